@@ -51,9 +51,11 @@ bool MixFile::in_body(const MixEntry& entry) const {
 }
 
 const MixEntry* MixFile::find(uint32_t id) const {
-  const uint64_t key = uint64_t{id} << 32;
-  auto it = std::lower_bound(lookup_.begin(), lookup_.end(), key);
-  if (it == lookup_.end() || (*it >> 32) != id) return nullptr;
+  if (lookup_.empty()) return nullptr;
+  const uint32_t b = bucket_bits_ ? id >> (32 - bucket_bits_) : 0;
+  const auto first = lookup_.begin() + buckets_[b], last = lookup_.begin() + buckets_[b + 1];
+  auto it = std::lower_bound(first, last, uint64_t{id} << 32);
+  if (it == last || (*it >> 32) != id) return nullptr;
   return &entries_[static_cast<uint32_t>(*it)];
 }
 
@@ -135,6 +137,14 @@ MixFile MixFile::parse(std::shared_ptr<const MixSource> source, uint64_t start, 
     mix.lookup_[i] = uint64_t{mix.entries_[i].id} << 32 | i;
   }
   std::sort(mix.lookup_.begin(), mix.lookup_.end());
+  while (mix.bucket_bits_ < 16 && (uint32_t{1} << mix.bucket_bits_) < count) ++mix.bucket_bits_;
+  const uint32_t buckets = uint32_t{1} << mix.bucket_bits_;
+  mix.buckets_.resize(buckets + 1);
+  for (uint32_t b = 0, at = 0; b < buckets; ++b) {
+    while (at < count && (mix.bucket_bits_ ? mix.lookup_[at] >> (64 - mix.bucket_bits_) : 0) < b) ++at;
+    mix.buckets_[b] = at;
+  }
+  mix.buckets_[buckets] = count;
 
   mix.body_start_ = start + body_at;
   mix.body_limit_ = std::min<uint64_t>(mix.body_size_, length - body_at);

@@ -76,6 +76,10 @@ class MixFile {
   uint64_t body_limit_ = 0;  // bytes of body there are: the declared size, cut at the end
   std::vector<MixEntry> entries_;  // index order
   std::vector<uint64_t> lookup_;   // id << 32 | index, sorted
+  // Where each run of ids sharing their top `bucket_bits_` bits begins in lookup_, so that a
+  // search touches a handful of keys, and never more than a binary search of them all.
+  std::vector<uint32_t> buckets_;
+  uint32_t bucket_bits_ = 0;
 };
 
 }  // namespace qv7assets

@@ -122,10 +122,10 @@ TEST_F(MixTest, NestedArchivesOfEveryFormOutliveTheirParent) {
   }
 }
 
-TEST_F(MixTest, OpenPathSharesTheFileAndReadsFromThreads) {
+TEST_F(MixTest, ReadsFromSeveralThreadsThroughCopiesAndReopens) {
   ScratchDir dir;
   std::vector<MixMember> members;
-  for (int i = 0; i < 32; ++i) members.push_back({"f" + std::to_string(i), pattern(4096 + i, uint8_t(i)), {}});
+  for (int i = 0; i < 32; ++i) members.emplace_back(std::to_string(i) + ".bin", pattern(4096 + i, uint8_t(i)));
   write_file(dir.path() + "a.mix", write_mix(members));
   MixFile a = MixFile::open_path(dir.path() + "a.mix");
   MixFile copy = a;
