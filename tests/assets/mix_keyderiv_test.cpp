@@ -33,6 +33,13 @@ TEST(MixKeyDeriv, UsesTheInstalledPublicKey) {
   EXPECT_EQ(mix_public_key().modulus, kMixPublicKey.modulus);
 }
 
+// The archive fuzz target's encrypted seeds rely on this pair staying the same.
+TEST(MixKeyDeriv, TestKeyPairIsStable) {
+  const auto& m = qv7fixtures::test_mix_key_pair().public_key.modulus;
+  EXPECT_EQ(m[0], 0x49);
+  EXPECT_EQ(m[39], 0xac);
+}
+
 TEST(MixKeyDeriv, StandInKeyHasTheArchivesKeySize) {
   std::array<uint8_t, kMixKeyBlockBytes> block{};
   block[0] = 2;
