@@ -64,8 +64,9 @@ VxlModel load_vxl(const uint8_t* data, size_t size) {
   model.remap_end = data[L::kRemapEndAt];
   std::memcpy(model.palette.data(), data + L::kPaletteAt, model.palette.size());
   model.sections.resize(count);
-  const uint8_t* body = data + body_at;
+  std::vector<uint64_t> starts(count), spans(count);
   uint64_t cells_total = 0;
+  // Every section is checked before any voxel grid is allocated.
   for (uint32_t i = 0; i < count; ++i) {
     VxlSection& s = model.sections[i];
     s.name = fixed_name(data + L::kHeaderSize + i * L::kSectionHeaderSize);
@@ -80,23 +81,27 @@ VxlModel load_vxl(const uint8_t* data, size_t size) {
     s.ysize = t[L::kSizeAt + 1];
     s.zsize = t[L::kSizeAt + 2];
     s.normal_mode = t[L::kNormalModeAt];
-
     const uint64_t columns = uint64_t(s.xsize) * uint64_t(s.ysize);
-    const uint64_t starts = rd32(t + L::kSpanStartsAt);
-    const uint64_t spans = rd32(t + L::kSpanDataAt);
+    starts[i] = rd32(t + L::kSpanStartsAt);
+    spans[i] = rd32(t + L::kSpanDataAt);
     // The end table only serves walking columns backwards; it is not needed here.
-    if (!in_bounds(starts, columns * 4, body_size) || spans > body_size)
-      fail("column tables outside the body");
+    if (!in_bounds(starts[i], columns * 4, body_size) || spans[i] > body_size) fail("column tables outside the body");
     cells_total += columns * uint64_t(s.zsize);
-    if (cells_total > kVxlMaxModelCells) fail("model too large");
-    s.voxels.assign(size_t(columns) * size_t(s.zsize), VxlVoxel{});
+  }
+  if (cells_total > kVxlMaxModelCells) fail("model too large");
+
+  const uint8_t* body = data + body_at;
+  for (uint32_t i = 0; i < count; ++i) {
+    VxlSection& s = model.sections[i];
+    const size_t columns = size_t(s.xsize) * size_t(s.ysize);
+    s.voxels.assign(columns * size_t(s.zsize), VxlVoxel{});
     if (s.zsize == 0) continue;
-    for (uint64_t c = 0; c < columns; ++c) {
-      const int32_t start = int32_t(rd32(body + starts + c * 4));
+    for (size_t c = 0; c < columns; ++c) {
+      const int32_t start = int32_t(rd32(body + starts[i] + c * 4));
       if (start == L::kEmptyColumn) continue;
       if (start < 0) fail("bad column offset");
-      read_column(body, size_t(body_size), size_t(spans + uint64_t(start)), int(c % uint64_t(s.xsize)),
-                  int(c / uint64_t(s.xsize)), s);
+      read_column(body, size_t(body_size), size_t(spans[i] + uint64_t(start)), int(c % size_t(s.xsize)),
+                  int(c / size_t(s.xsize)), s);
     }
   }
   return model;
