@@ -82,7 +82,7 @@ TEST(Pcx, DamagedFilesAreRejected) {
       {"size beyond the data", [&](auto& b) { put16(b, 8, 3999), put16(b, 10, 3999), put16(b, 66, 4000); },
        "pcx: truncated image data"},
       {"no palette marker", [](auto& b) { b[b.size() - 769] = 0; }, "pcx: missing 256-colour palette"},
-      {"palette cut", [](auto& b) { b.resize(b.size() - 1); }, "pcx: missing 256-colour palette"},
+      {"palette cut", [](auto& b) { b.pop_back(); }, "pcx: missing 256-colour palette"},
       {"image data cut", [](auto& b) { b.erase(b.begin() + 140, b.end() - 769); }, "pcx: truncated image data"},
       {"run count cut", [](auto& b) { b.erase(b.begin() + 128, b.end() - 769), b.insert(b.begin() + 128, 0xC5); },
        "pcx: truncated image data"},
