@@ -38,7 +38,10 @@ void poll_lingering_nets() {
   uint32_t now = SDL_GetTicks();
   for (size_t i = 0; i < g_net_lingering.size();) {
     LingeringNet& n = g_net_lingering[i];
-    if (n.first_seen_ms == 0) n.first_seen_ms = now ? now : 1;
+    if (!n.seen) {
+      n.seen = true;
+      n.first_seen_ms = now;
+    }
     bool done = !n.poll_exit || n.poll_exit() || now - n.first_seen_ms >= kLingerMs;
     if (done) g_net_lingering.erase(g_net_lingering.begin() + static_cast<std::ptrdiff_t>(i));
     else ++i;

@@ -39,7 +39,8 @@ class DriverHooks {
 // done or kLingerMs have passed since the loop first saw it.
 struct LingeringNet {
   std::function<bool()> poll_exit;  // true: done
-  uint32_t first_seen_ms = 0;       // 0: not yet seen
+  bool seen = false;
+  uint32_t first_seen_ms = 0;
 };
 inline constexpr uint32_t kLingerMs = 12000;
 extern std::vector<LingeringNet> g_net_lingering;

@@ -294,13 +294,12 @@ TEST(ErrorSceneTest, DismissedWithoutAMenuItQuits) {
 
 TEST(LingeringNets, PolledUntilDoneOrTimedOut) {
   int polls = 0;
-  g_net_lingering.push_back({[&] { return ++polls >= 3; }, 0});
+  g_net_lingering.push_back({[&] { return ++polls >= 3; }, false, 0});
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   Platform platform;
   platform.create("t", 64, 64, true);
-  g_net_lingering.push_back({[] { return false; }, 0});
-  uint32_t long_ago = SDL_GetTicks() - kLingerMs;  // wraps in a young process, which is fine
-  g_net_lingering.back().first_seen_ms = long_ago ? long_ago : 1;
+  // Seen kLingerMs ago (the subtraction wraps in a young process, as the loop's own does).
+  g_net_lingering.push_back({[] { return false; }, true, SDL_GetTicks() - kLingerMs});
   TextureCache cache(platform.renderer());
   struct Frames : Scene {
     int n = 0;
