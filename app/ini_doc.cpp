@@ -31,14 +31,17 @@ bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != npos
 IniDoc IniDoc::parse(std::string_view text) {
   IniDoc doc;
   size_t first_nl = text.find('\n');
-  if (first_nl != npos && first_nl > 0 && text[first_nl - 1] == '\r') doc.eol_ = "\r\n";
+  doc.default_crlf_ = first_nl != npos && first_nl > 0 && text[first_nl - 1] == '\r';
   size_t pos = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     size_t end = nl == npos ? text.size() : nl;
     size_t line_end = end;
-    if (line_end > pos && text[line_end - 1] == '\r') --line_end;
+    // A lone '\r' on the last line is part of its text, not a line end.
+    bool crlf = nl != npos && line_end > pos && text[line_end - 1] == '\r';
+    if (crlf) --line_end;
     doc.lines_.emplace_back(text.substr(pos, line_end - pos));
+    doc.crlf_.push_back(crlf);
     if (nl == npos) {
       doc.final_eol_ = false;
       break;
@@ -94,7 +97,7 @@ size_t IniDoc::find(std::string_view section, std::string_view key, size_t* sect
 }
 
 std::optional<std::string> IniDoc::get(std::string_view section, std::string_view key) const {
-  size_t i = find(section, key, nullptr);
+  size_t i = find(trim(section), trim(key), nullptr);
   if (i == npos) return std::nullopt;
   KeyLine kl;
   key_of(lines_[i], kl);
@@ -107,7 +110,7 @@ bool IniDoc::set(std::string_view section, std::string_view key, std::string_vie
   std::string_view ssec = trim(section);
   if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
   if (value.find(';') != npos) return false;  // it would read back as a comment
-  if (skey.empty() || skey.find('=') != npos || skey.front() == ';' || skey.front() == '#' ||
+  if (skey.empty() || skey.find_first_of("=;") != npos || skey.front() == '#' ||
       skey.front() == '[' || ssec.find(']') != npos)
     return false;
   size_t section_end = npos;
@@ -130,21 +133,28 @@ bool IniDoc::set(std::string_view section, std::string_view key, std::string_vie
   }
   std::string entry = std::string(skey) + "=" + std::string(value);
   if (section_end != npos) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(section_end), entry);
+    insert_line(section_end, std::move(entry));
     return true;
   }
-  if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
-  lines_.push_back("[" + std::string(ssec) + "]");
-  lines_.push_back(std::move(entry));
+  if (!lines_.empty() && !trim(lines_.back()).empty()) insert_line(lines_.size(), {});
+  insert_line(lines_.size(), "[" + std::string(ssec) + "]");
+  insert_line(lines_.size(), std::move(entry));
   final_eol_ = true;
   return true;
+}
+
+void IniDoc::insert_line(size_t at, std::string text) {
+  // An unterminated last line gets a line end once something follows it.
+  if (at == lines_.size() && !lines_.empty() && !final_eol_) crlf_.back() = default_crlf_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+  crlf_.insert(crlf_.begin() + static_cast<std::ptrdiff_t>(at), default_crlf_);
 }
 
 std::string IniDoc::serialize() const {
   std::string out;
   for (size_t i = 0; i < lines_.size(); ++i) {
     out += lines_[i];
-    if (i + 1 < lines_.size() || final_eol_) out += eol_;
+    if (i + 1 < lines_.size() || final_eol_) out += crlf_[i] ? "\r\n" : "\n";
   }
   return out;
 }

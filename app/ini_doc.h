@@ -24,11 +24,12 @@ class IniDoc {
   // on its line stays), else appended to the section, appending the section when missing.
   // Returns false and changes nothing when a name or the value holds a line break, the value
   // holds ";" (it would read back as a comment), the key holds
-  // "=" or starts with ";" or "[", or the section name holds "]": such text would change the
+  // "=" or ";" or starts with "#" or "[", or the section name holds "]": such text would change the
   // document's structure instead of one value.
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
-  // The document as text; lines end as the parsed text's first line did ("\n" by default).
+  // The document as text: every line ends as it did when parsed; added lines end as the parsed
+  // text's first line did ("\n" by default).
   std::string serialize() const;
 
   bool empty() const { return lines_.empty(); }
@@ -45,8 +46,11 @@ class IniDoc {
   // non-blank line of the first matching section (npos when the section is absent).
   size_t find(std::string_view section, std::string_view key, size_t* section_end) const;
 
+  void insert_line(size_t at, std::string text);
+
   std::vector<std::string> lines_;
-  std::string eol_ = "\n";
+  std::vector<bool> crlf_;  // per line: ended in "\r\n"
+  bool default_crlf_ = false;
   bool final_eol_ = true;
 };
 

@@ -17,7 +17,8 @@ const char* kSample =
     "Mine=kept\n";
 
 TEST(IniDoc, UnchangedDocumentSerializesByteForByte) {
-  for (const char* text : {kSample, "", "no newline at end", "[A]\r\nK=v\r\n", "\n\n[X]\n"})
+  for (const char* text : {kSample, "", "no newline at end", "[A]\r\nK=v\r\n", "\n\n[X]\n", "[A]\r\nK=v\n[B]\r\n",
+                           "ends in a lone cr\r"})
     EXPECT_EQ(IniDoc::parse(text).serialize(), text) << text;
 }
 
@@ -67,6 +68,9 @@ TEST(IniDoc, SetKeepsCrLfDocuments) {
   IniDoc doc = IniDoc::parse("[A]\r\nK=1\r\n");
   ASSERT_TRUE(doc.set("A", "J", "2"));
   EXPECT_EQ(doc.serialize(), "[A]\r\nK=1\r\nJ=2\r\n");
+  IniDoc unterminated = IniDoc::parse("[A]\r\nK=1");
+  ASSERT_TRUE(unterminated.set("B", "J", "2"));
+  EXPECT_EQ(unterminated.serialize(), "[A]\r\nK=1\r\n\r\n[B]\r\nJ=2\r\n");
 }
 
 TEST(IniDoc, SetRefusesTextThatWouldChangeTheStructure) {
