@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/scene_factories.h"
@@ -17,10 +19,12 @@ constexpr const char* kMissingFileMarker = "cannot open file: ";
 std::string describe_load_failure(const std::string& message, const std::string& game_dir) {
   size_t at = message.find(kMissingFileMarker);
   if (at == std::string::npos) return message;
-  std::string path = message.substr(at + std::char_traits<char>::length(kMissingFileMarker));
+  std::string_view path = std::string_view(message).substr(at + std::string_view(kMissingFileMarker).size());
   size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return "THE GAME FILE " + name + " IS MISSING. COPY IT INTO " + game_dir + " AND TRY AGAIN.";
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string text = "THE GAME FILE ";
+  text.append(name).append(" IS MISSING. COPY IT INTO ").append(game_dir).append(" AND TRY AGAIN.");
+  return text;
 }
 
 std::string describe_load_failure(const std::string& message) {
