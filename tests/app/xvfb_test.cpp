@@ -44,7 +44,10 @@ TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
                       "10 4 900 500 0 0 200 0 0 0 0 0 0 -\n"
                       "20 5 0 0 0 0 300 8 27 0 0 0 0 -\n"
                       "end 21\n");
-  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 QV7_PREF_DIR=" +
+  // Under a sanitizer build the X and D-Bus client libraries keep allocations past exit that the
+  // leak checker reports; the engine's own leaks are checked by the headless runs of cli_test.
+  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
+                    "QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) + " " +
                     quoted(QV7_ENGINE_EXE) + " --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec"));
   qv7test::RunResult r = qv7test::run_command("timeout 60 " + cmd);
