@@ -1,5 +1,7 @@
 #include "app/data_files.h"
 
+#include "assets/file_ci.h"
+
 #include "app/paths.h"
 
 namespace qv7engine {
@@ -8,9 +10,9 @@ DataCheck preflight_data_files(const std::string& dir) {
   DataCheck check;
   check.dir = dir;
   for (const char* name : kRequiredDataFiles)
-    if (find_file_nocase(dir, name).empty()) check.missing_required.emplace_back(name);
+    if (qv7assets::find_file_ci(dir, name).empty()) check.missing_required.emplace_back(name);
   for (const char* name : kOptionalDataFiles)
-    if (find_file_nocase(dir, name).empty()) check.missing_optional.emplace_back(name);
+    if (qv7assets::find_file_ci(dir, name).empty()) check.missing_optional.emplace_back(name);
   return check;
 }
 

@@ -1,5 +1,7 @@
 #include "app/hotkey_files.h"
 
+#include "assets/file_ci.h"
+
 #include "app/atomic_file.h"
 #include "app/paths.h"
 
@@ -16,8 +18,8 @@ bool read_text(const std::string& path, std::string& out) {
 std::vector<std::string> hotkey_ini_texts(const std::string& game_dir, const std::string& pref_dir) {
   std::vector<std::string> texts;
   std::string text;
-  if (read_text(find_file_nocase(game_dir, kHotkeyFileName), text) ||
-      read_text(find_file_nocase(game_dir, kHotkeyFileNameExpansion), text))
+  if (read_text(qv7assets::find_file_ci(game_dir, kHotkeyFileName), text) ||
+      read_text(qv7assets::find_file_ci(game_dir, kHotkeyFileNameExpansion), text))
     texts.push_back(std::move(text));
   if (!pref_dir.empty() && read_text(pref_dir + kHotkeyFileName, text)) texts.push_back(std::move(text));
   return texts;

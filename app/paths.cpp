@@ -1,5 +1,7 @@
 #include "app/paths.h"
 
+#include "assets/file_ci.h"
+
 #include <SDL.h>
 
 #include <cctype>
@@ -23,14 +25,6 @@ constexpr const char* kPrefApp = "qv7engine";
 std::string env_or_empty(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
-}
-
-bool iequals(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 }  // namespace
@@ -68,19 +62,6 @@ std::string data_dir_ini_path() {
   return pref.empty() ? std::string() : pref + kSettingsFileName;
 }
 
-std::string find_file_nocase(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return {};
-  std::error_code ec;
-  std::filesystem::path exact = std::filesystem::path(dir) / name;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact.string();
-  std::filesystem::directory_iterator it(dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (iequals(entry, name) && it->is_regular_file(ec)) return it->path().string();
-  }
-  return {};
-}
-
 InstallDirCandidates install_dir_candidates() {
   InstallDirCandidates c;
   c.cli = g_data_dir_cli;
@@ -99,7 +80,7 @@ std::string choose_install_dir(const InstallDirCandidates& c) {
   for (const std::string* set : {&c.cli, &c.env, &c.settings})
     if (!set->empty()) return with_trailing_slash(*set);
   for (const std::string* dir : {&c.program, &c.registry, &c.fixed})
-    if (!dir->empty() && !find_file_nocase(*dir, kInstallMarkerFile).empty()) return with_trailing_slash(*dir);
+    if (!dir->empty() && !qv7assets::find_file_ci(*dir, kInstallMarkerFile).empty()) return with_trailing_slash(*dir);
   return with_trailing_slash(c.fixed);
 }
 

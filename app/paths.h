@@ -41,9 +41,6 @@ std::string env_install_dir();
 
 // `dir` with a "/" at its end (empty stays empty).
 std::string with_trailing_slash(std::string dir);
-// The name of the entry of `dir` that matches `name` without regard to case, joined to `dir`;
-// empty when none does. The game's own files are named without a fixed case.
-std::string find_file_nocase(const std::string& dir, const std::string& name);
 // Creates `dir` and its parents; true when it exists afterwards.
 bool make_dirs(const std::string& dir);
 

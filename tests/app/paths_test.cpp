@@ -56,14 +56,4 @@ TEST(Paths, LinuxCandidates) {
   EXPECT_FALSE(c.program.empty());
 }
 
-TEST(Paths, FindFileIgnoresCaseAndSkipsFolders) {
-  qv7test::TempDir dir;
-  qv7test::write_text(dir.file("Language.MIX"), "");
-  std::filesystem::create_directory(dir.file("qv7md.mix"));
-  EXPECT_EQ(find_file_nocase(dir.path(), "language.mix"), dir.file("Language.MIX"));
-  EXPECT_EQ(find_file_nocase(dir.path(), "qv7md.mix"), "");
-  EXPECT_EQ(find_file_nocase(dir.path() + "/nope", "language.mix"), "");
-  EXPECT_EQ(find_file_nocase("", "language.mix"), "");
-}
-
 }  // namespace

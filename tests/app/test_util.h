@@ -12,24 +12,19 @@
 
 #include <sys/wait.h>
 
+#include "tests/fixtures/scratch_dir.h"
+
 namespace qv7test {
 
+// A scratch folder whose path has no trailing separator, as the settings code joins paths.
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv7app-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : path_(scratch_.path().substr(0, scratch_.path().size() - 1)) {}
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
+  qv7fixtures::ScratchDir scratch_;
   std::string path_;
 };
 
