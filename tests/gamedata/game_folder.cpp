@@ -1,0 +1,190 @@
+#include "tests/gamedata/game_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "tests/fixtures/mix_writer.h"
+#include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/palettes.h"
+#include "tests/gamedata/pictures.h"
+#include "tests/gamedata/roster.h"
+#include "tests/gamedata/sprites.h"
+#include "tests/gamedata/strings.h"
+#include "tests/gamedata/voxels.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+using qv7fixtures::MixMember;
+using Members = std::vector<MixMember>;
+
+std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void add(Members& m, std::string name, std::vector<uint8_t> bytes) { m.emplace_back(std::move(name), std::move(bytes)); }
+void add_text(Members& m, std::string name, std::string_view text) { add(m, std::move(name), bytes_of(text)); }
+void add_all(Members& m, std::vector<NamedFile> files) {
+  for (NamedFile& f : files) add(m, std::move(f.name), std::move(f.bytes));
+}
+MixMember archive(std::string name, const Members& members) { return {std::move(name), qv7fixtures::write_mix(members)}; }
+
+// Palettes of the menus, the interface and the temperate theater.
+Members cache_archive() {
+  Members m;
+  const std::vector<uint8_t> game = palette_file(game_palette());
+  const std::vector<uint8_t> shell = palette_file(shell_palette());
+  for (const char* name : {"palette.pal", "anim.pal", "unittem.pal", "mousepal.pal", "cameo.pal", "sidebar.pal"})
+    add(m, name, game);
+  for (const char* name : {"isotem.pal", "temperat.pal"}) add(m, name, palette_file(terrain_palette()));
+  for (const char* name : {"shell.pal", "shell2.pal"}) add(m, name, shell);
+  add(m, "12metfnt.fnt", classic_font());
+  return m;
+}
+
+// The base game's own INI files, the voxel lighting, the HUD font and the menu pictures.
+Members local_archive() {
+  Members m;
+  add_text(m, "theme.ini", theme_ini());
+  add_text(m, "credits.txt", credits_txt());
+  add(m, "voxels.vpl", voxel_lighting());
+  add(m, "game.fnt", unicode_font());
+  add_all(m, menu_pictures());
+  const std::vector<uint8_t> shell = palette_file(shell_palette());
+  for (const char* name : {"dialog.pal", "mainbttn.pal"}) add(m, name, shell);
+  for (NamedFile& f : menu_sprites())
+    if (f.name == "mnbttn.shp" || f.name.rfind("pudlgbg", 0) == 0) add(m, std::move(f.name), std::move(f.bytes));
+  return m;
+}
+
+// The main menu's screens and buttons.
+Members neutral_archive() {
+  Members m;
+  for (NamedFile& f : menu_sprites())
+    if (f.name != "mnbttn.shp" && f.name.rfind("pudlgbg", 0) != 0) add(m, std::move(f.name), std::move(f.bytes));
+  const std::vector<uint8_t> shell = palette_file(shell_palette());
+  for (const char* name : {"fsscrn.pal", "sdbtnanm.pal"}) add(m, name, shell);
+  return m;
+}
+
+Members sidebar_archive(int side) {
+  Members m;
+  add_all(m, sidebar_sprites(side));
+  add(m, "sidebar.pal", palette_file(game_palette()));
+  add(m, "uibkgd.pal", palette_file(shell_palette()));
+  return m;
+}
+
+// Sprites of infantry, buildings and effects.
+Members unit_sprite_archive() {
+  Members m;
+  for (const TypeDef& t : types()) {
+    const std::string base = lower(t.id);
+    if (t.kind == Kind::Infantry) add(m, base + ".shp", infantry_shp(t));
+    if (t.kind == Kind::Building) {
+      add(m, base + ".shp", building_shp(t));
+      add(m, base + "mk.shp", buildup_shp(t));
+    }
+  }
+  add_all(m, effect_sprites());
+  return m;
+}
+
+Members theater_archive() {
+  Members m;
+  add_all(m, ore_sprites());
+  return m;
+}
+
+Members cameo_archive() {
+  Members m;
+  for (const TypeDef& t : types()) add(m, lower(t.id) + "icon.shp", cameo_shp(t));
+  return m;
+}
+
+std::vector<uint8_t> main_archive() {
+  Members m;
+  m.push_back(archive("local.mix", local_archive()));
+  m.push_back(archive("cache.mix", cache_archive()));
+  m.push_back(archive("neutral.mix", neutral_archive()));
+  m.push_back(archive("sidec01.mix", sidebar_archive(0)));
+  m.push_back(archive("sidec02.mix", sidebar_archive(1)));
+  m.push_back(archive("tarrock.mix", unit_sprite_archive()));
+  m.push_back(archive("temperat.mix", theater_archive()));
+  m.push_back(archive("generic.mix", {}));
+  return qv7fixtures::write_mix(m);
+}
+
+// The expansion's archive: the rules, art, sound and AI INI files at its top level, the voxel
+// models in its local archive.
+std::vector<uint8_t> expansion_archive() {
+  Members local;
+  for (const TypeDef& t : types())
+    if (t.kind == Kind::Vehicle || t.kind == Kind::Aircraft || t.kind == Kind::Ship) add_all(local, vehicle_voxels(t));
+  Members m;
+  add_text(m, "rulesmd.ini", rules_ini());
+  add_text(m, "artmd.ini", art_ini());
+  add_text(m, "soundmd.ini", sound_ini());
+  add_text(m, "aimd.ini", ai_ini());
+  add_text(m, "evamd.ini", eva_ini());
+  add_text(m, "thememd.ini", theme_ini());
+  add_text(m, "mpmodesmd.ini", modes_ini());
+  add_text(m, "MPBattleMD.ini", battle_mode_ini());
+  m.push_back(archive("localmd.mix", local));
+  m.push_back(archive("cachemd.mix", {}));
+  m.push_back(archive("tarrmd.mix", {}));
+  return qv7fixtures::write_mix(m);
+}
+
+std::vector<uint8_t> language_archive() {
+  Members m;
+  add(m, "qv7.csf", base_strings());
+  m.push_back(archive("cameo.mix", cameo_archive()));
+  m.push_back(archive("audio.mix", {}));
+  return qv7fixtures::write_mix(m);
+}
+
+std::vector<uint8_t> expansion_language_archive() {
+  Members m;
+  add(m, "qv7md.csf", expansion_strings());
+  add_text(m, "missionsmd.pkt", map_list_pkt());
+  m.push_back(archive("audiomd.mix", {}));
+  return qv7fixtures::write_mix(m);
+}
+
+}  // namespace
+
+std::vector<GameFile> build_game_folder() {
+  std::vector<GameFile> files;
+  files.push_back({"qv7.mix", main_archive()});
+  files.push_back({"qv7md.mix", expansion_archive()});
+  files.push_back({"language.mix", language_archive()});
+  files.push_back({"langmd.mix", expansion_language_archive()});
+  files.push_back({"theme.mix", qv7fixtures::write_mix({})});
+  files.push_back({"thememd.mix", qv7fixtures::write_mix({})});
+  files.push_back({"multimd.mix", qv7fixtures::write_mix({})});
+  files.push_back({"mapsmd03.mix", qv7fixtures::write_mix({})});
+  files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
+  files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
+  std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });
+  return files;
+}
+
+std::vector<std::string> write_game_folder(const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> names;
+  for (const GameFile& f : build_game_folder()) {
+    qv7fixtures::write_file((std::filesystem::path(dir) / f.name).string(), f.bytes);
+    names.push_back(f.name);
+  }
+  return names;
+}
+
+}  // namespace qv7gamedata

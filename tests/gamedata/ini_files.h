@@ -1,0 +1,20 @@
+#pragma once
+// The INI files of the synthetic game, built from the roster.
+
+#include <string>
+
+namespace qv7gamedata {
+
+std::string rules_ini();     // rulesmd.ini
+std::string art_ini();       // artmd.ini
+std::string ai_ini();        // aimd.ini
+std::string sound_ini();     // soundmd.ini
+std::string theme_ini();     // theme.ini (and thememd.ini)
+std::string eva_ini();       // evamd.ini
+std::string modes_ini();     // mpmodesmd.ini
+std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the one game mode
+std::string keyboard_ini();  // Keyboard.ini
+std::string map_list_pkt();  // missionsmd.pkt
+std::string credits_txt();   // credits.txt
+
+}  // namespace qv7gamedata

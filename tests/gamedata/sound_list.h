@@ -1,0 +1,28 @@
+#pragma once
+// The sounds of the synthetic game: each sound event of the sound INI and the tone clip of
+// the audio bag that plays it.
+
+#include <span>
+#include <string_view>
+
+namespace qv7gamedata {
+
+struct SoundDef {
+  std::string_view event;  // sound INI section
+  std::string_view clip;   // audio bag clip
+  int hz;                  // pitch of the tone
+  int ms;                  // length
+};
+
+std::span<const SoundDef> sound_defs();
+
+// The music: theme name, its file in the theme archive, pitch and length.
+struct ThemeDef {
+  std::string_view id;
+  std::string_view file;
+  int hz;
+  int ms;
+};
+std::span<const ThemeDef> theme_defs();
+
+}  // namespace qv7gamedata

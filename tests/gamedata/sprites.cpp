@@ -1,0 +1,319 @@
+#include "tests/gamedata/sprites.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tests/fixtures/shp_writer.h"
+#include "tests/gamedata/frames.h"
+#include "tests/gamedata/palettes.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+// Screen direction of each of the eight facings, north first, clockwise.
+constexpr int kDir[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+
+uint8_t body(const TypeDef& t, int level) { return shade(Ramp(t.ramp), level); }
+
+qv7fixtures::ShpFrameSpec cropped(const Canvas& c) {
+  int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x)
+      if (c.at(x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  qv7fixtures::ShpFrameSpec f;
+  f.kind = 3;
+  if (x1 < 0) return f;  // an empty frame: no data
+  f.x = x0;
+  f.y = y0;
+  f.width = x1 - x0 + 1;
+  f.height = y1 - y0 + 1;
+  f.pixels.reserve(size_t(f.width) * size_t(f.height));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) f.pixels.push_back(c.at(x, y));
+  return f;
+}
+
+// A figure standing at the bottom centre of a 40 by 40 canvas, facing `f`; `step` moves the
+// legs, `aim` raises the gun, `fall` (0 to 5) lays it down.
+Canvas soldier(const TypeDef& t, int f, int step, bool aim, int fall) {
+  Canvas c(40, 40);
+  const int cx = 20, foot = 34;
+  if (fall > 0) {
+    const int len = 6 + fall * 2;
+    c.fill_ellipse(cx, foot - 6 + fall, len / 2 + 2, std::max(1, 6 - fall), body(t, 8));
+    c.fill_ellipse(cx + len / 2, foot - 6 + fall, 2, 2, shade(kTan, 10));
+    if (fall >= 3) c.fill_ellipse(cx - 2, foot - 3, fall, 1, shade(kRed, 6));
+    return c;
+  }
+  const int swing = (step % 3) - 1;
+  c.line(cx - 2, foot - 8, cx - 2 - swing * 2, foot, body(t, 5));
+  c.line(cx + 2, foot - 8, cx + 2 + swing * 2, foot, body(t, 5));
+  c.fill_ellipse(cx, foot - 13, 4, 6, shade(kHouse, 11));
+  c.fill_rect(cx - 4, foot - 11, 9, 2, body(t, 9));
+  c.fill_ellipse(cx, foot - 21, 3, 3, shade(kTan, 12));
+  const int gx = cx + kDir[f][0] * (aim ? 10 : 7);
+  const int gy = foot - 14 + kDir[f][1] * (aim ? 6 : 3) - (aim ? 3 : 0);
+  c.line(cx, foot - 14, gx, gy, shade(kGrey, 4));
+  if (aim && step % 2 == 0) c.fill_ellipse(gx, gy, 2, 2, shade(kFire, 15));
+  return c;
+}
+
+// The foundation diamond of a w by h building inside its sprite canvas.
+struct Footprint {
+  int cw, ch, cx, cy, hw, hh;
+};
+Footprint footprint(const TypeDef& t) {
+  const int span = t.foundation_w + t.foundation_h;
+  Footprint p;
+  p.cw = span * kCellW / 2;
+  p.ch = span * kCellH / 2 + 64;
+  p.hw = p.cw / 2 - 1;
+  p.hh = span * kCellH / 4 - 1;
+  p.cx = p.cw / 2;
+  p.cy = p.ch - p.hh - 2;
+  return p;
+}
+
+Canvas building_frame(const TypeDef& t, int height, bool damaged) {
+  const Footprint p = footprint(t);
+  Canvas c(p.cw, p.ch);
+  c.fill_diamond(p.cx, p.cy, p.hw, p.hh, shade(kRock, 6));
+  const int bw = p.hw * 3 / 4, bh = p.hh * 3 / 4;
+  c.iso_block(p.cx, p.cy, bw, bh, height, body(t, 7), body(t, 11), body(t, 13));
+  if (height > 8) {
+    c.fill_diamond(p.cx, p.cy - height, bw / 2, bh / 2, shade(kHouse, 10));
+    if (!t.primary.empty()) c.line(p.cx, p.cy - height, p.cx + bw / 2, p.cy - height - 10, shade(kGrey, 3));
+  }
+  if (damaged) {
+    for (int i = 0; i < 5; ++i)
+      c.fill_ellipse(p.cx - bw / 2 + i * bw / 4, p.cy - height / 2 + (i % 2) * 6, 3, 2, shade(kGrey, 2));
+    c.fill_ellipse(p.cx + bw / 3, p.cy - height - 3, 3, 4, shade(kFire, 13));
+  }
+  return c;
+}
+
+int building_height(const TypeDef& t) { return 16 + 8 * std::max(t.foundation_w, t.foundation_h); }
+
+// A w by h panel of one ramp with a lighter rim: the stuff the interface is made of.
+Canvas panel(int w, int h, Ramp ramp, int level) {
+  Canvas c(w, h);
+  c.fill_rect(0, 0, w, h, shade(ramp, level));
+  c.frame_rect(0, 0, w, h, shade(ramp, std::min(15, level + 5)));
+  c.frame_rect(1, 1, w - 2, h - 2, shade(ramp, std::max(1, level - 3)));
+  return c;
+}
+
+std::vector<Canvas> panels(int frames, int w, int h, Ramp ramp) {
+  std::vector<Canvas> out;
+  for (int i = 0; i < frames; ++i) out.push_back(panel(w, h, ramp, 4 + (i * 3) % 10));
+  return out;
+}
+
+std::vector<Canvas> blast(int frames, int radius) {
+  std::vector<Canvas> out;
+  for (int i = 0; i < frames; ++i) {
+    Canvas c(radius * 2 + 4, radius * 2 + 4);
+    const int r = 2 + (radius - 2) * (i + 1) / frames;
+    c.fill_ellipse(radius + 2, radius + 2, r, r * 3 / 4, shade(kFire, 15 - i * 10 / frames));
+    c.fill_ellipse(radius + 2, radius + 2, r / 2, r * 3 / 8, shade(kLight, 15 - i * 12 / frames));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::vector<Canvas> dots(int frames, int size) {
+  std::vector<Canvas> out;
+  constexpr Ramp kPipRamps[] = {kGrass, kOre, kRed, kCyan, kLight, kViolet};
+  for (int i = 0; i < frames; ++i) {
+    Canvas c(size, size);
+    c.fill_rect(1, 1, size - 2, size - 2, shade(kPipRamps[i % 6], 8 + i % 8));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+NamedFile file(std::string name, const std::vector<Canvas>& frames) { return {std::move(name), shp_of(frames)}; }
+
+}  // namespace
+
+std::vector<uint8_t> shp_of(const std::vector<Canvas>& frames) {
+  std::vector<qv7fixtures::ShpFrameSpec> specs;
+  specs.reserve(frames.size());
+  for (const Canvas& c : frames) specs.push_back(cropped(c));
+  return qv7fixtures::write_shp(frames.front().w, frames.front().h, specs);
+}
+
+std::vector<uint8_t> infantry_shp(const TypeDef& t) {
+  std::vector<Canvas> frames(kInfBodyFrames, Canvas(40, 40));
+  for (int f = 0; f < kInfFacings; ++f) {
+    frames[size_t(f)] = soldier(t, f, 1, false, 0);
+    for (int s = 0; s < 6; ++s) frames[size_t(8 + f * 6 + s)] = soldier(t, f, s, false, 0);
+    for (int s = 0; s < 4; ++s) frames[size_t(56 + f * 4 + s)] = soldier(t, f, s, true, 0);
+  }
+  for (int s = 0; s < 6; ++s) frames[size_t(88 + s)] = soldier(t, 2, 0, false, s);
+  for (int i = 0; i < kInfBodyFrames; ++i) frames.push_back(frames[size_t(i)].silhouette(kShadow));
+  return shp_of(frames);
+}
+
+std::vector<uint8_t> building_shp(const TypeDef& t) {
+  std::vector<Canvas> frames = {building_frame(t, building_height(t), false),
+                                building_frame(t, building_height(t), true)};
+  for (int i = 0; i < kBuildingFrames; ++i) frames.push_back(frames[size_t(i)].silhouette(kShadow));
+  return shp_of(frames);
+}
+
+std::vector<uint8_t> buildup_shp(const TypeDef& t) {
+  std::vector<Canvas> frames;
+  for (int i = 1; i <= kBuildupFrames; ++i)
+    frames.push_back(building_frame(t, building_height(t) * i / kBuildupFrames, false));
+  for (int i = 0; i < kBuildupFrames; ++i) frames.push_back(frames[size_t(i)].silhouette(kShadow));
+  return shp_of(frames);
+}
+
+std::vector<uint8_t> cameo_shp(const TypeDef& t) {
+  Canvas c = panel(60, 48, Ramp(t.ramp), 5);
+  const uint8_t ink = shade(kHouse, 12), dark = shade(kGrey, 3);
+  switch (t.kind) {
+    case Kind::Infantry:
+      c.fill_ellipse(30, 16, 5, 5, shade(kTan, 12));
+      c.fill_ellipse(30, 32, 9, 11, ink);
+      break;
+    case Kind::Vehicle:
+      c.fill_rect(12, 24, 36, 12, ink);
+      c.fill_rect(22, 17, 14, 8, body(t, 12));
+      c.line(36, 20, 50, 18, dark);
+      break;
+    case Kind::Aircraft:
+      c.line(10, 36, 30, 10, ink);
+      c.line(30, 10, 50, 36, ink);
+      c.fill_rect(27, 12, 6, 26, ink);
+      break;
+    case Kind::Ship:
+      c.fill_rect(10, 30, 40, 6, ink);
+      c.fill_rect(24, 22, 12, 8, body(t, 12));
+      c.fill_rect(0, 40, 60, 8, shade(kWater, 8));
+      break;
+    case Kind::Building:
+      c.iso_block(30, 32, 18, 9, 12, body(t, 8), body(t, 11), ink);
+      break;
+  }
+  return shp_of({c});
+}
+
+std::vector<NamedFile> effect_sprites() {
+  std::vector<NamedFile> out;
+  out.push_back(file("boomsm.shp", blast(10, 14)));
+  out.push_back(file("boomlg.shp", blast(14, 30)));
+  out.push_back(file("twlt070.shp", blast(12, 24)));
+  out.push_back(file("shell.shp", dots(1, 4)));
+  {
+    std::vector<Canvas> darts;
+    for (int f = 0; f < 32; ++f) {
+      Canvas c(16, 16);
+      const int d = f / 4;
+      c.line(8, 8, 8 + kDir[d][0] * 6, 8 + kDir[d][1] * 6, shade(kLight, 14));
+      darts.push_back(std::move(c));
+    }
+    out.push_back(file("dart.shp", darts));
+  }
+  out.push_back(file("pips.shp", dots(20, 6)));
+  out.push_back(file("pips2.shp", dots(8, 6)));
+  out.push_back(file("pipbrd.shp", {panel(36, 8, kGrey, 4), panel(36, 8, kGrey, 8)}));
+  out.push_back(file("bomb.shp", blast(4, 6)));
+  {
+    // The cursor: an arrow in several colours; frame n tints by n.
+    std::vector<Canvas> cursor;
+    for (int i = 0; i < 64; ++i) {
+      Canvas c(32, 32);
+      const uint8_t ink = shade(Ramp(i % 16 == 0 ? 15 : i % 16), 13);
+      for (int y = 0; y < 14; ++y) c.fill_rect(0, y, y / 2 + 1, 1, ink);
+      c.line(2, 8, 8, 16, ink);
+      cursor.push_back(std::move(c));
+    }
+    out.push_back(file("mouse.shp", cursor));
+  }
+  return out;
+}
+
+std::vector<NamedFile> sidebar_sprites(int side) {
+  const Ramp r = side == 0 ? kSteel : kOlive;
+  std::vector<NamedFile> out;
+  out.push_back(file("top.shp", {panel(168, 32, r, 6)}));
+  out.push_back(file("side1.shp", {panel(168, 48, r, 5)}));
+  out.push_back(file("side2.shp", {panel(168, 48, r, 4)}));
+  out.push_back(file("side3.shp", {panel(168, 48, r, 3)}));
+  for (int i = 0; i < 4; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "tab%02d.shp", i);
+    out.push_back(file(name, panels(3, 40, 16, r)));
+  }
+  out.push_back(file("powerp.shp", panels(4, 12, 8, kGrass)));
+  out.push_back(file("credits.shp", {panel(120, 16, r, 3)}));
+  {
+    std::vector<Canvas> clock;
+    for (int i = 0; i < 54; ++i) {
+      Canvas c(60, 48);
+      c.fill_rect(0, 0, 60, 48 * (54 - i) / 54, shade(kGrey, 2));
+      clock.push_back(std::move(c));
+    }
+    out.push_back(file("gclock2.shp", clock));
+  }
+  out.push_back(file("radar.shp", panels(2, 168, 110, r)));
+  out.push_back(file("addon.shp", {panel(168, 16, r, 5)}));
+  out.push_back(file("r-up.shp", panels(2, 24, 16, r)));
+  out.push_back(file("r-dn.shp", panels(2, 24, 16, r)));
+  out.push_back(file("repair.shp", panels(3, 32, 24, r)));
+  out.push_back(file("sell.shp", panels(3, 32, 24, r)));
+  out.push_back(file("optbtn.shp", panels(3, 80, 20, r)));
+  out.push_back(file("diplobtn.shp", panels(3, 80, 20, r)));
+  out.push_back(file("bkgdlg.shp", {panel(400, 300, r, 3)}));
+  return out;
+}
+
+std::vector<NamedFile> menu_sprites() {
+  std::vector<NamedFile> out;
+  {
+    Canvas bg(640, 480);
+    for (int y = 0; y < 480; ++y) bg.fill_rect(0, y, 640, 1, shade(kSteel, 1 + y * 5 / 480));
+    bg.fill_rect(40, 60, 360, 360, shade(kSteel, 3));
+    bg.frame_rect(40, 60, 360, 360, shade(kHouse, 10));
+    out.push_back(file("mnscrnl.shp", {bg}));
+  }
+  out.push_back(file("mnscrns.shp", {panel(160, 120, kSteel, 3)}));
+  out.push_back(file("lwscrns.shp", {panel(640, 48, kSteel, 2)}));
+  out.push_back(file("sdtp.shp", {panel(168, 40, kSteel, 5)}));
+  out.push_back(file("sdbtm.shp", {panel(168, 40, kSteel, 5)}));
+  out.push_back(file("sdbtnbkgd.shp", panels(2, 168, 42, kSteel)));
+  out.push_back(file("sdbtnanm.shp", panels(6, 168, 42, kHouse)));
+  out.push_back(file("sdwrnanm.shp", panels(6, 168, 42, kRed)));
+  out.push_back(file("fsbkgdsm.shp", {panel(320, 200, kSteel, 2)}));
+  out.push_back(file("mnbttn.shp", panels(4, 156, 42, kSteel)));
+  out.push_back(file("pudlgbga.shp", {panel(400, 220, kSteel, 3)}));
+  out.push_back(file("pudlgbgs.shp", {panel(300, 160, kSteel, 3)}));
+  return out;
+}
+
+std::vector<NamedFile> ore_sprites() {
+  std::vector<NamedFile> out;
+  for (int k = 1; k <= kOreKinds; ++k) {
+    std::vector<Canvas> frames;
+    for (int density = 0; density < 12; ++density) {
+      Canvas c(kCellW, kCellH);
+      for (int i = 0; i <= density; ++i)
+        c.fill_ellipse(12 + (i * 17 + k * 5) % 36, 8 + (i * 7 + k * 3) % 14, 3, 2, shade(kOre, 6 + (i + k) % 10));
+      frames.push_back(std::move(c));
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "tib%02d.tem", k);
+    out.push_back(file(name, frames));
+  }
+  return out;
+}
+
+}  // namespace qv7gamedata

@@ -1,0 +1,65 @@
+#include "tests/gamedata/strings.h"
+
+#include <cctype>
+#include <string>
+
+#include "tests/fixtures/csf_writer.h"
+#include "tests/gamedata/roster.h"
+#include "tests/gamedata/sound_list.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+// The interface labels the engine looks up; their texts are made from the labels themselves.
+constexpr const char* kInterfaceLabels[] = {"GUI:AIEasy", "GUI:AIHard", "GUI:AINormal", "GUI:Accept", "GUI:Allies", "GUI:AskAbortMission", "GUI:Back", "GUI:Battle", "GUI:BlueAbbrev", "GUI:Briefing", "GUI:BuildOffAlly", "GUI:Built", "GUI:CampaignResults", "GUI:Cancel", "GUI:ChooseMap", "GUI:Closed", "GUI:Color", "GUI:Continue", "GUI:CratesAppear", "GUI:CreateRandomMap", "GUI:Credits", "GUI:Easy", "GUI:FirstPlace", "GUI:GameMap", "GUI:GameNumber", "GUI:GameSpeed", "GUI:GameType", "GUI:Games", "GUI:GoldAbbrev", "GUI:GreenAbbrev", "GUI:Hard", "GUI:HostScreen", "GUI:Join", "GUI:JoinScreen", "GUI:Kills", "GUI:Lobby", "GUI:Losses", "GUI:MCVRepacks", "GUI:MainMenu", "GUI:MultiplayerScore", "GUI:New", "GUI:None", "GUI:Normal", "GUI:OK", "GUI:Open", "GUI:OrangeAbbrev", "GUI:PinkAbbrev", "GUI:PlayMovies", "GUI:Player", "GUI:Players", "GUI:PurpleAbbrev", "GUI:RandomAsSymbols", "GUI:RandomEx", "GUI:RedAbbrev", "GUI:Restart", "GUI:Return", "GUI:Score", "GUI:SecondPlace", "GUI:SelectEngagement", "GUI:ShortGame", "GUI:Side", "GUI:SkirmishGame", "GUI:SkirmishScore", "GUI:SkyBlueAbbrev", "GUI:Soviets", "GUI:StartGame", "GUI:StartPosition", "GUI:SuperWeaponsAllowed", "GUI:Team", "GUI:Time", "GUI:TimeRemaining", "GUI:UnitCount", "GUI:UseMap", "GUI:YourName", "STT:BriefingButtonReturn", "STT:ConfirmExitButtonRestart", "STT:Guest", "STT:Host", "STT:LobbyButtonBack", "STT:LobbyButtonJoin", "STT:LobbyButtonNew", "STT:LobbyEditInput", "STT:LobbyEditOutput", "STT:LobbyEditYourName", "STT:LobbyListGames", "STT:LobbyListUsers", "STT:MPCampScoreContinue", "STT:MPCampScoreQuit", "STT:MPScoreButtonContinue", "STT:ModeBattle", "STT:PlayerDumbAI", "STT:PlayerGeniusAI", "STT:PlayerNone", "STT:PlayerSmartAI", "STT:SkirmishButtonBack", "STT:SkirmishButtonChooseMap", "STT:SkirmishButtonStartGame", "STT:SkirmishCBoxBuildOffAlly", "STT:SkirmishCBoxCrates", "STT:SkirmishCBoxRedeploys", "STT:SkirmishCBoxSWAllowed", "STT:SkirmishCBoxShortGame", "STT:SkirmishComboAIPlayer", "STT:SkirmishComboColor", "STT:SkirmishComboCountry", "STT:SkirmishEditPlayer", "STT:SkirmishLabelGameType", "STT:SkirmishLabelScenario", "STT:SkirmishMapThumbnail", "STT:SkirmishPictureFlag", "STT:SkirmishSliderCredits", "STT:SkirmishSliderSpeed", "STT:SkirmishSliderUnit", "TXT_AT_WAR", "TXT_BEACON_HELP1", "TXT_BEACON_HELP2", "TXT_BEACON_MESSAGE", "TXT_CANCEL", "TXT_CONTROL", "TXT_ERROR_LOADING_GAME", "TXT_FROM", "TXT_GAME_WAS_SAVED", "TXT_HAS_ALLIED", "TXT_HOLD", "TXT_INTERFACE", "TXT_LEFT_GAME", "TXT_LOST", "TXT_LOW_POWER", "TXT_NEED_AT_LEAST_TWO_PLAYERS", "TXT_OBSERVER_CANT_SEND", "TXT_OK", "TXT_ONLY_HOST_CAN_MODIFY", "TXT_OUT_OF_SYNC", "TXT_PLAYER_DEFEATED", "TXT_POWER_DRAIN", "TXT_PRIMARY", "TXT_READY", "TXT_REPAIR_MODE", "TXT_SCENARIOS_DO_NOT_MATCH", "TXT_SCENARIO_LOST", "TXT_SCENARIO_TOO_SMALL", "TXT_SCENARIO_WON", "TXT_SELECTION", "TXT_SELL_MODE", "TXT_SET_BOOKMARK1_DESC", "TXT_TAUNT", "TXT_TEAM", "TXT_VICTORIOUS", "TXT_VIEW_BOOKMARK1"};
+
+std::u16string widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+
+// "GUI:StartGame" gives "Start Game", "TXT_LOW_POWER" gives "Low power".
+std::string text_of_label(std::string_view label) {
+  if (label == "GUI:Soviets") return std::string(sides()[1].title);
+  const size_t cut = label.find_first_of(":_");
+  const std::string_view rest = label.substr(cut + 1);
+  std::string out;
+  const bool upper_words = label.substr(0, cut) == "TXT";
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (upper_words) {
+      if (c == '_') out += ' ';
+      else out += char(out.empty() ? c : std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(rest[i - 1])))
+        out += ' ';
+      out += c;
+    }
+  }
+  return out;
+}
+
+void add(std::vector<qv7fixtures::CsfLabel>& out, std::string label, std::string_view text) {
+  out.push_back({std::move(label), {widen(text)}, {}});
+}
+
+}  // namespace
+
+std::vector<uint8_t> base_strings() {
+  std::vector<qv7fixtures::CsfLabel> labels;
+  for (const TypeDef& t : types()) add(labels, "Name:" + std::string(t.id), t.title);
+  for (const CountryDef& c : countries()) add(labels, "Name:" + std::string(c.id), c.title);
+  for (const SideDef& s : sides()) add(labels, "Side:" + std::string(s.key), s.title);
+  for (const ThemeDef& t : theme_defs()) add(labels, "THEME:" + std::string(t.id), t.id);
+  for (const char* l : kInterfaceLabels) add(labels, l, text_of_label(l));
+  return qv7fixtures::write_csf(labels);
+}
+
+std::vector<uint8_t> expansion_strings() {
+  std::vector<qv7fixtures::CsfLabel> labels;
+  add(labels, "MAP:Fordlands", "Fordlands (4)");
+  add(labels, "MAP:Twinford", "Twinford (4)");
+  add(labels, "GUI:Battle", "Battle");
+  add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
+  return qv7fixtures::write_csf(labels);
+}
+
+}  // namespace qv7gamedata

@@ -1,0 +1,136 @@
+#include "tests/gamedata/voxels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "assets/hva.h"
+#include "assets/vpl.h"
+#include "assets/vxl.h"
+#include "tests/fixtures/hva_writer.h"
+#include "tests/fixtures/vpl_writer.h"
+#include "tests/fixtures/vxl_writer.h"
+#include "tests/gamedata/palettes.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+constexpr int kLightLevels = 32;
+
+// Normal indices (of the 244-entry table) for the faces of a box: up, and the four sides.
+constexpr uint8_t kNormalUp = 0;
+constexpr uint8_t kNormalSide[4] = {60, 120, 180, 240};
+
+struct Box {
+  int x0, y0, z0, x1, y1, z1;  // half-open
+  uint8_t colour;
+};
+
+qv7assets::VxlSection section_of(const char* name, int xs, int ys, int zs, const std::vector<Box>& boxes) {
+  qv7assets::VxlSection s;
+  s.name = name;
+  s.xsize = xs;
+  s.ysize = ys;
+  s.zsize = zs;
+  s.scale = 1.0f / 12.0f;
+  s.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  s.min_bounds = {-xs / 2.0f, -ys / 2.0f, 0.0f};
+  s.max_bounds = {xs / 2.0f, ys / 2.0f, float(zs)};
+  s.normal_mode = 4;
+  s.voxels.assign(size_t(xs) * size_t(ys) * size_t(zs), {});
+  for (const Box& b : boxes)
+    for (int z = b.z0; z < b.z1; ++z)
+      for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+          uint8_t normal = kNormalUp;
+          if (z < b.z1 - 1) normal = kNormalSide[(x == b.x0 ? 0 : x == b.x1 - 1 ? 1 : y == b.y0 ? 2 : 3)];
+          s.voxels[s.index(x, y, z)] = {b.colour, normal, 1};
+        }
+  return s;
+}
+
+qv7assets::VxlModel model_of(qv7assets::VxlSection section) {
+  qv7assets::VxlModel m;
+  m.remap_start = 16;
+  m.remap_end = 31;
+  const std::vector<uint8_t> pal = palette_file(game_palette());
+  std::copy(pal.begin(), pal.end(), m.palette.begin());
+  m.sections.push_back(std::move(section));
+  return m;
+}
+
+std::vector<uint8_t> still_hva(const char* section) {
+  qv7assets::HvaModel h;
+  h.frame_count = 1;
+  h.section_names = {section};
+  h.frames = {{qv7assets::HvaSectionXform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}}}};
+  return qv7fixtures::write_hva(h);
+}
+
+std::vector<Box> hull_boxes(const TypeDef& t) {
+  const uint8_t hull = shade(Ramp(t.ramp), 9), deck = shade(Ramp(t.ramp), 12), stripe = shade(kHouse, 11);
+  switch (t.kind) {
+    case Kind::Aircraft:
+      return {{2, 8, 2, 30, 14, 7, hull}, {12, 0, 4, 20, 22, 6, deck}, {4, 9, 7, 10, 13, 8, stripe}};
+    case Kind::Ship:
+      return {{2, 4, 0, 28, 14, 5, hull}, {28, 6, 1, 32, 12, 5, hull}, {10, 6, 5, 20, 12, 9, deck},
+              {12, 7, 9, 18, 11, 10, stripe}};
+    default:
+      return {{2, 1, 0, 28, 17, 3, shade(kGrey, 4)}, {3, 2, 3, 27, 16, 8, hull}, {6, 4, 8, 24, 14, 9, stripe}};
+  }
+}
+
+int hull_x(const TypeDef& t) { return t.kind == Kind::Ship ? 32 : t.kind == Kind::Aircraft ? 32 : 30; }
+int hull_y(const TypeDef& t) { return t.kind == Kind::Aircraft ? 22 : 18; }
+int hull_z(const TypeDef& t) { return t.kind == Kind::Ship ? 10 : 9; }
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool has_turret(const TypeDef& t) { return t.extra.find("Turret=yes") != std::string_view::npos; }
+
+}  // namespace
+
+std::vector<NamedFile> vehicle_voxels(const TypeDef& t) {
+  const std::string base = lower(t.id);
+  std::vector<NamedFile> out;
+  out.push_back({base + ".vxl", qv7fixtures::write_vxl(model_of(
+                                    section_of("Body", hull_x(t), hull_y(t), hull_z(t), hull_boxes(t))))});
+  out.push_back({base + ".hva", still_hva("Body")});
+  if (has_turret(t)) {
+    const uint8_t c = shade(Ramp(t.ramp), 11), top = shade(kHouse, 12);
+    out.push_back({base + "tur.vxl",
+                   qv7fixtures::write_vxl(model_of(section_of("Turret", 12, 10, 6, {{0, 0, 0, 12, 10, 5, c},
+                                                                                     {3, 3, 5, 9, 7, 6, top}})))});
+    out.push_back({base + "tur.hva", still_hva("Turret")});
+    out.push_back({base + "barl.vxl", qv7fixtures::write_vxl(model_of(section_of(
+                                          "Barrel", 14, 2, 2, {{0, 0, 0, 14, 2, 2, shade(kGrey, 6)}})))});
+    out.push_back({base + "barl.hva", still_hva("Barrel")});
+  }
+  return out;
+}
+
+std::vector<uint8_t> voxel_lighting() {
+  qv7assets::Vpl vpl;
+  vpl.remap_start = 16;
+  vpl.remap_end = 31;
+  vpl.section_count = kLightLevels;
+  const std::vector<uint8_t> pal = palette_file(game_palette());
+  std::copy(pal.begin(), pal.end(), vpl.palette.begin());
+  vpl.remap.resize(size_t(kLightLevels) * 256);
+  for (int l = 0; l < kLightLevels; ++l)
+    for (int c = 0; c < 256; ++c) {
+      // Level 16 leaves a colour as it is; lower levels darken it along its ramp, higher
+      // ones brighten it. Entry 0 stays clear.
+      const int ramp = c / 16, s = c % 16;
+      const int lit = std::clamp(s + (l - 16) / 2, 0, 15);
+      vpl.remap[size_t(l * 256 + c)] = c == 0 ? 0 : uint8_t(ramp * 16 + lit);
+    }
+  return qv7fixtures::write_vpl(vpl);
+}
+
+}  // namespace qv7gamedata
