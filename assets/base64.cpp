@@ -25,12 +25,27 @@ constexpr std::array<uint8_t, 256> kTable = make_table();
 }  // namespace
 
 std::vector<uint8_t> base64_decode(std::string_view text) {
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3 + 3);
+  std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+  uint8_t* op = out.data();
+  const auto* ip = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = ip + text.size();
   uint32_t acc = 0;
   int bits = 0;
-  for (const char ch : text) {
-    const uint8_t c = uint8_t(ch);
+  while (ip < end) {
+    // Whole groups of four alphabet characters go straight to three bytes.
+    if (bits == 0 && end - ip >= 4) {
+      const uint32_t a = kTable[ip[0]], b = kTable[ip[1]], c = kTable[ip[2]], d = kTable[ip[3]];
+      if ((a | b | c | d) < 64) {
+        const uint32_t v = a << 18 | b << 12 | c << 6 | d;
+        op[0] = uint8_t(v >> 16);
+        op[1] = uint8_t(v >> 8);
+        op[2] = uint8_t(v);
+        op += 3;
+        ip += 4;
+        continue;
+      }
+    }
+    const uint8_t c = *ip++;
     if (c == kPadding) break;
     const uint8_t v = kTable[c];
     if (v == kSkip) continue;
@@ -39,9 +54,10 @@ std::vector<uint8_t> base64_decode(std::string_view text) {
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(uint8_t(acc >> bits));
+      *op++ = uint8_t(acc >> bits);
     }
   }
+  out.resize(size_t(op - out.data()));
   return out;
 }
 
