@@ -72,6 +72,7 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
       const size_t count = read_u16(ip);
       const uint8_t value = ip[2];
       ip += 3;
+      if (count == 0) continue;
       need_output(count);
       std::memset(op, value, count);
       op += count;

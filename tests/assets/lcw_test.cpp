@@ -68,6 +68,11 @@ TEST(Lcw, DecodesEveryCommand) {
   EXPECT_EQ(decode(src, 400), expected);
 }
 
+TEST(Lcw, EmptyCommandsNeedNoDestination) {
+  const Bytes src = {0xFE, 0x00, 0x00, 'z', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80};
+  EXPECT_EQ(qv7assets::lcw_decompress(src.data(), src.size(), nullptr, 0), 0u);
+}
+
 struct ErrorCase {
   const char* name;
   Bytes stream;

@@ -44,6 +44,11 @@ Bytes with_header(size_t packed, size_t unpacked, Bytes body) {
   return body;
 }
 
+TEST(MapPack, EmptyChunksGiveEmptyOutput) {
+  const Bytes packed = with_header(5, 0, {0xFE, 0x00, 0x00, 'z', 0x80});
+  EXPECT_EQ(qv7assets::decompress_mappack(packed, MapPackCodec::Lcw), Bytes{});
+}
+
 TEST(MapPack, RejectsChunksThatDoNotFit) {
   const Bytes good = qv7fixtures::pack_chunks(qv7fixtures::match_heavy_bytes(9000, 2), MapPackCodec::Lzo1x);
   const Bytes lcw_abc = {0x83, 'a', 'b', 'c', 0x80};
