@@ -1,5 +1,9 @@
 #include "assets/ini.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
+
 #include "assets/ini_number.h"
 #include "assets/ini_text.h"
 
@@ -12,16 +16,14 @@ constexpr uint32_t kFnvPrime = 16777619u;
 
 // FNV-1a over the upper-cased bytes, so that every spelling of a name lands in the same slot,
 // with a final mix because the tables take the low bits.
-uint32_t hash_ci(std::string_view text, uint32_t seed) {
-  uint32_t h = kFnvBasis ^ seed;
+uint32_t hash_ci(std::string_view text) {
+  uint32_t h = kFnvBasis;
   for (char c : text) h = (h ^ static_cast<unsigned char>(ascii_upper(c))) * kFnvPrime;
   h ^= h >> 16;
   h *= 0x85ebca6bu;
   h ^= h >> 13;
   return h;
 }
-
-uint32_t key_hash(uint32_t section, std::string_view key) { return hash_ci(key, section * 0x9e3779b9u); }
 
 // The stored name is upper-case already; only the query needs folding.
 bool matches_upper(std::string_view stored, std::string_view query) {
@@ -31,124 +33,187 @@ bool matches_upper(std::string_view stored, std::string_view query) {
   return true;
 }
 
-const IniEntries kNoEntries;
+// Blank bytes cut from both ends of [begin, end).
+void trim_range(const char* text, uint32_t& begin, uint32_t& end) {
+  while (begin < end && is_blank(text[begin])) ++begin;
+  while (end > begin && is_blank(text[end - 1])) --end;
+}
 
 }  // namespace
 
-void Ini::grow(std::vector<Slot>& table) {
-  std::vector<Slot> old = std::move(table);
-  table.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-  const size_t mask = table.size() - 1;
-  for (const Slot& s : old) {
-    if (s.section == kNone) continue;
-    size_t i = s.hash & mask;
-    while (table[i].section != kNone) i = (i + 1) & mask;
-    table[i] = s;
-  }
-}
-
-uint32_t Ini::find_section(std::string_view name, uint32_t hash) const {
+uint32_t Ini::find_section(std::string_view name) const {
   if (section_slots_.empty()) return kNone;
+  const uint32_t hash = hash_ci(name);
   const size_t mask = section_slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = section_slots_[i];
-    if (s.section == kNone) return kNone;
-    if (s.hash == hash && matches_upper(names_[s.section], name)) return s.section;
+    if (s.index == kNone) return kNone;
+    if (s.hash == hash && matches_upper(names_[s.index], name)) return s.index;
   }
 }
 
 uint32_t Ini::add_section(std::string_view upper_name) {
-  const uint32_t hash = hash_ci(upper_name, 0);
-  const uint32_t found = find_section(upper_name, hash);
+  const uint32_t found = find_section(upper_name);
   if (found != kNone) return found;
   const auto index = static_cast<uint32_t>(names_.size());
   names_.emplace_back(upper_name);
-  sections_.emplace_back();
-  if ((names_.size()) * 2 > section_slots_.size()) grow(section_slots_);
-  const size_t mask = section_slots_.size() - 1;
-  size_t i = hash & mask;
-  while (section_slots_[i].section != kNone) i = (i + 1) & mask;
-  section_slots_[i] = Slot{hash, index, kNone};
+  spans_.emplace_back();
+  if (names_.size() * 2 > section_slots_.size()) {
+    std::vector<Slot> old = std::move(section_slots_);
+    section_slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+    for (const Slot& s : old)
+      if (s.index != kNone) free_slot(s.hash) = s;
+  }
+  const uint32_t hash = hash_ci(upper_name);
+  free_slot(hash) = Slot{hash, index};
   return index;
 }
 
-void Ini::index_key(uint32_t section, uint32_t entry) {
-  const std::string& key = sections_[section][entry].first;
-  const uint32_t hash = key_hash(section, key);
-  if ((key_count_ + 1) * 2 > key_slots_.size()) grow(key_slots_);
-  const size_t mask = key_slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    Slot& s = key_slots_[i];
-    if (s.section == kNone) {
-      s = Slot{hash, section, entry};
-      ++key_count_;
-      return;
-    }
-    if (s.hash == hash && s.section == section && sections_[section][s.entry].first == key) {
-      s.entry = entry;  // the last of duplicate keys answers
-      return;
+Ini::Slot& Ini::free_slot(uint32_t hash) {
+  const size_t mask = section_slots_.size() - 1;
+  size_t i = hash & mask;
+  while (section_slots_[i].index != kNone) i = (i + 1) & mask;
+  return section_slots_[i];
+}
+
+// Entries were collected in file order; a section whose header came back later has its entries
+// in more than one run. Gather each section's entries together, keeping file order within it.
+void Ini::group_entries(const std::vector<Run>& runs) {
+  const auto total = static_cast<uint32_t>(entries_.size());
+  auto run_end = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].first : total; };
+  bool grouped = true;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    SectionSpan& span = spans_[runs[r].section];
+    if (span.count != 0) grouped = false;
+    span.first = runs[r].first;
+    span.count += run_end(r) - runs[r].first;
+  }
+  if (grouped) return;
+  uint32_t first = 0;
+  for (SectionSpan& span : spans_) {
+    span.first = first;
+    first += span.count;
+  }
+  std::vector<IniEntryPos> sorted(entries_.size());
+  std::vector<uint32_t> next(spans_.size());
+  for (size_t s = 0; s < spans_.size(); ++s) next[s] = spans_[s].first;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const uint32_t end = run_end(r);
+    uint32_t& out = next[runs[r].section];
+    for (uint32_t e = runs[r].first; e < end; ++e) sorted[out++] = entries_[e];
+  }
+  entries_ = std::move(sorted);
+}
+
+void Ini::build_key_tables() {
+  size_t total = 0;
+  for (SectionSpan& span : spans_) {
+    span.slot_first = static_cast<uint32_t>(total);
+    span.slot_count = span.count == 0 ? 0 : std::bit_ceil(span.count * 2u);
+    total += span.slot_count;
+  }
+  key_slots_.assign(total, kNone);
+  for (const SectionSpan& span : spans_) {
+    uint32_t* table = key_slots_.data() + span.slot_first;
+    const size_t mask = span.slot_count - 1;
+    const IniEntryPos* entries = entries_.data() + span.first;
+    for (uint32_t e = 0; e < span.count; ++e) {
+      const std::string_view key = key_at(entries[e]);
+      for (size_t i = hash_ci(key) & mask;; i = (i + 1) & mask) {
+        uint32_t& slot = table[i];
+        if (slot == kNone || key_at(entries[slot]) == key) {
+          slot = e;  // a free slot, or the same key: the last of duplicate keys answers
+          break;
+        }
+      }
     }
   }
 }
 
 Ini Ini::parse(std::string_view text) {
+  static std::atomic<uint64_t> g_next_revision{1};
   Ini ini;
+  ini.revision_ = g_next_revision.fetch_add(1, std::memory_order_relaxed);
   if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  // Positions are 32-bit: a text beyond 4 GiB is read up to there.
+  text = text.substr(0, kNone);
+  ini.text_.assign(text.begin(), text.end());
+  char* const t = ini.text_.data();
+  const auto size = static_cast<uint32_t>(ini.text_.size());
+  // Every entry has its own '=': counting them sizes the list once.
+  ini.entries_.reserve(static_cast<size_t>(std::count(t, t + size, '=')));
+  std::vector<Run> runs;
   uint32_t current = kNone;  // lines before the first header belong to no section
+  uint32_t run_section = kNone;
   std::string upper;
-  while (!text.empty()) {
-    const size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+  uint32_t p = 0;
+  while (p < size) {
+    // Skip blank lines and the leading blanks of a line at once.
+    while (p < size && is_blank(t[p])) ++p;
+    if (p == size) break;
+    const uint32_t line = p;
+    const char first = t[line];
 
-    size_t first = 0;
-    while (first < line.size() && is_blank(line[first])) ++first;
-    if (first == line.size()) continue;
-    line.remove_prefix(first);
-    if (line[0] == ';' || line[0] == '#') continue;
-
-    if (line[0] == '[') {
+    if (first == '[') {
+      uint32_t name = line + 1;
+      uint32_t name_end = name;
+      while (name_end < size && t[name_end] != ']' && t[name_end] != '\n') ++name_end;
+      p = name_end;
+      while (p < size && t[p] != '\n') ++p;
       // A header that lost its ']' still names a section from the rest of its line.
-      const size_t close = line.find(']', 1);
-      const std::string_view name =
-          trim(close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1));
-      if (name.empty()) {
+      trim_range(t, name, name_end);
+      if (name == name_end) {
         current = kNone;  // an unnamed section can never be looked up; its lines are dropped
         continue;
       }
-      upper.assign(name);
+      upper.assign(t + name, name_end - name);
       for (char& c : upper) c = ascii_upper(c);
       current = ini.add_section(upper);
       continue;
     }
-    if (current == kNone) continue;
 
-    line = line.substr(0, line.find(';'));
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = trim(line.substr(0, equals));
-    const std::string_view value = trim(line.substr(equals + 1));
-    if (key.empty() || value.empty()) continue;
-    IniEntries& entries = ini.sections_[current];
-    entries.emplace_back(std::string(key), std::string(value));
-    for (char& c : entries.back().first) c = ascii_upper(c);
-    ini.index_key(current, static_cast<uint32_t>(entries.size() - 1));
+    // One pass over the line finds its '=', its comment and its end.
+    uint32_t equals = kNone;
+    while (p < size && t[p] != '\n' && t[p] != ';') {
+      if (t[p] == '=' && equals == kNone) equals = p;
+      ++p;
+    }
+    const uint32_t cut = p;
+    while (p < size && t[p] != '\n') ++p;
+    if (first == ';' || first == '#' || current == kNone || equals == kNone) continue;
+
+    uint32_t key = line;
+    uint32_t key_end = equals;
+    uint32_t value = equals + 1;
+    uint32_t value_end = cut;
+    trim_range(t, key, key_end);
+    trim_range(t, value, value_end);
+    if (key == key_end || value == value_end) continue;
+    for (uint32_t c = key; c < key_end; ++c) t[c] = ascii_upper(t[c]);
+    if (current != run_section) {
+      runs.push_back(Run{current, static_cast<uint32_t>(ini.entries_.size())});
+      run_section = current;
+    }
+    ini.entries_.push_back(IniEntryPos{key, key_end - key, value, value_end - value});
   }
+  ini.group_entries(runs);
+  ini.build_key_tables();
   return ini;
 }
 
 std::string_view Ini::find(std::string_view section, std::string_view key) const {
-  const uint32_t s = find_section(section, hash_ci(section, 0));
-  if (s == kNone || key_slots_.empty()) return {};
-  const uint32_t hash = key_hash(s, key);
-  const size_t mask = key_slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = key_slots_[i];
-    if (slot.section == kNone) return {};
-    if (slot.hash == hash && slot.section == s) {
-      const IniEntry& e = sections_[s][slot.entry];
-      if (matches_upper(e.first, key)) return e.second;
-    }
+  const uint32_t s = find_section(section);
+  if (s == kNone) return {};
+  const SectionSpan& span = spans_[s];
+  if (span.slot_count == 0) return {};
+  const uint32_t* table = key_slots_.data() + span.slot_first;
+  const IniEntryPos* entries = entries_.data() + span.first;
+  const size_t mask = span.slot_count - 1;
+  for (size_t i = hash_ci(key) & mask;; i = (i + 1) & mask) {
+    const uint32_t slot = table[i];
+    if (slot == kNone) return {};
+    const IniEntryPos& e = entries[slot];
+    if (matches_upper(key_at(e), key)) return {text_.data() + e.value, e.value_size};
   }
 }
 
@@ -161,11 +226,12 @@ int Ini::get_int(std::string_view section, std::string_view key, int fallback) c
   return leading_int(find(section, key)).value_or(fallback);
 }
 
-bool Ini::has(std::string_view section) const { return find_section(section, hash_ci(section, 0)) != kNone; }
+bool Ini::has(std::string_view section) const { return find_section(section) != kNone; }
 
-const IniEntries& Ini::section(std::string_view section) const {
-  const uint32_t s = find_section(section, hash_ci(section, 0));
-  return s == kNone ? kNoEntries : sections_[s];
+IniSection Ini::section(std::string_view section) const {
+  const uint32_t s = find_section(section);
+  if (s == kNone) return {};
+  return IniSection(text_.data(), entries_.data() + spans_[s].first, spans_[s].count);
 }
 
 }  // namespace qv7assets

@@ -7,20 +7,20 @@
 // comes out empty, is dropped. A header naming an earlier section continues it. Every line of a
 // repeated key is kept; lookups answer with the last one.
 //
-// Lookups match section names and keys without regard to ASCII case through hash indexes built
-// while parsing, so a lookup costs two hashed probes whatever the size of the document.
+// The document keeps one copy of the text, with the keys upper-cased in place, and the position
+// of each key and value in it: 16 bytes an entry, so that parsing touches little new memory. Lookups match
+// section names and keys without regard to ASCII case through hash tables built while parsing:
+// one probe for the section, one in that section's own key table.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-namespace qv7assets {
+#include "assets/ini_section.h"
 
-using IniEntry = std::pair<std::string, std::string>;
-using IniEntries = std::vector<IniEntry>;
+namespace qv7assets {
 
 class Ini {
  public:
@@ -37,12 +37,17 @@ class Ini {
 
   bool has(std::string_view section) const;
 
-  // The entries of a section in file order; an empty list when it is absent. The reference stays
-  // valid while this document lives.
-  const IniEntries& section(std::string_view section) const;
+  // The entries of a section in file order; empty when it is absent. Valid while this document
+  // lives.
+  IniSection section(std::string_view section) const;
 
   // Names of all sections in order of first appearance, upper-cased.
   const std::vector<std::string>& section_names() const { return names_; }
+
+  // Identifies the parse this document came from: a copy shares it, every parse gets a new one,
+  // the empty document has 0. Lets a view tell whether what it derived from the document still
+  // holds.
+  uint64_t revision() const { return revision_; }
 
   // The stored value of the last entry with that key, without copying; empty when the section or
   // the key is absent (a stored value is never empty). Valid while this document lives.
@@ -51,24 +56,42 @@ class Ini {
  private:
   static constexpr uint32_t kNone = 0xffffffffu;
 
-  // One slot of an open-addressing table. The section table uses `section` alone; the key table
-  // maps (section, key) to the index of the key's last entry.
+  // One slot of the section table.
   struct Slot {
     uint32_t hash = 0;
-    uint32_t section = kNone;
-    uint32_t entry = kNone;
+    uint32_t index = kNone;
   };
 
-  uint32_t find_section(std::string_view name, uint32_t hash) const;
-  uint32_t add_section(std::string_view upper_name);
-  void index_key(uint32_t section, uint32_t entry);
-  static void grow(std::vector<Slot>& table);
+  // A section's entries are entries_[first, first + count); its key table is
+  // key_slots_[slot_first, slot_first + slot_count), a power of two in size, whose slots hold the
+  // position of a key's last entry within the section (kNone when free).
+  struct SectionSpan {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t slot_first = 0;
+    uint32_t slot_count = 0;
+  };
 
+  // A stretch of consecutive entries of one section, in file order.
+  struct Run {
+    uint32_t section;
+    uint32_t first;
+  };
+
+  std::string_view key_at(const IniEntryPos& pos) const { return {text_.data() + pos.key, pos.key_size}; }
+  uint32_t find_section(std::string_view name) const;
+  uint32_t add_section(std::string_view upper_name);
+  Slot& free_slot(uint32_t hash);
+  void group_entries(const std::vector<Run>& runs);
+  void build_key_tables();
+
+  uint64_t revision_ = 0;
+  std::vector<char> text_;
   std::vector<std::string> names_;
-  std::vector<IniEntries> sections_;
+  std::vector<SectionSpan> spans_;
+  std::vector<IniEntryPos> entries_;
   std::vector<Slot> section_slots_;
-  std::vector<Slot> key_slots_;
-  size_t key_count_ = 0;
+  std::vector<uint32_t> key_slots_;
 };
 
 }  // namespace qv7assets

@@ -23,14 +23,23 @@ const Ini kEmptyIni;
 
 Rules::Rules() : ini_(&kEmptyIni) {}
 
+Rules::Rules(const Ini& ini) : ini_(&ini) {
+  auto lists = std::make_shared<TypeLists>();
+  lists->revision = ini.revision();
+  for (const auto& [key, value] : ini.section(kInfantryList)) lists->infantry.insert(value);
+  for (const auto& [key, value] : ini.section(kVehicleList)) lists->vehicles.insert(value);
+  lists_ = std::move(lists);
+}
+
 Rules Rules::load(const Ini& ini) { return Rules(ini); }
 
 int Rules::int_of(std::string_view section, std::string_view key) const { return ini_->get_int(section, key, 0); }
 
-bool Rules::listed_in(std::string_view list, std::string_view type) const {
-  const IniEntries& entries = ini_->section(list);
-  return std::any_of(entries.begin(), entries.end(),
-                     [type](const IniEntry& e) { return iequals(e.second, type); });
+bool Rules::listed_in(std::string_view list, const NameSet TypeLists::*set, std::string_view type) const {
+  if (lists_ && lists_->revision == ini_->revision()) return ((*lists_).*set).contains(type);
+  for (const auto& [key, value] : ini_->section(list))
+    if (iequals(value, type)) return true;
+  return false;
 }
 
 std::string Rules::section_string(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -111,8 +120,8 @@ std::vector<std::string> Rules::prerequisite(std::string_view type) const {
   return split_trim_upper(ini_->find(type, "Prerequisite"));
 }
 
-bool Rules::is_infantry(std::string_view type) const { return listed_in(kInfantryList, type); }
-bool Rules::is_vehicle(std::string_view type) const { return listed_in(kVehicleList, type); }
+bool Rules::is_infantry(std::string_view type) const { return listed_in(kInfantryList, &TypeLists::infantry, type); }
+bool Rules::is_vehicle(std::string_view type) const { return listed_in(kVehicleList, &TypeLists::vehicles, type); }
 
 int Rules::weapon_damage(std::string_view weapon) const { return int_of(weapon, "Damage"); }
 int Rules::weapon_rof(std::string_view weapon) const { return int_of(weapon, "ROF"); }

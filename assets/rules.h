@@ -1,13 +1,20 @@
 // The typed view on the rules INI files. It keeps a reference to the document, which must
 // outlive it; every lookup goes to the document at the time of the call. A missing section or
 // key is never an error: it gives the accessor's default.
+//
+// The infantry and vehicle lists are hashed when the view is made, so that membership is one
+// probe; should the document be replaced by another parse later, the view reads the lists
+// directly instead.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "assets/ini.h"
+#include "assets/name_set.h"
 
 namespace qv7assets {
 
@@ -80,11 +87,18 @@ class Rules {
   double spread_percentage(std::string_view overlay) const;
 
  private:
-  explicit Rules(const Ini& ini) : ini_(&ini) {}
+  struct TypeLists {
+    uint64_t revision = 0;
+    NameSet infantry;
+    NameSet vehicles;
+  };
+
+  explicit Rules(const Ini& ini);
   int int_of(std::string_view section, std::string_view key) const;
-  bool listed_in(std::string_view list, std::string_view type) const;
+  bool listed_in(std::string_view list, const NameSet TypeLists::*set, std::string_view type) const;
 
   const Ini* ini_;
+  std::shared_ptr<const TypeLists> lists_;
 };
 
 }  // namespace qv7assets

@@ -29,7 +29,7 @@ TEST_P(IniGet, ReadsStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, IniGet,
+    Lines, IniGet,
     testing::Values(
         GetCase{"plain", "[A]\nk=v\n", "A", "k", "v"},
         GetCase{"section_case", "[General]\nk=v\n", "gEnErAl", "k", "v"},
@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ini, SectionKeepsFileOrderAndDuplicates) {
   const Ini ini = Ini::parse("[Types]\n1=Alpha\n2=beta ; c\n1=Gamma\n[Other]\nx=1\n[TYPES]\n3=Delta\n");
-  const IniEntries expected = {{"1", "Alpha"}, {"2", "beta"}, {"1", "Gamma"}, {"3", "Delta"}};
-  EXPECT_EQ(ini.section("types"), expected);
+  const std::vector<IniEntry> expected = {{"1", "Alpha"}, {"2", "beta"}, {"1", "Gamma"}, {"3", "Delta"}};
+  const IniSection types = ini.section("types");
+  EXPECT_EQ(std::vector<IniEntry>(types.begin(), types.end()), expected);
   EXPECT_EQ(ini.get("Types", "1", ""), "Gamma");
   EXPECT_TRUE(ini.section("Missing").empty());
 }
@@ -127,7 +128,7 @@ TEST(Ini, CopyIsIndependentOfSource) {
   source.reset();
   EXPECT_EQ(copy.get("A", "k", ""), "v");
   EXPECT_FALSE(copy.has("B"));
-  EXPECT_EQ(copy.section("A").at(0).second, "v");
+  EXPECT_EQ(copy.section("A")[0].second, "v");
 }
 
 // Enough sections and keys to make every index grow several times; every key must still be
@@ -167,7 +168,7 @@ TEST(Ini, GeneratedRulesText) {
   const Ini ini = Ini::parse(qv7fixtures::make_rules_text(64 * 1024));
   EXPECT_EQ(ini.get("general", "GrowthRate", ""), "3.5");
   EXPECT_EQ(ini.get_int("MultiplayerDialogSettings", "Money", 0), 10000);
-  EXPECT_EQ(ini.section("InfantryTypes").at(0).second, "INF1");
+  EXPECT_EQ(ini.section("InfantryTypes")[0].second, "INF1");
   EXPECT_EQ(ini.get("inf1", "Image", ""), "INF1IMG");
 }
 
