@@ -8,9 +8,9 @@
 // repeated key is kept; lookups answer with the last one.
 //
 // The document keeps one copy of the text, with the keys upper-cased in place, and the position
-// of each key and value in it: 16 bytes an entry, so that parsing touches little new memory. Lookups match
-// section names and keys without regard to ASCII case through hash tables built while parsing:
-// one probe for the section, one in that section's own key table.
+// of each key and value in it: 16 bytes an entry, so that parsing touches little new memory.
+// Lookups match section names and keys without regard to ASCII case through hash tables built
+// while parsing: one probe for the section, one in that section's own key table.
 #pragma once
 
 #include <cstdint>
