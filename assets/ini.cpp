@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 
 #include "assets/ini_number.h"
 #include "assets/ini_text.h"
@@ -15,14 +16,48 @@ constexpr uint32_t kFnvBasis = 2166136261u;
 constexpr uint32_t kFnvPrime = 16777619u;
 
 // FNV-1a over the upper-cased bytes, so that every spelling of a name lands in the same slot,
-// with a final mix because the tables take the low bits.
-uint32_t hash_ci(std::string_view text) {
+// with a final mix because the tables take the low bits. Stored names are upper-case already
+// and skip the folding.
+template <bool kFold>
+uint32_t hash_name(std::string_view text) {
   uint32_t h = kFnvBasis;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(ascii_upper(c))) * kFnvPrime;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(kFold ? ascii_upper(c) : c)) * kFnvPrime;
   h ^= h >> 16;
   h *= 0x85ebca6bu;
   h ^= h >> 13;
   return h;
+}
+uint32_t hash_ci(std::string_view text) { return hash_name<true>(text); }
+uint32_t hash_upper(std::string_view text) { return hash_name<false>(text); }
+
+// The text is followed by this many line ends, so that a scan may read a word at a time and
+// always meets a stop.
+constexpr size_t kPadding = 8;
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of `word` that equals `c`. Bits above the lowest true match may be
+// set falsely, so only the lowest set bit is to be trusted.
+constexpr uint64_t bytes_equal(uint64_t word, char c) {
+  const uint64_t v = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (v - kOnes) & ~v & kHighs;
+}
+
+// Position of the first of the stop bytes at or after p, eight bytes at a step.
+template <char... kStops>
+uint32_t scan_to(const char* t, uint32_t p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (;; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, t + p, sizeof word);
+      const uint64_t hits = (bytes_equal(word, kStops) | ...);
+      if (hits != 0) return p + static_cast<uint32_t>(std::countr_zero(hits) >> 3);
+    }
+  } else {
+    while (((t[p] != kStops) && ...)) ++p;
+    return p;
+  }
 }
 
 // The stored name is upper-case already; only the query needs folding.
@@ -119,7 +154,7 @@ void Ini::build_key_tables() {
     const IniEntryPos* entries = entries_.data() + span.first;
     for (uint32_t e = 0; e < span.count; ++e) {
       const std::string_view key = key_at(entries[e]);
-      for (size_t i = hash_ci(key) & mask;; i = (i + 1) & mask) {
+      for (size_t i = hash_upper(key) & mask;; i = (i + 1) & mask) {
         uint32_t& slot = table[i];
         if (slot == kNone || key_at(entries[slot]) == key) {
           slot = e;  // a free slot, or the same key: the last of duplicate keys answers
@@ -136,10 +171,12 @@ Ini Ini::parse(std::string_view text) {
   ini.revision_ = g_next_revision.fetch_add(1, std::memory_order_relaxed);
   if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
   // Positions are 32-bit: a text beyond 4 GiB is read up to there.
-  text = text.substr(0, kNone);
+  text = text.substr(0, kNone - kPadding);
+  ini.text_.reserve(text.size() + kPadding);
   ini.text_.assign(text.begin(), text.end());
+  ini.text_.resize(text.size() + kPadding, '\n');  // stops the scans of the last line
   char* const t = ini.text_.data();
-  const auto size = static_cast<uint32_t>(ini.text_.size());
+  const auto size = static_cast<uint32_t>(text.size());
   // Every entry has its own '=': counting them sizes the list once.
   ini.entries_.reserve(static_cast<size_t>(std::count(t, t + size, '=')));
   std::vector<Run> runs;
@@ -172,14 +209,16 @@ Ini Ini::parse(std::string_view text) {
       continue;
     }
 
-    // One pass over the line finds its '=', its comment and its end.
+    // One pass over the line finds its '=', its comment and its end; the line ends placed after
+    // the text stop every scan.
     uint32_t equals = kNone;
-    while (p < size && t[p] != '\n' && t[p] != ';') {
-      if (t[p] == '=' && equals == kNone) equals = p;
-      ++p;
+    p = scan_to<'\n', ';', '='>(t, p);
+    if (t[p] == '=') {
+      equals = p;
+      p = scan_to<'\n', ';'>(t, p + 1);
     }
     const uint32_t cut = p;
-    while (p < size && t[p] != '\n') ++p;
+    if (t[p] == ';') p = scan_to<'\n'>(t, p);
     if (first == ';' || first == '#' || current == kNone || equals == kNone) continue;
 
     uint32_t key = line;
