@@ -9,42 +9,43 @@ namespace qv7gamedata {
 
 namespace {
 
-void type_art(std::string& out, const TypeDef& t) {
+void type_art(qv7fixtures::IniWriter& out, const TypeDef& t) {
   const std::string id(t.id);
-  section(out, id);
-  key(out, "Cameo", id + "ICON");
+  out.section(id);
+  out.key("Cameo", id + "ICON");
   switch (t.kind) {
     case Kind::Infantry:
-      key(out, "Sequence", "InfSeq");
-      key(out, "PrimaryFireFLH", "80,0,100");
-      key(out, "Crawls", "no");
+      out.key("Sequence", "InfSeq");
+      out.key("PrimaryFireFLH", "80,0,100");
+      out.key("Crawls", "no");
       break;
     case Kind::Building:
-      key(out, "Foundation", std::to_string(t.foundation_w) + "x" + std::to_string(t.foundation_h));
-      key(out, "Buildup", id + "MK");
-      key(out, "Height", 3);
-      key(out, "NewTheater", "no");
-      key(out, "DamageLevels", 1);
-      if (!t.primary.empty()) key(out, "PrimaryFireFLH", "60,0,120");
+      out.key("Foundation", std::to_string(t.foundation_w) + "x" + std::to_string(t.foundation_h));
+      out.key("Buildup", id + "MK");
+      out.key("Height", 3);
+      out.key("NewTheater", "no");
+      out.key("DamageLevels", 1);
+      if (!t.primary.empty()) out.key("PrimaryFireFLH", "60,0,120");
       break;
     default:
-      key(out, "Voxel", "yes");
-      key(out, "PrimaryFireFLH", "120,0,80");
-      key(out, "TurretOffset", 0);
-      key(out, "Remapable", "yes");
+      out.key("Voxel", "yes");
+      out.key("PrimaryFireFLH", "120,0,80");
+      out.key("TurretOffset", 0);
+      out.key("Remapable", "yes");
       break;
   }
-  out += "\n";
+  out.raw("");
 }
 
 }  // namespace
 
 std::string art_ini() {
-  std::string out = "; Art of the synthetic test game: sprites drawn from shapes, voxels built from boxes.\n\n";
-  section(out, "InfSeq");
+  qv7fixtures::IniWriter out;
+  out.comment("Art of the synthetic test game: sprites drawn from shapes, voxels built from boxes.").raw("");
+  out.section("InfSeq");
   for (const InfSeq& s : kInfSequences)
-    key(out, s.key, std::to_string(s.start) + "," + std::to_string(s.count) + "," + std::to_string(s.stride));
-  out += "\n";
+    out.key(s.key, std::to_string(s.start) + "," + std::to_string(s.count) + "," + std::to_string(s.stride));
+  out.raw("");
   for (const TypeDef& t : types()) type_art(out, t);
   append_lines(out, "[BOOMSM];Rate=300;Layer=air;Translucent=no;;"
                     "[BOOMLG];Rate=200;Layer=air;Translucent=no;;"
@@ -52,11 +53,11 @@ std::string art_ini() {
                     "[DART];Rotates=yes;");
   for (const OverlayDef& o : overlays()) {
     if (o.id.rfind("VEVI", 0) != 0 && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;
-    out += "\n";
-    section(out, o.id);
-    key(out, "DamageLevels", o.id.rfind("VEVI", 0) == 0 ? 1 : 2);
+    out.raw("");
+    out.section(o.id);
+    out.key("DamageLevels", o.id.rfind("VEVI", 0) == 0 ? 1 : 2);
   }
-  return out;
+  return out.text();
 }
 
 }  // namespace qv7gamedata

@@ -1,20 +1,14 @@
 #pragma once
-// Helpers for the INI files of the synthetic game, which are written as text.
+// Help for writing the INI files of the synthetic game compactly.
 
-#include <string>
 #include <string_view>
+
+#include "tests/fixtures/ini_writer.h"
 
 namespace qv7gamedata {
 
-// Appends "Key=Value" lines from a list of "Key=Value" items separated by ';'.
-void append_lines(std::string& out, std::string_view items);
-
-// Appends "[name]".
-inline void section(std::string& out, std::string_view name) { out.append("[").append(name).append("]\n"); }
-
-inline void key(std::string& out, std::string_view k, std::string_view v) {
-  out.append(k).append("=").append(v).append("\n");
-}
-inline void key(std::string& out, std::string_view k, long long v) { key(out, k, std::to_string(v)); }
+// Writes each item of a list of "Key=Value" (or "[Section]") items separated by ';' as a line;
+// an empty item gives an empty line.
+void append_lines(qv7fixtures::IniWriter& out, std::string_view items);
 
 }  // namespace qv7gamedata

@@ -8,7 +8,8 @@
 namespace qv7gamedata {
 
 std::string ai_ini() {
-  std::string out = "; Computer players of the synthetic test game.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Computer players of the synthetic test game.").raw("");
   append_lines(out, "[TaskForces];1=TF-RAID;2=TF-HOLD;;"
                     "[TF-RAID];Name=Raid party;Group=-1;0=3,PIKE;1=2,LYNX;;"
                     "[TF-HOLD];Name=Home guard;Group=-1;0=4,SLNG;1=2,BISON;;"
@@ -23,80 +24,85 @@ std::string ai_ini() {
                     "[AITriggerTypes];"
                     "AT-RAID=Raid,TT-RAID,<all>,1,0,<none>,0000000000000000000000000000000000000000000000000000000000000000,"
                     "50.000000,30.000000,50.000000,1,0,0,0,<none>,1,1,1;");
-  return out;
+  return out.text();
 }
 
 std::string sound_ini() {
-  std::string out = "; Sound events of the synthetic test game: every clip is a short tone.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Sound events of the synthetic test game: every clip is a short tone.").raw("");
   append_lines(out, "[Defaults];Volume=80;Priority=NORMAL;Limit=4;Range=10;MinVolume=0;Control=normal;Type=normal;");
-  out += "\n";
-  section(out, "SoundList");
+  out.raw("");
+  out.section("SoundList");
   int n = 0;
-  for (const SoundDef& s : sound_defs()) key(out, std::to_string(++n), s.event);
-  out += "\n";
+  for (const SoundDef& s : sound_defs()) out.key(std::to_string(++n), s.event);
+  out.raw("");
   for (const SoundDef& s : sound_defs()) {
-    section(out, s.event);
-    key(out, "Sounds", s.clip);
+    out.section(s.event);
+    out.key("Sounds", s.clip);
     const bool ui = s.event.rfind("Menu", 0) == 0 || s.event.rfind("Announce", 0) == 0;
-    if (ui) key(out, "Type", "global");
-    out += "\n";
+    if (ui) out.key("Type", "global");
+    out.raw("");
   }
-  return out;
+  return out.text();
 }
 
 std::string theme_ini() {
-  std::string out = "; Music of the synthetic test game.\n\n";
-  section(out, "Themes");
+  qv7fixtures::IniWriter out;
+  out.comment("Music of the synthetic test game.").raw("");
+  out.section("Themes");
   int n = 0;
-  for (const ThemeDef& t : theme_defs()) key(out, std::to_string(++n), t.id);
-  out += "\n";
+  for (const ThemeDef& t : theme_defs()) out.key(std::to_string(++n), t.id);
+  out.raw("");
   for (const ThemeDef& t : theme_defs()) {
-    section(out, t.id);
-    key(out, "Name", "THEME:" + std::string(t.id));
-    key(out, "Sound", std::string(t.file.substr(0, t.file.find('.'))));
-    key(out, "Normal", t.id == "Grinder" ? "no" : "yes");
-    key(out, "Repeat", "no");
-    out += "\n";
+    out.section(t.id);
+    out.key("Name", "THEME:" + std::string(t.id));
+    out.key("Sound", std::string(t.file.substr(0, t.file.find('.'))));
+    out.key("Normal", t.id == "Grinder" ? "no" : "yes");
+    out.key("Repeat", "no");
+    out.raw("");
   }
-  return out;
+  return out.text();
 }
 
 std::string eva_ini() {
-  std::string out = "; Announcements of the synthetic test game.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Announcements of the synthetic test game.").raw("");
   append_lines(out, "[DialogList];1=EVA_UnitReady;2=EVA_LowPower;;"
                     "[EVA_UnitReady];Allied=ready;Russian=ready;Drem=ready;Priority=NORMAL;Type=QUEUE;;"
                     "[EVA_LowPower];Allied=lowpwr;Russian=lowpwr;Drem=lowpwr;Priority=IMPORTANT;Type=INTERRUPT;");
-  return out;
+  return out.text();
 }
 
 std::string modes_ini() {
-  std::string out = "; Game modes of the synthetic test game.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Game modes of the synthetic test game.").raw("");
   append_lines(out, "[Battle];1=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard,yes;");
-  return out;
+  return out.text();
 }
 
 std::string battle_mode_ini() {
-  std::string out = "; Rules overlay of the battle mode.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Rules overlay of the battle mode.").raw("");
   append_lines(out, "[MultiplayerDialogSettings];AlliesAllowed=yes;AllyChangeAllowed=yes;MustAlly=no;");
-  return out;
+  return out.text();
 }
 
 std::string keyboard_ini() {
   // Virtual-key codes; 256 adds Shift, 512 Ctrl, 1024 Alt.
-  std::string out;
+  qv7fixtures::IniWriter out;
   append_lines(out, "[Hotkey];Options=27;CenterBase=72;DeployObject=68;GuardObject=71;StopObject=83;"
                     "ScatterObject=88;ToggleRepair=75;ToggleSell=76;NextObject=78;PreviousObject=334;"
                     "TypeSelect=84;StructureTab=81;DefenseTab=87;InfantryTab=69;UnitTab=82;"
                     "PlaceBeacon=66;ScreenCapture=512;TeamSelect_1=49;TeamCreate_1=561;View1=112;SetView1=624;");
-  return out;
+  return out.text();
 }
 
 std::string map_list_pkt() {
-  std::string out;
+  qv7fixtures::IniWriter out;
   append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;;"
                     "[XMP31S2];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
                     "[TWINFORD];Description=MAP:Twinford;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;");
-  return out;
+  return out.text();
 }
 
 std::string credits_txt() {

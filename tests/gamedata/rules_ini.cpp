@@ -9,13 +9,12 @@ namespace qv7gamedata {
 
 namespace {
 
-std::string list_of(Kind kind) {
-  std::string out;
+void list_of(qv7fixtures::IniWriter& out, std::string_view name, Kind kind) {
+  out.section(name);
   int n = 0;
   for (const TypeDef& t : types())
-    if (t.kind == kind || (kind == Kind::Vehicle && t.kind == Kind::Ship))
-      key(out, std::to_string(++n), t.id);
-  return out;
+    if (t.kind == kind || (kind == Kind::Vehicle && t.kind == Kind::Ship)) out.key(std::to_string(++n), t.id);
+  out.raw("");
 }
 
 // The countries allowed to own a type of `side` (-1: every country).
@@ -33,8 +32,8 @@ std::string first_of_each_side(std::string_view concord, std::string_view pact) 
   return std::string(concord) + "," + std::string(pact);
 }
 
-void general(std::string& out) {
-  section(out, "General");
+void general(qv7fixtures::IniWriter& out) {
+  out.section("General");
   append_lines(out,
                "BuildSpeed=.7;RefundPercent=50%;RepairPercent=20%;RepairStep=8;RepairRate=.016;"
                "GrowthRate=5;Money=10000;"
@@ -43,71 +42,71 @@ void general(std::string& out) {
                "BaseUnit=CMCV,VMCV;HarvesterUnit=HAUL;Engineer=ENGI;"
                "AlliedBaseDefenseCounts=2,3,4;SovietBaseDefenseCounts=2,3,4;"
                "VeteranRatio=3.0;VeteranCombat=1.1;VeteranSpeed=1.2;VeteranSight=0;VeteranArmor=1.5;VeteranROF=.8");
-  key(out, "PrerequisitePower", first_of_each_side("CPOWR", "VPOWR"));
-  key(out, "PrerequisiteBarracks", first_of_each_side("CBARR", "VBARR"));
-  key(out, "PrerequisiteProc", first_of_each_side("CREFN", "VREFN"));
-  key(out, "PrerequisiteFactory", first_of_each_side("CFACT", "VFACT"));
-  key(out, "PrerequisiteRadar", first_of_each_side("CRADR", "VRADR"));
-  key(out, "PrerequisiteTech", first_of_each_side("CTECH", "VTECH"));
-  out += "\n";
+  out.key("PrerequisitePower", first_of_each_side("CPOWR", "VPOWR"));
+  out.key("PrerequisiteBarracks", first_of_each_side("CBARR", "VBARR"));
+  out.key("PrerequisiteProc", first_of_each_side("CREFN", "VREFN"));
+  out.key("PrerequisiteFactory", first_of_each_side("CFACT", "VFACT"));
+  out.key("PrerequisiteRadar", first_of_each_side("CRADR", "VRADR"));
+  out.key("PrerequisiteTech", first_of_each_side("CTECH", "VTECH"));
+  out.raw("");
 
-  section(out, "AudioVisual");
+  out.section("AudioVisual");
   append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=.5;ConditionRed=.25;"
                     "MessageDuration=.5;FlashFrameTime=1;ShakeScreen=5");
-  out += "\n";
+  out.raw("");
 
-  section(out, "CombatDamage");
+  out.section("CombatDamage");
   append_lines(out, "BallisticScatter=1.0;HomingScatter=.5;Splatter=BOOMSM;C4Warhead=HE;"
                     "DeathWeapon=TowerGun;FlameDamage=Fire;MaxDamage=1000;MinDamage=1");
-  out += "\n";
+  out.raw("");
 
-  section(out, "MultiplayerDialogSettings");
+  out.section("MultiplayerDialogSettings");
   append_lines(out, "Money=10000;MinMoney=2500;MaxMoney=30000;MoneyIncrement=500;UnitCount=5;"
                     "TechLevel=10;GameSpeed=2;AIDifficulty=1;AIPlayers=0;Bases=yes;OreGrows=yes;Crates=no");
-  out += "\n";
+  out.raw("");
 
-  section(out, "AI");
+  out.section("AI");
   append_lines(out, "AlliedBaseDefenses=CTOWR;SovietBaseDefenses=VTOWR;BuildConst=CYARD,VYARD;"
                     "BuildPower=CPOWR,VPOWR;BuildBarracks=CBARR,VBARR;BuildRefinery=CREFN,VREFN;"
                     "BuildWeapons=CFACT,VFACT;BuildRadar=CRADR,VRADR;BuildTech=CTECH,VTECH;"
                     "BuildNavalYard=CDOCK,VDOCK;BuildDefense=CTOWR,VTOWR;MinimumAIDefensiveTeams=1,1,1;"
                     "MaximumAIDefensiveTeams=2,2,2;HarvestersPerRefinery=1,1,1;AIBaseSpacing=2");
-  out += "\n";
+  out.raw("");
 
-  section(out, "IQ");
+  out.section("IQ");
   append_lines(out, "MaxIQLevels=5;SuperWeapons=5;Production=1;GuardArea=1;RepairSell=2;AutoCrush=2;"
                     "Scatter=3;ContentScan=4;Aircraft=1;Harvester=1;SellBack=2");
-  out += "\n";
+  out.raw("");
 
-  section(out, "JumpjetControls");
+  out.section("JumpjetControls");
   append_lines(out, "TurnRate=4;Speed=14;Climb=5;CruiseHeight=500;Acceleration=2;Wobbles=.15;NoWobbles=no");
-  out += "\n";
+  out.raw("");
 }
 
-void sides_and_countries(std::string& out) {
-  section(out, "Sides");
-  for (int s = 0; s < int(sides().size()); ++s) key(out, sides()[size_t(s)].key, owners(s));
-  out += "\n";
-  section(out, "Countries");
+void sides_and_countries(qv7fixtures::IniWriter& out) {
+  out.section("Sides");
+  for (int s = 0; s < int(sides().size()); ++s) out.key(sides()[size_t(s)].key, owners(s));
+  out.raw("");
+  out.section("Countries");
   int n = 0;
-  for (const CountryDef& c : countries()) key(out, std::to_string(n++), c.id);
-  out += "\n";
-  section(out, "Colors");
+  for (const CountryDef& c : countries()) out.key(std::to_string(n++), c.id);
+  out.raw("");
+  out.section("Colors");
   append_lines(out, "Gold=38,230,250;Crimson=0,230,220;Azure=150,210,240;Jade=95,200,210;"
                     "Amber=20,240,250;Violet=190,170,210;Teal=125,220,200;Ash=0,0,170");
-  out += "\n";
+  out.raw("");
   for (const CountryDef& c : countries()) {
-    section(out, c.id);
-    key(out, "UIName", "Name:" + std::string(c.id));
-    key(out, "Name", c.title);
-    key(out, "Suffix", c.side == 0 ? "Concord" : "Pact");
-    key(out, "Prefix", c.side == 0 ? "C" : "V");
-    key(out, "Color", c.colour);
-    key(out, "Side", sides()[size_t(c.side)].key);
-    key(out, "Multiplay", "yes");
-    key(out, "MultiplayPassive", "no");
-    key(out, "SmartAI", "yes");
-    out += "\n";
+    out.section(c.id);
+    out.key("UIName", "Name:" + std::string(c.id));
+    out.key("Name", c.title);
+    out.key("Suffix", c.side == 0 ? "Concord" : "Pact");
+    out.key("Prefix", c.side == 0 ? "C" : "V");
+    out.key("Color", c.colour);
+    out.key("Side", sides()[size_t(c.side)].key);
+    out.key("Multiplay", "yes");
+    out.key("MultiplayPassive", "no");
+    out.key("SmartAI", "yes");
+    out.raw("");
   }
 }
 
@@ -119,71 +118,71 @@ std::string_view voice_prefix(Kind kind) {
   }
 }
 
-void type_section(std::string& out, const TypeDef& t) {
-  section(out, t.id);
-  key(out, "UIName", "Name:" + std::string(t.id));
-  key(out, "Name", t.title);
-  key(out, "Cost", t.cost);
-  key(out, "Strength", t.strength);
-  key(out, "Sight", t.sight);
-  key(out, "TechLevel", t.tech_level);
-  key(out, "Armor", t.armor);
-  key(out, "Owner", owners(t.side));
-  if (!t.primary.empty()) key(out, "Primary", t.primary);
-  if (!t.prerequisite.empty()) key(out, "Prerequisite", t.prerequisite);
+void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
+  out.section(t.id);
+  out.key("UIName", "Name:" + std::string(t.id));
+  out.key("Name", t.title);
+  out.key("Cost", t.cost);
+  out.key("Strength", t.strength);
+  out.key("Sight", t.sight);
+  out.key("TechLevel", t.tech_level);
+  out.key("Armor", t.armor);
+  out.key("Owner", owners(t.side));
+  if (!t.primary.empty()) out.key("Primary", t.primary);
+  if (!t.prerequisite.empty()) out.key("Prerequisite", t.prerequisite);
   if (t.kind == Kind::Building) {
-    key(out, "Power", t.power);
-    key(out, "Adjacent", 3);
-    key(out, "Explosion", "BOOMLG,BOOMSM");
-    key(out, "DieSound", "BuildingDie");
-    key(out, "Capturable", "yes");
-    key(out, "Repairable", "yes");
+    out.key("Power", t.power);
+    out.key("Adjacent", 3);
+    out.key("Explosion", "BOOMLG,BOOMSM");
+    out.key("DieSound", "BuildingDie");
+    out.key("Capturable", "yes");
+    out.key("Repairable", "yes");
   } else {
-    key(out, "Speed", t.speed);
-    key(out, "Explosion", t.kind == Kind::Infantry ? "" : "BOOMSM");
+    out.key("Speed", t.speed);
+    out.key("Explosion", t.kind == Kind::Infantry ? "" : "BOOMSM");
     const std::string v(voice_prefix(t.kind));
-    key(out, "VoiceSelect", v + "Select");
-    key(out, "VoiceMove", v + "Move");
-    key(out, "VoiceAttack", v + "Attack");
-    key(out, "DieSound", v + "Die");
-    key(out, "Points", t.cost / 50);
+    out.key("VoiceSelect", v + "Select");
+    out.key("VoiceMove", v + "Move");
+    out.key("VoiceAttack", v + "Attack");
+    out.key("DieSound", v + "Die");
+    out.key("Points", t.cost / 50);
   }
   append_lines(out, t.extra);
-  out += "\n";
+  out.raw("");
 }
 
-void weapons_and_warheads(std::string& out) {
+void weapons_and_warheads(qv7fixtures::IniWriter& out) {
   for (const WeaponDef& w : weapons()) {
-    section(out, w.id);
-    key(out, "Damage", w.damage);
-    key(out, "ROF", w.rof);
+    out.section(w.id);
+    out.key("Damage", w.damage);
+    out.key("ROF", w.rof);
     char range[32];
     std::snprintf(range, sizeof range, "%g", w.range);
-    key(out, "Range", range);
-    key(out, "Projectile", w.projectile);
-    key(out, "Warhead", w.warhead);
-    key(out, "Speed", w.speed);
-    if (!w.report.empty()) key(out, "Report", w.report);
-    out += "\n";
+    out.key("Range", range);
+    out.key("Projectile", w.projectile);
+    out.key("Warhead", w.warhead);
+    out.key("Speed", w.speed);
+    if (!w.report.empty()) out.key("Report", w.report);
+    out.raw("");
   }
   for (const WarheadDef& w : warheads()) {
-    section(out, w.id);
-    key(out, "Verses", w.verses);
-    key(out, "InfDeath", w.id == "Fire" ? 4 : w.id == "HE" ? 2 : 1);
-    key(out, "CellSpread", w.id == "HE" ? ".5" : "0");
-    key(out, "PercentAtMax", "1");
-    key(out, "Wall", w.id == "HE" || w.id == "AP" ? "yes" : "no");
-    key(out, "Wood", w.id == "Fire" ? "yes" : "no");
-    out += "\n";
+    out.section(w.id);
+    out.key("Verses", w.verses);
+    out.key("InfDeath", w.id == "Fire" ? 4 : w.id == "HE" ? 2 : 1);
+    out.key("CellSpread", w.id == "HE" ? ".5" : "0");
+    out.key("PercentAtMax", "1");
+    out.key("Wall", w.id == "HE" || w.id == "AP" ? "yes" : "no");
+    out.key("Wood", w.id == "Fire" ? "yes" : "no");
+    out.raw("");
   }
   append_lines(out, "[Invisible];Inviso=yes;Image=none;;"
                     "[Shell];Arcing=no;Image=SHELL;ROT=0;;"
                     "[Dart];ROT=12;Image=DART;SubjectToCliffs=no;;"
                     "[Torp];ROT=6;Image=none;Level=yes;SubjectToWalls=no;");
-  out += "\n";
+  out.raw("");
 }
 
-void land_and_overlays(std::string& out) {
+void land_and_overlays(qv7fixtures::IniWriter& out) {
   // The land types, with whether structures may be placed on them.
   append_lines(out, "[Clear];Buildable=yes;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
                     "[Road];Buildable=yes;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
@@ -197,40 +196,37 @@ void land_and_overlays(std::string& out) {
                     "[Railroad];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
                     "[Tunnel];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
                     "[Weeds];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;");
-  out += "\n";
-  section(out, "OverlayTypes");
+  out.raw("");
+  out.section("OverlayTypes");
   int n = 0;
-  for (const OverlayDef& o : overlays()) key(out, std::to_string(n++), o.id);
-  out += "\n";
+  for (const OverlayDef& o : overlays()) out.key(std::to_string(n++), o.id);
+  out.raw("");
   for (const OverlayDef& o : overlays()) {
     if (o.extra.empty()) continue;
-    section(out, o.id);
+    out.section(o.id);
     append_lines(out, o.extra);
-    out += "\n";
+    out.raw("");
   }
 }
 
 }  // namespace
 
 std::string rules_ini() {
-  std::string out = "; Rules of the synthetic test game: two sides, a handful of every kind of unit.\n\n";
+  qv7fixtures::IniWriter out;
+  out.comment("Rules of the synthetic test game: two sides, a handful of every kind of unit.").raw("");
   general(out);
   sides_and_countries(out);
-  section(out, "InfantryTypes");
-  out += list_of(Kind::Infantry) + "\n";
-  section(out, "VehicleTypes");
-  out += list_of(Kind::Vehicle) + "\n";
-  section(out, "AircraftTypes");
-  out += list_of(Kind::Aircraft) + "\n";
-  section(out, "BuildingTypes");
-  out += list_of(Kind::Building) + "\n";
+  list_of(out, "InfantryTypes", Kind::Infantry);
+  list_of(out, "VehicleTypes", Kind::Vehicle);
+  list_of(out, "AircraftTypes", Kind::Aircraft);
+  list_of(out, "BuildingTypes", Kind::Building);
   for (const TypeDef& t : types()) type_section(out, t);
   weapons_and_warheads(out);
   land_and_overlays(out);
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
                     "[BOOMLG];Image=BOOMLG;Report=BuildingDie;");
-  return out;
+  return out.text();
 }
 
 }  // namespace qv7gamedata

@@ -1,0 +1,122 @@
+// The synthetic game's INI files read back through the project's INI reader and its rules and
+// art views, checked against the roster they were made from.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "assets/art.h"
+#include "assets/ini.h"
+#include "assets/rules.h"
+#include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/roster.h"
+#include "tests/gamedata/sound_list.h"
+
+namespace {
+
+using namespace qv7gamedata;
+
+class GameIni : public ::testing::Test {
+ protected:
+  GameIni()
+      : rules_ini_(qv7assets::Ini::parse(rules_ini())),
+        art_ini_(qv7assets::Ini::parse(art_ini())),
+        rules_(qv7assets::Rules::load(rules_ini_)),
+        art_(qv7assets::Art::load(art_ini_)) {}
+
+  qv7assets::Ini rules_ini_;
+  qv7assets::Ini art_ini_;
+  qv7assets::Rules rules_;
+  qv7assets::Art art_;
+};
+
+TEST_F(GameIni, EveryTypeReadsBackFromRulesAndArt) {
+  for (const TypeDef& t : types()) {
+    SCOPED_TRACE(std::string(t.id));
+    EXPECT_EQ(rules_.cost(t.id), t.cost);
+    EXPECT_EQ(rules_.strength(t.id), t.strength);
+    EXPECT_EQ(rules_.sight(t.id), t.sight);
+    EXPECT_EQ(rules_.armor(t.id), t.armor);
+    EXPECT_EQ(rules_.primary(t.id), t.primary);
+    EXPECT_EQ(rules_.is_infantry(t.id), t.kind == Kind::Infantry);
+    EXPECT_EQ(rules_.is_vehicle(t.id), t.kind == Kind::Vehicle || t.kind == Kind::Ship);
+    std::string cameo(t.id);
+    EXPECT_EQ(art_.cameo(t.id), cameo + "ICON");
+    if (t.kind == Kind::Building) {
+      int w = 0, h = 0;
+      art_.foundation(t.id, w, h);
+      EXPECT_EQ(w, t.foundation_w);
+      EXPECT_EQ(h, t.foundation_h);
+      EXPECT_EQ(rules_.power(t.id), t.power);
+      EXPECT_EQ(art_.buildup(t.id), cameo + "MK");
+    } else {
+      EXPECT_EQ(rules_.speed(t.id), t.speed);
+      EXPECT_EQ(art_.voxel(t.id), t.kind != Kind::Infantry);
+    }
+  }
+}
+
+TEST_F(GameIni, WeaponsAndWarheadsAreComplete) {
+  for (const TypeDef& t : types()) {
+    if (t.primary.empty()) continue;
+    const std::string warhead = rules_.weapon_warhead(t.primary);
+    EXPECT_FALSE(warhead.empty()) << t.primary;
+    EXPECT_GT(rules_.weapon_damage(t.primary), 0) << t.primary;
+    EXPECT_EQ(rules_.verses(warhead).size(), armours().size()) << warhead;
+  }
+}
+
+TEST_F(GameIni, EconomyAndBaseKeys) {
+  EXPECT_TRUE(rules_.is_construction_yard("CYARD"));
+  EXPECT_TRUE(rules_.is_construction_yard("VYARD"));
+  EXPECT_TRUE(rules_.harvester("HAUL"));
+  EXPECT_EQ(rules_.free_unit("CREFN"), "HAUL");
+  EXPECT_TRUE(rules_.has_turret("LYNX"));
+  EXPECT_TRUE(rules_.is_buildcat_combat("CTOWR"));
+  EXPECT_EQ(rules_.mp_money(), 10000);
+  for (const char* group : {"Power", "Barracks", "Proc", "Factory", "Radar", "Tech"})
+    EXPECT_EQ(rules_.prerequisite_group(group).size(), 2u) << group;
+  // Every prerequisite names a building or a group.
+  for (const TypeDef& t : types())
+    for (const std::string& p : rules_.prerequisite(t.id)) {
+      const bool group = p == "POWER" || p == "BARRACKS" || p == "PROC" || p == "FACTORY" || p == "RADAR" || p == "TECH";
+      EXPECT_TRUE(group || rules_ini_.has(p)) << t.id << " needs " << p;
+    }
+}
+
+TEST_F(GameIni, SidesListTheirCountries) {
+  for (const CountryDef& c : countries()) {
+    const std::string side_list = rules_ini_.get("Sides", sides()[size_t(c.side)].key);
+    EXPECT_NE(side_list.find(c.id), std::string::npos) << c.id;
+    EXPECT_EQ(rules_ini_.get(c.id, "Side"), sides()[size_t(c.side)].key);
+  }
+}
+
+TEST_F(GameIni, OverlayIdsPutBridgesAndOreWhereTheEngineLooks) {
+  const auto lines = rules_ini_.section("OverlayTypes");
+  std::vector<std::string> names;
+  for (const auto& e : lines) names.emplace_back(e.second);
+  ASSERT_GE(names.size(), size_t(kOreFirst + kOreKinds));
+  EXPECT_EQ(names[kLowBridgeFirst], "PLANKS00");
+  EXPECT_EQ(names[kLowBridgeFirst + 27], "PLANKS27");
+  for (int k = 0; k < kOreKinds; ++k) {
+    EXPECT_EQ(rules_ini_.get(names[size_t(kOreFirst + k)], "Veviziri"), "yes");
+    EXPECT_GT(rules_.value(names[size_t(kOreFirst + k)]), 0);
+  }
+}
+
+TEST(GameIniFiles, SoundEventsAndThemesHaveSections) {
+  const qv7assets::Ini sounds = qv7assets::Ini::parse(sound_ini());
+  for (const SoundDef& s : sound_defs()) EXPECT_EQ(sounds.get(s.event, "Sounds"), s.clip) << s.event;
+  const qv7assets::Ini themes = qv7assets::Ini::parse(theme_ini());
+  EXPECT_EQ(themes.section("Themes").size(), theme_defs().size());
+  EXPECT_EQ(themes.get("Grinder", "Sound"), "grinder");
+  const qv7assets::Ini modes = qv7assets::Ini::parse(modes_ini());
+  EXPECT_NE(modes.get("Battle", "1").find("MPBattleMD.ini"), std::string::npos);
+  const qv7assets::Ini keys = qv7assets::Ini::parse(keyboard_ini());
+  EXPECT_EQ(keys.get_int("Hotkey", "Options"), 27);
+}
+
+}  // namespace
