@@ -1,11 +1,24 @@
 // Shroud, fog of war and the playfield; house combat modifiers and legal targets.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/world/om.h"
 #include "engine/world/visibility.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
+
+namespace {
+// Exact integer square root: the float estimate is corrected in integers, so every machine
+// gets the same answer.
+long long isqrt(long long v) {
+  auto s = static_cast<long long>(std::sqrt(static_cast<double>(v)));
+  while (s > 0 && s * s > v) --s;
+  while ((s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+}  // namespace
 
 int reveal_disc(std::vector<std::uint8_t>& explored, std::vector<std::uint8_t>& visible, int w,
                 int h, int x, int y, int radius) {
@@ -20,19 +33,22 @@ int reveal_disc(std::vector<std::uint8_t>& explored, std::vector<std::uint8_t>& 
   const long long x0 = std::max<long long>(static_cast<long long>(x) - r, 0);
   const long long x1 = std::min<long long>(static_cast<long long>(x) + r, w - 1);
   int marked = 0;
+  auto mark_row = [&](long long cy, long long half) {
+    if (cy < y0 || cy > y1) return;
+    const long long a = std::max(x0, static_cast<long long>(x) - half);
+    const long long b = std::min(x1, static_cast<long long>(x) + half);
+    if (a > b) return;
+    const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(a);
+    const auto len = static_cast<std::size_t>(b - a + 1);
+    std::memset(explored.data() + at, 1, len);
+    std::memset(visible.data() + at, 1, len);
+    marked += static_cast<int>(len);
+  };
   for (long long cy = y0; cy <= y1; ++cy) {
     const long long dy = cy - y;
     const long long rest = r2 - dy * dy;
-    if (rest < 0) continue;
-    std::uint8_t* e = explored.data() + cy * w;
-    std::uint8_t* v = visible.data() + cy * w;
-    for (long long cx = x0; cx <= x1; ++cx) {
-      const long long dx = cx - x;
-      if (dx * dx > rest) continue;
-      e[cx] = 1;
-      v[cx] = 1;
-      ++marked;
-    }
+    if (rest >= 0) mark_row(cy, isqrt(rest));
   }
   return marked;
 }
@@ -47,6 +63,10 @@ void World::enable_shroud(bool on) {
 }
 
 namespace {
+void or_into(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t n) {
+  for (std::size_t c = 0; c < n; ++c) dst[c] |= src[c];
+}
+
 bool house_in(const std::vector<std::vector<std::uint8_t>>& grids, int h) {
   return h >= 0 && static_cast<std::size_t>(h) < grids.size();
 }
@@ -144,9 +164,8 @@ void World::step_visibility() {
       if (k == i || static_cast<std::size_t>(k) >= copies.size() || !are_allied(k, i)) continue;
       const auto& src = copies[static_cast<std::size_t>(k)];
       if (src.empty() || src.size() != exp.size()) continue;
-      for (std::size_t c = 0; c < src.size(); ++c) exp[c] |= src[c];
-      if (!vis.empty() && vis.size() == src.size())
-        for (std::size_t c = 0; c < src.size(); ++c) vis[c] |= src[c];
+      or_into(exp.data(), src.data(), src.size());
+      if (!vis.empty() && vis.size() == src.size()) or_into(vis.data(), src.data(), src.size());
     }
   }
 }

@@ -21,6 +21,8 @@ TEST(RevealDisc, CountsAndClips) {
   std::vector<std::uint8_t> small(5, 0);
   EXPECT_EQ(reveal_disc(small, v2, 10, 10, 0, 0, 2), 0);
   EXPECT_EQ(reveal_disc(e2, v2, 10, 10, -50, 3, 2), 0);
+  // A huge radius covers the map at once.
+  EXPECT_EQ(reveal_disc(e2, v2, 10, 10, -1000000, 5, INT32_MAX), 100);
 }
 
 class Shroud : public ::testing::Test {
