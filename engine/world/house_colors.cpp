@@ -11,9 +11,6 @@ std::vector<Hsv>& extra_schemes() {
   return schemes;
 }
 
-// A base that is not a whole palette is returned as it is: there is no ramp to rewrite.
-bool has_ramp(const PaletteBytes& p) { return p.size() >= kPaletteBytes; }
-
 int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 int ramp_index(int i, double step, double start, int fixed_first, int offset) {
@@ -25,22 +22,21 @@ int ramp_index(int i, double step, double start, int fixed_first, int offset) {
 
 }  // namespace
 
-PaletteBytes pal_for_house(const PaletteBytes& base, int house) {
-  PaletteBytes out = base;
-  if (house == 1 || !has_ramp(out)) return out;
+Palette pal_for_house(const Palette& base, int house) {
+  Palette out = base;
+  if (house == 1) return out;
   for (int e = kRampFirst; e < kRampFirst + kRampLength; ++e) {
-    std::uint8_t* c = &out[static_cast<std::size_t>(e) * 4];
-    const int g = (c[0] + c[1] + c[2]) / 3;
-    c[0] = static_cast<std::uint8_t>((2 * g) / 5);
-    c[1] = static_cast<std::uint8_t>((3 * g) / 5);
-    c[2] = static_cast<std::uint8_t>(g);
+    Palette::Color& c = out[static_cast<std::size_t>(e)];
+    const int g = (c.r + c.g + c.b) / 3;
+    c.r = static_cast<std::uint8_t>((2 * g) / 5);
+    c.g = static_cast<std::uint8_t>((3 * g) / 5);
+    c.b = static_cast<std::uint8_t>(g);
   }
   return out;
 }
 
-PaletteBytes pal_for_hsv(const PaletteBytes& base, int hue, int sat, int val) {
-  PaletteBytes out = base;
-  if (!has_ramp(out)) return out;
+Palette pal_for_hsv(const Palette& base, int hue, int sat, int val) {
+  Palette out = base;
   const int h = clamp255(hue);
   const int d = h * 6;
   const int sector = d / 255;
@@ -65,15 +61,15 @@ PaletteBytes pal_for_hsv(const PaletteBytes& base, int hue, int sat, int val) {
       case 5: r = v, g = P, b = Q; break;
       default: break;  // sectors 0 and 6
     }
-    std::uint8_t* c = &out[static_cast<std::size_t>(kRampFirst + i) * 4];
-    c[0] = static_cast<std::uint8_t>(r);
-    c[1] = static_cast<std::uint8_t>(g);
-    c[2] = static_cast<std::uint8_t>(b);
+    Palette::Color& c = out[static_cast<std::size_t>(kRampFirst + i)];
+    c.r = static_cast<std::uint8_t>(r);
+    c.g = static_cast<std::uint8_t>(g);
+    c.b = static_cast<std::uint8_t>(b);
   }
   return out;
 }
 
-PaletteBytes pal_for_color(const PaletteBytes& base, int color) {
+Palette pal_for_color(const Palette& base, int color) {
   if (color >= 0 && color < static_cast<int>(kHsv.size())) {
     const Hsv& s = kHsv[static_cast<std::size_t>(color)];
     return pal_for_hsv(base, s.hue, s.sat, s.val);
@@ -92,8 +88,7 @@ void set_color_schemes(const std::vector<Hsv>& schemes) { extra_schemes() = sche
 
 int color_scheme_count() { return static_cast<int>(extra_schemes().size()); }
 
-std::vector<std::uint8_t> World::house_palette(const std::vector<std::uint8_t>& base,
-                                               int house) const {
+Palette World::house_palette(const Palette& base, int house) const {
   if (houses_configured_) return pal_for_color(base, has_house_record(house) ? house_color(house) : 2);
   return pal_for_house(base, house);
 }

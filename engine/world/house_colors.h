@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/pal.h"
+
 namespace qv7engine {
 
-// 256 entries of red, green, blue, alpha.
-inline constexpr std::size_t kPaletteBytes = 1024;
 inline constexpr int kRampFirst = 16;
 inline constexpr int kRampLength = 16;
 
@@ -30,11 +30,11 @@ inline constexpr std::array<Hsv, 8> kHsv = {{
     {81, 200, 210},
 }};
 
-using PaletteBytes = std::vector<std::uint8_t>;
+using qv7assets::Palette;
 
-PaletteBytes pal_for_house(const PaletteBytes& base, int house);
-PaletteBytes pal_for_hsv(const PaletteBytes& base, int hue, int sat, int val);
-PaletteBytes pal_for_color(const PaletteBytes& base, int color);
+Palette pal_for_house(const Palette& base, int house);
+Palette pal_for_hsv(const Palette& base, int hue, int sat, int val);
+Palette pal_for_color(const Palette& base, int color);
 void set_color_schemes(const std::vector<Hsv>& schemes);
 int color_scheme_count();
 

@@ -30,6 +30,7 @@
 
 namespace qv7assets {
 struct MapFile;
+struct Palette;
 struct MapCell;
 }  // namespace qv7assets
 
@@ -145,8 +146,7 @@ class World {
   void enable_player_economy(int house, double credits);
 
   // ---- House colours --------------------------------------------------------------------
-  // Palettes are 256 entries of red, green, blue, alpha.
-  std::vector<std::uint8_t> house_palette(const std::vector<std::uint8_t>& base, int house) const;
+  qv7assets::Palette house_palette(const qv7assets::Palette& base, int house) const;
 
   // ---- Shroud, fog and playfield --------------------------------------------------------
   void enable_shroud(bool on);

@@ -10,15 +10,21 @@
 namespace qv7engine {
 namespace {
 
-PaletteBytes base_palette() {
-  PaletteBytes p(kPaletteBytes);
-  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  for (int e = 16; e < 32; ++e) {
-    p[static_cast<std::size_t>(e) * 4 + 0] = 255;
-    p[static_cast<std::size_t>(e) * 4 + 1] = 255;
-    p[static_cast<std::size_t>(e) * 4 + 2] = 255;
+Palette base_palette() {
+  Palette p;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i * 7 + 3);
+    p[i] = {v, static_cast<std::uint8_t>(v + 1), static_cast<std::uint8_t>(v + 2),
+            static_cast<std::uint8_t>(v + 3)};
   }
+  for (int e = 16; e < 32; ++e) p[static_cast<std::size_t>(e)] = {255, 255, 255, 9};
   return p;
+}
+
+bool same(const Palette& a, const Palette& b) {
+  for (std::size_t i = 0; i < 256; ++i)
+    if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a) return false;
+  return true;
 }
 
 using Rgb = std::array<int, 3>;
@@ -35,43 +41,44 @@ const Rgb kRamps[8][16] = {
     {{94, 205, 82}, {83, 190, 72}, {76, 183, 65}, {69, 174, 58}, {62, 163, 51}, {56, 152, 45}, {49, 140, 40}, {43, 127, 34}, {37, 113, 29}, {31, 98, 24}, {26, 83, 19}, {20, 67, 15}, {14, 50, 11}, {9, 33, 7}, {5, 17, 3}, {0, 0, 0}},
 };
 
-Rgb entry(const PaletteBytes& p, int e) {
-  const std::size_t k = static_cast<std::size_t>(e) * 4;
-  return {p[k], p[k + 1], p[k + 2]};
+Rgb entry(const Palette& p, int e) {
+  const auto& c = p[static_cast<std::size_t>(e)];
+  return {c.r, c.g, c.b};
 }
 
-bool outside_ramp_unchanged(const PaletteBytes& a, const PaletteBytes& b) {
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) {
-    const bool ramp = i >= 64 && i < 128 && i % 4 != 3;
-    if (!ramp && a[i] != b[i]) return false;
+bool outside_ramp_unchanged(const Palette& a, const Palette& b) {
+  for (std::size_t i = 0; i < 256; ++i) {
+    if (a[i].a != b[i].a) return false;
+    if (i >= 16 && i < 32) continue;
+    if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
   }
   return true;
 }
 
 TEST(HouseColors, BuiltInRamps) {
-  const PaletteBytes base = base_palette();
+  const Palette base = base_palette();
   for (int c = 0; c < 8; ++c) {
-    const PaletteBytes p = pal_for_color(base, c);
+    const Palette p = pal_for_color(base, c);
     ASSERT_TRUE(outside_ramp_unchanged(base, p)) << c;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(entry(p, 16 + i), kRamps[c][i]) << c << " " << i;
   }
 }
 
 TEST(HouseColors, GreyBlueRampAndHouseOne) {
-  const PaletteBytes base = base_palette();
-  EXPECT_EQ(pal_for_house(base, 1), base);
-  const PaletteBytes p = pal_for_house(base, 0);
+  const Palette base = base_palette();
+  EXPECT_TRUE(same(pal_for_house(base, 1), base));
+  const Palette p = pal_for_house(base, 0);
   EXPECT_EQ(entry(p, 16), (Rgb{102, 153, 255}));
   EXPECT_EQ(entry(p, 15), entry(base, 15));
   EXPECT_TRUE(outside_ramp_unchanged(base, p));
 }
 
 TEST(HouseColors, EdgesOfTheHsvRamp) {
-  const PaletteBytes base = base_palette();
-  EXPECT_EQ(pal_for_color(base, 8), base);
-  EXPECT_EQ(pal_for_color(base, -1), base);
-  EXPECT_EQ(pal_for_hsv(base, 255, 200, 255), pal_for_hsv(base, 0, 200, 255));
-  const PaletteBytes grey = pal_for_hsv(base, 100, 0, 255);
+  const Palette base = base_palette();
+  EXPECT_TRUE(same(pal_for_color(base, 8), base));
+  EXPECT_TRUE(same(pal_for_color(base, -1), base));
+  EXPECT_TRUE(same(pal_for_hsv(base, 255, 200, 255), pal_for_hsv(base, 0, 200, 255)));
+  const Palette grey = pal_for_hsv(base, 100, 0, 255);
   for (int i = 16; i < 32; ++i) {
     const Rgb c = entry(grey, i);
     EXPECT_EQ(c[0], c[1]);
@@ -79,7 +86,7 @@ TEST(HouseColors, EdgesOfTheHsvRamp) {
   }
   set_color_schemes({{0, 230, 255}});
   EXPECT_EQ(color_scheme_count(), 1);
-  EXPECT_EQ(pal_for_color(base, 8), pal_for_color(base, 1));
+  EXPECT_TRUE(same(pal_for_color(base, 8), pal_for_color(base, 1)));
   set_color_schemes({});
   EXPECT_EQ(color_scheme_count(), 0);
 }
@@ -87,11 +94,11 @@ TEST(HouseColors, EdgesOfTheHsvRamp) {
 TEST(HouseColors, WorldPalette) {
   const auto map = testing::flat_map(2, 2);
   World w(map);
-  const PaletteBytes base = base_palette();
-  EXPECT_EQ(w.house_palette(base, 0), pal_for_house(base, 0));
+  const Palette base = base_palette();
+  EXPECT_TRUE(same(w.house_palette(base, 0), pal_for_house(base, 0)));
   w.set_house(0, HouseRec{0, 5, "", 0, true, false});
-  EXPECT_EQ(w.house_palette(base, 0), pal_for_color(base, 5));
-  EXPECT_EQ(w.house_palette(base, 40), pal_for_color(base, 2));
+  EXPECT_TRUE(same(w.house_palette(base, 0), pal_for_color(base, 5)));
+  EXPECT_TRUE(same(w.house_palette(base, 40), pal_for_color(base, 2)));
 }
 
 }  // namespace
