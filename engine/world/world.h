@@ -96,6 +96,10 @@ class World {
   bool on_map(int x, int y) const { return x >= 0 && y >= 0 && x < grid_w_ && y < grid_h_; }
   int cell_level(int x, int y) const;
 
+  // ---- Feature switches ----------------------------------------------------------------
+  void enable_projectiles(const ProjectileRules& rules);
+  void register_ability_profile(const std::string& name, const AbilityProfile& profile);
+
   // ---- Units and buildings --------------------------------------------------------------
   Unit& add_unit(int x, int y, const std::string& image, int frame);
   Unit& add_combat_unit(int x, int y, int owner, const UnitCombat& profile);

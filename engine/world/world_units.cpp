@@ -308,6 +308,16 @@ void World::refresh_building_types(const std::vector<BuildingTypeDef>& types) {
   if (!types_.empty()) types_ = types;
 }
 
+void World::enable_projectiles(const ProjectileRules& rules) {
+  proj_rules_ = rules;
+  projectiles_enabled_ = true;
+}
+
+void World::register_ability_profile(const std::string& name, const AbilityProfile& profile) {
+  ability_profiles_[name] = profile;
+  abilities_any_ = true;
+}
+
 void World::set_anim(const std::string& image, const UnitAnimSeq& seq) { anims_[image] = seq; }
 
 }  // namespace qv7engine

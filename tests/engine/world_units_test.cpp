@@ -183,6 +183,24 @@ TEST(AddBuilding, FoundationAndLookup) {
   EXPECT_EQ(w.building_at_cell(1, 1), -1);
 }
 
+TEST(FeatureSwitches, ProjectilesAndAbilityProfiles) {
+  const auto map = testing::flat_map(4, 4);
+  World w(map);
+  ProjectileRules rules;
+  rules.gravity = 9.0;
+  w.enable_projectiles(rules);
+  EXPECT_TRUE(w.projectiles_enabled_);
+  EXPECT_EQ(w.proj_rules_.gravity, 9.0);
+  AbilityProfile c4;
+  c4.ability_ranged = true;
+  w.register_ability_profile("SEAL", c4);
+  EXPECT_TRUE(w.abilities_any_);
+  UnitCombat p;
+  p.image = "SEAL";
+  EXPECT_TRUE(w.add_combat_unit(1, 1, 0, p).ability.ability_ranged);
+  EXPECT_TRUE(w.units_[0].ability_bound);
+}
+
 TEST(AddBuilding, EdgeFoundationWritesOnlyInsideTheMap) {
   const auto map = testing::flat_map(4, 4);
   World w(map);
