@@ -10,8 +10,10 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
 #include "tests/gamedata/roster.h"
+#include "tests/gamedata/sounds.h"
 #include "tests/gamedata/sprites.h"
 #include "tests/gamedata/strings.h"
+#include "tests/gamedata/terrain.h"
 #include "tests/gamedata/voxels.h"
 
 namespace qv7gamedata {
@@ -52,6 +54,7 @@ Members cache_archive() {
 // The base game's own INI files, the voxel lighting, the HUD font and the menu pictures.
 Members local_archive() {
   Members m;
+  add_text(m, "temperat.ini", theater_ini());
   add_text(m, "theme.ini", theme_ini());
   add_text(m, "credits.txt", credits_txt());
   add(m, "voxels.vpl", voxel_lighting());
@@ -103,6 +106,12 @@ Members theater_archive() {
   return m;
 }
 
+Members tile_archive() {
+  Members m;
+  add_all(m, theater_tiles());
+  return m;
+}
+
 Members cameo_archive() {
   Members m;
   for (const TypeDef& t : types()) add(m, lower(t.id) + "icon.shp", cameo_shp(t));
@@ -117,6 +126,7 @@ std::vector<uint8_t> main_archive() {
   m.push_back(archive("sidec01.mix", sidebar_archive(0)));
   m.push_back(archive("sidec02.mix", sidebar_archive(1)));
   m.push_back(archive("tarrock.mix", unit_sprite_archive()));
+  m.push_back(archive("isotemp.mix", tile_archive()));
   m.push_back(archive("temperat.mix", theater_archive()));
   m.push_back(archive("generic.mix", {}));
   return qv7fixtures::write_mix(m);
@@ -147,7 +157,33 @@ std::vector<uint8_t> language_archive() {
   Members m;
   add(m, "qv7.csf", base_strings());
   m.push_back(archive("cameo.mix", cameo_archive()));
-  m.push_back(archive("audio.mix", {}));
+  SoundBank bank = sound_bank();
+  Members audio;
+  add(audio, "audio.idx", std::move(bank.idx));
+  add(audio, "audio.bag", std::move(bank.bag));
+  m.push_back(archive("audio.mix", audio));
+  return qv7fixtures::write_mix(m);
+}
+
+// The music. The menu plays "grinder.wav" from the base theme archive.
+std::vector<uint8_t> theme_archive() {
+  Members m;
+  add_all(m, theme_files());
+  return qv7fixtures::write_mix(m);
+}
+
+// The expansion's campaign maps: the default map of a skirmish without a chosen map.
+std::vector<uint8_t> campaign_map_archive() {
+  Members m;
+  add_text(m, "sov07tmd.map", default_map("Four Corners"));
+  return qv7fixtures::write_mix(m);
+}
+
+// The multiplayer maps that the map list names.
+std::vector<uint8_t> multiplayer_map_archive() {
+  Members m;
+  add_text(m, "xmp31s2.map", default_map("Fordlands"));
+  add_text(m, "twinford.map", default_map("Twinford"));
   return qv7fixtures::write_mix(m);
 }
 
@@ -167,10 +203,10 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"qv7md.mix", expansion_archive()});
   files.push_back({"language.mix", language_archive()});
   files.push_back({"langmd.mix", expansion_language_archive()});
-  files.push_back({"theme.mix", qv7fixtures::write_mix({})});
+  files.push_back({"theme.mix", theme_archive()});
   files.push_back({"thememd.mix", qv7fixtures::write_mix({})});
-  files.push_back({"multimd.mix", qv7fixtures::write_mix({})});
-  files.push_back({"mapsmd03.mix", qv7fixtures::write_mix({})});
+  files.push_back({"multimd.mix", multiplayer_map_archive()});
+  files.push_back({"mapsmd03.mix", campaign_map_archive()});
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
   std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });

@@ -134,7 +134,7 @@ constexpr WarheadDef kWarheads[] = {
 
 std::vector<OverlayDef> make_overlays() {
   std::vector<OverlayDef> out;
-  char buf[16];
+  char buf[32];
   for (int id = 0; id < kOreFirst + kOreKinds; ++id) {
     if (id == 0) {
       out.push_back({"STONEWALL", "Wall=yes;Land=Wall;Strength=300;Armor=concrete"});

@@ -249,7 +249,7 @@ std::vector<NamedFile> sidebar_sprites(int side) {
   out.push_back(file("side2.shp", {panel(168, 48, r, 4)}));
   out.push_back(file("side3.shp", {panel(168, 48, r, 3)}));
   for (int i = 0; i < 4; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "tab%02d.shp", i);
     out.push_back(file(name, panels(3, 40, 16, r)));
   }
@@ -309,7 +309,7 @@ std::vector<NamedFile> ore_sprites() {
         c.fill_ellipse(12 + (i * 17 + k * 5) % 36, 8 + (i * 7 + k * 3) % 14, 3, 2, shade(kOre, 6 + (i + k) % 10));
       frames.push_back(std::move(c));
     }
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "tib%02d.tem", k);
     out.push_back(file(name, frames));
   }

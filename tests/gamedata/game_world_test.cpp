@@ -1,0 +1,150 @@
+// The default map, the temperate theater and the sounds of the synthetic game folder, read
+// back through the project's readers.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "assets/audio_bag.h"
+#include "assets/map.h"
+#include "assets/mix.h"
+#include "assets/theater.h"
+#include "assets/wav.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/sound_list.h"
+#include "tests/gamedata/roster.h"
+#include "tests/gamedata/terrain.h"
+
+namespace {
+
+using namespace qv7gamedata;
+
+// The folder's archives, opened from memory.
+class GameWorld : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    archives_ = new std::vector<std::pair<std::string, qv7assets::MixFile>>;
+    for (GameFile& f : build_game_folder())
+      if (f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".mix") == 0)
+        archives_->emplace_back(f.name, qv7assets::MixFile::open_bytes(std::move(f.bytes)));
+  }
+  static void TearDownTestSuite() { delete archives_; }
+
+  static const qv7assets::MixFile& archive(const std::string& name) {
+    for (const auto& [n, mix] : *archives_)
+      if (n == name) return mix;
+    throw std::runtime_error("no archive " + name);
+  }
+  static std::vector<uint8_t> read(const qv7assets::MixFile& mix, std::string_view name) {
+    const qv7assets::MixEntry* e = mix.find(name);
+    if (!e) throw std::runtime_error("missing " + std::string(name));
+    return mix.read(*e);
+  }
+  static std::string text(const qv7assets::MixFile& mix, std::string_view name) {
+    const std::vector<uint8_t> b = read(mix, name);
+    return {b.begin(), b.end()};
+  }
+
+  static std::vector<std::pair<std::string, qv7assets::MixFile>>* archives_;
+};
+std::vector<std::pair<std::string, qv7assets::MixFile>>* GameWorld::archives_ = nullptr;
+
+TEST_F(GameWorld, DefaultMapSitsAtItsEntryIdAndHasFourStarts) {
+  const qv7assets::MixFile& maps = archive("mapsmd03.mix");
+  const qv7assets::MixEntry* e = maps.find(0x133a0cb2u);
+  ASSERT_NE(e, nullptr);
+  const std::vector<uint8_t> bytes = maps.read(*e);
+  const qv7assets::MapFile map = qv7assets::MapFile::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  EXPECT_GE(map.width, 64);
+  EXPECT_GE(map.height, 64);
+  EXPECT_EQ(map.theater, "TEMPERATE");
+  const std::vector<qv7assets::MapWaypoint> starts = map.start_waypoints();
+  ASSERT_EQ(starts.size(), 4u);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(starts[size_t(s)].number, s);
+    EXPECT_EQ(starts[size_t(s)].x, kStarts[s].x);
+    EXPECT_EQ(starts[size_t(s)].y, kStarts[s].y);
+    // A start stands on open ground.
+    const qv7assets::MapCell* c = map.at(kStarts[s].x, kStarts[s].y);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->tile == kTileClear || c->tile == kTileRough) << "start " << s;
+  }
+}
+
+TEST_F(GameWorld, MapHasOreWaterBridgeCliffsRampsAndRoads) {
+  const qv7assets::MapFile map = qv7assets::MapFile::parse(text(archive("mapsmd03.mix"), "sov07tmd.map"));
+  std::set<uint32_t> tiles;
+  for (const qv7assets::MapCell& c : map.cells) tiles.insert(c.tile);
+  for (uint32_t t : {kTileClear, kTileRough, kTileWater, kTileCliff, kTileRoad, kTileShore}) EXPECT_TRUE(tiles.count(t)) << t;
+  EXPECT_TRUE(tiles.count(kTileRampFirst + 1));
+  int ore = 0, bridge = 0, wall = 0;
+  for (int y = 0; y < qv7assets::MapFile::kGridSize; ++y)
+    for (int x = 0; x < qv7assets::MapFile::kGridSize; ++x) {
+      const int o = map.overlay_at(x, y);
+      if (o >= kOreFirst && o < kOreFirst + kOreKinds) {
+        ++ore;
+        EXPECT_GE(map.overlay_data_at(x, y), 0);
+      }
+      if (o >= kLowBridgeFirst && o < kLowBridgeFirst + 28) ++bridge;
+      if (o == 0) ++wall;
+    }
+  EXPECT_GE(ore, 4 * 20);
+  EXPECT_GT(bridge, 0);
+  EXPECT_GT(wall, 0);
+}
+
+TEST_F(GameWorld, MultiplayerMapsListedAreInTheirArchive) {
+  const qv7assets::MixFile& multi = archive("multimd.mix");
+  for (const char* name : {"xmp31s2.map", "twinford.map"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(qv7assets::MapFile::parse(text(multi, name)).start_waypoints().size(), 4u);
+  }
+}
+
+TEST_F(GameWorld, EveryMapTileHasATemplateThatDecodes) {
+  const qv7assets::MixFile& main = archive("qv7.mix");
+  qv7engine::Theater theater(main.open_nested("isotemp.mix"), text(main.open_nested("local.mix"), "temperat.ini"), "tem");
+  const qv7assets::MapFile map = qv7assets::MapFile::parse(text(archive("mapsmd03.mix"), "sov07tmd.map"));
+  std::set<uint32_t> tiles;
+  for (const qv7assets::MapCell& c : map.cells) tiles.insert(c.tile);
+  for (uint32_t t : tiles) {
+    const qv7assets::TmpFile* tmp = theater.tmp_for_tile(t);
+    ASSERT_NE(tmp, nullptr) << theater.filename_for_tile(t);
+    EXPECT_NE(tmp->image_header(0), nullptr);
+  }
+  using qv7assets::LandType;
+  EXPECT_EQ(theater.land_type_of_cell(kTileWater), LandType::Water);
+  EXPECT_EQ(theater.land_type_of_cell(kTileCliff), LandType::Rock);
+  EXPECT_EQ(theater.land_type_of_cell(kTileRough), LandType::Rough);
+  EXPECT_EQ(theater.land_type_of_cell(kTileRoad), LandType::Road);
+  EXPECT_EQ(theater.land_type_of_cell(kTileShore), LandType::Beach);
+  EXPECT_EQ(theater.land_type_of_cell(kTileClear), LandType::Clear);
+  EXPECT_EQ(theater.tmp_for_tile(kTileRampFirst + 1)->image_header(0)->ramp_type, 2);
+}
+
+TEST_F(GameWorld, EverySoundClipIsInTheBag) {
+  const qv7assets::MixFile audio = archive("language.mix").open_nested("audio.mix");
+  const std::vector<uint8_t> idx_bytes = read(audio, "audio.idx");
+  const std::vector<uint8_t> bag = read(audio, "audio.bag");
+  const qv7assets::AudioIdx idx = qv7assets::AudioIdx::load(idx_bytes.data(), idx_bytes.size());
+  for (const SoundDef& s : sound_defs()) {
+    SCOPED_TRACE(std::string(s.clip));
+    const qv7assets::BagClip* clip = idx.find(s.clip);
+    ASSERT_NE(clip, nullptr);
+    qv7assets::AudioClipInfo info;
+    const std::vector<int16_t> samples = qv7assets::decode_bag_clip(bag.data(), bag.size(), *clip, info);
+    EXPECT_GE(samples.size(), size_t(22050 * s.ms / 1000));
+  }
+}
+
+TEST_F(GameWorld, MenuMusicDecodes) {
+  const std::vector<uint8_t> wav = read(archive("theme.mix"), "grinder.wav");
+  qv7assets::WavInfo info;
+  const std::vector<int16_t> samples = qv7assets::load_wav_ima(wav.data(), wav.size(), info);
+  EXPECT_EQ(info.sample_rate, 22050);
+  EXPECT_EQ(info.channels, 1);
+  EXPECT_GT(samples.size(), 22050u);
+}
+
+}  // namespace

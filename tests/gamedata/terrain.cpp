@@ -1,0 +1,185 @@
+#include "tests/gamedata/terrain.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/map.h"
+#include "tests/fixtures/map_writer.h"
+#include "tests/fixtures/tmp_writer.h"
+#include "tests/gamedata/canvas.h"
+#include "tests/gamedata/frames.h"
+#include "tests/gamedata/palettes.h"
+#include "tests/gamedata/roster.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+// Terrain type bytes of the template headers: the land type a cell of the tile has.
+constexpr uint8_t kTerrainClear = 0;
+constexpr uint8_t kTerrainRock = 7;
+constexpr uint8_t kTerrainWater = 9;
+constexpr uint8_t kTerrainBeach = 10;
+constexpr uint8_t kTerrainRoad = 11;
+constexpr uint8_t kTerrainRough = 14;
+
+struct TileSet {
+  const char* set_name;
+  const char* file;
+  int tiles;
+  const char* general_key;  // the [General] key that gives the set its kind, or null
+};
+// In tile-number order; the first tile of set n is the sum of the counts before it.
+constexpr TileSet kTileSets[] = {
+    {"Clear", "clear", 1, nullptr},      {"Rough ground", "rough", 1, "RoughTile"},
+    {"Water", "water", 1, "WaterSet"},   {"Cliffs", "cliff", 1, "CliffSet"},
+    {"Ramps", "ramp", 4, nullptr},       {"Roads", "road", 2, "PavedRoads"},
+    {"Shore", "shore", 1, "ShorePieces"},
+};
+
+// A template of one cell: the diamond filled by `paint`, with the given header bytes.
+template <typename Paint>
+std::vector<uint8_t> one_cell(uint8_t terrain, uint8_t ramp, Ramp radar, Paint paint, bool cliff_face = false) {
+  qv7fixtures::TmpSource src;
+  src.cols = 1;
+  src.rows = 1;
+  qv7fixtures::TmpCellSource cell;
+  cell.header.terrain_type = terrain;
+  cell.header.ramp_type = ramp;
+  const qv7assets::Palette pal = terrain_palette();
+  const auto& rc = pal[shade(radar, 9)];
+  const uint8_t rgb[3] = {rc.r, rc.g, rc.b};
+  for (int k = 0; k < 3; ++k) cell.header.radar_left[k] = cell.header.radar_right[k] = rgb[k];
+  Canvas c(kCellW, kCellH);
+  for (int y = 0; y < kCellH; ++y)
+    for (int x = 0; x < kCellW; ++x) c.dot(x, y, paint(x, y));
+  cell.image = c.px;
+  if (cliff_face) {
+    // The rock face that rises above the cell.
+    cell.header.extra_x = 0;
+    cell.header.extra_y = -30;
+    cell.header.extra_width = kCellW;
+    cell.header.extra_height = 30;
+    Canvas face(kCellW, 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < kCellW; ++x) face.dot(x, y, shade(kRock, 4 + (x * 7 + y * 3) % 8));
+    cell.extra = face.px;
+  }
+  src.cells.push_back(std::move(cell));
+  return qv7fixtures::make_tmp(src);
+}
+
+// Speckled ground of one ramp: a deterministic pattern from the pixel position.
+auto ground(Ramp r, int base, int spread) {
+  return [=](int x, int y) { return shade(r, base + (x * 13 + y * 29 + (x * y) % 7) % spread); };
+}
+
+}  // namespace
+
+std::string theater_ini() {
+  std::string out = "; Tilesets of the temperate theater of the synthetic test game.\n[General]\n";
+  for (int set = 0; set < int(std::size(kTileSets)); ++set)
+    if (kTileSets[set].general_key) out += std::string(kTileSets[set].general_key) + "=" + std::to_string(set) + "\n";
+  out += "RampBase=4\n\n";
+  for (int set = 0; set < int(std::size(kTileSets)); ++set) {
+    char section[32];
+    std::snprintf(section, sizeof section, "[TileSet%04d]\n", set);
+    out += section;
+    out += "SetName=" + std::string(kTileSets[set].set_name) + "\n";
+    out += "FileName=" + std::string(kTileSets[set].file) + "\n";
+    out += "TilesInSet=" + std::to_string(kTileSets[set].tiles) + "\n\n";
+  }
+  return out;
+}
+
+std::vector<NamedFile> theater_tiles() {
+  std::vector<NamedFile> out;
+  out.push_back({"clear01.tem", one_cell(kTerrainClear, 0, kGrass, ground(kGrass, 5, 5))});
+  out.push_back({"rough01.tem", one_cell(kTerrainRough, 0, kDirt, ground(kDirt, 4, 7))});
+  out.push_back({"water01.tem", one_cell(kTerrainWater, 0, kWater, ground(kWater, 6, 4))});
+  out.push_back({"cliff01.tem", one_cell(kTerrainRock, 0, kRock, ground(kRock, 3, 8), true)});
+  for (int r = 1; r <= 4; ++r) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ramp%02d.tem", r);
+    // Lit from the top left: slopes facing it are brighter.
+    out.push_back({name, one_cell(kTerrainClear, uint8_t(r), kGrass, ground(kGrass, r <= 2 ? 8 : 3, 4))});
+  }
+  out.push_back({"road01.tem", one_cell(kTerrainRoad, 0, kGrey, [](int x, int y) {
+                   return (x / 4 + y / 2) % 6 == 0 ? shade(kGrey, 11) : shade(kGrey, 6);
+                 })});
+  out.push_back({"road02.tem", one_cell(kTerrainRoad, 0, kGrey, [](int x, int y) {
+                   return std::abs(x - 30) < 3 || std::abs(y - 15) < 2 ? shade(kGrey, 11) : shade(kGrey, 6);
+                 })});
+  out.push_back({"shore01.tem", one_cell(kTerrainBeach, 0, kHouse, ground(kHouse, 8, 5))});
+  return out;
+}
+
+std::string default_map(const std::string& title) {
+  qv7fixtures::MapContent m;
+  m.width = kMapSize;
+  m.height = kMapSize;
+  m.theater = "TEMPERATE";
+  constexpr int kGrid = qv7assets::MapFile::kGridSize;
+  m.overlay.assign(size_t(kGrid) * kGrid, qv7assets::MapFile::kNoOverlay);
+  m.overlay_data.assign(size_t(kGrid) * kGrid, 0);
+  auto put_overlay = [&](int x, int y, int id, int data) {
+    m.overlay[size_t(y) * kGrid + size_t(x)] = uint8_t(id);
+    m.overlay_data[size_t(y) * kGrid + size_t(x)] = uint8_t(data);
+  };
+
+  // x + y runs down the screen, x - y across it. The river crosses the map at x + y = 128;
+  // the plateau fills the right corner (x - y >= 50) behind a line of cliffs.
+  constexpr int kRiver = 128, kRiverHalf = 2, kPlateau = 50, kPlateauLevel = 4;
+  constexpr int kBridgeY = 64;  // the bridge runs along x, three cells wide around this row
+  qv7assets::for_each_diamond_cell(kMapSize, kMapSize, [&](int32_t x, int32_t y) {
+    const int down = x + y, across = x - y;
+    uint32_t tile = kTileClear;
+    uint8_t level = 0;
+    const int from_river = std::abs(down - kRiver);
+    if (across >= kPlateau) {
+      level = kPlateauLevel;
+      tile = (x * 7 + y * 3) % 11 == 0 ? kTileRough : kTileClear;
+    } else if (across == kPlateau - 1) {
+      // The cliff line, broken by a ramp of four cells up to the plateau.
+      const bool ramp = down >= 150 && down < 158;
+      tile = ramp ? kTileRampFirst + 1 : kTileCliff;
+      level = ramp ? kPlateauLevel / 2 : 0;
+    } else if (from_river <= kRiverHalf) {
+      tile = kTileWater;
+    } else if (from_river == kRiverHalf + 1) {
+      tile = kTileShore;
+    } else if (across == 0 || across == 1) {
+      tile = from_river == kRiverHalf + 2 ? kTileRoadCross : kTileRoad;
+    } else if ((x * 5 + y * 11) % 23 == 0 || (std::abs(across + 20) < 4 && std::abs(down - 150) < 4)) {
+      tile = kTileRough;
+    }
+    m.cells.push_back({x, y, tile, 0, level});
+    // The bridge: intact spans over the water, ends on the shore cells.
+    if (std::abs(y - kBridgeY) <= 1 && from_river <= kRiverHalf + 1 && across < kPlateau - 1) {
+      const int piece = from_river == kRiverHalf + 1 ? (down < kRiver ? 18 : 20) : (x + y) % 6;
+      put_overlay(x, y, kLowBridgeFirst + piece, 0);
+    }
+  });
+
+  // An ore field near each start, denser towards its middle.
+  for (int s = 0; s < 4; ++s) {
+    const int fx = kStarts[s].x + (s % 2 ? -6 : 6), fy = kStarts[s].y + 3;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const int d = std::abs(dx) + std::abs(dy);
+        if (d <= 4) put_overlay(fx + dx, fy + dy, kOreFirst + (s + dx + 3) % kOreKinds, 11 - d * 2);
+      }
+  }
+  // A stone wall across the road below the bridge, with a gap.
+  for (int i = -4; i <= 4; ++i)
+    if (i != 0) put_overlay(90 + i, 90 - i, 0, 0);
+
+  for (int s = 0; s < 4; ++s) m.waypoints.emplace_back(std::to_string(s), std::to_string(kStarts[s].y * 1000 + kStarts[s].x));
+  m.extra = "\n[Header]\nNumberStartingPoints=4\n";
+  for (int s = 0; s < 4; ++s)
+    m.extra += "Waypoint" + std::to_string(s + 1) + "=" + std::to_string(kStarts[s].x) + "," + std::to_string(kStarts[s].y) + "\n";
+  m.extra += "\n[Description]\nTitle=" + title + "\n";
+  return qv7fixtures::write_map(m);
+}
+
+}  // namespace qv7gamedata

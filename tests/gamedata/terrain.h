@@ -1,0 +1,38 @@
+#pragma once
+// The temperate theater of the synthetic game and its default map.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/gamedata/sprites.h"
+
+namespace qv7gamedata {
+
+// Tile numbers of the theater: each tileset holds one-cell templates.
+enum Tile : uint32_t {
+  kTileClear = 0,
+  kTileRough = 1,
+  kTileWater = 2,
+  kTileCliff = 3,
+  kTileRampFirst = 4,  // four slopes, ramp types 1 to 4
+  kTileRoad = 8,
+  kTileRoadCross = 9,
+  kTileShore = 10,
+};
+
+// "temperat.ini": the tilesets and the [General] keys that give them their kind of ground.
+std::string theater_ini();
+// The templates of "isotemp.mix": "clear01.tem", "rough01.tem", ...
+std::vector<NamedFile> theater_tiles();
+
+// The default map: 64 by 64 cells, four start positions, ore fields, a river with a bridge,
+// a plateau behind cliffs with ramps up to it, and a road.
+inline constexpr int kMapSize = 64;
+struct StartCell {
+  int x, y;
+};
+inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}};
+std::string default_map(const std::string& title);
+
+}  // namespace qv7gamedata
