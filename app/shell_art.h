@@ -25,9 +25,18 @@ class ShellArt {
                          double scale) const = 0;
   // Font height at glyph scale 1, in canvas units.
   virtual int font_height() const = 0;
-  // Draws a named piece ("opt:chk_on", ...) into a frame rectangle; false when it has none.
-  virtual bool draw_piece(SDL_Renderer* r, TextureCache* cache, std::string_view name,
-                          const SDL_Rect& dst) const = 0;
+  // Frames of a sprite that can be drawn (0 when the sprite or its palette is missing).
+  virtual int frames(std::string_view sprite) const = 0;
+  // Draws one frame of a sprite into a frame rectangle with a colour modulation; false when it
+  // could not (no such sprite or frame, or no texture).
+  virtual bool draw_frame(SDL_Renderer* r, TextureCache* cache, std::string_view sprite,
+                          int frame, const SDL_Rect& dst, SDL_Color mod) const = 0;
+
+  // Frame 0 of a sprite, untinted.
+  bool draw_piece(SDL_Renderer* r, TextureCache* cache, std::string_view sprite,
+                  const SDL_Rect& dst) const {
+    return draw_frame(r, cache, sprite, 0, dst, SDL_Color{255, 255, 255, 255});
+  }
 };
 
 }  // namespace qv7engine

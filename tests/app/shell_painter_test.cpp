@@ -175,7 +175,9 @@ struct RecordingArt : ShellArt {
                  std::string_view prefix, double) const override {
     texts.push_back(std::string(prefix) + std::string(t));
   }
-  bool draw_piece(SDL_Renderer*, TextureCache*, std::string_view name, const SDL_Rect&) const override {
+  int frames(std::string_view) const override { return 1; }
+  bool draw_frame(SDL_Renderer*, TextureCache*, std::string_view name, int, const SDL_Rect&,
+                  SDL_Color) const override {
     pieces.emplace_back(name);
     return true;
   }
