@@ -1,0 +1,54 @@
+#include "assets/hva.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "assets/media_read.h"
+
+namespace qv7assets {
+
+namespace L = hva_layout;
+using media::in_bounds;
+using media::rd32;
+using media::rdf32;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("hva: " + what); }
+
+}  // namespace
+
+HvaModel load_hva(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < L::kHeaderSize) fail("truncated header");
+  const uint32_t frames = rd32(data + L::kFrameCountAt);
+  const uint32_t sections = rd32(data + L::kSectionCountAt);
+  if (frames > kHvaMaxFrames) fail("implausible frame count " + std::to_string(frames));
+  if (sections > kHvaMaxSections) fail("implausible section count " + std::to_string(sections));
+  if (!in_bounds(L::kHeaderSize, uint64_t(sections) * L::kNameSize, size)) fail("truncated section names");
+  const uint64_t matrices_at = L::kHeaderSize + uint64_t(sections) * L::kNameSize;
+  if (!in_bounds(matrices_at, uint64_t(frames) * sections * L::kMatrixSize, size)) fail("truncated frame data");
+
+  HvaModel hva;
+  hva.frame_count = int(frames);
+  hva.section_names.reserve(sections);
+  for (uint32_t s = 0; s < sections; ++s) {
+    const char* name = reinterpret_cast<const char*>(data + L::kHeaderSize + s * L::kNameSize);
+    size_t n = 0;
+    while (n < L::kNameSize && name[n] != 0) ++n;
+    hva.section_names.emplace_back(name, n);
+  }
+  hva.frames.assign(frames, std::vector<HvaSectionXform>(sections));
+  const uint8_t* p = data + matrices_at;
+  for (auto& frame : hva.frames) {
+    for (auto& xform : frame) {
+      for (float& v : xform.m) {
+        v = rdf32(p);
+        p += 4;
+        if (!std::isfinite(v) || std::fabs(v) > kHvaMaxValue) fail("implausible matrix value");
+      }
+    }
+  }
+  return hva;
+}
+
+}  // namespace qv7assets

@@ -1,0 +1,143 @@
+#include "assets/shp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "assets/media_read.h"
+
+namespace qv7assets {
+
+namespace L = shp_layout;
+using media::in_bounds;
+using media::rd16;
+using media::rd32;
+
+namespace {
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("shp: ") + what); }
+
+// Walks the length-prefixed lines of a frame; throws when a line
+// runs past the file or cannot hold its own length field.
+void check_lines(const std::vector<uint8_t>& bytes, size_t offset, int32_t rows) {
+  size_t pos = offset;
+  for (int32_t row = 0; row < rows; ++row) {
+    if (!in_bounds(pos, L::kLineLengthSize, bytes.size())) fail("truncated frame data");
+    const size_t length = rd16(bytes.data() + pos);
+    if (length < L::kLineLengthSize) fail("bad line length");
+    if (!in_bounds(pos, length, bytes.size())) fail("truncated frame data");
+    pos += length;
+  }
+}
+
+// One packed line: literal bytes, except 0 followed by a count of clear pixels. Anything
+// beyond the frame width is dropped.
+void unpack_rle_line(const uint8_t* src, const uint8_t* end, uint8_t* row, size_t width) {
+  size_t x = 0;
+  while (src < end && x < width) {
+    if (*src == 0) {
+      if (end - src < 2) return;
+      x += src[1];
+      src += 2;
+      continue;
+    }
+    const size_t room = std::min<size_t>(size_t(end - src), width - x);
+    const void* zero = std::memchr(src, 0, room);
+    const size_t run = zero ? size_t(static_cast<const uint8_t*>(zero) - src) : room;
+    std::memcpy(row + x, src, run);
+    x += run;
+    src += run;
+  }
+}
+
+}  // namespace
+
+ShpFile ShpFile::load(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < L::kHeaderSize) fail("too small");
+  return load(std::vector<uint8_t>(data, data + size));
+}
+
+ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
+  if (bytes.size() < L::kHeaderSize) fail("too small");
+  const uint8_t* p = bytes.data();
+  // The older sprite format starts with a frame count instead of this zero word.
+  if (rd16(p) != 0) fail("bad header");
+  const size_t count = rd16(p + 6);
+  if (!in_bounds(L::kHeaderSize, count * L::kFrameHeaderSize, bytes.size())) fail("truncated frame headers");
+
+  ShpFile shp;
+  shp.width_ = rd16(p + 2);
+  shp.height_ = rd16(p + 4);
+  shp.frames_.resize(count);
+  shp.storage_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* h = p + L::kHeaderSize + i * L::kFrameHeaderSize;
+    ShpFrame& f = shp.frames_[i];
+    f = {rd16(h), rd16(h + 2), rd16(h + 4), rd16(h + 6)};
+    Storage& s = shp.storage_[i];
+    s.kind = h[L::kFrameFlagsAt];
+    s.offset = rd32(h + L::kFrameOffsetAt);
+    const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height);
+    if (pixels > kMaxFramePixels) fail("frame too large");
+    if (pixels == 0 || s.offset == 0) continue;
+    switch (s.kind) {
+      case L::kRaw:
+      case L::kRawAlt:
+        if (!in_bounds(s.offset, pixels, bytes.size())) fail("truncated frame data");
+        break;
+      case L::kLines:
+      case L::kLinesRle:
+        check_lines(bytes, s.offset, f.height);
+        break;
+      default:
+        fail("unknown frame compression");
+    }
+  }
+  shp.bytes_ = std::move(bytes);
+  return shp;
+}
+
+const ShpFrame& ShpFile::frame_info(int frame) const {
+  if (frame < 0 || size_t(frame) >= frames_.size()) fail("frame index out of range");
+  return frames_[size_t(frame)];
+}
+
+std::vector<uint8_t> ShpFile::decode_indexed(int frame) const {
+  const ShpFrame& f = frame_info(frame);
+  std::vector<uint8_t> out(size_t(f.width) * size_t(f.height));
+  decode_indexed_into(frame, out.data());
+  return out;
+}
+
+void ShpFile::decode_indexed_into(int frame, uint8_t* out) const {
+  const ShpFrame& f = frame_info(frame);
+  const Storage& s = storage_[size_t(frame)];
+  const size_t width = size_t(f.width);
+  const size_t pixels = width * size_t(f.height);
+  if (pixels == 0) return;
+  if (s.offset == 0) {
+    std::memset(out, 0, pixels);
+    return;
+  }
+  const uint8_t* src = bytes_.data() + s.offset;
+  if (s.kind == L::kRaw || s.kind == L::kRawAlt) {
+    std::memcpy(out, src, pixels);
+    return;
+  }
+  // Line lengths were checked against the file when it was loaded.
+  std::memset(out, 0, pixels);
+  for (int32_t y = 0; y < f.height; ++y) {
+    const size_t length = rd16(src);
+    const uint8_t* line = src + L::kLineLengthSize;
+    const uint8_t* end = src + length;
+    uint8_t* row = out + size_t(y) * width;
+    if (s.kind == L::kLines)
+      std::memcpy(row, line, std::min(size_t(end - line), width));
+    else
+      unpack_rle_line(line, end, row, width);
+    src = end;
+  }
+}
+
+}  // namespace qv7assets

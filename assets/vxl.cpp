@@ -1,0 +1,110 @@
+#include "assets/vxl.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "assets/media_read.h"
+
+namespace qv7assets {
+
+namespace L = vxl_layout;
+using media::in_bounds;
+using media::rd32;
+using media::rdf32;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("vxl: " + what); }
+
+std::string fixed_name(const uint8_t* p) {
+  size_t n = 0;
+  while (n < L::kNameSize && p[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+float checked_float(const uint8_t* p, const char* what) {
+  const float v = rdf32(p);
+  if (!std::isfinite(v) || std::fabs(v) > kVxlMaxBound) fail(std::string("implausible ") + what);
+  return v;
+}
+
+// Fills one column of `s` from the run data at `pos` inside `body`.
+void read_column(const uint8_t* body, size_t body_size, size_t pos, int x, int y, VxlSection& s) {
+  int z = 0;
+  while (z < s.zsize) {
+    if (!in_bounds(pos, 2, body_size)) fail("truncated span data");
+    z += body[pos];
+    const int count = body[pos + 1];
+    pos += 2;
+    if (z + count > s.zsize) fail("span overruns column");
+    if (!in_bounds(pos, size_t(count) * 2 + 1, body_size)) fail("truncated span data");
+    for (int i = 0; i < count; ++i, ++z, pos += 2) s.voxels[s.index(x, y, z)] = {body[pos], body[pos + 1], 1};
+    ++pos;  // the count repeated, for walking a column backwards
+  }
+}
+
+}  // namespace
+
+VxlModel load_vxl(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < L::kHeaderSize) fail("truncated header");
+  if (std::memcmp(data, L::kMagic, sizeof L::kMagic) != 0) fail("bad magic");
+  const uint32_t count = rd32(data + L::kSectionCountAt);
+  if (count > kVxlMaxSections) fail("implausible section count " + std::to_string(count));
+  if (rd32(data + L::kTailerCountAt) != count) fail("section and tailer counts differ");
+  const uint64_t body_size = rd32(data + L::kBodySizeAt);
+  const uint64_t body_at = L::kHeaderSize + uint64_t(count) * L::kSectionHeaderSize;
+  const uint64_t tailers_at = body_at + body_size;
+  if (!in_bounds(L::kHeaderSize, count * L::kSectionHeaderSize, size)) fail("truncated section headers");
+  if (!in_bounds(body_at, body_size, size)) fail("truncated body");
+  if (!in_bounds(tailers_at, uint64_t(count) * L::kTailerSize, size)) fail("truncated section tailers");
+
+  VxlModel model;
+  model.remap_start = data[L::kRemapStartAt];
+  model.remap_end = data[L::kRemapEndAt];
+  std::memcpy(model.palette.data(), data + L::kPaletteAt, model.palette.size());
+  model.sections.resize(count);
+  std::vector<uint64_t> starts(count), spans(count);
+  uint64_t cells_total = 0;
+  // Every section is checked before any voxel grid is allocated.
+  for (uint32_t i = 0; i < count; ++i) {
+    VxlSection& s = model.sections[i];
+    s.name = fixed_name(data + L::kHeaderSize + i * L::kSectionHeaderSize);
+    const uint8_t* t = data + tailers_at + uint64_t(i) * L::kTailerSize;
+    s.scale = checked_float(t + L::kScaleAt, "scale");
+    for (size_t k = 0; k < 12; ++k) s.transform[k] = rdf32(t + L::kTransformAt + k * 4);
+    for (size_t k = 0; k < 3; ++k) {
+      s.min_bounds[k] = checked_float(t + L::kMinBoundsAt + k * 4, "bounds");
+      s.max_bounds[k] = checked_float(t + L::kMaxBoundsAt + k * 4, "bounds");
+    }
+    s.xsize = t[L::kSizeAt];
+    s.ysize = t[L::kSizeAt + 1];
+    s.zsize = t[L::kSizeAt + 2];
+    s.normal_mode = t[L::kNormalModeAt];
+    const uint64_t columns = uint64_t(s.xsize) * uint64_t(s.ysize);
+    starts[i] = rd32(t + L::kSpanStartsAt);
+    spans[i] = rd32(t + L::kSpanDataAt);
+    // The end table only serves walking columns backwards; it is not needed here.
+    if (!in_bounds(starts[i], columns * 4, body_size) || spans[i] > body_size) fail("column tables outside the body");
+    cells_total += columns * uint64_t(s.zsize);
+  }
+  if (cells_total > kVxlMaxModelCells) fail("model too large");
+
+  const uint8_t* body = data + body_at;
+  for (uint32_t i = 0; i < count; ++i) {
+    VxlSection& s = model.sections[i];
+    const size_t columns = size_t(s.xsize) * size_t(s.ysize);
+    s.voxels.assign(columns * size_t(s.zsize), VxlVoxel{});
+    if (s.zsize == 0) continue;
+    for (size_t c = 0; c < columns; ++c) {
+      const int32_t start = int32_t(rd32(body + starts[i] + c * 4));
+      if (start == L::kEmptyColumn) continue;
+      if (start < 0) fail("bad column offset");
+      read_column(body, size_t(body_size), size_t(spans[i] + uint64_t(start)), int(c % size_t(s.xsize)),
+                  int(c / size_t(s.xsize)), s);
+    }
+  }
+  return model;
+}
+
+}  // namespace qv7assets

@@ -1,0 +1,13 @@
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "assets/vpl.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    qv7assets::Vpl::load(data, size);
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
