@@ -1,48 +1,142 @@
+// Runs the real executable: options, exit codes, the settings and log files it leaves, and a
+// recorded session played back headless.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
+
+#include "test_util.h"
 
 namespace {
 
-struct RunResult {
-  int exit_code;
-  std::string out;
-};
+using qv7test::quoted;
+using qv7test::RunResult;
+using qv7test::run_engine;
 
-RunResult run_engine(const std::string& args) {
-  std::string cmd = std::string("'") + QV7_ENGINE_EXE + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  RunResult r{-1, {}};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+// A game folder with the required archives (empty: only their presence is checked at start).
+void make_game_folder(const qv7test::TempDir& dir) {
+  for (const char* name : {"QV7.MIX", "qv7md.mix", "language.mix", "LANGMD.MIX"}) qv7test::write_text(dir.file(name), "");
 }
+
+// Moves the pointer to (300, 200) in frame 1 and presses Escape in frame 3.
+const char* kEscapeRecording =
+    "QV7REC 1 test\n"
+    "1 4 300 200 0 0 100 0 0 0 0 0 0 -\n"
+    "3 5 0 0 0 0 150 8 27 0 0 0 0 -\n"
+    "end 4\n";
 
 TEST(Cli, VersionPrintsVersionAndExitsZero) {
   RunResult r = run_engine("--version");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out.rfind("qv7engine ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out, "qv7engine 0.1.0\n");
 }
 
 TEST(Cli, HelpListsOptions) {
   RunResult r = run_engine("--help");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.out.find("--version"), std::string::npos);
-  EXPECT_NE(r.out.find("--help"), std::string::npos);
+  for (const char* opt : {"--data", "--no-audio", "--fps", "--record", "--record-input", "--replay", "--hidden",
+                          "--local-house", "--humans", "--version", "--help"})
+    EXPECT_NE(r.out.find(std::string("  ") + opt + " "), std::string::npos) << opt;
 }
 
-TEST(Cli, UnknownOptionIsRefusedWithUsage) {
-  RunResult r = run_engine("--no-such-option");
+TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--no-such-option", "unknown option: --no-such-option"},
+      {"--data", "--data needs a value"},
+      {"--local-house x", "--local-house needs a house number"},
+      {"--humans 1,,2", "--humans needs house numbers"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run_engine(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage:"), std::string::npos) << c.args;
+  }
+}
+
+TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
+  for (const char* mode : {"--campaign SOV01", "--quick-skirmish", "--play s.txt --out o", "--demo-roster",
+                           "--probe-combat", "--ai-soak --frames 9", "--depth-dump a b c d e", "--screenshot"}) {
+    RunResult r = run_engine(mode);
+    EXPECT_EQ(r.exit_code, 2) << mode;
+    EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;
+  }
+}
+
+TEST(Cli, ReplayOfACommandLogIsRefusedAndOfGarbageTooButMissingIsFatal) {
+  qv7test::TempDir dir;
+  qv7test::write_text(dir.file("cmd.log"), "QV7CMD 1\n");
+  qv7test::write_text(dir.file("junk"), "hello\n");
+  std::string env = "QV7_PREF_DIR=" + quoted(dir.file("pref"));
+  RunResult r = run_engine("--replay " + quoted(dir.file("cmd.log")), env);
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.out.find("unknown option: --no-such-option"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("usage:"), std::string::npos);
+  EXPECT_NE(r.out.find("command log is not available yet"), std::string::npos) << r.out;
+  r = run_engine("--replay " + quoted(dir.file("junk")), env);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.out.find("not an input recording"), std::string::npos) << r.out;
+  r = run_engine("--replay " + quoted(dir.file("none")), env);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("fatal: cannot open file: " + dir.file("none")), std::string::npos) << r.out;
+}
+
+TEST(Cli, ReplayRunsTheBootSceneAndRecordsTheSameInput) {
+  qv7test::TempDir dir;
+  make_game_folder(dir);
+  qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
+  std::string env = "QV7_PREF_DIR=" + quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path());
+  RunResult r = run_engine("--hidden --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec")) +
+                               " --record-input " + quoted(dir.file("out.rec")),
+                           env);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  std::string recorded = qv7test::read_text(dir.file("out.rec"));
+  std::string expected_body = std::string(kEscapeRecording).substr(std::string("QV7REC 1 test\n").size());
+  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), expected_body);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("boot.png")));
+  std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
+  EXPECT_NE(log.find("[settings] loaded"), std::string::npos) << log;
+  EXPECT_NE(log.find("[menu] ended after 4 frames"), std::string::npos) << log;
+}
+
+TEST(Cli, DamagedRecordingEndsTheReplayWithAClearMessage) {
+  qv7test::TempDir dir;
+  make_game_folder(dir);
+  qv7test::write_text(dir.file("bad.rec"), "QV7REC 1 test\n1 4 300 200 0 0 100 0 0 0 0 0 0 -\n3 5 0 0");
+  RunResult r = run_engine("--hidden --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("bad.rec")),
+                           "QV7_PREF_DIR=" + quoted(dir.file("pref")));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("input recording: line 3: truncated"), std::string::npos) << r.out;
+}
+
+TEST(Cli, MissingGameFilesShowTheErrorPage) {
+  qv7test::TempDir dir;
+  qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
+  RunResult r = run_engine("--hidden --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec")),
+                           "QV7_PREF_DIR=" + quoted(dir.file("pref")));
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
+  EXPECT_NE(log.find("[error] GAME FILES MISSING: THE GAME FILE qv7.mix IS MISSING. COPY IT INTO " + dir.file("empty") +
+                     "/ AND TRY AGAIN."),
+            std::string::npos)
+      << log;
+}
+
+TEST(Cli, SettingsFileFolderCanBeChosenAndKeepsItsData) {
+  qv7test::TempDir dir;
+  make_game_folder(dir);
+  qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
+  std::filesystem::create_directories(dir.file("pref"));
+  qv7test::write_text(dir.file("pref/QV7.INI"), "[Engine]\nDataDir=" + dir.path() + "\n");
+  // No --data: the game folder comes from the settings file.
+  RunResult r = run_engine("--hidden --replay " + quoted(dir.file("in.rec")),
+                           "QV7_INSTALL_DIR= QV7_PREF_DIR=" + quoted(dir.file("pref")));
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
+  EXPECT_NE(log.find("[data] game folder: " + dir.path() + "/"), std::string::npos) << log;
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
@@ -16,6 +18,13 @@ TEST(FileCi, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(qv7assets::find_file_ci(dir.path(), "language.mix"), dir.path() + "language.mix");
   EXPECT_EQ(qv7assets::find_file_ci(dir.path(), "absent.mix"), "");
   EXPECT_EQ(qv7assets::find_file_ci(dir.path() + "nofolder/", "a.mix"), "");
+}
+
+TEST(FileCi, SkipsFolders) {
+  qv7fixtures::ScratchDir dir;
+  std::filesystem::create_directory(dir.path() + "Cache.mix");
+  EXPECT_EQ(qv7assets::find_file_ci(dir.path(), "cache.mix"), "");
+  EXPECT_EQ(qv7assets::find_file_ci(dir.path(), "Cache.mix"), "");
 }
 
 TEST(FileCi, OnlyBareNamesInsideTheFolder) {

@@ -1,0 +1,117 @@
+#include "app/app_main.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/error_scene.h"
+#include "app/input_recording.h"
+#include "app/logging.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/perf_overlay.h"
+#include "app/run_menu.h"
+#include "app/scene_driver.h"
+#include "app/version.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr std::string_view kCommandLogMagic = "QV7CMD 1";
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "qv7engine: %s\n", message.c_str());
+  return 2;
+}
+
+// A message box only where a player sits at a real window; automated runs must not block on it.
+bool can_show_message_box(const Options& o) {
+  if (o.hidden || !o.replay_path.empty()) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
+  return !(driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0));
+}
+
+int run(const Options& o) {
+  if (!o.replay_path.empty()) {
+    InputRecording rec = read_input_recording(o.replay_path);
+    if (rec.events.empty() && !rec.error.empty()) {
+      // Nothing to play. Say whether it is a command log (whose replay is not built yet).
+      std::string head;
+      if (FILE* f = std::fopen(o.replay_path.c_str(), "rb")) {
+        char buf[16] = {};
+        head.assign(buf, std::fread(buf, 1, kCommandLogMagic.size(), f));
+        std::fclose(f);
+      } else {
+        throw std::runtime_error("cannot open file: " + o.replay_path);
+      }
+      if (head == kCommandLogMagic) return refuse("--replay of a command log is not available yet");
+      if (head.rfind("QV7REC", 0) != 0) return refuse("--replay: not an input recording: " + o.replay_path);
+    }
+    InputReplay replay(std::move(rec));
+    run_menu(o.no_audio, o.hidden, &replay);
+    if (replay.damaged()) {
+      std::fprintf(stderr, "qv7engine: %s\n", replay.error().c_str());
+      return 1;
+    }
+    return 0;
+  }
+  return run_menu(o.no_audio, o.hidden, nullptr);
+}
+
+}  // namespace
+
+int app_main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  ParsedOptions parsed = parse_options(args);
+  const Options& o = parsed.options;
+  if (o.version) {
+    std::printf("%s\n", kVersionText);
+    return 0;
+  }
+  if (o.help) {
+    print_usage(stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "qv7engine: %s\n", parsed.error.c_str());
+    print_usage(stderr);
+    return 2;
+  }
+  if (!o.mode.empty()) return refuse(o.mode + " is not available yet: the part of the engine it runs is not built");
+
+  std::string log_path = setup_logging();
+  install_assertion_handler();
+  SDL_Log("%s", kVersionText);
+  g_data_dir_cli = o.data_dir;
+  const char* env_record = std::getenv("QV7_RECORD");
+  g_cmd_record_path = !o.record_path.empty() ? o.record_path : (env_record ? env_record : "");
+  g_debug_humans = o.humans;
+  g_debug_local_house = o.local_house;
+  const char* env_perf = std::getenv("QV7_PERF");
+  g_perf_overlay = o.fps || (env_perf && *env_perf && *env_perf != '0');
+  g_input_record_path = o.record_input_path;
+
+  int code = 0;
+  try {
+    code = run(o);
+  } catch (const std::exception& e) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "fatal: %s", e.what());
+    std::fprintf(stderr, "fatal: %s\n", e.what());
+    if (can_show_message_box(o))
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "qv7engine", describe_load_failure(e.what()).c_str(), nullptr);
+    code = 1;
+  }
+  close_logging();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,35 @@
+#include "app/boot_scene.h"
+
+#include <SDL.h>
+
+#include "app/capture.h"
+#include "app/platform.h"
+
+namespace qv7engine {
+
+void BootScene::handle(const InputEvent& ev) {
+  if (ev.kind == kEvMouseMove || ev.kind == kEvMouseDown || ev.kind == kEvMouseUp) {
+    pointer_x_ = ev.x;
+    pointer_y_ = ev.y;
+  }
+  if (ev.kind == kEvKey && ev.key == kKeyEscape) quit_pending_ = true;
+}
+
+void BootScene::render(Platform& platform, TextureCache&) {
+  SDL_Renderer* r = platform.renderer();
+  SDL_SetRenderDrawColor(r, kBootBackground[0], kBootBackground[1], kBootBackground[2], 255);
+  SDL_RenderClear(r);
+  if (pointer_x_ >= 0) {
+    SDL_Rect marker{pointer_x_ - kBootPointerSize / 2, pointer_y_ - kBootPointerSize / 2, kBootPointerSize,
+                    kBootPointerSize};
+    SDL_SetRenderDrawColor(r, kBootPointer[0], kBootPointer[1], kBootPointer[2], 255);
+    SDL_RenderFillRect(r, &marker);
+  }
+  // The last frame is the one a developer auto-shot keeps.
+  if (quit_pending_) {
+    dev_autoshot(platform, "boot");
+    quit_ = true;
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,108 @@
+#include "app/deferred_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "app/error_scene.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
+
+namespace qv7engine {
+
+LoadingScreen* g_loading_screen = nullptr;
+int g_load_expected_steps = 48;
+
+namespace {
+
+// Clears g_loading_screen however the build ends.
+struct LoadingScope {
+  explicit LoadingScope(LoadingScreen& ls) { g_loading_screen = &ls; }
+  ~LoadingScope() { g_loading_screen = nullptr; }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+};
+
+void draw_progress_bar(SDL_Renderer* r, int canvas_w, int canvas_h, float fraction) {
+  const int bar_w = canvas_w / 2, bar_h = 16;
+  SDL_Rect frame{(canvas_w - bar_w) / 2, canvas_h * 3 / 4, bar_w, bar_h};
+  SDL_Rect fill{frame.x + 2, frame.y + 2, static_cast<int>(static_cast<float>(bar_w - 4) * fraction), bar_h - 4};
+  SDL_SetRenderDrawColor(r, 160, 160, 160, 255);
+  SDL_RenderDrawRect(r, &frame);
+  SDL_SetRenderDrawColor(r, 220, 160, 0, 255);
+  SDL_RenderFillRect(r, &fill);
+}
+
+}  // namespace
+
+float loading_fraction(const LoadingScreen& ls) {
+  if (g_load_expected_steps <= 0) return kLoadingMaxFraction;
+  float f = static_cast<float>(ls.steps) / static_cast<float>(g_load_expected_steps);
+  return std::clamp(f, 0.0f, kLoadingMaxFraction);
+}
+
+void draw_loading_frame(LoadingScreen& ls) {
+  if (!ls.platform || !ls.platform->renderer()) return;
+  ls.platform->begin_frame();
+  float fraction = loading_fraction(ls);
+  if (ls.painter && ls.cache) ls.painter(ls.platform->renderer(), *ls.cache, fraction);
+  else draw_progress_bar(ls.platform->renderer(), ls.platform->width(), ls.platform->height(), fraction);
+  ls.platform->present();
+  ls.last_draw_ms = SDL_GetTicks();
+}
+
+void load_progress(const char* label) {
+  LoadingScreen* ls = g_loading_screen;
+  if (!ls) return;
+  uint32_t now = SDL_GetTicks();
+  ++ls->steps;
+  SDL_Log("[load] %3d %-28s +%5u ms (total %6u ms)", ls->steps, label ? label : "",
+          static_cast<unsigned>(now - ls->last_step_ms), static_cast<unsigned>(now - ls->build_start_ms));
+  ls->last_step_ms = now;
+  ls->last_step = label ? label : "";
+  if (now - ls->last_draw_ms > kLoadingRedrawMs) {
+    SDL_PumpEvents();
+    draw_loading_frame(*ls);
+  }
+}
+
+DeferredScene::DeferredScene(std::string title, SceneBuild build, LoadingPainter painter, std::string failure_title)
+    : title_(std::move(title)),
+      build_(std::move(build)),
+      painter_(std::move(painter)),
+      failure_title_(std::move(failure_title)) {}
+
+std::unique_ptr<Scene> DeferredScene::build(Platform& platform, TextureCache& cache) {
+  LoadingScreen ls;
+  ls.platform = &platform;
+  ls.cache = &cache;
+  ls.title = title_;
+  ls.painter = painter_;
+  ls.build_start_ms = ls.last_step_ms = SDL_GetTicks();
+  SDL_Log("[load] %s", title_.c_str());
+  std::string failure;
+  std::unique_ptr<Scene> built;
+  {
+    LoadingScope scope(ls);
+    draw_loading_frame(ls);
+    try {
+      if (build_) built = build_();
+      if (!built) failure = "the scene was not built";
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "unknown error";
+    }
+  }
+  if (ls.steps > 0) g_load_expected_steps = ls.steps;
+  if (built) return built;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[load] scene build failed: %s", failure.c_str());
+  std::fprintf(stderr, "[load] scene build failed: %s\n", failure.c_str());
+  return make_error_scene(failure_title_, describe_load_failure(failure));
+}
+
+std::unique_ptr<DeferredScene> defer_scene(std::string title, SceneBuild build, LoadingPainter painter) {
+  return std::make_unique<DeferredScene>(std::move(title), std::move(build), std::move(painter));
+}
+
+}  // namespace qv7engine

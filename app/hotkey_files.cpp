@@ -1,0 +1,33 @@
+#include "app/hotkey_files.h"
+
+#include "assets/file_ci.h"
+
+#include "app/atomic_file.h"
+#include "app/paths.h"
+
+namespace qv7engine {
+
+namespace {
+
+bool read_text(const std::string& path, std::string& out) {
+  return !path.empty() && read_small_file(path, kMaxHotkeyFileBytes, out) == ReadStatus::ok;
+}
+
+}  // namespace
+
+std::vector<std::string> hotkey_ini_texts(const std::string& game_dir, const std::string& pref_dir) {
+  std::vector<std::string> texts;
+  std::string text;
+  if (read_text(qv7assets::find_file_ci(game_dir, kHotkeyFileName), text) ||
+      read_text(qv7assets::find_file_ci(game_dir, kHotkeyFileNameExpansion), text))
+    texts.push_back(std::move(text));
+  if (!pref_dir.empty() && read_text(pref_dir + kHotkeyFileName, text)) texts.push_back(std::move(text));
+  return texts;
+}
+
+bool save_hotkey_text(const std::string& pref_dir, const std::string& text) {
+  if (pref_dir.empty()) return false;
+  return write_file_atomic(pref_dir + kHotkeyFileName, text);
+}
+
+}  // namespace qv7engine

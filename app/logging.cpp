@@ -1,0 +1,68 @@
+#include "app/logging.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "app/paths.h"
+
+namespace qv7engine {
+
+namespace {
+
+std::FILE* g_log_file = nullptr;
+SDL_LogOutputFunction g_default_output = nullptr;
+void* g_default_output_data = nullptr;
+
+const char* priority_name(SDL_LogPriority p) {
+  switch (p) {
+    case SDL_LOG_PRIORITY_VERBOSE: return "VERBOSE";
+    case SDL_LOG_PRIORITY_DEBUG: return "DEBUG";
+    case SDL_LOG_PRIORITY_INFO: return "INFO";
+    case SDL_LOG_PRIORITY_WARN: return "WARN";
+    case SDL_LOG_PRIORITY_ERROR: return "ERROR";
+    case SDL_LOG_PRIORITY_CRITICAL: return "CRITICAL";
+    default: return "LOG";
+  }
+}
+
+void log_to_file(void* file, int, SDL_LogPriority priority, const char* message) {
+  auto* f = static_cast<std::FILE*>(file);
+  std::fprintf(f, "%s: %s\n", priority_name(priority), message);
+  std::fflush(f);
+}
+
+SDL_AssertState SDLCALL log_assertion(const SDL_AssertData* data, void*) {
+  SDL_LogError(SDL_LOG_CATEGORY_ASSERT, "[assert] %s:%d %s: %s", data->filename, data->linenum, data->function,
+               data->condition);
+  return SDL_ASSERTION_IGNORE;
+}
+
+}  // namespace
+
+std::string setup_logging() {
+  const char* force = std::getenv("QV7_LOG_STDERR");
+  if ((force && *force) || isatty(STDERR_FILENO)) return {};
+  std::string dir = pref_dir_path();
+  if (dir.empty() || !make_dirs(dir)) return {};
+  std::string path = dir + kLogFileName;
+  g_log_file = std::fopen(path.c_str(), "w");
+  if (!g_log_file) return {};
+  SDL_LogGetOutputFunction(&g_default_output, &g_default_output_data);
+  SDL_LogSetOutputFunction(log_to_file, g_log_file);
+  return path;
+}
+
+void close_logging() {
+  if (!g_log_file) return;
+  SDL_LogSetOutputFunction(g_default_output, g_default_output_data);
+  std::fclose(g_log_file);
+  g_log_file = nullptr;
+}
+
+void install_assertion_handler() { SDL_SetAssertionHandler(log_assertion, nullptr); }
+
+}  // namespace qv7engine

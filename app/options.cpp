@@ -1,0 +1,130 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace qv7engine {
+
+std::string g_cmd_record_path;
+std::vector<int> g_debug_humans;
+int g_debug_local_house = -1;
+
+namespace {
+
+struct OptionHelp {
+  const char* name;
+  const char* arg;
+  const char* text;
+};
+
+constexpr OptionHelp kOptionHelp[] = {
+    {"--data", "<dir>", "play from the game files in <dir>"},
+    {"--no-audio", "", "run without sound"},
+    {"--fps", "", "show the frame-time overlay"},
+    {"--record", "<file>", "write the commands of the next match to a command log"},
+    {"--record-input", "<file>", "record the raw input of the session to <file>"},
+    {"--replay", "<file>", "play an input recording back (the real input is ignored)"},
+    {"--hidden", "", "keep the window hidden (with --replay)"},
+    {"--local-house", "<n>", "the house the local player controls in a match"},
+    {"--humans", "<list>", "comma-separated houses played by humans in a match"},
+    {"--version", "", "print the engine's version and exit"},
+    {"--help", "", "print this help and exit"},
+};
+
+// Modes of the engine whose parts are not built yet. They are refused, never faked.
+constexpr std::string_view kModes[] = {
+    "--campaign",   "--quick-skirmish", "--play",        "--gf-play",      "--probe-combat",
+    "--probe-realplay", "--ai-soak",   "--scene-shot",  "--menu-shot",    "--screenshot",
+    "--depth-dump", "--depth-survey",  "--campaign-survey",
+};
+
+bool is_mode(std::string_view arg) {
+  if (arg.substr(0, 7) == "--demo-") return true;
+  for (std::string_view m : kModes)
+    if (arg == m) return true;
+  return false;
+}
+
+bool parse_int(std::string_view s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--version") {
+      o.version = true;
+      return r;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+      return r;
+    } else if (is_mode(a)) {
+      o.mode = a;  // what follows belongs to the mode
+      return r;
+    } else if (a == "--data") {
+      if (!value(o.data_dir)) return r;
+    } else if (a == "--no-audio") {
+      o.no_audio = true;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--record") {
+      if (!value(o.record_path)) return r;
+    } else if (a == "--record-input") {
+      if (!value(o.record_input_path)) return r;
+    } else if (a == "--replay") {
+      if (!value(o.replay_path)) return r;
+    } else if (a == "--hidden") {
+      o.hidden = true;
+    } else if (a == "--local-house") {
+      if (!value(v)) return r;
+      if (!parse_int(v, o.local_house) || o.local_house < 0) {
+        r.error = "--local-house needs a house number, not \"" + v + "\"";
+        return r;
+      }
+    } else if (a == "--humans") {
+      if (!value(v)) return r;
+      o.humans.clear();
+      std::string_view rest = v;
+      while (true) {
+        size_t comma = rest.find(',');
+        int house = 0;
+        if (!parse_int(rest.substr(0, comma), house) || house < 0) {
+          r.error = "--humans needs house numbers separated by commas, not \"" + v + "\"";
+          return r;
+        }
+        o.humans.push_back(house);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+    } else {
+      r.error = "unknown option: " + a;
+      return r;
+    }
+  }
+  return r;
+}
+
+void print_usage(std::FILE* out) {
+  std::fprintf(out, "usage: qv7engine [options]\n\noptions:\n");
+  for (const OptionHelp& o : kOptionHelp) {
+    char left[64];
+    std::snprintf(left, sizeof left, "%s%s%s", o.name, o.arg[0] ? " " : "", o.arg);
+    std::fprintf(out, "  %-24s %s\n", left, o.text);
+  }
+}
+
+}  // namespace qv7engine

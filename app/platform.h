@@ -1,0 +1,82 @@
+#pragma once
+// The SDL window, its renderer with a logical canvas, and the input it delivers.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/event_source.h"
+
+namespace qv7engine {
+
+inline constexpr int kCanvasW = 1280;
+inline constexpr int kCanvasH = 720;
+
+// The touch gesture recogniser of the input layer, seen from the platform: the platform feeds
+// it SDL's finger events (positions in window pixels, times in milliseconds) and hands out the
+// events it makes before SDL's own.
+class TouchGestureModel {
+ public:
+  virtual void finger_down(int64_t finger, float x, float y, uint32_t time) = 0;
+  virtual void finger_move(int64_t finger, float x, float y, uint32_t time) = 0;
+  virtual void finger_up(int64_t finger, float x, float y, uint32_t time) = 0;
+  virtual void tick(uint32_t time) = 0;
+  virtual bool pop(InputEvent& ev) = 0;
+  // The long-press ring: true while a hold is shown, with its point and progress 0..1.
+  virtual bool hold_feedback(uint32_t time, int& x, int& y, float& progress) const = 0;
+  virtual ~TouchGestureModel() = default;
+};
+
+class Platform : public EventSource {
+ public:
+  Platform() = default;
+  ~Platform() override;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Starts SDL's video, creates a centred window of w by h (hidden when asked), its renderer and
+  // a logical canvas of w by h. Throws std::runtime_error with SDL's message on failure.
+  void create(const char* title, int w, int h, bool hidden);
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  int width() const { return logical_w_; }
+  int height() const { return logical_h_; }
+  void set_logical_size(int w, int h);
+  // The renderer's output size in pixels; 0 by 0 before the window exists.
+  void output_size(int& w, int& h) const;
+
+  // Clears the canvas to black.
+  void begin_frame();
+  void present();
+
+  bool poll(InputEvent& ev) override;
+  // Converts one SDL event; false when it means nothing to the scenes.
+  bool translate(const SDL_Event& sdl, InputEvent& ev);
+
+  void set_gesture_model(std::unique_ptr<TouchGestureModel> model) { gestures_ = std::move(model); }
+  bool touch_hold(int& x, int& y, float& progress) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool video_started_ = false;
+  int logical_w_ = kCanvasW;
+  int logical_h_ = kCanvasH;
+  std::unique_ptr<TouchGestureModel> gestures_;
+};
+
+// The running platform; null without a window.
+extern Platform* g_platform;
+
+// The current scene's logical canvas, set by the scene loop every frame.
+extern int g_ui_w;
+extern int g_ui_h;
+// An override of the in-game canvas size; both 0 when unset.
+extern int g_play_canvas_w;
+extern int g_play_canvas_h;
+// The in-game canvas: the override when both are positive, else 720 high and as wide as the
+// window's aspect gives, even, within 1280..1720.
+void game_logical_size(int& w, int& h);
+
+}  // namespace qv7engine

@@ -1,0 +1,62 @@
+#include "app/run_menu.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/boot_scene.h"
+#include "app/data_files.h"
+#include "app/error_scene.h"
+#include "app/paths.h"
+#include "app/platform.h"
+#include "app/scene_driver.h"
+#include "app/scene_factories.h"
+#include "app/settings.h"
+#include "app/texture_cache.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr const char* kWindowTitle = "qv7engine";
+constexpr const char* kMissingFilesTitle = "GAME FILES MISSING";
+
+// Points g_user_settings at the settings for as long as the menu runs.
+struct SettingsScope {
+  explicit SettingsScope(Settings& s) { g_user_settings = &s; }
+  ~SettingsScope() { g_user_settings = nullptr; }
+  SettingsScope(const SettingsScope&) = delete;
+  SettingsScope& operator=(const SettingsScope&) = delete;
+};
+
+std::unique_ptr<Scene> first_scene(bool no_audio) {
+  DataCheck check = preflight_data_files(env_install_dir());
+  for (const std::string& name : check.missing_optional) SDL_Log("[data] optional file missing: %s", name.c_str());
+  if (!check.ok()) {
+    for (const std::string& name : check.missing_required) SDL_Log("[data] required file missing: %s", name.c_str());
+    return make_error_scene(kMissingFilesTitle,
+                            describe_load_failure("cannot open file: " + check.missing_required.front(), check.dir));
+  }
+  if (auto s = make_first_scene(no_audio)) return s;
+  return std::make_unique<BootScene>();
+}
+
+}  // namespace
+
+int run_menu(bool no_audio, bool hidden, EventSource* input) {
+  g_session_no_audio = no_audio;
+  Settings settings = load_user_settings();
+  SettingsScope settings_scope(settings);
+  Platform platform;
+  platform.create(kWindowTitle, kCanvasW, kCanvasH, hidden);
+  int frames = 0;
+  {
+    TextureCache cache(platform.renderer());
+    frames = run_scene_driver(platform, cache, first_scene(no_audio), input);
+  }
+  SDL_Log("[menu] ended after %d frames", frames);
+  return 0;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,44 @@
+#pragma once
+// The interface of every screen the scene loop runs.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input_event.h"
+
+namespace qv7play {
+class Probe;
+}
+
+namespace qv7engine {
+
+class Platform;
+class TextureCache;
+
+inline constexpr int kSceneCanvasW = 1280;
+inline constexpr int kSceneCanvasH = 720;
+
+class Scene {
+ public:
+  virtual void handle(const InputEvent&) {}
+  virtual void update(double /*seconds*/) {}
+  virtual void render(Platform&, TextureCache&) {}
+  // The successor, handed over once; the loop owns it and destroys this scene.
+  virtual std::unique_ptr<Scene> next() { return nullptr; }
+  virtual bool wants_quit() const { return false; }
+  // What the scene publishes to a play script.
+  virtual void play_probe(qv7play::Probe&) {}
+  virtual ~Scene() = default;
+  virtual const char* name() const { return "scene"; }
+  // The window point of a named target.
+  virtual bool locate(const std::string& /*target*/, int& /*x*/, int& /*y*/) { return false; }
+  virtual void probe(std::map<std::string, int64_t>& /*values*/) {}
+  // A script's cheat command, verb first; false: no such cheat.
+  virtual bool cheat(const std::vector<std::string>& /*words*/) { return false; }
+  virtual int logical_width() const { return kSceneCanvasW; }
+  virtual int logical_height() const { return kSceneCanvasH; }
+};
+
+}  // namespace qv7engine

@@ -1,0 +1,31 @@
+#pragma once
+// The scenes of higher layers that the application layer must be able to start (the main menu,
+// the resume page, the front end's error page), registered by the entry point at start-up.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/scene.h"
+
+namespace qv7engine {
+
+struct SceneFactories {
+  // The main menu; null when it cannot be built (no menu art, say).
+  std::function<std::unique_ptr<Scene>(bool no_audio)> main_menu;
+  // The page that offers to resume an interrupted game; null when there is nothing to resume.
+  std::function<std::unique_ptr<Scene>(bool no_audio)> resume;
+  // An error page with a title and a text, whose successor is the main menu.
+  std::function<std::unique_ptr<Scene>(const std::string& title, const std::string& text)> error;
+};
+
+extern SceneFactories g_scene_factories;
+// Audio was switched off for this run.
+extern bool g_session_no_audio;
+
+// The resume page when one is registered and has something to resume, else the main menu, else
+// null.
+std::unique_ptr<Scene> make_first_scene(bool no_audio);
+// The menu to go back to after an error; null without one.
+std::unique_ptr<Scene> make_menu_scene(bool no_audio);
+
+}  // namespace qv7engine

@@ -1,0 +1,97 @@
+// A parsed INI document: sections in order of first appearance, each a list of key and value
+// pairs in file order.
+//
+// Stored form: section names and keys are trimmed and upper-cased, values trimmed with their
+// case kept. A line whose first non-blank character is ';' or '#' is a comment. A key line is
+// cut at its first ';' and split at its first '='; a line without '=', or whose key or value
+// comes out empty, is dropped. A header naming an earlier section continues it. Every line of a
+// repeated key is kept; lookups answer with the last one.
+//
+// The document keeps one copy of the text, with the keys upper-cased in place, and the position
+// of each key and value in it: 16 bytes an entry, so that parsing touches little new memory.
+// Lookups match section names and keys without regard to ASCII case through hash tables built
+// while parsing: one probe for the section, one in that section's own key table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/ini_section.h"
+
+namespace qv7assets {
+
+class Ini {
+ public:
+  // Never fails: bytes that are not text only make lines that come to nothing. A UTF-8 byte
+  // order mark in front of the text is skipped.
+  static Ini parse(std::string_view text);
+
+  // The value of the last entry with that key in that section, or the fallback.
+  std::string get(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+
+  // The value read by the rule of leading_int, or the fallback when it is absent or does not
+  // start with a number.
+  int get_int(std::string_view section, std::string_view key, int fallback = 0) const;
+
+  bool has(std::string_view section) const;
+
+  // The entries of a section in file order; empty when it is absent. Valid while this document
+  // lives.
+  IniSection section(std::string_view section) const;
+
+  // Names of all sections in order of first appearance, upper-cased.
+  const std::vector<std::string>& section_names() const { return names_; }
+
+  // Identifies the parse this document came from: a copy shares it, every parse gets a new one,
+  // the empty document has 0. Lets a view tell whether what it derived from the document still
+  // holds.
+  uint64_t revision() const { return revision_; }
+
+  // The stored value of the last entry with that key, without copying; empty when the section or
+  // the key is absent (a stored value is never empty). Valid while this document lives.
+  std::string_view find(std::string_view section, std::string_view key) const;
+
+ private:
+  static constexpr uint32_t kNone = 0xffffffffu;
+
+  // One slot of the section table.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t index = kNone;
+  };
+
+  // A section's entries are entries_[first, first + count); its key table is
+  // key_slots_[slot_first, slot_first + slot_count), a power of two in size, whose slots hold the
+  // position of a key's last entry within the section (kNone when free).
+  struct SectionSpan {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t slot_first = 0;
+    uint32_t slot_count = 0;
+  };
+
+  // A stretch of consecutive entries of one section, in file order.
+  struct Run {
+    uint32_t section;
+    uint32_t first;
+  };
+
+  std::string_view key_at(const IniEntryPos& pos) const { return {text_.data() + pos.key, pos.key_size}; }
+  uint32_t find_section(std::string_view name) const;
+  uint32_t add_section(std::string_view upper_name);
+  Slot& free_slot(uint32_t hash);
+  void group_entries(const std::vector<Run>& runs);
+  void build_key_tables();
+
+  uint64_t revision_ = 0;
+  std::vector<char> text_;
+  std::vector<std::string> names_;
+  std::vector<SectionSpan> spans_;
+  std::vector<IniEntryPos> entries_;
+  std::vector<Slot> section_slots_;
+  std::vector<uint32_t> key_slots_;
+};
+
+}  // namespace qv7assets

@@ -1,0 +1,105 @@
+// The texture cache's hit path and the scene loop's own cost per frame, on SDL's dummy video
+// driver with the software renderer.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/platform.h"
+#include "app/scene.h"
+#include "app/scene_driver.h"
+#include "app/texture_cache.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counts allocations so the benchmarks can show that a hit allocates nothing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace qv7engine;
+
+Platform& bench_platform(int w, int h) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  static Platform platform;
+  if (!platform.renderer()) platform.create("bench", w, h, true);
+  return platform;
+}
+
+// A cache as a frame sees it: a few thousand sprite frames under keys of typical length.
+struct FilledCache {
+  TextureCache cache;
+  std::array<uint8_t, 768> palette{};
+  std::string key = "shp:infantry/e1.shp:frame:0042:house:3";
+  explicit FilledCache(SDL_Renderer* r) : cache(r) {
+    const uint8_t px[16] = {1, 2, 3};
+    for (int i = 0; i < 4000; ++i) cache.get("shp:infantry/e1.shp:frame:" + std::to_string(i), px, 4, 4, palette);
+    cache.get(key, px, 4, 4, palette);
+  }
+};
+
+void BM_TextureCachePeekHit(benchmark::State& state) {
+  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
+  long before = g_allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(f.cache.peek(f.key));
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TextureCachePeekHit);
+
+void BM_TextureCacheGetHit(benchmark::State& state) {
+  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
+  const uint8_t px[16] = {};
+  long before = g_allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(f.cache.get(f.key, px, 4, 4, f.palette));
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TextureCacheGetHit);
+
+class EmptyScene : public Scene {
+ public:
+  explicit EmptyScene(int frames) : left_(frames) {}
+  void update(double) override { --left_; }
+  bool wants_quit() const override { return left_ <= 0; }
+
+ private:
+  int left_;
+};
+
+class NoInput : public EventSource {
+ public:
+  bool poll(InputEvent&) override { return false; }
+};
+
+// Time is per 100 frames. Clear, present, poll, update and hand-over checks of the loop itself with a fixed step (no
+// frame cap). The window is small so that the software renderer's clear of the output does not
+// stand in for the loop's cost; the logical canvas is the usual 1280 by 720.
+void BM_SceneLoopEmptyScene(benchmark::State& state) {
+  Platform& platform = bench_platform(kCanvasW, kCanvasH);
+  SDL_SetWindowSize(platform.window(), static_cast<int>(state.range(0)), static_cast<int>(state.range(0)) * 9 / 16);
+  TextureCache cache(platform.renderer());
+  NoInput input;
+  constexpr int kFrames = 100;
+  for (auto _ : state) run_scene_driver(platform, cache, std::make_unique<EmptyScene>(kFrames), &input, 1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * kFrames);  // items: frames
+  SDL_SetWindowSize(platform.window(), kCanvasW, kCanvasH);
+}
+BENCHMARK(BM_SceneLoopEmptyScene)->Arg(64)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/hotkey_files.h"
+#include "app/paths.h"
+#include "test_util.h"
+
+namespace {
+
+using namespace qv7engine;
+using qv7test::read_text;
+using qv7test::write_text;
+
+// Every test gets its own preference folder.
+class SettingsFile : public ::testing::Test {
+ protected:
+  qv7test::TempDir pref;
+  qv7test::ScopedEnv env{"QV7_PREF_DIR", pref.path()};
+  std::string ini() const { return pref.file("QV7.INI"); }
+  void TearDown() override { g_user_settings = nullptr; }
+};
+
+TEST_F(SettingsFile, MissingFileGivesTheCodedDefaults) {
+  Settings s = load_user_settings();
+  EXPECT_EQ(s.GameSpeed, 3);
+  EXPECT_EQ(s.Difficulty, 1);
+  EXPECT_EQ(s.ScrollRate, 3);
+  EXPECT_EQ(s.DetailLevel, 2);
+  EXPECT_TRUE(s.ToolTips);
+  EXPECT_TRUE(s.UnitActionLines);
+  EXPECT_FALSE(s.ShowHidden);
+  EXPECT_EQ(s.ScreenWidth, -1);
+  EXPECT_EQ(s.ScreenHeight, -1);
+  EXPECT_FLOAT_EQ(s.SoundVolume, 0.7f);
+  EXPECT_FLOAT_EQ(s.VoiceVolume, 1.0f);
+  EXPECT_FLOAT_EQ(s.ScoreVolume, 0.5f);
+  EXPECT_FALSE(s.IsScoreRepeat);
+  EXPECT_FALSE(s.IsScoreShuffle);
+  EXPECT_EQ(s.DataDir, "");
+}
+
+TEST_F(SettingsFile, ReadsValuesAndClampsThemToTheirRanges) {
+  write_text(ini(),
+             "[Options]\nGameSpeed=9\nDifficulty=2\nScrollRate=-4\nDetailLevel=5\nToolTips=no\nShowHidden=yes\n"
+             "[Video]\nScreenWidth=1600\n[Audio]\nSoundVolume=3\nScoreVolume=0.25\nIsScoreShuffle=1\n"
+             "[Engine]\nDataDir=/games/q ; mine\n");
+  Settings s = load_user_settings();
+  EXPECT_EQ(s.GameSpeed, 6);
+  EXPECT_EQ(s.Difficulty, 2);
+  EXPECT_EQ(s.ScrollRate, 0);
+  EXPECT_EQ(s.DetailLevel, 2);
+  EXPECT_FALSE(s.ToolTips);
+  EXPECT_TRUE(s.ShowHidden);
+  EXPECT_EQ(s.ScreenWidth, 1600);
+  EXPECT_EQ(s.ScreenHeight, -1);
+  EXPECT_FLOAT_EQ(s.SoundVolume, 1.0f);
+  EXPECT_FLOAT_EQ(s.ScoreVolume, 0.25f);
+  EXPECT_TRUE(s.IsScoreShuffle);
+  EXPECT_EQ(s.DataDir, "/games/q");
+}
+
+TEST_F(SettingsFile, DamagedOrUnreadableFileGivesTheDefaults) {
+  std::string binary("[Options]\nGameSpeed=5\n\0\0\0", 24);
+  write_text(ini(), binary);
+  EXPECT_EQ(load_user_settings().GameSpeed, 3);
+  write_text(ini(), "[Options]\nGameSpeed=5\n" + std::string(kMaxSettingsFileBytes, ';'));
+  EXPECT_EQ(load_user_settings().GameSpeed, 3);
+  write_text(ini(), "");
+  EXPECT_EQ(load_user_settings().GameSpeed, 3);
+  std::filesystem::remove(ini());
+  std::filesystem::create_directory(ini());  // a folder where the file should be
+  EXPECT_EQ(load_user_settings().GameSpeed, 3);
+}
+
+TEST_F(SettingsFile, SaveKeepsCommentsUnknownKeysAndOrder) {
+  const std::string original =
+      "; my settings\n[Options]\nGameSpeed=1 ; slow\nMyOwnKey=42\n\n[Skirmish]\nMap=island.map\n";
+  write_text(ini(), original);
+  Settings s = load_user_settings();
+  s.GameSpeed = 5;
+  s.ShowHidden = true;
+  ASSERT_TRUE(save_user_settings(s));
+  std::string text = read_text(ini());
+  EXPECT_EQ(text.rfind("; my settings\n[Options]\nGameSpeed=5 ; slow\nMyOwnKey=42\n", 0), 0u) << text;
+  EXPECT_NE(text.find("[Skirmish]\nMap=island.map\n"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(ini() + ".tmp"));
+  Settings again = load_user_settings();
+  EXPECT_EQ(again.GameSpeed, 5);
+  EXPECT_TRUE(again.ShowHidden);
+  EXPECT_FLOAT_EQ(again.SoundVolume, 0.7f);
+}
+
+TEST_F(SettingsFile, SaveCreatesTheFolderAndFailsCleanlyWhenItCannotWrite) {
+  qv7test::ScopedEnv nested("QV7_PREF_DIR", pref.file("a/b"));
+  ASSERT_TRUE(save_user_settings(Settings{}));
+  EXPECT_EQ(load_user_settings().GameSpeed, 3);
+  EXPECT_TRUE(std::filesystem::exists(pref.file("a/b/QV7.INI")));
+  // A file where the folder should be: nothing can be written.
+  write_text(pref.file("blocker"), "x");
+  qv7test::ScopedEnv blocked("QV7_PREF_DIR", pref.file("blocker/sub"));
+  EXPECT_FALSE(save_user_settings(Settings{}));
+}
+
+TEST_F(SettingsFile, EngineIniSet) {
+  // No settings loaded: nothing is written.
+  EXPECT_FALSE(engine_ini_set("ResumeCampaign", "m1.map,DIZ,1"));
+  EXPECT_FALSE(std::filesystem::exists(ini()));
+  Settings s;
+  g_user_settings = &s;
+  // Absent key and empty value: nothing to do, and that is success.
+  EXPECT_TRUE(engine_ini_set("ResumeCampaign", ""));
+  EXPECT_FALSE(std::filesystem::exists(ini()));
+  write_text(ini(), "; keep me\n[Engine]\nOther=1\n");
+  EXPECT_TRUE(engine_ini_set("ResumeCampaign", "m1.map,DIZ,1"));
+  EXPECT_EQ(read_text(ini()), "; keep me\n[Engine]\nOther=1\nResumeCampaign=m1.map,DIZ,1\n");
+  // The same value again: nothing written.
+  EXPECT_FALSE(engine_ini_set("ResumeCampaign", "m1.map,DIZ,1"));
+  EXPECT_TRUE(engine_ini_set("ResumeCampaign", ""));
+  EXPECT_EQ(read_text(ini()), "; keep me\n[Engine]\nOther=1\nResumeCampaign=\n");
+}
+
+TEST_F(SettingsFile, DataDirWithLineBreakOrSemicolonIsRefused) {
+  Settings s;
+  g_user_settings = &s;
+  for (const char* bad : {"/games/q\n[Net]\nMaxAhead=1", "/games/q\r", "/games;q"}) {
+    EXPECT_FALSE(engine_ini_set("DataDir", bad)) << bad;
+    EXPECT_FALSE(data_dir_value_ok(bad));
+  }
+  EXPECT_FALSE(std::filesystem::exists(ini()));
+  EXPECT_EQ(s.DataDir, "");
+  EXPECT_TRUE(engine_ini_set("DataDir", "/games/my q"));
+  EXPECT_EQ(s.DataDir, "/games/my q");
+  EXPECT_EQ(settings_data_dir(), "/games/my q");
+}
+
+TEST_F(SettingsFile, NetIniInt) {
+  EXPECT_EQ(net_ini_int("MaxAhead", 10), 10);
+  write_text(ini(), "[Net]\nMaxAhead=4\nFrameSendRate=$10\n[Other]\nHashEvery=3\n");
+  EXPECT_EQ(net_ini_int("MaxAhead", 10), 4);
+  EXPECT_EQ(net_ini_int("FrameSendRate", 5), 16);
+  EXPECT_EQ(net_ini_int("HashEvery", 15), 15);
+}
+
+struct FakeHotkeys {
+  std::string applied;
+  static FakeHotkeys defaults() { return FakeHotkeys{"defaults;"}; }
+  void load_ini_text(const std::string& text) { applied += text + ";"; }
+  std::string to_ini_text() const { return "[Hotkey]\nStop=83\n"; }
+};
+
+TEST(HotkeyFiles, GameFileThenExpansionFallbackThenUserFile) {
+  qv7test::TempDir game, user;
+  EXPECT_TRUE(hotkey_ini_texts(game.path(), user.path() + "/").empty());
+  write_text(game.file("KEYBOARDMD.INI"), "md");
+  write_text(user.file("Keyboard.ini"), "user");
+  EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), (std::vector<std::string>{"md", "user"}));
+  write_text(game.file("keyboard.ini"), "base");
+  EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), (std::vector<std::string>{"base", "user"}));
+}
+
+TEST(HotkeyFiles, SaveWritesKeyboardIniInThePreferenceFolder) {
+  qv7test::TempDir user;
+  qv7test::ScopedEnv env("QV7_PREF_DIR", user.path());
+  ASSERT_TRUE(save_hotkey_table(FakeHotkeys{}));
+  EXPECT_EQ(read_text(user.file("Keyboard.ini")), "[Hotkey]\nStop=83\n");
+  EXPECT_EQ(load_hotkey_table<FakeHotkeys>().applied.rfind("defaults;", 0), 0u);
+  EXPECT_FALSE(save_hotkey_text("", "x"));
+}
+
+}  // namespace

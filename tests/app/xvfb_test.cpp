@@ -1,0 +1,70 @@
+// The real executable in a real X window (a virtual X server), driven by a recorded input file:
+// the frame it captures shows what the recording did.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <memory>
+#include <string>
+
+#include "app/boot_scene.h"
+#include "test_util.h"
+
+namespace {
+
+using qv7test::quoted;
+
+struct Image {
+  int w = 0, h = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+  uint32_t rgb(int x, int y) const {
+    const unsigned char* p = px.get() + (static_cast<size_t>(y) * w + x) * 4;
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+};
+
+Image load_png(const std::string& path) {
+  Image img;
+  int channels = 0;
+  img.px.reset(stbi_load(path.c_str(), &img.w, &img.h, &channels, 4));
+  return img;
+}
+
+uint32_t rgb(const unsigned char (&c)[3]) { return (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2]; }
+
+TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
+  if (qv7test::run_command("command -v xvfb-run").exit_code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  qv7test::TempDir dir;
+  for (const char* name : {"qv7.mix", "qv7md.mix", "language.mix", "langmd.mix"}) qv7test::write_text(dir.file(name), "");
+  // The pointer goes to (300, 200), then to (900, 500); Escape ends the run on frame 20.
+  qv7test::write_text(dir.file("in.rec"),
+                      "QV7REC 1 test\n"
+                      "2 4 300 200 0 0 100 0 0 0 0 0 0 -\n"
+                      "10 4 900 500 0 0 200 0 0 0 0 0 0 -\n"
+                      "20 5 0 0 0 0 300 8 27 0 0 0 0 -\n"
+                      "end 21\n");
+  // Under a sanitizer build the X and D-Bus client libraries keep allocations past exit that the
+  // leak checker reports; the engine's own leaks are checked by the headless runs of cli_test.
+  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
+                    "QV7_PREF_DIR=" +
+                    quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) + " " +
+                    quoted(QV7_ENGINE_EXE) + " --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec"));
+  qv7test::RunResult r = qv7test::run_command("timeout 60 " + cmd);
+  ASSERT_EQ(r.exit_code, 0) << r.out << qv7test::read_text(dir.file("pref/qv7engine.log"));
+  std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
+  EXPECT_NE(log.find("[menu] ended after 21 frames"), std::string::npos) << log;
+
+  Image img = load_png(dir.file("boot.png"));
+  ASSERT_TRUE(img.px) << "no capture";
+  ASSERT_EQ(img.w, 1280);
+  ASSERT_EQ(img.h, 720);
+  const uint32_t background = rgb(qv7engine::kBootBackground);
+  const uint32_t pointer = rgb(qv7engine::kBootPointer);
+  EXPECT_EQ(img.rgb(900, 500), pointer);  // where the recording left the pointer
+  EXPECT_EQ(img.rgb(300, 200), background);  // where it was before
+  EXPECT_EQ(img.rgb(0, 0), background);
+  EXPECT_EQ(img.rgb(1279, 719), background);
+}
+
+}  // namespace

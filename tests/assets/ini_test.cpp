@@ -1,0 +1,176 @@
+#include "assets/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/ini_writer.h"
+
+namespace qv7assets {
+namespace {
+
+struct GetCase {
+  const char* name;
+  std::string text;
+  const char* section;
+  const char* key;
+  const char* expected;  // "<default>" when the lookup must miss
+};
+
+class IniGet : public testing::TestWithParam<GetCase> {};
+
+TEST_P(IniGet, ReadsStoredValue) {
+  const GetCase& c = GetParam();
+  const Ini ini = Ini::parse(c.text);
+  EXPECT_EQ(ini.get(c.section, c.key, "<default>"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, IniGet,
+    testing::Values(
+        GetCase{"plain", "[A]\nk=v\n", "A", "k", "v"},
+        GetCase{"section_case", "[General]\nk=v\n", "gEnErAl", "k", "v"},
+        GetCase{"key_case", "[A]\nMoney=5\n", "A", "MONEY", "5"},
+        GetCase{"query_key_lower", "[A]\nMONEY=5\n", "A", "money", "5"},
+        GetCase{"value_case_kept", "[A]\nk=MiXeD\n", "A", "k", "MiXeD"},
+        GetCase{"trimmed", "  [  Sec  ]  \n \t key \t =  two words \t\n", "SEC", "KEY", "two words"},
+        GetCase{"comment_cut", "[A]\nk=v ; note\n", "A", "k", "v"},
+        GetCase{"hash_inside_value", "[A]\nk=a#b\n", "A", "k", "a#b"},
+        GetCase{"first_equals_splits", "[A]\nk=a=b\n", "A", "k", "a=b"},
+        GetCase{"comment_line_semicolon", "[A]\n;k=v\n", "A", "k", "<default>"},
+        GetCase{"comment_line_hash", "[A]\n  # k=v\n", "A", "k", "<default>"},
+        GetCase{"semicolon_before_equals", "[A]\nk;x=1\n", "A", "k", "<default>"},
+        GetCase{"no_equals", "[A]\nk v\n", "A", "k v", "<default>"},
+        GetCase{"empty_value_dropped", "[A]\nk=   ; gone\n", "A", "k", "<default>"},
+        GetCase{"empty_value_keeps_earlier", "[A]\nk=1\nk=\n", "A", "k", "1"},
+        GetCase{"empty_key_dropped", "[A]\n = v\n", "A", "", "<default>"},
+        GetCase{"last_duplicate_wins", "[A]\nk=1\nK=2\nk=3\n", "A", "k", "3"},
+        GetCase{"repeated_header_continues", "[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n", "A", "k", "3"},
+        GetCase{"before_first_header", "k=v\n[A]\n", "A", "k", "<default>"},
+        GetCase{"absent_section", "[A]\nk=v\n", "B", "k", "<default>"},
+        GetCase{"absent_key", "[A]\nk=v\n", "A", "j", "<default>"},
+        GetCase{"crlf", "[A]\r\nk=v\r\nj=w\r\n", "A", "k", "v"},
+        GetCase{"byte_order_mark", "\xEF\xBB\xBF[A]\nk=v\n", "A", "k", "v"},
+        GetCase{"no_final_line_end", "[A]\nk=v", "A", "k", "v"},
+        GetCase{"text_after_header", "[A] ; note\nk=v\n", "A", "k", "v"},
+        GetCase{"header_without_bracket", "[A\nk=v\n", "A", "k", "v"},
+        GetCase{"unnamed_header_drops_lines", "[A]\n[ ]\nk=v\n", "A", "k", "<default>"},
+        GetCase{"empty_section_name", "[]\nk=v\n", "", "k", "<default>"},
+        GetCase{"key_not_in_other_section", "[A]\nk=1\n[B]\nj=2\n", "B", "k", "<default>"}),
+    [](const testing::TestParamInfo<GetCase>& info) { return std::string(info.param.name); });
+
+TEST(Ini, SectionKeepsFileOrderAndDuplicates) {
+  const Ini ini = Ini::parse("[Types]\n1=Alpha\n2=beta ; c\n1=Gamma\n[Other]\nx=1\n[TYPES]\n3=Delta\n");
+  const std::vector<IniEntry> expected = {{"1", "Alpha"}, {"2", "beta"}, {"1", "Gamma"}, {"3", "Delta"}};
+  const IniSection types = ini.section("types");
+  EXPECT_EQ(std::vector<IniEntry>(types.begin(), types.end()), expected);
+  EXPECT_EQ(ini.get("Types", "1", ""), "Gamma");
+  EXPECT_TRUE(ini.section("Missing").empty());
+}
+
+TEST(Ini, SectionNamesInFirstAppearanceOrderUpperCased) {
+  const Ini ini = Ini::parse("[b]\n[A]\n[B]\n[c d]\n");
+  EXPECT_EQ(ini.section_names(), (std::vector<std::string>{"B", "A", "C D"}));
+  EXPECT_TRUE(ini.has("a"));
+  EXPECT_TRUE(ini.has("C D"));
+  EXPECT_FALSE(ini.has("c"));
+  EXPECT_FALSE(ini.has(""));
+}
+
+TEST(Ini, EmptySectionExists) {
+  const Ini ini = Ini::parse("[Empty]\n[Full]\nk=v\n");
+  EXPECT_TRUE(ini.has("empty"));
+  EXPECT_TRUE(ini.section("empty").empty());
+}
+
+TEST(Ini, EmptyTextGivesEmptyDocument) {
+  const Ini ini = Ini::parse("");
+  EXPECT_TRUE(ini.section_names().empty());
+  EXPECT_FALSE(ini.has("A"));
+  EXPECT_EQ(ini.get("A", "k", "d"), "d");
+  EXPECT_EQ(ini.get_int("A", "k", 7), 7);
+}
+
+struct IntCase {
+  const char* value;
+  int expected;
+};
+
+class IniGetInt : public testing::TestWithParam<IntCase> {};
+
+TEST_P(IniGetInt, ReadsLeadingInteger) {
+  const Ini ini = Ini::parse(std::string("[A]\nk=") + GetParam().value + "\n");
+  EXPECT_EQ(ini.get_int("a", "K", -99), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniGetInt,
+    testing::Values(IntCase{"42", 42}, IntCase{"12abc", 12}, IntCase{"-7", -7}, IntCase{"+5", 5},
+                    IntCase{"007", 7}, IntCase{"1.9", 1}, IntCase{"0x10", 0}, IntCase{"abc", -99},
+                    IntCase{"-", -99}, IntCase{"+-1", -99}, IntCase{"- 1", -99}, IntCase{"%50", -99},
+                    IntCase{"2147483647", INT_MAX}, IntCase{"2147483648", INT_MAX},
+                    IntCase{"99999999999999999999999", INT_MAX}, IntCase{"-2147483648", INT_MIN},
+                    IntCase{"-2147483649", INT_MIN}, IntCase{"-99999999999999999999", INT_MIN}));
+
+TEST(Ini, GetIntAbsentGivesDefault) {
+  const Ini ini = Ini::parse("[A]\nk=1\n");
+  EXPECT_EQ(ini.get_int("A", "j", 5), 5);
+  EXPECT_EQ(ini.get_int("B", "k", -5), -5);
+}
+
+TEST(Ini, CopyIsIndependentOfSource) {
+  auto source = std::make_unique<Ini>(Ini::parse("[A]\nk=v\n"));
+  const Ini copy = *source;
+  *source = Ini::parse("[B]\nk=w\n");
+  source.reset();
+  EXPECT_EQ(copy.get("A", "k", ""), "v");
+  EXPECT_FALSE(copy.has("B"));
+  EXPECT_EQ(copy.section("A")[0].second, "v");
+}
+
+// Enough sections and keys to make every index grow several times; every key must still be
+// found with its own value.
+TEST(Ini, LargeDocumentFindsEveryKey) {
+  qv7fixtures::IniWriter w;
+  for (int s = 0; s < 300; ++s) {
+    w.section("Sec" + std::to_string(s));
+    for (int k = 0; k < 40; ++k) w.key("Key" + std::to_string(k), s * 1000 + k);
+  }
+  const Ini ini = Ini::parse(w.text());
+  ASSERT_EQ(ini.section_names().size(), 300u);
+  for (int s = 0; s < 300; ++s)
+    for (int k = 0; k < 40; ++k)
+      ASSERT_EQ(ini.get_int("sec" + std::to_string(s), "KEY" + std::to_string(k), -1), s * 1000 + k);
+}
+
+// Input that is not INI text must parse without harm; what it yields is not the point.
+TEST(Ini, SurvivesTextThatIsNotIni) {
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>((i * 7919 + (i >> 3)) & 0xff));
+  bytes += std::string("\0[A]\0=\0\n", 8);
+  const Ini ini = Ini::parse(bytes);
+  for (const std::string& name : ini.section_names()) (void)ini.section(name);
+  SUCCEED();
+}
+
+TEST(Ini, MegabyteLines) {
+  const std::string big_value(1 << 20, 'v');
+  const Ini ini = Ini::parse("[A]\nk=" + big_value + "\n" + std::string(1 << 20, 'x') + "\n[" +
+                             std::string(1 << 20, 'n'));
+  EXPECT_EQ(ini.get("A", "k", "").size(), big_value.size());
+  EXPECT_EQ(ini.section_names().size(), 2u);
+}
+
+TEST(Ini, GeneratedRulesText) {
+  const Ini ini = Ini::parse(qv7fixtures::make_rules_text(64 * 1024));
+  EXPECT_EQ(ini.get("general", "GrowthRate", ""), "3.5");
+  EXPECT_EQ(ini.get_int("MultiplayerDialogSettings", "Money", 0), 10000);
+  EXPECT_EQ(ini.section("InfantryTypes")[0].second, "INF1");
+  EXPECT_EQ(ini.get("inf1", "Image", ""), "INF1IMG");
+}
+
+}  // namespace
+}  // namespace qv7assets
