@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/block_font.h"
+#include "app/deferred_scene.h"
+#include "app/texture_cache.h"
+#include "sdl_fixture.h"
+#include "test_util.h"
 #include "tests/app/soft_canvas.h"
 
 namespace {
@@ -36,6 +42,45 @@ TEST(LoadingFrame, PercentRoundsAndEmptyStepDrawsNothing) {
   for (int y = pct.y; y < pct.y + pct.h; ++y)
     for (int x = pct.x; x < pct.x + pct.w; ++x) ASSERT_EQ(c.at(x, y), d.at(x, y)) << x << "," << y;
   EXPECT_EQ(c.count({0, 480 - 64, 640, 14}, Rgb{160, 160, 160}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole loading frame on a hidden window; its developer auto-shots are named after how far
+// the build is and whether a custom painter drew it.
+using LoadingFrameWindow = qv7test::SdlWindowTest;
+
+TEST_F(LoadingFrameWindow, AutoShotsAreTaggedByProgressAndPainter) {
+  qv7test::TempDir dir;
+  qv7test::ScopedEnv shots("QV7_AUTOSHOT_DIR", dir.path());
+  qv7engine::TextureCache cache(platform.renderer());
+  qv7engine::LoadingScreen ls;
+  ls.platform = &platform;
+  ls.cache = &cache;
+  ls.title = "LOADING";
+  int saved_expected = qv7engine::g_load_expected_steps;
+  qv7engine::g_load_expected_steps = 10;
+
+  ls.steps = 2;
+  qv7engine::draw_loading_frame(ls);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("loading_start.png")));
+  ls.steps = 10;  // all expected steps: the bar stops at 97 percent
+  ls.last_step = "AI TEAMS";
+  qv7engine::draw_loading_frame(ls);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("loading_mid.png")));
+
+  float painted = -1;
+  ls.painter = [&](SDL_Renderer*, qv7engine::TextureCache&, float f) { painted = f; };
+  qv7engine::draw_loading_frame(ls);
+  EXPECT_FLOAT_EQ(painted, 0.97f);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("loading_campaign_mid.png")));
+  ls.steps = 0;
+  qv7engine::draw_loading_frame(ls);
+  EXPECT_FLOAT_EQ(painted, 0.0f);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("loading_campaign_start.png")));
+  qv7engine::g_load_expected_steps = saved_expected;
 }
 
 }  // namespace
