@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
+#include <array>
+#include <stdexcept>
+
 #include "app/block_font.h"
+#include "app/texture_cache.h"
 #include "app/shell_geometry.h"
 #include "app/utf8_cut.h"
 
@@ -188,6 +194,33 @@ void ShellPainter::combo(const SDL_Rect& r, std::string_view s, bool enabled, bo
   for (int i = 0; i < half; ++i) {
     SDL_RenderDrawLine(renderer, mid - (half - i), top + i, mid + (half - i), top + i);
   }
+}
+
+bool ShellPainter::pcx(std::string_view key, const qv7assets::PcxImage& img, const SDL_Rect& dev,
+                       bool blend) const {
+  if (!cache || img.width <= 0 || img.height <= 0 ||
+      img.pixels.size() < static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height)) {
+    return false;
+  }
+  SDL_Texture* tex = cache->peek(key);
+  if (!tex) {
+    std::array<std::uint8_t, 768> rgb;
+    for (std::size_t i = 0; i < 256; ++i) {
+      rgb[3 * i] = img.palette[i].r;
+      rgb[3 * i + 1] = img.palette[i].g;
+      rgb[3 * i + 2] = img.palette[i].b;
+    }
+    try {
+      tex = cache->get(key, img.pixels.data(), img.width, img.height, PaletteRgb(rgb));
+    } catch (const std::runtime_error& e) {
+      // A picture the renderer cannot take is left out of this frame.
+      SDL_Log("[shell] picture %.*s not drawn: %s", static_cast<int>(key.size()), key.data(), e.what());
+      return false;
+    }
+  }
+  if (!tex) return false;
+  SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  return SDL_RenderCopy(renderer, tex, nullptr, &dev) == 0;
 }
 
 }  // namespace qv7engine

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/shell_art.h"
+#include "assets/pcx.h"
 #include "app/shell_xform.h"
 
 namespace qv7engine {
@@ -60,6 +61,10 @@ struct ShellPainter {
   void edit(const SDL_Rect& r, std::string_view text, bool focused, bool caret) const;
   void combo(const SDL_Rect& r, std::string_view text, bool enabled, bool open,
              const SDL_Color* swatch = nullptr) const;
+  // Draws a picture into a frame rectangle through the texture cache under `key`, blended or
+  // copied (index 0 then shows black). False when nothing was drawn.
+  bool pcx(std::string_view key, const qv7assets::PcxImage& img, const SDL_Rect& dev,
+           bool blend) const;
 
  private:
   int glyph_scale(int size) const;

@@ -8,6 +8,7 @@
 #include "app/shell_geometry.h"
 #include "app/shell_list.h"
 #include "app/shell_widgets.h"
+#include "app/texture_cache.h"
 #include "app/utf8_cut.h"
 #include "tests/app/soft_canvas.h"
 
@@ -194,6 +195,31 @@ TEST(ShellArtHooks, WidgetsDrawThroughTheArtWhenItIsThere) {
   EXPECT_EQ(c.count({0, 0, 400, 200}, rgb(kShellEdge)), 0) << "no flat fallback over the art";
   // Art font at glyph scale 1 (12 points at 1.5): 7 pixels a letter, 21 pixels for 14 units.
   EXPECT_EQ(p.fit("ABCDEFGHIJ", 14), "ABC");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellPainterPcx, PictureIsCachedAndBlendedOrCopied) {
+  qv7test::SoftCanvas c(64, 64);
+  qv7engine::TextureCache cache(c.renderer());
+  ShellPainter p{c.renderer(), &cache, nullptr, ShellXform{1, 0, 0}};
+  qv7assets::PcxImage img;
+  img.width = 2, img.height = 2;
+  img.pixels = {0, 1, 1, 0};
+  img.palette[1] = {200, 40, 20, 255};
+  c.clear(9, 99, 9);
+  EXPECT_TRUE(p.pcx("pcx:test", img, {10, 10, 20, 20}, true));
+  EXPECT_EQ(c.at(12, 12), (Rgb{9, 99, 9})) << "index 0 lets the page show through";
+  EXPECT_EQ(c.at(25, 12), (Rgb{200, 40, 20}));
+  EXPECT_NE(cache.peek("pcx:test"), nullptr);
+  EXPECT_TRUE(p.pcx("pcx:test", img, {40, 10, 20, 20}, false));
+  EXPECT_EQ(c.at(42, 12), (Rgb{0, 0, 0})) << "copied: index 0 is black";
+  qv7assets::PcxImage empty;
+  EXPECT_FALSE(p.pcx("pcx:empty", empty, {0, 0, 5, 5}, true));
+  ShellPainter no_cache{c.renderer(), nullptr, nullptr, ShellXform{1, 0, 0}};
+  EXPECT_FALSE(no_cache.pcx("pcx:test", img, {0, 0, 5, 5}, true));
 }
 
 }  // namespace
