@@ -47,7 +47,8 @@ DataCheck missing_in(const std::string& dir) {
 }
 
 struct MissingFilesPage : ::testing::Test {
-  StandInPicker* picker = new StandInPicker;
+  std::unique_ptr<StandInPicker> owned = std::make_unique<StandInPicker>();
+  StandInPicker* picker = owned.get();  // stays valid once the page owns it
   std::vector<std::string> checked, stored;
   std::unique_ptr<MissingFilesScene> page;
   qv7test::SoftCanvas canvas{1280, 720};
@@ -67,8 +68,7 @@ struct MissingFilesPage : ::testing::Test {
       return true;
     };
     hooks.next = [] { return std::make_unique<NextScene>(); };
-    page = std::make_unique<MissingFilesScene>(missing_in("/home/player/empty/"),
-                                               std::unique_ptr<FolderPicker>(picker), hooks);
+    page = std::make_unique<MissingFilesScene>(missing_in("/home/player/empty/"), std::move(owned), hooks);
   }
 
   void click(const SDL_Rect& r) {
@@ -172,7 +172,8 @@ TEST_F(MissingFilesPage, DialogThatCannotStartIsReported) {
 
 TEST_F(MissingFilesPage, QuitButtonEscapeAndCloseEndTheRun) {
   for (int how = 0; how < 3; ++how) {
-    picker = new StandInPicker;
+    owned = std::make_unique<StandInPicker>();
+    picker = owned.get();
     make();
     InputEvent e;
     if (how == 0) click(page->quit_rect(1280, 720));
@@ -186,8 +187,7 @@ TEST_F(MissingFilesPage, ManyMissingFilesAreSummed) {
   make();
   DataCheck many = missing_in("/x/");
   for (int i = 0; i < 14; ++i) many.missing_required.push_back("file" + std::to_string(i) + ".mix");
-  picker = new StandInPicker;
-  MissingFilesScene p(many, std::unique_ptr<FolderPicker>(picker), {});
+  MissingFilesScene p(many, std::make_unique<StandInPicker>(), {});
   p.draw(canvas.renderer(), 1280, 720);
   qv7test::SoftCanvas ref(1280, 720);
   draw_text(ref.renderer(), "AND 7 MORE", 124, 176 + 10 * 24, 2, 160, 160, 160);

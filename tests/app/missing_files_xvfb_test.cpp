@@ -50,7 +50,10 @@ TEST(MissingFilesXvfb, EmptyGameFolderShowsThePageNamingTheFiles) {
                       "QV7REC 1 test\n"
                       "10 5 0 0 0 0 300 8 27 0 0 0 0 -\n"
                       "end 11\n");
-  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
+  // The X and D-Bus client libraries keep allocations until exit, which a leak checker would
+  // report; the engine's own leaks are checked by the headless runs.
+  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
+                    "QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) +
                     " QV7_PROFILE=" + quoted(dir.file("profile.txt")) + " " + quoted(QV7_ENGINE_EXE) +
                     " --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec"));
