@@ -223,3 +223,33 @@ TEST(ShellPainterPcx, PictureIsCachedAndBlendedOrCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellWidgets, StatusLineAndSmallButton) {
+  qv7test::SoftCanvas c(1280, 720);
+  ShellPainter p{c.renderer(), nullptr, nullptr, kShellXform};
+  shell_status_line(p, "READY TO START A VERY LONG STATUS TEXT THAT DOES NOT FIT IN ONE LINE AT ALL");
+  SDL_Rect drawn = c.bounds(rgb(kShellBright));
+  SDL_Rect box = kShellXform.dev(kShellStatusBox);
+  EXPECT_EQ(drawn.x, box.x);
+  EXPECT_TRUE(inside(drawn, box));
+
+  c.clear(0, 0, 0);
+  SDL_Rect b{100, 100, 80, 20};
+  shell_small_button(p, b, "OK", false, true, true);
+  SDL_Rect d = kShellXform.dev(b);
+  EXPECT_EQ(c.at(d.x + 2, d.y + 2), rgb(kShellPressed));
+  EXPECT_EQ(c.at(d.x, d.y + 5), rgb(kShellEdge));
+  EXPECT_GT(c.count(d, rgb(kShellBright)), 0);
+  c.clear(0, 0, 0);
+  shell_small_button(p, b, "OK", true, false, false);
+  EXPECT_EQ(c.at(d.x, d.y + 5), rgb(kShellEdgeDim)) << "disabled ignores hover";
+  EXPECT_EQ(c.count(d, rgb(kShellBright)), 0);
+  EXPECT_GT(c.count(d, rgb(kShellDim)), 0);
+  c.clear(0, 0, 0);
+  shell_small_button(p, b, "OK", true, false, true);
+  EXPECT_EQ(c.at(d.x, d.y + 5), rgb(kShellMark));
+}
+
+}  // namespace
