@@ -1,0 +1,104 @@
+#include "assets/lcw.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "assets/lz_copy.h"
+
+namespace qv7assets {
+namespace {
+
+// Command bytes. The top bits select the command; the rest carry a count.
+//   0ccc pppp pppppppp          copy count+3 bytes from (output position - p), p 12 bits
+//   10cc cccc                   copy c literal bytes; c = 0 ends the stream
+//   11cc cccc oooooooo oooooooo copy c+3 bytes from absolute output offset o (c < 62)
+//   1111 1110 cccccccc cccccccc v    fill c bytes with v
+//   1111 1111 cccccccc cccccccc oooooooo oooooooo  copy c bytes from absolute output offset o
+constexpr uint8_t kLiteralFlag = 0x80;
+constexpr uint8_t kAbsoluteFlag = 0x40;
+constexpr uint8_t kEndCommand = 0x80;
+constexpr uint8_t kFillCommand = 0xFE;
+constexpr uint8_t kLongCopyCommand = 0xFF;
+constexpr size_t kShortCopyBias = 3;
+constexpr size_t kMediumCopyBias = 3;
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+
+inline size_t read_u16(const uint8_t* p) { return size_t(p[0]) | size_t(p[1]) << 8; }
+
+}  // namespace
+
+size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+  const uint8_t* ip = src;
+  const uint8_t* const ip_end = src + src_size;
+  uint8_t* op = dst;
+  uint8_t* const op_end = dst + dst_size;
+
+  auto need_input = [&](size_t n) {
+    if (size_t(ip_end - ip) < n) fail("lcw: src overrun");
+  };
+  auto need_output = [&](size_t n) {
+    if (size_t(op_end - op) < n) fail("lcw: dst overrun");
+  };
+
+  for (;;) {
+    need_input(1);
+    const uint8_t cmd = *ip++;
+
+    if (!(cmd & kLiteralFlag)) {
+      need_input(1);
+      const size_t count = ((cmd >> 4) & 0x07) + kShortCopyBias;
+      const size_t distance = size_t(cmd & 0x0F) << 8 | *ip++;
+      if (distance == 0 || distance > size_t(op - dst)) fail("lcw: copy source out of range");
+      need_output(count);
+      lz_copy_forward(op, distance, count);
+      op += count;
+      continue;
+    }
+
+    if (!(cmd & kAbsoluteFlag)) {
+      if (cmd == kEndCommand) return size_t(op - dst);
+      const size_t count = cmd & 0x3F;
+      need_input(count);
+      need_output(count);
+      std::memcpy(op, ip, count);
+      ip += count;
+      op += count;
+      continue;
+    }
+
+    if (cmd == kFillCommand) {
+      need_input(3);
+      const size_t count = read_u16(ip);
+      const uint8_t value = ip[2];
+      ip += 3;
+      if (count == 0) continue;
+      need_output(count);
+      std::memset(op, value, count);
+      op += count;
+      continue;
+    }
+
+    size_t count;
+    if (cmd == kLongCopyCommand) {
+      need_input(4);
+      count = read_u16(ip);
+      ip += 2;
+    } else {
+      need_input(2);
+      count = (cmd & 0x3F) + kMediumCopyBias;
+    }
+    const size_t offset = read_u16(ip);
+    ip += 2;
+    if (count == 0) continue;
+    // A forward copy reads byte offset+i after writing byte pos+i-1, so it only ever reads
+    // written output exactly when the offset lies before the current position.
+    const size_t pos = size_t(op - dst);
+    if (offset >= pos) fail("lcw: copy source out of range");
+    need_output(count);
+    lz_copy_forward(op, pos - offset, count);
+    op += count;
+  }
+}
+
+}  // namespace qv7assets

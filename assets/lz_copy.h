@@ -1,0 +1,49 @@
+// Forward match copy shared by the LZ-style decoders. A match may overlap its own output
+// (distance shorter than length); the result must then repeat the last `distance` bytes, exactly
+// as a byte-by-byte forward copy would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace qv7assets {
+
+// Copies `n` bytes from `op - distance` to `op`. The caller has checked that `distance` is at
+// least 1, that `distance` bytes are already written before `op`, and that `n` bytes fit at `op`.
+// Never writes past `op + n`.
+inline void lz_copy_forward(uint8_t* op, size_t distance, size_t n) {
+  const uint8_t* src = op - distance;
+  if (distance >= n) {
+    std::memcpy(op, src, n);
+    return;
+  }
+  if (distance == 1) {
+    std::memset(op, *src, n);
+    return;
+  }
+  if (distance < 8) {
+    // Output is periodic with period `distance`, so any multiple of it is a valid distance too.
+    // Lay down enough bytes one at a time to reach a period of at least 8, then go wide.
+    const size_t period = distance * ((8 + distance - 1) / distance);
+    const size_t head = period - distance < n ? period - distance : n;
+    for (size_t i = 0; i < head; ++i) op[i] = src[i];
+    if (head == n) return;
+    op += head;
+    n -= head;
+    src = op - period;
+  }
+  // Here the distance is at least 8: each 8-byte step reads only bytes already written.
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(op + i, src + i, 8);
+  if (i < n) {
+    if (n >= 8) {
+      // Finish with one step that ends exactly at `n`; its source bytes are all written by now.
+      std::memcpy(op + n - 8, src + n - 8, 8);
+    } else {
+      for (; i < n; ++i) op[i] = src[i];
+    }
+  }
+}
+
+}  // namespace qv7assets

@@ -1,0 +1,132 @@
+#include "assets/lzo1x.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "assets/lz_copy.h"
+
+namespace qv7assets {
+namespace {
+
+// Instruction classes by first byte, and what they mean. "State" is the number of literals the
+// previous instruction copied (0, 1 to 3, or 4 for a longer run); it changes the meaning of the
+// bytes below 16.
+//   0..15, state 0     literal run of 3 + n bytes (n = 0 means an extended count follows)
+//   0..15, state 1..3  2-byte match, distance 1 + (t >> 2) + (next << 2)
+//   0..15, state 4     3-byte match, distance 2049 + (t >> 2) + (next << 2)
+//   16..31             match of 2 + n bytes, distance 16384 + ((t & 8) << 11) + (le16 >> 2);
+//                      distance 16384 exactly marks the end of the stream
+//   32..63             match of 2 + n bytes, distance 1 + (le16 >> 2)
+//   64..255            match of (t >> 5) + 1 bytes, distance 1 + ((t >> 2) & 7) + (next << 3)
+// Every match carries in the low two bits of its last byte the number of literals (0 to 3)
+// that follow it. A first byte above 17 is a literal run of (byte - 17) bytes.
+constexpr uint8_t kFirstLiteralBias = 17;
+constexpr uint8_t kMatchM4 = 16;
+constexpr uint8_t kMatchM3 = 32;
+constexpr uint8_t kMatchM2 = 64;
+constexpr size_t kLongRunBias = 15;
+constexpr size_t kM3LengthBias = 31;
+constexpr size_t kM4LengthBias = 7;
+constexpr size_t kM1FarDistance = 2049;
+constexpr size_t kM4Distance = 0x4000;
+constexpr size_t kExtendStep = 255;
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+
+}  // namespace
+
+size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+  const uint8_t* ip = src;
+  const uint8_t* const ip_end = src + src_size;
+  uint8_t* op = dst;
+  uint8_t* const op_end = dst + dst_size;
+
+  auto need_input = [&](size_t n) {
+    if (size_t(ip_end - ip) < n) fail("lzo1x: input overrun");
+  };
+  auto need_output = [&](size_t n) {
+    if (size_t(op_end - op) < n) fail("lzo1x: output overrun");
+  };
+  auto copy_literals = [&](size_t n) {
+    need_input(n);
+    need_output(n);
+    std::memcpy(op, ip, n);
+    ip += n;
+    op += n;
+  };
+  // An extended count: each zero byte adds 255, the first non-zero byte ends it.
+  auto extended_count = [&]() {
+    size_t n = 0;
+    for (;;) {
+      need_input(1);
+      const uint8_t b = *ip++;
+      if (b != 0) return n + b;
+      n += kExtendStep;
+    }
+  };
+
+  size_t state = 0;
+  need_input(1);
+  if (*ip > kFirstLiteralBias) {
+    const size_t n = size_t(*ip++) - kFirstLiteralBias;
+    copy_literals(n);
+    state = n < 4 ? n : 4;
+  }
+
+  for (;;) {
+    need_input(1);
+    const size_t t = *ip++;
+    size_t length;
+    size_t distance;
+    size_t trailing;
+
+    if (t < kMatchM4) {
+      if (state == 0) {
+        const size_t n = t != 0 ? t : kLongRunBias + extended_count();
+        copy_literals(n + 3);
+        state = 4;
+        continue;
+      }
+      need_input(1);
+      const size_t high = size_t(*ip++) << 2;
+      if (state == 4) {
+        distance = kM1FarDistance + (t >> 2) + high;
+        length = 3;
+      } else {
+        distance = 1 + (t >> 2) + high;
+        length = 2;
+      }
+      trailing = t & 3;
+    } else if (t >= kMatchM2) {
+      need_input(1);
+      distance = 1 + ((t >> 2) & 7) + (size_t(*ip++) << 3);
+      length = (t >> 5) + 1;
+      trailing = t & 3;
+    } else if (t >= kMatchM3) {
+      length = (t & 31) != 0 ? (t & 31) : kM3LengthBias + extended_count();
+      length += 2;
+      need_input(2);
+      distance = 1 + ((size_t(ip[0]) | size_t(ip[1]) << 8) >> 2);
+      trailing = ip[0] & 3;
+      ip += 2;
+    } else {
+      length = (t & 7) != 0 ? (t & 7) : kM4LengthBias + extended_count();
+      length += 2;
+      need_input(2);
+      const size_t far = ((t & 8) << 11) + ((size_t(ip[0]) | size_t(ip[1]) << 8) >> 2);
+      trailing = ip[0] & 3;
+      ip += 2;
+      if (far == 0) return size_t(op - dst);
+      distance = far + kM4Distance;
+    }
+
+    if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+    need_output(length);
+    lz_copy_forward(op, distance, length);
+    op += length;
+    if (trailing != 0) copy_literals(trailing);
+    state = trailing;
+  }
+}
+
+}  // namespace qv7assets

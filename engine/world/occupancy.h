@@ -1,0 +1,42 @@
+// Which unit stands where: a whole-cell holder and three infantry spots per cell, on the
+// ground and on a bridge-deck layer, and per unit the list of cells it holds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qv7engine {
+
+struct Occupancy {
+  static constexpr std::int32_t kEmpty = -1;
+
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  std::vector<std::int32_t> holder;
+  std::vector<std::int32_t> spots;
+  std::vector<std::uint8_t> spot_user;
+  std::vector<std::int32_t> deck_holder;
+  std::vector<std::int32_t> deck_spots;
+  std::vector<std::uint8_t> unit_layer;
+  std::vector<std::vector<std::int32_t>> claims;
+  bool claims_stale = false;
+
+  // Sized to w by h cells, every cell free, every other table empty.
+  void reset(int width, int height);
+
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+  int at(int x, int y, int layer = -1) const;
+  void set(int x, int y, int unit, int layer);
+  void release_all_of(int unit, int keep_x, int keep_y);
+  void note_claim(int unit, int x, int y);
+  void grow_deck();
+
+  friend bool operator==(const Occupancy&, const Occupancy&) = default;
+
+ private:
+  bool is_spot_user(int unit) const;
+  void add_claim(int unit, int cell);
+  void rebuild_claims();
+};
+
+}  // namespace qv7engine

@@ -1,0 +1,24 @@
+// Table mathematics of the simulation. Every angle, root and trigonometric value that can
+// change the outcome of a match goes through these functions, never through the platform's
+// floating-point library, so that every peer and every replay computes the same bits.
+#pragma once
+
+#include <cstdint>
+
+namespace qv7engine::om {
+
+double sqrt(double x);
+double sin(double x);
+double cos(double x);
+float sin_table(int i);
+double tan(double x);
+double asin(double x);
+double acos(double x);
+double atan(double x);
+double atan2(double y, double x);
+double ipow(double x, int n);
+
+// Truncation toward zero to 64 bits; 0 for values outside [-2^63, 2^63) and not-a-number.
+std::int64_t ftol(double v);
+
+}  // namespace qv7engine::om

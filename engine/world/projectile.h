@@ -1,0 +1,91 @@
+// Projectile records: a weapon's projectile settings, the rules, a shot in flight and its events.
+#pragma once
+
+#include <cstdint>
+
+namespace qv7engine {
+
+struct ProjectileSpec {
+  std::uint8_t kind = 0;  // 0 instant hit, 1 ballistic or straight, 2 vertical, 3 homing
+  bool arcing = false;
+  bool inaccurate = false;
+  bool flak_scatter = false;
+  bool inviso = false;
+  bool floater = false;
+  std::int32_t rot = 0;
+  std::int32_t speed = 0;  // leptons per step
+  std::int32_t acceleration = 0;
+  std::int32_t detonation_altitude = 0;
+  std::int32_t range = 0;  // leptons
+  std::int32_t muzzle_forward = 0;
+  std::int32_t muzzle_lateral = 0;
+  std::int32_t muzzle_height = 0;
+  bool level = false;
+  bool airburst = false;
+  bool very_high = false;
+  std::int32_t course_lock_duration = 0;
+  bool subject_to_cliffs = false;
+  bool subject_to_elevation = false;
+  bool subject_to_walls = false;
+
+  friend bool operator==(const ProjectileSpec&, const ProjectileSpec&) = default;
+};
+
+struct ProjectileRules {
+  double gravity = 6.0;
+  std::int32_t ballistic_scatter = 256;  // leptons
+  double missile_rot_var = 0.25;
+  std::int32_t missile_safety_altitude = 750;
+  friend bool operator==(const ProjectileRules&, const ProjectileRules&) = default;
+};
+
+struct Projectile {
+  std::int32_t kind = 0;
+  std::int32_t launcher = -1;
+  std::int32_t target_unit = -1;
+  std::int32_t target_building = -1;
+  std::int32_t x = 0, y = 0, z = 0;
+  double vx = 0, vy = 0, vz = 0;
+  std::int32_t target_x = 0, target_y = 0, target_z = 0;
+  std::int32_t max_speed = 0;
+  std::int32_t acceleration = 0;
+  std::int32_t detonation_altitude = 0;
+  bool inaccurate = false;
+  bool floater = false;
+  bool slow = false;
+  std::int32_t launch_frame = 0;
+  std::int32_t launch_speed = 0;
+  std::int32_t max_z = 0;
+  std::int32_t slot = 0;
+  std::int32_t launcher_building = -1;
+  std::int32_t id = 0;
+  std::int32_t rot = 0;
+  double speed = 0;
+  bool level = false, airburst = false, very_high = false;
+  std::int32_t course_lock = 0;
+  std::int32_t course_lock_count = 0;
+  bool course_locked = true;
+  std::int32_t closing_samples = 0;
+  double closing_sum = 0;
+  std::int32_t last_distance = -1;
+  bool target_lost = false;
+  bool target_airborne = false;
+  friend bool operator==(const Projectile&, const Projectile&) = default;
+};
+
+struct ProjectileEvent {
+  std::int32_t kind = 0;  // 0 launched, 1 no launch solution, 2 detonated, 3 expired
+  std::int32_t frame = 0;
+  std::int32_t launcher = 0;
+  std::int32_t x = 0, y = 0, z = 0;
+  std::int32_t speed = 0;
+  std::int32_t scatter_dx = 0, scatter_dy = 0;
+  std::int32_t hit_unit = -1;
+  std::int32_t hit_building = -1;
+  std::int32_t damage = 0;
+  std::int32_t age = 0;
+  std::int32_t max_z = 0;
+  friend bool operator==(const ProjectileEvent&, const ProjectileEvent&) = default;
+};
+
+}  // namespace qv7engine

@@ -1,0 +1,218 @@
+// Records of the special units, aircraft and superweapons layer that the Unit and the World
+// hold by value. Fields are those this layer's neighbours read or write; the layer itself
+// adds the rest of its state where marked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/world/weapon.h"
+
+namespace qv7engine {
+
+// Air and naval settings of a unit type.
+struct AnType {
+  std::int32_t kind = 0;         // 0..6
+  std::int32_t second_code = 0;
+  bool naval_targeting = false;
+  bool land_targeting = false;
+  bool passive_acquire = false;
+  bool organic = false;
+  bool teleporter = false;
+  bool underwater = false;
+  bool cloakable = false;
+  bool sensors = false;
+  std::int32_t sensors_sight = 0;
+  bool crashable = false;
+  double weight = 0;
+  bool an_no_acquire = false;
+  double minimum_range = 0;  // cells, primary weapon
+  bool fixed_wing = false;
+  std::int32_t ammo = -1;
+  bool spawned_child = false;  // rules Spawned
+  bool missile_spawn = false;
+  std::int32_t spawner_slot = -1;
+  std::string spawn_type;
+  std::int32_t spawns_number = 0;
+  std::int32_t spawn_regen_rate = 0;
+  std::int32_t spawn_reload_rate = 0;
+  bool landable = false;
+  bool inviso = false;
+  bool fighter = false;
+  std::int32_t slowdown_distance = 0;
+  bool cell_aim = false;  // cell rangefinding
+  bool airport_bound = false;
+  std::string death_weapon;
+  bool distributed_fire = false;
+  std::int32_t fan_count = 0;  // radial fire segments
+  bool radar_invisible = false;
+  bool hover_attack = false;
+  friend bool operator==(const AnType&, const AnType&) = default;
+};
+
+// The unit's air and naval block: the type settings, then the unit's state.
+struct AnUnit : AnType {
+  bool spawned = false;
+  std::int32_t spawner = -1;  // unit that launched this one
+  std::int32_t ammo_left = -1;
+  std::vector<std::int32_t> spawn_timers;    // one per spawn slot, 0 at creation
+  std::vector<std::int32_t> spawn_children;  // one per spawn slot, -1 at creation
+  std::int32_t spawn_count = 0;
+  bool cloaked = false;
+  std::uint32_t cloak_seen_by = 0;
+  std::int32_t iron_curtain = 0;
+  std::int32_t air_mode = 0;
+  std::array<std::int32_t, 4> air_orders{-1, -1, -1, -1};
+  std::int32_t spawn_target_unit = -1;
+  std::int32_t spawn_target_building = -1;
+  std::int32_t spawn_launched = 0;
+  std::int32_t spawn_state = 0;
+  bool spawn_hold = false;
+  std::int32_t fan_index = 0;
+  double base_air_speed = -1.0;  // unscaled flying speed, recorded by the first rank refresh
+  friend bool operator==(const AnUnit&, const AnUnit&) = default;
+};
+
+struct UnitProfileW5 {
+  bool occupies_on_attack = false;
+  bool passengers_earn_kills = false;  // kills by passengers credit this transport
+  friend bool operator==(const UnitProfileW5&, const UnitProfileW5&) = default;
+};
+
+struct UnitW5 {
+  bool enabled = false;
+  UnitProfileW5 profile;
+  std::int32_t prism_master = -1;
+  std::int32_t airstrike_target = -1;
+  double mirage_clock = -1.0;
+  double self_heal_clock = -1.0;
+  std::string mirage_type;
+  friend bool operator==(const UnitW5&, const UnitW5&) = default;
+};
+
+// A weapon carried by the ability layer (a passenger's weapon).
+struct WeaponSpec {
+  bool present = false;
+  std::string name;
+  std::int32_t damage = 0;
+  std::int32_t rof = 0;
+  std::int32_t burst = 1;
+  bool omni_fire = false;
+  std::int32_t wall_flags = 0;
+  double range = 0;
+  std::vector<std::int32_t> verses;
+  double cell_spread = 0;
+  double percent_at_max = 1.0;
+  bool bomb = false;
+  bool has_projectile_flags = false;
+  bool aa = false;
+  bool ag = true;
+  ProjectileSpec projectile;
+  friend bool operator==(const WeaponSpec&, const WeaponSpec&) = default;
+};
+
+struct AbilityProfile {
+  bool ability_fires = false;
+  bool ability_ranged = false;  // plants C4
+  double ability_range = 1.5;
+  bool explodes = false;
+  bool passenger_weapons = false;
+  std::vector<WeaponSpec> passenger_weapon_list;
+  std::vector<WeaponSpec> elite_passenger_weapon_list;
+  bool ability_no_acquire = false;
+  bool ability_no_retaliate = false;
+  // Active weapon fields the layer applies from a passenger's weapon.
+  std::int32_t burst = 1;
+  bool weapon_omni_fire = false;
+  std::int32_t wall_flags = 0;
+  double range = 0;
+  std::vector<std::int32_t> verses;
+  double cell_spread = 0;
+  double percent_at_max = 1.0;
+  bool bomb = false;
+  friend bool operator==(const AbilityProfile&, const AbilityProfile&) = default;
+};
+
+struct RocketParams {
+  friend bool operator==(const RocketParams&, const RocketParams&) = default;
+};
+
+struct RulesW5 {
+  std::int32_t prism_support_modifier = 150;
+  std::int32_t prism_support_max = 8;
+  std::int32_t prism_support_delay = 45;
+  std::int32_t prism_support_duration = 15;
+  friend bool operator==(const RulesW5&, const RulesW5&) = default;
+};
+
+struct WorldW5 {
+  bool enabled = false;
+  RulesW5 rules;
+  std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports
+  std::uint64_t& prism_support_counter() { return counters[1]; }
+  friend bool operator==(const WorldW5&, const WorldW5&) = default;
+};
+
+// World-level state of the special layer (superweapon parameters, strikes, sonic waves).
+struct AnWorld {
+  std::vector<RocketParams> rockets;
+  friend bool operator==(const AnWorld&, const AnWorld&) = default;
+};
+
+struct AbilityRules {
+  std::int32_t teleport_delay_base = 0;
+  friend bool operator==(const AbilityRules&, const AbilityRules&) = default;
+};
+
+struct AbilityEvent {
+  std::int32_t kind = 0;
+  std::int32_t a = -1, b = -1, c = 0, d = 0, e = 0;
+  friend bool operator==(const AbilityEvent&, const AbilityEvent&) = default;
+};
+
+struct RadField {
+  std::vector<std::int32_t> level;  // per cell
+  friend bool operator==(const RadField&, const RadField&) = default;
+};
+
+struct CrateRules {
+  friend bool operator==(const CrateRules&, const CrateRules&) = default;
+};
+
+struct Crate {
+  std::int32_t x = 0, y = 0;
+  std::int32_t kind = 0;
+  friend bool operator==(const Crate&, const Crate&) = default;
+};
+
+struct CrateEvent {
+  std::int32_t unit = -1;
+  std::int32_t x = 0, y = 0;
+  std::int32_t kind = 0;
+  friend bool operator==(const CrateEvent&, const CrateEvent&) = default;
+};
+
+struct HouseSuperweapon {
+  std::int32_t kind = 0;
+  double charge = 0;
+  bool ready = false;
+  friend bool operator==(const HouseSuperweapon&, const HouseSuperweapon&) = default;
+};
+
+struct CargoEvent {
+  std::int32_t kind = 0;
+  std::int32_t transport = -1;
+  std::int32_t unit = -1;
+  friend bool operator==(const CargoEvent&, const CargoEvent&) = default;
+};
+
+struct DeployEvent {
+  std::int32_t kind = 0;
+  std::int32_t unit = -1;
+  std::int32_t building = -1;
+  friend bool operator==(const DeployEvent&, const DeployEvent&) = default;
+};
+
+}  // namespace qv7engine

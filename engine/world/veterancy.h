@@ -1,0 +1,90 @@
+// Veterancy records and the arithmetic of rank, worth and the rank factors.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/world/weapon.h"
+
+namespace qv7engine {
+
+struct VeterancyRules {
+  double veteran_ratio = 3.0;
+  double veteran_combat = 1.1;
+  double veteran_speed = 1.2;
+  double veteran_sight = 0.0;
+  double veteran_armor = 1.5;
+  double veteran_rof = 0.6;
+  double veteran_cap = 2.0;
+  double repair_rate = 0.016;
+  std::int32_t elite_flash_timer = 150;
+  friend bool operator==(const VeterancyRules&, const VeterancyRules&) = default;
+};
+
+struct UnitVet {
+  float value = 0;
+  std::int32_t rank = -1;
+  std::int32_t flash_frames = 0;
+  double firepower = 1.0;
+  double armor_mul = 1.0;
+  double speed_mul = 1.0;
+  bool tracked = false;
+  double veteran_armor = 1.5;
+  std::int32_t killer = -1;
+  bool credited = false;
+  std::int32_t cost = 0;
+  bool gains = true;
+  bool no_credit = false;
+  bool self_heal = false;
+  std::uint32_t veteran_abilities = 0;
+  std::uint32_t elite_abilities = 0;
+  std::int32_t base_speed = 0;
+  WeaponStats primary;
+  bool has_elite_primary = false;
+  WeaponStats elite_primary;
+  double base_speed_cps = 0;
+  std::int32_t base_sight = 0;
+  friend bool operator==(const UnitVet&, const UnitVet&) = default;
+};
+
+// Bit numbers of the two ability masks.
+enum class Ability : int {
+  Faster = 0,
+  Stronger = 1,
+  Firepower = 2,
+  Scatter = 3,
+  Rof = 4,
+  Sight = 5,
+  Cloak = 6,
+  VoraniteProof = 7,
+  VeinProof = 8,
+  SelfHeal = 9,
+  Explodes = 10,
+  RadarInvisible = 11,
+  Sensors = 12,
+  Fearless = 13,
+  C4 = 14,
+  VoraniteHeal = 15,
+  GuardArea = 16,
+  Crusher = 17,
+};
+inline constexpr int kAbilityCount = 18;
+extern const char* const kAbilityNames[kAbilityCount];
+
+bool is_veteran(double value);
+bool is_elite(double value);
+int vet_rank(double value);
+bool has_ability(double value, std::uint32_t veteran_bits, std::uint32_t elite_bits, Ability a);
+
+float veterancy_add(float value, int own_cost, int worth, const VeterancyRules& rules);
+int kill_value(int cost, double victim_value, bool friendly);
+int fire_damage(int damage, double firepower, bool applies, double combat_factor,
+                double house_mul);
+int receive_damage(int damage, double armor_divisor, bool applies, double armor_factor);
+int rof_frames(int rof, bool applies, double rof_factor, double house_mul);
+int speed_value(int speed, double multiplier, bool applies, double speed_factor);
+int sight_value(int sight, bool applies, double sight_factor);
+int self_heal_interval(double repair_rate);
+bool should_self_heal(std::uint64_t frame, int interval, bool allowed, int health, int strength);
+float promote_levels(float value, double levels);
+
+}  // namespace qv7engine

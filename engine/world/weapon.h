@@ -1,0 +1,65 @@
+// Weapon records: a resolved weapon slot and the number block of a primary weapon.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/world/projectile.h"
+
+namespace qv7engine {
+
+struct WeaponSlot {
+  bool present = false;
+  std::string name;
+  std::int32_t damage = 0;
+  std::int32_t rof = 0;
+  double range = 0;
+  std::vector<std::int32_t> verses;
+  double cell_spread = 0;
+  double percent_at_max = 1.0;
+  bool affects_allies = true;
+  ProjectileSpec projectile;
+  bool aa = false;
+  bool ag = true;
+  bool omni_fire = false;
+  bool wall = false;
+  std::int32_t inf_death = 0;
+  double prone_damage = 1.0;
+  std::int32_t burst = 1;
+  bool sonic = false;
+  bool bomb_disarm = false;
+  std::int32_t wall_flags = 0;
+  double minimum_range = 0;
+  std::int32_t frag_count = 0;
+  std::int32_t frag_damage = 0;
+  double frag_range = 0;
+  std::vector<std::int32_t> frag_verses;
+  bool never_use = false;
+
+  friend bool operator==(const WeaponSlot&, const WeaponSlot&) = default;
+};
+
+struct WeaponStats {
+  std::int32_t damage = 0;
+  std::int32_t rof = 0;
+  double range = 0;
+  std::vector<std::int32_t> verses;
+  double cell_spread = 0;
+  double percent_at_max = 1.0;
+  bool affects_allies = true;
+  std::int32_t inf_death = 0;
+  double prone_damage = 1.0;
+  std::int32_t burst = 1;
+  bool omni_fire = false;
+  bool sonic = false;
+  std::int32_t wall_flags = 0;
+  std::int32_t frag_count = 0;
+  std::int32_t frag_damage = 0;
+  double frag_range = 0;
+  std::vector<std::int32_t> frag_verses;
+
+  friend bool operator==(const WeaponStats&, const WeaponStats&) = default;
+};
+
+}  // namespace qv7engine

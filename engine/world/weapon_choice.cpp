@@ -1,0 +1,211 @@
+#include "engine/world/weapon_choice.h"
+
+#include "engine/world/om.h"
+
+namespace qv7engine {
+namespace {
+
+int verses_entry(const std::vector<std::int32_t>& verses, int armor) {
+  if (armor < 0 || static_cast<std::size_t>(armor) >= verses.size()) return verses[0];
+  return verses[static_cast<std::size_t>(armor)];
+}
+
+bool layer_ok(const WeaponSlot& s, bool air) { return air ? s.aa : s.ag; }
+
+bool elite_tracked(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
+
+bool has_secondary(const Unit& u) { return u.secondary_weapon.present; }
+
+// What the air and naval layer needs to know about a target unit.
+struct TargetFacts {
+  bool on_water, cloakable, cloaked, submerged_or_soft, hovers, airborne;
+};
+
+TargetFacts facts_of(const Unit& t) {
+  return {t.is_naval,
+          t.an.cloakable,
+          t.an.cloaked,
+          (t.an.underwater && t.an.cloaked) || (!t.flies && !t.is_vehicle && !t.is_naval),
+          t.speed_type == 3,
+          unit_airborne(t)};
+}
+
+int base_choice(const Unit& a, bool air, int armor, bool building) {
+  const WeaponSlot primary = primary_view(a);
+  if (a.can_deploy) {
+    if (a.deployed) return a.deployed_slot == 1 && has_secondary(a) ? 1 : 0;
+    if (a.is_infantry) return slot_can_target(primary, air, armor) ? 0 : -1;
+  }
+  if (has_secondary(a)) return choose_weapon(primary, secondary_view(a), air, armor);
+  (void)building;
+  return slot_can_target(primary, air, armor) ? 0 : -1;
+}
+
+int apply_bomb_rules(const Unit& a, int choice, bool bombed) {
+  if (bombed) return choice;
+  if (choice == 0 && a.w6.disarm_only) return -1;
+  if (choice == 1 && secondary_view(a).bomb_disarm) return -1;
+  return choice;
+}
+
+}  // namespace
+
+bool verses_allows(const std::vector<std::int32_t>& verses, int armor) {
+  return verses.empty() || verses_entry(verses, armor) != 0;
+}
+
+bool slot_can_target(const WeaponSlot& slot, bool air, int armor) {
+  if (!slot.present || slot.never_use) return false;
+  if (!layer_ok(slot, air)) return false;
+  return verses_allows(slot.verses, armor);
+}
+
+int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool air, int armor) {
+  if (primary.present && !primary.never_use && layer_ok(primary, air) &&
+      verses_allows(primary.verses, armor))
+    return 0;
+  if (!secondary.present || secondary.never_use || !layer_ok(secondary, air)) return -1;
+  return verses_allows(secondary.verses, armor) ? 1 : -1;
+}
+
+bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
+
+WeaponSlot primary_view(const Unit& u) {
+  WeaponSlot s;
+  s.present = true;
+  if (u.active_slot == 0)
+    s.verses = u.verses;
+  else if (elite_tracked(u) && u.vet.has_elite_primary)
+    s.verses = u.vet.elite_primary.verses;
+  else
+    s.verses = u.vet.primary.verses;
+  s.aa = u.primary_aa;
+  s.ag = u.primary_ag;
+  return s;
+}
+
+const WeaponSlot& secondary_view(const Unit& u) {
+  if (elite_tracked(u) && u.elite_secondary_weapon.present) return u.elite_secondary_weapon;
+  return u.secondary_weapon;
+}
+
+int an_naval_slot(const AnType& a, int slot, bool has_sec, bool on_water, bool cloakable,
+                  bool cloaked, bool submerged_or_soft, bool hovers, bool airborne, bool) {
+  if (airborne) return slot;
+  if (!on_water) return a.second_code == 1 || a.kind == 2 ? -1 : slot;
+  const int s = has_sec ? 1 : -1;
+  const int d = has_sec ? 0 : slot;
+  switch (a.kind) {
+    case 0: return cloakable && cloaked ? -1 : d;
+    case 1: return cloakable ? s : d;
+    case 2: return cloakable ? d : -1;
+    case 3: return submerged_or_soft ? s : d;
+    case 4: return hovers || submerged_or_soft ? d : s;
+    case 6: return -1;
+    default: return has_sec ? 0 : (a.kind == 5 && slot < 0 ? 0 : slot);
+  }
+}
+
+int unit_weapon_for_unit(const Unit& a, const Unit& t) {
+  const bool air = unit_airborne(t);
+  int choice = base_choice(a, air, t.armor, false);
+  const TargetFacts f = facts_of(t);
+  choice = an_naval_slot(a.an, choice, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
+                         f.submerged_or_soft, f.hovers, f.airborne, false);
+  if (choice < 0) return choice;
+  return apply_bomb_rules(a, choice, t.bomb_frame >= 0);
+}
+
+bool unit_primary_can_fire_at(const Unit& a, const Unit& t) {
+  if (!slot_can_target(primary_view(a), unit_airborne(t), t.armor)) return false;
+  const TargetFacts f = facts_of(t);
+  if (an_naval_slot(a.an, 0, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
+                    f.submerged_or_soft, f.hovers, f.airborne, false) != 0)
+    return false;
+  return t.bomb_frame >= 0 || !a.w6.disarm_only;
+}
+
+int unit_weapon_for_building(const Unit& a, int armor, bool bombed, bool on_water) {
+  int choice = base_choice(a, false, armor, true);
+  choice = an_naval_slot(a.an, choice, has_secondary(a), on_water, false, false, false, false,
+                         false, false);
+  if (choice < 0) return choice;
+  return apply_bomb_rules(a, choice, bombed);
+}
+
+void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules) {
+  if (slot < 0 || slot == u.active_slot) return;
+  if (slot == 1 && !u.secondary_weapon.present) return;
+  if (slot > 1) return;
+  const bool vet = rules != nullptr && u.vet.tracked;
+  const bool elite = vet && is_elite(u.vet.value);
+  const double house_fp = u.tgt.crew_rof ? u.tgt.house_firepower_mul : 1.0;
+  const double house_rof = u.tgt.crew_rof ? u.tgt.crew_rof_frames : 1.0;
+  const std::uint32_t vb = u.vet.veteran_abilities;
+  const std::uint32_t eb = u.vet.elite_abilities;
+
+  // The numbers of the chosen weapon, whichever record holds them.
+  const WeaponSlot* s = slot == 1 ? &secondary_view(u) : nullptr;
+  const WeaponStats* p =
+      slot == 0 ? (elite && u.vet.has_elite_primary ? &u.vet.elite_primary : &u.vet.primary)
+                : nullptr;
+  const int src_damage = s ? s->damage : p->damage;
+  const int src_rof = s ? s->rof : p->rof;
+
+  if (vet) {
+    u.damage = fire_damage(src_damage, u.vet.firepower,
+                           has_ability(u.vet.value, vb, eb, Ability::Firepower),
+                           rules->veteran_combat, house_fp);
+    u.rof = rof_frames(src_rof, has_ability(u.vet.value, vb, eb, Ability::Rof), rules->veteran_rof,
+                       house_rof);
+  } else {
+    u.damage = u.vet_rank >= 1 ? static_cast<int>(om::ftol(src_damage * 1.1 + 0.5)) : src_damage;
+    u.rof = src_rof;
+  }
+  if (u.tgt.crew_rof) u.tgt.crew_rof_count = src_rof;
+
+  if (s != nullptr) {
+    const WeaponSlot src = *s;  // the slot may live in the unit being written
+    u.range = src.range;
+    u.verses = src.verses;
+    u.cell_spread = src.cell_spread;
+    u.percent_at_max = src.percent_at_max;
+    u.affects_allies = src.affects_allies;
+    u.inf_death = src.inf_death;
+    u.prone_damage = src.prone_damage;
+    u.w6.burst = src.burst;
+    u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
+    u.w6.marks_bound_hit = src.sonic ? 1 : 0;
+    u.w6.wall_flags = src.wall_flags;
+    u.frag_count = src.frag_count;
+    u.frag_damage = src.frag_damage;
+    u.frag_range = src.frag_range;
+    u.frag_verses = src.frag_verses;
+    u.projectile = src.projectile;
+    u.active_aa = src.aa;
+    u.active_ag = src.ag;
+  } else {
+    const WeaponStats src = *p;
+    u.range = src.range;
+    u.verses = src.verses;
+    u.cell_spread = src.cell_spread;
+    u.percent_at_max = src.percent_at_max;
+    u.affects_allies = src.affects_allies;
+    u.inf_death = src.inf_death;
+    u.prone_damage = src.prone_damage;
+    u.w6.burst = src.burst;
+    u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
+    u.w6.marks_bound_hit = src.sonic ? 1 : 0;
+    u.w6.wall_flags = src.wall_flags;
+    u.frag_count = src.frag_count;
+    u.frag_damage = src.frag_damage;
+    u.frag_range = src.frag_range;
+    u.frag_verses = src.frag_verses;
+    u.projectile = elite && u.elite_primary ? u.projectile_elite : u.projectile_base;
+    u.active_aa = u.primary_aa;
+    u.active_ag = u.primary_ag;
+  }
+  u.active_slot = slot;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,35 @@
+// Which weapon a unit uses against a target, and making a slot the active weapon.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/special_records.h"
+#include "engine/world/unit.h"
+#include "engine/world/veterancy.h"
+#include "engine/world/weapon.h"
+
+namespace qv7engine {
+
+bool verses_allows(const std::vector<std::int32_t>& verses, int armor);
+bool slot_can_target(const WeaponSlot& slot, bool air, int armor);
+// 0 primary, 1 secondary, -1 none; the primary wins every tie.
+int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool air, int armor);
+
+WeaponSlot primary_view(const Unit& u);
+const WeaponSlot& secondary_view(const Unit& u);
+bool unit_airborne(const Unit& u);
+
+// The air and naval layer's revision of a weapon choice.
+int an_naval_slot(const AnType& attacker, int slot, bool has_secondary, bool target_on_water,
+                  bool target_cloakable, bool target_cloaked, bool target_submerged_or_soft,
+                  bool target_hovers, bool target_airborne, bool eighth);
+
+int unit_weapon_for_unit(const Unit& attacker, const Unit& target);
+bool unit_primary_can_fire_at(const Unit& attacker, const Unit& target);
+int unit_weapon_for_building(const Unit& attacker, int armor, bool bombed, bool on_water);
+
+// Makes slot 0 or 1 the active weapon; rules is the World's veterancy rules or null.
+void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules);
+
+}  // namespace qv7engine

@@ -1,0 +1,395 @@
+// The whole simulation state of one match. Built from a parsed map, configured once, then
+// advanced by the step and changed by commands. A plain value object: it owns every member
+// by value and holds one read-only pointer, to its map.
+//
+// The members are public and their order is fixed: the save writer and the sync hash visit
+// them by name in this order, and the steps of every layer read them directly.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/world/anim_seq.h"
+#include "engine/world/building.h"
+#include "engine/world/house.h"
+#include "engine/world/inf_anim.h"
+#include "engine/world/mission.h"
+#include "engine/world/occupancy.h"
+#include "engine/world/ore_field.h"
+#include "engine/world/projectile.h"
+#include "engine/world/random.h"
+#include "engine/world/special_records.h"
+#include "engine/world/unit.h"
+#include "engine/world/unit_combat.h"
+#include "engine/world/unit_loco.h"
+#include "engine/world/veterancy.h"
+#include "engine/world/world_records.h"
+
+namespace qv7assets {
+struct MapFile;
+struct Palette;
+struct MapCell;
+}  // namespace qv7assets
+
+namespace qv7engine {
+
+// Placement-check context of the economy and the computer players (not saved).
+struct PlaceQuery {
+  const std::vector<std::uint8_t>* build_static = nullptr;
+  const OreField* ore = nullptr;
+  bool ai = false;
+  // The pointers refer into their own World, so two Worlds compare by the flag alone.
+  friend bool operator==(const PlaceQuery& a, const PlaceQuery& b) { return a.ai == b.ai; }
+};
+
+struct InfTables {
+  std::int32_t friendly_house = 0;
+  double idle_scale = 0.15;
+  std::map<std::string, InfTable> tables;
+  friend bool operator==(const InfTables&, const InfTables&) = default;
+};
+
+class World {
+ public:
+  using HouseRec = qv7engine::HouseRec;
+  using AllyChange = qv7engine::AllyChange;
+  using VetEvent = qv7engine::VetEvent;
+  using FireEvent = qv7engine::FireEvent;
+  using GarrisonEvent = qv7engine::GarrisonEvent;
+  using EnteredEvent = qv7engine::EnteredEvent;
+  using FragEvent = qv7engine::FragEvent;
+  using HouseAiRec = qv7engine::HouseAiRec;
+  using LandSpeedRules = qv7engine::LandSpeedRules;
+  using CombatW7Rules = qv7engine::CombatW7Rules;
+  using AnWorld = qv7engine::AnWorld;
+  using Crate = qv7engine::Crate;
+  using CrateEvent = qv7engine::CrateEvent;
+  using HouseSuperweapon = qv7engine::HouseSuperweapon;
+  using TechIncome = qv7engine::TechIncome;
+  using AbilityEvent = qv7engine::AbilityEvent;
+  using DeployEvent = qv7engine::DeployEvent;
+  using PendingHarvestEvent = qv7engine::PendingHarvestEvent;
+
+  static constexpr int kDefaultHouseCount = 3;
+
+  explicit World(const qv7assets::MapFile& map);
+  ~World() = default;
+  World(const World&) = default;
+  World& operator=(const World&) = default;
+  World(World&&) = default;
+  World& operator=(World&&) = default;
+
+  // ---- Construction and types -----------------------------------------------------------
+  void refresh_building_types(const std::vector<BuildingTypeDef>& types);
+  const std::vector<BuildingTypeDef>& building_types() const {
+    return types_.empty() ? lookup_types_ : types_;
+  }
+  const std::vector<Unit>& units() const { return units_; }
+  const std::vector<Building>& buildings() const { return buildings_; }
+  bool valid_unit(int i) const { return i >= 0 && static_cast<std::size_t>(i) < units_.size(); }
+  bool valid_building(int i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < buildings_.size();
+  }
+  bool on_map(int x, int y) const { return x >= 0 && y >= 0 && x < grid_w_ && y < grid_h_; }
+  int cell_level(int x, int y) const;
+
+  // ---- Feature switches ----------------------------------------------------------------
+  void enable_projectiles(const ProjectileRules& rules);
+  void register_ability_profile(const std::string& name, const AbilityProfile& profile);
+
+  // ---- Units and buildings --------------------------------------------------------------
+  Unit& add_unit(int x, int y, const std::string& image, int frame);
+  Unit& add_combat_unit(int x, int y, int owner, const UnitCombat& profile);
+  Unit& add_harvester(int x, int y, int owner, const UnitCombat& profile, bool teleports,
+                      int capacity);
+  void consume_unit(int i);
+  int unit_at_cell(int x, int y) const;
+  int add_building(int type, int x, int y, int w, int h, int owner, int strength, int armor,
+                   double build_time, bool complete, int sight, bool reveals);
+  int building_at_cell(int x, int y) const;
+  void subcell_register(int unit);
+  void ability_bind_unit(int unit);
+
+  // ---- Random streams -------------------------------------------------------------------
+  void set_session_seed(std::uint32_t seed);
+  std::uint32_t session_stream_seed(std::uint32_t base, std::uint32_t stream) const;
+
+  // ---- Houses and alliances -------------------------------------------------------------
+  int house_count() const {
+    return houses_.empty() ? kDefaultHouseCount : static_cast<int>(houses_.size());
+  }
+  bool has_house_record(int h) const {
+    return h >= 0 && static_cast<std::size_t>(h) < houses_.size();
+  }
+  int house_side(int h) const;
+  int house_color(int h) const;
+  int house_team(int h) const;
+  bool house_combatant(int h) const;
+  bool are_allied(int a, int b) const;
+  bool allied_with(int a, int b) const;
+  bool is_enemy(int a, int b) const;
+  bool can_ally(int a, int b) const;
+  bool alliance_toggle_allowed(int a, int b) const;
+  bool human_commanded(int h) const;
+  bool can_command(int player, int h) const;
+  bool house_passive(int h) const;
+  void set_house(int h, const HouseRec& rec);
+  void ensure_houses_default();
+  void grow_house_arrays(int n);
+  void set_pair_alliance(int a, int b, bool allied);
+  void set_ally_view(int a, int b, bool value);
+  AllyChange make_ally(int a, int b);
+  AllyChange make_enemy(int a, int b);
+  AllyChange toggle_alliance(int a, int b);
+  bool ai_enabled(int house) const;
+  void ai_add_anger(int house, int other, int amount);
+  bool house_low_power(int house) const;
+  void enable_player_economy(int house, double credits);
+
+  // ---- House colours --------------------------------------------------------------------
+  qv7assets::Palette house_palette(const qv7assets::Palette& base, int house) const;
+
+  // ---- Shroud, fog and playfield --------------------------------------------------------
+  void enable_shroud(bool on);
+  void step_visibility();
+  void reveal_source(int house, int x, int y, int radius);
+  void reveal_all_house(int house);
+  void reshroud_house(int house);
+  bool visible_at(int house, int x, int y) const;
+  bool explored_at(int house, int x, int y) const;
+  bool object_visible_at(int house, int x, int y) const;
+  void set_playfield(bool active, bool enabled, int map_width, int local_x, int local_y,
+                     int local_w, int local_h);
+  void step_playfield();
+  bool cell_in_playfield(int x, int y) const;
+  void w5_gap_pass(int pass);
+
+  // ---- Animation sets -------------------------------------------------------------------
+  void set_anim(const std::string& image, const UnitAnimSeq& seq);
+
+  // ---- Victory and defeat ---------------------------------------------------------------
+  void enable_victory(bool on, bool short_game);
+  bool house_defeated(int h) const;
+  int winning_team() const { return winning_team_; }
+  bool building_insignificant(const Building& b) const;
+  bool building_is_wall(const Building& b) const;
+  void step_victory();
+  void victory_end_check();
+
+  // ---- Veterancy ------------------------------------------------------------------------
+  void enable_veterancy(const VeterancyRules& rules, const std::vector<std::int32_t>& costs);
+  void init_unit_vet(int unit);
+  void refresh_vet_stats(int unit);
+  void credit_kill(int killer, int victim_house, int worth, double victim_value, bool no_credit);
+  void step_veterancy();
+  std::vector<VetEvent> take_vet_events();
+
+  // ---- House combat modifiers and legal targets -----------------------------------------
+  double house_firepower_mul(int house) const;
+  double house_rof_mul(int house) const;
+  int house_rof_frames(int house, int frames) const;
+  void set_house_handicap(int house, double firepower, double rof);
+  void set_house_iq(int house, int iq);
+  int house_iq(int house) const;
+  bool legal_threat_unit(int house, int unit) const;
+  bool legal_threat_unit(int house, const Unit& u) const;
+  bool legal_threat_building(int house, int building) const;
+  bool legal_threat_building(int house, const Building& b) const;
+  void set_building_target_flags(int building, bool insignificant, bool legal_target);
+  bool psionic_target_ok(int unit) const;
+
+  friend bool operator==(const World&, const World&) = default;
+
+  // ---- Members, in their fixed order ----------------------------------------------------
+  bool ally_reveal_ = true;
+  bool projectiles_enabled_ = false;
+  ProjectileRules proj_rules_;
+  ProjRng proj_rng_{0x9E3779B9u};
+  std::vector<Projectile> projectiles_;
+  std::vector<ProjectileEvent> proj_events_;
+  double proj_accum_ = 0;
+  std::int32_t proj_frame_ = 0;
+  std::int32_t proj_seq_ = 0;
+  bool vet_any_ = false;
+  VeterancyRules vet_rules_;
+  std::vector<std::int32_t> vet_building_costs_;
+  std::uint64_t vet_frame_ = 0;
+  std::vector<VetEvent> vet_events_;
+  bool crates_any_ = false;
+  CrateRules crate_rules_;
+  GameRandom crate_rng_{0u};
+  std::vector<UnitCombat> crate_pool_;
+  std::vector<Crate> crates_;
+  std::vector<CrateEvent> crate_events_;
+  std::vector<HouseAiRec> ai_houses_;
+  std::vector<HouseEcon> econ_;
+  std::vector<PlayerEconRules> econ_rules_;
+  std::vector<std::uint8_t> econ_rules_set_;
+  std::vector<std::uint64_t> econ_rules_digest_;
+  std::uint64_t human_mask_ = 1;  // house 0 is played by a person
+  std::vector<std::uint8_t> victory_cheered_;
+  std::vector<std::int32_t> house_outcome_;
+  std::int32_t local_house_ = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> launched_;
+  bool ai_any_ = false;
+  std::vector<std::uint8_t> campaign_team_flags_;
+  std::vector<std::uint8_t> help_marks_;
+  std::vector<std::vector<HouseSuperweapon>> sw_houses_;
+  AnWorld an_;
+  bool sw_any_ = false;
+  bool capture_any_ = false;
+  std::vector<TechIncome> tech_income_;
+  std::vector<std::int32_t> blackout_frames_;
+  std::vector<std::uint8_t> produced_veteran_;
+  std::vector<std::vector<std::uint8_t>> explored_;
+  std::vector<std::vector<std::uint8_t>> visible_;
+  bool fog_of_war_ = false;
+  bool shroud_any_ = false;
+  std::vector<std::uint8_t> map_reveal_;
+  std::vector<HouseRec> houses_;
+  std::vector<std::uint8_t> ally_pairs_;
+  bool houses_configured_ = false;
+  bool victory_enabled_ = false;
+  bool short_game_ = true;
+  bool allies_allowed_ = true;
+  bool ally_change_allowed_ = true;
+  bool game_over_ = false;
+  bool observer_reveal_ = false;
+  std::vector<std::uint8_t> house_defeated_;
+  std::int32_t winning_team_ = -1;
+  std::int32_t victory_defeats_seen_ = 0;
+  bool cargo_any_ = false;
+  std::vector<std::int32_t> player_orders_;
+  std::vector<std::uint8_t> passive_houses_;
+  PlayfieldW6 playfield_;
+  std::vector<std::uint8_t> handicap_set_;
+  std::vector<double> handicap_fp_;
+  std::vector<double> handicap_rof_;
+  std::vector<std::int32_t> house_repair_delay_;
+  std::vector<double> house_repair_clock_;
+  std::vector<std::vector<std::string>> ai_demand_ids_;
+  std::vector<std::vector<std::int32_t>> ai_demand_counts_;
+  std::vector<CargoEvent> cargo_events_;
+  bool aircraft_any_ = false;
+  const qv7assets::MapFile* map_ = nullptr;
+  std::vector<Unit> units_;
+  std::vector<Building> buildings_;
+  std::vector<std::uint8_t> passable_;
+  std::vector<std::int32_t> sw_quarry_;
+  std::vector<std::uint8_t> wall_leak_;
+  std::vector<std::uint8_t> crush_wall_;
+  std::vector<std::uint8_t> wall_ov_type_;
+  std::vector<WallOvType> wall_ov_types_;
+  std::vector<std::uint8_t> wall_ov_stage_;
+  std::vector<std::int32_t> w6_wall_kills_;
+  std::vector<std::uint8_t> crush_grid_;
+  std::vector<std::uint8_t> crush_leak_;
+  std::vector<std::uint8_t> water_passable_;
+  std::vector<std::uint8_t> beach_;
+  std::vector<std::uint8_t> amphib_passable_;
+  bool naval_any_ = false;
+  Occupancy occ_;
+  std::int32_t grid_w_ = 0;
+  std::int32_t grid_h_ = 0;
+  double move_cps_ = 3.0;
+  bool land_speed_armed_ = false;
+  std::vector<std::uint8_t> speed_land_;
+  std::vector<std::uint8_t> ramp_;
+  std::vector<std::uint8_t> build_static_;
+  PlaceQuery place_query_{nullptr, nullptr, false};
+  PlaceQuery ai_place_query_{nullptr, nullptr, true};
+  std::vector<std::uint8_t> level_grid_;
+  LandSpeedRules land_rules_;
+  LocoRules loco_rules_;
+  CrushRules crush_rules_;
+  CombatW7Rules w7_rules_;
+  std::vector<std::int32_t> house_iq_;
+  std::vector<HitRec> w7_hits_;
+  ElevRules elev_rules_;
+  AnimSeqMap anims_;
+  bool inf_anims_ = false;
+  InfTables inf_tables_;
+  std::int32_t rad_inf_death_ = -1;
+  std::int32_t nuke_inf_death_ = -1;
+  std::int32_t storm_inf_death_ = -1;
+  std::vector<FragEvent> frag_events_;
+  OreField ore_;
+  OreRng ore_rng_;
+  std::vector<BuildingTypeDef> types_;
+  std::vector<std::int32_t> refinery_types_;
+  std::vector<BuildingTypeDef> lookup_types_;
+  std::int32_t ore_value_ore_ = 25;
+  std::int32_t ore_value_gems_ = 50;
+  double growth_interval_ = 0;
+  double growth_pct_ = 0;
+  double spread_pct_ = 0;
+  double purifier_bonus_ = 0;
+  HarvestScan harvest_scan_;
+  std::vector<double> harvest_income_;
+  std::vector<double> house_credits_;
+  std::vector<PendingHarvestEvent> harvest_events_;
+  RepairSellRules repair_rules_;
+  bool repair_sell_any_ = false;
+  std::uint64_t repair_frame_ = 0;
+  std::vector<UnitCombat> survivor_crew_;
+  std::vector<std::uint8_t> survivor_crew_set_;
+  bool abilities_any_ = false;
+  std::uint64_t ability_frame_ = 0;
+  AbilityRules ability_rules_;
+  std::map<std::string, AbilityProfile> ability_profiles_;
+  RadField rad_;
+  std::vector<std::int32_t> no_c4_types_;
+  std::vector<std::string> side_disguise_;
+  std::int32_t infantry_blink_disguise_ = 20;
+  std::vector<AbilityEvent> ability_events_;
+  std::vector<FireEvent> fire_events_;
+  ProjRng combat_rng_{0x2545F491u};
+  bool deploy_any_ = false;
+  std::vector<double> buildup_totals_;
+  std::vector<DeployEvent> deploy_events_;
+  std::vector<std::int32_t> undeploy_types_;
+  std::vector<UnitCombat> undeploy_units_;
+  bool mcv_redeploys_ = false;
+  bool skirmish_session_ = false;
+  std::uint32_t session_seed_ = 0;
+  WorldW5 w5_;
+  std::vector<std::uint32_t> w5_hide_;
+  std::vector<std::uint32_t> w5_own_;
+  DepthRules depth_rules_;
+  bool garrison_any_ = false;
+  std::uint64_t garrison_shots_ = 0;
+  std::vector<GarrisonEvent> garrison_events_;
+  std::vector<EnteredEvent> entered_events_;
+  bool track_entered_ = false;
+  std::vector<std::int16_t> bridge_ovl_;
+  std::vector<std::uint8_t> bridge_tile_land_;
+  std::uint32_t bridge_version_ = 0;
+  std::vector<std::uint8_t> deck_land_;
+  std::vector<std::uint8_t> deck_amph_;
+  std::uint32_t deck_ver_ = 0xFFFFFFFFu;
+  std::vector<std::uint8_t> hbridge_;
+  std::uint32_t bridge_rng_ = 0x42524447u;
+
+ private:
+  bool unit_alive_not_dying(int i) const {
+    return valid_unit(i) && units_[static_cast<std::size_t>(i)].alive_not_dying();
+  }
+  const HouseAiRec* ai_record(int house) const;
+  bool vet_applies(const Unit& u, Ability a) const;
+  bool within_usable(int x, int y) const;
+};
+
+// Stream seed constants.
+inline constexpr std::uint32_t kProjRngSalt = 0x04f8d29eu;
+inline constexpr std::uint32_t kCombatRngSalt = 0x067db553u;
+inline constexpr std::uint32_t kOreRngSalt = 0x6038500bu;
+inline constexpr std::uint32_t kBridgeRngSalt = 0x629b623bu;
+inline constexpr std::uint32_t kProjRngDefault = 0x9e3779b9u;
+inline constexpr std::uint32_t kCombatRngDefault = 0x2545f491u;
+inline constexpr std::uint32_t kOreRngDefault = 0x0ec0417au;
+inline constexpr std::uint32_t kBridgeRngDefault = 0x42524447u;
+
+}  // namespace qv7engine

@@ -1,0 +1,25 @@
+// The World's readings of its map.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/ore_field.h"
+
+namespace qv7assets {
+struct MapFile;
+struct MapCell;
+}  // namespace qv7assets
+
+namespace qv7engine {
+
+// The land grid of a cell list: size from the largest coordinates, 1 for every listed cell.
+std::vector<std::uint8_t> build_passability(const std::vector<qv7assets::MapCell>& cells,
+                                            int& width, int& height);
+// The ore field of the map sized to the grid; the economy layer reads the ore overlays.
+OreField ore_field_from_map(const qv7assets::MapFile& map, int width, int height);
+// The tile-0 cell nearest the centroid of all tile-0 cells, else the middle record; null
+// for a map without cells.
+const qv7assets::MapCell* pick_start_cell(const qv7assets::MapFile& map);
+
+}  // namespace qv7engine

@@ -1,0 +1,187 @@
+// Small records the World holds: events for the presentation, rules blocks and per-house
+// records of the economy and computer-player layers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/world/random.h"
+
+namespace qv7engine {
+
+struct VetEvent {
+  std::int32_t unit = -1;
+  std::int32_t old_rank = 0;
+  std::int32_t new_rank = 0;
+  friend bool operator==(const VetEvent&, const VetEvent&) = default;
+};
+
+struct FireEvent {
+  std::int32_t shooter_unit = -1;
+  std::int32_t shooter_building = -1;
+  std::int32_t target_unit = -1;
+  std::int32_t target_building = -1;
+  std::int32_t weapon = 0;
+  std::string weapon_name;
+  friend bool operator==(const FireEvent&, const FireEvent&) = default;
+};
+
+struct GarrisonEvent {
+  std::int32_t kind = 0;
+  std::int32_t building = -1;
+  std::int32_t house = -1;
+  friend bool operator==(const GarrisonEvent&, const GarrisonEvent&) = default;
+};
+
+struct EnteredEvent {
+  std::int32_t kind = 0;
+  std::int32_t unit = -1;
+  std::int32_t building = -1;
+  std::int32_t house = -1;
+  std::uint8_t flag = 0;
+  friend bool operator==(const EnteredEvent&, const EnteredEvent&) = default;
+};
+
+struct FragEvent {
+  std::int32_t shooter = -1;
+  double x = 0;
+  double y = 0;
+  std::int32_t level = 0;
+  std::int32_t victim = -1;
+  friend bool operator==(const FragEvent&, const FragEvent&) = default;
+};
+
+struct HitRec {
+  std::int32_t victim = -1;
+  bool victim_is_building = false;
+  std::int32_t attacker = -1;
+  std::int32_t attacker_building = -1;
+  std::int32_t attacker_house = -1;
+  std::int32_t attacker_x = 0;
+  std::int32_t attacker_y = 0;
+  bool attacker_disguised = false;
+  bool incoming = false;
+  friend bool operator==(const HitRec&, const HitRec&) = default;
+};
+
+struct WallOvType {
+  std::int32_t strength = 1;
+  std::int32_t stages = 1;
+  bool wood = false;
+  friend bool operator==(const WallOvType&, const WallOvType&) = default;
+};
+
+struct LandSpeedRules {
+  float speed[12][8] = {};
+  double tracked_uphill = 1.0;
+  double tracked_downhill = 1.0;
+  double wheeled_uphill = 1.0;
+  double wheeled_downhill = 1.0;
+  double condition_red = 0.25;
+  friend bool operator==(const LandSpeedRules&, const LandSpeedRules&) = default;
+};
+
+struct PlayfieldW6 {
+  bool active = false;
+  bool enabled = false;
+  std::int32_t map_width = 0;
+  std::int32_t local_x = 0;
+  std::int32_t local_y = 0;
+  std::int32_t local_w = 0;
+  std::int32_t local_h = 0;
+  friend bool operator==(const PlayfieldW6&, const PlayfieldW6&) = default;
+};
+
+struct CrushRules {
+  bool threat_targeting = false;
+  std::int32_t value = 460;
+  bool flag_a = false;
+  bool flag_b = false;
+  friend bool operator==(const CrushRules&, const CrushRules&) = default;
+};
+
+struct ElevRules {
+  bool enabled = false;
+  std::int32_t levels = 4;
+  double a = 2.0;
+  double b = 2.0;
+  friend bool operator==(const ElevRules&, const ElevRules&) = default;
+};
+
+struct DepthRules {
+  double a = 1.0;
+  double b = 1.0;
+  std::int32_t c = 0;
+  std::int32_t d = 1500;
+  bool e = true;
+  bool f = false;
+  friend bool operator==(const DepthRules&, const DepthRules&) = default;
+};
+
+struct HarvestScan {
+  std::int32_t far = 32;
+  std::int32_t near = 6;
+  friend bool operator==(const HarvestScan&, const HarvestScan&) = default;
+};
+
+// Economy layer records.
+struct HouseEcon {
+  std::int32_t house = -1;
+  double credits = 0;
+  friend bool operator==(const HouseEcon&, const HouseEcon&) = default;
+};
+
+struct PlayerEconRules {
+  friend bool operator==(const PlayerEconRules&, const PlayerEconRules&) = default;
+};
+
+struct RepairSellRules {
+  friend bool operator==(const RepairSellRules&, const RepairSellRules&) = default;
+};
+
+struct TechIncome {
+  std::int32_t building = -1;
+  double amount = 0;
+  friend bool operator==(const TechIncome&, const TechIncome&) = default;
+};
+
+struct PendingHarvestEvent {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  friend bool operator==(const PendingHarvestEvent&, const PendingHarvestEvent&) = default;
+};
+
+// Computer-player records.
+struct TeamType {
+  bool aggressive = false;
+  bool suicide = false;
+  bool is_base_defense = false;
+  friend bool operator==(const TeamType&, const TeamType&) = default;
+};
+
+struct AiTeam {
+  std::int32_t type = -1;
+  std::vector<std::int32_t> members;
+  friend bool operator==(const AiTeam&, const AiTeam&) = default;
+};
+
+struct AiBaseState {
+  std::uint32_t rand = 0x2545F491u;
+  friend bool operator==(const AiBaseState&, const AiBaseState&) = default;
+};
+
+struct HouseAiRec {
+  bool enabled = false;
+  double firepower_mul = 1.0;
+  double rof_mul = 1.0;
+  std::vector<std::int32_t> anger;
+  std::vector<AiTeam> teams;
+  std::vector<TeamType> team_types;
+  std::int32_t enemy = -1;
+  AiBaseState base;
+  std::uint32_t team_rand = 0x2545F491u;
+  friend bool operator==(const HouseAiRec&, const HouseAiRec&) = default;
+};
+
+}  // namespace qv7engine

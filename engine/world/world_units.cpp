@@ -1,0 +1,323 @@
+// Creating and removing units and buildings, and the cell lookups.
+#include "engine/world/world.h"
+
+#include "engine/world/armor.h"
+#include "engine/world/om.h"
+
+namespace qv7engine {
+namespace {
+
+int trunc_half_up(double v) { return static_cast<int>(om::ftol(v + 0.5)); }
+
+// Starting rank from the profile and the house's produced-as-veteran flags.
+int starting_rank(const UnitCombat& p, int owner, const std::vector<std::uint8_t>& veteran) {
+  const int s = p.starting_rank;
+  if (s != 0 || owner < 0) return p.trainable ? s : 0;
+  if (!p.trainable || static_cast<std::size_t>(owner) >= veteran.size()) return 0;
+  const std::uint8_t c = veteran[static_cast<std::size_t>(owner)];
+  if (p.infantry) return (c & 2) != 0 ? 1 : 0;
+  if (p.vehicle && !p.naval && !p.flier) return (c & 4) != 0 ? 1 : 0;
+  return 0;
+}
+
+void copy_profile(Unit& u, const UnitCombat& p) {
+  u.rof = p.primary.rof;
+  u.range = p.primary.range;
+  u.verses = p.primary.verses;
+  u.cell_spread = p.primary.cell_spread;
+  u.percent_at_max = p.primary.percent_at_max;
+  u.affects_allies = p.primary.affects_allies;
+  u.inf_death = p.primary.inf_death;
+  u.prone_damage = p.primary.prone_damage;
+  u.projectile = p.projectile;
+  u.projectile_base = p.projectile;
+  u.speed_type = p.speed_type;
+  u.is_vehicle = p.vehicle;
+  u.is_naval = p.naval;
+  u.flies = p.flier;
+  u.is_infantry = p.infantry;
+  u.crushable = p.crushable;
+  u.crusher = p.crusher;
+  u.auto_crush = p.auto_crush;
+  u.track_driven = p.track_driven;
+  u.psionic_weapon = p.psionic_weapon;
+  u.turn_rate = p.rot * 3840.0;
+  u.speed_cps = p.speed_cps;
+  u.passengers = p.passengers;
+  u.size_limit = p.size_limit;
+  u.size = p.size;
+  u.flight_level = p.flight_level;
+  u.climb_rate = p.climb_rate;
+  u.crash_rate = p.crash_rate;
+  u.air_speed = p.air_speed;
+  u.air_turn_rate = p.air_turn_rate;
+  u.balloon_hover = p.balloon_hover;
+  u.omni_fire = p.omni_fire;
+  u.domain = p.domain;
+  static_cast<UnitTypeW6&>(u.w6) = p.w6;
+  u.w6.burst = p.w6.type_burst;
+  u.w6.weapon_omni_fire = p.w6.burst_omni_fire;
+  u.w6.marks_bound_hit = p.w6.burst_marks_bound;
+  u.w6.wall_flags = p.w6.type_wall_flags;
+  static_cast<UnitTypeTgt&>(u.tgt) = p.tgt;
+  static_cast<UnitTypeW7&>(u.w7) = p.w7;
+  if (!u.detects_disguise) u.detects_disguise = p.w7.detect_disguise;
+  static_cast<AnType&>(u.an) = p.an;
+  const int spawns = p.an.spawner_slot >= 0 && p.an.spawns_number > 0 ? p.an.spawns_number : 0;
+  u.an.spawn_timers.assign(static_cast<std::size_t>(spawns), 0);
+  u.an.spawn_children.assign(static_cast<std::size_t>(spawns), -1);
+  u.an.spawn_count = spawns;
+  u.an.ammo_left = p.an.ammo;
+  u.an.cloaked = p.an.underwater && p.an.cloakable;
+  u.w5.profile = p.w5;
+  u.secondary_weapon = p.secondary_weapon;
+  u.elite_secondary_weapon = p.elite_secondary_weapon;
+  u.occupy_weapon = p.occupy_weapon;
+  u.elite_occupy_weapon = p.elite_occupy_weapon;
+  u.primary_aa = p.primary_aa;
+  u.primary_ag = p.primary_ag;
+  u.active_aa = p.primary_aa;
+  u.active_ag = p.primary_ag;
+  u.projectile_elite = p.elite_projectile;
+  u.elite_primary = p.has_elite_primary;
+  u.can_deploy = p.can_deploy;
+  u.deployed_slot = p.deployed_slot;
+  u.primary_hits_bridges = p.primary_hits_bridges;
+  u.occupier = p.occupier;
+  u.frag_count = p.primary.frag_count;
+  u.frag_damage = p.primary.frag_damage;
+  u.frag_range = p.primary.frag_range;
+  u.frag_verses = p.primary.frag_verses;
+  u.loco.loco_kind = p.loco.loco_kind;
+  u.loco.accelerates = p.loco.accelerates;
+  u.loco.accel_factor = p.loco.accel_factor;
+  u.loco.decel_factor = p.loco.decel_factor;
+  u.loco.slowdown_distance = p.loco.slowdown_distance;
+  u.disguise_when_still = p.disguise_when_still;
+  u.vet.gains = p.trainable;
+  u.vet.no_credit = p.dont_score;
+  u.vet.self_heal = p.self_healing;
+  u.vet.veteran_abilities = p.veteran_abilities;
+  u.vet.elite_abilities = p.elite_abilities;
+  u.vet.base_speed = p.base_speed;
+  u.vet.primary = p.primary;
+  u.vet.has_elite_primary = p.has_elite_primary;
+  u.vet.elite_primary = p.elite_primary;
+  u.vet.cost = p.cost;
+  u.vet.base_sight = p.sight;
+  u.vet.base_speed_cps = p.speed_cps;
+}
+
+}  // namespace
+
+Unit& World::add_unit(int x, int y, const std::string& image, int frame) {
+  Unit u;
+  u.cell_x = x;
+  u.cell_y = y;
+  u.anim_frame = frame;
+  u.type_name = image;
+  u.pos_x = x;
+  u.pos_y = y;
+  u.level = cell_level(x, y);
+  units_.push_back(std::move(u));
+  const std::size_t i = units_.size() - 1;
+  if (occ_.spot_user.size() < i + 1) occ_.spot_user.resize(i + 1, 0);
+  occ_.spot_user[i] = 1;
+  occ_.set(x, y, static_cast<int>(i), -1);
+  return units_[i];
+}
+
+Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
+  const int rank = starting_rank(p, owner, produced_veteran_);
+  add_unit(x, y, p.image, 0);
+  const int i = static_cast<int>(units_.size()) - 1;
+  Unit& u = units_.back();
+  u.owner = owner;
+  u.health = u.strength = p.strength;
+  u.armor = armor_index(p.armor);
+  u.damage = p.primary.damage;
+  u.vet_rank = rank;
+  u.sight = p.sight;
+  if (rank >= 1 && !vet_any_) {
+    u.damage = trunc_half_up(u.damage * 1.1);
+    u.strength = u.health = trunc_half_up(u.strength * 1.5);
+  }
+  copy_profile(u, p);
+  u.tgt.in_playfield = cell_in_playfield(x, y);
+  if (vet_any_) {
+    if (rank > 0 && p.trainable) u.vet.value = rank == 1 ? 1.0f : 2.0f;
+    init_unit_vet(i);
+  }
+  if (abilities_any_) ability_bind_unit(i);
+  subcell_register(i);
+  if (p.w7.perma_disguise) {
+    Unit& d = units_[static_cast<std::size_t>(i)];
+    d.disguised = true;
+    d.disguise_owner = owner;
+    std::size_t k = 0;
+    if (houses_configured_) {
+      const int side = has_house_record(owner) ? houses_[static_cast<std::size_t>(owner)].side : -1;
+      if (side >= 0 && side <= 2) k = static_cast<std::size_t>(side);
+    } else {
+      k = owner == 1 ? 1 : 0;
+    }
+    d.disguise_type = k < side_disguise_.size() ? side_disguise_[k] : std::string();
+  }
+  // Deploy target: the first building type of that name.
+  Unit& out = units_[static_cast<std::size_t>(i)];
+  out.deploys_into = -1;
+  if (!p.deploy_target.empty()) {
+    const auto& types = building_types();
+    for (std::size_t t = 0; t < types.size(); ++t) {
+      if (types[t].name == p.deploy_target) {
+        out.deploys_into = static_cast<int>(t);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+Unit& World::add_harvester(int x, int y, int owner, const UnitCombat& profile, bool teleports,
+                           int capacity) {
+  Unit& u = add_combat_unit(x, y, owner, profile);
+  u.is_harvester = true;
+  u.harvester_teleports = teleports;
+  u.harvest_state = 1;
+  u.harvest_capacity = capacity;
+  return u;
+}
+
+void World::consume_unit(int i) {
+  if (!valid_unit(i)) return;
+  Unit& u = units_[static_cast<std::size_t>(i)];
+  if (!u.alive) return;
+  occ_.release_all_of(i, -1, -1);
+  u.alive = false;
+  u.dying_clock = -1.0;
+  u.health = 0;
+  u.target_unit = -1;
+  u.target_building = -1;
+  u.path.clear();
+  u.path_pos = 0;
+}
+
+int World::unit_at_cell(int x, int y) const {
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    const Unit& u = units_[i];
+    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) continue;
+    if (u.flies && u.flight_state != 0) continue;
+    if (u.cell_x == x && u.cell_y == y) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int World::add_building(int type, int x, int y, int w, int h, int owner, int strength, int armor,
+                        double build_time, bool complete, int sight, bool reveals) {
+  const bool in_field = cell_in_playfield(x + w / 2, y + h / 2);
+  Building b;
+  b.type = type;
+  b.cell_x = x;
+  b.cell_y = y;
+  b.width = w;
+  b.height = h;
+  b.owner = owner;
+  b.armor = armor;
+  b.sight = sight;
+  b.reveals_map = reveals;
+  b.strength = b.max_strength = strength;
+  b.state = complete ? kBuildingComplete : kBuildingUp;
+  b.build_elapsed = 0.0;
+  b.build_time = build_time;
+  b.vet_tracked = vet_any_;
+  b.in_playfield = in_field;
+  buildings_.push_back(std::move(b));
+  for (const Cellxy& c : foundation_cells(x, y, w, h)) {
+    if (!on_map(c.x, c.y)) continue;
+    const std::size_t idx = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w_) +
+                            static_cast<std::size_t>(c.x);
+    if (idx < passable_.size()) passable_[idx] = 0;
+  }
+  return static_cast<int>(buildings_.size()) - 1;
+}
+
+int World::building_at_cell(int x, int y) const {
+  for (std::size_t i = 0; i < buildings_.size(); ++i) {
+    const Building& b = buildings_[i];
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (x >= b.cell_x && x < b.cell_x + b.width && y >= b.cell_y && y < b.cell_y + b.height)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void World::subcell_register(int unit) {
+  if (occ_.spots.empty() || !valid_unit(unit)) return;
+  const Unit& u = units_[static_cast<std::size_t>(unit)];
+  const bool user = u.is_infantry && !u.is_vehicle && !u.flies && !u.is_naval;
+  const auto idx = static_cast<std::size_t>(unit);
+  bool placed = occ_.at(u.cell_x, u.cell_y) == unit;
+  const bool inside = occ_.inside(u.cell_x, u.cell_y);
+  const std::size_t c = inside ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(occ_.w) +
+                                     static_cast<std::size_t>(u.cell_x)
+                               : 0;
+  if (inside && !placed) {
+    for (int k = 0; k < 3; ++k) {
+      if (occ_.spots[3 * c + k] == unit) placed = true;
+      if (!occ_.deck_spots.empty() && occ_.deck_spots[3 * c + k] == unit) placed = true;
+    }
+  }
+  if (occ_.spot_user.size() < idx + 1) occ_.spot_user.resize(idx + 1, 0);
+  if (!placed || !inside) {
+    occ_.spot_user[idx] = user ? 1 : 0;
+    return;
+  }
+  auto clear_of = [unit](std::int32_t& slot) {
+    if (slot == unit) slot = Occupancy::kEmpty;
+  };
+  clear_of(occ_.holder[c]);
+  for (int k = 0; k < 3; ++k) clear_of(occ_.spots[3 * c + k]);
+  if (!occ_.deck_holder.empty()) clear_of(occ_.deck_holder[c]);
+  if (!occ_.deck_spots.empty())
+    for (int k = 0; k < 3; ++k) clear_of(occ_.deck_spots[3 * c + k]);
+  if (!occ_.claims_stale && idx < occ_.claims.size()) {
+    auto& list = occ_.claims[idx];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (list[k] == static_cast<int>(c)) {
+        list[k] = list.back();
+        list.pop_back();
+        break;
+      }
+    }
+  }
+  occ_.spot_user[idx] = user ? 1 : 0;
+  occ_.set(u.cell_x, u.cell_y, unit, -1);
+}
+
+void World::ability_bind_unit(int unit) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  if (u.ability_bound) return;
+  u.ability_bound = true;
+  auto it = ability_profiles_.find(u.type_name);
+  if (it != ability_profiles_.end()) u.ability = it->second;
+}
+
+void World::refresh_building_types(const std::vector<BuildingTypeDef>& types) {
+  lookup_types_ = types;
+  if (!types_.empty()) types_ = types;
+}
+
+void World::enable_projectiles(const ProjectileRules& rules) {
+  proj_rules_ = rules;
+  projectiles_enabled_ = true;
+}
+
+void World::register_ability_profile(const std::string& name, const AbilityProfile& profile) {
+  ability_profiles_[name] = profile;
+  abilities_any_ = true;
+}
+
+void World::set_anim(const std::string& image, const UnitAnimSeq& seq) { anims_[image] = seq; }
+
+}  // namespace qv7engine

@@ -1,0 +1,201 @@
+// Veterancy: crediting kills, rank changes, the rank factors and self-healing.
+#include "engine/world/om.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+bool World::vet_applies(const Unit& u, Ability a) const {
+  return has_ability(u.vet.value, u.vet.veteran_abilities, u.vet.elite_abilities, a);
+}
+
+void World::enable_veterancy(const VeterancyRules& rules, const std::vector<std::int32_t>& costs) {
+  vet_rules_ = rules;
+  vet_building_costs_ = costs;
+  vet_any_ = true;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    u.vet.tracked = true;
+    u.vet.veteran_armor = rules.veteran_armor;
+    if (!u.alive_not_dying()) u.vet.credited = true;
+    refresh_vet_stats(static_cast<int>(i));
+  }
+  for (Building& b : buildings_) {
+    b.vet_tracked = true;
+    if (!b.alive || b.state == kBuildingDestroyed) b.vet_credited = true;
+  }
+}
+
+void World::init_unit_vet(int unit) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  u.vet.tracked = true;
+  u.vet.veteran_armor = vet_rules_.veteran_armor;
+  refresh_vet_stats(unit);
+}
+
+void World::refresh_vet_stats(int unit) {
+  if (!vet_any_ || !valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  const VeterancyRules& r = vet_rules_;
+  const bool elite = is_elite(u.vet.value);
+  const WeaponStats src = elite && u.vet.has_elite_primary ? u.vet.elite_primary : u.vet.primary;
+  const double fp_mul = house_firepower_mul(u.owner);
+  const double rof_mul = house_rof_mul(u.owner);
+  const bool rof_applies = vet_applies(u, Ability::Rof);
+
+  u.damage = fire_damage(src.damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
+                         r.veteran_combat, fp_mul);
+  u.rof = rof_frames(src.rof, rof_applies, r.veteran_rof, rof_mul);
+  u.tgt.crew_rof = w7_rules_.enabled;
+  u.tgt.crew_rof_frames = rof_mul;
+  u.tgt.house_firepower_mul = fp_mul;
+  u.tgt.crew_rof_count = src.rof;
+  u.tgt.crew_rof_mult = rof_applies ? r.veteran_rof : 1.0;
+
+  u.w6.burst = src.burst;
+  u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
+  u.w6.marks_bound_hit = src.sonic ? 1 : 0;
+  u.w6.wall_flags = src.wall_flags;
+  u.frag_count = src.frag_count;
+  u.frag_damage = src.frag_damage;
+  u.frag_range = src.frag_range;
+  u.frag_verses = src.frag_verses;
+  u.range = src.range;
+  u.verses = src.verses;
+  u.cell_spread = src.cell_spread;
+  u.percent_at_max = src.percent_at_max;
+  if (u.elite_primary) u.projectile = elite ? u.projectile_elite : u.projectile_base;
+
+  if (u.active_slot == 1) {
+    u.active_slot = 0;
+    activate_weapon_slot(u, 1, &vet_rules_);
+  }
+
+  if (vet_applies(u, Ability::Crusher)) u.crusher = true;
+  if (vet_applies(u, Ability::Explodes)) u.ability.explodes = true;
+  if (vet_applies(u, Ability::C4)) u.ability.ability_ranged = true;
+
+  const bool faster = vet_applies(u, Ability::Faster);
+  if (u.flies) {
+    if (u.an.base_air_speed < 0) u.an.base_air_speed = u.air_speed;
+    u.air_speed = u.an.base_air_speed * (faster ? r.veteran_speed : 1.0);
+  } else if (u.vet.base_speed > 0) {
+    const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
+    int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
+    if (b > 255) b = 255;
+    const int v = speed_value(b, u.vet.speed_mul, faster, r.veteran_speed);
+    if (v != b) {
+      const double base = u.vet.base_speed_cps > 0 ? u.vet.base_speed_cps : move_cps_;
+      u.speed_cps = base / b * v;
+    }
+  }
+
+  u.sight = sight_value(u.vet.base_sight, vet_applies(u, Ability::Sight), r.veteran_sight);
+  u.vet.veteran_armor = r.veteran_armor;
+
+  // A passenger's weapon in use is laid over the fields again.
+  const auto& list = elite && !u.ability.elite_passenger_weapon_list.empty()
+                         ? u.ability.elite_passenger_weapon_list
+                         : u.ability.passenger_weapon_list;
+  if (u.ability.passenger_weapons && u.ifv_weapon_index > 0 &&
+      static_cast<std::size_t>(u.ifv_weapon_index) < list.size() &&
+      list[static_cast<std::size_t>(u.ifv_weapon_index)].present) {
+    const WeaponSpec w = list[static_cast<std::size_t>(u.ifv_weapon_index)];
+    u.damage = w.damage;
+    u.rof = w.rof;
+    if (w.damage > 0)
+      u.damage = fire_damage(w.damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
+                             r.veteran_combat, fp_mul);
+    u.rof = rof_frames(w.rof, rof_applies, r.veteran_rof, rof_mul);
+    u.ability.burst = w.burst;
+    u.ability.weapon_omni_fire = w.omni_fire;
+    u.ability.wall_flags = w.wall_flags;
+    u.ability.range = w.range;
+    u.ability.verses = w.verses;
+    u.ability.cell_spread = w.cell_spread;
+    u.ability.percent_at_max = w.percent_at_max;
+    u.ability.bomb = w.bomb;
+    if (w.has_projectile_flags) {
+      u.primary_aa = u.active_aa = w.aa;
+      u.primary_ag = u.active_ag = w.ag;
+      u.projectile = w.projectile;
+    }
+  }
+}
+
+void World::credit_kill(int killer, int victim_house, int worth, double victim_value,
+                        bool no_credit) {
+  if (no_credit || !valid_unit(killer)) return;
+  int credited = killer;
+  const Unit& k = units_[static_cast<std::size_t>(killer)];
+  if (w7_rules_.enabled) {
+    if (valid_unit(k.transport) && units_[static_cast<std::size_t>(k.transport)].w5.profile.passengers_earn_kills &&
+        units_[static_cast<std::size_t>(k.transport)].vet.gains) {
+      credited = k.transport;
+    } else if (!k.vet.gains && k.an.missile_spawn && valid_unit(k.an.spawner)) {
+      credited = k.an.spawner;
+    }
+  } else if ((k.an.spawned_child || k.an.missile_spawn) && valid_unit(k.an.spawner)) {
+    credited = k.an.spawner;
+  }
+  Unit& c = units_[static_cast<std::size_t>(credited)];
+  if (!c.alive) return;
+  const bool friendly = w7_rules_.enabled ? allied_with(c.owner, victim_house)
+                                          : !is_enemy(c.owner, victim_house);
+  if (c.vet.gains)
+    c.vet.value = veterancy_add(c.vet.value, c.vet.cost, kill_value(worth, victim_value, friendly),
+                                vet_rules_);
+}
+
+void World::step_veterancy() {
+  const std::uint64_t f = vet_frame_++;
+  if (!vet_any_) return;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    if (u.alive_not_dying() || u.vet.credited) continue;
+    u.vet.credited = true;
+    if (!u.vet.no_credit) {
+      const int killer = u.vet.killer;
+      const int owner = u.owner;
+      const int cost = u.vet.cost;
+      const double value = u.vet.value;
+      credit_kill(killer, owner, cost, value, false);
+    }
+  }
+  for (Building& b : buildings_) {
+    if ((b.alive && b.state != kBuildingDestroyed) || b.vet_credited) continue;
+    b.vet_credited = true;
+    const int worth = b.type >= 0 && static_cast<std::size_t>(b.type) < vet_building_costs_.size()
+                          ? vet_building_costs_[static_cast<std::size_t>(b.type)]
+                          : 0;
+    credit_kill(b.killer, b.owner, worth, 0.0, false);
+  }
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    if (!u.alive_not_dying()) continue;
+    if (u.vet.flash_frames > 0) --u.vet.flash_frames;
+    const int r = vet_rank(u.vet.value);
+    if (r == u.vet.rank) continue;
+    if (u.vet.rank != -1) {
+      vet_events_.push_back(VetEvent{static_cast<std::int32_t>(i), u.vet.rank, r});
+      if (r == 2) u.vet.flash_frames = vet_rules_.elite_flash_timer;
+    }
+    u.vet.rank = r;
+    refresh_vet_stats(static_cast<int>(i));
+  }
+  const int n = self_heal_interval(vet_rules_.repair_rate);
+  for (Unit& u : units_) {
+    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    if (!u.vet.self_heal && !vet_applies(u, Ability::SelfHeal)) continue;
+    if (should_self_heal(f, n, true, u.health, u.strength)) ++u.health;
+  }
+}
+
+std::vector<VetEvent> World::take_vet_events() {
+  std::vector<VetEvent> out;
+  out.swap(vet_events_);
+  return out;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,351 @@
+// Shroud, fog of war and the playfield; house combat modifiers and legal targets.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/world/om.h"
+#include "engine/world/visibility.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+namespace {
+// Exact integer square root: the float estimate is corrected in integers, so every machine
+// gets the same answer.
+long long isqrt(long long v) {
+  auto s = static_cast<long long>(std::sqrt(static_cast<double>(v)));
+  while (s > 0 && s * s > v) --s;
+  while ((s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+}  // namespace
+
+int reveal_disc(std::vector<std::uint8_t>& explored, std::vector<std::uint8_t>& visible, int w,
+                int h, int x, int y, int radius) {
+  if (w <= 0 || h <= 0) return 0;
+  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (explored.size() != cells || visible.size() != cells) return 0;
+  const int r = radius >= 0 ? radius : 0;
+  const long long r2 = static_cast<long long>(r) * r;
+  // Clip the square to the map first; the disc test is then per cell inside.
+  const long long y0 = std::max<long long>(static_cast<long long>(y) - r, 0);
+  const long long y1 = std::min<long long>(static_cast<long long>(y) + r, h - 1);
+  const long long x0 = std::max<long long>(static_cast<long long>(x) - r, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(x) + r, w - 1);
+  int marked = 0;
+  auto mark_row = [&](long long cy, long long half) {
+    if (cy < y0 || cy > y1) return;
+    const long long a = std::max(x0, static_cast<long long>(x) - half);
+    const long long b = std::min(x1, static_cast<long long>(x) + half);
+    if (a > b) return;
+    const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(a);
+    const auto len = static_cast<std::size_t>(b - a + 1);
+    std::memset(explored.data() + at, 1, len);
+    std::memset(visible.data() + at, 1, len);
+    marked += static_cast<int>(len);
+  };
+  for (long long cy = y0; cy <= y1; ++cy) {
+    const long long dy = cy - y;
+    const long long rest = r2 - dy * dy;
+    if (rest >= 0) mark_row(cy, isqrt(rest));
+  }
+  return marked;
+}
+
+void World::enable_shroud(bool on) {
+  shroud_any_ = on;
+  const int n = house_count();
+  grow_house_arrays(n);
+  const std::size_t cells = on ? static_cast<std::size_t>(grid_w_) * static_cast<std::size_t>(grid_h_) : 0;
+  for (auto& g : explored_) g.assign(cells, 0);
+  for (auto& g : visible_) g.assign(cells, 0);
+}
+
+namespace {
+void or_into(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t n) {
+  for (std::size_t c = 0; c < n; ++c) dst[c] |= src[c];
+}
+
+bool house_in(const std::vector<std::vector<std::uint8_t>>& grids, int h) {
+  return h >= 0 && static_cast<std::size_t>(h) < grids.size();
+}
+}  // namespace
+
+void World::step_visibility() {
+  if (!shroud_any_) return;
+  const int n = house_count();
+  grow_house_arrays(n);
+  std::fill(map_reveal_.begin(), map_reveal_.end(), 0);
+
+  // 1-2: map-revealing buildings in working order.
+  const auto& types = building_types();
+  for (const Building& b : buildings_) {
+    if (!b.alive || b.state != kBuildingComplete || !b.reveals_map) continue;
+    if (b.owner < 0 || b.owner >= n) continue;
+    bool works = true;
+    if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
+        types[static_cast<std::size_t>(b.type)].powered) {
+      const std::uint64_t totals = power_totals(buildings_, types, b.owner);
+      std::uint32_t output = static_cast<std::uint32_t>(totals);
+      const auto drain = static_cast<std::uint32_t>(totals >> 32);
+      if (static_cast<std::size_t>(b.owner) < blackout_frames_.size() &&
+          blackout_frames_[static_cast<std::size_t>(b.owner)] > 0)
+        output = 0;
+      works = output >= drain;
+    }
+    if (works) map_reveal_[static_cast<std::size_t>(b.owner)] = 1;
+  }
+
+  // 3: this frame's sight starts empty.
+  for (auto& g : visible_) std::fill(g.begin(), g.end(), 0);
+
+  // 4-5: units and buildings see.
+  for (const Unit& u : units_) {
+    if (!u.alive || u.owner < 0 || u.owner >= n || !house_in(visible_, u.owner)) continue;
+    auto& vis = visible_[static_cast<std::size_t>(u.owner)];
+    if (vis.empty()) continue;
+    reveal_disc(explored_[static_cast<std::size_t>(u.owner)], vis, grid_w_, grid_h_, u.cell_x,
+                u.cell_y, u.sight);
+  }
+  for (const Building& b : buildings_) {
+    if (!b.alive || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
+    if (b.owner < 0 || b.owner >= n || !house_in(visible_, b.owner)) continue;
+    auto& vis = visible_[static_cast<std::size_t>(b.owner)];
+    if (vis.empty()) continue;
+    auto& exp = explored_[static_cast<std::size_t>(b.owner)];
+    for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+      for (int x = b.cell_x; x < b.cell_x + b.width; ++x)
+        reveal_disc(exp, vis, grid_w_, grid_h_, x, y, b.sight);
+  }
+
+  // 6: gap generators.
+  w5_gap_pass(0);
+
+  // 7: detection masks, before full reveals and allied sight of this frame.
+  const int mask_houses = std::min(n, 32);
+  const auto& test = fog_of_war_ ? visible_ : explored_;
+  for (Unit& u : units_) {
+    if (!u.alive) continue;
+    const bool on = on_map(u.cell_x, u.cell_y);
+    const std::size_t c = on ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(grid_w_) +
+                                   static_cast<std::size_t>(u.cell_x)
+                             : 0;
+    std::uint32_t mask = 0;
+    for (int h = 0; h < mask_houses; ++h) {
+      const auto& g = test[static_cast<std::size_t>(h)];
+      if (g.empty() || (on && c < g.size() && g[c] != 0)) mask |= 1u << h;
+    }
+    u.detected_by = mask;
+  }
+
+  // 8: full reveals.
+  for (int h = 0; h < n; ++h) {
+    const auto k = static_cast<std::size_t>(h);
+    const bool watching_defeated = h < 64 && house_defeated(h) &&
+                                   (human_mask_ & (std::uint64_t{1} << h)) != 0;
+    if (map_reveal_[k] == 1 || observer_reveal_ || watching_defeated) {
+      std::fill(explored_[k].begin(), explored_[k].end(), 1);
+      std::fill(visible_[k].begin(), visible_[k].end(), 1);
+    }
+  }
+
+  // 9: gap generators again.
+  w5_gap_pass(1);
+
+  // 10: allies share this frame's sight, one step only.
+  if (!houses_configured_ || !ally_reveal_) return;
+  const std::vector<std::vector<std::uint8_t>> copies = visible_;
+  for (int i = 0; i < n; ++i) {
+    auto& exp = explored_[static_cast<std::size_t>(i)];
+    if (exp.empty()) continue;
+    auto& vis = visible_[static_cast<std::size_t>(i)];
+    for (int k = 0; k < n; ++k) {
+      if (k == i || static_cast<std::size_t>(k) >= copies.size() || !are_allied(k, i)) continue;
+      const auto& src = copies[static_cast<std::size_t>(k)];
+      if (src.empty() || src.size() != exp.size()) continue;
+      or_into(exp.data(), src.data(), src.size());
+      if (!vis.empty() && vis.size() == src.size()) or_into(vis.data(), src.data(), src.size());
+    }
+  }
+}
+
+void World::w5_gap_pass(int) {
+  // Gap generators belong to the special-units layer; without its features nothing hides.
+  if (!w5_.enabled || grid_w_ <= 0 || grid_h_ <= 0) return;
+}
+
+void World::reveal_source(int house, int x, int y, int radius) {
+  if (house < 0 || house >= house_count() || !house_in(visible_, house)) return;
+  auto& vis = visible_[static_cast<std::size_t>(house)];
+  if (vis.empty()) return;
+  reveal_disc(explored_[static_cast<std::size_t>(house)], vis, grid_w_, grid_h_, x, y, radius);
+}
+
+void World::reveal_all_house(int house) {
+  if (house < 0 || house >= house_count() || !house_in(visible_, house)) return;
+  auto& e = explored_[static_cast<std::size_t>(house)];
+  auto& v = visible_[static_cast<std::size_t>(house)];
+  std::fill(e.begin(), e.end(), 1);
+  std::fill(v.begin(), v.end(), 1);
+}
+
+void World::reshroud_house(int house) {
+  if (house < 0 || house >= house_count() || !house_in(visible_, house)) return;
+  if (static_cast<std::size_t>(house) < map_reveal_.size() &&
+      map_reveal_[static_cast<std::size_t>(house)] == 1)
+    return;
+  auto& e = explored_[static_cast<std::size_t>(house)];
+  auto& v = visible_[static_cast<std::size_t>(house)];
+  std::fill(e.begin(), e.end(), 0);
+  std::fill(v.begin(), v.end(), 0);
+}
+
+namespace {
+bool grid_test(const std::vector<std::vector<std::uint8_t>>& grids, int house, int house_count,
+               int w, int h, int x, int y) {
+  if (house < 0 || house >= house_count || static_cast<std::size_t>(house) >= grids.size())
+    return true;
+  const auto& g = grids[static_cast<std::size_t>(house)];
+  if (g.empty()) return true;
+  if (x < 0 || y < 0 || x >= w || y >= h) return false;
+  const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  return c < g.size() && g[c] != 0;
+}
+}  // namespace
+
+bool World::visible_at(int house, int x, int y) const {
+  return grid_test(visible_, house, house_count(), grid_w_, grid_h_, x, y);
+}
+
+bool World::explored_at(int house, int x, int y) const {
+  return grid_test(explored_, house, house_count(), grid_w_, grid_h_, x, y);
+}
+
+bool World::object_visible_at(int house, int x, int y) const {
+  return fog_of_war_ ? visible_at(house, x, y) : explored_at(house, x, y);
+}
+
+bool World::within_usable(int x, int y) const {
+  const PlayfieldW6& p = playfield_;
+  const int l = on_map(x, y) ? cell_level(x, y) : 0;
+  const long long s = static_cast<long long>(x) + y;
+  const long long d = static_cast<long long>(x) - y;
+  return static_cast<long long>(p.map_width) + 2LL * p.local_y + l < s &&
+         s <= static_cast<long long>(p.map_width) + 2LL * p.local_y + 2LL * p.local_h + l + 2 &&
+         d < 2LL * (static_cast<long long>(p.local_x) + p.local_w) - p.map_width &&
+         -d < static_cast<long long>(p.map_width) - 2LL * p.local_x;
+}
+
+bool World::cell_in_playfield(int x, int y) const {
+  return !playfield_.enabled || within_usable(x, y);
+}
+
+void World::set_playfield(bool active, bool enabled, int map_width, int local_x, int local_y,
+                          int local_w, int local_h) {
+  playfield_ = PlayfieldW6{active, enabled, map_width, local_x, local_y, local_w, local_h};
+  for (Unit& u : units_) u.tgt.in_playfield = cell_in_playfield(u.cell_x, u.cell_y);
+  for (Building& b : buildings_)
+    b.in_playfield = cell_in_playfield(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
+}
+
+void World::step_playfield() {
+  if (!playfield_.enabled) return;
+  for (Unit& u : units_) {
+    if (u.tgt.in_playfield || !u.alive_not_dying() || u.transport >= 0) continue;
+    if (within_usable(u.cell_x, u.cell_y)) u.tgt.in_playfield = true;
+  }
+}
+
+// ---- House combat modifiers -------------------------------------------------------------
+
+double World::house_firepower_mul(int house) const {
+  if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
+      handicap_set_[static_cast<std::size_t>(house)] == 1)
+    return handicap_fp_[static_cast<std::size_t>(house)];
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].firepower_mul;
+  return 1.0;
+}
+
+double World::house_rof_mul(int house) const {
+  if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
+      handicap_set_[static_cast<std::size_t>(house)] == 1)
+    return handicap_rof_[static_cast<std::size_t>(house)];
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].rof_mul;
+  return 1.0;
+}
+
+int World::house_rof_frames(int house, int frames) const {
+  const double x = house_rof_mul(house);
+  if (x == 1.0) return frames;
+  return rof_frames(frames, false, 1.0, x);
+}
+
+void World::set_house_handicap(int house, double firepower, double rof) {
+  if (house < 0) return;
+  const std::size_t n = static_cast<std::size_t>(house) + 1;
+  if (handicap_set_.size() < n) handicap_set_.resize(n, 0);
+  if (handicap_fp_.size() < handicap_set_.size()) handicap_fp_.resize(handicap_set_.size(), 1.0);
+  if (handicap_rof_.size() < handicap_set_.size()) handicap_rof_.resize(handicap_set_.size(), 1.0);
+  handicap_set_[n - 1] = 1;
+  handicap_fp_[n - 1] = firepower;
+  handicap_rof_[n - 1] = rof;
+  for (std::size_t i = 0; i < units_.size(); ++i)
+    if (units_[i].alive && units_[i].owner == house) refresh_vet_stats(static_cast<int>(i));
+}
+
+void World::set_house_iq(int house, int iq) {
+  if (house < 0) return;
+  if (house_iq_.size() < static_cast<std::size_t>(house) + 1)
+    house_iq_.resize(static_cast<std::size_t>(house) + 1, -1);
+  house_iq_[static_cast<std::size_t>(house)] = iq;
+}
+
+int World::house_iq(int house) const {
+  if (house >= 0 && static_cast<std::size_t>(house) < house_iq_.size() &&
+      house_iq_[static_cast<std::size_t>(house)] >= 0)
+    return house_iq_[static_cast<std::size_t>(house)];
+  return human_commanded(house) ? 0 : w7_rules_.max_iq;
+}
+
+bool World::legal_threat_unit(int house, int unit) const {
+  if (!valid_unit(unit)) return false;
+  return legal_threat_unit(house, units_[static_cast<std::size_t>(unit)]);
+}
+
+bool World::legal_threat_unit(int, const Unit& u) const {
+  if (!u.alive_not_dying() || u.transport >= 0) return false;
+  if (!u.tgt.legal_target || !u.tgt.in_playfield) return false;
+  const bool campaign = playfield_.active;
+  if (campaign && u.tgt.insignificant != 0) return false;
+  if (u.tgt.mission >= 0 && mission_control(u.tgt.mission).harmless) return false;
+  if (!w7_rules_.enabled) return true;
+  if (u.tgt.insignificant != 0) return false;
+  if (campaign) return true;
+  return !house_passive(u.owner);
+}
+
+bool World::legal_threat_building(int house, int building) const {
+  if (!valid_building(building)) return false;
+  return legal_threat_building(house, buildings_[static_cast<std::size_t>(building)]);
+}
+
+bool World::legal_threat_building(int, const Building& b) const {
+  if (!b.alive || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
+  if (playfield_.active) return !b.insignificant || !house_passive(b.owner);
+  if (!w7_rules_.enabled) return true;
+  return !house_passive(b.owner);
+}
+
+void World::set_building_target_flags(int building, bool insignificant, bool legal_target) {
+  if (!valid_building(building)) return;
+  Building& b = buildings_[static_cast<std::size_t>(building)];
+  b.insignificant = insignificant;
+  b.legal_target = legal_target;
+}
+
+bool World::psionic_target_ok(int unit) const {
+  return valid_unit(unit) && !units_[static_cast<std::size_t>(unit)].tgt.psionic_immune;
+}
+
+}  // namespace qv7engine

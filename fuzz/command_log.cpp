@@ -1,0 +1,23 @@
+// Fuzz target: the command-log reader must reject or accept any text without crashing.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/commands/command_log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
+    for (const qv7engine::Command& c : log.commands) {
+      qv7engine::Command back;
+      if (!qv7engine::command_from_line(qv7engine::command_to_line(c), back) || !(back == c))
+        __builtin_trap();
+    }
+  } catch (const std::runtime_error&) {
+  }
+  qv7engine::Command c;
+  (void)qv7engine::command_from_line(text, c);
+  return 0;
+}

@@ -1,0 +1,219 @@
+#include "engine/commands/command_log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/commands/command_host.h"
+#include "engine/world/world.h"
+#include "world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+Command produce_example() {
+  Command c = make_type_event(EventType::Produce, 1, 5, 0);
+  c.frame = 10;
+  c.house = 0;
+  c.seq = 3;
+  return c;
+}
+
+std::string expect_reject(const std::string& text) {
+  try {
+    parse_command_log(text);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "accepted: " << text;
+  return {};
+}
+
+TEST(CommandLine, ProduceExample) {
+  EXPECT_EQ(command_to_line(produce_example()), "C 10 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0");
+}
+
+TEST(CommandLine, RoundTripsEveryField) {
+  Command c;
+  c.type = EventType::MegaMission;
+  c.house = -1;
+  c.frame = 0xFFFFFFFFu;
+  c.seq = 4000000000u;
+  c.whom = {{1, 5}, {6, 2}, {15, -3}};
+  c.mission = 25;
+  c.tarcom = {6, 1};
+  c.navcom = Target::cell(40, 77);
+  c.rtti = -8;
+  c.index = 12;
+  c.flag = 1;
+  c.cells = {-32768, 32767, 0, -1};
+  c.value = INT32_MIN;
+  c.ids = {INT32_MAX, 0, -1};
+  Command back;
+  ASSERT_TRUE(command_from_line(command_to_line(c), back));
+  EXPECT_EQ(back, c);
+
+  Command empty;
+  const std::string line = command_to_line(empty);
+  EXPECT_EQ(line.substr(line.size() - 4), " 0 0");
+  Command back_empty = produce_example();
+  ASSERT_TRUE(command_from_line(line, back_empty));
+  EXPECT_EQ(back_empty, empty);
+  EXPECT_EQ(static_cast<std::uint8_t>(back_empty.mission), 255);
+}
+
+TEST(CommandLine, TableOfMalformedAndAcceptedLines) {
+  const std::string base = "C 10 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0";
+  struct Case {
+    std::string line;
+    bool ok;
+  } cases[] = {
+      {"C", false},
+      {base, false},                      // no counts
+      {base + " 0", false},               // no second count
+      {base + " 0 0", true},
+      {"   \t" + base + " 0 0", true},     // blanks before the C
+      {"C10 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0", true},
+      {"X 10", false},
+      {base + " 1 6", false},             // pair cut short
+      {base + " 1 6 2 1 9", true},
+      {base + " 0 0 trailing text", true},
+      {base + " -1 0", false},            // negative count reads huge
+      {base + " 1000001 0", false},
+      {base + " 0 1000001", false},
+      {"C 10 0 3 14 -1 0 2147483648 0 -1 1 5 0 -1 -1 -1 -1 0 0 0", false},  // id out of range
+      {"C 99999999999999999999 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0", false},
+      {"C 10 0 3 14 -1 0 x 0 -1 1 5 0 -1 -1 -1 -1 0 0 0", false},
+  };
+  for (const Case& t : cases) {
+    Command c = produce_example();
+    const Command before = c;
+    EXPECT_EQ(command_from_line(t.line, c), t.ok) << t.line;
+    if (!t.ok) {
+      EXPECT_EQ(c, before) << "changed by a failed parse: " << t.line;
+    }
+  }
+}
+
+TEST(CommandLine, KeepsLowBits) {
+  Command c;
+  ASSERT_TRUE(command_from_line("C 4294967306 300 3 270 -1 256 1 0 -1 1 5 0 65537 -1 -1 -1 0 0 0", c));
+  EXPECT_EQ(c.frame, 10u);
+  EXPECT_EQ(c.house, 44);
+  EXPECT_EQ(static_cast<int>(c.type), 14);
+  EXPECT_EQ(c.tarcom.kind, 0);
+  EXPECT_EQ(c.cells[0], 1);
+}
+
+TEST(CommandLine, AcceptsAMillionEntries) {
+  std::string line = "C 1 0 0 0 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 1000000";
+  line.reserve(line.size() + 2000000);
+  for (int i = 0; i < 1000000; ++i) line += " 7";
+  Command c;
+  ASSERT_TRUE(command_from_line(line, c));
+  EXPECT_EQ(c.ids.size(), 1000000u);
+}
+
+TEST(CommandLog, WritesAndReadsAWholeLog) {
+  std::string text = command_log_header("0.1.0", {0x00, 0xab, 0x7f}, 4242, 800, 600);
+  text += command_to_line(produce_example()) + "\n";
+  text += command_log_checkpoint_line(30, 0x1234abcdULL);
+  text += "# a comment\r\n\r\nSOMETHING else\n";
+  Command second = produce_example();
+  second.frame = 40;
+  text += command_to_line(second) + "\r\n";
+  text += command_log_end_line(99, 0xfeedULL);
+
+  EXPECT_EQ(text.substr(0, 15), "QV7CMD 1 0.1.0\n");
+  const CommandLog log = parse_command_log(text);
+  EXPECT_EQ(log.version, "0.1.0");
+  EXPECT_EQ(log.config, (std::vector<std::uint8_t>{0x00, 0xab, 0x7f}));
+  EXPECT_TRUE(log.has_seed);
+  EXPECT_EQ(log.seed, 4242u);
+  EXPECT_EQ(log.canvas_w, 800);
+  EXPECT_EQ(log.canvas_h, 600);
+  ASSERT_EQ(log.commands.size(), 2u);
+  EXPECT_EQ(log.commands[0], produce_example());
+  EXPECT_EQ(log.commands[1].frame, 40u);
+  ASSERT_EQ(log.checkpoints.size(), 1u);
+  EXPECT_EQ(log.checkpoints[0].frame, 30u);
+  EXPECT_EQ(log.checkpoints[0].hash, "000000001234abcd");
+  EXPECT_TRUE(log.has_end);
+  EXPECT_EQ(log.end_frame, 99u);
+  EXPECT_EQ(log.end_hash, "000000000000feed");
+}
+
+TEST(CommandLog, RejectsWithLineNumberAndReason) {
+  const std::string head = "QV7CMD 1 x\n";
+  EXPECT_NE(expect_reject("QV7CMX 1\n").find("QV7CMD 1"), std::string::npos);
+  EXPECT_NE(expect_reject("").find("QV7CMD 1"), std::string::npos);
+  EXPECT_EQ(expect_reject(head + "CFG 0g\n"), "cmdlog: line 2: configuration byte is not hexadecimal");
+  EXPECT_EQ(expect_reject(head + "# c\nSEED abc\n"), "cmdlog: line 3: seed is not a number");
+  EXPECT_EQ(expect_reject(head + "SEED -4\n"), "cmdlog: line 2: seed is not a number");
+  EXPECT_EQ(expect_reject(head + "C 1 2\n"), "cmdlog: line 2: malformed command line");
+  EXPECT_EQ(expect_reject(head + "C 1 -1 0 0 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
+            "cmdlog: line 2: command of a negative house");
+  EXPECT_EQ(expect_reject(head + "H 5\n"), "cmdlog: line 2: checkpoint needs a frame and a hash");
+  EXPECT_EQ(expect_reject(head + "CANVAS 5\n"), "cmdlog: line 2: canvas size is not two numbers");
+  std::string big(kCommandLogMaxBytes + 1, '#');
+  EXPECT_EQ(expect_reject("QV7CMD 1\n" + big), "cmdlog: file too large");
+}
+
+TEST(CommandLog, OddHexDigitIsIgnored) {
+  const CommandLog log = parse_command_log("QV7CMD 1\nCFG 0a1\n");
+  EXPECT_EQ(log.config, (std::vector<std::uint8_t>{0x0a}));
+  EXPECT_FALSE(log.has_seed);
+}
+
+TEST(ValidNetCommand, ScreensIndicesAndCells) {
+  const auto map = testing::flat_map(8, 6);
+  World w(map);
+  w.add_combat_unit(1, 1, 0, UnitCombat{});
+  Command c = make_type_event(EventType::Produce, 1, 5, 0);
+  EXPECT_TRUE(valid_net_command(w, c));
+  c.house = 3;
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.house = -1;
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.house = 2;
+  c.whom = {{1, 0}};
+  EXPECT_TRUE(valid_net_command(w, c));
+  c.whom = {{15, 1}};
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.whom = {{6, 0}};
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.whom.clear();
+  c.navcom = Target::cell(7, 5);
+  EXPECT_TRUE(valid_net_command(w, c));
+  c.navcom = Target::cell(8, 5);
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.navcom = Target{Target::kCell, 0x8000 | 1};
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.navcom = Target{};
+  c.type = EventType::Place;
+  c.cells = {7, 5, -1, -1};
+  EXPECT_TRUE(valid_net_command(w, c));
+  c.cells = {7, 6, -1, -1};
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.type = EventType::SpecialPlace;
+  c.cells = {1, 1, -1, 99};
+  EXPECT_TRUE(valid_net_command(w, c));
+  c.cells = {1, 1, 2, -1};
+  EXPECT_FALSE(valid_net_command(w, c));
+}
+
+TEST(RulesOf, FallsBackToTheDefaults) {
+  struct Host : CommandHost {
+    OrderRules rules;
+    const OrderRules* order_rules() override { return &rules; }
+  } host;
+  host.rules.infiltrate_frames = 5;
+  EXPECT_EQ(rules_of(&host).infiltrate_frames, 5);
+  EXPECT_EQ(&rules_of(nullptr), &OrderRules::kNone);
+  CommandHost plain;
+  EXPECT_EQ(&rules_of(&plain), &OrderRules::kNone);
+}
+
+}  // namespace
+}  // namespace qv7engine

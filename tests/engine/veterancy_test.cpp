@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/world/veterancy.h"
+#include "engine/world/world.h"
+#include "world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+TEST(VeterancyMath, RanksAndAbilities) {
+  EXPECT_EQ(vet_rank(0.99), 0);
+  EXPECT_EQ(vet_rank(1.0), 1);
+  EXPECT_EQ(vet_rank(2.0), 2);
+  EXPECT_TRUE(is_veteran(1.5));
+  EXPECT_FALSE(is_veteran(2.0));
+  const std::uint32_t vb = 1u << static_cast<int>(Ability::Faster);
+  const std::uint32_t eb = 1u << static_cast<int>(Ability::Rof);
+  EXPECT_FALSE(has_ability(0.5, vb, eb, Ability::Faster));
+  EXPECT_TRUE(has_ability(1.0, vb, eb, Ability::Faster));
+  EXPECT_FALSE(has_ability(1.0, vb, eb, Ability::Rof));
+  EXPECT_TRUE(has_ability(2.0, vb, eb, Ability::Rof));
+  EXPECT_TRUE(has_ability(2.0, vb, eb, Ability::Faster));
+  EXPECT_STREQ(kAbilityNames[static_cast<int>(Ability::Crusher)], "CRUSHER");
+}
+
+TEST(VeterancyMath, GainsAndCap) {
+  const VeterancyRules r;
+  EXPECT_FLOAT_EQ(veterancy_add(0, 1000, kill_value(1500, 0.0, false), r), 0.5f);
+  EXPECT_FLOAT_EQ(veterancy_add(0, 1000, kill_value(1000, 2.0, false), r), 1.0f);
+  EXPECT_EQ(veterancy_add(1.9f, 1000, 30000, r), 2.0f);
+  EXPECT_EQ(kill_value(1000, 1.2, false), 2000);
+  EXPECT_EQ(kill_value(1000, 2.5, true), 0);
+  // A unit without a worth of its own gains nothing.
+  EXPECT_EQ(veterancy_add(0.25f, 0, 5000, r), 0.25f);
+  EXPECT_EQ(veterancy_add(0.25f, -10, 5000, r), 0.25f);
+}
+
+TEST(VeterancyMath, FactorsTruncate) {
+  EXPECT_EQ(fire_damage(100, 1.0, true, 1.1, 1.0), 110);
+  EXPECT_EQ(fire_damage(7, 1.0, false, 1.1, 1.5), 10);
+  EXPECT_EQ(receive_damage(0, 1.0, false, 1.5), 1);
+  EXPECT_EQ(receive_damage(100, 1.0, true, 1.5), 66);
+  EXPECT_EQ(rof_frames(30, false, 0.6, 1.5), 45);
+  EXPECT_EQ(rof_frames(30, true, 0.6, 1.0), 18);
+  EXPECT_EQ(speed_value(200, 1.0, true, 1.2), 240);
+  EXPECT_EQ(sight_value(6, true, 0.0), 6);
+  EXPECT_EQ(sight_value(6, true, 1.5), 9);
+  EXPECT_EQ(self_heal_interval(0.016), 14);
+  EXPECT_TRUE(should_self_heal(28, 14, true, 5, 10));
+  EXPECT_FALSE(should_self_heal(29, 14, true, 5, 10));
+  EXPECT_FALSE(should_self_heal(28, 14, true, 10, 10));
+  EXPECT_FALSE(should_self_heal(28, 14, true, 0, 10));
+  EXPECT_FALSE(should_self_heal(28, 0, true, 5, 10));
+}
+
+TEST(VeterancyMath, PromoteLevels) {
+  EXPECT_EQ(promote_levels(0.3f, 1), 1.0f);
+  EXPECT_EQ(promote_levels(0.3f, 2), 2.0f);
+  EXPECT_EQ(promote_levels(1.7f, 1), 2.0f);
+  EXPECT_EQ(promote_levels(2.6f, 3), 2.6f);
+  EXPECT_EQ(promote_levels(0.3f, 1.5), 2.0f);
+  EXPECT_EQ(promote_levels(0.3f, 0), 0.3f);
+}
+
+class VetWorld : public ::testing::Test {
+ protected:
+  qv7assets::MapFile map = testing::flat_map(10, 10);
+  World w{map};
+  UnitCombat profile(int cost) {
+    UnitCombat p;
+    p.cost = cost;
+    p.strength = 100;
+    p.primary.damage = 50;
+    p.primary.rof = 30;
+    return p;
+  }
+  int add(int owner, int cost) {
+    w.add_combat_unit(1, 1, owner, profile(cost));
+    return static_cast<int>(w.units_.size()) - 1;
+  }
+};
+
+TEST_F(VetWorld, KillsCreditTheKillerAndRanksQueueEvents) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  const int killer = add(0, 1000);
+  const int victim = add(1, 2000);
+  w.step_veterancy();  // sets ranks, no event
+  EXPECT_TRUE(w.take_vet_events().empty());
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.rank, 0);
+  Unit& v = w.units_[static_cast<std::size_t>(victim)];
+  v.vet.value = 2.0f;  // an elite victim is worth three times its cost
+  v.alive = false;
+  v.vet.killer = killer;
+  w.step_veterancy();
+  const Unit& k = w.units_[static_cast<std::size_t>(killer)];
+  EXPECT_EQ(k.vet.value, 2.0f);  // 3 x 2000 / (1000 x 3)
+  EXPECT_EQ(k.vet.rank, 2);
+  EXPECT_EQ(k.vet.flash_frames, 150);
+  const auto events = w.take_vet_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], (VetEvent{killer, 0, 2}));
+  EXPECT_TRUE(w.take_vet_events().empty());
+  w.step_veterancy();  // credited once only
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.flash_frames, 149);
+}
+
+TEST_F(VetWorld, FriendlyKillsGainNothing) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  const int killer = add(0, 1000);
+  w.credit_kill(killer, 0, 1000, 0.0, false);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+  w.credit_kill(killer, 1, 1000, 0.0, true);  // no credit
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+  w.credit_kill(killer, 1, 1500, 0.0, false);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.5f);
+  w.credit_kill(99, 1, 1500, 0.0, false);  // not a unit
+}
+
+TEST_F(VetWorld, ZeroCostUnitGainsNothing) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  const int killer = add(0, 0);
+  w.credit_kill(killer, 1, 1000, 0.0, false);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+}
+
+TEST_F(VetWorld, BuildingsCreditTheirKiller) {
+  w.enable_veterancy(VeterancyRules{}, {0, 3000});
+  const int killer = add(0, 1000);
+  const int b = w.add_building(1, 5, 5, 1, 1, 1, 10, 0, 0, true, 0, false);
+  const int lone = w.add_building(1, 7, 7, 1, 1, 1, 10, 0, 0, true, 0, false);
+  w.buildings_[static_cast<std::size_t>(b)].killer = killer;
+  kill_building(w.buildings_[static_cast<std::size_t>(b)]);
+  kill_building(w.buildings_[static_cast<std::size_t>(lone)]);  // no killer: nobody credited
+  w.step_veterancy();
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 1.0f);
+}
+
+TEST_F(VetWorld, SelfHealEvery14Frames) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  UnitCombat p = profile(100);
+  p.self_healing = true;
+  w.add_combat_unit(2, 2, 0, p);
+  w.units_[0].health = 50;
+  for (int f = 0; f < 29; ++f) w.step_veterancy();  // frames 0, 14 and 28
+  EXPECT_EQ(w.units_[0].health, 53);
+}
+
+TEST_F(VetWorld, RefreshAppliesRankFactors) {
+  VeterancyRules r;
+  w.enable_veterancy(r, {});
+  UnitCombat p = profile(100);
+  p.veteran_abilities = (1u << static_cast<int>(Ability::Firepower)) |
+                        (1u << static_cast<int>(Ability::Rof)) |
+                        (1u << static_cast<int>(Ability::Crusher));
+  p.base_speed = 50;
+  p.speed_cps = 2.0;
+  p.sight = 5;
+  w.add_combat_unit(2, 2, 0, p);
+  Unit& u = w.units_[0];
+  EXPECT_EQ(u.damage, 50);
+  u.vet.value = 1.0f;
+  w.set_house_handicap(0, 2.0, 1.0);  // refreshes the house's units
+  EXPECT_EQ(u.damage, 110);  // trunc(2 * 50) then trunc(1.1 * 100)
+  EXPECT_EQ(u.rof, 18);
+  EXPECT_TRUE(u.crusher);
+  EXPECT_EQ(u.tgt.house_firepower_mul, 2.0);
+  EXPECT_EQ(u.tgt.crew_rof_count, 30);
+  EXPECT_EQ(u.speed_cps, 2.0);  // FASTER not granted: unchanged
+}
+
+TEST_F(VetWorld, CreatedVeteranWithVeterancyOn) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  UnitCombat p = profile(100);
+  p.starting_rank = 2;
+  w.add_combat_unit(2, 2, 0, p);
+  EXPECT_EQ(w.units_[0].vet.value, 2.0f);
+  EXPECT_TRUE(w.units_[0].vet.tracked);
+  EXPECT_EQ(w.units_[0].strength, 100);  // no plain bonus while veterancy runs
+}
+
+}  // namespace
+}  // namespace qv7engine

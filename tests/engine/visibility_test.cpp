@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/world/visibility.h"
+#include "engine/world/world.h"
+#include "world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+TEST(RevealDisc, CountsAndClips) {
+  std::vector<std::uint8_t> e(100, 0), v(100, 0);
+  EXPECT_EQ(reveal_disc(e, v, 10, 10, 5, 5, 0), 1);
+  EXPECT_EQ(reveal_disc(e, v, 10, 10, 5, 5, 1), 5);
+  EXPECT_EQ(reveal_disc(e, v, 10, 10, 5, 5, 2), 13);
+  EXPECT_EQ(reveal_disc(e, v, 10, 10, 5, 5, -3), 1);
+  std::vector<std::uint8_t> e2(100, 0), v2(100, 0);
+  EXPECT_EQ(reveal_disc(e2, v2, 10, 10, 0, 0, 2), 6);  // the quarter inside the map
+  EXPECT_EQ(std::count(v2.begin(), v2.end(), 1), 6);
+  std::vector<std::uint8_t> small(5, 0);
+  EXPECT_EQ(reveal_disc(small, v2, 10, 10, 0, 0, 2), 0);
+  EXPECT_EQ(reveal_disc(e2, v2, 10, 10, -50, 3, 2), 0);
+  // A huge radius covers the map at once.
+  EXPECT_EQ(reveal_disc(e2, v2, 10, 10, -1000000, 5, INT32_MAX), 100);
+}
+
+class Shroud : public ::testing::Test {
+ protected:
+  qv7assets::MapFile map = testing::flat_map(20, 20);
+  World w{map};
+  int unit(int owner, int x, int y, int sight) {
+    UnitCombat p;
+    p.sight = sight;
+    w.add_combat_unit(x, y, owner, p);
+    return static_cast<int>(w.units_.size()) - 1;
+  }
+};
+
+TEST_F(Shroud, OffSeesEverything) {
+  const int u = unit(1, 3, 3, 0);
+  w.step_visibility();
+  EXPECT_TRUE(w.visible_at(0, 10, 10));
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].detected_by, 0xFFFFFFFFu);
+  EXPECT_TRUE(w.visible_at(-1, 0, 0));
+  EXPECT_TRUE(w.visible_at(7, 0, 0));
+}
+
+TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
+  w.enable_shroud(true);
+  w.fog_of_war_ = true;
+  const int u = unit(0, 4, 4, 0);
+  const int enemy = unit(1, 5, 4, 1);
+  w.step_visibility();
+  EXPECT_TRUE(w.visible_at(0, 4, 4));
+  EXPECT_FALSE(w.visible_at(0, 5, 4));
+  EXPECT_FALSE(w.visible_at(0, -1, 4));
+  // The enemy sees our unit; we do not see the enemy.
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].detected_by, 0b011u);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(enemy)].detected_by, 0b010u);
+  w.units_[static_cast<std::size_t>(u)].cell_x = 10;
+  w.step_visibility();
+  EXPECT_TRUE(w.explored_at(0, 4, 4));
+  EXPECT_FALSE(w.visible_at(0, 4, 4));
+  EXPECT_FALSE(w.object_visible_at(0, 4, 4));
+  w.fog_of_war_ = false;
+  EXPECT_TRUE(w.object_visible_at(0, 4, 4));
+}
+
+TEST_F(Shroud, MapRevealNeedsPowerUnlessUnpowered) {
+  BuildingTypeDef radar, plant;
+  radar.powered = true;
+  radar.power = -50;
+  plant.power = 100;
+  BuildingTypeDef unpowered;
+  w.lookup_types_ = {radar, plant, unpowered};
+  w.enable_shroud(true);
+  w.add_building(0, 1, 1, 1, 1, 0, 10, 0, 0, true, 1, true);
+  w.add_building(1, 3, 3, 1, 1, 0, 10, 0, 0, true, 1, false);
+  w.step_visibility();
+  EXPECT_EQ(w.map_reveal_[0], 1);
+  EXPECT_TRUE(w.visible_at(0, 19, 19));
+  w.blackout_frames_[0] = 30;
+  w.step_visibility();
+  EXPECT_EQ(w.map_reveal_[0], 0);
+  EXPECT_FALSE(w.visible_at(0, 19, 19));
+  EXPECT_TRUE(w.explored_at(0, 19, 19));
+  w.add_building(2, 6, 6, 1, 1, 0, 10, 0, 0, true, 1, true);
+  w.step_visibility();
+  EXPECT_EQ(w.map_reveal_[0], 1);
+  w.reshroud_house(0);
+  EXPECT_TRUE(w.explored_at(0, 19, 19));  // a revealed map stays
+  w.map_reveal_[0] = 0;
+  w.reshroud_house(0);
+  EXPECT_FALSE(w.explored_at(0, 19, 19));
+}
+
+TEST_F(Shroud, AlliesShareOneStepOnly) {
+  for (int h = 0; h < 3; ++h) w.set_house(h, HouseRec{0, h, "", h, true, false});
+  w.enable_shroud(true);
+  w.set_pair_alliance(0, 1, true);
+  w.set_pair_alliance(1, 2, true);
+  unit(0, 2, 2, 1);
+  unit(1, 10, 10, 1);
+  unit(2, 17, 17, 1);
+  w.step_visibility();
+  EXPECT_TRUE(w.visible_at(0, 10, 10));
+  EXPECT_TRUE(w.visible_at(1, 2, 2));
+  EXPECT_TRUE(w.visible_at(1, 17, 17));
+  EXPECT_FALSE(w.visible_at(0, 17, 17));  // not through house 1 in the same frame
+  EXPECT_FALSE(w.visible_at(2, 2, 2));
+}
+
+TEST_F(Shroud, DefeatedHumanWatches) {
+  w.enable_shroud(true);
+  w.house_defeated_ = {1, 0, 0};
+  w.step_visibility();
+  EXPECT_TRUE(w.visible_at(0, 19, 0));
+  EXPECT_FALSE(w.visible_at(1, 19, 0));
+  w.enable_shroud(false);
+  EXPECT_TRUE(w.explored_[0].empty());
+  w.reveal_all_house(9);  // nothing for a house out of range
+}
+
+TEST_F(Shroud, RevealSourceAndAll) {
+  w.enable_shroud(true);
+  w.reveal_source(1, 5, 5, 1);
+  EXPECT_TRUE(w.visible_at(1, 5, 6));
+  EXPECT_FALSE(w.visible_at(1, 5, 7));
+  w.reveal_all_house(2);
+  EXPECT_TRUE(w.explored_at(2, 19, 19));
+}
+
+TEST(Playfield, EntersOnceAndBuildingsUseTheirCentre) {
+  const auto map = testing::flat_map(40, 40);
+  World w(map);
+  EXPECT_TRUE(w.cell_in_playfield(0, 0));
+  UnitCombat p;
+  w.add_combat_unit(0, 0, 0, p);
+  w.add_combat_unit(15, 15, 0, p);
+  w.set_playfield(true, true, 20, 2, 3, 10, 10);
+  EXPECT_FALSE(w.units_[0].tgt.in_playfield);
+  EXPECT_TRUE(w.units_[1].tgt.in_playfield);
+  EXPECT_FALSE(w.cell_in_playfield(0, 0));
+  w.units_[0].cell_x = 15;
+  w.units_[0].cell_y = 15;
+  w.step_playfield();
+  EXPECT_TRUE(w.units_[0].tgt.in_playfield);
+  w.units_[0].cell_x = 0;
+  w.units_[0].cell_y = 0;
+  w.step_playfield();
+  EXPECT_TRUE(w.units_[0].tgt.in_playfield);
+  const int b = w.add_building(0, 14, 14, 2, 2, 0, 10, 0, 0, true, 0, false);
+  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].in_playfield);
+  const int far = w.add_building(0, 0, 0, 2, 2, 0, 10, 0, 0, true, 0, false);
+  EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(far)].in_playfield);
+}
+
+}  // namespace
+}  // namespace qv7engine

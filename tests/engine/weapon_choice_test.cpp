@@ -1,0 +1,146 @@
+#include "engine/world/weapon_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace qv7engine {
+namespace {
+
+WeaponSlot slot(bool aa, bool ag, std::vector<std::int32_t> verses = {}) {
+  WeaponSlot s;
+  s.present = true;
+  s.aa = aa;
+  s.ag = ag;
+  s.verses = std::move(verses);
+  s.damage = 40;
+  s.rof = 20;
+  s.range = 6;
+  return s;
+}
+
+Unit attacker() {
+  Unit u;
+  u.primary_aa = false;
+  u.primary_ag = true;
+  u.vet.primary.damage = 100;
+  u.vet.primary.rof = 30;
+  u.vet.primary.range = 5;
+  u.an.kind = 5;
+  return u;
+}
+
+TEST(WeaponChoice, VersesAndSlots) {
+  EXPECT_TRUE(verses_allows({}, 3));
+  EXPECT_FALSE(verses_allows({100, 0}, 1));
+  EXPECT_TRUE(verses_allows({100, 0, 0, 0, 0}, 9));  // outside the list: entry 0
+  WeaponSlot never = slot(true, true);
+  never.never_use = true;
+  EXPECT_FALSE(slot_can_target(never, false, 0));
+  EXPECT_EQ(choose_weapon(slot(false, true, {100, 0}), never, false, 1), -1);
+  EXPECT_EQ(choose_weapon(slot(false, true, {100, 0}), slot(false, true), false, 1), 1);
+  EXPECT_EQ(choose_weapon(slot(false, true), slot(false, true), false, 1), 0);
+  EXPECT_EQ(choose_weapon(slot(false, true), slot(true, false), true, 1), 1);
+}
+
+TEST(WeaponChoice, AirborneTargets) {
+  Unit a = attacker();
+  a.secondary_weapon = slot(false, true);
+  Unit jet;
+  jet.flies = true;
+  jet.altitude = 500;
+  jet.is_vehicle = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, jet), -1);
+  jet.altitude = 0;
+  EXPECT_EQ(unit_weapon_for_unit(a, jet), 0);
+}
+
+TEST(WeaponChoice, DeployedAndBombRules) {
+  Unit a = attacker();
+  a.can_deploy = true;
+  a.deployed = true;
+  a.deployed_slot = 1;
+  Unit target;
+  target.is_vehicle = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, target), 0);  // no secondary: primary
+  Unit disarmer = attacker();
+  disarmer.secondary_weapon = slot(false, true);
+  disarmer.secondary_weapon.bomb_disarm = true;
+  disarmer.vet.primary.verses = {0};
+  disarmer.verses = {0};
+  EXPECT_EQ(unit_weapon_for_unit(disarmer, target), -1);
+  target.bomb_frame = 400;
+  EXPECT_EQ(unit_weapon_for_unit(disarmer, target), 1);
+  Unit only = attacker();
+  only.w6.disarm_only = true;
+  target.bomb_frame = -1;
+  EXPECT_FALSE(unit_primary_can_fire_at(only, target));
+  target.bomb_frame = 10;
+  EXPECT_TRUE(unit_primary_can_fire_at(only, target));
+  EXPECT_EQ(unit_weapon_for_building(only, 0, false, false), -1);
+  EXPECT_EQ(unit_weapon_for_building(only, 0, true, false), 0);
+}
+
+TEST(WeaponChoice, NavalLayer) {
+  AnType sub;
+  sub.kind = 2;
+  EXPECT_EQ(an_naval_slot(sub, 0, false, false, false, false, false, false, false, false), -1);
+  EXPECT_EQ(an_naval_slot(sub, 0, false, true, true, false, false, false, false, false), 0);
+  EXPECT_EQ(an_naval_slot(sub, 0, true, true, false, false, false, false, true, false), 0);
+  AnType boat;
+  boat.kind = 3;
+  EXPECT_EQ(an_naval_slot(boat, 0, true, true, false, false, true, false, false, false), 1);
+  EXPECT_EQ(an_naval_slot(boat, 0, false, true, false, false, true, false, false, false), -1);
+  AnType other;
+  other.kind = 5;
+  EXPECT_EQ(an_naval_slot(other, -1, false, true, false, false, false, false, false, false), 0);
+  other.kind = 6;
+  EXPECT_EQ(an_naval_slot(other, 0, true, true, false, false, false, false, false, false), -1);
+}
+
+TEST(ActivateWeaponSlot, PlainVeteranBonusAndNoOps) {
+  Unit u = attacker();
+  u.vet_rank = 1;
+  u.vet.primary.damage = 7;
+  u.secondary_weapon = slot(true, false);
+  activate_weapon_slot(u, 1, nullptr);
+  EXPECT_EQ(u.active_slot, 1);
+  EXPECT_EQ(u.damage, 44);
+  EXPECT_TRUE(u.active_aa);
+  EXPECT_FALSE(u.active_ag);
+  activate_weapon_slot(u, 0, nullptr);
+  EXPECT_EQ(u.damage, 8);
+  EXPECT_EQ(u.rof, 30);
+  EXPECT_EQ(u.range, 5);
+  u.vet.primary.damage = 100;
+  u.active_slot = 1;
+  activate_weapon_slot(u, 0, nullptr);
+  EXPECT_EQ(u.damage, 110);
+  const Unit before = u;
+  activate_weapon_slot(u, 0, nullptr);
+  EXPECT_EQ(u, before);
+  Unit bare = attacker();
+  bare.active_slot = 0;
+  activate_weapon_slot(bare, 1, nullptr);
+  EXPECT_EQ(bare.active_slot, 0);
+}
+
+TEST(ActivateWeaponSlot, EliteSlotsWithRules) {
+  const VeterancyRules rules;
+  Unit u = attacker();
+  u.vet.tracked = true;
+  u.vet.value = 2.0f;
+  u.secondary_weapon = slot(false, true);
+  u.elite_secondary_weapon = slot(false, true);
+  u.elite_secondary_weapon.damage = 90;
+  u.vet.has_elite_primary = true;
+  u.vet.elite_primary.damage = 300;
+  u.elite_primary = true;
+  u.projectile_elite.kind = 3;
+  activate_weapon_slot(u, 1, &rules);
+  EXPECT_EQ(u.damage, 90);
+  activate_weapon_slot(u, 0, &rules);
+  EXPECT_EQ(u.damage, 300);
+  EXPECT_EQ(u.projectile.kind, 3);
+}
+
+}  // namespace
+}  // namespace qv7engine
