@@ -13,6 +13,7 @@
 #include "app/error_scene.h"
 #include "app/input_recording.h"
 #include "app/logging.h"
+#include "app/os_profiler.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/perf_overlay.h"
@@ -90,6 +91,7 @@ int app_main(int argc, char** argv) {
   std::string log_path = setup_logging();
   install_assertion_handler();
   SDL_Log("%s", kVersionText);
+  os_profiler_start();
   g_data_dir_cli = o.data_dir;
   const char* env_record = std::getenv("QV7_RECORD");
   g_cmd_record_path = !o.record_path.empty() ? o.record_path : (env_record ? env_record : "");
@@ -109,6 +111,7 @@ int app_main(int argc, char** argv) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "qv7engine", describe_load_failure(e.what()).c_str(), nullptr);
     code = 1;
   }
+  os_profiler_stop();
   close_logging();
   SDL_Quit();
   return code;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/capture.h"
 #include "app/error_scene.h"
+#include "app/loading_frame.h"
 #include "app/platform.h"
 #include "app/texture_cache.h"
 
@@ -23,16 +25,6 @@ struct LoadingScope {
   LoadingScope& operator=(const LoadingScope&) = delete;
 };
 
-void draw_progress_bar(SDL_Renderer* r, int canvas_w, int canvas_h, float fraction) {
-  const int bar_w = canvas_w / 2, bar_h = 16;
-  SDL_Rect frame{(canvas_w - bar_w) / 2, canvas_h * 3 / 4, bar_w, bar_h};
-  SDL_Rect fill{frame.x + 2, frame.y + 2, static_cast<int>(static_cast<float>(bar_w - 4) * fraction), bar_h - 4};
-  SDL_SetRenderDrawColor(r, 160, 160, 160, 255);
-  SDL_RenderDrawRect(r, &frame);
-  SDL_SetRenderDrawColor(r, 220, 160, 0, 255);
-  SDL_RenderFillRect(r, &fill);
-}
-
 }  // namespace
 
 float loading_fraction(const LoadingScreen& ls) {
@@ -45,8 +37,15 @@ void draw_loading_frame(LoadingScreen& ls) {
   if (!ls.platform || !ls.platform->renderer()) return;
   ls.platform->begin_frame();
   float fraction = loading_fraction(ls);
-  if (ls.painter && ls.cache) ls.painter(ls.platform->renderer(), *ls.cache, fraction);
-  else draw_progress_bar(ls.platform->renderer(), ls.platform->width(), ls.platform->height(), fraction);
+  bool past_half = fraction >= 0.5f;
+  if (ls.painter && ls.cache) {
+    ls.painter(ls.platform->renderer(), *ls.cache, fraction);
+    dev_autoshot(*ls.platform, past_half ? "loading_campaign_mid" : "loading_campaign_start");
+  } else {
+    draw_loading_body(ls.platform->renderer(), ls.platform->width(), ls.platform->height(), ls.title,
+                      ls.last_step, fraction);
+    dev_autoshot(*ls.platform, past_half ? "loading_mid" : "loading_start");
+  }
   ls.platform->present();
   ls.last_draw_ms = SDL_GetTicks();
 }

@@ -84,14 +84,24 @@ std::string choose_install_dir(const InstallDirCandidates& c) {
   return with_trailing_slash(c.fixed);
 }
 
+namespace {
+std::mutex g_install_dir_mu;
+std::string g_install_dir;  // empty until resolved
+}  // namespace
+
 std::string env_install_dir() {
-  static std::once_flag once;
-  static std::string dir;
-  std::call_once(once, [] {
-    dir = choose_install_dir(install_dir_candidates());
-    SDL_Log("[data] game folder: %s", dir.c_str());
-  });
-  return dir;
+  std::lock_guard<std::mutex> lock(g_install_dir_mu);
+  if (g_install_dir.empty()) {
+    g_install_dir = choose_install_dir(install_dir_candidates());
+    SDL_Log("[data] game folder: %s", g_install_dir.c_str());
+  }
+  return g_install_dir;
+}
+
+void set_install_dir(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(g_install_dir_mu);
+  g_install_dir = with_trailing_slash(dir);
+  SDL_Log("[data] game folder: %s", g_install_dir.c_str());
 }
 
 }  // namespace qv7engine

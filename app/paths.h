@@ -38,6 +38,8 @@ InstallDirCandidates install_dir_candidates();
 std::string choose_install_dir(const InstallDirCandidates& c);
 // The game folder, resolved on the first call and cached for the process.
 std::string env_install_dir();
+// Replaces the cached game folder: the player has just pointed at the right one.
+void set_install_dir(const std::string& dir);
 
 // `dir` with a "/" at its end (empty stays empty).
 std::string with_trailing_slash(std::string dir);

@@ -8,6 +8,8 @@
 #include "app/boot_scene.h"
 #include "app/data_files.h"
 #include "app/error_scene.h"
+#include "app/folder_picker.h"
+#include "app/missing_files_scene.h"
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/scene_driver.h"
@@ -20,7 +22,6 @@ namespace qv7engine {
 namespace {
 
 constexpr const char* kWindowTitle = "qv7engine";
-constexpr const char* kMissingFilesTitle = "GAME FILES MISSING";
 
 // Points g_user_settings at the settings for as long as the menu runs.
 struct SettingsScope {
@@ -30,16 +31,24 @@ struct SettingsScope {
   SettingsScope& operator=(const SettingsScope&) = delete;
 };
 
+std::unique_ptr<Scene> menu_or_boot(bool no_audio) {
+  if (auto s = make_first_scene(no_audio)) return s;
+  return std::make_unique<BootScene>();
+}
+
 std::unique_ptr<Scene> first_scene(bool no_audio) {
   DataCheck check = preflight_data_files(env_install_dir());
   for (const std::string& name : check.missing_optional) SDL_Log("[data] optional file missing: %s", name.c_str());
   if (!check.ok()) {
     for (const std::string& name : check.missing_required) SDL_Log("[data] required file missing: %s", name.c_str());
-    return make_error_scene(kMissingFilesTitle,
-                            describe_load_failure("cannot open file: " + check.missing_required.front(), check.dir));
+    SDL_Log("[data] %s",
+            describe_load_failure("cannot open file: " + check.missing_required.front(), check.dir).c_str());
+    MissingFilesScene::Hooks hooks;
+    hooks.next = [no_audio] { return menu_or_boot(no_audio); };
+    return std::make_unique<MissingFilesScene>(std::move(check), std::make_unique<ProcessFolderPicker>(),
+                                               std::move(hooks));
   }
-  if (auto s = make_first_scene(no_audio)) return s;
-  return std::make_unique<BootScene>();
+  return menu_or_boot(no_audio);
 }
 
 }  // namespace

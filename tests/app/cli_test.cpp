@@ -111,16 +111,18 @@ TEST(Cli, DamagedRecordingEndsTheReplayWithAClearMessage) {
   EXPECT_NE(r.out.find("input recording: line 3: truncated"), std::string::npos) << r.out;
 }
 
-TEST(Cli, MissingGameFilesShowTheErrorPage) {
+TEST(Cli, MissingGameFilesShowTheMissingFilesPage) {
   qv7test::TempDir dir;
   qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
   RunResult r = run_engine("--hidden --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec")),
                            "QV7_PREF_DIR=" + quoted(dir.file("pref")));
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
-  EXPECT_NE(log.find("[error] GAME FILES MISSING: THE GAME FILE qv7.mix IS MISSING. COPY IT INTO " + dir.file("empty") +
+  EXPECT_NE(log.find("[data] THE GAME FILE qv7.mix IS MISSING. COPY IT INTO " + dir.file("empty") +
                      "/ AND TRY AGAIN."),
             std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[data] game files missing in " + dir.file("empty") + "/: 4 required"), std::string::npos)
       << log;
 }
 
