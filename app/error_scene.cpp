@@ -7,12 +7,19 @@
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/scene_factories.h"
+#include "app/shell_painter.h"
+#include "app/shell_ui.h"
+#include "app/shell_widgets.h"
 
 namespace qv7engine {
 
 namespace {
 
 constexpr const char* kMissingFileMarker = "cannot open file: ";
+// The page's panel on the menu canvas.
+constexpr SDL_Rect kPanel{60, 140, 520, 200};
+constexpr int kPad = 12;
+constexpr int kLineH = 16;
 
 }  // namespace
 
@@ -40,15 +47,22 @@ void ErrorScene::handle(const InputEvent& ev) {
     dismissed_ = true;
 }
 
-void ErrorScene::render(Platform& platform, TextureCache&) {
+void ErrorScene::render(Platform& platform, TextureCache& cache) {
   SDL_Renderer* r = platform.renderer();
   SDL_SetRenderDrawColor(r, 24, 0, 0, 255);
   SDL_RenderClear(r);
-  SDL_Rect panel{platform.width() / 8, platform.height() / 3, platform.width() * 3 / 4, platform.height() / 3};
-  SDL_SetRenderDrawColor(r, 64, 0, 0, 255);
-  SDL_RenderFillRect(r, &panel);
-  SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
-  SDL_RenderDrawRect(r, &panel);
+  ShellPainter p{r, &cache, g_shell_art, fit_menu_canvas(platform.width(), platform.height())};
+  p.fill(p.xf.dev(kPanel), 64, 0, 0);
+  p.outline(p.xf.dev(kPanel), kShellEdge);
+  p.text(title_, kPanel.x, kPanel.y + kPad, kPanel.w, kLineH, kAlignCentre, ShellTone::heading, "err:",
+         kShellTextSize);
+  int y = kPanel.y + kPad + 2 * kLineH;
+  for (const std::string& line : shell_wrap(p, text_, kPanel.w - 2 * kPad)) {
+    if (y + kLineH > kPanel.y + kPanel.h - kPad) break;
+    p.text(line, kPanel.x + kPad, y, kPanel.w - 2 * kPad, kLineH, kAlignLeft, ShellTone::bright, "err:",
+           kShellTextSize);
+    y += kLineH;
+  }
 }
 
 std::unique_ptr<Scene> ErrorScene::next() {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "app/shell_painter.h"
+
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -290,6 +295,31 @@ TEST(ErrorSceneTest, DismissedWithoutAMenuItQuits) {
   scene.handle(event(kEvKey, kKeyEscape));
   EXPECT_EQ(scene.next(), nullptr);
   EXPECT_TRUE(scene.wants_quit());
+}
+
+// Pixels of the shell's bright text colour in the frame.
+int bright_pixels(SDL_Renderer* r, SDL_Rect area) {
+  std::vector<uint32_t> px(static_cast<size_t>(area.w) * area.h);
+  SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA8888, px.data(), area.w * 4);
+  uint32_t bright = (uint32_t{kShellBright.r} << 24) | (uint32_t{kShellBright.g} << 16) | (kShellBright.b << 8) | 255u;
+  return static_cast<int>(std::count(px.begin(), px.end(), bright));
+}
+
+TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  Platform platform;
+  platform.create("t", 1280, 720, true);
+  TextureCache cache(platform.renderer());
+  const SDL_Rect panel_body{160 + 60 * 3 / 2, 140 * 3 / 2 + 40, 520 * 3 / 2, 200 * 3 / 2 - 40};
+  ErrorScene silent("TITLE", "");
+  silent.render(platform, cache);
+  EXPECT_EQ(bright_pixels(platform.renderer(), panel_body), 0);
+  ErrorScene scene("COULD NOT START THE GAME",
+                   describe_load_failure("cannot open file: /games/qv7/LANGUAGE.MIX", "/games/qv7/"));
+  scene.render(platform, cache);
+  EXPECT_GT(bright_pixels(platform.renderer(), panel_body), 100);
+  SDL_Rect below{0, panel_body.y + panel_body.h + 8, 1280, 720 - (panel_body.y + panel_body.h + 8)};
+  EXPECT_EQ(bright_pixels(platform.renderer(), below), 0);
 }
 
 TEST(LingeringNets, PolledUntilDoneOrTimedOut) {
