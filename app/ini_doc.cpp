@@ -137,7 +137,10 @@ bool IniDoc::set(std::string_view section, std::string_view key, std::string_vie
     return true;
   }
   if (!lines_.empty() && !trim(lines_.back()).empty()) insert_line(lines_.size(), {});
-  insert_line(lines_.size(), "[" + std::string(ssec) + "]");
+  std::string header;
+  header.reserve(ssec.size() + 2);
+  header.append(1, '[').append(ssec).append(1, ']');
+  insert_line(lines_.size(), std::move(header));
   insert_line(lines_.size(), std::move(entry));
   final_eol_ = true;
   return true;
