@@ -166,41 +166,19 @@ void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules) {
 
   if (s != nullptr) {
     const WeaponSlot src = *s;  // the slot may live in the unit being written
-    u.range = src.range;
-    u.verses = src.verses;
-    u.cell_spread = src.cell_spread;
-    u.percent_at_max = src.percent_at_max;
+    copy_active_weapon_numbers(u, src);
     u.affects_allies = src.affects_allies;
     u.inf_death = src.inf_death;
     u.prone_damage = src.prone_damage;
-    u.w6.burst = src.burst;
-    u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
-    u.w6.marks_bound_hit = src.sonic ? 1 : 0;
-    u.w6.wall_flags = src.wall_flags;
-    u.frag_count = src.frag_count;
-    u.frag_damage = src.frag_damage;
-    u.frag_range = src.frag_range;
-    u.frag_verses = src.frag_verses;
     u.projectile = src.projectile;
     u.active_aa = src.aa;
     u.active_ag = src.ag;
   } else {
     const WeaponStats src = *p;
-    u.range = src.range;
-    u.verses = src.verses;
-    u.cell_spread = src.cell_spread;
-    u.percent_at_max = src.percent_at_max;
+    copy_active_weapon_numbers(u, src);
     u.affects_allies = src.affects_allies;
     u.inf_death = src.inf_death;
     u.prone_damage = src.prone_damage;
-    u.w6.burst = src.burst;
-    u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
-    u.w6.marks_bound_hit = src.sonic ? 1 : 0;
-    u.w6.wall_flags = src.wall_flags;
-    u.frag_count = src.frag_count;
-    u.frag_damage = src.frag_damage;
-    u.frag_range = src.frag_range;
-    u.frag_verses = src.frag_verses;
     u.projectile = elite && u.elite_primary ? u.projectile_elite : u.projectile_base;
     u.active_aa = u.primary_aa;
     u.active_ag = u.primary_ag;

@@ -29,6 +29,24 @@ int unit_weapon_for_unit(const Unit& attacker, const Unit& target);
 bool unit_primary_can_fire_at(const Unit& attacker, const Unit& target);
 int unit_weapon_for_building(const Unit& attacker, int armor, bool bombed, bool on_water);
 
+// Copies the numbers a fired shot reads (range, verses, spread, burst, wall and fragment data)
+// from a weapon record, a slot or the primary's stats, into the unit's active-weapon fields.
+template <class Weapon>
+void copy_active_weapon_numbers(Unit& u, const Weapon& src) {
+  u.range = src.range;
+  u.verses = src.verses;
+  u.cell_spread = src.cell_spread;
+  u.percent_at_max = src.percent_at_max;
+  u.w6.burst = src.burst;
+  u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
+  u.w6.marks_bound_hit = src.sonic ? 1 : 0;
+  u.w6.wall_flags = src.wall_flags;
+  u.frag_count = src.frag_count;
+  u.frag_damage = src.frag_damage;
+  u.frag_range = src.frag_range;
+  u.frag_verses = src.frag_verses;
+}
+
 // Makes slot 0 or 1 the active weapon; rules is the World's veterancy rules or null.
 void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules);
 

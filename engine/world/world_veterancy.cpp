@@ -53,18 +53,7 @@ void World::refresh_vet_stats(int unit) {
   u.tgt.crew_rof_count = src.rof;
   u.tgt.crew_rof_mult = rof_applies ? r.veteran_rof : 1.0;
 
-  u.w6.burst = src.burst;
-  u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
-  u.w6.marks_bound_hit = src.sonic ? 1 : 0;
-  u.w6.wall_flags = src.wall_flags;
-  u.frag_count = src.frag_count;
-  u.frag_damage = src.frag_damage;
-  u.frag_range = src.frag_range;
-  u.frag_verses = src.frag_verses;
-  u.range = src.range;
-  u.verses = src.verses;
-  u.cell_spread = src.cell_spread;
-  u.percent_at_max = src.percent_at_max;
+  copy_active_weapon_numbers(u, src);
   if (u.elite_primary) u.projectile = elite ? u.projectile_elite : u.projectile_base;
 
   if (u.active_slot == 1) {
