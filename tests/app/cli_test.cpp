@@ -13,9 +13,12 @@ using qv7test::quoted;
 using qv7test::RunResult;
 using qv7test::run_engine;
 
-// A game folder with the required archives (empty: only their presence is checked at start).
+// The synthetic game folder, two of its archives renamed in capitals: the engine opens the game
+// data at start, and the folder's file names are matched without regard to case.
 void make_game_folder(const qv7test::TempDir& dir) {
-  for (const char* name : {"QV7.MIX", "qv7md.mix", "language.mix", "LANGMD.MIX"}) qv7test::write_text(dir.file(name), "");
+  ASSERT_EQ(qv7test::write_synthetic_game_folder(dir.path()), "");
+  std::filesystem::rename(dir.file("qv7.mix"), dir.file("QV7.MIX"));
+  std::filesystem::rename(dir.file("langmd.mix"), dir.file("LANGMD.MIX"));
 }
 
 // Moves the pointer to (300, 200) in frame 1 and presses Escape in frame 3.
@@ -85,7 +88,7 @@ TEST(Cli, ReplayOfACommandLogIsRefusedAndOfGarbageTooButMissingIsFatal) {
 
 TEST(Cli, ReplayRunsTheBootSceneAndRecordsTheSameInput) {
   qv7test::TempDir dir;
-  make_game_folder(dir);
+  ASSERT_NO_FATAL_FAILURE(make_game_folder(dir));
   qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
   std::string env = "QV7_PREF_DIR=" + quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path());
   RunResult r = run_engine("--hidden --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec")) +
@@ -103,7 +106,7 @@ TEST(Cli, ReplayRunsTheBootSceneAndRecordsTheSameInput) {
 
 TEST(Cli, DamagedRecordingEndsTheReplayWithAClearMessage) {
   qv7test::TempDir dir;
-  make_game_folder(dir);
+  ASSERT_NO_FATAL_FAILURE(make_game_folder(dir));
   qv7test::write_text(dir.file("bad.rec"), "QV7REC 1 test\n1 4 300 200 0 0 100 0 0 0 0 0 0 -\n3 5 0 0");
   RunResult r = run_engine("--hidden --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("bad.rec")),
                            "QV7_PREF_DIR=" + quoted(dir.file("pref")));
@@ -128,7 +131,7 @@ TEST(Cli, MissingGameFilesShowTheMissingFilesPage) {
 
 TEST(Cli, SettingsFileFolderCanBeChosenAndKeepsItsData) {
   qv7test::TempDir dir;
-  make_game_folder(dir);
+  ASSERT_NO_FATAL_FAILURE(make_game_folder(dir));
   qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
   std::filesystem::create_directories(dir.file("pref"));
   qv7test::write_text(dir.file("pref/QV7.INI"), "[Engine]\nDataDir=" + dir.path() + "\n");

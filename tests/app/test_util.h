@@ -83,4 +83,16 @@ inline RunResult run_engine(const std::string& args, const std::string& env = ""
   return run_command(env + (env.empty() ? "" : " ") + quoted(QV7_ENGINE_EXE) + " " + args);
 }
 
+// The tool of this build that writes the synthetic game folder (built with the tests, in the
+// build tree beside the engine).
+inline std::string make_gamedata_exe() {
+  return (std::filesystem::path(QV7_ENGINE_EXE).parent_path() / "tests" / "gamedata" / "make_gamedata").string();
+}
+
+// Writes the synthetic game folder into `dir`; the tool's output when it fails, else empty.
+inline std::string write_synthetic_game_folder(const std::string& dir) {
+  RunResult r = run_command(quoted(make_gamedata_exe()) + " " + quoted(dir));
+  return r.exit_code == 0 ? std::string() : "make_gamedata failed (" + std::to_string(r.exit_code) + "): " + r.out;
+}
+
 }  // namespace qv7test

@@ -36,7 +36,7 @@ uint32_t rgb(const unsigned char (&c)[3]) { return (uint32_t{c[0]} << 16) | (uin
 TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
   if (qv7test::run_command("command -v xvfb-run").exit_code != 0) GTEST_SKIP() << "xvfb-run is not installed";
   qv7test::TempDir dir;
-  for (const char* name : {"qv7.mix", "qv7md.mix", "language.mix", "langmd.mix"}) qv7test::write_text(dir.file(name), "");
+  ASSERT_EQ(qv7test::write_synthetic_game_folder(dir.path()), "");
   // The pointer goes to (300, 200), then to (900, 500); Escape ends the run on frame 20.
   qv7test::write_text(dir.file("in.rec"),
                       "QV7REC 1 test\n"

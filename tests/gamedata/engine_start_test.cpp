@@ -12,7 +12,9 @@
 
 #include "app/data_files.h"
 #include "app/hotkey_files.h"
+#include "assets/asset_fs.h"
 #include "assets/file_ci.h"
+#include "assets/theater_name.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -70,6 +72,50 @@ TEST(EngineStart, DataCheckPassesAndTheEngineExitsCleanly) {
   const std::string log = read_text(dir.path() + "pref/qv7engine.log");
   EXPECT_NE(log.find("[data] game folder: " + data), std::string::npos) << log;
   EXPECT_EQ(log.find("file missing"), std::string::npos) << log;
+}
+
+// Writes the folder with the tool, as the README's first command does, and starts the engine on
+// it with `launcher` in front; the engine quits half a second after the load. Returns the log.
+std::string start_and_quit_after_load(const std::string& launcher, const std::string& env) {
+  qv7fixtures::ScratchDir dir;
+  const std::string data = dir.path() + "gamedata";
+  std::string tool_out;
+  EXPECT_EQ(run(quoted(QV7_MAKE_GAMEDATA_EXE) + " " + quoted(data), tool_out), 0) << tool_out;
+  std::string log;
+  const int code = run("timeout 120 " + launcher + " env " + env + " QV7_QUIT_AFTER_LOAD_MS=500 QV7_LOG_STDERR=1" +
+                           " QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(QV7_ENGINE_EXE) +
+                           " --data " + quoted(data),
+                       log);
+  EXPECT_EQ(code, 0) << log;
+  EXPECT_NE(log.find("[data] game folder: " + data + "/"), std::string::npos) << log;
+  EXPECT_EQ(log.find("file missing"), std::string::npos) << log;
+  // Every archive of the art archive set, by name.
+  const qv7assets::AssetFS fs(data + "/", *qv7assets::theater_chain("TEMPERATE"));
+  EXPECT_GE(fs.size(), 10u);
+  for (size_t i = 0; i < fs.size(); ++i)
+    EXPECT_NE(log.find("[load] archive " + fs.archive_name(i) + ": "), std::string::npos) << fs.archive_name(i);
+  for (const char* line : {"[load] rules rulesmd.ini: ", "[load] art artmd.ini: ", "[load] strings qv7md.csf: ",
+                           "[load] strings qv7.csf: ", "[load]   5 MAP + THEATER", "[assets] theater=TEMPERATE size=",
+                           "[load] map mapsmd03.mix id 0x133a0cb2: ", "[load] quitting in 500 ms"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  const std::string ready = "[load] game data ready: " + std::to_string(fs.size()) + " archives, map ";
+  EXPECT_NE(log.find(ready), std::string::npos) << ready << "\n" << log;
+  EXPECT_EQ(log.find("scene build failed"), std::string::npos) << log;
+  EXPECT_NE(log.find("[menu] ended after "), std::string::npos) << log;
+  return log;
+}
+
+TEST(EngineStart, LoadsTheGameDataInAnXWindowAndQuitsWhenAsked) {
+  std::string probe;
+  if (run("command -v xvfb-run", probe) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  // Under a sanitizer build the X client libraries keep allocations past exit that the leak
+  // checker reports; the engine's own are checked by the headless run.
+  start_and_quit_after_load("xvfb-run -a", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+}
+
+TEST(EngineStart, LoadsTheGameDataHeadlessAndQuitsWhenAsked) {
+  const std::string log = start_and_quit_after_load("", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+  EXPECT_NE(log.find("map 64x64 theater TEMPERATE"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "game/game_data_access.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "app/paths.h"
+#include "assets/file_ci.h"
+#include "assets/mix.h"
+
+namespace qv7engine {
+
+const qv7assets::TheaterChain* g_art_chain = nullptr;
+
+namespace {
+
+constexpr std::string_view kArtFallbackTheater = "TEMPERATE";
+
+std::string_view as_text(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::string game_file_path(const std::string& data_dir, std::string_view name) {
+  std::string found = qv7assets::find_file_ci(data_dir, name);
+  return found.empty() ? data_dir + std::string(name) : found;
+}
+
+std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_view name) {
+  const std::string main_name(qv7assets::kExpansionMainArchive);
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(game_file_path(data_dir, main_name));
+  std::vector<uint8_t> bytes;
+  if (const qv7assets::MixEntry* e = main.find(name)) {
+    bytes = main.read(*e);
+  } else {
+    for (const char* nested_name : kExpansionNestedArchives) {
+      qv7assets::MixFile nested;
+      try {
+        nested = main.open_nested(nested_name);
+      } catch (const std::exception&) {
+        continue;
+      }
+      if (const qv7assets::MixEntry* n = nested.find(name)) {
+        bytes = nested.read(*n);
+        break;
+      }
+    }
+  }
+  if (bytes.empty())
+    throw std::runtime_error(std::string(name) + " not found in " + main_name + " (top level or nested)");
+  return bytes;
+}
+
+qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name) {
+  return qv7assets::Ini::parse(as_text(read_qv7md_file(data_dir, name)));
+}
+
+qv7assets::Ini load_aimd_or_empty(const std::string& data_dir) {
+  try {
+    return load_ini_from_qv7md(data_dir, kAiIniName);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[ai-team] %s unavailable (%s)\n", kAiIniName, e.what());
+    return qv7assets::Ini::parse("");
+  }
+}
+
+const qv7assets::TheaterChain* art_chain() {
+  if (g_art_chain && !g_art_chain->expansion_only) return g_art_chain;
+  return qv7assets::theater_chain(kArtFallbackTheater);
+}
+
+const qv7assets::AssetFS& asset_fs() {
+  // Keyed by folder as well as theater: the player may point the engine at another game folder
+  // after the first one turned out incomplete, and its archives must not be served from the
+  // old one.
+  static std::mutex mu;
+  static std::map<std::pair<std::string, std::string>, std::unique_ptr<qv7assets::AssetFS>> cache;
+  std::lock_guard<std::mutex> lock(mu);
+  const qv7assets::TheaterChain& chain = *art_chain();
+  const std::string dir = env_install_dir();
+  std::unique_ptr<qv7assets::AssetFS>& slot = cache[{dir, std::string(chain.name)}];
+  if (!slot) slot = std::make_unique<qv7assets::AssetFS>(dir, chain);
+  return *slot;
+}
+
+std::string asset_art_shp(std::string_view image, qv7assets::ShpFile& sprite) {
+  const qv7assets::TheaterChain& chain = *art_chain();
+  std::vector<std::string> bases = qv7assets::art_base_names(image, chain.letter);
+  std::string plain = to_lower(std::string(image));
+  if (std::find(bases.begin(), bases.end(), plain) == bases.end()) bases.push_back(std::move(plain));
+  const std::vector<std::string> extensions = {"." + std::string(chain.extension), ".shp"};
+  try {
+    std::vector<uint8_t> bytes;
+    std::string found = qv7assets::find_art(asset_fs(), bases, extensions, &bytes, false);
+    if (found.empty()) return {};
+    sprite = qv7assets::ShpFile::load(std::move(bytes));
+    return found;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::shared_ptr<qv7assets::Palette> asset_art_palette(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const std::string file = to_lower(std::string(name)) + std::string(art_chain()->extension) + ".pal";
+  try {
+    std::vector<uint8_t> bytes;
+    if (!asset_fs().read(file, bytes)) return nullptr;
+    return std::make_shared<qv7assets::Palette>(qv7assets::Palette::load(bytes));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+bool asset_building_shp(std::string_view image, qv7assets::ShpFile& sprite, bool before_expansion) {
+  const std::vector<std::string> bases = qv7assets::art_base_names(image, art_chain()->letter);
+  try {
+    std::vector<uint8_t> bytes;
+    if (qv7assets::find_art(asset_fs(), bases, {".shp"}, &bytes, before_expansion).empty()) return false;
+    sprite = qv7assets::ShpFile::load(std::move(bytes));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string to_lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace qv7engine

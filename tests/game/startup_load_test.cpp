@@ -1,0 +1,74 @@
+#include "game/startup_load.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/paths.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/game/test_folder.h"
+
+namespace {
+
+TEST(QuitAfterLoadMs, OnlyAPlainNumberOfMilliseconds) {
+  const std::pair<const char*, std::optional<uint32_t>> cases[] = {
+      {nullptr, std::nullopt}, {"", std::nullopt},        {"500", 500u},          {"0", 0u},
+      {"007", 7u},             {"999999999", 999999999u}, {"1000000000", std::nullopt},
+      {"-5", std::nullopt},    {"5s", std::nullopt},      {" 5", std::nullopt},   {"1e3", std::nullopt},
+  };
+  for (const auto& [text, ms] : cases) EXPECT_EQ(qv7engine::quit_after_load_ms(text), ms) << (text ? text : "null");
+}
+
+class LoadGameDataTest : public testing::Test {
+ protected:
+  void use(const qv7gametest::TestFolder& folder) {
+    qv7gametest::write_folder(folder, dir_.path());
+    qv7engine::set_install_dir(dir_.path());
+  }
+  qv7fixtures::ScratchDir dir_;
+};
+
+TEST_F(LoadGameDataTest, OpensTheArchivesRulesArtStringsAndTheDefaultMap) {
+  use(qv7gametest::standard_folder());
+  const qv7engine::GameData data = qv7engine::load_game_data();
+  for (const char* name : {"langmd.mix", "language.mix", "qv7md.mix", "qv7.mix", "cache.mix", "localmd.mix",
+                           "local.mix", "isotemp.mix", "temperat.mix", "generic.mix"})
+    EXPECT_NE(std::find(data.archives.begin(), data.archives.end(), name), data.archives.end()) << name;
+  EXPECT_TRUE(data.rules.has("OverlayTypes"));
+  EXPECT_EQ(data.art.get("GAPOWR", "Foundation"), "2x2");
+  ASSERT_EQ(data.strings.size(), 2u);
+  EXPECT_EQ(data.strings[0].first, "qv7md.csf");
+  EXPECT_EQ(data.strings[0].second.size(), 2u);
+  EXPECT_EQ(data.strings[1].first, "qv7.csf");
+  ASSERT_TRUE(data.assets);
+  EXPECT_EQ(data.assets->map.width, 8);
+  EXPECT_EQ(data.assets->chain->name, "TEMPERATE");
+}
+
+TEST_F(LoadGameDataTest, OneStringTableIsEnoughButNoneIsAnError) {
+  qv7gametest::TestFolder folder = qv7gametest::standard_folder();
+  folder.members["langmd.mix"].clear();
+  use(folder);
+  EXPECT_EQ(qv7engine::load_game_data().strings.size(), 1u);
+
+  qv7fixtures::ScratchDir other;
+  folder.members["language.mix"].clear();
+  qv7gametest::write_folder(folder, other.path());
+  qv7engine::set_install_dir(other.path());
+  try {
+    qv7engine::load_game_data();
+    FAIL() << "loaded without string tables";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "string tables not found in the game archives: qv7md.csf, qv7.csf");
+  }
+}
+
+TEST_F(LoadGameDataTest, MissingRulesFailTheLoad) {
+  qv7gametest::TestFolder folder = qv7gametest::standard_folder();
+  std::erase_if(folder.members["qv7md.mix"], [](const auto& m) { return m.name == "rulesmd.ini"; });
+  use(folder);
+  EXPECT_THROW(qv7engine::load_game_data(), std::runtime_error);
+}
+
+}  // namespace
