@@ -85,9 +85,7 @@ inline RunResult run_engine(const std::string& args, const std::string& env = ""
 
 // The tool of this build that writes the synthetic game folder (built with the tests, in the
 // build tree beside the engine).
-inline std::string make_gamedata_exe() {
-  return (std::filesystem::path(QV7_ENGINE_EXE).parent_path() / "tests" / "gamedata" / "make_gamedata").string();
-}
+inline std::string make_gamedata_exe() { return QV7_MAKE_GAMEDATA_EXE; }
 
 // Writes the synthetic game folder into `dir`; the tool's output when it fails, else empty.
 inline std::string write_synthetic_game_folder(const std::string& dir) {
