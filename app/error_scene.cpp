@@ -52,8 +52,8 @@ void ErrorScene::render(Platform& platform, TextureCache& cache) {
   SDL_SetRenderDrawColor(r, 24, 0, 0, 255);
   SDL_RenderClear(r);
   ShellPainter p{r, &cache, g_shell_art, fit_menu_canvas(platform.width(), platform.height())};
-  p.fill(p.xf.dev(kPanel), 64, 0, 0);
-  p.outline(p.xf.dev(kPanel), kShellEdge);
+  p.fill(kPanel, 64, 0, 0);
+  p.outline(kPanel, kShellEdge);
   p.text(title_, kPanel.x, kPanel.y + kPad, kPanel.w, kLineH, kAlignCentre, ShellTone::heading, "err:",
          kShellTextSize);
   int y = kPanel.y + kPad + 2 * kLineH;

@@ -320,6 +320,15 @@ TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
   EXPECT_GT(bright_pixels(platform.renderer(), panel_body), 100);
   SDL_Rect below{0, panel_body.y + panel_body.h + 8, 1280, 720 - (panel_body.y + panel_body.h + 8)};
   EXPECT_EQ(bright_pixels(platform.renderer(), below), 0);
+  // The panel sits where the menu canvas puts it, and nothing of it spills past its edge.
+  auto pixel = [&](int x, int y) {
+    uint32_t px = 0;
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(platform.renderer(), &one, SDL_PIXELFORMAT_RGBA8888, &px, 4);
+    return px >> 8;
+  };
+  EXPECT_EQ(pixel(panel_body.x + 4, panel_body.y + panel_body.h - 4), 0x400000u);
+  EXPECT_EQ(pixel(1280 - 4, 720 - 4), 0x180000u);
 }
 
 TEST(LingeringNets, PolledUntilDoneOrTimedOut) {
