@@ -6,6 +6,7 @@
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/fnt_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::Font;
 using qv7fixtures::FntGlyphSpec;
@@ -64,10 +65,6 @@ TEST(Fnt, RowsBelowTheCellAreDropped) {
 
 TEST(Fnt, DamagedFilesAreRejected) {
   const std::vector<uint8_t> good = qv7fixtures::write_fnt(32, 36, 10, kGlyphs);
-  const auto put16 = [](std::vector<uint8_t>& b, size_t at, unsigned v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -75,13 +72,13 @@ TEST(Fnt, DamagedFilesAreRejected) {
   };
   const Case cases[] = {
       {"short header", [](auto& b) { b.resize(13); }, "fnt: truncated header"},
-      {"info block outside", [&](auto& b) { put16(b, 4, unsigned(b.size() - 3)); }, "fnt: truncated info block"},
+      {"info block outside", [&](auto& b) { qv7fixtures::set16(b, 4, unsigned(b.size() - 3)); }, "fnt: truncated info block"},
       {"first above last", [](auto& b) { b[14 + 2] = 40; }, "fnt: bad character range"},
       {"more characters than tables", [](auto& b) { b[14 + 3] = 255; }, "fnt: truncated character tables"},
-      {"offsets outside", [&](auto& b) { put16(b, 6, 0xFFF0); }, "fnt: truncated character tables"},
-      {"widths outside", [&](auto& b) { put16(b, 8, 0xFFF0); }, "fnt: truncated character tables"},
-      {"heights outside", [&](auto& b) { put16(b, 12, 0xFFF0); }, "fnt: truncated character tables"},
-      {"glyph data outside", [&](auto& b) { put16(b, 20 + 2 * 3, 0xFFF0); }, "fnt: truncated glyph data"},
+      {"offsets outside", [&](auto& b) { qv7fixtures::set16(b, 6, 0xFFF0); }, "fnt: truncated character tables"},
+      {"widths outside", [&](auto& b) { qv7fixtures::set16(b, 8, 0xFFF0); }, "fnt: truncated character tables"},
+      {"heights outside", [&](auto& b) { qv7fixtures::set16(b, 12, 0xFFF0); }, "fnt: truncated character tables"},
+      {"glyph data outside", [&](auto& b) { qv7fixtures::set16(b, 20 + 2 * 3, 0xFFF0); }, "fnt: truncated glyph data"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;

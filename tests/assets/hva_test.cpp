@@ -8,10 +8,13 @@
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/hva_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::HvaModel;
 using qv7assets::load_hva;
 using qv7test::error_of;
+using qv7fixtures::set32;
+using qv7fixtures::setf32;
 
 namespace {
 
@@ -27,16 +30,6 @@ HvaModel test_hva(int frames, int sections) {
       h.frames[size_t(f)].push_back(x);
     }
   return h;
-}
-
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-void putf(std::vector<uint8_t>& b, size_t at, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  put32(b, at, v);
 }
 
 }  // namespace
@@ -74,19 +67,19 @@ TEST(Hva, DamagedFilesAreRejected) {
   };
   const Case cases[] = {
       {"short header", [](auto& b) { b.resize(23); }, "hva: truncated header"},
-      {"frame count huge", [](auto& b) { put32(b, 16, 0xFFFFFFFF); }, "hva: implausible frame count 4294967295"},
+      {"frame count huge", [](auto& b) { set32(b, 16, 0xFFFFFFFF); }, "hva: implausible frame count 4294967295"},
       // Many frames of no sections would cost memory without any bytes behind them.
-      {"frames without sections", [](auto& b) { put32(b, 16, 70000), put32(b, 20, 0); },
+      {"frames without sections", [](auto& b) { set32(b, 16, 70000), set32(b, 20, 0); },
        "hva: implausible frame count 70000"},
-      {"section count huge", [](auto& b) { put32(b, 20, 1000); }, "hva: implausible section count 1000"},
+      {"section count huge", [](auto& b) { set32(b, 20, 1000); }, "hva: implausible section count 1000"},
       {"names cut", [](auto& b) { b.resize(24 + 2 * 16); }, "hva: truncated section names"},
       {"frames cut", [](auto& b) { b.pop_back(); }, "hva: truncated frame data"},
-      {"more frames than data", [](auto& b) { put32(b, 16, 3); }, "hva: truncated frame data"},
-      {"NaN", [&](auto& b) { putf(b, matrices + 5 * 4, std::numeric_limits<float>::quiet_NaN()); },
+      {"more frames than data", [](auto& b) { set32(b, 16, 3); }, "hva: truncated frame data"},
+      {"NaN", [&](auto& b) { setf32(b, matrices + 5 * 4, std::numeric_limits<float>::quiet_NaN()); },
        "hva: implausible matrix value"},
-      {"infinite", [&](auto& b) { putf(b, b.size() - 4, std::numeric_limits<float>::infinity()); },
+      {"infinite", [&](auto& b) { setf32(b, b.size() - 4, std::numeric_limits<float>::infinity()); },
        "hva: implausible matrix value"},
-      {"huge translation", [&](auto& b) { putf(b, matrices + 3 * 4, 1e12f); }, "hva: implausible matrix value"},
+      {"huge translation", [&](auto& b) { setf32(b, matrices + 3 * 4, 1e12f); }, "hva: implausible matrix value"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;

@@ -13,6 +13,7 @@
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/pal_writer.h"
 #include "tests/fixtures/pcx_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::decode_pcx;
 using qv7assets::PcxImage;
@@ -58,10 +59,6 @@ TEST(Pcx, RunsMayCrossLineEnds) {
 
 TEST(Pcx, DamagedFilesAreRejected) {
   const std::vector<uint8_t> good = qv7fixtures::write_pcx(20, 10, stripes(20, 10), qv7fixtures::test_palette());
-  const auto put16 = [](std::vector<uint8_t>& b, size_t at, unsigned v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -73,13 +70,13 @@ TEST(Pcx, DamagedFilesAreRejected) {
       {"not run-length", [](auto& b) { b[2] = 0; }, "pcx: unsupported encoding"},
       {"4 bits a pixel", [](auto& b) { b[3] = 4; }, "pcx: not an 8-bit one-plane picture"},
       {"3 planes", [](auto& b) { b[65] = 3; }, "pcx: not an 8-bit one-plane picture"},
-      {"xmax below xmin", [&](auto& b) { put16(b, 4, 30); }, "pcx: bad dimensions"},
-      {"ymax below ymin", [&](auto& b) { put16(b, 6, 30); }, "pcx: bad dimensions"},
-      {"line shorter than width", [&](auto& b) { put16(b, 66, 19); }, "pcx: bytes per line below width"},
-      {"huge picture", [&](auto& b) { put16(b, 8, 65534), put16(b, 10, 65534), put16(b, 66, 65535); },
+      {"xmax below xmin", [&](auto& b) { qv7fixtures::set16(b, 4, 30); }, "pcx: bad dimensions"},
+      {"ymax below ymin", [&](auto& b) { qv7fixtures::set16(b, 6, 30); }, "pcx: bad dimensions"},
+      {"line shorter than width", [&](auto& b) { qv7fixtures::set16(b, 66, 19); }, "pcx: bytes per line below width"},
+      {"huge picture", [&](auto& b) { qv7fixtures::set16(b, 8, 65534), qv7fixtures::set16(b, 10, 65534), qv7fixtures::set16(b, 66, 65535); },
        "pcx: picture too large"},
       // 4000 by 4000 from a few hundred bytes: refused before the pixels are allocated.
-      {"size beyond the data", [&](auto& b) { put16(b, 8, 3999), put16(b, 10, 3999), put16(b, 66, 4000); },
+      {"size beyond the data", [&](auto& b) { qv7fixtures::set16(b, 8, 3999), qv7fixtures::set16(b, 10, 3999), qv7fixtures::set16(b, 66, 4000); },
        "pcx: truncated image data"},
       {"no palette marker", [](auto& b) { b[b.size() - 769] = 0; }, "pcx: missing 256-colour palette"},
       {"palette cut", [](auto& b) { b.pop_back(); }, "pcx: missing 256-colour palette"},

@@ -7,11 +7,13 @@
 #include "assets/media_read.h"
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/shp_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::ShpFile;
 using qv7fixtures::ShpFrameSpec;
 using qv7fixtures::write_shp;
 using qv7test::error_of;
+using qv7fixtures::set32;
 
 namespace {
 
@@ -25,10 +27,6 @@ std::vector<uint8_t> pattern(int w, int h, int seed) {
       px[size_t(y * w + x)] = clear ? 0 : uint8_t(1 + (x * 7 + y * 13 + seed) % 255);
     }
   return px;
-}
-
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 ShpFrameSpec frame(int x, int y, int w, int h, uint8_t kind, int seed) {
@@ -106,10 +104,10 @@ TEST(Shp, DamagedFilesAreRejected) {
       {"headers cut", [](auto& b) { b.resize(8 + 24 + 23); }, "shp: truncated frame headers"},
       {"frame count too high", [](auto& b) { b[6] = 200; }, "shp: truncated frame headers"},
       {"older format", [](auto& b) { b[0] = 2; }, "shp: bad header"},
-      {"raw frame past end", [&](auto& b) { put32(b, h0 + 20, uint32_t(b.size() - 50)); }, "shp: truncated frame data"},
+      {"raw frame past end", [&](auto& b) { set32(b, h0 + 20, uint32_t(b.size() - 50)); }, "shp: truncated frame data"},
       {"line past end", [&](auto& b) { b.resize(data1 + 30); }, "shp: truncated frame data"},
       {"line length field cut", [&](auto& b) { b.resize(data1 + 1); }, "shp: truncated frame data"},
-      {"line length below 2", [&](auto& b) { put32(b, data1, 1); }, "shp: bad line length"},
+      {"line length below 2", [&](auto& b) { set32(b, data1, 1); }, "shp: bad line length"},
       {"offset far out", [&](auto& b) { b[h1 + 23] = 0x7F; }, "shp: truncated frame data"},
       {"unknown kind", [&](auto& b) { b[h1 + 8] = 4; }, "shp: unknown frame compression"},
       // 65535 by 65535 pixels asked by a 60-byte file: refused before anything is allocated.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/fixtures/tmp_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(Tmp, BadFilesAreTheReadersError) {
   const auto good = qv7fixtures::make_tmp(qv7fixtures::sample_tmp(2, 1));
   auto patch = [&](size_t at, uint32_t v) {
     auto b = good;
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    qv7fixtures::set32(b, at, v);
     return b;
   };
   const size_t second = 16 + 8 + 52 + 900;  // the second cell's image header

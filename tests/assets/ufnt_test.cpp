@@ -6,6 +6,7 @@
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/ufnt_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::UFont;
 using qv7fixtures::UFontGlyphSpec;
@@ -105,9 +106,6 @@ TEST(UFont, DecodeUtf8) {
 
 TEST(UFont, DamagedFilesAreRejected) {
   const std::vector<uint8_t> good = font_bytes();
-  const auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -117,14 +115,14 @@ TEST(UFont, DamagedFilesAreRejected) {
       {"empty", [](auto& b) { b.clear(); }, "ufnt: too short"},
       {"index table cut", [](auto& b) { b.resize(28 + 0x20000 - 1); }, "ufnt: too short"},
       {"bad magic", [](auto& b) { b[3] = 't'; }, "ufnt: bad magic"},
-      {"zero row bytes", [&](auto& b) { put32(b, 4, 0); }, "ufnt: inconsistent header"},
-      {"huge row bytes", [&](auto& b) { put32(b, 4, 0x40000000); }, "ufnt: inconsistent header"},
-      {"zero cell height", [&](auto& b) { put32(b, 8, 0); }, "ufnt: inconsistent header"},
-      {"huge cell height", [&](auto& b) { put32(b, 8, 0x7FFFFFFF); }, "ufnt: inconsistent header"},
-      {"symbol smaller than its cell", [&](auto& b) { put32(b, 20, 10); }, "ufnt: inconsistent header"},
+      {"zero row bytes", [&](auto& b) { qv7fixtures::set32(b, 4, 0); }, "ufnt: inconsistent header"},
+      {"huge row bytes", [&](auto& b) { qv7fixtures::set32(b, 4, 0x40000000); }, "ufnt: inconsistent header"},
+      {"zero cell height", [&](auto& b) { qv7fixtures::set32(b, 8, 0); }, "ufnt: inconsistent header"},
+      {"huge cell height", [&](auto& b) { qv7fixtures::set32(b, 8, 0x7FFFFFFF); }, "ufnt: inconsistent header"},
+      {"symbol smaller than its cell", [&](auto& b) { qv7fixtures::set32(b, 20, 10); }, "ufnt: inconsistent header"},
       {"symbols cut", [](auto& b) { b.pop_back(); }, "ufnt: truncated symbol data"},
-      {"symbol count huge", [&](auto& b) { put32(b, 16, 0xFFFFFFFF); }, "ufnt: truncated symbol data"},
-      {"symbol size huge", [&](auto& b) { put32(b, 20, 0xFFFFFFFF); }, "ufnt: truncated symbol data"},
+      {"symbol count huge", [&](auto& b) { qv7fixtures::set32(b, 16, 0xFFFFFFFF); }, "ufnt: truncated symbol data"},
+      {"symbol size huge", [&](auto& b) { qv7fixtures::set32(b, 20, 0xFFFFFFFF); }, "ufnt: truncated symbol data"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;

@@ -6,6 +6,7 @@
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/vpl_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::Vpl;
 using qv7test::error_of;
@@ -30,9 +31,6 @@ TEST(Vpl, TableDecodesToWhatWasWritten) {
 
 TEST(Vpl, DamagedFilesAreRejected) {
   const std::vector<uint8_t> good = qv7fixtures::write_vpl(qv7fixtures::test_vpl(32));
-  const auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -41,10 +39,10 @@ TEST(Vpl, DamagedFilesAreRejected) {
   const Case cases[] = {
       {"empty", [](auto& b) { b.clear(); }, "vpl: truncated header (0 bytes)"},
       {"header cut", [](auto& b) { b.resize(783); }, "vpl: truncated header (783 bytes)"},
-      {"no levels", [&](auto& b) { put32(b, 8, 0); }, "vpl: implausible section_count 0"},
-      {"too many levels", [&](auto& b) { put32(b, 8, 257); }, "vpl: implausible section_count 257"},
+      {"no levels", [&](auto& b) { qv7fixtures::set32(b, 8, 0); }, "vpl: implausible section_count 0"},
+      {"too many levels", [&](auto& b) { qv7fixtures::set32(b, 8, 257); }, "vpl: implausible section_count 257"},
       {"levels cut", [](auto& b) { b.pop_back(); }, "vpl: size mismatch: have 8975 bytes, need 8976"},
-      {"more levels than data", [&](auto& b) { put32(b, 8, 40); }, "vpl: size mismatch: have 8976 bytes, need 11024"},
+      {"more levels than data", [&](auto& b) { qv7fixtures::set32(b, 8, 40); }, "vpl: size mismatch: have 8976 bytes, need 11024"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;

@@ -9,11 +9,14 @@
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/vxl_writer.h"
+#include "tests/fixtures/le_bytes.h"
 
 using qv7assets::load_vxl;
 using qv7assets::VxlModel;
 using qv7assets::VxlSection;
 using qv7test::error_of;
+using qv7fixtures::set32;
+using qv7fixtures::setf32;
 
 namespace {
 
@@ -38,16 +41,6 @@ VxlModel test_model() {
 
 size_t tailer_at(const std::vector<uint8_t>& bytes, size_t sections, size_t i) {
   return bytes.size() - (sections - i) * kTailer;
-}
-
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-void putf(std::vector<uint8_t>& b, size_t at, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  put32(b, at, v);
 }
 
 }  // namespace
@@ -87,26 +80,26 @@ TEST(Vxl, SectionsDecodeToWhatWasWrittenInBothNormalModes) {
 TEST(Vxl, HandMadeSectionLandsInTheRightCells) {
   std::vector<uint8_t> b(kHeader, 0);
   std::memcpy(b.data(), "Voxel Animation", 16);
-  put32(b, 16, 1);
-  put32(b, 20, 1);
-  put32(b, 24, 1);
+  set32(b, 16, 1);
+  set32(b, 20, 1);
+  set32(b, 24, 1);
   std::vector<uint8_t> head(kSectionHeader, 0);
   std::memcpy(head.data(), "hand", 4);
   b.insert(b.end(), head.begin(), head.end());
   // x 2, y 3, z 4: six columns; only column (x 1, y 2), the sixth, holds voxels.
   std::vector<uint8_t> body(6 * 4 * 2, 0xFF);
-  put32(body, 5 * 4, 0);  // start of column 5 at offset 0 of the run data
+  set32(body, 5 * 4, 0);  // start of column 5 at offset 0 of the run data
   const std::vector<uint8_t> runs = {1, 2, 10, 20, 11, 21, 2, 1, 0, 0};  // skip 1, two voxels; skip 1, none
   body.insert(body.end(), runs.begin(), runs.end());
-  put32(b, 28, uint32_t(body.size()));
+  set32(b, 28, uint32_t(body.size()));
   b.insert(b.end(), body.begin(), body.end());
   std::vector<uint8_t> t(kTailer, 0);
-  put32(t, 0, 0);
-  put32(t, 4, 24);
-  put32(t, 8, 48);
-  putf(t, 12, 0.5f);
-  putf(t, 64, -1.0f);
-  putf(t, 76, 2.0f);
+  set32(t, 0, 0);
+  set32(t, 4, 24);
+  set32(t, 8, 48);
+  setf32(t, 12, 0.5f);
+  setf32(t, 64, -1.0f);
+  setf32(t, 76, 2.0f);
   t[88] = 2, t[89] = 3, t[90] = 4, t[91] = 2;
   b.insert(b.end(), t.begin(), t.end());
 
@@ -153,21 +146,21 @@ TEST(Vxl, DamagedFilesAreRejected) {
   const Case cases[] = {
       {"short header", [](auto& b) { b.resize(801); }, "vxl: truncated header"},
       {"bad magic", [](auto& b) { b[0] = 'v'; }, "vxl: bad magic"},
-      {"section count huge", [](auto& b) { put32(b, 20, 0x10000000), put32(b, 24, 0x10000000); },
+      {"section count huge", [](auto& b) { set32(b, 20, 0x10000000), set32(b, 24, 0x10000000); },
        "vxl: implausible section count 268435456"},
-      {"tailer count differs", [](auto& b) { put32(b, 24, 1); }, "vxl: section and tailer counts differ"},
+      {"tailer count differs", [](auto& b) { set32(b, 24, 1); }, "vxl: section and tailer counts differ"},
       {"section headers cut", [](auto& b) { b.resize(kHeader + 30); }, "vxl: truncated section headers"},
-      {"body cut", [](auto& b) { put32(b, 28, uint32_t(b.size())); }, "vxl: truncated body"},
+      {"body cut", [](auto& b) { set32(b, 28, uint32_t(b.size())); }, "vxl: truncated body"},
       {"tailers cut", [](auto& b) { b.pop_back(); }, "vxl: truncated section tailers"},
-      {"scale NaN", [&](auto& b) { putf(b, t0 + 12, nan); }, "vxl: implausible scale"},
-      {"scale infinite", [&](auto& b) { putf(b, t1 + 12, -inf); }, "vxl: implausible scale"},
-      {"bound NaN", [&](auto& b) { putf(b, t0 + 64 + 4, nan); }, "vxl: implausible bounds"},
-      {"bound infinite", [&](auto& b) { putf(b, t1 + 76 + 8, inf); }, "vxl: implausible bounds"},
-      {"bound huge", [&](auto& b) { putf(b, t0 + 76, 1e30f); }, "vxl: implausible bounds"},
-      {"start table outside", [&](auto& b) { put32(b, t1, 0x7FFFFFF0); }, "vxl: column tables outside the body"},
-      {"run data outside", [&](auto& b) { put32(b, t1 + 8, 0x7FFFFFF0); }, "vxl: column tables outside the body"},
-      {"column offset negative", [&](auto& b) { put32(b, body, 0xFFFFFFF0); }, "vxl: bad column offset"},
-      {"column offset past the body", [&](auto& b) { put32(b, body, 0x00FFFFF0); }, "vxl: truncated span data"},
+      {"scale NaN", [&](auto& b) { setf32(b, t0 + 12, nan); }, "vxl: implausible scale"},
+      {"scale infinite", [&](auto& b) { setf32(b, t1 + 12, -inf); }, "vxl: implausible scale"},
+      {"bound NaN", [&](auto& b) { setf32(b, t0 + 64 + 4, nan); }, "vxl: implausible bounds"},
+      {"bound infinite", [&](auto& b) { setf32(b, t1 + 76 + 8, inf); }, "vxl: implausible bounds"},
+      {"bound huge", [&](auto& b) { setf32(b, t0 + 76, 1e30f); }, "vxl: implausible bounds"},
+      {"start table outside", [&](auto& b) { set32(b, t1, 0x7FFFFFF0); }, "vxl: column tables outside the body"},
+      {"run data outside", [&](auto& b) { set32(b, t1 + 8, 0x7FFFFFF0); }, "vxl: column tables outside the body"},
+      {"column offset negative", [&](auto& b) { set32(b, body, 0xFFFFFFF0); }, "vxl: bad column offset"},
+      {"column offset past the body", [&](auto& b) { set32(b, body, 0x00FFFFF0); }, "vxl: truncated span data"},
       {"grown section", [&](auto& b) { b[t0 + 88] = 255, b[t0 + 89] = 1; }, "vxl: column tables outside the body"},
   };
   for (const Case& c : cases) {
@@ -187,8 +180,8 @@ TEST(Vxl, RunsMustStayInsideTheirColumn) {
     const size_t spans = body + 8;
     b.erase(b.begin() + long(spans), b.end() - long(kTailer));
     b.insert(b.begin() + long(spans), runs.begin(), runs.end());
-    put32(b, 28, uint32_t(8 + runs.size()));
-    put32(b, body, 0);
+    set32(b, 28, uint32_t(8 + runs.size()));
+    set32(b, body, 0);
     return b;
   };
   EXPECT_EQ(error_of([&] { load_vxl(file({3, 2, 1, 1, 1, 1, 2})); }), "vxl: span overruns column");
@@ -204,23 +197,23 @@ TEST(Vxl, ModelsAskingForTooManyCellsAreRefusedBeforeAllocating) {
   VxlModel m;
   std::vector<uint8_t> b = qv7fixtures::write_vxl(m);
   b.resize(kHeader);
-  put32(b, 20, 3);
-  put32(b, 24, 3);
+  set32(b, 20, 3);
+  set32(b, 24, 3);
   b.insert(b.end(), 3 * kSectionHeader, 0);
   const size_t table = 255 * 255 * 4;
-  put32(b, 28, uint32_t(table));
+  set32(b, 28, uint32_t(table));
   b.insert(b.end(), table, 0xFF);
   for (int i = 0; i < 3; ++i) {
     std::vector<uint8_t> t(kTailer, 0);
-    put32(t, 8, uint32_t(table));
+    set32(t, 8, uint32_t(table));
     t[88] = t[89] = t[90] = 255;
     t[91] = 4;
     b.insert(b.end(), t.begin(), t.end());
   }
   EXPECT_EQ(error_of([&] { load_vxl(b); }), "vxl: model too large");
   // Two of them are within the limit.
-  put32(b, 20, 2);
-  put32(b, 24, 2);
+  set32(b, 20, 2);
+  set32(b, 24, 2);
   b.erase(b.begin() + kHeader + 2 * kSectionHeader, b.begin() + kHeader + 3 * kSectionHeader);
   b.resize(b.size() - kTailer);
   EXPECT_EQ(error_of([&] { load_vxl(b); }), "<no error>");
