@@ -28,17 +28,7 @@ struct Box {
 };
 
 qv7assets::VxlSection section_of(const char* name, int xs, int ys, int zs, const std::vector<Box>& boxes) {
-  qv7assets::VxlSection s;
-  s.name = name;
-  s.xsize = xs;
-  s.ysize = ys;
-  s.zsize = zs;
-  s.scale = 1.0f / 12.0f;
-  s.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-  s.min_bounds = {-xs / 2.0f, -ys / 2.0f, 0.0f};
-  s.max_bounds = {xs / 2.0f, ys / 2.0f, float(zs)};
-  s.normal_mode = 4;
-  s.voxels.assign(size_t(xs) * size_t(ys) * size_t(zs), {});
+  qv7assets::VxlSection s = qv7fixtures::empty_section(name, xs, ys, zs, 4);
   for (const Box& b : boxes)
     for (int z = b.z0; z < b.z1; ++z)
       for (int y = b.y0; y < b.y1; ++y)
