@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "assets/theater_name.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/palettes.h"
@@ -85,15 +86,19 @@ Members sidebar_archive(int side) {
   return m;
 }
 
+// The name under which a building's sprite serves every theater: an id whose first two
+// letters mark it as theater-dependent is stored under its generic variant ("GACNST" as
+// "ggcnst"), the other ids as they are.
+std::string generic_building_name(std::string_view image) { return qv7assets::art_base_names(image, 'G').back(); }
+
 // Sprites of infantry, buildings and effects.
 Members unit_sprite_archive() {
   Members m;
   for (const TypeDef& t : types()) {
-    const std::string base = lower(t.id);
-    if (t.kind == Kind::Infantry) add(m, base + ".shp", infantry_shp(t));
+    if (t.kind == Kind::Infantry) add(m, lower(t.id) + ".shp", infantry_shp(t));
     if (t.kind == Kind::Building) {
-      add(m, base + ".shp", building_shp(t));
-      add(m, base + "mk.shp", buildup_shp(t));
+      add(m, generic_building_name(t.id) + ".shp", building_shp(t));
+      add(m, generic_building_name(std::string(t.id) + "MK") + ".shp", buildup_shp(t));
     }
   }
   add_all(m, effect_sprites());

@@ -131,8 +131,8 @@ TEST_F(GameFolder, StringTablesLoad) {
   ASSERT_NE(e, nullptr);
   const std::vector<uint8_t> bytes = lang.read(*e);
   const qv7assets::CsfStrings strings = qv7assets::CsfStrings::load(bytes.data(), bytes.size());
-  ASSERT_NE(strings.find("Name:LYNX"), nullptr);
-  EXPECT_EQ(*strings.find("Name:LYNX"), u"Lynx Tank");
+  ASSERT_NE(strings.find("Name:MTNK"), nullptr);
+  EXPECT_EQ(*strings.find("Name:MTNK"), u"Lynx Tank");
   ASSERT_NE(strings.find("GUI:StartGame"), nullptr);
   EXPECT_EQ(*strings.find("GUI:StartGame"), u"Start Game");
   ASSERT_NE(strings.find("TXT_LOW_POWER"), nullptr);
@@ -167,22 +167,22 @@ TEST_F(GameFolder, MediaDecode) {
   EXPECT_NO_THROW(qv7assets::decode_pcx(logo.data(), logo.size()));
 
   const qv7assets::MixFile units = main.open_nested("tarrock.mix");
-  for (const char* name : {"pike.shp", "cyard.shp", "cyardmk.shp", "pips.shp", "mouse.shp", "boomsm.shp"}) {
+  for (const char* name : {"e1.shp", "ggcnst.shp", "ggcnstmk.shp", "tesla.shp", "pips.shp", "mouse.shp", "boomsm.shp"}) {
     SCOPED_TRACE(name);
     qv7assets::ShpFile shp;
     ASSERT_NO_THROW(shp = qv7assets::ShpFile::load(read_from(units, name)));
     EXPECT_GT(shp.frame_count(), 0);
   }
-  const qv7assets::ShpFile pike = qv7assets::ShpFile::load(read_from(units, "pike.shp"));
+  const qv7assets::ShpFile e1 = qv7assets::ShpFile::load(read_from(units, "e1.shp"));
   bool house_colour = false;
-  for (int f = 0; f < pike.frame_count() && !house_colour; ++f) {
-    const std::vector<uint8_t> px = pike.decode_indexed(f);
+  for (int f = 0; f < e1.frame_count() && !house_colour; ++f) {
+    const std::vector<uint8_t> px = e1.decode_indexed(f);
     for (uint8_t c : px) house_colour |= c >= 16 && c <= 31;
   }
   EXPECT_TRUE(house_colour);
 
   const qv7assets::MixFile voxels = open("qv7md.mix").open_nested("localmd.mix");
-  for (const char* base : {"lynx", "lynxtur", "lynxbarl", "haul", "kite", "skiff"}) {
+  for (const char* base : {"mtnk", "mtnktur", "mtnkbarl", "harv", "orca", "dest"}) {
     SCOPED_TRACE(base);
     const std::string b(base);
     EXPECT_NO_THROW(qv7assets::load_vxl(read_from(voxels, (b + ".vxl").c_str())));

@@ -69,15 +69,24 @@ TEST_F(GameIni, WeaponsAndWarheadsAreComplete) {
 }
 
 TEST_F(GameIni, EconomyAndBaseKeys) {
-  EXPECT_TRUE(rules_.is_construction_yard("CYARD"));
-  EXPECT_TRUE(rules_.is_construction_yard("VYARD"));
-  EXPECT_TRUE(rules_.harvester("HAUL"));
-  EXPECT_EQ(rules_.free_unit("CREFN"), "HAUL");
-  EXPECT_TRUE(rules_.has_turret("LYNX"));
-  EXPECT_TRUE(rules_.is_buildcat_combat("CTOWR"));
+  EXPECT_TRUE(rules_.is_construction_yard("GACNST"));
+  EXPECT_TRUE(rules_.is_construction_yard("NACNST"));
+  EXPECT_TRUE(rules_.harvester("HARV"));
+  EXPECT_TRUE(rules_.harvester("CMIN"));
+  EXPECT_EQ(rules_.free_unit("NAREFN"), "HARV");
+  EXPECT_EQ(rules_.free_unit("GAREFN"), "CMIN");
+  EXPECT_TRUE(rules_.has_turret("MTNK"));
+  EXPECT_TRUE(rules_.is_buildcat_combat("GATOW"));
+  EXPECT_FALSE(rules_.is_buildcat_combat("GAPOWR"));
   EXPECT_EQ(rules_.mp_money(), 10000);
-  for (const char* group : {"Power", "Barracks", "Proc", "Factory", "Radar", "Tech"})
-    EXPECT_EQ(rules_.prerequisite_group(group).size(), 2u) << group;
+  // Each group holds a building of each side; the power and radar groups hold a third.
+  const std::pair<const char*, size_t> groups[] = {{"Power", 3},   {"Barracks", 2}, {"Proc", 2},
+                                                   {"Factory", 2}, {"Radar", 3},    {"Tech", 2}};
+  for (const auto& [group, members] : groups) {
+    const std::vector<std::string> ids = rules_.prerequisite_group(group);
+    EXPECT_EQ(ids.size(), members) << group;
+    for (const std::string& id : ids) EXPECT_TRUE(rules_ini_.has(id)) << group << " names " << id;
+  }
   // Every prerequisite names a building or a group.
   for (const TypeDef& t : types())
     for (const std::string& p : rules_.prerequisite(t.id)) {
@@ -88,9 +97,13 @@ TEST_F(GameIni, EconomyAndBaseKeys) {
 
 TEST_F(GameIni, SidesListTheirCountries) {
   for (const CountryDef& c : countries()) {
-    const std::string side_list = rules_ini_.get("Sides", sides()[size_t(c.side)].key);
-    EXPECT_NE(side_list.find(c.id), std::string::npos) << c.id;
-    EXPECT_EQ(rules_ini_.get(c.id, "Side"), sides()[size_t(c.side)].key);
+    SCOPED_TRACE(std::string(c.id));
+    for (int s = 0; s < int(sides().size()); ++s) {
+      const std::string side_list = rules_ini_.get("Sides", sides()[size_t(s)].key);
+      EXPECT_EQ(side_list.find(c.id) != std::string::npos, s == c.side) << sides()[size_t(s)].key;
+    }
+    if (c.side >= 0) EXPECT_EQ(rules_ini_.get(c.id, "Side"), sides()[size_t(c.side)].key);
+    else EXPECT_EQ(rules_ini_.get(c.id, "Multiplay"), "no");
   }
 }
 

@@ -11,8 +11,8 @@ std::string ai_ini() {
   qv7fixtures::IniWriter out;
   out.comment("Computer players of the synthetic test game.").raw("");
   append_lines(out, "[TaskForces];1=TF-RAID;2=TF-HOLD;;"
-                    "[TF-RAID];Name=Raid party;Group=-1;0=3,PIKE;1=2,LYNX;;"
-                    "[TF-HOLD];Name=Home guard;Group=-1;0=4,SLNG;1=2,BISON;;"
+                    "[TF-RAID];Name=Raid party;Group=-1;0=3,E1;1=2,MTNK;;"
+                    "[TF-HOLD];Name=Home guard;Group=-1;0=4,E2;1=2,HTNK;;"
                     "[ScriptTypes];1=SC-ATTACK;2=SC-GUARD;;"
                     "[SC-ATTACK];Name=Attack the base;0=0,2;1=11,5;;"
                     "[SC-GUARD];Name=Guard home;0=5,30;;"

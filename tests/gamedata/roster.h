@@ -1,7 +1,9 @@
 #pragma once
 // The roster of the synthetic game: two sides, their countries, and every unit and building
 // type with the few numbers that rules, art, sprites, voxels and string tables are made from.
-// All of it is our own invention.
+// The ids of types and countries are the ones the engine names and the player's files use, so
+// that everything loads from this folder as it does from real files; every value, name and
+// look behind them is our own invention.
 
 #include <span>
 #include <string>
@@ -20,7 +22,7 @@ struct SideDef {
 struct CountryDef {
   std::string_view id;  // rules section and [Countries] value
   std::string_view title;
-  int side;  // index into sides()
+  int side;  // index into sides(); -1 for the civilians, who belong to no side
   std::string_view colour;  // a [Colors] entry
 };
 
@@ -65,7 +67,10 @@ struct WarheadDef {
 
 std::span<const SideDef> sides();
 std::span<const CountryDef> countries();
+// Every type: the buildings in the engine's building-list order, then the units.
 std::span<const TypeDef> types();
+std::span<const TypeDef> building_types();
+std::span<const TypeDef> unit_types();
 std::span<const WeaponDef> weapons();
 std::span<const WarheadDef> warheads();
 // Armour classes in the order of every Verses list.

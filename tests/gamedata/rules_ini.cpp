@@ -17,19 +17,17 @@ void list_of(qv7fixtures::IniWriter& out, std::string_view name, Kind kind) {
   out.raw("");
 }
 
-// The countries allowed to own a type of `side` (-1: every country).
-std::string owners(int side) {
+// The countries allowed to own a type of `side` (-1: every country, the civilians included
+// when `civilians` is set).
+std::string owners(int side, bool civilians = true) {
   std::string out;
   for (const CountryDef& c : countries()) {
     if (side >= 0 && c.side != side) continue;
+    if (c.side < 0 && !civilians) continue;
     if (!out.empty()) out += ",";
     out += c.id;
   }
   return out;
-}
-
-std::string first_of_each_side(std::string_view concord, std::string_view pact) {
-  return std::string(concord) + "," + std::string(pact);
 }
 
 void general(qv7fixtures::IniWriter& out) {
@@ -39,15 +37,15 @@ void general(qv7fixtures::IniWriter& out) {
                "GrowthRate=5;Money=10000;"
                "SurvivorRate=.4;MinimumWallStrength=0;ShipSinkingWeight=1;"
                "GameSpeedBias=1;MessageDelay=.6;"
-               "BaseUnit=CMCV,VMCV;HarvesterUnit=HAUL;Engineer=ENGI;"
+               "BaseUnit=AMCV,SMCV;HarvesterUnit=HARV,CMIN;Engineer=ENGINEER;"
+               "AmerParaDropInf=E1;AmerParaDropNum=4;AllyParaDropInf=E1;AllyParaDropNum=3;"
+               "SovParaDropInf=E2;SovParaDropNum=5;V3RocketType=V3ROCKET;DMislType=DMISL;CMislType=CMISL;"
+               "LightningWarhead=IonWH;NukeWarhead=NUKE;"
                "AlliedBaseDefenseCounts=2,3,4;SovietBaseDefenseCounts=2,3,4;"
-               "VeteranRatio=3.0;VeteranCombat=1.1;VeteranSpeed=1.2;VeteranSight=0;VeteranArmor=1.5;VeteranROF=.8");
-  out.key("PrerequisitePower", first_of_each_side("CPOWR", "VPOWR"));
-  out.key("PrerequisiteBarracks", first_of_each_side("CBARR", "VBARR"));
-  out.key("PrerequisiteProc", first_of_each_side("CREFN", "VREFN"));
-  out.key("PrerequisiteFactory", first_of_each_side("CFACT", "VFACT"));
-  out.key("PrerequisiteRadar", first_of_each_side("CRADR", "VRADR"));
-  out.key("PrerequisiteTech", first_of_each_side("CTECH", "VTECH"));
+               "VeteranRatio=3.0;VeteranCombat=1.1;VeteranSpeed=1.2;VeteranSight=0;VeteranArmor=1.5;VeteranROF=.8;"
+               "PrerequisitePower=GAPOWR,NAPOWR,NANRCT;PrerequisiteBarracks=GAPILE,NAHAND;"
+               "PrerequisiteProc=GAREFN,NAREFN;PrerequisiteFactory=GAWEAP,NAWEAP;"
+               "PrerequisiteRadar=GAAIRC,NARADR,AMRADR;PrerequisiteTech=GATECH,NATECH");
   out.raw("");
 
   out.section("AudioVisual");
@@ -66,10 +64,11 @@ void general(qv7fixtures::IniWriter& out) {
   out.raw("");
 
   out.section("AI");
-  append_lines(out, "AlliedBaseDefenses=CTOWR;SovietBaseDefenses=VTOWR;BuildConst=CYARD,VYARD;"
-                    "BuildPower=CPOWR,VPOWR;BuildBarracks=CBARR,VBARR;BuildRefinery=CREFN,VREFN;"
-                    "BuildWeapons=CFACT,VFACT;BuildRadar=CRADR,VRADR;BuildTech=CTECH,VTECH;"
-                    "BuildNavalYard=CDOCK,VDOCK;BuildDefense=CTOWR,VTOWR;MinimumAIDefensiveTeams=1,1,1;"
+  append_lines(out, "AlliedBaseDefenses=GAPILL,GATOW;SovietBaseDefenses=NALASR,TESLA,NAFLAK;"
+                    "BuildConst=GACNST,NACNST;BuildPower=GAPOWR,NAPOWR;BuildBarracks=GAPILE,NAHAND;"
+                    "BuildRefinery=GAREFN,NAREFN;BuildWeapons=GAWEAP,NAWEAP;BuildRadar=GAAIRC,NARADR;"
+                    "BuildTech=GATECH,NATECH;BuildNavalYard=GAYARD,NAYARD;BuildDefense=GAPILL,NALASR;"
+                    "ConcreteWalls=GAWALL,NAWALL;MinimumAIDefensiveTeams=1,1,1;"
                     "MaximumAIDefensiveTeams=2,2,2;HarvestersPerRefinery=1,1,1;AIBaseSpacing=2");
   out.raw("");
 
@@ -85,7 +84,7 @@ void general(qv7fixtures::IniWriter& out) {
 
 void sides_and_countries(qv7fixtures::IniWriter& out) {
   out.section("Sides");
-  for (int s = 0; s < int(sides().size()); ++s) out.key(sides()[size_t(s)].key, owners(s));
+  for (int s = 0; s < int(sides().size()); ++s) out.key(sides()[size_t(s)].key, owners(s, false));
   out.raw("");
   out.section("Countries");
   int n = 0;
@@ -99,16 +98,21 @@ void sides_and_countries(qv7fixtures::IniWriter& out) {
     out.section(c.id);
     out.key("UIName", "Name:" + std::string(c.id));
     out.key("Name", c.title);
-    out.key("Suffix", c.side == 0 ? "Concord" : "Pact");
-    out.key("Prefix", c.side == 0 ? "C" : "V");
+    out.key("Suffix", c.side == 0 ? "Concord" : c.side == 1 ? "Pact" : "Town");
+    out.key("Prefix", c.side == 0 ? "C" : c.side == 1 ? "V" : "T");
     out.key("Color", c.colour);
-    out.key("Side", sides()[size_t(c.side)].key);
-    out.key("Multiplay", "yes");
+    out.key("Side", c.side < 0 ? std::string_view("Civilian") : sides()[size_t(c.side)].key);
+    out.key("Multiplay", c.side < 0 ? "no" : "yes");
     out.key("MultiplayPassive", "no");
     out.key("SmartAI", "yes");
     out.raw("");
   }
 }
+
+// Locomotor class ids of ground vehicles, ships and aircraft.
+constexpr std::string_view kTracks = "{4A582741-9839-11d1-B709-00A024DDAFD1}";
+constexpr std::string_view kHull = "{2BEA74E1-7CCA-11d3-BE14-00104B62A16C}";
+constexpr std::string_view kWings = "{4A582746-9839-11d1-B709-00A024DDAFD1}";
 
 std::string_view voice_prefix(Kind kind) {
   switch (kind) {
@@ -131,6 +135,7 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
   if (!t.primary.empty()) out.key("Primary", t.primary);
   if (!t.prerequisite.empty()) out.key("Prerequisite", t.prerequisite);
   if (t.kind == Kind::Building) {
+    if (t.side >= 0) out.key("AIBasePlanningSide", t.side);
     out.key("Power", t.power);
     out.key("Adjacent", 3);
     out.key("Explosion", "BOOMLG,BOOMSM");
@@ -146,6 +151,11 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
     out.key("VoiceAttack", v + "Attack");
     out.key("DieSound", v + "Die");
     out.key("Points", t.cost / 50);
+    if (t.extra.find("Locomotor=") == std::string_view::npos) {
+      if (t.kind == Kind::Vehicle) out.key("Locomotor", kTracks);
+      if (t.kind == Kind::Ship) out.key("Locomotor", kHull);
+      if (t.kind == Kind::Aircraft) out.key("Locomotor", kWings);
+    }
   }
   append_lines(out, t.extra);
   out.raw("");
@@ -168,8 +178,8 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
   for (const WarheadDef& w : warheads()) {
     out.section(w.id);
     out.key("Verses", w.verses);
-    out.key("InfDeath", w.id == "Fire" ? 4 : w.id == "HE" ? 2 : 1);
-    out.key("CellSpread", w.id == "HE" ? ".5" : "0");
+    out.key("InfDeath", w.id == "Fire" ? 4 : w.id == "HE" || w.id == "NUKE" ? 2 : 1);
+    out.key("CellSpread", w.id == "HE" ? ".5" : w.id == "NUKE" ? "4" : w.id == "IonWH" ? "1" : "0");
     out.key("PercentAtMax", "1");
     out.key("Wall", w.id == "HE" || w.id == "AP" ? "yes" : "no");
     out.key("Wood", w.id == "Fire" ? "yes" : "no");
@@ -179,6 +189,27 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
                     "[Shell];Arcing=no;Image=SHELL;ROT=0;;"
                     "[Dart];ROT=12;Image=DART;SubjectToCliffs=no;;"
                     "[Torp];ROT=6;Image=none;Level=yes;SubjectToWalls=no;");
+  out.raw("");
+}
+
+// The superweapons the structures carry, and what the strike itself does.
+void superweapons(qv7fixtures::IniWriter& out) {
+  append_lines(out, "[SuperWeaponTypes];1=NukeSpecial;2=IronCurtainSpecial;3=LightningStormSpecial;"
+                    "4=ChronoSphereSpecial;5=ChronoWarpSpecial;6=ParaDropSpecial;7=AmerParaDropSpecial;;"
+                    "[NukeSpecial];UIName=Name:NukeSpecial;Type=MultiMissile;RechargeTime=6;IsPowered=yes;"
+                    "DisableableFromShell=yes;;"
+                    "[IronCurtainSpecial];UIName=Name:IronCurtainSpecial;Type=IronCurtain;RechargeTime=4;"
+                    "IsPowered=yes;DisableableFromShell=yes;;"
+                    "[LightningStormSpecial];UIName=Name:LightningStormSpecial;Type=LightningStorm;"
+                    "RechargeTime=6;IsPowered=yes;DisableableFromShell=yes;;"
+                    "[ChronoSphereSpecial];UIName=Name:ChronoSphereSpecial;Type=ChronoSphere;RechargeTime=4;"
+                    "IsPowered=yes;DisableableFromShell=yes;;"
+                    "[ChronoWarpSpecial];UIName=Name:ChronoWarpSpecial;Type=ChronoWarp;RechargeTime=0;"
+                    "IsPowered=no;;"
+                    "[ParaDropSpecial];UIName=Name:ParaDropSpecial;Type=ParaDrop;RechargeTime=3;IsPowered=no;;"
+                    "[AmerParaDropSpecial];UIName=Name:AmerParaDropSpecial;Type=AmerParaDrop;RechargeTime=3;"
+                    "IsPowered=no;;"
+                    "[NukePayload];Damage=500;Warhead=NUKE;RadLevel=300;");
   out.raw("");
 }
 
@@ -213,7 +244,7 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
 
 std::string rules_ini() {
   qv7fixtures::IniWriter out;
-  out.comment("Rules of the synthetic test game: two sides, a handful of every kind of unit.").raw("");
+  out.comment("Rules of the synthetic test game: two sides and every kind of unit the engine names.").raw("");
   general(out);
   sides_and_countries(out);
   list_of(out, "InfantryTypes", Kind::Infantry);
@@ -222,6 +253,7 @@ std::string rules_ini() {
   list_of(out, "BuildingTypes", Kind::Building);
   for (const TypeDef& t : types()) type_section(out, t);
   weapons_and_warheads(out);
+  superweapons(out);
   land_and_overlays(out);
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
