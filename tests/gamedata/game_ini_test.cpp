@@ -102,8 +102,11 @@ TEST_F(GameIni, SidesListTheirCountries) {
       const std::string side_list = rules_ini_.get("Sides", sides()[size_t(s)].key);
       EXPECT_EQ(side_list.find(c.id) != std::string::npos, s == c.side) << sides()[size_t(s)].key;
     }
-    if (c.side >= 0) EXPECT_EQ(rules_ini_.get(c.id, "Side"), sides()[size_t(c.side)].key);
-    else EXPECT_EQ(rules_ini_.get(c.id, "Multiplay"), "no");
+    if (c.side >= 0) {
+      EXPECT_EQ(rules_ini_.get(c.id, "Side"), sides()[size_t(c.side)].key);
+    } else {
+      EXPECT_EQ(rules_ini_.get(c.id, "Multiplay"), "no");
+    }
   }
 }
 
