@@ -124,7 +124,8 @@ TEST_F(PainterTest, ComboOpenFillsAndEditShowsCaret) {
   EXPECT_GT(with_caret.w, without.w);
   // A long text being typed shows its end, inside the box.
   canvas.clear(9, 9, 9);
-  p.edit({100, 300, 120, 18}, std::string(60, 'X') + "END", true, true);
+  const std::string typed = std::string(60, 'X').append("END");
+  p.edit({100, 300, 120, 18}, typed, true, true);
   EXPECT_TRUE(inside(canvas.bounds(rgb(kShellBright)), kShellXform.dev(100, 300, 120, 18)));
 }
 
