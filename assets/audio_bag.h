@@ -10,7 +10,7 @@
 
 namespace qv7assets {
 
-// Bits of BagClip::flags.
+// Bits of BagClip::flags. A clip with none of the last three is plain unsigned 8-bit PCM.
 inline constexpr uint32_t kBagClipStereo = 0x1;
 inline constexpr uint32_t kBagClipPcm16 = 0x2;     // plain 16-bit PCM
 inline constexpr uint32_t kBagClip16Bit = 0x4;     // decodes to 16 bits (set on ADPCM clips too)
@@ -25,6 +25,15 @@ struct BagClip {
   uint32_t flags = 0;
   uint32_t chunk_size = 0;  // bytes per ADPCM block
 };
+
+// How a clip's samples are stored, as its flags say.
+enum class BagClipKind {
+  ImaAdpcm,
+  Pcm16,
+  Pcm8,     // unsigned, 128 is silence
+  Unknown,  // 16 bits without a coding named: decode_bag_clip refuses it
+};
+BagClipKind bag_clip_kind(const BagClip& clip);
 
 // The clip's format as decoded. Callers preset it (rate 0, 1 channel, 16 bits).
 struct AudioClipInfo {
@@ -50,8 +59,9 @@ class AudioIdx {
 };
 
 // Decodes one clip of the bag to 16-bit samples, interleaved when stereo, at the clip's own
-// rate, and fills `info` with that rate and the channel count. Throws "audio.bag: ..." when the
-// clip lies outside the bag or its data is damaged.
+// rate, and fills `info` with that rate and the channel count. Throws "audio.bag: ..." naming
+// the clip when it lies outside the bag, its data is damaged or its kind is Unknown; the error
+// concerns that clip alone, so a caller playing many skips it (bag_clip_kind tells up front).
 std::vector<int16_t> decode_bag_clip(const uint8_t* bag, size_t bag_size, const BagClip& clip,
                                      AudioClipInfo& info);
 
