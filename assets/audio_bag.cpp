@@ -69,9 +69,8 @@ const BagClip* AudioIdx::find(std::string_view name) const {
 
 BagClipKind bag_clip_kind(const BagClip& clip) {
   if (clip.flags & kBagClipImaAdpcm) return BagClipKind::ImaAdpcm;
-  if (clip.flags & kBagClipPcm16) return BagClipKind::Pcm16;
-  if (clip.flags & kBagClip16Bit) return BagClipKind::Unknown;
-  return BagClipKind::Pcm8;
+  if (clip.flags & kBagClipPcm) return (clip.flags & kBagClip16Bit) ? BagClipKind::Pcm16 : BagClipKind::Pcm8;
+  return BagClipKind::Unknown;
 }
 
 std::vector<int16_t> decode_bag_clip(const uint8_t* bag, size_t bag_size, const BagClip& clip,

@@ -10,10 +10,11 @@
 
 namespace qv7assets {
 
-// Bits of BagClip::flags. A clip with none of the last three is plain unsigned 8-bit PCM.
+// Bits of BagClip::flags. A PCM clip without the 16-bit bit holds unsigned 8-bit samples; a clip
+// that is neither PCM nor IMA-ADPCM is of a kind this reader does not know.
 inline constexpr uint32_t kBagClipStereo = 0x1;
-inline constexpr uint32_t kBagClipPcm16 = 0x2;     // plain 16-bit PCM
-inline constexpr uint32_t kBagClip16Bit = 0x4;     // decodes to 16 bits (set on ADPCM clips too)
+inline constexpr uint32_t kBagClipPcm = 0x2;       // plain PCM samples
+inline constexpr uint32_t kBagClip16Bit = 0x4;     // 16-bit samples (set on ADPCM clips too)
 inline constexpr uint32_t kBagClipImaAdpcm = 0x8;  // IMA-ADPCM blocks of chunk_size bytes
 
 // One clip of the index: where it lies in the bag and how it is stored.
@@ -31,7 +32,7 @@ enum class BagClipKind {
   ImaAdpcm,
   Pcm16,
   Pcm8,     // unsigned, 128 is silence
-  Unknown,  // 16 bits without a coding named: decode_bag_clip refuses it
+  Unknown,  // neither PCM nor IMA-ADPCM: decode_bag_clip refuses it
 };
 BagClipKind bag_clip_kind(const BagClip& clip);
 

@@ -171,7 +171,7 @@ TEST(AudioBag, EmptyAndTinyClips) {
   EXPECT_TRUE(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info).empty());
   clip.size = 5;  // a header and a stray byte: the header's sample only
   EXPECT_EQ(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info), std::vector<int16_t>{16});
-  clip.flags = qv7assets::kBagClipPcm16 | qv7assets::kBagClipStereo;
+  clip.flags = qv7assets::kBagClipPcm | qv7assets::kBagClip16Bit | qv7assets::kBagClipStereo;
   clip.size = 5;  // one stereo frame and a stray byte
   EXPECT_EQ(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info), (std::vector<int16_t>{16, 5}));
 }
