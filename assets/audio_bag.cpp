@@ -67,14 +67,22 @@ const BagClip* AudioIdx::find(std::string_view name) const {
   return it == by_name_.end() ? nullptr : &clips_[it->second];
 }
 
+BagClipKind bag_clip_kind(const BagClip& clip) {
+  if (clip.flags & kBagClipImaAdpcm) return BagClipKind::ImaAdpcm;
+  if (clip.flags & kBagClipPcm) return (clip.flags & kBagClip16Bit) ? BagClipKind::Pcm16 : BagClipKind::Pcm8;
+  return BagClipKind::Unknown;
+}
+
 std::vector<int16_t> decode_bag_clip(const uint8_t* bag, size_t bag_size, const BagClip& clip,
                                      AudioClipInfo& info) {
+  const BagClipKind kind = bag_clip_kind(clip);
+  if (kind == BagClipKind::Unknown) bag_fail(clip, "unsupported format flags " + std::to_string(clip.flags));
   if (clip.offset > bag_size || clip.size > bag_size - clip.offset) bag_fail(clip, "clip outside the bag");
   const uint8_t* data = bag + clip.offset;
   const int channels = (clip.flags & kBagClipStereo) ? 2 : 1;
   std::vector<int16_t> samples;
 
-  if (clip.flags & kBagClipImaAdpcm) {
+  if (kind == BagClipKind::ImaAdpcm) {
     const size_t block = clip.chunk_size;
     if (block < ima::kHeaderBytesPerChannel * static_cast<size_t>(channels))
       bag_fail(clip, "bad chunk size " + std::to_string(block));
@@ -88,14 +96,16 @@ std::vector<int16_t> decode_bag_clip(const uint8_t* bag, size_t bag_size, const 
         bag_fail(clip, "step index out of range");
       done += n;
     }
-  } else if (clip.flags & kBagClipPcm16) {
+  } else if (kind == BagClipKind::Pcm16) {
     // A trailing odd byte, or half a stereo frame, is not a sample.
     const size_t frame_bytes = 2 * static_cast<size_t>(channels);
     samples.resize(clip.size / frame_bytes * static_cast<size_t>(channels));
     for (size_t i = 0; i < samples.size(); ++i)
       samples[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   } else {
-    bag_fail(clip, "unsupported format flags " + std::to_string(clip.flags));
+    // Unsigned 8-bit samples widened to the 16-bit range; half a stereo frame is not a sample.
+    samples.resize(clip.size / static_cast<size_t>(channels) * static_cast<size_t>(channels));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
   }
 
   info.sample_rate = static_cast<int32_t>(std::min<uint32_t>(clip.sample_rate, INT32_MAX));

@@ -10,10 +10,11 @@
 
 namespace qv7assets {
 
-// Bits of BagClip::flags.
+// Bits of BagClip::flags. A PCM clip without the 16-bit bit holds unsigned 8-bit samples; a clip
+// that is neither PCM nor IMA-ADPCM is of a kind this reader does not know.
 inline constexpr uint32_t kBagClipStereo = 0x1;
-inline constexpr uint32_t kBagClipPcm16 = 0x2;     // plain 16-bit PCM
-inline constexpr uint32_t kBagClip16Bit = 0x4;     // decodes to 16 bits (set on ADPCM clips too)
+inline constexpr uint32_t kBagClipPcm = 0x2;       // plain PCM samples
+inline constexpr uint32_t kBagClip16Bit = 0x4;     // 16-bit samples (set on ADPCM clips too)
 inline constexpr uint32_t kBagClipImaAdpcm = 0x8;  // IMA-ADPCM blocks of chunk_size bytes
 
 // One clip of the index: where it lies in the bag and how it is stored.
@@ -25,6 +26,15 @@ struct BagClip {
   uint32_t flags = 0;
   uint32_t chunk_size = 0;  // bytes per ADPCM block
 };
+
+// How a clip's samples are stored, as its flags say.
+enum class BagClipKind {
+  ImaAdpcm,
+  Pcm16,
+  Pcm8,     // unsigned, 128 is silence
+  Unknown,  // neither PCM nor IMA-ADPCM: decode_bag_clip refuses it
+};
+BagClipKind bag_clip_kind(const BagClip& clip);
 
 // The clip's format as decoded. Callers preset it (rate 0, 1 channel, 16 bits).
 struct AudioClipInfo {
@@ -50,8 +60,9 @@ class AudioIdx {
 };
 
 // Decodes one clip of the bag to 16-bit samples, interleaved when stereo, at the clip's own
-// rate, and fills `info` with that rate and the channel count. Throws "audio.bag: ..." when the
-// clip lies outside the bag or its data is damaged.
+// rate, and fills `info` with that rate and the channel count. Throws "audio.bag: ..." naming
+// the clip when it lies outside the bag, its data is damaged or its kind is Unknown; the error
+// concerns that clip alone, so a caller playing many skips it (bag_clip_kind tells up front).
 std::vector<int16_t> decode_bag_clip(const uint8_t* bag, size_t bag_size, const BagClip& clip,
                                      AudioClipInfo& info);
 

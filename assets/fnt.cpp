@@ -35,6 +35,17 @@ Font Font::load(const uint8_t* data, size_t size) {
   if (!in_bounds(offsets, count * 2, size) || !in_bounds(widths, count, size) || !in_bounds(heights, count * 2, size))
     fail("truncated character tables");
 
+  const auto row_bytes_of = [](size_t width) { return (width + L::kPixelsPerByte - 1) / L::kPixelsPerByte; };
+  uint64_t cells = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t width = data[widths + i];
+    const size_t rows = data[heights + i * 2 + 1];
+    cells += uint64_t(width) * uint64_t(font.height_);
+    if (width == 0 || rows == 0) continue;
+    if (!in_bounds(rd16(data + offsets + i * 2), rows * row_bytes_of(width), size)) fail("truncated glyph data");
+  }
+  if (cells > kMaxCellPixelsPerByte * size) fail("glyphs too large for the file");
+
   font.glyphs_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     FontGlyph& g = font.glyphs_[i];
@@ -43,10 +54,8 @@ Font Font::load(const uint8_t* data, size_t size) {
     g.pixels.assign(size_t(g.width) * size_t(g.height), 0);
     const size_t top = data[heights + i * 2];
     const size_t rows = data[heights + i * 2 + 1];
-    const size_t row_bytes = (size_t(g.width) + L::kPixelsPerByte - 1) / L::kPixelsPerByte;
+    const size_t row_bytes = row_bytes_of(size_t(g.width));
     const size_t at = rd16(data + offsets + i * 2);
-    if (g.width == 0 || rows == 0) continue;
-    if (!in_bounds(at, rows * row_bytes, size)) fail("truncated glyph data");
     // Rows that would fall below the font height are not part of the cell.
     for (size_t r = 0; r < rows && top + r < size_t(g.height); ++r) {
       const uint8_t* src = data + at + r * row_bytes;

@@ -34,7 +34,12 @@ class Font {
  public:
   Font() = default;
 
-  // Throws "fnt: " errors for a damaged file.
+  // All glyph cells together hold at most this many pixels per byte of the file: a glyph
+  // without stored rows costs five bytes of tables and is a clear cell of its width.
+  static constexpr uint64_t kMaxCellPixelsPerByte = 64;
+
+  // Throws "fnt: " errors for a damaged file. Every glyph's data and the cells' total size
+  // are checked before any cell is allocated.
   static Font load(const uint8_t* data, size_t size);
   static Font load(const std::vector<uint8_t>& bytes) { return load(bytes.data(), bytes.size()); }
 

@@ -24,6 +24,9 @@ HvaModel load_hva(const uint8_t* data, size_t size) {
   const uint32_t sections = rd32(data + L::kSectionCountAt);
   if (frames > kHvaMaxFrames) fail("implausible frame count " + std::to_string(frames));
   if (sections > kHvaMaxSections) fail("implausible section count " + std::to_string(sections));
+  // A frame is its sections' matrices: without sections the frames have no bytes behind them,
+  // and the file could ask for 65536 of them from its header alone.
+  if (sections == 0 && frames != 0) fail("frames without sections");
   if (!in_bounds(L::kHeaderSize, uint64_t(sections) * L::kNameSize, size)) fail("truncated section names");
   const uint64_t matrices_at = L::kHeaderSize + uint64_t(sections) * L::kNameSize;
   if (!in_bounds(matrices_at, uint64_t(frames) * sections * L::kMatrixSize, size)) fail("truncated frame data");

@@ -33,7 +33,7 @@ constexpr uint32_t kHvaMaxFrames = 65536;
 constexpr uint32_t kHvaMaxSections = 256;
 constexpr float kHvaMaxValue = 65536.0f;  // matrix entries, in magnitude
 
-// Throws "hva: " errors for a malformed file.
+// Throws "hva: " errors for a malformed file; a file with frames but no sections is one.
 HvaModel load_hva(const uint8_t* data, size_t size);
 inline HvaModel load_hva(const std::vector<uint8_t>& bytes) { return load_hva(bytes.data(), bytes.size()); }
 

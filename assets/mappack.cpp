@@ -15,6 +15,14 @@ constexpr size_t kChunkHeaderSize = 4;
 
 }  // namespace
 
+size_t map_preview_max_output(int64_t width, int64_t height) {
+  constexpr int64_t kBytesPerPixel = 3;
+  if (width <= 0 || height <= 0) return 0;
+  const int64_t limit = int64_t(kMapPackMaxOutput - kMapPackMaxChunk) / kBytesPerPixel;
+  if (width > limit || height > limit / width) return kMapPackMaxOutput;
+  return size_t(width * height * kBytesPerPixel) + kMapPackMaxChunk;
+}
+
 std::vector<uint8_t> decompress_mappack(const uint8_t* data, size_t size, MapPackCodec codec,
                                         size_t max_output) {
   // Walk the chunk headers first: the layout is checked before any work, and the output is

@@ -5,16 +5,28 @@
 #include <stdexcept>
 #include <vector>
 
+#include "assets/base64.h"
 #include "assets/bigint.h"
 
 namespace qv7assets {
 
-const MixPublicKey kMixPublicKey = {
-    {0xa5, 0x4e, 0x24, 0x53, 0x00, 0x23, 0x9e, 0x90, 0xe6, 0x9c, 0xe2, 0x7a, 0x97, 0xe5,
-     0x50, 0xb1, 0x0a, 0x94, 0x75, 0x59, 0xa2, 0x27, 0xc7, 0x8c, 0x82, 0xfe, 0x7a, 0x17,
-     0x22, 0x70, 0x8d, 0xfc, 0xd7, 0x54, 0xfd, 0x87, 0xe1, 0x7e, 0xe5, 0xa7},
-    0x10001,
-};
+namespace {
+
+// Reads a base64 DER integer of exactly the modulus' size into the little-endian form.
+MixPublicKey key_from_der(std::string_view der_base64, uint32_t exponent) {
+  const std::vector<uint8_t> der = base64_decode(der_base64);
+  MixPublicKey key;
+  if (der.size() != 2 + key.modulus.size() || der[0] != 0x02 || der[1] != key.modulus.size())
+    throw std::runtime_error("mix: malformed public key");
+  std::reverse_copy(der.begin() + 2, der.end(), key.modulus.begin());
+  key.exponent = exponent;
+  return key;
+}
+
+}  // namespace
+
+// Defined before g_key in this file, so it is ready when g_key copies it.
+const MixPublicKey kMixPublicKey = key_from_der(kMixPublicModulusDer, kMixPublicExponent);
 
 namespace {
 

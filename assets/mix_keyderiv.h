@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace qv7assets {
 
@@ -16,9 +17,15 @@ struct MixPublicKey {
   uint32_t exponent = 0;
 };
 
-// Stand-in key material: a modulus made for this engine, whose private half was thrown
-// away. Archives written with another key need that key's public half, installed with
-// set_mix_public_key (for example from the player's settings).
+// The archive format's published public key: the modulus as the base64 text of a DER
+// integer (tag 02, length 40, then 40 big-endian bytes), and the exponent.
+inline constexpr std::string_view kMixPublicModulusDer =
+    "AihRvNoIbTn85FZRYNZRcT+i6KpU+maCsEqr3Q5q+LDB5tH7Tz2qQ38V";
+inline constexpr uint32_t kMixPublicExponent = 65537;
+
+// The published key decoded: the default of every header decryption, so that the player's
+// own header-encrypted archives open. Archives written with another key pair (the tests'
+// own) need that pair's public half, installed with set_mix_public_key.
 extern const MixPublicKey kMixPublicKey;
 
 inline constexpr size_t kMixKeyBlockBytes = 80;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "assets/media_read.h"
 
@@ -18,18 +19,37 @@ namespace {
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("shp: ") + what); }
 
-// Walks the length-prefixed lines of a frame; throws when a line
-// runs past the file or cannot hold its own length field.
-void check_lines(const std::vector<uint8_t>& bytes, size_t offset, int32_t rows) {
-  size_t pos = offset;
-  for (int32_t row = 0; row < rows; ++row) {
-    if (!in_bounds(pos, L::kLineLengthSize, bytes.size())) fail("truncated frame data");
-    const size_t length = rd16(bytes.data() + pos);
-    if (length < L::kLineLengthSize) fail("bad line length");
-    if (!in_bounds(pos, length, bytes.size())) fail("truncated frame data");
-    pos += length;
+// Checks the length-prefixed line tables of the frames; throws when a line runs past the
+// file or cannot hold its own length field. Frames that start at the same offset share the
+// lines already checked there. Every line takes at least two bytes, so tables that do not
+// overlap hold at most size / 2 lines together; walking more means they overlap.
+class LineChecker {
+ public:
+  explicit LineChecker(const std::vector<uint8_t>& bytes)
+      : bytes_(bytes), budget_(bytes.size() / L::kLineLengthSize) {}
+
+  void check(size_t offset, int32_t rows) {
+    Walked& w = walked_.try_emplace(offset, Walked{0, offset}).first->second;
+    for (; w.rows < rows; ++w.rows) {
+      if (budget_ == 0) fail("line tables overlap");
+      --budget_;
+      if (!in_bounds(w.end, L::kLineLengthSize, bytes_.size())) fail("truncated frame data");
+      const size_t length = rd16(bytes_.data() + w.end);
+      if (length < L::kLineLengthSize) fail("bad line length");
+      if (!in_bounds(w.end, length, bytes_.size())) fail("truncated frame data");
+      w.end += length;
+    }
   }
-}
+
+ private:
+  struct Walked {
+    int32_t rows;  // lines checked from the offset on
+    size_t end;    // where the next line starts
+  };
+  const std::vector<uint8_t>& bytes_;
+  size_t budget_;
+  std::unordered_map<size_t, Walked> walked_;
+};
 
 // One packed line: literal bytes, except 0 followed by a count of clear pixels. Anything
 // beyond the frame width is dropped.
@@ -71,6 +91,9 @@ ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
   shp.height_ = rd16(p + 4);
   shp.frames_.resize(count);
   shp.storage_.resize(count);
+  LineChecker lines(bytes);
+  const uint64_t pixel_budget = kMaxPixelsPerByte * bytes.size();
+  uint64_t pixels_total = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* h = p + L::kHeaderSize + i * L::kFrameHeaderSize;
     ShpFrame& f = shp.frames_[i];
@@ -80,6 +103,8 @@ ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
     s.offset = rd32(h + L::kFrameOffsetAt);
     const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height);
     if (pixels > kMaxFramePixels) fail("frame too large");
+    pixels_total += pixels;
+    if (pixels_total > pixel_budget) fail("frames too large for the file");
     if (pixels == 0 || s.offset == 0) continue;
     switch (s.kind) {
       case L::kRaw:
@@ -88,7 +113,7 @@ ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
         break;
       case L::kLines:
       case L::kLinesRle:
-        check_lines(bytes, s.offset, f.height);
+        lines.check(s.offset, f.height);
         break;
       default:
         fail("unknown frame compression");

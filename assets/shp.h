@@ -35,10 +35,16 @@ class ShpFile {
  public:
   // No frame decodes to more pixels than this (a 4096 by 4096 picture).
   static constexpr uint64_t kMaxFramePixels = uint64_t(1) << 24;
+  // All frames together decode to at most this many pixels per byte of the file: a packed
+  // line spends two bytes on a run of up to 255 clear pixels, and a line may stop short.
+  static constexpr uint64_t kMaxPixelsPerByte = 256;
 
   ShpFile() = default;  // the empty sprite: no frames, canvas 0 by 0
 
-  // Checks every frame's data lies inside the file, so decoding cannot fail later.
+  // Checks every frame's data lies inside the file, so decoding cannot fail later. The work
+  // stays within a multiple of the file's size: frames that share one line table have it
+  // walked once, line tables may not overlap otherwise, and all frames' pixels together are
+  // limited by kMaxPixelsPerByte.
   // Throws "shp: too small", "shp: truncated frame headers" and other "shp: " errors.
   static ShpFile load(const uint8_t* data, size_t size);
   static ShpFile load(std::vector<uint8_t> bytes);

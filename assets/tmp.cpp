@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace qv7assets {
 namespace {
@@ -42,6 +43,30 @@ bool extra_present(const TmpImageHeader& h) {
   return (h.flags & kTmpHasExtra) && h.extra_width > 0 && h.extra_height > 0;
 }
 
+// The diamond's rows, widening by kDiamondStep pixels to the middle row and narrowing after,
+// centred in a cell_w by cell_h image.
+TmpImage decode_diamond(const uint8_t* src, int cell_w, int cell_h) {
+  TmpImage img;
+  img.width = cell_w;
+  img.height = cell_h;
+  img.pixels.assign(static_cast<size_t>(cell_w) * static_cast<size_t>(cell_h), 0);
+  int row_w = 0;
+  int x = cell_w / 2;
+  for (int y = 0; y < cell_h; ++y) {
+    if (y < cell_h / 2) {
+      row_w += kDiamondStep;
+      x -= kDiamondStep / 2;
+    } else {
+      row_w -= kDiamondStep;
+      x += kDiamondStep / 2;
+    }
+    std::memcpy(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(cell_w) + static_cast<size_t>(x),
+                src, static_cast<size_t>(row_w));
+    src += row_w;
+  }
+  return img;
+}
+
 }  // namespace
 
 TmpFile TmpFile::load(const uint8_t* data, size_t size) {
@@ -61,6 +86,17 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
   const uint64_t diamond = static_cast<uint64_t>(t.cell_w_) * static_cast<uint64_t>(t.cell_h_) / 2;
   if (diamond > size) fail("bad cell size " + std::to_string(t.cell_w_) + "x" + std::to_string(t.cell_h_));
 
+  // First the layout, then the pixels: an image is decoded once, for the first cell naming it.
+  // Images that do not overlap hold their diamonds and extras in distinct bytes, so together
+  // they decode to at most twice the file's size (a diamond is half its cell).
+  struct Source {
+    size_t image_at;
+    size_t extra_at;
+  };
+  std::vector<Source> sources;
+  std::unordered_map<uint32_t, size_t> image_of;  // by offset of the image header
+  const uint64_t pixel_budget = 2 * static_cast<uint64_t>(size);
+  uint64_t pixels = 0;
   t.cells_.resize(count);
   for (uint64_t i = 0; i < count; ++i) {
     const uint32_t at = static_cast<uint32_t>(i32(data + kFileHeaderBytes + 4 * i));
@@ -70,17 +106,37 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
     Cell& c = t.cells_[i];
     c.present = true;
     c.header = read_header(data + at);
-    c.image_at = at + kImageHeaderBytes;
+    const auto [known, added] = image_of.try_emplace(at, sources.size());
+    c.image = known->second;
+    if (!added) continue;
+    Source src{at + kImageHeaderBytes, 0};
+    pixels += 2 * diamond;
     if (extra_present(c.header)) {
       const int64_t extra_at = static_cast<int64_t>(at) + c.header.extra_offset;
       const uint64_t extra_bytes =
           static_cast<uint64_t>(c.header.extra_width) * static_cast<uint64_t>(c.header.extra_height);
       if (extra_at < 0 || static_cast<uint64_t>(extra_at) > size || size - static_cast<uint64_t>(extra_at) < extra_bytes)
         fail("extra image " + std::to_string(i) + " out of range");
-      c.extra_at = static_cast<size_t>(extra_at);
+      src.extra_at = static_cast<size_t>(extra_at);
+      pixels += extra_bytes;
     }
+    if (pixels > pixel_budget) fail("images larger than the file");
+    sources.push_back(src);
   }
-  t.bytes_.assign(data, data + size);
+
+  t.images_.resize(sources.size());
+  for (size_t k = 0; k < sources.size(); ++k) {
+    Decoded& d = t.images_[k];
+    d.cell = decode_diamond(data + sources[k].image_at, t.cell_w_, t.cell_h_);
+  }
+  for (const Cell& c : t.cells_) {
+    Decoded& d = t.images_[c.image];
+    if (!c.present || !extra_present(c.header) || !d.extra.pixels.empty()) continue;
+    d.extra.width = c.header.extra_width;
+    d.extra.height = c.header.extra_height;
+    const uint8_t* src = data + sources[c.image].extra_at;
+    d.extra.pixels.assign(src, src + static_cast<size_t>(d.extra.width) * static_cast<size_t>(d.extra.height));
+  }
   return t;
 }
 
@@ -95,40 +151,16 @@ const TmpImageHeader* TmpFile::image_header(int index) const {
   return c.present ? &c.header : nullptr;
 }
 
-TmpImage TmpFile::decode(int index) const {
+const TmpImage& TmpFile::decode(int index) const {
+  static const TmpImage kNone;
   const Cell& c = cell(index);
-  TmpImage img;
-  if (!c.present) return img;
-  img.width = cell_w_;
-  img.height = cell_h_;
-  img.pixels.assign(static_cast<size_t>(cell_w_) * static_cast<size_t>(cell_h_), 0);
-  const uint8_t* src = bytes_.data() + c.image_at;
-  int row_w = 0;
-  int x = cell_w_ / 2;
-  for (int y = 0; y < cell_h_; ++y) {
-    if (y < cell_h_ / 2) {
-      row_w += kDiamondStep;
-      x -= kDiamondStep / 2;
-    } else {
-      row_w -= kDiamondStep;
-      x += kDiamondStep / 2;
-    }
-    std::memcpy(img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(cell_w_) + static_cast<size_t>(x),
-                src, static_cast<size_t>(row_w));
-    src += row_w;
-  }
-  return img;
+  return c.present ? images_[c.image].cell : kNone;
 }
 
-TmpImage TmpFile::decode_extra(int index) const {
+const TmpImage& TmpFile::decode_extra(int index) const {
+  static const TmpImage kNone;
   const Cell& c = cell(index);
-  TmpImage img;
-  if (!c.present || !extra_present(c.header)) return img;
-  img.width = c.header.extra_width;
-  img.height = c.header.extra_height;
-  const uint8_t* src = bytes_.data() + c.extra_at;
-  img.pixels.assign(src, src + static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
-  return img;
+  return c.present && extra_present(c.header) ? images_[c.image].extra : kNone;
 }
 
 bool TmpFile::has_extra(int index) const {

@@ -42,8 +42,10 @@ struct TmpImage {
 
 class TmpFile {
  public:
-  // Parses a template; throws "tmp: ..." when a header, an image or an extra image does not
-  // fit the bytes.
+  // Parses a template and decodes its images, each once however many cells share it; throws
+  // "tmp: ..." when a header, an image or an extra image does not fit the bytes, or when the
+  // images together would decode to more than twice the file's size (as only images that
+  // overlap without being the same can).
   static TmpFile load(const uint8_t* data, size_t size);
 
   int block_cols() const { return cols_; }  // template width in cells
@@ -57,10 +59,10 @@ class TmpFile {
   const TmpImageHeader* image_header(int index) const;
 
   // The cell image (pixel_width by pixel_height, transparent around the diamond), or an empty
-  // image for a cell without image.
-  TmpImage decode(int index) const;
+  // image for a cell without image. Cells that share an image share the decoded one.
+  const TmpImage& decode(int index) const;
   // The extra image, or an empty image when the cell has none.
-  TmpImage decode_extra(int index) const;
+  const TmpImage& decode_extra(int index) const;
 
   bool has_extra(int index) const;
   int tile_x(int index) const;
@@ -72,8 +74,11 @@ class TmpFile {
   struct Cell {
     bool present = false;
     TmpImageHeader header;
-    size_t image_at = 0;  // of the diamond's bytes in bytes_
-    size_t extra_at = 0;  // of the extra image's bytes, when it has one
+    size_t image = 0;  // into images_, when present
+  };
+  struct Decoded {
+    TmpImage cell;
+    TmpImage extra;
   };
   const Cell& cell(int index) const;
 
@@ -82,7 +87,7 @@ class TmpFile {
   int cell_w_ = 0;
   int cell_h_ = 0;
   std::vector<Cell> cells_;
-  std::vector<uint8_t> bytes_;
+  std::vector<Decoded> images_;  // one per distinct image offset of the index
 };
 
 }  // namespace qv7assets

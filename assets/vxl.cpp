@@ -1,5 +1,6 @@
 #include "assets/vxl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -29,22 +30,33 @@ float checked_float(const uint8_t* p, const char* what) {
   return v;
 }
 
-// Fills one column of `s` from the run data at `pos` inside `body`.
+// Fills one column of `s` from the run data at `pos` inside `body`. Every run must move z
+// up, so a column takes at most zsize runs.
 void read_column(const uint8_t* body, size_t body_size, size_t pos, int x, int y, VxlSection& s) {
+  const uint8_t last_normal = uint8_t(vxl_normal_count(s.normal_mode) - 1);
   int z = 0;
   while (z < s.zsize) {
     if (!in_bounds(pos, 2, body_size)) fail("truncated span data");
-    z += body[pos];
+    const int skip = body[pos];
     const int count = body[pos + 1];
+    if (skip == 0 && count == 0) fail("empty span");
+    z += skip;
     pos += 2;
     if (z + count > s.zsize) fail("span overruns column");
     if (!in_bounds(pos, size_t(count) * 2 + 1, body_size)) fail("truncated span data");
-    for (int i = 0; i < count; ++i, ++z, pos += 2) s.voxels[s.index(x, y, z)] = {body[pos], body[pos + 1], 1};
+    for (int i = 0; i < count; ++i, ++z, pos += 2)
+      s.voxels[s.index(x, y, z)] = {body[pos], std::min(body[pos + 1], last_normal), 1};
     ++pos;  // the count repeated, for walking a column backwards
   }
 }
 
 }  // namespace
+
+uint8_t vxl_normal_count(uint8_t normal_mode) {
+  if (normal_mode == L::kNormalModeSmall) return L::kNormalsSmall;
+  if (normal_mode == L::kNormalModeLarge) return L::kNormalsLarge;
+  return 0;
+}
 
 VxlModel load_vxl(const uint8_t* data, size_t size) {
   if (data == nullptr || size < L::kHeaderSize) fail("truncated header");
@@ -66,6 +78,7 @@ VxlModel load_vxl(const uint8_t* data, size_t size) {
   model.sections.resize(count);
   std::vector<uint64_t> starts(count), spans(count);
   uint64_t cells_total = 0;
+  uint64_t table_bytes = 0;
   // Every section is checked before any voxel grid is allocated.
   for (uint32_t i = 0; i < count; ++i) {
     VxlSection& s = model.sections[i];
@@ -81,14 +94,19 @@ VxlModel load_vxl(const uint8_t* data, size_t size) {
     s.ysize = t[L::kSizeAt + 1];
     s.zsize = t[L::kSizeAt + 2];
     s.normal_mode = t[L::kNormalModeAt];
+    if (vxl_normal_count(s.normal_mode) == 0) fail("bad normal mode " + std::to_string(s.normal_mode));
     const uint64_t columns = uint64_t(s.xsize) * uint64_t(s.ysize);
     starts[i] = rd32(t + L::kSpanStartsAt);
     spans[i] = rd32(t + L::kSpanDataAt);
     // The end table only serves walking columns backwards; it is not needed here.
     if (!in_bounds(starts[i], columns * 4, body_size) || spans[i] > body_size) fail("column tables outside the body");
     cells_total += columns * uint64_t(s.zsize);
+    table_bytes += columns * 4;
   }
   if (cells_total > kVxlMaxModelCells) fail("model too large");
+  // With each section's table its own, the columns walked (and, at 255 cells a column, the
+  // cells filled) stay within a fixed multiple of the body's size.
+  if (table_bytes > body_size) fail("column tables exceed the body");
 
   const uint8_t* body = data + body_at;
   for (uint32_t i = 0; i < count; ++i) {

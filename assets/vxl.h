@@ -32,6 +32,11 @@ constexpr size_t kMinBoundsAt = 64;   // 3 f32
 constexpr size_t kMaxBoundsAt = 76;   // 3 f32
 constexpr size_t kSizeAt = 88;        // u8 x, y, z voxel counts
 constexpr size_t kNormalModeAt = 91;  // u8: 2 or 4
+// The normal tables: mode 2 indexes one of 36 directions, mode 4 one of 244.
+constexpr uint8_t kNormalModeSmall = 2;
+constexpr uint8_t kNormalModeLarge = 4;
+constexpr uint8_t kNormalsSmall = 36;
+constexpr uint8_t kNormalsLarge = 244;
 // A column: (u8 skip, u8 count, count times (u8 colour, u8 normal), u8 count again) until the
 // column's z is full. Tables hold one i32 per column, x fastest; -1 marks an empty column.
 constexpr int32_t kEmptyColumn = -1;
@@ -53,7 +58,7 @@ struct VxlSection {
   std::array<float, 12> transform{};  // the file's own 3x4 matrix, row order
   std::array<float, 3> min_bounds{};
   std::array<float, 3> max_bounds{};
-  uint8_t normal_mode = 0;
+  uint8_t normal_mode = 0;  // 2 or 4; every voxel's normal indexes that mode's table
   std::vector<VxlVoxel> voxels;  // xsize * ysize * zsize cells, index (z * ysize + y) * xsize + x
 
   size_t index(int x, int y, int z) const {
@@ -73,7 +78,13 @@ constexpr uint32_t kVxlMaxSections = 256;
 constexpr uint64_t kVxlMaxModelCells = uint64_t(1) << 25;  // sum of x * y * z over the sections
 constexpr float kVxlMaxBound = 1024.0f;                     // bounds and scale, in magnitude
 
-// Throws "vxl: " errors for a malformed file.
+// The number of normals in the table of `normal_mode` (2 or 4), 0 for any other mode.
+uint8_t vxl_normal_count(uint8_t normal_mode);
+
+// Throws "vxl: " errors for a malformed file. A normal index past its mode's table is clamped
+// to the table's last entry. The work is bounded by the file's size: the sections' column
+// tables must fit the body side by side (a table shared between sections would multiply
+// the walk), and every run must move up its column.
 VxlModel load_vxl(const uint8_t* data, size_t size);
 inline VxlModel load_vxl(const std::vector<uint8_t>& bytes) { return load_vxl(bytes.data(), bytes.size()); }
 

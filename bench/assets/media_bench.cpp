@@ -1,12 +1,14 @@
-// Sprite frame decoding and voxel model loading.
+// Sprite loading and frame decoding, voxel model and template loading.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include "assets/shp.h"
+#include "assets/tmp.h"
 #include "assets/vxl.h"
 #include "tests/fixtures/shp_writer.h"
+#include "tests/fixtures/tmp_writer.h"
 #include "tests/fixtures/vxl_writer.h"
 
 namespace {
@@ -37,6 +39,15 @@ void BM_ShpDecode100Frames128(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kFrames * kSide * kSide);
 }
 BENCHMARK(BM_ShpDecode100Frames128)->Arg(1)->Arg(2)->Arg(3);
+
+// Loading checks every frame's line table against the file: items are frames.
+void BM_ShpLoad100Frames128(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = sprite(uint8_t(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(qv7assets::ShpFile::load(bytes));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kFrames);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ShpLoad100Frames128)->Arg(2)->Arg(3);
 
 // The same into one caller buffer, without a fresh vector per frame.
 void BM_ShpDecodeInto100Frames128(benchmark::State& state) {
@@ -81,5 +92,18 @@ void BM_VxlLoad40x30x20(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_VxlLoad40x30x20);
+
+// Loading a template decodes each of its cell images once; reading a cell's image afterwards
+// costs nothing. Items are cells of 60 by 30.
+void BM_TmpLoad5x5(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = qv7fixtures::make_tmp(qv7fixtures::sample_tmp(5, 5));
+  for (auto _ : state) {
+    const qv7assets::TmpFile t = qv7assets::TmpFile::load(bytes.data(), bytes.size());
+    for (int i = 0; i < t.cell_count(); ++i) benchmark::DoNotOptimize(t.decode(i).pixels.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 25);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_TmpLoad5x5);
 
 }  // namespace

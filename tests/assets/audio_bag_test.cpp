@@ -171,9 +171,53 @@ TEST(AudioBag, EmptyAndTinyClips) {
   EXPECT_TRUE(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info).empty());
   clip.size = 5;  // a header and a stray byte: the header's sample only
   EXPECT_EQ(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info), std::vector<int16_t>{16});
-  clip.flags = qv7assets::kBagClipPcm16 | qv7assets::kBagClipStereo;
+  clip.flags = qv7assets::kBagClipPcm | qv7assets::kBagClip16Bit | qv7assets::kBagClipStereo;
   clip.size = 5;  // one stereo frame and a stray byte
   EXPECT_EQ(qv7assets::decode_bag_clip(bag.data(), bag.size(), clip, info), (std::vector<int16_t>{16, 5}));
+}
+
+// 8-bit clips carry the sample's high byte, unsigned; they come back widened, 128 as silence.
+TEST(AudioBag, EightBitPcmDecodes) {
+  qv7fixtures::BagClipSource mono{"mono8", {0, 256, -256, 32767, -32768, 1000}, 1, 11025, false};
+  mono.eight_bit = true;
+  qv7fixtures::BagClipSource stereo = mono;
+  stereo.name = "stereo8";
+  stereo.channels = 2;
+  const auto bank = qv7fixtures::make_audio_bank({mono, stereo});
+  const AudioIdx idx = load_idx(bank.idx);
+  for (const char* name : {"mono8", "stereo8"}) {
+    const qv7assets::BagClip* clip = idx.find(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(qv7assets::bag_clip_kind(*clip), qv7assets::BagClipKind::Pcm8);
+    AudioClipInfo info;
+    EXPECT_EQ(qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), *clip, info),
+              (std::vector<int16_t>{0, 256, -256, 32512, -32768, 768}))
+        << name;
+    EXPECT_EQ(info.sample_rate, 11025);
+    EXPECT_EQ(info.channels, name[0] == 's' ? 2 : 1);
+  }
+  // Half a stereo frame at the end is dropped.
+  qv7assets::BagClip odd = *idx.find("stereo8");
+  odd.size = 5;
+  AudioClipInfo info;
+  EXPECT_EQ(qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), odd, info).size(), 4u);
+}
+
+// A bank with a clip of an unknown kind among good ones: the kind says which to skip, and the
+// others decode.
+TEST(AudioBag, UnknownKindsCanBeSkippedClipByClip) {
+  const auto bank = qv7fixtures::make_audio_bank(sample_clips());
+  const AudioIdx idx = load_idx(bank.idx);
+  std::vector<qv7assets::BagClip> clips = idx.clips();
+  clips[0].flags = qv7assets::kBagClip16Bit | qv7assets::kBagClipStereo;
+  size_t decoded = 0;
+  for (const auto& clip : clips) {
+    if (qv7assets::bag_clip_kind(clip) == qv7assets::BagClipKind::Unknown) continue;
+    AudioClipInfo info;
+    EXPECT_NO_THROW(qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), clip, info)) << clip.name;
+    ++decoded;
+  }
+  EXPECT_EQ(decoded, clips.size() - 1);
 }
 
 }  // namespace

@@ -86,3 +86,16 @@ TEST(Fnt, DamagedFilesAreRejected) {
     EXPECT_EQ(error_of([&] { Font::load(bytes); }), c.error) << c.name;
   }
 }
+
+// 256 glyphs of 255 by 255 pixels reading one shared row: 16 million cell pixels from a file
+// of about 1.3 KB, refused before any cell is allocated. A font of ordinary cells, one row each
+// shared the same way, loads.
+TEST(Fnt, CellsMustNotOutgrowTheFile) {
+  const std::vector<uint8_t> huge = qv7fixtures::write_fnt_shared_row(255, 255);
+  EXPECT_LT(huge.size(), 1500u);
+  EXPECT_EQ(error_of([&] { Font::load(huge); }), "fnt: glyphs too large for the file");
+  const Font small = Font::load(qv7fixtures::write_fnt_shared_row(8, 12));
+  EXPECT_EQ(small.glyph(200).pixels.size(), 96u);
+  EXPECT_EQ(small.glyph(200).pixels[3], 7);
+  EXPECT_EQ(small.glyph(200).pixels[8], 0);
+}

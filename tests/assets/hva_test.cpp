@@ -71,6 +71,9 @@ TEST(Hva, DamagedFilesAreRejected) {
       // Many frames of no sections would cost memory without any bytes behind them.
       {"frames without sections", [](auto& b) { set32(b, 16, 70000), set32(b, 20, 0); },
        "hva: implausible frame count 70000"},
+      // The 24-byte header alone asked for 65536 empty frames.
+      {"frames of no sections", [](auto& b) { b.resize(24), set32(b, 16, 65536), set32(b, 20, 0); },
+       "hva: frames without sections"},
       {"section count huge", [](auto& b) { set32(b, 20, 1000); }, "hva: implausible section count 1000"},
       {"names cut", [](auto& b) { b.resize(24 + 2 * 16); }, "hva: truncated section names"},
       {"frames cut", [](auto& b) { b.pop_back(); }, "hva: truncated frame data"},

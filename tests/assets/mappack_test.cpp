@@ -28,10 +28,10 @@ TEST(MapPack, UnpacksChunksOfBothCodecs) {
   for (const MapPackCodec codec : {MapPackCodec::Lzo1x, MapPackCodec::Lcw}) {
     for (size_t chunk : {size_t(8192), size_t(1000), size_t(20000)}) {
       const Bytes packed = qv7fixtures::pack_chunks(data, codec, chunk);
-      EXPECT_EQ(qv7assets::decompress_mappack(packed, codec), data) << int(codec) << " " << chunk;
+      EXPECT_EQ(qv7assets::decompress_mappack(packed, codec, data.size()), data) << int(codec) << " " << chunk;
     }
   }
-  EXPECT_EQ(qv7assets::decompress_mappack(Bytes{}, MapPackCodec::Lzo1x), Bytes{});
+  EXPECT_EQ(qv7assets::decompress_mappack(Bytes{}, MapPackCodec::Lzo1x, 0), Bytes{});
 }
 
 TEST(MapPack, CodecNumbersAreFixed) {
@@ -46,7 +46,7 @@ Bytes with_header(size_t packed, size_t unpacked, Bytes body) {
 
 TEST(MapPack, EmptyChunksGiveEmptyOutput) {
   const Bytes packed = with_header(5, 0, {0xFE, 0x00, 0x00, 'z', 0x80});
-  EXPECT_EQ(qv7assets::decompress_mappack(packed, MapPackCodec::Lcw), Bytes{});
+  EXPECT_EQ(qv7assets::decompress_mappack(packed, MapPackCodec::Lcw, 0), Bytes{});
 }
 
 TEST(MapPack, RejectsChunksThatDoNotFit) {
@@ -75,6 +75,24 @@ TEST(MapPack, RejectsChunksThatDoNotFit) {
     const std::string error = unpack_error(c.packed, c.codec, c.max_output);
     EXPECT_EQ(error.substr(0, c.error_prefix.size()), c.error_prefix) << c.name << ": " << error;
   }
+}
+
+// A preview's pack may carry a chunk past the picture, but not a section's worth of them: a
+// few hundred empty-bodied chunk headers claiming 64 KB each ask for 16 MB otherwise.
+TEST(MapPack, PreviewBoundFollowsThePictureSize) {
+  using qv7assets::map_preview_max_output;
+  EXPECT_EQ(map_preview_max_output(4, 2), 24 + qv7assets::kMapPackMaxChunk);
+  EXPECT_EQ(map_preview_max_output(0, 2), 0u);
+  EXPECT_EQ(map_preview_max_output(4, -1), 0u);
+  EXPECT_EQ(map_preview_max_output(INT32_MAX, INT32_MAX), qv7assets::kMapPackMaxOutput);
+  const size_t picture = 40 * 30 * 3;
+  const Bytes raw = qv7fixtures::match_heavy_bytes(picture + 5000, 3);
+  const Bytes packed = qv7fixtures::pack_chunks(raw, MapPackCodec::Lzo1x, 1000);
+  EXPECT_EQ(unpack_error(packed, MapPackCodec::Lzo1x, map_preview_max_output(40, 30)), "no error");
+  Bytes claims;
+  for (int i = 0; i < 256; ++i) claims.insert(claims.end(), {0, 0, 0xFF, 0xFF});
+  EXPECT_EQ(unpack_error(claims, MapPackCodec::Lzo1x, map_preview_max_output(40, 30)).substr(0, 27),
+            "format5: output larger than");
 }
 
 }  // namespace

@@ -40,7 +40,21 @@ TEST(MixKeyDeriv, TestKeyPairIsStable) {
   EXPECT_EQ(m[39], 0xac);
 }
 
-TEST(MixKeyDeriv, StandInKeyHasTheArchivesKeySize) {
+TEST(MixKeyDeriv, DefaultKeyIsThePublishedModulus) {
+  // The modulus big-endian, as the DER text spells it: 51 BC DA 08 ... 43 7F 15.
+  const auto& m = kMixPublicKey.modulus;
+  EXPECT_EQ(m[39], 0x51);
+  EXPECT_EQ(m[38], 0xBC);
+  EXPECT_EQ(m[37], 0xDA);
+  EXPECT_EQ(m[36], 0x08);
+  EXPECT_EQ(m[2], 0x43);
+  EXPECT_EQ(m[1], 0x7F);
+  EXPECT_EQ(m[0], 0x15);
+  EXPECT_EQ(kMixPublicKey.exponent, 65537u);
+  EXPECT_EQ(mix_public_key().modulus, kMixPublicKey.modulus);
+}
+
+TEST(MixKeyDeriv, DefaultKeyHasTheArchivesKeySize) {
   std::array<uint8_t, kMixKeyBlockBytes> block{};
   block[0] = 2;
   EXPECT_NO_THROW(mix_derive_blowfish_key(block, kMixPublicKey));

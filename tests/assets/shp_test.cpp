@@ -13,6 +13,7 @@ using qv7assets::ShpFile;
 using qv7fixtures::ShpFrameSpec;
 using qv7fixtures::write_shp;
 using qv7test::error_of;
+using qv7fixtures::set16;
 using qv7fixtures::set32;
 
 namespace {
@@ -118,4 +119,32 @@ TEST(Shp, DamagedFilesAreRejected) {
     c.damage(bytes);
     EXPECT_EQ(error_of([&] { ShpFile::load(bytes); }), c.error) << c.name;
   }
+}
+
+// Frames reading one table of lines have it checked once; tables that overlap without being
+// the same would be walked once per frame, so they are refused.
+TEST(Shp, SharedLineTablesAreWalkedOnceAndOverlapsRefused) {
+  const ShpFile shared = ShpFile::load(qv7fixtures::write_shp_shared_lines(400, 3, 300, 0));
+  EXPECT_EQ(shared.frame_count(), 400);
+  EXPECT_EQ(shared.decode_indexed(399), std::vector<uint8_t>(900, 0));
+  EXPECT_EQ(error_of([] { ShpFile::load(qv7fixtures::write_shp_shared_lines(400, 3, 300, 1)); }),
+            "shp: line tables overlap");
+  // Two frames side by side in one table: no overlap.
+  EXPECT_EQ(error_of([] { ShpFile::load(qv7fixtures::write_shp_shared_lines(2, 3, 300, 300)); }), "<no error>");
+}
+
+// A frame header without data can ask for a 16 megapixel clear frame; the frames of a file
+// together decode to at most 256 pixels per byte of it.
+TEST(Shp, FramesMustNotOutgrowTheFile) {
+  const std::vector<qv7fixtures::ShpFrameSpec> huge(4, {0, 0, 4096, 4096, 1, {}});
+  EXPECT_EQ(error_of([&] { ShpFile::load(write_shp(4096, 4096, huge)); }), "shp: frames too large for the file");
+  // 104 bytes of file: 104 * 256 pixels pass, one more does not.
+  const std::vector<qv7fixtures::ShpFrameSpec> fit = {{0, 0, 104, 128, 1, {}}, {0, 0, 104, 128, 1, {}},
+                                                      {0, 0, 0, 0, 1, {}}, {0, 0, 0, 0, 1, {}}};
+  std::vector<uint8_t> bytes = write_shp(200, 200, fit);
+  ASSERT_EQ(bytes.size(), 104u);
+  EXPECT_EQ(error_of([&] { ShpFile::load(bytes); }), "<no error>");
+  set16(bytes, 8 + 2 * 24 + 4, 1);
+  set16(bytes, 8 + 2 * 24 + 6, 1);
+  EXPECT_EQ(error_of([&] { ShpFile::load(bytes); }), "shp: frames too large for the file");
 }

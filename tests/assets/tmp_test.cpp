@@ -163,4 +163,16 @@ TEST(Tmp, BadFilesAreTheReadersError) {
   for (const Case& c : cases) EXPECT_EQ(load_error(c.bytes), c.error) << c.name;
 }
 
+// Every index entry naming one image: the image is decoded once and the cells share it. Entries
+// a byte apart name images that overlap, each decoding the whole diamond again: refused.
+TEST(Tmp, SharedImagesDecodeOnceAndOverlapsAreRefused) {
+  const std::vector<uint8_t> shared = qv7fixtures::make_tmp_shared_image(20, 20, 60, 30, 0);
+  const TmpFile t = TmpFile::load(shared.data(), shared.size());
+  EXPECT_EQ(&t.decode(0), &t.decode(399));
+  EXPECT_EQ(t.decode(399).pixels[15 * 60 + 30], 9);
+  EXPECT_EQ(t.decode(399).pixels[0], 0);
+  const std::vector<uint8_t> overlapping = qv7fixtures::make_tmp_shared_image(20, 20, 60, 30, 1);
+  EXPECT_EQ(load_error(overlapping), "tmp: images larger than the file");
+}
+
 }  // namespace

@@ -162,6 +162,8 @@ TEST(Vxl, DamagedFilesAreRejected) {
       {"column offset negative", [&](auto& b) { set32(b, body, 0xFFFFFFF0); }, "vxl: bad column offset"},
       {"column offset past the body", [&](auto& b) { set32(b, body, 0x00FFFFF0); }, "vxl: truncated span data"},
       {"grown section", [&](auto& b) { b[t0 + 88] = 255, b[t0 + 89] = 1; }, "vxl: column tables outside the body"},
+      {"normal mode 0", [&](auto& b) { b[t0 + 91] = 0; }, "vxl: bad normal mode 0"},
+      {"normal mode 3", [&](auto& b) { b[t1 + 91] = 3; }, "vxl: bad normal mode 3"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;
@@ -189,6 +191,43 @@ TEST(Vxl, RunsMustStayInsideTheirColumn) {
   EXPECT_EQ(error_of([&] { load_vxl(file({0, 2, 1, 1, 1})); }), "vxl: truncated span data");
   EXPECT_EQ(error_of([&] { load_vxl(file({0, 1, 1, 1, 1, 0})); }), "vxl: truncated span data");  // column never ends
   EXPECT_EQ(error_of([&] { load_vxl(file({0, 1, 1, 1, 1, 3, 0, 0})); }), "<no error>");
+  // A run that skips nothing and fills nothing would let a column walk the whole body.
+  EXPECT_EQ(error_of([&] { load_vxl(file({0, 0, 0, 0, 1, 1, 1, 1, 3, 0, 0})); }), "vxl: empty span");
+  EXPECT_EQ(error_of([&] { load_vxl(file({1, 0, 0, 0, 1, 1, 1, 1, 2, 0, 0})); }), "<no error>");
+}
+
+// Every column of a section pointing at one long chain of runs that make no progress: the
+// load walked that chain once per column.
+TEST(Vxl, StalledRunsAreRejected) {
+  EXPECT_EQ(error_of([&] { load_vxl(qv7fixtures::write_vxl_stalled(1, 8, 4, 50)); }), "vxl: empty span");
+  const VxlModel m = load_vxl(qv7fixtures::write_vxl_stalled(1, 8, 4, 0));
+  ASSERT_EQ(m.sections.size(), 1u);
+  EXPECT_EQ(m.sections[0].voxels[m.sections[0].index(3, 2, 0)].color, 5);
+}
+
+// Sections sharing one column table multiply the walk by the section count without making
+// the file any larger; their tables must fit the body side by side.
+TEST(Vxl, SectionsSharingOneColumnTableAreRejected) {
+  EXPECT_EQ(error_of([&] { load_vxl(qv7fixtures::write_vxl_stalled(8, 8, 4, 0)); }),
+            "vxl: column tables exceed the body");
+}
+
+TEST(Vxl, NormalsPastTheirTableAreClamped) {
+  VxlModel m;
+  m.sections.push_back(qv7fixtures::empty_section("small", 1, 1, 3, 2));
+  m.sections.push_back(qv7fixtures::empty_section("large", 1, 1, 3, 4));
+  const uint8_t normals[3] = {0, 35, 200};
+  const uint8_t small_back[3] = {0, 35, 35};
+  for (auto& s : m.sections)
+    for (int z = 0; z < 3; ++z) s.voxels[s.index(0, 0, z)] = {9, normals[z], 1};
+  m.sections[1].voxels[m.sections[1].index(0, 0, 1)].normal = 250;
+  const VxlModel back = load_vxl(qv7fixtures::write_vxl(m));
+  for (int z = 0; z < 3; ++z) EXPECT_EQ(back.sections[0].voxels[size_t(z)].normal, small_back[z]) << z;
+  EXPECT_EQ(back.sections[1].voxels[1].normal, 243);
+  EXPECT_EQ(back.sections[1].voxels[2].normal, 200);
+  EXPECT_EQ(qv7assets::vxl_normal_count(2), 36);
+  EXPECT_EQ(qv7assets::vxl_normal_count(4), 244);
+  EXPECT_EQ(qv7assets::vxl_normal_count(3), 0);
 }
 
 TEST(Vxl, ModelsAskingForTooManyCellsAreRefusedBeforeAllocating) {
@@ -211,10 +250,20 @@ TEST(Vxl, ModelsAskingForTooManyCellsAreRefusedBeforeAllocating) {
     b.insert(b.end(), t.begin(), t.end());
   }
   EXPECT_EQ(error_of([&] { load_vxl(b); }), "vxl: model too large");
-  // Two of them are within the limit.
+  // Two of them, each with its own table, are within the limit.
+  b.resize(kHeader);
   set32(b, 20, 2);
   set32(b, 24, 2);
-  b.erase(b.begin() + kHeader + 2 * kSectionHeader, b.begin() + kHeader + 3 * kSectionHeader);
-  b.resize(b.size() - kTailer);
+  b.insert(b.end(), 2 * kSectionHeader, 0);
+  set32(b, 28, uint32_t(2 * table));
+  b.insert(b.end(), 2 * table, 0xFF);
+  for (uint32_t i = 0; i < 2; ++i) {
+    std::vector<uint8_t> t(kTailer, 0);
+    set32(t, 0, uint32_t(i * table));
+    set32(t, 8, uint32_t(2 * table));
+    t[88] = t[89] = t[90] = 255;
+    t[91] = 4;
+    b.insert(b.end(), t.begin(), t.end());
+  }
   EXPECT_EQ(error_of([&] { load_vxl(b); }), "<no error>");
 }
