@@ -41,8 +41,9 @@ TEST_F(BootPlaceholder, SaysWhatLoadedAndThatEscapeQuits) {
   EXPECT_TRUE(shows("GAME FOLDER: /games/q/", kBootMargin, kBootFirstLineY, kBootText));
   EXPECT_TRUE(shows("ARCHIVES: 3", kBootMargin, kBootFirstLineY + kBootLineH, kBootText));
   EXPECT_TRUE(shows(kBootNoMenu, kBootMargin, kBootFirstLineY + 3 * kBootLineH, kBootInk));
-  // Not a blank page: the title is there too.
-  EXPECT_EQ(pixel(kBootMargin + 4, kBootTitleY),  // the top of the G (uint32_t{kBootInk[0]} << 16) | (uint32_t{kBootInk[1]} << 8) | kBootInk[2]);
+  // Not a blank page: the title is there too (the top bar of its G).
+  EXPECT_EQ(pixel(kBootMargin + 4, kBootTitleY),
+            (uint32_t{kBootInk[0]} << 16) | (uint32_t{kBootInk[1]} << 8) | kBootInk[2]);
 }
 
 }  // namespace
