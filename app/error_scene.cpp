@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/capture.h"
 #include "app/exit_codes.h"
 #include "app/paths.h"
 #include "app/platform.h"
@@ -97,6 +98,10 @@ void ErrorScene::render(Platform& platform, TextureCache& cache) {
   }
   shell_small_button(p, close_rect(), close_label(), false, false, true);
   if (choices_.another_folder) shell_small_button(p, folder_rect(), kErrorFolderLabel, false, false, true);
+  if (!shot_) {
+    shot_ = true;
+    dev_autoshot(platform, "error_page");
+  }
 }
 
 std::unique_ptr<Scene> ErrorScene::next() {
@@ -115,7 +120,10 @@ std::unique_ptr<Scene> ErrorScene::next() {
 int ErrorScene::exit_code() const { return kExitLoadFailed; }
 
 bool ErrorScene::locate(const std::string& target, int& x, int& y) {
-  SDL_Rect b = target == "button:close" ? close_rect() : target == "button:folder" ? folder_rect() : SDL_Rect{};
+  const std::string button = "button:";
+  SDL_Rect b = target == button + close_label()        ? close_rect()
+               : target == button + kErrorFolderLabel ? folder_rect()
+                                                       : SDL_Rect{};
   if (b.w <= 0) return false;
   const SDL_Rect d = fit_menu_canvas(w_, h_).hit(b);
   x = d.x + d.w / 2;

@@ -48,6 +48,7 @@ class ErrorScene : public Scene {
   // The run ends on a failure it did not get past.
   int exit_code() const override;
   const char* name() const override { return "error"; }
+  // "button:" and a button's label give the frame point at its centre.
   bool locate(const std::string& target, int& x, int& y) override;
 
   const std::string& title() const { return title_; }
@@ -66,6 +67,7 @@ class ErrorScene : public Scene {
   bool closed_ = false;
   bool folder_ = false;
   bool quit_ = false;
+  bool shot_ = false;  // the developer auto-shot of the first frame is taken
   int w_ = kSceneCanvasW, h_ = kSceneCanvasH;
 };
 

@@ -107,8 +107,11 @@ TEST_F(ErrorPage, TheButtonsAndEnterLeadWhereTheySay) {
     }
   }
   int x = 0, y = 0;
-  EXPECT_TRUE(probe.locate("button:folder", x, y));
-  EXPECT_TRUE(probe.locate("button:close", x, y));
+  ASSERT_TRUE(probe.locate("button:CHOOSE ANOTHER FOLDER", x, y));
+  const SDL_Rect folder = fit_menu_canvas(kSceneCanvasW, kSceneCanvasH).hit(probe.folder_rect());
+  EXPECT_TRUE(point_in(folder, x, y));
+  EXPECT_TRUE(probe.locate("button:QUIT", x, y));
+  EXPECT_FALSE(probe.locate("button:MAIN MENU", x, y));
 }
 
 TEST_F(ErrorPage, WithAMenuAnOrdinaryErrorPageGoesBackToIt) {
