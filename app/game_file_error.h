@@ -20,15 +20,16 @@ class GameFileError : public std::runtime_error {
   std::string reason_;
 };
 
-// Runs `read`; a standard exception that leaves it is thrown again as a GameFileError for
-// `file` (one that already is a GameFileError passes unchanged, so the innermost file is kept).
+// Runs `read`; a runtime error that leaves it (what the readers throw) is thrown again as a
+// GameFileError for `file`; one that already is a GameFileError passes unchanged, so the
+// innermost file is kept. Other exceptions (out of memory) are not the file's fault and pass.
 template <class Read>
 auto reading_game_file(std::string_view file, Read&& read) -> decltype(read()) {
   try {
     return read();
   } catch (const GameFileError&) {
     throw;
-  } catch (const std::exception& e) {
+  } catch (const std::runtime_error& e) {
     throw GameFileError(std::string(file), e.what());
   }
 }
