@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "app/error_scene.h"
+#include "app/exit_codes.h"
 #include "app/input_recording.h"
 #include "app/logging.h"
 #include "app/os_profiler.h"
@@ -29,7 +31,7 @@ constexpr std::string_view kCommandLogMagic = "QV7CMD 1";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "qv7engine: %s\n", message.c_str());
-  return 2;
+  return kExitUsage;
 }
 
 // A message box only where a player sits at a real window; automated runs must not block on it.
@@ -38,6 +40,22 @@ bool can_show_message_box(const Options& o) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
   return !(driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0));
+}
+
+// A run that ended without its game data says why on the error stream as well, where a script
+// or a terminal sees it, and where the log with the details is.
+void say_why_it_ended(int code, const std::string& log_path) {
+  if (code != kExitLoadFailed && code != kExitNoGameData) return;
+  const std::string dir = env_install_dir();
+  std::string what = code == kExitLoadFailed ? "the game data in " + dir + " could not be loaded"
+                                             : "no game data found in " + dir;
+  if (code == kExitNoGameData) {
+    const FolderState state = preflight_data_files(dir).folder;
+    if (state == FolderState::absent) what += " (the folder does not exist)";
+    if (state == FolderState::not_a_folder) what += " (it is a file, not a folder)";
+  }
+  if (!log_path.empty()) what += "; the log is " + log_path;
+  std::fprintf(stderr, "qv7engine: %s\n", what.c_str());
 }
 
 int run(const Options& o) {
@@ -57,12 +75,12 @@ int run(const Options& o) {
       if (head.rfind("QV7REC", 0) != 0) return refuse("--replay: not an input recording: " + o.replay_path);
     }
     InputReplay replay(std::move(rec));
-    run_menu(o.no_audio, o.hidden, &replay);
+    const int code = run_menu(o.no_audio, o.hidden, &replay);
     if (replay.damaged()) {
       std::fprintf(stderr, "qv7engine: %s\n", replay.error().c_str());
-      return 1;
+      return kExitFatal;
     }
-    return 0;
+    return code;
   }
   return run_menu(o.no_audio, o.hidden, nullptr);
 }
@@ -84,7 +102,7 @@ int app_main(int argc, char** argv) {
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "qv7engine: %s\n", parsed.error.c_str());
     print_usage(stderr);
-    return 2;
+    return kExitUsage;
   }
   if (!o.mode.empty()) return refuse(o.mode + " is not available yet: the part of the engine it runs is not built");
 
@@ -101,7 +119,7 @@ int app_main(int argc, char** argv) {
   g_perf_overlay = o.fps || (env_perf && *env_perf && *env_perf != '0');
   g_input_record_path = o.record_input_path;
 
-  int code = 0;
+  int code = kExitOk;
   try {
     code = run(o);
   } catch (const std::exception& e) {
@@ -109,8 +127,9 @@ int app_main(int argc, char** argv) {
     std::fprintf(stderr, "fatal: %s\n", e.what());
     if (can_show_message_box(o))
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "qv7engine", describe_load_failure(e.what()).c_str(), nullptr);
-    code = 1;
+    code = kExitFatal;
   }
+  say_why_it_ended(code, log_path);
   os_profiler_stop();
   close_logging();
   SDL_Quit();

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in 5 by 7 block font: upper case, digits and common punctuation, drawn as filled
+// The built-in 5 by 7 block font: upper and lower case, digits and common punctuation, drawn as filled
 // squares in one colour. It needs no game file, so every page that must work without the game's
 // own fonts (loading frame, error and missing-files pages, fallbacks) draws with it.
 #include <SDL.h>
@@ -17,8 +17,8 @@ inline constexpr int kBlockAdvance = 6;  // glyph width plus one blank column, a
 // Rows of digit d at [7d, 7d + 6], top row first, bit 4 the leftmost column.
 extern const std::array<std::uint8_t, 70> kDigits;
 
-// The 7 row bytes of a character (top row first, bit 4 leftmost); letters are folded to upper
-// case and every character without a glyph gives the blank glyph.
+// The 7 row bytes of a character (top row first, bit 4 leftmost); every character without a
+// glyph gives the blank glyph. Text shows as it is written (a path, an option to type).
 const std::uint8_t* glyph_rows(char c);
 
 // Draws `text` byte by byte at (x, y): each lit pixel is a scale-by-scale square in (r, g, b).

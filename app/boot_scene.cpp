@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <utility>
+
+#include "app/block_font.h"
 #include "app/capture.h"
 #include "app/platform.h"
 
 namespace qv7engine {
+
+BootScene::BootScene(std::vector<std::string> loaded) : loaded_(std::move(loaded)) {}
 
 void BootScene::handle(const InputEvent& ev) {
   if (ev.kind == kEvMouseMove || ev.kind == kEvMouseDown || ev.kind == kEvMouseUp) {
@@ -19,6 +24,13 @@ void BootScene::render(Platform& platform, TextureCache&) {
   SDL_Renderer* r = platform.renderer();
   SDL_SetRenderDrawColor(r, kBootBackground[0], kBootBackground[1], kBootBackground[2], 255);
   SDL_RenderClear(r);
+  draw_text(r, kBootTitle, kBootMargin, kBootTitleY, 4, kBootInk[0], kBootInk[1], kBootInk[2]);
+  int y = kBootFirstLineY;
+  for (const std::string& line : loaded_) {
+    draw_text(r, line, kBootMargin, y, 2, kBootText[0], kBootText[1], kBootText[2]);
+    y += kBootLineH;
+  }
+  draw_text(r, kBootNoMenu, kBootMargin, y + kBootLineH, 2, kBootInk[0], kBootInk[1], kBootInk[2]);
   if (pointer_x_ >= 0) {
     SDL_Rect marker{pointer_x_ - kBootPointerSize / 2, pointer_y_ - kBootPointerSize / 2, kBootPointerSize,
                     kBootPointerSize};

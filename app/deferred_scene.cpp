@@ -6,7 +6,9 @@
 
 #include "app/capture.h"
 #include "app/error_scene.h"
+#include "app/game_file_error.h"
 #include "app/loading_frame.h"
+#include "app/paths.h"
 #include "app/platform.h"
 #include "app/texture_cache.h"
 
@@ -50,13 +52,21 @@ void draw_loading_frame(LoadingScreen& ls) {
   ls.last_draw_ms = SDL_GetTicks();
 }
 
+void finish_load_steps(LoadingScreen& ls) {
+  if (ls.steps == 0 || ls.step_logged) return;
+  uint32_t now = SDL_GetTicks();
+  SDL_Log("[load] %3d %-28s +%5u ms (total %6u ms)", ls.steps, ls.last_step.c_str(),
+          static_cast<unsigned>(now - ls.last_step_ms), static_cast<unsigned>(now - ls.build_start_ms));
+  ls.step_logged = true;
+}
+
 void load_progress(const char* label) {
   LoadingScreen* ls = g_loading_screen;
   if (!ls) return;
-  uint32_t now = SDL_GetTicks();
+  finish_load_steps(*ls);
   ++ls->steps;
-  SDL_Log("[load] %3d %-28s +%5u ms (total %6u ms)", ls->steps, label ? label : "",
-          static_cast<unsigned>(now - ls->last_step_ms), static_cast<unsigned>(now - ls->build_start_ms));
+  ls->step_logged = false;
+  const uint32_t now = SDL_GetTicks();
   ls->last_step_ms = now;
   ls->last_step = label ? label : "";
   if (now - ls->last_draw_ms > kLoadingRedrawMs) {
@@ -79,25 +89,31 @@ std::unique_ptr<Scene> DeferredScene::build(Platform& platform, TextureCache& ca
   ls.painter = painter_;
   ls.build_start_ms = ls.last_step_ms = SDL_GetTicks();
   SDL_Log("[load] %s", title_.c_str());
-  std::string failure;
+  BuildFailure failure;
   std::unique_ptr<Scene> built;
   {
     LoadingScope scope(ls);
     draw_loading_frame(ls);
     try {
       if (build_) built = build_();
-      if (!built) failure = "the scene was not built";
+      if (!built) failure.message = "the scene was not built";
+    } catch (const GameFileError& e) {
+      failure = {e.what(), e.file(), e.reason()};
     } catch (const std::exception& e) {
-      failure = e.what();
+      failure.message = e.what();
     } catch (...) {
-      failure = "unknown error";
+      failure.message = "unknown error";
     }
+    finish_load_steps(ls);
   }
   if (ls.steps > 0) g_load_expected_steps = ls.steps;
   if (built) return built;
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[load] scene build failed: %s", failure.c_str());
-  std::fprintf(stderr, "[load] scene build failed: %s\n", failure.c_str());
-  return make_error_scene(failure_title_, describe_load_failure(failure));
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[load] scene build failed: %s", failure.message.c_str());
+  std::fprintf(stderr, "[load] scene build failed: %s\n", failure.message.c_str());
+  if (failure_page_)
+    if (auto page = failure_page_(failure)) return page;
+  return make_error_scene(failure_title_, describe_game_file_failure(failure.message, failure.file, failure.reason,
+                                                                     env_install_dir()));
 }
 
 std::unique_ptr<DeferredScene> defer_scene(std::string title, SceneBuild build, LoadingPainter painter) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/paths.h"
+#include "assets/asset_log.h"
 
 namespace qv7engine {
 
@@ -35,6 +36,8 @@ void log_to_file(void* file, int, SDL_LogPriority priority, const char* message)
   std::fflush(f);
 }
 
+void log_asset_warning(const std::string& line) { SDL_Log("%s", line.c_str()); }
+
 SDL_AssertState SDLCALL log_assertion(const SDL_AssertData* data, void*) {
   SDL_LogError(SDL_LOG_CATEGORY_ASSERT, "[assert] %s:%d %s: %s", data->filename, data->linenum, data->function,
                data->condition);
@@ -44,11 +47,14 @@ SDL_AssertState SDLCALL log_assertion(const SDL_AssertData* data, void*) {
 }  // namespace
 
 std::string setup_logging() {
+  qv7assets::set_asset_log_sink(log_asset_warning);
   const char* force = std::getenv("QV7_LOG_STDERR");
   if ((force && *force) || isatty(STDERR_FILENO)) return {};
   std::string dir = pref_dir_path();
   if (dir.empty() || !make_dirs(dir)) return {};
   std::string path = dir + kLogFileName;
+  // The run before this one is kept, so that a failure is still there to read after a restart.
+  std::rename(path.c_str(), (dir + kPreviousLogFileName).c_str());
   g_log_file = std::fopen(path.c_str(), "w");
   if (!g_log_file) return {};
   SDL_LogGetOutputFunction(&g_default_output, &g_default_output_data);
@@ -57,6 +63,7 @@ std::string setup_logging() {
 }
 
 void close_logging() {
+  qv7assets::set_asset_log_sink(nullptr);
   if (!g_log_file) return;
   SDL_LogSetOutputFunction(g_default_output, g_default_output_data);
   std::fclose(g_log_file);

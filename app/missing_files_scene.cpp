@@ -5,6 +5,7 @@
 
 #include "app/block_font.h"
 #include "app/capture.h"
+#include "app/exit_codes.h"
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/settings.h"
@@ -50,6 +51,15 @@ std::string fit_tail(std::string_view s, int max_cells) {
   return "..." + cells.substr(cells.size() - static_cast<std::size_t>(keep));
 }
 
+const char* folder_note(FolderState state) {
+  switch (state) {
+    case FolderState::absent: return "FOLDER SEARCHED (IT DOES NOT EXIST):";
+    case FolderState::not_a_folder: return "FOLDER SEARCHED (IT IS A FILE, NOT A FOLDER):";
+    case FolderState::present: break;
+  }
+  return "FOLDER SEARCHED:";
+}
+
 void button(SDL_Renderer* r, const SDL_Rect& b, std::string_view label, bool hot, bool enabled) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_Color f = !enabled ? kButtonOff : hot ? kButtonHot : kButtonFill;
@@ -76,6 +86,9 @@ MissingFilesScene::MissingFilesScene(DataCheck check, std::unique_ptr<FolderPick
     };
   }
   can_browse_ = picker_ && picker_->available();
+  if (check_.folder == FolderState::absent) SDL_Log("[data] the game folder does not exist: %s", check_.dir.c_str());
+  if (check_.folder == FolderState::not_a_folder)
+    SDL_Log("[data] the game folder is a file, not a folder: %s", check_.dir.c_str());
   SDL_Log("[data] game files missing in %s: %zu required, %zu optional; folder dialog %s",
           check_.dir.c_str(), check_.missing_required.size(), check_.missing_optional.size(),
           can_browse_ ? "available" : "not available");
@@ -155,19 +168,29 @@ void MissingFilesScene::render(Platform& platform, TextureCache&) {
   }
 }
 
+int MissingFilesScene::exit_code() const {
+  return check_.unreadable.empty() ? kExitNoGameData : kExitLoadFailed;
+}
+
 void MissingFilesScene::draw(SDL_Renderer* r, int w, int h) const {
   SDL_SetRenderDrawColor(r, kPageBack.r, kPageBack.g, kPageBack.b, 255);
   SDL_RenderClear(r);
-  int title_w = block_text_width(kMissingFilesTitle, 4) - 4;
-  text(r, kMissingFilesTitle, (w - title_w) / 2, 60, 4, kPageInk);
+  const bool damaged = !check_.unreadable.empty();
+  const char* title = damaged ? kDamagedFilesTitle : kMissingFilesTitle;
+  int title_w = block_text_width(title, 4) - 4;
+  text(r, title, (w - title_w) / 2, 60, 4, kPageInk);
 
   int max_cells = std::max(8, (w - 2 * kMargin) / (2 * kBlockAdvance));
   int y = 140;
-  text(r, chose_wrong_ ? "THE FOLDER YOU CHOSE LACKS THESE GAME FILES:" : "THESE GAME FILES WERE NOT FOUND:",
+  text(r,
+       chose_wrong_ ? "THE FOLDER YOU CHOSE LACKS THESE GAME FILES:"
+       : damaged    ? "THESE GAME FILES ARE DAMAGED OR MISSING:"
+                    : "THESE GAME FILES WERE NOT FOUND:",
        kMargin, y, 2, kPageText);
   y += kLine + 12;
   int shown = 0;
-  int total = static_cast<int>(check_.missing_required.size() + check_.missing_optional.size());
+  int total = static_cast<int>(check_.unreadable.size() + check_.missing_required.size() +
+                               check_.missing_optional.size());
   auto list = [&](const std::vector<std::string>& names, const char* note, SDL_Color c) {
     for (const std::string& n : names) {
       if (shown == kMissingFilesShown) return;
@@ -176,6 +199,7 @@ void MissingFilesScene::draw(SDL_Renderer* r, int w, int h) const {
       ++shown;
     }
   };
+  list(check_.unreadable, "", kPageMissing);
   list(check_.missing_required, "", kPageMissing);
   list(check_.missing_optional, " (OPTIONAL)", kPageQuiet);
   if (total > shown) {
@@ -185,15 +209,15 @@ void MissingFilesScene::draw(SDL_Renderer* r, int w, int h) const {
     y += kLine;
   }
   y += 12;
-  text(r, "FOLDER SEARCHED:", kMargin, y, 2, kPageText);
+  text(r, folder_note(check_.folder), kMargin, y, 2, kPageText);
   y += kLine;
   text(r, fit_tail(check_.dir, max_cells - 2), kMargin + 24, y, 2, kPageQuiet);
   y += kLine + 24;
 
   const char* hint = picking_        ? "CHOOSE THE GAME FOLDER IN THE DIALOG."
-                     : start_failed_ ? "THE FOLDER DIALOG COULD NOT BE OPENED. START THE GAME WITH --DATA <FOLDER>."
+                     : start_failed_ ? "THE FOLDER DIALOG COULD NOT BE OPENED. START THE GAME WITH --data <folder>."
                      : can_browse_   ? "PRESS BROWSE TO CHOOSE THE FOLDER THAT HOLDS THE GAME FILES."
-                                     : "START THE GAME WITH --DATA <FOLDER> TO NAME THE GAME FOLDER.";
+                                     : "START THE GAME WITH --data <folder> TO NAME THE GAME FOLDER.";
   text(r, fit_tail(hint, max_cells), kMargin, y, 2, kPageInk);
 
   if (can_browse_) {

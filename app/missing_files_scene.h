@@ -14,6 +14,7 @@
 namespace qv7engine {
 
 inline constexpr const char* kMissingFilesTitle = "GAME FILES MISSING";
+inline constexpr const char* kDamagedFilesTitle = "GAME FILES DAMAGED";
 inline constexpr int kMissingFilesShown = 10;  // file names listed before "AND n MORE"
 
 class MissingFilesScene : public Scene {
@@ -31,6 +32,9 @@ class MissingFilesScene : public Scene {
   void render(Platform& platform, TextureCache& cache) override;
   std::unique_ptr<Scene> next() override;
   bool wants_quit() const override { return quit_; }
+  // The run ends without game data: kExitNoGameData, or kExitLoadFailed while the page names
+  // files that could not be read.
+  int exit_code() const override;
   const char* name() const override { return "missing_files"; }
   bool locate(const std::string& target, int& x, int& y) override;
   void probe(std::map<std::string, int64_t>& values) override;

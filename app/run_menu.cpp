@@ -12,6 +12,7 @@
 #include "app/missing_files_scene.h"
 #include "app/paths.h"
 #include "app/platform.h"
+#include "app/quit_after_load.h"
 #include "app/scene_driver.h"
 #include "app/scene_factories.h"
 #include "app/settings.h"
@@ -36,19 +37,30 @@ std::unique_ptr<Scene> menu_or_boot(bool no_audio) {
   return std::make_unique<BootScene>();
 }
 
+// The start-up load when one is registered, else the first page.
+std::unique_ptr<Scene> start_scene(bool no_audio) {
+  if (g_scene_factories.startup)
+    if (auto s = g_scene_factories.startup(no_audio)) return s;
+  return menu_or_boot(no_audio);
+}
+
 std::unique_ptr<Scene> first_scene(bool no_audio) {
   DataCheck check = preflight_data_files(env_install_dir());
   for (const std::string& name : check.missing_optional) SDL_Log("[data] optional file missing: %s", name.c_str());
   if (!check.ok()) {
     for (const std::string& name : check.missing_required) SDL_Log("[data] required file missing: %s", name.c_str());
-    SDL_Log("[data] %s",
-            describe_load_failure("cannot open file: " + check.missing_required.front(), check.dir).c_str());
+    // A folder that is not there is the problem to name, not the files it cannot hold.
+    if (check.folder == FolderState::present)
+      SDL_Log("[data] %s",
+              describe_load_failure("cannot open file: " + check.missing_required.front(), check.dir).c_str());
     MissingFilesScene::Hooks hooks;
-    hooks.next = [no_audio] { return menu_or_boot(no_audio); };
+    hooks.next = [no_audio] { return start_scene(no_audio); };
+    // An automated run without game data ends by itself too.
+    arm_quit_after_load();
     return std::make_unique<MissingFilesScene>(std::move(check), std::make_unique<ProcessFolderPicker>(),
                                                std::move(hooks));
   }
-  return menu_or_boot(no_audio);
+  return start_scene(no_audio);
 }
 
 }  // namespace
@@ -60,12 +72,13 @@ int run_menu(bool no_audio, bool hidden, EventSource* input) {
   Platform platform;
   platform.create(kWindowTitle, kCanvasW, kCanvasH, hidden);
   int frames = 0;
+  int code = 0;
   {
     TextureCache cache(platform.renderer());
-    frames = run_scene_driver(platform, cache, first_scene(no_audio), input);
+    frames = run_scene_driver(platform, cache, first_scene(no_audio), input, 0.0, nullptr, &code);
   }
-  SDL_Log("[menu] ended after %d frames", frames);
-  return 0;
+  SDL_Log("[menu] ended after %d frames (exit code %d)", frames, code);
+  return code;
 }
 
 }  // namespace qv7engine

@@ -28,6 +28,9 @@ class Scene {
   // The successor, handed over once; the loop owns it and destroys this scene.
   virtual std::unique_ptr<Scene> next() { return nullptr; }
   virtual bool wants_quit() const { return false; }
+  // The process exit code when the run ends on this scene (it quits, or the window is closed):
+  // a page that reports a failure the player did not get past says so with a non-zero code.
+  virtual int exit_code() const { return 0; }
   // What the scene publishes to a play script.
   virtual void play_probe(qv7play::Probe&) {}
   virtual ~Scene() = default;

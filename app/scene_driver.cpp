@@ -69,7 +69,7 @@ void drop_live_input() {
 }  // namespace
 
 int run_scene_driver(Platform& platform, TextureCache& cache, std::unique_ptr<Scene> scene, EventSource* source,
-                     double fixed_step, DriverHooks* hooks) {
+                     double fixed_step, DriverHooks* hooks, int* exit_code) {
   EventSource& events = source ? *source : platform;
   InputRecorder recorder;
   if (!g_input_record_path.empty()) recorder.open(g_input_record_path);
@@ -146,6 +146,7 @@ int run_scene_driver(Platform& platform, TextureCache& cache, std::unique_ptr<Sc
     ++frame;
   }
   recorder.finish(static_cast<uint32_t>(frame));
+  if (exit_code) *exit_code = scene ? scene->exit_code() : 0;
   return frame;
 }
 

@@ -51,8 +51,10 @@ extern std::string g_input_record_path;
 // Runs `first` and its successors until a scene wants to quit, a quit event is not swallowed or
 // the hooks end the loop. `source` null: the platform. `fixed_step` > 0: every update gets that
 // step and frames are not padded; else wall-clock steps and the 16.667 ms frame cap.
-// Returns the number of frames run.
+// Returns the number of frames run. `exit_code`, when given, receives the exit code of the scene
+// the loop ended on (Scene::exit_code), or 0 when the hooks ended it.
 int run_scene_driver(Platform& platform, TextureCache& cache, std::unique_ptr<Scene> first,
-                     EventSource* source = nullptr, double fixed_step = 0.0, DriverHooks* hooks = nullptr);
+                     EventSource* source = nullptr, double fixed_step = 0.0, DriverHooks* hooks = nullptr,
+                     int* exit_code = nullptr);
 
 }  // namespace qv7engine

@@ -10,6 +10,9 @@
 namespace qv7engine {
 
 struct SceneFactories {
+  // The scene that opens the game data and then shows the first page (the resume page, the
+  // main menu or the placeholder); null: the first page at once.
+  std::function<std::unique_ptr<Scene>(bool no_audio)> startup;
   // The main menu; null when it cannot be built (no menu art, say).
   std::function<std::unique_ptr<Scene>(bool no_audio)> main_menu;
   // The page that offers to resume an interrupted game; null when there is nothing to resume.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "assets/asset_log.h"
 #include "assets/file_ci.h"
 
 namespace qv7assets {
@@ -48,7 +49,7 @@ AssetFS::AssetFS(const std::string& game_dir, const TheaterChain& chain) {
   std::vector<bool> failed(names.size(), false);
   auto note_failure = [&](size_t i, const std::exception& ex) {
     failed[i] = true;
-    std::fprintf(stderr, "[assets] %s skipped: %s\n", names[i].c_str(), ex.what());
+    asset_warn("[assets] " + names[i] + " skipped: " + ex.what());
   };
 
   for (size_t i = 0; i < names.size(); ++i) {

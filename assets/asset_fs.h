@@ -22,8 +22,8 @@ class AssetFS {
   AssetFS() = default;
   // Opens the archives of asset_archive_names(chain) that the game folder holds, each as a
   // loose file there (name matched without regard to case) or else as an entry of an
-  // archive opened before it. Absent archives are skipped; damaged ones too, with a line on
-  // the standard error stream.
+  // archive opened before it. Absent archives are skipped; damaged ones too, with a warning
+  // (asset_warn).
   AssetFS(const std::string& game_dir, const TheaterChain& chain);
 
   // Appends an opened archive to the end of the search order.

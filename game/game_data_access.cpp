@@ -1,13 +1,15 @@
 #include "game/game_data_access.h"
 
+#include <SDL.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "app/game_file_error.h"
 #include "app/paths.h"
 #include "assets/file_ci.h"
 #include "assets/mix.h"
@@ -33,27 +35,29 @@ std::string game_file_path(const std::string& data_dir, std::string_view name) {
 
 std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_view name) {
   const std::string main_name(qv7assets::kExpansionMainArchive);
-  const qv7assets::MixFile main = qv7assets::MixFile::open_path(game_file_path(data_dir, main_name));
-  std::vector<uint8_t> bytes;
-  if (const qv7assets::MixEntry* e = main.find(name)) {
-    bytes = main.read(*e);
-  } else {
-    for (const char* nested_name : kExpansionNestedArchives) {
-      qv7assets::MixFile nested;
-      try {
-        nested = main.open_nested(nested_name);
-      } catch (const std::exception&) {
-        continue;
-      }
-      if (const qv7assets::MixEntry* n = nested.find(name)) {
-        bytes = nested.read(*n);
-        break;
+  return reading_game_file(main_name, [&] {
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(game_file_path(data_dir, main_name));
+    std::vector<uint8_t> bytes;
+    if (const qv7assets::MixEntry* e = main.find(name)) {
+      bytes = main.read(*e);
+    } else {
+      for (const char* nested_name : kExpansionNestedArchives) {
+        qv7assets::MixFile nested;
+        try {
+          nested = main.open_nested(nested_name);
+        } catch (const std::exception&) {
+          continue;
+        }
+        if (const qv7assets::MixEntry* n = nested.find(name)) {
+          bytes = nested.read(*n);
+          break;
+        }
       }
     }
-  }
-  if (bytes.empty())
-    throw std::runtime_error(std::string(name) + " not found in " + main_name + " (top level or nested)");
-  return bytes;
+    if (bytes.empty())
+      throw std::runtime_error(std::string(name) + " not found in " + main_name + " (top level or nested)");
+    return bytes;
+  });
 }
 
 qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name) {
@@ -64,7 +68,7 @@ qv7assets::Ini load_aimd_or_empty(const std::string& data_dir) {
   try {
     return load_ini_from_qv7md(data_dir, kAiIniName);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[ai-team] %s unavailable (%s)\n", kAiIniName, e.what());
+    SDL_Log("[ai-team] %s unavailable (%s)", kAiIniName, e.what());
     return qv7assets::Ini::parse("");
   }
 }

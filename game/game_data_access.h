@@ -34,16 +34,16 @@ extern const qv7assets::TheaterChain* g_art_chain;
 std::string game_file_path(const std::string& data_dir, std::string_view name);
 
 // A file of the expansion's main archive: at its top level, else in the first of the nested
-// archives above that holds it (an absent or damaged one is skipped). Throws the archive
-// layer's error when the main archive cannot be opened, and "<name> not found in qv7md.mix (top
-// level or nested)" when no archive holds the file or the entry found is empty.
+// archives above that holds it (an absent or damaged one is skipped). Throws a GameFileError for
+// qv7md.mix: with the archive layer's error when the main archive cannot be opened or read, and
+// "<name> not found in qv7md.mix (top level or nested)" when no archive holds the file or the
+// entry found is empty.
 std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_view name);
 
 // The same file parsed as INI.
 qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name);
 
-// The AI INI file, or an INI without sections (with a line on the standard error stream) when
-// it cannot be read. Never throws a runtime error.
+// The AI INI file, or an INI without sections (with a line in the log) when it cannot be read. Never throws a runtime error.
 qv7assets::Ini load_aimd_or_empty(const std::string& data_dir);
 
 // The theater art is looked up for: that of the match unless it is an expansion-only theater,

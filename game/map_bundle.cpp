@@ -1,5 +1,7 @@
 #include "game/map_bundle.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "assets/asset_fs.h"
 #include "assets/ini.h"
 #include "app/deferred_scene.h"
+#include "app/game_file_error.h"
 #include "engine/world/overlay_names.h"
 #include "game/game_data_access.h"
 
@@ -77,30 +80,40 @@ qv7assets::MapFile read_map(const std::string& data_dir, const MapSelection& sel
 
 Assets load_assets(const std::string& data_dir, const MixFile& main_archive, const MapSelection& selection) {
   load_progress(kLoadStage);
-  qv7assets::MapFile map = read_map(data_dir, selection);
+  qv7assets::MapFile map = reading_game_file(selection.archive, [&] { return read_map(data_dir, selection); });
 
   const qv7assets::TheaterChain* chain = qv7assets::theater_chain(map.theater);
-  if (!chain) throw std::runtime_error("unknown theater: " + map.theater);
-  if (!chain->multiplayer) throw std::runtime_error("theater has no multiplayer maps: " + map.theater);
+  if (!chain) throw GameFileError(selection.archive, "unknown theater: " + map.theater);
+  if (!chain->multiplayer) throw GameFileError(selection.archive, "theater has no multiplayer maps: " + map.theater);
 
   // The expansion's theaters and the base theaters it revised take some of their files from the
   // expansion's archive; the others never open it.
   const bool expansion_ini = chain->theater_ini.size() >= 7 && chain->theater_ini.ends_with(kExpansionIniSuffix);
   const bool expansion_only = chain->expansion_only;
+  const std::string expansion_name(qv7assets::kExpansionMainArchive);
   std::optional<MixFile> expansion;
   if (expansion_ini || expansion_only)
-    expansion = MixFile::open_path(game_file_path(data_dir, std::string(qv7assets::kExpansionMainArchive)));
+    expansion = reading_game_file(
+        expansion_name, [&] { return MixFile::open_path(game_file_path(data_dir, expansion_name)); });
 
   const char* cache_name = expansion_only ? kExpansionCacheArchive : kBaseCacheArchive;
   const bool base_local = !expansion_only && !expansion_ini;
   const char* local_name = base_local ? kBaseLocalArchive : kExpansionLocalArchive;
   const MixFile& parent = expansion_only ? *expansion : main_archive;
+  // A damaged nested archive names the game file it sits in: that is what the player replaces.
+  const std::string parent_name = expansion_only ? expansion_name : kBaseMainArchive;
+  const std::string local_parent = base_local ? kBaseMainArchive : expansion_name;
 
-  const qv7assets::Palette iso_palette = qv7assets::Palette::load(
-      read_required((expansion_only ? *expansion : main_archive).open_nested(cache_name), cache_name, chain->iso_pal));
-  const std::vector<uint8_t> ini = read_required((base_local ? main_archive : *expansion).open_nested(local_name),
-                                                 local_name, chain->theater_ini);
-  Theater theater(parent.open_nested(chain->iso_mix), as_text(ini), std::string(chain->extension));
+  const qv7assets::Palette iso_palette = reading_game_file(parent_name, [&] {
+    return qv7assets::Palette::load(read_required(parent.open_nested(cache_name), cache_name, chain->iso_pal));
+  });
+  const std::vector<uint8_t> ini = reading_game_file(local_parent, [&] {
+    return read_required((base_local ? main_archive : *expansion).open_nested(local_name), local_name,
+                         chain->theater_ini);
+  });
+  Theater theater = reading_game_file(parent_name, [&] {
+    return Theater(parent.open_nested(chain->iso_mix), as_text(ini), std::string(chain->extension));
+  });
   for (std::string_view extra : {chain->theater_mix, std::string_view(kGenericArchive)}) {
     try {
       theater.extra_archives().push_back(parent.open_nested(extra));
@@ -109,7 +122,7 @@ Assets load_assets(const std::string& data_dir, const MixFile& main_archive, con
     }
   }
 
-  std::fprintf(stderr, "[assets] theater=%s size=%dx%d cells=%zu templates=%zu\n", map.theater.c_str(), map.width,
+  SDL_Log("[assets] theater=%s size=%dx%d cells=%zu templates=%zu", map.theater.c_str(), map.width,
                map.height, map.cells.size(), theater.templates().size());
 
   Assets assets{.map = std::move(map),

@@ -22,6 +22,7 @@ namespace qv7engine {
 inline constexpr const char* kDefaultMapArchive = "mapsmd03.mix";
 inline constexpr uint32_t kDefaultMapId = 0x133a0cb2;
 
+inline constexpr const char* kBaseMainArchive = "qv7.mix";
 inline constexpr const char* kGenericArchive = "generic.mix";
 inline constexpr const char* kBundleRulesName = "rulesmd.ini";
 
@@ -58,9 +59,10 @@ struct Assets {
 using RulesLookup = std::function<std::string(std::string_view section, std::string_view key)>;
 
 // Loads the selected map and its theater from the game folder `data_dir` (ending in a
-// separator); `main_archive` is the base game's main archive, already open. Throws a runtime
-// error when the map, its theater, the tile palette, the theater INI or the tile archive cannot
-// be had; a missing theater or generic archive is skipped.
+// separator); `main_archive` is the base game's main archive (kBaseMainArchive), already open.
+// Throws a GameFileError naming the game file (the map's archive, or the main archive the
+// theater's files are nested in) when the map, its theater, the tile palette, the theater INI or
+// the tile archive cannot be had; a missing theater or generic archive is skipped.
 Assets load_assets(const std::string& data_dir, const qv7assets::MixFile& main_archive, const MapSelection& selection);
 
 // Fills the overlay land table and the buildable flags from the expansion's rules. Never throws:

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "app/deferred_scene.h"
+#include "app/game_file_error.h"
 #include "app/paths.h"
+#include "app/quit_after_load.h"
+#include "app/startup_failure_page.h"
 #include "assets/mix.h"
 #include "game/game_data_access.h"
 
@@ -14,36 +16,41 @@ namespace qv7engine {
 
 namespace {
 
-constexpr size_t kMaxQuitDigits = 9;
-
-Uint32 post_quit(Uint32 /*interval*/, void* /*param*/) {
-  SDL_Event ev{};
-  ev.type = SDL_QUIT;
-  SDL_PushEvent(&ev);
-  return 0;  // once
-}
+constexpr size_t kArchivesPerLine = 6;
 
 void load_string_tables(const qv7assets::AssetFS& fs, GameData& data) {
   std::string tried;
   for (const char* name : kStringTableNames) {
-    std::vector<uint8_t> bytes;
-    if (!fs.read(name, bytes)) {
+    std::string archive;
+    if (!fs.find(name, nullptr, &archive)) {
       SDL_Log("[load] strings %s: not found", name);
       tried += tried.empty() ? name : std::string(", ") + name;
       continue;
     }
-    qv7assets::CsfStrings table = qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+    // A damaged table names the archive it came from: that is the file the player can replace.
+    qv7assets::CsfStrings table = reading_game_file(archive, [&] {
+      std::vector<uint8_t> bytes;
+      fs.read(name, bytes);
+      return qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+    });
     SDL_Log("[load] strings %s: %zu labels", name, table.size());
     data.strings.emplace_back(name, std::move(table));
   }
   if (data.strings.empty()) throw std::runtime_error("string tables not found in the game archives: " + tried);
 }
 
+std::string joined(const std::vector<std::string>& names, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to && i < names.size(); ++i) out += (out.empty() ? "" : ", ") + names[i];
+  return out;
+}
+
 }  // namespace
 
 GameData load_game_data() {
-  const std::string dir = env_install_dir();
   GameData data;
+  data.dir = env_install_dir();
+  const std::string& dir = data.dir;
 
   load_progress("ARCHIVES");
   const qv7assets::AssetFS& fs = asset_fs();
@@ -63,8 +70,10 @@ GameData load_game_data() {
   load_progress("STRINGS");
   load_string_tables(fs, data);
 
-  const qv7assets::MixFile main_archive = qv7assets::MixFile::open_path(game_file_path(dir, kBaseMainArchive));
-  const MapSelection selection{kDefaultMapArchive, kDefaultMapId, ""};
+  const qv7assets::MixFile main_archive = reading_game_file(
+      kBaseMainArchive, [&] { return qv7assets::MixFile::open_path(game_file_path(dir, kBaseMainArchive)); });
+  data.map_selection = MapSelection{kDefaultMapArchive, kDefaultMapId, ""};
+  const MapSelection& selection = data.map_selection;
   data.assets.emplace(load_assets(dir, main_archive, selection));
   const Assets& a = *data.assets;
   SDL_Log("[load] map %s id 0x%08x: %dx%d, %zu cells, theater %s, %zu templates", selection.archive.c_str(),
@@ -76,44 +85,43 @@ GameData load_game_data() {
   return data;
 }
 
-std::unique_ptr<Scene> make_startup_scene(std::function<std::unique_ptr<Scene>()> next) {
-  return defer_scene(kStartupLoadTitle, [next = std::move(next)]() -> std::unique_ptr<Scene> {
+std::vector<std::string> describe_game_data(const GameData& data) {
+  std::vector<std::string> lines;
+  lines.push_back("GAME FOLDER: " + data.dir);
+  lines.push_back("ARCHIVES: " + std::to_string(data.archives.size()));
+  for (size_t i = 0; i < data.archives.size(); i += kArchivesPerLine)
+    lines.push_back("  " + joined(data.archives, i, i + kArchivesPerLine));
+  lines.push_back("RULES: " + std::to_string(data.rules.section_names().size()) + " SECTIONS, ART: " +
+                  std::to_string(data.art.section_names().size()) + " SECTIONS");
+  std::vector<std::string> tables;
+  for (const auto& [name, strings] : data.strings)
+    tables.push_back(name + " (" + std::to_string(strings.size()) + " LABELS)");
+  lines.push_back("STRING TABLES: " + joined(tables, 0, tables.size()));
+  if (data.assets) {
+    const Assets& a = *data.assets;
+    char id[16];
+    SDL_snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(data.map_selection.id));
+    lines.push_back("MAP: " + data.map_selection.archive + " " + id + ", " + std::to_string(a.map.width) + "x" +
+                    std::to_string(a.map.height));
+    lines.push_back("THEATER: " + std::string(a.chain->name) + ", " + std::to_string(a.theater.templates().size()) +
+                    " TILE TEMPLATES");
+  }
+  return lines;
+}
+
+std::unique_ptr<Scene> make_startup_scene(AfterLoad next) {
+  auto scene = defer_scene(kStartupLoadTitle, [next]() -> std::unique_ptr<Scene> {
     // Armed however the load ends, so that an automated run never waits on an error page.
     struct ArmQuit {
       ~ArmQuit() { arm_quit_after_load(); }
     } arm;
-    load_game_data();
-    return next ? next() : nullptr;
+    const GameData data = load_game_data();
+    return next ? next(data) : nullptr;
   });
-}
-
-std::optional<uint32_t> quit_after_load_ms(const char* value) {
-  if (!value || !*value) return std::nullopt;
-  uint32_t ms = 0;
-  size_t digits = 0;
-  for (const char* p = value; *p; ++p, ++digits) {
-    if (*p < '0' || *p > '9' || digits == kMaxQuitDigits) return std::nullopt;
-    ms = ms * 10 + static_cast<uint32_t>(*p - '0');
-  }
-  return ms;
-}
-
-bool arm_quit_after_load() {
-  static bool armed = false;
-  const char* raw = std::getenv(kQuitAfterLoadVar);
-  if (armed || !raw) return false;
-  const std::optional<uint32_t> ms = quit_after_load_ms(raw);
-  if (!ms) {
-    SDL_Log("[load] %s ignored: not a number of milliseconds: %s", kQuitAfterLoadVar, raw);
-    return false;
-  }
-  armed = true;
-  if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0 || SDL_AddTimer(*ms > 0 ? *ms : 1, post_quit, nullptr) == 0) {
-    SDL_Log("[load] %s: no timer: %s", kQuitAfterLoadVar, SDL_GetError());
-    return false;
-  }
-  SDL_Log("[load] quitting in %u ms (%s)", static_cast<unsigned>(*ms), kQuitAfterLoadVar);
-  return true;
+  scene->on_failure([next](const BuildFailure& failure) {
+    return make_startup_failure_page(failure, [next] { return make_startup_scene(next); });
+  });
+  return scene;
 }
 
 }  // namespace qv7engine

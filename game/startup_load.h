@@ -19,15 +19,14 @@
 namespace qv7engine {
 
 inline constexpr const char* kStartupLoadTitle = "LOADING GAME DATA";
-inline constexpr const char* kBaseMainArchive = "qv7.mix";
 inline constexpr const char* kRulesIniName = "rulesmd.ini";
 inline constexpr const char* kArtIniName = "artmd.ini";
 // The expansion's string table first: it carries the base game's labels too.
 inline constexpr const char* kStringTableNames[] = {"qv7md.csf", "qv7.csf"};
-// Automated runs: the process quits this many milliseconds after the load has finished.
-inline constexpr const char* kQuitAfterLoadVar = "QV7_QUIT_AFTER_LOAD_MS";
 
 struct GameData {
+  std::string dir;                    // the game folder it came from
+  MapSelection map_selection;         // the map loaded
   std::vector<std::string> archives;  // the art archive set, in search order
   qv7assets::Ini rules;
   qv7assets::Ini art;
@@ -36,18 +35,18 @@ struct GameData {
 };
 
 // Opens the game data of env_install_dir(), reporting each stage through load_progress and
-// logging each archive and file. Throws a runtime error naming what could not be read.
+// logging each archive and file. Throws a runtime error naming what could not be read: a
+// GameFileError naming the game file when a file of the folder fails to read.
 GameData load_game_data();
 
-// The first scene: a deferred build of load_game_data whose successor is `next()`.
-std::unique_ptr<Scene> make_startup_scene(std::function<std::unique_ptr<Scene>()> next);
+// What a load found, one line each, for the page shown while no menu exists: the folder, the
+// archives, the rules and art, the string tables, the map and its theater.
+std::vector<std::string> describe_game_data(const GameData& data);
 
-// When QV7_QUIT_AFTER_LOAD_MS holds a number of milliseconds, starts a timer that posts a quit
-// event after that time (once per process). Returns whether a timer was started.
-bool arm_quit_after_load();
-
-// The value of QV7_QUIT_AFTER_LOAD_MS: a decimal number of milliseconds of at most nine digits;
-// nullopt when unset, empty or anything else.
-std::optional<uint32_t> quit_after_load_ms(const char* value);
+// The first scene: a deferred build of load_game_data whose successor is `next(data)`. A failed
+// load ends on the start-up failure page, from which another folder may be chosen and loaded.
+// The quit timer (arm_quit_after_load) is armed however the load ends.
+using AfterLoad = std::function<std::unique_ptr<Scene>(const GameData&)>;
+std::unique_ptr<Scene> make_startup_scene(AfterLoad next);
 
 }  // namespace qv7engine

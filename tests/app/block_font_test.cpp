@@ -13,10 +13,16 @@ using qv7test::Rgb;
 
 bool same_glyph(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 7) == 0; }
 
-TEST(BlockFont, LowerCaseFoldsAndMissingCharactersAreBlank) {
-  EXPECT_TRUE(same_glyph(glyph_rows('a'), glyph_rows('A')));
-  EXPECT_TRUE(same_glyph(glyph_rows('z'), glyph_rows('Z')));
+TEST(BlockFont, LowerCaseHasItsOwnGlyphsAndMissingCharactersAreBlank) {
+  // Paths and options are shown as they must be typed: every lower-case letter is its own glyph.
   const std::uint8_t blank[7] = {};
+  for (char c = 'a'; c <= 'z'; ++c) {
+    EXPECT_FALSE(same_glyph(glyph_rows(c), blank)) << c;
+    for (char d = 'A'; d <= 'Z'; ++d) EXPECT_FALSE(same_glyph(glyph_rows(c), glyph_rows(d))) << c << d;
+    for (char d = 'a'; d < c; ++d) EXPECT_FALSE(same_glyph(glyph_rows(c), glyph_rows(d))) << c << d;
+  }
+  const std::uint8_t d[7] = {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F};
+  EXPECT_TRUE(same_glyph(glyph_rows('d'), d));
   for (char c : {' ', '@', '"', '#', '$', '&', '*', ';', '^', '`', '{', '~', '\n',
                  static_cast<char>(0xC3), static_cast<char>(0xFF)}) {
     EXPECT_TRUE(same_glyph(glyph_rows(c), blank)) << int(static_cast<unsigned char>(c));

@@ -116,10 +116,12 @@ TEST(Cli, DamagedRecordingEndsTheReplayWithAClearMessage) {
 
 TEST(Cli, MissingGameFilesShowTheMissingFilesPage) {
   qv7test::TempDir dir;
+  std::filesystem::create_directories(dir.file("empty"));
   qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
   RunResult r = run_engine("--hidden --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec")),
                            "QV7_PREF_DIR=" + quoted(dir.file("pref")));
-  EXPECT_EQ(r.exit_code, 0) << r.out;
+  // Escape quits the page; a run that found no game data says so in its exit code.
+  EXPECT_EQ(r.exit_code, 4) << r.out;
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
   EXPECT_NE(log.find("[data] THE GAME FILE qv7.mix IS MISSING. COPY IT INTO " + dir.file("empty") +
                      "/ AND TRY AGAIN."),

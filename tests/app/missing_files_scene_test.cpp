@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/block_font.h"
+#include "app/exit_codes.h"
 #include "tests/app/soft_canvas.h"
 
 namespace {
@@ -94,11 +95,14 @@ struct MissingFilesPage : ::testing::Test {
 
 TEST_F(MissingFilesPage, NamesTheMissingFilesAndTheFolder) {
   make();
-  EXPECT_TRUE(shows("QV7.MIX", 124, 176, {255, 120, 100}));
-  EXPECT_TRUE(shows("LANGUAGE.MIX", 124, 200, {255, 120, 100}));
-  EXPECT_TRUE(shows("THEME.MIX (OPTIONAL)", 124, 224, {160, 160, 160}));
-  EXPECT_TRUE(shows("/HOME/PLAYER/EMPTY/", 124, 284, {160, 160, 160}));
-  EXPECT_FALSE(shows("QV7.MIX", 124, 200, {255, 120, 100}));
+  // Names and the folder as they are written, not in capitals.
+  EXPECT_TRUE(shows("qv7.mix", 124, 176, {255, 120, 100}));
+  EXPECT_TRUE(shows("language.mix", 124, 200, {255, 120, 100}));
+  EXPECT_TRUE(shows("theme.mix (OPTIONAL)", 124, 224, {160, 160, 160}));
+  EXPECT_TRUE(shows("FOLDER SEARCHED:", 100, 260, {220, 220, 220}));
+  EXPECT_TRUE(shows("/home/player/empty/", 124, 284, {160, 160, 160}));
+  EXPECT_FALSE(shows("/HOME/PLAYER/EMPTY/", 124, 284, {160, 160, 160}));
+  EXPECT_FALSE(shows("qv7.mix", 124, 200, {255, 120, 100}));
   // Title in large letters, and the browse button.
   EXPECT_GT(canvas.count({0, 60, 1280, 28}, Rgb{230, 200, 120}), 0);
   SDL_Rect b = page->browse_rect(1280, 720);
@@ -111,8 +115,11 @@ TEST_F(MissingFilesPage, WithoutADialogThePageSaysToUseTheDataOption) {
   EXPECT_EQ(page->browse_rect(1280, 720).w, 0);
   click({1280 / 2 - 240, 720 - 110, 220, 50});  // where browse would be
   EXPECT_EQ(picker->opened, 0);
-  EXPECT_TRUE(shows("START THE GAME WITH --DATA <FOLDER> TO NAME THE GAME FOLDER.", 100, 332,
+  // The option as it must be typed.
+  EXPECT_TRUE(shows("START THE GAME WITH --data <folder> TO NAME THE GAME FOLDER.", 100, 332,
                     {230, 200, 120}));
+  EXPECT_FALSE(shows("START THE GAME WITH --DATA <FOLDER> TO NAME THE GAME FOLDER.", 100, 332,
+                     {230, 200, 120}));
 }
 
 TEST_F(MissingFilesPage, CancelledDialogChangesNothing) {
@@ -142,8 +149,8 @@ TEST_F(MissingFilesPage, WrongFolderKeepsThePageUpAndSaysWhatIsMissing) {
   EXPECT_TRUE(stored.empty());
   EXPECT_EQ(page->next(), nullptr);
   EXPECT_TRUE(shows("THE FOLDER YOU CHOSE LACKS THESE GAME FILES:", 100, 140, {220, 220, 220}));
-  EXPECT_TRUE(shows("LANGMD.MIX", 124, 176, {255, 120, 100}));
-  EXPECT_TRUE(shows("/GAMES/HALF/", 124, 260, {160, 160, 160}));
+  EXPECT_TRUE(shows("langmd.mix", 124, 176, {255, 120, 100}));
+  EXPECT_TRUE(shows("/games/half/", 124, 260, {160, 160, 160}));
 }
 
 TEST_F(MissingFilesPage, RightFolderIsStoredAndTheGameGoesOn) {
@@ -166,7 +173,7 @@ TEST_F(MissingFilesPage, DialogThatCannotStartIsReported) {
   picker->open_ok = false;
   click(page->browse_rect(1280, 720));
   EXPECT_FALSE(page->picking());
-  EXPECT_TRUE(shows("THE FOLDER DIALOG COULD NOT BE OPENED. START THE GAME WITH --DATA <FOLDER>.",
+  EXPECT_TRUE(shows("THE FOLDER DIALOG COULD NOT BE OPENED. START THE GAME WITH --data <folder>.",
                     100, 332, {230, 200, 120}));
 }
 
@@ -180,7 +187,35 @@ TEST_F(MissingFilesPage, QuitButtonEscapeAndCloseEndTheRun) {
     if (how == 1) e.kind = kEvKey, e.key = kKeyEscape, page->handle(e);
     if (how == 2) e.kind = kEvQuit, page->handle(e);
     EXPECT_TRUE(page->wants_quit()) << how;
+    // Nothing was loaded: the run ends with its own exit code, however it was ended.
+    EXPECT_EQ(page->exit_code(), kExitNoGameData) << how;
   }
+}
+
+TEST_F(MissingFilesPage, SaysWhenTheFolderIsNotThere) {
+  const std::pair<FolderState, const char*> cases[] = {
+      {FolderState::absent, "FOLDER SEARCHED (IT DOES NOT EXIST):"},
+      {FolderState::not_a_folder, "FOLDER SEARCHED (IT IS A FILE, NOT A FOLDER):"},
+  };
+  for (const auto& [state, note] : cases) {
+    DataCheck c = missing_in("/no/such/");
+    c.missing_optional.clear();
+    c.folder = state;
+    page = std::make_unique<MissingFilesScene>(c, std::make_unique<StandInPicker>(), MissingFilesScene::Hooks{});
+    EXPECT_TRUE(shows(note, 100, 236, {220, 220, 220})) << note;
+    EXPECT_TRUE(shows("/no/such/", 124, 260, {160, 160, 160})) << note;
+  }
+}
+
+TEST_F(MissingFilesPage, AFileThatCouldNotBeReadIsListedFirstAndTheRunEndsAsAFailedLoad) {
+  DataCheck c;
+  c.dir = "/games/q/";
+  c.unreadable = {"qv7md.mix"};
+  EXPECT_FALSE(c.ok());
+  page = std::make_unique<MissingFilesScene>(c, std::make_unique<StandInPicker>(), MissingFilesScene::Hooks{});
+  EXPECT_TRUE(shows("THESE GAME FILES ARE DAMAGED OR MISSING:", 100, 140, {220, 220, 220}));
+  EXPECT_TRUE(shows("qv7md.mix", 124, 176, {255, 120, 100}));
+  EXPECT_EQ(page->exit_code(), kExitLoadFailed);
 }
 
 TEST_F(MissingFilesPage, ManyMissingFilesAreSummed) {

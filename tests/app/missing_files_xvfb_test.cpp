@@ -59,7 +59,8 @@ TEST(MissingFilesXvfb, EmptyGameFolderShowsThePageNamingTheFiles) {
                     " --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec"));
   qv7test::RunResult r = qv7test::run_command("timeout 60 " + cmd);
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
-  ASSERT_EQ(r.exit_code, 0) << r.out << log;
+  // Quitting the page ends a run that found no game data.
+  ASSERT_EQ(r.exit_code, 4) << r.out << log;
   EXPECT_NE(log.find("[data] game files missing in " + dir.file("empty") + "/: 4 required"), std::string::npos) << log;
   EXPECT_NE(log.find("folder dialog not available"), std::string::npos) << log;
   for (const char* name : {"qv7.mix", "qv7md.mix", "language.mix", "langmd.mix"}) {
@@ -73,13 +74,13 @@ TEST(MissingFilesXvfb, EmptyGameFolderShowsThePageNamingTheFiles) {
   ASSERT_EQ(img.w, 1280);
   ASSERT_EQ(img.h, 720);
   const qv7test::Rgb missing{255, 120, 100};
-  EXPECT_TRUE(shows(img, "QV7.MIX", 124, 176, missing));
-  EXPECT_TRUE(shows(img, "QV7MD.MIX", 124, 200, missing));
-  EXPECT_TRUE(shows(img, "LANGUAGE.MIX", 124, 224, missing));
-  EXPECT_TRUE(shows(img, "LANGMD.MIX", 124, 248, missing));
+  EXPECT_TRUE(shows(img, "qv7.mix", 124, 176, missing));
+  EXPECT_TRUE(shows(img, "qv7md.mix", 124, 200, missing));
+  EXPECT_TRUE(shows(img, "language.mix", 124, 224, missing));
+  EXPECT_TRUE(shows(img, "langmd.mix", 124, 248, missing));
   // Without a folder dialog the page says how to name the folder instead.
   int hint_y = 176 + 9 * 24 + 12 + 24 + 48;  // four required and five optional files listed
-  EXPECT_TRUE(shows(img, "START THE GAME WITH --DATA <FOLDER> TO NAME THE GAME FOLDER.", 100, hint_y,
+  EXPECT_TRUE(shows(img, "START THE GAME WITH --data <folder> TO NAME THE GAME FOLDER.", 100, hint_y,
                     {230, 200, 120}));
 
   EXPECT_EQ(qv7test::read_text(dir.file("profile.txt")).rfind("# qv7engine profile: ", 0), 0u);

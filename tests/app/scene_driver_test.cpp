@@ -310,7 +310,8 @@ TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
   Platform platform;
   platform.create("t", 1280, 720, true);
   TextureCache cache(platform.renderer());
-  const SDL_Rect panel_body{160 + 60 * 3 / 2, 140 * 3 / 2 + 40, 520 * 3 / 2, 200 * 3 / 2 - 40};
+  // The panel's text area: below the title, above the row of buttons at its foot.
+  const SDL_Rect panel_body{160 + 60 * 3 / 2, 140 * 3 / 2 + 40, 520 * 3 / 2, 200 * 3 / 2 - 40 - 54};
   ErrorScene silent("TITLE", "");
   silent.render(platform, cache);
   EXPECT_EQ(bright_pixels(platform.renderer(), panel_body), 0);
@@ -318,7 +319,8 @@ TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
                    describe_load_failure("cannot open file: /games/qv7/LANGUAGE.MIX", "/games/qv7/"));
   scene.render(platform, cache);
   EXPECT_GT(bright_pixels(platform.renderer(), panel_body), 100);
-  SDL_Rect below{0, panel_body.y + panel_body.h + 8, 1280, 720 - (panel_body.y + panel_body.h + 8)};
+  const int panel_bottom = (140 + 200) * 3 / 2;
+  SDL_Rect below{0, panel_bottom + 8, 1280, 720 - (panel_bottom + 8)};
   EXPECT_EQ(bright_pixels(platform.renderer(), below), 0);
   // The panel sits where the menu canvas puts it, and nothing of it spills past its edge.
   auto pixel = [&](int x, int y) {
@@ -327,7 +329,7 @@ TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
     SDL_RenderReadPixels(platform.renderer(), &one, SDL_PIXELFORMAT_RGBA8888, &px, 4);
     return px >> 8;
   };
-  EXPECT_EQ(pixel(panel_body.x + 4, panel_body.y + panel_body.h - 4), 0x400000u);
+  EXPECT_EQ(pixel(panel_body.x + 4, panel_bottom - 4), 0x400000u);
   EXPECT_EQ(pixel(1280 - 4, 720 - 4), 0x180000u);
 }
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "app/game_file_error.h"
 #include "app/paths.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/sdl_log_capture.h"
 #include "tests/game/test_folder.h"
 
 namespace {
@@ -92,6 +94,20 @@ TEST(ReadQv7mdFile, FailuresNameTheFileOrTheArchive) {
   EXPECT_EQ(error_of(dir.path(), "x.ini"), not_found("x.ini"));
 }
 
+TEST(ReadQv7mdFile, ADamagedArchiveIsNamedAsTheGameFileThatFailed) {
+  qv7fixtures::ScratchDir dir;
+  write_expansion(dir, {{"rulesmd.ini", text(std::string(4000, 'r'))}}, {});
+  std::filesystem::resize_file(dir.path() + "qv7md.mix", 1000);  // the entry now runs past the end
+  try {
+    qv7engine::read_qv7md_file(dir.path(), "rulesmd.ini");
+    FAIL() << "read a truncated archive";
+  } catch (const qv7engine::GameFileError& e) {
+    EXPECT_EQ(e.file(), "qv7md.mix");
+    EXPECT_EQ(std::string(e.what()), "qv7md.mix: " + e.reason()) << e.what();
+    EXPECT_EQ(e.reason().rfind("mix: ", 0), 0u) << e.reason();
+  }
+}
+
 TEST(ReadQv7mdFile, TheArchiveNameIsMatchedWithoutRegardToCase) {
   qv7fixtures::ScratchDir dir;
   write_expansion(dir, {{"rulesmd.ini", text("[General]\nName=up\n")}}, {}, "QV7MD.MIX");
@@ -101,10 +117,9 @@ TEST(ReadQv7mdFile, TheArchiveNameIsMatchedWithoutRegardToCase) {
 TEST(LoadAimdOrEmpty, ReadsTheFileOrLogsAndGivesAnEmptyIni) {
   qv7fixtures::ScratchDir dir;
   write_expansion(dir, {{"rulesmd.ini", text("[A]\nB=1\n")}}, {});
-  testing::internal::CaptureStderr();
+  qv7fixtures::SdlLogCapture capture;
   const qv7assets::Ini none = qv7engine::load_aimd_or_empty(dir.path());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "[ai-team] aimd.ini unavailable (" + not_found("aimd.ini") + ")\n");
+  EXPECT_EQ(capture.text(), "[ai-team] aimd.ini unavailable (" + not_found("aimd.ini") + ")\n");
   EXPECT_TRUE(none.section_names().empty());
 
   write_expansion(dir, {}, {{"localmd.mix", {{"aimd.ini", text("[TaskForces]\n0=A\n")}}}});

@@ -10,6 +10,7 @@
 #include "assets/mix_id.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/sdl_log_capture.h"
 #include "tests/fixtures/theater_writer.h"
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/game/test_folder.h"
@@ -54,9 +55,13 @@ class LoadAssetsTest : public testing::Test {
 
 TEST_F(LoadAssetsTest, TheDefaultMapWithItsTheaterAndTheRulesLandTables) {
   ASSERT_EQ(qv7assets::mix_id("sov07tmd.map"), qv7engine::kDefaultMapId);
-  testing::internal::CaptureStderr();
-  Assets a = load(qv7gametest::standard_folder());
-  const std::string log = testing::internal::GetCapturedStderr();
+  std::string log;
+  Assets a = [&] {
+    qv7fixtures::SdlLogCapture capture;
+    Assets loaded = load(qv7gametest::standard_folder());
+    log = capture.text();
+    return loaded;
+  }();
   EXPECT_EQ(a.map.width, 8);
   EXPECT_EQ(a.map.height, 8);
   ASSERT_NE(a.chain, nullptr);
@@ -80,9 +85,9 @@ TEST_F(LoadAssetsTest, TheDefaultMapWithItsTheaterAndTheRulesLandTables) {
 }
 
 TEST_F(LoadAssetsTest, TheaterNameInLowerCaseLoadsAndIsLoggedAsWritten) {
-  testing::internal::CaptureStderr();
+  qv7fixtures::SdlLogCapture capture;
   Assets a = load(with_map("temperate"), {"mapsmd03.mix", 0, "sov07tmd.map"});
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("[assets] theater=temperate size=8x8"), std::string::npos);
+  EXPECT_NE(capture.text().find("[assets] theater=temperate size=8x8"), std::string::npos);
   EXPECT_EQ(a.chain->name, "TEMPERATE");
 }
 
@@ -101,11 +106,13 @@ TEST_F(LoadAssetsTest, FailuresSayWhatIsMissingWhere) {
   EXPECT_EQ(error(qv7gametest::standard_folder(), {"mapsmd03.mix", 0, "x.map"}),
             "map entry not found in mapsmd03.mix: x.map");
   EXPECT_EQ(error(no_maps), "cannot open file: " + dir_.path() + "mapsmd03.mix");
-  EXPECT_EQ(error(with_map("LUNAR")), "theater has no multiplayer maps: LUNAR");
-  EXPECT_EQ(error(with_map("Mars")), "unknown theater: Mars");
-  EXPECT_EQ(error(no_palette), "isotem.pal not found in cache.mix");
-  EXPECT_EQ(error(no_ini), "temperat.ini not found in local.mix");
-  EXPECT_EQ(error(no_tiles), "mix: nested entry not found: isotemp.mix");
+  // Each names the game file to replace: the map's archive, or the archive the theater's files
+  // are nested in.
+  EXPECT_EQ(error(with_map("LUNAR")), "mapsmd03.mix: theater has no multiplayer maps: LUNAR");
+  EXPECT_EQ(error(with_map("Mars")), "mapsmd03.mix: unknown theater: Mars");
+  EXPECT_EQ(error(no_palette), "qv7.mix: isotem.pal not found in cache.mix");
+  EXPECT_EQ(error(no_ini), "qv7.mix: temperat.ini not found in local.mix");
+  EXPECT_EQ(error(no_tiles), "qv7.mix: mix: nested entry not found: isotemp.mix");
 }
 
 TEST_F(LoadAssetsTest, ATemperateMapNeedsNoExpansionArchive) {
@@ -126,7 +133,7 @@ TEST_F(LoadAssetsTest, ASnowMapTakesItsIniFromTheExpansionAndItsPaletteFromTheBa
   EXPECT_EQ(a.theater.extra_archives().size(), 2u);  // snow.mix, generic.mix of qv7.mix
   TestFolder no_ini = with_map("SNOW");
   no_ini.nested["qv7md.mix"]["localmd.mix"].clear();
-  EXPECT_EQ(error(no_ini), "snowmd.ini not found in localmd.mix");
+  EXPECT_EQ(error(no_ini), "qv7md.mix: snowmd.ini not found in localmd.mix");
   TestFolder no_expansion = with_map("SNOW");
   no_expansion.members.erase("qv7md.mix");
   EXPECT_EQ(error(no_expansion), "cannot open file: " + dir_.path() + "qv7md.mix");

@@ -5,20 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/game_file_error.h"
 #include "app/paths.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/test_folder.h"
 
 namespace {
-
-TEST(QuitAfterLoadMs, OnlyAPlainNumberOfMilliseconds) {
-  const std::pair<const char*, std::optional<uint32_t>> cases[] = {
-      {nullptr, std::nullopt}, {"", std::nullopt},        {"500", 500u},          {"0", 0u},
-      {"007", 7u},             {"999999999", 999999999u}, {"1000000000", std::nullopt},
-      {"-5", std::nullopt},    {"5s", std::nullopt},      {" 5", std::nullopt},   {"1e3", std::nullopt},
-  };
-  for (const auto& [text, ms] : cases) EXPECT_EQ(qv7engine::quit_after_load_ms(text), ms) << (text ? text : "null");
-}
 
 class LoadGameDataTest : public testing::Test {
  protected:
@@ -62,6 +54,35 @@ TEST_F(LoadGameDataTest, OneStringTableIsEnoughButNoneIsAnError) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "string tables not found in the game archives: qv7md.csf, qv7.csf");
   }
+}
+
+TEST_F(LoadGameDataTest, ADamagedStringTableNamesTheArchiveItCameFrom) {
+  qv7gametest::TestFolder folder = qv7gametest::standard_folder();
+  folder.members["language.mix"] = {{"qv7.csf", {'n', 'o', 't', ' ', 'c', 's', 'f'}}};
+  use(folder);
+  try {
+    qv7engine::load_game_data();
+    FAIL() << "loaded a damaged string table";
+  } catch (const qv7engine::GameFileError& e) {
+    EXPECT_EQ(e.file(), "language.mix");
+    EXPECT_EQ(std::string(e.what()).rfind("language.mix: csf: ", 0), 0u) << e.what();
+  }
+}
+
+TEST_F(LoadGameDataTest, WhatLoadedIsDescribedForThePlaceholder) {
+  use(qv7gametest::standard_folder());
+  const std::vector<std::string> lines = qv7engine::describe_game_data(qv7engine::load_game_data());
+  auto has = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
+  };
+  EXPECT_TRUE(has("GAME FOLDER: " + dir_.path()));
+  EXPECT_TRUE(has("MAP: mapsmd03.mix 0x133a0cb2, 8x8"));
+  EXPECT_TRUE(has("THEATER: TEMPERATE, 3 TILE TEMPLATES"));
+  EXPECT_TRUE(has("STRING TABLES: qv7md.csf (2 LABELS), qv7.csf (1 LABELS)"));
+  const auto count = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ARCHIVES: ", 0) == 0; });
+  ASSERT_NE(count, lines.end());
+  // The names follow the count, a few to a line.
+  EXPECT_NE(std::next(count)->find("langmd.mix, language.mix"), std::string::npos) << *std::next(count);
 }
 
 TEST_F(LoadGameDataTest, MissingRulesFailTheLoad) {
