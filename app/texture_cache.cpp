@@ -90,7 +90,7 @@ SDL_Texture* TextureCache::make(const Key& key, int w, int h, const Fill& fill) 
 }
 
 template <class Key>
-SDL_Texture* TextureCache::make_indexed(const Key& key, const uint8_t* pixels, int w, int h,
+SDL_Texture* TextureCache::make_indexed(Key key, const uint8_t* pixels, int w, int h,
                                         const qv7assets::Palette& palette, int shadow_index, uint8_t shadow_alpha) {
   return make(key, w, h, [&](uint32_t* out) {
     uint32_t lut[256];
@@ -113,7 +113,7 @@ SDL_Texture* TextureCache::get(std::string_view key, const uint8_t* pixels, int 
 SDL_Texture* TextureCache::get(const TextureKey& key, const uint8_t* pixels, int w, int h,
                                const qv7assets::Palette& palette) {
   if (SDL_Texture* t = find(key)) return t;
-  return make_indexed(key, pixels, w, h, palette, -1, 0);
+  return make_indexed<const TextureKey&>(key, pixels, w, h, palette, -1, 0);
 }
 
 SDL_Texture* TextureCache::get_shadowed(std::string_view key, const uint8_t* pixels, int w, int h,

@@ -108,9 +108,10 @@ class TextureCache {
 
   SDL_Texture* find(std::string_view key);
   SDL_Texture* find(const TextureKey& key);
-  // Converts and stores the texture of a key that is not cached.
+  // Converts and stores the texture of a key that is not cached. A text key comes by value, so
+  // that its caller's hit path need not keep a copy of it in memory.
   template <class Key>
-  [[gnu::noinline]] SDL_Texture* make_indexed(const Key& key, const uint8_t* pixels, int w, int h, const qv7assets::Palette& palette,
+  [[gnu::noinline]] SDL_Texture* make_indexed(Key key, const uint8_t* pixels, int w, int h, const qv7assets::Palette& palette,
                             int shadow_index, uint8_t shadow_alpha);
   // Makes the texture of `key`, `fill` writing its w * h RGBA words; null for an empty size and
   // when the renderer cannot make it (logged once, remembered in failed_).

@@ -54,39 +54,37 @@ struct FilledCache {
   }
 };
 
-void BM_TextureCachePeekHit(benchmark::State& state) {
+// Runs one cache lookup per iteration and reports the allocations it made (a hit should make none).
+template <class Lookup>
+void run_hits(benchmark::State& state, Lookup lookup) {
   FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
   long before = g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.peek(f.key));
+  for (auto _ : state) benchmark::DoNotOptimize(lookup(f));
   state.counters["allocs/iter"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+const uint8_t kNoPixels[16] = {};
+
+void BM_TextureCachePeekHit(benchmark::State& state) {
+  run_hits(state, [](FilledCache& f) { return f.cache.peek(f.key); });
 }
 BENCHMARK(BM_TextureCachePeekHit);
 
+// A key given as text: hashed on every call.
 void BM_TextureCacheGetHit(benchmark::State& state) {
-  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
-  const uint8_t px[16] = {};
-  long before = g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.get(f.key, px, 4, 4, f.palette));
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  run_hits(state, [](FilledCache& f) { return f.cache.get(f.key, kNoPixels, 4, 4, f.palette); });
 }
 BENCHMARK(BM_TextureCacheGetHit);
 
-// The hit with the key its owner made once: no text is hashed on the call.
+// The key its owner made once: no text is hashed on the call.
 void BM_TextureCacheGetHitKeptKey(benchmark::State& state) {
-  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
-  const uint8_t px[16] = {};
-  long before = g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.get(f.kept, px, 4, 4, f.palette));
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  run_hits(state, [](FilledCache& f) { return f.cache.get(f.kept, kNoPixels, 4, 4, f.palette); });
 }
 BENCHMARK(BM_TextureCacheGetHitKeptKey);
 
 void BM_TextureCachePeekHitKeptKey(benchmark::State& state) {
-  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.peek(f.kept));
+  run_hits(state, [](FilledCache& f) { return f.cache.peek(f.kept); });
 }
 BENCHMARK(BM_TextureCachePeekHitKeptKey);
 
