@@ -1,10 +1,13 @@
 #include "app/atomic_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,25 +15,67 @@
 
 namespace qv7engine {
 
-bool write_file_atomic(const std::string& path, std::string_view data) {
-  std::filesystem::path target(path);
-  if (target.has_parent_path() && !make_dirs(target.parent_path().string())) return false;
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
+namespace {
+
+std::atomic<unsigned> g_temp_serial{0};
+
+// Creates a new file beside `path` under a name no other writer uses (process id, a serial and a
+// random part; O_EXCL refuses a name that exists). Returns its descriptor, or -1.
+int create_temp_beside(const std::string& path, std::string& tmp) {
+  static thread_local std::minstd_rand rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_temp_serial++) + "." +
+          std::to_string(rng() % 100000u);
+    // 0644 before the umask, as an ordinary new file; the mode of a file being replaced is
+    // copied over it below.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool write_all(int fd, std::string_view data) {
   size_t done = 0;
-  while (ok && done < data.size()) {
+  while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+// Makes a rename inside `dir` durable. A folder that cannot be opened for this is not an error:
+// the file itself is already on disk.
+void sync_dir(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::string& path, std::string_view data) {
+  std::filesystem::path target(path);
+  std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string();
+  if (!dir.empty() && !make_dirs(dir)) return false;
+  std::string tmp;
+  int fd = create_temp_beside(path, tmp);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, data);
+  struct stat old {};
+  if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+    ok = false;
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  sync_dir(dir);
+  return true;
 }
 
 ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::string& out) {
@@ -55,6 +100,26 @@ ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::strin
   ::close(fd);
   if (status != ReadStatus::ok) out.clear();
   return status;
+}
+
+FileLock::FileLock(const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path() && !make_dirs(p.parent_path().string())) return;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  int rc;
+  do {
+    rc = ::flock(fd_, LOCK_EX);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FileLock::~FileLock() {
+  // Closing the descriptor releases the lock.
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace qv7engine

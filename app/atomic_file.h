@@ -6,13 +6,32 @@
 
 namespace qv7engine {
 
-// Writes `data` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so that a crash leaves either the old file or the new one, never a torn one.
-// Creates the folder when missing. False (and the old file untouched) on any failure.
+// Writes `data` to a temporary file of its own beside `path` (a unique name, so two writers
+// never share one), flushes it to disk, renames it over `path` and flushes the folder, so that a
+// crash leaves either the old file or the new one, never a torn one. The new file keeps the
+// permission bits of the file it replaces. Creates the folder when missing. False (and the old
+// file untouched) on any failure.
 bool write_file_atomic(const std::string& path, std::string_view data);
 
 enum class ReadStatus { ok, missing, unreadable, too_large };
 // Reads a whole file of at most `max_bytes`.
 ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::string& out);
+
+// An exclusive advisory lock on `path` (created when missing, never removed: removing a lock
+// file lets a waiting process lock a file that is no longer the one others open), held for the
+// object's life. Processes that change the same file take it around their read-modify-write so
+// that neither writes over what the other has just written. Waits for the lock.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // False when the lock file could not be opened or locked.
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace qv7engine

@@ -7,6 +7,7 @@ namespace qv7engine {
 namespace {
 
 constexpr size_t npos = std::string::npos;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -30,6 +31,10 @@ bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != npos
 
 IniDoc IniDoc::parse(std::string_view text) {
   IniDoc doc;
+  if (text.starts_with(kUtf8Bom)) {
+    doc.bom_ = true;
+    text.remove_prefix(kUtf8Bom.size());
+  }
   size_t first_nl = text.find('\n');
   doc.default_crlf_ = first_nl != npos && first_nl > 0 && text[first_nl - 1] == '\r';
   size_t pos = 0;
@@ -155,6 +160,7 @@ void IniDoc::insert_line(size_t at, std::string text) {
 
 std::string IniDoc::serialize() const {
   std::string out;
+  if (bom_) out += kUtf8Bom;
   for (size_t i = 0; i < lines_.size(); ++i) {
     out += lines_[i];
     if (i + 1 < lines_.size() || final_eol_) out += crlf_[i] ? "\r\n" : "\n";

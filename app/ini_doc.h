@@ -13,7 +13,8 @@ class IniDoc {
  public:
   IniDoc() = default;
   // Splits the text into lines; any text is accepted (a line that is neither a section header
-  // nor a key line is kept as it is and otherwise ignored).
+  // nor a key line is kept as it is and otherwise ignored). A UTF-8 byte-order mark at the start,
+  // as editors on some systems write, is not part of the first line; serialize puts it back.
   static IniDoc parse(std::string_view text);
 
   // The value of `key` in `section` (both matched without regard to case): the text after the
@@ -51,6 +52,7 @@ class IniDoc {
   std::vector<std::string> lines_;
   std::vector<bool> crlf_;  // per line: ended in "\r\n"
   bool default_crlf_ = false;
+  bool bom_ = false;
   bool final_eol_ = true;
 };
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "app/atomic_file.h"
 #include "app/paths.h"
@@ -37,16 +40,21 @@ float get_volume(const IniDoc& doc, const char* key, float fallback) {
 
 }  // namespace
 
-IniDoc read_settings_doc(const std::string& path) {
+IniDoc read_settings_doc(const std::string& path, SettingsFileState* state) {
+  SettingsFileState ignored;
+  SettingsFileState& st = state ? *state : ignored;
+  st = SettingsFileState::missing;
   if (path.empty()) return {};
   std::string text;
   switch (read_small_file(path, kMaxSettingsFileBytes, text)) {
     case ReadStatus::missing:
       return {};
     case ReadStatus::unreadable:
+      st = SettingsFileState::unreadable;
       SDL_Log("[settings] cannot read %s: using the defaults", path.c_str());
       return {};
     case ReadStatus::too_large:
+      st = SettingsFileState::damaged;
       SDL_Log("[settings] %s is damaged (larger than %zu bytes): using the defaults", path.c_str(),
               kMaxSettingsFileBytes);
       return {};
@@ -54,10 +62,53 @@ IniDoc read_settings_doc(const std::string& path) {
       break;
   }
   if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
+    st = SettingsFileState::damaged;
     SDL_Log("[settings] %s is damaged (binary data): using the defaults", path.c_str());
     return {};
   }
+  st = SettingsFileState::ok;
   return IniDoc::parse(text);
+}
+
+namespace {
+
+// Gives the damaged file a second name beside it, so that the replacement leaves it on disk;
+// the file stays in place under its own name until the new one is renamed over it. Empty when no
+// name could be made.
+std::string keep_damaged_beside(const std::string& path) {
+  for (int n = 1; n <= 99; ++n) {
+    std::string kept = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (::link(path.c_str(), kept.c_str()) == 0) return kept;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool update_settings_file(const std::string& path, const SettingsEdit& edit) {
+  if (path.empty()) return false;
+  FileLock lock(path + ".lock");
+  if (!lock.held()) {
+    SDL_Log("[settings] not saved: cannot lock %s.lock", path.c_str());
+    return false;
+  }
+  SettingsFileState state;
+  IniDoc doc = read_settings_doc(path, &state);
+  if (state == SettingsFileState::unreadable) {
+    SDL_Log("[settings] not saved: %s exists but cannot be read; it is left as it is", path.c_str());
+    return false;
+  }
+  if (std::optional<bool> answer = edit(doc)) return *answer;
+  if (state == SettingsFileState::damaged) {
+    std::string kept = keep_damaged_beside(path);
+    if (kept.empty()) {
+      SDL_Log("[settings] not saved: %s is damaged and cannot be kept beside the new file", path.c_str());
+      return false;
+    }
+    SDL_Log("[settings] the damaged %s is kept as %s", path.c_str(), kept.c_str());
+  }
+  return write_settings_doc(path, doc);
 }
 
 bool write_settings_doc(const std::string& path, const IniDoc& doc) {
@@ -119,9 +170,10 @@ bool save_user_settings(const Settings& s) {
     SDL_Log("[settings] not saved: no preference folder");
     return false;
   }
-  IniDoc doc = read_settings_doc(path);
-  store_settings(s, doc);
-  bool ok = write_settings_doc(path, doc);
+  bool ok = update_settings_file(path, [&s](IniDoc& doc) -> std::optional<bool> {
+    store_settings(s, doc);
+    return std::nullopt;
+  });
   if (ok) SDL_Log("[settings] saved %s", path.c_str());
   else SDL_Log("[settings] could not save %s", path.c_str());
   return ok;
@@ -135,13 +187,14 @@ bool engine_ini_set(const std::string& key, const std::string& value) {
     SDL_Log("[settings] refused a game folder with a line break or \";\"");
     return false;
   }
-  IniDoc doc = read_settings_doc(path);
-  auto old = doc.get(kEngine, key);
-  if (old && *old == value) return false;
-  if (!old && value.empty()) return true;
-  if (!doc.set(kEngine, key, value)) return false;
-  if (key == kDataDirKey) g_user_settings->DataDir = value;
-  return write_settings_doc(path, doc);
+  return update_settings_file(path, [&](IniDoc& doc) -> std::optional<bool> {
+    auto old = doc.get(kEngine, key);
+    if (old && *old == value) return false;
+    if (!old && value.empty()) return true;
+    if (!doc.set(kEngine, key, value)) return false;
+    if (key == kDataDirKey) g_user_settings->DataDir = value;
+    return std::nullopt;
+  });
 }
 
 int net_ini_int(const std::string& key, int fallback) {

@@ -1,5 +1,7 @@
 #pragma once
 // The user settings: the record the scenes share, and the settings file "QV7.INI" that holds it.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/ini_doc.h"
@@ -36,11 +38,25 @@ struct Settings {
 // The settings the program runs with; null until they are loaded.
 extern Settings* g_user_settings;
 
+enum class SettingsFileState { ok, missing, unreadable, damaged };
+
 // Reads a settings file into a document. A missing file gives an empty document; an unreadable
-// or damaged one (too large, NUL bytes) an empty document and a log line.
-IniDoc read_settings_doc(const std::string& path);
+// or damaged one (too large, NUL bytes) an empty document and a log line. `state`, when given,
+// receives which of these it was.
+IniDoc read_settings_doc(const std::string& path, SettingsFileState* state = nullptr);
 // Writes the document to `path` through a temporary file. False on failure.
 bool write_settings_doc(const std::string& path, const IniDoc& doc);
+
+// What an edit of the settings file decided: nothing to write the document back (std::nullopt), or
+// the answer to give without writing.
+using SettingsEdit = std::function<std::optional<bool>(IniDoc&)>;
+// The one read-modify-write of the settings file at `path`: under an exclusive lock on
+// `path` + ".lock" (another process saving at the same time waits), reads the file, lets `edit`
+// change the document and writes it back. Never drops what the file held: a file that exists but
+// cannot be read is left as it is and nothing is written (false, logged); a damaged one is first
+// kept beside it as `path` + ".damaged" (".damaged.2" and on when taken), and false when that
+// cannot be done. False as well when the lock cannot be taken or the write fails.
+bool update_settings_file(const std::string& path, const SettingsEdit& edit);
 
 // The settings a document holds, defaults for what it lacks, values clamped to their ranges.
 Settings settings_from_doc(const IniDoc& doc);

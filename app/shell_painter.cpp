@@ -5,9 +5,6 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <stdexcept>
-
 #include "app/block_font.h"
 #include "app/texture_cache.h"
 #include "app/shell_geometry.h"
@@ -202,22 +199,8 @@ bool ShellPainter::pcx(std::string_view key, const qv7assets::PcxImage& img, con
       img.pixels.size() < static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height)) {
     return false;
   }
-  SDL_Texture* tex = cache->peek(key);
-  if (!tex) {
-    std::array<std::uint8_t, 768> rgb;
-    for (std::size_t i = 0; i < 256; ++i) {
-      rgb[3 * i] = img.palette[i].r;
-      rgb[3 * i + 1] = img.palette[i].g;
-      rgb[3 * i + 2] = img.palette[i].b;
-    }
-    try {
-      tex = cache->get(key, img.pixels.data(), img.width, img.height, PaletteRgb(rgb));
-    } catch (const std::runtime_error& e) {
-      // A picture the renderer cannot take is left out of this frame.
-      SDL_Log("[shell] picture %.*s not drawn: %s", static_cast<int>(key.size()), key.data(), e.what());
-      return false;
-    }
-  }
+  // A picture the renderer cannot take comes back null (logged by the cache): left out.
+  SDL_Texture* tex = cache->get(key, img.pixels.data(), img.width, img.height, img.palette);
   if (!tex) return false;
   SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   return SDL_RenderCopy(renderer, tex, nullptr, &dev) == 0;

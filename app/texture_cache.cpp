@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 namespace qv7engine {
 
@@ -20,32 +19,64 @@ uint32_t rgba_word(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return w;
 }
 
+TextureKey make_key(std::string_view key) { return TextureKey(std::string(key)); }
+TextureKey make_key(const TextureKey& key) { return key; }
+std::string_view name_of(std::string_view key) { return key; }
+std::string_view name_of(const TextureKey& key) { return key.name(); }
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, size_t budget_bytes)
-    : renderer_(renderer), budget_(budget_bytes), generation_(g_next_cache_id++) {}
+    : renderer_(renderer), budget_(budget_bytes), generation_(g_next_cache_id++), stamp_(g_next_cache_id++) {}
 
 TextureCache::~TextureCache() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* TextureCache::peek(std::string_view key) {
+SDL_Texture* TextureCache::find(std::string_view key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   it->second.last_used = frame_;
   return it->second.texture;
 }
 
-SDL_Texture* TextureCache::store(std::string_view key, const uint32_t* rgba, int w, int h, bool throw_on_failure) {
-  // RGBA32 is the format whose bytes in memory are red, green, blue, alpha on any machine.
+SDL_Texture* TextureCache::find(const TextureKey& key) {
+  Map::value_type* item;
+  if (key.seen_stamp_ == stamp_) {
+    item = static_cast<Map::value_type*>(key.seen_);
+  } else {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    item = &*it;
+    key.seen_ = item;
+    key.seen_stamp_ = stamp_;
+  }
+  item->second.last_used = frame_;
+  return item->second.texture;
+}
+
+SDL_Texture* TextureCache::peek(std::string_view key) { return find(key); }
+SDL_Texture* TextureCache::peek(const TextureKey& key) { return find(key); }
+
+template <class Key, class Fill>
+SDL_Texture* TextureCache::make(const Key& key, int w, int h, const Fill& fill) {
+  if (w < 1 || h < 1 || failed_.find(key) != failed_.end()) return nullptr;
+  // The texture is made before any pixel is converted, so a size the renderer refuses costs
+  // nothing. RGBA32 is the format whose bytes in memory are red, green, blue, alpha on any machine.
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (t && SDL_UpdateTexture(t, nullptr, rgba, w * 4) != 0) {
-    SDL_DestroyTexture(t);
-    t = nullptr;
+  if (t) {
+    scratch_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    fill(scratch_.data());
+    if (SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
   }
   if (!t) {
-    if (throw_on_failure) throw std::runtime_error(std::string("texture cache: ") + SDL_GetError());
-    SDL_Log("[texcache] cannot make texture %.*s: %s", static_cast<int>(key.size()), key.data(), SDL_GetError());
+    std::string_view name = name_of(key);
+    SDL_Log("[texcache] cannot make texture %.*s (%dx%d): %s; it is not drawn", static_cast<int>(name.size()),
+            name.data(), w, h, SDL_GetError());
+    failed_.insert(make_key(key));
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -54,35 +85,48 @@ SDL_Texture* TextureCache::store(std::string_view key, const uint32_t* rgba, int
   e.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   e.last_used = frame_;
   bytes_ += e.bytes;
-  entries_.emplace(std::string(key), e);
+  entries_.emplace(make_key(key), e);
   return t;
 }
 
-SDL_Texture* TextureCache::get(std::string_view key, const uint8_t* pixels, int w, int h, PaletteRgb palette) {
-  return get_shadowed(key, pixels, w, h, palette, -1, 0);
+template <class Key>
+SDL_Texture* TextureCache::make_indexed(Key key, const uint8_t* pixels, int w, int h,
+                                        const qv7assets::Palette& palette, int shadow_index, uint8_t shadow_alpha) {
+  return make(key, w, h, [&](uint32_t* out) {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = rgba_word(palette[i].r, palette[i].g, palette[i].b, 255);
+    lut[0] = 0;
+    if (shadow_index >= 0 && shadow_index < 256) lut[shadow_index] = rgba_word(0, 0, 0, shadow_alpha);
+    size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < n; ++i) out[i] = lut[pixels[i]];
+  });
+}
+
+// The hits stay out of make_indexed, whose colour table would make every call set up a large
+// stack frame.
+SDL_Texture* TextureCache::get(std::string_view key, const uint8_t* pixels, int w, int h,
+                               const qv7assets::Palette& palette) {
+  if (SDL_Texture* t = find(key)) return t;
+  return make_indexed(key, pixels, w, h, palette, -1, 0);
+}
+
+SDL_Texture* TextureCache::get(const TextureKey& key, const uint8_t* pixels, int w, int h,
+                               const qv7assets::Palette& palette) {
+  if (SDL_Texture* t = find(key)) return t;
+  return make_indexed<const TextureKey&>(key, pixels, w, h, palette, -1, 0);
 }
 
 SDL_Texture* TextureCache::get_shadowed(std::string_view key, const uint8_t* pixels, int w, int h,
-                                        PaletteRgb palette, int shadow_index, uint8_t shadow_alpha) {
-  if (SDL_Texture* t = peek(key)) return t;
-  if (w < 1 || h < 1) return nullptr;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) lut[i] = rgba_word(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255);
-  lut[0] = 0;
-  if (shadow_index >= 0 && shadow_index < 256) lut[shadow_index] = rgba_word(0, 0, 0, shadow_alpha);
-  size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  scratch_.resize(n);
-  for (size_t i = 0; i < n; ++i) scratch_[i] = lut[pixels[i]];
-  return store(key, scratch_.data(), w, h, true);
+                                        const qv7assets::Palette& palette, int shadow_index, uint8_t shadow_alpha) {
+  if (SDL_Texture* t = find(key)) return t;
+  return make_indexed(key, pixels, w, h, palette, shadow_index, shadow_alpha);
 }
 
 SDL_Texture* TextureCache::get_rgba(std::string_view key, const uint8_t* rgba, int w, int h) {
-  if (SDL_Texture* t = peek(key)) return t;
-  if (w < 1 || h < 1) return nullptr;
-  size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  scratch_.resize(n);
-  std::memcpy(scratch_.data(), rgba, n * 4);
-  return store(key, scratch_.data(), w, h, false);
+  if (SDL_Texture* t = find(key)) return t;
+  return make(key, w, h, [&](uint32_t* out) {
+    std::memcpy(out, rgba, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  });
 }
 
 void TextureCache::pin(std::string_view key) {
@@ -94,6 +138,7 @@ void TextureCache::destroy(Map::iterator it) {
   SDL_DestroyTexture(it->second.texture);
   bytes_ -= it->second.bytes;
   entries_.erase(it);
+  forget_where_keys_were();
 }
 
 void TextureCache::next_frame() {
@@ -112,6 +157,8 @@ void TextureCache::next_frame() {
 void TextureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
   entries_.clear();
+  forget_where_keys_were();
+  failed_.clear();  // a new render device may take what the old one refused
   bytes_ = 0;
   generation_ = g_next_cache_id++;
 }
@@ -125,6 +172,7 @@ void TextureCache::trim() {
       ++it;
     }
   }
+  failed_.clear();  // with memory given back, a refused texture may now fit
 }
 
 }  // namespace qv7engine

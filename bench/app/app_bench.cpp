@@ -2,7 +2,6 @@
 // driver with the software renderer.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,6 +11,7 @@
 #include "app/scene.h"
 #include "app/scene_driver.h"
 #include "app/texture_cache.h"
+#include "assets/pal.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ Platform& bench_platform(int w, int h) {
 // A cache as a frame sees it: a few thousand sprite frames under keys of typical length.
 struct FilledCache {
   TextureCache cache;
-  std::array<uint8_t, 768> palette{};
+  qv7assets::Palette palette{};
   std::string key = "shp:infantry/e1.shp:frame:0042:house:3";
+  TextureKey kept{key};  // as a sprite's owner keeps it
   explicit FilledCache(SDL_Renderer* r) : cache(r) {
     const uint8_t px[16] = {1, 2, 3};
     for (int i = 0; i < 4000; ++i) cache.get("shp:infantry/e1.shp:frame:" + std::to_string(i), px, 4, 4, palette);
@@ -53,24 +54,39 @@ struct FilledCache {
   }
 };
 
-void BM_TextureCachePeekHit(benchmark::State& state) {
+// Runs one cache lookup per iteration and reports the allocations it made (a hit should make none).
+template <class Lookup>
+void run_hits(benchmark::State& state, Lookup lookup) {
   FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
   long before = g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.peek(f.key));
+  for (auto _ : state) benchmark::DoNotOptimize(lookup(f));
   state.counters["allocs/iter"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+const uint8_t kNoPixels[16] = {};
+
+void BM_TextureCachePeekHit(benchmark::State& state) {
+  run_hits(state, [](FilledCache& f) { return f.cache.peek(f.key); });
 }
 BENCHMARK(BM_TextureCachePeekHit);
 
+// A key given as text: hashed on every call.
 void BM_TextureCacheGetHit(benchmark::State& state) {
-  FilledCache f(bench_platform(kCanvasW, kCanvasH).renderer());
-  const uint8_t px[16] = {};
-  long before = g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(f.cache.get(f.key, px, 4, 4, f.palette));
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  run_hits(state, [](FilledCache& f) { return f.cache.get(f.key, kNoPixels, 4, 4, f.palette); });
 }
 BENCHMARK(BM_TextureCacheGetHit);
+
+// The key its owner made once: no text is hashed on the call.
+void BM_TextureCacheGetHitKeptKey(benchmark::State& state) {
+  run_hits(state, [](FilledCache& f) { return f.cache.get(f.kept, kNoPixels, 4, 4, f.palette); });
+}
+BENCHMARK(BM_TextureCacheGetHitKeptKey);
+
+void BM_TextureCachePeekHitKeptKey(benchmark::State& state) {
+  run_hits(state, [](FilledCache& f) { return f.cache.peek(f.kept); });
+}
+BENCHMARK(BM_TextureCachePeekHitKeptKey);
 
 class EmptyScene : public Scene {
  public:

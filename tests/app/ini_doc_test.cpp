@@ -108,4 +108,22 @@ TEST(IniDoc, ValueSetIsValueRead) {
   }
 }
 
+TEST(IniDoc, ByteOrderMarkIsNotPartOfTheFirstSection) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const char* eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol == std::string("\n") ? "LF" : "CRLF");
+    const std::string text = bom + "[Engine]" + eol + "DataDir=/games/q" + eol + "[Options]" + eol + "GameSpeed=4" + eol;
+    IniDoc doc = IniDoc::parse(text);
+    EXPECT_EQ(doc.get("Engine", "DataDir"), "/games/q");
+    EXPECT_EQ(doc.get("Options", "GameSpeed"), "4");
+    EXPECT_EQ(doc.serialize(), text);  // the mark is kept for the editor that wrote it
+    ASSERT_TRUE(doc.set("Engine", "ResumeCampaign", "m1"));
+    EXPECT_EQ(doc.serialize(), bom + "[Engine]" + eol + "DataDir=/games/q" + eol + "ResumeCampaign=m1" + eol +
+                                   "[Options]" + eol + "GameSpeed=4" + eol);
+  }
+  // Only a whole mark at the very start is one.
+  EXPECT_EQ(IniDoc::parse("\xEF\xBB[A]\nk=1\n").get("A", "k"), std::nullopt);
+  EXPECT_EQ(IniDoc::parse(bom).serialize(), bom);
+}
+
 }  // namespace

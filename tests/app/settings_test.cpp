@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/hotkey_files.h"
 #include "app/paths.h"
@@ -21,7 +28,18 @@ class SettingsFile : public ::testing::Test {
   qv7test::ScopedEnv env{"QV7_PREF_DIR", pref.path()};
   std::string ini() const { return pref.file("QV7.INI"); }
   void TearDown() override { g_user_settings = nullptr; }
+  // The names in the preference folder.
+  std::set<std::string> folder() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(pref.path())) names.insert(e.path().filename().string());
+    return names;
+  }
 };
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
 
 TEST_F(SettingsFile, MissingFileGivesTheCodedDefaults) {
   Settings s = load_user_settings();
@@ -86,7 +104,7 @@ TEST_F(SettingsFile, SaveKeepsCommentsUnknownKeysAndOrder) {
   std::string text = read_text(ini());
   EXPECT_EQ(text.rfind("; my settings\n[Options]\nGameSpeed=5 ; slow\nMyOwnKey=42\n", 0), 0u) << text;
   EXPECT_NE(text.find("[Skirmish]\nMap=island.map\n"), std::string::npos) << text;
-  EXPECT_FALSE(std::filesystem::exists(ini() + ".tmp"));
+  EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock"}));  // no temporary file left
   Settings again = load_user_settings();
   EXPECT_EQ(again.GameSpeed, 5);
   EXPECT_TRUE(again.ShowHidden);
@@ -102,6 +120,85 @@ TEST_F(SettingsFile, SaveCreatesTheFolderAndFailsCleanlyWhenItCannotWrite) {
   write_text(pref.file("blocker"), "x");
   qv7test::ScopedEnv blocked("QV7_PREF_DIR", pref.file("blocker/sub"));
   EXPECT_FALSE(save_user_settings(Settings{}));
+}
+
+TEST_F(SettingsFile, SaveKeepsTheModeOfTheFile) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
+    write_text(ini(), "[Options]\nGameSpeed=1\n");
+    ASSERT_EQ(::chmod(ini().c_str(), mode), 0);
+    ASSERT_TRUE(save_user_settings(Settings{}));
+    EXPECT_EQ(mode_of(ini()), mode);
+  }
+}
+
+TEST_F(SettingsFile, SaveOverAFileThatCannotBeReadWritesNothing) {
+  // A link to itself exists but cannot be opened, even by the superuser the tests may run as.
+  std::filesystem::create_symlink("QV7.INI", ini());
+  Settings s;
+  g_user_settings = &s;
+  EXPECT_FALSE(save_user_settings(s));
+  EXPECT_FALSE(engine_ini_set("DataDir", "/games/q"));
+  EXPECT_TRUE(std::filesystem::is_symlink(ini()));
+  EXPECT_EQ(std::filesystem::read_symlink(ini()), "QV7.INI");
+  EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock"}));
+}
+
+TEST_F(SettingsFile, SaveOverADamagedFileKeepsItBesideWithItsMode) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"binary data", "[Options]\nGameSpeed=5\nMyOwnKey=1\n" + std::string("\0\0\x01", 3)},
+      {"too large", "[Options]\nGameSpeed=5\nMyOwnKey=1\n" + std::string(kMaxSettingsFileBytes, ';')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ini() + ".damaged");
+    write_text(ini(), c.text);
+    ASSERT_EQ(::chmod(ini().c_str(), 0600), 0);
+    Settings s;
+    s.GameSpeed = 2;
+    ASSERT_TRUE(save_user_settings(s));
+    EXPECT_EQ(read_text(ini() + ".damaged"), c.text);
+    EXPECT_EQ(mode_of(ini()), 0600u);
+    EXPECT_EQ(load_user_settings().GameSpeed, 2);
+  }
+  // A second damaged file does not replace the first one kept.
+  write_text(ini(), std::string("x\0", 2));
+  Settings loaded;
+  g_user_settings = &loaded;
+  EXPECT_TRUE(engine_ini_set("DataDir", "/games/q"));
+  EXPECT_EQ(read_text(ini() + ".damaged.2"), std::string("x\0", 2));
+  EXPECT_EQ(read_text(ini() + ".damaged"), cases[1].text);
+  EXPECT_EQ(settings_data_dir(), "/games/q");
+}
+
+TEST_F(SettingsFile, TwoProcessesSavingAtOnceKeepBothKeys) {
+  constexpr int kSaves = 30;
+  std::vector<pid_t> children;
+  for (const char* key : {"FirstKey", "SecondKey"}) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Settings s;
+      g_user_settings = &s;
+      int failures = 0;
+      for (int i = 1; i <= kSaves; ++i) failures += engine_ini_set(key, std::to_string(i)) ? 0 : 1;
+      ::_exit(failures > 100 ? 100 : failures);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+  }
+  IniDoc doc = read_settings_doc(ini());
+  EXPECT_EQ(doc.get("Engine", "FirstKey"), std::to_string(kSaves));
+  EXPECT_EQ(doc.get("Engine", "SecondKey"), std::to_string(kSaves));
+  EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock"}));
 }
 
 TEST_F(SettingsFile, EngineIniSet) {
@@ -159,6 +256,34 @@ TEST(HotkeyFiles, GameFileThenExpansionFallbackThenUserFile) {
   EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), (std::vector<std::string>{"md", "user"}));
   write_text(game.file("keyboard.ini"), "base");
   EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), (std::vector<std::string>{"base", "user"}));
+}
+
+// The expansion's file stands in for the game folder's "Keyboard.ini" only when that one cannot be
+// read; it never adds to it.
+TEST(HotkeyFiles, ExpansionFileOnlyWhenTheGameFileCannotBeRead) {
+  struct Case {
+    const char* what;
+    void (*make_base)(const qv7test::TempDir&);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"readable", [](const qv7test::TempDir& d) { write_text(d.file("Keyboard.ini"), "base"); }, {"base", "user"}},
+      {"empty but readable", [](const qv7test::TempDir& d) { write_text(d.file("Keyboard.ini"), ""); }, {"", "user"}},
+      {"missing", [](const qv7test::TempDir&) {}, {"md", "user"}},
+      {"a folder", [](const qv7test::TempDir& d) { std::filesystem::create_directory(d.file("Keyboard.ini")); },
+       {"md", "user"}},
+      {"too large",
+       [](const qv7test::TempDir& d) { write_text(d.file("Keyboard.ini"), std::string(kMaxHotkeyFileBytes + 1, ';')); },
+       {"md", "user"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qv7test::TempDir game, user;
+    write_text(game.file("KeyboardMD.ini"), "md");
+    write_text(user.file("Keyboard.ini"), "user");
+    c.make_base(game);
+    EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), c.expected);
+  }
 }
 
 TEST(HotkeyFiles, SaveWritesKeyboardIniInThePreferenceFolder) {

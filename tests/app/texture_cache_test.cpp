@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "sdl_fixture.h"
 
@@ -12,19 +11,35 @@ namespace {
 
 using namespace qv7engine;
 
-std::array<uint8_t, 768> test_palette() {
-  std::array<uint8_t, 768> pal{};
-  for (int i = 0; i < 256; ++i) {
-    pal[3 * i] = static_cast<uint8_t>(i);
-    pal[3 * i + 1] = static_cast<uint8_t>(255 - i);
-    pal[3 * i + 2] = 7;
-  }
+// Alpha 9 everywhere: the cache must make every colour but index 0 opaque whatever it says.
+qv7assets::Palette test_palette() {
+  qv7assets::Palette pal;
+  for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7, 9};
   return pal;
 }
 
+// Collects the lines SDL's log is given while the object lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    SDL_LogGetOutputFunction(&old_fn_, &old_data_);
+    SDL_LogSetOutputFunction(
+        [](void* self, int, SDL_LogPriority, const char* message) {
+          static_cast<LogCapture*>(self)->lines.emplace_back(message);
+        },
+        this);
+  }
+  ~LogCapture() { SDL_LogSetOutputFunction(old_fn_, old_data_); }
+  std::vector<std::string> lines;
+
+ private:
+  SDL_LogOutputFunction old_fn_ = nullptr;
+  void* old_data_ = nullptr;
+};
+
 class TextureCacheTest : public qv7test::SdlWindowTest {
  protected:
-  std::array<uint8_t, 768> pal = test_palette();
+  qv7assets::Palette pal = test_palette();
   // Draws a texture at the top left over a grey background.
   void draw(SDL_Texture* t, int w, int h) {
     SDL_SetRenderDrawColor(platform.renderer(), 50, 50, 50, 255);
@@ -85,19 +100,55 @@ TEST_F(TextureCacheTest, RgbaKeepsItsBytes) {
   EXPECT_EQ(pixel(0, 0), 0x010203u);
 }
 
-TEST_F(TextureCacheTest, RendererFailureThrowsWithItsMessage) {
-  TextureCache cache(nullptr);  // every texture creation fails
-  const uint8_t px[4] = {1, 2, 3, 4};
-  try {
-    cache.get("k", px, 1, 1, pal);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("texture cache: ", 0), 0u) << e.what();
-    EXPECT_GT(std::string(e.what()).size(), 15u) << "the renderer's message is missing";
+TEST_F(TextureCacheTest, TextureTheRendererRefusesIsLoggedOnceAndDrawnAsNothing) {
+  TextureCache nothing_works(nullptr);  // every texture creation fails
+  TextureCache real(platform.renderer());
+  // A row whose byte count does not fit an int: no renderer takes it, and it is refused before
+  // any pixel is read, so a small buffer stands for it.
+  const int too_wide = (1 << 29) + 1;
+  std::vector<uint8_t> px(16, 1);
+  struct Case {
+    const char* name;
+    TextureCache* cache;
+    int w;
+  };
+  for (const Case& c : {Case{"no renderer", &nothing_works, 1}, Case{"too large", &real, too_wide}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(c.cache->get("k", px.data(), c.w, 1, pal), nullptr);
+    EXPECT_EQ(c.cache->get("k", px.data(), c.w, 1, pal), nullptr);  // not tried again
+    EXPECT_EQ(c.cache->get_shadowed("k", px.data(), c.w, 1, pal, 1, 9), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("[texcache] cannot make texture k", 0), 0u) << log.lines[0];
+    EXPECT_EQ(c.cache->size(), 0u);
+    EXPECT_EQ(c.cache->bytes(), 0u);
+    c.cache->clear();  // a new device may take it: tried (and refused) once more
+    EXPECT_EQ(c.cache->get("k", px.data(), c.w, 1, pal), nullptr);
+    EXPECT_EQ(log.lines.size(), 2u);
   }
-  EXPECT_EQ(cache.get_rgba("k", px, 1, 1), nullptr);
-  EXPECT_EQ(cache.size(), 0u);
-  EXPECT_EQ(cache.bytes(), 0u);
+  LogCapture log;
+  EXPECT_EQ(real.get_rgba("r", px.data(), too_wide, 1), nullptr);
+  EXPECT_EQ(real.get_rgba("r", px.data(), too_wide, 1), nullptr);
+  EXPECT_EQ(log.lines.size(), 1u);
+  // The cache goes on working for what the renderer takes.
+  EXPECT_NE(real.get("small", px.data(), 1, 1, pal), nullptr);
+}
+
+TEST_F(TextureCacheTest, KeptKeyAndPlainNameFindTheSameTexture) {
+  TextureCache cache(platform.renderer());
+  const uint8_t px[1] = {1};
+  const TextureKey kept(std::string("shp:infantry/e1.shp:frame:0042:house:3"));
+  SDL_Texture* by_name = cache.get(kept.name(), px, 1, 1, pal);
+  ASSERT_NE(by_name, nullptr);
+  EXPECT_EQ(cache.get(kept, px, 1, 1, pal), by_name);
+  EXPECT_EQ(cache.peek(kept), by_name);
+  const TextureKey other(std::string("shp:infantry/e1.shp:frame:0043:house:3"));
+  EXPECT_EQ(cache.peek(other), nullptr);
+  SDL_Texture* by_key = cache.get(other, px, 1, 1, pal);
+  ASSERT_NE(by_key, nullptr);
+  EXPECT_NE(by_key, by_name);
+  EXPECT_EQ(cache.peek(other.name()), by_key);
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 TEST_F(TextureCacheTest, OverBudgetEvictsLeastRecentlyUsedUnpinnedTextures) {
