@@ -13,10 +13,12 @@ namespace {
 using qv7test::quoted;
 using qv7test::RunResult;
 
-// The README's headless environment, a short quit timer, the log in the preference folder (not
-// on standard error), and a time limit that only a hanging run reaches.
+// Headless as the README's first command runs it, a short quit timer, the log in the preference
+// folder (not on standard error), and a time limit that only a hanging run reaches. The dummy
+// video driver stands in for the offscreen one, whose GL libraries keep allocations at exit that
+// the sanitizer build's leak check would report.
 RunResult start_headless(const std::string& data, const std::string& pref) {
-  return qv7test::run_command("timeout 60 env -u QV7_LOG_STDERR SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+  return qv7test::run_command("timeout 60 env -u QV7_LOG_STDERR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
                               "QV7_QUIT_AFTER_LOAD_MS=50 QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
                               quoted(pref) + " " + quoted(QV7_ENGINE_EXE) + " --data " + quoted(data));
 }
