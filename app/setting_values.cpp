@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace qv7engine {
 
@@ -72,7 +73,9 @@ float hb_parse_float(std::string_view text, float fallback) {
   std::string copy(text);
   char* end = nullptr;
   double v = std::strtod(copy.c_str(), &end);
-  if (end == copy.c_str() || !std::isfinite(v)) return fallback;
+  // A double past the float range would become infinite (formally undefined) in the cast.
+  if (end == copy.c_str() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    return fallback;
   return static_cast<float>(v);
 }
 

@@ -137,22 +137,26 @@ Assets load_assets(const std::string& data_dir, const MixFile& main_archive, con
 
 void place_load_overlay_rules(const std::string& data_dir, Assets& assets) {
   try {
-    const qv7assets::Ini rules = load_ini_from_qv7md(data_dir, kBundleRulesName);
-    const std::vector<std::string> names = overlay_names_in_order(rules.section(kOverlayListSection));
-    // The first line of the key counts here, its value cut at the first ';'.
-    const RulesLookup lookup = [&rules](std::string_view section, std::string_view key) -> std::string {
-      for (const auto& [k, v] : rules.section(section))
-        if (equal_ci(k, key)) return std::string(v.substr(0, v.find(';')));
-      return {};
-    };
-    assets.overlay_land = overlay_land_table(names, lookup);
-    for (int t = 0; t < qv7assets::kLandTypeCount; ++t) {
-      const std::string value = lookup(qv7assets::land_type_name(static_cast<LandType>(t)), "Buildable");
-      if (!value.empty()) assets.buildable[static_cast<size_t>(t)] = rules_yes(value);
-    }
+    read_overlay_rules(load_ini_from_qv7md(data_dir, kBundleRulesName), assets.overlay_land, assets.buildable);
   } catch (const std::exception&) {
     // Without the expansion's rules every overlay keeps its cell's land and the defaults hold.
     assets.overlay_land.clear();
+  }
+}
+
+void read_overlay_rules(const qv7assets::Ini& rules, std::vector<OverlayLand>& overlay_land,
+                        std::array<bool, qv7assets::kLandTypeCount>& buildable) {
+  const std::vector<std::string> names = overlay_names_in_order(rules.section(kOverlayListSection));
+  // The first line of the key counts here, its value cut at the first ';'.
+  const RulesLookup lookup = [&rules](std::string_view section, std::string_view key) -> std::string {
+    for (const auto& [k, v] : rules.section(section))
+      if (equal_ci(k, key)) return std::string(v.substr(0, v.find(';')));
+    return {};
+  };
+  overlay_land = overlay_land_table(names, lookup);
+  for (int t = 0; t < qv7assets::kLandTypeCount; ++t) {
+    const std::string value = lookup(qv7assets::land_type_name(static_cast<LandType>(t)), "Buildable");
+    if (!value.empty()) buildable[static_cast<size_t>(t)] = rules_yes(value);
   }
 }
 

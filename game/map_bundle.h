@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/ini.h"
 #include "assets/land_type.h"
 #include "assets/map.h"
 #include "assets/mix.h"
@@ -68,6 +69,11 @@ Assets load_assets(const std::string& data_dir, const qv7assets::MixFile& main_a
 // Fills the overlay land table and the buildable flags from the expansion's rules. Never throws:
 // without readable rules the table stays empty and the flags keep what they hold.
 void place_load_overlay_rules(const std::string& data_dir, Assets& assets);
+
+// The overlay land table and the buildable flags of a parsed rules file: the overlay types
+// listed in [OverlayTypes] in order, and each land type section's "Buildable" where it is set.
+void read_overlay_rules(const qv7assets::Ini& rules, std::vector<OverlayLand>& overlay_land,
+                        std::array<bool, qv7assets::kLandTypeCount>& buildable);
 
 // The land entry of each overlay type name, in the order given.
 std::vector<OverlayLand> overlay_land_table(const std::vector<std::string>& names, const RulesLookup& lookup);

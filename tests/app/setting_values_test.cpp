@@ -46,6 +46,16 @@ TEST(SettingValues, FormatsReadBack) {
   EXPECT_FLOAT_EQ(hb_parse_float("loud", 0.5f), 0.5f);
 }
 
+TEST(SettingValues, FloatPastTheFloatRangeGivesTheFallback) {
+  // Finite as a double, infinite as a float: a volume of "1e39" is damage, not "loudest".
+  for (const char* text : {"1e39", "-1e39", "1e300"}) {
+    const float v = hb_parse_float(text, 0.5f);
+    EXPECT_TRUE(std::isfinite(v)) << text;
+    EXPECT_FLOAT_EQ(v, 0.5f) << text;
+  }
+  EXPECT_FLOAT_EQ(hb_parse_float("3e38", 0.5f), 3e38f);
+}
+
 TEST(SettingValues, SliderConversions) {
   EXPECT_EQ(detail_to_slider(0), 0);
   EXPECT_EQ(detail_to_slider(1), 1);
