@@ -62,9 +62,13 @@ TEST(Locomotion, TurnTable) {
       const TurnEntry& e = turn_track(from, to);
       EXPECT_EQ(e.end_facing, 32 * to);
       const int diff = (to - from + 8) % 8;
-      if (diff == 0) EXPECT_EQ(e.track, from % 2 == 0 ? 1 : 2);
+      if (diff == 0) {
+        EXPECT_EQ(e.track, from % 2 == 0 ? 1 : 2);
+      }
       if (diff >= 3 && diff <= 5) EXPECT_EQ(e.track, 0) << from << "->" << to;
-      if (e.track >= 3) EXPECT_NE(e.flags & kTrackTwoCell, 0);
+      if (e.track >= 3) {
+        EXPECT_NE(e.flags & kTrackTwoCell, 0);
+      }
       if (e.track == 0) continue;
       // The last point of every track faces the end direction.
       int x, y, f;
@@ -133,9 +137,12 @@ TEST(Facing, SpriteFacings) {
 
 TEST(Facing, SixteenBitFacings) {
   EXPECT_EQ(facing_u16_from_delta(0, -1), 0.0);
-  EXPECT_NEAR(facing_u16_from_delta(1, 0), 16384.0, 0.01);  // the table arctangent is close, not exact
-  EXPECT_NEAR(facing_u16_from_delta(0, 1), 32768.0, 0.01);  // the table arctangent is close, not exact
-  EXPECT_NEAR(facing_u16_from_delta(-1, 0), 49152.0, 0.01);  // the table arctangent is close, not exact
+  EXPECT_NEAR(facing_u16_from_delta(1, 0), 16384.0,
+              0.01);  // the table arctangent is close, not exact
+  EXPECT_NEAR(facing_u16_from_delta(0, 1), 32768.0,
+              0.01);  // the table arctangent is close, not exact
+  EXPECT_NEAR(facing_u16_from_delta(-1, 0), 49152.0,
+              0.01);  // the table arctangent is close, not exact
   for (double dx = -3; dx <= 3; dx += 0.5)
     for (double dy = -3; dy <= 3; dy += 0.5) {
       const double f = facing_u16_from_delta(dx, dy);
