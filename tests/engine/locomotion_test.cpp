@@ -43,7 +43,9 @@ TEST(Locomotion, TrackShapes) {
   const int cell_at[] = {-1, -1, -1, 22, 19, 31, 27};
   for (int t = 0; t < kTrackSlots; ++t) {
     EXPECT_EQ(raw_track(t).count, counts[t]) << t;
-    if (t < 7) EXPECT_EQ(raw_track(t).cell_at, cell_at[t]) << t;
+    if (t < 7) {
+      EXPECT_EQ(raw_track(t).cell_at, cell_at[t]) << t;
+    }
   }
   // Every track ends near the centre of its end cell and moves at most 12 leptons a point.
   for (int t = 1; t <= 6; ++t) {
@@ -65,7 +67,9 @@ TEST(Locomotion, TurnTable) {
       if (diff == 0) {
         EXPECT_EQ(e.track, from % 2 == 0 ? 1 : 2);
       }
-      if (diff >= 3 && diff <= 5) EXPECT_EQ(e.track, 0) << from << "->" << to;
+      if (diff >= 3 && diff <= 5) {
+        EXPECT_EQ(e.track, 0) << from << "->" << to;
+      }
       if (e.track >= 3) {
         EXPECT_NE(e.flags & kTrackTwoCell, 0);
       }
