@@ -26,12 +26,13 @@ qv7assets::MapCell gorge_cell(int x, int y) {
     return {x, y, ridge ? kTileCliff : kTileClear, 0, up};
   }
   if (x >= kGorgeWaterFirst && x <= kGorgeWaterLast) return {x, y, kTileWater, 0, 0};
-  if (x == kGorgeWestBeach || x == kGorgeEastBeach) return {x, y, kTileShore, 0, 0};
-  // The walls: a stair of ramps on the stair rows (the lowest step at the beach), cliffs
-  // standing on the gorge floor elsewhere.
-  if (!stair_row(y)) return {x, y, kTileCliff, 0, 0};
-  if (x < kGorgeWestBeach) return {x, y, kWestStairTile, 0, uint8_t(kGorgeWestBeach - 1 - x)};
-  return {x, y, kEastStairTile, 0, uint8_t(x - kGorgeEastBeach - 1)};
+  if (x == kGorgeWestBeach || x == kGorgeEastBeach) return {x, y, high_bridge_row(y) ? kTileClear : kTileShore, 0, 0};
+  // The walls: a stair of ramps on the stair rows, whose lowest step is the floor strip's cell,
+  // and cliffs standing on the gorge floor elsewhere.
+  const bool floor = x == kGorgeWestFloor || x == kGorgeEastFloor;
+  if (!stair_row(y)) return {x, y, floor ? kTileClear : kTileCliff, 0, 0};
+  if (x < kGorgeWestBeach) return {x, y, kWestStairTile, 0, uint8_t(kGorgeWestFloor - x)};
+  return {x, y, kEastStairTile, 0, uint8_t(x - kGorgeEastFloor)};
 }
 
 std::string structure(int n, const char* owner, const char* type, int x, int y) {
