@@ -33,11 +33,7 @@ class HighBridge : public ::testing::Test {
     w.depth_rules_.armed = true;
   }
   static std::size_t idx(int x, int y) { return static_cast<std::size_t>(y * kW + x); }
-  int unit(int x, int y, int domain = 0) {
-    Unit& u = w.add_unit(x, y, "U", 0);
-    u.domain = domain;
-    return static_cast<int>(w.units_.size()) - 1;
-  }
+  int unit(int x, int y, int domain = 0) { return testing::add_domain_unit(w, x, y, domain); }
   bool dying(int i) const { return w.units_[static_cast<std::size_t>(i)].dying_clock >= 0; }
 };
 
