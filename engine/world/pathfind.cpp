@@ -339,16 +339,27 @@ std::uint64_t fingerprint(const std::vector<T>* v) {
   if (v == nullptr) return 0;
   const auto* p = reinterpret_cast<const unsigned char*>(v->data());
   const std::size_t n = v->size() * sizeof(T);
-  std::uint64_t lane[8];
-  for (int k = 0; k < 8; ++k) lane[k] = kP1 * static_cast<std::uint64_t>(k + 1);
+  auto word = [p](std::size_t at) {
+    std::uint64_t v;
+    std::memcpy(&v, p + at, 8);
+    return v;
+  };
+  auto step = [](std::uint64_t lane, std::uint64_t v) { return rotl((lane ^ v) * kP2, 29); };
+  std::uint64_t l0 = kP1, l1 = 2 * kP1, l2 = 3 * kP1, l3 = 4 * kP1;
+  std::uint64_t l4 = 5 * kP1, l5 = 6 * kP1, l6 = 7 * kP1, l7 = 8 * kP1;
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    std::uint64_t w[8];
-    std::memcpy(w, p + i, 64);
-    for (int k = 0; k < 8; ++k) lane[k] = rotl((lane[k] ^ w[k]) * kP2, 29);
+    l0 = step(l0, word(i));
+    l1 = step(l1, word(i + 8));
+    l2 = step(l2, word(i + 16));
+    l3 = step(l3, word(i + 24));
+    l4 = step(l4, word(i + 32));
+    l5 = step(l5, word(i + 40));
+    l6 = step(l6, word(i + 48));
+    l7 = step(l7, word(i + 56));
   }
   std::uint64_t h = n * kP3;
-  for (int k = 0; k < 8; ++k) h = rotl((h ^ lane[k]) * kP1, 31);
+  for (const std::uint64_t l : {l0, l1, l2, l3, l4, l5, l6, l7}) h = rotl((h ^ l) * kP1, 31);
   for (; i < n; ++i) h = rotl((h ^ p[i]) * kP2, 23);
   h ^= h >> 33;
   h *= kP2;
