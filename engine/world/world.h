@@ -33,9 +33,12 @@ namespace qv7assets {
 struct MapFile;
 struct Palette;
 struct MapCell;
+enum class LandType : std::uint8_t;
 }  // namespace qv7assets
 
 namespace qv7engine {
+
+struct PathTerrain;
 
 // Placement-check context of the economy and the computer players (not saved).
 struct PlaceQuery {
@@ -201,6 +204,41 @@ class World {
   bool legal_threat_building(int house, const Building& b) const;
   void set_building_target_flags(int building, bool insignificant, bool legal_target);
   bool psionic_target_ok(int unit) const;
+
+  // ---- Bridges, decks and gates ---------------------------------------------------------
+  // Low bridges: the per-cell piece grid, changing a piece, and who dies with it.
+  void set_bridges(const std::vector<int>& overlay_ids, const std::vector<qv7assets::LandType>& tile_land);
+  int bridge_overlay_at(int x, int y) const;
+  void set_bridge_cell(int x, int y, int id);
+  void low_bridge_cell_kill(int x, int y, bool destroyed);
+  void bridge_kill_unit(int unit);
+  int repair_bridge_near(int building);
+  // High bridges and their decks.
+  void set_high_bridges(std::vector<std::uint8_t> grid);
+  bool high_bridge_cell(int x, int y) const;
+  bool high_bridge_destroyed(int x, int y) const;
+  int deck_z(int x, int y) const;
+  // The deck grid of a movement domain (0 land, 1 water, 2 amphibious); null for water
+  // units and maps without high bridges. Refreshed in place when the bridges changed.
+  const std::vector<std::uint8_t>* deck_grid(int domain);
+  void sync_deck_layer(Unit& unit);
+  int break_high_bridge(int x, int y);
+  void high_bridge_cell_kill(int x, int y);
+  // Damage, breaks, repair and counts of both kinds.
+  int bridge_explosion(int x, int y, int damage, bool hits_bridges, int z);
+  int bridge_area_roll(double x, double y, int damage, int flags, int z);
+  int force_bridge_break(int x, int y);
+  bool bridge_needs_repair_near(int building) const;
+  int repair_high_bridge_near(int building);
+  int bridge_cells_destroyed() const;
+  // Gates open to a house, as sorted cell indices.
+  void open_gates_for(int house, std::vector<int>& cells) const;
+  // The layered terrain of a unit's path searches, filled into `terrain` with its open gates
+  // kept in `gates`; null when the unit's searches are flat.
+  PathTerrain* terrain_for(const Unit& unit, PathTerrain& terrain, std::vector<int>& gates);
+  // A unit's death outside combat (no killer: -1).
+  void ability_kill_unit(int unit, int killer);
+  bool unit_can_enter_cell(int unit, int x, int y) const;
 
   friend bool operator==(const World&, const World&) = default;
 
