@@ -100,6 +100,25 @@ class World {
   bool on_map(int x, int y) const { return x >= 0 && y >= 0 && x < grid_w_ && y < grid_h_; }
   int cell_level(int x, int y) const;
 
+  // ---- Passability, terrain and speed grids ---------------------------------------------
+  // Per-cell land types split the land grid into land, water and beach marks.
+  void set_water_terrain(const std::vector<qv7assets::LandType>& land_types);
+  void set_land_terrain(const std::vector<qv7assets::LandType>& land_types);
+  void block_water_footprint(int x, int y, int w, int h);
+  // Land, water and beach together, rebuilt on each request.
+  const std::vector<std::uint8_t>& amphib_grid();
+  bool walkable(int x, int y) const;
+  bool group_can_enter(const std::vector<std::int32_t>& units, int house, int x, int y) const;
+  void arm_land_speed(const std::vector<std::uint8_t>& speed_grid,
+                      const std::vector<std::uint8_t>& ramp_grid, const LandSpeedRules& rules);
+  int speed_land_at(int x, int y) const;
+  bool low_bridge_road(int cell) const;
+  double unit_speed_cps(int unit) const;
+  // The land grid with standing crushable walls open, and the corner grid with them closed.
+  const std::vector<std::uint8_t>& crush_grid();
+  const std::vector<std::uint8_t>* crush_leak();
+  void step_wall_crush();
+
   // ---- Feature switches ----------------------------------------------------------------
   void enable_projectiles(const ProjectileRules& rules);
   void register_ability_profile(const std::string& name, const AbilityProfile& profile);
