@@ -56,39 +56,35 @@ class GorgeWorld : public ::testing::Test {
     delete theater_;
   }
 
-  // The grids a match sets up from the map: land by tile, water and beach marks, levels,
-  // ramps, then the low bridges (standing pieces are road) and the high decks.
+  // The grids a match sets up from the map: land by tile (a standing low-bridge piece makes its
+  // cell road), levels, ramps, then the low bridges over the tile land and the high decks.
   void SetUp() override {
     world_ = std::make_unique<World>(*map_);
     World& w = *world_;
-    const int n = w.grid_w_ * w.grid_h_;
-    std::vector<LandType> land(size_t(n), LandType::Rock);
-    std::vector<int> overlays(size_t(n), -1);
-    w.level_grid_.assign(size_t(n), 0);
-    w.ramp_.assign(size_t(n), 0);
+    const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
+    std::vector<LandType> tile_land(n, LandType::Clear);
+    std::vector<int> overlays(n, -1);
+    w.level_grid_.assign(n, 0);
+    w.ramp_.assign(n, 0);
     for (const qv7assets::MapCell& c : map_->cells) {
       const size_t i = size_t(c.y * w.grid_w_ + c.x);
-      land[i] = theater_->land_type_of_cell(c.tile);
+      tile_land[i] = theater_->land_type_of_cell(c.tile);
       w.level_grid_[i] = c.level;
       const qv7assets::TmpFile* tmp = theater_->tmp_for_tile(c.tile);
       w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
       overlays[i] = map_->overlay_at(c.x, c.y);
     }
-    w.water_passable_.assign(size_t(n), 0);
-    w.beach_.assign(size_t(n), 0);
-    std::vector<uint8_t> decks(size_t(n), 0);
-    for (size_t i = 0; i < size_t(n); ++i) {
-      const LandType l = land[i];
-      w.water_passable_[i] = l == LandType::Water && w.passable_[i] ? 1 : 0;
-      w.beach_[i] = l == LandType::Beach && w.passable_[i] ? 1 : 0;
-      const bool closed = l == LandType::Water || l == LandType::Rock || l == LandType::Wall || l == LandType::Beach;
-      const bool bridge = qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]);
-      if (closed && !bridge) w.passable_[i] = 0;
-      if (bridge) w.water_passable_[i] = w.beach_[i] = 0;
+    std::vector<LandType> land = tile_land;
+    std::vector<uint8_t> decks(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
+        land[i] = LandType::Road;
+      const LandType l = tile_land[i];
       if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
         decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
     }
-    w.set_bridges(overlays, land);
+    w.set_land_terrain(land);
+    w.set_bridges(overlays, tile_land);
     w.set_high_bridges(decks);
     w.depth_rules_.armed = true;
   }
@@ -100,9 +96,7 @@ class GorgeWorld : public ::testing::Test {
     qv7engine::Unit& u = w.add_unit(from.x, from.y, "U", 0);
     u.domain = domain;
     w.sync_deck_layer(u);
-    std::vector<uint8_t> grid = domain == 1 ? w.water_passable_ : w.passable_;
-    if (domain == 2)
-      for (size_t i = 0; i < grid.size(); ++i) grid[i] = grid[i] || w.water_passable_[i] || w.beach_[i];
+    const std::vector<uint8_t> grid = domain == 1 ? w.water_passable_ : domain == 2 ? w.amphib_grid() : w.passable_;
     PathTerrain t;
     std::vector<int> gates;
     const PathTerrain* terrain = w.terrain_for(u, t, gates);
