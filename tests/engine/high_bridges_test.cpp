@@ -46,6 +46,18 @@ TEST_F(HighBridge, DeckOverUnusableGroundIsPassable) {
   EXPECT_FALSE(w.high_bridge_destroyed(6, 9));
 }
 
+// A grid of the wrong size (a damaged saved game) answers like no deck instead of reading past it.
+TEST_F(HighBridge, ShortGridReadsAsNoDeck) {
+  w.hbridge_.resize(5);
+  EXPECT_FALSE(w.high_bridge_cell(6, 9));
+  EXPECT_FALSE(w.high_bridge_destroyed(6, 9));
+  EXPECT_EQ(w.deck_z(6, 9), 208);
+  EXPECT_EQ(w.break_high_bridge(6, 9), 0);
+  EXPECT_EQ(w.bridge_explosion(6, 9, 2000, true, 624), 0);
+  ASSERT_NE(w.deck_grid(0), nullptr);
+  EXPECT_EQ((*w.deck_grid(0))[idx(6, 9)], 0);
+}
+
 TEST_F(HighBridge, DeckHeightFollowsTheDeck) {
   EXPECT_EQ(w.deck_z(6, 9), 624);
   EXPECT_EQ(w.deck_z(6, 7), 208);
