@@ -1,0 +1,626 @@
+#include "engine/world/pathfind.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/world/om.h"
+
+namespace qv7engine {
+namespace {
+
+// Neighbour order and the tie addends that make equal-cost paths come out the same on every
+// peer. Diagonals cost as much as straight steps while the heuristic is Euclidean, so the
+// search prefers diagonals.
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+constexpr std::int64_t kTie[8] = {2, 4, 3, 1, 6, 5, 7, 8};
+constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
+constexpr int kMemoSlots = 4;
+constexpr std::size_t kMemoResults = 8192;
+constexpr int kNearestRings = 16;
+
+enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
+
+struct OpenNode {
+  std::int64_t total;
+  std::int64_t heuristic;
+  std::int32_t node;
+};
+
+// Smallest total first; equal totals take the smaller heuristic, then the smaller node. A
+// strict order, so every correct priority queue pops the same sequence.
+bool open_before(const OpenNode& a, const OpenNode& b) {
+  if (a.total != b.total) return a.total < b.total;
+  if (a.heuristic != b.heuristic) return a.heuristic < b.heuristic;
+  return a.node < b.node;
+}
+
+// A four-ary min-heap in one growable array: shallower than a binary heap, with the
+// children of a node in one cache line.
+class OpenList {
+ public:
+  bool empty() const { return heap_.empty(); }
+  void clear() { heap_.clear(); }
+  void push(const OpenNode& x) {
+    std::size_t i = heap_.size();
+    heap_.push_back(x);
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!open_before(x, heap_[up])) break;
+      heap_[i] = heap_[up];
+      i = up;
+    }
+    heap_[i] = x;
+  }
+  OpenNode pop() {
+    const OpenNode top = heap_.front();
+    const OpenNode last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      const std::size_t end = first + 4 < n ? first + 4 : n;
+      std::size_t m = first;
+      for (std::size_t c = first + 1; c < end; ++c)
+        if (open_before(heap_[c], heap_[m])) m = c;
+      if (!open_before(heap_[m], last)) break;
+      heap_[i] = heap_[m];
+      i = m;
+    }
+    heap_[i] = last;
+    return top;
+  }
+
+ private:
+  std::vector<OpenNode> heap_;
+};
+
+// A node's entries are valid only while its mark holds the current generation, so a search
+// touches only the nodes it reaches and the arrays are never cleared between searches. The
+// mark keeps the closed bit under the generation; the marks sit apart from the costs so the
+// test of a closed neighbour reads the small array only.
+struct Scratch {
+  static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
+  std::vector<std::uint32_t> mark;
+  std::vector<std::int64_t> cost;
+  std::vector<std::int32_t> parent;
+  OpenList open;
+  std::uint32_t generation = 0;
+
+  void prepare(std::size_t n) {
+    if (mark.size() == n) {
+      if (++generation > kLastGeneration) {
+        std::fill(mark.begin(), mark.end(), 0u);
+        generation = 1;
+      }
+      return;
+    }
+    mark.assign(n, 0u);
+    cost.assign(n, 0);
+    parent.assign(n, -1);
+    generation = 1;
+  }
+  bool current(std::int32_t i) const {
+    return (mark[static_cast<std::size_t>(i)] >> 1) == generation;
+  }
+  bool closed(std::int32_t i) const {
+    return mark[static_cast<std::size_t>(i)] == (generation << 1 | 1u);
+  }
+  void close(std::int32_t i) { mark[static_cast<std::size_t>(i)] = generation << 1 | 1u; }
+  void touch(std::int32_t i) {
+    if (current(i)) return;
+    mark[static_cast<std::size_t>(i)] = generation << 1;
+    cost[static_cast<std::size_t>(i)] = kUnreached;
+    parent[static_cast<std::size_t>(i)] = -1;
+  }
+};
+
+thread_local Scratch t_scratch;
+thread_local PathStats t_stats;
+
+Scratch& terrain_scratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// One validated query. Optional grids of the wrong length are already dropped, and so is a
+// terrain that gives neither a full level grid nor open gates.
+struct Query {
+  const PathGrid* grid = nullptr;
+  int w = 0;
+  int h = 0;
+  std::int32_t start = 0;
+  std::int32_t goal = 0;
+  int limit = 0;
+  Mode mode = Mode::exact;
+  const PathGrid* corner = nullptr;
+  const PathTerrain* terrain = nullptr;
+  const CostGrid* cost = nullptr;
+};
+
+std::int64_t heuristic_of(int dx, int dy) {
+  const double fx = dx;
+  const double fy = dy;
+  return om::ftol(1000.0 * om::sqrt(fx * fx + fy * fy));
+}
+
+// The heuristic depends only on the distances along each axis: a per-thread table of them,
+// grown to the largest grid searched, spares the table square root on every push.
+class HeuristicTable {
+ public:
+  static constexpr int kMaxSide = 512;
+  // False for grids too large to tabulate; those compute each value.
+  bool cover(int w, int h) {
+    if (w > kMaxSide || h > kMaxSide) return false;
+    if (w <= side_w_ && h <= side_h_) return true;
+    side_w_ = std::max(w, side_w_);
+    side_h_ = std::max(h, side_h_);
+    values_.resize(static_cast<std::size_t>(side_w_) * static_cast<std::size_t>(side_h_));
+    for (int dy = 0; dy < side_h_; ++dy)
+      for (int dx = 0; dx < side_w_; ++dx)
+        values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
+                static_cast<std::size_t>(dx)] = static_cast<std::int32_t>(heuristic_of(dx, dy));
+    return true;
+  }
+  std::int64_t at(int x, int y, int gx, int gy) const {
+    const int dx = x > gx ? x - gx : gx - x;
+    const int dy = y > gy ? y - gy : gy - y;
+    return values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
+                   static_cast<std::size_t>(dx)];
+  }
+
+ private:
+  int side_w_ = 0;
+  int side_h_ = 0;
+  std::vector<std::int32_t> values_;
+};
+
+thread_local HeuristicTable t_heuristic;
+
+bool gate_open(const PathTerrain* t, std::int32_t cell) {
+  if (t == nullptr || t->open_gates == nullptr || t->open_gates->empty()) return false;
+  const auto& g = *t->open_gates;
+  return std::binary_search(g.begin(), g.end(), cell);
+}
+
+// Entry for the passability grid, with the unit's open gates when a terrain is in use.
+bool enterable(const Query& q, std::int32_t cell) {
+  return (*q.grid)[static_cast<std::size_t>(cell)] != 0 || gate_open(q.terrain, cell);
+}
+
+std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t start_node, int w,
+                               std::int32_t cells) {
+  std::vector<Cellxy> path;
+  std::int32_t n = end;
+  while (true) {
+    const std::int32_t c = n % cells;
+    path.push_back(Cellxy{c % w, c / w});
+    if (n == start_node) break;
+    n = s.parent[static_cast<std::size_t>(n)];
+    if (n < 0) break;
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// The flat search (Layered false) and the search over ground and deck layers share one loop;
+// the flat one is instantiated without any of the layer work.
+template <bool Layered>
+std::vector<Cellxy> astar(const Query& q) {
+  const int w = q.w;
+  const std::int32_t cells = q.w * q.h;
+  const PathTerrain* t = Layered ? q.terrain : nullptr;
+  const bool two =
+      Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
+  Scratch& s = Layered ? terrain_scratch() : t_scratch;
+  s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
+  std::uint64_t work = 0;
+
+  const std::uint8_t* grid = q.grid->data();
+  const std::uint8_t* corner = q.corner != nullptr ? q.corner->data() : nullptr;
+  const std::uint16_t* cost = q.cost != nullptr ? q.cost->data() : nullptr;
+  const int gx = q.goal % w;
+  const int gy = q.goal / w;
+  HeuristicTable& table = t_heuristic;
+  const bool tabled = table.cover(q.w, q.h);
+  auto heur = [&](int x, int y) {
+    return tabled ? table.at(x, y, gx, gy) : heuristic_of(x - gx, y - gy);
+  };
+  auto open_for_corners = [&](std::int32_t c) {
+    if (grid[c] != 0 || (corner != nullptr && corner[c] != 0)) return true;
+    return Layered && gate_open(t, c);
+  };
+
+  std::int32_t start_node = q.start;
+  if (two) {
+    const std::uint8_t k = (*t->decks)[static_cast<std::size_t>(q.start)];
+    if (k == 2 || (k != 0 && t->on_deck == 1)) start_node += cells;
+  }
+  s.touch(start_node);
+  s.cost[static_cast<std::size_t>(start_node)] = 0;
+  const std::int64_t hs = heur(q.start % w, q.start / w);
+  s.open.clear();
+  s.open.push(OpenNode{hs, hs, start_node});
+
+  std::int32_t best = start_node;
+  std::int64_t best_h = hs;
+  std::int64_t best_cost = 0;
+  std::int64_t expanded = 0;
+  std::int32_t found = -1;
+  while (!s.open.empty()) {
+    const OpenNode cur = s.open.pop();
+    if (s.closed(cur.node)) continue;
+    const std::int32_t cell = Layered ? cur.node % cells : cur.node;
+    if (cell == q.goal) {
+      found = cur.node;
+      break;
+    }
+    s.close(cur.node);
+    const std::int64_t here = s.cost[static_cast<std::size_t>(cur.node)];
+    if (q.mode == Mode::nearest &&
+        (cur.heuristic < best_h ||
+         (cur.heuristic == best_h &&
+          (here < best_cost || (here == best_cost && cur.node < best))))) {
+      best = cur.node;
+      best_h = cur.heuristic;
+      best_cost = here;
+    }
+    if (q.limit > 0 && ++expanded >= q.limit) break;
+    ++work;
+    const int x = cell % w;
+    const int y = cell / w;
+    const int layer = Layered && cur.node >= cells ? 1 : 0;
+    for (int j = 0; j < 8; ++j) {
+      const int cx = x + kDx[j];
+      const int cy = y + kDy[j];
+      if (cx < 0 || cy < 0 || cx >= w || cy >= q.h) continue;
+      const std::int32_t c = cy * w + cx;
+      if (grid[c] == 0 && !(Layered && gate_open(t, c))) continue;
+      std::int32_t next = c;
+      if constexpr (Layered) {
+        const int nl = path_step_layer(*t, w, x, y, layer, cx, cy);
+        if (nl < 0 || (nl == 1 && !two)) continue;
+        if (nl == 1 && (*t->decks)[static_cast<std::size_t>(c)] == 0) continue;
+        if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
+        if (nl == 1) next = c + cells;
+      }
+      if (s.closed(next)) continue;
+      // No corner cutting past a blocked cell unless the corner grid excuses it.
+      if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
+      const std::int64_t step =
+          (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
+      const std::int64_t nc = here + step;
+      const auto ni = static_cast<std::size_t>(next);
+      if (!s.current(next)) {
+        s.touch(next);
+      } else if (nc >= s.cost[ni]) {
+        continue;
+      }
+      s.cost[ni] = nc;
+      s.parent[ni] = cur.node;
+      const std::int64_t hn = heur(cx, cy);
+      s.open.push(OpenNode{nc + hn, hn, next});
+    }
+  }
+  PathStats& stats = t_stats;
+  ++stats.searches;
+  stats.expanded += work;
+  if (found < 0) {
+    if (q.mode == Mode::exact) return {};
+    found = best;
+  }
+  return build_path(s, found, start_node, w, cells);
+}
+
+// ---- Memo ---------------------------------------------------------------------------------
+//
+// A slot serves one passability grid, recognised by a fingerprint of its contents; every
+// other input that can change the answer is part of the query key, by presence and by a
+// fingerprint of its contents. So a query with terrain never meets a terrain-less result, a
+// changed ramp or deck grid simply misses, and no grid is copied or compared byte by byte.
+
+// Eight-lane 64-bit content hash, one multiply per eight bytes: each lane step is a bijection
+// of the lane for a fixed input word, so a change to any one word always changes the result.
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+
+std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+template <typename T>
+std::uint64_t fingerprint(const std::vector<T>* v) {
+  if (v == nullptr) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(v->data());
+  const std::size_t n = v->size() * sizeof(T);
+  auto word = [p](std::size_t at) {
+    std::uint64_t v;
+    std::memcpy(&v, p + at, 8);
+    return v;
+  };
+  auto step = [](std::uint64_t lane, std::uint64_t v) { return rotl((lane ^ v) * kP2, 29); };
+  std::uint64_t l0 = kP1, l1 = 2 * kP1, l2 = 3 * kP1, l3 = 4 * kP1;
+  std::uint64_t l4 = 5 * kP1, l5 = 6 * kP1, l6 = 7 * kP1, l7 = 8 * kP1;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    l0 = step(l0, word(i));
+    l1 = step(l1, word(i + 8));
+    l2 = step(l2, word(i + 16));
+    l3 = step(l3, word(i + 24));
+    l4 = step(l4, word(i + 32));
+    l5 = step(l5, word(i + 40));
+    l6 = step(l6, word(i + 48));
+    l7 = step(l7, word(i + 56));
+  }
+  std::uint64_t h = n * kP3;
+  for (const std::uint64_t l : {l0, l1, l2, l3, l4, l5, l6, l7}) h = rotl((h ^ l) * kP1, 31);
+  for (; i < n; ++i) h = rotl((h ^ p[i]) * kP2, 23);
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  h ^= h >> 32;
+  return h | 1;  // 0 stays "not given"
+}
+
+struct MemoKey {
+  std::int32_t sx = 0, sy = 0, gx = 0, gy = 0;
+  std::int32_t limit = 0;
+  std::uint8_t mode = 0;
+  std::uint8_t terrain = 0;
+  std::uint32_t on_deck = 0;
+  std::uint64_t corner = 0;  // fingerprints, 0 when not given
+  std::uint64_t levels = 0;
+  std::uint64_t ramps = 0;
+  std::uint64_t decks = 0;
+  std::uint64_t gates = 0;
+  friend bool operator==(const MemoKey&, const MemoKey&) = default;
+};
+
+struct MemoKeyHash {
+  std::size_t operator()(const MemoKey& k) const {
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint64_t v) {
+      for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (8 * i)) & 0xFF;
+        h *= 1099511628211ull;
+      }
+    };
+    mix(static_cast<std::uint32_t>(k.sx));
+    mix(static_cast<std::uint32_t>(k.sy));
+    mix(static_cast<std::uint32_t>(k.gx));
+    mix(static_cast<std::uint32_t>(k.gy));
+    mix(static_cast<std::uint32_t>(k.limit));
+    mix(k.mode | (static_cast<std::uint64_t>(k.terrain) << 8) |
+        (static_cast<std::uint64_t>(k.on_deck) << 16));
+    mix(k.corner);
+    mix(k.levels);
+    mix(k.ramps);
+    mix(k.decks);
+    mix(k.gates);
+    return static_cast<std::size_t>(h);
+  }
+};
+
+struct MemoSlot {
+  const PathGrid* grid = nullptr;
+  int w = 0;
+  int h = 0;
+  std::uint64_t print = 0;
+  std::unordered_map<MemoKey, std::vector<Cellxy>, MemoKeyHash> results;
+};
+
+struct Memo {
+  MemoSlot slots[kMemoSlots];
+  std::uint64_t next = 0;
+};
+
+thread_local Memo t_memo;
+
+MemoSlot& memo_slot(const Query& q, std::uint64_t print) {
+  for (MemoSlot& s : t_memo.slots) {
+    if (s.grid != q.grid || s.w != q.w || s.h != q.h) continue;
+    if (s.print != print) {
+      s.print = print;
+      s.results.clear();
+    }
+    return s;
+  }
+  for (MemoSlot& s : t_memo.slots) {
+    if (s.print == print && s.w == q.w && s.h == q.h) {
+      s.grid = q.grid;
+      return s;
+    }
+  }
+  MemoSlot& s = t_memo.slots[t_memo.next++ % kMemoSlots];
+  s.grid = q.grid;
+  s.w = q.w;
+  s.h = q.h;
+  s.print = print;
+  s.results.clear();
+  return s;
+}
+
+std::vector<Cellxy> run_search(const Query& q) {
+  return q.terrain != nullptr ? astar<true>(q) : astar<false>(q);
+}
+
+std::vector<Cellxy> astar_memo(Query q) {
+  if (q.cost != nullptr) return run_search(q);
+  MemoSlot& slot = memo_slot(q, fingerprint(q.grid));
+  MemoKey k;
+  k.sx = q.start % q.w;
+  k.sy = q.start / q.w;
+  k.gx = q.goal % q.w;
+  k.gy = q.goal / q.w;
+  k.limit = q.limit > 0 ? q.limit : 0;
+  k.mode = static_cast<std::uint8_t>(q.mode);
+  k.corner = fingerprint(q.corner);
+  if (q.terrain != nullptr) {
+    const PathTerrain& t = *q.terrain;
+    k.terrain = 1;
+    k.on_deck = t.on_deck;
+    k.levels = fingerprint(t.levels);
+    k.ramps = fingerprint(t.ramps);
+    k.decks = fingerprint(t.decks);
+    k.gates = t.open_gates != nullptr && !t.open_gates->empty() ? fingerprint(t.open_gates) : 0;
+  }
+  const auto it = slot.results.find(k);
+  if (it != slot.results.end()) {
+    ++t_stats.memo_hits;
+    return it->second;
+  }
+  std::vector<Cellxy> path = run_search(q);
+  if (slot.results.size() >= kMemoResults) slot.results.clear();
+  slot.results.emplace(k, path);
+  return path;
+}
+
+// ---- Entry points -------------------------------------------------------------------------
+
+enum class Goal : std::uint8_t { must_enter, may_be_blocked };
+
+// Validates the query and fills it; false for an invalid one.
+bool make_query(Query& q, const PathGrid& grid, int width, int height, Cellxy start, Cellxy goal,
+                const PathGrid* corner, const PathTerrain* terrain, const CostGrid* cost,
+                Goal goal_rule) {
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (cells > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) return false;
+  if (grid.size() != cells) return false;
+  auto inside = [&](Cellxy c) { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; };
+  if (!inside(start) || !inside(goal)) return false;
+  q.grid = &grid;
+  q.w = width;
+  q.h = height;
+  q.start = start.y * width + start.x;
+  q.goal = goal.y * width + goal.x;
+  q.corner = corner != nullptr && corner->size() == cells ? corner : nullptr;
+  q.cost = cost != nullptr && cost->size() == cells ? cost : nullptr;
+  q.terrain = nullptr;
+  if (terrain != nullptr && ((terrain->levels != nullptr && terrain->levels->size() == cells) ||
+                             (terrain->open_gates != nullptr && !terrain->open_gates->empty())))
+    q.terrain = terrain;
+  if (!enterable(q, q.start)) return false;
+  return goal_rule == Goal::may_be_blocked || enterable(q, q.goal);
+}
+
+std::vector<Cellxy> exact_search(const PathGrid& grid, int width, int height, Cellxy start,
+                                 Cellxy goal, int node_limit, const PathGrid* corner,
+                                 const PathTerrain* terrain, const CostGrid* cost) {
+  Query q;
+  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::must_enter))
+    return {};
+  if (q.start == q.goal) return {start};
+  q.limit = node_limit;
+  q.mode = Mode::exact;
+  return astar_memo(q);
+}
+
+}  // namespace
+
+std::vector<Cellxy> find_path(const PathGrid& grid, int width, int height, Cellxy start,
+                              Cellxy goal, const PathGrid* corner) {
+  return exact_search(grid, width, height, start, goal, 0, corner, nullptr, nullptr);
+}
+
+std::vector<Cellxy> find_path_bounded(const PathGrid& grid, int width, int height, Cellxy start,
+                                      Cellxy goal, int node_limit, const PathGrid* corner) {
+  return exact_search(grid, width, height, start, goal, node_limit, corner, nullptr, nullptr);
+}
+
+std::vector<Cellxy> find_path_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                Cellxy goal, const PathGrid* corner, const PathTerrain* terrain) {
+  return exact_search(grid, width, height, start, goal, 0, corner, terrain, nullptr);
+}
+
+std::vector<Cellxy> find_path_bounded_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const CostGrid* cost) {
+  return exact_search(grid, width, height, start, goal, node_limit, corner, terrain, cost);
+}
+
+std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const CostGrid* cost) {
+  Query q;
+  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::may_be_blocked))
+    return {};
+  if (q.start == q.goal) return {start};
+  if (!enterable(q, q.goal)) {
+    // The nearest enterable cell of the first ring around the goal that has one; the first
+    // scanned wins a tie.
+    bool found = false;
+    Cellxy best{};
+    std::int64_t best_d = 0;
+    for (int r = 1; r <= kNearestRings && !found; ++r) {
+      for (int y = goal.y - r; y <= goal.y + r; ++y) {
+        for (int x = goal.x - r; x <= goal.x + r; ++x) {
+          if (std::max(std::abs(x - goal.x), std::abs(y - goal.y)) != r) continue;
+          if (x < 0 || y < 0 || x >= width || y >= height) continue;
+          if (!enterable(q, y * width + x)) continue;
+          const std::int64_t dx = x - goal.x;
+          const std::int64_t dy = y - goal.y;
+          const std::int64_t d = dx * dx + dy * dy;
+          if (!found || d < best_d) {
+            found = true;
+            best = Cellxy{x, y};
+            best_d = d;
+          }
+        }
+      }
+    }
+    if (!found) return {start};
+    q.goal = best.y * width + best.x;
+    if (q.goal == q.start) return {start};
+  }
+  q.limit = node_limit;
+  q.mode = Mode::nearest;
+  return astar_memo(q);
+}
+
+std::vector<Cellxy> find_path_nearest(const PathGrid& grid, int width, int height, Cellxy start,
+                                      Cellxy goal, int node_limit, const PathGrid* corner) {
+  return find_path_nearest_t(grid, width, height, start, goal, node_limit, corner, nullptr,
+                             nullptr);
+}
+
+int path_step_layer(const PathTerrain& terrain, int width, int x0, int y0, int layer, int x1,
+                    int y1) {
+  if (terrain.levels == nullptr) return 0;
+  const auto& levels = *terrain.levels;
+  const std::int64_t p = static_cast<std::int64_t>(y0) * width + x0;
+  const std::int64_t q = static_cast<std::int64_t>(y1) * width + x1;
+  const auto size = static_cast<std::int64_t>(levels.size());
+  if (p < 0 || q < 0 || p >= size || q >= size) return -1;
+  const int hp =
+      static_cast<std::int8_t>(levels[static_cast<std::size_t>(p)]) + (layer == 1 ? 4 : 0);
+  const int hq = static_cast<std::int8_t>(levels[static_cast<std::size_t>(q)]);
+  const std::int64_t lower = hp < hq ? p : q;
+  const bool ramp = terrain.ramps != nullptr &&
+                    lower < static_cast<std::int64_t>(terrain.ramps->size()) &&
+                    (*terrain.ramps)[static_cast<std::size_t>(lower)] != 0;
+  const int climb = hp > hq ? hp - hq : hq - hp;
+  if (terrain.decks != nullptr && q < static_cast<std::int64_t>(terrain.decks->size())) {
+    const std::uint8_t k = (*terrain.decks)[static_cast<std::size_t>(q)];
+    if (k != 2) {
+      if (hp == hq) return 0;
+      if (layer != 1 && climb == 1 && ramp) return 0;
+      if (k == 0) return -1;
+    }
+    return hq + 4 == hp ? 1 : -1;
+  }
+  if (hp == hq) return 0;
+  if (layer == 1 || climb != 1) return -1;
+  return ramp ? 0 : -1;
+}
+
+PathStats path_stats() { return t_stats; }
+
+}  // namespace qv7engine
