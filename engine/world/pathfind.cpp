@@ -26,68 +26,74 @@ constexpr int kMaxSide = 1 << 20;
 
 enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
-// One open-list entry. The heuristic and the node share one ordering word (heuristic in the
-// high half), which keeps an entry at 16 bytes; sides of at most kMaxSide cells keep every
-// heuristic below 2^32.
+// One open-list entry as a single 128-bit key: the total in the high word, then the
+// heuristic, then the node, so that comparing keys is the open-list order (smallest total,
+// then smaller heuristic, then smaller node). Totals are never negative, and sides of at most
+// kMaxSide cells keep every heuristic below 2^32. A strict order, so every correct priority
+// queue pops the same sequence.
+__extension__ typedef unsigned __int128 OpenKey;
+
 struct OpenNode {
-  std::int64_t total;
-  std::uint64_t order;
-  std::int64_t heuristic() const { return static_cast<std::int64_t>(order >> 32); }
-  std::int32_t node() const { return static_cast<std::int32_t>(order & 0xFFFFFFFFu); }
+  OpenKey key;
+  std::int64_t heuristic() const {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) >> 32);
+  }
+  std::int32_t node() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); }
 };
 
 OpenNode open_node(std::int64_t total, std::int64_t heuristic, std::int32_t node) {
-  return OpenNode{total,
-                  static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node)};
+  const std::uint64_t order =
+      static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node);
+  return OpenNode{static_cast<OpenKey>(static_cast<std::uint64_t>(total)) << 64 | order};
 }
 
-// Smallest total first; equal totals take the smaller heuristic, then the smaller node. A
-// strict order, so every correct priority queue pops the same sequence.
-bool open_before(const OpenNode& a, const OpenNode& b) {
-  return a.total < b.total || (a.total == b.total && a.order < b.order);
-}
-
-// A four-ary min-heap in one growable array: shallower than a binary heap, with the
-// children of a node in one cache line.
+// A four-ary min-heap in one growable array: shallower than a binary heap, and the smallest
+// of four children is picked without branches.
 class OpenList {
  public:
   bool empty() const { return heap_.empty(); }
   void clear() { heap_.clear(); }
   void push(const OpenNode& x) {
     std::size_t i = heap_.size();
-    heap_.push_back(x);
+    heap_.push_back(x.key);
     while (i > 0) {
       const std::size_t up = (i - 1) / 4;
-      if (!open_before(x, heap_[up])) break;
+      if (!(x.key < heap_[up])) break;
       heap_[i] = heap_[up];
       i = up;
     }
-    heap_[i] = x;
+    heap_[i] = x.key;
   }
   OpenNode pop() {
-    const OpenNode top = heap_.front();
-    const OpenNode last = heap_.back();
+    const OpenKey top = heap_.front();
+    const OpenKey last = heap_.back();
     heap_.pop_back();
     const std::size_t n = heap_.size();
-    if (n == 0) return top;
+    if (n == 0) return OpenNode{top};
     std::size_t i = 0;
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= n) break;
-      const std::size_t end = first + 4 < n ? first + 4 : n;
       std::size_t m = first;
-      for (std::size_t c = first + 1; c < end; ++c)
-        if (open_before(heap_[c], heap_[m])) m = c;
-      if (!open_before(heap_[m], last)) break;
+      if (first + 4 <= n) {
+        const OpenKey* k = &heap_[first];
+        const std::size_t a = k[1] < k[0] ? 1 : 0;
+        const std::size_t b = k[3] < k[2] ? 3 : 2;
+        m = first + (k[b] < k[a] ? b : a);
+      } else {
+        for (std::size_t c = first + 1; c < n; ++c)
+          if (heap_[c] < heap_[m]) m = c;
+      }
+      if (!(heap_[m] < last)) break;
       heap_[i] = heap_[m];
       i = m;
     }
     heap_[i] = last;
-    return top;
+    return OpenNode{top};
   }
 
  private:
-  std::vector<OpenNode> heap_;
+  std::vector<OpenKey> heap_;
 };
 
 // A node's entries are valid only while its mark holds the current generation, so a search
