@@ -1,7 +1,10 @@
 // Parsing a rules-sized INI text and answering typed lookups on it.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,6 +33,14 @@ namespace {
 
 constexpr size_t kRulesBytes = 1 << 20;
 
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+qv7assets::Ini parse_owned(std::string bytes) { return qv7assets::Ini::parse(bytes); }
+
 const std::string& rules_text() {
   static const std::string text = qv7fixtures::make_rules_text(kRulesBytes);
   return text;
@@ -49,6 +60,44 @@ void BM_IniParseRules(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_IniParseRules)->Unit(benchmark::kMillisecond);
+
+// A cold parse of a 2 MB rules text as a loader does it: the file's bytes are read into a fresh
+// buffer and handed over, and the document is dropped after use. Reports the page faults of a
+// parse and `x_memcpy`, the parse rate divided by that of copying the same bytes, in this run.
+void BM_IniParseRulesCold(benchmark::State& state) {
+  static const std::string text = qv7fixtures::make_rules_text(2 << 20);
+  double parse_seconds = 0;
+  long faults = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string bytes = text;  // stands for the file read
+    state.ResumeTiming();
+    const long before = minor_faults();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      qv7assets::Ini ini = parse_owned(std::move(bytes));
+      benchmark::DoNotOptimize(ini);
+    }
+    parse_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    faults += minor_faults() - before;
+  }
+  const double rate = double(state.iterations()) * double(text.size()) / parse_seconds;
+  std::vector<char> out(text.size());
+  size_t reps = 0;
+  const auto start = std::chrono::steady_clock::now();
+  double copy_seconds = 0;
+  do {
+    std::memcpy(out.data(), text.data(), text.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    ++reps;
+    copy_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (copy_seconds < 0.02);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["faults_per_parse"] = double(faults) / double(state.iterations());
+  state.counters["x_memcpy"] = rate / (double(reps) * double(text.size()) / copy_seconds);
+}
+BENCHMARK(BM_IniParseRulesCold)->Unit(benchmark::kMillisecond);
 
 // Shapes that a careless parser handles in quadratic time: one line of a megabyte, a line end
 // every other byte, a new section on every line, and two sections whose headers alternate.
