@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/asset_fs.h"
+#include "assets/file_ci.h"
 #include "assets/mix.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -113,11 +114,15 @@ void BM_AssetFSOpenGameFolder(benchmark::State& state) {
     qv7fixtures::write_file(dir.path() + (i % 2 ? upper : names[i]), small);
   }
   for (int i = 0; files < 60; ++i, ++files) qv7fixtures::write_file(dir.path() + "other" + std::to_string(i) + ".dat", {0});
+  // An installed folder has not changed for a while.
+  std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const size_t listings_before = folder_listing_count();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     AssetFS fs(dir.path(), chain);
     benchmark::DoNotOptimize(fs.size());
   }
+  state.counters["listings_per_open"] = double(folder_listing_count() - listings_before) / double(state.iterations());
   const double open_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                          double(state.iterations());
   const double listing_ns = ns_per_call([&](int) {
