@@ -19,12 +19,14 @@
 // lookup allocates nothing.
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_allocated_bytes{0};
 }  // namespace
 
 // The library's operator delete releases with free, which matches. Kept out of line so that the
 // compiler does not pair the inlined malloc with operator delete and warn.
 [[gnu::noinline]] void* operator new(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_allocated_bytes.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -39,7 +41,7 @@ long minor_faults() {
   return usage.ru_minflt;
 }
 
-qv7assets::Ini parse_owned(std::string bytes) { return qv7assets::Ini::parse(bytes); }
+qv7assets::Ini parse_owned(std::string bytes) { return qv7assets::Ini::parse(std::move(bytes)); }
 
 const std::string& rules_text() {
   static const std::string text = qv7fixtures::make_rules_text(kRulesBytes);
@@ -53,26 +55,31 @@ const qv7assets::Ini& rules_ini() {
 
 void BM_IniParseRules(benchmark::State& state) {
   const std::string& text = rules_text();
+  const long before = minor_faults();
   for (auto _ : state) {
     qv7assets::Ini ini = qv7assets::Ini::parse(text);
     benchmark::DoNotOptimize(ini);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["faults_per_parse"] = double(minor_faults() - before) / double(state.iterations());
 }
 BENCHMARK(BM_IniParseRules)->Unit(benchmark::kMillisecond);
 
 // A cold parse of a 2 MB rules text as a loader does it: the file's bytes are read into a fresh
 // buffer and handed over, and the document is dropped after use. Reports the page faults of a
-// parse and `x_memcpy`, the parse rate divided by that of copying the same bytes, in this run.
+// parse (they depend on what the allocator kept from earlier parses), the bytes it allocates per
+// byte of input, and `x_memcpy`, the parse rate divided by that of copying the same bytes.
 void BM_IniParseRulesCold(benchmark::State& state) {
   static const std::string text = qv7fixtures::make_rules_text(2 << 20);
   double parse_seconds = 0;
   long faults = 0;
+  uint64_t allocated = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string bytes = text;  // stands for the file read
     state.ResumeTiming();
     const long before = minor_faults();
+    const uint64_t bytes_before = g_allocated_bytes.load();
     const auto start = std::chrono::steady_clock::now();
     {
       qv7assets::Ini ini = parse_owned(std::move(bytes));
@@ -80,6 +87,7 @@ void BM_IniParseRulesCold(benchmark::State& state) {
     }
     parse_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     faults += minor_faults() - before;
+    allocated += g_allocated_bytes.load() - bytes_before;
   }
   const double rate = double(state.iterations()) * double(text.size()) / parse_seconds;
   std::vector<char> out(text.size());
@@ -95,6 +103,7 @@ void BM_IniParseRulesCold(benchmark::State& state) {
   } while (copy_seconds < 0.02);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.counters["faults_per_parse"] = double(faults) / double(state.iterations());
+  state.counters["new_bytes_per_byte"] = double(allocated) / double(state.iterations()) / double(text.size());
   state.counters["x_memcpy"] = rate / (double(reps) * double(text.size()) / copy_seconds);
 }
 BENCHMARK(BM_IniParseRulesCold)->Unit(benchmark::kMillisecond);
