@@ -67,16 +67,33 @@ inline void copy_over(uint8_t* op, const uint8_t* src, size_t n) {
 // fit at `op`.
 inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
   const uint8_t* src = op - distance;
-  if (distance >= 8) {
-    // One 8-byte step whatever the length (most matches are short); a longer match goes on in
-    // 16-byte steps where the distance allows. Every step reads only bytes written before it.
+  if (n <= 8 && distance >= 8) {
+    // The common short match, one step whatever its distance: no branch on the distance.
     std::memcpy(op, src, 8);
-    if (n <= 8) return;
-    if (distance >= 16) {
-      copy_over(op + 8, src + 8, n - 8);
+    return;
+  }
+  if (distance >= 16) {
+    // Each 16-byte step reads bytes that lie before its own output.
+    std::memcpy(op, src, 16);
+    if (n <= 16) return;
+    if (distance >= n && n >= 64) {
+      std::memcpy(op + 16, src + 16, n - 16);  // long and not overlapping: the library's wide copy
     } else {
-      for (size_t i = 8; i < n; i += 8) std::memcpy(op + i, src + i, 8);
+      copy_over(op + 16, src + 16, n - 16);
     }
+    return;
+  }
+  if (distance >= 8) {
+    if (n <= distance) {
+      // Both ends read before either is written: a wide load of bytes just stored would wait.
+      uint64_t head, tail;
+      std::memcpy(&head, src, 8);
+      std::memcpy(&tail, src + n - 8, 8);
+      std::memcpy(op, &head, 8);
+      std::memcpy(op + n - 8, &tail, 8);
+      return;
+    }
+    for (size_t i = 0; i < n; i += 8) std::memcpy(op + i, src + i, 8);
     return;
   }
   if (distance == 1) {
