@@ -10,6 +10,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "assets/ini_text.h"
+
 namespace qv7assets {
 
 namespace {
@@ -18,12 +20,8 @@ namespace {
 // modification time moving (file systems with coarse, even two-second, timestamps).
 constexpr time_t kSettledSeconds = 3;
 
-std::string fold(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+// Names compare without regard to ASCII case only.
+std::string fold(std::string_view name) { return to_upper(name); }
 
 struct Listing {
   timespec mtime{};

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "assets/lcw.h"
+#include "assets/lzo1x.h"
+#include "tests/fixtures/lcw_encoder.h"
+#include "tests/fixtures/lzo_encoder.h"
 #include "tests/fixtures/sample_data.h"
 
 namespace qv7assets {
@@ -35,6 +41,47 @@ TEST(LzCopy, CopyOverStaysInItsSlack) {
     copy_over(out.data(), src.data(), n);
     ASSERT_TRUE(std::equal(src.begin(), src.begin() + long(n), out.begin())) << n;
     for (size_t i = n + kOverCopy - 1; i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5) << n;
+  }
+}
+
+// Decoding into an output of the exact size and of every smaller size on a grid writes nothing
+// past the size given (the fast copies run ahead only while there is room), for data of many
+// shapes: the exact size gives the data, a smaller one the decoder's output error.
+TEST(LzCopy, DecodersNeverWritePastTheOutputSize) {
+  using Bytes = std::vector<uint8_t>;
+  struct Codec {
+    Bytes (*encode)(const Bytes&);
+    size_t (*decode)(const uint8_t*, size_t, uint8_t*, size_t);
+    const char* overrun;
+  };
+  const Codec codecs[] = {{qv7fixtures::lzo1x_1_compress, lzo1x_decompress, "lzo1x: output overrun"},
+                          {qv7fixtures::lcw_compress, lcw_decompress, "lcw: dst overrun"}};
+  const std::vector<Bytes> inputs = {qv7fixtures::literal_heavy_bytes(3000), qv7fixtures::match_heavy_bytes(9000, 4),
+                                     qv7fixtures::executable_like_bytes(6000), qv7fixtures::random_bytes(700)};
+  constexpr uint8_t kGuard = 0xA5;
+  for (const Codec& codec : codecs) {
+    for (const Bytes& data : inputs) {
+      const Bytes packed = codec.encode(data);
+      for (size_t size = data.size() + 1; size-- > 0;) {
+        if (size != data.size() && size % 97 != 0 && size + 40 < data.size()) continue;
+        Bytes out(size + 64, kGuard);
+        std::string error;
+        size_t written = 0;
+        try {
+          written = codec.decode(packed.data(), packed.size(), out.data(), size);
+        } catch (const std::runtime_error& e) {
+          error = e.what();
+        }
+        if (size == data.size()) {
+          ASSERT_EQ(error, "");
+          ASSERT_EQ(written, size);
+          ASSERT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+        } else {
+          ASSERT_EQ(error, codec.overrun) << size;
+        }
+        for (size_t i = size; i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << size << " " << i;
+      }
+    }
   }
 }
 

@@ -126,35 +126,4 @@ TEST(Lzo1x, EveryTruncationFailsCleanly) {
   }
 }
 
-// Decoding into an output of the exact size and of every smaller size on a grid writes nothing
-// past the size given (the fast copies run ahead only while there is room), for data of many
-// shapes: the exact size gives the data, a smaller one the output error.
-TEST(Lzo1x, NeverWritesPastTheOutputSize) {
-  constexpr uint8_t kGuard = 0xA5;
-  const std::vector<Bytes> inputs = {qv7fixtures::literal_heavy_bytes(3000), qv7fixtures::match_heavy_bytes(9000, 4),
-                                     qv7fixtures::executable_like_bytes(6000), qv7fixtures::random_bytes(700)};
-  for (const Bytes& data : inputs) {
-    const Bytes packed = qv7fixtures::lzo1x_1_compress(data);
-    for (size_t size = data.size() + 1; size-- > 0;) {
-      if (size != data.size() && size % 97 != 0 && size + 40 < data.size()) continue;
-      Bytes out(size + 64, kGuard);
-      std::string error;
-      size_t written = 0;
-      try {
-        written = qv7assets::lzo1x_decompress(packed.data(), packed.size(), out.data(), size);
-      } catch (const std::runtime_error& e) {
-        error = e.what();
-      }
-      if (size == data.size()) {
-        ASSERT_EQ(error, "");
-        ASSERT_EQ(written, size);
-        ASSERT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
-      } else {
-        ASSERT_EQ(error, "lzo1x: output overrun") << size;
-      }
-      for (size_t i = size; i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << size << " " << i;
-    }
-  }
-}
-
 }  // namespace
