@@ -1,5 +1,7 @@
 #include "assets/asset_fs.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -91,28 +93,58 @@ void AssetFS::add(std::string name, MixFile archive) {
     expansion_pos_ = archives_.size();
   }
   archives_.push_back({std::move(name), std::move(archive)});
+  index_archive(static_cast<uint32_t>(archives_.size() - 1));
 }
 
-const MixEntry* AssetFS::find_id(uint32_t id, size_t end, size_t* where) const {
-  for (size_t i = 0; i < end; ++i) {
-    if (const MixEntry* e = archives_[i].mix.find(id)) {
-      *where = i;
-      return e;
-    }
+AssetFS::Slot& AssetFS::slot_for(uint32_t id) {
+  const size_t mask = table_.size() - 1;
+  size_t i = id & mask;
+  while (table_[i].archive != kFree && table_[i].id != id) i = (i + 1) & mask;
+  return table_[i];
+}
+
+// Archives are indexed in search order and an id already present is left alone, so the table
+// answers with the first archive that holds it, as a search front to back would.
+void AssetFS::index_archive(uint32_t archive) {
+  const MixFile& mix = archives_[archive].mix;
+  const std::span<const MixEntry> entries = mix.entries();
+  if ((table_used_ + entries.size()) * 2 > table_.size()) {
+    std::vector<Slot> old = std::move(table_);
+    table_.assign(std::max<size_t>(64, std::bit_ceil((table_used_ + entries.size()) * 2)), Slot{});
+    for (const Slot& s : old)
+      if (s.archive != kFree) slot_for(s.id) = s;
   }
-  return nullptr;
+  for (const MixEntry& e : entries) {
+    Slot& slot = slot_for(e.id);
+    if (slot.archive != kFree) continue;
+    // Within one archive the entry that its own lookup answers with, should ids repeat.
+    const MixEntry* own = mix.find(e.id);
+    slot = Slot{e.id, archive, static_cast<uint32_t>(own - entries.data())};
+    ++table_used_;
+  }
+}
+
+const AssetFS::Slot* AssetFS::find_id(uint32_t id) const {
+  if (table_.empty()) return nullptr;
+  const size_t mask = table_.size() - 1;
+  for (size_t i = id & mask;; i = (i + 1) & mask) {
+    const Slot& s = table_[i];
+    if (s.archive == kFree) return nullptr;
+    if (s.id == id) return &s;
+  }
 }
 
 const MixEntry* AssetFS::find(std::string_view file, const MixFile** archive,
                               std::string* archive_name, bool before_expansion) const {
-  size_t where = 0;
+  const Slot* s = find_id(mix_id(file));
+  // The table holds the first archive with the file; when that one lies past the group asked
+  // for, no archive of the group has it.
   const size_t end = before_expansion ? expansion_position() : archives_.size();
-  const MixEntry* e = find_id(mix_id(file), end, &where);
-  if (e) {
-    if (archive) *archive = &archives_[where].mix;
-    if (archive_name) *archive_name = archives_[where].name;
-  }
-  return e;
+  if (!s || s->archive >= end) return nullptr;
+  const Archive& a = archives_[s->archive];
+  if (archive) *archive = &a.mix;
+  if (archive_name) *archive_name = a.name;
+  return &a.mix.entries()[s->entry];
 }
 
 bool AssetFS::read(std::string_view file, std::vector<uint8_t>& out) const {

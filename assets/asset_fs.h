@@ -2,6 +2,7 @@
 // The asset file system: the archives of a match, searched front to back by file name.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ class AssetFS {
   // (asset_warn).
   AssetFS(const std::string& game_dir, const TheaterChain& chain);
 
-  // Appends an opened archive to the end of the search order.
+  // Appends an opened archive to the end of the search order; its entries join the lookup table
+  // where no archive ahead of it holds the same id.
   void add(std::string name, MixFile archive);
 
   // The entry of the first archive in search order that holds the file, or null; fills the
@@ -46,13 +48,28 @@ class AssetFS {
   size_t expansion_position() const { return has_expansion_ ? expansion_pos_ : archives_.size(); }
 
  private:
-  const MixEntry* find_id(uint32_t id, size_t end, size_t* where) const;
+  // Where the first archive in search order holding an id keeps it: archive `archive`, entry
+  // `entry` of its entries(). Positions rather than pointers, so that a copy stays valid.
+  struct Slot {
+    uint32_t id = 0;
+    uint32_t archive = kFree;
+    uint32_t entry = 0;
+  };
+  static constexpr uint32_t kFree = 0xffffffffu;
+
+  const Slot* find_id(uint32_t id) const;
+  Slot& slot_for(uint32_t id);
+  void index_archive(uint32_t archive);
 
   struct Archive {
     std::string name;
     MixFile mix;
   };
   std::vector<Archive> archives_;
+  // Open addressing over the ids (already well spread hashes), a power of two in size, at most
+  // half full; one probe sequence answers a lookup over every archive at once.
+  std::vector<Slot> table_;
+  size_t table_used_ = 0;
   size_t expansion_pos_ = 0;
   bool has_expansion_ = false;
 };

@@ -30,10 +30,6 @@ uint32_t hash_name(std::string_view text) {
 uint32_t hash_ci(std::string_view text) { return hash_name<true>(text); }
 uint32_t hash_upper(std::string_view text) { return hash_name<false>(text); }
 
-// The text is followed by this many line ends, so that a scan may read a word at a time and
-// always meets a stop.
-constexpr size_t kPadding = 8;
-
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 
@@ -44,20 +40,80 @@ constexpr uint64_t bytes_equal(uint64_t word, char c) {
   return (v - kOnes) & ~v & kHighs;
 }
 
-// Position of the first of the stop bytes at or after p, eight bytes at a step.
+// The high bit of exactly each byte of `word` that equals `c`.
+constexpr uint64_t bytes_equal_exact(uint64_t word, char c) {
+  constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7full;
+  const uint64_t v = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((v & kLows) + kLows) | v) & kHighs;
+}
+
+// How many bytes of [t, t + size) equal `c`, eight at a step.
+size_t count_byte(const char* t, size_t size, char c) {
+  size_t n = 0;
+  size_t i = 0;
+  for (; size - i >= 8; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, t + i, sizeof word);
+    // One bit at the bottom of each matching byte; the multiply sums the bytes into the top one
+    // (no population count instruction is assumed).
+    n += static_cast<size_t>(((bytes_equal_exact(word, c) >> 7) * kOnes) >> 56);
+  }
+  for (; i < size; ++i) n += t[i] == c;
+  return n;
+}
+
+// ASCII letters of each byte of `word` upper-cased: a lower-case letter loses 0x20.
+constexpr uint64_t upper_word(uint64_t word) {
+  constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7full;
+  const uint64_t low7 = word & kLows;
+  const uint64_t at_least_a = low7 + kOnes * (0x80 - 'a');
+  const uint64_t above_z = low7 + kOnes * (0x80 - 'z' - 1);
+  const uint64_t lower = at_least_a & ~above_z & ~word & kHighs;
+  return word ^ (lower >> 2);
+}
+
+// Upper-cases t[begin, end) in place, eight bytes at a step; `size` bounds the text. A short
+// rest is read and written back as a whole word where the text goes on that far (its bytes past
+// `end` written back unchanged), so that no byte-sized store is read back as a word.
+void upper_in_place(char* t, uint32_t begin, uint32_t end, uint32_t size) {
+  for (; end - begin >= 8; begin += 8) {
+    uint64_t word;
+    std::memcpy(&word, t + begin, sizeof word);
+    word = upper_word(word);
+    std::memcpy(t + begin, &word, sizeof word);
+  }
+  if (begin == end) return;
+  if (std::endian::native == std::endian::little && size - begin >= 8) {
+    uint64_t word;
+    std::memcpy(&word, t + begin, sizeof word);
+    const uint64_t keep = ~uint64_t{0} << (8 * (end - begin));
+    word = (upper_word(word) & ~keep) | (word & keep);
+    std::memcpy(t + begin, &word, sizeof word);
+    return;
+  }
+  for (; begin < end; ++begin) t[begin] = ascii_upper(t[begin]);
+}
+
+// Position of the first of the stop bytes in [p, size), or size: eight bytes at a step while
+// eight remain, then one at a time.
 template <char... kStops>
-uint32_t scan_to(const char* t, uint32_t p) {
+uint32_t scan_to(const char* t, uint32_t p, uint32_t size) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (;; p += 8) {
+    for (; size - p >= 8; p += 8) {
       uint64_t word;
       std::memcpy(&word, t + p, sizeof word);
       const uint64_t hits = (bytes_equal(word, kStops) | ...);
       if (hits != 0) return p + static_cast<uint32_t>(std::countr_zero(hits) >> 3);
     }
-  } else {
-    while (((t[p] != kStops) && ...)) ++p;
-    return p;
   }
+  while (p < size && ((t[p] != kStops) && ...)) ++p;
+  return p;
+}
+
+// A key table's first slot for a hash: the table need not be a power of two in size, so the hash
+// is scaled to it (its high bits decide).
+size_t home_slot(uint32_t hash, uint32_t slot_count) {
+  return static_cast<size_t>((uint64_t{hash} * slot_count) >> 32);
 }
 
 // The stored name is upper-case already; only the query needs folding.
@@ -140,46 +196,92 @@ void Ini::group_entries(const std::vector<Run>& runs) {
   entries_ = std::move(sorted);
 }
 
-void Ini::build_key_tables() {
-  size_t total = 0;
-  for (SectionSpan& span : spans_) {
-    span.slot_first = static_cast<uint32_t>(total);
-    span.slot_count = span.count == 0 ? 0 : std::bit_ceil(span.count * 2u);
-    total += span.slot_count;
-  }
-  key_slots_.assign(total, kNone);
-  for (const SectionSpan& span : spans_) {
-    uint32_t* table = key_slots_.data() + span.slot_first;
-    const size_t mask = span.slot_count - 1;
-    const IniEntryPos* entries = entries_.data() + span.first;
-    for (uint32_t e = 0; e < span.count; ++e) {
-      const std::string_view key = key_at(entries[e]);
-      for (size_t i = hash_upper(key) & mask;; i = (i + 1) & mask) {
-        uint32_t& slot = table[i];
-        if (slot == kNone || key_at(entries[slot]) == key) {
-          slot = e;  // a free slot, or the same key: the last of duplicate keys answers
-          break;
-        }
+template <typename SlotT>
+void Ini::fill_key_table(SlotT* table, const SectionSpan& span, SlotT none) {
+  const IniEntryPos* entries = entries_.data() + span.first;
+  for (uint32_t e = 0; e < span.count; ++e) {
+    const std::string_view key = key_at(entries[e]);
+    for (size_t i = home_slot(hash_upper(key), span.slot_count);; i = i + 1 == span.slot_count ? 0 : i + 1) {
+      SlotT& slot = table[i];
+      if (slot == none || key_at(entries[slot]) == key) {
+        slot = static_cast<SlotT>(e);  // a free slot, or the same key: the last of duplicate keys answers
+        break;
       }
     }
   }
 }
 
-Ini Ini::parse(std::string_view text) {
+// Tables at most two thirds full; one-byte slots for every section small enough for them.
+void Ini::build_key_tables() {
+  size_t small_total = 0;
+  size_t large_total = 0;
+  for (SectionSpan& span : spans_) {
+    span.slot_count = span.count == 0 ? 0 : span.count + span.count / 2 + 1;
+    size_t& total = span.count < kSmallNone ? small_total : large_total;
+    span.slot_first = static_cast<uint32_t>(total);
+    total += span.slot_count;
+  }
+  small_slots_.assign(small_total, kSmallNone);
+  key_slots_.assign(large_total, kNone);
+  for (const SectionSpan& span : spans_) {
+    if (span.count == 0) continue;
+    if (span.count < kSmallNone)
+      fill_key_table(small_slots_.data() + span.slot_first, span, kSmallNone);
+    else
+      fill_key_table(key_slots_.data() + span.slot_first, span, kNone);
+  }
+}
+
+template <typename SlotT>
+uint32_t Ini::find_key(const SlotT* table, const SectionSpan& span, std::string_view key, SlotT none) const {
+  const IniEntryPos* entries = entries_.data() + span.first;
+  for (size_t i = home_slot(hash_ci(key), span.slot_count);; i = i + 1 == span.slot_count ? 0 : i + 1) {
+    const SlotT slot = table[i];
+    if (slot == none) return kNone;
+    if (matches_upper(key_at(entries[slot]), key)) return slot;
+  }
+}
+
+Ini Ini::parse(std::string_view text) { return parse(std::string(text)); }
+
+Ini Ini::parse(std::string&& text) {
+  auto owned = std::make_shared<Text>();
+  owned->chars = std::move(text);
+  char* const t = owned->chars.data();
+  const size_t size = owned->chars.size();
+  return parse_text(std::move(owned), t, size);
+}
+
+Ini Ini::parse(std::vector<uint8_t>&& bytes) {
+  auto owned = std::make_shared<Text>();
+  owned->bytes = std::move(bytes);
+  char* const t = reinterpret_cast<char*>(owned->bytes.data());
+  const size_t size = owned->bytes.size();
+  return parse_text(std::move(owned), t, size);
+}
+
+Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
   static std::atomic<uint64_t> g_next_revision{1};
   Ini ini;
   ini.revision_ = g_next_revision.fetch_add(1, std::memory_order_relaxed);
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  if (std::string_view(t, text_size).substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    t += kUtf8Bom.size();
+    text_size -= kUtf8Bom.size();
+  }
+  ini.owned_ = std::move(owned);
+  ini.text_ = t != nullptr ? t : "";
   // Positions are 32-bit: a text beyond 4 GiB is read up to there.
-  text = text.substr(0, kNone - kPadding);
-  ini.text_.reserve(text.size() + kPadding);
-  ini.text_.assign(text.begin(), text.end());
-  ini.text_.resize(text.size() + kPadding, '\n');  // stops the scans of the last line
-  char* const t = ini.text_.data();
-  const auto size = static_cast<uint32_t>(text.size());
+  const auto size = static_cast<uint32_t>(std::min<size_t>(text_size, kNone - 1));
   // Every entry has its own '=': counting them sizes the list once.
-  ini.entries_.reserve(static_cast<size_t>(std::count(t, t + size, '=')));
+  ini.entries_.reserve(count_byte(t, size, '='));
+  // Every section has its own '[': sizing the section lists once saves copying them as they
+  // grow. Real sections take far more than eight bytes; a text of brackets grows them as needed.
+  const size_t sections = std::min<size_t>(count_byte(t, size, '['), size / 8);
+  ini.names_.reserve(sections);
+  ini.spans_.reserve(sections);
+  ini.section_slots_.assign(std::max<size_t>(16, std::bit_ceil(sections * 2 + 1)), Slot{});
   std::vector<Run> runs;
+  runs.reserve(sections);
   uint32_t current = kNone;  // lines before the first header belong to no section
   uint32_t run_section = kNone;
   std::string upper;
@@ -193,10 +295,8 @@ Ini Ini::parse(std::string_view text) {
 
     if (first == '[') {
       uint32_t name = line + 1;
-      uint32_t name_end = name;
-      while (name_end < size && t[name_end] != ']' && t[name_end] != '\n') ++name_end;
-      p = name_end;
-      while (p < size && t[p] != '\n') ++p;
+      uint32_t name_end = scan_to<']', '\n'>(t, name, size);
+      p = scan_to<'\n'>(t, name_end, size);
       // A header that lost its ']' still names a section from the rest of its line.
       trim_range(t, name, name_end);
       if (name == name_end) {
@@ -209,16 +309,16 @@ Ini Ini::parse(std::string_view text) {
       continue;
     }
 
-    // One pass over the line finds its '=', its comment and its end; the line ends placed after
-    // the text stop every scan.
+    // One pass over the line finds its '=', its comment and its end (the end of the text ends
+    // the last line).
     uint32_t equals = kNone;
-    p = scan_to<'\n', ';', '='>(t, p);
-    if (t[p] == '=') {
+    p = scan_to<'\n', ';', '='>(t, p, size);
+    if (p < size && t[p] == '=') {
       equals = p;
-      p = scan_to<'\n', ';'>(t, p + 1);
+      p = scan_to<'\n', ';'>(t, p + 1, size);
     }
     const uint32_t cut = p;
-    if (t[p] == ';') p = scan_to<'\n'>(t, p);
+    if (p < size && t[p] == ';') p = scan_to<'\n'>(t, p, size);
     if (first == ';' || first == '#' || current == kNone || equals == kNone) continue;
 
     uint32_t key = line;
@@ -228,7 +328,7 @@ Ini Ini::parse(std::string_view text) {
     trim_range(t, key, key_end);
     trim_range(t, value, value_end);
     if (key == key_end || value == value_end) continue;
-    for (uint32_t c = key; c < key_end; ++c) t[c] = ascii_upper(t[c]);
+    upper_in_place(t, key, key_end, size);
     if (current != run_section) {
       runs.push_back(Run{current, static_cast<uint32_t>(ini.entries_.size())});
       run_section = current;
@@ -245,15 +345,12 @@ std::string_view Ini::find(std::string_view section, std::string_view key) const
   if (s == kNone) return {};
   const SectionSpan& span = spans_[s];
   if (span.slot_count == 0) return {};
-  const uint32_t* table = key_slots_.data() + span.slot_first;
-  const IniEntryPos* entries = entries_.data() + span.first;
-  const size_t mask = span.slot_count - 1;
-  for (size_t i = hash_ci(key) & mask;; i = (i + 1) & mask) {
-    const uint32_t slot = table[i];
-    if (slot == kNone) return {};
-    const IniEntryPos& e = entries[slot];
-    if (matches_upper(key_at(e), key)) return {text_.data() + e.value, e.value_size};
-  }
+  const uint32_t e = span.count < kSmallNone
+                         ? find_key(small_slots_.data() + span.slot_first, span, key, kSmallNone)
+                         : find_key(key_slots_.data() + span.slot_first, span, key, kNone);
+  if (e == kNone) return {};
+  const IniEntryPos& pos = entries_[span.first + e];
+  return {text_ + pos.value, pos.value_size};
 }
 
 std::string Ini::get(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -270,7 +367,7 @@ bool Ini::has(std::string_view section) const { return find_section(section) != 
 IniSection Ini::section(std::string_view section) const {
   const uint32_t s = find_section(section);
   if (s == kNone) return {};
-  return IniSection(text_.data(), entries_.data() + spans_[s].first, spans_[s].count);
+  return IniSection(text_, entries_.data() + spans_[s].first, spans_[s].count);
 }
 
 }  // namespace qv7assets

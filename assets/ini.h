@@ -7,13 +7,17 @@
 // comes out empty, is dropped. A header naming an earlier section continues it. Every line of a
 // repeated key is kept; lookups answer with the last one.
 //
-// The document keeps one copy of the text, with the keys upper-cased in place, and the position
-// of each key and value in it: 16 bytes an entry, so that parsing touches little new memory.
-// Lookups match section names and keys without regard to ASCII case through hash tables built
-// while parsing: one probe for the section, one in that section's own key table.
+// The document keeps the text, with the keys upper-cased in place, and the position of each key
+// and value in it: 16 bytes an entry, so that parsing touches little new memory. A text handed
+// over (a string or the bytes of a file) is kept as it is, without a copy; copies of a document
+// share it. Lookups match section names and keys without regard to ASCII case through hash
+// tables built while parsing: one probe for the section, one in that section's own key table
+// (one-byte slots for sections of fewer than 255 entries, tables half again as large as the
+// section).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +31,10 @@ class Ini {
   // Never fails: bytes that are not text only make lines that come to nothing. A UTF-8 byte
   // order mark in front of the text is skipped.
   static Ini parse(std::string_view text);
+  // The same, keeping the given buffer as the document's text instead of copying it.
+  static Ini parse(std::string&& text);
+  static Ini parse(std::vector<uint8_t>&& bytes);
+  static Ini parse(const char* text) { return parse(std::string_view(text)); }
 
   // The value of the last entry with that key in that section, or the fallback.
   std::string get(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
@@ -63,8 +71,9 @@ class Ini {
   };
 
   // A section's entries are entries_[first, first + count); its key table is
-  // key_slots_[slot_first, slot_first + slot_count), a power of two in size, whose slots hold the
-  // position of a key's last entry within the section (kNone when free).
+  // [slot_first, slot_first + slot_count) of small_slots_ (count below kSmallNone) or else of
+  // key_slots_, whose slots hold the position of a key's last entry within the section
+  // (kSmallNone or kNone when free).
   struct SectionSpan {
     uint32_t first = 0;
     uint32_t count = 0;
@@ -78,19 +87,34 @@ class Ini {
     uint32_t first;
   };
 
-  std::string_view key_at(const IniEntryPos& pos) const { return {text_.data() + pos.key, pos.key_size}; }
+  static constexpr uint8_t kSmallNone = 0xffu;
+
+  // The text, whichever form it was handed over in; shared by copies of the document.
+  struct Text {
+    std::string chars;
+    std::vector<uint8_t> bytes;
+  };
+
+  static Ini parse_text(std::shared_ptr<Text> owned, char* text, size_t size);
+  std::string_view key_at(const IniEntryPos& pos) const { return {text_ + pos.key, pos.key_size}; }
   uint32_t find_section(std::string_view name) const;
   uint32_t add_section(std::string_view upper_name);
   Slot& free_slot(uint32_t hash);
   void group_entries(const std::vector<Run>& runs);
   void build_key_tables();
+  template <typename SlotT>
+  uint32_t find_key(const SlotT* table, const SectionSpan& span, std::string_view key, SlotT none) const;
+  template <typename SlotT>
+  void fill_key_table(SlotT* table, const SectionSpan& span, SlotT none);
 
   uint64_t revision_ = 0;
-  std::vector<char> text_;
+  std::shared_ptr<const Text> owned_;
+  const char* text_ = "";
   std::vector<std::string> names_;
   std::vector<SectionSpan> spans_;
   std::vector<IniEntryPos> entries_;
   std::vector<Slot> section_slots_;
+  std::vector<uint8_t> small_slots_;
   std::vector<uint32_t> key_slots_;
 };
 

@@ -40,6 +40,17 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
   auto need_output = [&](size_t n) {
     if (size_t(op_end - op) < n) fail("lcw: dst overrun");
   };
+  // A copy from earlier output: in fixed-size steps while the output has room past it (the
+  // bytes written past it are written again by what follows), exact near the end.
+  auto copy_match = [&](size_t distance, size_t count) {
+    if (size_t(op_end - op) >= count + kOverCopy) {
+      lz_copy_over(op, distance, count);
+    } else {
+      need_output(count);
+      lz_copy_forward(op, distance, count);
+    }
+    op += count;
+  };
 
   for (;;) {
     need_input(1);
@@ -50,18 +61,25 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
       const size_t count = ((cmd >> 4) & 0x07) + kShortCopyBias;
       const size_t distance = size_t(cmd & 0x0F) << 8 | *ip++;
       if (distance == 0 || distance > size_t(op - dst)) fail("lcw: copy source out of range");
-      need_output(count);
-      lz_copy_forward(op, distance, count);
-      op += count;
+      copy_match(distance, count);
       continue;
     }
 
     if (!(cmd & kAbsoluteFlag)) {
       if (cmd == kEndCommand) return size_t(op - dst);
       const size_t count = cmd & 0x3F;
-      need_input(count);
-      need_output(count);
-      std::memcpy(op, ip, count);
+      if (size_t(ip_end - ip) >= count + kOverCopy && size_t(op_end - op) >= count + kOverCopy) {
+        // One to four bytes are the common case: a step no wider than a later short copy reads.
+        if (count <= 4) {
+          std::memcpy(op, ip, 4);
+        } else {
+          copy_over(op, ip, count);
+        }
+      } else {
+        need_input(count);
+        need_output(count);
+        std::memcpy(op, ip, count);
+      }
       ip += count;
       op += count;
       continue;
@@ -95,9 +113,7 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     // written output exactly when the offset lies before the current position.
     const size_t pos = size_t(op - dst);
     if (offset >= pos) fail("lcw: copy source out of range");
-    need_output(count);
-    lz_copy_forward(op, pos - offset, count);
-    op += count;
+    copy_match(pos - offset, count);
   }
 }
 

@@ -35,6 +35,9 @@ constexpr size_t kExtendStep = 255;
 
 }  // namespace
 
+// Short copies are the bulk of ordinary data: while the output (and, for literals, the input)
+// has kOverCopy bytes of room past a copy, it is done in fixed-size steps that may write past
+// its end (those bytes are written again by what follows); near either end the copy is exact.
 size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
   const uint8_t* ip = src;
   const uint8_t* const ip_end = src + src_size;
@@ -48,9 +51,13 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     if (size_t(op_end - op) < n) fail("lzo1x: output overrun");
   };
   auto copy_literals = [&](size_t n) {
-    need_input(n);
-    need_output(n);
-    std::memcpy(op, ip, n);
+    if (size_t(ip_end - ip) >= n + kOverCopy && size_t(op_end - op) >= n + kOverCopy) {
+      copy_over(op, ip, n);
+    } else {
+      need_input(n);
+      need_output(n);
+      std::memcpy(op, ip, n);
+    }
     ip += n;
     op += n;
   };
@@ -80,7 +87,12 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     size_t distance;
     size_t trailing;
 
-    if (t < kMatchM4) {
+    if (t >= kMatchM2) {
+      need_input(1);
+      distance = 1 + ((t >> 2) & 7) + (size_t(*ip++) << 3);
+      length = (t >> 5) + 1;
+      trailing = t & 3;
+    } else if (t < kMatchM4) {
       if (state == 0) {
         const size_t n = t != 0 ? t : kLongRunBias + extended_count();
         copy_literals(n + 3);
@@ -96,11 +108,6 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
         distance = 1 + (t >> 2) + high;
         length = 2;
       }
-      trailing = t & 3;
-    } else if (t >= kMatchM2) {
-      need_input(1);
-      distance = 1 + ((t >> 2) & 7) + (size_t(*ip++) << 3);
-      length = (t >> 5) + 1;
       trailing = t & 3;
     } else if (t >= kMatchM3) {
       length = (t & 31) != 0 ? (t & 31) : kM3LengthBias + extended_count();
@@ -121,10 +128,21 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     }
 
     if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
-    need_output(length);
-    lz_copy_forward(op, distance, length);
+    if (size_t(op_end - op) >= length + kOverCopy) {
+      lz_copy_over(op, distance, length);
+    } else {
+      need_output(length);
+      lz_copy_forward(op, distance, length);
+    }
     op += length;
-    if (trailing != 0) copy_literals(trailing);
+    // Zero to three literals: one 4-byte step where there is room, whatever their number.
+    if (size_t(ip_end - ip) >= 4 && size_t(op_end - op) >= 4) {
+      std::memcpy(op, ip, 4);
+      ip += trailing;
+      op += trailing;
+    } else if (trailing != 0) {
+      copy_literals(trailing);
+    }
     state = trailing;
   }
 }

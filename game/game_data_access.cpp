@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kArtFallbackTheater = "TEMPERATE";
 
-std::string_view as_text(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 }  // namespace
 
 std::string game_file_path(const std::string& data_dir, std::string_view name) {
@@ -61,7 +57,7 @@ std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_vi
 }
 
 qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name) {
-  return qv7assets::Ini::parse(as_text(read_qv7md_file(data_dir, name)));
+  return qv7assets::Ini::parse(read_qv7md_file(data_dir, name));  // the document keeps the bytes
 }
 
 qv7assets::Ini load_aimd_or_empty(const std::string& data_dir) {

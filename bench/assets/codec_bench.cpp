@@ -1,7 +1,10 @@
-// LCW and LZO1X decoding speed on 64 KB and 1 MB outputs, literal-heavy and match-heavy.
-// Each decoding benchmark also reports `x_memcpy`: its throughput divided by the throughput of
-// memcpy of the same output size, measured in the same run.
+// LCW and LZO1X decoding speed on the two extreme inputs (literal-heavy, match-heavy) and on
+// ordinary data: a map's cell pack, rules text and a program-like binary.
+// Each decoding benchmark reports `x_memcpy`, its throughput divided by that of memcpy of the
+// same output size, and the LZO1X ones `x_lzo2`, divided by that of the reference library's
+// bounded decoder on the same stream; both peers are measured in the same run.
 #include <benchmark/benchmark.h>
+#include <lzo/lzo1x.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,8 +14,10 @@
 
 #include "assets/lcw.h"
 #include "assets/lzo1x.h"
+#include "tests/fixtures/ini_writer.h"
 #include "tests/fixtures/lcw_encoder.h"
 #include "tests/fixtures/lzo_encoder.h"
+#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/sample_data.h"
 
 namespace {
@@ -21,21 +26,44 @@ using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 enum Codec { kLcw, kLzo };
-enum Kind { kLiteralHeavy, kMatchHeavy };
+enum Kind { kLiteralHeavy, kMatchHeavy, kMapCells, kRulesText, kProgram };
 
 // Page-aligned buffer: glibc's memcpy slows down several times when source and destination are
-// a few bytes apart modulo 4 KB, which adjacent heap blocks often are; that would skew the baseline.
+// a few bytes apart modulo 4 KB, which adjacent heap blocks often are, and a decoder's speed
+// moves with where its input starts; every buffer starts on a page so that runs compare.
 struct Buffer {
   explicit Buffer(size_t n, uint8_t fill = 0)
-      : size(n), data(static_cast<uint8_t*>(std::aligned_alloc(4096, (n + 4095) / 4096 * 4096))) {
+      : size(n), data(static_cast<uint8_t*>(std::aligned_alloc(4096, (n + 4095) / 4096 * 4096 + 4096))) {
     std::memset(data, fill, n);
   }
+  explicit Buffer(const Bytes& bytes) : Buffer(bytes.size()) { std::memcpy(data, bytes.data(), size); }
   ~Buffer() { std::free(data); }
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
   size_t size;
   uint8_t* data;
 };
+
+Bytes repeat_to(Bytes part, size_t size) {
+  Bytes out;
+  while (out.size() < size) out.insert(out.end(), part.begin(), part.end());
+  out.resize(size);
+  return out;
+}
+
+Bytes plain_bytes(Kind kind, size_t size) {
+  switch (kind) {
+    case kLiteralHeavy: return qv7fixtures::literal_heavy_bytes(size);
+    case kMatchHeavy: return qv7fixtures::match_heavy_bytes(size);
+    case kMapCells: return repeat_to(qv7fixtures::cell_records(qv7fixtures::diamond_cells(256, 256)), size);
+    case kRulesText: {
+      const std::string text = qv7fixtures::make_rules_text(size);
+      return Bytes(text.begin(), text.begin() + std::ptrdiff_t(size));
+    }
+    case kProgram: return qv7fixtures::executable_like_bytes(size);
+  }
+  return {};
+}
 
 struct Sample {
   Bytes plain;
@@ -46,22 +74,21 @@ const Sample& sample(Codec codec, Kind kind, size_t size) {
   static std::map<std::tuple<int, int, size_t>, Sample> cache;
   auto& s = cache[{codec, kind, size}];
   if (s.plain.empty()) {
-    s.plain = kind == kMatchHeavy ? qv7fixtures::match_heavy_bytes(size) : qv7fixtures::literal_heavy_bytes(size);
+    s.plain = plain_bytes(kind, size);
     s.packed = codec == kLcw ? qv7fixtures::lcw_compress(s.plain) : qv7fixtures::lzo1x_1_compress(s.plain);
   }
   return s;
 }
 
-// Bytes per second of memcpy of `size` bytes, over at least 20 ms.
-double memcpy_rate(size_t size) {
-  Buffer a(size, 1), b(size);
+// Bytes per second of `fn` producing `size` bytes, over at least 20 ms.
+template <typename Fn>
+double rate(size_t size, Fn fn) {
   size_t reps = 0;
   const auto start = Clock::now();
   Clock::duration elapsed{};
   do {
     for (int i = 0; i < 16; ++i) {
-      std::memcpy(b.data, a.data, size);
-      benchmark::DoNotOptimize(b.data);
+      fn();
       benchmark::ClobberMemory();
     }
     reps += 16;
@@ -70,29 +97,64 @@ double memcpy_rate(size_t size) {
   return double(reps) * double(size) / std::chrono::duration<double>(elapsed).count();
 }
 
+double memcpy_rate(size_t size) {
+  Buffer a(size, 1), b(size);
+  return rate(size, [&] {
+    std::memcpy(b.data, a.data, size);
+    benchmark::DoNotOptimize(b.data);
+  });
+}
+
+size_t lzo2_decode(const Buffer& in, Buffer& out) {
+  static const bool ready = lzo_init() == LZO_E_OK;
+  lzo_uint n = out.size;
+  if (!ready || lzo1x_decompress_safe(in.data, in.size, out.data, &n, nullptr) != LZO_E_OK) return 0;
+  return n;
+}
+
+double lzo2_rate(const Buffer& in, size_t size) {
+  Buffer out(size);
+  return rate(size, [&] { benchmark::DoNotOptimize(lzo2_decode(in, out)); });
+}
+
 void decode_bench(benchmark::State& state, Codec codec) {
   const auto kind = Kind(state.range(0));
   const size_t size = size_t(state.range(1));
   const Sample& s = sample(codec, kind, size);
+  const Buffer in(s.packed);
   Buffer out(size);
   const auto start = Clock::now();
   for (auto _ : state) {
-    const size_t n = codec == kLcw
-        ? qv7assets::lcw_decompress(s.packed.data(), s.packed.size(), out.data, out.size)
-        : qv7assets::lzo1x_decompress(s.packed.data(), s.packed.size(), out.data, out.size);
+    const size_t n = codec == kLcw ? qv7assets::lcw_decompress(in.data, in.size, out.data, out.size)
+                                   : qv7assets::lzo1x_decompress(in.data, in.size, out.data, out.size);
     if (n != size) state.SkipWithError("short output");
     benchmark::DoNotOptimize(out.data);
     benchmark::ClobberMemory();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double own_rate = double(state.iterations()) * double(size) / seconds;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
   state.counters["ratio"] = double(s.packed.size()) / double(size);
-  state.counters["x_memcpy"] = double(state.iterations()) * double(size) / seconds / memcpy_rate(size);
+  state.counters["x_memcpy"] = own_rate / memcpy_rate(size);
+  if (codec == kLzo) state.counters["x_lzo2"] = own_rate / lzo2_rate(in, size);
   if (std::memcmp(out.data, s.plain.data(), size) != 0) state.SkipWithError("output differs");
 }
 
 void BM_LcwDecode(benchmark::State& state) { decode_bench(state, kLcw); }
 void BM_Lzo1xDecode(benchmark::State& state) { decode_bench(state, kLzo); }
+
+// The reference library's bounded decoder on the same streams, for the absolute figures.
+void BM_Lzo2Decode(benchmark::State& state) {
+  const size_t size = size_t(state.range(1));
+  const Sample& s = sample(kLzo, Kind(state.range(0)), size);
+  const Buffer in(s.packed);
+  Buffer out(size);
+  for (auto _ : state) {
+    if (lzo2_decode(in, out) != size) state.SkipWithError("short output");
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
 
 void BM_Memcpy(benchmark::State& state) {
   const size_t size = size_t(state.range(0));
@@ -105,14 +167,18 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 
+// kind: 0 literal-heavy, 1 match-heavy, 2 map cell pack, 3 rules text, 4 program-like binary.
 void codec_args(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"match_heavy", "bytes"});
+  b->ArgNames({"kind", "bytes"});
   for (int kind : {kLiteralHeavy, kMatchHeavy})
+    for (int64_t size : {int64_t(64) << 10, int64_t(1) << 20}) b->Args({kind, size});
+  for (int kind : {kMapCells, kRulesText, kProgram})
     for (int64_t size : {int64_t(64) << 10, int64_t(1) << 20}) b->Args({kind, size});
 }
 
 BENCHMARK(BM_LcwDecode)->Apply(codec_args);
 BENCHMARK(BM_Lzo1xDecode)->Apply(codec_args);
+BENCHMARK(BM_Lzo2Decode)->Apply(codec_args);
 BENCHMARK(BM_Memcpy)->Arg(64 << 10)->Arg(1 << 20);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Parsing a rules-sized INI text and answering typed lookups on it.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,12 +19,14 @@
 // lookup allocates nothing.
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_allocated_bytes{0};
 }  // namespace
 
 // The library's operator delete releases with free, which matches. Kept out of line so that the
 // compiler does not pair the inlined malloc with operator delete and warn.
 [[gnu::noinline]] void* operator new(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_allocated_bytes.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -29,6 +34,14 @@ std::atomic<uint64_t> g_allocations{0};
 namespace {
 
 constexpr size_t kRulesBytes = 1 << 20;
+
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+qv7assets::Ini parse_owned(std::string bytes) { return qv7assets::Ini::parse(std::move(bytes)); }
 
 const std::string& rules_text() {
   static const std::string text = qv7fixtures::make_rules_text(kRulesBytes);
@@ -42,13 +55,58 @@ const qv7assets::Ini& rules_ini() {
 
 void BM_IniParseRules(benchmark::State& state) {
   const std::string& text = rules_text();
+  const long before = minor_faults();
   for (auto _ : state) {
     qv7assets::Ini ini = qv7assets::Ini::parse(text);
     benchmark::DoNotOptimize(ini);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["faults_per_parse"] = double(minor_faults() - before) / double(state.iterations());
 }
 BENCHMARK(BM_IniParseRules)->Unit(benchmark::kMillisecond);
+
+// A cold parse of a 2 MB rules text as a loader does it: the file's bytes are read into a fresh
+// buffer and handed over, and the document is dropped after use. Reports the page faults of a
+// parse (they depend on what the allocator kept from earlier parses), the bytes it allocates per
+// byte of input, and `x_memcpy`, the parse rate divided by that of copying the same bytes.
+void BM_IniParseRulesCold(benchmark::State& state) {
+  static const std::string text = qv7fixtures::make_rules_text(2 << 20);
+  double parse_seconds = 0;
+  long faults = 0;
+  uint64_t allocated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string bytes = text;  // stands for the file read
+    state.ResumeTiming();
+    const long before = minor_faults();
+    const uint64_t bytes_before = g_allocated_bytes.load();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      qv7assets::Ini ini = parse_owned(std::move(bytes));
+      benchmark::DoNotOptimize(ini);
+    }
+    parse_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    faults += minor_faults() - before;
+    allocated += g_allocated_bytes.load() - bytes_before;
+  }
+  const double rate = double(state.iterations()) * double(text.size()) / parse_seconds;
+  std::vector<char> out(text.size());
+  size_t reps = 0;
+  const auto start = std::chrono::steady_clock::now();
+  double copy_seconds = 0;
+  do {
+    std::memcpy(out.data(), text.data(), text.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    ++reps;
+    copy_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (copy_seconds < 0.02);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["faults_per_parse"] = double(faults) / double(state.iterations());
+  state.counters["new_bytes_per_byte"] = double(allocated) / double(state.iterations()) / double(text.size());
+  state.counters["x_memcpy"] = rate / (double(reps) * double(text.size()) / copy_seconds);
+}
+BENCHMARK(BM_IniParseRulesCold)->Unit(benchmark::kMillisecond);
 
 // Shapes that a careless parser handles in quadratic time: one line of a megabyte, a line end
 // every other byte, a new section on every line, and two sections whose headers alternate.

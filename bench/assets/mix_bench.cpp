@@ -1,13 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "assets/asset_fs.h"
+#include "assets/file_ci.h"
 #include "assets/mix.h"
 #include "tests/fixtures/mix_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -49,15 +54,85 @@ void BM_MixIdOfAFileName(benchmark::State& state) {
 }
 BENCHMARK(BM_MixIdOfAFileName);
 
-void BM_AssetFSMissAcrossAllArchives(benchmark::State& state) {
+// Nanoseconds per call of `fn`, over at least 20 ms: the peer figure measured in the same run.
+template <typename Fn>
+double ns_per_call(Fn fn) {
+  using Clock = std::chrono::steady_clock;
+  size_t calls = 0;
+  const auto start = Clock::now();
+  Clock::duration elapsed{};
+  do {
+    for (int i = 0; i < 256; ++i) fn(i);
+    calls += 256;
+    elapsed = Clock::now() - start;
+  } while (elapsed < std::chrono::milliseconds(20));
+  return std::chrono::duration<double, std::nano>(elapsed).count() / double(calls);
+}
+
+// 30 archives of 1000 entries each; the names looked up are spread over all of them (hits) or
+// held by none (misses). `x_one_archive`: time of a lookup divided by that of one archive's own
+// lookup of the same names.
+void asset_fs_find_bench(benchmark::State& state, bool hits) {
   AssetFS fs;
   const int archives = static_cast<int>(state.range(0));
   for (int a = 0; a < archives; ++a) fs.add("archive" + std::to_string(a) + ".mix", make_archive(a, 1000, 1));
-  const std::string missing = "notthere.shp";
-  for (auto _ : state) benchmark::DoNotOptimize(fs.find(missing));
+  std::vector<std::string> names;
+  for (int i = 0; i < 256; ++i)
+    names.push_back(hits ? entry_name((i * 7) % archives, (i * 389) % 1000) : "notthere" + std::to_string(i) + ".shp");
+  size_t i = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const MixEntry* e = fs.find(names[i]);
+    if (hits && !e) state.SkipWithError("lookup missed");
+    benchmark::DoNotOptimize(e);
+    i = (i + 1) & 255;
+  }
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                    double(state.iterations());
+  const MixFile& one = fs.archive(0);
+  state.counters["x_one_archive"] = ns / ns_per_call([&](int k) { benchmark::DoNotOptimize(one.find(names[size_t(k)])); });
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_AssetFSMissAcrossAllArchives(benchmark::State& state) { asset_fs_find_bench(state, false); }
 BENCHMARK(BM_AssetFSMissAcrossAllArchives)->Arg(30);
+
+void BM_AssetFSHitAcrossAllArchives(benchmark::State& state) { asset_fs_find_bench(state, true); }
+BENCHMARK(BM_AssetFSHitAcrossAllArchives)->Arg(30);
+
+// Opening the archives of a start from a game folder of 60 files, 24 of them archives under the
+// searched names in mixed case. `x_one_listing`: time divided by that of one listing of the folder.
+void BM_AssetFSOpenGameFolder(benchmark::State& state) {
+  const qv7fixtures::ScratchDir dir;
+  const TheaterChain& chain = theater_chains()[0];
+  const std::vector<std::string> names = asset_archive_names(chain);
+  const std::vector<uint8_t> small = qv7fixtures::write_mix({MixMember("x.shp", {1, 2, 3})});
+  size_t files = 0;
+  for (size_t i = 0; i < names.size() && files < 24; i += names.size() / 24 + 1, ++files) {
+    std::string upper = names[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    qv7fixtures::write_file(dir.path() + (i % 2 ? upper : names[i]), small);
+  }
+  for (int i = 0; files < 60; ++i, ++files) qv7fixtures::write_file(dir.path() + "other" + std::to_string(i) + ".dat", {0});
+  // An installed folder has not changed for a while.
+  std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const size_t listings_before = folder_listing_count();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    AssetFS fs(dir.path(), chain);
+    benchmark::DoNotOptimize(fs.size());
+  }
+  state.counters["listings_per_open"] = double(folder_listing_count() - listings_before) / double(state.iterations());
+  const double open_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                         double(state.iterations());
+  const double listing_ns = ns_per_call([&](int) {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().native().size();
+    benchmark::DoNotOptimize(n);
+  });
+  state.counters["x_one_listing"] = open_ns / listing_ns;
+}
+BENCHMARK(BM_AssetFSOpenGameFolder)->Unit(benchmark::kMicrosecond);
 
 // Reading an entry moves bytes: compare with memcpy of the same size.
 void BM_MixRead64K(benchmark::State& state) {

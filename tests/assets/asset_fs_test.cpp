@@ -92,6 +92,48 @@ TEST(AssetFS, WithoutTheExpansionEveryArchiveIsBeforeIt) {
   EXPECT_EQ(name, "qv7.mix");
 }
 
+// Archives added one by one after lookups: the table grows many times over, an archive added
+// later never takes a name from an earlier one, a name only it holds is found, and a copy answers
+// from its own archives.
+TEST(AssetFS, ArchivesAddedLaterKeepTheFirstHolderOfEachName) {
+  AssetFS fs;
+  EXPECT_EQ(fs.find("a.shp"), nullptr);
+  fs.add("first.mix", MixFile::open_bytes(write_mix({{"a.shp", text("first a")}})));
+  EXPECT_NE(fs.find("a.shp"), nullptr);
+  for (int n = 0; n < 40; ++n) {
+    std::vector<MixMember> members = {{"a.shp", text("later a")}, {"b.shp", text("later b " + std::to_string(n))}};
+    for (int i = 0; i < 50; ++i) members.emplace_back("f" + std::to_string(n) + "_" + std::to_string(i), text("x"));
+    fs.add("later" + std::to_string(n) + ".mix", MixFile::open_bytes(write_mix(members)));
+  }
+  const AssetFS copy = fs;
+  for (const AssetFS* f : {static_cast<const AssetFS*>(&fs), &copy}) {
+    std::vector<uint8_t> bytes;
+    std::string name;
+    const MixFile* archive = nullptr;
+    ASSERT_TRUE(f->read("A.SHP", bytes));
+    EXPECT_EQ(bytes, text("first a"));
+    ASSERT_TRUE(f->read("b.shp", bytes));
+    EXPECT_EQ(bytes, text("later b 0"));
+    const MixEntry* e = f->find("f39_49", &archive, &name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(name, "later39.mix");
+    EXPECT_EQ(archive, &f->archive(40));
+    EXPECT_EQ(archive->read(*e), text("x"));
+    EXPECT_EQ(f->find("f40_0"), nullptr);
+  }
+}
+
+// Two entries under one id in the same archive: the archive's own choice stands.
+TEST(AssetFS, RepeatedIdInOneArchiveAnswersAsTheArchiveDoes) {
+  const MixFile mix = MixFile::open_bytes(write_mix({{"x.shp", text("one")}, {"y.shp", text("two"), mix_id("x.shp")}}));
+  AssetFS fs;
+  fs.add("dup.mix", mix);
+  const MixFile* archive = nullptr;
+  const MixEntry* e = fs.find("x.shp", &archive);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(archive->read(*e), mix.read(*mix.find("x.shp")));
+}
+
 TEST(AssetFS, FindArtTriesExtensionsThenBasesThenArchives) {
   GameFolder g;
   AssetFS fs(g.dir.path(), *theater_chain("TEMPERATE"));

@@ -164,6 +164,71 @@ TEST(Ini, MegabyteLines) {
   EXPECT_EQ(ini.section_names().size(), 2u);
 }
 
+// A text handed over is kept as the document's text, not copied; a view of the same text reads
+// the same, with or without a byte order mark, and whether or not the last line ends.
+TEST(Ini, HandedOverTextIsKeptAndReadsAsAView) {
+  for (const std::string& text : {std::string("[A]\nkey=value\n[B]\nx = 1 ; note\nlast=end"),
+                                  std::string("\xEF\xBB\xBF[A]\r\nkey=value\r\n[B]\r\nx=1\r\nlast=end\r\n")}) {
+    std::string owned = text + std::string(64, ' ');  // long enough to live outside the string object
+    const char* const buffer = owned.data();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    const uint8_t* const byte_buffer = bytes.data();
+    const Ini view = Ini::parse(std::string_view(text));
+    const Ini from_string = Ini::parse(std::move(owned));
+    const Ini from_bytes = Ini::parse(std::move(bytes));
+    for (const Ini* ini : {&view, &from_string, &from_bytes}) {
+      EXPECT_EQ(ini->get("a", "KEY"), "value");
+      EXPECT_EQ(ini->get_int("b", "x", -1), 1);
+      EXPECT_EQ(ini->get("B", "last"), "end");
+      EXPECT_EQ(ini->section_names(), (std::vector<std::string>{"A", "B"}));
+    }
+    EXPECT_GE(from_string.find("A", "key").data(), buffer);
+    EXPECT_LT(from_string.find("A", "key").data(), buffer + text.size());
+    EXPECT_GE(from_bytes.find("B", "last").data(), reinterpret_cast<const char*>(byte_buffer));
+    EXPECT_LT(from_bytes.find("B", "last").data(), reinterpret_cast<const char*>(byte_buffer) + text.size());
+  }
+  EXPECT_TRUE(Ini::parse(std::vector<uint8_t>{}).section_names().empty());
+  EXPECT_TRUE(Ini::parse(std::string()).section_names().empty());
+}
+
+// Keys are upper-cased a word at a time: every length, letters next to the bytes just outside
+// 'a'..'z' and bytes above 127, in the middle of the text and as its unterminated last line.
+TEST(Ini, KeysOfEveryLengthUpperCaseOnlyAsciiLetters) {
+  const std::string alphabet = "a`z{A@Z[0_~\x80\xe1\xfa\xff-b.y";
+  for (size_t length = 1; length <= 24; ++length) {
+    std::string key = "k";  // a line starting with '[' would be a header
+    for (size_t i = 1; i < length; ++i) key += alphabet[(i * 5 + length) % alphabet.size()];
+    std::string upper = key;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (const std::string& text : {"[S]\n" + key + "=mid\nz=1\n", "[S]\nz=1\n" + key + "=end"}) {
+      const Ini ini = Ini::parse(text);
+      ASSERT_EQ(ini.section("S").size(), 2u) << length;
+      const bool at_end = text.back() == 'd';
+      EXPECT_EQ(ini.section("S")[at_end ? 1 : 0].first, upper) << length;
+      EXPECT_EQ(ini.get("s", key), at_end ? "end" : "mid") << length;
+      EXPECT_EQ(ini.get("S", upper), at_end ? "end" : "mid") << length;
+      EXPECT_EQ(ini.get("S", "Z"), "1") << length;
+    }
+  }
+}
+
+// Sections on both sides of the size where key tables change their slot width, each with a
+// repeated key whose last line must answer.
+TEST(Ini, SectionsAroundTheSlotWidthLimitFindEveryKey) {
+  for (int keys : {1, 2, 253, 254, 255, 256, 1000}) {
+    qv7fixtures::IniWriter w;
+    w.section("Big");
+    for (int k = 0; k < keys; ++k) w.key("K" + std::to_string(k), k);
+    w.key("K0", "last");
+    const Ini ini = Ini::parse(w.text());
+    ASSERT_EQ(ini.section("big").size(), size_t(keys) + 1);
+    EXPECT_EQ(ini.get("BIG", "k0"), "last") << keys;
+    for (int k = 1; k < keys; ++k) ASSERT_EQ(ini.get_int("big", "k" + std::to_string(k), -1), k) << keys;
+    EXPECT_EQ(ini.get("big", "K" + std::to_string(keys), "none"), "none") << keys;
+  }
+}
+
 TEST(Ini, GeneratedRulesText) {
   const Ini ini = Ini::parse(qv7fixtures::make_rules_text(64 * 1024));
   EXPECT_EQ(ini.get("general", "GrowthRate", ""), "3.5");
