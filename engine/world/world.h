@@ -111,6 +111,9 @@ class World {
                    double build_time, bool complete, int sight, bool reveals);
   int building_at_cell(int x, int y) const;
   void subcell_register(int unit);
+  void enable_subcells();
+  void place_in_spot(int unit, int spot);
+  void update_sub_offsets();
   void ability_bind_unit(int unit);
 
   // ---- Random streams -------------------------------------------------------------------
