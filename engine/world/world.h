@@ -14,6 +14,7 @@
 
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
+#include "engine/world/facing.h"
 #include "engine/world/house.h"
 #include "engine/world/inf_anim.h"
 #include "engine/world/mission.h"
