@@ -119,6 +119,8 @@ class World {
   void ability_bind_unit(int unit);
 
   // ---- Movement, move orders and unit orders --------------------------------------------
+  // The movement part of a logic frame (dt seconds): movement step and scatter requests.
+  void step_movement(double dt);
   void order_unit_move(int unit, int x, int y);
   void group_move(int house, const std::vector<std::int32_t>& units, int x, int y);
   void order_stop(int unit);

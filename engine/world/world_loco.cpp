@@ -865,21 +865,21 @@ void walk(StepEnv& env, Unit& u, int i) {
 
 MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_requests) {
   MoveSpeedCtx c;
-  c.armed = w.land_speed_armed_;
-  c.speed_land = &w.speed_land_;
-  c.bridge_overlay = w.bridge_ovl_.empty() ? nullptr : &w.bridge_ovl_;
-  c.levels = &w.level_grid_;
-  for (int r = 0; r < 12; ++r)
-    for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.speed[r][k];
-  if (c.armed) {
+  if (w.land_speed_armed_) {
+    c.armed = true;
+    c.speed_land = &w.speed_land_;
+    c.bridge_overlay = w.bridge_ovl_.empty() ? nullptr : &w.bridge_ovl_;
+    c.levels = &w.level_grid_;
+    c.ramps = &w.ramp_;
+    c.ore = &w.ore_;
+    for (int r = 0; r < 12; ++r)
+      for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.speed[r][k];
     c.tracked_uphill = w.land_rules_.tracked_uphill;
     c.wheeled_uphill = w.land_rules_.wheeled_uphill;
     c.tracked_downhill = w.land_rules_.tracked_downhill;
     c.wheeled_downhill = w.land_rules_.wheeled_downhill;
     c.condition_red = w.land_rules_.condition_red;
   }
-  c.ore = &w.ore_;
-  c.ramps = &w.ramp_;
   c.scatter_requests = scatter_requests;
   c.rules = w.loco_rules_;
   c.inf_tables = &w.inf_tables_.tables;
