@@ -31,43 +31,94 @@ struct OpenNode {
   std::int32_t node;
 };
 
-struct OpenNodeGreater {
-  bool operator()(const OpenNode& a, const OpenNode& b) const {
-    if (a.total != b.total) return a.total > b.total;
-    if (a.heuristic != b.heuristic) return a.heuristic > b.heuristic;
-    return a.node > b.node;
+// Smallest total first; equal totals take the smaller heuristic, then the smaller node. A
+// strict order, so every correct priority queue pops the same sequence.
+bool open_before(const OpenNode& a, const OpenNode& b) {
+  if (a.total != b.total) return a.total < b.total;
+  if (a.heuristic != b.heuristic) return a.heuristic < b.heuristic;
+  return a.node < b.node;
+}
+
+// A four-ary min-heap in one growable array: shallower than a binary heap, with the
+// children of a node in one cache line.
+class OpenList {
+ public:
+  bool empty() const { return heap_.empty(); }
+  void clear() { heap_.clear(); }
+  void push(const OpenNode& x) {
+    std::size_t i = heap_.size();
+    heap_.push_back(x);
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!open_before(x, heap_[up])) break;
+      heap_[i] = heap_[up];
+      i = up;
+    }
+    heap_[i] = x;
   }
+  OpenNode pop() {
+    const OpenNode top = heap_.front();
+    const OpenNode last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      const std::size_t end = first + 4 < n ? first + 4 : n;
+      std::size_t m = first;
+      for (std::size_t c = first + 1; c < end; ++c)
+        if (open_before(heap_[c], heap_[m])) m = c;
+      if (!open_before(heap_[m], last)) break;
+      heap_[i] = heap_[m];
+      i = m;
+    }
+    heap_[i] = last;
+    return top;
+  }
+
+ private:
+  std::vector<OpenNode> heap_;
 };
 
-// The entries of a node are valid only while its stamp equals the generation, so a search
-// touches only the nodes it reaches and the arrays are never cleared between searches.
-struct NodeRec {
-  std::int64_t cost;
-  std::int32_t parent;
-  std::uint32_t stamp;
-  std::uint8_t closed;
-};
-
+// A node's entries are valid only while its mark holds the current generation, so a search
+// touches only the nodes it reaches and the arrays are never cleared between searches. The
+// mark keeps the closed bit under the generation; the marks sit apart from the costs so the
+// test of a closed neighbour reads the small array only.
 struct Scratch {
-  std::vector<NodeRec> nodes;
-  std::vector<OpenNode> open;
+  static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
+  std::vector<std::uint32_t> mark;
+  std::vector<std::int64_t> cost;
+  std::vector<std::int32_t> parent;
+  OpenList open;
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
-    if (nodes.size() == n) {
-      if (++generation == 0) {
-        for (NodeRec& r : nodes) r.stamp = 0;
+    if (mark.size() == n) {
+      if (++generation > kLastGeneration) {
+        std::fill(mark.begin(), mark.end(), 0u);
         generation = 1;
       }
       return;
     }
-    nodes.assign(n, NodeRec{0, -1, 0, 0});
+    mark.assign(n, 0u);
+    cost.assign(n, 0);
+    parent.assign(n, -1);
     generation = 1;
   }
-  NodeRec& touch(std::int32_t node) {
-    NodeRec& r = nodes[static_cast<std::size_t>(node)];
-    if (r.stamp != generation) r = NodeRec{kUnreached, -1, generation, 0};
-    return r;
+  bool current(std::int32_t i) const {
+    return (mark[static_cast<std::size_t>(i)] >> 1) == generation;
+  }
+  bool closed(std::int32_t i) const {
+    return mark[static_cast<std::size_t>(i)] == (generation << 1 | 1u);
+  }
+  void close(std::int32_t i) { mark[static_cast<std::size_t>(i)] = generation << 1 | 1u; }
+  void touch(std::int32_t i) {
+    if (current(i)) return;
+    mark[static_cast<std::size_t>(i)] = generation << 1;
+    cost[static_cast<std::size_t>(i)] = kUnreached;
+    parent[static_cast<std::size_t>(i)] = -1;
   }
 };
 
@@ -94,11 +145,44 @@ struct Query {
   const CostGrid* cost = nullptr;
 };
 
-std::int64_t heuristic(int x, int y, int gx, int gy) {
-  const double dx = x - gx;
-  const double dy = y - gy;
-  return om::ftol(1000.0 * om::sqrt(dx * dx + dy * dy));
+std::int64_t heuristic_of(int dx, int dy) {
+  const double fx = dx;
+  const double fy = dy;
+  return om::ftol(1000.0 * om::sqrt(fx * fx + fy * fy));
 }
+
+// The heuristic depends only on the distances along each axis: a per-thread table of them,
+// grown to the largest grid searched, spares the table square root on every push.
+class HeuristicTable {
+ public:
+  static constexpr int kMaxSide = 512;
+  // False for grids too large to tabulate; those compute each value.
+  bool cover(int w, int h) {
+    if (w > kMaxSide || h > kMaxSide) return false;
+    if (w <= side_w_ && h <= side_h_) return true;
+    side_w_ = std::max(w, side_w_);
+    side_h_ = std::max(h, side_h_);
+    values_.resize(static_cast<std::size_t>(side_w_) * static_cast<std::size_t>(side_h_));
+    for (int dy = 0; dy < side_h_; ++dy)
+      for (int dx = 0; dx < side_w_; ++dx)
+        values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
+                static_cast<std::size_t>(dx)] = static_cast<std::int32_t>(heuristic_of(dx, dy));
+    return true;
+  }
+  std::int64_t at(int x, int y, int gx, int gy) const {
+    const int dx = x > gx ? x - gx : gx - x;
+    const int dy = y > gy ? y - gy : gy - y;
+    return values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
+                   static_cast<std::size_t>(dx)];
+  }
+
+ private:
+  int side_w_ = 0;
+  int side_h_ = 0;
+  std::vector<std::int32_t> values_;
+};
+
+thread_local HeuristicTable t_heuristic;
 
 bool gate_open(const PathTerrain* t, std::int32_t cell) {
   if (t == nullptr || t->open_gates == nullptr || t->open_gates->empty()) return false;
@@ -119,7 +203,7 @@ std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t 
     const std::int32_t c = n % cells;
     path.push_back(Cellxy{c % w, c / w});
     if (n == start_node) break;
-    n = s.nodes[static_cast<std::size_t>(n)].parent;
+    n = s.parent[static_cast<std::size_t>(n)];
     if (n < 0) break;
   }
   std::reverse(path.begin(), path.end());
@@ -137,13 +221,18 @@ std::vector<Cellxy> astar(const Query& q) {
       Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
   Scratch& s = Layered ? terrain_scratch() : t_scratch;
   s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
-  ++t_stats.searches;
+  std::uint64_t work = 0;
 
   const std::uint8_t* grid = q.grid->data();
   const std::uint8_t* corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* cost = q.cost != nullptr ? q.cost->data() : nullptr;
   const int gx = q.goal % w;
   const int gy = q.goal / w;
+  HeuristicTable& table = t_heuristic;
+  const bool tabled = table.cover(q.w, q.h);
+  auto heur = [&](int x, int y) {
+    return tabled ? table.at(x, y, gx, gy) : heuristic_of(x - gx, y - gy);
+  };
   auto open_for_corners = [&](std::int32_t c) {
     if (grid[c] != 0 || (corner != nullptr && corner[c] != 0)) return true;
     return Layered && gate_open(t, c);
@@ -154,39 +243,37 @@ std::vector<Cellxy> astar(const Query& q) {
     const std::uint8_t k = (*t->decks)[static_cast<std::size_t>(q.start)];
     if (k == 2 || (k != 0 && t->on_deck == 1)) start_node += cells;
   }
-  s.touch(start_node).cost = 0;
-  const std::int64_t hs = heuristic(q.start % w, q.start / w, gx, gy);
+  s.touch(start_node);
+  s.cost[static_cast<std::size_t>(start_node)] = 0;
+  const std::int64_t hs = heur(q.start % w, q.start / w);
   s.open.clear();
-  s.open.push_back(OpenNode{hs, hs, start_node});
+  s.open.push(OpenNode{hs, hs, start_node});
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
   std::int64_t best_cost = 0;
   std::int64_t expanded = 0;
   std::int32_t found = -1;
-  const OpenNodeGreater greater;
   while (!s.open.empty()) {
-    std::pop_heap(s.open.begin(), s.open.end(), greater);
-    const OpenNode cur = s.open.back();
-    s.open.pop_back();
-    NodeRec& r = s.nodes[static_cast<std::size_t>(cur.node)];
-    if (r.closed != 0) continue;
+    const OpenNode cur = s.open.pop();
+    if (s.closed(cur.node)) continue;
     const std::int32_t cell = Layered ? cur.node % cells : cur.node;
     if (cell == q.goal) {
       found = cur.node;
       break;
     }
-    r.closed = 1;
+    s.close(cur.node);
+    const std::int64_t here = s.cost[static_cast<std::size_t>(cur.node)];
     if (q.mode == Mode::nearest &&
         (cur.heuristic < best_h ||
          (cur.heuristic == best_h &&
-          (r.cost < best_cost || (r.cost == best_cost && cur.node < best))))) {
+          (here < best_cost || (here == best_cost && cur.node < best))))) {
       best = cur.node;
       best_h = cur.heuristic;
-      best_cost = r.cost;
+      best_cost = here;
     }
     if (q.limit > 0 && ++expanded >= q.limit) break;
-    ++t_stats.expanded;
+    ++work;
     const int x = cell % w;
     const int y = cell / w;
     const int layer = Layered && cur.node >= cells ? 1 : 0;
@@ -204,25 +291,27 @@ std::vector<Cellxy> astar(const Query& q) {
         if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
         if (nl == 1) next = c + cells;
       }
-      NodeRec& n = s.nodes[static_cast<std::size_t>(next)];
-      if (n.stamp == s.generation && n.closed != 0) continue;
+      if (s.closed(next)) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
-      const std::int64_t nc = r.cost + step;
-      if (n.stamp != s.generation) {
-        n = NodeRec{kUnreached, -1, s.generation, 0};
-      } else if (nc >= n.cost) {
+      const std::int64_t nc = here + step;
+      const auto ni = static_cast<std::size_t>(next);
+      if (!s.current(next)) {
+        s.touch(next);
+      } else if (nc >= s.cost[ni]) {
         continue;
       }
-      n.cost = nc;
-      n.parent = cur.node;
-      const std::int64_t hn = heuristic(cx, cy, gx, gy);
-      s.open.push_back(OpenNode{nc + hn, hn, next});
-      std::push_heap(s.open.begin(), s.open.end(), greater);
+      s.cost[ni] = nc;
+      s.parent[ni] = cur.node;
+      const std::int64_t hn = heur(cx, cy);
+      s.open.push(OpenNode{nc + hn, hn, next});
     }
   }
+  PathStats& stats = t_stats;
+  ++stats.searches;
+  stats.expanded += work;
   if (found < 0) {
     if (q.mode == Mode::exact) return {};
     found = best;
@@ -237,38 +326,47 @@ std::vector<Cellxy> astar(const Query& q) {
 // fingerprint of its contents. So a query with terrain never meets a terrain-less result, a
 // changed ramp or deck grid simply misses, and no grid is copied or compared byte by byte.
 
-// Four-lane 64-bit content hash, eight bytes a step per lane.
-std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-
+// Eight-lane 64-bit content hash, one multiply per eight bytes: each lane step is a bijection
+// of the lane for a fixed input word, so a change to any one word always changes the result.
 constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
 constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
 
-std::uint64_t round64(std::uint64_t acc, std::uint64_t v) { return rotl(acc + v * kP2, 31) * kP1; }
+std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
 template <typename T>
 std::uint64_t fingerprint(const std::vector<T>* v) {
   if (v == nullptr) return 0;
   const auto* p = reinterpret_cast<const unsigned char*>(v->data());
   const std::size_t n = v->size() * sizeof(T);
-  std::uint64_t a = kP1 + kP2, b = kP2, c = 0, d = 0 - kP1;
+  auto word = [p](std::size_t at) {
+    std::uint64_t v;
+    std::memcpy(&v, p + at, 8);
+    return v;
+  };
+  auto step = [](std::uint64_t lane, std::uint64_t v) { return rotl((lane ^ v) * kP2, 29); };
+  std::uint64_t l0 = kP1, l1 = 2 * kP1, l2 = 3 * kP1, l3 = 4 * kP1;
+  std::uint64_t l4 = 5 * kP1, l5 = 6 * kP1, l6 = 7 * kP1, l7 = 8 * kP1;
   std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, p + i, 32);
-    a = round64(a, w[0]);
-    b = round64(b, w[1]);
-    c = round64(c, w[2]);
-    d = round64(d, w[3]);
+  for (; i + 64 <= n; i += 64) {
+    l0 = step(l0, word(i));
+    l1 = step(l1, word(i + 8));
+    l2 = step(l2, word(i + 16));
+    l3 = step(l3, word(i + 24));
+    l4 = step(l4, word(i + 32));
+    l5 = step(l5, word(i + 40));
+    l6 = step(l6, word(i + 48));
+    l7 = step(l7, word(i + 56));
   }
-  std::uint64_t h = rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18) + n;
-  for (; i < n; ++i) h = rotl(h ^ (p[i] * kP3), 11) * kP1;
+  std::uint64_t h = n * kP3;
+  for (const std::uint64_t l : {l0, l1, l2, l3, l4, l5, l6, l7}) h = rotl((h ^ l) * kP1, 31);
+  for (; i < n; ++i) h = rotl((h ^ p[i]) * kP2, 23);
   h ^= h >> 33;
   h *= kP2;
   h ^= h >> 29;
   h *= kP3;
   h ^= h >> 32;
-  return h + 1;  // 0 stays "not given"
+  return h | 1;  // 0 stays "not given"
 }
 
 struct MemoKey {

@@ -34,9 +34,12 @@ namespace qv7assets {
 struct MapFile;
 struct Palette;
 struct MapCell;
+enum class LandType : std::uint8_t;
 }  // namespace qv7assets
 
 namespace qv7engine {
+
+struct PathTerrain;
 
 // Placement-check context of the economy and the computer players (not saved).
 struct PlaceQuery {
@@ -97,6 +100,25 @@ class World {
   }
   bool on_map(int x, int y) const { return x >= 0 && y >= 0 && x < grid_w_ && y < grid_h_; }
   int cell_level(int x, int y) const;
+
+  // ---- Passability, terrain and speed grids ---------------------------------------------
+  // Per-cell land types split the land grid into land, water and beach marks.
+  void set_water_terrain(const std::vector<qv7assets::LandType>& land_types);
+  void set_land_terrain(const std::vector<qv7assets::LandType>& land_types);
+  void block_water_footprint(int x, int y, int w, int h);
+  // Land, water and beach together, rebuilt on each request.
+  const std::vector<std::uint8_t>& amphib_grid();
+  bool walkable(int x, int y) const;
+  bool group_can_enter(const std::vector<std::int32_t>& units, int house, int x, int y) const;
+  void arm_land_speed(const std::vector<std::uint8_t>& speed_grid,
+                      const std::vector<std::uint8_t>& ramp_grid, const LandSpeedRules& rules);
+  int speed_land_at(int x, int y) const;
+  bool low_bridge_road(int cell) const;
+  double unit_speed_cps(int unit) const;
+  // The land grid with standing crushable walls open, and the corner grid with them closed.
+  const std::vector<std::uint8_t>& crush_grid();
+  const std::vector<std::uint8_t>* crush_leak();
+  void step_wall_crush();
 
   // ---- Feature switches ----------------------------------------------------------------
   void enable_projectiles(const ProjectileRules& rules);
@@ -232,6 +254,41 @@ class World {
   bool legal_threat_building(int house, const Building& b) const;
   void set_building_target_flags(int building, bool insignificant, bool legal_target);
   bool psionic_target_ok(int unit) const;
+
+  // ---- Bridges, decks and gates ---------------------------------------------------------
+  // Low bridges: the per-cell piece grid, changing a piece, and who dies with it.
+  void set_bridges(const std::vector<int>& overlay_ids, const std::vector<qv7assets::LandType>& tile_land);
+  int bridge_overlay_at(int x, int y) const;
+  void set_bridge_cell(int x, int y, int id);
+  void low_bridge_cell_kill(int x, int y, bool destroyed);
+  void bridge_kill_unit(int unit);
+  int repair_bridge_near(int building);
+  // High bridges and their decks.
+  void set_high_bridges(std::vector<std::uint8_t> grid);
+  bool high_bridge_cell(int x, int y) const;
+  bool high_bridge_destroyed(int x, int y) const;
+  int deck_z(int x, int y) const;
+  // The deck grid of a movement domain (0 land, 1 water, 2 amphibious); null for water
+  // units and maps without high bridges. Refreshed in place when the bridges changed.
+  const std::vector<std::uint8_t>* deck_grid(int domain);
+  void sync_deck_layer(Unit& unit);
+  int break_high_bridge(int x, int y);
+  void high_bridge_cell_kill(int x, int y);
+  // Damage, breaks, repair and counts of both kinds.
+  int bridge_explosion(int x, int y, int damage, bool hits_bridges, int z);
+  int bridge_area_roll(double x, double y, int damage, int flags, int z);
+  int force_bridge_break(int x, int y);
+  bool bridge_needs_repair_near(int building) const;
+  int repair_high_bridge_near(int building);
+  int bridge_cells_destroyed() const;
+  // Gates open to a house, as sorted cell indices.
+  void open_gates_for(int house, std::vector<int>& cells) const;
+  // The layered terrain of a unit's path searches, filled into `terrain` with its open gates
+  // kept in `gates`; null when the unit's searches are flat.
+  PathTerrain* terrain_for(const Unit& unit, PathTerrain& terrain, std::vector<int>& gates);
+  // A unit's death outside combat (no killer: -1).
+  void ability_kill_unit(int unit, int killer);
+  bool unit_can_enter_cell(int unit, int x, int y) const;
 
   friend bool operator==(const World&, const World&) = default;
 

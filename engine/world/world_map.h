@@ -9,6 +9,7 @@
 namespace qv7assets {
 struct MapFile;
 struct MapCell;
+enum class LandType : std::uint8_t;
 }  // namespace qv7assets
 
 namespace qv7engine {
@@ -16,6 +17,11 @@ namespace qv7engine {
 // The land grid of a cell list: size from the largest coordinates, 1 for every listed cell.
 std::vector<std::uint8_t> build_passability(const std::vector<qv7assets::MapCell>& cells,
                                             int& width, int& height);
+// The water grid: w by h cells, 1 where the land type is Water and the land grid marks the
+// cell (cells missing from the map stay closed).
+std::vector<std::uint8_t> build_water_passability(
+    const std::vector<qv7assets::LandType>& land_types, const std::vector<std::uint8_t>& land,
+    int w, int h);
 // The ore field of the map sized to the grid; the economy layer reads the ore overlays.
 OreField ore_field_from_map(const qv7assets::MapFile& map, int width, int height);
 // The tile-0 cell nearest the centroid of all tile-0 cells, else the middle record; null

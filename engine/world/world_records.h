@@ -109,13 +109,14 @@ struct ElevRules {
   friend bool operator==(const ElevRules&, const ElevRules&) = default;
 };
 
+// Garrison and bridge rules of the structure-depth mechanics.
 struct DepthRules {
-  double a = 1.0;
-  double b = 1.0;
-  std::int32_t c = 0;
-  std::int32_t d = 1500;
-  bool e = true;
-  bool f = false;
+  double occupy_damage_multiplier = 1.0;
+  double occupy_rof_multiplier = 1.0;
+  std::int32_t occupy_weapon_range = 0;
+  std::int32_t bridge_strength = 1500;
+  bool destroyable_bridges = true;
+  bool armed = false;  // set once the rules have been read
   friend bool operator==(const DepthRules&, const DepthRules&) = default;
 };
 

@@ -95,8 +95,18 @@ constexpr TypeDef kBuildings[] = {
      "PowersUnit=ROBO;BuildCat=Tech", kSteel},
 };
 
+// Structures that only maps place, listed after the engine's building list: the hut that mends
+// the bridges near it and a gate that opens for its owner's allies.
+constexpr TypeDef kMapStructures[] = {
+    {"CABHUT", K::Building, -1, "Bridge Hut", 0, 500, 0, 2, -1, "wood", "", "", 1, 1, 0,
+     "BridgeRepairHut=yes;Capturable=no;Unsellable=yes;ClickRepairable=no;Insignificant=yes", kTan},
+    {"GAGATE_A", K::Building, 0, "Swing Gate", 250, 1000, 0, 2, 3, "concrete", "", "BARRACKS", 3, 1, 0,
+     "Gate=yes;BuildCat=Combat", kSteel},
+};
+
 }  // namespace
 
 std::span<const TypeDef> building_types() { return kBuildings; }
+std::span<const TypeDef> map_structure_types() { return kMapStructures; }
 
 }  // namespace qv7gamedata

@@ -18,6 +18,7 @@
 #include "assets/shp.h"
 #include "assets/theater_name.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/roster.h"
 
 namespace {
 
@@ -146,8 +147,11 @@ qv7assets::Ini* EngineIds::rules_ini_ = nullptr;
 qv7assets::Ini* EngineIds::art_ini_ = nullptr;
 
 TEST_F(EngineIds, BuildingListIsTheRulesBuildingListInOrderAndEveryEntryLoads) {
+  // The structures that only maps place follow the engine's list.
   const std::vector<std::string> listed = list_values(*rules_ini_, "BuildingTypes");
-  ASSERT_EQ(listed.size(), std::size(kBuildingList));
+  ASSERT_EQ(listed.size(), std::size(kBuildingList) + map_structure_types().size());
+  for (size_t i = 0; i < map_structure_types().size(); ++i)
+    EXPECT_EQ(listed[std::size(kBuildingList) + i], map_structure_types()[i].id);
   const qv7assets::MixFile sprites = main_->open_nested("tarrock.mix");
   for (size_t i = 0; i < std::size(kBuildingList); ++i) {
     const std::string_view id = kBuildingList[i];

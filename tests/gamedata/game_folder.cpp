@@ -7,6 +7,7 @@
 
 #include "assets/theater_name.h"
 #include "tests/fixtures/mix_writer.h"
+#include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
@@ -177,10 +178,12 @@ std::vector<uint8_t> theme_archive() {
   return qv7fixtures::write_mix(m);
 }
 
-// The expansion's campaign maps: the default map of a skirmish without a chosen map.
+// The expansion's campaign maps: the default map of a skirmish without a chosen map, and the
+// gorge of the movement and bridge tests.
 std::vector<uint8_t> campaign_map_archive() {
   Members m;
   add_text(m, "sov07tmd.map", default_map("Four Corners"));
+  add_text(m, kGorgeMapName, gorge_map());
   return qv7fixtures::write_mix(m);
 }
 

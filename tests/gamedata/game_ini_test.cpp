@@ -136,3 +136,76 @@ TEST(GameIniFiles, SoundEventsAndThemesHaveSections) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qv7gamedata;
+
+// The movement code reads these words, so each unit's SpeedType and MovementZone must be one
+// of them (lower-cased, as the readers compare them).
+bool known_speed_type(std::string v) {
+  for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* k : {"foot", "track", "wheel", "hover", "winged", "float", "amphibious", "floatbeach"})
+    if (v == k) return true;
+  return false;
+}
+
+TEST(GameIniMovement, EveryUnitHasAKnownSpeedTypeAndAMovementZone) {
+  const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
+  for (const TypeDef& t : types()) {
+    if (t.kind == Kind::Building) continue;
+    SCOPED_TRACE(std::string(t.id));
+    EXPECT_TRUE(known_speed_type(rules.get(t.id, "SpeedType"))) << rules.get(t.id, "SpeedType");
+    EXPECT_FALSE(rules.get(t.id, "MovementZone").empty());
+  }
+}
+
+// One unit of each locomotor kind the movement tests drive.
+TEST(GameIniMovement, HoverJumpjetAmphibiousAndCrusherRolesAreSet) {
+  const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
+  struct Role {
+    const char* id;
+    const char* locomotor_prefix;  // first group of the class id
+    const char* speed_type;
+    const char* zone;
+  };
+  const Role roles[] = {
+      {"LCRF", "{4A582742", "Hover", "AmphibiousDestroyer"},
+      {"JUMPJET", "{92612C46", "Winged", "Fly"},
+      {"HTK", "{4A582741", "Amphibious", "Amphibious"},
+      {"HTNK", "{4A582741", "Track", "Crusher"},
+      {"MTNK", "{4A582741", "Track", "Crusher"},
+      {"SUB", "{2BEA74E1", "Float", "Water"},
+      {"E1", "", "Foot", "Infantry"},
+  };
+  for (const Role& r : roles) {
+    SCOPED_TRACE(r.id);
+    EXPECT_EQ(rules.get(r.id, "Locomotor").substr(0, std::string(r.locomotor_prefix).size()), r.locomotor_prefix);
+    EXPECT_EQ(rules.get(r.id, "SpeedType"), r.speed_type);
+    EXPECT_EQ(rules.get(r.id, "MovementZone"), r.zone);
+  }
+  EXPECT_EQ(rules.get("HTNK", "Crusher"), "yes");
+}
+
+TEST(GameIniMovement, EveryLandTypeHasEverySpeedColumn) {
+  const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
+  for (const char* land : {"Clear", "Road", "Water", "Rock", "Wall", "Veviziri", "Beach", "Rough", "Ice", "Railroad",
+                           "Tunnel", "Weeds"})
+    for (const char* column : {"Foot", "Track", "Wheel", "Hover", "Float", "Amphibious", "FloatBeach"}) {
+      const std::string v = rules.get(land, column);
+      EXPECT_TRUE(!v.empty() && v.back() == '%') << land << " " << column;
+    }
+  EXPECT_EQ(rules.get("Water", "Hover"), "100%");
+  EXPECT_EQ(rules.get("Water", "Track"), "0%");
+  EXPECT_EQ(rules.get("Beach", "FloatBeach"), "100%");
+  EXPECT_EQ(rules.get("Clear", "FloatBeach"), "0%");
+}
+
+TEST(GameIniMovement, MapStructuresCarryTheirFlags) {
+  const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
+  EXPECT_EQ(rules.get("CABHUT", "BridgeRepairHut"), "yes");
+  EXPECT_EQ(rules.get("GAGATE_A", "Gate"), "yes");
+  EXPECT_EQ(rules.get("NABNKR", "CanBeOccupied"), "yes");
+}
+
+}  // namespace

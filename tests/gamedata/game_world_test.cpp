@@ -12,6 +12,7 @@
 #include "assets/theater.h"
 #include "assets/wav.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/sound_list.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/terrain.h"
@@ -92,6 +93,96 @@ TEST_F(GameWorld, MapHasOreWaterBridgeCliffsRampsAndRoads) {
   EXPECT_GE(ore, 4 * 20);
   EXPECT_GT(bridge, 0);
   EXPECT_GT(wall, 0);
+}
+
+// The plateau is reached by a stair of ramps one level a step, which ground units may climb.
+TEST_F(GameWorld, DefaultMapRampClimbsOneLevelAStep) {
+  const qv7assets::MapFile map = qv7assets::MapFile::parse(text(archive("mapsmd03.mix"), "sov07tmd.map"));
+  // A row of the stair: down = x + y = 152, across = x - y from 45 (flat) to 50 (plateau).
+  for (int across = 45; across <= 50; ++across) {
+    SCOPED_TRACE(across);
+    const qv7assets::MapCell* c = map.at((152 + across) / 2, (152 - across) / 2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->level, across < 46 ? 0 : across - 46);
+    EXPECT_EQ(c->tile, across >= 46 && across <= 49 ? uint32_t(kTileRampFirst + 1) : c->tile);
+  }
+}
+
+class GorgeMap : public GameWorld {
+ protected:
+  void SetUp() override { map_ = qv7assets::MapFile::parse(text(archive("mapsmd03.mix"), kGorgeMapName)); }
+  const qv7assets::MapCell& cell(int x, int y) const {
+    const qv7assets::MapCell* c = map_.at(x, y);
+    if (!c) throw std::runtime_error("no cell " + std::to_string(x) + "," + std::to_string(y));
+    return *c;
+  }
+  qv7assets::MapFile map_;
+};
+
+TEST_F(GorgeMap, GorgeHasUplandsStairsBeachesAndWater) {
+  const int stair = kGorgeStairFirstRow;
+  for (int y : {30, stair, 60}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(cell(kGorgeWestTop, y).level, kGorgeUplandLevel);
+    EXPECT_EQ(cell(kGorgeEastTop, y).level, kGorgeUplandLevel);
+    EXPECT_EQ(cell(kGorgeWestBeach, y).tile, kTileShore);
+    EXPECT_EQ(cell(kGorgeEastBeach, y).tile, kTileShore);
+    for (int x = kGorgeWaterFirst; x <= kGorgeWaterLast; ++x) {
+      EXPECT_EQ(cell(x, y).tile, kTileWater);
+      EXPECT_EQ(cell(x, y).level, 0);
+    }
+  }
+  // Stairs: levels 3, 2, 1, 0 down each wall on the stair rows; cliffs on the gorge floor beside.
+  for (int y = stair; y < stair + kGorgeStairRows; ++y)
+    for (int step = 0; step < 4; ++step) {
+      EXPECT_EQ(cell(kGorgeWestTop + 1 + step, y).level, 3 - step);
+      EXPECT_EQ(cell(kGorgeEastTop - 1 - step, y).level, 3 - step);
+      EXPECT_GE(cell(kGorgeWestTop + 1 + step, y).tile, uint32_t(kTileRampFirst));
+      EXPECT_LT(cell(kGorgeWestTop + 1 + step, y).tile, uint32_t(kTileRampFirst + 4));
+    }
+  EXPECT_EQ(cell(kGorgeWestTop + 1, stair - 1).tile, kTileCliff);
+  EXPECT_EQ(cell(kGorgeWestTop + 1, stair - 1).level, 0);
+}
+
+TEST_F(GorgeMap, HighBridgeSpansTheGorgeAtUplandHeightAndLowBridgeCrossesTheFloor) {
+  for (int y = kGorgeHighBridgeFirstRow; y < kGorgeHighBridgeFirstRow + kGorgeHighBridgeRows; ++y) {
+    EXPECT_EQ(map_.overlay_at(kGorgeWestTop, y), -1);
+    EXPECT_EQ(map_.overlay_at(kGorgeEastTop, y), -1);
+    for (int x = kGorgeWestTop + 1; x < kGorgeEastTop; ++x) {
+      EXPECT_EQ(map_.overlay_at(x, y), kGorgeHighBridgeOverlay) << x << "," << y;
+      // The deck lies four levels above ground level 0: level with both uplands.
+      EXPECT_EQ(cell(x, y).level + 4, kGorgeUplandLevel);
+    }
+  }
+  for (int y = kGorgeLowBridgeFirstRow; y < kGorgeLowBridgeFirstRow + 3; ++y) {
+    EXPECT_EQ(map_.overlay_at(kGorgeWestBeach, y), kLowBridgeFirst + 18);
+    EXPECT_EQ(map_.overlay_at(kGorgeEastBeach, y), kLowBridgeFirst + 20);
+    for (int x = kGorgeWaterFirst; x <= kGorgeWaterLast; ++x) {
+      EXPECT_GE(map_.overlay_at(x, y), kLowBridgeFirst);
+      EXPECT_LE(map_.overlay_at(x, y), kLowBridgeFirst + 5);
+    }
+  }
+}
+
+TEST_F(GorgeMap, RidgeHasAGateGapAndAOneCellPass) {
+  int open = 0;
+  for (int x = kGorgeEastTop; x < kGorgeEastTop + 20; ++x) {
+    const bool gap = (x >= kGorgeGateX && x < kGorgeGateX + 3) || x == kGorgePassX;
+    EXPECT_EQ(cell(x, kGorgeRidgeRow).tile, gap ? kTileClear : kTileCliff) << x;
+    open += gap;
+  }
+  EXPECT_EQ(open, 4);
+  const std::string t = text(archive("mapsmd03.mix"), kGorgeMapName);
+  for (const char* s : {"CABHUT,256,31,33,", "GAGATE_A,256,50,52,", "NABNKR,256,26,40,"}) EXPECT_NE(t.find(s), std::string::npos) << s;
+  EXPECT_EQ(map_.start_waypoints().size(), 2u);
+}
+
+TEST_F(GorgeMap, EveryTileHasATemplate) {
+  const qv7assets::MixFile& main = archive("qv7.mix");
+  qv7engine::Theater theater(main.open_nested("isotemp.mix"), text(main.open_nested("local.mix"), "temperat.ini"), "tem");
+  std::set<uint32_t> tiles;
+  for (const qv7assets::MapCell& c : map_.cells) tiles.insert(c.tile);
+  for (uint32_t t : tiles) EXPECT_NE(theater.tmp_for_tile(t), nullptr) << t;
 }
 
 TEST_F(GameWorld, MultiplayerMapsListedAreInTheirArchive) {

@@ -91,6 +91,7 @@ std::span<const CountryDef> countries() { return kCountries; }
 std::span<const TypeDef> types() {
   static const std::vector<TypeDef> all = [] {
     std::vector<TypeDef> out(building_types().begin(), building_types().end());
+    out.insert(out.end(), map_structure_types().begin(), map_structure_types().end());
     out.insert(out.end(), unit_types().begin(), unit_types().end());
     return out;
   }();

@@ -67,9 +67,11 @@ struct WarheadDef {
 
 std::span<const SideDef> sides();
 std::span<const CountryDef> countries();
-// Every type: the buildings in the engine's building-list order, then the units.
+// Every type: the buildings in the engine's building-list order, the structures only maps
+// place, then the units.
 std::span<const TypeDef> types();
 std::span<const TypeDef> building_types();
+std::span<const TypeDef> map_structure_types();
 std::span<const TypeDef> unit_types();
 std::span<const WeaponDef> weapons();
 std::span<const WarheadDef> warheads();

@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
@@ -114,6 +116,26 @@ constexpr std::string_view kTracks = "{4A582741-9839-11d1-B709-00A024DDAFD1}";
 constexpr std::string_view kHull = "{2BEA74E1-7CCA-11d3-BE14-00104B62A16C}";
 constexpr std::string_view kWings = "{4A582746-9839-11d1-B709-00A024DDAFD1}";
 
+bool has_key(std::string_view extra, std::string_view key) {
+  for (size_t at = extra.find(key); at != std::string_view::npos; at = extra.find(key, at + 1))
+    if ((at == 0 || extra[at - 1] == ';') && at + key.size() < extra.size() && extra[at + key.size()] == '=')
+      return true;
+  return false;
+}
+
+// The speed column and movement zone a type gets unless its extra lines name its own: walkers
+// on foot, tracks on the ground (crushers in their own zone), hulls on water, wings in the air.
+std::pair<std::string_view, std::string_view> default_movement(const TypeDef& t) {
+  const bool crusher = t.extra.find("Crusher=yes") != std::string_view::npos;
+  if (t.extra.find(kWings) != std::string_view::npos) return {"Winged", "Fly"};
+  switch (t.kind) {
+    case Kind::Infantry: return {"Foot", "Infantry"};
+    case Kind::Ship: return {"Float", "Water"};
+    case Kind::Aircraft: return {"Winged", "Fly"};
+    default: return {"Track", crusher ? "Crusher" : "Normal"};
+  }
+}
+
 std::string_view voice_prefix(Kind kind) {
   switch (kind) {
     case Kind::Infantry: return "Infantry";
@@ -151,11 +173,14 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
     out.key("VoiceAttack", v + "Attack");
     out.key("DieSound", v + "Die");
     out.key("Points", t.cost / 50);
-    if (t.extra.find("Locomotor=") == std::string_view::npos) {
+    if (!has_key(t.extra, "Locomotor")) {
       if (t.kind == Kind::Vehicle) out.key("Locomotor", kTracks);
       if (t.kind == Kind::Ship) out.key("Locomotor", kHull);
       if (t.kind == Kind::Aircraft) out.key("Locomotor", kWings);
     }
+    const auto [speed_type, zone] = default_movement(t);
+    if (!has_key(t.extra, "SpeedType")) out.key("SpeedType", speed_type);
+    if (!has_key(t.extra, "MovementZone")) out.key("MovementZone", zone);
   }
   append_lines(out, t.extra);
   out.raw("");
@@ -214,20 +239,28 @@ void superweapons(qv7fixtures::IniWriter& out) {
 }
 
 void land_and_overlays(qv7fixtures::IniWriter& out) {
-  // The land types, with whether structures may be placed on them.
-  append_lines(out, "[Clear];Buildable=yes;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
-                    "[Road];Buildable=yes;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
-                    "[Water];Buildable=no;Foot=0%;Track=0%;Wheel=0%;Float=100%;;"
-                    "[Rock];Buildable=no;Foot=0%;Track=0%;Wheel=0%;Float=0%;;"
-                    "[Wall];Buildable=no;Foot=0%;Track=0%;Wheel=0%;Float=0%;;"
-                    "[Veviziri];Buildable=no;Foot=90%;Track=70%;Wheel=60%;Float=0%;;"
-                    "[Beach];Buildable=no;Foot=80%;Track=70%;Wheel=60%;Float=0%;;"
-                    "[Rough];Buildable=yes;Foot=90%;Track=80%;Wheel=60%;Float=0%;;"
-                    "[Ice];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
-                    "[Railroad];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
-                    "[Tunnel];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;;"
-                    "[Weeds];Buildable=no;Foot=100%;Track=100%;Wheel=100%;Float=0%;");
-  out.raw("");
+  // The land types, with whether structures may be placed on them and how fast each speed
+  // column crosses them (percent): Foot, Track, Wheel, Hover, Float, Amphibious, FloatBeach.
+  struct LandRow {
+    const char* name;
+    bool buildable;
+    int pct[7];
+  };
+  static constexpr LandRow kLand[] = {
+      {"Clear", true, {100, 100, 100, 100, 0, 100, 0}},   {"Road", true, {100, 100, 100, 100, 0, 100, 0}},
+      {"Water", false, {0, 0, 0, 100, 100, 100, 100}},    {"Rock", false, {0, 0, 0, 0, 0, 0, 0}},
+      {"Wall", false, {0, 0, 0, 0, 0, 0, 0}},             {"Veviziri", false, {90, 70, 60, 80, 0, 70, 0}},
+      {"Beach", false, {80, 70, 60, 100, 0, 70, 100}},    {"Rough", true, {90, 80, 60, 90, 0, 80, 0}},
+      {"Ice", false, {100, 100, 100, 100, 0, 100, 0}},    {"Railroad", false, {100, 100, 100, 100, 0, 100, 0}},
+      {"Tunnel", false, {100, 100, 100, 100, 0, 100, 0}}, {"Weeds", false, {100, 100, 100, 100, 0, 100, 0}},
+  };
+  static constexpr const char* kColumns[] = {"Foot", "Track", "Wheel", "Hover", "Float", "Amphibious", "FloatBeach"};
+  for (const LandRow& row : kLand) {
+    out.section(row.name);
+    out.key("Buildable", row.buildable ? "yes" : "no");
+    for (size_t c = 0; c < std::size(kColumns); ++c) out.key(kColumns[c], std::to_string(row.pct[c]) + "%");
+    out.raw("");
+  }
   out.section("OverlayTypes");
   int n = 0;
   for (const OverlayDef& o : overlays()) out.key(std::to_string(n++), o.id);

@@ -139,11 +139,12 @@ std::string default_map(const std::string& title) {
     if (across >= kPlateau) {
       level = kPlateauLevel;
       tile = (x * 7 + y * 3) % 11 == 0 ? kTileRough : kTileClear;
+    } else if (across >= kPlateau - kPlateauLevel && down >= 150 && down < 158) {
+      // A stair of ramps up to the plateau, one level a step, breaking the cliff line.
+      tile = kTileRampFirst + 1;
+      level = uint8_t(across - (kPlateau - kPlateauLevel));
     } else if (across == kPlateau - 1) {
-      // The cliff line, broken by a ramp of four cells up to the plateau.
-      const bool ramp = down >= 150 && down < 158;
-      tile = ramp ? kTileRampFirst + 1 : kTileCliff;
-      level = ramp ? kPlateauLevel / 2 : 0;
+      tile = kTileCliff;
     } else if (from_river <= kRiverHalf) {
       tile = kTileWater;
     } else if (from_river == kRiverHalf + 1) {

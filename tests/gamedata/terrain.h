@@ -27,7 +27,7 @@ std::string theater_ini();
 std::vector<NamedFile> theater_tiles();
 
 // The default map: 64 by 64 cells, four start positions, ore fields, a river with a bridge,
-// a plateau behind cliffs with ramps up to it, and a road.
+// a plateau behind cliffs with a stair of ramps (one level a step) up to it, and a road.
 inline constexpr int kMapSize = 64;
 struct StartCell {
   int x, y;

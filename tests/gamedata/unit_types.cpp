@@ -9,7 +9,9 @@ using K = Kind;
 
 // Every unit type. Names, numbers and looks are ours; the ids are the ones the engine and the
 // player's files use. A vehicle moves on tracks, a ship on water and an aircraft through the
-// air unless its extra lines name another locomotor.
+// air unless its extra lines name another locomotor. The movement tests find one of each kind
+// here: the Sky Trooper jumps (jumpjet), the Flak Carrier swims (amphibious), the Landing Raft
+// hovers over land and water, and the Bison Tank crushes as it drives.
 // id, kind, side, title, cost, strength, speed, sight, tech, armour, primary, prerequisite,
 // (unused for units) foundation w, h, power, extra rules lines, body ramp.
 constexpr TypeDef kUnits[] = {
@@ -43,7 +45,8 @@ constexpr TypeDef kUnits[] = {
     {"GHOST", K::Infantry, 0, "Diver", 1000, 200, 5, 6, 7, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
      "Pip=green;Crushable=yes", kPine},
     {"JUMPJET", K::Infantry, 0, "Sky Trooper", 600, 120, 8, 6, 5, "flak", "Carbine", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=green;Crushable=no", kCyan},
+     "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly",
+     kCyan},
     {"ENGINEER", K::Infantry, 0, "Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
      "Engineer=yes;Pip=white;Crushable=yes", kTan},
     {"SENGINEER", K::Infantry, 1, "Pact Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
@@ -71,7 +74,7 @@ constexpr TypeDef kUnits[] = {
     {"HTNK", K::Vehicle, 1, "Bison Tank", 900, 400, 5, 6, 2, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=4;Crusher=yes", kOlive},
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=6;Passengers=5;SizeLimit=1", kOlive},
+     "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
     {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "HeavyCannon", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=3;Crusher=yes", kOlive},
     {"V3", K::Vehicle, 1, "Rocket Sled", 800, 150, 4, 5, 6, "light", "LongRocket", "FACTORY,RADAR", 0, 0, 0,
@@ -129,7 +132,9 @@ constexpr TypeDef kUnits[] = {
     {"DLPH", K::Ship, 0, "Porpoise", 750, 200, 10, 6, 5, "light", "SkiffGun", "GAYARD,RADAR", 0, 0, 0,
      "Naval=yes;Underwater=yes;ROT=8;AllowedToStartInMultiplayer=no", kCyan},
     {"LCRF", K::Ship, 0, "Landing Raft", 900, 300, 8, 6, 2, "heavy", "", "GAYARD", 0, 0, 0,
-     "Naval=yes;ROT=5;Passengers=8;SizeLimit=3;AllowedToStartInMultiplayer=no", kTan},
+     "Naval=yes;ROT=5;Passengers=8;SizeLimit=3;AllowedToStartInMultiplayer=no;"
+     "Locomotor={4A582742-9839-11d1-B709-00A024DDAFD1};SpeedType=Hover;MovementZone=AmphibiousDestroyer",
+     kTan},
     {"SAPC", K::Ship, 1, "Pact Raft", 900, 300, 8, 6, 2, "heavy", "", "NAYARD", 0, 0, 0,
      "Naval=yes;ROT=5;Passengers=8;SizeLimit=3;AllowedToStartInMultiplayer=no", kTan},
     // Aircraft: the two built at the airstrip, then those that only appear when something
