@@ -105,7 +105,7 @@ void World::set_unit_owner(int unit, int house) {
   stop_core(*this, unit);
 }
 
-int World::scatter_cell_layer(int unit, int x, int y) const {
+int World::scatter_cell_layer(int unit, int x, int y) {
   if (!unit_can_enter_cell(unit, x, y)) return -1;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   PathTerrain terrain;
@@ -116,7 +116,7 @@ int World::scatter_cell_layer(int unit, int x, int y) const {
   return u.on_deck != 0 ? 1 : 0;
 }
 
-bool World::scatter_cell_ok(int unit, int x, int y) const {
+bool World::scatter_cell_ok(int unit, int x, int y) {
   if (!unit_can_enter_cell(unit, x, y)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   PathTerrain terrain;

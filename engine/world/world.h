@@ -152,20 +152,14 @@ class World {
   void group_stop(int house, const std::vector<std::int32_t>& units);
   void group_guard(int house, const std::vector<std::int32_t>& units);
   void group_scatter(int house, const std::vector<std::int32_t>& units);
-  int scatter_cell_layer(int unit, int x, int y) const;
-  bool scatter_cell_ok(int unit, int x, int y) const;
+  int scatter_cell_layer(int unit, int x, int y);
+  bool scatter_cell_ok(int unit, int x, int y);
   bool may_order(int house, int unit) const;
   int unit_mission(int unit) const;
   bool incoming_scatters(int unit, bool force_a, bool force_b) const;
   void enter_idle_mode(int unit);
   bool order_deploy(int unit);
   bool order_fixed_wing(int unit, int home_x, int home_y, int x, int y);
-  // Interim terrain questions until the grids and bridge layers provide them.
-  bool unit_can_enter_cell(int unit, int x, int y) const;
-  const std::vector<std::uint8_t>& amphib_grid();
-  const PathTerrain* terrain_for(const Unit& unit, PathTerrain& terrain,
-                                 std::vector<int>& gates) const;
-  void sync_deck_layer(Unit& unit);
 
   // ---- Random streams -------------------------------------------------------------------
   void set_session_seed(std::uint32_t seed);

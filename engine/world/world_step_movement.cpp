@@ -14,6 +14,20 @@ void World::step_movement(double dt) {
   MoveSpeedCtx ctx = move_speed_ctx(*this, &requests);
 
   StepTerrain terrain;
+  const auto& types = building_types();
+  bool gates = false;
+  for (const Building& b : buildings_) {
+    if (!b.alive || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
+    if (types[static_cast<std::size_t>(b.type)].gate) {
+      gates = true;
+      break;
+    }
+  }
+  if (gates) {
+    terrain.open_gates.resize(static_cast<std::size_t>(house_count()));
+    for (std::size_t h = 0; h < terrain.open_gates.size(); ++h)
+      open_gates_for(static_cast<int>(h), terrain.open_gates[h]);
+  }
   const bool layered = !level_grid_.empty() && level_grid_.size() == passable_.size();
   if (layered) {
     for (Unit& u : units_)
@@ -28,8 +42,9 @@ void World::step_movement(double dt) {
     view.ramps = ramp_.size() == level_grid_.size() ? &ramp_ : nullptr;
     view.bridge_version = bridge_version_;
     terrain.land = terrain.amphib = terrain.water = view;
+    terrain.land.decks = deck_grid(0);
+    terrain.amphib.decks = deck_grid(2);
   }
-
   const bool leak_fits = !wall_leak_.empty() && wall_leak_.size() == passable_.size();
   const bool crush = !crush_wall_.empty();
   if (crush) {
@@ -45,7 +60,8 @@ void World::step_movement(double dt) {
   const std::vector<std::uint8_t>* amphib = amphibious ? &amphib_grid() : nullptr;
   step_units(units_, passable_, water_passable_, grid_w_, grid_h_, occ_, dt, move_cps_, anims_,
              amphib, &ctx, leak_fits ? &wall_leak_ : nullptr, crush ? &crush_grid_ : nullptr,
-             crush && leak_fits ? &crush_leak_ : nullptr, layered ? &terrain : nullptr);
+             crush && leak_fits ? &crush_leak_ : nullptr,
+             layered || gates ? &terrain : nullptr);
   std::sort(requests.begin(), requests.end());
   requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
   for (std::int32_t i : requests) order_scatter(i, true);
