@@ -22,21 +22,29 @@ constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
 constexpr int kMemoSlots = 4;
 constexpr std::size_t kMemoResults = 8192;
 constexpr int kNearestRings = 16;
+constexpr int kMaxSide = 1 << 20;
 
 enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
+// One open-list entry. The heuristic and the node share one ordering word (heuristic in the
+// high half), which keeps an entry at 16 bytes; sides of at most kMaxSide cells keep every
+// heuristic below 2^32.
 struct OpenNode {
   std::int64_t total;
-  std::int64_t heuristic;
-  std::int32_t node;
+  std::uint64_t order;
+  std::int64_t heuristic() const { return static_cast<std::int64_t>(order >> 32); }
+  std::int32_t node() const { return static_cast<std::int32_t>(order & 0xFFFFFFFFu); }
 };
+
+OpenNode open_node(std::int64_t total, std::int64_t heuristic, std::int32_t node) {
+  return OpenNode{total,
+                  static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node)};
+}
 
 // Smallest total first; equal totals take the smaller heuristic, then the smaller node. A
 // strict order, so every correct priority queue pops the same sequence.
 bool open_before(const OpenNode& a, const OpenNode& b) {
-  if (a.total != b.total) return a.total < b.total;
-  if (a.heuristic != b.heuristic) return a.heuristic < b.heuristic;
-  return a.node < b.node;
+  return a.total < b.total || (a.total == b.total && a.order < b.order);
 }
 
 // A four-ary min-heap in one growable array: shallower than a binary heap, with the
@@ -247,7 +255,7 @@ std::vector<Cellxy> astar(const Query& q) {
   s.cost[static_cast<std::size_t>(start_node)] = 0;
   const std::int64_t hs = heur(q.start % w, q.start / w);
   s.open.clear();
-  s.open.push(OpenNode{hs, hs, start_node});
+  s.open.push(open_node(hs, hs, start_node));
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
@@ -255,28 +263,29 @@ std::vector<Cellxy> astar(const Query& q) {
   std::int64_t expanded = 0;
   std::int32_t found = -1;
   while (!s.open.empty()) {
-    const OpenNode cur = s.open.pop();
-    if (s.closed(cur.node)) continue;
-    const std::int32_t cell = Layered ? cur.node % cells : cur.node;
+    const OpenNode top = s.open.pop();
+    const std::int32_t cur_node = top.node();
+    if (s.closed(cur_node)) continue;
+    const std::int32_t cell = Layered ? cur_node % cells : cur_node;
     if (cell == q.goal) {
-      found = cur.node;
+      found = cur_node;
       break;
     }
-    s.close(cur.node);
-    const std::int64_t here = s.cost[static_cast<std::size_t>(cur.node)];
+    s.close(cur_node);
+    const std::int64_t here = s.cost[static_cast<std::size_t>(cur_node)];
     if (q.mode == Mode::nearest &&
-        (cur.heuristic < best_h ||
-         (cur.heuristic == best_h &&
-          (here < best_cost || (here == best_cost && cur.node < best))))) {
-      best = cur.node;
-      best_h = cur.heuristic;
+        (top.heuristic() < best_h ||
+         (top.heuristic() == best_h &&
+          (here < best_cost || (here == best_cost && cur_node < best))))) {
+      best = cur_node;
+      best_h = top.heuristic();
       best_cost = here;
     }
     if (q.limit > 0 && ++expanded >= q.limit) break;
     ++work;
     const int x = cell % w;
     const int y = cell / w;
-    const int layer = Layered && cur.node >= cells ? 1 : 0;
+    const int layer = Layered && cur_node >= cells ? 1 : 0;
     for (int j = 0; j < 8; ++j) {
       const int cx = x + kDx[j];
       const int cy = y + kDy[j];
@@ -291,22 +300,23 @@ std::vector<Cellxy> astar(const Query& q) {
         if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
         if (nl == 1) next = c + cells;
       }
-      if (s.closed(next)) continue;
+      const std::uint32_t next_mark = s.mark[static_cast<std::size_t>(next)];
+      if (next_mark == (s.generation << 1 | 1u)) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
       const auto ni = static_cast<std::size_t>(next);
-      if (!s.current(next)) {
+      if ((next_mark >> 1) != s.generation) {
         s.touch(next);
       } else if (nc >= s.cost[ni]) {
         continue;
       }
       s.cost[ni] = nc;
-      s.parent[ni] = cur.node;
+      s.parent[ni] = cur_node;
       const std::int64_t hn = heur(cx, cy);
-      s.open.push(OpenNode{nc + hn, hn, next});
+      s.open.push(open_node(nc + hn, hn, next));
     }
   }
   PathStats& stats = t_stats;
@@ -490,7 +500,7 @@ enum class Goal : std::uint8_t { must_enter, may_be_blocked };
 bool make_query(Query& q, const PathGrid& grid, int width, int height, Cellxy start, Cellxy goal,
                 const PathGrid* corner, const PathTerrain* terrain, const CostGrid* cost,
                 Goal goal_rule) {
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (cells > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) return false;
   if (grid.size() != cells) return false;

@@ -175,6 +175,27 @@ TEST(PathfindMemo, RepeatedQueryHitsAndAGridChangeSearchesAgain) {
   EXPECT_EQ(find_path(g, 6, 6, {0, 0}, {5, 0}), first);
 }
 
+TEST(PathfindMemo, AnswersMatchTheUnmemoisedSearch) {
+  // A plain cost grid bypasses the memo and gives the same step costs, so both must agree on
+  // every query, asked twice in a row and interleaved over two grids.
+  GameRandom rng(99u);
+  const int w = 32, h = 32;
+  PathGrid a(static_cast<std::size_t>(w * h)), b(static_cast<std::size_t>(w * h));
+  for (auto& c : a) c = rng.ranged(0, 99) < 30 ? 0 : 1;
+  for (auto& c : b) c = rng.ranged(0, 99) < 20 ? 0 : 1;
+  const CostGrid plain(a.size(), 1);
+  for (int i = 0; i < 200; ++i) {
+    const PathGrid& g = i % 2 == 0 ? a : b;
+    const Cellxy s{rng.ranged(0, w - 1), rng.ranged(0, h - 1)};
+    const Cellxy t{rng.ranged(0, w - 1), rng.ranged(0, h - 1)};
+    const Path direct = find_path_bounded_t(g, w, h, s, t, 0, nullptr, nullptr, &plain);
+    EXPECT_EQ(find_path(g, w, h, s, t), direct) << i;
+    EXPECT_EQ(find_path(g, w, h, s, t), direct) << i;
+    const Path near_direct = find_path_nearest_t(g, w, h, s, t, 50, nullptr, nullptr, &plain);
+    EXPECT_EQ(find_path_nearest(g, w, h, s, t, 50), near_direct) << i;
+  }
+}
+
 TEST(PathfindMemo, TerrainAndTerrainlessQueriesNeverShareAResult) {
   // A cliff of two levels across column 2 with a one-level ramp step at row 0.
   const int w = 5, h = 3;
