@@ -674,13 +674,12 @@ void track_drive(StepEnv& env, Unit& u, int i) {
       l.track_travel += static_cast<double>(apply_speed_pct(lpf, l.speed_frac)) * env.frames;
     }
     const RawTrack& raw = raw_track(l.track);
+    // Only the last point passed in this frame places the unit; the points before it would
+    // be overwritten at once.
+    int last_point = -1;
     while (l.track_travel > 7 && l.track_step < raw.count) {
       l.track_travel -= 7;
-      int x = 0, y = 0, f = 0;
-      track_point(l.track, l.track_step, l.track_flags, x, y, f);
-      u.pos_x = l.track_head_x + x / 256.0;
-      u.pos_y = l.track_head_y + y / 256.0;
-      u.facing = f;
+      last_point = l.track_step;
       if (l.track_two_cell && !l.track_mid_reached && l.track_step >= raw.cell_at) {
         let_go(env, i, u.cell_x, u.cell_y);
         u.cell_x = l.track_mid_x;
@@ -691,6 +690,13 @@ void track_drive(StepEnv& env, Unit& u, int i) {
         l.track_mid_reached = true;
       }
       ++l.track_step;
+    }
+    if (last_point >= 0) {
+      int x = 0, y = 0, f = 0;
+      track_point(l.track, last_point, l.track_flags, x, y, f);
+      u.pos_x = l.track_head_x + x / 256.0;
+      u.pos_y = l.track_head_y + y / 256.0;
+      u.facing = f;
     }
     if (l.track_step < raw.count) {
       animate(env, u);
