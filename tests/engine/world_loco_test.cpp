@@ -264,3 +264,29 @@ TEST(WorldLoco, NoTraceWithoutTheVariable) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+void blocked_frame_with_trace() {
+  setenv("QV7_LOCO_TRACE", "1", 1);
+  testing::MoveWorld m;
+  const int t = m.infantry(5, 5);
+  m.vehicle(6, 5, 6, 1);
+  m.unit(t).path = {{5, 5}, {6, 5}, {7, 5}};
+  m.unit(t).path_pos = 1;
+  m.frames(1);
+  std::exit(0);
+}
+
+// The trace switch is read once per process, so the case runs in a fresh child process.
+TEST(WorldLocoDeathTest, TraceNamesBlockedUnitAndOccupant) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(blocked_frame_with_trace(), ::testing::ExitedWithCode(0),
+              "\\[loco\\] blocked u=0 GI at \\(5,5\\) next \\(6,5\\) occ=1 cliff=0 "
+              "goal=\\(7,5\\) wait=0\\.1\n\\[loco\\]   occupant TANK house=1 moving=0 "
+              "wait=0\\.0");
+}
+
+}  // namespace
+}  // namespace qv7engine
