@@ -16,6 +16,13 @@ constexpr std::uint8_t kDeckAbove = 1;
 
 bool airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 
+// The high-bridge byte of a cell; 0 off the map or past a grid of the wrong size.
+std::uint8_t deck_cell(const World& w, int x, int y) {
+  if (!w.on_map(x, y)) return 0;
+  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w.grid_w_) + static_cast<std::size_t>(x);
+  return i < w.hbridge_.size() ? w.hbridge_[i] : 0;
+}
+
 }  // namespace
 
 void World::set_high_bridges(std::vector<std::uint8_t> grid) {
@@ -28,22 +35,12 @@ void World::set_high_bridges(std::vector<std::uint8_t> grid) {
   ++bridge_version_;
 }
 
-bool World::high_bridge_cell(int x, int y) const {
-  if (!on_map(x, y) || hbridge_.empty()) return false;
-  return deck_kind(hbridge_[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(x)]) != 0;
-}
+bool World::high_bridge_cell(int x, int y) const { return deck_kind(deck_cell(*this, x, y)) != 0; }
 
-bool World::high_bridge_destroyed(int x, int y) const {
-  if (!on_map(x, y) || hbridge_.empty()) return false;
-  return deck_broken(hbridge_[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(x)]);
-}
+bool World::high_bridge_destroyed(int x, int y) const { return deck_broken(deck_cell(*this, x, y)); }
 
 int World::deck_z(int x, int y) const {
-  int z = cell_level(x, y) * kLeptonsPerLevel;
-  if (on_map(x, y) && !hbridge_.empty() &&
-      deck_standing(hbridge_[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(x)]))
-    z += kDeckHeight;
-  return z;
+  return cell_level(x, y) * kLeptonsPerLevel + (deck_standing(deck_cell(*this, x, y)) ? kDeckHeight : 0);
 }
 
 const std::vector<std::uint8_t>* World::deck_grid(int domain) {
@@ -76,10 +73,7 @@ void World::sync_deck_layer(Unit& unit) {
 
 int World::break_high_bridge(int x, int y) {
   if (hbridge_.empty()) return 0;
-  auto standing_at = [&](int cx, int cy) {
-    return on_map(cx, cy) &&
-           deck_standing(hbridge_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(cx)]);
-  };
+  auto standing_at = [&](int cx, int cy) { return deck_standing(deck_cell(*this, cx, cy)); };
   // The cell itself, else the first standing deck around it.
   Cellxy start{-1, -1};
   if (standing_at(x, y)) start = {x, y};

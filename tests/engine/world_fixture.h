@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets/map.h"
+#include "engine/world/world.h"
 
 namespace qv7engine::testing {
 
@@ -16,6 +17,12 @@ inline qv7assets::MapFile flat_map(int width, int height, std::uint8_t level = 0
     for (int x = 0; x < width; ++x) map.cells.push_back({x, y, 0u, 0, level});
   map.build_index();
   return map;
+}
+
+// A plain unit at (x, y) of the movement domain (0 land, 1 water, 2 amphibious); its index.
+inline int add_domain_unit(World& w, int x, int y, int domain = 0) {
+  w.add_unit(x, y, "U", 0).domain = domain;
+  return static_cast<int>(w.units_.size()) - 1;
 }
 
 }  // namespace qv7engine::testing

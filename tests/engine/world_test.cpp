@@ -64,6 +64,26 @@ TEST(World, PassabilityFollowsTheCellList) {
   EXPECT_EQ(grid[1], 0);
 }
 
+// A cell list's coordinates come from 16-bit fields: a damaged list must not size the grids
+// past the map's 512 by 512 index grid.
+TEST(World, MapSizeStopsAtTheIndexGrid) {
+  qv7assets::MapFile map;
+  map.cells = {{511, 3, 0, 0, 0}, {2, 511, 0, 0, 0}, {512, 0, 0, 0, 0}, {0, 65535, 0, 0, 0}, {70000, 70000, 0, 0, 0}};
+  World w(map);
+  EXPECT_EQ(w.grid_w_, 512);
+  EXPECT_EQ(w.grid_h_, 512);
+  EXPECT_EQ(w.passable_.size(), 512u * 512u);
+  EXPECT_EQ(w.occ_.holder.size(), 512u * 512u);
+  EXPECT_EQ(w.passable_[3 * 512 + 511], 1);
+  EXPECT_EQ(w.passable_[511 * 512 + 2], 1);
+  EXPECT_EQ(w.passable_[0], 0);  // (512, 0) was dropped, not wrapped onto the next row
+  qv7assets::MapFile far;
+  far.cells = {{600, 600, 0, 0, 0}};
+  World empty(far);
+  EXPECT_EQ(empty.grid_w_, 0);
+  EXPECT_EQ(empty.grid_h_, 0);
+}
+
 TEST(World, PickStartCell) {
   qv7assets::MapFile map;
   // Tile-0 cells at (0,0), (4,0), (2,2), (2,-2): centroid (2,0); (0,0)/(4,0) tie at 4 but

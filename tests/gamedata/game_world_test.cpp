@@ -121,7 +121,7 @@ class GorgeMap : public GameWorld {
 
 TEST_F(GorgeMap, GorgeHasUplandsStairsBeachesAndWater) {
   const int stair = kGorgeStairFirstRow;
-  for (int y : {30, stair, 60}) {
+  for (int y : {30, stair, 55}) {
     SCOPED_TRACE(y);
     EXPECT_EQ(cell(kGorgeWestTop, y).level, kGorgeUplandLevel);
     EXPECT_EQ(cell(kGorgeEastTop, y).level, kGorgeUplandLevel);
@@ -142,6 +142,9 @@ TEST_F(GorgeMap, GorgeHasUplandsStairsBeachesAndWater) {
     }
   EXPECT_EQ(cell(kGorgeWestTop + 1, stair - 1).tile, kTileCliff);
   EXPECT_EQ(cell(kGorgeWestTop + 1, stair - 1).level, 0);
+  EXPECT_EQ(cell(kGorgeWestFloor, stair - 1).tile, kTileClear);
+  EXPECT_EQ(cell(kGorgeEastFloor, 20).tile, kTileClear);
+  EXPECT_EQ(cell(kGorgeWestBeach, kGorgeHighBridgeFirstRow).tile, kTileClear);
 }
 
 TEST_F(GorgeMap, HighBridgeSpansTheGorgeAtUplandHeightAndLowBridgeCrossesTheFloor) {

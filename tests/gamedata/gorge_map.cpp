@@ -26,12 +26,13 @@ qv7assets::MapCell gorge_cell(int x, int y) {
     return {x, y, ridge ? kTileCliff : kTileClear, 0, up};
   }
   if (x >= kGorgeWaterFirst && x <= kGorgeWaterLast) return {x, y, kTileWater, 0, 0};
-  if (x == kGorgeWestBeach || x == kGorgeEastBeach) return {x, y, kTileShore, 0, 0};
-  // The walls: a stair of ramps on the stair rows (the lowest step at the beach), cliffs
-  // standing on the gorge floor elsewhere.
-  if (!stair_row(y)) return {x, y, kTileCliff, 0, 0};
-  if (x < kGorgeWestBeach) return {x, y, kWestStairTile, 0, uint8_t(kGorgeWestBeach - 1 - x)};
-  return {x, y, kEastStairTile, 0, uint8_t(x - kGorgeEastBeach - 1)};
+  if (x == kGorgeWestBeach || x == kGorgeEastBeach) return {x, y, high_bridge_row(y) ? kTileClear : kTileShore, 0, 0};
+  // The walls: a stair of ramps on the stair rows, whose lowest step is the floor strip's cell,
+  // and cliffs standing on the gorge floor elsewhere.
+  const bool floor = x == kGorgeWestFloor || x == kGorgeEastFloor;
+  if (!stair_row(y)) return {x, y, floor ? kTileClear : kTileCliff, 0, 0};
+  if (x < kGorgeWestBeach) return {x, y, kWestStairTile, 0, uint8_t(kGorgeWestFloor - x)};
+  return {x, y, kEastStairTile, 0, uint8_t(x - kGorgeEastFloor)};
 }
 
 std::string structure(int n, const char* owner, const char* type, int x, int y) {
@@ -42,23 +43,16 @@ std::string structure(int n, const char* owner, const char* type, int x, int y) 
 }  // namespace
 
 std::string gorge_map() {
-  qv7fixtures::MapContent m;
-  m.width = kGorgeMapSize;
-  m.height = kGorgeMapSize;
-  m.theater = "TEMPERATE";
-  constexpr int kGrid = qv7assets::MapFile::kGridSize;
-  m.overlay.assign(size_t(kGrid) * kGrid, qv7assets::MapFile::kNoOverlay);
-  m.overlay_data.assign(size_t(kGrid) * kGrid, 0);
-  auto put_overlay = [&](int x, int y, int id) { m.overlay[size_t(y) * kGrid + size_t(x)] = uint8_t(id); };
+  qv7fixtures::MapContent m = temperate_map(kGorgeMapSize);
 
   qv7assets::for_each_diamond_cell(kGorgeMapSize, kGorgeMapSize, [&](int32_t x, int32_t y) {
     m.cells.push_back(gorge_cell(x, y));
-    if (high_bridge_row(y) && x > kGorgeWestTop && x < kGorgeEastTop) put_overlay(x, y, kGorgeHighBridgeOverlay);
+    if (high_bridge_row(y) && x > kGorgeWestTop && x < kGorgeEastTop) put_overlay(m, x, y, kGorgeHighBridgeOverlay);
     if (y >= kGorgeLowBridgeFirstRow && y < kGorgeLowBridgeFirstRow + 3 && x >= kGorgeWestBeach &&
         x <= kGorgeEastBeach) {
       // Spans of the first axis over the water, intact ends on the beaches.
       const int piece = x == kGorgeWestBeach ? 18 : x == kGorgeEastBeach ? 20 : (x + y) % 6;
-      put_overlay(x, y, kLowBridgeFirst + piece);
+      put_overlay(m, x, y, kLowBridgeFirst + piece);
     }
   });
 

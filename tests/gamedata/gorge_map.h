@@ -14,15 +14,19 @@ inline constexpr const char* kGorgeMapName = "gorgemd.map";
 inline constexpr int kGorgeMapSize = 40;
 inline constexpr int kGorgeUplandLevel = 4;
 
-// Columns across the gorge (every row): west upland up to kGorgeWestTop, stairs or cliffs
-// down to the beach, water, beach, stairs or cliffs up to the east upland from kGorgeEastTop.
+// Columns across the gorge (every row): west upland up to kGorgeWestTop, three columns of
+// cliffs (or stairs), a strip of firm floor, the beach, water, beach, floor, cliffs (or
+// stairs) and the east upland from kGorgeEastTop. Under the high bridge the beaches are firm
+// floor too, so that the deck's ends stand on ground units may use.
 inline constexpr int kGorgeWestTop = 33;
+inline constexpr int kGorgeWestFloor = 37;
+inline constexpr int kGorgeEastFloor = 43;
 inline constexpr int kGorgeWestBeach = 38;
 inline constexpr int kGorgeWaterFirst = 39;
 inline constexpr int kGorgeWaterLast = 41;
 inline constexpr int kGorgeEastBeach = 42;
 inline constexpr int kGorgeEastTop = 47;
-// Rows of the stairs on both walls: ramp cells at levels 3, 2, 1, 0 going down.
+// Rows of the stairs on both walls: ramp cells at levels 3, 2, 1 and the floor's ramp at 0.
 inline constexpr int kGorgeStairFirstRow = 46;
 inline constexpr int kGorgeStairRows = 2;
 // The high bridge: rows 36 to 38, every cell between the uplands (cliffs, beaches, water).

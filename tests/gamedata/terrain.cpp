@@ -114,18 +114,25 @@ std::vector<NamedFile> theater_tiles() {
   return out;
 }
 
-std::string default_map(const std::string& title) {
+qv7fixtures::MapContent temperate_map(int size) {
   qv7fixtures::MapContent m;
-  m.width = kMapSize;
-  m.height = kMapSize;
+  m.width = size;
+  m.height = size;
   m.theater = "TEMPERATE";
-  constexpr int kGrid = qv7assets::MapFile::kGridSize;
-  m.overlay.assign(size_t(kGrid) * kGrid, qv7assets::MapFile::kNoOverlay);
-  m.overlay_data.assign(size_t(kGrid) * kGrid, 0);
-  auto put_overlay = [&](int x, int y, int id, int data) {
-    m.overlay[size_t(y) * kGrid + size_t(x)] = uint8_t(id);
-    m.overlay_data[size_t(y) * kGrid + size_t(x)] = uint8_t(data);
-  };
+  constexpr size_t kGrid = qv7assets::MapFile::kGridSize;
+  m.overlay.assign(kGrid * kGrid, qv7assets::MapFile::kNoOverlay);
+  m.overlay_data.assign(kGrid * kGrid, 0);
+  return m;
+}
+
+void put_overlay(qv7fixtures::MapContent& m, int x, int y, int id, int data) {
+  const size_t i = size_t(y) * qv7assets::MapFile::kGridSize + size_t(x);
+  m.overlay[i] = uint8_t(id);
+  m.overlay_data[i] = uint8_t(data);
+}
+
+std::string default_map(const std::string& title) {
+  qv7fixtures::MapContent m = temperate_map(kMapSize);
 
   // x + y runs down the screen, x - y across it. The river crosses the map at x + y = 128;
   // the plateau fills the right corner (x - y >= 50) behind a line of cliffs.
@@ -158,7 +165,7 @@ std::string default_map(const std::string& title) {
     // The bridge: intact spans over the water, ends on the shore cells.
     if (std::abs(y - kBridgeY) <= 1 && from_river <= kRiverHalf + 1 && across < kPlateau - 1) {
       const int piece = from_river == kRiverHalf + 1 ? (down < kRiver ? 18 : 20) : (x + y) % 6;
-      put_overlay(x, y, kLowBridgeFirst + piece, 0);
+      put_overlay(m, x, y, kLowBridgeFirst + piece, 0);
     }
   });
 
@@ -168,12 +175,12 @@ std::string default_map(const std::string& title) {
     for (int dy = -3; dy <= 3; ++dy)
       for (int dx = -3; dx <= 3; ++dx) {
         const int d = std::abs(dx) + std::abs(dy);
-        if (d <= 4) put_overlay(fx + dx, fy + dy, kOreFirst + (s + dx + 3) % kOreKinds, 11 - d * 2);
+        if (d <= 4) put_overlay(m, fx + dx, fy + dy, kOreFirst + (s + dx + 3) % kOreKinds, 11 - d * 2);
       }
   }
   // A stone wall across the road below the bridge, with a gap.
   for (int i = -4; i <= 4; ++i)
-    if (i != 0) put_overlay(90 + i, 90 - i, 0, 0);
+    if (i != 0) put_overlay(m, 90 + i, 90 - i, 0, 0);
 
   for (int s = 0; s < 4; ++s) m.waypoints.emplace_back(std::to_string(s), std::to_string(kStarts[s].y * 1000 + kStarts[s].x));
   m.extra = "\n[Header]\nNumberStartingPoints=4\n";

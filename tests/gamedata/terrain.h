@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/map_writer.h"
 #include "tests/gamedata/sprites.h"
 
 namespace qv7gamedata {
@@ -25,6 +26,11 @@ enum Tile : uint32_t {
 std::string theater_ini();
 // The templates of "isotemp.mix": "clear01.tem", "rough01.tem", ...
 std::vector<NamedFile> theater_tiles();
+
+// A temperate map of `size` by `size` cells with no cells listed yet and empty overlay grids,
+// and the laying of one overlay (with its data byte) on it.
+qv7fixtures::MapContent temperate_map(int size);
+void put_overlay(qv7fixtures::MapContent& m, int x, int y, int id, int data = 0);
 
 // The default map: 64 by 64 cells, four start positions, ore fields, a river with a bridge,
 // a plateau behind cliffs with a stair of ramps (one level a step) up to it, and a road.

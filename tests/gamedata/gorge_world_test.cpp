@@ -1,0 +1,201 @@
+// The game folder's gorge map in a World: its land, levels, ramps and both bridges set up as a
+// match does, and land, amphibious and water routes across the gorge found by the layered path
+// search as the bridges break and the hut mends them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/land_type.h"
+#include "assets/map.h"
+#include "assets/mix.h"
+#include "assets/theater.h"
+#include "assets/tmp.h"
+#include "engine/world/bridges.h"
+#include "engine/world/pathfind.h"
+#include "engine/world/world.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/roster.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7assets::LandType;
+using qv7engine::Cellxy;
+using qv7engine::PathTerrain;
+using qv7engine::World;
+
+std::string member_text(const qv7assets::MixFile& mix, std::string_view name) {
+  const qv7assets::MixEntry* e = mix.find(name);
+  if (!e) throw std::runtime_error("missing " + std::string(name));
+  const std::vector<uint8_t> b = mix.read(*e);
+  return {b.begin(), b.end()};
+}
+
+class GorgeWorld : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (GameFile& f : build_game_folder()) {
+      if (f.name == "mapsmd03.mix") {
+        const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+        map_ = new qv7assets::MapFile(qv7assets::MapFile::parse(member_text(maps, kGorgeMapName)));
+      }
+      if (f.name == "qv7.mix") {
+        const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+        theater_ = new qv7engine::Theater(main.open_nested("isotemp.mix"),
+                                          member_text(main.open_nested("local.mix"), "temperat.ini"), "tem");
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    delete map_;
+    delete theater_;
+  }
+
+  // The grids a match sets up from the map: land by tile (a standing low-bridge piece makes its
+  // cell road), levels, ramps, then the low bridges over the tile land and the high decks.
+  void SetUp() override {
+    world_ = std::make_unique<World>(*map_);
+    World& w = *world_;
+    const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
+    std::vector<LandType> tile_land(n, LandType::Clear);
+    std::vector<int> overlays(n, -1);
+    w.level_grid_.assign(n, 0);
+    w.ramp_.assign(n, 0);
+    for (const qv7assets::MapCell& c : map_->cells) {
+      const size_t i = size_t(c.y * w.grid_w_ + c.x);
+      tile_land[i] = theater_->land_type_of_cell(c.tile);
+      w.level_grid_[i] = c.level;
+      const qv7assets::TmpFile* tmp = theater_->tmp_for_tile(c.tile);
+      w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
+      overlays[i] = map_->overlay_at(c.x, c.y);
+    }
+    std::vector<LandType> land = tile_land;
+    std::vector<uint8_t> decks(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
+        land[i] = LandType::Road;
+      const LandType l = tile_land[i];
+      if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
+        decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
+    }
+    w.set_land_terrain(land);
+    w.set_bridges(overlays, tile_land);
+    w.set_high_bridges(decks);
+    w.depth_rules_.armed = true;
+  }
+
+  // A route for a unit of the domain from `from` to `to`, on the grid its domain uses, with
+  // every step checked against the layers.
+  std::vector<Cellxy> route(int domain, Cellxy from, Cellxy to) {
+    World& w = *world_;
+    qv7engine::Unit& u = w.add_unit(from.x, from.y, "U", 0);
+    u.domain = domain;
+    w.sync_deck_layer(u);
+    const std::vector<uint8_t> grid = domain == 1 ? w.water_passable_ : domain == 2 ? w.amphib_grid() : w.passable_;
+    PathTerrain t;
+    std::vector<int> gates;
+    const PathTerrain* terrain = w.terrain_for(u, t, gates);
+    std::vector<Cellxy> path = qv7engine::find_path_t(grid, w.grid_w_, w.grid_h_, from, to, nullptr, terrain);
+    int layer = u.on_deck;
+    for (size_t k = 1; k < path.size() && terrain; ++k) {
+      layer = qv7engine::path_step_layer(*terrain, w.grid_w_, path[k - 1].x, path[k - 1].y, layer, path[k].x, path[k].y);
+      EXPECT_GE(layer, 0) << "step " << k << " to " << path[k].x << "," << path[k].y;
+    }
+    return path;
+  }
+  static bool passes(const std::vector<Cellxy>& path, bool (*where)(Cellxy)) {
+    return std::any_of(path.begin(), path.end(), where);
+  }
+  static bool high_bridge_row(int y) {
+    return y >= kGorgeHighBridgeFirstRow && y < kGorgeHighBridgeFirstRow + kGorgeHighBridgeRows;
+  }
+  // Over the river on the high bridge's rows: on its deck, or under it on the water.
+  static bool on_high_bridge(Cellxy c) {
+    return c.x >= kGorgeWaterFirst && c.x <= kGorgeWaterLast && high_bridge_row(c.y);
+  }
+  static bool on_low_bridge(Cellxy c) {
+    return c.x >= kGorgeWaterFirst && c.x <= kGorgeWaterLast && c.y >= kGorgeLowBridgeFirstRow &&
+           c.y < kGorgeLowBridgeFirstRow + 3;
+  }
+  static bool on_water(Cellxy c) {
+    return c.x >= kGorgeWaterFirst && c.x <= kGorgeWaterLast && !on_low_bridge(c) && !high_bridge_row(c.y);
+  }
+
+  static constexpr Cellxy kWest{28, 37};
+  static constexpr Cellxy kEast{52, 37};
+
+  static qv7assets::MapFile* map_;
+  static qv7engine::Theater* theater_;
+  std::unique_ptr<World> world_;
+};
+qv7assets::MapFile* GorgeWorld::map_ = nullptr;
+qv7engine::Theater* GorgeWorld::theater_ = nullptr;
+
+TEST_F(GorgeWorld, BridgesComeFromTheMap) {
+  World& w = *world_;
+  EXPECT_EQ(w.bridge_overlay_at(kGorgeWaterFirst, kGorgeLowBridgeFirstRow), kLowBridgeFirst + (kGorgeWaterFirst + kGorgeLowBridgeFirstRow) % 6);
+  // Over the water and the cliffs the deck is the only way; over the floor, a second layer.
+  const std::vector<uint8_t>* decks = w.deck_grid(0);
+  ASSERT_NE(decks, nullptr);
+  auto at = [&](int x, int y) { return (*decks)[size_t(y * w.grid_w_ + x)]; };
+  const int row = kGorgeHighBridgeFirstRow + 1;
+  EXPECT_EQ(at(kGorgeWaterFirst, row), 2);
+  EXPECT_EQ(at(kGorgeWestTop + 1, row), 2);
+  EXPECT_EQ(at(kGorgeWestFloor, row), 1);
+  EXPECT_EQ(at(kGorgeWestBeach, row), 1);
+  EXPECT_EQ(at(kGorgeWestTop, row), 0);
+  EXPECT_EQ(w.deck_z(kGorgeWaterFirst, row), kGorgeUplandLevel * 104);
+}
+
+TEST_F(GorgeWorld, TankCrossesOnTheHighDeckThenByStairsAndLowBridgeThenNotAtAll) {
+  std::vector<Cellxy> path = route(0, kWest, kEast);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.back(), kEast);
+  EXPECT_TRUE(passes(path, on_high_bridge));
+  EXPECT_FALSE(passes(path, on_water));
+
+  World& w = *world_;
+  EXPECT_EQ(w.force_bridge_break(kGorgeWaterFirst + 1, kGorgeHighBridgeFirstRow + 1), (kGorgeEastTop - kGorgeWestTop - 1) * 3);
+  path = route(0, kWest, kEast);
+  ASSERT_FALSE(path.empty());
+  EXPECT_FALSE(passes(path, on_high_bridge));
+  EXPECT_TRUE(passes(path, on_low_bridge));
+  EXPECT_TRUE(passes(path, [](Cellxy c) { return c.y >= kGorgeStairFirstRow && c.y < kGorgeStairFirstRow + kGorgeStairRows && c.x == kGorgeWestTop + 2; }));
+
+  // Two hits on one column of the low bridge open the river under it.
+  const int x = kGorgeWaterFirst + 1, y = kGorgeLowBridgeFirstRow + 1;
+  w.force_bridge_break(x, y);
+  w.force_bridge_break(x, y);
+  EXPECT_TRUE(qv7engine::low_bridge_destroyed(w.bridge_overlay_at(x, y)));
+  EXPECT_TRUE(route(0, kWest, kEast).empty());
+  // Amphibious units swim over; a hovering raft is of the same domain.
+  path = route(2, kWest, kEast);
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(passes(path, on_water));
+}
+
+TEST_F(GorgeWorld, BoatsPassUnderTheHighBridgeButNotTheStandingLowBridge) {
+  const Cellxy north{kGorgeWaterFirst + 1, kGorgeLowBridgeFirstRow + 6};
+  const Cellxy south{kGorgeWaterFirst + 1, 60};
+  std::vector<Cellxy> path = route(1, north, south);
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(passes(path, on_high_bridge));
+  EXPECT_TRUE(route(1, north, {kGorgeWaterFirst + 1, kGorgeLowBridgeFirstRow - 4}).empty());
+}
+
+TEST_F(GorgeWorld, HutMendsTheBrokenHighBridge) {
+  World& w = *world_;
+  w.force_bridge_break(kGorgeWaterFirst, kGorgeHighBridgeFirstRow);
+  const int hut = w.add_building(0, kGorgeHutX, kGorgeHutY, 1, 1, 0, 500, 0, 0, true, 0, false);
+  EXPECT_TRUE(w.bridge_needs_repair_near(hut));
+  EXPECT_EQ(w.repair_bridge_near(hut), (kGorgeEastTop - kGorgeWestTop - 1) * kGorgeHighBridgeRows);
+  EXPECT_FALSE(w.bridge_needs_repair_near(hut));
+  EXPECT_TRUE(passes(route(0, kWest, kEast), on_high_bridge));
+}
+
+}  // namespace
