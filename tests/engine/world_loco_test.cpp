@@ -290,3 +290,77 @@ TEST(WorldLocoDeathTest, TraceNamesBlockedUnitAndOccupant) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+using testing::MoveWorld;
+
+TEST(WorldLoco, HoverTurningFarBrakes) {
+  MoveWorld m;
+  const int h = m.vehicle(5, 5, 6, 0, 1);
+  Unit& u = m.unit(h);
+  u.loco.loco_kind = 2;
+  u.facing = 0;
+  u.loco.hover_throttle = 0.5;
+  u.path = {{5, 5}, {5, 6}};  // straight behind it
+  u.path_pos = 1;
+  m.frames(1);
+  const double brake = 1.0 / (0.03 * 900.0);
+  EXPECT_DOUBLE_EQ(u.loco.hover_throttle, 0.5 - brake);
+  EXPECT_EQ(m.world.occ_.at(5, 6), h);  // the claim is made before the turn
+}
+
+// Under the crush rule a crusher claims a cell with hostile infantry in a spot, asks it once
+// to scatter, and kills it when it enters the cell with the infantry still there.
+TEST(WorldLoco, CrushRuleWarnsOnceThenSquashes) {
+  MoveWorld m;
+  m.world.enable_subcells();
+  m.world.w7_rules_.enabled = true;
+  m.world.w7_rules_.player_scatter = true;
+  const int foe = m.infantry(5, 4, 6, 1);
+  const int t = m.vehicle(5, 5, 2);
+  m.unit(t).crusher = true;
+  m.unit(t).facing = 0;
+  m.unit(t).path = {{5, 5}, {5, 4}};
+  m.unit(t).path_pos = 1;
+  std::vector<std::int32_t> requests;
+  MoveSpeedCtx ctx = move_speed_ctx(m.world, &requests);
+  World& w = m.world;
+  auto frame = [&] {
+    step_units(w.units_, w.passable_, w.water_passable_, w.grid_w_, w.grid_h_, w.occ_, 1.0 / 15.0,
+               w.move_cps_, w.anims_, nullptr, &ctx, nullptr, nullptr, nullptr, nullptr);
+  };
+  frame();
+  EXPECT_EQ(requests, std::vector<std::int32_t>{foe});
+  EXPECT_EQ(m.unit(foe).health, 50);
+  EXPECT_EQ(m.unit(t).tgt.crush_warned_cell, 4 * w.grid_w_ + 5);
+  for (int k = 0; k < 30 && m.unit(t).cell_y != 4; ++k) frame();
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(m.unit(t).cell_y, 4);
+  EXPECT_EQ(m.unit(foe).health, 0);
+  EXPECT_EQ(m.unit(t).tgt.crush_warned_cell, -1);
+}
+
+TEST(WorldLoco, SameOrdersSameWorld) {
+  auto play = [] {
+    MoveWorld m(14, 14);
+    m.world.enable_subcells();
+    std::vector<std::int32_t> a, b;
+    for (int k = 0; k < 4; ++k) a.push_back(m.vehicle(1, 4 + k, 4));
+    for (int k = 0; k < 4; ++k) b.push_back(m.vehicle(12, 4 + k, 5, 1));
+    for (int k = 0; k < 4; ++k) a.push_back(m.infantry(2, 4 + k, 3));
+    m.world.group_move(0, a, 12, 6);
+    m.world.group_move(1, b, 1, 6);
+    m.frames(200);
+    return m;
+  };
+  const MoveWorld first = play();
+  const MoveWorld second = play();
+  EXPECT_TRUE(first.world.units_ == second.world.units_);
+  EXPECT_TRUE(first.world.occ_ == second.world.occ_);
+  EXPECT_TRUE(first.world.combat_rng_ == second.world.combat_rng_);
+}
+
+}  // namespace
+}  // namespace qv7engine
