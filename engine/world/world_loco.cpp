@@ -441,6 +441,16 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
   repath(env, u, i, 1);
 }
 
+// Claims the next cell from the unit's own; on failure the unit arrives (at a transport) or
+// is handed to on_blocked, and the frame ends for it.
+bool claim_next(StepEnv& env, Unit& u, int i, Cellxy next, int& layer) {
+  layer = u.on_deck;
+  const int r = reserve_cell(env, u, i, Cellxy{u.cell_x, u.cell_y}, u.on_deck, next, layer);
+  if (r == 3) arrive(env, u, i);
+  if (r == 1 || r == 2) on_blocked(env, u, i, next, r == 2, layer);
+  return r == 0;
+}
+
 void step_walk(StepEnv& env, Unit& u, int i, double v) {
   const auto n = static_cast<std::int64_t>(u.path.size());
   if (u.is_vehicle) {
@@ -476,17 +486,7 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
       if (sf >= 0) u.sprite_facing = sf;
     }
     int layer = u.on_deck;
-    if (!same(p, u.cell_x, u.cell_y)) {
-      const int r = reserve_cell(env, u, i, Cellxy{u.cell_x, u.cell_y}, u.on_deck, p, layer);
-      if (r == 3) {
-        arrive(env, u, i);
-        return;
-      }
-      if (r == 1 || r == 2) {
-        on_blocked(env, u, i, p, r == 2, layer);
-        return;
-      }
-    }
+    if (!same(p, u.cell_x, u.cell_y) && !claim_next(env, u, i, p, layer)) return;
     const double dx = p.x - u.pos_x, dy = p.y - u.pos_y;
     const double dist = om::sqrt(dx * dx + dy * dy);
     if (dist <= kOnCell || d >= dist) {
@@ -564,16 +564,7 @@ bool track_matches_path(const Unit& u) {
 // frame ends here (blocked, arrived).
 bool start_track(StepEnv& env, Unit& u, int i, Cellxy next, int d) {
   int layer1 = u.on_deck;
-  const Cellxy cell{u.cell_x, u.cell_y};
-  const int r = reserve_cell(env, u, i, cell, u.on_deck, next, layer1);
-  if (r == 3) {
-    arrive(env, u, i);
-    return false;
-  }
-  if (r == 1 || r == 2) {
-    on_blocked(env, u, i, next, r == 2, layer1);
-    return false;
-  }
+  if (!claim_next(env, u, i, next, layer1)) return false;
   TurnEntry entry = turn_track(d, d);
   Cellxy head = next;
   bool two = false;
@@ -783,15 +774,7 @@ void hover(StepEnv& env, Unit& u, int i) {
     return;
   }
   int layer = u.on_deck;
-  const int r = reserve_cell(env, u, i, Cellxy{u.cell_x, u.cell_y}, u.on_deck, next, layer);
-  if (r == 3) {
-    arrive(env, u, i);
-    return;
-  }
-  if (r == 1 || r == 2) {
-    on_blocked(env, u, i, next, r == 2, layer);
-    return;
-  }
+  if (!claim_next(env, u, i, next, layer)) return;
   const LocoRules& rules = ctx_of(env).rules;
   const double nx = next.x - u.pos_x, ny = next.y - u.pos_y;
   const double dist = 256.0 * om::sqrt(nx * nx + ny * ny);

@@ -98,13 +98,7 @@ TEST(MoveOrders, GroupMoveGivesVehiclesAndInfantryDistinctCells) {
 
 TEST(MoveOrders, CrossingColumnsNeverShareACell) {
   MoveWorld m(14, 14);
-  m.world.enable_subcells();
-  std::vector<std::int32_t> west, east;
-  for (int k = 0; k < 4; ++k) west.push_back(m.vehicle(1, 4 + k, 4));
-  for (int k = 0; k < 4; ++k) east.push_back(m.vehicle(12, 4 + k, 5, 1));
-  for (int k = 0; k < 4; ++k) west.push_back(m.infantry(2, 4 + k, 3));
-  m.world.group_move(0, west, 12, 6);
-  m.world.group_move(1, east, 1, 6);
+  const std::vector<std::int32_t> west = m.crossing_columns();
   for (int f = 0; f < 600; ++f) {
     m.frames(1);
     ASSERT_EQ(occupancy_fault(m.world), "") << "frame " << f;

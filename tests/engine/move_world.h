@@ -39,6 +39,18 @@ struct MoveWorld {
   void frames(int n) {
     for (int k = 0; k < n; ++k) world.step_movement(1.0 / 15.0);
   }
+  // Two columns of vehicles meeting head on, with infantry behind the western one, ordered
+  // across each other; returns the western group.
+  std::vector<std::int32_t> crossing_columns() {
+    world.enable_subcells();
+    std::vector<std::int32_t> west, east;
+    for (int k = 0; k < 4; ++k) west.push_back(vehicle(1, 4 + k, 4));
+    for (int k = 0; k < 4; ++k) east.push_back(vehicle(12, 4 + k, 5, 1));
+    for (int k = 0; k < 4; ++k) west.push_back(infantry(2, 4 + k, 3));
+    world.group_move(0, west, 12, 6);
+    world.group_move(1, east, 1, 6);
+    return west;
+  }
   bool moving(int i) { return unit(i).path_pos < static_cast<std::int64_t>(unit(i).path.size()); }
 };
 

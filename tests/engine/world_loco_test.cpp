@@ -345,13 +345,7 @@ TEST(WorldLoco, CrushRuleWarnsOnceThenSquashes) {
 TEST(WorldLoco, SameOrdersSameWorld) {
   auto play = [] {
     MoveWorld m(14, 14);
-    m.world.enable_subcells();
-    std::vector<std::int32_t> a, b;
-    for (int k = 0; k < 4; ++k) a.push_back(m.vehicle(1, 4 + k, 4));
-    for (int k = 0; k < 4; ++k) b.push_back(m.vehicle(12, 4 + k, 5, 1));
-    for (int k = 0; k < 4; ++k) a.push_back(m.infantry(2, 4 + k, 3));
-    m.world.group_move(0, a, 12, 6);
-    m.world.group_move(1, b, 1, 6);
+    m.crossing_columns();
     m.frames(200);
     return m;
   };

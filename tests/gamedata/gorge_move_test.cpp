@@ -10,84 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "assets/land_type.h"
-#include "assets/map.h"
-#include "assets/mix.h"
-#include "assets/theater.h"
-#include "assets/tmp.h"
-#include "engine/world/bridges.h"
 #include "engine/world/world.h"
 #include "tests/engine/move_world.h"
-#include "tests/gamedata/game_folder.h"
-#include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/gorge_world.h"
 
 namespace {
 
 using namespace qv7gamedata;
-using qv7assets::LandType;
 using qv7engine::Cellxy;
 using qv7engine::UnitCombat;
 using qv7engine::World;
 
-std::string member(const qv7assets::MixFile& mix, std::string_view name) {
-  const qv7assets::MixEntry* e = mix.find(name);
-  if (!e) throw std::runtime_error("missing " + std::string(name));
-  const std::vector<uint8_t> b = mix.read(*e);
-  return {b.begin(), b.end()};
-}
-
 class GorgeMove : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (GameFile& f : build_game_folder()) {
-      if (f.name == "mapsmd03.mix") {
-        const auto maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-        map_ = new qv7assets::MapFile(qv7assets::MapFile::parse(member(maps, kGorgeMapName)));
-      }
-      if (f.name == "qv7.mix") {
-        const auto main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-        theater_ = new qv7engine::Theater(main.open_nested("isotemp.mix"),
-                                          member(main.open_nested("local.mix"), "temperat.ini"),
-                                          "tem");
-      }
-    }
-  }
-  static void TearDownTestSuite() {
-    delete map_;
-    delete theater_;
-  }
+  static void SetUpTestSuite() { assets_ = new GorgeAssets(load_gorge_assets()); }
+  static void TearDownTestSuite() { delete assets_; }
 
-  // Land, levels, ramps and both bridge kinds as a match sets them up from the map.
   void SetUp() override {
-    world_ = std::make_unique<World>(*map_);
-    World& w = *world_;
-    const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
-    std::vector<LandType> tile_land(n, LandType::Clear);
-    std::vector<int> overlays(n, -1);
-    w.level_grid_.assign(n, 0);
-    w.ramp_.assign(n, 0);
-    for (const qv7assets::MapCell& c : map_->cells) {
-      const size_t i = size_t(c.y * w.grid_w_ + c.x);
-      tile_land[i] = theater_->land_type_of_cell(c.tile);
-      w.level_grid_[i] = c.level;
-      const qv7assets::TmpFile* tmp = theater_->tmp_for_tile(c.tile);
-      w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
-      overlays[i] = map_->overlay_at(c.x, c.y);
-    }
-    std::vector<LandType> land = tile_land;
-    std::vector<uint8_t> decks(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-      if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
-        land[i] = LandType::Road;
-      const LandType l = tile_land[i];
-      if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
-        decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
-    }
-    w.set_land_terrain(land);
-    w.set_bridges(overlays, tile_land);
-    w.set_high_bridges(decks);
-    w.depth_rules_.armed = true;
-    w.enable_subcells();
+    world_ = std::make_unique<World>(*assets_->map);
+    set_up_gorge_world(*world_, *assets_->map, *assets_->theater);
+    world_->enable_subcells();
   }
 
   int add(Cellxy at, int kind, int domain, double speed) {
@@ -153,12 +95,10 @@ class GorgeMove : public ::testing::Test {
     return n;
   }
 
-  static qv7assets::MapFile* map_;
-  static qv7engine::Theater* theater_;
+  static GorgeAssets* assets_;
   std::unique_ptr<World> world_;
 };
-qv7assets::MapFile* GorgeMove::map_ = nullptr;
-qv7engine::Theater* GorgeMove::theater_ = nullptr;
+GorgeAssets* GorgeMove::assets_ = nullptr;
 
 constexpr Cellxy kWest{28, 37};
 constexpr Cellxy kEast{52, 37};
