@@ -110,3 +110,31 @@ TEST(MoveOrders, CrossingColumnsNeverShareACell) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+TEST(MoveOrders, DeployedInfantryOfComputerHouseUndeploysAndMoves) {
+  testing::MoveWorld m;
+  const int g = m.infantry(3, 3, 6, 1);
+  m.world.ai_houses_.resize(2);
+  m.world.ai_houses_[1].enabled = true;
+  m.unit(g).can_deploy = true;
+  m.unit(g).deployed = true;
+  m.world.order_unit_move(g, 6, 3);
+  EXPECT_FALSE(m.unit(g).deployed);
+  EXPECT_TRUE(m.moving(g));
+}
+
+TEST(MoveOrders, NavalUnitWithoutWaterGridStays) {
+  testing::MoveWorld m;
+  const int b = m.vehicle(3, 3);
+  m.unit(b).is_naval = true;
+  m.unit(b).domain = 1;
+  m.world.group_move(0, {b}, 8, 8);
+  EXPECT_FALSE(m.moving(b));
+  EXPECT_TRUE(m.world.naval_any_);
+}
+
+}  // namespace
+}  // namespace qv7engine

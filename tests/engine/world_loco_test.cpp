@@ -358,3 +358,35 @@ TEST(WorldLoco, SameOrdersSameWorld) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+TEST(WorldLoco, LeftoverTravelCarriesAtMostEightTracks) {
+  testing::MoveWorld m(20, 4);
+  const int t = m.vehicle(1, 2, 120);  // 2048 leptons a frame: enough for twelve cells
+  Unit& u = m.unit(t);
+  u.facing = 16384;
+  for (int x = 1; x < 19; ++x) u.path.push_back({x, 2});
+  u.path_pos = 1;
+  m.frames(1);
+  EXPECT_EQ(u.cell_x, 9);
+  EXPECT_GT(u.loco.track_travel, 7);
+}
+
+TEST(WorldLoco, AcceleratingVehicleGainsSpeedEachFrame) {
+  testing::MoveWorld m(20, 4);
+  const int t = m.vehicle(1, 2, 3);
+  Unit& u = m.unit(t);
+  u.loco.accelerates = true;
+  u.facing = 16384;
+  for (int x = 1; x < 19; ++x) u.path.push_back({x, 2});
+  u.path_pos = 1;
+  m.frames(1);
+  EXPECT_DOUBLE_EQ(u.loco.speed_frac, 0.03);
+  m.frames(1);
+  EXPECT_DOUBLE_EQ(u.loco.speed_frac, 0.06);
+}
+
+}  // namespace
+}  // namespace qv7engine
