@@ -1,6 +1,7 @@
 #include "engine/world/pathfind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -26,68 +27,74 @@ constexpr int kMaxSide = 1 << 20;
 
 enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
-// One open-list entry. The heuristic and the node share one ordering word (heuristic in the
-// high half), which keeps an entry at 16 bytes; sides of at most kMaxSide cells keep every
-// heuristic below 2^32.
+// One open-list entry as a single 128-bit key: the total in the high word, then the
+// heuristic, then the node, so that comparing keys is the open-list order (smallest total,
+// then smaller heuristic, then smaller node). Totals are never negative, and sides of at most
+// kMaxSide cells keep every heuristic below 2^32. A strict order, so every correct priority
+// queue pops the same sequence.
+__extension__ typedef unsigned __int128 OpenKey;
+
 struct OpenNode {
-  std::int64_t total;
-  std::uint64_t order;
-  std::int64_t heuristic() const { return static_cast<std::int64_t>(order >> 32); }
-  std::int32_t node() const { return static_cast<std::int32_t>(order & 0xFFFFFFFFu); }
+  OpenKey key;
+  std::int64_t heuristic() const {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) >> 32);
+  }
+  std::int32_t node() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); }
 };
 
 OpenNode open_node(std::int64_t total, std::int64_t heuristic, std::int32_t node) {
-  return OpenNode{total,
-                  static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node)};
+  const std::uint64_t order =
+      static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node);
+  return OpenNode{static_cast<OpenKey>(static_cast<std::uint64_t>(total)) << 64 | order};
 }
 
-// Smallest total first; equal totals take the smaller heuristic, then the smaller node. A
-// strict order, so every correct priority queue pops the same sequence.
-bool open_before(const OpenNode& a, const OpenNode& b) {
-  return a.total < b.total || (a.total == b.total && a.order < b.order);
-}
-
-// A four-ary min-heap in one growable array: shallower than a binary heap, with the
-// children of a node in one cache line.
+// A four-ary min-heap in one growable array: shallower than a binary heap, and the smallest
+// of four children is picked without branches.
 class OpenList {
  public:
   bool empty() const { return heap_.empty(); }
   void clear() { heap_.clear(); }
   void push(const OpenNode& x) {
     std::size_t i = heap_.size();
-    heap_.push_back(x);
+    heap_.push_back(x.key);
     while (i > 0) {
       const std::size_t up = (i - 1) / 4;
-      if (!open_before(x, heap_[up])) break;
+      if (!(x.key < heap_[up])) break;
       heap_[i] = heap_[up];
       i = up;
     }
-    heap_[i] = x;
+    heap_[i] = x.key;
   }
   OpenNode pop() {
-    const OpenNode top = heap_.front();
-    const OpenNode last = heap_.back();
+    const OpenKey top = heap_.front();
+    const OpenKey last = heap_.back();
     heap_.pop_back();
     const std::size_t n = heap_.size();
-    if (n == 0) return top;
+    if (n == 0) return OpenNode{top};
     std::size_t i = 0;
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= n) break;
-      const std::size_t end = first + 4 < n ? first + 4 : n;
       std::size_t m = first;
-      for (std::size_t c = first + 1; c < end; ++c)
-        if (open_before(heap_[c], heap_[m])) m = c;
-      if (!open_before(heap_[m], last)) break;
+      if (first + 4 <= n) {
+        const OpenKey* k = &heap_[first];
+        const std::size_t a = k[1] < k[0] ? 1 : 0;
+        const std::size_t b = k[3] < k[2] ? 3 : 2;
+        m = first + (k[b] < k[a] ? b : a);
+      } else {
+        for (std::size_t c = first + 1; c < n; ++c)
+          if (heap_[c] < heap_[m]) m = c;
+      }
+      if (!(heap_[m] < last)) break;
       heap_[i] = heap_[m];
       i = m;
     }
     heap_[i] = last;
-    return top;
+    return OpenNode{top};
   }
 
  private:
-  std::vector<OpenNode> heap_;
+  std::vector<OpenKey> heap_;
 };
 
 // A node's entries are valid only while its mark holds the current generation, so a search
@@ -220,10 +227,31 @@ std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t 
 
 // The flat search (Layered false) and the search over ground and deck layers share one loop;
 // the flat one is instantiated without any of the layer work.
+// Cell index to row without a division: a 64-bit reciprocal of the width, exact for every
+// index below 2^31 and width up to kMaxSide.
+class RowOf {
+ public:
+  explicit RowOf(int w)
+      : w_(static_cast<std::uint64_t>(w)),
+        inv_(w > 1 ? ~std::uint64_t{0} / static_cast<std::uint64_t>(w) + 1 : 0) {}
+  int operator()(std::int32_t cell) const {
+    if (w_ == 1) return cell;
+    return static_cast<int>((static_cast<OpenKey>(static_cast<std::uint32_t>(cell)) * inv_) >> 64);
+  }
+
+ private:
+  std::uint64_t w_;
+  std::uint64_t inv_;
+};
+
 template <bool Layered>
 std::vector<Cellxy> astar(const Query& q) {
   const int w = q.w;
+  const int h = q.h;
   const std::int32_t cells = q.w * q.h;
+  const std::int32_t goal = q.goal;
+  const bool nearest = q.mode == Mode::nearest;
+  const int limit = q.limit;
   const PathTerrain* t = Layered ? q.terrain : nullptr;
   const bool two =
       Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
@@ -231,11 +259,19 @@ std::vector<Cellxy> astar(const Query& q) {
   s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
   std::uint64_t work = 0;
 
-  const std::uint8_t* grid = q.grid->data();
-  const std::uint8_t* corner = q.corner != nullptr ? q.corner->data() : nullptr;
-  const std::uint16_t* cost = q.cost != nullptr ? q.cost->data() : nullptr;
-  const int gx = q.goal % w;
-  const int gy = q.goal / w;
+  // Raw views for the hot loop: the compiler cannot keep vector members in registers across
+  // the stores below.
+  std::uint32_t* const mark = s.mark.data();
+  std::int64_t* const cost_so_far = s.cost.data();
+  std::int32_t* const parent = s.parent.data();
+  const std::uint32_t live = s.generation << 1;
+  const std::uint32_t done = live | 1u;
+  const std::uint8_t* const grid = q.grid->data();
+  const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
+  const std::uint16_t* const cost = q.cost != nullptr ? q.cost->data() : nullptr;
+  const RowOf row_of(w);
+  const int gy = row_of(goal);
+  const int gx = goal - gy * w;
   HeuristicTable& table = t_heuristic;
   const bool tabled = table.cover(q.w, q.h);
   auto heur = [&](int x, int y) {
@@ -252,44 +288,90 @@ std::vector<Cellxy> astar(const Query& q) {
     if (k == 2 || (k != 0 && t->on_deck == 1)) start_node += cells;
   }
   s.touch(start_node);
-  s.cost[static_cast<std::size_t>(start_node)] = 0;
-  const std::int64_t hs = heur(q.start % w, q.start / w);
-  s.open.clear();
-  s.open.push(open_node(hs, hs, start_node));
+  cost_so_far[start_node] = 0;
+  const int sy = row_of(q.start);
+  const std::int64_t hs = heur(q.start - sy * w, sy);
+  OpenList& open = s.open;
+  open.clear();
+  open.push(open_node(hs, hs, start_node));
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
   std::int64_t best_cost = 0;
   std::int64_t expanded = 0;
   std::int32_t found = -1;
-  while (!s.open.empty()) {
-    const OpenNode top = s.open.pop();
+  while (!open.empty()) {
+    const OpenNode top = open.pop();
     const std::int32_t cur_node = top.node();
-    if (s.closed(cur_node)) continue;
-    const std::int32_t cell = Layered ? cur_node % cells : cur_node;
-    if (cell == q.goal) {
+    if (mark[cur_node] == done) continue;
+    const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
+    if (cell == goal) {
       found = cur_node;
       break;
     }
-    s.close(cur_node);
-    const std::int64_t here = s.cost[static_cast<std::size_t>(cur_node)];
-    if (q.mode == Mode::nearest &&
-        (top.heuristic() < best_h ||
-         (top.heuristic() == best_h &&
-          (here < best_cost || (here == best_cost && cur_node < best))))) {
+    mark[cur_node] = done;
+    const std::int64_t here = cost_so_far[cur_node];
+    if (nearest && (top.heuristic() < best_h ||
+                    (top.heuristic() == best_h &&
+                     (here < best_cost || (here == best_cost && cur_node < best))))) {
       best = cur_node;
       best_h = top.heuristic();
       best_cost = here;
     }
-    if (q.limit > 0 && ++expanded >= q.limit) break;
+    if (limit > 0 && ++expanded >= limit) break;
     ++work;
-    const int x = cell % w;
-    const int y = cell / w;
+    const int y = row_of(cell);
+    const int x = cell - y * w;
+    if constexpr (!Layered) {
+      // The eight neighbours are sorted out without branches (on a random map whether a
+      // neighbour is open is a coin toss the branch predictor loses), then the survivors are
+      // visited in table order.
+      std::uint32_t enter = 0;
+      std::uint32_t side_open = 0;
+      for (int j = 0; j < 8; ++j) {
+        const int cx = x + kDx[j];
+        const int cy = y + kDy[j];
+        const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
+                            (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
+        const std::int32_t c = inside ? cy * w + cx : cell;
+        const bool open_cell = grid[c] != 0;
+        enter |= static_cast<std::uint32_t>(inside & open_cell & (mark[c] != done)) << j;
+        if (j < 4) {
+          const bool excused = corner != nullptr && corner[c] != 0;
+          side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+        }
+      }
+      // No corner cutting: a diagonal needs both cells beside it open (or excused).
+      const std::uint32_t east = side_open & 1u;
+      const std::uint32_t west = (side_open >> 1) & 1u;
+      const std::uint32_t south = (side_open >> 2) & 1u;
+      const std::uint32_t north = (side_open >> 3) & 1u;
+      enter &= 0x0Fu | (east & south) << 4 | (east & north) << 5 | (west & south) << 6 |
+               (west & north) << 7;
+      while (enter != 0) {
+        const int j = std::countr_zero(enter);
+        enter &= enter - 1;
+        const std::int32_t c = (y + kDy[j]) * w + (x + kDx[j]);
+        const std::int64_t step =
+            (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
+        const std::int64_t nc = here + step;
+        if (mark[c] != live) {
+          mark[c] = live;
+        } else if (nc >= cost_so_far[c]) {
+          continue;
+        }
+        cost_so_far[c] = nc;
+        parent[c] = cur_node;
+        const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
+        open.push(open_node(nc + hn, hn, c));
+      }
+      continue;
+    }
     const int layer = Layered && cur_node >= cells ? 1 : 0;
     for (int j = 0; j < 8; ++j) {
       const int cx = x + kDx[j];
       const int cy = y + kDy[j];
-      if (cx < 0 || cy < 0 || cx >= w || cy >= q.h) continue;
+      if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
       const std::int32_t c = cy * w + cx;
       if (grid[c] == 0 && !(Layered && gate_open(t, c))) continue;
       std::int32_t next = c;
@@ -300,30 +382,29 @@ std::vector<Cellxy> astar(const Query& q) {
         if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
         if (nl == 1) next = c + cells;
       }
-      const std::uint32_t next_mark = s.mark[static_cast<std::size_t>(next)];
-      if (next_mark == (s.generation << 1 | 1u)) continue;
+      const std::uint32_t next_mark = mark[next];
+      if (next_mark == done) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
-      const auto ni = static_cast<std::size_t>(next);
-      if ((next_mark >> 1) != s.generation) {
-        s.touch(next);
-      } else if (nc >= s.cost[ni]) {
+      if (next_mark != live) {
+        mark[next] = live;
+      } else if (nc >= cost_so_far[next]) {
         continue;
       }
-      s.cost[ni] = nc;
-      s.parent[ni] = cur_node;
+      cost_so_far[next] = nc;
+      parent[next] = cur_node;
       const std::int64_t hn = heur(cx, cy);
-      s.open.push(open_node(nc + hn, hn, next));
+      open.push(open_node(nc + hn, hn, next));
     }
   }
   PathStats& stats = t_stats;
   ++stats.searches;
   stats.expanded += work;
   if (found < 0) {
-    if (q.mode == Mode::exact) return {};
+    if (!nearest) return {};
     found = best;
   }
   return build_path(s, found, start_node, w, cells);

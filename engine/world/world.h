@@ -282,6 +282,8 @@ class World {
   PathTerrain* terrain_for(const Unit& unit, PathTerrain& terrain, std::vector<int>& gates);
   // A unit's death outside combat (no killer: -1).
   void ability_kill_unit(int unit, int killer);
+  // Whether a unit may stand on a cell: fliers anywhere on the map, boats on water, amphibious
+  // units on land, water or beach, the rest on land.
   bool unit_can_enter_cell(int unit, int x, int y) const;
 
   friend bool operator==(const World&, const World&) = default;

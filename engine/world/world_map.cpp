@@ -80,7 +80,7 @@ World::World(const qv7assets::MapFile& map) {
 }
 
 int World::cell_level(int x, int y) const {
-  if (map_ == nullptr) return 0;
+  if (map_ == nullptr || !on_map(x, y)) return 0;
   const qv7assets::MapCell* c = map_->at(x, y);
   return c != nullptr ? c->level : 0;
 }

@@ -92,6 +92,9 @@ TEST(WorldTerrain, ArmedSpeedGrids) {
   EXPECT_EQ(w.level_grid_, (std::vector<std::uint8_t>{0, 2, 0, 0, 0, 0}));
   EXPECT_EQ(w.land_rules_.tracked_uphill, 0.5);
   EXPECT_EQ(w.speed_land_at(1, 0), 7);
+  EXPECT_EQ(w.cell_level(1, 0), 2);
+  EXPECT_EQ(w.cell_level(-1, 0), 0);
+  EXPECT_EQ(w.cell_level(3, 0), 0);
   EXPECT_EQ(w.speed_land_at(5, 0), 0);
   // Ore drives like ore ground, unless the cell is a steep ramp.
   w.ore_.kind[0] = 1;

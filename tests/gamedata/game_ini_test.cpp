@@ -201,6 +201,18 @@ TEST(GameIniMovement, EveryLandTypeHasEverySpeedColumn) {
   EXPECT_EQ(rules.get("Clear", "FloatBeach"), "0%");
 }
 
+TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {
+  const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
+  for (const char* key : {"CloseEnough", "HoverAcceleration", "HoverBrake", "HoverBoost", "TrackedUphill",
+                          "TrackedDownhill", "WheeledUphill", "WheeledDownhill"})
+    EXPECT_FALSE(rules.get("General", key).empty()) << key;
+  EXPECT_EQ(rules.get("AI", "PathDelay"), ".01");
+  EXPECT_EQ(rules.get("AI", "BlockagePathDelay"), "60");
+  EXPECT_EQ(rules.get("CombatDamage", "BridgeStrength"), "1200");
+  EXPECT_EQ(rules.get("CombatDamage", "DestroyableBridges"), "yes");
+  EXPECT_EQ(rules.get("MultiplayerDialogSettings", "BridgeDestruction"), "yes");
+}
+
 TEST(GameIniMovement, MapStructuresCarryTheirFlags) {
   const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
   EXPECT_EQ(rules.get("CABHUT", "BridgeRepairHut"), "yes");

@@ -47,7 +47,9 @@ void general(qv7fixtures::IniWriter& out) {
                "VeteranRatio=3.0;VeteranCombat=1.1;VeteranSpeed=1.2;VeteranSight=0;VeteranArmor=1.5;VeteranROF=.8;"
                "PrerequisitePower=GAPOWR,NAPOWR,NANRCT;PrerequisiteBarracks=GAPILE,NAHAND;"
                "PrerequisiteProc=GAREFN,NAREFN;PrerequisiteFactory=GAWEAP,NAWEAP;"
-               "PrerequisiteRadar=GAAIRC,NARADR,AMRADR;PrerequisiteTech=GATECH,NATECH");
+               "PrerequisiteRadar=GAAIRC,NARADR,AMRADR;PrerequisiteTech=GATECH,NATECH;"
+               "CloseEnough=2.25;HoverAcceleration=.02;HoverBrake=.03;HoverBoost=150%;"
+               "TrackedUphill=1;TrackedDownhill=1;WheeledUphill=1;WheeledDownhill=1");
   out.raw("");
 
   out.section("AudioVisual");
@@ -57,12 +59,14 @@ void general(qv7fixtures::IniWriter& out) {
 
   out.section("CombatDamage");
   append_lines(out, "BallisticScatter=1.0;HomingScatter=.5;Splatter=BOOMSM;C4Warhead=HE;"
-                    "DeathWeapon=TowerGun;FlameDamage=Fire;MaxDamage=1000;MinDamage=1");
+                    "DeathWeapon=TowerGun;FlameDamage=Fire;MaxDamage=1000;MinDamage=1;"
+                    "BridgeStrength=1200;DestroyableBridges=yes");
   out.raw("");
 
   out.section("MultiplayerDialogSettings");
   append_lines(out, "Money=10000;MinMoney=2500;MaxMoney=30000;MoneyIncrement=500;UnitCount=5;"
-                    "TechLevel=10;GameSpeed=2;AIDifficulty=1;AIPlayers=0;Bases=yes;OreGrows=yes;Crates=no");
+                    "TechLevel=10;GameSpeed=2;AIDifficulty=1;AIPlayers=0;Bases=yes;OreGrows=yes;Crates=no;"
+                    "BridgeDestruction=yes");
   out.raw("");
 
   out.section("AI");
@@ -71,7 +75,8 @@ void general(qv7fixtures::IniWriter& out) {
                     "BuildRefinery=GAREFN,NAREFN;BuildWeapons=GAWEAP,NAWEAP;BuildRadar=GAAIRC,NARADR;"
                     "BuildTech=GATECH,NATECH;BuildNavalYard=GAYARD,NAYARD;BuildDefense=GAPILL,NALASR;"
                     "ConcreteWalls=GAWALL,NAWALL;MinimumAIDefensiveTeams=1,1,1;"
-                    "MaximumAIDefensiveTeams=2,2,2;HarvestersPerRefinery=1,1,1;AIBaseSpacing=2");
+                    "MaximumAIDefensiveTeams=2,2,2;HarvestersPerRefinery=1,1,1;AIBaseSpacing=2;"
+                    "PathDelay=.01;BlockagePathDelay=60");
   out.raw("");
 
   out.section("IQ");
