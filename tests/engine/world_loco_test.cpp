@@ -390,3 +390,34 @@ TEST(WorldLoco, AcceleratingVehicleGainsSpeedEachFrame) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+// A corridor one cell wide with a side pocket: the idle friendly tank in the way is asked to
+// make way and steps aside (into the pocket or on along the corridor, as the draw falls), and
+// the other tank gets past its cell to within reach of its goal.
+TEST(WorldLoco, IdleFriendMakesWayInACorridor) {
+  testing::MoveWorld m(16, 3);
+  World& w = m.world;
+  for (int x = 0; x < 16; ++x) {
+    if (x != 5) w.passable_[static_cast<std::size_t>(x)] = 0;
+    w.passable_[static_cast<std::size_t>(32 + x)] = 0;
+  }
+  const int a = m.vehicle(1, 1, 4);
+  const int b = m.vehicle(5, 1, 4);
+  m.unit(a).facing = 16384;
+  w.order_unit_move(a, 14, 1);
+  ASSERT_TRUE(m.moving(a));
+  int f = 0;
+  for (; f < 600 && (m.moving(a) || m.unit(a).cell_x != 14); ++f) {
+    m.frames(1);
+    ASSERT_EQ(testing::occupancy_fault(w), "") << "frame " << f;
+  }
+  EXPECT_GE(m.unit(a).cell_x, 12) << "b at " << m.unit(b).cell_x << "," << m.unit(b).cell_y;
+  EXPECT_FALSE(m.moving(a));
+  EXPECT_NE(m.unit(b).cell_x * 100 + m.unit(b).cell_y, 501);
+}
+
+}  // namespace
+}  // namespace qv7engine
