@@ -459,6 +459,7 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
       if (same(c, u.cell_x, u.cell_y)) continue;
       if (u.pos_x != c.x || u.pos_y != c.y) {
         const double wanted = facing_u16_from_delta(c.x - u.pos_x, c.y - u.pos_y);
+        // A vehicle that cannot turn at all faces its way at once, as on a track.
         u.facing = u.turn_rate <= 0 ? wanted : turn_toward(u.facing, wanted, u.turn_rate * env.dt);
         if (wrap_turn(wanted - u.facing) != 0) return;
       }
@@ -781,7 +782,8 @@ void hover(StepEnv& env, Unit& u, int i) {
   double turn_left = 0;
   if (dist > kOnCell) {
     const double wanted = facing_u16_from_delta(nx, ny);
-    u.facing = turn_toward(u.facing, wanted, 2 * u.turn_rate * env.dt);
+    // A unit that cannot turn at all faces its way at once, as a track driver does.
+    u.facing = u.turn_rate <= 0 ? wanted : turn_toward(u.facing, wanted, 2 * u.turn_rate * env.dt);
     turn_left = wrap_turn(wanted - u.facing);
   }
   const double a = (u.path.back().x - u.pos_x) * 256.0, b = (u.path.back().y - u.pos_y) * 256.0;
