@@ -451,6 +451,21 @@ bool claim_next(StepEnv& env, Unit& u, int i, Cellxy next, int& layer) {
   return r == 0;
 }
 
+// The unit reaches the path cell at path_pos: it lets go of the cell it left and stands in c.
+void step_into(StepEnv& env, Unit& u, int i, Cellxy c, int layer) {
+  if (!same(c, u.cell_x, u.cell_y)) let_go(env, i, u.cell_x, u.cell_y);
+  u.cell_x = c.x;
+  u.cell_y = c.y;
+  u.pos_x = c.x;
+  u.pos_y = c.y;
+  if (env.terrain != nullptr) u.on_deck = layer > 0 ? 1 : 0;
+  squash_check(env, u, i);
+  u.wait_clock = 0;
+  u.loco.block_count = 0;
+  u.loco.block_clock = -1;
+  ++u.path_pos;
+}
+
 void step_walk(StepEnv& env, Unit& u, int i, double v) {
   const auto n = static_cast<std::int64_t>(u.path.size());
   if (u.is_vehicle) {
@@ -491,18 +506,8 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
     const double dx = p.x - u.pos_x, dy = p.y - u.pos_y;
     const double dist = om::sqrt(dx * dx + dy * dy);
     if (dist <= kOnCell || d >= dist) {
-      if (!same(p, u.cell_x, u.cell_y)) let_go(env, i, u.cell_x, u.cell_y);
-      u.cell_x = p.x;
-      u.cell_y = p.y;
-      u.pos_x = p.x;
-      u.pos_y = p.y;
-      if (env.terrain != nullptr) u.on_deck = layer > 0 ? 1 : 0;
-      squash_check(env, u, i);
+      step_into(env, u, i, p, layer);
       if (dist > kOnCell) d -= dist;
-      u.wait_clock = 0;
-      u.loco.block_count = 0;
-      u.loco.block_clock = -1;
-      ++u.path_pos;
       if (d <= 0) break;
       continue;
     }
@@ -806,17 +811,7 @@ void hover(StepEnv& env, Unit& u, int i) {
     u.pos_y -= om::cos(rad) * leptons / 256.0;
   };
   if (dist <= move) {
-    let_go(env, i, u.cell_x, u.cell_y);
-    u.cell_x = next.x;
-    u.cell_y = next.y;
-    u.pos_x = next.x;
-    u.pos_y = next.y;
-    if (env.terrain != nullptr) u.on_deck = layer > 0 ? 1 : 0;
-    squash_check(env, u, i);
-    ++u.path_pos;
-    u.wait_clock = 0;
-    u.loco.block_clock = -1;
-    u.loco.block_count = 0;
+    step_into(env, u, i, next, layer);
     if (!has_steps(u)) {
       arrive(env, u, i);
       return;
