@@ -2,6 +2,7 @@
 // ground and on a bridge-deck layer, and per unit the list of cells it holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +31,26 @@ struct Occupancy {
   void release_all_of(int unit, int keep_x, int keep_y);
   void note_claim(int unit, int x, int y);
   void grow_deck();
+  // Drops the cell from the unit's claims unless the unit still holds it on either layer.
+  void forget_claim(int unit, int x, int y);
+  // A free sub-cell spot (2 to 4) of the cell, preferring `want`, else in the order of the
+  // rotation `rot`; -1 when there is none or a whole-cell holder stands there.
+  int free_spot(int x, int y, int want, int rot, int layer) const;
+  int spot_unit(int x, int y, int spot, int layer) const;
+  // Whether the unit may stand in the cell on the layer: the whole-cell holder is empty or
+  // the unit, no other unit sits in a spot, and a spot user holds or finds a spot there.
+  bool free_for(int unit, int x, int y, int layer) const;
+  // Removes the unit from every holder and spot of the cell on both layers.
+  void remove_from_cell(int unit, int x, int y);
+  bool holds_cell(int unit, int x, int y) const;
+  bool is_spot_user(int unit) const;
+  std::size_t cell_index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  }
 
   friend bool operator==(const Occupancy&, const Occupancy&) = default;
 
  private:
-  bool is_spot_user(int unit) const;
   void add_claim(int unit, int cell);
   void rebuild_claims();
 };

@@ -20,6 +20,7 @@
 #include "engine/world/mission.h"
 #include "engine/world/occupancy.h"
 #include "engine/world/ore_field.h"
+#include "engine/world/pathfind.h"
 #include "engine/world/projectile.h"
 #include "engine/world/random.h"
 #include "engine/world/special_records.h"
@@ -134,7 +135,31 @@ class World {
                    double build_time, bool complete, int sight, bool reveals);
   int building_at_cell(int x, int y) const;
   void subcell_register(int unit);
+  void enable_subcells();
+  void place_in_spot(int unit, int spot);
+  void update_sub_offsets();
   void ability_bind_unit(int unit);
+
+  // ---- Movement, move orders and unit orders --------------------------------------------
+  // The movement part of a logic frame (dt seconds): movement step and scatter requests.
+  void step_movement(double dt);
+  void order_unit_move(int unit, int x, int y);
+  void group_move(int house, const std::vector<std::int32_t>& units, int x, int y);
+  void order_stop(int unit);
+  void order_guard(int unit);
+  void order_scatter(int unit, bool blocked);
+  void set_unit_owner(int unit, int house);
+  void group_stop(int house, const std::vector<std::int32_t>& units);
+  void group_guard(int house, const std::vector<std::int32_t>& units);
+  void group_scatter(int house, const std::vector<std::int32_t>& units);
+  int scatter_cell_layer(int unit, int x, int y);
+  bool scatter_cell_ok(int unit, int x, int y);
+  bool may_order(int house, int unit) const;
+  int unit_mission(int unit) const;
+  bool incoming_scatters(int unit, bool force_a, bool force_b) const;
+  void enter_idle_mode(int unit);
+  bool order_deploy(int unit);
+  bool order_fixed_wing(int unit, int home_x, int home_y, int x, int y);
 
   // ---- Random streams -------------------------------------------------------------------
   void set_session_seed(std::uint32_t seed);

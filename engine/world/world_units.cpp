@@ -251,49 +251,6 @@ int World::building_at_cell(int x, int y) const {
   return -1;
 }
 
-void World::subcell_register(int unit) {
-  if (occ_.spots.empty() || !valid_unit(unit)) return;
-  const Unit& u = units_[static_cast<std::size_t>(unit)];
-  const bool user = u.is_infantry && !u.is_vehicle && !u.flies && !u.is_naval;
-  const auto idx = static_cast<std::size_t>(unit);
-  bool placed = occ_.at(u.cell_x, u.cell_y) == unit;
-  const bool inside = occ_.inside(u.cell_x, u.cell_y);
-  const std::size_t c = inside ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(occ_.w) +
-                                     static_cast<std::size_t>(u.cell_x)
-                               : 0;
-  if (inside && !placed) {
-    for (int k = 0; k < 3; ++k) {
-      if (occ_.spots[3 * c + k] == unit) placed = true;
-      if (!occ_.deck_spots.empty() && occ_.deck_spots[3 * c + k] == unit) placed = true;
-    }
-  }
-  if (occ_.spot_user.size() < idx + 1) occ_.spot_user.resize(idx + 1, 0);
-  if (!placed || !inside) {
-    occ_.spot_user[idx] = user ? 1 : 0;
-    return;
-  }
-  auto clear_of = [unit](std::int32_t& slot) {
-    if (slot == unit) slot = Occupancy::kEmpty;
-  };
-  clear_of(occ_.holder[c]);
-  for (int k = 0; k < 3; ++k) clear_of(occ_.spots[3 * c + k]);
-  if (!occ_.deck_holder.empty()) clear_of(occ_.deck_holder[c]);
-  if (!occ_.deck_spots.empty())
-    for (int k = 0; k < 3; ++k) clear_of(occ_.deck_spots[3 * c + k]);
-  if (!occ_.claims_stale && idx < occ_.claims.size()) {
-    auto& list = occ_.claims[idx];
-    for (std::size_t k = 0; k < list.size(); ++k) {
-      if (list[k] == static_cast<int>(c)) {
-        list[k] = list.back();
-        list.pop_back();
-        break;
-      }
-    }
-  }
-  occ_.spot_user[idx] = user ? 1 : 0;
-  occ_.set(u.cell_x, u.cell_y, unit, -1);
-}
-
 void World::ability_bind_unit(int unit) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];

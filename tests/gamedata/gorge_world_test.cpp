@@ -19,6 +19,7 @@
 #include "engine/world/world.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/roster.h"
 
 namespace {
@@ -29,64 +30,18 @@ using qv7engine::Cellxy;
 using qv7engine::PathTerrain;
 using qv7engine::World;
 
-std::string member_text(const qv7assets::MixFile& mix, std::string_view name) {
-  const qv7assets::MixEntry* e = mix.find(name);
-  if (!e) throw std::runtime_error("missing " + std::string(name));
-  const std::vector<uint8_t> b = mix.read(*e);
-  return {b.begin(), b.end()};
-}
-
 class GorgeWorld : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (GameFile& f : build_game_folder()) {
-      if (f.name == "mapsmd03.mix") {
-        const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-        map_ = new qv7assets::MapFile(qv7assets::MapFile::parse(member_text(maps, kGorgeMapName)));
-      }
-      if (f.name == "qv7.mix") {
-        const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-        theater_ = new qv7engine::Theater(main.open_nested("isotemp.mix"),
-                                          member_text(main.open_nested("local.mix"), "temperat.ini"), "tem");
-      }
-    }
+    assets_ = new GorgeAssets(load_gorge_assets());
+    map_ = assets_->map.get();
+    theater_ = assets_->theater.get();
   }
-  static void TearDownTestSuite() {
-    delete map_;
-    delete theater_;
-  }
+  static void TearDownTestSuite() { delete assets_; }
 
-  // The grids a match sets up from the map: land by tile (a standing low-bridge piece makes its
-  // cell road), levels, ramps, then the low bridges over the tile land and the high decks.
   void SetUp() override {
     world_ = std::make_unique<World>(*map_);
-    World& w = *world_;
-    const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
-    std::vector<LandType> tile_land(n, LandType::Clear);
-    std::vector<int> overlays(n, -1);
-    w.level_grid_.assign(n, 0);
-    w.ramp_.assign(n, 0);
-    for (const qv7assets::MapCell& c : map_->cells) {
-      const size_t i = size_t(c.y * w.grid_w_ + c.x);
-      tile_land[i] = theater_->land_type_of_cell(c.tile);
-      w.level_grid_[i] = c.level;
-      const qv7assets::TmpFile* tmp = theater_->tmp_for_tile(c.tile);
-      w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
-      overlays[i] = map_->overlay_at(c.x, c.y);
-    }
-    std::vector<LandType> land = tile_land;
-    std::vector<uint8_t> decks(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-      if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
-        land[i] = LandType::Road;
-      const LandType l = tile_land[i];
-      if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
-        decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
-    }
-    w.set_land_terrain(land);
-    w.set_bridges(overlays, tile_land);
-    w.set_high_bridges(decks);
-    w.depth_rules_.armed = true;
+    set_up_gorge_world(*world_, *map_, *theater_);
   }
 
   // A route for a unit of the domain from `from` to `to`, on the grid its domain uses, with
@@ -129,10 +84,12 @@ class GorgeWorld : public ::testing::Test {
   static constexpr Cellxy kWest{28, 37};
   static constexpr Cellxy kEast{52, 37};
 
+  static GorgeAssets* assets_;
   static qv7assets::MapFile* map_;
   static qv7engine::Theater* theater_;
   std::unique_ptr<World> world_;
 };
+GorgeAssets* GorgeWorld::assets_ = nullptr;
 qv7assets::MapFile* GorgeWorld::map_ = nullptr;
 qv7engine::Theater* GorgeWorld::theater_ = nullptr;
 

@@ -1,0 +1,179 @@
+// The World's elementary unit orders: stop, guard, scatter to a free neighbour cell, and a
+// change of owner; each alone and for a selection.
+#include <cmath>
+
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr int kScatterDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int kScatterDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+bool commandable(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
+
+bool has_steps(const Unit& u) { return u.path_pos < static_cast<std::int64_t>(u.path.size()); }
+
+// What stop, guard and a change of owner share: drop every order, finish the step into the
+// cell being entered, hold the cell where the unit ends up.
+void stop_core(World& w, int i) {
+  Unit& u = w.units_[static_cast<std::size_t>(i)];
+  if (!commandable(u)) return;
+  u.occupy_target = -1;
+  u.target_cell_x = u.target_cell_y = -1;
+  if (u.flies) {
+    u.attack_ordered = false;
+    u.flight_dest_set = false;
+    u.target_unit = u.target_building = -1;
+    u.an.air_orders = {-1, -1, -1, -1};
+    if (u.an.fixed_wing && u.an.air_mode != 0) u.an.air_mode = 3;
+    return;
+  }
+  if (has_steps(u)) {
+    const bool on_cell = std::abs(u.pos_x - u.cell_x) <= 0.000001 &&
+                         std::abs(u.pos_y - u.cell_y) <= 0.000001;
+    if (on_cell) {
+      w.occ_.release_all_of(i, u.cell_x, u.cell_y);
+      w.occ_.set(u.cell_x, u.cell_y, i, -1);
+      u.path.clear();
+      u.path_pos = 0;
+    } else {
+      u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+    }
+  }
+  u.attack_ordered = false;
+  u.enter_transport = -1;
+  u.unloading = false;
+  u.flight_dest_set = false;
+  u.target_unit = u.target_building = -1;
+  u.capture_target = u.infiltrate_target = -1;
+  if (has_steps(u)) {
+    u.anchor_x = u.path.back().x;
+    u.anchor_y = u.path.back().y;
+  } else {
+    u.anchor_x = u.cell_x;
+    u.anchor_y = u.cell_y;
+  }
+  UnitTgt& t = u.tgt;
+  t.area_guard = false;
+  t.mission = -1;
+  t.acquired_moving = false;
+  t.return_pending = false;
+  t.guard_home_x = t.guard_home_y = -1;
+  t.attack_move_x = t.attack_move_y = -1;
+  if (u.w7.guard_area_default) {
+    t.area_guard = true;
+    t.guard_home_x = u.anchor_x;
+    t.guard_home_y = u.anchor_y;
+  }
+  w.enter_idle_mode(i);
+}
+
+void guard_here(Unit& u) {
+  if (!commandable(u) || u.flies) return;
+  u.tgt.area_guard = true;
+  u.tgt.guard_home_x = u.cell_x;
+  u.tgt.guard_home_y = u.cell_y;
+}
+
+}  // namespace
+
+bool World::may_order(int house, int unit) const {
+  if (!valid_unit(unit)) return false;
+  const int owner = units_[static_cast<std::size_t>(unit)].owner;
+  if (owner == house || house == -1) return true;
+  if (owner < 1 || owner >= house_count() || !has_house_record(owner)) return false;
+  if (!houses_[static_cast<std::size_t>(owner)].human_controlled) return false;
+  return house >= 0 && house < 64 && ((human_mask_ >> house) & 1u) != 0;
+}
+
+void World::order_stop(int unit) {
+  if (valid_unit(unit)) stop_core(*this, unit);
+}
+
+void World::order_guard(int unit) {
+  if (!valid_unit(unit)) return;
+  stop_core(*this, unit);
+  guard_here(units_[static_cast<std::size_t>(unit)]);
+}
+
+void World::set_unit_owner(int unit, int house) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  if (u.owner == house) return;
+  u.owner = house;
+  stop_core(*this, unit);
+}
+
+int World::scatter_cell_layer(int unit, int x, int y) {
+  if (!unit_can_enter_cell(unit, x, y)) return -1;
+  const Unit& u = units_[static_cast<std::size_t>(unit)];
+  PathTerrain terrain;
+  std::vector<int> gates;
+  const PathTerrain* t = terrain_for(u, terrain, gates);
+  if (t != nullptr && t->levels != nullptr)
+    return path_step_layer(*t, grid_w_, u.cell_x, u.cell_y, u.on_deck, x, y);
+  return u.on_deck != 0 ? 1 : 0;
+}
+
+bool World::scatter_cell_ok(int unit, int x, int y) {
+  if (!unit_can_enter_cell(unit, x, y)) return false;
+  const Unit& u = units_[static_cast<std::size_t>(unit)];
+  PathTerrain terrain;
+  std::vector<int> gates;
+  const PathTerrain* t = terrain_for(u, terrain, gates);
+  if (t == nullptr || t->levels == nullptr) return true;
+  return path_step_layer(*t, grid_w_, u.cell_x, u.cell_y, u.on_deck, x, y) >= 0;
+}
+
+void World::order_scatter(int unit, bool blocked) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  if (!commandable(u) || u.ability_busy || u.flies) return;
+  if (u.deployed && !ai_enabled(u.owner)) return;
+  if (has_steps(u) && !(blocked && u.is_vehicle && u.wait_clock > 0)) return;
+  const int first = combat_rng_.random(0, 7);
+  for (int k = 0; k < 8; ++k) {
+    const int d = (first + k) % 8;
+    const int x = u.cell_x + kScatterDx[d];
+    const int y = u.cell_y + kScatterDy[d];
+    const int layer = scatter_cell_layer(unit, x, y);
+    if (layer < 0) continue;
+    const bool free = occ_.spots.empty() ? unit_at_cell(x, y) < 0 : occ_.free_for(unit, x, y, layer);
+    if (!free || building_at_cell(x, y) >= 0) continue;
+    u.target_unit = u.target_building = -1;
+    u.attack_ordered = false;
+    order_unit_move(unit, x, y);
+    return;
+  }
+}
+
+void World::group_stop(int house, const std::vector<std::int32_t>& units) {
+  for (std::int32_t i : units)
+    if (may_order(house, i)) order_stop(i);
+}
+
+void World::group_guard(int house, const std::vector<std::int32_t>& units) {
+  for (std::int32_t i : units) {
+    if (!may_order(house, i)) continue;
+    order_stop(i);
+    guard_here(units_[static_cast<std::size_t>(i)]);
+  }
+}
+
+void World::group_scatter(int house, const std::vector<std::int32_t>& units) {
+  for (std::int32_t i : units) {
+    if (!may_order(house, i)) continue;
+    if (!w7_rules_.enabled) {
+      order_scatter(i, false);
+      continue;
+    }
+    const Unit& u = units_[static_cast<std::size_t>(i)];
+    const bool human = (u.owner >= 0 && u.owner < 64 && ((human_mask_ >> u.owner) & 1u) != 0) ||
+                       (has_house_record(u.owner) &&
+                        houses_[static_cast<std::size_t>(u.owner)].human_controlled);
+    if ((!u.deployed || u.is_vehicle || !human) && !has_steps(u)) order_scatter(i, false);
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,377 @@
+// Move orders: one unit's route to a goal, and a selection spread over free cells around it.
+#include "engine/world/group_move.h"
+
+#include <algorithm>
+
+#include "engine/world/occupancy_cost.h"
+#include "engine/world/world.h"
+#include "engine/world/world_loco.h"
+
+namespace qv7engine {
+namespace {
+
+bool enterable(const std::vector<std::uint8_t>& grid, int width, int height, Cellxy c) {
+  if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) return false;
+  const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(c.x);
+  return i < grid.size() && grid[i] != 0;
+}
+
+bool cell_free(const Occupancy& o, Cellxy c) {
+  if (!o.inside(c.x, c.y)) return false;
+  const std::size_t i = o.cell_index(c.x, c.y);
+  if (o.holder[i] != Occupancy::kEmpty) return false;
+  if (!o.deck_holder.empty() && o.deck_holder[i] != Occupancy::kEmpty) return false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!o.spots.empty() && o.spots[3 * i + k] != Occupancy::kEmpty) return false;
+    if (!o.deck_spots.empty() && o.deck_spots[3 * i + k] != Occupancy::kEmpty) return false;
+  }
+  return true;
+}
+
+// Visits the cells of ring r around the centre in the planners' fixed order: top and bottom
+// rows column by column, then left and right columns row by row. Stops when visit says so.
+template <typename Visit>
+bool visit_ring(Cellxy c, int r, Visit&& visit) {
+  for (int x = c.x - r; x <= c.x + r; ++x) {
+    if (visit(Cellxy{x, c.y - r})) return true;
+    if (visit(Cellxy{x, c.y + r})) return true;
+  }
+  for (int y = c.y - r + 1; y <= c.y + r - 1; ++y) {
+    if (visit(Cellxy{c.x - r, y})) return true;
+    if (visit(Cellxy{c.x + r, y})) return true;
+  }
+  return false;
+}
+
+// The grids of the occupancy without its claim lists, which the planners never read.
+Occupancy grid_copy(const Occupancy& o) {
+  Occupancy c;
+  c.w = o.w;
+  c.h = o.h;
+  c.holder = o.holder;
+  c.spots = o.spots;
+  c.spot_user = o.spot_user;
+  c.deck_holder = o.deck_holder;
+  c.deck_spots = o.deck_spots;
+  c.unit_layer = o.unit_layer;
+  return c;
+}
+
+double dist2(Cellxy a, Cellxy b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  return dx * dx + dy * dy;
+}
+
+// Each target in order goes to the nearest member not yet served; ties to the earlier member.
+void assign_nearest(const std::vector<Cellxy>& targets, const std::vector<Cellxy>& cells,
+                    std::vector<Cellxy>& out) {
+  std::vector<char> served(cells.size(), 0);
+  std::size_t left = cells.size();
+  for (const Cellxy& t : targets) {
+    if (left == 0) break;
+    std::size_t best = cells.size();
+    double best_d = 0;
+    for (std::size_t m = 0; m < cells.size(); ++m) {
+      if (served[m]) continue;
+      const double d = dist2(cells[m], t);
+      if (best == cells.size() || d < best_d) {
+        best = m;
+        best_d = d;
+      }
+    }
+    served[best] = 1;
+    out[best] = t;
+    --left;
+  }
+}
+
+}  // namespace
+
+std::vector<Cellxy> nearest_free_cells(Cellxy centre, int n, const std::vector<std::uint8_t>& grid,
+                                       int width, int height, const Occupancy& occupancy) {
+  std::vector<Cellxy> out;
+  if (n <= 0 || width <= 0 || height <= 0) return out;
+  const auto want = static_cast<std::size_t>(n);
+  auto take = [&](Cellxy c) {
+    if (enterable(grid, width, height, c) && cell_free(occupancy, c)) out.push_back(c);
+    return out.size() >= want;
+  };
+  if (take(centre)) return out;
+  for (int r = 1; r <= width + height; ++r)
+    if (visit_ring(centre, r, take)) break;
+  return out;
+}
+
+std::vector<Cellxy> assign_formation(Cellxy goal, const std::vector<Cellxy>& cells,
+                                     const std::vector<std::uint8_t>& grid, int width, int height,
+                                     const Occupancy& occupancy) {
+  std::vector<Cellxy> out = cells;
+  if (cells.empty()) return out;
+  Occupancy copy = grid_copy(occupancy);
+  for (const Cellxy& c : cells) {
+    if (!copy.inside(c.x, c.y)) continue;
+    const std::size_t i = copy.cell_index(c.x, c.y);
+    copy.holder[i] = Occupancy::kEmpty;
+    if (!copy.deck_holder.empty()) copy.deck_holder[i] = Occupancy::kEmpty;
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!copy.spots.empty()) copy.spots[3 * i + k] = Occupancy::kEmpty;
+      if (!copy.deck_spots.empty()) copy.deck_spots[3 * i + k] = Occupancy::kEmpty;
+    }
+  }
+  const auto targets =
+      nearest_free_cells(goal, static_cast<int>(cells.size()), grid, width, height, copy);
+  assign_nearest(targets, cells, out);
+  return out;
+}
+
+std::vector<Cellxy> assign_infantry_formation(Cellxy goal, const std::vector<Cellxy>& cells,
+                                              const std::vector<std::int32_t>& units,
+                                              const std::vector<std::uint8_t>& grid, int width,
+                                              int height, const Occupancy& occupancy,
+                                              const std::vector<Cellxy>& excluded) {
+  std::vector<Cellxy> out = cells;
+  if (cells.empty() || width < 1 || height < 1) return out;
+  Occupancy copy = grid_copy(occupancy);
+  for (std::size_t m = 0; m < cells.size() && m < units.size(); ++m) {
+    const Cellxy c = cells[m];
+    if (!copy.inside(c.x, c.y)) continue;
+    copy.remove_from_cell(units[m], c.x, c.y);
+  }
+  const std::size_t n = cells.size();
+  std::vector<Cellxy> slots;
+  auto capacity = [&](Cellxy c) -> int {
+    if (!copy.inside(c.x, c.y)) return copy.spots.empty() ? 1 : 0;
+    const std::size_t i = copy.cell_index(c.x, c.y);
+    if (copy.holder[i] != Occupancy::kEmpty) return 0;
+    if (!copy.deck_holder.empty() && copy.deck_holder[i] != Occupancy::kEmpty) return 0;
+    if (copy.spots.empty()) return 1;
+    int cap = 3;
+    bool both_free = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const bool ground = copy.spots[3 * i + k] == Occupancy::kEmpty;
+      const bool deck = copy.deck_spots.empty() || copy.deck_spots[3 * i + k] == Occupancy::kEmpty;
+      cap -= ground ? 0 : 1;
+      if (!copy.deck_spots.empty()) cap -= deck ? 0 : 1;
+      if (ground && deck) both_free = true;
+    }
+    if (!copy.deck_spots.empty() && !both_free) return 0;
+    return std::max(cap, 0);
+  };
+  auto consider = [&](Cellxy c) {
+    if (!enterable(grid, width, height, c)) return false;
+    if (std::find(excluded.begin(), excluded.end(), c) != excluded.end()) return false;
+    for (int k = capacity(c); k > 0 && slots.size() < n; --k) slots.push_back(c);
+    return slots.size() >= n;
+  };
+  if (!consider(goal))
+    for (int r = 1; r <= width + height; ++r)
+      if (visit_ring(goal, r, consider)) break;
+  assign_nearest(slots, cells, out);
+  return out;
+}
+
+namespace {
+
+// The route a ground unit searches for, with the grid of its movement domain.
+std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy start, Cellxy goal,
+                                 const std::vector<std::uint8_t>& grid,
+                                 const std::vector<std::uint8_t>* corner,
+                                 const PathTerrain* terrain) {
+  const bool land = u.domain == 0;
+  std::vector<Cellxy> path =
+      land ? find_path_nearest_t(grid, w.grid_w_, w.grid_h_, start, goal, 20000, corner, terrain,
+                                 nullptr)
+           : find_path_t(grid, w.grid_w_, w.grid_h_, start, goal, corner, terrain);
+  if (path.size() > 1 && path_meets_units(path, w.occ_, unit)) {
+    CostGrid& cost = occupancy_cost_scratch();
+    build_occupancy_cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w, cost);
+    std::vector<Cellxy> around =
+        land ? find_path_nearest_t(grid, w.grid_w_, w.grid_h_, start, goal, 20000, corner,
+                                   terrain, &cost)
+             : find_path_bounded_t(grid, w.grid_w_, w.grid_h_, start, goal, 0, corner, terrain,
+                                   &cost);
+    if (around.size() > 1) path = std::move(around);
+  }
+  return path;
+}
+
+}  // namespace
+
+void World::order_unit_move(int unit, int x, int y) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  u.tgt.area_guard = false;
+  u.tgt.acquired_moving = false;
+  u.tgt.return_pending = false;
+  u.tgt.mission = -1;
+  u.tgt.guard_home_x = u.tgt.guard_home_y = -1;
+  u.tgt.attack_move_x = u.tgt.attack_move_y = -1;
+  if (u.deployed && !u.is_vehicle && u.can_deploy) {
+    if (!ai_enabled(u.owner)) return;
+    order_deploy(unit);
+  }
+  if (u.ability_busy) return;
+  if (u.flies && !u.an.fixed_wing) {
+    aircraft_any_ = true;
+    u.flight_dest_x = x;
+    u.flight_dest_y = y;
+    u.flight_dest_set = true;
+    if (u.flight_state == 0) {
+      occ_.release_all_of(unit, -1, -1);
+      u.flight_state = 1;
+    } else if (u.flight_state == 3) {
+      u.flight_state = 2;
+    }
+    u.path.clear();
+    u.path_pos = 0;
+    return;
+  }
+  if (u.an.fixed_wing) {
+    order_fixed_wing(unit, -1, -1, x, y);
+    return;
+  }
+  u.loco.block_wait = 0;
+  u.loco.block_clock = -1;
+  u.loco.block_count = 0;
+  Cellxy start{u.cell_x, u.cell_y};
+  std::vector<Cellxy> prefix;
+  if (u.loco.track >= 0 && loco_is_track(u) && !u.path.empty()) {
+    prefix.push_back(start);
+    if (u.loco.track_two_cell && !u.loco.track_mid_reached)
+      prefix.push_back({u.loco.track_mid_x, u.loco.track_mid_y});
+    start = {u.loco.track_head_x, u.loco.track_head_y};
+  } else {
+    u.loco.track = -1;
+    occ_.release_all_of(unit, u.cell_x, u.cell_y);
+    const auto idx = static_cast<std::size_t>(unit);
+    if (u.on_deck != 0 && occ_.unit_layer.size() <= idx) occ_.unit_layer.resize(idx + 1, 0);
+    if (idx < occ_.unit_layer.size()) occ_.unit_layer[idx] = u.on_deck != 0 ? 1 : 0;
+    occ_.set(u.cell_x, u.cell_y, unit, -1);
+  }
+  if (u.is_naval) naval_any_ = true;
+  const bool crusher_mode = !crush_wall_.empty() && u.crusher && u.is_vehicle && u.domain == 0;
+  sync_deck_layer(u);
+  PathTerrain terrain_store;
+  std::vector<int> gates;
+  const PathTerrain* terrain = terrain_for(u, terrain_store, gates);
+  const bool leak_fits = !wall_leak_.empty() && wall_leak_.size() == passable_.size();
+  const std::vector<std::uint8_t>* grid = &passable_;
+  const std::vector<std::uint8_t>* corner = leak_fits ? &wall_leak_ : nullptr;
+  if (crusher_mode) {
+    crush_grid_ = passable_;
+    crush_leak_ = leak_fits ? wall_leak_ : std::vector<std::uint8_t>{};
+    for (std::size_t i = 0; i < crush_wall_.size() && i < crush_grid_.size(); ++i) {
+      if (crush_wall_[i] != 1) continue;
+      crush_grid_[i] = 1;
+      if (i < crush_leak_.size()) crush_leak_[i] = 0;
+    }
+    grid = &crush_grid_;
+    corner = leak_fits ? &crush_leak_ : nullptr;
+  } else if (u.domain == 1) {
+    grid = &water_passable_;
+    corner = nullptr;
+  } else if (u.domain == 2) {
+    grid = &amphib_grid();
+  }
+  std::vector<Cellxy> path = search_route(*this, u, unit, start, Cellxy{x, y}, *grid, corner, terrain);
+  if (!prefix.empty()) {
+    if (path.empty()) path.push_back(start);
+    prefix.insert(prefix.end(), path.begin(), path.end());
+    path = std::move(prefix);
+  }
+  if (path.size() < 2) {
+    u.path.clear();
+    u.path_pos = 0;
+    u.anim_clock = 0;
+    u.wait_clock = 0;
+    u.pos_x = u.cell_x;
+    u.pos_y = u.cell_y;
+    auto it = anims_.find(u.type_name);
+    if (it != anims_.end()) u.anim_frame = seq_frame(it->second.ready, u.sprite_facing, 0);
+    return;
+  }
+  u.path = std::move(path);
+  u.path_pos = 1;
+  u.anim_clock = 0;
+  u.wait_clock = 0;
+}
+
+void World::group_move(int house, const std::vector<std::int32_t>& list, int x, int y) {
+  std::vector<std::int32_t> kept;
+  std::vector<Cellxy> cells;
+  for (std::int32_t i : list) {
+    if (!valid_unit(i)) continue;
+    const Unit& u = units_[static_cast<std::size_t>(i)];
+    if (!u.alive_not_dying() || !may_order(house, i)) continue;
+    kept.push_back(i);
+    cells.push_back({u.cell_x, u.cell_y});
+  }
+  if (kept.empty()) return;
+  std::vector<Cellxy> dest(kept.size(), Cellxy{x, y});
+  const Cellxy goal{x, y};
+  for (int cls = 0; cls < 4; ++cls) {
+    std::vector<std::size_t> members;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const Unit& u = units_[static_cast<std::size_t>(kept[k])];
+      if ((u.flies ? 3 : u.domain) == cls) members.push_back(k);
+    }
+    if (members.empty()) continue;
+    std::vector<std::uint8_t> open_air;
+    const std::vector<std::uint8_t>* grid = &passable_;
+    if (cls == 1) grid = &water_passable_;
+    if (cls == 2) grid = &amphib_grid();
+    if (cls == 3) {
+      open_air.assign(static_cast<std::size_t>(std::max(grid_w_, 0)) *
+                          static_cast<std::size_t>(std::max(grid_h_, 0)),
+                      1);
+      grid = &open_air;
+    }
+    if (grid->empty()) {
+      for (std::size_t k : members) dest[k] = cells[k];
+      continue;
+    }
+    auto assign = [&](const std::vector<std::size_t>& group, bool infantry,
+                      const std::vector<Cellxy>& excluded) {
+      std::vector<Cellxy> from;
+      std::vector<std::int32_t> ids;
+      for (std::size_t k : group) {
+        from.push_back(cells[k]);
+        ids.push_back(kept[k]);
+      }
+      const auto out =
+          infantry ? assign_infantry_formation(goal, from, ids, *grid, grid_w_, grid_h_, occ_, excluded)
+                   : assign_formation(goal, from, *grid, grid_w_, grid_h_, occ_);
+      std::vector<Cellxy> given;
+      for (std::size_t m = 0; m < group.size(); ++m) {
+        dest[group[m]] = out[m];
+        given.push_back(out[m]);
+      }
+      return given;
+    };
+    if (cls == 0 && !occ_.spots.empty()) {
+      std::vector<std::size_t> spot_users, others;
+      for (std::size_t k : members)
+        (occ_.is_spot_user(kept[k]) ? spot_users : others).push_back(k);
+      std::vector<Cellxy> excluded;
+      if (!others.empty()) excluded = assign(others, false, {});
+      if (!spot_users.empty()) assign(spot_users, true, excluded);
+    } else {
+      assign(members, false, {});
+    }
+  }
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    Unit& u = units_[static_cast<std::size_t>(kept[k])];
+    u.target_unit = u.target_building = -1;
+    u.occupy_target = -1;
+    u.target_cell_x = u.target_cell_y = -1;
+    u.enter_transport = -1;
+    u.attack_ordered = false;
+    u.unloading = false;
+    if (u.is_harvester) u.harvest_ordered = true;
+    order_unit_move(kept[k], dest[k].x, dest[k].y);
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,85 @@
+#pragma once
+// The gorge map of the synthetic game folder in a World, set up as a match does: land by tile
+// (a standing low-bridge piece makes its cell road), levels, ramps, then the low bridges over
+// the tile land and the high decks. Header-only: the game folder library knows no World.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/land_type.h"
+#include "assets/map.h"
+#include "assets/mix.h"
+#include "assets/theater.h"
+#include "assets/tmp.h"
+#include "engine/world/bridges.h"
+#include "engine/world/world.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_map.h"
+
+namespace qv7gamedata {
+
+struct GorgeAssets {
+  std::unique_ptr<qv7assets::MapFile> map;
+  std::unique_ptr<qv7engine::Theater> theater;
+};
+
+inline std::string gorge_member_text(const qv7assets::MixFile& mix, std::string_view name) {
+  const qv7assets::MixEntry* e = mix.find(name);
+  if (!e) throw std::runtime_error("missing " + std::string(name));
+  const std::vector<uint8_t> b = mix.read(*e);
+  return {b.begin(), b.end()};
+}
+
+// The gorge map and the temperate theater, read from the game folder built in memory.
+inline GorgeAssets load_gorge_assets() {
+  GorgeAssets out;
+  for (GameFile& f : build_game_folder()) {
+    if (f.name == "mapsmd03.mix") {
+      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+      out.map = std::make_unique<qv7assets::MapFile>(
+          qv7assets::MapFile::parse(gorge_member_text(maps, kGorgeMapName)));
+    }
+    if (f.name == "qv7.mix") {
+      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+      out.theater = std::make_unique<qv7engine::Theater>(
+          main.open_nested("isotemp.mix"),
+          gorge_member_text(main.open_nested("local.mix"), "temperat.ini"), "tem");
+    }
+  }
+  return out;
+}
+
+inline void set_up_gorge_world(qv7engine::World& w, const qv7assets::MapFile& map,
+                               qv7engine::Theater& theater) {
+  using qv7assets::LandType;
+  const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
+  std::vector<LandType> tile_land(n, LandType::Clear);
+  std::vector<int> overlays(n, -1);
+  w.level_grid_.assign(n, 0);
+  w.ramp_.assign(n, 0);
+  for (const qv7assets::MapCell& c : map.cells) {
+    const size_t i = size_t(c.y * w.grid_w_ + c.x);
+    tile_land[i] = theater.land_type_of_cell(c.tile);
+    w.level_grid_[i] = c.level;
+    const qv7assets::TmpFile* tmp = theater.tmp_for_tile(c.tile);
+    w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
+    overlays[i] = map.overlay_at(c.x, c.y);
+  }
+  std::vector<LandType> land = tile_land;
+  std::vector<uint8_t> decks(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
+      land[i] = LandType::Road;
+    const LandType l = tile_land[i];
+    if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
+      decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
+  }
+  w.set_land_terrain(land);
+  w.set_bridges(overlays, tile_land);
+  w.set_high_bridges(decks);
+  w.depth_rules_.armed = true;
+}
+
+}  // namespace qv7gamedata
