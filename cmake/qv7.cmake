@@ -18,3 +18,14 @@ function(qv7_layer name dirs)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
+
+# qv7_test_code(TARGET): code that only tests run (test bodies, fixture writers) needs neither
+# -O2 nor, in the sanitizer build, instrumentation of its own: the sanitizers are there for the
+# libraries under test, which stay instrumented, and the runtime still checks every allocation.
+# Instrumenting the large test bodies doubled the sanitizer build's time.
+function(qv7_test_code target)
+  target_compile_options(${target} PRIVATE -O1)
+  if(QV7_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
