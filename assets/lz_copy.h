@@ -75,6 +75,11 @@ inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
     std::memcpy(op, op - distance, 8);
     return;
   }
+  if (distance >= 16 && n <= 64) {
+    // Each 16-byte step reads bytes that lie before its own output.
+    copy_over(op, op - distance, n);
+    return;
+  }
   lz_copy_over_long(op, distance, n);
 }
 
