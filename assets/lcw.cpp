@@ -69,12 +69,7 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
       if (cmd == kEndCommand) return size_t(op - dst);
       const size_t count = cmd & 0x3F;
       if (size_t(ip_end - ip) >= count + kOverCopy && size_t(op_end - op) >= count + kOverCopy) {
-        // One to four bytes are the common case: a step no wider than a later short copy reads.
-        if (count <= 4) {
-          std::memcpy(op, ip, 4);
-        } else {
-          copy_over(op, ip, count);
-        }
+        copy_over(op, ip, count);
       } else {
         need_input(count);
         need_output(count);
