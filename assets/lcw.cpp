@@ -52,6 +52,11 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     op += count;
   };
 
+  // Below these a literal command of any count (at most 63) fits with kOverCopy to spare.
+  constexpr size_t kLiteralRoom = 63 + kOverCopy;
+  const uint8_t* const ip_literal_fast = src_size >= kLiteralRoom ? ip_end - kLiteralRoom : src;
+  uint8_t* const op_literal_fast = dst_size >= kLiteralRoom ? op_end - kLiteralRoom : dst;
+
   for (;;) {
     need_input(1);
     const uint8_t cmd = *ip++;
@@ -60,7 +65,9 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
       need_input(1);
       const size_t count = ((cmd >> 4) & 0x07) + kShortCopyBias;
       const size_t distance = size_t(cmd & 0x0F) << 8 | *ip++;
-      if (distance == 0 || distance > size_t(op - dst)) fail("lcw: copy source out of range");
+      // Distance 0 wraps around to the largest value: one compare rejects it and any distance
+      // reaching before the output.
+      if (distance - 1 >= size_t(op - dst)) fail("lcw: copy source out of range");
       copy_match(distance, count);
       continue;
     }
@@ -68,13 +75,8 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     if (!(cmd & kAbsoluteFlag)) {
       if (cmd == kEndCommand) return size_t(op - dst);
       const size_t count = cmd & 0x3F;
-      if (size_t(ip_end - ip) >= count + kOverCopy && size_t(op_end - op) >= count + kOverCopy) {
-        // One to four bytes are the common case: a step no wider than a later short copy reads.
-        if (count <= 4) {
-          std::memcpy(op, ip, 4);
-        } else {
-          copy_over(op, ip, count);
-        }
+      if (ip < ip_literal_fast && op < op_literal_fast) {
+        copy_over(op, ip, count);
       } else {
         need_input(count);
         need_output(count);

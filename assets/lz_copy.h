@@ -61,25 +61,16 @@ inline void copy_over(uint8_t* op, const uint8_t* src, size_t n) {
   } while (i < n);
 }
 
-// lz_copy_forward in fixed-size steps: the same `n` bytes come out, and up to kOverCopy - 1
-// bytes past them are overwritten with garbage. The caller has checked that `distance` is at
-// least 1, that `distance` bytes are already written before `op`, and that n + kOverCopy bytes
-// fit at `op`.
-inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
+// The rarer cases of lz_copy_over. Kept apart from its common cases: with all of them in one
+// body the compiler would not inline lz_copy_over into the LZO1X decoder, and a call per match
+// cost more than the rest of decoding the match.
+inline void lz_copy_over_long(uint8_t* op, size_t distance, size_t n) {
   const uint8_t* src = op - distance;
-  if (n <= 8 && distance >= 8) {
-    // The common short match, one step whatever its distance: no branch on the distance.
-    std::memcpy(op, src, 8);
-    return;
-  }
   if (distance >= 16) {
-    // Each 16-byte step reads bytes that lie before its own output.
-    std::memcpy(op, src, 16);
-    if (n <= 16) return;
-    if (distance >= n && n >= 64) {
-      std::memcpy(op + 16, src + 16, n - 16);  // long and not overlapping: the library's wide copy
+    if (distance >= n) {
+      std::memcpy(op, src, n);  // long and not overlapping: the library's wide copy
     } else {
-      copy_over(op + 16, src + 16, n - 16);
+      copy_over(op, src, n);  // each 16-byte step reads bytes that lie before its own output
     }
     return;
   }
@@ -106,6 +97,25 @@ inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
   for (size_t i = 0; i < 8; ++i) op[i] = src[i];
   const size_t period = (8 + distance - 1) / distance * distance;
   for (size_t i = 8; i < n; i += 8) std::memcpy(op + i, op + i - period, 8);
+}
+
+// lz_copy_forward in fixed-size steps: the same `n` bytes come out, and up to kOverCopy - 1
+// bytes past them are overwritten with garbage. The caller has checked that `distance` is at
+// least 1, that `distance` bytes are already written before `op`, and that n + kOverCopy bytes
+// fit at `op`.
+inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
+  if (n <= 8 && distance >= 8) [[likely]] {
+    // The common short match, one step whatever its distance: the 8 bytes read all lie before
+    // `op`, so none of them is one this step writes.
+    std::memcpy(op, op - distance, 8);
+    return;
+  }
+  if (distance >= 16 && n <= 64) {
+    // Each 16-byte step reads bytes that lie before its own output; a short copy takes a few.
+    copy_over(op, op - distance, n);
+    return;
+  }
+  lz_copy_over_long(op, distance, n);
 }
 
 }  // namespace qv7assets

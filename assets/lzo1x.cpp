@@ -130,19 +130,22 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
     if (size_t(op_end - op) >= length + kOverCopy) {
       lz_copy_over(op, distance, length);
+      op += length;
+      // Zero to three literals: one 4-byte step whatever their number (the output has
+      // kOverCopy bytes of room left after the match).
+      if (size_t(ip_end - ip) >= 4) [[likely]] {
+        std::memcpy(op, ip, 4);
+        ip += trailing;
+        op += trailing;
+        state = trailing;
+        continue;
+      }
     } else {
       need_output(length);
       lz_copy_forward(op, distance, length);
+      op += length;
     }
-    op += length;
-    // Zero to three literals: one 4-byte step where there is room, whatever their number.
-    if (size_t(ip_end - ip) >= 4 && size_t(op_end - op) >= 4) {
-      std::memcpy(op, ip, 4);
-      ip += trailing;
-      op += trailing;
-    } else if (trailing != 0) {
-      copy_literals(trailing);
-    }
+    if (trailing != 0) copy_literals(trailing);
     state = trailing;
   }
 }

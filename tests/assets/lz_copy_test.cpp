@@ -15,12 +15,16 @@
 namespace qv7assets {
 namespace {
 
-// Every distance and length up to past the widest step: the over-copying form gives exactly the
-// bytes of the exact one, and writes nothing beyond kOverCopy - 1 bytes past the copy.
+// Every distance and length up to past the widest step, and distances around the length where
+// a long match stops overlapping: the over-copying form gives exactly the bytes of the exact
+// one, and writes nothing beyond kOverCopy - 1 bytes past the copy.
 TEST(LzCopy, OverCopyMatchesTheExactCopyAndStaysInItsSlack) {
-  const std::vector<uint8_t> history = qv7fixtures::random_bytes(64, 9);
+  const std::vector<uint8_t> history = qv7fixtures::random_bytes(256, 9);
   constexpr uint8_t kGuard = 0xA5;
-  for (size_t distance = 1; distance <= 40; ++distance) {
+  std::vector<size_t> distances;
+  for (size_t distance = 1; distance <= 40; ++distance) distances.push_back(distance);
+  distances.insert(distances.end(), {63, 64, 65, 100, 139, 140, 141, 256});
+  for (size_t distance : distances) {
     for (size_t n = 1; n <= 140; ++n) {
       std::vector<uint8_t> exact(history.size() + n + 64, kGuard);
       std::copy(history.begin(), history.end(), exact.begin());
