@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/world/om.h"
 
@@ -99,41 +100,37 @@ class OpenList {
 
 // A node's entries are valid only while its mark holds the current generation, so a search
 // touches only the nodes it reaches and the arrays are never cleared between searches. The
-// mark keeps the closed bit under the generation; the marks sit apart from the costs so the
-// test of a closed neighbour reads the small array only.
+// mark keeps the closed bit under the generation. Mark, cost and parent of a node share one
+// 16-byte record: a visit to a neighbour then reads one cache line instead of three.
+struct NodeState {
+  std::int64_t cost;
+  std::int32_t parent;
+  std::uint32_t mark;
+};
+
 struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
-  std::vector<std::uint32_t> mark;
-  std::vector<std::int64_t> cost;
-  std::vector<std::int32_t> parent;
+  std::vector<NodeState> nodes;
   OpenList open;
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
-    if (mark.size() == n) {
+    if (nodes.size() == n) {
       if (++generation > kLastGeneration) {
-        std::fill(mark.begin(), mark.end(), 0u);
+        for (NodeState& s : nodes) s.mark = 0u;
         generation = 1;
       }
       return;
     }
-    mark.assign(n, 0u);
-    cost.assign(n, 0);
-    parent.assign(n, -1);
+    nodes.assign(n, NodeState{0, -1, 0u});
     generation = 1;
   }
   bool current(std::int32_t i) const {
-    return (mark[static_cast<std::size_t>(i)] >> 1) == generation;
+    return (nodes[static_cast<std::size_t>(i)].mark >> 1) == generation;
   }
-  bool closed(std::int32_t i) const {
-    return mark[static_cast<std::size_t>(i)] == (generation << 1 | 1u);
-  }
-  void close(std::int32_t i) { mark[static_cast<std::size_t>(i)] = generation << 1 | 1u; }
   void touch(std::int32_t i) {
     if (current(i)) return;
-    mark[static_cast<std::size_t>(i)] = generation << 1;
-    cost[static_cast<std::size_t>(i)] = kUnreached;
-    parent[static_cast<std::size_t>(i)] = -1;
+    nodes[static_cast<std::size_t>(i)] = NodeState{kUnreached, -1, generation << 1};
   }
 };
 
@@ -184,12 +181,9 @@ class HeuristicTable {
                 static_cast<std::size_t>(dx)] = static_cast<std::int32_t>(heuristic_of(dx, dy));
     return true;
   }
-  std::int64_t at(int x, int y, int gx, int gy) const {
-    const int dx = x > gx ? x - gx : gx - x;
-    const int dy = y > gy ? y - gy : gy - y;
-    return values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
-                   static_cast<std::size_t>(dx)];
-  }
+  // Row-major values, row length stride(), for the hot loop to hold in registers.
+  const std::int32_t* data() const { return values_.data(); }
+  int stride() const { return side_w_; }
 
  private:
   int side_w_ = 0;
@@ -218,7 +212,7 @@ std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t 
     const std::int32_t c = n % cells;
     path.push_back(Cellxy{c % w, c / w});
     if (n == start_node) break;
-    n = s.parent[static_cast<std::size_t>(n)];
+    n = s.nodes[static_cast<std::size_t>(n)].parent;
     if (n < 0) break;
   }
   std::reverse(path.begin(), path.end());
@@ -244,6 +238,20 @@ class RowOf {
   std::uint64_t inv_;
 };
 
+// f(0) | f(1) << 1 | ... with each index a constant, so that f unrolls into straight code.
+template <typename F, int... J>
+std::uint32_t bits_of(F f, std::integer_sequence<int, J...>) {
+  return ((f(J) << J) | ...);
+}
+template <typename F>
+std::uint32_t eight_bits(F f) {
+  return bits_of(f, std::make_integer_sequence<int, 8>{});
+}
+template <typename F>
+std::uint32_t four_bits(F f) {
+  return bits_of(f, std::make_integer_sequence<int, 4>{});
+}
+
 template <bool Layered>
 std::vector<Cellxy> astar(const Query& q) {
   const int w = q.w;
@@ -261,9 +269,7 @@ std::vector<Cellxy> astar(const Query& q) {
 
   // Raw views for the hot loop: the compiler cannot keep vector members in registers across
   // the stores below.
-  std::uint32_t* const mark = s.mark.data();
-  std::int64_t* const cost_so_far = s.cost.data();
-  std::int32_t* const parent = s.parent.data();
+  NodeState* const node = s.nodes.data();
   const std::uint32_t live = s.generation << 1;
   const std::uint32_t done = live | 1u;
   const std::uint8_t* const grid = q.grid->data();
@@ -274,9 +280,17 @@ std::vector<Cellxy> astar(const Query& q) {
   const int gx = goal - gy * w;
   HeuristicTable& table = t_heuristic;
   const bool tabled = table.cover(q.w, q.h);
-  auto heur = [&](int x, int y) {
-    return tabled ? table.at(x, y, gx, gy) : heuristic_of(x - gx, y - gy);
+  const std::int32_t* const heur_values = table.data();
+  const std::size_t heur_stride = static_cast<std::size_t>(table.stride());
+  auto heur = [&](int x, int y) -> std::int64_t {
+    if (!tabled) return heuristic_of(x - gx, y - gy);
+    const int dx = x > gx ? x - gx : gx - x;
+    const int dy = y > gy ? y - gy : gy - y;
+    return heur_values[static_cast<std::size_t>(dy) * heur_stride + static_cast<std::size_t>(dx)];
   };
+  // Index steps to the eight neighbours, for cells off the border.
+  std::int32_t delta[8];
+  for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
   auto open_for_corners = [&](std::int32_t c) {
     if (grid[c] != 0 || (corner != nullptr && corner[c] != 0)) return true;
     return Layered && gate_open(t, c);
@@ -288,7 +302,7 @@ std::vector<Cellxy> astar(const Query& q) {
     if (k == 2 || (k != 0 && t->on_deck == 1)) start_node += cells;
   }
   s.touch(start_node);
-  cost_so_far[start_node] = 0;
+  node[start_node].cost = 0;
   const int sy = row_of(q.start);
   const std::int64_t hs = heur(q.start - sy * w, sy);
   OpenList& open = s.open;
@@ -303,14 +317,14 @@ std::vector<Cellxy> astar(const Query& q) {
   while (!open.empty()) {
     const OpenNode top = open.pop();
     const std::int32_t cur_node = top.node();
-    if (mark[cur_node] == done) continue;
+    if (node[cur_node].mark == done) continue;
     const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
     if (cell == goal) {
       found = cur_node;
       break;
     }
-    mark[cur_node] = done;
-    const std::int64_t here = cost_so_far[cur_node];
+    node[cur_node].mark = done;
+    const std::int64_t here = node[cur_node].cost;
     if (nearest && (top.heuristic() < best_h ||
                     (top.heuristic() == best_h &&
                      (here < best_cost || (here == best_cost && cur_node < best))))) {
@@ -328,17 +342,33 @@ std::vector<Cellxy> astar(const Query& q) {
       // visited in table order.
       std::uint32_t enter = 0;
       std::uint32_t side_open = 0;
-      for (int j = 0; j < 8; ++j) {
-        const int cx = x + kDx[j];
-        const int cy = y + kDy[j];
-        const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
-                            (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
-        const std::int32_t c = inside ? cy * w + cx : cell;
-        const bool open_cell = grid[c] != 0;
-        enter |= static_cast<std::uint32_t>(inside & open_cell & (mark[c] != done)) << j;
-        if (j < 4) {
-          const bool excused = corner != nullptr && corner[c] != 0;
-          side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+      if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+        // Off the border every neighbour exists: no bounds tests, and the eight probes are
+        // spelled out so that each reads at a constant offset.
+        const std::uint8_t* const g = grid + cell;
+        const NodeState* const nd = node + cell;
+        const std::uint32_t open_cells =
+            eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
+        enter = open_cells &
+                eight_bits([&](int j) { return static_cast<std::uint32_t>(nd[delta[j]].mark != done); });
+        side_open = open_cells & 0x0Fu;
+        if (corner != nullptr) {
+          const std::uint8_t* const k = corner + cell;
+          side_open |= four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
+        }
+      } else {
+        for (int j = 0; j < 8; ++j) {
+          const int cx = x + kDx[j];
+          const int cy = y + kDy[j];
+          const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
+                              (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
+          const std::int32_t c = inside ? cy * w + cx : cell;
+          const bool open_cell = grid[c] != 0;
+          enter |= static_cast<std::uint32_t>(inside & open_cell & (node[c].mark != done)) << j;
+          if (j < 4) {
+            const bool excused = corner != nullptr && corner[c] != 0;
+            side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+          }
         }
       }
       // No corner cutting: a diagonal needs both cells beside it open (or excused).
@@ -351,17 +381,18 @@ std::vector<Cellxy> astar(const Query& q) {
       while (enter != 0) {
         const int j = std::countr_zero(enter);
         enter &= enter - 1;
-        const std::int32_t c = (y + kDy[j]) * w + (x + kDx[j]);
+        const std::int32_t c = cell + delta[j];
         const std::int64_t step =
             (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
         const std::int64_t nc = here + step;
-        if (mark[c] != live) {
-          mark[c] = live;
-        } else if (nc >= cost_so_far[c]) {
+        NodeState& n = node[c];
+        if (n.mark != live) {
+          n.mark = live;
+        } else if (nc >= n.cost) {
           continue;
         }
-        cost_so_far[c] = nc;
-        parent[c] = cur_node;
+        n.cost = nc;
+        n.parent = cur_node;
         const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
         open.push(open_node(nc + hn, hn, c));
       }
@@ -382,20 +413,21 @@ std::vector<Cellxy> astar(const Query& q) {
         if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
         if (nl == 1) next = c + cells;
       }
-      const std::uint32_t next_mark = mark[next];
+      const std::uint32_t next_mark = node[next].mark;
       if (next_mark == done) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
+      NodeState& n = node[next];
       if (next_mark != live) {
-        mark[next] = live;
-      } else if (nc >= cost_so_far[next]) {
+        n.mark = live;
+      } else if (nc >= n.cost) {
         continue;
       }
-      cost_so_far[next] = nc;
-      parent[next] = cur_node;
+      n.cost = nc;
+      n.parent = cur_node;
       const std::int64_t hn = heur(cx, cy);
       open.push(open_node(nc + hn, hn, next));
     }
