@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/world/om.h"
+#include "engine/world/path_open_list.h"
 
 namespace qv7engine {
 namespace {
@@ -28,76 +29,6 @@ constexpr int kMaxSide = 1 << 20;
 
 enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
-// One open-list entry as a single 128-bit key: the total in the high word, then the
-// heuristic, then the node, so that comparing keys is the open-list order (smallest total,
-// then smaller heuristic, then smaller node). Totals are never negative, and sides of at most
-// kMaxSide cells keep every heuristic below 2^32. A strict order, so every correct priority
-// queue pops the same sequence.
-__extension__ typedef unsigned __int128 OpenKey;
-
-struct OpenNode {
-  OpenKey key;
-  std::int64_t heuristic() const {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) >> 32);
-  }
-  std::int32_t node() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); }
-};
-
-OpenNode open_node(std::int64_t total, std::int64_t heuristic, std::int32_t node) {
-  const std::uint64_t order =
-      static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node);
-  return OpenNode{static_cast<OpenKey>(static_cast<std::uint64_t>(total)) << 64 | order};
-}
-
-// A four-ary min-heap in one growable array: shallower than a binary heap, and the smallest
-// of four children is picked without branches.
-class OpenList {
- public:
-  bool empty() const { return heap_.empty(); }
-  void clear() { heap_.clear(); }
-  void push(const OpenNode& x) {
-    std::size_t i = heap_.size();
-    heap_.push_back(x.key);
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!(x.key < heap_[up])) break;
-      heap_[i] = heap_[up];
-      i = up;
-    }
-    heap_[i] = x.key;
-  }
-  OpenNode pop() {
-    const OpenKey top = heap_.front();
-    const OpenKey last = heap_.back();
-    heap_.pop_back();
-    const std::size_t n = heap_.size();
-    if (n == 0) return OpenNode{top};
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      std::size_t m = first;
-      if (first + 4 <= n) {
-        const OpenKey* k = &heap_[first];
-        const std::size_t a = k[1] < k[0] ? 1 : 0;
-        const std::size_t b = k[3] < k[2] ? 3 : 2;
-        m = first + (k[b] < k[a] ? b : a);
-      } else {
-        for (std::size_t c = first + 1; c < n; ++c)
-          if (heap_[c] < heap_[m]) m = c;
-      }
-      if (!(heap_[m] < last)) break;
-      heap_[i] = heap_[m];
-      i = m;
-    }
-    heap_[i] = last;
-    return OpenNode{top};
-  }
-
- private:
-  std::vector<OpenKey> heap_;
-};
-
 // A node's entries are valid only while its mark holds the current generation, so a search
 // touches only the nodes it reaches and the arrays are never cleared between searches. The
 // mark keeps the closed bit under the generation. Mark, cost and parent of a node share one
@@ -111,7 +42,16 @@ struct NodeState {
 struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
   std::vector<NodeState> nodes;
-  OpenList open;
+  PathOpenList<PathNarrowKey> narrow_open;
+  PathOpenList<PathWideKey> wide_open;
+  template <typename Key>
+  PathOpenList<Key>& open() {
+    if constexpr (sizeof(Key) == sizeof(PathNarrowKey)) {
+      return narrow_open;
+    } else {
+      return wide_open;
+    }
+  }
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
@@ -230,7 +170,7 @@ class RowOf {
         inv_(w > 1 ? ~std::uint64_t{0} / static_cast<std::uint64_t>(w) + 1 : 0) {}
   int operator()(std::int32_t cell) const {
     if (w_ == 1) return cell;
-    return static_cast<int>((static_cast<OpenKey>(static_cast<std::uint32_t>(cell)) * inv_) >> 64);
+    return static_cast<int>((static_cast<PathWideKey>(static_cast<std::uint32_t>(cell)) * inv_) >> 64);
   }
 
  private:
@@ -252,8 +192,10 @@ std::uint32_t four_bits(F f) {
   return bits_of(f, std::make_integer_sequence<int, 4>{});
 }
 
-template <bool Layered>
-std::vector<Cellxy> astar(const Query& q) {
+// One search with open-list keys of type Key in the given layout. False, with nothing
+// counted, when a total outgrew the layout; the caller then searches again with wide keys.
+template <bool Layered, typename Key>
+bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
   const std::int32_t cells = q.w * q.h;
@@ -305,9 +247,9 @@ std::vector<Cellxy> astar(const Query& q) {
   node[start_node].cost = 0;
   const int sy = row_of(q.start);
   const std::int64_t hs = heur(q.start - sy * w, sy);
-  OpenList& open = s.open;
+  PathOpenList<Key>& open = s.template open<Key>();
   open.clear();
-  open.push(open_node(hs, hs, start_node));
+  open.push(layout.key<Key>(hs, hs, start_node));
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
@@ -315,8 +257,8 @@ std::vector<Cellxy> astar(const Query& q) {
   std::int64_t expanded = 0;
   std::int32_t found = -1;
   while (!open.empty()) {
-    const OpenNode top = open.pop();
-    const std::int32_t cur_node = top.node();
+    const Key top = open.pop();
+    const std::int32_t cur_node = layout.node(top);
     if (node[cur_node].mark == done) continue;
     const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
     if (cell == goal) {
@@ -325,11 +267,12 @@ std::vector<Cellxy> astar(const Query& q) {
     }
     node[cur_node].mark = done;
     const std::int64_t here = node[cur_node].cost;
-    if (nearest && (top.heuristic() < best_h ||
-                    (top.heuristic() == best_h &&
+    const std::int64_t top_h = nearest ? layout.heuristic(top) : 0;
+    if (nearest && (top_h < best_h ||
+                    (top_h == best_h &&
                      (here < best_cost || (here == best_cost && cur_node < best))))) {
       best = cur_node;
-      best_h = top.heuristic();
+      best_h = top_h;
       best_cost = here;
     }
     if (limit > 0 && ++expanded >= limit) break;
@@ -394,7 +337,8 @@ std::vector<Cellxy> astar(const Query& q) {
         n.cost = nc;
         n.parent = cur_node;
         const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
-        open.push(open_node(nc + hn, hn, c));
+        if (nc + hn > layout.total_max) return false;
+        open.push(layout.key<Key>(nc + hn, hn, c));
       }
       continue;
     }
@@ -429,17 +373,36 @@ std::vector<Cellxy> astar(const Query& q) {
       n.cost = nc;
       n.parent = cur_node;
       const std::int64_t hn = heur(cx, cy);
-      open.push(open_node(nc + hn, hn, next));
+      if (nc + hn > layout.total_max) return false;
+      open.push(layout.key<Key>(nc + hn, hn, next));
     }
   }
   PathStats& stats = t_stats;
   ++stats.searches;
   stats.expanded += work;
   if (found < 0) {
-    if (!nearest) return {};
+    if (!nearest) {
+      path.clear();
+      return true;
+    }
     found = best;
   }
-  return build_path(s, found, start_node, w, cells);
+  path = build_path(s, found, start_node, w, cells);
+  return true;
+}
+
+template <bool Layered>
+std::vector<Cellxy> astar(const Query& q) {
+  const bool two = Layered && q.terrain->decks != nullptr &&
+                   q.terrain->decks->size() == static_cast<std::size_t>(q.w) * q.h;
+  const std::int64_t nodes = std::int64_t{q.w} * q.h * (two ? 2 : 1);
+  std::vector<Cellxy> path;
+  PathKeyLayout narrow;
+  if (PathKeyLayout::narrow(nodes, q.w, q.h, narrow) &&
+      astar_keyed<Layered, PathNarrowKey>(q, narrow, path))
+    return path;
+  astar_keyed<Layered, PathWideKey>(q, PathKeyLayout::wide(), path);
+  return path;
 }
 
 // ---- Memo ---------------------------------------------------------------------------------

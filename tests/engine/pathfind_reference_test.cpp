@@ -127,5 +127,33 @@ TEST(PathfindReference, LongSearchesOnALargeGrid) {
   }
 }
 
+// Dear cells along a long winding corridor: totals grow past what a compact open-list key
+// holds, so the search must fall back to wide keys and still give the same cells.
+TEST(PathfindReference, HugeTotalsOnALongCorridor) {
+  const int side = 64;
+  PathGrid g(static_cast<std::size_t>(side * side), 1);
+  for (int y = 1; y < side; y += 2)
+    for (int x = 0; x < side; ++x)
+      if (x != (y % 4 == 1 ? side - 1 : 0)) g[static_cast<std::size_t>(y * side + x)] = 0;
+  const CostGrid dear(g.size(), 65535);
+  for (const bool nearest : {false, true}) {
+    ReferenceQuery q;
+    q.grid = &g;
+    q.w = side;
+    q.h = side;
+    q.start = {0, 0};
+    q.goal = {0, side - 2};
+    q.nearest = nearest;
+    q.cost = &dear;
+    const auto expected = reference_path(q);
+    ASSERT_GT(expected.size(), 1000u);
+    const auto got = nearest ? find_path_nearest_t(g, side, side, q.start, q.goal, 0, nullptr,
+                                                   nullptr, &dear)
+                             : find_path_bounded_t(g, side, side, q.start, q.goal, 0, nullptr,
+                                                   nullptr, &dear);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 }  // namespace
 }  // namespace qv7engine

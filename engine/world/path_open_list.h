@@ -1,0 +1,106 @@
+// The open list of the grid path search: a four-ary min-heap of entries (total, heuristic,
+// node) packed into one unsigned integer key so that comparing keys is the search order
+// (smallest total, then smaller heuristic, then smaller node). A strict order, so every
+// correct priority queue pops the same sequence; the packing only decides how wide a key is.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qv7engine {
+
+__extension__ typedef unsigned __int128 PathWideKey;
+using PathNarrowKey = std::uint64_t;
+
+// Where the three fields sit in a key. The wide layout holds any query; the narrow one fits
+// the node and heuristic ranges of the grid at hand into 64 bits, which halves the heap's
+// memory and makes a comparison one instruction, and holds totals up to total_max only.
+struct PathKeyLayout {
+  int node_bits = 32;
+  int heur_bits = 32;
+  std::int64_t total_max = INT64_MAX;
+
+  static PathKeyLayout wide() { return {}; }
+  // Heuristics stay below 1000 × (width + height); false when too few bits would be left for
+  // totals to be worth trying.
+  static bool narrow(std::int64_t nodes, int width, int height, PathKeyLayout& out) {
+    out.node_bits = std::bit_width(static_cast<std::uint64_t>(nodes));
+    out.heur_bits = std::bit_width(1000u * (static_cast<std::uint64_t>(width) + height));
+    const int total_bits = 64 - out.node_bits - out.heur_bits;
+    if (total_bits < 24) return false;
+    out.total_max = (std::int64_t{1} << total_bits) - 1;
+    return true;
+  }
+
+  template <typename Key>
+  Key key(std::int64_t total, std::int64_t heuristic, std::int32_t node) const {
+    return (static_cast<Key>(total) << (node_bits + heur_bits)) |
+           (static_cast<Key>(heuristic) << node_bits) | static_cast<Key>(node);
+  }
+  template <typename Key>
+  std::int32_t node(Key k) const {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(k) &
+                                     ((std::uint64_t{1} << node_bits) - 1));
+  }
+  template <typename Key>
+  std::int64_t heuristic(Key k) const {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(k >> node_bits) &
+                                     ((std::uint64_t{1} << heur_bits) - 1));
+  }
+};
+
+// Shallower than a binary heap, and the smallest of four children is picked without
+// branches.
+template <typename Key>
+class PathOpenList {
+ public:
+  bool empty() const { return heap_.empty(); }
+  void clear() { heap_.clear(); }
+  void push(Key x) {
+    std::size_t i = heap_.size();
+    heap_.push_back(x);
+    Key* const h = heap_.data();
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!(x < h[up])) break;
+      h[i] = h[up];
+      i = up;
+    }
+    h[i] = x;
+  }
+  Key pop() {
+    const Key top = heap_.front();
+    const Key last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    Key* const h = heap_.data();
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      std::size_t m = first;
+      if (first + 4 <= n) {
+        const Key* k = h + first;
+        const std::size_t a = k[1] < k[0] ? 1 : 0;
+        const std::size_t b = k[3] < k[2] ? 3 : 2;
+        m = first + (k[b] < k[a] ? b : a);
+      } else {
+        for (std::size_t c = first + 1; c < n; ++c)
+          if (h[c] < h[m]) m = c;
+      }
+      if (!(h[m] < last)) break;
+      h[i] = h[m];
+      i = m;
+    }
+    h[i] = last;
+    return top;
+  }
+
+ private:
+  std::vector<Key> heap_;
+};
+
+}  // namespace qv7engine
