@@ -70,12 +70,20 @@ class PathOpenList {
     }
     h[i] = x;
   }
-  Key pop() {
-    const Key top = heap_.front();
+  Key top() const { return heap_.front(); }
+  void pop() {
     const Key last = heap_.back();
     heap_.pop_back();
+    if (!heap_.empty()) sift_down(last);
+  }
+  // Pop and push in one pass. The search's first child usually beats the whole list (the
+  // heuristic pulls toward the goal), so it settles at the root after one comparison.
+  void replace_top(Key x) { sift_down(x); }
+
+ private:
+  // Places x in the hole at the root.
+  void sift_down(Key last) {
     const std::size_t n = heap_.size();
-    if (n == 0) return top;
     Key* const h = heap_.data();
     std::size_t i = 0;
     while (true) {
@@ -96,10 +104,8 @@ class PathOpenList {
       i = m;
     }
     h[i] = last;
-    return top;
   }
 
- private:
   std::vector<Key> heap_;
 };
 

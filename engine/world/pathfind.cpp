@@ -256,8 +256,24 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   std::int64_t best_cost = 0;
   std::int64_t expanded = 0;
   std::int32_t found = -1;
-  while (!open.empty()) {
-    const Key top = open.pop();
+  // The popped entry stays at the root until the node's first child replaces it (or the
+  // expansion ends without one): the list holds the same entries at every pop, so it pops
+  // the same sequence, with one pass through the heap fewer per expansion.
+  bool pending_pop = false;
+  auto push = [&](Key k) {
+    if (pending_pop) {
+      open.replace_top(k);
+      pending_pop = false;
+    } else {
+      open.push(k);
+    }
+  };
+  while (true) {
+    if (pending_pop) open.pop();
+    pending_pop = false;
+    if (open.empty()) break;
+    const Key top = open.top();
+    pending_pop = true;
     const std::int32_t cur_node = layout.node(top);
     if (node[cur_node].mark == done) continue;
     const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
@@ -338,7 +354,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
         n.parent = cur_node;
         const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
         if (nc + hn > layout.total_max) return false;
-        open.push(layout.key<Key>(nc + hn, hn, c));
+        push(layout.key<Key>(nc + hn, hn, c));
       }
       continue;
     }
@@ -374,7 +390,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
       n.parent = cur_node;
       const std::int64_t hn = heur(cx, cy);
       if (nc + hn > layout.total_max) return false;
-      open.push(layout.key<Key>(nc + hn, hn, next));
+      push(layout.key<Key>(nc + hn, hn, next));
     }
   }
   PathStats& stats = t_stats;
