@@ -4,6 +4,7 @@
 // correct priority queue pops the same sequence; the packing only decides how wide a key is.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,8 @@ using PathNarrowKey = std::uint64_t;
 
 // Where the three fields sit in a key. The wide layout holds any query; the narrow one fits
 // the node and heuristic ranges of the grid at hand into 64 bits, which halves the heap's
-// memory and makes a comparison one instruction, and holds totals up to total_max only.
+// memory and makes a comparison one instruction, and holds totals up to total_max only,
+// never above 2^32 - 1 so that costs fit 32 bits too.
 struct PathKeyLayout {
   int node_bits = 32;
   int heur_bits = 32;
@@ -30,7 +32,7 @@ struct PathKeyLayout {
     out.heur_bits = std::bit_width(1000u * (static_cast<std::uint64_t>(width) + height));
     const int total_bits = 64 - out.node_bits - out.heur_bits;
     if (total_bits < 24) return false;
-    out.total_max = (std::int64_t{1} << total_bits) - 1;
+    out.total_max = (std::int64_t{1} << std::min(total_bits, 32)) - 1;
     return true;
   }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -21,7 +22,6 @@ namespace {
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 constexpr std::int64_t kTie[8] = {2, 4, 3, 1, 6, 5, 7, 8};
-constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
 constexpr int kMemoSlots = 4;
 constexpr std::size_t kMemoResults = 8192;
 constexpr int kNearestRings = 16;
@@ -33,54 +33,62 @@ enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 // touches only the nodes it reaches and the arrays are never cleared between searches. The
 // mark keeps the closed bit under the generation. Mark, cost and parent of a node share one
 // 16-byte record: a visit to a neighbour then reads one cache line instead of three.
+//
+// Costs are 32-bit when the open list's narrow keys bound every total below 2^32, so a
+// record is 8 bytes and the records of a 256 by 256 grid stay within a core's cache; the
+// parent is written only when a cost improves and lives apart.
+template <typename Cost>
 struct NodeState {
-  std::int64_t cost;
-  std::int32_t parent;
+  Cost cost;
   std::uint32_t mark;
 };
 
+template <typename Cost>
 struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
-  std::vector<NodeState> nodes;
-  PathOpenList<PathNarrowKey> narrow_open;
-  PathOpenList<PathWideKey> wide_open;
-  template <typename Key>
-  PathOpenList<Key>& open() {
-    if constexpr (sizeof(Key) == sizeof(PathNarrowKey)) {
-      return narrow_open;
-    } else {
-      return wide_open;
-    }
-  }
+  std::vector<NodeState<Cost>> nodes;
+  std::vector<std::int32_t> parent;
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
     if (nodes.size() == n) {
       if (++generation > kLastGeneration) {
-        for (NodeState& s : nodes) s.mark = 0u;
+        for (NodeState<Cost>& s : nodes) s.mark = 0u;
         generation = 1;
       }
       return;
     }
-    nodes.assign(n, NodeState{0, -1, 0u});
+    nodes.assign(n, NodeState<Cost>{0, 0u});
+    parent.assign(n, -1);
     generation = 1;
   }
-  bool current(std::int32_t i) const {
-    return (nodes[static_cast<std::size_t>(i)].mark >> 1) == generation;
-  }
   void touch(std::int32_t i) {
-    if (current(i)) return;
-    nodes[static_cast<std::size_t>(i)] = NodeState{kUnreached, -1, generation << 1};
+    NodeState<Cost>& s = nodes[static_cast<std::size_t>(i)];
+    if ((s.mark >> 1) == generation) return;
+    s = NodeState<Cost>{std::numeric_limits<Cost>::max(), generation << 1};
+    parent[static_cast<std::size_t>(i)] = -1;
   }
 };
 
-thread_local Scratch t_scratch;
-thread_local PathStats t_stats;
+// The cost type that goes with an open-list key type.
+template <typename Key>
+using CostOf = std::conditional_t<sizeof(Key) == sizeof(PathNarrowKey), std::uint32_t,
+                                  std::int64_t>;
 
-Scratch& terrain_scratch() {
-  thread_local Scratch scratch;
+// Each thread has its own scratches and open lists, one per search kind and key width.
+template <bool Layered, typename Key>
+Scratch<CostOf<Key>>& scratch_for() {
+  thread_local Scratch<CostOf<Key>> scratch;
   return scratch;
 }
+template <typename Key>
+PathOpenList<Key>& open_list_for() {
+  thread_local PathOpenList<Key> open;
+  return open;
+}
+
+thread_local PathStats t_stats;
+
 
 // One validated query. Optional grids of the wrong length are already dropped, and so is a
 // terrain that gives neither a full level grid nor open gates.
@@ -144,7 +152,7 @@ bool enterable(const Query& q, std::int32_t cell) {
   return (*q.grid)[static_cast<std::size_t>(cell)] != 0 || gate_open(q.terrain, cell);
 }
 
-std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t start_node, int w,
+std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int32_t end, std::int32_t start_node, int w,
                                std::int32_t cells) {
   std::vector<Cellxy> path;
   std::int32_t n = end;
@@ -152,7 +160,7 @@ std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t 
     const std::int32_t c = n % cells;
     path.push_back(Cellxy{c % w, c / w});
     if (n == start_node) break;
-    n = s.nodes[static_cast<std::size_t>(n)].parent;
+    n = parent[static_cast<std::size_t>(n)];
     if (n < 0) break;
   }
   std::reverse(path.begin(), path.end());
@@ -205,13 +213,15 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   const PathTerrain* t = Layered ? q.terrain : nullptr;
   const bool two =
       Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
-  Scratch& s = Layered ? terrain_scratch() : t_scratch;
+  using Cost = CostOf<Key>;
+  Scratch<Cost>& s = scratch_for<Layered, Key>();
   s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
   std::uint64_t work = 0;
 
   // Raw views for the hot loop: the compiler cannot keep vector members in registers across
   // the stores below.
-  NodeState* const node = s.nodes.data();
+  NodeState<Cost>* const node = s.nodes.data();
+  std::int32_t* const parent = s.parent.data();
   const std::uint32_t live = s.generation << 1;
   const std::uint32_t done = live | 1u;
   const std::uint8_t* const grid = q.grid->data();
@@ -247,7 +257,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   node[start_node].cost = 0;
   const int sy = row_of(q.start);
   const std::int64_t hs = heur(q.start - sy * w, sy);
-  PathOpenList<Key>& open = s.template open<Key>();
+  PathOpenList<Key>& open = open_list_for<Key>();
   open.clear();
   open.push(layout.key<Key>(hs, hs, start_node));
 
@@ -305,7 +315,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
         // Off the border every neighbour exists: no bounds tests, and the eight probes are
         // spelled out so that each reads at a constant offset.
         const std::uint8_t* const g = grid + cell;
-        const NodeState* const nd = node + cell;
+        const NodeState<Cost>* const nd = node + cell;
         const std::uint32_t open_cells =
             eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
         enter = open_cells &
@@ -344,14 +354,15 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
         const std::int64_t step =
             (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
         const std::int64_t nc = here + step;
-        NodeState& n = node[c];
+        NodeState<Cost>& n = node[c];
         if (n.mark != live) {
           n.mark = live;
         } else if (nc >= n.cost) {
           continue;
         }
-        n.cost = nc;
-        n.parent = cur_node;
+        // A narrow cost may wrap here only when the total check below abandons the search.
+        n.cost = static_cast<Cost>(nc);
+        parent[c] = cur_node;
         const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
         if (nc + hn > layout.total_max) return false;
         push(layout.key<Key>(nc + hn, hn, c));
@@ -380,14 +391,14 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
-      NodeState& n = node[next];
+      NodeState<Cost>& n = node[next];
       if (next_mark != live) {
         n.mark = live;
       } else if (nc >= n.cost) {
         continue;
       }
-      n.cost = nc;
-      n.parent = cur_node;
+      n.cost = static_cast<Cost>(nc);
+      parent[next] = cur_node;
       const std::int64_t hn = heur(cx, cy);
       if (nc + hn > layout.total_max) return false;
       push(layout.key<Key>(nc + hn, hn, next));
@@ -403,7 +414,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
     }
     found = best;
   }
-  path = build_path(s, found, start_node, w, cells);
+  path = build_path(s.parent, found, start_node, w, cells);
   return true;
 }
 
