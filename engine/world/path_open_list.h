@@ -54,16 +54,20 @@ struct PathKeyLayout {
 };
 
 // Shallower than a binary heap, and the smallest of four children is picked without
-// branches.
+// branches. The slots past the last entry hold the largest key (which no entry reaches:
+// totals never fill their top bit), so every entry with children has four to compare.
 template <typename Key>
 class PathOpenList {
  public:
-  bool empty() const { return heap_.empty(); }
-  void clear() { heap_.clear(); }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size_), kNone);
+    size_ = 0;
+  }
   void push(Key x) {
-    std::size_t i = heap_.size();
-    heap_.push_back(x);
-    Key* const h = heap_.data();
+    if (slots_.size() < size_ + 5) slots_.resize(2 * size_ + 8, kNone);
+    Key* const h = slots_.data();
+    std::size_t i = size_++;
     while (i > 0) {
       const std::size_t up = (i - 1) / 4;
       if (!(x < h[up])) break;
@@ -72,43 +76,39 @@ class PathOpenList {
     }
     h[i] = x;
   }
-  Key top() const { return heap_.front(); }
+  Key top() const { return slots_[0]; }
   void pop() {
-    const Key last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) sift_down(last);
+    const Key last = slots_[--size_];
+    slots_[size_] = kNone;
+    if (size_ != 0) sift_down(last);
   }
-  // Pop and push in one pass. The search's first child usually beats the whole list (the
-  // heuristic pulls toward the goal), so it settles at the root after one comparison.
+  // Pop and push in one pass: the search's first child often settles near the root, where
+  // a pop followed by a push would walk the heap twice.
   void replace_top(Key x) { sift_down(x); }
 
  private:
+  static constexpr Key kNone = ~Key{0};
+
   // Places x in the hole at the root.
-  void sift_down(Key last) {
-    const std::size_t n = heap_.size();
-    Key* const h = heap_.data();
+  void sift_down(Key x) {
+    Key* const h = slots_.data();
     std::size_t i = 0;
     while (true) {
       const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      std::size_t m = first;
-      if (first + 4 <= n) {
-        const Key* k = h + first;
-        const std::size_t a = k[1] < k[0] ? 1 : 0;
-        const std::size_t b = k[3] < k[2] ? 3 : 2;
-        m = first + (k[b] < k[a] ? b : a);
-      } else {
-        for (std::size_t c = first + 1; c < n; ++c)
-          if (h[c] < h[m]) m = c;
-      }
-      if (!(h[m] < last)) break;
+      if (first >= size_) break;
+      const Key* k = h + first;
+      const std::size_t a = k[1] < k[0] ? 1 : 0;
+      const std::size_t b = k[3] < k[2] ? 3 : 2;
+      const std::size_t m = first + (k[b] < k[a] ? b : a);
+      if (!(h[m] < x)) break;
       h[i] = h[m];
       i = m;
     }
-    h[i] = last;
+    h[i] = x;
   }
 
-  std::vector<Key> heap_;
+  std::vector<Key> slots_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace qv7engine
