@@ -31,12 +31,11 @@ enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
 // A node's entries are valid only while its mark holds the current generation, so a search
 // touches only the nodes it reaches and the arrays are never cleared between searches. The
-// mark keeps the closed bit under the generation. Mark, cost and parent of a node share one
-// 16-byte record: a visit to a neighbour then reads one cache line instead of three.
-//
-// Costs are 32-bit when the open list's narrow keys bound every total below 2^32, so a
-// record is 8 bytes and the records of a 256 by 256 grid stay within a core's cache; the
-// parent is written only when a cost improves and lives apart.
+// mark keeps the closed bit under the generation. Mark and cost of a node share one record,
+// so a visit to a neighbour reads one cache line; the parent is written only when a cost
+// improves and lives apart. Costs are 32-bit when the open list's narrow keys bound every
+// total below 2^32: a record is then 8 bytes, and the records of a 256 by 256 grid stay
+// within a core's cache.
 template <typename Cost>
 struct NodeState {
   Cost cost;
@@ -72,8 +71,8 @@ struct Scratch {
 
 // The cost type that goes with an open-list key type.
 template <typename Key>
-using CostOf = std::conditional_t<sizeof(Key) == sizeof(PathNarrowKey), std::uint32_t,
-                                  std::int64_t>;
+using CostOf =
+    std::conditional_t<sizeof(Key) == sizeof(PathNarrowKey), std::uint32_t, std::int64_t>;
 
 // Each thread has its own scratches and open lists, one per search kind and key width.
 template <bool Layered, typename Key>
@@ -88,7 +87,6 @@ PathOpenList<Key>& open_list_for() {
 }
 
 thread_local PathStats t_stats;
-
 
 // One validated query. Optional grids of the wrong length are already dropped, and so is a
 // terrain that gives neither a full level grid nor open gates.
@@ -152,8 +150,8 @@ bool enterable(const Query& q, std::int32_t cell) {
   return (*q.grid)[static_cast<std::size_t>(cell)] != 0 || gate_open(q.terrain, cell);
 }
 
-std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int32_t end, std::int32_t start_node, int w,
-                               std::int32_t cells) {
+std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int32_t end,
+                               std::int32_t start_node, int w, std::int32_t cells) {
   std::vector<Cellxy> path;
   std::int32_t n = end;
   while (true) {
@@ -178,7 +176,8 @@ class RowOf {
         inv_(w > 1 ? ~std::uint64_t{0} / static_cast<std::uint64_t>(w) + 1 : 0) {}
   int operator()(std::int32_t cell) const {
     if (w_ == 1) return cell;
-    return static_cast<int>((static_cast<PathWideKey>(static_cast<std::uint32_t>(cell)) * inv_) >> 64);
+    return static_cast<int>((static_cast<PathWideKey>(static_cast<std::uint32_t>(cell)) * inv_) >>
+                            64);
   }
 
  private:
@@ -294,9 +293,9 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
     node[cur_node].mark = done;
     const std::int64_t here = node[cur_node].cost;
     const std::int64_t top_h = nearest ? layout.heuristic(top) : 0;
-    if (nearest && (top_h < best_h ||
-                    (top_h == best_h &&
-                     (here < best_cost || (here == best_cost && cur_node < best))))) {
+    if (nearest &&
+        (top_h < best_h ||
+         (top_h == best_h && (here < best_cost || (here == best_cost && cur_node < best))))) {
       best = cur_node;
       best_h = top_h;
       best_cost = here;
@@ -318,12 +317,14 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
         const NodeState<Cost>* const nd = node + cell;
         const std::uint32_t open_cells =
             eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
-        enter = open_cells &
-                eight_bits([&](int j) { return static_cast<std::uint32_t>(nd[delta[j]].mark != done); });
+        enter = open_cells & eight_bits([&](int j) {
+                  return static_cast<std::uint32_t>(nd[delta[j]].mark != done);
+                });
         side_open = open_cells & 0x0Fu;
         if (corner != nullptr) {
           const std::uint8_t* const k = corner + cell;
-          side_open |= four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
+          side_open |=
+              four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
         }
       } else {
         for (int j = 0; j < 8; ++j) {
@@ -478,8 +479,10 @@ struct MemoKeyHash {
       return h ^ (h >> 29);
     };
     std::uint64_t h = 0;
-    h = mix(h, static_cast<std::uint32_t>(k.sx) | std::uint64_t{static_cast<std::uint32_t>(k.sy)} << 32);
-    h = mix(h, static_cast<std::uint32_t>(k.gx) | std::uint64_t{static_cast<std::uint32_t>(k.gy)} << 32);
+    h = mix(h, static_cast<std::uint32_t>(k.sx) | std::uint64_t{static_cast<std::uint32_t>(k.sy)}
+                                                      << 32);
+    h = mix(h, static_cast<std::uint32_t>(k.gx) | std::uint64_t{static_cast<std::uint32_t>(k.gy)}
+                                                      << 32);
     h = mix(h, static_cast<std::uint32_t>(k.limit) | std::uint64_t{k.mode} << 32 |
                    std::uint64_t{k.terrain} << 40);
     h = mix(h, k.on_deck | std::uint64_t{k.corner} << 32);

@@ -45,8 +45,8 @@ Inputs random_inputs(GameRandom& rng, int w, int h, int blocked_percent) {
     in.ramps[i] = rng.ranged(0, 99) < 30 ? 1 : 0;
     const int d = rng.ranged(0, 99);
     in.decks[i] = d < 6 ? 1 : d < 10 ? 2 : 0;
-    in.cost[i] = static_cast<std::uint16_t>(rng.ranged(0, 9) == 0 ? rng.ranged(0, 60000)
-                                                                 : rng.ranged(1, 4));
+    in.cost[i] =
+        static_cast<std::uint16_t>(rng.ranged(0, 9) == 0 ? rng.ranged(0, 60000) : rng.ranged(1, 4));
     if (in.grid[i] == 0 && rng.ranged(0, 9) == 0) in.gates.push_back(static_cast<std::int32_t>(i));
   }
   return in;
@@ -88,17 +88,16 @@ TEST(PathfindReference, SameCellsAsThePlainSearch) {
         q.terrain = kind > 0 ? &t : nullptr;
         const auto expected = reference_path(q);
         for (int again = 0; again < 2; ++again) {
-          const auto got =
-              q.nearest ? find_path_nearest_t(in.grid, q.w, q.h, q.start, q.goal, q.limit,
-                                              q.corner, q.terrain, q.cost)
-                        : find_path_bounded_t(in.grid, q.w, q.h, q.start, q.goal, q.limit,
-                                              q.corner, q.terrain, q.cost);
+          const auto got = q.nearest ? find_path_nearest_t(in.grid, q.w, q.h, q.start, q.goal,
+                                                           q.limit, q.corner, q.terrain, q.cost)
+                                     : find_path_bounded_t(in.grid, q.w, q.h, q.start, q.goal,
+                                                           q.limit, q.corner, q.terrain, q.cost);
           ASSERT_EQ(got, expected) << describe(round, i, q) << " asked " << again + 1;
         }
         if (q.terrain == nullptr && q.cost == nullptr && q.limit == 0) {
-          const auto plain = q.nearest ? find_path_nearest(in.grid, q.w, q.h, q.start, q.goal, 0,
-                                                           q.corner)
-                                       : find_path(in.grid, q.w, q.h, q.start, q.goal, q.corner);
+          const auto plain =
+              q.nearest ? find_path_nearest(in.grid, q.w, q.h, q.start, q.goal, 0, q.corner)
+                        : find_path(in.grid, q.w, q.h, q.start, q.goal, q.corner);
           ASSERT_EQ(plain, expected) << describe(round, i, q);
         }
       }
@@ -179,10 +178,9 @@ TEST(PathfindReference, HugeTotalsOnALongCorridor) {
     q.cost = &dear;
     const auto expected = reference_path(q);
     ASSERT_GT(expected.size(), 1000u);
-    const auto got = nearest ? find_path_nearest_t(g, side, side, q.start, q.goal, 0, nullptr,
-                                                   nullptr, &dear)
-                             : find_path_bounded_t(g, side, side, q.start, q.goal, 0, nullptr,
-                                                   nullptr, &dear);
+    const auto got =
+        nearest ? find_path_nearest_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, &dear)
+                : find_path_bounded_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, &dear);
     EXPECT_EQ(got, expected);
   }
 }
