@@ -57,8 +57,7 @@ void BM_PathSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_PathSearch)->Unit(benchmark::kMillisecond);
 
-// The same query again: the grid compared with the memo's copy, key lookup, copy of the
-// stored path.
+// The same query again: fingerprint of the grid, key lookup, copy of the stored path.
 void BM_PathMemoHit(benchmark::State& state) {
   const Field& f = field();
   const auto& [s, g] = f.queries[0];

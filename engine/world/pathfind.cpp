@@ -435,30 +435,53 @@ std::vector<Cellxy> astar(const Query& q) {
 
 // ---- Memo ---------------------------------------------------------------------------------
 //
-// A slot serves one passability grid and keeps a copy of its bytes: a query is answered from
-// the slot only after the grid compares equal byte for byte, which a memory compare does
-// faster than any hash of the grid, and no two grids can ever be confused. The other grids a
-// query gives are copied into the slot too and named by a small number there; those numbers
-// and every other input that can change the answer make up the query key. So a query with
-// terrain never meets a terrain-less result, and a changed ramp or deck grid simply misses.
+// A slot serves one passability grid, recognised by a fingerprint of its contents; every
+// other input that can change the answer is part of the query key, by presence and by a
+// fingerprint of its contents. So a query with terrain never meets a terrain-less result, a
+// changed ramp or deck grid simply misses, and no grid is copied or compared byte by byte.
 
-// The bytes of one grid as last seen, and where it was seen.
-struct GridCopy {
-  const void* source = nullptr;
-  std::vector<unsigned char> bytes;
+// Eight-lane 64-bit content hash, one multiply per eight bytes: each lane step is a bijection
+// of the lane for a fixed input word, so a change to any one word always changes the result.
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
 
-  template <typename T>
-  bool same(const std::vector<T>& v) const {
-    const std::size_t n = v.size() * sizeof(T);
-    return bytes.size() == n && (n == 0 || std::memcmp(bytes.data(), v.data(), n) == 0);
+std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+template <typename T>
+std::uint64_t fingerprint(const std::vector<T>* v) {
+  if (v == nullptr) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(v->data());
+  const std::size_t n = v->size() * sizeof(T);
+  auto word = [p](std::size_t at) {
+    std::uint64_t v;
+    std::memcpy(&v, p + at, 8);
+    return v;
+  };
+  auto step = [](std::uint64_t lane, std::uint64_t v) { return rotl((lane ^ v) * kP2, 29); };
+  std::uint64_t l0 = kP1, l1 = 2 * kP1, l2 = 3 * kP1, l3 = 4 * kP1;
+  std::uint64_t l4 = 5 * kP1, l5 = 6 * kP1, l6 = 7 * kP1, l7 = 8 * kP1;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    l0 = step(l0, word(i));
+    l1 = step(l1, word(i + 8));
+    l2 = step(l2, word(i + 16));
+    l3 = step(l3, word(i + 24));
+    l4 = step(l4, word(i + 32));
+    l5 = step(l5, word(i + 40));
+    l6 = step(l6, word(i + 48));
+    l7 = step(l7, word(i + 56));
   }
-  template <typename T>
-  void take(const std::vector<T>& v) {
-    source = &v;
-    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
-    bytes.assign(p, p + v.size() * sizeof(T));
-  }
-};
+  std::uint64_t h = n * kP3;
+  for (const std::uint64_t l : {l0, l1, l2, l3, l4, l5, l6, l7}) h = rotl((h ^ l) * kP1, 31);
+  for (; i < n; ++i) h = rotl((h ^ p[i]) * kP2, 23);
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  h ^= h >> 32;
+  return h | 1;  // 0 stays "not given"
+}
 
 struct MemoKey {
   std::int32_t sx = 0, sy = 0, gx = 0, gy = 0;
@@ -466,9 +489,11 @@ struct MemoKey {
   std::uint8_t mode = 0;
   std::uint8_t terrain = 0;
   std::uint32_t on_deck = 0;
-  // Numbers of the slot's copies of the corner, level, ramp and deck grids and of the open
-  // gates; 0 not given.
-  std::uint32_t corner = 0, levels = 0, ramps = 0, decks = 0, gates = 0;
+  std::uint64_t corner = 0;  // fingerprints, 0 when not given
+  std::uint64_t levels = 0;
+  std::uint64_t ramps = 0;
+  std::uint64_t decks = 0;
+  std::uint64_t gates = 0;
   friend bool operator==(const MemoKey&, const MemoKey&) = default;
 };
 
@@ -484,48 +509,22 @@ struct MemoKeyHash {
     h = mix(h, static_cast<std::uint32_t>(k.gx) | std::uint64_t{static_cast<std::uint32_t>(k.gy)}
                                                       << 32);
     h = mix(h, static_cast<std::uint32_t>(k.limit) | std::uint64_t{k.mode} << 32 |
-                   std::uint64_t{k.terrain} << 40);
-    h = mix(h, k.on_deck | std::uint64_t{k.corner} << 32);
-    h = mix(h, k.levels | std::uint64_t{k.ramps} << 32);
-    h = mix(h, k.decks | std::uint64_t{k.gates} << 32);
+                   std::uint64_t{k.terrain} << 40 | std::uint64_t{k.on_deck} << 48);
+    h = mix(h, k.corner);
+    h = mix(h, k.levels);
+    h = mix(h, k.ramps);
+    h = mix(h, k.decks);
+    h = mix(h, k.gates);
     return static_cast<std::size_t>(h);
   }
 };
-
-// Copies of other grids a slot keeps before it starts afresh.
-constexpr std::size_t kMemoGridCopies = 16;
 
 struct MemoSlot {
   const PathGrid* grid = nullptr;
   int w = 0;
   int h = 0;
-  GridCopy bytes;
-  std::vector<GridCopy> others;  // number i + 1 names others[i]
+  std::uint64_t print = 0;
   std::unordered_map<MemoKey, std::vector<Cellxy>, MemoKeyHash> results;
-
-  void reset(const Query& q) {
-    grid = q.grid;
-    w = q.w;
-    h = q.h;
-    bytes.take(*q.grid);
-    others.clear();
-    results.clear();
-  }
-  // The number of the copy of v, taking a copy when none matches; the copy last seen at the
-  // same place is tried first.
-  template <typename T>
-  std::uint32_t number_of(const std::vector<T>* v) {
-    if (v == nullptr) return 0;
-    for (std::size_t i = 0; i < others.size(); ++i)
-      if (others[i].source == v && others[i].same(*v)) return static_cast<std::uint32_t>(i + 1);
-    for (std::size_t i = 0; i < others.size(); ++i)
-      if (others[i].same(*v)) {
-        others[i].source = v;
-        return static_cast<std::uint32_t>(i + 1);
-      }
-    others.emplace_back().take(*v);
-    return static_cast<std::uint32_t>(others.size());
-  }
 };
 
 struct Memo {
@@ -535,21 +534,27 @@ struct Memo {
 
 thread_local Memo t_memo;
 
-MemoSlot& memo_slot(const Query& q) {
+MemoSlot& memo_slot(const Query& q, std::uint64_t print) {
   for (MemoSlot& s : t_memo.slots) {
-    if (s.grid != q.grid) continue;
-    if (s.w != q.w || s.h != q.h || !s.bytes.same(*q.grid)) s.reset(q);
+    if (s.grid != q.grid || s.w != q.w || s.h != q.h) continue;
+    if (s.print != print) {
+      s.print = print;
+      s.results.clear();
+    }
     return s;
   }
   for (MemoSlot& s : t_memo.slots) {
-    if (s.grid != nullptr && s.w == q.w && s.h == q.h && s.bytes.same(*q.grid)) {
+    if (s.print == print && s.w == q.w && s.h == q.h) {
       s.grid = q.grid;
-      s.bytes.source = q.grid;
       return s;
     }
   }
   MemoSlot& s = t_memo.slots[t_memo.next++ % kMemoSlots];
-  s.reset(q);
+  s.grid = q.grid;
+  s.w = q.w;
+  s.h = q.h;
+  s.print = print;
+  s.results.clear();
   return s;
 }
 
@@ -559,10 +564,7 @@ std::vector<Cellxy> run_search(const Query& q) {
 
 std::vector<Cellxy> astar_memo(Query q) {
   if (q.cost != nullptr) return run_search(q);
-  MemoSlot& slot = memo_slot(q);
-  // A query numbers at most five other grids: room for them is made before the first, so
-  // that no number handed out for this query goes stale.
-  if (slot.others.size() + 5 > kMemoGridCopies) slot.reset(q);
+  MemoSlot& slot = memo_slot(q, fingerprint(q.grid));
   MemoKey k;
   k.sx = q.start % q.w;
   k.sy = q.start / q.w;
@@ -570,15 +572,15 @@ std::vector<Cellxy> astar_memo(Query q) {
   k.gy = q.goal / q.w;
   k.limit = q.limit > 0 ? q.limit : 0;
   k.mode = static_cast<std::uint8_t>(q.mode);
-  k.corner = slot.number_of(q.corner);
+  k.corner = fingerprint(q.corner);
   if (q.terrain != nullptr) {
     const PathTerrain& t = *q.terrain;
     k.terrain = 1;
     k.on_deck = t.on_deck;
-    k.levels = slot.number_of(t.levels);
-    k.ramps = slot.number_of(t.ramps);
-    k.decks = slot.number_of(t.decks);
-    if (t.open_gates != nullptr && !t.open_gates->empty()) k.gates = slot.number_of(t.open_gates);
+    k.levels = fingerprint(t.levels);
+    k.ramps = fingerprint(t.ramps);
+    k.decks = fingerprint(t.decks);
+    k.gates = t.open_gates != nullptr && !t.open_gates->empty() ? fingerprint(t.open_gates) : 0;
   }
   const auto it = slot.results.find(k);
   if (it != slot.results.end()) {

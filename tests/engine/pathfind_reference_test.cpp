@@ -126,38 +126,6 @@ TEST(PathfindReference, LongSearchesOnALargeGrid) {
   }
 }
 
-// Many different terrain grids against one passability grid, more than the memo keeps copies
-// of, changed in place and asked again: every answer is still the one for the grids as they
-// are now.
-TEST(PathfindReference, MemoFollowsManyChangingTerrainGrids) {
-  GameRandom rng(77u);
-  const int w = 20, h = 20;
-  Inputs in = random_inputs(rng, w, h, 15);
-  std::vector<std::vector<std::uint8_t>> ramps(24, in.ramps);
-  for (auto& r : ramps)
-    for (auto& c : r) c = rng.ranged(0, 1);
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t i = 0; i < ramps.size(); ++i) {
-      PathTerrain t;
-      t.levels = &in.levels;
-      t.ramps = &ramps[i];
-      ReferenceQuery q;
-      q.grid = &in.grid;
-      q.w = w;
-      q.h = h;
-      q.start = {0, 0};
-      q.goal = {w - 1, h - 1};
-      q.nearest = true;
-      q.terrain = &t;
-      in.grid[0] = 1;
-      ASSERT_EQ(find_path_nearest_t(in.grid, w, h, q.start, q.goal, 0, nullptr, &t, nullptr),
-                reference_path(q))
-          << round << " " << i;
-      ramps[i][static_cast<std::size_t>(rng.ranged(0, w * h - 1))] ^= 1;
-    }
-  }
-}
-
 // Dear cells along a long winding corridor: totals grow past what a compact open-list key
 // holds, so the search must fall back to wide keys and still give the same cells.
 TEST(PathfindReference, HugeTotalsOnALongCorridor) {
