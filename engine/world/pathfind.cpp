@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/world/om.h"
+#include "engine/world/path_open_list.h"
 
 namespace qv7engine {
 namespace {
@@ -19,7 +22,6 @@ namespace {
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 constexpr std::int64_t kTie[8] = {2, 4, 3, 1, 6, 5, 7, 8};
-constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
 constexpr int kMemoSlots = 4;
 constexpr std::size_t kMemoResults = 8192;
 constexpr int kNearestRings = 16;
@@ -27,123 +29,64 @@ constexpr int kMaxSide = 1 << 20;
 
 enum class Mode : std::uint8_t { exact = 0, nearest = 1 };
 
-// One open-list entry as a single 128-bit key: the total in the high word, then the
-// heuristic, then the node, so that comparing keys is the open-list order (smallest total,
-// then smaller heuristic, then smaller node). Totals are never negative, and sides of at most
-// kMaxSide cells keep every heuristic below 2^32. A strict order, so every correct priority
-// queue pops the same sequence.
-__extension__ typedef unsigned __int128 OpenKey;
-
-struct OpenNode {
-  OpenKey key;
-  std::int64_t heuristic() const {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) >> 32);
-  }
-  std::int32_t node() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); }
-};
-
-OpenNode open_node(std::int64_t total, std::int64_t heuristic, std::int32_t node) {
-  const std::uint64_t order =
-      static_cast<std::uint64_t>(heuristic) << 32 | static_cast<std::uint32_t>(node);
-  return OpenNode{static_cast<OpenKey>(static_cast<std::uint64_t>(total)) << 64 | order};
-}
-
-// A four-ary min-heap in one growable array: shallower than a binary heap, and the smallest
-// of four children is picked without branches.
-class OpenList {
- public:
-  bool empty() const { return heap_.empty(); }
-  void clear() { heap_.clear(); }
-  void push(const OpenNode& x) {
-    std::size_t i = heap_.size();
-    heap_.push_back(x.key);
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!(x.key < heap_[up])) break;
-      heap_[i] = heap_[up];
-      i = up;
-    }
-    heap_[i] = x.key;
-  }
-  OpenNode pop() {
-    const OpenKey top = heap_.front();
-    const OpenKey last = heap_.back();
-    heap_.pop_back();
-    const std::size_t n = heap_.size();
-    if (n == 0) return OpenNode{top};
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      std::size_t m = first;
-      if (first + 4 <= n) {
-        const OpenKey* k = &heap_[first];
-        const std::size_t a = k[1] < k[0] ? 1 : 0;
-        const std::size_t b = k[3] < k[2] ? 3 : 2;
-        m = first + (k[b] < k[a] ? b : a);
-      } else {
-        for (std::size_t c = first + 1; c < n; ++c)
-          if (heap_[c] < heap_[m]) m = c;
-      }
-      if (!(heap_[m] < last)) break;
-      heap_[i] = heap_[m];
-      i = m;
-    }
-    heap_[i] = last;
-    return OpenNode{top};
-  }
-
- private:
-  std::vector<OpenKey> heap_;
-};
-
 // A node's entries are valid only while its mark holds the current generation, so a search
 // touches only the nodes it reaches and the arrays are never cleared between searches. The
-// mark keeps the closed bit under the generation; the marks sit apart from the costs so the
-// test of a closed neighbour reads the small array only.
+// mark keeps the closed bit under the generation. Mark and cost of a node share one record,
+// so a visit to a neighbour reads one cache line; the parent is written only when a cost
+// improves and lives apart. Costs are 32-bit when the open list's narrow keys bound every
+// total below 2^32: a record is then 8 bytes, and the records of a 256 by 256 grid stay
+// within a core's cache.
+template <typename Cost>
+struct NodeState {
+  Cost cost;
+  std::uint32_t mark;
+};
+
+template <typename Cost>
 struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
-  std::vector<std::uint32_t> mark;
-  std::vector<std::int64_t> cost;
+  std::vector<NodeState<Cost>> nodes;
   std::vector<std::int32_t> parent;
-  OpenList open;
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
-    if (mark.size() == n) {
+    if (nodes.size() == n) {
       if (++generation > kLastGeneration) {
-        std::fill(mark.begin(), mark.end(), 0u);
+        for (NodeState<Cost>& s : nodes) s.mark = 0u;
         generation = 1;
       }
       return;
     }
-    mark.assign(n, 0u);
-    cost.assign(n, 0);
+    nodes.assign(n, NodeState<Cost>{0, 0u});
     parent.assign(n, -1);
     generation = 1;
   }
-  bool current(std::int32_t i) const {
-    return (mark[static_cast<std::size_t>(i)] >> 1) == generation;
-  }
-  bool closed(std::int32_t i) const {
-    return mark[static_cast<std::size_t>(i)] == (generation << 1 | 1u);
-  }
-  void close(std::int32_t i) { mark[static_cast<std::size_t>(i)] = generation << 1 | 1u; }
   void touch(std::int32_t i) {
-    if (current(i)) return;
-    mark[static_cast<std::size_t>(i)] = generation << 1;
-    cost[static_cast<std::size_t>(i)] = kUnreached;
+    NodeState<Cost>& s = nodes[static_cast<std::size_t>(i)];
+    if ((s.mark >> 1) == generation) return;
+    s = NodeState<Cost>{std::numeric_limits<Cost>::max(), generation << 1};
     parent[static_cast<std::size_t>(i)] = -1;
   }
 };
 
-thread_local Scratch t_scratch;
-thread_local PathStats t_stats;
+// The cost type that goes with an open-list key type.
+template <typename Key>
+using CostOf =
+    std::conditional_t<sizeof(Key) == sizeof(PathNarrowKey), std::uint32_t, std::int64_t>;
 
-Scratch& terrain_scratch() {
-  thread_local Scratch scratch;
+// Each thread has its own scratches and open lists, one per search kind and key width.
+template <bool Layered, typename Key>
+Scratch<CostOf<Key>>& scratch_for() {
+  thread_local Scratch<CostOf<Key>> scratch;
   return scratch;
 }
+template <typename Key>
+PathOpenList<Key>& open_list_for() {
+  thread_local PathOpenList<Key> open;
+  return open;
+}
+
+thread_local PathStats t_stats;
 
 // One validated query. Optional grids of the wrong length are already dropped, and so is a
 // terrain that gives neither a full level grid nor open gates.
@@ -184,12 +127,9 @@ class HeuristicTable {
                 static_cast<std::size_t>(dx)] = static_cast<std::int32_t>(heuristic_of(dx, dy));
     return true;
   }
-  std::int64_t at(int x, int y, int gx, int gy) const {
-    const int dx = x > gx ? x - gx : gx - x;
-    const int dy = y > gy ? y - gy : gy - y;
-    return values_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(side_w_) +
-                   static_cast<std::size_t>(dx)];
-  }
+  // Row-major values, row length stride(), for the hot loop to hold in registers.
+  const std::int32_t* data() const { return values_.data(); }
+  int stride() const { return side_w_; }
 
  private:
   int side_w_ = 0;
@@ -210,15 +150,15 @@ bool enterable(const Query& q, std::int32_t cell) {
   return (*q.grid)[static_cast<std::size_t>(cell)] != 0 || gate_open(q.terrain, cell);
 }
 
-std::vector<Cellxy> build_path(const Scratch& s, std::int32_t end, std::int32_t start_node, int w,
-                               std::int32_t cells) {
+std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int32_t end,
+                               std::int32_t start_node, int w, std::int32_t cells) {
   std::vector<Cellxy> path;
   std::int32_t n = end;
   while (true) {
     const std::int32_t c = n % cells;
     path.push_back(Cellxy{c % w, c / w});
     if (n == start_node) break;
-    n = s.parent[static_cast<std::size_t>(n)];
+    n = parent[static_cast<std::size_t>(n)];
     if (n < 0) break;
   }
   std::reverse(path.begin(), path.end());
@@ -236,7 +176,8 @@ class RowOf {
         inv_(w > 1 ? ~std::uint64_t{0} / static_cast<std::uint64_t>(w) + 1 : 0) {}
   int operator()(std::int32_t cell) const {
     if (w_ == 1) return cell;
-    return static_cast<int>((static_cast<OpenKey>(static_cast<std::uint32_t>(cell)) * inv_) >> 64);
+    return static_cast<int>((static_cast<PathWideKey>(static_cast<std::uint32_t>(cell)) * inv_) >>
+                            64);
   }
 
  private:
@@ -244,8 +185,24 @@ class RowOf {
   std::uint64_t inv_;
 };
 
-template <bool Layered>
-std::vector<Cellxy> astar(const Query& q) {
+// f(0) | f(1) << 1 | ... with each index a constant, so that f unrolls into straight code.
+template <typename F, int... J>
+std::uint32_t bits_of(F f, std::integer_sequence<int, J...>) {
+  return ((f(J) << J) | ...);
+}
+template <typename F>
+std::uint32_t eight_bits(F f) {
+  return bits_of(f, std::make_integer_sequence<int, 8>{});
+}
+template <typename F>
+std::uint32_t four_bits(F f) {
+  return bits_of(f, std::make_integer_sequence<int, 4>{});
+}
+
+// One search with open-list keys of type Key in the given layout. False, with nothing
+// counted, when a total outgrew the layout; the caller then searches again with wide keys.
+template <bool Layered, typename Key>
+bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
   const std::int32_t cells = q.w * q.h;
@@ -255,14 +212,14 @@ std::vector<Cellxy> astar(const Query& q) {
   const PathTerrain* t = Layered ? q.terrain : nullptr;
   const bool two =
       Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
-  Scratch& s = Layered ? terrain_scratch() : t_scratch;
+  using Cost = CostOf<Key>;
+  Scratch<Cost>& s = scratch_for<Layered, Key>();
   s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
   std::uint64_t work = 0;
 
   // Raw views for the hot loop: the compiler cannot keep vector members in registers across
   // the stores below.
-  std::uint32_t* const mark = s.mark.data();
-  std::int64_t* const cost_so_far = s.cost.data();
+  NodeState<Cost>* const node = s.nodes.data();
   std::int32_t* const parent = s.parent.data();
   const std::uint32_t live = s.generation << 1;
   const std::uint32_t done = live | 1u;
@@ -274,9 +231,17 @@ std::vector<Cellxy> astar(const Query& q) {
   const int gx = goal - gy * w;
   HeuristicTable& table = t_heuristic;
   const bool tabled = table.cover(q.w, q.h);
-  auto heur = [&](int x, int y) {
-    return tabled ? table.at(x, y, gx, gy) : heuristic_of(x - gx, y - gy);
+  const std::int32_t* const heur_values = table.data();
+  const std::size_t heur_stride = static_cast<std::size_t>(table.stride());
+  auto heur = [&](int x, int y) -> std::int64_t {
+    if (!tabled) return heuristic_of(x - gx, y - gy);
+    const int dx = x > gx ? x - gx : gx - x;
+    const int dy = y > gy ? y - gy : gy - y;
+    return heur_values[static_cast<std::size_t>(dy) * heur_stride + static_cast<std::size_t>(dx)];
   };
+  // Index steps to the eight neighbours, for cells off the border.
+  std::int32_t delta[8];
+  for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
   auto open_for_corners = [&](std::int32_t c) {
     if (grid[c] != 0 || (corner != nullptr && corner[c] != 0)) return true;
     return Layered && gate_open(t, c);
@@ -288,34 +253,51 @@ std::vector<Cellxy> astar(const Query& q) {
     if (k == 2 || (k != 0 && t->on_deck == 1)) start_node += cells;
   }
   s.touch(start_node);
-  cost_so_far[start_node] = 0;
+  node[start_node].cost = 0;
   const int sy = row_of(q.start);
   const std::int64_t hs = heur(q.start - sy * w, sy);
-  OpenList& open = s.open;
+  PathOpenList<Key>& open = open_list_for<Key>();
   open.clear();
-  open.push(open_node(hs, hs, start_node));
+  open.push(layout.key<Key>(hs, hs, start_node));
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
   std::int64_t best_cost = 0;
   std::int64_t expanded = 0;
   std::int32_t found = -1;
-  while (!open.empty()) {
-    const OpenNode top = open.pop();
-    const std::int32_t cur_node = top.node();
-    if (mark[cur_node] == done) continue;
+  // The popped entry stays at the root until the node's first child replaces it (or the
+  // expansion ends without one): the list holds the same entries at every pop, so it pops
+  // the same sequence, with one pass through the heap fewer per expansion.
+  bool pending_pop = false;
+  auto push = [&](Key k) {
+    if (pending_pop) {
+      open.replace_top(k);
+      pending_pop = false;
+    } else {
+      open.push(k);
+    }
+  };
+  while (true) {
+    if (pending_pop) open.pop();
+    pending_pop = false;
+    if (open.empty()) break;
+    const Key top = open.top();
+    pending_pop = true;
+    const std::int32_t cur_node = layout.node(top);
+    if (node[cur_node].mark == done) continue;
     const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
     if (cell == goal) {
       found = cur_node;
       break;
     }
-    mark[cur_node] = done;
-    const std::int64_t here = cost_so_far[cur_node];
-    if (nearest && (top.heuristic() < best_h ||
-                    (top.heuristic() == best_h &&
-                     (here < best_cost || (here == best_cost && cur_node < best))))) {
+    node[cur_node].mark = done;
+    const std::int64_t here = node[cur_node].cost;
+    const std::int64_t top_h = nearest ? layout.heuristic(top) : 0;
+    if (nearest &&
+        (top_h < best_h ||
+         (top_h == best_h && (here < best_cost || (here == best_cost && cur_node < best))))) {
       best = cur_node;
-      best_h = top.heuristic();
+      best_h = top_h;
       best_cost = here;
     }
     if (limit > 0 && ++expanded >= limit) break;
@@ -328,17 +310,35 @@ std::vector<Cellxy> astar(const Query& q) {
       // visited in table order.
       std::uint32_t enter = 0;
       std::uint32_t side_open = 0;
-      for (int j = 0; j < 8; ++j) {
-        const int cx = x + kDx[j];
-        const int cy = y + kDy[j];
-        const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
-                            (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
-        const std::int32_t c = inside ? cy * w + cx : cell;
-        const bool open_cell = grid[c] != 0;
-        enter |= static_cast<std::uint32_t>(inside & open_cell & (mark[c] != done)) << j;
-        if (j < 4) {
-          const bool excused = corner != nullptr && corner[c] != 0;
-          side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+      if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+        // Off the border every neighbour exists: no bounds tests, and the eight probes are
+        // spelled out so that each reads at a constant offset.
+        const std::uint8_t* const g = grid + cell;
+        const NodeState<Cost>* const nd = node + cell;
+        const std::uint32_t open_cells =
+            eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
+        enter = open_cells & eight_bits([&](int j) {
+                  return static_cast<std::uint32_t>(nd[delta[j]].mark != done);
+                });
+        side_open = open_cells & 0x0Fu;
+        if (corner != nullptr) {
+          const std::uint8_t* const k = corner + cell;
+          side_open |=
+              four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
+        }
+      } else {
+        for (int j = 0; j < 8; ++j) {
+          const int cx = x + kDx[j];
+          const int cy = y + kDy[j];
+          const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
+                              (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
+          const std::int32_t c = inside ? cy * w + cx : cell;
+          const bool open_cell = grid[c] != 0;
+          enter |= static_cast<std::uint32_t>(inside & open_cell & (node[c].mark != done)) << j;
+          if (j < 4) {
+            const bool excused = corner != nullptr && corner[c] != 0;
+            side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+          }
         }
       }
       // No corner cutting: a diagonal needs both cells beside it open (or excused).
@@ -351,19 +351,22 @@ std::vector<Cellxy> astar(const Query& q) {
       while (enter != 0) {
         const int j = std::countr_zero(enter);
         enter &= enter - 1;
-        const std::int32_t c = (y + kDy[j]) * w + (x + kDx[j]);
+        const std::int32_t c = cell + delta[j];
         const std::int64_t step =
             (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
         const std::int64_t nc = here + step;
-        if (mark[c] != live) {
-          mark[c] = live;
-        } else if (nc >= cost_so_far[c]) {
+        NodeState<Cost>& n = node[c];
+        if (n.mark != live) {
+          n.mark = live;
+        } else if (nc >= n.cost) {
           continue;
         }
-        cost_so_far[c] = nc;
+        // A narrow cost may wrap here only when the total check below abandons the search.
+        n.cost = static_cast<Cost>(nc);
         parent[c] = cur_node;
         const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
-        open.push(open_node(nc + hn, hn, c));
+        if (nc + hn > layout.total_max) return false;
+        push(layout.key<Key>(nc + hn, hn, c));
       }
       continue;
     }
@@ -382,32 +385,52 @@ std::vector<Cellxy> astar(const Query& q) {
         if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
         if (nl == 1) next = c + cells;
       }
-      const std::uint32_t next_mark = mark[next];
+      const std::uint32_t next_mark = node[next].mark;
       if (next_mark == done) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
           (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
+      NodeState<Cost>& n = node[next];
       if (next_mark != live) {
-        mark[next] = live;
-      } else if (nc >= cost_so_far[next]) {
+        n.mark = live;
+      } else if (nc >= n.cost) {
         continue;
       }
-      cost_so_far[next] = nc;
+      n.cost = static_cast<Cost>(nc);
       parent[next] = cur_node;
       const std::int64_t hn = heur(cx, cy);
-      open.push(open_node(nc + hn, hn, next));
+      if (nc + hn > layout.total_max) return false;
+      push(layout.key<Key>(nc + hn, hn, next));
     }
   }
   PathStats& stats = t_stats;
   ++stats.searches;
   stats.expanded += work;
   if (found < 0) {
-    if (!nearest) return {};
+    if (!nearest) {
+      path.clear();
+      return true;
+    }
     found = best;
   }
-  return build_path(s, found, start_node, w, cells);
+  path = build_path(s.parent, found, start_node, w, cells);
+  return true;
+}
+
+template <bool Layered>
+std::vector<Cellxy> astar(const Query& q) {
+  const bool two = Layered && q.terrain->decks != nullptr &&
+                   q.terrain->decks->size() == static_cast<std::size_t>(q.w) * q.h;
+  const std::int64_t nodes = std::int64_t{q.w} * q.h * (two ? 2 : 1);
+  std::vector<Cellxy> path;
+  PathKeyLayout narrow;
+  if (PathKeyLayout::narrow(nodes, q.w, q.h, narrow) &&
+      astar_keyed<Layered, PathNarrowKey>(q, narrow, path))
+    return path;
+  astar_keyed<Layered, PathWideKey>(q, PathKeyLayout::wide(), path);
+  return path;
 }
 
 // ---- Memo ---------------------------------------------------------------------------------
@@ -476,25 +499,22 @@ struct MemoKey {
 
 struct MemoKeyHash {
   std::size_t operator()(const MemoKey& k) const {
-    std::uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](std::uint64_t v) {
-      for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (8 * i)) & 0xFF;
-        h *= 1099511628211ull;
-      }
+    auto mix = [](std::uint64_t h, std::uint64_t v) {
+      h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+      return h ^ (h >> 29);
     };
-    mix(static_cast<std::uint32_t>(k.sx));
-    mix(static_cast<std::uint32_t>(k.sy));
-    mix(static_cast<std::uint32_t>(k.gx));
-    mix(static_cast<std::uint32_t>(k.gy));
-    mix(static_cast<std::uint32_t>(k.limit));
-    mix(k.mode | (static_cast<std::uint64_t>(k.terrain) << 8) |
-        (static_cast<std::uint64_t>(k.on_deck) << 16));
-    mix(k.corner);
-    mix(k.levels);
-    mix(k.ramps);
-    mix(k.decks);
-    mix(k.gates);
+    std::uint64_t h = 0;
+    h = mix(h, static_cast<std::uint32_t>(k.sx) | std::uint64_t{static_cast<std::uint32_t>(k.sy)}
+                                                      << 32);
+    h = mix(h, static_cast<std::uint32_t>(k.gx) | std::uint64_t{static_cast<std::uint32_t>(k.gy)}
+                                                      << 32);
+    h = mix(h, static_cast<std::uint32_t>(k.limit) | std::uint64_t{k.mode} << 32 |
+                   std::uint64_t{k.terrain} << 40 | std::uint64_t{k.on_deck} << 48);
+    h = mix(h, k.corner);
+    h = mix(h, k.levels);
+    h = mix(h, k.ramps);
+    h = mix(h, k.decks);
+    h = mix(h, k.gates);
     return static_cast<std::size_t>(h);
   }
 };

@@ -1,0 +1,114 @@
+// The open list of the grid path search: a four-ary min-heap of entries (total, heuristic,
+// node) packed into one unsigned integer key so that comparing keys is the search order
+// (smallest total, then smaller heuristic, then smaller node). A strict order, so every
+// correct priority queue pops the same sequence; the packing only decides how wide a key is.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qv7engine {
+
+__extension__ typedef unsigned __int128 PathWideKey;
+using PathNarrowKey = std::uint64_t;
+
+// Where the three fields sit in a key. The wide layout holds any query; the narrow one fits
+// the node and heuristic ranges of the grid at hand into 64 bits, which halves the heap's
+// memory and makes a comparison one instruction, and holds totals up to total_max only,
+// never above 2^32 - 1 so that costs fit 32 bits too.
+struct PathKeyLayout {
+  int node_bits = 32;
+  int heur_bits = 32;
+  std::int64_t total_max = INT64_MAX;
+
+  static PathKeyLayout wide() { return {}; }
+  // Heuristics stay below 1000 × (width + height); false when too few bits would be left for
+  // totals to be worth trying.
+  static bool narrow(std::int64_t nodes, int width, int height, PathKeyLayout& out) {
+    out.node_bits = std::bit_width(static_cast<std::uint64_t>(nodes));
+    out.heur_bits = std::bit_width(1000u * (static_cast<std::uint64_t>(width) + height));
+    const int total_bits = 64 - out.node_bits - out.heur_bits;
+    if (total_bits < 24) return false;
+    out.total_max = (std::int64_t{1} << std::min(total_bits, 32)) - 1;
+    return true;
+  }
+
+  template <typename Key>
+  Key key(std::int64_t total, std::int64_t heuristic, std::int32_t node) const {
+    return (static_cast<Key>(total) << (node_bits + heur_bits)) |
+           (static_cast<Key>(heuristic) << node_bits) | static_cast<Key>(node);
+  }
+  template <typename Key>
+  std::int32_t node(Key k) const {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(k) &
+                                     ((std::uint64_t{1} << node_bits) - 1));
+  }
+  template <typename Key>
+  std::int64_t heuristic(Key k) const {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(k >> node_bits) &
+                                     ((std::uint64_t{1} << heur_bits) - 1));
+  }
+};
+
+// Shallower than a binary heap, and the smallest of four children is picked without
+// branches. The slots past the last entry hold the largest key (which no entry reaches:
+// totals never fill their top bit), so every entry with children has four to compare.
+template <typename Key>
+class PathOpenList {
+ public:
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size_), kNone);
+    size_ = 0;
+  }
+  void push(Key x) {
+    if (slots_.size() < size_ + 5) slots_.resize(2 * size_ + 8, kNone);
+    Key* const h = slots_.data();
+    std::size_t i = size_++;
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!(x < h[up])) break;
+      h[i] = h[up];
+      i = up;
+    }
+    h[i] = x;
+  }
+  Key top() const { return slots_[0]; }
+  void pop() {
+    const Key last = slots_[--size_];
+    slots_[size_] = kNone;
+    if (size_ != 0) sift_down(last);
+  }
+  // Pop and push in one pass: the search's first child often settles near the root, where
+  // a pop followed by a push would walk the heap twice.
+  void replace_top(Key x) { sift_down(x); }
+
+ private:
+  static constexpr Key kNone = ~Key{0};
+
+  // Places x in the hole at the root.
+  void sift_down(Key x) {
+    Key* const h = slots_.data();
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= size_) break;
+      const Key* k = h + first;
+      const std::size_t a = k[1] < k[0] ? 1 : 0;
+      const std::size_t b = k[3] < k[2] ? 3 : 2;
+      const std::size_t m = first + (k[b] < k[a] ? b : a);
+      if (!(h[m] < x)) break;
+      h[i] = h[m];
+      i = m;
+    }
+    h[i] = x;
+  }
+
+  std::vector<Key> slots_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace qv7engine
