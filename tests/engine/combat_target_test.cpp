@@ -57,42 +57,39 @@ std::int32_t edge_slack(double range_cells, std::int32_t x) {
   return dist(x) - static_cast<std::int32_t>(range_cells * 256);
 }
 
-TEST(TargetRange, FiringDownTwoLevelsAddsTheHeightAlone) {
-  const auto map = row_map({2, 0, 0, 0, 0, 0, 0, 0});
-  World w(map);
-  Unit& u = unit(w, add_shooter(w, 0, 0, 0, 3.0));
-  u.projectile.subject_to_elevation = true;
-  w.elev_rules_.enabled = true;
-  // 2 levels with 4 per step: no bonus steps, but the 208 leptons of height still count.
-  const std::int32_t z = unit_lept_z(u);
-  const std::int32_t x = 1000;
-  const std::int32_t gain = dist(208);
-  EXPECT_NEAR(gain, 208, 1);
-  EXPECT_TRUE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - gain));
-  EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - gain - 1));
-  w.elev_rules_.enabled = false;
-  EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - 1));
-  w.elev_rules_.enabled = true;
-  u.projectile.subject_to_elevation = false;
-  EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - 1));
-}
-
-TEST(TargetRange, ElevationBonusStepsAreCapped) {
-  const auto map = row_map({8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  World w(map);
-  Unit& u = unit(w, add_shooter(w, 0, 0, 0, 3.0));
-  u.projectile.subject_to_elevation = true;
-  w.elev_rules_.enabled = true;
-  // 8 levels: 2 steps of 2 cells, capped at 2 cells: the root of 832^2 + 512^2.
-  const std::int32_t z = unit_lept_z(u);
-  const std::int32_t x = 1700;
-  const std::int32_t gain = dist(832, 512);
-  EXPECT_NEAR(gain, 976, 1);
-  EXPECT_TRUE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - gain));
-  EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - gain - 1));
-  w.elev_rules_.bonus_cap = 8;  // uncapped: 4 cells
-  EXPECT_TRUE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - dist(832, 1024)));
-  EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge_slack(3, x) - dist(832, 1024) - 1));
+TEST(TargetRange, FiringDownAddsTheHeightAndCappedBonusSteps) {
+  struct Case {
+    std::uint8_t level;  // of the shooter's cell; the target stands at level 0
+    double bonus_cap;
+    std::int32_t gain;  // leptons added to the reach
+  };
+  const Case cases[] = {
+      {2, 2, dist(208)},        // 2 levels, 4 per step: no step, the height alone
+      {8, 2, dist(832, 512)},   // 2 steps of 2 cells, capped at 2 cells
+      {8, 8, dist(832, 1024)},  // uncapped: 4 cells
+  };
+  EXPECT_NEAR(dist(208), 208, 1);
+  EXPECT_NEAR(dist(832, 512), 976, 1);
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> levels(14, 0);
+    levels[0] = c.level;
+    const auto map = row_map(levels);
+    World w(map);
+    Unit& u = unit(w, add_shooter(w, 0, 0, 0, 3.0));
+    u.projectile.subject_to_elevation = true;
+    w.elev_rules_.enabled = true;
+    w.elev_rules_.bonus_cap = c.bonus_cap;
+    const std::int32_t z = unit_lept_z(u);  // level with the shooter: the ground distance alone
+    const std::int32_t x = 1700;
+    const std::int32_t edge = edge_slack(3, x);
+    EXPECT_TRUE(weapon_in_range(w, u, x, 0, z, edge - c.gain)) << int(c.level);
+    EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge - c.gain - 1)) << int(c.level);
+    w.elev_rules_.enabled = false;
+    EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge - 1));
+    w.elev_rules_.enabled = true;
+    u.projectile.subject_to_elevation = false;
+    EXPECT_FALSE(weapon_in_range(w, u, x, 0, z, edge - 1));
+  }
 }
 
 TEST(TargetRange, CliffsBlockFromFourLevelsButNotInTheTargetCell) {
