@@ -307,5 +307,90 @@ TEST(NearestRegime, MovingUnitsKeepGoingAndBuildingsComeLast) {
   EXPECT_EQ(unit(a.w, s).anchor_y, 9);
 }
 
+TEST(ThreatRegime, UnarmedBuildingsOnlyForComputerThreatTargeting) {
+  Acquire a(true);
+  a.w.refresh_building_types({BuildingTypeDef{}});
+  const int s = add_shooter(a.w, 4, 4, 0);
+  const int hut = a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_building, -1);
+  a.w.ai_houses_.resize(1);
+  a.w.ai_houses_[0].enabled = true;
+  unit(a.w, s).tgt.scan_clock = 0;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_building, -1);  // the computer also needs threat targeting
+  a.w.crush_rules_.threat_targeting = true;
+  unit(a.w, s).tgt.scan_clock = 0;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_building, hut);
+}
+
+TEST(ThreatRegime, BuildingsMustBeSeen) {
+  Acquire a(true);
+  BuildingTypeDef gun;
+  gun.armed = true;
+  a.w.refresh_building_types({gun});
+  const int s = add_shooter(a.w, 4, 4, 0);
+  const int g = a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
+  const std::size_t cells = 32 * 32;
+  a.w.explored_.assign(3, std::vector<std::uint8_t>(cells, 1));
+  a.w.visible_.assign(3, std::vector<std::uint8_t>(cells, 0));
+  a.w.fog_of_war_ = true;  // explored but not in sight
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_building, -1);
+  a.w.fog_of_war_ = false;
+  unit(a.w, s).tgt.scan_clock = 0;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_building, g);
+}
+
+TEST(ThreatRegime, PsionicWeaponsSkipImmuneUnits) {
+  Acquire a(true);
+  const int s = add_shooter(a.w, 4, 4, 0);
+  const int t = add_shooter(a.w, 5, 4, 1);
+  unit(a.w, s).psionic_weapon = true;
+  unit(a.w, t).tgt.psionic_immune = true;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_unit, -1);
+  unit(a.w, t).tgt.psionic_immune = false;
+  unit(a.w, s).tgt.scan_clock = 0;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_unit, t);
+}
+
+TEST(NearestRegime, FliersLookAsFarAsTheirWeapon) {
+  Acquire a(false);
+  const int s = add_shooter(a.w, 4, 4, 0, 12.0);
+  unit(a.w, s).tgt.guard_range = 2;  // the radius is 2 cells
+  const int t = add_shooter(a.w, 12, 4, 1);
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_unit, -1);
+  unit(a.w, s).flies = true;
+  a.run(s);
+  EXPECT_EQ(unit(a.w, s).target_unit, t);
+}
+
+TEST(TargetScore, ComputerEnemyHouseAddsThreat) {
+  Acquire a(true);
+  const int s = add_shooter(a.w, 4, 4, 0);
+  const int t = add_shooter(a.w, 5, 4, 1);
+  const std::int32_t base = threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t));
+  a.w.ai_houses_.resize(1);
+  a.w.ai_houses_[0].enemy = 1;
+  EXPECT_EQ(threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t)), base);  // not a computer
+  a.w.ai_houses_[0].enabled = true;
+  EXPECT_EQ(threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t)), base + 400);
+}
+
+TEST(TargetScore, NavalCellsForWeaponChoice) {
+  Acquire a(false);
+  EXPECT_FALSE(a.w.an_victim_naval_cell(3, 3));
+  a.w.water_passable_.assign(32 * 32, 0);
+  a.w.water_passable_[3 * 32 + 3] = 1;
+  EXPECT_TRUE(a.w.an_victim_naval_cell(3, 3));
+  EXPECT_FALSE(a.w.an_victim_naval_cell(-1, 3));
+  EXPECT_FALSE(a.w.an_victim_naval_cell(32, 0));
+}
+
 }  // namespace
 }  // namespace qv7engine
