@@ -19,6 +19,18 @@ struct Acquire {
     const CombatBuckets b = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
     return acquire_target(w, w.units_, w.buildings_, i, b, rng, moves);
   }
+  // A scan in this very frame, whatever the clock says.
+  AcquireOutcome rescan(int i) {
+    w.units_[static_cast<std::size_t>(i)].tgt.scan_clock = 0;
+    return run(i);
+  }
+  // One building type, armed or not, and a building of it for house 1 at (x, y).
+  int enemy_building(bool armed, int x, int y, int size = 1) {
+    BuildingTypeDef type;
+    type.armed = armed;
+    w.refresh_building_types({type});
+    return w.add_building(0, x, y, size, size, 1, 100, 0, 0, true, 0, false);
+  }
   qv7assets::MapFile map;
   World w;
   std::vector<MoveRequest> moves;
@@ -149,8 +161,7 @@ TEST(ThreatRegime, StickyUnitsPickOnlyTargetsInWeaponRange) {
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   unit(a.w, s).tgt.mission = kMissionGuard;  // a guard looks as far as its radius (4 cells)
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
   unit(a.w, s).target_unit = -1;
   unit(a.w, s).tgt.mission = kMissionSticky;
@@ -251,7 +262,7 @@ TEST(ThreatRegime, BuildingsAfterUnitsAndOnlyArmedOnes) {
   BuildingTypeDef hut;
   a.w.refresh_building_types({hut, gun});
   const int s = add_shooter(a.w, 4, 4, 0);
-  a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
+  a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);  // unarmed, nearer
   const int g = a.w.add_building(1, 7, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
   EXPECT_EQ(a.run(s), AcquireOutcome::EndTurn);
   EXPECT_EQ(unit(a.w, s).target_building, g);
@@ -277,18 +288,14 @@ TEST(ThreatRegime, DisguisedAndUndetectedUnitsAreSkipped) {
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   unit(a.w, t).detected_by = 1u;
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }
 
 TEST(NearestRegime, MovingUnitsKeepGoingAndBuildingsComeLast) {
   Acquire a(false);
-  BuildingTypeDef gun;
-  gun.armed = true;
-  a.w.refresh_building_types({gun});
   const int s = add_shooter(a.w, 4, 4, 0, 3.0);
-  const int b = a.w.add_building(0, 6, 4, 2, 2, 1, 100, 0, 0, true, 0, false);
+  const int b = a.enemy_building(true, 6, 4, 2);
   unit(a.w, s).path = {{5, 4}, {9, 9}};
   EXPECT_EQ(a.run(s), AcquireOutcome::EndTurn);
   EXPECT_EQ(unit(a.w, s).target_building, -1);
@@ -309,29 +316,23 @@ TEST(NearestRegime, MovingUnitsKeepGoingAndBuildingsComeLast) {
 
 TEST(ThreatRegime, UnarmedBuildingsOnlyForComputerThreatTargeting) {
   Acquire a(true);
-  a.w.refresh_building_types({BuildingTypeDef{}});
   const int s = add_shooter(a.w, 4, 4, 0);
-  const int hut = a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
+  const int hut = a.enemy_building(false, 6, 4);
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_building, -1);
   a.w.ai_houses_.resize(1);
   a.w.ai_houses_[0].enabled = true;
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_building, -1);  // the computer also needs threat targeting
   a.w.crush_rules_.threat_targeting = true;
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_building, hut);
 }
 
 TEST(ThreatRegime, BuildingsMustBeSeen) {
   Acquire a(true);
-  BuildingTypeDef gun;
-  gun.armed = true;
-  a.w.refresh_building_types({gun});
   const int s = add_shooter(a.w, 4, 4, 0);
-  const int g = a.w.add_building(0, 6, 4, 1, 1, 1, 100, 0, 0, true, 0, false);
+  const int g = a.enemy_building(true, 6, 4);
   const std::size_t cells = 32 * 32;
   a.w.explored_.assign(3, std::vector<std::uint8_t>(cells, 1));
   a.w.visible_.assign(3, std::vector<std::uint8_t>(cells, 0));
@@ -339,8 +340,7 @@ TEST(ThreatRegime, BuildingsMustBeSeen) {
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_building, -1);
   a.w.fog_of_war_ = false;
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_building, g);
 }
 
@@ -353,8 +353,7 @@ TEST(ThreatRegime, PsionicWeaponsSkipImmuneUnits) {
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   unit(a.w, t).tgt.psionic_immune = false;
-  unit(a.w, s).tgt.scan_clock = 0;
-  a.run(s);
+  a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }
 
