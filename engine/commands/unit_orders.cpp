@@ -80,11 +80,7 @@ void guard_here(Unit& u) {
 
 bool World::may_order(int house, int unit) const {
   if (!valid_unit(unit)) return false;
-  const int owner = units_[static_cast<std::size_t>(unit)].owner;
-  if (owner == house || house == -1) return true;
-  if (owner < 1 || owner >= house_count() || !has_house_record(owner)) return false;
-  if (!houses_[static_cast<std::size_t>(owner)].human_controlled) return false;
-  return house >= 0 && house < 64 && ((human_mask_ >> house) & 1u) != 0;
+  return may_order_owner(house, units_[static_cast<std::size_t>(unit)].owner);
 }
 
 void World::order_stop(int unit) {

@@ -286,6 +286,19 @@ class World {
   // units on land, water or beach, the rest on land.
   bool unit_can_enter_cell(int unit, int x, int y) const;
 
+  // ---- Target choice, acquisition and turrets ------------------------------------------
+  // Whether a disguised unit passes for a friend in the eyes of a house.
+  bool disguise_fools(int house, const Unit& u) const;
+  // Whether a cell counts as water when choosing a weapon against what stands on it.
+  bool an_victim_naval_cell(int x, int y) const;
+  // Whether a house may give orders to what an owner has (-1 orders everything).
+  bool may_order_owner(int house, int owner) const;
+  // Sets a unit's attack target; the caller has validated both.
+  void commit_attack_target(int unit, int target_unit, int target_building);
+  void group_attack(int house, const std::vector<std::int32_t>& units, int target);
+  void group_attack_building(int house, const std::vector<std::int32_t>& units, int building);
+  bool unit_can_damage_building(int unit, int building) const;
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------

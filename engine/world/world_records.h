@@ -103,9 +103,9 @@ struct CrushRules {
 
 struct ElevRules {
   bool enabled = false;
-  std::int32_t levels = 4;
-  double a = 2.0;
-  double b = 2.0;
+  std::int32_t increment = 4;     // levels per bonus step, at least 1
+  double increment_bonus = 2.0;  // cells per step
+  double bonus_cap = 2.0;        // cells
   friend bool operator==(const ElevRules&, const ElevRules&) = default;
 };
 

@@ -1,0 +1,360 @@
+#include "engine/world/combat_acquire.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world/combat_target.h"
+#include "engine/world/mission.h"
+#include "engine/world/om.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr double kFar = 1e300;
+
+int bucket_of(double pos, int count) {
+  const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
+  return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+}
+
+double lepton_dist(const Unit& u, double x, double y) {
+  const double dx = x * 256.0 - u.pos_x * 256.0;
+  const double dy = y * 256.0 - u.pos_y * 256.0;
+  return om::sqrt(dx * dx + dy * dy);
+}
+
+bool within(double dist, double range_cells) {
+  return range_unlimited(range_cells) || dist <= range_cells * 256.0;
+}
+
+bool detected(const Unit& u, const Unit& c) {
+  return u.owner >= 32 || (u.owner >= 0 && ((c.detected_by >> u.owner) & 1u) != 0);
+}
+
+// The weapon slot u would use on candidate c, -1 when c is no candidate. The checks shared by
+// both regimes beyond those of a valid target: disguise, detection, legality, psionics.
+int unit_candidate_slot(const World& w, const std::vector<Unit>& units, const Unit& u, int i,
+                        int c) {
+  if (c == i || !valid_target(units, w, u, c)) return -1;
+  const Unit& t = units[static_cast<std::size_t>(c)];
+  if (!u.detects_disguise && w.disguise_fools(u.owner, t)) return -1;
+  if (!detected(u, t) || !w.legal_threat_unit(u.owner, t)) return -1;
+  if (u.psionic_weapon && t.tgt.psionic_immune) return -1;
+  return unit_weapon_for_unit(u, t);
+}
+
+// The weapon slot u would use on building b, -1 when b is no candidate.
+int building_candidate_slot(const World& w, const Unit& u, const Building& b) {
+  if (!b.alive || b.state == kBuildingDestroyed) return -1;
+  const auto& types = w.building_types();
+  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return -1;
+  const bool armed = types[static_cast<std::size_t>(b.type)].armed;
+  if (!armed && !(w.ai_enabled(u.owner) && w.crush_rules_.threat_targeting)) return -1;
+  if (!w.is_enemy(u.owner, b.owner) || !w.legal_threat_building(u.owner, b)) return -1;
+  if (!w.object_visible_at(u.owner, b.cell_x, b.cell_y)) return -1;
+  const bool on_water = w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
+  return unit_weapon_for_building(u, b.armor, b.bomb >= 0, on_water);
+}
+
+// Distance to the nearest foundation cell corner; the first of equal cells wins.
+double foundation_dist(const Unit& u, const Building& b) {
+  double best = kFar;
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+    const double d = lepton_dist(u, c.x, c.y);
+    if (d < best) best = d;
+  }
+  return best;
+}
+
+// Visits the units of the buckets within s cells of u, rows then columns ascending.
+template <class Visit>
+void scan_window(const CombatBuckets& buckets, const Unit& u, double s, Visit visit) {
+  const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
+  const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      for (std::int32_t k : buckets.at(c, r)) visit(k);
+}
+
+void set_acquired(Unit& u) {
+  u.attack_ordered = false;
+  u.anchor_x = u.cell_x;
+  u.anchor_y = u.cell_y;
+}
+
+void anchor_at_route_end(Unit& u) {
+  if (u.path.empty()) return;
+  u.anchor_x = u.path.back().x;
+  u.anchor_y = u.path.back().y;
+}
+
+bool at_own_cell(const Unit& u, int x, int y) { return x == u.cell_x && y == u.cell_y; }
+
+// An ordered target stays while it lives, can be seen and can be hurt.
+bool ordered_target_ok(const std::vector<Unit>& units, const Unit& u, int i, int t) {
+  if (t < 0 || static_cast<std::size_t>(t) >= units.size() || t == i) return false;
+  const Unit& c = units[static_cast<std::size_t>(t)];
+  if (!c.alive_not_dying() || c.transport >= 0 || unlaunched_missile(c)) return false;
+  if (!cloak_visible_to(u, c)) return false;
+  if (unit_weapon_for_unit(u, c) >= 0) return true;
+  return u.ability.ability_fires && verses_allows(primary_view(u).verses, c.armor);
+}
+
+bool no_acquire(const Unit& u) {
+  return u.flight_dest_set || u.ability.ability_no_acquire || u.an.an_no_acquire;
+}
+
+bool acquisition_allowed(const Unit& u, int m) {
+  if (mission_control(m).asleep) return false;
+  switch (m) {
+    case kMissionGuard:
+    case kMissionAreaGuard:
+    case kMissionSticky:
+    case kMissionAttackMove:
+      return true;
+    case kMissionMove:
+    case kMissionHarvest:
+      return u.tgt.acquires_moving || u.tgt.acquire_moving_now;
+    default:
+      return false;
+  }
+}
+
+bool range_checked_mission(int m) {
+  return m == kMissionMove || m == kMissionGuard || m == kMissionSticky ||
+         m == kMissionHarvest || m == kMissionAttackMove;
+}
+
+// Step T2's failure: drop the target and take up a pending return.
+void drop_failed_target(Unit& u, int i, bool moving, std::vector<MoveRequest>& moves) {
+  if (!u.attack_ordered && moving && !u.tgt.acquired_moving) {
+    u.target_unit = -1;
+    if (!u.tgt.return_pending) anchor_at_route_end(u);
+  } else {
+    u.target_unit = -1;
+    u.attack_ordered = false;
+    u.tgt.acquired_moving = false;
+  }
+  if (!u.tgt.return_pending) return;
+  u.tgt.return_pending = false;
+  u.tgt.area_guard = u.tgt.return_area_guard;
+  if (u.tgt.return_x >= 0 && !at_own_cell(u, u.tgt.return_x, u.tgt.return_y))
+    moves.push_back({i, u.tgt.return_x, u.tgt.return_y, 0});
+  u.tgt.return_x = -1;
+  u.tgt.return_y = -1;
+}
+
+// Step T4.6 and T4.7: the candidates of a threat scan, units first.
+std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& units,
+                                    const std::vector<Building>& buildings, const Unit& u,
+                                    int i, int m, double radius, const CombatBuckets& buckets) {
+  std::vector<Cand> cands;
+  const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
+  scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const int s = unit_candidate_slot(w, units, u, i, c);
+    if (s < 0) return;
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    if (!(slot_verses(u, s, t.armor) > 0.02)) return;
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    cands.push_back({d, 0, c, -1});
+  });
+  if (u.ability.ability_fires || u.ability.ability_ranged) return cands;
+  for (std::size_t k = 0; k < buildings.size(); ++k) {
+    const Building& b = buildings[k];
+    const int s = building_candidate_slot(w, u, b);
+    if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) continue;
+    const double d = foundation_dist(u, b);
+    if (within(d, slot_range(u, s))) cands.push_back({d, 0, -1, static_cast<std::int32_t>(k)});
+  }
+  return cands;
+}
+
+// Step T4.9: take the pick.
+AcquireOutcome take_pick(Unit& u, int m, const Cand& pick) {
+  if (pick.building >= 0)
+    u.target_building = pick.building;
+  else
+    u.target_unit = pick.unit;
+  set_acquired(u);
+  if (m == kMissionAreaGuard) {
+    u.tgt.guard_home_x = u.cell_x;
+    u.tgt.guard_home_y = u.cell_y;
+  }
+  if (unit_moving(u)) {
+    if (m == kMissionAttackMove)
+      u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+    else
+      u.tgt.acquired_moving = true;
+  }
+  return pick.building >= 0 ? AcquireOutcome::EndTurn : AcquireOutcome::AttackUnit;
+}
+
+// Step T5: idle moves of a unit at rest that found nothing.
+void idle_moves(Unit& u, int i, int m, bool allowed, std::vector<MoveRequest>& moves) {
+  if (unit_moving(u)) return;
+  UnitTgt& g = u.tgt;
+  if (m == kMissionAttackMove) {
+    if (g.attack_move_x < 0 || at_own_cell(u, g.attack_move_x, g.attack_move_y)) {
+      g.mission = kMissionNone;
+      g.attack_move_x = -1;
+      g.attack_move_y = -1;
+    } else if (g.scan_clock > 0) {
+      moves.push_back({i, g.attack_move_x, g.attack_move_y, 0});
+    }
+  } else if (m == kMissionAreaGuard && allowed && g.guard_home_x >= 0 && g.scan_clock > 0 &&
+             !at_own_cell(u, g.guard_home_x, g.guard_home_y)) {
+    moves.push_back({i, g.guard_home_x, g.guard_home_y, 0});
+  }
+}
+
+AcquireOutcome threat_regime(const World& w, std::vector<Unit>& units,
+                             const std::vector<Building>& buildings, int i,
+                             const CombatBuckets& buckets, ProjRng* rng,
+                             std::vector<MoveRequest>& moves) {
+  Unit& u = units[static_cast<std::size_t>(i)];
+  if (u.tgt.scan_clock > 0) --u.tgt.scan_clock;
+  if (u.tgt.acquired_moving && !unit_moving(u)) u.tgt.acquired_moving = false;
+  if (u.target_unit != -1) {
+    const bool ok = u.attack_ordered ? ordered_target_ok(units, u, i, u.target_unit)
+                                     : valid_target(units, w, u, u.target_unit);
+    if (!ok) drop_failed_target(u, i, unit_moving(u), moves);
+  }
+  const int m = w.unit_mission(i);
+  if (u.target_unit != -1) {
+    const bool rechecked = !u.attack_ordered && u.tgt.scan_clock < 1 &&
+                           (range_checked_mission(m) || u.tgt.acquired_moving);
+    if (!rechecked ||
+        unit_in_weapon_range(w, u, units[static_cast<std::size_t>(u.target_unit)]))
+      return AcquireOutcome::AttackUnit;
+    u.target_unit = -1;
+    u.tgt.acquired_moving = false;
+  }
+  if (u.target_building >= 0 || no_acquire(u)) return AcquireOutcome::EndTurn;
+  const bool allowed = acquisition_allowed(u, m);
+  const bool scans = allowed && (u.damage >= 1 || secondary_view(u).present);
+  if (scans && u.tgt.scan_clock <= 0) {
+    const int delay = m == kMissionAreaGuard ? w.w7_rules_.guard_area_targeting_delay
+                                             : w.w7_rules_.normal_targeting_delay;
+    u.tgt.scan_clock = delay + (rng != nullptr ? rng->random(0, 2) : 0);
+    const double radius = acquire_radius(u);
+    std::vector<Cand> cands =
+        threat_candidates(w, units, buildings, u, i, m, radius, buckets);
+    const int pick = w7_greatest_threat(w, u, i, units, buildings, radius, cands);
+    if (pick >= 0) return take_pick(u, m, cands[static_cast<std::size_t>(pick)]);
+  }
+  idle_moves(u, i, m, allowed, moves);
+  return AcquireOutcome::EndTurn;
+}
+
+AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
+                              const std::vector<Building>& buildings, int i,
+                              const CombatBuckets& buckets) {
+  Unit& u = units[static_cast<std::size_t>(i)];
+  if (u.target_unit != -1) {
+    if (valid_target(units, w, u, u.target_unit)) return AcquireOutcome::AttackUnit;
+    const bool ordered = u.attack_ordered;
+    u.target_unit = -1;
+    u.attack_ordered = false;
+    if (!ordered && unit_moving(u)) {
+      anchor_at_route_end(u);
+      return AcquireOutcome::EndTurn;
+    }
+  }
+  if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
+  const double radius = acquire_radius(u);
+  const bool own_range = u.flies || deployed_in_place(u);
+  int best = -1;
+  double best_d = kFar;
+  scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const int s = unit_candidate_slot(w, units, u, i, c);
+    if (s < 0) return;
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    if (best < 0 || d < best_d || (d == best_d && c < best)) {
+      best = c;
+      best_d = d;
+    }
+  });
+  if (best >= 0) {
+    u.target_unit = best;
+    set_acquired(u);
+    return AcquireOutcome::AttackUnit;
+  }
+  if (u.target_building != -1 || u.ability.ability_fires || u.ability.ability_ranged)
+    return AcquireOutcome::EndTurn;
+  int pick = -1;
+  best_d = kFar;
+  for (std::size_t k = 0; k < buildings.size(); ++k) {
+    const int s = building_candidate_slot(w, u, buildings[k]);
+    if (s < 0) continue;
+    const double d = foundation_dist(u, buildings[k]);
+    if (within(d, slot_range(u, s)) && (pick < 0 || d < best_d)) {
+      pick = static_cast<int>(k);
+      best_d = d;
+    }
+  }
+  if (pick >= 0) {
+    u.target_building = pick;
+    set_acquired(u);
+  }
+  return AcquireOutcome::EndTurn;
+}
+
+}  // namespace
+
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units) {
+  CombatBuckets b;
+  b.bw = std::max(1, (grid_w + 7) / 8);
+  b.bh = std::max(1, (grid_h + 7) / 8);
+  b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const Unit& u = units[k];
+    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    const int c = bucket_of(u.pos_x, b.bw), r = bucket_of(u.pos_y, b.bh);
+    b.lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
+            static_cast<std::size_t>(c)]
+        .push_back(static_cast<std::int32_t>(k));
+  }
+  return b;
+}
+
+int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<Unit>& units,
+                       const std::vector<Building>& buildings, double radius,
+                       std::vector<Cand>& cands) {
+  if (cands.empty()) return -1;
+  const double full = radius * 256.0;
+  auto any_within = [&](double limit) {
+    return std::any_of(cands.begin(), cands.end(), [limit](const Cand& c) { return c.dist <= limit; });
+  };
+  double limit = kFar;
+  if (any_within(full * 0.25))
+    limit = full * 0.25;
+  else if (any_within(full * 0.5))
+    limit = full * 0.5;
+  int best = -1;
+  for (std::size_t k = 0; k < cands.size(); ++k) {
+    Cand& c = cands[k];
+    if (!(c.dist <= limit)) continue;
+    c.threat = c.building >= 0
+                   ? threat_value_building(w, u, buildings[static_cast<std::size_t>(c.building)])
+                   : threat_value_unit(w, u, i, units[static_cast<std::size_t>(c.unit)]);
+    if (best < 0 || c.threat > cands[static_cast<std::size_t>(best)].threat)
+      best = static_cast<int>(k);
+  }
+  return best;
+}
+
+AcquireOutcome acquire_target(const World& w, std::vector<Unit>& units,
+                              const std::vector<Building>& buildings, int i,
+                              const CombatBuckets& buckets, ProjRng* rng,
+                              std::vector<MoveRequest>& moves) {
+  if (i < 0 || static_cast<std::size_t>(i) >= units.size()) return AcquireOutcome::EndTurn;
+  if (w.w7_rules_.enabled) return threat_regime(w, units, buildings, i, buckets, rng, moves);
+  return nearest_regime(w, units, buildings, i, buckets);
+}
+
+}  // namespace qv7engine

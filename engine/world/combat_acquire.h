@@ -1,0 +1,64 @@
+// Choosing a unit's target: re-checking the current one and scanning the surroundings for a
+// new one, in the threat regime (scored, clocked scans) or the nearest regime (every frame,
+// nearest wins). Runs inside the combat step for one unit at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/building.h"
+#include "engine/world/random.h"
+#include "engine/world/unit.h"
+
+namespace qv7engine {
+
+class World;
+
+// A move the combat step asks for: kind 0 go to exactly this cell, 1 approach a target there.
+struct MoveRequest {
+  std::int32_t unit = -1;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint8_t kind = 0;
+  friend bool operator==(const MoveRequest&, const MoveRequest&) = default;
+};
+
+// The live units of the map in squares of 8 by 8 cells, each list in ascending index order.
+struct CombatBuckets {
+  std::int32_t bw = 1;
+  std::int32_t bh = 1;
+  std::vector<std::vector<std::int32_t>> lists;  // row-major, bw * bh
+  const std::vector<std::int32_t>& at(int col, int row) const {
+    return lists[static_cast<std::size_t>(row) * static_cast<std::size_t>(bw) +
+                 static_cast<std::size_t>(col)];
+  }
+};
+
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units);
+
+// One candidate of the threat pick: a unit or a building at a distance in leptons.
+struct Cand {
+  double dist = 0;
+  std::int32_t threat = 0;
+  std::int32_t unit = -1;
+  std::int32_t building = -1;
+};
+
+// The index into cands of the greatest threat among the nearest candidates, -1 for none.
+// radius is the acquisition radius in cells; threats are filled in for the scored ones.
+int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<Unit>& units,
+                       const std::vector<Building>& buildings, double radius,
+                       std::vector<Cand>& cands);
+
+enum class AcquireOutcome : std::uint8_t {
+  AttackUnit,  // target_unit is set: the attack follows in this frame
+  EndTurn,     // no target unit (a building target, if any, is handled from the next frame)
+};
+
+// Checks unit i's target unit and acquires a new target when it has none.
+AcquireOutcome acquire_target(const World& w, std::vector<Unit>& units,
+                              const std::vector<Building>& buildings, int i,
+                              const CombatBuckets& buckets, ProjRng* rng,
+                              std::vector<MoveRequest>& moves);
+
+}  // namespace qv7engine

@@ -1,0 +1,79 @@
+#include "engine/world/combat_turrets.h"
+
+#include <cmath>
+
+#include "engine/world/combat_target.h"
+#include "engine/world/facing.h"
+
+namespace qv7engine {
+namespace {
+
+double facing_to(const Unit& u, double px, double py) {
+  return facing_u16_from_delta(px - u.pos_x, py - u.pos_y);
+}
+
+// The foundation cell nearest to the unit by squared distance, the first of equal ones;
+// (0, 0) for a foundation without cells.
+Cellxy nearest_foundation_cell(const Unit& u, const Building& b) {
+  Cellxy best{0, 0};
+  double best_d = 0;
+  bool found = false;
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+    const double dx = c.x - u.pos_x, dy = c.y - u.pos_y;
+    const double d = dx * dx + dy * dy;
+    if (!found || d < best_d) {
+      best = c;
+      best_d = d;
+      found = true;
+    }
+  }
+  return best;
+}
+
+double wanted_facing(const Unit& u, const std::vector<Unit>& units,
+                     const std::vector<Building>& buildings) {
+  const int t = u.target_unit;
+  if (t >= 0 && static_cast<std::size_t>(t) < units.size()) {
+    const Unit& v = units[static_cast<std::size_t>(t)];
+    return v.alive_not_dying() ? facing_to(u, v.pos_x, v.pos_y) : u.facing;
+  }
+  const int b = u.target_building;
+  if (b >= 0 && static_cast<std::size_t>(b) < buildings.size()) {
+    const Building& bb = buildings[static_cast<std::size_t>(b)];
+    if (!bb.alive || bb.state == kBuildingDestroyed) return u.facing;
+    const Cellxy c = nearest_foundation_cell(u, bb);
+    return facing_to(u, c.x, c.y);
+  }
+  if (u.target_cell_x >= 0) return facing_to(u, u.target_cell_x, u.target_cell_y);
+  return u.facing;
+}
+
+bool has_target(const Unit& u) {
+  return u.target_unit >= 0 || u.target_building >= 0 || u.target_cell_x >= 0;
+}
+
+}  // namespace
+
+void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildings, double dt) {
+  for (Unit& u : units) {
+    if (!u.is_vehicle || !u.alive_not_dying() || u.transport >= 0) continue;
+    const double wanted = wanted_facing(u, units, buildings);
+    const double step = u.turn_rate * dt;
+    if (u.w7.turret || u.flies || u.omni_fire || u.w6.weapon_omni_fire != 0) {
+      u.turret_facing = turn_toward(u.turret_facing, wanted, step);
+      continue;
+    }
+    if (has_target(u) && !unit_moving(u) && !u.ability_busy)
+      u.facing = turn_toward(u.facing, wanted, step);
+    u.turret_facing = u.facing;
+  }
+}
+
+bool vehicle_aimed(const Unit& u, double wanted) {
+  double d = std::fmod(wanted - u.turret_facing, 65536.0);
+  if (d > 32768.0) d -= 65536.0;
+  if (d < -32768.0) d += 65536.0;
+  return std::fabs(d) == 0.0;
+}
+
+}  // namespace qv7engine
