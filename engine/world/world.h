@@ -286,6 +286,18 @@ class World {
   // units on land, water or beach, the rest on land.
   bool unit_can_enter_cell(int unit, int x, int y) const;
 
+  // ---- Projectiles and rockets ---------------------------------------------------------
+  // Shots in flight at 15 steps per second; events queue for the presentation.
+  std::vector<ProjectileEvent> take_projectile_events();
+  void step_projectiles(double dt);
+  void step_projectiles_frame();
+  void launch_projectile(int unit, int target_unit, int target_building);
+  void init_homing(Projectile& p, const ProjectileSpec& spec, int speed);
+  bool homing_target(const Projectile& p, ProjPoint& out) const;
+  void detonate_projectile(const Projectile& p);
+  // The proxy shooter of one structure and one weapon slot (alive false: never found by scans).
+  Unit defense_shooter(int building, int slot) const;
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------
