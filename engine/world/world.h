@@ -286,6 +286,15 @@ class World {
   // units on land, water or beach, the rest on land.
   bool unit_can_enter_cell(int unit, int x, int y) const;
 
+  // ---- Damage model and walls -----------------------------------------------------------
+  // Wall overlays of map cells: registered by the map set-up, hit by area hits, destroyed
+  // cells opened at the start of the next frame.
+  void mark_wall_overlay(int x, int y, int strength, int stages, bool wood);
+  int wall_overlay_stage(int x, int y) const;
+  void w6_overlay_wall_hit(int x, int y, int wall_flags, int damage);
+  void w6_overlay_reduce(int x, int y, int wall_damage);
+  void w6_apply_wall_kills();
+
   // ---- Projectiles and rockets ---------------------------------------------------------
   // Shots in flight at 15 steps per second; events queue for the presentation.
   std::vector<ProjectileEvent> take_projectile_events();
