@@ -98,6 +98,18 @@ struct CellUnits {
   }
 };
 
+// The homing part of a launch: serial number, steering settings and starting speed.
+void set_homing(Projectile& p, const ProjectileSpec& spec, int speed, std::int32_t& seq) {
+  p.id = seq++;
+  p.rot = spec.rot;
+  p.level = spec.level;
+  p.airburst = spec.airburst;
+  p.very_high = spec.very_high;
+  p.course_lock = spec.course_lock_duration;
+  p.speed = speed;
+  if (p.level) p.vz = 0;
+}
+
 }  // namespace
 
 std::vector<ProjectileEvent> World::take_projectile_events() {
@@ -132,14 +144,7 @@ bool World::homing_target(const Projectile& p, ProjPoint& out) const {
 }
 
 void World::init_homing(Projectile& p, const ProjectileSpec& spec, int speed) {
-  p.id = proj_seq_++;
-  p.rot = spec.rot;
-  p.level = spec.level;
-  p.airburst = spec.airburst;
-  p.very_high = spec.very_high;
-  p.course_lock = spec.course_lock_duration;
-  p.speed = speed;
-  if (p.level) p.vz = 0;
+  set_homing(p, spec, speed, proj_seq_);
   if (p.z < 1) p.z = 1;
 }
 
@@ -191,19 +196,6 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   muzzle.z = from_unit.z + spec.muzzle_height;
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, muzzle, target, proj_rng_);
-  ProjectileEvent e;
-  e.kind = s.ok ? 0 : 1;
-  e.frame = proj_frame_;
-  e.launcher = unit;
-  e.x = muzzle.x;
-  e.y = muzzle.y;
-  e.z = muzzle.z;
-  e.speed = s.speed;
-  e.scatter_dx = s.scatter_dx;
-  e.scatter_dy = s.scatter_dy;
-  proj_events_.push_back(e);
-  if (!s.ok) return;
-
   Projectile p;
   p.kind = spec.kind;
   p.launcher = unit;
@@ -231,6 +223,14 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   p.last_distance = -1;
   p.course_locked = true;
 
+  ProjectileEvent e = make_event(s.ok ? 0 : 1, proj_frame_, p);
+  e.max_z = 0;  // a launch event carries the muzzle, speed and scatter only
+  e.speed = s.speed;
+  e.scatter_dx = s.scatter_dx;
+  e.scatter_dy = s.scatter_dy;
+  proj_events_.push_back(e);
+  if (!s.ok) return;
+
   if (p.kind == 3) {
     const int fans = u.an.fan_count;
     if (fans > 0) {
@@ -242,18 +242,8 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
       p.vy = -om::cos(q) * h;
       u.an.fan_index = u.an.fan_index + 1 >= fans ? 0 : u.an.fan_index + 1;
     }
-    p.id = proj_seq_++;
-    p.rot = spec.rot;
-    p.level = spec.level;
-    p.airburst = spec.airburst;
-    p.very_high = spec.very_high;
-    p.course_lock = spec.course_lock_duration;
-    p.speed = s.speed;
-    if (p.level) {
-      p.vz = 0;
-    } else if (p.z == 0) {
-      p.z = 1;
-    }
+    set_homing(p, spec, s.speed, proj_seq_);
+    if (!p.level && p.z == 0) p.z = 1;
     if (valid_unit(target_unit)) {
       const Unit& t = units_[static_cast<std::size_t>(target_unit)];
       p.target_airborne = t.flies && t.altitude > 0;
@@ -276,7 +266,6 @@ void World::step_projectiles_frame() {
   };
 
   std::vector<Projectile> flying;
-  std::vector<Projectile> bursting;
   flying.reserve(projectiles_.size());
   auto expire_or_keep = [&](Projectile& p) {
     const bool off = !on_map(lepton_to_cell(p.x), lepton_to_cell(p.y));
@@ -394,7 +383,7 @@ void World::step_projectiles_frame() {
     }
     flying.push_back(p);
   }
-  // Launches made while this step ran (none today) stay behind the survivors.
+  // Anything appended while this step ran stays behind the survivors, in its order.
   for (Projectile& p : projectiles_) flying.push_back(std::move(p));
   projectiles_.swap(flying);
 }

@@ -259,5 +259,72 @@ TEST_F(Projectiles, DefenceProjectileDamagesThroughItsStructuresWeapon) {
   EXPECT_EQ(s.cell_x, 1);
 }
 
+TEST_F(Projectiles, DefenceHomingSetUpRaisesTheLaunchHeight) {
+  w.proj_seq_ = 7;
+  ProjectileSpec spec;
+  spec.kind = 3;
+  spec.rot = 12;
+  spec.level = true;
+  spec.course_lock_duration = 4;
+  Projectile p;
+  p.z = -3;
+  p.vz = 5;
+  w.init_homing(p, spec, 9);
+  EXPECT_EQ(p.z, 1);
+  EXPECT_EQ(p.vz, 0);
+  EXPECT_EQ(p.id, 7);
+  EXPECT_EQ(w.proj_seq_, 8);
+  EXPECT_EQ(p.rot, 12);
+  EXPECT_EQ(p.course_lock, 4);
+  EXPECT_EQ(p.speed, 9);
+}
+
+TEST_F(Projectiles, HomingTargetFollowsLiveUnitsAndStandingBuildings) {
+  const int u = unit(3, 4, 1);
+  at(u).sub_x = 20;
+  const int b = w.add_building(0, 9, 9, 1, 1, 1, 100, 0, 0, true, 0, false);
+  Projectile p;
+  p.target_unit = u;
+  p.target_x = 2304;
+  p.target_y = 2304;
+  ProjPoint out;
+  ASSERT_TRUE(w.homing_target(p, out));
+  EXPECT_EQ(out, (ProjPoint{3 * 256 + 20, 4 * 256, 0}));
+  at(u).dying_clock = 0;
+  EXPECT_FALSE(w.homing_target(p, out));
+  p.target_unit = -1;
+  p.target_building = b;
+  EXPECT_TRUE(w.homing_target(p, out));
+  EXPECT_EQ(out, (ProjPoint{2304, 2304, 0}));
+  w.buildings_[static_cast<std::size_t>(b)].state = kBuildingDestroyed;
+  EXPECT_FALSE(w.homing_target(p, out));
+}
+
+TEST_F(Projectiles, LostAirborneTargetMakesTheMissileClimbAndBurst) {
+  const int a = unit(2, 2, 0, 30);
+  const int b = unit(10, 2, 1);
+  at(b).flies = true;
+  at(b).altitude = 300;
+  ProjectileSpec& s = at(a).projectile;
+  s.kind = 3;
+  s.rot = 10;
+  s.speed = 40;
+  s.acceleration = 40;
+  w.launch_projectile(a, b, -1);
+  ASSERT_EQ(w.projectiles_.size(), 1u);
+  EXPECT_TRUE(w.projectiles_[0].target_airborne);
+  at(b).alive = false;
+  int steps = 0;
+  while (!w.projectiles_.empty() && steps < 300) {
+    ++w.proj_frame_;
+    w.step_projectiles_frame();
+    ++steps;
+  }
+  const std::vector<ProjectileEvent> events = w.take_projectile_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].kind, 2);
+  EXPECT_GE(events[1].max_z, 750);
+}
+
 }  // namespace
 }  // namespace qv7engine
