@@ -3,6 +3,7 @@
 #include "engine/world/combat_damage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/world/om.h"
 #include "engine/world/walls.h"
@@ -26,6 +27,11 @@ int lept_y(const Unit& u) { return static_cast<int>(om::ftol(256.0 * u.pos_y + u
 int floor_dist(std::int64_t dx, std::int64_t dy, std::int64_t dz) {
   const double sq = static_cast<double>(dx * dx + dy * dy + dz * dz);
   return static_cast<int>(om::ftol(om::sqrt(sq)));
+}
+
+bool far_on_axis(double lepton, int impact, double slack) {
+  constexpr double kSafe = 4.0e18;  // well inside the range that truncation keeps
+  return lepton > -kSafe && lepton < kSafe && std::fabs(lepton - impact) > slack;
 }
 
 bool flying(const Unit& u) { return u.flies && u.altitude > 0; }
@@ -101,11 +107,18 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
   const bool on_deck = world.high_bridge_cell(cx, cy) && !world.high_bridge_destroyed(cx, cy) &&
                        ground + kDeckImpactAbove < z;
 
+  const double reach_slack = static_cast<double>(reach) + 2.0;
   std::vector<AreaHit> hits;
   const int n_units = static_cast<int>(units.size());
   for (int j = 0; j < n_units; ++j) {
     if (j == si) continue;
     const Unit& u = units[static_cast<std::size_t>(j)];
+    // Beyond the reach along one axis is beyond it in space: skipped before the rest of the
+    // record is read. The slack covers the truncation of the lepton position; a position that
+    // truncation would turn into 0 goes the long way.
+    if (far_on_axis(256.0 * u.pos_x + u.sub_x, x, reach_slack) ||
+        far_on_axis(256.0 * u.pos_y + u.sub_y, y, reach_slack))
+      continue;
     if (!u.alive_not_dying() || u.transport >= 0) continue;
     int entry = 0;
     const bool flier = flying(u);
