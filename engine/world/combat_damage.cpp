@@ -3,6 +3,7 @@
 #include "engine/world/combat_damage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/world/om.h"
 #include "engine/world/walls.h"
@@ -15,17 +16,27 @@ constexpr int kHalfCell = kLeptonsPerCell / 2;
 // An impact this far above the ground of a high-bridge cell is on the deck.
 constexpr int kDeckImpactAbove = 208;
 
-int floor_div(int v, int d) {
-  const int q = v / d;
-  return (v % d != 0 && (v < 0) != (d < 0)) ? q - 1 : q;
+// floor((v + 128) / 256), in 64 bits so that no lepton value overflows.
+int cell_of(std::int64_t leptons) {
+  const std::int64_t v = leptons + kHalfCell;
+  const std::int64_t q = v / kLeptonsPerCell;
+  return static_cast<int>(v % kLeptonsPerCell != 0 && v < 0 ? q - 1 : q);
 }
-int cell_of(int leptons) { return floor_div(leptons + kHalfCell, kLeptonsPerCell); }
 int lept_x(const Unit& u) { return static_cast<int>(om::ftol(256.0 * u.pos_x + u.sub_x)); }
 int lept_y(const Unit& u) { return static_cast<int>(om::ftol(256.0 * u.pos_y + u.sub_y)); }
 
+// Squares summed in double: exact for every distance on a map, and no overflow for any input.
 int floor_dist(std::int64_t dx, std::int64_t dy, std::int64_t dz) {
-  const double sq = static_cast<double>(dx * dx + dy * dy + dz * dz);
-  return static_cast<int>(om::ftol(om::sqrt(sq)));
+  const double fx = static_cast<double>(dx);
+  const double fy = static_cast<double>(dy);
+  const double fz = static_cast<double>(dz);
+  return static_cast<int>(om::ftol(om::sqrt(fx * fx + fy * fy + fz * fz)));
+}
+std::int64_t wide(int v) { return v; }
+
+bool far_on_axis(double lepton, int impact, double slack) {
+  constexpr double kSafe = 4.0e18;  // well inside the range that truncation keeps
+  return lepton > -kSafe && lepton < kSafe && std::fabs(lepton - impact) > slack;
 }
 
 bool flying(const Unit& u) { return u.flies && u.altitude > 0; }
@@ -101,11 +112,18 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
   const bool on_deck = world.high_bridge_cell(cx, cy) && !world.high_bridge_destroyed(cx, cy) &&
                        ground + kDeckImpactAbove < z;
 
+  const double reach_slack = static_cast<double>(reach) + 2.0;
   std::vector<AreaHit> hits;
   const int n_units = static_cast<int>(units.size());
   for (int j = 0; j < n_units; ++j) {
     if (j == si) continue;
     const Unit& u = units[static_cast<std::size_t>(j)];
+    // Beyond the reach along one axis is beyond it in space: skipped before the rest of the
+    // record is read. The slack covers the truncation of the lepton position; a position that
+    // truncation would turn into 0 goes the long way.
+    if (far_on_axis(256.0 * u.pos_x + u.sub_x, x, reach_slack) ||
+        far_on_axis(256.0 * u.pos_y + u.sub_y, y, reach_slack))
+      continue;
     if (!u.alive_not_dying() || u.transport >= 0) continue;
     int entry = 0;
     const bool flier = flying(u);
@@ -116,7 +134,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
       entry = spread_ring_entry(cell_of(lept_x(u)) - cx, cell_of(lept_y(u)) - cy);
       if (entry < 0 || entry >= entries) continue;
     }
-    const int d = floor_dist(lept_x(u) - x, lept_y(u) - y, u.height_leptons() - z);
+    const int d = floor_dist(wide(lept_x(u)) - x, wide(lept_y(u)) - y, wide(u.height_leptons()) - z);
     if (d > reach) continue;
     hits.push_back({entry, j, flier ? d / 2 : d});
   }
@@ -210,8 +228,10 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
         const int e = spread_ring_entry(bx - cx, by - cy);
         if (e < 0 || e >= entries) continue;
         const int level_z = world.cell_level(bx, by) * kLeptonsPerLevel;
-        int o = floor_dist(bx * kLeptonsPerCell - x, by * kLeptonsPerCell - y, level_z - z);
-        if (bx == cx && by == cy) o = z - level_z > kDeckImpactAbove ? o - kDeckImpactAbove : 0;
+        int o = floor_dist(wide(bx) * kLeptonsPerCell - x, wide(by) * kLeptonsPerCell - y,
+                           wide(level_z) - z);
+        if (bx == cx && by == cy)
+          o = wide(z) - level_z > kDeckImpactAbove ? o - kDeckImpactAbove : 0;
         if (o > reach) continue;
         int d = s_damage;
         if (b.vet_tracked) d = receive_damage(d, b.vet_armor, false, 1.0);

@@ -250,5 +250,49 @@ TEST_F(DamageArea, AFilterSparesBuildingCells) {
   EXPECT_EQ(w.buildings_[static_cast<std::size_t>(b)].strength, 1000);
 }
 
+TEST_F(DamageArea, BuildingsOfFriendsAndProtectedOnesTakeNothing) {
+  const int s = shooter(1);
+  const int own = w.add_building(-1, 5, 5, 1, 1, 1, 500, 0, 0, true, 0, false);
+  const int shielded = w.add_building(-1, 7, 7, 1, 1, 2, 500, 0, 0, true, 0, false);
+  w.buildings_[static_cast<std::size_t>(shielded)].protect_frames = 3;
+  hit(s, 5, 5);
+  hit(s, 7, 7);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(own)].strength, 500);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(shielded)].strength, 500);
+  // A shot without any origin spares no one.
+  damage_area(w, w.units_, w.buildings_, w.occ_, at(s), -1, -1, 5 * 256, 5 * 256, 0);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(own)].strength, 460);
+  // The shooting building itself is passed over.
+  damage_area(w, w.units_, w.buildings_, w.occ_, at(s), -1, own, 5 * 256, 5 * 256, 0);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(own)].strength, 460);
+}
+
+TEST_F(DamageArea, AnImpactHighAboveABuildingCellKeepsItsHeight) {
+  const int s = shooter();
+  at(s).damage = 100;
+  at(s).cell_spread = 2;
+  at(s).percent_at_max = 0.0;
+  const int b = w.add_building(-1, 5, 5, 1, 1, 2, 1000, 0, 0, true, 0, false);
+  hit(s, 5, 5, 200);  // up to 208 above the ground counts as in the cell: full damage
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(b)].strength, 900);
+  hit(s, 5, 5, 464);  // 464 above: 464 - 208 = 256 leptons off, half of the reach
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(b)].strength, 850);
+}
+
+TEST_F(DamageArea, WallBuildingsTakeStagesWhenTheirCornerIsInTheRings) {
+  BuildingTypeDef wall;
+  wall.wall_stages = 1;
+  w.types_ = {wall};
+  const int s = shooter();
+  at(s).damage = 400;  // at least the walls' 300: every hit counts
+  at(s).cell_spread = 1;
+  at(s).w6.wall_flags = 1;
+  const int near = w.add_building(0, 6, 5, 1, 1, 1, 300, 0, 0, true, 0, false);  // own house
+  const int far = w.add_building(0, 7, 5, 1, 1, 2, 300, 0, 0, true, 0, false);
+  hit(s, 5, 5);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(near)].state, kBuildingDestroyed);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(far)].state, kBuildingComplete);
+}
+
 }  // namespace
 }  // namespace qv7engine
