@@ -196,9 +196,9 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
   const double dy = static_cast<double>(target.y) - p.y;
   const double dz = static_cast<double>(target.z) - p.z;
   const double dist3 = length3(dx, dy, dz);
-  const int phase = (frame + p.id) % 15;
+  const std::int64_t phase = (static_cast<std::int64_t>(frame) + p.id) % 15;
   std::int64_t t = om::ftol(
-      (om::sin(phase * 0.06666666666666667 * 6.283185307179586) * rules.rot_var + rules.rot_var + 1) *
+      (om::sin(static_cast<double>(phase) * 0.06666666666666667 * 6.283185307179586) * rules.rot_var + rules.rot_var + 1) *
       p.rot);
   if (!p.target_lost && dist3 < 256) t = om::ftol(static_cast<double>(t) * 1.5);
   std::int64_t tau = 0;
