@@ -1,4 +1,7 @@
-// Projectile records: a weapon's projectile settings, the rules, a shot in flight and its events.
+// Projectile records: a weapon's projectile settings, the rules, a shot in flight and its events,
+// and the flight arithmetic that moves a shot. Everything is in leptons (256 per cell, 104 per
+// height level), through the table maths and truncation of om, so that every peer flies the
+// same shot the same way.
 #pragma once
 
 #include <cstdint>
@@ -87,5 +90,45 @@ struct ProjectileEvent {
   std::int32_t max_z = 0;
   friend bool operator==(const ProjectileEvent&, const ProjectileEvent&) = default;
 };
+
+// Homing settings of one projectile step, taken from the World's projectile rules.
+struct HomingRules {
+  double rot_var = 0.25;
+  std::int32_t safety_altitude = 750;
+};
+
+// A point in leptons; z is the height above the ground of level 0 unless a caller says otherwise.
+struct ProjPoint {
+  std::int32_t x = 0, y = 0, z = 0;
+  friend bool operator==(const ProjPoint&, const ProjPoint&) = default;
+};
+
+// The flight a launch gives: speed, velocity, the aim point relative to the muzzle after scatter.
+struct LaunchSolution {
+  bool ok = false;
+  std::int32_t speed = 0;
+  double vx = 0, vy = 0, vz = 0;
+  std::int32_t aim_dx = 0, aim_dy = 0;
+  std::int32_t scatter_dx = 0, scatter_dy = 0;
+};
+
+struct ProjRng;
+
+// floor((l + 128) / 256): the cell a lepton coordinate lies in.
+std::int32_t lepton_to_cell(std::int32_t l);
+// A weapon's Speed (0..100) as leptons per step, at most 255.
+std::int32_t weapon_speed_leptons(double s);
+std::int32_t arcing_launch_speed(double distance, double gravity);
+// Launch angle of an arc; the steep or the flat of the two solutions. False: out of reach.
+bool arc_solve_core(bool steep, double v, double d, double dz, double g, double& out);
+bool arc_pitch(double v, double d, double dz, double g, double& out);
+double straight_pitch(double dz, double dxy);
+LaunchSolution compute_launch(const ProjectileSpec& spec, const ProjectileRules& rules,
+                              const ProjPoint& from, const ProjPoint& to, ProjRng& rng);
+
+void integrate_ballistic(Projectile& p, double gravity);
+void integrate_vertical(Projectile& p);
+// 0 flying, 1 hit the target, 2 detonate where it is.
+int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const HomingRules& rules);
 
 }  // namespace qv7engine

@@ -299,6 +299,27 @@ class World {
   void group_attack_building(int house, const std::vector<std::int32_t>& units, int building);
   bool unit_can_damage_building(int unit, int building) const;
 
+  // ---- Damage model and walls -----------------------------------------------------------
+  // Wall overlays of map cells: registered by the map set-up, hit by area hits, destroyed
+  // cells opened at the start of the next frame.
+  void mark_wall_overlay(int x, int y, int strength, int stages, bool wood);
+  int wall_overlay_stage(int x, int y) const;
+  void w6_overlay_wall_hit(int x, int y, int wall_flags, int damage);
+  void w6_overlay_reduce(int x, int y, int wall_damage);
+  void w6_apply_wall_kills();
+
+  // ---- Projectiles and rockets ---------------------------------------------------------
+  // Shots in flight at 15 steps per second; events queue for the presentation.
+  std::vector<ProjectileEvent> take_projectile_events();
+  void step_projectiles(double dt);
+  void step_projectiles_frame();
+  void launch_projectile(int unit, int target_unit, int target_building);
+  void init_homing(Projectile& p, const ProjectileSpec& spec, int speed);
+  bool homing_target(const Projectile& p, ProjPoint& out) const;
+  void detonate_projectile(const Projectile& p);
+  // The proxy shooter of one structure and one weapon slot (alive false: never found by scans).
+  Unit defense_shooter(int building, int slot) const;
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------

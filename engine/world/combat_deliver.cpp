@@ -1,0 +1,165 @@
+// Single-target hits on a unit or a building, and the unit-only area hit around a unit.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/world/combat_damage.h"
+#include "engine/world/om.h"
+
+namespace qv7engine {
+namespace {
+
+bool protected_unit(const Unit& u) { return u.an.iron_curtain > 0 || u.ability_immune > 0; }
+bool at_rest(const Unit& u) { return u.path_pos >= static_cast<std::int64_t>(u.path.size()); }
+bool flying(const Unit& u) { return u.flies && u.altitude > 0; }
+
+int verses_at(const std::vector<std::int32_t>& verses, int armor) {
+  if (armor >= 0 && static_cast<std::size_t>(armor) < verses.size())
+    return verses[static_cast<std::size_t>(armor)];
+  return verses[0];
+}
+
+// Armour and subtraction of a direct hit; whether the victim reacts to it (an amount of at
+// least 1 was dealt).
+bool subtract_hit(Unit& v, const Unit& a, int victim, int d) {
+  const DamageFeed& feed = damage_feed();
+  if (!a.verses.empty()) {
+    const int pct = verses_at(a.verses, v.armor);
+    if (d >= 1 && pct >= 1) {
+      const std::int64_t product = static_cast<std::int64_t>(d) * pct;
+      const int amount = product < 100 ? 1 : static_cast<int>(product / 100);
+      v.health -= amount;
+      if (a.owner >= 0) feed.tell(false, victim, a.owner, amount);
+      return true;
+    }
+    d = static_cast<int>(static_cast<std::int64_t>(d) * pct / 100);
+  }
+  v.health -= d;
+  if (d > 0 && a.owner >= 0) feed.tell(false, victim, a.owner, d);
+  return d >= 1;
+}
+
+void retaliate(Unit& v, const Unit& a, int ai, int ab) {
+  if (v.target_unit >= 0 || !at_rest(v) || v.flight_dest_set || v.ability.ability_no_retaliate ||
+      a.disguised)
+    return;
+  if (ai >= 0) {
+    v.target_unit = ai;
+  } else if (ab >= 0 && v.target_building < 0) {
+    v.target_building = ab;
+  } else {
+    return;
+  }
+  v.anchor_x = v.cell_x;
+  v.anchor_y = v.cell_y;
+}
+
+}  // namespace
+
+int deliver_hit_from(std::vector<Unit>& units, Occupancy& occ, const Unit& a, int ai, int ab,
+                     int victim) {
+  if (victim < 0 || static_cast<std::size_t>(victim) >= units.size()) return 0;
+  Unit& v = units[static_cast<std::size_t>(victim)];
+  // A unit already dying is not hit again: its death and its killer stay as they are.
+  if (!v.alive_not_dying()) return v.health;
+  if (v.bound_to >= 0) {
+    if (a.w6.marks_bound_hit != 0) v.w6.bound_hit = 1;
+    if (ai != v.bound_to) v.w7.bound_max_hit = std::max(v.w7.bound_max_hit, a.damage);
+  }
+  int d = unit_receive_damage(v, a.damage);
+  d = inf_prone_damage(v.inf_anim, d, a.prone_damage);
+  std::vector<HitRec>* log = hit_log();
+  const bool attacked = ai >= 0 || ab >= 0;
+  if (protected_unit(v)) {
+    if (log == nullptr) retaliate(v, a, ai, ab);
+  } else if (subtract_hit(v, a, victim, d)) {
+    inf_on_hit(v.inf_anim, attacked,
+               v.strength < 1 ? 0.0 : static_cast<double>(v.health) / v.strength);
+    if (log != nullptr) {
+      if (attacked) {
+        const bool from_unit = ai >= 0 && static_cast<std::size_t>(ai) < units.size();
+        const Unit& src = from_unit ? units[static_cast<std::size_t>(ai)] : a;
+        log->push_back({victim, false, ai, ab, a.owner, src.cell_x, src.cell_y, a.disguised,
+                        false});
+      }
+    } else {
+      retaliate(v, a, ai, ab);
+    }
+  }
+  if (v.health < 1) kill_unit_by_hit(units, occ, victim, ai, a.inf_death);
+  return v.health;
+}
+
+int deliver_unit_hit(std::vector<Unit>& units, Occupancy& occ, int attacker, int victim) {
+  if (attacker < 0 || static_cast<std::size_t>(attacker) >= units.size()) return 0;
+  // The hit never changes the attacker's weapon fields, so it may be read in place even when
+  // the attacker hits itself.
+  return deliver_hit_from(units, occ, units[static_cast<std::size_t>(attacker)], attacker, -1,
+                          victim);
+}
+
+void deliver_building_hit(std::vector<Unit>& units, std::vector<Building>& buildings, int i,
+                          int bi) {
+  if (i < 0 || static_cast<std::size_t>(i) >= units.size() || bi < 0 ||
+      static_cast<std::size_t>(bi) >= buildings.size())
+    return;
+  Unit& a = units[static_cast<std::size_t>(i)];
+  Building& b = buildings[static_cast<std::size_t>(bi)];
+  if (!b.alive || b.state == kBuildingDestroyed) return;
+  int d = a.damage;
+  if (b.vet_tracked) d = receive_damage(d, b.vet_armor, false, 1.0);
+  if (b.curtain_frames > 0 || b.protect_frames > 0) return;
+  d = damage_vs(d, a.verses, b.armor);
+  b.strength -= d;
+  if (d > 0 && a.owner >= 0) damage_feed().tell(true, bi, a.owner, d);
+  if (b.strength > 0) return;
+  if (a.target_building == bi) {
+    a.target_building = -1;
+    a.attack_ordered = false;
+  }
+  b.killer = i;
+  kill_building(b);
+  for (Unit& u : units)
+    if (u.target_building == bi) u.target_building = -1;
+}
+
+void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a,
+                         const Unit& c) {
+  // Both may be units of the table; the hit changes neither the weapon fields read from the
+  // attacker nor the centre's position.
+  const Unit& attacker = a;
+  const double c_x = c.pos_x;
+  const double c_y = c.pos_y;
+  const bool c_flies = flying(c);
+  int killer = -1;
+  const Unit* first = units.data();
+  if (!units.empty() && std::greater_equal<const Unit*>()(&a, first) &&
+      std::less<const Unit*>()(&a, first + units.size()))
+    killer = static_cast<int>(&a - first);
+  const double reach = 256.0 * static_cast<double>(om::ftol(std::round(attacker.cell_spread)));
+  const double keep = 1.0 - attacker.percent_at_max;
+  const bool allies_too = hit_log() != nullptr && attacker.affects_allies;
+  const int n = static_cast<int>(units.size());
+  for (int i = 0; i < n; ++i) {
+    Unit& v = units[static_cast<std::size_t>(i)];
+    if (!v.alive_not_dying() || v.transport >= 0 || flying(v) != c_flies || protected_unit(v))
+      continue;
+    if (v.owner == attacker.owner && !allies_too) continue;
+    const double dx = (v.pos_x - c_x) * 256.0;
+    const double dy = (v.pos_y - c_y) * 256.0;
+    const double dist = om::sqrt(dx * dx + dy * dy);
+    if (dist > reach) continue;
+    if (reach <= 0 && dist != 0) continue;
+    // With no reach only the centre is hit, at full damage (the falloff would be 0 / 0).
+    const double factor = reach > 0 ? 1.0 - keep * dist / reach : 1.0;
+    int d = static_cast<int>(om::ftol(unit_receive_damage(v, attacker.damage) * factor));
+    d = inf_prone_damage(v.inf_anim, d, attacker.prone_damage);
+    subtract_hit(v, attacker, i, d);
+    if (v.health < 1) {
+      const int credited = killer >= 0 ? killer : v.vet.killer;
+      kill_unit_by_hit(units, occ, i, credited, attacker.inf_death);
+    }
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,45 @@
+// The stand-in unit that carries a structure's weapon into the damage model.
+#include <cstdint>
+
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+Unit World::defense_shooter(int building, int slot) const {
+  Unit s;
+  s.alive = false;  // never found by a scan over the units
+  if (!valid_building(building)) return s;
+  const Building& b = buildings_[static_cast<std::size_t>(building)];
+  const double cx = b.cell_x + (b.width - 1) * 0.5;
+  const double cy = b.cell_y + (b.height - 1) * 0.5;
+  s.pos_x = cx;
+  s.pos_y = cy;
+  auto round_cell = [](double v) {
+    const std::int64_t r = om::ftol(v < 0 ? v - 0.5 : v + 0.5);
+    return r < INT32_MIN || r > INT32_MAX ? 0 : static_cast<std::int32_t>(r);
+  };
+  s.cell_x = round_cell(cx);
+  s.cell_y = round_cell(cy);
+  s.owner = b.owner;
+  const auto& types = building_types();
+  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return s;
+  const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
+  const WeaponSlot& w = slot == 1 ? t.weapon_secondary : t.weapon_primary;
+  s.damage = w.damage;
+  s.rof = w.rof;
+  s.range = w.range;
+  s.verses = w.verses;
+  s.cell_spread = w.cell_spread;
+  s.percent_at_max = w.percent_at_max;
+  s.affects_allies = w.affects_allies;
+  s.projectile = w.projectile;
+  s.inf_death = w.inf_death;
+  s.prone_damage = w.prone_damage;
+  s.w6.wall_flags = w.wall_flags;
+  s.active_aa = w.aa;
+  s.active_ag = w.ag;
+  return s;
+}
+
+}  // namespace qv7engine
