@@ -264,12 +264,4 @@ bool unit_in_weapon_range(const World& w, const Unit& u, const Unit& t) {
                          slack);
 }
 
-bool can_crush(const Unit& c, const Unit& v) {
-  if (v.flies || v.is_naval || v.an.iron_curtain > 0) return false;
-  if (c.w6.omni_crusher) return &c != &v && !v.w6.omni_crush_resistant;
-  if (v.deployed && !v.w6.crushable_deployed) return false;
-  if (!v.crushable) return false;
-  return !v.is_vehicle;
-}
-
 }  // namespace qv7engine

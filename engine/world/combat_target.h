@@ -50,6 +50,4 @@ bool weapon_in_range(const World& w, const Unit& u, std::int32_t tx, std::int32_
                      std::int32_t tz, std::int32_t slack);
 bool unit_in_weapon_range(const World& w, const Unit& u, const Unit& t);
 
-bool can_crush(const Unit& c, const Unit& v);
-
 }  // namespace qv7engine

@@ -1,4 +1,5 @@
 #include "engine/world/combat_target.h"
+#include "engine/world/crush.h"
 
 #include <gtest/gtest.h>
 
