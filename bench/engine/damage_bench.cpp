@@ -52,7 +52,8 @@ void BM_DamageAreaSplash(benchmark::State& state) {
     std::int64_t total = 0;
     for (int k = 0; k < kShots; ++k) {
       const int s = shooters[static_cast<std::size_t>(k)];
-      const qv7engine::Unit& aim = w.units_[static_cast<std::size_t>(aims[static_cast<std::size_t>(k)])];
+      const qv7engine::Unit& aim =
+          w.units_[static_cast<std::size_t>(aims[static_cast<std::size_t>(k)])];
       total += qv7engine::damage_area(w, w.units_, w.buildings_, w.occ_,
                                       w.units_[static_cast<std::size_t>(s)], s, -1,
                                       aim.cell_x * 256, aim.cell_y * 256, 0);

@@ -39,13 +39,7 @@ bool far_on_axis(double lepton, int impact, double slack) {
   return lepton > -kSafe && lepton < kSafe && std::fabs(lepton - impact) > slack;
 }
 
-bool flying(const Unit& u) { return u.flies && u.altitude > 0; }
-bool protected_unit(const Unit& u) { return u.an.iron_curtain > 0 || u.ability_immune > 0; }
 bool protected_building(const Building& b) { return b.curtain_frames > 0 || b.protect_frames > 0; }
-bool at_rest(const Unit& u) { return u.path_pos >= static_cast<std::int64_t>(u.path.size()); }
-double health_fraction(const Unit& u) {
-  return u.strength < 1 ? 0.0 : static_cast<double>(u.health) / u.strength;
-}
 
 struct AreaHit {
   int entry;
@@ -53,15 +47,13 @@ struct AreaHit {
   int distance;
 };
 
-// The bound victim's marks: the hit flag of a marking weapon, and the largest hit from
-// anyone but the unit it is bound to.
-void mark_bound(Unit& v, const Unit& s, int origin) {
+}  // namespace
+
+void mark_bound_hit(Unit& v, const Unit& s, int origin) {
   if (v.bound_to < 0) return;
   if (s.w6.marks_bound_hit != 0) v.w6.bound_hit = 1;
   if (origin != v.bound_to) v.w7.bound_max_hit = std::max(v.w7.bound_max_hit, s.damage);
 }
-
-}  // namespace
 
 int unit_receive_damage(const Unit& v, int damage) {
   if (!v.vet.tracked) return damage;
@@ -126,7 +118,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
       continue;
     if (!u.alive_not_dying() || u.transport >= 0) continue;
     int entry = 0;
-    const bool flier = flying(u);
+    const bool flier = unit_airborne(u);
     if (flier) {
       if (z <= ground) continue;
     } else {
@@ -134,7 +126,8 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
       entry = spread_ring_entry(cell_of(lept_x(u)) - cx, cell_of(lept_y(u)) - cy);
       if (entry < 0 || entry >= entries) continue;
     }
-    const int d = floor_dist(wide(lept_x(u)) - x, wide(lept_y(u)) - y, wide(u.height_leptons()) - z);
+    const int d =
+        floor_dist(wide(lept_x(u)) - x, wide(lept_y(u)) - y, wide(u.height_leptons()) - z);
     if (d > reach) continue;
     hits.push_back({entry, j, flier ? d / 2 : d});
   }
@@ -151,8 +144,8 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
     const bool hit = s.affects_allies || !has_origin ||
                      (v.owner != s_owner && !world.are_allied(s_owner, v.owner));
     if (!hit) continue;
-    mark_bound(v, s, si);
-    if (protected_unit(v)) continue;
+    mark_bound_hit(v, s, si);
+    if (unit_hit_protected(v)) continue;
     int d = unit_receive_damage(v, s_damage);
     d = inf_prone_damage(v.inf_anim, d, s.prone_damage);
     d = modify_damage(std::max(d, 1), s.verses, v.armor, s.cell_spread, s.percent_at_max,
@@ -162,7 +155,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
       if (s_owner >= 0) feed.tell(false, h.unit, s_owner, d);
       total += d;
       if (first_unit < 0 || h.unit < first_unit) first_unit = h.unit;
-      inf_on_hit(v.inf_anim, has_origin, health_fraction(v));
+      inf_on_hit(v.inf_anim, has_origin, unit_health_fraction(v));
     }
     if (log != nullptr) {
       if (has_origin) {
@@ -171,21 +164,8 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
         const int ay = from_unit ? units[static_cast<std::size_t>(si)].cell_y : cy;
         log->push_back({h.unit, false, si, sb, s_owner, ax, ay, s.disguised, false});
       }
-    } else if (v.target_unit < 0 && at_rest(v) && !v.flight_dest_set &&
-               !v.ability.ability_no_retaliate && !s.disguised &&
-               world.is_enemy(v.owner, s_owner)) {
-      bool took = false;
-      if (si >= 0) {
-        v.target_unit = si;
-        took = true;
-      } else if (sb >= 0 && v.target_building < 0) {
-        v.target_building = sb;
-        took = true;
-      }
-      if (took) {
-        v.anchor_x = v.cell_x;
-        v.anchor_y = v.cell_y;
-      }
+    } else if (world.is_enemy(v.owner, s_owner)) {
+      take_attacker_as_target(v, s, si, sb);
     }
     if (v.health < 1) kill_unit_by_hit(units, occ, h.unit, si, s.inf_death);
   }

@@ -25,8 +25,9 @@ using DamageFilter = std::function<bool(int building, int damage, int distance)>
 // Result of an area hit: the total damage dealt in the low 32 bits, the lowest index of a
 // damaged unit (-1 none) in the high 32 bits.
 inline std::int64_t pack_damage_result(int total, int first_unit) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(first_unit)) << 32) |
-                                   static_cast<std::uint32_t>(total));
+  return static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(first_unit)) << 32) |
+      static_cast<std::uint32_t>(total));
 }
 inline int damage_result_total(std::int64_t r) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(r)));
@@ -56,6 +57,27 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
                          const Unit& centre);
 
 // Shared pieces of the hits.
+// In the air: a flier above the ground.
+inline bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
+// Weapon damage does not reach it (iron curtain, immunity).
+inline bool unit_hit_protected(const Unit& u) {
+  return u.an.iron_curtain > 0 || u.ability_immune > 0;
+}
+// Its route is empty or finished.
+inline bool unit_at_rest(const Unit& u) {
+  return u.path_pos >= static_cast<std::int64_t>(u.path.size());
+}
+inline double unit_health_fraction(const Unit& u) {
+  return u.strength < 1 ? 0.0 : static_cast<double>(u.health) / u.strength;
+}
+// A victim bound to another unit: a marking weapon sets its hit flag, and the largest hit
+// from anyone but the unit it is bound to is kept.
+void mark_bound_hit(Unit& victim, const Unit& shooter, int origin);
+// Without a hit log a victim at rest with no target of its own answers the attack: unit
+// `attacker_index`, else building `attacker_building` when it has no building target; its
+// anchor becomes its own cell. A disguised attacker or a victim that never answers is left.
+void take_attacker_as_target(Unit& victim, const Unit& attacker, int attacker_index,
+                             int attacker_building);
 // The victim's veterancy armour applied to an incoming damage.
 int unit_receive_damage(const Unit& victim, int damage);
 // A unit's death by a weapon: its dying clock starts, it lets go of its cells and forgets its

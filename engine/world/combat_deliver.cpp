@@ -9,22 +9,12 @@
 namespace qv7engine {
 namespace {
 
-bool protected_unit(const Unit& u) { return u.an.iron_curtain > 0 || u.ability_immune > 0; }
-bool at_rest(const Unit& u) { return u.path_pos >= static_cast<std::int64_t>(u.path.size()); }
-bool flying(const Unit& u) { return u.flies && u.altitude > 0; }
-
-int verses_at(const std::vector<std::int32_t>& verses, int armor) {
-  if (armor >= 0 && static_cast<std::size_t>(armor) < verses.size())
-    return verses[static_cast<std::size_t>(armor)];
-  return verses[0];
-}
-
 // Armour and subtraction of a direct hit; whether the victim reacts to it (an amount of at
 // least 1 was dealt).
 bool subtract_hit(Unit& v, const Unit& a, int victim, int d) {
   const DamageFeed& feed = damage_feed();
   if (!a.verses.empty()) {
-    const int pct = verses_at(a.verses, v.armor);
+    const int pct = verses_percent(a.verses, v.armor);
     if (d >= 1 && pct >= 1) {
       const std::int64_t product = static_cast<std::int64_t>(d) * pct;
       const int amount = product < 100 ? 1 : static_cast<int>(product / 100);
@@ -39,9 +29,11 @@ bool subtract_hit(Unit& v, const Unit& a, int victim, int d) {
   return d >= 1;
 }
 
-void retaliate(Unit& v, const Unit& a, int ai, int ab) {
-  if (v.target_unit >= 0 || !at_rest(v) || v.flight_dest_set || v.ability.ability_no_retaliate ||
-      a.disguised)
+}  // namespace
+
+void take_attacker_as_target(Unit& v, const Unit& a, int ai, int ab) {
+  if (v.target_unit >= 0 || !unit_at_rest(v) || v.flight_dest_set ||
+      v.ability.ability_no_retaliate || a.disguised)
     return;
   if (ai >= 0) {
     v.target_unit = ai;
@@ -54,27 +46,21 @@ void retaliate(Unit& v, const Unit& a, int ai, int ab) {
   v.anchor_y = v.cell_y;
 }
 
-}  // namespace
-
 int deliver_hit_from(std::vector<Unit>& units, Occupancy& occ, const Unit& a, int ai, int ab,
                      int victim) {
   if (victim < 0 || static_cast<std::size_t>(victim) >= units.size()) return 0;
   Unit& v = units[static_cast<std::size_t>(victim)];
   // A unit already dying is not hit again: its death and its killer stay as they are.
   if (!v.alive_not_dying()) return v.health;
-  if (v.bound_to >= 0) {
-    if (a.w6.marks_bound_hit != 0) v.w6.bound_hit = 1;
-    if (ai != v.bound_to) v.w7.bound_max_hit = std::max(v.w7.bound_max_hit, a.damage);
-  }
+  mark_bound_hit(v, a, ai);
   int d = unit_receive_damage(v, a.damage);
   d = inf_prone_damage(v.inf_anim, d, a.prone_damage);
   std::vector<HitRec>* log = hit_log();
   const bool attacked = ai >= 0 || ab >= 0;
-  if (protected_unit(v)) {
-    if (log == nullptr) retaliate(v, a, ai, ab);
+  if (unit_hit_protected(v)) {
+    if (log == nullptr) take_attacker_as_target(v, a, ai, ab);
   } else if (subtract_hit(v, a, victim, d)) {
-    inf_on_hit(v.inf_anim, attacked,
-               v.strength < 1 ? 0.0 : static_cast<double>(v.health) / v.strength);
+    inf_on_hit(v.inf_anim, attacked, unit_health_fraction(v));
     if (log != nullptr) {
       if (attacked) {
         const bool from_unit = ai >= 0 && static_cast<std::size_t>(ai) < units.size();
@@ -83,7 +69,7 @@ int deliver_hit_from(std::vector<Unit>& units, Occupancy& occ, const Unit& a, in
                         false});
       }
     } else {
-      retaliate(v, a, ai, ab);
+      take_attacker_as_target(v, a, ai, ab);
     }
   }
   if (v.health < 1) kill_unit_by_hit(units, occ, victim, ai, a.inf_death);
@@ -130,7 +116,7 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
   const Unit& attacker = a;
   const double c_x = c.pos_x;
   const double c_y = c.pos_y;
-  const bool c_flies = flying(c);
+  const bool c_flies = unit_airborne(c);
   int killer = -1;
   const Unit* first = units.data();
   if (!units.empty() && std::greater_equal<const Unit*>()(&a, first) &&
@@ -142,7 +128,8 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
   const int n = static_cast<int>(units.size());
   for (int i = 0; i < n; ++i) {
     Unit& v = units[static_cast<std::size_t>(i)];
-    if (!v.alive_not_dying() || v.transport >= 0 || flying(v) != c_flies || protected_unit(v))
+    if (!v.alive_not_dying() || v.transport >= 0 || unit_airborne(v) != c_flies ||
+        unit_hit_protected(v))
       continue;
     if (v.owner == attacker.owner && !allies_too) continue;
     const double dx = (v.pos_x - c_x) * 256.0;

@@ -9,20 +9,20 @@
 namespace qv7engine {
 namespace {
 
-int verses_at(const std::vector<std::int32_t>& verses, int armor) {
-  if (armor >= 0 && static_cast<std::size_t>(armor) < verses.size())
-    return verses[static_cast<std::size_t>(armor)];
-  return verses[0];
-}
-
 constexpr double kInt64Lo = -9223372036854775808.0;
 constexpr double kInt64Hi = 9223372036854775808.0;
 
 }  // namespace
 
+int verses_percent(const std::vector<std::int32_t>& verses, int armor) {
+  if (armor >= 0 && static_cast<std::size_t>(armor) < verses.size())
+    return verses[static_cast<std::size_t>(armor)];
+  return verses[0];
+}
+
 int damage_vs(int damage, const std::vector<std::int32_t>& verses, int armor) {
   if (verses.empty()) return damage;
-  const std::int64_t v = verses_at(verses, armor);
+  const std::int64_t v = verses_percent(verses, armor);
   const std::int64_t product = static_cast<std::int64_t>(damage) * v;
   if (damage > 0 && v > 0 && product < 100) return 1;
   return static_cast<int>(product / 100);
@@ -46,7 +46,7 @@ int modify_damage(int damage, const std::vector<std::int32_t>& verses, int armor
       d = std::max<std::int64_t>(om::ftol(line), 0);
     }
   }
-  const std::int64_t v = verses.empty() ? 100 : verses_at(verses, armor);
+  const std::int64_t v = verses.empty() ? 100 : verses_percent(verses, armor);
   const std::int64_t r = d * v / 100;
   return static_cast<int>(std::min<std::int64_t>(r, kMaxHitDamage));
 }

@@ -12,6 +12,9 @@ inline constexpr int kMaxHitDamage = 10000;
 
 // d × verses[armor] / 100 (element 0 for an armour outside the list); a positive hit that the
 // percentage would round to 0 still deals 1. An empty list leaves d as it is.
+// The verses percentage of an armour: element 0 for an armour outside a non-empty list.
+int verses_percent(const std::vector<std::int32_t>& verses, int armor);
+
 int damage_vs(int damage, const std::vector<std::int32_t>& verses, int armor);
 
 // The falloff over the spread (full at distance 0, percent_at_max of it at the spread's reach,

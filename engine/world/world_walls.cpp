@@ -66,7 +66,9 @@ void World::w6_overlay_reduce(int x, int y, int w) {
     return std::find(w6_wall_kills_.begin(), w6_wall_kills_.end(), static_cast<std::int32_t>(c)) !=
            w6_wall_kills_.end();
   };
-  auto gone = [this](std::size_t c) { return covers(crush_wall_, c) && crush_wall_[c] == kWallGone; };
+  auto gone = [this](std::size_t c) {
+    return covers(crush_wall_, c) && crush_wall_[c] == kWallGone;
+  };
   const std::size_t c = cell(x, y);
   if (!covers(wall_ov_type_, c) || !covers(wall_ov_stage_, c)) return;
   const int id = wall_ov_type_[c];

@@ -294,5 +294,21 @@ TEST_F(DamageArea, WallBuildingsTakeStagesWhenTheirCornerIsInTheRings) {
   EXPECT_EQ(w.buildings_[static_cast<std::size_t>(far)].state, kBuildingComplete);
 }
 
+TEST_F(DamageArea, VeteranArmourLessensTheHit) {
+  const int s = shooter();
+  at(s).damage = 90;
+  const int vet = unit(5, 5);
+  at(vet).vet.tracked = true;
+  at(vet).vet.value = 2.0f;  // elite
+  at(vet).vet.elite_abilities = 1u << static_cast<int>(Ability::Stronger);
+  at(vet).vet.veteran_armor = 1.5;
+  hit(s, 5, 5);
+  EXPECT_EQ(at(vet).health, 100 - 60);
+  const int plain = unit(8, 8);
+  at(plain).vet.tracked = true;  // tracked but without the ability: only the divisor of 1
+  hit(s, 8, 8);
+  EXPECT_EQ(at(plain).health, 10);
+}
+
 }  // namespace
 }  // namespace qv7engine
