@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world/combat_target.h"
 #include "engine/world/om.h"
 #include "engine/world/walls.h"
 #include "engine/world/world.h"
@@ -22,8 +23,6 @@ int cell_of(std::int64_t leptons) {
   const std::int64_t q = v / kLeptonsPerCell;
   return static_cast<int>(v % kLeptonsPerCell != 0 && v < 0 ? q - 1 : q);
 }
-int lept_x(const Unit& u) { return static_cast<int>(om::ftol(256.0 * u.pos_x + u.sub_x)); }
-int lept_y(const Unit& u) { return static_cast<int>(om::ftol(256.0 * u.pos_y + u.sub_y)); }
 
 // Squares summed in double: exact for every distance on a map, and no overflow for any input.
 int floor_dist(std::int64_t dx, std::int64_t dy, std::int64_t dz) {
@@ -123,11 +122,11 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
       if (z <= ground) continue;
     } else {
       if ((u.on_deck != 0) != on_deck) continue;
-      entry = spread_ring_entry(cell_of(lept_x(u)) - cx, cell_of(lept_y(u)) - cy);
+      entry = spread_ring_entry(cell_of(unit_lept_x(u)) - cx, cell_of(unit_lept_y(u)) - cy);
       if (entry < 0 || entry >= entries) continue;
     }
-    const int d =
-        floor_dist(wide(lept_x(u)) - x, wide(lept_y(u)) - y, wide(u.height_leptons()) - z);
+    const int d = floor_dist(wide(unit_lept_x(u)) - x, wide(unit_lept_y(u)) - y,
+                             wide(u.height_leptons()) - z);
     if (d > reach) continue;
     hits.push_back({entry, j, flier ? d / 2 : d});
   }
