@@ -1,0 +1,146 @@
+#include "engine/commands/apply_command.h"
+
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+// Missions a MEGAMISSION carries, numbered as the scenario files number them.
+constexpr int kMissionAttack = 1;
+constexpr int kMissionMove = 2;
+constexpr int kMissionQMove = 3;
+constexpr int kMissionGuard = 5;
+constexpr int kMissionEnter = 7;
+constexpr int kMissionCapture = 8;
+constexpr int kMissionHarvest = 10;
+constexpr int kMissionAreaGuard = 11;
+constexpr int kMissionStop = 13;
+constexpr int kMissionSabotage = 17;
+constexpr int kMissionAttackMove = 29;
+
+constexpr unsigned kFirstUnknownType = 65;
+
+// Units of a player's order are released from scripted teams; the list keeps their order.
+void record_player_order(World& w, const std::vector<std::int32_t>& units) {
+  if (w.skirmish_session_) return;
+  for (std::int32_t i : units)
+    if (w.valid_unit(i) && w.units_[static_cast<std::size_t>(i)].alive) w.player_orders_.push_back(i);
+}
+
+void apply_ally(World& w, const Command& c, CommandHost* host) {
+  if (c.value < 0 || c.value >= w.house_count() || c.value == c.house) return;
+  if (!w.allies_allowed_ || !w.ally_change_allowed_) return;
+  const AllyChange change = w.toggle_alliance(c.house, c.value);
+  if (change != AllyChange::Nothing && host != nullptr) host->diplomacy(c.house, c.value, change);
+}
+
+void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& units) {
+  const int h = c.house;
+  switch (c.mission) {
+    case kMissionAttack:
+      // Garrisoned buildings of the order fire through the garrison layer, not built yet.
+      if (c.tarcom.is_unit()) w.group_attack(h, units, c.tarcom.id);
+      else if (c.tarcom.kind == Target::kBuilding) w.group_attack_building(h, units, c.tarcom.id);
+      // An attack on a bare cell waits for the cell-attack order.
+      break;
+    case kMissionMove:
+    case kMissionQMove:
+      if (c.navcom.kind == Target::kCell) w.group_move(h, units, c.navcom.cell_x(), c.navcom.cell_y());
+      break;
+    case kMissionGuard:
+    case kMissionAreaGuard: w.group_guard(h, units); break;
+    case kMissionStop: w.group_stop(h, units); break;
+    // Entering transports and buildings, capture, harvest, sabotage and attack-move wait for
+    // the orders of their subsystems; until then the mission does nothing.
+    case kMissionEnter:
+    case kMissionCapture:
+    case kMissionHarvest:
+    case kMissionSabotage:
+    case kMissionAttackMove:
+    default: break;
+  }
+}
+
+void apply_deploy(World& w, const Command& c, const std::vector<std::int32_t>& units) {
+  // Emptying garrisons and unloading transports come first once their orders exist.
+  for (std::int32_t i : units)
+    if (w.valid_unit(i) && w.may_order(c.house, i)) w.order_deploy(i);
+}
+
+void apply_all_cheer(World& w, int house) {
+  for (Unit& u : w.units_)
+    if (u.alive && u.dying_clock < 0 && u.owner == house && !u.is_vehicle) u.inf_anim.cheer = true;
+}
+
+}  // namespace
+
+void apply_command(World& w, const Command& c, CommandHost* host) {
+  if (static_cast<unsigned>(c.type) >= kFirstUnknownType) return;
+  const int h = c.house;
+  switch (c.type) {
+    case EventType::Ally: apply_ally(w, c, host); break;
+    case EventType::MegaMission: {
+      const std::vector<std::int32_t> units = unit_whom(c);
+      record_player_order(w, units);
+      apply_mega(w, c, units);
+      break;
+    }
+    case EventType::Idle: {
+      const std::vector<std::int32_t> units = unit_whom(c);
+      record_player_order(w, units);
+      w.group_stop(h, units);
+      break;
+    }
+    case EventType::Scatter: {
+      const std::vector<std::int32_t> units = unit_whom(c);
+      record_player_order(w, units);
+      w.group_scatter(h, units);
+      break;
+    }
+    case EventType::Deploy: apply_deploy(w, c, unit_whom(c)); break;
+    case EventType::Place:
+      if (host != nullptr) host->place(h, c.rtti, c.index, c.cells[0], c.cells[1]);
+      break;
+    case EventType::Produce:
+      if (host != nullptr) host->produce(h, c.rtti, c.index, c.flag != 0);
+      break;
+    case EventType::Suspend:
+      if (host != nullptr) host->suspend(h, c.rtti, c.index, c.flag != 0);
+      break;
+    case EventType::Abandon:
+      if (host != nullptr) host->abandon(h, c.rtti, c.index, c.flag != 0);
+      break;
+    case EventType::AbandonAll:
+      if (host != nullptr) host->abandon_all(h, c.rtti, c.index, c.flag != 0);
+      break;
+    case EventType::SelectNotify:
+      if (host != nullptr) host->selection_notify(h, c.ids);
+      break;
+    case EventType::AllCheer: apply_all_cheer(w, h); break;
+    // Power, primary, rally, repair and sale of buildings, resigning and superweapons wait for
+    // the economy, special-weapon and victory operations; until then they do nothing.
+    case EventType::PowerOn:
+    case EventType::PowerOff:
+    case EventType::Primary:
+    case EventType::Archive:
+    case EventType::Repair:
+    case EventType::Sell:
+    case EventType::SellCell:
+    case EventType::Destruct:
+    case EventType::SpecialPlace:
+    default: break;
+  }
+}
+
+bool apply_net_command(World& w, Command c, int sender, CommandHost* host) {
+  if (sender < 0 || sender > 127) return false;
+  c.house = static_cast<std::int8_t>(sender);
+  if (!valid_net_command(w, c)) return false;
+  const std::int32_t local = w.local_house_;
+  w.local_house_ = c.house;
+  apply_command(w, c, host);
+  w.local_house_ = local;
+  return true;
+}
+
+}  // namespace qv7engine
