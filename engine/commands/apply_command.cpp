@@ -45,7 +45,9 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
       break;
     case kMissionMove:
     case kMissionQMove:
-      if (c.navcom.kind == Target::kCell) w.group_move(h, units, c.navcom.cell_x(), c.navcom.cell_y());
+      // Local commands skip the network screen, so an off-map cell is refused here.
+      if (c.navcom.kind == Target::kCell && w.on_map(c.navcom.cell_x(), c.navcom.cell_y()))
+        w.group_move(h, units, c.navcom.cell_x(), c.navcom.cell_y());
       break;
     case kMissionGuard:
     case kMissionAreaGuard: w.group_guard(h, units); break;

@@ -11,9 +11,10 @@ namespace qv7engine {
 // or that part of it, do nothing.
 void apply_command(World& world, const Command& command, CommandHost* host);
 
-// The one door for commands from outside (a peer or a replayed log): the command acts for the
-// house that sent it, whatever house it names, and only when valid_net_command accepts it.
-// local_house_ is the sender while it is applied and is put back afterwards. True when applied.
+// The one door for commands from outside (a peer, or a replayed log whose sender is the house
+// the line records): the command acts for the house that sent it, whatever house it names, and
+// only when valid_net_command accepts it. local_house_ is the sender while it is applied and
+// is put back afterwards. True when applied.
 bool apply_net_command(World& world, Command command, int sender, CommandHost* host);
 
 }  // namespace qv7engine

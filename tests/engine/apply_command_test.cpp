@@ -89,13 +89,18 @@ TEST(ApplyCommand, MoveGoesOnlyToCellDestinationsAndRecordsThePlayerOrder) {
   Command to_unit = make_mega(m.world, {a}, 2, Target{}, Target::unit(m.world, b));
   apply_command(m.world, to_unit, nullptr);
   EXPECT_FALSE(m.moving(a));
+  for (const Command& off : {move_order(m.world, 0, {a}, 12, 3), move_order(m.world, 0, {a}, -1, 3),
+                             move_order(m.world, 0, {a}, 3, 40)}) {
+    apply_command(m.world, off, nullptr);
+    EXPECT_FALSE(m.moving(a));
+  }
   apply_command(m.world, move_order(m.world, 0, {a, b}, 8, 3), nullptr);
   EXPECT_TRUE(m.moving(a));
   EXPECT_TRUE(m.moving(b));
-  EXPECT_EQ(m.world.player_orders_, (std::vector<std::int32_t>{a, a, b}));
+  EXPECT_EQ(m.world.player_orders_, (std::vector<std::int32_t>{a, a, a, a, a, b}));
   m.world.skirmish_session_ = true;
   apply_command(m.world, move_order(m.world, 0, {a}, 8, 8), nullptr);
-  EXPECT_EQ(m.world.player_orders_.size(), 3u);
+  EXPECT_EQ(m.world.player_orders_.size(), 6u);
 }
 
 TEST(ApplyCommand, IdleStopsAndGuardHoldsTheCell) {
