@@ -118,13 +118,17 @@ TEST(ApplyCommand, IdleStopsAndGuardHoldsTheCell) {
   EXPECT_EQ(m.unit(t).tgt.guard_home_x, m.unit(t).cell_x);
 }
 
-TEST(ApplyCommand, AttackOrderSetsTheUnitTarget) {
+TEST(ApplyCommand, AttackOrderSetsTheUnitOrBuildingTarget) {
   MoveWorld m;
   const int a = m.vehicle(2, 2, 6, 0);
   const int enemy = m.vehicle(6, 2, 6, 1);
   apply_command(m.world, make_mega(m.world, {a}, 1, Target::unit(m.world, enemy), Target{}),
                 nullptr);
   EXPECT_EQ(m.unit(a).target_unit, enemy);
+  const int depot = m.world.add_building(0, 8, 8, 1, 1, 1, 100, 0, 0, true, 0, false);
+  apply_command(m.world, make_mega(m.world, {a}, 1, Target::building(depot), Target{}), nullptr);
+  EXPECT_EQ(m.unit(a).target_building, depot);
+  EXPECT_EQ(m.unit(a).target_unit, -1);
 }
 
 TEST(ApplyCommand, AllyTogglesAndTellsTheHostOnlyForAnotherValidHouse) {
