@@ -11,7 +11,6 @@
 namespace qv7engine {
 namespace {
 
-bool armed(const Unit& u) { return u.damage >= 1 || u.secondary_weapon.present; }
 
 // A team member the computer keeps for its own plans (bit 0) outside base defence (bit 1).
 bool held_by_team(int bits) { return (bits & 1) != 0 && (bits & 2) == 0; }
@@ -48,7 +47,7 @@ int World::help_value(int unit, int attacker, int team_bits) const {
   const Unit& a = units_[static_cast<std::size_t>(attacker)];
   const std::int32_t c = h.tgt.threat_posed;
   if (h.target_unit == attacker) return -c;
-  if (valid_unit(h.target_unit) && armed(units_[static_cast<std::size_t>(h.target_unit)]))
+  if (valid_unit(h.target_unit) && unit_armed(units_[static_cast<std::size_t>(h.target_unit)]))
     return 0;
   if (h.target_building >= 0 && static_cast<std::size_t>(h.target_building) < buildings_.size()) {
     const int type = buildings_[static_cast<std::size_t>(h.target_building)].type;
@@ -79,7 +78,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   if (victim_unit >= 0) {
     if (!valid_unit(victim_unit)) return;
     const Unit& v = units_[static_cast<std::size_t>(victim_unit)];
-    if ((campaign && armed(v)) || v.tgt.insignificant != 0) return;
+    if ((campaign && unit_armed(v)) || v.tgt.insignificant != 0) return;
   } else if (victim_building >= 0) {
     if (static_cast<std::size_t>(victim_building) >= buildings_.size()) return;
     const Building& b = buildings_[static_cast<std::size_t>(victim_building)];
@@ -104,7 +103,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
           h.ability_busy || h.an.fixed_wing || h.an.spawned_child || h.an.spawned)
         continue;
       const int bits = marks_of(i);
-      if (held_by_team(bits) || !armed(h) || (h.deployed && !h.can_deploy)) continue;
+      if (held_by_team(bits) || !unit_armed(h) || (h.deployed && !h.can_deploy)) continue;
       const int idx = static_cast<int>(i);
       if (campaign && campaign_busy_mission(unit_mission(idx))) continue;
       if (!unit_primary_can_fire_at(h, a) || !domain_matches(h, a)) continue;

@@ -7,8 +7,6 @@
 namespace qv7engine {
 namespace {
 
-bool armed(const Unit& u) { return u.damage >= 1 || u.secondary_weapon.present; }
-bool moving(const Unit& u) { return u.path_pos < static_cast<std::int64_t>(u.path.size()); }
 bool free_standing(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -53,7 +51,7 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
   } else {
     return false;
   }
-  if (allied_with(u.owner, owner) || slot < 0 || !armed(u)) return false;
+  if (allied_with(u.owner, owner) || slot < 0 || !unit_armed(u)) return false;
 
   const bool has_target = u.target_unit >= 0 || u.target_building >= 0;
   if (human_commanded(u.owner)) {
@@ -74,7 +72,7 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
 void World::order_scatter_from(int unit, int fx, int fy) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!free_standing(u) || u.ability_busy || u.flies || moving(u)) return;
+  if (!free_standing(u) || u.ability_busy || u.flies || unit_moving(u)) return;
   int start = combat_rng_.random(0, 7);
   if (u.cell_x != fx || u.cell_y != fy) {
     start = direction_of(sign(u.cell_x - fx), sign(u.cell_y - fy));
@@ -96,7 +94,7 @@ void World::w7_override_attack(int unit, int attacker_unit, int attacker_buildin
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (!u.tgt.return_pending) {
     u.tgt.return_area_guard = u.tgt.area_guard;
-    if (moving(u)) {
+    if (unit_moving(u)) {
       u.tgt.return_x = u.path.back().x;
       u.tgt.return_y = u.path.back().y;
     } else {
@@ -111,7 +109,7 @@ void World::w7_override_attack(int unit, int attacker_unit, int attacker_buildin
   u.anchor_x = u.cell_x;
   u.anchor_y = u.cell_y;
   // Finish the step under way, then turn on the attacker.
-  if (moving(u)) u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+  if (unit_moving(u)) u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
 }
 
 void World::wake_unit(int unit) {
@@ -131,10 +129,10 @@ void World::group_attack_move(int house, const std::vector<std::int32_t>& units,
   group_move(house, kept, x, y);
   for (std::int32_t i : kept) {
     Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!armed(u) || u.tgt.prevent_attack_move) continue;
+    if (!unit_armed(u) || u.tgt.prevent_attack_move) continue;
     u.tgt.mission = kMissionAttackMove;
-    u.tgt.attack_move_x = moving(u) ? u.path.back().x : x;
-    u.tgt.attack_move_y = moving(u) ? u.path.back().y : y;
+    u.tgt.attack_move_x = unit_moving(u) ? u.path.back().x : x;
+    u.tgt.attack_move_y = unit_moving(u) ? u.path.back().y : y;
     u.tgt.scan_clock = 0;
   }
 }

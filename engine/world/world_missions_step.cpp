@@ -2,6 +2,7 @@
 // call for help, step aside), then idle units take up guard duty.
 #include <utility>
 
+#include "engine/world/combat_target.h"
 #include "engine/world/om.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
@@ -11,7 +12,6 @@ namespace {
 
 enum Reaction : std::uint8_t { kNoReaction = 0, kRetaliated = 1, kScattered = 2 };
 
-bool moving(const Unit& u) { return u.path_pos < static_cast<std::int64_t>(u.path.size()); }
 bool free_standing(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 bool has_target(const Unit& u) { return u.target_unit >= 0 || u.target_building >= 0; }
 bool unit_elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
@@ -75,7 +75,7 @@ void World::step_missions_w7() {
       for (const Unit& o : units_) elite = elite || (in_cell(o) && unit_elite(o));
       for (std::size_t j = 0; j < units_.size(); ++j) {
         const Unit& o = units_[j];
-        if (!in_cell(o) || moving(o) || has_target(o)) continue;
+        if (!in_cell(o) || unit_moving(o) || has_target(o)) continue;
         const int idx = static_cast<int>(j);
         if (incoming_scatters(idx, elite, false)) order_scatter_from(idx, h.attacker_x, h.attacker_y);
       }
@@ -90,7 +90,7 @@ void World::step_missions_w7() {
       v.tgt.mission = kMissionNone;
       enter_idle_mode(h.victim);
     }
-    const bool busy = has_target(v) || moving(v);
+    const bool busy = has_target(v) || unit_moving(v);
     const bool human = human_commanded(v.owner);
 
     if (reaction[vi] == kNoReaction && !h.attacker_disguised &&
@@ -119,7 +119,7 @@ void World::step_missions_w7() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     if (i < team_member.size() && team_member[i] != 0) continue;
-    if (u.tgt.area_guard || u.tgt.mission >= 0 || !free_standing(u) || moving(u) || has_target(u) ||
+    if (u.tgt.area_guard || u.tgt.mission >= 0 || !free_standing(u) || unit_moving(u) || has_target(u) ||
         u.attack_ordered)
       continue;
     enter_idle_mode(static_cast<int>(i));
