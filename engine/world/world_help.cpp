@@ -24,7 +24,8 @@ struct Helper {
 
 // Missions a campaign unit keeps whatever its house asks.
 bool campaign_busy_mission(int m) {
-  return m == kMissionSleep || m == kMissionRetreat || (m >= kMissionSticky && m <= kMissionHarvest) ||
+  return m == kMissionSleep || m == kMissionRetreat ||
+         (m >= kMissionSticky && m <= kMissionHarvest) ||
          (m >= kMissionHunt && m <= kMissionSelling) || m == kMissionHarmless;
 }
 
@@ -82,8 +83,9 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   } else if (victim_building >= 0) {
     if (static_cast<std::size_t>(victim_building) >= buildings_.size()) return;
     const Building& b = buildings_[static_cast<std::size_t>(victim_building)];
-    const bool type_armed = b.type >= 0 && static_cast<std::size_t>(b.type) < building_types().size() &&
-                            building_types()[static_cast<std::size_t>(b.type)].armed;
+    const auto& types = building_types();
+    const bool type_armed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
+                            types[static_cast<std::size_t>(b.type)].armed;
     if ((campaign && type_armed) || b.insignificant) return;
   }
   if (vet_frame_ < static_cast<std::uint64_t>(std::max<std::int32_t>(0, a.tgt.help_call_frame)))
@@ -121,9 +123,9 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
     }
   }
 
-  const std::int32_t rest_until =
-      static_cast<std::int32_t>(vet_frame_ + static_cast<std::uint64_t>(
-                                                 std::max<std::int32_t>(0, w7_rules_.base_defense_delay)));
+  const std::uint64_t delay =
+      static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay));
+  const std::int32_t rest_until = static_cast<std::int32_t>(vet_frame_ + delay);
   if (need <= 0) {
     if (need != 0) a.tgt.help_call_frame = rest_until;
     return;

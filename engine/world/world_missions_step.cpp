@@ -28,7 +28,8 @@ void World::step_missions_w7() {
   for (const HouseAiRec& rec : ai_houses_) {
     if (!rec.enabled) continue;
     for (const AiTeam& team : rec.teams) {
-      if (team.type < 0 || static_cast<std::size_t>(team.type) >= rec.team_types.size()) continue;
+      if (team.type < 0 || static_cast<std::size_t>(team.type) >= rec.team_types.size())
+        continue;
       const TeamType& type = rec.team_types[static_cast<std::size_t>(team.type)];
       for (std::int32_t m : team.members) {
         if (!valid_unit(m)) continue;
@@ -55,14 +56,16 @@ void World::step_missions_w7() {
     if (h.victim_is_building) {
       if (h.victim < 0 || static_cast<std::size_t>(h.victim) >= buildings_.size()) continue;
       const Building& b = buildings_[static_cast<std::size_t>(h.victim)];
-      if (b.alive && b.state != kBuildingDestroyed) call_for_help(b.owner, -1, h.victim, h.attacker);
+      if (b.alive && b.state != kBuildingDestroyed)
+        call_for_help(b.owner, -1, h.victim, h.attacker);
       continue;
     }
     if (!valid_unit(h.victim)) continue;
     const std::size_t vi = static_cast<std::size_t>(h.victim);
     const bool attacker_unit = valid_unit(h.attacker);
-    const int from_x = attacker_unit ? units_[static_cast<std::size_t>(h.attacker)].cell_x : h.attacker_x;
-    const int from_y = attacker_unit ? units_[static_cast<std::size_t>(h.attacker)].cell_y : h.attacker_y;
+    const Unit* by = attacker_unit ? &units_[static_cast<std::size_t>(h.attacker)] : nullptr;
+    const int from_x = by != nullptr ? by->cell_x : h.attacker_x;
+    const int from_y = by != nullptr ? by->cell_y : h.attacker_y;
 
     if (h.incoming) {
       const int cx = units_[vi].cell_x;
@@ -77,7 +80,8 @@ void World::step_missions_w7() {
         const Unit& o = units_[j];
         if (!in_cell(o) || unit_moving(o) || has_target(o)) continue;
         const int idx = static_cast<int>(j);
-        if (incoming_scatters(idx, elite, false)) order_scatter_from(idx, h.attacker_x, h.attacker_y);
+        if (incoming_scatters(idx, elite, false))
+          order_scatter_from(idx, h.attacker_x, h.attacker_y);
       }
       continue;
     }
@@ -109,7 +113,8 @@ void World::step_missions_w7() {
     if (v.tgt.to_protect && attacker_unit) call_for_help(v.owner, h.victim, -1, h.attacker);
 
     Unit& s = units_[vi];
-    if (busy || s.flies || !mc.scatters || s.deployed || s.ability_busy || reaction[vi] == kScattered)
+    if (busy || s.flies || !mc.scatters || s.deployed || s.ability_busy ||
+        reaction[vi] == kScattered)
       continue;
     if (human && !w7_rules_.player_scatter && !vet_applies(s, Ability::Scatter)) continue;
     reaction[vi] = kScattered;
@@ -119,8 +124,8 @@ void World::step_missions_w7() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     if (i < team_member.size() && team_member[i] != 0) continue;
-    if (u.tgt.area_guard || u.tgt.mission >= 0 || !free_standing(u) || unit_moving(u) || has_target(u) ||
-        u.attack_ordered)
+    if (u.tgt.area_guard || u.tgt.mission >= 0 || !free_standing(u) || unit_moving(u) ||
+        has_target(u) || u.attack_ordered)
       continue;
     enter_idle_mode(static_cast<int>(i));
   }
