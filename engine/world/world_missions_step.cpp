@@ -112,8 +112,9 @@ void World::step_missions_w7() {
     }
     if (v.tgt.to_protect && attacker_unit) call_for_help(v.owner, h.victim, -1, h.attacker);
 
+    // A harmless unit woken above scatters as its new duty allows.
     Unit& s = units_[vi];
-    if (busy || s.flies || !mc.scatters || s.deployed || s.ability_busy ||
+    if (busy || s.flies || !mission_control(unit_mission(h.victim)).scatters || s.deployed || s.ability_busy ||
         reaction[vi] == kScattered)
       continue;
     if (human && !w7_rules_.player_scatter && !vet_applies(s, Ability::Scatter)) continue;

@@ -279,6 +279,49 @@ TEST(CallForHelp, TeamMembersOutsideBaseDefenceAreNotRecruited) {
   }
 }
 
+TEST(CallForHelp, HelpValueByGapAndSpeed) {
+  struct Case {
+    int helper_x;
+    int team_bits;
+    bool targets_attacker;
+    int want;
+  };
+  // Range 5 cells, speed 3 cells a second (51 leptons a frame), threat 10, attacker at x 20.
+  const Case cases[] = {
+      {10, 0, false, 10 * 1024 / ((2560 - 1280) / 51)},  // 10 cells off: gap 1280 leptons
+      {16, 0, false, 10240},                           // within reach
+      {10, 0, true, -10},                              // already on it
+      {10, 1, false, 0},                               // held by its team
+      {10, 3, false, 10 * 1024 / ((2560 - 1280) / 51)},  // base defence helps
+  };
+  for (const Case& c : cases) {
+    HelpCall m;
+    const int a = m.soldier(20, 5, kHuman);
+    const int h = m.soldier(c.helper_x, 5, kComputer, kMissionNone);
+    unit(m.w, h).tgt.threat_posed = 10;
+    unit(m.w, h).speed_cps = 3.0;
+    if (c.targets_attacker) unit(m.w, h).target_unit = a;
+    EXPECT_EQ(m.w.help_value(h, a, c.team_bits), c.want) << c.helper_x << " " << c.team_bits;
+  }
+}
+
+TEST(CallForHelp, SixNearestOfManyAreSentAndTheCallStaysOpen) {
+  HelpCall m;
+  const int victim = m.soldier(30, 30, kComputer);
+  const int a = m.soldier(30, 2, kHuman);
+  unit(m.w, a).tgt.threat_posed = 100;
+  // Index order runs from the farthest to the nearest: every late one replaces a far one.
+  for (int k = 0; k < 8; ++k) {
+    const int i = m.soldier(2 + k * 3, 2, kComputer, kMissionNone);
+    unit(m.w, i).tgt.threat_posed = 1;
+    m.helpers.push_back(i);
+  }
+  m.w.call_for_help(kComputer, victim, -1, a);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(unit(m.w, m.helpers[static_cast<std::size_t>(k)]).target_unit == a, k >= 2) << k;
+  EXPECT_EQ(unit(m.w, a).tgt.help_call_frame, 0);  // not enough came: ask again next time
+}
+
 TEST(CallForHelp, HumanHouseNeverCalls) {
   HelpCall m;
   const int victim = m.soldier(20, 20, kComputer);
