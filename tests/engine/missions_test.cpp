@@ -322,6 +322,25 @@ TEST(CallForHelp, SixNearestOfManyAreSentAndTheCallStaysOpen) {
   EXPECT_EQ(unit(m.w, a).tgt.help_call_frame, 0);  // not enough came: ask again next time
 }
 
+TEST(CallForHelp, HitStructureCallsUnlessDestroyed) {
+  for (bool destroyed : {false, true}) {
+    HelpCall m;
+    m.w.refresh_building_types({BuildingTypeDef{}});
+    const int b = m.w.add_building(0, 20, 20, 2, 2, kComputer, 100, 0, 0, true, 0, false);
+    if (destroyed) kill_building(m.w.buildings_[static_cast<std::size_t>(b)]);
+    const int a = m.soldier(23, 20, kHuman);
+    unit(m.w, a).tgt.threat_posed = 5;
+    m.add_helpers(2, 10);
+    HitRec h;
+    h.victim = b;
+    h.victim_is_building = true;
+    h.attacker = a;
+    m.w.w7_hits_.push_back(h);
+    m.w.step_missions_w7();
+    EXPECT_EQ(m.sent_at(a), destroyed ? 0 : 2) << destroyed;  // 10 is not above 15: both go
+  }
+}
+
 TEST(CallForHelp, HumanHouseNeverCalls) {
   HelpCall m;
   const int victim = m.soldier(20, 20, kComputer);
