@@ -128,9 +128,14 @@ void World::order_scatter(int unit, bool blocked) {
   if (!commandable(u) || u.ability_busy || u.flies) return;
   if (u.deployed && !ai_enabled(u.owner)) return;
   if (has_steps(u) && !(blocked && u.is_vehicle && u.wait_clock > 0)) return;
-  const int first = combat_rng_.random(0, 7);
+  scatter_to_neighbour(unit, combat_rng_.random(0, 7));
+}
+
+bool World::scatter_to_neighbour(int unit, int start) {
+  if (!valid_unit(unit)) return false;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
   for (int k = 0; k < 8; ++k) {
-    const int d = (first + k) % 8;
+    const int d = (((start + k) % 8) + 8) % 8;
     const int x = u.cell_x + kScatterDx[d];
     const int y = u.cell_y + kScatterDy[d];
     const int layer = scatter_cell_layer(unit, x, y);
@@ -140,8 +145,9 @@ void World::order_scatter(int unit, bool blocked) {
     u.target_unit = u.target_building = -1;
     u.attack_ordered = false;
     order_unit_move(unit, x, y);
-    return;
+    return true;
   }
+  return false;
 }
 
 void World::group_stop(int house, const std::vector<std::int32_t>& units) {

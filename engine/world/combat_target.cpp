@@ -79,6 +79,8 @@ bool unit_moving(const Unit& u) {
   return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
 }
 
+bool unit_armed(const Unit& u) { return u.damage >= 1 || u.secondary_weapon.present; }
+
 bool deployed_in_place(const Unit& u) { return u.can_deploy && u.deployed; }
 
 bool valid_target(const std::vector<Unit>& units, const World& w, const Unit& u, int t) {

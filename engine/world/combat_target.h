@@ -22,6 +22,8 @@ bool cloak_visible_to(const Unit& u, const Unit& t);
 // A spawned missile that has not left its carrier yet.
 bool unlaunched_missile(const Unit& t);
 bool unit_moving(const Unit& u);
+// A unit with a primary that does damage or with a secondary weapon.
+bool unit_armed(const Unit& u);
 bool deployed_in_place(const Unit& u);
 
 double slot_range(const Unit& u, int slot);

@@ -161,6 +161,22 @@ class World {
   bool order_deploy(int unit);
   bool order_fixed_wing(int unit, int home_x, int home_y, int x, int y);
 
+  // ---- Missions, retaliation and scatter ------------------------------------------------
+  static MissionControl mission_control(int mission) { return qv7engine::mission_control(mission); }
+  bool can_retaliate(int unit, int attacker_unit, int attacker_building) const;
+  // Steps a standing unit one free neighbour cell away, trying the eight directions from
+  // start on; false when none fits.
+  bool scatter_to_neighbour(int unit, int start);
+  void order_scatter_from(int unit, int fx, int fy);
+  int help_value(int unit, int attacker, int team_bits) const;
+  void call_for_help(int house, int victim_unit, int victim_building, int attacker);
+  // A computer player's attack order for one unit.
+  void ai_order_attack(int unit, int target);
+  void w7_override_attack(int unit, int attacker_unit, int attacker_building);
+  void wake_unit(int unit);
+  void group_attack_move(int house, const std::vector<std::int32_t>& units, int x, int y);
+  void step_missions_w7();
+
   // ---- Random streams -------------------------------------------------------------------
   void set_session_seed(std::uint32_t seed);
   std::uint32_t session_stream_seed(std::uint32_t base, std::uint32_t stream) const;

@@ -1,13 +1,9 @@
 // The parts of the mission layer that unit orders and movement ask: a unit's effective
 // mission, whether it steps aside from incoming fire, and its idle duty.
+#include "engine/world/combat_target.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
-namespace {
-
-bool armed(const Unit& u) { return u.damage >= 1 || u.secondary_weapon.present; }
-
-}  // namespace
 
 int World::unit_mission(int unit) const {
   if (!valid_unit(unit)) return -1;
@@ -39,7 +35,7 @@ void World::enter_idle_mode(int unit) {
   if (!u.alive_not_dying() || u.transport >= 0 || u.tgt.area_guard || u.tgt.mission >= 0 ||
       u.flies || u.an.fixed_wing || u.path_pos < static_cast<std::int64_t>(u.path.size()) ||
       u.attack_ordered || u.target_unit >= 0 || u.target_building >= 0 || u.is_harvester ||
-      !armed(u))
+      !unit_armed(u))
     return;
   if (house_iq(u.owner) >= w7_rules_.iq_guard_area || u.tgt.default_to_guard_area ||
       u.w7.guard_area_default || vet_applies(u, Ability::GuardArea)) {
