@@ -52,13 +52,20 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
     case kMissionGuard:
     case kMissionAreaGuard: w.group_guard(h, units); break;
     case kMissionStop: w.group_stop(h, units); break;
-    // Entering transports and buildings, capture, harvest, sabotage and attack-move wait for
-    // the orders of their subsystems; until then the mission does nothing.
+    case kMissionAttackMove: {
+      const Target* cell = c.navcom.kind == Target::kCell   ? &c.navcom
+                           : c.tarcom.kind == Target::kCell ? &c.tarcom
+                                                            : nullptr;
+      if (cell && w.on_map(cell->cell_x(), cell->cell_y()))
+        w.group_attack_move(h, units, cell->cell_x(), cell->cell_y());
+      break;
+    }
+    // Entering transports and buildings, capture, harvest and sabotage wait for the orders of
+    // their subsystems; until then the mission does nothing.
     case kMissionEnter:
     case kMissionCapture:
     case kMissionHarvest:
     case kMissionSabotage:
-    case kMissionAttackMove:
     default: break;
   }
 }

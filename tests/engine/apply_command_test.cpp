@@ -131,6 +131,23 @@ TEST(ApplyCommand, AttackOrderSetsTheUnitOrBuildingTarget) {
   EXPECT_EQ(m.unit(a).target_unit, -1);
 }
 
+// Attack-move goes to the destination cell, else to a target that is a cell, else nowhere.
+TEST(ApplyCommand, AttackMoveTakesTheNavcomCellThenTheTarcomCell) {
+  MoveWorld m;
+  const int a = m.vehicle(2, 2, 6, 0);
+  m.world.units_[static_cast<std::size_t>(a)].damage = 10;  // attack-move is for armed units
+  apply_command(m.world, make_mega(m.world, {a}, 29, Target::unit(m.world, a), Target{}), nullptr);
+  EXPECT_FALSE(m.moving(a));
+  apply_command(m.world, make_mega(m.world, {a}, 29, Target::cell(8, 3), Target{}), nullptr);
+  EXPECT_TRUE(m.moving(a));
+  EXPECT_EQ(m.unit(a).tgt.mission, 29);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_x, 8);
+  apply_command(m.world, make_mega(m.world, {a}, 29, Target::cell(8, 3), Target::cell(6, 5)),
+                nullptr);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_x, 6);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_y, 5);
+}
+
 TEST(ApplyCommand, AllyTogglesAndTellsTheHostOnlyForAnotherValidHouse) {
   MoveWorld m;
   for (int h = 0; h < 3; ++h) m.world.set_house(h, HouseRec{h, h, "", -1, true, false});
