@@ -320,6 +320,24 @@ class World {
   // The proxy shooter of one structure and one weapon slot (alive false: never found by scans).
   Unit defense_shooter(int building, int slot) const;
 
+  // ---- Garrisons ------------------------------------------------------------------------
+  // Occupier infantry inside an occupiable structure: out of the map, firing from inside.
+  int neutral_house() const;
+  bool can_occupy(int unit, int building) const;
+  bool campaign_can_occupy(int building) const;
+  bool garrison_red(const Building& b) const;
+  void order_occupy(int unit, int building);
+  int group_occupy_count(int house, const std::vector<int>& units, int building) const;
+  int group_occupy(int house, const std::vector<int>& units, int building);
+  void occupy_now(int unit, int building);
+  bool campaign_occupy_now(int unit, int building);
+  void sync_garrison_owner(int building);
+  bool garrison_attack(int house, int building, int unit, int target_building);
+  bool garrison_firing(int building) const;
+  // The caller passes a valid building.
+  double garrison_range(int building) const;
+  std::vector<GarrisonEvent> take_garrison_events();
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/world/world.h"
+#include "world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+using GE = World::GarrisonEvent;
+
+// Houses 0 and 1 fight; house 2 is the neutral house. Building 0 is a 2x2 occupiable
+// structure of capacity 3 at (6, 6) owned by the neutral house.
+class Garrison : public ::testing::Test {
+ protected:
+  qv7assets::MapFile map = testing::flat_map(16, 16);
+  World w{map};
+  int bunker = -1;
+
+  void SetUp() override {
+    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
+    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
+    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
+    BuildingTypeDef t;
+    t.can_be_occupied = true;
+    t.can_occupy_fire = true;
+    t.max_number_occupants = 3;
+    w.refresh_building_types({t, BuildingTypeDef{}});
+    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+  }
+  int soldier(int x, int y, int owner) {
+    Unit& u = w.add_unit(x, y, "E1", 0);
+    u.owner = owner;
+    u.occupier = true;
+    u.is_infantry = true;
+    return static_cast<int>(w.units_.size()) - 1;
+  }
+  Building& b() { return w.buildings_[static_cast<std::size_t>(bunker)]; }
+};
+
+TEST_F(Garrison, NeutralHouseIsFirstNonCombatant) {
+  EXPECT_EQ(w.neutral_house(), 2);
+  w.set_house(2, HouseRec{3, 2, "", 2, true, false});
+  EXPECT_EQ(w.neutral_house(), -1);
+}
+
+TEST_F(Garrison, CapacityIsAHardLimit) {
+  for (int i = 0; i < 3; ++i) {
+    const int u = soldier(5, 5 + i, 0);
+    ASSERT_TRUE(w.can_occupy(u, bunker));
+    w.occupy_now(u, bunker);
+  }
+  const int fourth = soldier(5, 9, 0);
+  EXPECT_FALSE(w.can_occupy(fourth, bunker));
+  EXPECT_FALSE(w.campaign_can_occupy(bunker));
+  // Over capacity (the type shrank under a full structure) still admits nobody.
+  auto types = w.building_types();
+  types[0].max_number_occupants = 2;
+  w.refresh_building_types(types);
+  EXPECT_FALSE(w.can_occupy(fourth, bunker));
+  types[0].max_number_occupants = 0;
+  w.refresh_building_types(types);
+  b().occupants.clear();
+  EXPECT_FALSE(w.can_occupy(fourth, bunker));
+}
+
+TEST_F(Garrison, EntryRulesPerUnitAndStructure) {
+  struct Case {
+    const char* name;
+    void (*change)(Unit&, Building&);
+    bool admits;
+  };
+  const Case cases[] = {
+      {"plain", [](Unit&, Building&) {}, true},
+      {"not occupier", [](Unit& u, Building&) { u.occupier = false; }, false},
+      {"vehicle", [](Unit& u, Building&) { u.is_vehicle = true; }, false},
+      {"dying", [](Unit& u, Building&) { u.dying_clock = 0.5; }, false},
+      {"dead", [](Unit& u, Building&) { u.alive = false; }, false},
+      {"selling", [](Unit&, Building& s) { s.selling = true; }, false},
+      {"not built", [](Unit&, Building& s) { s.state = kBuildingUp; }, false},
+      {"wrong type", [](Unit&, Building& s) { s.type = 1; }, false},
+      {"at condition red", [](Unit&, Building& s) { s.strength = 100; }, false},
+      {"above condition red", [](Unit&, Building& s) { s.strength = 101; }, true},
+      {"enemy owned", [](Unit&, Building& s) { s.owner = 1; }, false},
+      {"own, red", [](Unit&, Building& s) { s.owner = 0; s.strength = 50; }, false},
+      {"own", [](Unit&, Building& s) { s.owner = 0; }, true},
+  };
+  for (const Case& c : cases) {
+    World fresh = w;
+    Unit& u = fresh.add_unit(4, 4, "E1", 0);
+    u.occupier = true;
+    c.change(u, fresh.buildings_[0]);
+    const int ui = static_cast<int>(fresh.units_.size()) - 1;
+    EXPECT_EQ(fresh.can_occupy(ui, 0), c.admits) << c.name;
+  }
+  EXPECT_FALSE(w.can_occupy(-1, bunker));
+  EXPECT_FALSE(w.can_occupy(0, 7));
+}
+
+TEST_F(Garrison, EnemyStructureOpensOnlyWhenItsHouseIsPassive) {
+  const int u = soldier(4, 4, 0);
+  b().owner = 1;
+  EXPECT_FALSE(w.can_occupy(u, bunker));
+  w.passive_houses_ = {0, 2};  // any non-zero entry marks a passive house
+  EXPECT_TRUE(w.can_occupy(u, bunker));
+  b().strength = 80;
+  EXPECT_FALSE(w.can_occupy(u, bunker));
+}
+
+TEST_F(Garrison, EntryTakesUnitOffTheMapAndClaimsNeutralStructure) {
+  w.track_entered_ = true;
+  const int a = soldier(5, 5, 0);
+  const int c = soldier(5, 6, 1);  // a second house's unit in an own-house structure later
+  w.units_[static_cast<std::size_t>(a)].path = {{5, 4}};
+  ASSERT_TRUE(w.campaign_occupy_now(a, bunker));
+  EXPECT_TRUE(w.garrison_any_);
+  const Unit& ua = w.units_[static_cast<std::size_t>(a)];
+  EXPECT_EQ(ua.garrison, bunker);
+  EXPECT_EQ(ua.transport, 1073741823);
+  EXPECT_TRUE(ua.path.empty());
+  EXPECT_NE(w.occ_.at(5, 5, 0), a);
+  EXPECT_FALSE(w.occ_.holds_cell(a, 5, 5));
+  EXPECT_EQ(b().owner, 0);
+  EXPECT_EQ(b().occupants, std::vector<std::int32_t>{a});
+  EXPECT_EQ(w.take_garrison_events(), (std::vector<GE>{{0, bunker, 0}, {1, bunker, 0}}));
+  EXPECT_TRUE(w.take_garrison_events().empty());
+  ASSERT_EQ(w.entered_events_.size(), 1u);
+  EXPECT_EQ(w.entered_events_[0], (World::EnteredEvent{3, a, bunker, 0, 0}));
+  // Now house 0's: house 1 cannot enter (house 0 is not passive).
+  EXPECT_FALSE(w.campaign_occupy_now(c, bunker));
+}
+
+TEST_F(Garrison, EmptiedStructureFallsBackToNeutral) {
+  b().owner = 1;
+  w.sync_garrison_owner(bunker);
+  EXPECT_EQ(b().owner, 2);
+  EXPECT_EQ(w.take_garrison_events(), (std::vector<GE>{{2, bunker, 1}}));
+  // Without a non-combatant house it keeps its owner.
+  b().owner = 1;
+  w.set_house(2, HouseRec{3, 2, "", 2, true, false});
+  w.sync_garrison_owner(bunker);
+  EXPECT_EQ(b().owner, 1);
+  EXPECT_TRUE(w.take_garrison_events().empty());
+}
+
+TEST_F(Garrison, OccupiedForeignStructureKeepsItsOwner) {
+  b().owner = 1;
+  w.passive_houses_ = {0, 1, 0};
+  const int u = soldier(5, 5, 0);
+  w.occupy_now(u, bunker);
+  EXPECT_EQ(b().owner, 1);
+}
+
+TEST_F(Garrison, WalkInOrderFromAfarAndNextToTheStructure) {
+  const int far = soldier(1, 1, 0);
+  Unit& f = w.units_[static_cast<std::size_t>(far)];
+  f.target_unit = 4;
+  f.attack_ordered = true;
+  f.target_cell_x = 3;
+  w.order_occupy(far, bunker);
+  EXPECT_EQ(f.occupy_target, bunker);
+  EXPECT_EQ(f.target_unit, -1);
+  EXPECT_EQ(f.target_cell_x, -1);
+  EXPECT_FALSE(f.attack_ordered);
+  EXPECT_FALSE(f.path.empty());
+  const int near = soldier(5, 5, 0);
+  w.order_occupy(near, bunker);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(near)].occupy_target, bunker);
+  EXPECT_TRUE(w.units_[static_cast<std::size_t>(near)].path.empty());
+  // A refused order changes nothing.
+  const int enemy_vehicle = soldier(1, 2, 1);
+  w.units_[static_cast<std::size_t>(enemy_vehicle)].is_vehicle = true;
+  w.order_occupy(enemy_vehicle, bunker);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(enemy_vehicle)].occupy_target, -1);
+}
+
+TEST_F(Garrison, GroupOrderStopsWhenTheStructureWouldBeFull) {
+  w.occupy_now(soldier(5, 5, 0), bunker);
+  const int other_house = soldier(1, 1, 1);
+  const int a = soldier(1, 2, 0);
+  const int b2 = soldier(1, 3, 0);
+  const int c = soldier(1, 4, 0);
+  const std::vector<int> group{other_house, a, b2, c, 99};
+  EXPECT_EQ(w.group_occupy_count(0, group, bunker), 2);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(a)].occupy_target, -1);  // counting orders nobody
+  EXPECT_EQ(w.group_occupy(0, group, bunker), 2);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(a)].occupy_target, bunker);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(b2)].occupy_target, bunker);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(c)].occupy_target, -1);
+  EXPECT_EQ(w.group_occupy(0, {}, bunker), 0);
+  EXPECT_EQ(w.group_occupy(0, group, 5), 0);
+}
+
+TEST_F(Garrison, FireOrdersAndRange) {
+  EXPECT_FALSE(w.garrison_firing(bunker));
+  const int in = soldier(5, 5, 0);
+  w.occupy_now(in, bunker);
+  EXPECT_TRUE(w.garrison_firing(bunker));
+  const int enemy = soldier(10, 10, 1);
+  const int friendly = soldier(10, 11, 0);
+  EXPECT_FALSE(w.garrison_attack(1, bunker, enemy, -1));  // house 1 cannot command house 0
+  EXPECT_FALSE(w.garrison_attack(0, bunker, friendly, -1));
+  EXPECT_TRUE(w.garrison_attack(0, bunker, enemy, -1));
+  EXPECT_EQ(b().garrison_target_unit, enemy);
+  const int depot = w.add_building(1, 12, 12, 1, 1, 1, 100, 0, 0, true, 0, false);
+  EXPECT_FALSE(w.garrison_attack(0, bunker, -1, bunker));
+  EXPECT_TRUE(w.garrison_attack(0, bunker, -1, depot));
+  EXPECT_EQ(b().garrison_target_unit, -1);
+  EXPECT_EQ(b().garrison_target_building, depot);
+  EXPECT_DOUBLE_EQ(w.garrison_range(bunker), 1.0);
+  w.depth_rules_.occupy_weapon_range = 4;
+  EXPECT_DOUBLE_EQ(w.garrison_range(bunker), 5.0);
+}
+
+}  // namespace
+}  // namespace qv7engine
