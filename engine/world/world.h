@@ -337,6 +337,12 @@ class World {
   // The caller passes a valid building.
   double garrison_range(int building) const;
   std::vector<GarrisonEvent> take_garrison_events();
+  // Throws the occupants out onto the ring around the foundation; with `force` they are set
+  // down at the foundation's last cell rather than removed when no ring cell is free.
+  void unload_occupants(int building, bool force);
+  // The nearest free cell from which a unit leaves a host at (x, y) on a layer; (-1, -1)
+  // when there is none. The layer of the found cell goes to `out_layer` when given.
+  Cellxy nearest_exit_from_host(const Unit& unit, int x, int y, int layer, int* out_layer);
 
   friend bool operator==(const World&, const World&) = default;
 

@@ -215,3 +215,140 @@ TEST_F(Garrison, FireOrdersAndRange) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+// A 2x2 structure at (6, 6) on a 16x16 map, its two occupants of house 0.
+class GarrisonExit : public ::testing::Test {
+ protected:
+  qv7assets::MapFile map = testing::flat_map(16, 16);
+  World w{map};
+  int bunker = -1;
+  int first = -1, second = -1;
+
+  void SetUp() override {
+    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
+    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
+    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
+    BuildingTypeDef t;
+    t.can_be_occupied = true;
+    t.max_number_occupants = 3;
+    w.refresh_building_types({t});
+    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    first = enter(1, 1);
+    second = enter(1, 2);
+    w.take_garrison_events();
+  }
+  int enter(int x, int y) {
+    Unit& u = w.add_unit(x, y, "E1", 0);
+    u.occupier = true;
+    const int i = static_cast<int>(w.units_.size()) - 1;
+    w.occupy_now(i, bunker);
+    return i;
+  }
+  const Unit& unit(int i) const { return w.units_[static_cast<std::size_t>(i)]; }
+  // Fills every cell within Chebyshev radius r of the structure with blockers of house 1.
+  void wall_in(int r) {
+    for (int y = 6 - r; y <= 7 + r; ++y)
+      for (int x = 6 - r; x <= 7 + r; ++x)
+        if (w.building_at_cell(x, y) < 0) w.add_unit(x, y, "B", 0).owner = 1;
+  }
+};
+
+TEST_F(GarrisonExit, OccupantsLeaveOntoTheFirstRingCellLastInFirstPlaced) {
+  w.unload_occupants(bunker, false);
+  // The ring starts at the bottom-right corner outside the foundation: (8, 8).
+  EXPECT_EQ(unit(second).cell_x, 8);
+  EXPECT_EQ(unit(second).cell_y, 8);
+  EXPECT_TRUE(w.occ_.holds_cell(second, 8, 8));
+  EXPECT_EQ(unit(second).garrison, -1);
+  EXPECT_EQ(unit(second).transport, -1);
+  EXPECT_DOUBLE_EQ(unit(second).pos_x, 8.0);
+  // The exit is taken now: radius 1 around it from the top row, (7, 7) being foundation.
+  EXPECT_TRUE(unit(first).alive);
+  EXPECT_EQ(unit(first).garrison, -1);
+  EXPECT_EQ(unit(first).cell_x, 8);
+  EXPECT_EQ(unit(first).cell_y, 7);
+  EXPECT_TRUE(w.buildings_[0].occupants.empty());
+  EXPECT_EQ(w.buildings_[0].owner, 2);
+  EXPECT_EQ(w.take_garrison_events(),
+            (std::vector<World::GarrisonEvent>{{3, bunker, 0}, {2, bunker, 0}}));
+}
+
+TEST_F(GarrisonExit, SearchSkipsTheFoundationAndWalksTheRingsFromTheTop) {
+  // With (8, 8) taken the exit is the next ring cell up the right column, (8, 7); the second
+  // occupant stands there, and the first searches radius 1 around it from the top row:
+  // (7, 6) is foundation, so (8, 6).
+  w.add_unit(8, 8, "B", 0).owner = 1;
+  w.unload_occupants(bunker, false);
+  EXPECT_EQ(unit(second).cell_x, 8);
+  EXPECT_EQ(unit(second).cell_y, 7);
+  EXPECT_EQ(unit(first).cell_x, 8);
+  EXPECT_EQ(unit(first).cell_y, 6);
+}
+
+TEST_F(GarrisonExit, NoExitErasesUnlessForced) {
+  World forced = w;
+  wall_in(1);
+  w.unload_occupants(bunker, false);
+  EXPECT_FALSE(unit(first).alive);
+  EXPECT_FALSE(unit(second).alive);
+  EXPECT_EQ(unit(first).cell_x, 7);
+  EXPECT_EQ(unit(first).cell_y, 7);
+  EXPECT_EQ(unit(first).garrison, -1);
+
+  // Sold with every ring cell taken: set down at the last foundation cell.
+  for (int y = 5; y <= 8; ++y)
+    for (int x = 5; x <= 8; ++x)
+      if (forced.building_at_cell(x, y) < 0) forced.add_unit(x, y, "B", 0).owner = 1;
+  forced.unload_occupants(bunker, true);
+  const Unit& s = forced.units_[static_cast<std::size_t>(second)];
+  EXPECT_TRUE(s.alive);
+  EXPECT_EQ(s.cell_x, 7);
+  EXPECT_EQ(s.cell_y, 7);
+}
+
+TEST_F(GarrisonExit, UnitsBeyondThreeRingsAreErased) {
+  // Only the exit cell is free; whole-cell units cannot share it.
+  wall_in(4);
+  int freed = -1;
+  for (std::size_t i = 0; i < w.units_.size(); ++i)
+    if (w.units_[i].cell_x == 8 && w.units_[i].cell_y == 8 && w.units_[i].owner == 1) {
+      w.occ_.release_all_of(static_cast<int>(i), -1, -1);
+      freed = static_cast<int>(i);
+    }
+  ASSERT_GE(freed, 0);
+  w.unload_occupants(bunker, false);
+  EXPECT_TRUE(unit(second).alive);
+  EXPECT_EQ(unit(second).cell_x, 8);
+  EXPECT_FALSE(unit(first).alive);
+}
+
+TEST_F(GarrisonExit, EmptyOrInvalidDoesNothing) {
+  w.unload_occupants(-1, true);
+  w.unload_occupants(bunker, false);
+  w.take_garrison_events();
+  w.buildings_[0].garrison_shooter = 1;
+  w.unload_occupants(bunker, false);
+  EXPECT_EQ(w.buildings_[0].garrison_shooter, 0);
+  EXPECT_TRUE(w.take_garrison_events().empty());
+}
+
+TEST_F(GarrisonExit, NearestExitFromHost) {
+  const Unit probe = unit(first);
+  int layer = -7;
+  EXPECT_EQ(w.nearest_exit_from_host(probe, 3, 3, 0, &layer), (Cellxy{3, 3}));
+  EXPECT_EQ(layer, 0);
+  w.add_unit(3, 3, "B", 0);
+  // Radius 1: columns 2..4 on the top row first.
+  EXPECT_EQ(w.nearest_exit_from_host(probe, 3, 3, 0, nullptr), (Cellxy{2, 2}));
+  w.add_unit(2, 2, "B", 0);
+  w.add_unit(2, 4, "B", 0);
+  EXPECT_EQ(w.nearest_exit_from_host(probe, 3, 3, 0, nullptr), (Cellxy{3, 2}));
+  // The structure's cells are closed.
+  EXPECT_EQ(w.nearest_exit_from_host(probe, 6, 6, 0, nullptr), (Cellxy{5, 5}));
+}
+
+}  // namespace
+}  // namespace qv7engine
