@@ -343,6 +343,8 @@ class World {
   // The nearest free cell from which a unit leaves a host at (x, y) on a layer; (-1, -1)
   // when there is none. The layer of the found cell goes to `out_layer` when given.
   Cellxy nearest_exit_from_host(const Unit& unit, int x, int y, int layer, int* out_layer);
+  // The garrisons' own fire for one frame, structures in index order.
+  void step_garrison_combat(double dt);
 
   friend bool operator==(const World&, const World&) = default;
 

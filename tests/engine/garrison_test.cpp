@@ -352,3 +352,124 @@ TEST_F(GarrisonExit, NearestExitFromHost) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+// Two house-0 occupants in a 2x2 structure at (6, 6) (centre 6.5, 6.5) with range 1 + 3.
+class GarrisonFire : public ::testing::Test {
+ protected:
+  qv7assets::MapFile map = testing::flat_map(20, 20);
+  World w{map};
+  int bunker = -1;
+  std::vector<int> inside;
+
+  void SetUp() override {
+    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
+    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
+    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
+    BuildingTypeDef t;
+    t.can_be_occupied = true;
+    t.can_occupy_fire = true;
+    t.max_number_occupants = 3;
+    w.refresh_building_types({t, BuildingTypeDef{}});
+    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    w.depth_rules_.occupy_weapon_range = 3;
+    for (int i = 0; i < 2; ++i) {
+      Unit& u = w.add_unit(1, 1 + i, "E1", 0);
+      u.occupier = true;
+      u.occupy_weapon.present = true;
+      u.occupy_weapon.name = "M60";
+      u.occupy_weapon.damage = 10;
+      u.occupy_weapon.rof = 30;
+      const int ui = static_cast<int>(w.units_.size()) - 1;
+      w.occupy_now(ui, bunker);
+      inside.push_back(ui);
+    }
+  }
+  int enemy_at(double x, double y) {
+    Unit& u = w.add_unit(static_cast<int>(x), static_cast<int>(y), "E1", 0);
+    u.owner = 1;
+    u.health = u.strength = 1000;
+    u.pos_x = x;
+    u.pos_y = y;
+    return static_cast<int>(w.units_.size()) - 1;
+  }
+  const Building& b() const { return w.buildings_[static_cast<std::size_t>(bunker)]; }
+};
+
+TEST_F(GarrisonFire, OccupantsTakeTurnsAtHalfTheRateOfFire) {
+  const int e = enemy_at(11.0, 6.5);  // exactly R + 0.5 from the centre
+  std::vector<int> shot_frames;
+  std::vector<int> shooters;
+  for (int frame = 0; frame < 60; ++frame) {
+    const int next = b().garrison_shooter;
+    const auto shots = w.garrison_shots_;
+    w.step_garrison_combat(1.0 / 15);
+    if (w.garrison_shots_ != shots) {
+      shot_frames.push_back(frame);
+      shooters.push_back(next);
+    }
+  }
+  ASSERT_GE(shot_frames.size(), 3u);
+  for (std::size_t i = 1; i < shot_frames.size(); ++i) {
+    const int gap = shot_frames[i] - shot_frames[i - 1];
+    EXPECT_GE(gap, 15) << i;  // 30 / 2 frames plus 0..2 random frames
+    EXPECT_LE(gap, 17) << i;
+    EXPECT_NE(shooters[i], shooters[i - 1]);
+  }
+  EXPECT_LT(w.units_[static_cast<std::size_t>(e)].health, 1000);
+  EXPECT_EQ(b().garrison_target_unit, e);
+  ASSERT_FALSE(w.fire_events_.empty());
+  EXPECT_EQ(w.fire_events_[0].shooter_building, bunker);
+  EXPECT_EQ(w.fire_events_[0].target_unit, e);
+  EXPECT_EQ(w.fire_events_[0].weapon_name, "M60");
+}
+
+TEST_F(GarrisonFire, KeepsItsTargetUntilItLeavesRangeThenTakesTheNearest) {
+  const int far = enemy_at(10.5, 6.5);
+  const int near = enemy_at(8.5, 6.5);
+  ASSERT_TRUE(w.garrison_attack(0, bunker, far, -1));
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(b().garrison_target_unit, far);
+  w.units_[static_cast<std::size_t>(far)].pos_x = 11.01;  // just beyond R + 0.5
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(b().garrison_target_unit, near);
+}
+
+TEST_F(GarrisonFire, IgnoresFriendsCarriedAndOutOfRangeAndNeedsAWeapon) {
+  const int friendly = enemy_at(8.0, 6.5);
+  w.units_[static_cast<std::size_t>(friendly)].owner = 0;
+  const int carried = enemy_at(8.0, 7.0);
+  w.units_[static_cast<std::size_t>(carried)].transport = 3;
+  enemy_at(11.5, 6.5);
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(b().garrison_target_unit, -1);
+  EXPECT_EQ(w.garrison_shots_, 0u);
+  const int e = enemy_at(9.0, 6.5);
+  for (int ui : inside) w.units_[static_cast<std::size_t>(ui)].occupy_weapon.present = false;
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(w.garrison_shots_, 0u);
+  for (int ui : inside) w.units_[static_cast<std::size_t>(ui)].elite_occupy_weapon =
+      w.units_[static_cast<std::size_t>(ui)].occupy_weapon;
+  for (int ui : inside) {
+    w.units_[static_cast<std::size_t>(ui)].elite_occupy_weapon.present = true;
+    w.units_[static_cast<std::size_t>(ui)].vet_rank = 2;
+  }
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(w.garrison_shots_, 1u);
+  EXPECT_EQ(b().garrison_target_unit, e);
+}
+
+TEST_F(GarrisonFire, DamageMultiplierAndKillCredit) {
+  const int e = enemy_at(8.0, 6.5);
+  w.units_[static_cast<std::size_t>(e)].health = 15;
+  w.depth_rules_.occupy_damage_multiplier = 2.0;
+  w.step_garrison_combat(1.0 / 15);
+  const Unit& t = w.units_[static_cast<std::size_t>(e)];
+  EXPECT_GE(t.dying_clock, 0.0);
+  EXPECT_EQ(t.vet.killer, inside[0]);
+}
+
+}  // namespace
+}  // namespace qv7engine
