@@ -473,3 +473,48 @@ TEST_F(GarrisonFire, DamageMultiplierAndKillCredit) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+class GarrisonFireBuildings : public GarrisonFire {};
+
+TEST_F(GarrisonFireBuildings, ShootsArmedEnemyStructuresButNotWallsOrUnarmedOnes) {
+  auto types = w.building_types();
+  BuildingTypeDef wall;
+  wall.wall = true;
+  wall.armed = true;
+  BuildingTypeDef tower;
+  tower.armed = true;
+  types.push_back(wall);   // 2
+  types.push_back(tower);  // 3
+  w.refresh_building_types(types);
+  w.add_building(2, 9, 6, 1, 1, 1, 100, 0, 0, true, 0, false);
+  w.add_building(1, 9, 7, 1, 1, 1, 100, 0, 0, true, 0, false);  // unarmed, no AI
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(w.garrison_shots_, 0u);
+  const int t = w.add_building(3, 10, 6, 1, 1, 1, 100, 0, 0, true, 0, false);
+  w.step_garrison_combat(1.0 / 15);
+  EXPECT_EQ(b().garrison_target_building, t);
+  EXPECT_EQ(w.garrison_shots_, 1u);
+  EXPECT_LT(w.buildings_[static_cast<std::size_t>(t)].strength, 100);
+  ASSERT_EQ(w.fire_events_.size(), 1u);
+  EXPECT_EQ(w.fire_events_[0].target_building, t);
+  // A unit in range replaces a structure chosen on its own.
+  const int e = enemy_at(8.0, 6.5);
+  ASSERT_TRUE(w.garrison_attack(0, bunker, e, -1));
+  EXPECT_EQ(b().garrison_target_building, -1);
+}
+
+TEST_F(GarrisonFire, RateOfFireMultiplierShortensThePause) {
+  enemy_at(8.0, 6.5);
+  w.depth_rules_.occupy_rof_multiplier = 2.0;
+  w.step_garrison_combat(1.0 / 15);
+  // 30 / 2 occupants = 15, then truncated 15 / 2 = 7, plus 0..2 random frames.
+  EXPECT_GE(b().garrison_cooldown, 7);
+  EXPECT_LE(b().garrison_cooldown, 9);
+  EXPECT_DOUBLE_EQ(b().garrison_flash, 0.4);
+}
+
+}  // namespace
+}  // namespace qv7engine
