@@ -33,6 +33,23 @@ std::vector<Cellxy> foundation_ring(const Building& b) {
   return ring;
 }
 
+// Whether a layer of the cell can take the unit: the whole-cell holder is free or the unit;
+// infantry need one free sub-cell spot (or one of their own), others need every spot free.
+bool layer_takes(const Occupancy& occ, int unit, int x, int y, int layer) {
+  if (!occ.inside(x, y)) return false;
+  const bool spot_user = occ.is_spot_user(unit);
+  const std::vector<std::int32_t>& table = layer >= 1 ? occ.deck_spots : occ.spots;
+  if (!spot_user || table.empty()) return occ.free_for(unit, x, y, layer);
+  const std::size_t c = occ.cell_index(x, y);
+  const std::vector<std::int32_t>& whole = layer >= 1 ? occ.deck_holder : occ.holder;
+  if (!whole.empty() && whole[c] != Occupancy::kEmpty && whole[c] != unit) return false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::int32_t s = table[3 * c + k];
+    if (s == Occupancy::kEmpty || s == unit) return true;
+  }
+  return false;
+}
+
 bool in_foundation(const Building& b, int x, int y) {
   return x >= b.cell_x && y >= b.cell_y && x < b.cell_x + b.width && y < b.cell_y + b.height;
 }
@@ -86,12 +103,12 @@ void World::unload_occupants(int building, bool force) {
   // Whether the occupancy grid can take the unit on the cell: the ground layer and, where the
   // cell carries a deck, the deck layer too.
   auto grid_takes = [this](int unit, int cx, int cy) {
-    if (!occ_.free_for(unit, cx, cy, 0)) return false;
+    if (!layer_takes(occ_, unit, cx, cy, 0)) return false;
     const std::vector<std::uint8_t>* decks =
         deck_grid(units_[static_cast<std::size_t>(unit)].domain);
     const std::size_t c = occ_.cell_index(cx, cy);
     if (decks != nullptr && c < decks->size() && (*decks)[c] != 0)
-      return occ_.free_for(unit, cx, cy, 1);
+      return layer_takes(occ_, unit, cx, cy, 1);
     return true;
   };
   auto standable = [&](int unit, int cx, int cy) {

@@ -518,3 +518,41 @@ TEST_F(GarrisonFire, RateOfFireMultiplierShortensThePause) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+TEST(GarrisonExitSpots, InfantryShareTheExitCellWhileItHasSpots) {
+  qv7assets::MapFile map = testing::flat_map(16, 16);
+  World w{map};
+  w.set_house(2, HouseRec{3, 2, "", 2, false, false});
+  BuildingTypeDef t;
+  t.can_be_occupied = true;
+  t.max_number_occupants = 5;
+  w.refresh_building_types({t});
+  const int bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+  std::vector<int> in;
+  for (int i = 0; i < 4; ++i) {
+    Unit& u = w.add_unit(1, 1 + i, "E1", 0);
+    u.occupier = true;
+    u.is_infantry = true;
+    in.push_back(static_cast<int>(w.units_.size()) - 1);
+  }
+  w.enable_subcells();
+  for (int u : in) w.occupy_now(u, bunker);
+  w.unload_occupants(bunker, false);
+  // The last three to enter fill the three spots of (8, 8); the first goes one ring out.
+  for (int i = 1; i < 4; ++i) {
+    const Unit& u = w.units_[static_cast<std::size_t>(in[static_cast<std::size_t>(i)])];
+    EXPECT_EQ(u.cell_x, 8) << i;
+    EXPECT_EQ(u.cell_y, 8) << i;
+    EXPECT_TRUE(w.occ_.holds_cell(in[static_cast<std::size_t>(i)], 8, 8)) << i;
+  }
+  const Unit& first = w.units_[static_cast<std::size_t>(in[0])];
+  EXPECT_TRUE(first.alive);
+  EXPECT_EQ(first.cell_x, 8);
+  EXPECT_EQ(first.cell_y, 7);
+}
+
+}  // namespace
+}  // namespace qv7engine
