@@ -477,6 +477,20 @@ TEST_F(GarrisonFire, DamageMultiplierAndKillCredit) {
 namespace qv7engine {
 namespace {
 
+TEST_F(GarrisonFire, HouseRateRulesDivideTheWholePauseByTheOccupants) {
+  enemy_at(8.0, 6.5);
+  w.w7_rules_.enabled = true;
+  w.set_house_handicap(0, 1.0, 2.0);
+  w.step_garrison_combat(1.0 / 15);
+  // (0..2 + 30 x the house rate) / 2 occupants, truncated.
+  const double mul = w.house_rof_mul(0);
+  const int lo = static_cast<int>((0 + 30 * mul) / 2);
+  const int hi = static_cast<int>((2 + 30 * mul) / 2);
+  EXPECT_GE(b().garrison_cooldown, lo);
+  EXPECT_LE(b().garrison_cooldown, hi);
+  EXPECT_NE(lo, 15);  // the house rate is applied
+}
+
 class GarrisonFireBuildings : public GarrisonFire {};
 
 TEST_F(GarrisonFireBuildings, ShootsArmedEnemyStructuresButNotWallsOrUnarmedOnes) {
