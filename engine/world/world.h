@@ -336,6 +336,32 @@ class World {
   // The proxy shooter of one structure and one weapon slot (alive false: never found by scans).
   Unit defense_shooter(int building, int slot) const;
 
+  // ---- Garrisons ------------------------------------------------------------------------
+  // Occupier infantry inside an occupiable structure: out of the map, firing from inside.
+  int neutral_house() const;
+  bool can_occupy(int unit, int building) const;
+  bool campaign_can_occupy(int building) const;
+  bool garrison_red(const Building& b) const;
+  void order_occupy(int unit, int building);
+  int group_occupy_count(int house, const std::vector<int>& units, int building) const;
+  int group_occupy(int house, const std::vector<int>& units, int building);
+  void occupy_now(int unit, int building);
+  bool campaign_occupy_now(int unit, int building);
+  void sync_garrison_owner(int building);
+  bool garrison_attack(int house, int building, int unit, int target_building);
+  bool garrison_firing(int building) const;
+  // The caller passes a valid building.
+  double garrison_range(int building) const;
+  std::vector<GarrisonEvent> take_garrison_events();
+  // Throws the occupants out onto the ring around the foundation; with `force` they are set
+  // down at the foundation's last cell rather than removed when no ring cell is free.
+  void unload_occupants(int building, bool force);
+  // The nearest free cell from which a unit leaves a host at (x, y) on a layer; (-1, -1)
+  // when there is none. The layer of the found cell goes to `out_layer` when given.
+  Cellxy nearest_exit_from_host(const Unit& unit, int x, int y, int layer, int* out_layer);
+  // The garrisons' own fire for one frame, structures in index order.
+  void step_garrison_combat(double dt);
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------
