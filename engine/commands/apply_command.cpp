@@ -34,11 +34,22 @@ void apply_ally(World& w, const Command& c, CommandHost* host) {
   if (change != AllyChange::Nothing && host != nullptr) host->diplomacy(c.house, c.value, change);
 }
 
+// Valid building entries of whom, in order.
+std::vector<std::int32_t> building_whom(const World& w, const Command& c) {
+  std::vector<std::int32_t> ids;
+  for (const Target& t : c.whom)
+    if (t.kind == Target::kBuilding && w.valid_building(t.id)) ids.push_back(t.id);
+  return ids;
+}
+
 void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& units) {
   const int h = c.house;
   switch (c.mission) {
     case kMissionAttack:
-      // Garrisoned buildings of the order fire through the garrison layer, not built yet.
+      // Garrisoned buildings of the order fire from their occupants first.
+      for (std::int32_t b : building_whom(w, c))
+        w.garrison_attack(h, b, c.tarcom.is_unit() ? c.tarcom.id : -1,
+                          c.tarcom.kind == Target::kBuilding ? c.tarcom.id : -1);
       if (c.tarcom.is_unit()) w.group_attack(h, units, c.tarcom.id);
       else if (c.tarcom.kind == Target::kBuilding) w.group_attack_building(h, units, c.tarcom.id);
       // An attack on a bare cell waits for the cell-attack order.
@@ -60,9 +71,14 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
         w.group_attack_move(h, units, cell->cell_x(), cell->cell_y());
       break;
     }
-    // Entering transports and buildings, capture, harvest and sabotage wait for the orders of
-    // their subsystems; until then the mission does nothing.
     case kMissionEnter:
+      // A garrison is entered here; a refinery or depot of the house, and a transport, take
+      // their units once the economy and transport orders exist, and refuse occupants anyway.
+      if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id))
+        w.group_occupy(h, units, c.tarcom.id);
+      break;
+    // Capture, harvest and sabotage wait for the orders of their subsystems; until then the
+    // mission does nothing.
     case kMissionCapture:
     case kMissionHarvest:
     case kMissionSabotage:
@@ -71,7 +87,11 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
 }
 
 void apply_deploy(World& w, const Command& c, const std::vector<std::int32_t>& units) {
-  // Emptying garrisons and unloading transports come first once their orders exist.
+  for (std::int32_t b : building_whom(w, c)) {
+    const Building& building = w.buildings_[static_cast<std::size_t>(b)];
+    if (building.owner == c.house && !building.occupants.empty()) w.unload_occupants(b, false);
+  }
+  // Transports unload here once their order exists.
   for (std::int32_t i : units)
     if (w.valid_unit(i) && w.may_order(c.house, i)) w.order_deploy(i);
 }

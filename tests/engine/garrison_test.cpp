@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/commands/apply_command.h"
 #include "engine/world/world.h"
 #include "world_fixture.h"
 
@@ -566,6 +567,34 @@ TEST(GarrisonExitSpots, InfantryShareTheExitCellWhileItHasSpots) {
   EXPECT_TRUE(first.alive);
   EXPECT_EQ(first.cell_x, 8);
   EXPECT_EQ(first.cell_y, 7);
+}
+
+// Commands reach a garrison: Enter walks units in, Attack with the building in whom fires from
+// it, Deploy with the building in whom empties it (only for its owner).
+TEST_F(Garrison, CommandsEnterFireFromAndEmptyTheStructure) {
+  const int near = soldier(5, 5, 0);
+  Command enter = make_mega(w, {near}, 7, Target::building(bunker), Target{});
+  enter.house = 0;
+  apply_command(w, enter, nullptr);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(near)].occupy_target, bunker);
+  w.occupy_now(near, bunker);
+  ASSERT_EQ(b().owner, 0);
+
+  const int enemy = soldier(10, 7, 1);
+  Command attack = make_mega(w, {}, 1, Target::unit(w, enemy), Target{});
+  attack.whom.push_back(Target::building(bunker));
+  attack.house = 0;
+  apply_command(w, attack, nullptr);
+  EXPECT_EQ(b().garrison_target_unit, enemy);
+
+  Command deploy = make_whom(w, EventType::Deploy, {});
+  deploy.whom.push_back(Target::building(bunker));
+  deploy.house = 1;
+  apply_command(w, deploy, nullptr);
+  EXPECT_EQ(b().occupants.size(), 1u);
+  deploy.house = 0;
+  apply_command(w, deploy, nullptr);
+  EXPECT_TRUE(b().occupants.empty());
 }
 
 }  // namespace
