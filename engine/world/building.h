@@ -130,4 +130,9 @@ std::uint64_t power_totals(const std::vector<Building>& buildings,
 // Marks a live building destroyed; the record stays.
 void kill_building(Building& b);
 
+// Build-up and death clocks of one frame: a building under construction completes when its
+// build time has passed, a destroyed one leaves the map a second after its death. Returns the
+// buildings that completed in this frame.
+std::vector<std::int32_t> step_buildings(std::vector<Building>& buildings, double dt);
+
 }  // namespace qv7engine

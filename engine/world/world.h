@@ -40,6 +40,7 @@ enum class LandType : std::uint8_t;
 namespace qv7engine {
 
 struct PathTerrain;
+struct MoveRequest;
 
 // Placement-check context of the economy and the computer players (not saved).
 struct PlaceQuery {
@@ -362,6 +363,37 @@ class World {
   // The garrisons' own fire for one frame, structures in index order.
   void step_garrison_combat(double dt);
 
+  // ---- The logic frame ------------------------------------------------------------------
+  // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.
+  void step(double dt);
+  // The computer players' damage callback, installed with the World as user pointer.
+  static void ai_damage_feed_cb(void* user, bool is_building, int victim, int house, int damage);
+  // Sub-steps of the economy, the special mechanics and the computer players.
+  void w6_step_powered_units();
+  void step_crates();
+  void step_cargo(double dt);
+  void step_capture(double dt);
+  void step_service_depots();
+  void step_disguises();
+  void w7_step_deploy_timers();
+  void step_deploy(double dt);
+  void step_flight(double dt);
+  void step_air_naval(double dt);
+  void step_superweapon(double dt);
+  void step_tech_structures(double dt);
+  void step_repair_sell(double dt);
+  void step_w5(double dt);
+  void step_ai_repair(double dt);
+  void step_ai_houses(double dt);
+  void step_ai_teams(double dt);
+  void step_ai_unit_rules();
+  void step_abilities(double dt);
+  void step_player_economies(double dt);
+  void step_house_outcomes();
+  // Units ordered after a target stop where they stand once it is within reach.
+  void stop_units_in_range();
+  void step_infantry_anims(double dt);
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------
@@ -535,6 +567,17 @@ class World {
   std::uint32_t bridge_rng_ = 0x42524447u;
 
  private:
+  using CellGroups = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>>;
+  void step_movement(double dt, bool amphibious);
+  void release_dead_unit_buffers();
+  void free_dying_foundations();
+  void queue_unit_fire_events();
+  void step_ore_and_harvest(double dt);
+  void apply_combat_moves(const std::vector<MoveRequest>& moves);
+  void combat_move(int unit, int x, int y);
+  void move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid);
+  const InfTable* inf_table_for(const Unit& u) const;
+  void tick_infantry_table(int index, Unit& u, const InfTable& table, double dt);
   bool unit_alive_not_dying(int i) const {
     return valid_unit(i) && units_[static_cast<std::size_t>(i)].alive_not_dying();
   }

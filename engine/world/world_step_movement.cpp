@@ -10,6 +10,12 @@ namespace qv7engine {
 void World::step_movement(double dt) {
   bool amphibious = false;
   for (const Unit& u : units_) amphibious = amphibious || (u.alive && u.domain == 2);
+  step_movement(dt, amphibious);
+}
+
+// `amphibious`: whether an amphibious unit was alive at the start of the frame; only then is
+// the amphibious grid built.
+void World::step_movement(double dt, bool amphibious) {
   std::vector<std::int32_t> requests;
   MoveSpeedCtx ctx = move_speed_ctx(*this, &requests);
 

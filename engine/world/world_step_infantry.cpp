@@ -1,0 +1,105 @@
+// Sprite frames for the frame just stepped: infantry play their sequence tables, everything
+// else shows its firing or death frames from the shared sequence sets.
+#include <algorithm>
+
+#include "assets/map.h"
+#include "engine/world/anim_seq.h"
+#include "engine/world/facing.h"
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr int kLandWater = 6;  // the speed class of open water
+// A tick is due at a whole count; the margin absorbs the rounding of 15 * (1/15) sums.
+constexpr double kTickDue = 0.999999999;
+
+int clamped_step(double seconds, int length) {
+  const std::int64_t step = om::ftol(seconds * 15.0);
+  return static_cast<int>(std::clamp<std::int64_t>(step, 0, std::max(length - 1, 0)));
+}
+
+bool ticks_a_table(const Unit& u) {
+  return !u.is_vehicle && (!u.flies || u.is_infantry) && !u.is_naval && u.transport < 0;
+}
+
+}  // namespace
+
+const InfTable* World::inf_table_for(const Unit& u) const {
+  const auto& tables = inf_tables_.tables;
+  if (!u.tgt.tgt_name.empty()) {
+    const auto it = tables.find(u.tgt.tgt_name);
+    if (it != tables.end()) return &it->second;
+  }
+  const auto it = tables.find(u.type_name);
+  return it == tables.end() ? nullptr : &it->second;
+}
+
+void World::tick_infantry_table(int index, Unit& u, const InfTable& table, double dt) {
+  InfAnimState& s = u.inf_anim;
+  if (!s.initialised) {
+    s.initialised = true;
+    s.fearless = table.fearless;
+    s.fraidycat = table.fraidycat;
+    if (s.rand == 0) s.rand = static_cast<std::uint32_t>(index) * 0x9E3779B1u + 0x9E3779B9u;
+  }
+  InfTickCtx ctx;
+  ctx.has_route = !u.path.empty();
+  ctx.moving = ctx.has_route && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  ctx.friendly = u.owner == inf_tables_.friendly_house || human_commanded(u.owner);
+  const bool water_cell = on_map(u.cell_x, u.cell_y) &&
+                          static_cast<std::size_t>(u.cell_y * grid_w_ + u.cell_x) < water_passable_.size() &&
+                          water_passable_[static_cast<std::size_t>(u.cell_y * grid_w_ + u.cell_x)] != 0;
+  ctx.in_water = u.on_deck == 0 &&
+                 (water_cell || (land_speed_armed_ && speed_land_at(u.cell_x, u.cell_y) == kLandWater));
+  ctx.has_target = u.target_unit >= 0 || u.target_building >= 0;
+  ctx.dying = u.dying_clock >= 0;
+  ctx.deployed = u.deployed;
+  ctx.fire_pose = u.fire_pose;
+  ctx.active_slot = u.active_slot;
+  ctx.airborne = u.flies && u.altitude > 0;
+  ctx.idle_scale = inf_tables_.idle_scale;
+  if (s.fraidycat) ctx.scatter = [this, index] { order_scatter(index, false); };
+
+  s.clock += 15.0 * dt;
+  if (s.clock < kTickDue) {
+    u.anim_frame = inf_anim_frame(s, table, u.sprite_facing);
+    return;
+  }
+  while (s.clock >= kTickDue) {
+    s.clock -= 1.0;
+    u.anim_frame = inf_anim_tick(s, table, u.sprite_facing, ctx);
+  }
+}
+
+void World::step_infantry_anims(double dt) {
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    if (!units_[i].alive) continue;
+    const UnitAnimSeq& set = anim_for_image(anims_, units_[i].type_name);
+    if (valid_unit(units_[i].target_unit) && units_[static_cast<std::size_t>(units_[i].target_unit)].alive) {
+      const Unit& t = units_[static_cast<std::size_t>(units_[i].target_unit)];
+      const int f = facing_from_delta(t.pos_x - units_[i].pos_x, t.pos_y - units_[i].pos_y);
+      if (f >= 0) units_[i].sprite_facing = f;
+    }
+    Unit& u = units_[i];
+    const InfTable* table = inf_anims_ && ticks_a_table(u) ? inf_table_for(u) : nullptr;
+    if (table != nullptr) {
+      tick_infantry_table(static_cast<int>(i), u, *table, dt);
+    } else if (u.dying_clock >= 0) {
+      u.anim_frame = u.sprite_facing * set.die1.stride + set.die1.start +
+                     clamped_step(u.dying_clock, set.die1.count);
+    } else if (u.fire_pose > 0) {
+      u.anim_frame = u.sprite_facing * set.fire_up.stride + set.fire_up.start +
+                     clamped_step(0.4 - u.fire_pose, set.fire_up.count);
+    }
+  }
+  if (map_ == nullptr) return;
+  for (Unit& u : units_) {
+    const qv7assets::MapCell* c = u.alive ? map_->at(u.cell_x, u.cell_y) : nullptr;
+    if (c != nullptr) u.level = c->level;
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,37 @@
+// Frame sub-steps of mechanics this World does not carry: production and the economy, the
+// special mechanics, and the computer players. Each runs in its place of the frame; none of
+// them changes anything but the frame counter the repair step owns.
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+void World::ai_damage_feed_cb(void*, bool, int, int, int) {}
+
+void World::w6_step_powered_units() {}
+void World::step_crates() {}
+void World::step_cargo(double) {}
+void World::step_capture(double) {}
+void World::step_service_depots() {}
+void World::step_disguises() {}
+void World::w7_step_deploy_timers() {}
+void World::step_deploy(double) {}
+void World::step_flight(double) {}
+void World::step_air_naval(double) {}
+void World::step_superweapon(double) {}
+void World::step_tech_structures(double) {}
+
+// The frame counter runs whether or not repairs and sales are in play: the clean-up of dead
+// units' buffers and the repair rhythm read it.
+void World::step_repair_sell(double) { ++repair_frame_; }
+
+void World::step_w5(double) {}
+void World::step_ore_and_harvest(double) {}
+void World::step_ai_repair(double) {}
+void World::step_ai_houses(double) {}
+void World::step_ai_teams(double) {}
+void World::step_ai_unit_rules() {}
+void World::step_abilities(double) {}
+void World::step_player_economies(double) {}
+void World::step_house_outcomes() {}
+
+}  // namespace qv7engine
