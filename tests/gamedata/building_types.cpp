@@ -56,7 +56,8 @@ constexpr TypeDef kBuildings[] = {
     // The rules' prism type: it charges before it fires and idle spires of its kind lend it
     // their beams; its secondary's range is how far that help reaches.
     {"ATESLA", K::Building, 0, "Prism Spire", 1500, 600, 0, 7, 4, "concrete", "PrismShot", "RADAR", 1, 1, -50,
-     "BuildCat=Combat;Powered=yes;Secondary=PrismSupport", kCyan, "IsAnimDelayedFire=yes;DelayedFireDelay=10"},
+     "BuildCat=Combat;Powered=yes;Secondary=PrismSupport", kCyan,
+     "IsAnimDelayedFire=yes;DelayedFireDelay=10"},
     {"NASAM", K::Building, 1, "Sky Spike", 800, 600, 0, 8, 3, "concrete", "SamMissile", "RADAR", 1, 1, -20,
      "BuildCat=Combat;Turret=yes;ROT=8", kOlive},
     {"GAAIRC", K::Building, 0, "Airstrip", 1000, 800, 0, 10, 3, "wood", "", "PROC", 2, 2, -50,

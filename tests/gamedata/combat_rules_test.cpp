@@ -43,7 +43,8 @@ class CombatRules : public ::testing::Test {
         rules_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "rulesmd.ini")));
         art_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "artmd.ini")));
       }
-      if (f.name == "qv7.mix") main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
+      if (f.name == "qv7.mix")
+        main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
     }
   }
   static void TearDownTestSuite() {
@@ -222,7 +223,8 @@ TEST_F(CombatRules, PrismSpireChargesAndItsNeighboursSupportIt) {
   EXPECT_EQ(art_ini_->get(image, "IsAnimDelayedFire"), "yes");
   EXPECT_EQ(art_ini_->get(image, "DelayedFireDelay"), "10");
   // Its secondary's range is how far support reaches: past the reach of its own beam.
-  EXPECT_GT(rules_.weapon_range(weapon_of("ATESLA", "Secondary")), rules_.weapon_range(rules_.primary("ATESLA")));
+  EXPECT_GT(rules_.weapon_range(weapon_of("ATESLA", "Secondary")),
+            rules_.weapon_range(rules_.primary("ATESLA")));
   // Other defences fire at once.
   EXPECT_EQ(art_ini_->get("TESLA", "IsAnimDelayedFire"), "");
 }
@@ -284,14 +286,16 @@ TEST_F(CombatRules, InfantrySequenceLayoutUsesEveryFrame) {
         ASSERT_LT(frame, kInfBodyFrames) << s.key;
         const InfSeq*& o = owner[size_t(frame)];
         if (o) {
-          EXPECT_TRUE(o->start == s.start && o->count == s.count && o->stride == s.stride && o->pose == s.pose)
+          EXPECT_TRUE(o->start == s.start && o->count == s.count && o->stride == s.stride &&
+                      o->pose == s.pose)
               << s.key << " overlaps " << o->key << " at frame " << frame;
         }
         if (!o) o = &s;
       }
   for (int i = 0; i < kInfBodyFrames; ++i) EXPECT_NE(owner[size_t(i)], nullptr) << "frame " << i;
   ASSERT_EQ(std::size(kInfSequences), size_t(qv7engine::kInfSequenceCount));
-  for (int n = 0; n < qv7engine::kInfSequenceCount; ++n) EXPECT_EQ(qv7engine::inf_seq_name(n), kInfSequences[n].key);
+  for (int n = 0; n < qv7engine::kInfSequenceCount; ++n)
+    EXPECT_EQ(qv7engine::inf_seq_name(n), kInfSequences[n].key);
   const std::set<std::string> compass = {"", "N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   for (const InfSeq& s : kInfSequences) EXPECT_TRUE(compass.count(s.facing)) << s.key;
   EXPECT_EQ(art_ini_->get("InfSeq", "Idle1"), "150,4,0,S");
