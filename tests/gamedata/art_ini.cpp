@@ -35,6 +35,7 @@ void type_art(qv7fixtures::IniWriter& out, const TypeDef& t) {
       out.key("Remapable", "yes");
       break;
   }
+  append_lines(out, t.art_extra);
   out.raw("");
 }
 
@@ -44,8 +45,11 @@ std::string art_ini() {
   qv7fixtures::IniWriter out;
   out.comment("Art of the synthetic test game: sprites drawn from shapes, voxels built from boxes.").raw("");
   out.section("InfSeq");
-  for (const InfSeq& s : kInfSequences)
-    out.key(s.key, std::to_string(s.start) + "," + std::to_string(s.count) + "," + std::to_string(s.stride));
+  for (const InfSeq& s : kInfSequences) {
+    std::string v = std::to_string(s.start) + "," + std::to_string(s.count) + "," + std::to_string(s.stride);
+    if (*s.facing) v += std::string(",") + s.facing;
+    out.key(s.key, v);
+  }
   out.raw("");
   for (const TypeDef& t : types()) type_art(out, t);
   append_lines(out, "[BOOMSM];Rate=300;Layer=air;Translucent=no;;"

@@ -23,20 +23,39 @@ constexpr CountryDef kCountries[] = {
     {"Russians", "Vostra", 1, "Crimson"},       {"Civilian", "Townsfolk", -1, "Ash"},
 };
 
+// The combat roles each weapon plays: the squads' carbines with their sharper elite and
+// garrison forms, the flak walker's ground shells and its anti-air flak (whose bursts throw
+// shards), the mammoth's twin cannon and anti-air tusks, the pillbox's three-round bursts, the
+// coast gun's lobbed shells that cannot reach close in, and the prism spire's beam and the
+// support beam its neighbours lend it.
 constexpr WeaponDef kWeapons[] = {
     {"Carbine", 15, 20, 5.0, "Invisible", "SA", 100, "CarbineShot"},
+    {"CarbineE", 20, 15, 5.5, "Invisible", "SA", 100, "CarbineShot"},
+    {"GarrisonRifle", 20, 30, 6.0, "Invisible", "SA", 100, "CarbineShot"},
+    {"GarrisonRifleE", 30, 25, 6.5, "Invisible", "SA", 100, "CarbineShot"},
     {"LongRifle", 100, 60, 9.0, "Invisible", "SA", 100, "CarbineShot"},
     {"Bite", 100, 20, 1.5, "Invisible", "SA", 100, ""},
     {"Launcher", 40, 50, 7.0, "Dart", "AP", 25, "RocketShot"},
     {"Torch", 45, 40, 3.0, "Invisible", "Fire", 100, "TorchShot"},
     {"LightCannon", 60, 45, 5.75, "Shell", "AP", 40, "CannonShot"},
     {"HeavyCannon", 90, 60, 6.0, "Shell", "AP", 40, "CannonShot"},
+    {"TwinCannon", 80, 60, 6.0, "Shell", "AP", 40, "CannonShot", "Burst=2"},
+    {"TuskMissile", 50, 60, 7.0, "SkyDart", "AP", 35, "RocketShot", "Burst=2"},
     {"TowerGun", 70, 40, 6.5, "Shell", "AP", 40, "CannonShot"},
+    {"RapidGun", 12, 30, 5.0, "Invisible", "SA", 100, "CarbineShot", "Burst=3"},
+    {"LobShell", 150, 100, 12.0, "Lob", "Blast", 40, "CannonShot", "MinimumRange=3"},
     {"ArcGun", 150, 80, 7.0, "Invisible", "Spark", 100, "ArcShot"},
     {"SparkGun", 60, 50, 4.0, "Invisible", "Spark", 100, "ArcShot"},
     {"BeamGun", 80, 60, 7.5, "Invisible", "Spark", 100, "ArcShot"},
-    {"FlakGun", 30, 20, 6.0, "Shell", "HE", 60, "CannonShot"},
-    {"SamMissile", 50, 40, 8.0, "Dart", "AP", 35, "RocketShot"},
+    {"PrismShot", 100, 90, 7.5, "Invisible", "Prism", 100, "ArcShot"},
+    {"PrismSupport", 0, 60, 8.0, "Invisible", "Prism", 100, ""},
+    {"FlakGun", 30, 20, 6.0, "FlakBurst", "HE", 60, "CannonShot"},
+    {"FlakLob", 25, 30, 5.0, "Shell", "HE", 40, "CannonShot"},
+    {"FlakLobE", 35, 25, 5.5, "Shell", "HE", 40, "CannonShot"},
+    {"FlakSky", 30, 25, 7.0, "FlakBurst", "Flak", 60, "CannonShot"},
+    {"FlakSkyE", 40, 20, 7.5, "FlakBurst", "Flak", 60, "CannonShot"},
+    {"FlakShard", 10, 1, 1.5, "Invisible", "Flak", 100, ""},
+    {"SamMissile", 50, 40, 8.0, "SkyDart", "AP", 35, "RocketShot"},
     {"KiteMissile", 100, 30, 6.0, "Dart", "AP", 30, "RocketShot"},
     {"LongRocket", 200, 150, 12.0, "Dart", "HE", 20, "RocketShot"},
     {"BargeBomb", 250, 90, 1.5, "Shell", "HE", 20, "CannonShot"},
@@ -48,15 +67,21 @@ constexpr WeaponDef kWeapons[] = {
 constexpr std::string_view kArmours[] = {"none",  "flak",  "plate",    "light",     "medium",   "heavy",
                                          "wood",  "steel", "concrete", "special_1", "special_2"};
 
+// Spread and fall-off: the shell's HE splashes half a cell at full strength, the lobbed
+// shells' Blast a cell and a half falling to a quarter at its edge; the flak and the prism
+// beam spare the shooter's allies.
 constexpr WarheadDef kWarheads[] = {
     {"SA", "100%,80%,80%,50%,25%,25%,75%,50%,25%,100%,100%"},
     {"AP", "30%,50%,60%,100%,100%,100%,60%,70%,50%,100%,100%"},
-    {"HE", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%"},
+    {"HE", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", ".5"},
+    {"Blast", "100%,90%,90%,75%,60%,50%,100%,70%,60%,100%,100%", "1.5", ".25"},
+    {"Flak", "25%,100%,50%,100%,50%,25%,10%,10%,10%,100%,100%", ".5", ".5", "AffectsAllies=no"},
     {"Fire", "150%,100%,100%,60%,40%,25%,150%,40%,30%,100%,100%"},
     {"Spark", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"},
+    {"Prism", "100%,100%,90%,100%,100%,90%,100%,90%,80%,100%,100%", "0", "1", "AffectsAllies=no"},
     {"Wave", "0%,0%,0%,100%,100%,100%,0%,100%,0%,100%,100%"},
-    {"NUKE", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"},
-    {"IonWH", "100%,100%,100%,80%,60%,50%,100%,80%,70%,100%,100%"},
+    {"NUKE", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "4"},
+    {"IonWH", "100%,100%,100%,80%,60%,50%,100%,80%,70%,100%,100%", "1"},
 };
 
 std::vector<OverlayDef> make_overlays() {

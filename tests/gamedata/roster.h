@@ -47,6 +47,8 @@ struct TypeDef {
   std::string_view extra = {};
   // Drawing: the main ramp of the body.
   int ramp = 8;
+  // Extra art lines, "Key=Value" separated by ';'.
+  std::string_view art_extra = {};
 };
 
 struct WeaponDef {
@@ -58,11 +60,17 @@ struct WeaponDef {
   std::string_view warhead;
   int speed;
   std::string_view report;  // sound, or empty
+  // Extra rules lines (Burst, MinimumRange, ...), "Key=Value" separated by ';'.
+  std::string_view extra = {};
 };
 
 struct WarheadDef {
   std::string_view id;
   std::string_view verses;  // one percentage per armour class
+  std::string_view cell_spread = "0";  // cells
+  std::string_view percent_at_max = "1";
+  // Extra rules lines (AffectsAllies, ...), "Key=Value" separated by ';'.
+  std::string_view extra = {};
 };
 
 std::span<const SideDef> sides();

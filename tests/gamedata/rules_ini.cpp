@@ -49,7 +49,9 @@ void general(qv7fixtures::IniWriter& out) {
                "PrerequisiteProc=GAREFN,NAREFN;PrerequisiteFactory=GAWEAP,NAWEAP;"
                "PrerequisiteRadar=GAAIRC,NARADR,AMRADR;PrerequisiteTech=GATECH,NATECH;"
                "CloseEnough=2.25;HoverAcceleration=.02;HoverBrake=.03;HoverBoost=150%;"
-               "TrackedUphill=1;TrackedDownhill=1;WheeledUphill=1;WheeledDownhill=1");
+               "TrackedUphill=1;TrackedDownhill=1;WheeledUphill=1;WheeledDownhill=1;"
+               "PrismType=ATESLA;PrismSupportModifier=150;PrismSupportMax=8;PrismSupportDelay=45;"
+               "PrismSupportDuration=15");
   out.raw("");
 
   out.section("AudioVisual");
@@ -203,21 +205,30 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
     out.key("Warhead", w.warhead);
     out.key("Speed", w.speed);
     if (!w.report.empty()) out.key("Report", w.report);
+    append_lines(out, w.extra);
     out.raw("");
   }
   for (const WarheadDef& w : warheads()) {
     out.section(w.id);
     out.key("Verses", w.verses);
-    out.key("InfDeath", w.id == "Fire" ? 4 : w.id == "HE" || w.id == "NUKE" ? 2 : 1);
-    out.key("CellSpread", w.id == "HE" ? ".5" : w.id == "NUKE" ? "4" : w.id == "IonWH" ? "1" : "0");
-    out.key("PercentAtMax", "1");
-    out.key("Wall", w.id == "HE" || w.id == "AP" ? "yes" : "no");
+    const bool blast = w.id == "HE" || w.id == "Blast" || w.id == "NUKE";
+    out.key("InfDeath", w.id == "Fire" ? 4 : blast ? 2 : 1);
+    out.key("CellSpread", w.cell_spread);
+    out.key("PercentAtMax", w.percent_at_max);
+    out.key("Wall", w.id == "HE" || w.id == "AP" || w.id == "Blast" ? "yes" : "no");
     out.key("Wood", w.id == "Fire" ? "yes" : "no");
+    append_lines(out, w.extra);
     out.raw("");
   }
+  // Flak bursts in the air over its target and scatters the farther it flies, throwing shards;
+  // the lobbed shell arcs and lands wide; the sky dart only climbs after aircraft.
   append_lines(out, "[Invisible];Inviso=yes;Image=none;;"
                     "[Shell];Arcing=no;Image=SHELL;ROT=0;;"
+                    "[Lob];Arcing=yes;Inaccurate=yes;Image=SHELL;ROT=0;SubjectToCliffs=no;;"
+                    "[FlakBurst];Image=SHELL;ROT=0;AA=yes;AG=yes;Airburst=yes;FlakScatter=yes;"
+                    "Inaccurate=yes;ShrapnelWeapon=FlakShard;ShrapnelCount=3;;"
                     "[Dart];ROT=12;Image=DART;SubjectToCliffs=no;;"
+                    "[SkyDart];ROT=20;Image=DART;AA=yes;AG=no;Acceleration=4;SubjectToCliffs=no;;"
                     "[Torp];ROT=6;Image=none;Level=yes;SubjectToWalls=no;");
   out.raw("");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/fixtures/shp_writer.h"
 #include "tests/gamedata/frames.h"
@@ -62,6 +63,97 @@ Canvas soldier(const TypeDef& t, int f, int step, bool aim, int fall) {
   c.line(cx, foot - 14, gx, gy, shade(kGrey, 4));
   if (aim && step % 2 == 0) c.fill_ellipse(gx, gy, 2, 2, shade(kFire, 15));
   return c;
+}
+
+// The picture moved up by `dy` pixels: a figure in the air.
+Canvas raised(const Canvas& c, int dy) {
+  Canvas out(c.w, c.h);
+  for (int y = dy; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) out.dot(x, y - dy, c.at(x, y));
+  return out;
+}
+
+// A figure lying along facing `f`, head first; `step` shuffles it forward, `aim` fires.
+Canvas lying(const TypeDef& t, int f, int step, bool aim) {
+  Canvas c(40, 40);
+  const int cx = 20 + (step % 2), cy = 30, dx = kDir[f][0], dy = kDir[f][1];
+  c.fill_ellipse(cx, cy, 5 + std::abs(dx) * 3, 2 + std::abs(dy), shade(kHouse, 11));
+  c.line(cx - dx * 6, cy - dy * 3, cx - dx * 10, cy - dy * 5 + 1, body(t, 5));
+  c.fill_ellipse(cx + dx * 7, cy + dy * 3, 2, 2, shade(kTan, 12));
+  c.line(cx + dx * 5, cy + dy * 2 + 1, cx + dx * 12, cy + dy * 5 + 1, shade(kGrey, 4));
+  if (aim && step % 2 == 0) c.fill_ellipse(cx + dx * 13, cy + dy * 6 + 1, 2, 1, shade(kFire, 15));
+  return c;
+}
+
+// A figure on one knee facing `f`; `aim` raises the gun.
+Canvas kneeling(const TypeDef& t, int f, int step, bool aim) {
+  Canvas c(40, 40);
+  const int cx = 20, foot = 34;
+  c.line(cx - 2, foot - 5, cx - 4, foot, body(t, 5));
+  c.line(cx + 2, foot - 5, cx + 4 + step, foot - 1, body(t, 5));
+  c.fill_ellipse(cx, foot - 9, 4, 5, shade(kHouse, 11));
+  c.fill_ellipse(cx, foot - 16, 3, 3, shade(kTan, 12));
+  const int gx = cx + kDir[f][0] * (aim ? 10 : 7), gy = foot - 10 + kDir[f][1] * 3 - (aim ? 2 : 0);
+  c.line(cx, foot - 10, gx, gy, shade(kGrey, 4));
+  if (aim && step % 2 == 0) c.fill_ellipse(gx, gy, 2, 2, shade(kFire, 15));
+  return c;
+}
+
+// Head and shoulders above a ring of water; `sink` (0 to 3) pulls it under.
+Canvas in_water(const TypeDef& t, int f, int step, bool aim, int sink) {
+  Canvas c(40, 40);
+  const int cx = 20, cy = 30;
+  c.fill_ellipse(cx, cy, 8 + step % 2, 3, shade(kWater, 12));
+  if (sink < 3) {
+    c.fill_ellipse(cx, cy - 4 + sink, 4, 3, shade(kHouse, 11));
+    c.fill_rect(cx - 3, cy - 6 + sink, 7, 1, body(t, 9));
+    c.fill_ellipse(cx, cy - 9 + sink * 2, 3, 3, shade(kTan, 12));
+  }
+  if (aim) c.line(cx, cy - 5, cx + kDir[f][0] * 9, cy - 7 + kDir[f][1] * 3, shade(kGrey, 4));
+  return c;
+}
+
+Canvas infantry_pose(const TypeDef& t, InfPose pose, int f, int step) {
+  switch (pose) {
+    case InfPose::Stand: return soldier(t, f, 1, false, 0);
+    case InfPose::Walk: return soldier(t, f, step, false, 0);
+    case InfPose::Fire: return soldier(t, f, step, true, 0);
+    case InfPose::Fall: return soldier(t, 2, 0, false, step);
+    case InfPose::Prone: return lying(t, f, 1, false);
+    case InfPose::Crawl: return lying(t, f, step, false);
+    case InfPose::ProneFire: return lying(t, f, step, true);
+    case InfPose::Kneel: return kneeling(t, f, step, false);
+    case InfPose::Planted: return kneeling(t, f, 0, false);
+    case InfPose::PlantedFire: return kneeling(t, f, step, true);
+    case InfPose::Idle: return soldier(t, (f + step) % kInfFacings, 1, step % 2 == 1, 0);
+    case InfPose::Tread: return in_water(t, f, step, false, 0);
+    case InfPose::Swim: return in_water(t, f, step, false, 1);
+    case InfPose::WetFire: return in_water(t, f, step, true, 0);
+    case InfPose::WetFall: return in_water(t, f, step, false, step);
+    case InfPose::Hover: return raised(soldier(t, f, 1, false, 0), 10);
+    case InfPose::Fly: return raised(soldier(t, f, step, false, 0), 10);
+    case InfPose::FlyFire: return raised(soldier(t, f, 0, true, 0), 10);
+    case InfPose::Tumble: return raised(lying(t, (f + step * 2) % kInfFacings, step, false), 8 - step);
+    case InfPose::Cheer: {
+      Canvas c = soldier(t, 4, step, false, 0);
+      c.line(18, 20, 15, 12 - step % 2 * 2, body(t, 9));
+      c.line(22, 20, 25, 12 - step % 2 * 2, body(t, 9));
+      return c;
+    }
+    case InfPose::Chute: {
+      Canvas c = raised(soldier(t, 4, 1, false, 0), 4);
+      c.fill_ellipse(20, 4, 10, 3, shade(kLight, 12));
+      c.line(11, 5, 18, 14, shade(kGrey, 8));
+      c.line(29, 5, 22, 14, shade(kGrey, 8));
+      return c;
+    }
+    case InfPose::Shovel: {
+      Canvas c = kneeling(t, 4, step % 2, false);
+      c.line(24, 22 + step, 30, 33, shade(kGrey, 6));
+      return c;
+    }
+  }
+  return Canvas(40, 40);
 }
 
 // The foundation diamond of a w by h building inside its sprite canvas.
@@ -151,12 +243,11 @@ std::vector<uint8_t> shp_of(const std::vector<Canvas>& frames) {
 
 std::vector<uint8_t> infantry_shp(const TypeDef& t) {
   std::vector<Canvas> frames(kInfBodyFrames, Canvas(40, 40));
-  for (int f = 0; f < kInfFacings; ++f) {
-    frames[size_t(f)] = soldier(t, f, 1, false, 0);
-    for (int s = 0; s < 6; ++s) frames[size_t(8 + f * 6 + s)] = soldier(t, f, s, false, 0);
-    for (int s = 0; s < 4; ++s) frames[size_t(56 + f * 4 + s)] = soldier(t, f, s, true, 0);
-  }
-  for (int s = 0; s < 6; ++s) frames[size_t(88 + s)] = soldier(t, 2, 0, false, s);
+  // Sequences that share frames draw them alike, so the later one rewrites the same picture.
+  for (const InfSeq& s : kInfSequences)
+    for (int f = 0; f < (s.stride > 0 ? kInfFacings : 1); ++f)
+      for (int step = 0; step < s.count; ++step)
+        frames[size_t(s.start + f * s.stride + step)] = infantry_pose(t, s.pose, s.stride > 0 ? f : 4, step);
   for (int i = 0; i < kInfBodyFrames; ++i) frames.push_back(frames[size_t(i)].silhouette(kShadow));
   return shp_of(frames);
 }

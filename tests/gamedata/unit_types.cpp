@@ -17,13 +17,21 @@ using K = Kind;
 constexpr TypeDef kUnits[] = {
     // Infantry. The first two are the squads every match starts with.
     {"E1", K::Infantry, 0, "Pikeman", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
-     "Pip=green;Crushable=yes", kSteel},
+     "Pip=green;Crushable=yes;ElitePrimary=CarbineE;Occupier=yes;OccupyWeapon=GarrisonRifle;"
+     "EliteOccupyWeapon=GarrisonRifleE",
+     kSteel},
     {"E2", K::Infantry, 1, "Slinger", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
-     "Pip=green;Crushable=yes", kOlive},
+     "Pip=green;Crushable=yes;ElitePrimary=CarbineE;Occupier=yes;OccupyWeapon=GarrisonRifle;"
+     "EliteOccupyWeapon=GarrisonRifleE",
+     kOlive},
     {"DOG", K::Infantry, 1, "Hound", 200, 100, 8, 7, 1, "none", "Bite", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes", kTan},
-    {"FLAKT", K::Infantry, 1, "Flak Walker", 300, 150, 4, 5, 2, "flak", "Launcher", "BARRACKS", 0, 0, 0,
-     "Pip=yellow;Crushable=yes", kOlive},
+    // Shells against the ground, flak against aircraft, a sharper pair of each at elite rank;
+    // from inside a garrison it fires its primary.
+    {"FLAKT", K::Infantry, 1, "Flak Walker", 300, 150, 4, 5, 2, "flak", "FlakLob", "BARRACKS", 0, 0, 0,
+     "Pip=yellow;Crushable=yes;Secondary=FlakSky;ElitePrimary=FlakLobE;EliteSecondary=FlakSkyE;"
+     "Occupier=yes",
+     kOlive},
     {"SHK", K::Infantry, 1, "Spark Trooper", 500, 130, 4, 5, 5, "flak", "SparkGun", "BARRACKS,TECH", 0, 0, 0,
      "Pip=yellow;Crushable=yes", kViolet},
     {"TERROR", K::Infantry, 1, "Sapper Runner", 200, 50, 6, 4, 3, "none", "", "BARRACKS,RADAR", 0, 0, 0,
@@ -33,7 +41,7 @@ constexpr TypeDef kUnits[] = {
     {"IVAN", K::Infantry, 1, "Charger", 600, 100, 4, 5, 6, "none", "", "BARRACKS,RADAR", 0, 0, 0,
      "Pip=red;Crushable=yes", kRed},
     {"GGI", K::Infantry, 0, "Halberdier", 400, 200, 4, 5, 3, "flak", "Launcher", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=yellow;Crushable=yes", kCyan},
+     "Pip=yellow;Crushable=yes;Occupier=yes", kCyan},
     {"ADOG", K::Infantry, 0, "Tracker Hound", 200, 100, 8, 7, 1, "none", "Bite", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes", kTan},
     {"SNIPE", K::Infantry, 0, "Marksman", 700, 125, 4, 9, 7, "none", "LongRifle", "BARRACKS,TECH", 0, 0, 0,
@@ -75,8 +83,8 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=4;Crusher=yes", kOlive},
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
-    {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "HeavyCannon", "FACTORY,TECH", 0, 0, 0,
-     "Turret=yes;ROT=3;Crusher=yes", kOlive},
+    {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
+     "Turret=yes;ROT=3;Crusher=yes;Secondary=TuskMissile", kOlive},
     {"V3", K::Vehicle, 1, "Rocket Sled", 800, 150, 4, 5, 6, "light", "LongRocket", "FACTORY,RADAR", 0, 0, 0,
      "ROT=4", kOlive},
     {"DRON", K::Vehicle, 1, "Crawler", 500, 100, 10, 6, 2, "light", "Bite", "FACTORY", 0, 0, 0, "ROT=10", kGrey},

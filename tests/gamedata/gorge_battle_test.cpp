@@ -1,0 +1,286 @@
+// The gorge battle: the combat profiles built from the game folder's rules carry what the
+// rules say, and the two armies and the base stand where the battle puts them.
+
+#include "tests/gamedata/gorge_battle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/world/armor.h"
+#include "engine/world/world.h"
+#include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/gorge_world.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7engine::UnitCombat;
+using qv7engine::WeaponSlot;
+using qv7engine::World;
+
+class GorgeBattleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = new GorgeAssets(load_gorge_assets());
+    rules_ = new GorgeBattleRules(load_gorge_battle_rules());
+  }
+  static void TearDownTestSuite() {
+    delete rules_;
+    delete assets_;
+  }
+
+  void SetUp() override {
+    world_ = std::make_unique<World>(*assets_->map);
+    set_up_gorge_world(*world_, *assets_->map, *assets_->theater);
+  }
+
+  static UnitCombat unit(const char* type) { return battle_unit_combat(rules_->rules, type); }
+  static WeaponSlot slot(const char* weapon) { return battle_weapon_slot(rules_->rules, weapon); }
+
+  static GorgeAssets* assets_;
+  static GorgeBattleRules* rules_;
+  std::unique_ptr<World> world_;
+};
+GorgeAssets* GorgeBattleTest::assets_ = nullptr;
+GorgeBattleRules* GorgeBattleTest::rules_ = nullptr;
+
+TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
+  struct Row {
+    const char* type;
+    int strength;
+    const char* armor;
+    double speed_cps;  // truncate(Speed × 256 / 100) × 15 / 256
+    int sight, damage, rof;
+    double range;
+    int burst;
+    bool infantry;
+  };
+  const Row rows[] = {
+      {"MTNK", 300, "heavy", 17 * 15 / 256.0, 6, 60, 45, 5.75, 1, false},
+      {"HTNK", 400, "heavy", 12 * 15 / 256.0, 6, 90, 60, 6.0, 1, false},
+      {"APOC", 800, "heavy", 10 * 15 / 256.0, 7, 80, 60, 6.0, 2, false},
+      {"E1", 125, "none", 10 * 15 / 256.0, 5, 15, 20, 5.0, 1, true},
+      {"E2", 125, "none", 10 * 15 / 256.0, 5, 15, 20, 5.0, 1, true},
+      {"FLAKT", 150, "flak", 10 * 15 / 256.0, 5, 25, 30, 5.0, 1, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const UnitCombat p = unit(r.type);
+    EXPECT_EQ(p.image, r.type);
+    EXPECT_EQ(p.strength, r.strength);
+    EXPECT_EQ(p.armor, r.armor);
+    EXPECT_DOUBLE_EQ(p.speed_cps, r.speed_cps);
+    EXPECT_EQ(p.sight, r.sight);
+    EXPECT_EQ(p.primary.damage, r.damage);
+    EXPECT_EQ(p.primary.rof, r.rof);
+    EXPECT_DOUBLE_EQ(p.primary.range, r.range);
+    EXPECT_EQ(p.primary.burst, r.burst);
+    EXPECT_EQ(p.w6.type_burst, r.burst);
+    EXPECT_EQ(p.primary.verses.size(), 11u);
+    EXPECT_EQ(p.infantry, r.infantry);
+    EXPECT_EQ(p.vehicle, !r.infantry);
+    EXPECT_EQ(p.loco.loco_kind, r.infantry ? 1 : 0);
+    EXPECT_EQ(p.speed_type, r.infantry ? qv7engine::kSpeedFoot : qv7engine::kSpeedTrack);
+  }
+  EXPECT_TRUE(unit("MTNK").w7.turret);
+  EXPECT_EQ(unit("MTNK").rot, 5);
+  EXPECT_TRUE(unit("MTNK").crusher);
+  EXPECT_TRUE(unit("E1").crushable);
+}
+
+// The flak walker: shells on the ground, flak in the air, each sharper at elite rank; in a
+// garrison its primary.
+TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
+  const UnitCombat f = unit("FLAKT");
+  EXPECT_FALSE(f.primary_aa);
+  EXPECT_TRUE(f.primary_ag);
+  ASSERT_TRUE(f.secondary_weapon.present);
+  EXPECT_EQ(f.secondary_weapon.name, "FlakSky");
+  EXPECT_TRUE(f.secondary_weapon.aa);
+  EXPECT_EQ(f.secondary_weapon.damage, 30);
+  ASSERT_TRUE(f.has_elite_primary);
+  EXPECT_EQ(f.elite_primary.damage, 35);
+  EXPECT_EQ(f.elite_primary.rof, 25);
+  EXPECT_DOUBLE_EQ(f.elite_primary.range, 5.5);
+  EXPECT_EQ(f.elite_secondary_weapon.name, "FlakSkyE");
+  EXPECT_EQ(f.elite_secondary_weapon.damage, 40);
+  EXPECT_TRUE(f.occupier);
+  EXPECT_EQ(f.occupy_weapon.name, "FlakLob");
+  EXPECT_EQ(f.elite_occupy_weapon, f.occupy_weapon);
+
+  const UnitCombat e = unit("E1");
+  EXPECT_FALSE(e.secondary_weapon.present);
+  EXPECT_TRUE(e.has_elite_primary);
+  EXPECT_EQ(e.elite_primary.damage, 20);
+  EXPECT_EQ(e.occupy_weapon.name, "GarrisonRifle");
+  EXPECT_EQ(e.occupy_weapon.damage, 20);
+  EXPECT_EQ(e.elite_occupy_weapon.name, "GarrisonRifleE");
+  EXPECT_TRUE(e.occupier);
+  EXPECT_EQ(e.projectile.kind, 0);
+  EXPECT_TRUE(e.projectile.inviso);
+
+  const UnitCombat m = unit("MTNK");
+  EXPECT_FALSE(m.has_elite_primary);
+  EXPECT_FALSE(m.occupier);
+  EXPECT_EQ(m.projectile.kind, 1);
+  EXPECT_FALSE(m.projectile.arcing);
+}
+
+TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
+  // The flak bursts in the air, scatters and throws three shards; it spares allies.
+  const WeaponSlot flak = slot("FlakSky");
+  EXPECT_TRUE(flak.aa);
+  EXPECT_TRUE(flak.ag);
+  EXPECT_EQ(flak.projectile.kind, 1);
+  EXPECT_TRUE(flak.projectile.airburst);
+  EXPECT_TRUE(flak.projectile.flak_scatter);
+  EXPECT_TRUE(flak.projectile.inaccurate);
+  EXPECT_FALSE(flak.projectile.arcing);
+  EXPECT_EQ(flak.projectile.speed, 153);  // 60 × 256 / 100
+  EXPECT_EQ(flak.frag_count, 3);
+  EXPECT_EQ(flak.frag_damage, 10);
+  EXPECT_DOUBLE_EQ(flak.frag_range, 1.5);
+  EXPECT_EQ(flak.frag_verses.size(), 11u);
+  EXPECT_FALSE(flak.affects_allies);
+  EXPECT_DOUBLE_EQ(flak.cell_spread, .5);
+  EXPECT_DOUBLE_EQ(flak.percent_at_max, .5);
+
+  // The lobbed shell arcs, lands wide, cannot reach within three cells, and its blast falls
+  // off to a quarter a cell and a half out.
+  const WeaponSlot lob = slot("LobShell");
+  EXPECT_EQ(lob.projectile.kind, 1);
+  EXPECT_TRUE(lob.projectile.arcing);
+  EXPECT_TRUE(lob.projectile.inaccurate);
+  EXPECT_EQ(lob.projectile.speed, 102);       // 40 × 256 / 100, truncated
+  EXPECT_EQ(lob.projectile.range, 12 * 256);
+  EXPECT_EQ(lob.projectile.acceleration, 3);  // the default
+  EXPECT_DOUBLE_EQ(lob.minimum_range, 3.0);
+  EXPECT_DOUBLE_EQ(lob.cell_spread, 1.5);
+  EXPECT_DOUBLE_EQ(lob.percent_at_max, .25);
+  EXPECT_TRUE(lob.affects_allies);
+  EXPECT_TRUE(lob.wall);
+  EXPECT_EQ(lob.wall_flags, 1);
+  EXPECT_EQ(lob.inf_death, 2);
+
+  // Anti-air only: a homing dart that never turns on the ground.
+  for (const char* w : {"SamMissile", "TuskMissile"}) {
+    SCOPED_TRACE(w);
+    const WeaponSlot s = slot(w);
+    EXPECT_TRUE(s.aa);
+    EXPECT_FALSE(s.ag);
+    EXPECT_EQ(s.projectile.kind, 3);
+    EXPECT_EQ(s.projectile.rot, 20);
+    EXPECT_EQ(s.projectile.acceleration, 4);
+  }
+  EXPECT_EQ(slot("TuskMissile").burst, 2);
+  EXPECT_EQ(slot("RapidGun").burst, 3);
+  EXPECT_FALSE(slot("PrismShot").affects_allies);
+  EXPECT_FALSE(slot("NoSuchWeapon").present);
+  EXPECT_FALSE(slot("").present);
+  // The mammoth turns its tusks on aircraft; its cannon fires two rounds at a time.
+  const UnitCombat apoc = unit("APOC");
+  EXPECT_EQ(apoc.secondary_weapon.name, "TuskMissile");
+  EXPECT_TRUE(apoc.secondary_weapon.aa);
+  EXPECT_EQ(apoc.w6.type_burst, 2);
+}
+
+TEST_F(GorgeBattleTest, DefenceTypes) {
+  const qv7engine::BuildingTypeDef prism = battle_building_type(*rules_, "ATESLA");
+  EXPECT_TRUE(prism.prism_type);
+  EXPECT_EQ(prism.delayed_fire_delay, 10);
+  EXPECT_TRUE(prism.powered);
+  EXPECT_EQ(prism.power, -50);
+  EXPECT_TRUE(prism.armed);
+  EXPECT_EQ(prism.weapon_primary.damage, 100);
+  EXPECT_TRUE(prism.weapon_secondary.present);
+  EXPECT_DOUBLE_EQ(prism.weapon_secondary.range, 8.0);
+  EXPECT_EQ(prism.armor, qv7engine::armor_index("concrete"));
+
+  const qv7engine::BuildingTypeDef pill = battle_building_type(*rules_, "GAPILL");
+  EXPECT_TRUE(pill.armed);
+  EXPECT_EQ(pill.weapon_primary.burst, 3);
+  EXPECT_FALSE(pill.powered);
+  EXPECT_FALSE(pill.prism_type);
+  EXPECT_EQ(pill.delayed_fire_delay, 0);
+
+  const qv7engine::BuildingTypeDef tesla = battle_building_type(*rules_, "TESLA");
+  EXPECT_TRUE(tesla.powered);
+  EXPECT_LT(tesla.power, 0);
+  EXPECT_FALSE(tesla.prism_type);
+
+  const qv7engine::BuildingTypeDef sam = battle_building_type(*rules_, "NASAM");
+  EXPECT_TRUE(sam.armed);
+  EXPECT_TRUE(sam.weapon_primary.aa);
+  EXPECT_FALSE(sam.weapon_primary.ag);
+
+  const qv7engine::BuildingTypeDef bunker = battle_building_type(*rules_, "NABNKR");
+  EXPECT_TRUE(bunker.can_be_occupied);
+  EXPECT_TRUE(bunker.can_occupy_fire);
+  EXPECT_EQ(bunker.max_number_occupants, 5);
+  EXPECT_FALSE(bunker.armed);
+  EXPECT_EQ(bunker.foundation_w, 2);
+  EXPECT_EQ(bunker.foundation_h, 2);
+
+  const qv7engine::BuildingTypeDef power = battle_building_type(*rules_, "GAPOWR");
+  EXPECT_FALSE(power.armed);
+  EXPECT_EQ(power.power, 100);
+}
+
+TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
+  World& w = *world_;
+  const GorgeBattle b = set_up_gorge_battle(w, *rules_);
+  ASSERT_EQ(b.strong_units.size(), std::size(kGorgeStrongArmy));
+  ASSERT_EQ(b.weak_units.size(), std::size(kGorgeWeakArmy));
+  ASSERT_EQ(b.buildings.size(), std::size(kGorgeStrongBase));
+  EXPECT_TRUE(w.is_enemy(GorgeBattle::kStrongHouse, GorgeBattle::kWeakHouse));
+
+  auto check_army = [&](const std::vector<int>& units, int house) {
+    int total = 0;
+    std::set<std::pair<int, int>> cells;
+    for (int i : units) {
+      const qv7engine::Unit& u = w.units_[size_t(i)];
+      SCOPED_TRACE(u.type_name);
+      const UnitCombat p = unit(u.type_name.c_str());
+      EXPECT_TRUE(u.alive);
+      EXPECT_EQ(u.owner, house);
+      EXPECT_EQ(u.health, p.strength);
+      EXPECT_EQ(u.armor, qv7engine::armor_index(p.armor));
+      EXPECT_EQ(u.damage, p.primary.damage);
+      EXPECT_EQ(u.w6.burst, p.w6.type_burst);
+      EXPECT_EQ(u.secondary_weapon, p.secondary_weapon);
+      EXPECT_EQ(u.occupy_weapon, p.occupy_weapon);
+      EXPECT_LE(u.cell_x, kGorgeWestTop);
+      EXPECT_EQ(w.level_grid_[size_t(u.cell_y * w.grid_w_ + u.cell_x)], kGorgeUplandLevel);
+      EXPECT_TRUE(w.walkable(u.cell_x, u.cell_y));
+      EXPECT_TRUE(cells.insert({u.cell_x, u.cell_y}).second);
+      total += u.health;
+    }
+    return total;
+  };
+  const int strong = check_army(b.strong_units, GorgeBattle::kStrongHouse);
+  const int weak = check_army(b.weak_units, GorgeBattle::kWeakHouse);
+  EXPECT_EQ(strong, 3 * 300 + 4 * 125);
+  EXPECT_EQ(weak, 400 + 2 * 150 + 2 * 125);
+
+  // The base: the Dynamos keep the three spires powered.
+  const auto& types = w.building_types();
+  for (size_t k = 0; k < b.buildings.size(); ++k) {
+    const qv7engine::Building& s = w.buildings_[size_t(b.buildings[k])];
+    ASSERT_TRUE(s.type >= 0 && size_t(s.type) < types.size());
+    EXPECT_EQ(types[size_t(s.type)].name, kGorgeStrongBase[k].type);
+    EXPECT_EQ(s.owner, GorgeBattle::kStrongHouse);
+    EXPECT_EQ(s.state, qv7engine::kBuildingComplete);
+    EXPECT_EQ(s.strength, types[size_t(s.type)].strength);
+    EXPECT_EQ(s.width, types[size_t(s.type)].foundation_w);
+    EXPECT_LE(s.cell_x + s.width - 1, kGorgeWestTop);
+    EXPECT_EQ(w.building_at_cell(s.cell_x, s.cell_y), b.buildings[k]);
+  }
+  EXPECT_EQ(types.size(), 3u);
+  EXPECT_FALSE(w.house_low_power(GorgeBattle::kStrongHouse));
+}
+
+}  // namespace
