@@ -362,6 +362,13 @@ class World {
   // The garrisons' own fire for one frame, structures in index order.
   void step_garrison_combat(double dt);
 
+  // ---- Depth step and cell attacks ------------------------------------------------------
+  // The per-frame step of the structure depth: shots at cells, walking in, garrisons, their fire.
+  void step_depth(double dt);
+  void order_attack_cell(int unit, int x, int y);
+  // How many listed units were eligible (commandable and not carried).
+  int group_attack_cell(int house, const std::vector<int>& units, int x, int y);
+
   friend bool operator==(const World&, const World&) = default;
 
   // ---- Members, in their fixed order ----------------------------------------------------
