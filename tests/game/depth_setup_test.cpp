@@ -195,7 +195,8 @@ TEST(DepthSetTerrain, OverlayLandAndTheBuildableGrid) {
 
 // A rules view with its document.
 struct RulesText {
-  explicit RulesText(const char* text) : ini(qv7assets::Ini::parse(text)), rules(qv7assets::Rules::load(ini)) {}
+  explicit RulesText(const char* text)
+      : ini(qv7assets::Ini::parse(text)), rules(qv7assets::Rules::load(ini)) {}
   qv7assets::Ini ini;
   qv7assets::Rules rules;
 };
