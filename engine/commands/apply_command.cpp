@@ -52,7 +52,8 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
                           c.tarcom.kind == Target::kBuilding ? c.tarcom.id : -1);
       if (c.tarcom.is_unit()) w.group_attack(h, units, c.tarcom.id);
       else if (c.tarcom.kind == Target::kBuilding) w.group_attack_building(h, units, c.tarcom.id);
-      // An attack on a bare cell waits for the cell-attack order.
+      else if (c.tarcom.kind == Target::kCell)
+        w.group_attack_cell(h, units, c.tarcom.cell_x(), c.tarcom.cell_y());
       break;
     case kMissionMove:
     case kMissionQMove:

@@ -11,6 +11,26 @@ std::vector<Cellxy> foundation_cells(int x, int y, int width, int height) {
   return out;
 }
 
+std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land,
+                                           const std::vector<std::uint8_t>& blocked,
+                                           const std::vector<std::uint8_t>& ramps,
+                                           const std::vector<std::uint8_t>& extra,
+                                           const bool* land_ok) {
+  constexpr std::uint8_t kLastLandType = 11;
+  auto set = [](const std::vector<std::uint8_t>& grid, std::size_t i) {
+    return i < grid.size() && grid[i] != 0;
+  };
+  std::vector<std::uint8_t> out(land.size(), 0);
+  if (land_ok == nullptr) return out;
+  for (std::size_t i = 0; i < land.size(); ++i) {
+    const std::uint8_t t = land[i];
+    if (t > kLastLandType || !land_ok[t]) continue;
+    if (set(blocked, i) || set(ramps, i) || set(extra, i)) continue;
+    out[i] = 1;
+  }
+  return out;
+}
+
 std::uint64_t power_totals(const std::vector<Building>& buildings,
                            const std::vector<BuildingTypeDef>& types, int house) {
   std::uint32_t output = 0;

@@ -123,6 +123,15 @@ struct BuildingTypeDef {
 // The cells of a foundation, row by row; empty for a size of 0 or less.
 std::vector<Cellxy> foundation_cells(int x, int y, int width, int height);
 
+// The cells a structure may stand on for good: 1 where the land type (at most 11) is one
+// `land_ok` allows and no exclusion grid is set; an exclusion grid shorter than the cell index
+// does not exclude it. `land_ok` holds one flag for each of the 12 land types.
+std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land,
+                                           const std::vector<std::uint8_t>& blocked,
+                                           const std::vector<std::uint8_t>& ramps,
+                                           const std::vector<std::uint8_t>& extra,
+                                           const bool* land_ok);
+
 // A house's power output (low 32 bits) and drain (high 32 bits) over its complete buildings.
 std::uint64_t power_totals(const std::vector<Building>& buildings,
                            const std::vector<BuildingTypeDef>& types, int house);

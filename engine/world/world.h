@@ -363,6 +363,13 @@ class World {
   // The garrisons' own fire for one frame, structures in index order.
   void step_garrison_combat(double dt);
 
+  // ---- Depth step and cell attacks ------------------------------------------------------
+  // The per-frame step of the structure depth: shots at cells, walking in, garrisons, their fire.
+  void step_depth(double dt);
+  void order_attack_cell(int unit, int x, int y);
+  // How many listed units were eligible (commandable and not carried).
+  int group_attack_cell(int house, const std::vector<int>& units, int x, int y);
+
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.
   void step(double dt);

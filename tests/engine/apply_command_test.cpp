@@ -239,3 +239,19 @@ TEST(ApplyNetCommand, RejectsWhatValidNetCommandRejects) {
 
 }  // namespace
 }  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+TEST(ApplyCommand, AttackOnABareCellAimsTheUnitsAtIt) {
+  testing::MoveWorld m;
+  const int a = m.vehicle(2, 2, 6, 0);
+  m.world.units_[static_cast<std::size_t>(a)].damage = 10;
+  apply_command(m.world, make_mega(m.world, {a}, 1, Target::cell(7, 4), Target{}), nullptr);
+  EXPECT_EQ(m.unit(a).target_cell_x, 7);
+  EXPECT_EQ(m.unit(a).target_cell_y, 4);
+  EXPECT_TRUE(m.unit(a).attack_ordered);
+}
+
+}  // namespace
+}  // namespace qv7engine

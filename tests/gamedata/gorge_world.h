@@ -1,7 +1,7 @@
 #pragma once
-// The gorge map of the synthetic game folder in a World, set up as a match does: land by tile
-// (a standing low-bridge piece makes its cell road), levels, ramps, then the low bridges over
-// the tile land and the high decks. Header-only: the game folder library knows no World.
+// The gorge map of the synthetic game folder in a World, set up as a match does: the match
+// set-up's land, low bridges and high decks, then levels and ramps. Header-only: the game
+// folder library knows no World.
 
 #include <memory>
 #include <stdexcept>
@@ -15,6 +15,8 @@
 #include "assets/tmp.h"
 #include "engine/world/bridges.h"
 #include "engine/world/world.h"
+#include "game/depth_setup.h"
+#include "game/map_bundle.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_map.h"
 
@@ -51,34 +53,27 @@ inline GorgeAssets load_gorge_assets() {
   return out;
 }
 
+// The match set-up's land, bridges and decks, then the levels and ramps the movement layers
+// read. The theater lends itself to the set-up's bundle for the call and is handed back.
 inline void set_up_gorge_world(qv7engine::World& w, const qv7assets::MapFile& map,
                                qv7engine::Theater& theater) {
-  using qv7assets::LandType;
+  qv7engine::Assets bundle{.map = map,
+                           .iso_palette = {},
+                           .theater = std::move(theater),
+                           .chain = nullptr,
+                           .overlay_land = {},
+                           .buildable = qv7engine::kDefaultBuildable};
+  qv7engine::depth_set_terrain(w, bundle);
+  theater = std::move(bundle.theater);
   const size_t n = size_t(w.grid_w_) * size_t(w.grid_h_);
-  std::vector<LandType> tile_land(n, LandType::Clear);
-  std::vector<int> overlays(n, -1);
   w.level_grid_.assign(n, 0);
   w.ramp_.assign(n, 0);
   for (const qv7assets::MapCell& c : map.cells) {
     const size_t i = size_t(c.y * w.grid_w_ + c.x);
-    tile_land[i] = theater.land_type_of_cell(c.tile);
     w.level_grid_[i] = c.level;
     const qv7assets::TmpFile* tmp = theater.tmp_for_tile(c.tile);
     w.ramp_[i] = tmp && tmp->image_header(c.sub_tile) ? tmp->image_header(c.sub_tile)->ramp_type : 0;
-    overlays[i] = map.overlay_at(c.x, c.y);
   }
-  std::vector<LandType> land = tile_land;
-  std::vector<uint8_t> decks(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    if (qv7engine::is_low_bridge_overlay(overlays[i]) && !qv7engine::low_bridge_destroyed(overlays[i]))
-      land[i] = LandType::Road;
-    const LandType l = tile_land[i];
-    if (qv7engine::bridge_class_of_overlay(overlays[i]) == 3)
-      decks[i] = l == LandType::Water || l == LandType::Rock || l == LandType::Wall ? 1 : 2;
-  }
-  w.set_land_terrain(land);
-  w.set_bridges(overlays, tile_land);
-  w.set_high_bridges(decks);
   w.depth_rules_.armed = true;
 }
 

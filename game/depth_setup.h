@@ -1,0 +1,24 @@
+// Arming a World's structure depth before the first frame: the land of every cell with its
+// overlays and cliffs, the cells structures may stand on, the bridges of the map, and the
+// garrison, bridge and disguise rules.
+#pragma once
+
+#include <string>
+
+#include "assets/rules.h"
+#include "engine/world/world.h"
+#include "game/map_bundle.h"
+
+namespace qv7engine {
+
+// Land terrain, buildable-cell grid, low and high bridges of the match's map.
+void depth_set_terrain(World& world, Assets& assets);
+
+// The garrison, bridge and disguise rules.
+void depth_arm_rules(World& world, const qv7assets::Rules& rules);
+
+// Whether a map structure of this type must become a World building: one infantry may
+// occupy, a bridge repair hut, or one an engineer captures.
+bool depth_world_building(const qv7assets::Rules& rules, const std::string& type);
+
+}  // namespace qv7engine
