@@ -401,7 +401,8 @@ TEST(CombatCrush, HouseRuleOfTheThreatRegime) {
     if (c.iq >= 0) p.w.set_house_iq(c.owner, c.iq);
     const auto moves = p.run();
     const std::vector<MoveRequest> run_over{{i, 6, 5, 0}};
-    EXPECT_EQ(moves, c.crushes ? run_over : std::vector<MoveRequest>()) << c.owner << " " << c.iq << " " << c.acquired_moving;
+    EXPECT_EQ(moves, c.crushes ? run_over : std::vector<MoveRequest>())
+        << c.owner << " " << c.iq << " " << c.acquired_moving;
     EXPECT_EQ(p.at(t).health, c.crushes ? 100 : 50);
   }
 }
