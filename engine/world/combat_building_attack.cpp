@@ -104,7 +104,7 @@ bool planting_cell(const World& w, const Unit& u, const Aim& a, Cellxy& out) {
   return found;
 }
 
-// Step B10: go up to the structure.
+// No stand-off cell: go up to the structure.
 void approach(CombatPass& p, const Unit& u, int i, const Aim& a) {
   Cellxy c;
   if (u.ability.ability_ranged && planting_cell(p.w, u, a, c)) {
@@ -124,7 +124,7 @@ void stand_off(CombatPass& p, const Unit& u, int i, const Aim& a) {
   p.moves.push_back({i, c.x, c.y, 0});
 }
 
-// Step B9: out of reach of an ordered structure.
+// Out of reach of an ordered structure.
 void close_in(CombatPass& p, const Unit& u, int i, const Building& b, const Aim& a) {
   const bool stands_off = p.w.w7_rules_.enabled && !u.ability.ability_ranged && !u.flies &&
                           !u.is_naval && u.domain == 0;

@@ -26,7 +26,7 @@ bool sits_out(const Unit& u) {
   return !u.alive || u.transport >= 0 || u.ability_busy || u.an.fixed_wing || u.an.spawned;
 }
 
-// Step C: the ground target. The depth step delivers the hit itself.
+// A ground target: the shot is only marked due, the depth step delivers the hit.
 void attack_ground_target(CombatPass& p, Unit& u, int i) {
   const int x = u.target_cell_x, y = u.target_cell_y;
   const bool reach =

@@ -1,4 +1,4 @@
-// The pieces of one combat pass that act on one unit's target, and the state they share.
+// The stages of one combat pass that act on one unit's target, and the state they share.
 #pragma once
 
 #include <vector>

@@ -50,7 +50,7 @@ double distance_3d(const Unit& a, const Unit& b) {
   return om::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Step F2: true when the unit drives at t this frame instead of shooting.
+// True when the unit drives at t this frame instead of shooting.
 bool crush_run(CombatPass& p, Unit& u, int i, const Unit& t) {
   const bool other_cell = t.cell_x != u.cell_x || t.cell_y != u.cell_y;
   if (may_crush(p.w, u, t) && other_cell &&
