@@ -95,9 +95,9 @@ struct PlayfieldW6 {
 
 struct CrushRules {
   bool threat_targeting = false;
-  std::int32_t value = 460;
-  bool flag_a = false;
-  bool flag_b = false;
+  std::int32_t crush_distance = 460;  // leptons, in three dimensions
+  bool crush_enabled = false;
+  bool player_auto_crush = false;
   friend bool operator==(const CrushRules&, const CrushRules&) = default;
 };
 

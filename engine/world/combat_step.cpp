@@ -1,0 +1,97 @@
+#include "engine/world/combat_step.h"
+
+#include <algorithm>
+
+#include "engine/world/combat_rearm.h"
+#include "engine/world/combat_step_parts.h"
+#include "engine/world/combat_target.h"
+#include "engine/world/combat_turrets.h"
+#include "engine/world/facing.h"
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+// A dying unit lingers a second for its death to play, then leaves the living.
+void count_down_death(Unit& u, double dt) {
+  if (!u.alive) return;
+  u.dying_clock += dt;
+  if (u.dying_clock >= 1.0) u.alive = false;
+}
+
+// Units the combat pass leaves alone: gone, carried, busy with an ability, or flying under
+// the aircraft and missile logic.
+bool sits_out(const Unit& u) {
+  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.fixed_wing || u.an.spawned;
+}
+
+// A ground target: the shot is only marked due, the depth step delivers the hit.
+void attack_ground_target(CombatPass& p, Unit& u, int i) {
+  const int x = u.target_cell_x, y = u.target_cell_y;
+  const bool reach =
+      weapon_in_range(p.w, u, x * 256, y * 256, p.w.cell_level(x, y) * kLeptonsPerLevel, 0);
+  if (!reach) {
+    if (!unit_moving(u)) p.moves.push_back({i, x, y, 1});
+    return;
+  }
+  if (u.rearm >= 1 || turning_to_aim(u, x - u.pos_x, y - u.pos_y)) return;
+  u.rearm = unit_rearm_frames(u, p.rng);
+  u.cell_hit_pending = true;
+  u.fire_pose = kFirePoseSeconds;
+}
+
+void unit_turn(CombatPass& p, const CombatBuckets& buckets, int i, double dt) {
+  Unit& u = p.units[static_cast<std::size_t>(i)];
+  if (u.dying_clock >= 0) {
+    count_down_death(u, dt);
+    return;
+  }
+  if (sits_out(u)) return;
+  if (u.rearm > 0) --u.rearm;
+  u.fire_pose = std::max(0.0, u.fire_pose - dt);
+  if (u.target_building >= 0 && attack_building_target(p, i)) return;
+  if (u.target_cell_x >= 0) {
+    attack_ground_target(p, u, i);
+    return;
+  }
+  if (acquire_target(p.w, p.units, p.buildings, i, buckets, p.rng, p.moves) ==
+      AcquireOutcome::AttackUnit) {
+    attack_unit_target(p, i);
+    return;
+  }
+  Unit& after = p.units[static_cast<std::size_t>(i)];
+  if (after.target_unit == -1) after.crush_chase = false;
+}
+
+}  // namespace
+
+const VeterancyRules* active_vet_rules(const World& w) {
+  return w.vet_any_ ? &w.vet_rules_ : nullptr;
+}
+
+double lepton_distance(const Unit& u, double x, double y) {
+  const double dx = x - u.pos_x * 256.0, dy = y - u.pos_y * 256.0;
+  return om::sqrt(dx * dx + dy * dy);
+}
+
+bool turning_to_aim(const Unit& u, double dx, double dy) {
+  if (!u.is_vehicle || u.omni_fire || u.w6.weapon_omni_fire != 0) return false;
+  return !vehicle_aimed(u, facing_u16_from_delta(dx, dy));
+}
+
+bool route_ends_at(const Unit& u, int x, int y) {
+  return !u.path.empty() && u.path.back().x == x && u.path.back().y == y;
+}
+
+std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
+                                     std::vector<Building>& buildings, Occupancy& occ, double dt,
+                                     std::vector<ProjectileLaunch>* launches, ProjRng* rng) {
+  std::vector<MoveRequest> moves;
+  const CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units);
+  CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
+  for (std::size_t k = 0; k < units.size(); ++k) unit_turn(p, buckets, static_cast<int>(k), dt);
+  return moves;
+}
+
+}  // namespace qv7engine
