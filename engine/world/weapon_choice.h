@@ -47,6 +47,21 @@ void copy_active_weapon_numbers(Unit& u, const Weapon& src) {
   u.frag_verses = src.frag_verses;
 }
 
+// Copies what a shot of a structure's weapon slot reads besides damage, rate of fire and
+// range into a stand-in shooter: verses, spread, projectile, deaths, walls and layers.
+inline void copy_slot_shot_fields(Unit& u, const WeaponSlot& w) {
+  u.verses = w.verses;
+  u.cell_spread = w.cell_spread;
+  u.percent_at_max = w.percent_at_max;
+  u.affects_allies = w.affects_allies;
+  u.projectile = w.projectile;
+  u.inf_death = w.inf_death;
+  u.prone_damage = w.prone_damage;
+  u.w6.wall_flags = w.wall_flags;
+  u.active_aa = w.aa;
+  u.active_ag = w.ag;
+}
+
 // Makes slot 0 or 1 the active weapon; rules is the World's veterancy rules or null.
 void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules);
 

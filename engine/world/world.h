@@ -363,6 +363,19 @@ class World {
   // The garrisons' own fire for one frame, structures in index order.
   void step_garrison_combat(double dt);
 
+  // ---- Base defences -------------------------------------------------------------------
+  // Every complete armed structure keeps or acquires a target, turns, charges and fires;
+  // shots and prism supports are queued as fire events.
+  void step_building_combat(double dt);
+  // Exactly one of target_unit and target_building is meaningful; the other is -1.
+  void launch_defense_projectile(int building, int target_unit, int slot, int target_building);
+  // A charged shot at a unit, stronger for every prism supporter; false when nothing fired.
+  bool w5_prism_fire(int building, int target_unit, int slot);
+  bool defense_power_ok(int house) const;
+  // Whether a structure's power need is met; the caller passes a valid building.
+  bool w5_power_online(int building) const;
+  std::vector<FireEvent> take_fire_events();
+
   // ---- Depth step and cell attacks ------------------------------------------------------
   // The per-frame step of the structure depth: shots at cells, walking in, garrisons, their fire.
   void step_depth(double dt);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/world/om.h"
+#include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -29,16 +30,7 @@ Unit World::defense_shooter(int building, int slot) const {
   s.damage = w.damage;
   s.rof = w.rof;
   s.range = w.range;
-  s.verses = w.verses;
-  s.cell_spread = w.cell_spread;
-  s.percent_at_max = w.percent_at_max;
-  s.affects_allies = w.affects_allies;
-  s.projectile = w.projectile;
-  s.inf_death = w.inf_death;
-  s.prone_damage = w.prone_damage;
-  s.w6.wall_flags = w.wall_flags;
-  s.active_aa = w.aa;
-  s.active_ag = w.ag;
+  copy_slot_shot_fields(s, w);
   return s;
 }
 

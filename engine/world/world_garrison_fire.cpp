@@ -93,16 +93,7 @@ Unit garrison_shooter_unit(const Building& b, const WeaponSlot& wpn, double cx, 
   s.damage = damage;
   s.rof = rof;
   s.range = range;
-  s.verses = wpn.verses;
-  s.cell_spread = wpn.cell_spread;
-  s.percent_at_max = wpn.percent_at_max;
-  s.affects_allies = wpn.affects_allies;
-  s.projectile = wpn.projectile;
-  s.inf_death = wpn.inf_death;
-  s.prone_damage = wpn.prone_damage;
-  s.w6.wall_flags = wpn.wall_flags;
-  s.active_aa = wpn.aa;
-  s.active_ag = wpn.ag;
+  copy_slot_shot_fields(s, wpn);
   return s;
 }
 }  // namespace

@@ -1,0 +1,55 @@
+// The pieces of the base-defence step that its files share: one defence's view of the frame,
+// its target tests, the charged shots of delayed-fire and prism towers, and the shot itself.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/world/building.h"
+#include "engine/world/unit.h"
+#include "engine/world/weapon.h"
+
+namespace qv7engine {
+
+class World;
+
+inline constexpr double kDefenseFireFlash = 0.4;  // seconds a shot or support shows
+
+// One defence as the frame sees it after its offline tests.
+struct DefenseView {
+  int index = -1;
+  int owner = 0;
+  const BuildingTypeDef* type = nullptr;
+  int overpowered = 0;
+  bool w5 = false;                      // the feature block is on
+  double cx = 0, cy = 0;                // foundation centre in cells
+  std::int32_t ax = 0, ay = 0, az = 0;  // aim point in leptons
+};
+
+// The caller passes a valid building with a valid type.
+DefenseView defense_view(const World& w, int building);
+
+// Slot 0 or 1 of a type; null for any other index.
+const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot);
+double cell_distance(double ax, double ay, double bx, double by);
+
+// Whether a structure's power state is its owner's: a consumer that needs power and has at
+// most one unit overpowering it.
+bool power_follows_owner(const BuildingTypeDef& t, const Building& b);
+
+// Targets. A unit index is tested for validity; -1 means none.
+bool defense_unit_legal(const World& w, int owner, const Unit& u);
+int defense_unit_slot(const DefenseView& d, const Unit& u);
+bool defense_unit_fits(const World& w, const DefenseView& d, int unit);
+int defense_acquire_unit(const World& w, const DefenseView& d, int current);
+int defense_building_slot(const World& w, const DefenseView& d, const Building& t);
+bool defense_building_fits(const World& w, const DefenseView& d, int building);
+int defense_acquire_building(const World& w, const DefenseView& d, int current);
+
+// The charge of a delayed shot or a prism support; the caller ends the defence's turn.
+void defense_charge_tick(World& w, int building);
+// A prism tower with a unit target and no rearm left recruits a supporter or starts charging.
+void defense_prism_start(World& w, const DefenseView& d);
+// One shot of a slot at a unit (target_building -1) or at a structure (target_unit -1).
+void defense_fire(World& w, int building, int slot, int target_unit, int target_building);
+
+}  // namespace qv7engine

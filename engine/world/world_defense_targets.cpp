@@ -1,0 +1,163 @@
+// What a base defence may shoot at: enemy units it can see and detect, enemy structures worth
+// a shot, the weapon slot for each, and whether that slot reaches from the defence's aim point.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/world/combat_target.h"
+#include "engine/world/defense_step.h"
+#include "engine/world/om.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+// The range tests reuse one stand-in shooter per target kind and thread instead of building a
+// unit for every test; only range and projectile vary between tests.
+Unit& unit_range_proxy() {
+  thread_local Unit sh;
+  return sh;
+}
+
+Unit& building_range_proxy() {
+  thread_local Unit sh;
+  return sh;
+}
+
+bool slot_reaches(const World& w, Unit& sh, const DefenseView& d, const WeaponSlot& slot,
+                  std::int32_t tx, std::int32_t ty, std::int32_t tz, std::int32_t extra) {
+  const double guard = d.type->guard_range;
+  sh.range = guard > 0 ? std::max(slot.range, guard) : slot.range;
+  sh.projectile = slot.projectile;
+  if (slot.minimum_range > 0) {
+    const double dx = static_cast<double>(tx) - d.ax;
+    const double dy = static_cast<double>(ty) - d.ay;
+    const double dz = static_cast<double>(tz) - d.az;
+    if (om::sqrt(dx * dx + dy * dy + dz * dz) < 256.0 * slot.minimum_range) return false;
+  }
+  return weapon_in_range_from(w, sh, d.ax, d.ay, d.az, tx, ty, tz, extra);
+}
+
+bool seen_by(const World& w, int house, int x, int y) {
+  return w.fog_of_war_ ? w.visible_at(house, x, y) : w.explored_at(house, x, y);
+}
+
+}  // namespace
+
+DefenseView defense_view(const World& w, int building) {
+  const Building& b = w.buildings_[static_cast<std::size_t>(building)];
+  DefenseView d;
+  d.index = building;
+  d.owner = b.owner;
+  d.type = &w.building_types()[static_cast<std::size_t>(b.type)];
+  d.overpowered = b.overpowered;
+  d.w5 = w.w5_.enabled;
+  d.cx = b.cell_x + (b.width - 1) * 0.5;
+  d.cy = b.cell_y + (b.height - 1) * 0.5;
+  building_aim_lept(b, w.cell_level(b.cell_x, b.cell_y), d.ax, d.ay, d.az);
+  return d;
+}
+
+const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot) {
+  if (slot == 0) return &t.weapon_primary;
+  if (slot == 1) return &t.weapon_secondary;
+  return nullptr;
+}
+
+double cell_distance(double ax, double ay, double bx, double by) {
+  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+bool defense_unit_legal(const World& w, int owner, const Unit& u) {
+  if (!u.alive_not_dying() || u.transport >= 0) return false;
+  if (!w.is_enemy(owner, u.owner) || w.disguise_fools(owner, u)) return false;
+  if (u.an.cloaked || unlaunched_missile(u)) return false;
+  // Houses from 32 on have no detection bit and see everything; a negative owner sees nothing.
+  if (owner < 32 && (owner < 0 || ((u.detected_by >> owner) & 1u) == 0)) return false;
+  return true;
+}
+
+int defense_unit_slot(const DefenseView& d, const Unit& u) {
+  const BuildingTypeDef& t = *d.type;
+  const bool air = u.flies && u.altitude > 0;
+  if (d.w5 && t.prism_type) return slot_can_target(t.weapon_primary, air, u.armor) ? 0 : -1;
+  if (d.w5 && t.overpowerable) {
+    const WeaponSlot* s = defense_slot(t, d.overpowered);
+    return s != nullptr && slot_can_target(*s, air, u.armor) ? d.overpowered : -1;
+  }
+  return choose_weapon(t.weapon_primary, t.weapon_secondary, air, u.armor);
+}
+
+bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
+  if (!w.valid_unit(unit)) return false;
+  const Unit& u = w.units_[static_cast<std::size_t>(unit)];
+  if (!defense_unit_legal(w, d.owner, u)) return false;
+  const WeaponSlot* slot = defense_slot(*d.type, defense_unit_slot(d, u));
+  if (slot == nullptr) return false;
+  return slot_reaches(w, unit_range_proxy(), d, *slot, unit_lept_x(u), unit_lept_y(u),
+                      unit_lept_z(u), 0);
+}
+
+int defense_acquire_unit(const World& w, const DefenseView& d, int current) {
+  if (defense_unit_fits(w, d, current)) return current;
+  int best = -1;
+  double best_distance = 0;
+  for (std::size_t i = 0; i < w.units_.size(); ++i) {
+    if (!defense_unit_fits(w, d, static_cast<int>(i))) continue;
+    const double dist = cell_distance(w.units_[i].pos_x, w.units_[i].pos_y, d.cx, d.cy);
+    if (best < 0 || dist < best_distance) {
+      best = static_cast<int>(i);
+      best_distance = dist;
+    }
+  }
+  return best;
+}
+
+int defense_building_slot(const World&, const DefenseView& d, const Building& t) {
+  const BuildingTypeDef& type = *d.type;
+  const int s = d.w5 && type.overpowerable
+                    ? d.overpowered
+                    : choose_weapon(type.weapon_primary, type.weapon_secondary, false, t.armor);
+  const WeaponSlot* slot = defense_slot(type, s);
+  return slot != nullptr && slot->present && slot->ag ? s : -1;
+}
+
+bool defense_building_fits(const World& w, const DefenseView& d, int building) {
+  if (!w.valid_building(building) || building == d.index) return false;
+  const Building& t = w.buildings_[static_cast<std::size_t>(building)];
+  if (!t.alive || t.state == kBuildingDestroyed || !w.is_enemy(d.owner, t.owner)) return false;
+  const auto& types = w.building_types();
+  if (t.type < 0 || static_cast<std::size_t>(t.type) >= types.size()) return false;
+  const BuildingTypeDef& tt = types[static_cast<std::size_t>(t.type)];
+  if (tt.wall || tt.insignificant || t.curtain_frames > 0) return false;
+  // Unarmed structures are a threat only to computer players that score threats, unless a
+  // garrison fires from inside.
+  const bool garrison_fires = tt.can_occupy_fire && !t.occupants.empty();
+  if (!tt.armed && !garrison_fires && !(w.ai_enabled(d.owner) && w.crush_rules_.threat_targeting))
+    return false;
+  if (!seen_by(w, d.owner, t.cell_x, t.cell_y)) return false;
+  const WeaponSlot* slot = defense_slot(*d.type, defense_building_slot(w, d, t));
+  if (slot == nullptr) return false;
+  std::int32_t x = 0, y = 0, z = 0;
+  building_aim_lept(t, w.cell_level(t.cell_x, t.cell_y), x, y, z);
+  return slot_reaches(w, building_range_proxy(), d, *slot, x, y, z, (t.width + t.height) * 64);
+}
+
+int defense_acquire_building(const World& w, const DefenseView& d, int current) {
+  if (defense_building_fits(w, d, current)) return current;
+  int best = -1;
+  double best_distance = 0;
+  for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
+    if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
+    const Building& t = w.buildings_[i];
+    const double dist = cell_distance(t.cell_x + (t.width - 1) * 0.5,
+                                      t.cell_y + (t.height - 1) * 0.5, d.cx, d.cy);
+    if (best < 0 || dist < best_distance) {
+      best = static_cast<int>(i);
+      best_distance = dist;
+    }
+  }
+  return best;
+}
+
+}  // namespace qv7engine
