@@ -1,0 +1,112 @@
+// Digest visitors of the rules blocks, random streams and animation tables, members in
+// declaration order.
+#include "engine/world/world_digest.h"
+
+namespace qv7engine {
+
+// Random streams.
+QV7_DIGEST_SIZE(ProjRng, 4);
+void digest(Hasher& h, const ProjRng& r) { fields(h, r.state); }
+
+QV7_DIGEST_SIZE(GameRandom, 1008);
+void digest(Hasher& h, const GameRandom& r) { fields(h, r.table, r.first, r.second); }
+
+QV7_DIGEST_SIZE(OreRng, 4);
+void digest(Hasher& h, const OreRng& r) { fields(h, r.state); }
+
+// Rules blocks.
+QV7_DIGEST_SIZE(VeterancyRules, 72);
+void digest(Hasher& h, const VeterancyRules& r) {
+  fields(h, r.veteran_ratio, r.veteran_combat, r.veteran_speed, r.veteran_sight,
+         r.veteran_armor, r.veteran_rof, r.veteran_cap, r.repair_rate, r.elite_flash_timer);
+}
+
+QV7_DIGEST_SIZE(LocoRules, 48);
+void digest(Hasher& h, const LocoRules& r) {
+  fields(h, r.path_delay, r.blockage_path_delay, r.close_enough, r.condition_yellow,
+         r.hover_acceleration, r.hover_brake, r.hover_boost);
+}
+
+QV7_DIGEST_SIZE(CombatW7Rules, 128);
+void digest(Hasher& h, const CombatW7Rules& r) {
+  fields(h, r.enabled, r.player_return_fire, r.player_scatter, r.iq_guard_area, r.iq_auto_crush,
+         r.iq_scatter, r.iq_repair_sell, r.credit_reserve, r.max_iq, r.close_enough,
+         r.normal_targeting_delay, r.guard_area_targeting_delay, r.incoming,
+         r.my_effectiveness_coefficient, r.target_effectiveness_coefficient,
+         r.target_special_threat_coefficient, r.target_strength_coefficient,
+         r.target_distance_coefficient, r.enemy_house_threat_bonus, r.base_defense_response,
+         r.base_defense_delay);
+}
+
+QV7_DIGEST_SIZE(LandSpeedRules, 424);
+void digest(Hasher& h, const LandSpeedRules& r) {
+  fields(h, r.speed, r.tracked_uphill, r.tracked_downhill, r.wheeled_uphill, r.wheeled_downhill,
+         r.condition_red);
+}
+
+QV7_DIGEST_SIZE(PlayfieldW6, 24);
+void digest(Hasher& h, const PlayfieldW6& p) {
+  fields(h, p.active, p.enabled, p.map_width, p.local_x, p.local_y, p.local_w, p.local_h);
+}
+
+QV7_DIGEST_SIZE(CrushRules, 12);
+void digest(Hasher& h, const CrushRules& r) {
+  fields(h, r.threat_targeting, r.value, r.flag_a, r.flag_b);
+}
+
+QV7_DIGEST_SIZE(ElevRules, 24);
+void digest(Hasher& h, const ElevRules& r) {
+  fields(h, r.enabled, r.increment, r.increment_bonus, r.bonus_cap);
+}
+
+QV7_DIGEST_SIZE(DepthRules, 32);
+void digest(Hasher& h, const DepthRules& r) {
+  fields(h, r.occupy_damage_multiplier, r.occupy_rof_multiplier, r.occupy_weapon_range,
+         r.bridge_strength, r.destroyable_bridges, r.armed);
+}
+
+QV7_DIGEST_SIZE(HarvestScan, 8);
+void digest(Hasher& h, const HarvestScan& s) { fields(h, s.far, s.near); }
+
+QV7_DIGEST_SIZE(RepairSellRules, 1);
+void digest(Hasher&, const RepairSellRules&) {}
+
+QV7_DIGEST_SIZE(CrateRules, 1);
+void digest(Hasher&, const CrateRules&) {}
+
+QV7_DIGEST_SIZE(RocketParams, 1);
+void digest(Hasher&, const RocketParams&) {}
+
+QV7_DIGEST_SIZE(RulesW5, 16);
+void digest(Hasher& h, const RulesW5& r) {
+  fields(h, r.prism_support_modifier, r.prism_support_max, r.prism_support_delay,
+         r.prism_support_duration);
+}
+
+QV7_DIGEST_SIZE(WorldW5, 104);
+void digest(Hasher& h, const WorldW5& w) { fields(h, w.enabled, w.rules, w.counters); }
+
+QV7_DIGEST_SIZE(AnWorld, 24);
+void digest(Hasher& h, const AnWorld& a) { fields(h, a.rockets); }
+
+QV7_DIGEST_SIZE(AbilityRules, 4);
+void digest(Hasher& h, const AbilityRules& r) { fields(h, r.teleport_delay_base); }
+
+// Animation tables.
+QV7_DIGEST_SIZE(InfSeq, 20);
+void digest(Hasher& h, const InfSeq& s) {
+  fields(h, s.start, s.count, s.facing_stride, s.end_facing, s.present);
+}
+
+QV7_DIGEST_SIZE(InfTable, 844);
+void digest(Hasher& h, const InfTable& t) {
+  fields(h, t.seqs, t.crawls, t.fearless, t.fraidycat, t.not_human);
+}
+
+QV7_DIGEST_SIZE(SeqEntry, 12);
+void digest(Hasher& h, const SeqEntry& e) { fields(h, e.start, e.count, e.stride); }
+
+QV7_DIGEST_SIZE(UnitAnimSeq, 48);
+void digest(Hasher& h, const UnitAnimSeq& s) { fields(h, s.ready, s.walk, s.fire_up, s.die1); }
+
+}  // namespace qv7engine
