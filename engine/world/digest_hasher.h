@@ -118,14 +118,3 @@ void fields(Hasher& h, const Ts&... vs) {
 }
 
 }  // namespace qv7engine
-
-// QV7_DIGEST_SIZE(Record, bytes), next to each visitor, breaks the build when the record
-// changes size, as a reminder to digest the new field before updating the number. The sizes
-// are those of x86-64 with libstdc++; elsewhere the guard is off and the visitors alone keep
-// the digest complete. A new field that fits into existing padding passes unseen.
-#if defined(__x86_64__) && defined(__GLIBCXX__) && !defined(_GLIBCXX_DEBUG)
-#define QV7_DIGEST_SIZE(T, n) \
-  static_assert(sizeof(T) == (n), #T " changed size: digest the new field, then update the size")
-#else
-#define QV7_DIGEST_SIZE(T, n) static_assert(true)
-#endif

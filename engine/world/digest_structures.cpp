@@ -1,9 +1,11 @@
 // Digest visitors of structures and the per-cell fields, members in declaration order.
 #include "engine/world/world_digest.h"
 
+#include "engine/world/digest_guard.h"
+
 namespace qv7engine {
 
-QV7_DIGEST_SIZE(Building, 296);
+QV7_DIGEST_FIELDS(Building, 60);
 void digest(Hasher& h, const Building& b) {
   fields(h, b.type, b.cell_x, b.cell_y, b.width, b.height, b.owner, b.strength, b.max_strength,
          b.armor, b.sight, b.reveals_map, b.state, b.build_elapsed, b.build_time, b.alive,
@@ -20,7 +22,7 @@ void digest(Hasher& h, const Building& b) {
   fields(h, b.death_clock, b.repairing, b.primary);
 }
 
-QV7_DIGEST_SIZE(BuildingTypeDef, 704);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 38);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
          t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -31,19 +33,19 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
          t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay);
 }
 
-QV7_DIGEST_SIZE(Occupancy, 184);
+QV7_DIGEST_FIELDS(Occupancy, 10);
 void digest(Hasher& h, const Occupancy& o) {
   fields(h, o.w, o.h, o.holder, o.spots, o.spot_user, o.deck_holder, o.deck_spots, o.unit_layer,
          o.claims, o.claims_stale);
 }
 
-QV7_DIGEST_SIZE(OreField, 56);
+QV7_DIGEST_FIELDS(OreField, 4);
 void digest(Hasher& h, const OreField& f) { fields(h, f.width, f.height, f.kind, f.amount); }
 
-QV7_DIGEST_SIZE(RadField, 24);
+QV7_DIGEST_FIELDS(RadField, 1);
 void digest(Hasher& h, const RadField& f) { fields(h, f.level); }
 
-QV7_DIGEST_SIZE(WallOvType, 12);
+QV7_DIGEST_FIELDS(WallOvType, 3);
 void digest(Hasher& h, const WallOvType& t) { fields(h, t.strength, t.stages, t.wood); }
 
 }  // namespace qv7engine

@@ -1,9 +1,11 @@
 // Digest visitors of the unit record and its embedded blocks, members in declaration order.
 #include "engine/world/world_digest.h"
 
+#include "engine/world/digest_guard.h"
+
 namespace qv7engine {
 
-QV7_DIGEST_SIZE(Unit, 3424);
+QV7_DIGEST_FIELDS(Unit, 163);
 void digest(Hasher& h, const Unit& u) {
   // Place and sprite.
   fields(h, u.cell_x, u.cell_y, u.level, u.anim_frame, u.type_name, u.path, u.path_pos, u.pos_x,
@@ -57,17 +59,17 @@ void digest(Hasher& h, const Unit& u) {
   fields(h, u.an, u.w5, u.w6, u.tgt, u.ai_rule_frame, u.on_deck, u.loco, u.w7);
 }
 
-QV7_DIGEST_SIZE(Cellxy, 8);
+QV7_DIGEST_FIELDS(Cellxy, 2);
 void digest(Hasher& h, const Cellxy& c) { fields(h, c.x, c.y); }
 
-QV7_DIGEST_SIZE(InfAnimState, 72);
+QV7_DIGEST_FIELDS(InfAnimState, 19);
 void digest(Hasher& h, const InfAnimState& s) {
   fields(h, s.seq, s.frame, s.subframe, s.clock, s.ticks, s.idle_timer, s.rand, s.fear, s.prone,
          s.initialised, s.fearless, s.fraidycat, s.death_kind, s.dead_still, s.deployed,
          s.last_fire_pose, s.cheer, s.fire_request, s.airborne);
 }
 
-QV7_DIGEST_SIZE(UnitVet, 368);
+QV7_DIGEST_FIELDS(UnitVet, 22);
 void digest(Hasher& h, const UnitVet& v) {
   fields(h, v.value, v.rank, v.flash_frames, v.firepower, v.armor_mul, v.speed_mul, v.tracked,
          v.veteran_armor, v.killer, v.credited, v.cost, v.gains, v.no_credit, v.self_heal,
@@ -75,7 +77,7 @@ void digest(Hasher& h, const UnitVet& v) {
          v.elite_primary, v.base_speed_cps, v.base_sight);
 }
 
-QV7_DIGEST_SIZE(AnType, 168);
+QV7_DIGEST_FIELDS(AnType, 35);
 void digest(Hasher& h, const AnType& a) {
   fields(h, a.kind, a.second_code, a.naval_targeting, a.land_targeting, a.passive_acquire,
          a.organic, a.teleporter, a.underwater, a.cloakable, a.sensors, a.sensors_sight,
@@ -86,7 +88,7 @@ void digest(Hasher& h, const AnType& a) {
          a.fan_count, a.radar_invisible, a.hover_attack);
 }
 
-QV7_DIGEST_SIZE(AnUnit, 296);
+QV7_DIGEST_FIELDS(AnUnit, 19);
 void digest(Hasher& h, const AnUnit& a) {
   digest(h, static_cast<const AnType&>(a));
   fields(h, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children, a.spawn_count,
@@ -95,18 +97,18 @@ void digest(Hasher& h, const AnUnit& a) {
          a.spawn_hold, a.fan_index, a.base_air_speed);
 }
 
-QV7_DIGEST_SIZE(UnitProfileW5, 2);
+QV7_DIGEST_FIELDS(UnitProfileW5, 2);
 void digest(Hasher& h, const UnitProfileW5& p) {
   fields(h, p.occupies_on_attack, p.passengers_earn_kills);
 }
 
-QV7_DIGEST_SIZE(UnitW5, 64);
+QV7_DIGEST_FIELDS(UnitW5, 7);
 void digest(Hasher& h, const UnitW5& w) {
   fields(h, w.enabled, w.profile, w.prism_master, w.airstrike_target, w.mirage_clock,
          w.self_heal_clock, w.mirage_type);
 }
 
-QV7_DIGEST_SIZE(UnitTypeW6, 40);
+QV7_DIGEST_FIELDS(UnitTypeW6, 13);
 void digest(Hasher& h, const UnitTypeW6& t) {
   fields(h, t.type_burst, t.burst_omni_fire, t.burst_marks_bound, t.disarm_only,
          t.open_transport_weapon, t.air_range_bonus, t.crushable_deployed, t.pursues,
@@ -114,14 +116,14 @@ void digest(Hasher& h, const UnitTypeW6& t) {
          t.powered_unit);
 }
 
-QV7_DIGEST_SIZE(UnitW6, 64);
+QV7_DIGEST_FIELDS(UnitW6, 10);
 void digest(Hasher& h, const UnitW6& w) {
   digest(h, static_cast<const UnitTypeW6&>(w));
   fields(h, w.burst, w.burst_fired, w.weapon_omni_fire, w.marks_bound_hit, w.bound_hit,
          w.w6_flag, w.wall_flags, w.w6_state_flag, w.w6_state_value);
 }
 
-QV7_DIGEST_SIZE(UnitTypeTgt, 72);
+QV7_DIGEST_FIELDS(UnitTypeTgt, 14);
 void digest(Hasher& h, const UnitTypeTgt& t) {
   fields(h, t.tgt_name, t.insignificant, t.legal_target, t.psionic_immune, t.guard_range,
          t.default_to_guard_area, t.acquires_moving, t.selectable_combatant, t.to_protect,
@@ -129,7 +131,7 @@ void digest(Hasher& h, const UnitTypeTgt& t) {
          t.prevent_attack_move, t.cost);
 }
 
-QV7_DIGEST_SIZE(UnitTgt, 160);
+QV7_DIGEST_FIELDS(UnitTgt, 23);
 void digest(Hasher& h, const UnitTgt& t) {
   digest(h, static_cast<const UnitTypeTgt&>(t));
   fields(h, t.in_playfield, t.area_guard, t.mission, t.scan_clock, t.acquired_moving,
@@ -139,7 +141,7 @@ void digest(Hasher& h, const UnitTgt& t) {
          t.crew_rof_count, t.crew_rof_frames, t.house_firepower_mul, t.crew_rof_mult);
 }
 
-QV7_DIGEST_SIZE(UnitTypeW7, 48);
+QV7_DIGEST_FIELDS(UnitTypeW7, 16);
 void digest(Hasher& h, const UnitTypeW7& t) {
   fields(h, t.agent, t.infiltrates, t.engineer, t.perma_disguise, t.detect_disguise,
          t.combatant, t.move_to_shroud, t.guard_area_default, t.turret, t.fake_blink_time,
@@ -147,7 +149,7 @@ void digest(Hasher& h, const UnitTypeW7& t) {
          t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
 }
 
-QV7_DIGEST_SIZE(UnitW7, 144);
+QV7_DIGEST_FIELDS(UnitW7, 14);
 void digest(Hasher& h, const UnitW7& w) {
   digest(h, static_cast<const UnitTypeW7&>(w));
   fields(h, w.disguise_delay, w.disguise_cooldown, w.was_firing, w.w7_state_flag, w.w7_frame_a,
@@ -155,7 +157,7 @@ void digest(Hasher& h, const UnitW7& w) {
          w.held_units, w.psionic_target);
 }
 
-QV7_DIGEST_SIZE(UnitLoco, 128);
+QV7_DIGEST_FIELDS(UnitLoco, 24);
 void digest(Hasher& h, const UnitLoco& l) {
   fields(h, l.loco_kind, l.accelerates, l.accel_factor, l.decel_factor, l.slowdown_distance,
          l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags, l.track_step,

@@ -1,9 +1,11 @@
 // Digest visitors of weapons, projectiles and unit type profiles, members in declaration order.
 #include "engine/world/world_digest.h"
 
+#include "engine/world/digest_guard.h"
+
 namespace qv7engine {
 
-QV7_DIGEST_SIZE(ProjectileSpec, 52);
+QV7_DIGEST_FIELDS(ProjectileSpec, 21);
 void digest(Hasher& h, const ProjectileSpec& s) {
   fields(h, s.kind, s.arcing, s.inaccurate, s.flak_scatter, s.inviso, s.floater, s.rot, s.speed,
          s.acceleration, s.detonation_altitude, s.range, s.muzzle_forward, s.muzzle_lateral,
@@ -11,7 +13,7 @@ void digest(Hasher& h, const ProjectileSpec& s) {
          s.subject_to_cliffs, s.subject_to_elevation, s.subject_to_walls);
 }
 
-QV7_DIGEST_SIZE(WeaponSlot, 240);
+QV7_DIGEST_FIELDS(WeaponSlot, 26);
 void digest(Hasher& h, const WeaponSlot& s) {
   fields(h, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
          s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
@@ -20,21 +22,21 @@ void digest(Hasher& h, const WeaponSlot& s) {
          s.never_use);
 }
 
-QV7_DIGEST_SIZE(WeaponStats, 128);
+QV7_DIGEST_FIELDS(WeaponStats, 17);
 void digest(Hasher& h, const WeaponStats& s) {
   fields(h, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
          s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.omni_fire, s.sonic,
          s.wall_flags, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
 }
 
-QV7_DIGEST_SIZE(WeaponSpec, 168);
+QV7_DIGEST_FIELDS(WeaponSpec, 16);
 void digest(Hasher& h, const WeaponSpec& s) {
   fields(h, s.present, s.name, s.damage, s.rof, s.burst, s.omni_fire, s.wall_flags, s.range,
          s.verses, s.cell_spread, s.percent_at_max, s.bomb, s.has_projectile_flags, s.aa, s.ag,
          s.projectile);
 }
 
-QV7_DIGEST_SIZE(AbilityProfile, 144);
+QV7_DIGEST_FIELDS(AbilityProfile, 17);
 void digest(Hasher& h, const AbilityProfile& p) {
   fields(h, p.ability_fires, p.ability_ranged, p.ability_range, p.explodes, p.passenger_weapons,
          p.passenger_weapon_list, p.elite_passenger_weapon_list, p.ability_no_acquire,
@@ -44,7 +46,7 @@ void digest(Hasher& h, const AbilityProfile& p) {
          p.percent_at_max, p.bomb);
 }
 
-QV7_DIGEST_SIZE(UnitCombat, 2160);
+QV7_DIGEST_FIELDS(UnitCombat, 59);
 void digest(Hasher& h, const UnitCombat& c) {
   fields(h, c.strength, c.armor, c.image, c.primary, c.projectile, c.has_elite_primary,
          c.elite_primary, c.elite_projectile, c.speed_type, c.rot, c.speed_cps, c.base_speed,
@@ -59,12 +61,12 @@ void digest(Hasher& h, const UnitCombat& c) {
          c.w6, c.tgt, c.w7, c.w5);
 }
 
-QV7_DIGEST_SIZE(ProjectileRules, 32);
+QV7_DIGEST_FIELDS(ProjectileRules, 4);
 void digest(Hasher& h, const ProjectileRules& r) {
   fields(h, r.gravity, r.ballistic_scatter, r.missile_rot_var, r.missile_safety_altitude);
 }
 
-QV7_DIGEST_SIZE(Projectile, 160);
+QV7_DIGEST_FIELDS(Projectile, 38);
 void digest(Hasher& h, const Projectile& p) {
   fields(h, p.kind, p.launcher, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy,
          p.vz, p.target_x, p.target_y, p.target_z, p.max_speed, p.acceleration,
@@ -74,7 +76,7 @@ void digest(Hasher& h, const Projectile& p) {
          p.closing_samples, p.closing_sum, p.last_distance, p.target_lost, p.target_airborne);
 }
 
-QV7_DIGEST_SIZE(ProjectileEvent, 56);
+QV7_DIGEST_FIELDS(ProjectileEvent, 14);
 void digest(Hasher& h, const ProjectileEvent& e) {
   fields(h, e.kind, e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy,
          e.hit_unit, e.hit_building, e.damage, e.age, e.max_z);

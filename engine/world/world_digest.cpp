@@ -1,13 +1,16 @@
 // Digest of the World: its members in their fixed order, then the digest entry points.
 #include "engine/world/world_digest.h"
 
+#include "engine/world/digest_guard.h"
+
 namespace qv7engine {
 
 // Two Worlds compare their place queries by the flag alone (the pointers refer into each
 // World), and so does the digest.
+QV7_DIGEST_FIELDS(PlaceQuery, 3);
 void digest(Hasher& h, const PlaceQuery& q) { fields(h, q.ai); }
 
-QV7_DIGEST_SIZE(InfTables, 64);
+QV7_DIGEST_FIELDS(InfTables, 3);
 void digest(Hasher& h, const InfTables& t) { fields(h, t.friendly_house, t.idle_scale, t.tables); }
 
 QV7_DIGEST_SIZE(World, 4784);

@@ -6,7 +6,7 @@
 // was built from, not state, and a pointer value differs from run to run.
 //
 // Adding a field to a record: add it to the record's visitor at its place in the declaration
-// order, then update the size next to the visitor.
+// order, then update the guard next to the visitor (digest_guard.h).
 #pragma once
 
 #include <cstdint>
