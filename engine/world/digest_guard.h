@@ -48,7 +48,7 @@ constexpr std::size_t field_count() {
 
 }  // namespace qv7engine::digest_guard
 
-#define QV7_DIGEST_FIELDS(T, n)                                         \
+#define QV7_DIGEST_FIELDS(T, n)                                     \
   static_assert(::qv7engine::digest_guard::field_count<T>() == (n), \
                 #T " has a new field: digest it, then update the count")
 

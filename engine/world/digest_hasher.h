@@ -113,7 +113,7 @@ void digest(Hasher& h, const std::map<K, V>& m) {
 
 // Several fields in the order given: the visitors list a record's members with it.
 template <class... Ts>
-void fields(Hasher& h, const Ts&... vs) {
+void digest_fields(Hasher& h, const Ts&... vs) {
   (digest(h, vs), ...);
 }
 

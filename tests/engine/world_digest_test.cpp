@@ -68,7 +68,8 @@ TEST(WorldDigest, CountsKeepElementsInTheirContainers) {
 // A World with a little of everything the mutations below change.
 World busy_world(const qv7assets::MapFile& map) {
   World w(map);
-  for (int h = 0; h < 3; ++h) w.set_house(h, HouseRec{h, h, "land" + std::to_string(h), h, true, h == 0});
+  for (int h = 0; h < 3; ++h)
+    w.set_house(h, HouseRec{h, h, "land" + std::to_string(h), h, true, h == 0});
   w.enable_shroud(true);
   w.set_session_seed(0xC0FFEEu);
   w.enable_projectiles(ProjectileRules{});
