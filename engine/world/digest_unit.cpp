@@ -1,0 +1,168 @@
+// Digest visitors of the unit record and its embedded blocks, members in declaration order.
+#include "engine/world/digest_guard.h"
+#include "engine/world/world_digest.h"
+
+namespace qv7engine {
+
+QV7_DIGEST_FIELDS(Unit, 163);
+void digest(Hasher& h, const Unit& u) {
+  // Place and sprite.
+  digest_fields(h, u.cell_x, u.cell_y, u.level, u.anim_frame, u.type_name, u.path, u.path_pos,
+                u.pos_x, u.pos_y, u.anim_clock, u.wait_clock, u.sprite_facing);
+  // Ownership and hit points.
+  digest_fields(h, u.owner, u.health, u.strength, u.armor);
+  // Active weapon.
+  digest_fields(h, u.damage, u.rof, u.range, u.verses, u.cell_spread, u.percent_at_max,
+                u.affects_allies, u.psionic_weapon);
+  // Sub-cell position and speed class.
+  digest_fields(h, u.sub_spot, u.sub_x, u.sub_y, u.speed_type, u.speed_mult, u.projectile);
+  // Targets and firing.
+  digest_fields(h, u.target_unit, u.target_building, u.attack_ordered, u.rearm, u.fire_pose,
+                u.inf_death, u.prone_damage, u.inf_anim, u.anchor_x, u.anchor_y);
+  // Life, facing and speed.
+  digest_fields(h, u.alive, u.dying_clock, u.is_vehicle, u.facing, u.turret_facing, u.turn_rate,
+                u.speed_cps);
+  // Harvesting.
+  digest_fields(h, u.is_harvester, u.harvester_teleports, u.harvest_capacity, u.ore_load,
+                u.gem_load, u.harvest_state, u.ore_cell_x, u.ore_cell_y, u.ore_found, u.refinery,
+                u.harvest_timer, u.harvest_ordered, u.last_ore_x, u.last_ore_y);
+  // Transport.
+  digest_fields(h, u.passengers, u.size_limit, u.size, u.cargo, u.transport, u.enter_transport,
+                u.unloading, u.unload_count);
+  // Flight and movement domain.
+  digest_fields(h, u.flies, u.altitude, u.flight_state, u.flight_level, u.climb_rate, u.crash_rate,
+                u.air_speed, u.air_turn_rate, u.balloon_hover, u.omni_fire, u.flight_dest_set,
+                u.flight_dest_x, u.flight_dest_y, u.is_naval, u.domain);
+  // Capture and infiltration.
+  digest_fields(h, u.capture_target, u.infiltrate_target, u.infiltrate_kind, u.infiltrate_ratio,
+                u.infiltrate_amount);
+  // Veterancy, sight and disguise.
+  digest_fields(h, u.vet_rank, u.sight, u.detected_by, u.disguised, u.disguise_type,
+                u.disguise_owner, u.detects_disguise, u.vet, u.ability);
+  // Ability layer state.
+  digest_fields(h, u.ability_bound, u.ability_busy, u.ability_until, u.ability_fire_unit,
+                u.ability_fire_building, u.bound_to, u.attach_frame, u.reattach_frame,
+                u.bound_health, u.ability_target_unit, u.ability_target_building, u.ability_immune,
+                u.bomb_frame, u.bomb_planter, u.bomb_owner, u.deployed, u.deploy_stamp,
+                u.ifv_weapon_index, u.ability_removed);
+  // Weapon slots and class flags.
+  digest_fields(h, u.secondary_weapon, u.elite_secondary_weapon, u.primary_aa, u.primary_ag,
+                u.projectile_base, u.projectile_elite, u.elite_primary, u.active_slot, u.active_aa,
+                u.active_ag, u.can_deploy, u.deployed_slot, u.crusher, u.auto_crush, u.is_infantry,
+                u.track_driven, u.crush_chase, u.crushable, u.deploys_into, u.deploy_state,
+                u.deploy_cell_x, u.deploy_cell_y, u.consumed, u.primary_hits_bridges, u.occupier,
+                u.occupy_weapon, u.elite_occupy_weapon, u.garrison, u.occupy_target,
+                u.target_cell_x, u.target_cell_y, u.cell_hit_pending, u.frag_count, u.frag_damage,
+                u.frag_range, u.frag_verses, u.disguise_when_still, u.disguise_clock);
+  // Embedded blocks and the last fields.
+  digest_fields(h, u.an, u.w5, u.w6, u.tgt, u.ai_rule_frame, u.on_deck, u.loco, u.w7);
+}
+
+QV7_DIGEST_FIELDS(Cellxy, 2);
+void digest(Hasher& h, const Cellxy& c) { digest_fields(h, c.x, c.y); }
+
+QV7_DIGEST_FIELDS(InfAnimState, 19);
+void digest(Hasher& h, const InfAnimState& s) {
+  digest_fields(h, s.seq, s.frame, s.subframe, s.clock, s.ticks, s.idle_timer, s.rand, s.fear,
+                s.prone, s.initialised, s.fearless, s.fraidycat, s.death_kind, s.dead_still,
+                s.deployed, s.last_fire_pose, s.cheer, s.fire_request, s.airborne);
+}
+
+QV7_DIGEST_FIELDS(UnitVet, 22);
+void digest(Hasher& h, const UnitVet& v) {
+  digest_fields(h, v.value, v.rank, v.flash_frames, v.firepower, v.armor_mul, v.speed_mul,
+                v.tracked, v.veteran_armor, v.killer, v.credited, v.cost, v.gains, v.no_credit,
+                v.self_heal, v.veteran_abilities, v.elite_abilities, v.base_speed, v.primary,
+                v.has_elite_primary, v.elite_primary, v.base_speed_cps, v.base_sight);
+}
+
+QV7_DIGEST_FIELDS(AnType, 35);
+void digest(Hasher& h, const AnType& a) {
+  digest_fields(h, a.kind, a.second_code, a.naval_targeting, a.land_targeting, a.passive_acquire,
+                a.organic, a.teleporter, a.underwater, a.cloakable, a.sensors, a.sensors_sight,
+                a.crashable, a.weight, a.an_no_acquire, a.minimum_range, a.fixed_wing, a.ammo,
+                a.spawned_child, a.missile_spawn, a.spawner_slot, a.spawn_type, a.spawns_number,
+                a.spawn_regen_rate, a.spawn_reload_rate, a.landable, a.inviso, a.fighter,
+                a.slowdown_distance, a.cell_aim, a.airport_bound, a.death_weapon,
+                a.distributed_fire, a.fan_count, a.radar_invisible, a.hover_attack);
+}
+
+QV7_DIGEST_FIELDS(AnUnit, 19);
+void digest(Hasher& h, const AnUnit& a) {
+  digest(h, static_cast<const AnType&>(a));
+  digest_fields(h, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children,
+                a.spawn_count, a.cloaked, a.cloak_seen_by, a.iron_curtain, a.air_mode, a.air_orders,
+                a.spawn_target_unit, a.spawn_target_building, a.spawn_launched, a.spawn_state,
+                a.spawn_hold, a.fan_index, a.base_air_speed);
+}
+
+QV7_DIGEST_FIELDS(UnitProfileW5, 2);
+void digest(Hasher& h, const UnitProfileW5& p) {
+  digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills);
+}
+
+QV7_DIGEST_FIELDS(UnitW5, 7);
+void digest(Hasher& h, const UnitW5& w) {
+  digest_fields(h, w.enabled, w.profile, w.prism_master, w.airstrike_target, w.mirage_clock,
+                w.self_heal_clock, w.mirage_type);
+}
+
+QV7_DIGEST_FIELDS(UnitTypeW6, 13);
+void digest(Hasher& h, const UnitTypeW6& t) {
+  digest_fields(h, t.type_burst, t.burst_omni_fire, t.burst_marks_bound, t.disarm_only,
+                t.open_transport_weapon, t.air_range_bonus, t.crushable_deployed, t.pursues,
+                t.omni_crusher, t.omni_crush_resistant, t.type_wall_flags, t.decloak_to_fire,
+                t.powered_unit);
+}
+
+QV7_DIGEST_FIELDS(UnitW6, 10);
+void digest(Hasher& h, const UnitW6& w) {
+  digest(h, static_cast<const UnitTypeW6&>(w));
+  digest_fields(h, w.burst, w.burst_fired, w.weapon_omni_fire, w.marks_bound_hit, w.bound_hit,
+                w.w6_flag, w.wall_flags, w.w6_state_flag, w.w6_state_value);
+}
+
+QV7_DIGEST_FIELDS(UnitTypeTgt, 14);
+void digest(Hasher& h, const UnitTypeTgt& t) {
+  digest_fields(h, t.tgt_name, t.insignificant, t.legal_target, t.psionic_immune, t.guard_range,
+                t.default_to_guard_area, t.acquires_moving, t.selectable_combatant, t.to_protect,
+                t.threat_posed, t.special_threat, t.attack_cursor_on_friendlies,
+                t.prevent_attack_move, t.cost);
+}
+
+QV7_DIGEST_FIELDS(UnitTgt, 23);
+void digest(Hasher& h, const UnitTgt& t) {
+  digest(h, static_cast<const UnitTypeTgt&>(t));
+  digest_fields(h, t.in_playfield, t.area_guard, t.mission, t.scan_clock, t.acquired_moving,
+                t.return_pending, t.return_x, t.return_y, t.return_area_guard, t.guard_home_x,
+                t.guard_home_y, t.attack_move_x, t.attack_move_y, t.help_call_frame,
+                t.acquire_moving_now, t.suicide_team, t.crush_warned_cell, t.crew_rof,
+                t.crew_rof_count, t.crew_rof_frames, t.house_firepower_mul, t.crew_rof_mult);
+}
+
+QV7_DIGEST_FIELDS(UnitTypeW7, 16);
+void digest(Hasher& h, const UnitTypeW7& t) {
+  digest_fields(h, t.agent, t.infiltrates, t.engineer, t.perma_disguise, t.detect_disguise,
+                t.combatant, t.move_to_shroud, t.guard_area_default, t.turret, t.fake_blink_time,
+                t.elite_fake_blink_time, t.deploy_area_fire, t.undeploy_delay,
+                t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
+}
+
+QV7_DIGEST_FIELDS(UnitW7, 14);
+void digest(Hasher& h, const UnitW7& w) {
+  digest(h, static_cast<const UnitTypeW7&>(w));
+  digest_fields(h, w.disguise_delay, w.disguise_cooldown, w.was_firing, w.w7_state_flag,
+                w.w7_frame_a, w.bound_max_hit, w.w7_frame_b, w.w7_frame_c, w.w7_ref_a,
+                w.depot_target, w.w7_ref_b, w.held_units, w.psionic_target);
+}
+
+QV7_DIGEST_FIELDS(UnitLoco, 24);
+void digest(Hasher& h, const UnitLoco& l) {
+  digest_fields(h, l.loco_kind, l.accelerates, l.accel_factor, l.decel_factor, l.slowdown_distance,
+                l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
+                l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
+                l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,
+                l.track_head_deck, l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
+}
+
+}  // namespace qv7engine
