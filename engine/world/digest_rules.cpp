@@ -52,7 +52,7 @@ void digest(Hasher& h, const PlayfieldW6& p) {
 
 QV7_DIGEST_FIELDS(CrushRules, 4);
 void digest(Hasher& h, const CrushRules& r) {
-  digest_fields(h, r.threat_targeting, r.value, r.flag_a, r.flag_b);
+  digest_fields(h, r.threat_targeting, r.crush_distance, r.crush_enabled, r.player_auto_crush);
 }
 
 QV7_DIGEST_FIELDS(ElevRules, 4);
