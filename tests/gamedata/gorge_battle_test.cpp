@@ -10,7 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/commands/apply_command.h"
+#include "engine/commands/command.h"
 #include "engine/world/armor.h"
+#include "engine/world/world_digest.h"
 #include "engine/world/world.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
@@ -281,6 +284,71 @@ TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
   }
   EXPECT_EQ(types.size(), 3u);
   EXPECT_FALSE(w.house_low_power(GorgeBattle::kStrongHouse));
+}
+
+// The battle fought frame by frame: each side is sent at the other with an attack-move, as a
+// player would order it, and the World steps until one side has nobody left.
+struct BattleResult {
+  int frames = 0;
+  int strong_alive = 0;
+  int weak_alive = 0;
+  std::uint64_t digest = 0;
+  int unit_shots = 0;
+  int defence_shots = 0;
+  int launches = 0;
+};
+
+int alive_count(const World& w, const std::vector<int>& units) {
+  int n = 0;
+  for (int i : units) n += w.units_[size_t(i)].alive ? 1 : 0;
+  return n;
+}
+
+BattleResult fight(World& w, const GorgeBattle& b) {
+  using qv7engine::Command;
+  using qv7engine::Target;
+  w.enable_projectiles(qv7engine::ProjectileRules{});
+  auto attack_move = [&](const std::vector<int>& units, const std::vector<int>& enemies, int house) {
+    const qv7engine::Unit& e = w.units_[size_t(enemies.front())];
+    Command c = qv7engine::make_mega(w, units, 29, Target{}, Target::cell(e.cell_x, e.cell_y));
+    c.house = house;
+    qv7engine::apply_command(w, c, nullptr);
+  };
+  attack_move(b.strong_units, b.weak_units, GorgeBattle::kStrongHouse);
+  attack_move(b.weak_units, b.strong_units, GorgeBattle::kWeakHouse);
+  BattleResult r;
+  constexpr int kLimit = 15 * 120;
+  while (r.frames < kLimit && alive_count(w, b.strong_units) > 0 && alive_count(w, b.weak_units) > 0) {
+    w.step(1.0 / 15.0);
+    ++r.frames;
+  }
+  r.strong_alive = alive_count(w, b.strong_units);
+  r.weak_alive = alive_count(w, b.weak_units);
+  r.digest = qv7engine::world_digest(w);
+  for (const qv7engine::FireEvent& e : w.fire_events_) {
+    r.unit_shots += e.shooter_unit >= 0 ? 1 : 0;
+    r.defence_shots += e.shooter_building >= 0 ? 1 : 0;
+  }
+  for (const qv7engine::ProjectileEvent& e : w.proj_events_) r.launches += e.kind == 0 ? 1 : 0;
+  return r;
+}
+
+TEST_F(GorgeBattleTest, TheStrongerArmyWinsTheSameWayEveryRun) {
+  const GorgeBattle b = set_up_gorge_battle(*world_, *rules_);
+  const BattleResult first = fight(*world_, b);
+  EXPECT_LT(first.frames, 15 * 120) << "the battle ends";
+  EXPECT_EQ(first.weak_alive, 0);
+  EXPECT_GT(first.strong_alive, 0);
+  EXPECT_GT(first.unit_shots, 0);
+  EXPECT_GT(first.defence_shots, 0);
+  EXPECT_GT(first.launches, 0) << "shells and missiles fly";
+
+  World again(*assets_->map);
+  set_up_gorge_world(again, *assets_->map, *assets_->theater);
+  const BattleResult second = fight(again, set_up_gorge_battle(again, *rules_));
+  EXPECT_EQ(second.frames, first.frames);
+  EXPECT_EQ(second.strong_alive, first.strong_alive);
+  EXPECT_EQ(second.digest, first.digest);
 }
 
 }  // namespace
