@@ -410,6 +410,8 @@ class World {
   void step_abilities(double dt);
   void step_player_economies(double dt);
   void step_house_outcomes();
+  // The moves the combat step asked for: exact cells one by one, approaches as formations.
+  void apply_combat_moves(const std::vector<MoveRequest>& moves);
   // Units ordered after a target stop where they stand once it is within reach.
   void stop_units_in_range();
   void step_infantry_anims(double dt);
@@ -593,7 +595,6 @@ class World {
   void free_dying_foundations();
   void queue_unit_fire_events();
   void step_ore_and_harvest(double dt);
-  void apply_combat_moves(const std::vector<MoveRequest>& moves);
   void combat_move(int unit, int x, int y);
   void move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid);
   const InfTable* inf_table_for(const Unit& u) const;

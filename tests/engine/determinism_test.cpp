@@ -1,157 +1,120 @@
-// Two Worlds built from the same map, seed and commands hold the same state after many
-// frames; the second one takes its commands back from command-log text, as a replay does.
+// A match is a function of its map, seed and commands: a battle played live and recorded,
+// then replayed from the command log's text, holds the same World in every frame; and a fixed
+// battle reaches one pinned state, whatever the build.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "engine/commands/command_host.h"
+#include "battle_world.h"
+#include "engine/commands/apply_command.h"
 #include "engine/commands/command_log.h"
-#include "engine/world/om.h"
 #include "engine/world/world.h"
+#include "engine/world/world_digest.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr int kFrames = 600;
+constexpr double kDt = 1.0 / 15.0;
 
-// The part of a frame this World core already has: orders the tests send, the streams,
-// shroud, playfield, veterancy and victory.
-void apply(World& w, const Command& c) {
-  switch (c.type) {
-    case EventType::Ally: w.toggle_alliance(c.house, c.value); break;
-    case EventType::Produce: {
-      UnitCombat p;
-      p.strength = 100 + c.index;
-      p.sight = 1 + c.index % 4;
-      p.cost = 500 + 100 * c.index;
-      p.primary.damage = 30;
-      w.add_combat_unit(c.navcom.cell_x(), c.navcom.cell_y(), c.house, p);
-      break;
-    }
-    case EventType::Scatter:
-      for (std::int32_t u : unit_whom(c)) {
-        Unit& unit = w.units_[static_cast<std::size_t>(u)];
-        if (!unit.alive_not_dying()) continue;
-        const double a = w.combat_rng_.angle();
-        unit.cell_x = std::clamp(unit.cell_x + static_cast<int>(om::ftol(2 * om::cos(a))), 0, w.grid_w_ - 1);
-        unit.cell_y = std::clamp(unit.cell_y + static_cast<int>(om::ftol(2 * om::sin(a))), 0, w.grid_h_ - 1);
-      }
-      break;
-    case EventType::Destruct:
-      for (std::int32_t u : unit_whom(c)) {
-        Unit& unit = w.units_[static_cast<std::size_t>(u)];
-        if (!unit.alive_not_dying()) continue;
-        unit.alive = false;
-        unit.vet.killer = c.value;
-      }
-      break;
-    default: break;
+// What the battle showed, to make sure every mechanism took part.
+struct Seen {
+  std::set<int> projectile_kinds;
+  int frags = 0;
+  int prism_supported = 0;
+  int defence_shots = 0;
+  int garrison_shots = 0;
+  int deaths[2] = {0, 0};
+};
+
+void watch(const World& w, Seen& seen) {
+  for (const Projectile& p : w.projectiles_) seen.projectile_kinds.insert(p.kind);
+}
+
+void sum_up(const World& w, const testing::Battle& b, Seen& seen) {
+  seen.frags = static_cast<int>(w.frag_events_.size());
+  for (const FireEvent& e : w.fire_events_) {
+    seen.prism_supported += e.weapon_name == "PrismShotSupported" ? 1 : 0;
+    seen.defence_shots += e.shooter_building >= 0 ? 1 : 0;
   }
+  seen.garrison_shots = static_cast<int>(w.garrison_shots_);
+  for (int h = 0; h < 2; ++h)
+    for (int i : b.units[h]) seen.deaths[h] += w.units_[static_cast<std::size_t>(i)].alive ? 0 : 1;
 }
 
-void frame(World& w, std::uint32_t f) {
-  w.proj_rng_.random(0, 255);
-  w.crate_rng_.ranged(1, 100);
-  w.step_visibility();
-  w.step_playfield();
-  w.step_veterancy();
-  w.step_victory();
-  (void)f;
-}
+TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
+  constexpr int kFrames = 3000;
+  const qv7assets::MapFile map = testing::battle_map();
+  World live(map);
+  const testing::Battle battle = testing::set_up_battle(live);
+  World replay = live;
+  const std::vector<Command> orders = testing::battle_orders(live, battle, kFrames);
 
-// The commands of the match, scheduled as the interface would.
-CommandQueue script(std::uint32_t seed) {
-  CommandQueue q;
-  ProjRng r{seed};
-  CommandScheduler s{&q, 0, 2, 0, 0};
-  for (int f = 0; f < kFrames; f += 7) {
-    s.now = f;
-    s.house = r.random(0, 2);
-    Command c = make_type_event(EventType::Produce, 1, r.random(0, 9), 0);
-    c.navcom = Target::cell(r.random(0, 31), r.random(0, 31));
-    s.schedule(std::move(c));
-    if (f % 35 == 0) {
-      Command scatter;
-      scatter.type = EventType::Scatter;
-      for (int k = 0; k < 5; ++k) scatter.whom.push_back({Target::kInfantry, r.random(0, f / 7)});
-      s.schedule(std::move(scatter));
-    }
-    if (f % 91 == 0) {
-      Command ally;
-      ally.type = EventType::Ally;
-      ally.value = r.random(0, 2);
-      s.schedule(std::move(ally));
-    }
-    if (f % 49 == 0 && f > 0) {
-      Command kill;
-      kill.type = EventType::Destruct;
-      kill.whom.push_back({Target::kInfantry, r.random(0, f / 7)});
-      kill.value = r.random(0, f / 7);
-      s.schedule(std::move(kill));
-    }
-  }
-  return q;
-}
-
-World make_world(const qv7assets::MapFile& map) {
-  World w(map);
-  for (int h = 0; h < 3; ++h) w.set_house(h, HouseRec{h, h, "", h, true, false});
-  w.enable_shroud(true);
-  w.fog_of_war_ = true;
-  w.enable_veterancy(VeterancyRules{}, {});
-  w.enable_victory(true, false);
-  w.set_session_seed(0xC0FFEEu);
-  return w;
-}
-
-TEST(Determinism, SameMapSeedAndCommandsGiveTheSameWorld) {
-  const auto map = testing::flat_map(32, 32);
-  World live = make_world(map);
-  World replay = make_world(map);
-  CommandQueue queue = script(7);
-
-  // Record while the live World plays.
-  std::string log = command_log_header("test", {1, 2, 3}, 0xC0FFEEu, 640, 480);
-  for (std::uint32_t f = 0; f < kFrames; ++f) {
-    for (Command& c : queue.take_due(f)) {
-      c.frame = f;
-      if (!valid_net_command(live, c)) continue;
-      log += command_to_line(c) + "\n";
-      apply(live, c);
-    }
-    frame(live, f);
-  }
-
-  // Replay from the text.
-  const CommandLog read = parse_command_log(log);
-  EXPECT_EQ(read.seed, 0xC0FFEEu);
-  ASSERT_FALSE(read.commands.empty());
+  // Play and record, as the host of a match does.
+  std::string log = command_log_header("test", {1, 2, 3}, 0x5EED1234u, 640, 480);
+  std::vector<std::uint64_t> digests;
+  Seen seen;
   std::size_t next = 0;
-  for (std::uint32_t f = 0; f < kFrames; ++f) {
-    while (next < read.commands.size() && read.commands[next].frame == f) {
-      const Command& c = read.commands[next++];
-      ASSERT_TRUE(valid_net_command(replay, c));
-      apply(replay, c);
-    }
-    frame(replay, f);
+  for (int f = 0; f < kFrames; ++f) {
+    for (; next < orders.size() && orders[next].frame == static_cast<std::uint32_t>(f); ++next)
+      if (apply_net_command(live, orders[next], orders[next].house, nullptr))
+        log += command_to_line(orders[next]) + "\n";
+    live.step(kDt);
+    watch(live, seen);
+    digests.push_back(world_digest(live));
   }
-  EXPECT_EQ(next, read.commands.size());
-  EXPECT_GT(live.units_.size(), 50u);
+  ASSERT_EQ(next, orders.size());
+
+  // Replay from the text alone.
+  const CommandLog read = parse_command_log(log);
+  ASSERT_EQ(read.commands.size(), orders.size()) << "every order was valid and logged";
+  next = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    for (; next < read.commands.size() && read.commands[next].frame == static_cast<std::uint32_t>(f); ++next)
+      ASSERT_TRUE(apply_net_command(replay, read.commands[next], read.commands[next].house, nullptr));
+    replay.step(kDt);
+    ASSERT_EQ(world_digest(replay), digests[static_cast<std::size_t>(f)]) << "frame " << f;
+  }
   EXPECT_EQ(live, replay);
 
-  // The comparison sees a single differing bit of state.
-  replay.units_[3].vet.value += 0.001f;
-  EXPECT_NE(live, replay);
+  // Every mechanism of the battle was in play.
+  sum_up(live, battle, seen);
+  EXPECT_EQ(seen.projectile_kinds, (std::set<int>{1, 2, 3}));
+  EXPECT_GT(seen.frags, 0);
+  EXPECT_GT(seen.prism_supported, 0);
+  EXPECT_GT(seen.defence_shots, 0);
+  EXPECT_GT(seen.garrison_shots, 0);
+  EXPECT_GT(seen.deaths[0], 0);
+  EXPECT_GT(seen.deaths[1], 0);
+}
+
+// The battle's state after 1,000 frames, pinned: the plain and the sanitizer builds, and every
+// later change that is meant to keep the simulation as it is, must reach this same value.
+TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
+  constexpr int kFrames = 1000;
+  const qv7assets::MapFile map = testing::battle_map();
+  World w(map);
+  const testing::Battle battle = testing::set_up_battle(w);
+  const std::vector<Command> orders = testing::battle_orders(w, battle, kFrames);
+  std::size_t next = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    for (; next < orders.size() && orders[next].frame == static_cast<std::uint32_t>(f); ++next)
+      apply_net_command(w, orders[next], orders[next].house, nullptr);
+    w.step(kDt);
+  }
+  EXPECT_EQ(world_digest(w), 0xFE1E7783E60BA2AAull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
   const auto map = testing::flat_map(16, 16);
-  World a = make_world(map);
-  World b = make_world(map);
+  World a(map);
+  World b(map);
   b.set_session_seed(1);
   EXPECT_NE(a, b);
+  EXPECT_NE(world_digest(a), world_digest(b));
 }
 
 }  // namespace

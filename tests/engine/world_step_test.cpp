@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/world/building.h"
+#include "engine/world/combat_acquire.h"
 #include "engine/world/damage_hooks.h"
 #include "engine/world/world.h"
 #include "world_fixture.h"
@@ -122,6 +123,60 @@ TEST(WorldStep, TheCallersHooksStayOutsideTheStepAndComeBackAfterIt) {
   EXPECT_EQ(hit_log(), &mine);
   damage_feed() = DamageFeed{};
   hit_log() = nullptr;
+}
+
+Cellxy route_end(const World& w, int i) { return w.units_[static_cast<std::size_t>(i)].path.back(); }
+
+TEST(WorldStep, ApproachRequestsToOneCellMoveAsOneFormation) {
+  const qv7assets::MapFile map = flat_map(16, 16);
+  World w(map);
+  const int a = testing::add_domain_unit(w, 2, 2);
+  const int b = testing::add_domain_unit(w, 2, 4);
+  w.apply_combat_moves({{a, 10, 10, 1}, {b, 10, 10, 1}});
+  ASSERT_FALSE(w.units_[0].path.empty());
+  ASSERT_FALSE(w.units_[1].path.empty());
+  EXPECT_NE(route_end(w, a), route_end(w, b)) << "distinct formation cells";
+
+  World exact(map);
+  testing::add_domain_unit(exact, 2, 2);
+  testing::add_domain_unit(exact, 2, 4);
+  exact.apply_combat_moves({{0, 10, 10, 0}, {1, 10, 10, 0}});
+  EXPECT_EQ(route_end(exact, 0), (Cellxy{10, 10}));
+  EXPECT_EQ(route_end(exact, 1), (Cellxy{10, 10})) << "exact cells are ordered one by one";
+}
+
+TEST(WorldStep, UnderTheThreatRulesACombatMoveKeepsTheMissionAndAnOnGoingRoute) {
+  const qv7assets::MapFile map = flat_map(16, 16);
+  for (const bool threat : {false, true}) {
+    World w(map);
+    w.w7_rules_.enabled = threat;
+    const int u = testing::add_domain_unit(w, 2, 2);
+    w.order_unit_move(u, 9, 2);
+    w.units_[0].tgt.mission = 11;
+    w.units_[0].tgt.guard_home_x = 2;
+    w.units_[0].path_pos = 3;  // on the way
+    w.apply_combat_moves({{u, 9, 2, 0}});
+    EXPECT_EQ(w.units_[0].path_pos == 3, threat) << "threat " << threat;
+
+    w.apply_combat_moves({{u, 4, 9, 0}});
+    EXPECT_EQ(route_end(w, u), (Cellxy{4, 9}));
+    if (threat) {
+      EXPECT_EQ(w.units_[0].tgt.mission, 11);
+      EXPECT_EQ(w.units_[0].tgt.guard_home_x, 2);
+    }
+  }
+}
+
+TEST(WorldStep, CombatMovesSkipDeadDyingAndUnknownUnits) {
+  const qv7assets::MapFile map = flat_map(16, 16);
+  World w(map);
+  testing::add_domain_unit(w, 2, 2);
+  testing::add_domain_unit(w, 3, 3);
+  w.units_[0].alive = false;
+  w.units_[1].dying_clock = 0.2;
+  w.apply_combat_moves({{0, 9, 9, 0}, {1, 9, 9, 1}, {7, 9, 9, 0}, {-1, 9, 9, 1}});
+  EXPECT_TRUE(w.units_[0].path.empty());
+  EXPECT_TRUE(w.units_[1].path.empty());
 }
 
 }  // namespace
