@@ -302,4 +302,44 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
   return result;
 }
 
+Projectile launched_projectile(const ProjectileSpec& spec, const LaunchSolution& s,
+                               const ProjPoint& from, const ProjPoint& to, int frame) {
+  Projectile p;
+  p.kind = spec.kind;
+  p.x = from.x;
+  p.y = from.y;
+  p.z = from.z;
+  p.vx = s.vx;
+  p.vy = s.vy;
+  p.vz = s.vz;
+  p.target_x = to.x;
+  p.target_y = to.y;
+  p.target_z = to.z;
+  p.max_speed = spec.speed;
+  p.acceleration = spec.acceleration;
+  p.detonation_altitude = spec.detonation_altitude;
+  p.inaccurate = spec.inaccurate;
+  p.floater = spec.floater;
+  p.launch_frame = frame;
+  p.launch_speed = s.speed;
+  p.max_z = from.z;
+  p.last_distance = -1;
+  p.course_locked = true;
+  return p;
+}
+
+ProjectileEvent launch_event(const Projectile& p, const LaunchSolution& s) {
+  ProjectileEvent e;
+  e.kind = s.ok ? 0 : 1;
+  e.frame = p.launch_frame;
+  e.launcher = p.launcher;
+  e.x = p.x;
+  e.y = p.y;
+  e.z = p.z;
+  e.speed = s.speed;
+  e.scatter_dx = s.scatter_dx;
+  e.scatter_dy = s.scatter_dy;
+  return e;
+}
+
 }  // namespace qv7engine

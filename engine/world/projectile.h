@@ -126,6 +126,14 @@ double straight_pitch(double dz, double dxy);
 LaunchSolution compute_launch(const ProjectileSpec& spec, const ProjectileRules& rules,
                               const ProjPoint& from, const ProjPoint& to, ProjRng& rng);
 
+// A shot leaving `from` for `to` with the flight `s` computed for it at `frame`; the caller
+// names its launcher, slot and target.
+Projectile launched_projectile(const ProjectileSpec& spec, const LaunchSolution& s,
+                               const ProjPoint& from, const ProjPoint& to, int frame);
+// The event of a launch (kind 0) or of a shot that found no flight (kind 1): muzzle, speed and
+// scatter.
+ProjectileEvent launch_event(const Projectile& p, const LaunchSolution& s);
+
 void integrate_ballistic(Projectile& p, double gravity);
 void integrate_vertical(Projectile& p);
 // 0 flying, 1 hit the target, 2 detonate where it is.

@@ -85,45 +85,14 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
   }
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, from, to, proj_rng_);
-  ProjectileEvent e;
-  e.kind = s.ok ? 0 : 1;
-  e.frame = proj_frame_;
-  e.launcher = -1;
-  e.x = from.x;
-  e.y = from.y;
-  e.z = from.z;
-  e.speed = s.speed;
-  e.scatter_dx = s.scatter_dx;
-  e.scatter_dy = s.scatter_dy;
-  proj_events_.push_back(e);
-  if (!s.ok) return;
-
-  Projectile p;
-  p.kind = spec.kind;
+  Projectile p = launched_projectile(spec, s, from, to, proj_frame_);
   p.launcher = -1;
   p.launcher_building = building;
   p.slot = slot;
   p.target_unit = target_unit;
   p.target_building = target_building;
-  p.x = from.x;
-  p.y = from.y;
-  p.z = from.z;
-  p.vx = s.vx;
-  p.vy = s.vy;
-  p.vz = s.vz;
-  p.target_x = to.x;
-  p.target_y = to.y;
-  p.target_z = to.z;
-  p.max_speed = spec.speed;
-  p.acceleration = spec.acceleration;
-  p.detonation_altitude = spec.detonation_altitude;
-  p.inaccurate = spec.inaccurate;
-  p.floater = spec.floater;
-  p.launch_frame = proj_frame_;
-  p.launch_speed = s.speed;
-  p.max_z = from.z;
-  p.last_distance = -1;
-  p.course_locked = true;
+  proj_events_.push_back(launch_event(p, s));
+  if (!s.ok) return;
   if (p.kind == 3) {
     init_homing(p, spec, s.speed);
     p.target_airborne = airborne;

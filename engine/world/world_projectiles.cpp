@@ -196,39 +196,13 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   muzzle.z = from_unit.z + spec.muzzle_height;
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, muzzle, target, proj_rng_);
-  Projectile p;
-  p.kind = spec.kind;
+  Projectile p = launched_projectile(spec, s, muzzle, target, proj_frame_);
   p.launcher = unit;
   p.target_unit = target_unit;
   p.target_building = target_building;
-  p.x = muzzle.x;
-  p.y = muzzle.y;
-  p.z = muzzle.z;
-  p.vx = s.vx;
-  p.vy = s.vy;
-  p.vz = s.vz;
-  p.target_x = target.x;
-  p.target_y = target.y;
-  p.target_z = target.z;
-  p.max_speed = spec.speed;
-  p.acceleration = spec.acceleration;
-  p.detonation_altitude = spec.detonation_altitude;
-  p.inaccurate = spec.inaccurate;
-  p.floater = spec.floater;
-  p.launch_frame = proj_frame_;
-  p.launch_speed = s.speed;
-  p.max_z = muzzle.z;
   p.slot = u.active_slot;
   p.launcher_building = -1;
-  p.last_distance = -1;
-  p.course_locked = true;
-
-  ProjectileEvent e = make_event(s.ok ? 0 : 1, proj_frame_, p);
-  e.max_z = 0;  // a launch event carries the muzzle, speed and scatter only
-  e.speed = s.speed;
-  e.scatter_dx = s.scatter_dx;
-  e.scatter_dy = s.scatter_dy;
-  proj_events_.push_back(e);
+  proj_events_.push_back(launch_event(p, s));
   if (!s.ok) return;
 
   if (p.kind == 3) {
