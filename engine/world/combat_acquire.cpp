@@ -25,6 +25,17 @@ double lepton_dist(const Unit& u, double x, double y) {
   return om::sqrt(dx * dx + dy * dy);
 }
 
+// True when (x, y) lies surely farther than `cells` from u by the measure of lepton_dist,
+// found without its square root: the table root is never low by more than a ten-thousandth,
+// and the test leaves a thousandth and a lepton to spare. False for a negative limit.
+bool surely_beyond(const Unit& u, double x, double y, double cells) {
+  if (!(cells >= 0)) return false;
+  const double dx = x * 256.0 - u.pos_x * 256.0;
+  const double dy = y * 256.0 - u.pos_y * 256.0;
+  const double limit = cells * 256.0 * 1.001 + 1.0;
+  return dx * dx + dy * dy > limit * limit;
+}
+
 bool within(double dist, double range_cells) {
   return range_unlimited(range_cells) || dist <= range_cells * 256.0;
 }
@@ -61,11 +72,30 @@ int building_candidate_slot(const World& w, const Unit& u, const Building& b) {
 // Distance to the nearest foundation cell corner; the first of equal cells wins.
 double foundation_dist(const Unit& u, const Building& b) {
   double best = kFar;
-  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
-    const double d = lepton_dist(u, c.x, c.y);
-    if (d < best) best = d;
-  }
+  for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+    for (int x = b.cell_x; x < b.cell_x + b.width; ++x) {
+      const double d = lepton_dist(u, x, y);
+      if (d < best) best = d;
+    }
   return best;
+}
+
+// How far, in cells, the farthest of u's two weapon slots reaches: no candidate beyond it can
+// pass a range check of either slot. Negative when a slot reaches without limit (or a range is
+// no number), so that no candidate may be left out on distance alone.
+double slot_reach_bound(const Unit& u) {
+  const double a = slot_range(u, 0), b = slot_range(u, 1);
+  if (range_unlimited(a) || range_unlimited(b) || !(a >= b || b >= a)) return -1;
+  return std::max(a, b);
+}
+
+// True when building b lies so far beyond `bound` cells that no foundation cell corner can be
+// within it. The margin of a cell covers the table square root's error many times over.
+bool building_beyond(const Unit& u, const Building& b, double bound) {
+  if (bound < 0 || bound > 4000) return false;
+  const double dx = std::max({b.cell_x - u.pos_x, 0.0, u.pos_x - (b.cell_x + b.width - 1)});
+  const double dy = std::max({b.cell_y - u.pos_y, 0.0, u.pos_y - (b.cell_y + b.height - 1)});
+  return std::max(dx, dy) > bound + 1.0;
 }
 
 // Visits the units of the buckets within s cells of u, rows then columns ascending.
@@ -152,18 +182,23 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
                                     int i, int m, double radius, const CombatBuckets& buckets) {
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
+  const double bound = slot_reach_bound(u);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (!own_range && !(d <= radius * 256.0)) return;
+    if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
     if (s < 0) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
     if (!(slot_verses(u, s, t.armor) > 0.02)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
-    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    if (own_range && !within(d, slot_range(u, s))) return;
     cands.push_back({d, 0, c, -1});
   });
   if (u.ability.ability_fires || u.ability.ability_ranged) return cands;
   for (std::size_t k = 0; k < buildings.size(); ++k) {
     const Building& b = buildings[k];
+    if (building_beyond(u, b, bound)) continue;
     const int s = building_candidate_slot(w, u, b);
     if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) continue;
     const double d = foundation_dist(u, b);
@@ -268,12 +303,16 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   const bool own_range = u.flies || deployed_in_place(u);
   int best = -1;
   double best_d = kFar;
+  const double bound = slot_reach_bound(u);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (!own_range && !(d <= radius * 256.0)) return;
+    if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
     if (s < 0) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
-    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    if (own_range && !within(d, slot_range(u, s))) return;
     if (best < 0 || d < best_d || (d == best_d && c < best)) {
       best = c;
       best_d = d;
@@ -289,6 +328,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   int pick = -1;
   best_d = kFar;
   for (std::size_t k = 0; k < buildings.size(); ++k) {
+    if (building_beyond(u, buildings[k], bound)) continue;
     const int s = building_candidate_slot(w, u, buildings[k]);
     if (s < 0) continue;
     const double d = foundation_dist(u, buildings[k]);
