@@ -98,6 +98,39 @@ bool building_beyond(const Unit& u, const Building& b, double bound) {
   return std::max(dx, dy) > bound + 1.0;
 }
 
+// Visits, in ascending index order, every structure some foundation cell corner of which may
+// lie within `bound` cells of u: all but those building_beyond leaves out.
+template <class Visit>
+void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& buildings,
+                    const Unit& u, double bound, Visit visit) {
+  const bool indexed = !buckets.building_lists.empty() &&
+                       buckets.building_count == buildings.size() && bound >= 0 &&
+                       bound <= 4000 && std::isfinite(u.pos_x) && std::isfinite(u.pos_y);
+  if (!indexed) {
+    for (std::size_t k = 0; k < buildings.size(); ++k)
+      if (!building_beyond(u, buildings[k], bound)) visit(k);
+    return;
+  }
+  const double s = bound + 1.0;
+  const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
+  const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
+  thread_local std::vector<std::int32_t> near;
+  near.clear();
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const auto& list = buckets.building_lists[static_cast<std::size_t>(r) *
+                                                    static_cast<std::size_t>(buckets.bw) +
+                                                static_cast<std::size_t>(c)];
+      near.insert(near.end(), list.begin(), list.end());
+    }
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  for (const std::int32_t k : near) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (!building_beyond(u, buildings[i], bound)) visit(i);
+  }
+}
+
 // Visits the units of the buckets within s cells of u, rows then columns ascending.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const Unit& u, double s, Visit visit) {
@@ -196,14 +229,13 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
     cands.push_back({d, 0, c, -1});
   });
   if (u.ability.ability_fires || u.ability.ability_ranged) return cands;
-  for (std::size_t k = 0; k < buildings.size(); ++k) {
+  scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const Building& b = buildings[k];
-    if (building_beyond(u, b, bound)) continue;
     const int s = building_candidate_slot(w, u, b);
-    if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) continue;
+    if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) return;
     const double d = foundation_dist(u, b);
     if (within(d, slot_range(u, s))) cands.push_back({d, 0, -1, static_cast<std::int32_t>(k)});
-  }
+  });
   return cands;
 }
 
@@ -327,16 +359,15 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     return AcquireOutcome::EndTurn;
   int pick = -1;
   best_d = kFar;
-  for (std::size_t k = 0; k < buildings.size(); ++k) {
-    if (building_beyond(u, buildings[k], bound)) continue;
+  scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const int s = building_candidate_slot(w, u, buildings[k]);
-    if (s < 0) continue;
+    if (s < 0) return;
     const double d = foundation_dist(u, buildings[k]);
     if (within(d, slot_range(u, s)) && (pick < 0 || d < best_d)) {
       pick = static_cast<int>(k);
       best_d = d;
     }
-  }
+  });
   if (pick >= 0) {
     u.target_building = pick;
     set_acquired(u);
@@ -360,6 +391,23 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
         .push_back(static_cast<std::int32_t>(k));
   }
   return b;
+}
+
+void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {
+  b.building_lists.assign(b.lists.size(), {});
+  b.building_count = buildings.size();
+  for (std::size_t k = 0; k < buildings.size(); ++k) {
+    // Without a foundation a structure is no candidate within any bounded reach.
+    const Building& s = buildings[k];
+    if (s.width <= 0 || s.height <= 0) continue;
+    const int c0 = bucket_of(s.cell_x, b.bw), c1 = bucket_of(s.cell_x + s.width - 1, b.bw);
+    const int r0 = bucket_of(s.cell_y, b.bh), r1 = bucket_of(s.cell_y + s.height - 1, b.bh);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
+                         static_cast<std::size_t>(c)]
+            .push_back(static_cast<std::int32_t>(k));
+  }
 }
 
 int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<Unit>& units,
