@@ -25,6 +25,17 @@ double lepton_dist(const Unit& u, double x, double y) {
   return om::sqrt(dx * dx + dy * dy);
 }
 
+// True when (x, y) lies surely farther than `cells` from u by the measure of lepton_dist,
+// found without its square root: the table root is never low by more than a ten-thousandth,
+// and the test leaves a thousandth and a lepton to spare. False for a negative limit.
+bool surely_beyond(const Unit& u, double x, double y, double cells) {
+  if (!(cells >= 0)) return false;
+  const double dx = x * 256.0 - u.pos_x * 256.0;
+  const double dy = y * 256.0 - u.pos_y * 256.0;
+  const double limit = cells * 256.0 * 1.001 + 1.0;
+  return dx * dx + dy * dy > limit * limit;
+}
+
 bool within(double dist, double range_cells) {
   return range_unlimited(range_cells) || dist <= range_cells * 256.0;
 }
@@ -61,11 +72,63 @@ int building_candidate_slot(const World& w, const Unit& u, const Building& b) {
 // Distance to the nearest foundation cell corner; the first of equal cells wins.
 double foundation_dist(const Unit& u, const Building& b) {
   double best = kFar;
-  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
-    const double d = lepton_dist(u, c.x, c.y);
-    if (d < best) best = d;
-  }
+  for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+    for (int x = b.cell_x; x < b.cell_x + b.width; ++x) {
+      const double d = lepton_dist(u, x, y);
+      if (d < best) best = d;
+    }
   return best;
+}
+
+// How far, in cells, the farthest of u's two weapon slots reaches: no candidate beyond it can
+// pass a range check of either slot. Negative when a slot reaches without limit (or a range is
+// no number), so that no candidate may be left out on distance alone.
+double slot_reach_bound(const Unit& u) {
+  const double a = slot_range(u, 0), b = slot_range(u, 1);
+  if (range_unlimited(a) || range_unlimited(b) || !(a >= b || b >= a)) return -1;
+  return std::max(a, b);
+}
+
+// True when building b lies so far beyond `bound` cells that no foundation cell corner can be
+// within it. The margin of a cell covers the table square root's error many times over.
+bool building_beyond(const Unit& u, const Building& b, double bound) {
+  if (bound < 0 || bound > 4000) return false;
+  const double dx = std::max({b.cell_x - u.pos_x, 0.0, u.pos_x - (b.cell_x + b.width - 1)});
+  const double dy = std::max({b.cell_y - u.pos_y, 0.0, u.pos_y - (b.cell_y + b.height - 1)});
+  return std::max(dx, dy) > bound + 1.0;
+}
+
+// Visits, in ascending index order, every structure some foundation cell corner of which may
+// lie within `bound` cells of u: all but those building_beyond leaves out.
+template <class Visit>
+void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& buildings,
+                    const Unit& u, double bound, Visit visit) {
+  const bool indexed = !buckets.building_lists.empty() &&
+                       buckets.building_count == buildings.size() && bound >= 0 &&
+                       bound <= 4000 && std::isfinite(u.pos_x) && std::isfinite(u.pos_y);
+  if (!indexed) {
+    for (std::size_t k = 0; k < buildings.size(); ++k)
+      if (!building_beyond(u, buildings[k], bound)) visit(k);
+    return;
+  }
+  const double s = bound + 1.0;
+  const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
+  const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
+  thread_local std::vector<std::int32_t> near;
+  near.clear();
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const auto& list = buckets.building_lists[static_cast<std::size_t>(r) *
+                                                    static_cast<std::size_t>(buckets.bw) +
+                                                static_cast<std::size_t>(c)];
+      near.insert(near.end(), list.begin(), list.end());
+    }
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  for (const std::int32_t k : near) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (!building_beyond(u, buildings[i], bound)) visit(i);
+  }
 }
 
 // Visits the units of the buckets within s cells of u, rows then columns ascending.
@@ -152,23 +215,27 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
                                     int i, int m, double radius, const CombatBuckets& buckets) {
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
+  const double bound = slot_reach_bound(u);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (!own_range && !(d <= radius * 256.0)) return;
+    if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
     if (s < 0) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
     if (!(slot_verses(u, s, t.armor) > 0.02)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
-    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    if (own_range && !within(d, slot_range(u, s))) return;
     cands.push_back({d, 0, c, -1});
   });
   if (u.ability.ability_fires || u.ability.ability_ranged) return cands;
-  for (std::size_t k = 0; k < buildings.size(); ++k) {
+  scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const Building& b = buildings[k];
     const int s = building_candidate_slot(w, u, b);
-    if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) continue;
+    if (s < 0 || !(slot_verses(u, s, b.armor) > 0.02)) return;
     const double d = foundation_dist(u, b);
     if (within(d, slot_range(u, s))) cands.push_back({d, 0, -1, static_cast<std::int32_t>(k)});
-  }
+  });
   return cands;
 }
 
@@ -268,12 +335,16 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   const bool own_range = u.flies || deployed_in_place(u);
   int best = -1;
   double best_d = kFar;
+  const double bound = slot_reach_bound(u);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+    const Unit& t = units[static_cast<std::size_t>(c)];
+    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (!own_range && !(d <= radius * 256.0)) return;
+    if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
     if (s < 0) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
-    if (own_range ? !within(d, slot_range(u, s)) : !(d <= radius * 256.0)) return;
+    if (own_range && !within(d, slot_range(u, s))) return;
     if (best < 0 || d < best_d || (d == best_d && c < best)) {
       best = c;
       best_d = d;
@@ -288,15 +359,15 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     return AcquireOutcome::EndTurn;
   int pick = -1;
   best_d = kFar;
-  for (std::size_t k = 0; k < buildings.size(); ++k) {
+  scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const int s = building_candidate_slot(w, u, buildings[k]);
-    if (s < 0) continue;
+    if (s < 0) return;
     const double d = foundation_dist(u, buildings[k]);
     if (within(d, slot_range(u, s)) && (pick < 0 || d < best_d)) {
       pick = static_cast<int>(k);
       best_d = d;
     }
-  }
+  });
   if (pick >= 0) {
     u.target_building = pick;
     set_acquired(u);
@@ -320,6 +391,23 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
         .push_back(static_cast<std::int32_t>(k));
   }
   return b;
+}
+
+void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {
+  b.building_lists.assign(b.lists.size(), {});
+  b.building_count = buildings.size();
+  for (std::size_t k = 0; k < buildings.size(); ++k) {
+    // Without a foundation a structure is no candidate within any bounded reach.
+    const Building& s = buildings[k];
+    if (s.width <= 0 || s.height <= 0) continue;
+    const int c0 = bucket_of(s.cell_x, b.bw), c1 = bucket_of(s.cell_x + s.width - 1, b.bw);
+    const int r0 = bucket_of(s.cell_y, b.bh), r1 = bucket_of(s.cell_y + s.height - 1, b.bh);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
+                         static_cast<std::size_t>(c)]
+            .push_back(static_cast<std::int32_t>(k));
+  }
 }
 
 int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<Unit>& units,

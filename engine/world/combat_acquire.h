@@ -28,6 +28,11 @@ struct CombatBuckets {
   std::int32_t bw = 1;
   std::int32_t bh = 1;
   std::vector<std::vector<std::int32_t>> lists;  // row-major, bw * bh
+  // The structures with a foundation, each listed in every square its foundation covers, in
+  // ascending index order; filled by add_building_buckets. Without them (or when the count
+  // no longer matches) a scan visits every structure.
+  std::vector<std::vector<std::int32_t>> building_lists;
+  std::size_t building_count = 0;
   const std::vector<std::int32_t>& at(int col, int row) const {
     return lists[static_cast<std::size_t>(row) * static_cast<std::size_t>(bw) +
                  static_cast<std::size_t>(col)];
@@ -35,6 +40,7 @@ struct CombatBuckets {
 };
 
 CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units);
+void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings);
 
 // One candidate of the threat pick: a unit or a building at a distance in leptons.
 struct Cand {

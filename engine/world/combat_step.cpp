@@ -88,7 +88,8 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
                                      std::vector<Building>& buildings, Occupancy& occ, double dt,
                                      std::vector<ProjectileLaunch>* launches, ProjRng* rng) {
   std::vector<MoveRequest> moves;
-  const CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units);
+  CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units);
+  add_building_buckets(buckets, buildings);
   CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
   for (std::size_t k = 0; k < units.size(); ++k) unit_turn(p, buckets, static_cast<int>(k), dt);
   return moves;

@@ -38,6 +38,32 @@ bool slot_reaches(const World& w, Unit& sh, const DefenseView& d, const WeaponSl
   return weapon_in_range_from(w, sh, d.ax, d.ay, d.az, tx, ty, tz, extra);
 }
 
+// The farthest either weapon slot of the defence reaches a unit, in leptons; negative when a
+// slot reaches without limit or gains reach from height, so that no unit is out on distance.
+double unit_reach_bound(const World& w, const DefenseView& d) {
+  const BuildingTypeDef& t = *d.type;
+  double bound = 0;
+  for (const WeaponSlot* slot : {&t.weapon_primary, &t.weapon_secondary}) {
+    const double range = t.guard_range > 0 ? std::max(slot->range, t.guard_range) : slot->range;
+    if (range_unlimited(range) || !(range < 4000)) return -1;
+    if (slot->projectile.subject_to_elevation && w.elev_rules_.enabled) return -1;
+    bound = std::max(bound, static_cast<double>(om::ftol(range * 256.0)));
+  }
+  return bound;
+}
+
+// True when unit u is surely beyond `bound` leptons of the aim point by the measure of
+// weapon_in_range_from: the lepton truncation moves a point by under a lepton and the table
+// root is never low by more than a ten-thousandth, and the test leaves a thousandth and
+// 4 leptons to spare.
+bool surely_out_of_reach(const DefenseView& d, const Unit& u, double bound) {
+  if (bound < 0) return false;
+  const double dx = 256.0 * u.pos_x + u.sub_x - d.ax;
+  const double dy = 256.0 * u.pos_y + u.sub_y - d.ay;
+  const double limit = bound * 1.001 + 4.0;
+  return dx * dx + dy * dy > limit * limit;
+}
+
 bool seen_by(const World& w, int house, int x, int y) {
   return w.fog_of_war_ ? w.visible_at(house, x, y) : w.explored_at(house, x, y);
 }
@@ -102,7 +128,9 @@ int defense_acquire_unit(const World& w, const DefenseView& d, int current) {
   if (defense_unit_fits(w, d, current)) return current;
   int best = -1;
   double best_distance = 0;
+  const double bound = unit_reach_bound(w, d);
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
+    if (surely_out_of_reach(d, w.units_[i], bound)) continue;
     if (!defense_unit_fits(w, d, static_cast<int>(i))) continue;
     const double dist = cell_distance(w.units_[i].pos_x, w.units_[i].pos_y, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {

@@ -1,0 +1,116 @@
+// The target scans skip what lies out of reach before the costlier checks, and find the
+// structures near a unit through the combat squares. Both shortcuts must leave the choice
+// exactly as a plain walk over every candidate makes it.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/world/combat_acquire.h"
+#include "engine/world/defense_step.h"
+#include "engine/world/random.h"
+#include "tests/engine/combat_fixture.h"
+#include "tests/engine/world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr int kSide = 48;
+constexpr double kRanges[] = {0.5, 1.75, 4.0, 6.5, 9.0, -2.0};  // -2: unlimited reach
+
+BuildingTypeDef defence(double range, double guard) {
+  BuildingTypeDef t;
+  t.armed = true;
+  t.weapon_primary.present = true;
+  t.weapon_primary.damage = 10;
+  t.weapon_primary.range = range;
+  t.guard_range = guard;
+  return t;
+}
+
+// House 0 units scattered over the map with assorted reaches, some flying or deployed (they
+// check each slot's own range); house 1 structures of sizes 1 to 4, most of them armed.
+World scattered(const qv7assets::MapFile& map, bool threat, std::uint32_t seed) {
+  World w(map);
+  w.w7_rules_.enabled = threat;
+  w.refresh_building_types({defence(5, 0), defence(3.5, 7), defence(-2, 0), BuildingTypeDef{}});
+  ProjRng r{seed};
+  for (int k = 0; k < 90; ++k) {
+    const int size = r.random(1, 4);
+    w.add_building(r.random(0, 3) == 3 ? 3 : r.random(0, 1), r.random(0, kSide - size),
+                   r.random(0, kSide - size), size, size, 1, 100, 0, 0, true, 0, false);
+  }
+  for (int k = 0; k < 160; ++k) {
+    const double range = kRanges[r.random(0, 5)];
+    const int i = testing::add_shooter(w, r.random(0, kSide - 1), r.random(0, kSide - 1), 0, range);
+    Unit& u = testing::unit(w, i);
+    u.pos_x += r.random(0, 255) / 256.0;
+    u.pos_y += r.random(0, 255) / 256.0;
+    u.flies = k % 7 == 0;
+    if (k % 5 == 0) {
+      u.secondary_weapon.present = true;
+      u.secondary_weapon.damage = 5;
+      u.secondary_weapon.range = kRanges[r.random(0, 5)];
+    }
+    if (k % 3 == 0) u.tgt.guard_range = r.random(0, 12);
+  }
+  // A few house 1 units, so that some scans end on a unit.
+  for (int k = 0; k < 12; ++k)
+    testing::add_shooter(w, r.random(0, kSide - 1), r.random(0, kSide - 1), 1, 3.0);
+  return w;
+}
+
+TEST(ScanIndex, StructureSquaresPickWhatAWalkOverEveryStructurePicks) {
+  const auto map = testing::flat_map(kSide, kSide);
+  int picked = 0;
+  for (const bool threat : {false, true}) {
+    for (const std::uint32_t seed : {3u, 77u, 901u}) {
+      World w = scattered(map, threat, seed);
+      const CombatBuckets plain = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
+      CombatBuckets indexed = plain;
+      add_building_buckets(indexed, w.buildings_);
+      for (std::size_t i = 0; i < w.units_.size(); ++i) {
+        std::vector<Unit> a = w.units_, b = w.units_;
+        std::vector<MoveRequest> moves_a, moves_b;
+        ProjRng rng_a{seed}, rng_b{seed};
+        const int k = static_cast<int>(i);
+        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, plain, &rng_a, moves_a);
+        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, indexed, &rng_b, moves_b);
+        EXPECT_EQ(oa, ob) << i;
+        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
+        EXPECT_EQ(moves_a, moves_b) << i;
+        picked += a[i].target_building >= 0 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(picked, 100);  // the comparison covers many structure picks, not only misses
+}
+
+TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World w = scattered(map, false, 55u);
+  for (Unit& u : w.units_) u.owner = 1 - u.owner;  // the structures' enemies are now the many
+  int found = 0;
+  for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
+    const Building& b = w.buildings_[k];
+    if (!w.building_types()[static_cast<std::size_t>(b.type)].armed) continue;
+    const DefenseView d = defense_view(w, static_cast<int>(k));
+    int best = -1;
+    double best_distance = 0;
+    for (std::size_t i = 0; i < w.units_.size(); ++i) {
+      if (!defense_unit_fits(w, d, static_cast<int>(i))) continue;
+      const Unit& u = w.units_[i];
+      const double dist = cell_distance(u.pos_x, u.pos_y, d.cx, d.cy);
+      if (best < 0 || dist < best_distance) {
+        best = static_cast<int>(i);
+        best_distance = dist;
+      }
+    }
+    EXPECT_EQ(defense_acquire_unit(w, d, -1), best) << "structure " << k;
+    found += best >= 0 ? 1 : 0;
+  }
+  EXPECT_GT(found, 20);
+}
+
+}  // namespace
+}  // namespace qv7engine
