@@ -11,22 +11,13 @@
 #include "engine/world/building.h"
 #include "engine/world/random.h"
 #include "engine/world/world.h"
+#include "tests/engine/world_fixture.h"
 
 namespace {
 
 constexpr int kSide = 128;
 constexpr int kUnits = 2000;
 constexpr int kDefences = 200;
-
-qv7assets::MapFile square_map() {
-  qv7assets::MapFile map;
-  map.width = map.height = kSide;
-  map.cells.reserve(kSide * kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) map.cells.push_back({x, y, 0u, 0, 0});
-  map.build_index();
-  return map;
-}
 
 qv7engine::BuildingTypeDef defence_type(bool turret) {
   qv7engine::BuildingTypeDef t;
@@ -43,7 +34,7 @@ qv7engine::BuildingTypeDef defence_type(bool turret) {
 }
 
 void BM_StepBuildingCombat(benchmark::State& state) {
-  static const qv7assets::MapFile map = square_map();
+  static const qv7assets::MapFile map = qv7engine::testing::flat_map(kSide, kSide);
   qv7engine::World w(map);
   w.refresh_building_types({defence_type(false), defence_type(true)});
   qv7engine::ProjRng r{2468};

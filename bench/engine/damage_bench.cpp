@@ -8,6 +8,7 @@
 #include "engine/world/combat_damage.h"
 #include "engine/world/random.h"
 #include "engine/world/world.h"
+#include "tests/engine/world_fixture.h"
 
 namespace {
 
@@ -15,18 +16,8 @@ constexpr int kSide = 128;
 constexpr int kUnits = 3000;
 constexpr int kShots = 200;
 
-qv7assets::MapFile square_map() {
-  qv7assets::MapFile map;
-  map.width = map.height = kSide;
-  map.cells.reserve(kSide * kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) map.cells.push_back({x, y, 0u, 0, 0});
-  map.build_index();
-  return map;
-}
-
 void BM_DamageAreaSplash(benchmark::State& state) {
-  static const qv7assets::MapFile map = square_map();
+  static const qv7assets::MapFile map = qv7engine::testing::flat_map(kSide, kSide);
   qv7engine::World w(map);
   qv7engine::ProjRng r{4321};
   for (int i = 0; i < kUnits; ++i) {

@@ -19,6 +19,7 @@
 #include "engine/world/random.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/world.h"
+#include "tests/engine/world_fixture.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ constexpr int kBuildingsPerHouse = 150;
 constexpr int kWarmupFrames = 90;
 constexpr int kFramesPerBattle = 150;
 constexpr double kFrame = 1.0 / 15;
-
-qv7assets::MapFile square_map() {
-  qv7assets::MapFile map;
-  map.width = map.height = kSide;
-  map.cells.reserve(kSide * kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) map.cells.push_back({x, y, 0u, 0, 0});
-  map.build_index();
-  return map;
-}
 
 qv7engine::WeaponStats weapon(int damage, int rof, double range,
                               std::vector<std::int32_t> verses, double spread) {
@@ -131,7 +122,7 @@ qv7engine::BuildingTypeDef structure_type(bool armed, int projectile_kind) {
 int mirrored(int house, int x) { return house == 0 ? x : kSide - 1 - x; }
 
 qv7engine::World battle(bool threat) {
-  static const qv7assets::MapFile map = square_map();
+  static const qv7assets::MapFile map = qv7engine::testing::flat_map(kSide, kSide);
   qv7engine::World w(map);
   w.refresh_building_types({structure_type(false, 0), structure_type(true, 0),
                             structure_type(true, 3)});
