@@ -118,6 +118,8 @@ std::vector<ProjectileEvent> World::take_projectile_events() {
   return out;
 }
 
+// Shots fly at a fixed 15 steps per second whatever dt is; the due time is a hair under 1/15
+// so that a dt of exactly 1/15 always runs one step.
 void World::step_projectiles(double dt) {
   if (!projectiles_enabled_) return;
   proj_accum_ += dt;

@@ -31,9 +31,6 @@ class FrameHooks {
   std::vector<HitRec>* log_;
 };
 
-// Just under one fifteenth, so that a dt of exactly 1/15 always runs one projectile step.
-constexpr double kProjStepDue = 1.0 / 15.0 - 0.000000001;
-constexpr double kProjStep = 1.0 / 15.0;
 constexpr std::uint64_t kCleanupFrames = 150;
 
 }  // namespace
@@ -71,14 +68,7 @@ void World::step(double dt) {
   free_dying_foundations();
   step_repair_sell(dt);
 
-  if (projectiles_enabled_) {
-    proj_accum_ += dt;
-    while (proj_accum_ >= kProjStepDue) {
-      ++proj_frame_;
-      proj_accum_ -= kProjStep;
-      step_projectiles_frame();
-    }
-  }
+  step_projectiles(dt);
   std::vector<ProjectileLaunch> launches;
   const std::vector<MoveRequest> moves =
       step_combat(*this, units_, buildings_, occ_, dt, projectiles_enabled_ ? &launches : nullptr,
