@@ -52,7 +52,8 @@ TEST(MissingFilesXvfb, EmptyGameFolderShowsThePageNamingTheFiles) {
                       "end 11\n");
   // The X and D-Bus client libraries keep allocations until exit, which a leak checker would
   // report; the engine's own leaks are checked by the headless runs.
-  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
+  std::string cmd = "sh " + quoted(QV7_SOURCE_DIR "/tests/xvfb_exec.sh") +
+                    " '-screen 0 1600x900x24' -- env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
                     "QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) +
                     " QV7_PROFILE=" + quoted(dir.file("profile.txt")) + " " + quoted(QV7_ENGINE_EXE) +

@@ -46,7 +46,8 @@ TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
                       "end 21\n");
   // Under a sanitizer build the X and D-Bus client libraries keep allocations past exit that the
   // leak checker reports; the engine's own leaks are checked by the headless runs of cli_test.
-  std::string cmd = "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
+  std::string cmd = "sh " + quoted(QV7_SOURCE_DIR "/tests/xvfb_exec.sh") +
+                    " '-screen 0 1600x900x24' -- env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
                     "QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) + " " +
                     quoted(QV7_ENGINE_EXE) + " --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec"));

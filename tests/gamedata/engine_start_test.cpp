@@ -110,7 +110,8 @@ TEST(EngineStart, LoadsTheGameDataInAnXWindowAndQuitsWhenAsked) {
   if (run("command -v xvfb-run", probe) != 0) GTEST_SKIP() << "xvfb-run is not installed";
   // Under a sanitizer build the X client libraries keep allocations past exit that the leak
   // checker reports; the engine's own are checked by the headless run.
-  start_and_quit_after_load("xvfb-run -a", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+  start_and_quit_after_load("sh " + quoted(QV7_SOURCE_DIR "/tests/xvfb_exec.sh") + " --",
+                            "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
 }
 
 TEST(EngineStart, LoadsTheGameDataHeadlessAndQuitsWhenAsked) {
