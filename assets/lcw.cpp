@@ -41,10 +41,16 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     if (size_t(op_end - op) < n) fail("lcw: dst overrun");
   };
   // A copy from earlier output: in fixed-size steps while the output has room past it (the
-  // bytes written past it are written again by what follows), exact near the end.
-  auto copy_match = [&](size_t distance, size_t count) {
+  // bytes written past it are written again by what follows), exact near the end. A copy of a
+  // count that varies widely (3 to 64), from 16 or more back, goes in 16-byte steps whatever
+  // its count: a choice between an 8-byte step and the loop would often be mispredicted.
+  auto copy_match = [&](size_t distance, size_t count, bool wide_counts) {
     if (size_t(op_end - op) >= count + kOverCopy) {
-      lz_copy_over(op, distance, count);
+      if (wide_counts && distance >= 16 && count <= 64) [[likely]] {
+        copy_over(op, op - distance, count);
+      } else {
+        lz_copy_over(op, distance, count);
+      }
     } else {
       need_output(count);
       lz_copy_forward(op, distance, count);
@@ -68,7 +74,7 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
       // Distance 0 wraps around to the largest value: one compare rejects it and any distance
       // reaching before the output.
       if (distance - 1 >= size_t(op - dst)) fail("lcw: copy source out of range");
-      copy_match(distance, count);
+      copy_match(distance, count, false);
       continue;
     }
 
@@ -115,7 +121,7 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     // written output exactly when the offset lies before the current position.
     const size_t pos = size_t(op - dst);
     if (offset >= pos) fail("lcw: copy source out of range");
-    copy_match(pos - offset, count);
+    copy_match(pos - offset, count, true);
   }
 }
 

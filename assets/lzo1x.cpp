@@ -129,7 +129,14 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
 
     if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
     if (size_t(op_end - op) >= length + kOverCopy) {
-      lz_copy_over(op, distance, length);
+      // From 16 or more back, 16-byte steps whatever the length: lengths vary widely (3 to 33
+      // without an extended count), and a choice between an 8-byte step and the loop would
+      // often be mispredicted.
+      if (distance >= 16 && length <= 64) [[likely]] {
+        copy_over(op, op - distance, length);
+      } else {
+        lz_copy_over(op, distance, length);
+      }
       op += length;
       // Zero to three literals: one 4-byte step whatever their number (the output has
       // kOverCopy bytes of room left after the match).
