@@ -5,6 +5,11 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "assets/ini_number.h"
 #include "assets/ini_text.h"
 
@@ -108,6 +113,33 @@ uint32_t scan_to(const char* t, uint32_t p, uint32_t size) {
   }
   while (p < size && ((t[p] != kStops) && ...)) ++p;
   return p;
+}
+
+// Makes the pages of a block about to be filled resident in one call. A fresh block otherwise
+// takes a page fault for each page as it is first written, and where faults are slow (about 10 us
+// each on a virtual machine, against under 1 us a page this way) they cost more than the parse.
+// Small blocks are left alone: they mostly reuse memory, and the call costs more than it saves.
+void populate(const void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr size_t kWorthIt = 64 * 1024;
+  if (bytes < kWorthIt) return;
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t begin = (start + page - 1) & ~(page - 1);
+  const uintptr_t end = (start + bytes) & ~(page - 1);
+  // A kernel without the call refuses it; the pages then fault in one at a time as before.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+// Room for `count` elements, resident.
+template <typename T>
+void reserve_resident(std::vector<T>& v, size_t count) {
+  v.reserve(count);
+  populate(v.data(), count * sizeof(T));
 }
 
 // A key table's first slot for a hash: the table need not be a power of two in size, so the hash
@@ -221,7 +253,9 @@ void Ini::build_key_tables() {
     span.slot_first = static_cast<uint32_t>(total);
     total += span.slot_count;
   }
+  reserve_resident(small_slots_, small_total);
   small_slots_.assign(small_total, kSmallNone);
+  reserve_resident(key_slots_, large_total);
   key_slots_.assign(large_total, kNone);
   for (const SectionSpan& span : spans_) {
     if (span.count == 0) continue;
@@ -273,13 +307,15 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
   // Positions are 32-bit: a text beyond 4 GiB is read up to there.
   const auto size = static_cast<uint32_t>(std::min<size_t>(text_size, kNone - 1));
   // Every entry has its own '=': counting them sizes the list once.
-  ini.entries_.reserve(count_byte(t, size, '='));
+  reserve_resident(ini.entries_, count_byte(t, size, '='));
   // Every section has its own '[': sizing the section lists once saves copying them as they
   // grow. Real sections take far more than eight bytes; a text of brackets grows them as needed.
   const size_t sections = std::min<size_t>(count_byte(t, size, '['), size / 8);
-  ini.names_.reserve(sections);
-  ini.spans_.reserve(sections);
-  ini.section_slots_.assign(std::max<size_t>(16, std::bit_ceil(sections * 2 + 1)), Slot{});
+  reserve_resident(ini.names_, sections);
+  reserve_resident(ini.spans_, sections);
+  const size_t section_slots = std::max<size_t>(16, std::bit_ceil(sections * 2 + 1));
+  reserve_resident(ini.section_slots_, section_slots);
+  ini.section_slots_.assign(section_slots, Slot{});
   std::vector<Run> runs;
   runs.reserve(sections);
   uint32_t current = kNone;  // lines before the first header belong to no section
@@ -333,7 +369,17 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
       runs.push_back(Run{current, static_cast<uint32_t>(ini.entries_.size())});
       run_section = current;
     }
-    ini.entries_.push_back(IniEntryPos{key, key_end - key, value, value_end - value});
+    const uint32_t key_size = key_end - key;
+    const uint32_t value_size = value_end - value;
+    if (key_size < kIniLongEntry && value_size < kIniLongEntry) {
+      // Only bytes of this line move, all of them already read.
+      if (value != key_end + 1) std::memmove(t + key_end + 1, t + value, value_size);
+      ini.entries_.push_back(IniEntryPos{key, static_cast<uint16_t>(key_size), static_cast<uint16_t>(value_size)});
+    } else {
+      const auto long_index = static_cast<uint32_t>(ini.long_entries_.size());
+      ini.long_entries_.push_back(IniLongEntryPos{key, key_size, value, value_size});
+      ini.entries_.push_back(IniEntryPos{long_index, kIniLongEntry, kIniLongEntry});
+    }
   }
   ini.group_entries(runs);
   ini.build_key_tables();
@@ -349,8 +395,7 @@ std::string_view Ini::find(std::string_view section, std::string_view key) const
                          ? find_key(small_slots_.data() + span.slot_first, span, key, kSmallNone)
                          : find_key(key_slots_.data() + span.slot_first, span, key, kNone);
   if (e == kNone) return {};
-  const IniEntryPos& pos = entries_[span.first + e];
-  return {text_ + pos.value, pos.value_size};
+  return entry_at(entries_[span.first + e]).second;
 }
 
 std::string Ini::get(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -367,7 +412,7 @@ bool Ini::has(std::string_view section) const { return find_section(section) != 
 IniSection Ini::section(std::string_view section) const {
   const uint32_t s = find_section(section);
   if (s == kNone) return {};
-  return IniSection(text_, entries_.data() + spans_[s].first, spans_[s].count);
+  return IniSection(text_, long_entries_.data(), entries_.data() + spans_[s].first, spans_[s].count);
 }
 
 }  // namespace qv7assets

@@ -7,8 +7,9 @@
 // comes out empty, is dropped. A header naming an earlier section continues it. Every line of a
 // repeated key is kept; lookups answer with the last one.
 //
-// The document keeps the text, with the keys upper-cased in place, and the position of each key
-// and value in it: 16 bytes an entry, so that parsing touches little new memory. A text handed
+// The document keeps the text, with the keys upper-cased and the values moved up to them in
+// place, and the position of each entry in it: 8 bytes an entry, so that parsing touches little
+// new memory (on a cold start every fresh page costs a page fault). A text handed
 // over (a string or the bytes of a file) is kept as it is, without a copy; copies of a document
 // share it. Lookups match section names and keys without regard to ASCII case through hash
 // tables built while parsing: one probe for the section, one in that section's own key table
@@ -96,7 +97,8 @@ class Ini {
   };
 
   static Ini parse_text(std::shared_ptr<Text> owned, char* text, size_t size);
-  std::string_view key_at(const IniEntryPos& pos) const { return {text_ + pos.key, pos.key_size}; }
+  IniEntry entry_at(const IniEntryPos& pos) const { return IniSection::entry(text_, long_entries_.data(), pos); }
+  std::string_view key_at(const IniEntryPos& pos) const { return entry_at(pos).first; }
   uint32_t find_section(std::string_view name) const;
   uint32_t add_section(std::string_view upper_name);
   Slot& free_slot(uint32_t hash);
@@ -113,6 +115,7 @@ class Ini {
   std::vector<std::string> names_;
   std::vector<SectionSpan> spans_;
   std::vector<IniEntryPos> entries_;
+  std::vector<IniLongEntryPos> long_entries_;
   std::vector<Slot> section_slots_;
   std::vector<uint8_t> small_slots_;
   std::vector<uint32_t> key_slots_;

@@ -229,6 +229,34 @@ TEST(Ini, SectionsAroundTheSlotWidthLimitFindEveryKey) {
   }
 }
 
+// Entries are kept in eight bytes with 16-bit sizes, longer keys and values apart: keys and
+// values on both sides of that limit, with blanks and a comment around them, between short
+// entries of the same section, come back whole and in file order.
+TEST(Ini, KeysAndValuesAroundTheSizeLimitComeBackWhole) {
+  for (size_t key_size : {size_t{1}, size_t{0xfffe}, size_t{0xffff}, size_t{0x10000}}) {
+    for (size_t value_size : {size_t{1}, size_t{0xfffe}, size_t{0xffff}, size_t{0x10000}}) {
+      const std::string key = "K" + std::string(key_size - 1, 'Q');
+      const std::string value = "v" + std::string(value_size - 1, 'w');
+      const std::string text = "[S]\na = 1\n  " + key + " \t=  " + value + "  ; note\nb=2\n" + key + "X=" + value + "x";
+      const Ini ini = Ini::parse(text);
+      const IniSection section = ini.section("S");
+      ASSERT_EQ(section.size(), 4u) << key_size << " " << value_size;
+      EXPECT_EQ(section[0], IniEntry("A", "1"));
+      EXPECT_EQ(section[1].first, key);
+      EXPECT_EQ(section[1].second, value);
+      EXPECT_EQ(section[2], IniEntry("B", "2"));
+      EXPECT_EQ(section[3].first, key + "X");
+      EXPECT_EQ(section[3].second, value + "x");
+      EXPECT_EQ(ini.find("s", key), value);
+      EXPECT_EQ(ini.find("s", key + "x"), value + "x");
+      EXPECT_EQ(ini.get_int("S", "b"), 2);
+      size_t seen = 0;
+      for (const IniEntry& entry : section) seen += entry.first.size() + entry.second.size();
+      EXPECT_EQ(seen, 4 + 2 * (key_size + value_size) + 2);
+    }
+  }
+}
+
 TEST(Ini, GeneratedRulesText) {
   const Ini ini = Ini::parse(qv7fixtures::make_rules_text(64 * 1024));
   EXPECT_EQ(ini.get("general", "GrowthRate", ""), "3.5");
