@@ -171,23 +171,28 @@ uint32_t Ini::find_section(std::string_view name) const {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = section_slots_[i];
     if (s.index == kNone) return kNone;
-    if (s.hash == hash && matches_upper(names_[s.index], name)) return s.index;
+    if (s.hash == hash && matches_upper(name_at(spans_[s.index]), name)) return s.index;
   }
 }
 
-uint32_t Ini::add_section(std::string_view upper_name) {
-  const uint32_t found = find_section(upper_name);
-  if (found != kNone) return found;
-  const auto index = static_cast<uint32_t>(names_.size());
-  names_.emplace_back(upper_name);
-  spans_.emplace_back();
-  if (names_.size() * 2 > section_slots_.size()) {
+// The name, upper-cased in the text already, is that of a header.
+uint32_t Ini::add_section(uint32_t name, uint32_t name_size) {
+  const std::string_view upper_name(text_ + name, name_size);
+  const uint32_t hash = hash_upper(upper_name);
+  const size_t mask = section_slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = section_slots_[i];
+    if (s.index == kNone) break;
+    if (s.hash == hash && name_at(spans_[s.index]) == upper_name) return s.index;
+  }
+  const auto index = static_cast<uint32_t>(spans_.size());
+  spans_.push_back(SectionSpan{name, name_size});
+  if (spans_.size() * kSectionLoadDen > section_slots_.size() * kSectionLoadNum) {
     std::vector<Slot> old = std::move(section_slots_);
-    section_slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+    section_slots_.assign(old.size() * 2, Slot{});
     for (const Slot& s : old)
       if (s.index != kNone) free_slot(s.hash) = s;
   }
-  const uint32_t hash = hash_ci(upper_name);
   free_slot(hash) = Slot{hash, index};
   return index;
 }
@@ -276,6 +281,16 @@ uint32_t Ini::find_key(const SlotT* table, const SectionSpan& span, std::string_
   }
 }
 
+const std::vector<std::string>& Ini::section_names() const {
+  static const std::vector<std::string> kNoNames;
+  if (owned_ == nullptr) return kNoNames;
+  std::call_once(owned_->names_made, [this] {
+    owned_->names.reserve(spans_.size());
+    for (const SectionSpan& span : spans_) owned_->names.emplace_back(name_at(span));
+  });
+  return owned_->names;
+}
+
 Ini Ini::parse(std::string_view text) { return parse(std::string(text)); }
 
 Ini Ini::parse(std::string&& text) {
@@ -311,16 +326,15 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
   // Every section has its own '[': sizing the section lists once saves copying them as they
   // grow. Real sections take far more than eight bytes; a text of brackets grows them as needed.
   const size_t sections = std::min<size_t>(count_byte(t, size, '['), size / 8);
-  reserve_resident(ini.names_, sections);
   reserve_resident(ini.spans_, sections);
-  const size_t section_slots = std::max<size_t>(16, std::bit_ceil(sections * 2 + 1));
+  const size_t section_slots =
+      std::max<size_t>(16, std::bit_ceil(sections * kSectionLoadDen / kSectionLoadNum + 1));
   reserve_resident(ini.section_slots_, section_slots);
   ini.section_slots_.assign(section_slots, Slot{});
   std::vector<Run> runs;
   runs.reserve(sections);
   uint32_t current = kNone;  // lines before the first header belong to no section
   uint32_t run_section = kNone;
-  std::string upper;
   uint32_t p = 0;
   while (p < size) {
     // Skip blank lines and the leading blanks of a line at once.
@@ -339,9 +353,8 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
         current = kNone;  // an unnamed section can never be looked up; its lines are dropped
         continue;
       }
-      upper.assign(t + name, name_end - name);
-      for (char& c : upper) c = ascii_upper(c);
-      current = ini.add_section(upper);
+      upper_in_place(t, name, name_end, size);
+      current = ini.add_section(name, name_end - name);
       continue;
     }
 

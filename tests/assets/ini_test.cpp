@@ -131,6 +131,21 @@ TEST(Ini, CopyIsIndependentOfSource) {
   EXPECT_EQ(copy.section("A")[0].second, "v");
 }
 
+// Section names are listed on demand from the text; a copy, made before or after the first
+// listing, lists the same, and outlives the source. A document never parsed has none.
+TEST(Ini, SectionNamesOfCopiesAndOfTheEmptyDocument) {
+  EXPECT_TRUE(Ini().section_names().empty());
+  auto source = std::make_unique<Ini>(Ini::parse("[x]\nk=1\n[Y z]\n[x]\nj=2\n"));
+  const Ini before = *source;
+  const std::vector<std::string> expected = {"X", "Y Z"};
+  EXPECT_EQ(source->section_names(), expected);
+  const Ini after = *source;
+  source.reset();
+  EXPECT_EQ(before.section_names(), expected);
+  EXPECT_EQ(after.section_names(), expected);
+  EXPECT_EQ(after.get("X", "J"), "2");
+}
+
 // Enough sections and keys to make every index grow several times; every key must still be
 // found with its own value.
 TEST(Ini, LargeDocumentFindsEveryKey) {
