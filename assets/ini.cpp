@@ -45,25 +45,36 @@ constexpr uint64_t bytes_equal(uint64_t word, char c) {
   return (v - kOnes) & ~v & kHighs;
 }
 
-// The high bit of exactly each byte of `word` that equals `c`.
-constexpr uint64_t bytes_equal_exact(uint64_t word, char c) {
-  constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7full;
-  const uint64_t v = word ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((v & kLows) + kLows) | v) & kHighs;
-}
-
-// How many bytes of [t, t + size) equal `c`, eight at a step.
-size_t count_byte(const char* t, size_t size, char c) {
-  size_t n = 0;
+// How many bytes of [t, t + size) are '=' and how many '['. Byte-sized counts, over blocks too
+// short for them to overflow, let the compiler count sixteen bytes at a step.
+struct ByteCounts {
+  size_t equals = 0;
+  size_t brackets = 0;
+};
+ByteCounts count_equals_and_brackets(const char* t, size_t size) {
+  constexpr size_t kLanes = 16;
+  constexpr size_t kBlock = 255 * kLanes;  // each lane counts at most 255 bytes of a block
+  ByteCounts n;
   size_t i = 0;
-  for (; size - i >= 8; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, t + i, sizeof word);
-    // One bit at the bottom of each matching byte; the multiply sums the bytes into the top one
-    // (no population count instruction is assumed).
-    n += static_cast<size_t>(((bytes_equal_exact(word, c) >> 7) * kOnes) >> 56);
+  while (size - i >= kLanes) {
+    const size_t end = i + std::min(kBlock, (size - i) / kLanes * kLanes);
+    uint8_t equals[kLanes] = {};
+    uint8_t brackets[kLanes] = {};
+    for (; i < end; i += kLanes) {
+      for (size_t j = 0; j < kLanes; ++j) {
+        equals[j] += t[i + j] == '=';
+        brackets[j] += t[i + j] == '[';
+      }
+    }
+    for (size_t j = 0; j < kLanes; ++j) {
+      n.equals += equals[j];
+      n.brackets += brackets[j];
+    }
   }
-  for (; i < size; ++i) n += t[i] == c;
+  for (; i < size; ++i) {
+    n.equals += t[i] == '=';
+    n.brackets += t[i] == '[';
+  }
   return n;
 }
 
@@ -204,29 +215,30 @@ Ini::Slot& Ini::free_slot(uint32_t hash) {
   return section_slots_[i];
 }
 
+// The runs of entries so far while every section's entries are still together: one run for
+// each section that has entries, in file order.
+std::vector<Ini::Run> Ini::runs_so_far() const {
+  std::vector<Run> runs;
+  for (uint32_t s = 0; s < spans_.size(); ++s)
+    if (spans_[s].count != 0) runs.push_back(Run{s, spans_[s].first});
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
+  return runs;
+}
+
 // Entries were collected in file order; a section whose header came back later has its entries
 // in more than one run. Gather each section's entries together, keeping file order within it.
 void Ini::group_entries(const std::vector<Run>& runs) {
-  const auto total = static_cast<uint32_t>(entries_.size());
-  auto run_end = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].first : total; };
-  bool grouped = true;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    SectionSpan& span = spans_[runs[r].section];
-    if (span.count != 0) grouped = false;
-    span.first = runs[r].first;
-    span.count += run_end(r) - runs[r].first;
-  }
-  if (grouped) return;
   uint32_t first = 0;
   for (SectionSpan& span : spans_) {
     span.first = first;
     first += span.count;
   }
+  const auto total = static_cast<uint32_t>(entries_.size());
   std::vector<IniEntryPos> sorted(entries_.size());
   std::vector<uint32_t> next(spans_.size());
   for (size_t s = 0; s < spans_.size(); ++s) next[s] = spans_[s].first;
   for (size_t r = 0; r < runs.size(); ++r) {
-    const uint32_t end = run_end(r);
+    const uint32_t end = r + 1 < runs.size() ? runs[r + 1].first : total;
     uint32_t& out = next[runs[r].section];
     for (uint32_t e = runs[r].first; e < end; ++e) sorted[out++] = entries_[e];
   }
@@ -236,9 +248,10 @@ void Ini::group_entries(const std::vector<Run>& runs) {
 template <typename SlotT>
 void Ini::fill_key_table(SlotT* table, const SectionSpan& span, SlotT none) {
   const IniEntryPos* entries = entries_.data() + span.first;
+  const uint32_t slots = key_slot_count(span.count);
   for (uint32_t e = 0; e < span.count; ++e) {
     const std::string_view key = key_at(entries[e]);
-    for (size_t i = home_slot(hash_upper(key), span.slot_count);; i = i + 1 == span.slot_count ? 0 : i + 1) {
+    for (size_t i = home_slot(hash_upper(key), slots);; i = i + 1 == slots ? 0 : i + 1) {
       SlotT& slot = table[i];
       if (slot == none || key_at(entries[slot]) == key) {
         slot = static_cast<SlotT>(e);  // a free slot, or the same key: the last of duplicate keys answers
@@ -253,10 +266,9 @@ void Ini::build_key_tables() {
   size_t small_total = 0;
   size_t large_total = 0;
   for (SectionSpan& span : spans_) {
-    span.slot_count = span.count == 0 ? 0 : span.count + span.count / 2 + 1;
     size_t& total = span.count < kSmallNone ? small_total : large_total;
     span.slot_first = static_cast<uint32_t>(total);
-    total += span.slot_count;
+    total += key_slot_count(span.count);
   }
   reserve_resident(small_slots_, small_total);
   small_slots_.assign(small_total, kSmallNone);
@@ -274,7 +286,8 @@ void Ini::build_key_tables() {
 template <typename SlotT>
 uint32_t Ini::find_key(const SlotT* table, const SectionSpan& span, std::string_view key, SlotT none) const {
   const IniEntryPos* entries = entries_.data() + span.first;
-  for (size_t i = home_slot(hash_ci(key), span.slot_count);; i = i + 1 == span.slot_count ? 0 : i + 1) {
+  const uint32_t slots = key_slot_count(span.count);
+  for (size_t i = home_slot(hash_ci(key), slots);; i = i + 1 == slots ? 0 : i + 1) {
     const SlotT slot = table[i];
     if (slot == none) return kNone;
     if (matches_upper(key_at(entries[slot]), key)) return slot;
@@ -321,18 +334,19 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
   ini.text_ = t != nullptr ? t : "";
   // Positions are 32-bit: a text beyond 4 GiB is read up to there.
   const auto size = static_cast<uint32_t>(std::min<size_t>(text_size, kNone - 1));
-  // Every entry has its own '=': counting them sizes the list once.
-  reserve_resident(ini.entries_, count_byte(t, size, '='));
-  // Every section has its own '[': sizing the section lists once saves copying them as they
-  // grow. Real sections take far more than eight bytes; a text of brackets grows them as needed.
-  const size_t sections = std::min<size_t>(count_byte(t, size, '['), size / 8);
+  // Every entry has its own '=': counting them sizes the list once. Every section has its own
+  // '[': sizing the section lists once saves copying them as they grow. Real sections take far
+  // more than eight bytes; a text of brackets grows them as needed.
+  const ByteCounts counts = count_equals_and_brackets(t, size);
+  reserve_resident(ini.entries_, counts.equals);
+  const size_t sections = std::min<size_t>(counts.brackets, size / 8);
   reserve_resident(ini.spans_, sections);
   const size_t section_slots =
       std::max<size_t>(16, std::bit_ceil(sections * kSectionLoadDen / kSectionLoadNum + 1));
   reserve_resident(ini.section_slots_, section_slots);
   ini.section_slots_.assign(section_slots, Slot{});
+  // Listed only once a section's header comes back after its entries were broken off.
   std::vector<Run> runs;
-  runs.reserve(sections);
   uint32_t current = kNone;  // lines before the first header belong to no section
   uint32_t run_section = kNone;
   uint32_t p = 0;
@@ -379,9 +393,16 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
     if (key == key_end || value == value_end) continue;
     upper_in_place(t, key, key_end, size);
     if (current != run_section) {
-      runs.push_back(Run{current, static_cast<uint32_t>(ini.entries_.size())});
+      SectionSpan& span = ini.spans_[current];
+      const auto here = static_cast<uint32_t>(ini.entries_.size());
+      if (runs.empty() && span.count != 0) runs = ini.runs_so_far();
+      if (runs.empty())
+        span.first = here;
+      else
+        runs.push_back(Run{current, here});
       run_section = current;
     }
+    ++ini.spans_[current].count;
     const uint32_t key_size = key_end - key;
     const uint32_t value_size = value_end - value;
     if (key_size < kIniLongEntry && value_size < kIniLongEntry) {
@@ -394,7 +415,7 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
       ini.entries_.push_back(IniEntryPos{long_index, kIniLongEntry, kIniLongEntry});
     }
   }
-  ini.group_entries(runs);
+  if (!runs.empty()) ini.group_entries(runs);
   ini.build_key_tables();
   return ini;
 }
@@ -403,7 +424,7 @@ std::string_view Ini::find(std::string_view section, std::string_view key) const
   const uint32_t s = find_section(section);
   if (s == kNone) return {};
   const SectionSpan& span = spans_[s];
-  if (span.slot_count == 0) return {};
+  if (span.count == 0) return {};
   const uint32_t e = span.count < kSmallNone
                          ? find_key(small_slots_.data() + span.slot_first, span, key, kSmallNone)
                          : find_key(key_slots_.data() + span.slot_first, span, key, kNone);

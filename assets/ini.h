@@ -74,7 +74,7 @@ class Ini {
   };
 
   // A section's name is text_[name, name + name_size) and its entries are
-  // entries_[first, first + count); its key table is [slot_first, slot_first + slot_count) of
+  // entries_[first, first + count); its key table is key_slot_count(count) slots from slot_first of
   // small_slots_ (count below kSmallNone) or else of key_slots_, whose slots hold the position of
   // a key's last entry within the section (kSmallNone or kNone when free).
   struct SectionSpan {
@@ -83,8 +83,10 @@ class Ini {
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t slot_first = 0;
-    uint32_t slot_count = 0;
   };
+
+  // Key tables at most two thirds full.
+  static constexpr uint32_t key_slot_count(uint32_t count) { return count == 0 ? 0 : count + count / 2 + 1; }
 
   // A stretch of consecutive entries of one section, in file order.
   struct Run {
@@ -114,6 +116,7 @@ class Ini {
   uint32_t find_section(std::string_view name) const;
   uint32_t add_section(uint32_t name, uint32_t name_size);
   Slot& free_slot(uint32_t hash);
+  std::vector<Run> runs_so_far() const;
   void group_entries(const std::vector<Run>& runs);
   void build_key_tables();
   template <typename SlotT>

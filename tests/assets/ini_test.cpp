@@ -80,6 +80,33 @@ TEST(Ini, SectionNamesInFirstAppearanceOrderUpperCased) {
   EXPECT_FALSE(ini.has(""));
 }
 
+// Headers that come back, with and without entries between them: each section lists all its
+// entries in file order, and the last of a repeated key answers.
+TEST(Ini, SectionsWhoseHeadersComeBackGatherTheirEntries) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::vector<IniEntry>>> sections;
+  };
+  const std::vector<Case> cases = {
+      {"[A]\n[B]\nb=1\n[A]\na=1\n", {{"A", {{"A", "1"}}}, {"B", {{"B", "1"}}}}},
+      {"[A]\na=1\n[B]\nb=1\n[A]\na=2\n[C]\n[B]\nb=2\nk=3\n[A]\na=3\n",
+       {{"A", {{"A", "1"}, {"A", "2"}, {"A", "3"}}}, {"B", {{"B", "1"}, {"B", "2"}, {"K", "3"}}}, {"C", {}}}},
+      {"[A]\n[B]\n[C]\nc=1\n[B]\nb=1\n[A]\na=1\n[C]\nc=2\n[B]\nb=2\n",
+       {{"A", {{"A", "1"}}}, {"B", {{"B", "1"}, {"B", "2"}}}, {"C", {{"C", "1"}, {"C", "2"}}}}},
+      {"[A]\na=1\n[A]\na=2\n[B]\n[A]\na=3\n", {{"A", {{"A", "1"}, {"A", "2"}, {"A", "3"}}}, {"B", {}}}},
+  };
+  for (const Case& c : cases) {
+    const Ini ini = Ini::parse(c.text);
+    for (const auto& [name, entries] : c.sections) {
+      const IniSection section = ini.section(name);
+      EXPECT_EQ(std::vector<IniEntry>(section.begin(), section.end()), entries) << c.text << name;
+      if (!entries.empty()) {
+        EXPECT_EQ(ini.find(name, entries.back().first), entries.back().second) << c.text;
+      }
+    }
+  }
+}
+
 TEST(Ini, EmptySectionExists) {
   const Ini ini = Ini::parse("[Empty]\n[Full]\nk=v\n");
   EXPECT_TRUE(ini.has("empty"));
