@@ -367,7 +367,7 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
         current = kNone;  // an unnamed section can never be looked up; its lines are dropped
         continue;
       }
-      upper_in_place(t, name, name_end, size);
+      for (uint32_t i = name; i < name_end; ++i) t[i] = ascii_upper(t[i]);
       current = ini.add_section(name, name_end - name);
       continue;
     }
