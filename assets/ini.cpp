@@ -146,12 +146,34 @@ void populate(const void* block, size_t bytes) {
 #endif
 }
 
-// Room for `count` elements, resident.
+// Room for `count` elements, resident: for tables that are filled whole.
 template <typename T>
 void reserve_resident(std::vector<T>& v, size_t count) {
   v.reserve(count);
   populate(v.data(), count * sizeof(T));
 }
+
+// Makes the reserved room of a list resident a stretch at a time, just ahead of its filling. The
+// room is sized from a count that a hostile text can inflate far beyond what is filled, and room
+// never filled is best never touched.
+template <typename T>
+class ResidentAhead {
+ public:
+  explicit ResidentAhead(std::vector<T>& list) : list_(list) {}
+
+  // Before each element is added.
+  void next() {
+    if (list_.size() < resident_end_) return;
+    const size_t stretch = std::min(list_.capacity() - list_.size(), kStretchBytes / sizeof(T));
+    populate(list_.data() + list_.size(), stretch * sizeof(T));
+    resident_end_ = list_.size() + std::max<size_t>(stretch, 1);
+  }
+
+ private:
+  static constexpr size_t kStretchBytes = 256 * 1024;
+  std::vector<T>& list_;
+  size_t resident_end_ = 0;
+};
 
 // A key table's first slot for a hash: the table need not be a power of two in size, so the hash
 // is scaled to it (its high bits decide).
@@ -335,12 +357,15 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
   // Positions are 32-bit: a text beyond 4 GiB is read up to there.
   const auto size = static_cast<uint32_t>(std::min<size_t>(text_size, kNone - 1));
   // Every entry has its own '=': counting them sizes the list once. Every section has its own
-  // '[': sizing the section lists once saves copying them as they grow. Real sections take far
-  // more than eight bytes; a text of brackets grows them as needed.
+  // '[': sizing the section lists and table once saves copying them as they grow. Real sections
+  // take far more than 32 bytes (a header and some keys); a text of little but brackets or of
+  // headers that come back grows them as needed rather than filling a table far too large.
   const ByteCounts counts = count_equals_and_brackets(t, size);
-  reserve_resident(ini.entries_, counts.equals);
-  const size_t sections = std::min<size_t>(counts.brackets, size / 8);
-  reserve_resident(ini.spans_, sections);
+  ini.entries_.reserve(counts.equals);
+  ResidentAhead entries_ahead(ini.entries_);
+  const size_t sections = std::min<size_t>(counts.brackets, size / 32);
+  ini.spans_.reserve(sections);
+  ResidentAhead spans_ahead(ini.spans_);
   const size_t section_slots =
       std::max<size_t>(16, std::bit_ceil(sections * kSectionLoadDen / kSectionLoadNum + 1));
   reserve_resident(ini.section_slots_, section_slots);
@@ -368,6 +393,7 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
         continue;
       }
       for (uint32_t i = name; i < name_end; ++i) t[i] = ascii_upper(t[i]);
+      spans_ahead.next();
       current = ini.add_section(name, name_end - name);
       continue;
     }
@@ -395,7 +421,10 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
     if (current != run_section) {
       SectionSpan& span = ini.spans_[current];
       const auto here = static_cast<uint32_t>(ini.entries_.size());
-      if (runs.empty() && span.count != 0) runs = ini.runs_so_far();
+      if (runs.empty() && span.count != 0) {
+        runs = ini.runs_so_far();
+        runs.reserve(std::max(runs.size() + 1, sections));  // a run at most for each header
+      }
       if (runs.empty())
         span.first = here;
       else
@@ -405,6 +434,7 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
     ++ini.spans_[current].count;
     const uint32_t key_size = key_end - key;
     const uint32_t value_size = value_end - value;
+    entries_ahead.next();
     if (key_size < kIniLongEntry && value_size < kIniLongEntry) {
       // Only bytes of this line move, all of them already read.
       if (value != key_end + 1) std::memmove(t + key_end + 1, t + value, value_size);
