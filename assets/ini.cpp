@@ -438,7 +438,8 @@ Ini Ini::parse_text(std::shared_ptr<Text> owned, char* t, size_t text_size) {
     if (key_size < kIniLongEntry && value_size < kIniLongEntry) {
       // Only bytes of this line move, all of them already read.
       if (value != key_end + 1) std::memmove(t + key_end + 1, t + value, value_size);
-      ini.entries_.push_back(IniEntryPos{key, static_cast<uint16_t>(key_size), static_cast<uint16_t>(value_size)});
+      ini.entries_.push_back(
+          IniEntryPos{key, static_cast<uint16_t>(key_size), static_cast<uint16_t>(value_size)});
     } else {
       const auto long_index = static_cast<uint32_t>(ini.long_entries_.size());
       ini.long_entries_.push_back(IniLongEntryPos{key, key_size, value, value_size});

@@ -9,12 +9,12 @@
 //
 // The document keeps the text, with section names and keys upper-cased and values moved up to
 // their keys in place, and the position of each entry and section name in it: 8 bytes an entry,
-// so that parsing touches little new memory (on a cold start every fresh page costs a fault). A text handed
-// over (a string or the bytes of a file) is kept as it is, without a copy; copies of a document
-// share it. Lookups match section names and keys without regard to ASCII case through hash
-// tables built while parsing: one probe for the section, one in that section's own key table
-// (one-byte slots for sections of fewer than 255 entries, tables half again as large as the
-// section).
+// so that parsing touches little new memory (on a cold start every fresh page costs a fault). A
+// text handed over (a string or the bytes of a file) is kept as it is, without a copy; copies of
+// a document share it. Lookups match section names and keys without regard to ASCII case
+// through hash tables built while parsing: one probe for the section, one in that section's own
+// key table (one-byte slots for sections of fewer than 255 entries, tables half again as large as
+// the section).
 #pragma once
 
 #include <cstdint>
@@ -110,7 +110,9 @@ class Ini {
   };
 
   static Ini parse_text(std::shared_ptr<Text> owned, char* text, size_t size);
-  IniEntry entry_at(const IniEntryPos& pos) const { return IniSection::entry(text_, long_entries_.data(), pos); }
+  IniEntry entry_at(const IniEntryPos& pos) const {
+    return IniSection::entry(text_, long_entries_.data(), pos);
+  }
   std::string_view key_at(const IniEntryPos& pos) const { return entry_at(pos).first; }
   std::string_view name_at(const SectionSpan& span) const { return {text_ + span.name, span.name_size}; }
   uint32_t find_section(std::string_view name) const;

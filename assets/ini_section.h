@@ -81,10 +81,12 @@ class IniSection {
   static IniEntry entry(const char* text, const IniLongEntryPos* longs, const IniEntryPos& pos) {
     if (pos.key_size == kIniLongEntry) {
       const IniLongEntryPos& at = longs[pos.key];
-      return IniEntry(std::string_view(text + at.key, at.key_size), std::string_view(text + at.value, at.value_size));
+      return IniEntry(std::string_view(text + at.key, at.key_size),
+                      std::string_view(text + at.value, at.value_size));
     }
     const char* key = text + pos.key;
-    return IniEntry(std::string_view(key, pos.key_size), std::string_view(key + pos.key_size + 1, pos.value_size));
+    return IniEntry(std::string_view(key, pos.key_size),
+                    std::string_view(key + pos.key_size + 1, pos.value_size));
   }
 
  private:

@@ -279,7 +279,8 @@ TEST(Ini, KeysAndValuesAroundTheSizeLimitComeBackWhole) {
     for (size_t value_size : {size_t{1}, size_t{0xfffe}, size_t{0xffff}, size_t{0x10000}}) {
       const std::string key = "K" + std::string(key_size - 1, 'Q');
       const std::string value = "v" + std::string(value_size - 1, 'w');
-      const std::string text = "[S]\na = 1\n  " + key + " \t=  " + value + "  ; note\nb=2\n" + key + "X=" + value + "x";
+      const std::string text =
+          "[S]\na = 1\n  " + key + " \t=  " + value + "  ; note\nb=2\n" + key + "X=" + value + "x";
       const Ini ini = Ini::parse(text);
       const IniSection section = ini.section("S");
       ASSERT_EQ(section.size(), 4u) << key_size << " " << value_size;
