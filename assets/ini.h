@@ -7,17 +7,19 @@
 // comes out empty, is dropped. A header naming an earlier section continues it. Every line of a
 // repeated key is kept; lookups answer with the last one.
 //
-// The document keeps the text, with the keys upper-cased in place, and the position of each key
-// and value in it: 16 bytes an entry, so that parsing touches little new memory. A text handed
-// over (a string or the bytes of a file) is kept as it is, without a copy; copies of a document
-// share it. Lookups match section names and keys without regard to ASCII case through hash
-// tables built while parsing: one probe for the section, one in that section's own key table
-// (one-byte slots for sections of fewer than 255 entries, tables half again as large as the
-// section).
+// The document keeps the text, with section names and keys upper-cased and values moved up to
+// their keys in place, and the position of each entry and section name in it: 8 bytes an entry,
+// so that parsing touches little new memory (on a cold start every fresh page costs a fault). A
+// text handed over (a string or the bytes of a file) is kept as it is, without a copy; copies of
+// a document share it. Lookups match section names and keys without regard to ASCII case
+// through hash tables built while parsing: one probe for the section, one in that section's own
+// key table (one-byte slots for sections of fewer than 255 entries, tables half again as large as
+// the section).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +51,9 @@ class Ini {
   // lives.
   IniSection section(std::string_view section) const;
 
-  // Names of all sections in order of first appearance, upper-cased.
-  const std::vector<std::string>& section_names() const { return names_; }
+  // Names of all sections in order of first appearance, upper-cased. Made on the first call (a
+  // parse needs no copy of them); shared by copies of the document.
+  const std::vector<std::string>& section_names() const;
 
   // Identifies the parse this document came from: a copy shares it, every parse gets a new one,
   // the empty document has 0. Lets a view tell whether what it derived from the document still
@@ -70,16 +73,20 @@ class Ini {
     uint32_t index = kNone;
   };
 
-  // A section's entries are entries_[first, first + count); its key table is
-  // [slot_first, slot_first + slot_count) of small_slots_ (count below kSmallNone) or else of
-  // key_slots_, whose slots hold the position of a key's last entry within the section
-  // (kSmallNone or kNone when free).
+  // A section's name is text_[name, name + name_size) and its entries are
+  // entries_[first, first + count); its key table is key_slot_count(count) slots from slot_first of
+  // small_slots_ (count below kSmallNone) or else of key_slots_, whose slots hold the position of
+  // a key's last entry within the section (kSmallNone or kNone when free).
   struct SectionSpan {
+    uint32_t name = 0;
+    uint32_t name_size = 0;
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t slot_first = 0;
-    uint32_t slot_count = 0;
   };
+
+  // Key tables at most two thirds full.
+  static constexpr uint32_t key_slot_count(uint32_t count) { return count == 0 ? 0 : count + count / 2 + 1; }
 
   // A stretch of consecutive entries of one section, in file order.
   struct Run {
@@ -89,17 +96,29 @@ class Ini {
 
   static constexpr uint8_t kSmallNone = 0xffu;
 
-  // The text, whichever form it was handed over in; shared by copies of the document.
+  // The section table is kept at most two thirds full.
+  static constexpr size_t kSectionLoadNum = 2;
+  static constexpr size_t kSectionLoadDen = 3;
+
+  // The text, whichever form it was handed over in, and the section names once asked for;
+  // shared by copies of the document.
   struct Text {
     std::string chars;
     std::vector<uint8_t> bytes;
+    mutable std::once_flag names_made;
+    mutable std::vector<std::string> names;
   };
 
   static Ini parse_text(std::shared_ptr<Text> owned, char* text, size_t size);
-  std::string_view key_at(const IniEntryPos& pos) const { return {text_ + pos.key, pos.key_size}; }
+  IniEntry entry_at(const IniEntryPos& pos) const {
+    return IniSection::entry(text_, long_entries_.data(), pos);
+  }
+  std::string_view key_at(const IniEntryPos& pos) const { return entry_at(pos).first; }
+  std::string_view name_at(const SectionSpan& span) const { return {text_ + span.name, span.name_size}; }
   uint32_t find_section(std::string_view name) const;
-  uint32_t add_section(std::string_view upper_name);
+  uint32_t add_section(uint32_t name, uint32_t name_size);
   Slot& free_slot(uint32_t hash);
+  std::vector<Run> runs_so_far() const;
   void group_entries(const std::vector<Run>& runs);
   void build_key_tables();
   template <typename SlotT>
@@ -110,9 +129,9 @@ class Ini {
   uint64_t revision_ = 0;
   std::shared_ptr<const Text> owned_;
   const char* text_ = "";
-  std::vector<std::string> names_;
   std::vector<SectionSpan> spans_;
   std::vector<IniEntryPos> entries_;
+  std::vector<IniLongEntryPos> long_entries_;
   std::vector<Slot> section_slots_;
   std::vector<uint8_t> small_slots_;
   std::vector<uint32_t> key_slots_;

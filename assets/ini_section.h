@@ -13,8 +13,19 @@ namespace qv7assets {
 // A key and its value, both views into the document that holds them.
 using IniEntry = std::pair<std::string_view, std::string_view>;
 
-// Where a key and its value lie in a document's text.
+// Where a key and its value lie in a document's text: the parser moves each value up to one byte
+// after its key, so that only the key's place is kept. Eight bytes an entry keep the memory that a
+// parse touches small. A key or value of 0xffff bytes or more is rare enough to be kept apart:
+// its entry has key_size kIniLongEntry, and `key` is its place in the document's long entries.
 struct IniEntryPos {
+  uint32_t key = 0;
+  uint16_t key_size = 0;
+  uint16_t value_size = 0;
+};
+
+inline constexpr uint16_t kIniLongEntry = 0xffff;
+
+struct IniLongEntryPos {
   uint32_t key = 0;
   uint32_t key_size = 0;
   uint32_t value = 0;
@@ -34,9 +45,10 @@ class IniSection {
     using reference = IniEntry;
 
     iterator() = default;
-    iterator(const char* text, const IniEntryPos* pos) : text_(text), pos_(pos) {}
-    IniEntry operator*() const { return entry(text_, *pos_); }
-    IniEntry operator[](difference_type n) const { return entry(text_, pos_[n]); }
+    iterator(const char* text, const IniLongEntryPos* longs, const IniEntryPos* pos)
+        : text_(text), longs_(longs), pos_(pos) {}
+    IniEntry operator*() const { return entry(text_, longs_, *pos_); }
+    IniEntry operator[](difference_type n) const { return entry(text_, longs_, pos_[n]); }
     iterator& operator++() { ++pos_; return *this; }
     iterator operator++(int) { iterator old = *this; ++pos_; return old; }
     iterator& operator--() { --pos_; return *this; }
@@ -52,24 +64,34 @@ class IniSection {
 
    private:
     const char* text_ = nullptr;
+    const IniLongEntryPos* longs_ = nullptr;
     const IniEntryPos* pos_ = nullptr;
   };
 
   IniSection() = default;
-  IniSection(const char* text, const IniEntryPos* first, size_t count) : text_(text), first_(first), count_(count) {}
+  IniSection(const char* text, const IniLongEntryPos* longs, const IniEntryPos* first, size_t count)
+      : text_(text), longs_(longs), first_(first), count_(count) {}
 
-  iterator begin() const { return iterator(text_, first_); }
-  iterator end() const { return iterator(text_, first_ + count_); }
+  iterator begin() const { return iterator(text_, longs_, first_); }
+  iterator end() const { return iterator(text_, longs_, first_ + count_); }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  IniEntry operator[](size_t i) const { return entry(text_, first_[i]); }
+  IniEntry operator[](size_t i) const { return entry(text_, longs_, first_[i]); }
 
-  static IniEntry entry(const char* text, const IniEntryPos& pos) {
-    return IniEntry(std::string_view(text + pos.key, pos.key_size), std::string_view(text + pos.value, pos.value_size));
+  static IniEntry entry(const char* text, const IniLongEntryPos* longs, const IniEntryPos& pos) {
+    if (pos.key_size == kIniLongEntry) {
+      const IniLongEntryPos& at = longs[pos.key];
+      return IniEntry(std::string_view(text + at.key, at.key_size),
+                      std::string_view(text + at.value, at.value_size));
+    }
+    const char* key = text + pos.key;
+    return IniEntry(std::string_view(key, pos.key_size),
+                    std::string_view(key + pos.key_size + 1, pos.value_size));
   }
 
  private:
   const char* text_ = nullptr;
+  const IniLongEntryPos* longs_ = nullptr;
   const IniEntryPos* first_ = nullptr;
   size_t count_ = 0;
 };

@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -66,9 +69,11 @@ void BM_IniParseRules(benchmark::State& state) {
 BENCHMARK(BM_IniParseRules)->Unit(benchmark::kMillisecond);
 
 // A cold parse of a 2 MB rules text as a loader does it: the file's bytes are read into a fresh
-// buffer and handed over, and the document is dropped after use. Reports the page faults of a
-// parse (they depend on what the allocator kept from earlier parses), the bytes it allocates per
-// byte of input, and `x_memcpy`, the parse rate divided by that of copying the same bytes.
+// buffer and handed over, and the document is dropped after use. The allocator gives the memory
+// that earlier parses freed back to the system first: otherwise it hands the same pages out again
+// and the parse never pays the page faults of fresh memory that a start-up pays. Reports the page
+// faults of a parse, the bytes it allocates per byte of input, and `x_memcpy`, the parse rate
+// divided by that of copying the same bytes.
 void BM_IniParseRulesCold(benchmark::State& state) {
   static const std::string text = qv7fixtures::make_rules_text(2 << 20);
   double parse_seconds = 0;
@@ -76,6 +81,9 @@ void BM_IniParseRulesCold(benchmark::State& state) {
   uint64_t allocated = 0;
   for (auto _ : state) {
     state.PauseTiming();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     std::string bytes = text;  // stands for the file read
     state.ResumeTiming();
     const long before = minor_faults();

@@ -80,6 +80,33 @@ TEST(Ini, SectionNamesInFirstAppearanceOrderUpperCased) {
   EXPECT_FALSE(ini.has(""));
 }
 
+// Headers that come back, with and without entries between them: each section lists all its
+// entries in file order, and the last of a repeated key answers.
+TEST(Ini, SectionsWhoseHeadersComeBackGatherTheirEntries) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::vector<IniEntry>>> sections;
+  };
+  const std::vector<Case> cases = {
+      {"[A]\n[B]\nb=1\n[A]\na=1\n", {{"A", {{"A", "1"}}}, {"B", {{"B", "1"}}}}},
+      {"[A]\na=1\n[B]\nb=1\n[A]\na=2\n[C]\n[B]\nb=2\nk=3\n[A]\na=3\n",
+       {{"A", {{"A", "1"}, {"A", "2"}, {"A", "3"}}}, {"B", {{"B", "1"}, {"B", "2"}, {"K", "3"}}}, {"C", {}}}},
+      {"[A]\n[B]\n[C]\nc=1\n[B]\nb=1\n[A]\na=1\n[C]\nc=2\n[B]\nb=2\n",
+       {{"A", {{"A", "1"}}}, {"B", {{"B", "1"}, {"B", "2"}}}, {"C", {{"C", "1"}, {"C", "2"}}}}},
+      {"[A]\na=1\n[A]\na=2\n[B]\n[A]\na=3\n", {{"A", {{"A", "1"}, {"A", "2"}, {"A", "3"}}}, {"B", {}}}},
+  };
+  for (const Case& c : cases) {
+    const Ini ini = Ini::parse(c.text);
+    for (const auto& [name, entries] : c.sections) {
+      const IniSection section = ini.section(name);
+      EXPECT_EQ(std::vector<IniEntry>(section.begin(), section.end()), entries) << c.text << name;
+      if (!entries.empty()) {
+        EXPECT_EQ(ini.find(name, entries.back().first), entries.back().second) << c.text;
+      }
+    }
+  }
+}
+
 TEST(Ini, EmptySectionExists) {
   const Ini ini = Ini::parse("[Empty]\n[Full]\nk=v\n");
   EXPECT_TRUE(ini.has("empty"));
@@ -129,6 +156,21 @@ TEST(Ini, CopyIsIndependentOfSource) {
   EXPECT_EQ(copy.get("A", "k", ""), "v");
   EXPECT_FALSE(copy.has("B"));
   EXPECT_EQ(copy.section("A")[0].second, "v");
+}
+
+// Section names are listed on demand from the text; a copy, made before or after the first
+// listing, lists the same, and outlives the source. A document never parsed has none.
+TEST(Ini, SectionNamesOfCopiesAndOfTheEmptyDocument) {
+  EXPECT_TRUE(Ini().section_names().empty());
+  auto source = std::make_unique<Ini>(Ini::parse("[x]\nk=1\n[Y z]\n[x]\nj=2\n"));
+  const Ini before = *source;
+  const std::vector<std::string> expected = {"X", "Y Z"};
+  EXPECT_EQ(source->section_names(), expected);
+  const Ini after = *source;
+  source.reset();
+  EXPECT_EQ(before.section_names(), expected);
+  EXPECT_EQ(after.section_names(), expected);
+  EXPECT_EQ(after.get("X", "J"), "2");
 }
 
 // Enough sections and keys to make every index grow several times; every key must still be
@@ -226,6 +268,35 @@ TEST(Ini, SectionsAroundTheSlotWidthLimitFindEveryKey) {
     EXPECT_EQ(ini.get("BIG", "k0"), "last") << keys;
     for (int k = 1; k < keys; ++k) ASSERT_EQ(ini.get_int("big", "k" + std::to_string(k), -1), k) << keys;
     EXPECT_EQ(ini.get("big", "K" + std::to_string(keys), "none"), "none") << keys;
+  }
+}
+
+// Entries are kept in eight bytes with 16-bit sizes, longer keys and values apart: keys and
+// values on both sides of that limit, with blanks and a comment around them, between short
+// entries of the same section, come back whole and in file order.
+TEST(Ini, KeysAndValuesAroundTheSizeLimitComeBackWhole) {
+  for (size_t key_size : {size_t{1}, size_t{0xfffe}, size_t{0xffff}, size_t{0x10000}}) {
+    for (size_t value_size : {size_t{1}, size_t{0xfffe}, size_t{0xffff}, size_t{0x10000}}) {
+      const std::string key = "K" + std::string(key_size - 1, 'Q');
+      const std::string value = "v" + std::string(value_size - 1, 'w');
+      const std::string text =
+          "[S]\na = 1\n  " + key + " \t=  " + value + "  ; note\nb=2\n" + key + "X=" + value + "x";
+      const Ini ini = Ini::parse(text);
+      const IniSection section = ini.section("S");
+      ASSERT_EQ(section.size(), 4u) << key_size << " " << value_size;
+      EXPECT_EQ(section[0], IniEntry("A", "1"));
+      EXPECT_EQ(section[1].first, key);
+      EXPECT_EQ(section[1].second, value);
+      EXPECT_EQ(section[2], IniEntry("B", "2"));
+      EXPECT_EQ(section[3].first, key + "X");
+      EXPECT_EQ(section[3].second, value + "x");
+      EXPECT_EQ(ini.find("s", key), value);
+      EXPECT_EQ(ini.find("s", key + "x"), value + "x");
+      EXPECT_EQ(ini.get_int("S", "b"), 2);
+      size_t seen = 0;
+      for (const IniEntry& entry : section) seen += entry.first.size() + entry.second.size();
+      EXPECT_EQ(seen, 4 + 2 * (key_size + value_size) + 2);
+    }
   }
 }
 
