@@ -77,7 +77,8 @@ namespace {
 // name could be made.
 std::string keep_damaged_beside(const std::string& path) {
   for (int n = 1; n <= 99; ++n) {
-    std::string kept = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    std::string kept = path + ".damaged";
+    if (n > 1) kept.append(".").append(std::to_string(n));
     if (::link(path.c_str(), kept.c_str()) == 0) return kept;
     if (errno != EEXIST) break;
   }

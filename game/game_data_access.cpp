@@ -93,7 +93,7 @@ std::string asset_art_shp(std::string_view image, qv7assets::ShpFile& sprite) {
   std::vector<std::string> bases = qv7assets::art_base_names(image, chain.letter);
   std::string plain = to_lower(std::string(image));
   if (std::find(bases.begin(), bases.end(), plain) == bases.end()) bases.push_back(std::move(plain));
-  const std::vector<std::string> extensions = {"." + std::string(chain.extension), ".shp"};
+  const std::vector<std::string> extensions = {std::string(".").append(chain.extension), ".shp"};
   try {
     std::vector<uint8_t> bytes;
     std::string found = qv7assets::find_art(asset_fs(), bases, extensions, &bytes, false);
