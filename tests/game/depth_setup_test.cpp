@@ -223,7 +223,7 @@ TEST(DepthArmRules, NumbersTruncateAndDisguisesTakeTheirImage) {
   const RulesText r(
       "[CombatDamage]\nOccupyDamageMultiplier=0.5\nOccupyROFMultiplier=1.75\n"
       "OccupyWeaponRange=2.9\nBridgeStrength=-3.7\n"
-      "[General]\nAlliedDisguise=SPY\nThirdDisguise=YURI\nInfantryBlinkDisguiseTime=12.8\n"
+      "[General]\nAlliedDisguise=SPY\nThirdDisguise=SEER\nInfantryBlinkDisguiseTime=12.8\n"
       "[SPY]\nImage=GI\n");
   w.side_disguise_ = {"a", "b", "c", "d"};
   qv7engine::depth_arm_rules(w, r.rules);
@@ -232,7 +232,7 @@ TEST(DepthArmRules, NumbersTruncateAndDisguisesTakeTheirImage) {
   EXPECT_DOUBLE_EQ(d.occupy_rof_multiplier, 1.75);
   EXPECT_EQ(d.occupy_weapon_range, 2);
   EXPECT_EQ(d.bridge_strength, -3);
-  EXPECT_EQ(w.side_disguise_, (std::vector<std::string>{"GI", "E2", "YURI", "d"}));
+  EXPECT_EQ(w.side_disguise_, (std::vector<std::string>{"GI", "E2", "SEER", "d"}));
   EXPECT_EQ(w.infantry_blink_disguise_, 12);
 }
 
