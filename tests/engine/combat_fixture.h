@@ -37,4 +37,19 @@ inline int add_shooter(World& w, int x, int y, int owner, double range = 5.0, in
 
 inline Unit& unit(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
 
+// Houses 0 and 1 fight, house 2 is neutral. Building type 0 is an occupiable structure of
+// capacity 3 (firing from inside when `fires`), type 1 a plain one. Returns the index of the
+// neutral house's 2x2 structure of that type at (6, 6).
+inline int add_neutral_bunker(World& w, bool fires) {
+  w.set_house(0, HouseRec{0, 0, "", 0, true, false});
+  w.set_house(1, HouseRec{1, 1, "", 1, true, false});
+  w.set_house(2, HouseRec{3, 2, "", 2, false, false});
+  BuildingTypeDef t;
+  t.can_be_occupied = true;
+  t.can_occupy_fire = fires;
+  t.max_number_occupants = 3;
+  w.refresh_building_types({t, BuildingTypeDef{}});
+  return w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+}
+
 }  // namespace qv7engine::testing

@@ -8,6 +8,7 @@
 #include "assets/land_type.h"
 #include "engine/world/walls.h"
 #include "engine/world/world.h"
+#include "combat_fixture.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
@@ -167,14 +168,7 @@ class DepthGarrison : public ::testing::Test {
   int bunker = -1;
 
   void SetUp() override {
-    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
-    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
-    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
-    BuildingTypeDef t;
-    t.can_be_occupied = true;
-    t.max_number_occupants = 3;
-    w.refresh_building_types({t});
-    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    bunker = testing::add_neutral_bunker(w, false);
   }
   // Straight in, as a scripted placement puts units in.
   void put_in(int u) { ASSERT_TRUE(w.campaign_occupy_now(u, bunker)); }

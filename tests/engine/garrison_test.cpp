@@ -4,6 +4,7 @@
 
 #include "engine/commands/apply_command.h"
 #include "engine/world/world.h"
+#include "combat_fixture.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
@@ -20,15 +21,7 @@ class Garrison : public ::testing::Test {
   int bunker = -1;
 
   void SetUp() override {
-    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
-    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
-    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
-    BuildingTypeDef t;
-    t.can_be_occupied = true;
-    t.can_occupy_fire = true;
-    t.max_number_occupants = 3;
-    w.refresh_building_types({t, BuildingTypeDef{}});
-    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    bunker = testing::add_neutral_bunker(w, true);
   }
   int soldier(int x, int y, int owner) {
     Unit& u = w.add_unit(x, y, "E1", 0);
@@ -229,14 +222,7 @@ class GarrisonExit : public ::testing::Test {
   int first = -1, second = -1;
 
   void SetUp() override {
-    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
-    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
-    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
-    BuildingTypeDef t;
-    t.can_be_occupied = true;
-    t.max_number_occupants = 3;
-    w.refresh_building_types({t});
-    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    bunker = testing::add_neutral_bunker(w, false);
     first = enter(1, 1);
     second = enter(1, 2);
     w.take_garrison_events();
@@ -366,15 +352,7 @@ class GarrisonFire : public ::testing::Test {
   std::vector<int> inside;
 
   void SetUp() override {
-    w.set_house(0, HouseRec{0, 0, "", 0, true, false});
-    w.set_house(1, HouseRec{1, 1, "", 1, true, false});
-    w.set_house(2, HouseRec{3, 2, "", 2, false, false});
-    BuildingTypeDef t;
-    t.can_be_occupied = true;
-    t.can_occupy_fire = true;
-    t.max_number_occupants = 3;
-    w.refresh_building_types({t, BuildingTypeDef{}});
-    bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
+    bunker = testing::add_neutral_bunker(w, true);
     w.depth_rules_.occupy_weapon_range = 3;
     for (int i = 0; i < 2; ++i) {
       Unit& u = w.add_unit(1, 1 + i, "E1", 0);
