@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "tests/assets/media_error_of.h"
 #include "tests/fixtures/pal_writer.h"
 #include "tests/fixtures/pcx_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/le_bytes.h"
 
 using qv7assets::decode_pcx;
@@ -97,13 +99,10 @@ class PcxFromImageMagick : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("convert -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert not installed";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qv7_pcx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    // A folder of its own: tests run as parallel processes, and a name made from the fixture's
+    // address can repeat across them (a sanitizer's allocator hands out the same addresses).
+    scratch_ = std::make_unique<qv7fixtures::ScratchDir>();
+    dir_ = scratch_->path();
   }
 
   // Writes an RGB picture as PPM, converts it to a palette PCX and reads the result back.
@@ -121,6 +120,7 @@ class PcxFromImageMagick : public ::testing::Test {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
+  std::unique_ptr<qv7fixtures::ScratchDir> scratch_;
   std::filesystem::path dir_;
 };
 

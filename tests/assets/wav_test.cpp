@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "tests/fixtures/audio_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -162,13 +164,10 @@ class SoxWav : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("sox --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qv7_sox_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    // A folder of its own: tests run as parallel processes, and a name made from the fixture's
+    // address can repeat across them (a sanitizer's allocator hands out the same addresses).
+    scratch_ = std::make_unique<qv7fixtures::ScratchDir>();
+    dir_ = scratch_->path();
   }
 
   static std::vector<uint8_t> read(const std::filesystem::path& p) {
@@ -205,6 +204,7 @@ class SoxWav : public testing::Test {
     EXPECT_EQ(stream.frame_count() * static_cast<uint64_t>(channels), expected.size());
   }
 
+  std::unique_ptr<qv7fixtures::ScratchDir> scratch_;
   std::filesystem::path dir_;
 };
 
