@@ -1,5 +1,9 @@
 #include "engine/world/building.h"
 
+#include <algorithm>
+
+#include "engine/world/om.h"
+
 namespace qv7engine {
 
 std::vector<Cellxy> foundation_cells(int x, int y, int width, int height) {
@@ -36,27 +40,43 @@ std::uint64_t power_totals(const std::vector<Building>& buildings,
   std::uint32_t output = 0;
   std::uint32_t drain = 0;
   for (const Building& b : buildings) {
-    if (!b.alive || b.state != kBuildingComplete || b.owner != house) continue;
+    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     const int power = types[static_cast<std::size_t>(b.type)].power;
     if (power > 0) {
-      if (b.output_off) continue;
+      if (b.being_warped) continue;
       std::int64_t p = power;
       if (b.max_strength > 0) p = static_cast<std::int64_t>(power) * b.strength / b.max_strength;
       output += static_cast<std::uint32_t>(p);
     } else if (power < 0) {
-      if (b.powered_down) continue;
+      if (b.powered_off) continue;
       drain += static_cast<std::uint32_t>(-static_cast<std::int64_t>(power));
     }
   }
   return static_cast<std::uint64_t>(output) | (static_cast<std::uint64_t>(drain) << 32);
 }
 
+int building_frame(const Building& b, int frame_count, double damaged_ratio) {
+  if (frame_count < 4) return 0;
+  const double ratio =
+      b.max_strength > 0 ? static_cast<double>(b.strength) / b.max_strength : 0.0;
+  return ratio <= damaged_ratio ? 1 : 0;
+}
+
+int buildup_frame(const Building& b, int frame_count) {
+  if (frame_count < 2) return 0;
+  const int half = frame_count / 2;
+  const int last = half - 1;
+  if (b.buildup_duration <= 0) return last;
+  const std::int64_t frame = om::ftol(b.buildup_elapsed / (b.buildup_duration / half));
+  return static_cast<int>(std::clamp<std::int64_t>(frame, 0, last));
+}
+
 void kill_building(Building& b) {
-  if (!b.alive || b.state == kBuildingDestroyed) return;
+  if (!b.in_use || b.state == kBuildingDestroyed) return;
   b.strength = 0;
   b.state = kBuildingDestroyed;
-  b.death_clock = 0;
+  b.death_timer = 0;
 }
 
 }  // namespace qv7engine

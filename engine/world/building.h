@@ -1,6 +1,7 @@
 // A structure of the match and a structure type as the World uses it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,63 +17,93 @@ inline constexpr int kBuildingDestroyed = 2;
 
 struct Building {
   std::int32_t type = -1;
-  std::int32_t cell_x = 0, cell_y = 0;
+  std::int32_t x = 0, y = 0;  // top-left cell of the footprint
   std::int32_t width = 1, height = 1;
   std::int32_t owner = 0;
   std::int32_t strength = 0;
   std::int32_t max_strength = 0;
   std::int32_t armor = 0;
   std::int32_t sight = 0;
-  bool reveals_map = false;
+  bool spy_sat = false;  // reveals the map to its owner
   std::int32_t state = kBuildingUp;
-  double build_elapsed = 0;
-  double build_time = 0;
-  bool alive = true;
-  bool foundation_freed = false;
-  bool selling = false;
-  bool powered_down = false;  // also keeps a consumer's drain out of the power totals
-  bool output_off = false;    // keeps a producer's output out of the power totals
+  double buildup_elapsed = 0;
+  double buildup_duration = 0;
+  double death_timer = -1;  // seconds since dying began
+  bool in_use = true;       // a dead structure keeps its slot so the others keep their indices
+  bool sold = false;
+  bool primary = false;
   std::int32_t rally_x = 0, rally_y = 0;
   bool rally_set = false;
-  bool vet_tracked = false;
-  bool vet_credited = false;
-  double vet_armor = 1.0;
+  bool sw_building = false;
+  bool repairing = false;
+  bool ai_repairable = false;
+  bool captured = false;
+  bool selling = false;
+  double sell_elapsed = 0;
+  bool removed_by_sale = false;
+  bool vet_enabled = false;
+  double combat_factor = 1.0;  // armour factor of the veterancy step
   std::int32_t killer = -1;
-  std::int32_t last_attacker = -1;
-  std::int32_t owner_before_capture = -1;
-  std::int64_t bomb = -1;
+  bool vet_state = false;  // the kill has been credited
+  bool c4_planted = false;
+  std::int64_t c4_frame = -1;
+  std::int32_t c4_planter = -1;
+  std::int64_t bomb_frame = -1;
+  std::int32_t bomb_planter = -1;
+  std::int32_t bomb_house = -1;
+  std::int32_t warp_remaining = 0;
+  bool death_handled = false;
+  std::int32_t target_unit = -1;
+  std::int32_t combat_counter = 0;  // frames until the next shot may start
+  double facing = 32768.0;          // of the weapon, 65536 a turn
+  std::int32_t prism_state = 0;     // 0 idle, 1 charging a delayed shot, 2 supporting
+  double prism_timer = 0;           // frames left of the charge or support
+  bool firing = false;
+  std::vector<std::int32_t> occupants;
+  std::int32_t combat_a = 0, combat_b = 0;
+  std::int32_t target_unit2 = -1;
+  std::int32_t invulnerable_frames = 0;  // never a target while above 0
+  bool powered_off = false;  // also keeps a consumer's drain out of the power totals
+  // Last weapon slot fired, burst counter, prism supporters gathered, prism master fed.
+  std::array<std::int32_t, 4> weapon_state{0, 0, 0, -1};
+  std::vector<std::int32_t> overpowerers;
+  bool overpowered = false;  // an Overpowerable defence fires its second slot
+  bool gap_active = false;
+  std::int64_t naval_frame = 0;
+  std::int32_t combat_ref = -1;  // the defence's structure target
+  bool in_playfield = true;
+  bool called_for_help = false;
+  bool may_call_for_help = true;
+  std::int64_t depot_next_step = -1;
+  std::int32_t depot_client = -1;
+  bool being_warped = false;  // frozen by the warp ability; yields no power
+  std::int32_t aux_ref = -1;
+
+  // State the defence, garrison and depth steps keep beyond the shared record.
+  double fire_clock = 0;  // seconds of firing pose
+  bool offline = false;   // unable to act this frame
   std::int32_t protect_frames = 0;
-  std::int32_t curtain_frames = 0;
   std::int32_t untargetable_count = 0;
   std::int32_t wall_damage_stage = 0;
-  std::int32_t target_unit = -1;
-  std::int32_t target_building = -1;
-  std::int32_t rearm = 0;
-  std::int32_t last_weapon = 0;
-  double fire_clock = 0;
-  bool offline = false;
-  double turret_facing = 32768;
-  std::int32_t burst = 0;
-  bool warped = false;
-  std::uint8_t overpowered = 0;
-  std::vector<std::int32_t> overpowerers;
-  std::int32_t prism_state = 0;
-  std::int32_t prism_clock = 0;
-  std::int32_t prism_supports = 0;
-  std::int32_t prism_master = -1;
-  bool in_playfield = true;
   bool insignificant = false;
   bool legal_target = true;
-  std::vector<std::int32_t> occupants;
+  bool foundation_freed = false;
+  std::int32_t owner_before_capture = -1;
+  std::int32_t last_attacker = -1;
   std::int32_t garrison_shooter = 0;
   std::int32_t garrison_cooldown = 0;
   double garrison_flash = 0;
   std::int32_t garrison_target_unit = -1;
   std::int32_t garrison_target_building = -1;
-  // Build-up, repair and sale state of the economy layer.
-  double death_clock = 0;
-  bool repairing = false;
-  bool primary = false;
+
+  std::int32_t& last_weapon() { return weapon_state[0]; }
+  std::int32_t last_weapon() const { return weapon_state[0]; }
+  std::int32_t& burst() { return weapon_state[1]; }
+  std::int32_t burst() const { return weapon_state[1]; }
+  std::int32_t& prism_supports() { return weapon_state[2]; }
+  std::int32_t prism_supports() const { return weapon_state[2]; }
+  std::int32_t& prism_master() { return weapon_state[3]; }
+  std::int32_t prism_master() const { return weapon_state[3]; }
 
   friend bool operator==(const Building&, const Building&) = default;
 };
@@ -135,6 +166,13 @@ std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land
 // A house's power output (low 32 bits) and drain (high 32 bits) over its complete buildings.
 std::uint64_t power_totals(const std::vector<Building>& buildings,
                            const std::vector<BuildingTypeDef>& types, int house);
+
+// The sprite frame of a standing structure: 1 (damaged) once its strength ratio is at or below
+// `damaged_ratio`, for sprites of at least 4 frames.
+int building_frame(const Building& b, int frame_count, double damaged_ratio);
+
+// The build-up frame: the sprite's second half holds the shadows, so only the first half counts.
+int buildup_frame(const Building& b, int frame_count);
 
 // Marks a live building destroyed; the record stays.
 void kill_building(Building& b);

@@ -6,16 +6,16 @@ std::vector<std::int32_t> step_buildings(std::vector<Building>& buildings, doubl
   std::vector<std::int32_t> finished;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     Building& b = buildings[i];
-    if (!b.alive) continue;
+    if (!b.in_use) continue;
     if (b.state == kBuildingUp) {
-      b.build_elapsed += dt;
-      if (b.build_time <= b.build_elapsed) {
+      b.buildup_elapsed += dt;
+      if (b.buildup_duration <= b.buildup_elapsed) {
         b.state = kBuildingComplete;
         finished.push_back(static_cast<std::int32_t>(i));
       }
     } else if (b.state == kBuildingDestroyed) {
-      b.death_clock += dt;
-      if (b.death_clock >= 1.0) b.alive = false;
+      b.death_timer += dt;
+      if (b.death_timer >= 1.0) b.in_use = false;
     }
   }
   return finished;

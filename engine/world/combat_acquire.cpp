@@ -58,22 +58,22 @@ int unit_candidate_slot(const World& w, const std::vector<Unit>& units, const Un
 
 // The weapon slot u would use on building b, -1 when b is no candidate.
 int building_candidate_slot(const World& w, const Unit& u, const Building& b) {
-  if (!b.alive || b.state == kBuildingDestroyed) return -1;
+  if (!b.in_use || b.state == kBuildingDestroyed) return -1;
   const auto& types = w.building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return -1;
   const bool armed = types[static_cast<std::size_t>(b.type)].armed;
   if (!armed && !(w.ai_enabled(u.owner) && w.crush_rules_.threat_targeting)) return -1;
   if (!w.is_enemy(u.owner, b.owner) || !w.legal_threat_building(u.owner, b)) return -1;
-  if (!w.object_visible_at(u.owner, b.cell_x, b.cell_y)) return -1;
-  const bool on_water = w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
-  return unit_weapon_for_building(u, b.armor, b.bomb >= 0, on_water);
+  if (!w.object_visible_at(u.owner, b.x, b.y)) return -1;
+  const bool on_water = w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  return unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
 }
 
 // Distance to the nearest foundation cell corner; the first of equal cells wins.
 double foundation_dist(const Unit& u, const Building& b) {
   double best = kFar;
-  for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
-    for (int x = b.cell_x; x < b.cell_x + b.width; ++x) {
+  for (int y = b.y; y < b.y + b.height; ++y)
+    for (int x = b.x; x < b.x + b.width; ++x) {
       const double d = lepton_dist(u, x, y);
       if (d < best) best = d;
     }
@@ -93,8 +93,8 @@ double slot_reach_bound(const Unit& u) {
 // within it. The margin of a cell covers the table square root's error many times over.
 bool building_beyond(const Unit& u, const Building& b, double bound) {
   if (bound < 0 || bound > 4000) return false;
-  const double dx = std::max({b.cell_x - u.pos_x, 0.0, u.pos_x - (b.cell_x + b.width - 1)});
-  const double dy = std::max({b.cell_y - u.pos_y, 0.0, u.pos_y - (b.cell_y + b.height - 1)});
+  const double dx = std::max({b.x - u.pos_x, 0.0, u.pos_x - (b.x + b.width - 1)});
+  const double dy = std::max({b.y - u.pos_y, 0.0, u.pos_y - (b.y + b.height - 1)});
   return std::max(dx, dy) > bound + 1.0;
 }
 
@@ -400,8 +400,8 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
     // Without a foundation a structure is no candidate within any bounded reach.
     const Building& s = buildings[k];
     if (s.width <= 0 || s.height <= 0) continue;
-    const int c0 = bucket_of(s.cell_x, b.bw), c1 = bucket_of(s.cell_x + s.width - 1, b.bw);
-    const int r0 = bucket_of(s.cell_y, b.bh), r1 = bucket_of(s.cell_y + s.height - 1, b.bh);
+    const int c0 = bucket_of(s.x, b.bw), c1 = bucket_of(s.x + s.width - 1, b.bw);
+    const int r0 = bucket_of(s.y, b.bh), r1 = bucket_of(s.y + s.height - 1, b.bh);
     for (int r = r0; r <= r1; ++r)
       for (int c = c0; c <= c1; ++c)
         b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +

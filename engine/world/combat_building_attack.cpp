@@ -21,7 +21,7 @@ struct Aim {
   std::int64_t ability_reach = 0;  // r2
 };
 
-bool building_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
+bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 void drop_building(Unit& u) {
   u.target_building = -1;
@@ -36,7 +36,7 @@ double cell_distance(double fx, double fy, double tx, double ty) {
 // of equal cells wins.
 double foundation_distance_from(const Building& b, double fx, double fy, Cellxy* nearest) {
   double best = std::numeric_limits<double>::infinity();
-  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
     const double d = cell_distance(fx, fy, c.x * 256.0, c.y * 256.0);
     if (d < best) {
       best = d;
@@ -49,7 +49,7 @@ double foundation_distance_from(const Building& b, double fx, double fy, Cellxy*
 Aim aim_at(const World& w, const Unit& u, const Building& b) {
   Aim a;
   foundation_distance_from(b, u.pos_x * 256.0, u.pos_y * 256.0, &a.nearest);
-  building_aim_lept(b, w.cell_level(b.cell_x, b.cell_y), a.x, a.y, a.z);
+  building_aim_lept(b, w.cell_level(b.x, b.y), a.x, a.y, a.z);
   a.slack = (b.width + b.height) * 64;
   a.ability_reach = om::ftol(u.ability.ability_range * 256.0) + a.slack;
   return a;
@@ -162,8 +162,8 @@ bool attack_building_target(CombatPass& p, int i) {
   }
   const Building& b = p.buildings[static_cast<std::size_t>(bi)];
   const bool on_water =
-      p.w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
-  const int slot = unit_weapon_for_building(u, b.armor, b.bomb >= 0, on_water);
+      p.w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot < 0 && !u.ability.ability_fires && !u.ability.ability_ranged) {
     drop_building(u);
     return true;

@@ -38,7 +38,7 @@ bool far_on_axis(double lepton, int impact, double slack) {
   return lepton > -kSafe && lepton < kSafe && std::fabs(lepton - impact) > slack;
 }
 
-bool protected_building(const Building& b) { return b.curtain_frames > 0 || b.protect_frames > 0; }
+bool protected_building(const Building& b) { return b.invulnerable_frames > 0 || b.protect_frames > 0; }
 
 struct AreaHit {
   int entry;
@@ -182,15 +182,15 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
   for (int bi = 0; bi < n_buildings; ++bi) {
     if (bi == sb) continue;
     Building& b = buildings[static_cast<std::size_t>(bi)];
-    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed) continue;
     // Quick reject: a foundation wholly beyond the outermost ring.
-    if (b.cell_x > cx + kRingLast || b.cell_y > cy + kRingLast ||
-        b.cell_x + b.width - 1 < cx - kRingLast || b.cell_y + b.height - 1 < cy - kRingLast)
+    if (b.x > cx + kRingLast || b.y > cy + kRingLast ||
+        b.x + b.width - 1 < cx - kRingLast || b.y + b.height - 1 < cy - kRingLast)
       continue;
     const bool wall = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
                       types[static_cast<std::size_t>(b.type)].wall_stages > 0;
     if (wall) {
-      const int e = spread_ring_entry(b.cell_x - cx, b.cell_y - cy);
+      const int e = spread_ring_entry(b.x - cx, b.y - cy);
       if (e >= 0 && e < entries)
         w6_wall_building_hit(world, units, buildings, bi, s.w6.wall_flags, s_damage);
       continue;
@@ -201,9 +201,9 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
     if (protected_building(b)) continue;
     for (int row = 0; row < b.height; ++row) {
       for (int col = 0; col < b.width; ++col) {
-        if (!b.alive || b.state == kBuildingDestroyed) break;
-        const int bx = b.cell_x + col;
-        const int by = b.cell_y + row;
+        if (!b.in_use || b.state == kBuildingDestroyed) break;
+        const int bx = b.x + col;
+        const int by = b.y + row;
         const int e = spread_ring_entry(bx - cx, by - cy);
         if (e < 0 || e >= entries) continue;
         const int level_z = world.cell_level(bx, by) * kLeptonsPerLevel;
@@ -213,7 +213,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
           o = wide(z) - level_z > kDeckImpactAbove ? o - kDeckImpactAbove : 0;
         if (o > reach) continue;
         int d = s_damage;
-        if (b.vet_tracked) d = receive_damage(d, b.vet_armor, false, 1.0);
+        if (b.vet_enabled) d = receive_damage(d, b.combat_factor, false, 1.0);
         d = std::max(1, modify_damage(std::max(d, 1), s.verses, b.armor, s.cell_spread,
                                       s.percent_at_max, o));
         if (filter && filter(bi, d, o)) continue;

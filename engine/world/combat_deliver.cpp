@@ -91,10 +91,10 @@ void deliver_building_hit(std::vector<Unit>& units, std::vector<Building>& build
     return;
   Unit& a = units[static_cast<std::size_t>(i)];
   Building& b = buildings[static_cast<std::size_t>(bi)];
-  if (!b.alive || b.state == kBuildingDestroyed) return;
+  if (!b.in_use || b.state == kBuildingDestroyed) return;
   int d = a.damage;
-  if (b.vet_tracked) d = receive_damage(d, b.vet_armor, false, 1.0);
-  if (b.curtain_frames > 0 || b.protect_frames > 0) return;
+  if (b.vet_enabled) d = receive_damage(d, b.combat_factor, false, 1.0);
+  if (b.invulnerable_frames > 0 || b.protect_frames > 0) return;
   d = damage_vs(d, a.verses, b.armor);
   b.strength -= d;
   if (d > 0 && a.owner >= 0) damage_feed().tell(true, bi, a.owner, d);

@@ -161,7 +161,7 @@ std::int32_t threat_value_building(const World& w, const Unit& u, const Building
   }
   const int enemy = ai_enemy(w, u.owner);
   if (enemy >= 0 && enemy == b.owner) c += r.enemy_house_threat_bonus;
-  const int s = unit_weapon_for_building(u, b.armor, b.bomb >= 0, false);
+  const int s = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, false);
   if (s >= 0) c += r.my_effectiveness_coefficient * slot_verses(u, s, b.armor);
   const double h =
       b.max_strength >= 1 ? static_cast<double>(b.strength) / b.max_strength : 0.0;
@@ -194,8 +194,8 @@ std::int32_t unit_lept_z(const Unit& u) {
 
 void building_aim_lept(const Building& b, int level, std::int32_t& x, std::int32_t& y,
                        std::int32_t& z) {
-  x = (2 * b.cell_x + b.width - 1) * 128;
-  y = (2 * b.cell_y + b.height - 1) * 128;
+  x = (2 * b.x + b.width - 1) * 128;
+  y = (2 * b.y + b.height - 1) * 128;
   z = level * kLeptonsPerLevel;
 }
 

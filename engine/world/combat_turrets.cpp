@@ -18,7 +18,7 @@ Cellxy nearest_foundation_cell(const Unit& u, const Building& b) {
   Cellxy best{0, 0};
   double best_d = 0;
   bool found = false;
-  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
     const double dx = c.x - u.pos_x, dy = c.y - u.pos_y;
     const double d = dx * dx + dy * dy;
     if (!found || d < best_d) {
@@ -40,7 +40,7 @@ double wanted_facing(const Unit& u, const std::vector<Unit>& units,
   const int b = u.target_building;
   if (b >= 0 && static_cast<std::size_t>(b) < buildings.size()) {
     const Building& bb = buildings[static_cast<std::size_t>(b)];
-    if (!bb.alive || bb.state == kBuildingDestroyed) return u.facing;
+    if (!bb.in_use || bb.state == kBuildingDestroyed) return u.facing;
     const Cellxy c = nearest_foundation_cell(u, bb);
     return facing_to(u, c.x, c.y);
   }

@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::array<std::array<int, 2>, 4> kWallDirs = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
-bool standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
+bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 const BuildingTypeDef* wall_type(const World& world, const Building& b) {
   const auto& types = world.building_types();
@@ -52,7 +52,7 @@ int w6_wall_building_hit(World& world, std::vector<Unit>& units, std::vector<Bui
   if (bi < 0 || static_cast<std::size_t>(bi) >= buildings.size()) return 0;
   const Building& b = buildings[static_cast<std::size_t>(bi)];
   if (wall_type(world, b) == nullptr) return 0;
-  if (b.curtain_frames > 0) return 1;
+  if (b.invulnerable_frames > 0) return 1;
   wall_building_reduce(world, units, buildings, bi,
                        wall_hit_damage(f, b.armor == kArmorWood, damage));
   return 1;
@@ -67,12 +67,12 @@ void wall_building_reduce(World& world, std::vector<Unit>& units,
   std::array<int, 4> neighbour{-1, -1, -1, -1};
   bool connected = false;
   for (std::size_t d = 0; d < kWallDirs.size(); ++d) {
-    const int nx = b.cell_x + kWallDirs[d][0];
-    const int ny = b.cell_y + kWallDirs[d][1];
+    const int nx = b.x + kWallDirs[d][0];
+    const int ny = b.y + kWallDirs[d][1];
     for (std::size_t k = 0; k < buildings.size(); ++k) {
       const Building& o = buildings[k];
-      if (static_cast<int>(k) == bi || !standing(o) || o.type != b.type || o.cell_x != nx ||
-          o.cell_y != ny)
+      if (static_cast<int>(k) == bi || !standing(o) || o.type != b.type || o.x != nx ||
+          o.y != ny)
         continue;
       neighbour[d] = static_cast<int>(k);
       connected = true;

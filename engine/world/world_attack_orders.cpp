@@ -16,7 +16,7 @@ bool is_spy(const Unit& u) {
 
 bool is_infantry_body(const Unit& u) { return !u.is_vehicle && !u.flies && !u.is_naval; }
 
-bool building_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
+bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 // Holds exactly the unit's own cell again, on its deck layer when it stands on a deck.
 void reregister_in_own_cell(World& w, int unit) {
@@ -113,16 +113,16 @@ void World::group_attack_building(int house, const std::vector<std::int32_t>& un
     if (occupiable && u.w5.profile.occupies_on_attack && friendly) {
       int best_x = -1, best_y = -1;
       long long best_d = std::numeric_limits<long long>::max();
-      for (int y = b.cell_y - 1; y <= b.cell_y + b.height; ++y) {
-        for (int x = b.cell_x - 1; x <= b.cell_x + b.width; ++x) {
+      for (int y = b.y - 1; y <= b.y + b.height; ++y) {
+        for (int x = b.x - 1; x <= b.x + b.width; ++x) {
           if (!on_map(x, y)) continue;
           const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
                                 static_cast<std::size_t>(x);
           if (c >= passable_.size() || passable_[c] == 0) continue;
           bool covered = false;
           for (const Building& o : buildings_)
-            if (building_standing(o) && x >= o.cell_x && x < o.cell_x + o.width &&
-                y >= o.cell_y && y < o.cell_y + o.height)
+            if (building_standing(o) && x >= o.x && x < o.x + o.width &&
+                y >= o.y && y < o.y + o.height)
               covered = true;
           if (covered) continue;
           const long long dx = x - u.cell_x, dy = y - u.cell_y;
@@ -150,8 +150,8 @@ bool World::unit_can_damage_building(int unit, int building) const {
   if (!valid_unit(unit) || !valid_building(building)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const bool on_water = an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
-  const int slot = unit_weapon_for_building(u, b.armor, b.bomb >= 0, on_water);
+  const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot == 0 || slot == 1) return true;
   return u.ability.ability_ranged || u.ability.bomb;
 }

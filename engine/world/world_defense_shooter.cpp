@@ -12,8 +12,8 @@ Unit World::defense_shooter(int building, int slot) const {
   s.alive = false;  // never found by a scan over the units
   if (!valid_building(building)) return s;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const double cx = b.cell_x + (b.width - 1) * 0.5;
-  const double cy = b.cell_y + (b.height - 1) * 0.5;
+  const double cx = b.x + (b.width - 1) * 0.5;
+  const double cy = b.y + (b.height - 1) * 0.5;
   s.pos_x = cx;
   s.pos_y = cy;
   auto round_cell = [](double v) {

@@ -78,9 +78,9 @@ DefenseView defense_view(const World& w, int building) {
   d.type = &w.building_types()[static_cast<std::size_t>(b.type)];
   d.overpowered = b.overpowered;
   d.w5 = w.w5_.enabled;
-  d.cx = b.cell_x + (b.width - 1) * 0.5;
-  d.cy = b.cell_y + (b.height - 1) * 0.5;
-  building_aim_lept(b, w.cell_level(b.cell_x, b.cell_y), d.ax, d.ay, d.az);
+  d.cx = b.x + (b.width - 1) * 0.5;
+  d.cy = b.y + (b.height - 1) * 0.5;
+  building_aim_lept(b, w.cell_level(b.x, b.y), d.ax, d.ay, d.az);
   return d;
 }
 
@@ -153,21 +153,21 @@ int defense_building_slot(const World&, const DefenseView& d, const Building& t)
 bool defense_building_fits(const World& w, const DefenseView& d, int building) {
   if (!w.valid_building(building) || building == d.index) return false;
   const Building& t = w.buildings_[static_cast<std::size_t>(building)];
-  if (!t.alive || t.state == kBuildingDestroyed || !w.is_enemy(d.owner, t.owner)) return false;
+  if (!t.in_use || t.state == kBuildingDestroyed || !w.is_enemy(d.owner, t.owner)) return false;
   const auto& types = w.building_types();
   if (t.type < 0 || static_cast<std::size_t>(t.type) >= types.size()) return false;
   const BuildingTypeDef& tt = types[static_cast<std::size_t>(t.type)];
-  if (tt.wall || tt.insignificant || t.curtain_frames > 0) return false;
+  if (tt.wall || tt.insignificant || t.invulnerable_frames > 0) return false;
   // Unarmed structures are a threat only to computer players that score threats, unless a
   // garrison fires from inside.
   const bool garrison_fires = tt.can_occupy_fire && !t.occupants.empty();
   if (!tt.armed && !garrison_fires && !(w.ai_enabled(d.owner) && w.crush_rules_.threat_targeting))
     return false;
-  if (!seen_by(w, d.owner, t.cell_x, t.cell_y)) return false;
+  if (!seen_by(w, d.owner, t.x, t.y)) return false;
   const WeaponSlot* slot = defense_slot(*d.type, defense_building_slot(w, d, t));
   if (slot == nullptr) return false;
   std::int32_t x = 0, y = 0, z = 0;
-  building_aim_lept(t, w.cell_level(t.cell_x, t.cell_y), x, y, z);
+  building_aim_lept(t, w.cell_level(t.x, t.y), x, y, z);
   return slot_reaches(w, building_range_proxy(), d, *slot, x, y, z, (t.width + t.height) * 64);
 }
 
@@ -178,8 +178,8 @@ int defense_acquire_building(const World& w, const DefenseView& d, int current) 
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
     if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
     const Building& t = w.buildings_[i];
-    const double dist = cell_distance(t.cell_x + (t.width - 1) * 0.5,
-                                      t.cell_y + (t.height - 1) * 0.5, d.cx, d.cy);
+    const double dist = cell_distance(t.x + (t.width - 1) * 0.5,
+                                      t.y + (t.height - 1) * 0.5, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {
       best = static_cast<int>(i);
       best_distance = dist;

@@ -12,10 +12,10 @@ void World::open_gates_for(int house, std::vector<int>& cells) const {
   cells.clear();
   const auto& types = building_types();
   for (const Building& b : buildings_) {
-    if (!b.alive || b.state == kBuildingDestroyed || b.type < 0) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
     if (static_cast<std::size_t>(b.type) >= types.size() || !types[static_cast<std::size_t>(b.type)].gate) continue;
     if (!are_allied(b.owner, house)) continue;
-    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height))
+    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height))
       if (on_map(c.x, c.y)) cells.push_back(c.y * grid_w_ + c.x);
   }
   std::sort(cells.begin(), cells.end());

@@ -34,7 +34,7 @@ int cell_victim(const World& w, int shooter, int x, int y) {
 
 int foundation_distance(const Building& b, int x, int y) {
   int best = -1;
-  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
     const int d = std::max(std::abs(c.x - x), std::abs(c.y - y));
     if (best < 0 || d < best) best = d;
   }
@@ -97,7 +97,7 @@ void World::step_depth(double dt) {
       return !valid_unit(o) || !units_[static_cast<std::size_t>(o)].alive;
     });
     const int building = static_cast<int>(bi);
-    const bool standing = b.alive && b.state != kBuildingDestroyed;
+    const bool standing = b.in_use && b.state != kBuildingDestroyed;
     if (b.occupants.empty()) {
       if (standing) sync_garrison_owner(building);
     } else if (!standing) {

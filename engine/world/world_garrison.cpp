@@ -21,7 +21,7 @@ const BuildingTypeDef* type_of(const World& w, const Building& b) {
 
 // The structure tests shared by the entry checks: standing, not being sold, occupiable.
 bool occupiable_now(const World& w, const Building& b) {
-  if (!b.alive || b.state != kBuildingComplete || b.selling) return false;
+  if (!b.in_use || b.state != kBuildingComplete || b.selling) return false;
   const BuildingTypeDef* t = type_of(w, b);
   return t != nullptr && t->can_be_occupied;
 }
@@ -84,7 +84,7 @@ void World::order_occupy(int unit, int building) {
   u.target_cell_x = -1;
   u.attack_ordered = false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const std::vector<Cellxy> cells = foundation_cells(b.cell_x, b.cell_y, b.width, b.height);
+  const std::vector<Cellxy> cells = foundation_cells(b.x, b.y, b.width, b.height);
   int best = -1;
   int best_d = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -185,7 +185,7 @@ bool World::garrison_attack(int house, int building, int unit, int target_buildi
   Building& b = buildings_[static_cast<std::size_t>(building)];
   const BuildingTypeDef* t = type_of(*this, b);
   if (t == nullptr || !t->can_be_occupied || !t->can_occupy_fire) return false;
-  if (b.occupants.empty() || !b.alive) return false;
+  if (b.occupants.empty() || !b.in_use) return false;
   if (!can_command(house, b.owner)) return false;
   if (valid_unit(unit)) {
     const Unit& target = units_[static_cast<std::size_t>(unit)];
@@ -197,7 +197,7 @@ bool World::garrison_attack(int house, int building, int unit, int target_buildi
   }
   if (!valid_building(target_building) || target_building == building) return false;
   const Building& k = buildings_[static_cast<std::size_t>(target_building)];
-  if (!k.alive || k.state == kBuildingDestroyed || are_allied(k.owner, b.owner)) return false;
+  if (!k.in_use || k.state == kBuildingDestroyed || are_allied(k.owner, b.owner)) return false;
   b.garrison_target_unit = -1;
   b.garrison_target_building = target_building;
   return true;

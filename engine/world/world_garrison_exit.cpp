@@ -24,7 +24,7 @@ void erase_unit(World& w, int unit) {
 // The cells around a foundation, each once: right column upwards, bottom row leftwards, top
 // row rightwards, left column downwards.
 std::vector<Cellxy> foundation_ring(const Building& b) {
-  const int x = b.cell_x, y = b.cell_y, w = b.width, h = b.height;
+  const int x = b.x, y = b.y, w = b.width, h = b.height;
   std::vector<Cellxy> ring;
   for (int cy = y + h; cy >= y - 1; --cy) ring.push_back({x + w, cy});
   for (int cx = x + w - 1; cx >= x - 1; --cx) ring.push_back({cx, y + h});
@@ -51,7 +51,7 @@ bool layer_takes(const Occupancy& occ, int unit, int x, int y, int layer) {
 }
 
 bool in_foundation(const Building& b, int x, int y) {
-  return x >= b.cell_x && y >= b.cell_y && x < b.cell_x + b.width && y < b.cell_y + b.height;
+  return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
 }
 }  // namespace
 
@@ -131,7 +131,7 @@ void World::unload_occupants(int building, bool force) {
       if (!standable(first, c.x, c.y)) continue;
       int l = 0;
       if (terrain != nullptr) {
-        l = path_step_layer(*terrain, grid_w_, b.cell_x, b.cell_y, 0, c.x, c.y);
+        l = path_step_layer(*terrain, grid_w_, b.x, b.y, 0, c.x, c.y);
         if (l < 0) continue;
       }
       exit = c;
@@ -143,7 +143,7 @@ void World::unload_occupants(int building, bool force) {
   const std::vector<std::int32_t> occupants = b.occupants;
   b.occupants.clear();
   const int owner_then = b.owner;
-  const Cellxy last{b.cell_x + b.width - 1, b.cell_y + b.height - 1};
+  const Cellxy last{b.x + b.width - 1, b.y + b.height - 1};
 
   auto put_at = [this](int unit, Cellxy c) {
     Unit& u = units_[static_cast<std::size_t>(unit)];

@@ -30,7 +30,7 @@ const WeaponSlot* occupy_weapon_of(const Unit& u) {
 
 double foundation_distance(const Building& k, double cx, double cy) {
   double best = -1;
-  for (const Cellxy& c : foundation_cells(k.cell_x, k.cell_y, k.width, k.height)) {
+  for (const Cellxy& c : foundation_cells(k.x, k.y, k.width, k.height)) {
     const double d = dist(cx, cy, c.x, c.y);
     if (best < 0 || d < best) best = d;
   }
@@ -56,7 +56,7 @@ struct GarrisonAim {
   bool fit_building(int i) const {
     if (!w.valid_building(i) || i == self) return false;
     const Building& k = w.buildings_[static_cast<std::size_t>(i)];
-    if (!k.alive || k.state == kBuildingDestroyed || !w.is_enemy(owner, k.owner)) return false;
+    if (!k.in_use || k.state == kBuildingDestroyed || !w.is_enemy(owner, k.owner)) return false;
     const auto& types = w.building_types();
     if (k.type < 0 || static_cast<std::size_t>(k.type) >= types.size()) return false;
     if (types[static_cast<std::size_t>(k.type)].wall || k.untargetable_count >= 1) return false;
@@ -73,8 +73,8 @@ struct GarrisonAim {
     if (!t.armed && !w.garrison_firing(i) &&
         !(w.ai_enabled(owner) && w.crush_rules_.threat_targeting))
       return false;
-    return w.fog_of_war_ ? w.visible_at(owner, k.cell_x, k.cell_y)
-                         : w.explored_at(owner, k.cell_x, k.cell_y);
+    return w.fog_of_war_ ? w.visible_at(owner, k.x, k.y)
+                         : w.explored_at(owner, k.x, k.y);
   }
 };
 
@@ -104,7 +104,7 @@ void World::step_garrison_combat(double dt) {
     const int self = static_cast<int>(bi);
     {
       const Building& b = buildings_[bi];
-      if (!b.alive || b.state != kBuildingComplete || b.occupants.empty()) continue;
+      if (!b.in_use || b.state != kBuildingComplete || b.occupants.empty()) continue;
       if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
       const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
       if (!t.can_be_occupied || !t.can_occupy_fire) continue;
@@ -120,8 +120,8 @@ void World::step_garrison_combat(double dt) {
     if (found == nullptr) continue;
     const WeaponSlot weapon = *found;  // a copy: hits below may move the unit table's storage
     const double range = garrison_range(self);
-    const double cx = b.cell_x + (b.width - 1) * 0.5;
-    const double cy = b.cell_y + (b.height - 1) * 0.5;
+    const double cx = b.x + (b.width - 1) * 0.5;
+    const double cy = b.y + (b.height - 1) * 0.5;
     const GarrisonAim aim{*this, self, b.owner, weapon, cx, cy, range + 0.5};
 
     if (b.garrison_target_unit >= 0) {
@@ -145,8 +145,8 @@ void World::step_garrison_combat(double dt) {
           const int k = static_cast<int>(i);
           if (!aim.fit_building(k) || !aim.worth_building(k)) continue;
           const Building& kb = buildings_[i];
-          const double d = dist(cx, cy, kb.cell_x + (kb.width - 1) * 0.5,
-                                kb.cell_y + (kb.height - 1) * 0.5);
+          const double d = dist(cx, cy, kb.x + (kb.width - 1) * 0.5,
+                                kb.y + (kb.height - 1) * 0.5);
           if (b.garrison_target_building < 0 || d < best) {
             b.garrison_target_building = k;
             best = d;
@@ -190,7 +190,7 @@ void World::step_garrison_combat(double dt) {
     } else {
       const Building& k = buildings_[static_cast<std::size_t>(target_building)];
       std::int32_t x = 0, y = 0, z = 0;
-      building_aim_lept(k, cell_level(k.cell_x, k.cell_y), x, y, z);
+      building_aim_lept(k, cell_level(k.x, k.y), x, y, z);
       damage_area(*this, units_, buildings_, occ_, shooter, -1, self, x, y, z);
     }
     Building& after = buildings_[bi];

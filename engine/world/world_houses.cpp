@@ -270,7 +270,7 @@ void World::ai_add_anger(int house, int other, int amount) {
 bool World::house_low_power(int house) const {
   bool any = false;
   for (const Building& b : buildings_)
-    if (b.owner == house && b.alive) any = true;
+    if (b.owner == house && b.in_use) any = true;
   if (!any) return false;
   const std::uint64_t totals = power_totals(buildings_, building_types(), house);
   std::uint32_t output = static_cast<std::uint32_t>(totals);

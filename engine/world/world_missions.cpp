@@ -43,11 +43,11 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
   } else if (attacker_building >= 0 &&
              static_cast<std::size_t>(attacker_building) < buildings_.size()) {
     const Building& b = buildings_[static_cast<std::size_t>(attacker_building)];
-    if (!b.alive || b.state == kBuildingDestroyed) return false;
+    if (!b.in_use || b.state == kBuildingDestroyed) return false;
     owner = b.owner;
     armor = b.armor;
-    const bool on_water = an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
-    slot = unit_weapon_for_building(u, b.armor, b.bomb >= 0, on_water);
+    const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+    slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   } else {
     return false;
   }

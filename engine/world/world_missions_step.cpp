@@ -56,7 +56,7 @@ void World::step_missions_w7() {
     if (h.victim_is_building) {
       if (h.victim < 0 || static_cast<std::size_t>(h.victim) >= buildings_.size()) continue;
       const Building& b = buildings_[static_cast<std::size_t>(h.victim)];
-      if (b.alive && b.state != kBuildingDestroyed)
+      if (b.in_use && b.state != kBuildingDestroyed)
         call_for_help(b.owner, -1, h.victim, h.attacker);
       continue;
     }

@@ -13,12 +13,12 @@ namespace qv7engine {
 namespace {
 
 bool same_tower_kind(const Building& a, const Building& b) {
-  return a.alive && a.owner == b.owner && a.type == b.type;
+  return a.in_use && a.owner == b.owner && a.type == b.type;
 }
 
 double centre_distance(const Building& a, const Building& b) {
-  return cell_distance(a.cell_x + (a.width - 1) * 0.5, a.cell_y + (a.height - 1) * 0.5,
-                       b.cell_x + (b.width - 1) * 0.5, b.cell_y + (b.height - 1) * 0.5);
+  return cell_distance(a.x + (a.width - 1) * 0.5, a.y + (a.height - 1) * 0.5,
+                       b.x + (b.width - 1) * 0.5, b.y + (b.height - 1) * 0.5);
 }
 
 // A tower of the same kind nearby that is already gathering supporters: this one is better
@@ -28,7 +28,7 @@ bool gathering_tower_near(const World& w, const DefenseView& d, const Building& 
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
-    if (!same_tower_kind(o, self) || o.prism_state != 0 || o.prism_supports <= 0) continue;
+    if (!same_tower_kind(o, self) || o.prism_state != 0 || o.prism_supports() <= 0) continue;
     if (o.target_unit < 0) continue;
     if (centre_distance(o, self) <= reach) return true;
   }
@@ -43,7 +43,7 @@ int nearest_free_supporter(const World& w, const DefenseView& d, const Building&
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
     if (!same_tower_kind(o, self) || o.state != kBuildingComplete) continue;
-    if (o.rearm > 0 || o.prism_clock != 0 || o.prism_state != 0 || o.target_unit >= 0) continue;
+    if (o.combat_counter > 0 || o.prism_timer != 0 || o.prism_state != 0 || o.target_unit >= 0) continue;
     const double dist = centre_distance(o, self);
     if (dist > reach) continue;
     if (best < 0 || dist < best_distance) {
@@ -64,20 +64,20 @@ int delayed_fire_delay_of(const World& w, const Building& b) {
 
 void defense_charge_tick(World& w, int building) {
   Building& b = w.buildings_[static_cast<std::size_t>(building)];
-  if (b.rearm > 0) --b.rearm;
-  if (b.prism_clock >= 2) {
-    --b.prism_clock;
+  if (b.combat_counter > 0) --b.combat_counter;
+  if (b.prism_timer >= 2) {
+    --b.prism_timer;
     return;
   }
   const int was = b.prism_state;
   b.prism_state = 0;
-  b.prism_clock = 0;
+  b.prism_timer = 0;
   if (was == 2) {
-    w.fire_events_.push_back(FireEvent{-1, building, -1, b.prism_master, 1, "PrismSupport"});
+    w.fire_events_.push_back(FireEvent{-1, building, -1, b.prism_master(), 1, "PrismSupport"});
     b.fire_clock = kDefenseFireFlash;
-    b.prism_supports = 0;
-    b.prism_master = -1;
-    b.rearm = w.w5_.rules.prism_support_delay;
+    b.prism_supports() = 0;
+    b.prism_master() = -1;
+    b.combat_counter = w.w5_.rules.prism_support_delay;
     w.w5_.prism_support_counter() += 1;
     return;
   }
@@ -88,7 +88,7 @@ void defense_charge_tick(World& w, int building) {
     if (u.alive_not_dying() && u.transport < 0 && w.is_enemy(b.owner, u.owner))
       w.w5_prism_fire(building, target, 0);
   }
-  w.buildings_[static_cast<std::size_t>(building)].prism_supports = 0;
+  w.buildings_[static_cast<std::size_t>(building)].prism_supports() = 0;
 }
 
 void defense_prism_start(World& w, const DefenseView& d) {
@@ -97,18 +97,18 @@ void defense_prism_start(World& w, const DefenseView& d) {
     self.target_unit = -1;
     return;
   }
-  if (self.prism_supports < w.w5_.rules.prism_support_max) {
+  if (self.prism_supports() < w.w5_.rules.prism_support_max) {
     const int s = nearest_free_supporter(w, d, self);
     if (s >= 0) {
-      self.prism_supports += 1;
+      self.prism_supports() += 1;
       Building& helper = w.buildings_[static_cast<std::size_t>(s)];
-      helper.prism_master = d.index;
+      helper.prism_master() = d.index;
       helper.prism_state = 2;
-      helper.prism_clock = delayed_fire_delay_of(w, helper);
+      helper.prism_timer = delayed_fire_delay_of(w, helper);
       return;
     }
   }
-  self.prism_clock = d.type->delayed_fire_delay;
+  self.prism_timer = d.type->delayed_fire_delay;
   self.prism_state = 1;
 }
 
@@ -121,12 +121,12 @@ bool World::w5_prism_fire(int building, int target_unit, int slot) {
   if (weapon == nullptr) return false;
 
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  b.rearm = burst_rearm_frames(b.burst, weapon->burst, house_rof_frames(b.owner, weapon->rof),
+  b.combat_counter = burst_rearm_frames(b.burst(), weapon->burst, house_rof_frames(b.owner, weapon->rof),
                                &combat_rng_);
-  b.last_weapon = slot;
+  b.last_weapon() = slot;
   b.fire_clock = kDefenseFireFlash;
 
-  const std::int32_t n = b.prism_supports;
+  const std::int32_t n = b.prism_supports();
   std::uint32_t m = 256;
   if (n > 0) {
     const std::uint32_t percent = static_cast<std::uint32_t>(n) *

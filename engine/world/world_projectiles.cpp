@@ -43,10 +43,10 @@ double distance3(const ProjPoint& a, const ProjPoint& b) {
 
 bool strikable(const Unit& u) { return u.alive_not_dying() && u.transport < 0 && !u.flies; }
 
-bool building_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
+bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 bool building_covers(const Building& b, int x, int y) {
-  return x >= b.cell_x && y >= b.cell_y && x < b.cell_x + b.width && y < b.cell_y + b.height;
+  return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
 }
 
 ProjectileEvent make_event(int kind, int frame, const Projectile& p) {
@@ -164,7 +164,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   } else if (valid_building(target_building)) {
     const Building& b = buildings_[static_cast<std::size_t>(target_building)];
     double best = -1;
-    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
+    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
       const double dx = static_cast<double>(c.x) * 256 - from_unit.x;
       const double dy = static_cast<double>(c.y) * 256 - from_unit.y;
       const double d = om::sqrt(dx * dx + dy * dy);

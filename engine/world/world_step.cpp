@@ -114,7 +114,7 @@ void World::release_dead_unit_buffers() {
 void World::free_dying_foundations() {
   for (Building& b : buildings_) {
     if (b.state != kBuildingDestroyed || b.foundation_freed) continue;
-    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height))
+    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height))
       if (on_map(c.x, c.y) && static_cast<std::size_t>(c.y * grid_w_ + c.x) < passable_.size())
         passable_[static_cast<std::size_t>(c.y * grid_w_ + c.x)] = 1;
     b.foundation_freed = true;

@@ -23,7 +23,7 @@ void World::step_movement(double dt, bool amphibious) {
   const auto& types = building_types();
   bool gates = false;
   for (const Building& b : buildings_) {
-    if (!b.alive || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
+    if (!b.in_use || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     if (types[static_cast<std::size_t>(b.type)].gate) {
       gates = true;
       break;

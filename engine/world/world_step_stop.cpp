@@ -37,9 +37,9 @@ void World::stop_units_in_range() {
     if (!chasing_by_order(u) || u.target_unit >= 0 || u.ability.ability_ranged) continue;
     if (!valid_building(u.target_building)) continue;
     const Building& b = buildings_[static_cast<std::size_t>(u.target_building)];
-    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed) continue;
     std::int32_t ax = 0, ay = 0, az = 0;
-    building_aim_lept(b, cell_level(b.cell_x, b.cell_y), ax, ay, az);
+    building_aim_lept(b, cell_level(b.x, b.y), ax, ay, az);
     if (weapon_in_range_from(*this, u, lept_of(u.cell_x, u.sub_x), lept_of(u.cell_y, u.sub_y),
                              unit_lept_z(u), ax, ay, az, (b.width + b.height) * 64))
       halt(u);

@@ -217,19 +217,19 @@ int World::add_building(int type, int x, int y, int w, int h, int owner, int str
   const bool in_field = cell_in_playfield(x + w / 2, y + h / 2);
   Building b;
   b.type = type;
-  b.cell_x = x;
-  b.cell_y = y;
+  b.x = x;
+  b.y = y;
   b.width = w;
   b.height = h;
   b.owner = owner;
   b.armor = armor;
   b.sight = sight;
-  b.reveals_map = reveals;
+  b.spy_sat = reveals;
   b.strength = b.max_strength = strength;
   b.state = complete ? kBuildingComplete : kBuildingUp;
-  b.build_elapsed = 0.0;
-  b.build_time = build_time;
-  b.vet_tracked = vet_any_;
+  b.buildup_elapsed = 0.0;
+  b.buildup_duration = build_time;
+  b.vet_enabled = vet_any_;
   b.in_playfield = in_field;
   buildings_.push_back(std::move(b));
   for (const Cellxy& c : foundation_cells(x, y, w, h)) {
@@ -244,8 +244,8 @@ int World::add_building(int type, int x, int y, int w, int h, int owner, int str
 int World::building_at_cell(int x, int y) const {
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.alive || b.state == kBuildingDestroyed) continue;
-    if (x >= b.cell_x && x < b.cell_x + b.width && y >= b.cell_y && y < b.cell_y + b.height)
+    if (!b.in_use || b.state == kBuildingDestroyed) continue;
+    if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
       return static_cast<int>(i);
   }
   return -1;

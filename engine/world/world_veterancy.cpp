@@ -21,8 +21,8 @@ void World::enable_veterancy(const VeterancyRules& rules, const std::vector<std:
     refresh_vet_stats(static_cast<int>(i));
   }
   for (Building& b : buildings_) {
-    b.vet_tracked = true;
-    if (!b.alive || b.state == kBuildingDestroyed) b.vet_credited = true;
+    b.vet_enabled = true;
+    if (!b.in_use || b.state == kBuildingDestroyed) b.vet_state = true;
   }
 }
 
@@ -153,8 +153,8 @@ void World::step_veterancy() {
     }
   }
   for (Building& b : buildings_) {
-    if ((b.alive && b.state != kBuildingDestroyed) || b.vet_credited) continue;
-    b.vet_credited = true;
+    if ((b.in_use && b.state != kBuildingDestroyed) || b.vet_state) continue;
+    b.vet_state = true;
     const int worth = b.type >= 0 && static_cast<std::size_t>(b.type) < vet_building_costs_.size()
                           ? vet_building_costs_[static_cast<std::size_t>(b.type)]
                           : 0;

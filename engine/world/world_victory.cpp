@@ -39,7 +39,7 @@ void World::step_victory() {
   std::vector<int> units(static_cast<std::size_t>(n), 0);
   std::vector<int> yard_deployers(static_cast<std::size_t>(n), 0);
   for (const Building& b : buildings_) {
-    if (!b.alive || b.state == kBuildingDestroyed || b.owner < 0 || b.owner >= n) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed || b.owner < 0 || b.owner >= n) continue;
     if (building_insignificant(b)) continue;
     ++structures[static_cast<std::size_t>(b.owner)];
   }

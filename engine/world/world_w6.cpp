@@ -81,7 +81,7 @@ void World::step_visibility() {
   // 1-2: map-revealing buildings in working order.
   const auto& types = building_types();
   for (const Building& b : buildings_) {
-    if (!b.alive || b.state != kBuildingComplete || !b.reveals_map) continue;
+    if (!b.in_use || b.state != kBuildingComplete || !b.spy_sat) continue;
     if (b.owner < 0 || b.owner >= n) continue;
     bool works = true;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
@@ -109,13 +109,13 @@ void World::step_visibility() {
                 u.cell_y, u.sight);
   }
   for (const Building& b : buildings_) {
-    if (!b.alive || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
     if (b.owner < 0 || b.owner >= n || !house_in(visible_, b.owner)) continue;
     auto& vis = visible_[static_cast<std::size_t>(b.owner)];
     if (vis.empty()) continue;
     auto& exp = explored_[static_cast<std::size_t>(b.owner)];
-    for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
-      for (int x = b.cell_x; x < b.cell_x + b.width; ++x)
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x)
         reveal_disc(exp, vis, grid_w_, grid_h_, x, y, b.sight);
   }
 
@@ -246,7 +246,7 @@ void World::set_playfield(bool active, bool enabled, int map_width, int local_x,
   playfield_ = PlayfieldW6{active, enabled, map_width, local_x, local_y, local_w, local_h};
   for (Unit& u : units_) u.tgt.in_playfield = cell_in_playfield(u.cell_x, u.cell_y);
   for (Building& b : buildings_)
-    b.in_playfield = cell_in_playfield(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
+    b.in_playfield = cell_in_playfield(b.x + b.width / 2, b.y + b.height / 2);
 }
 
 void World::step_playfield() {
@@ -331,7 +331,7 @@ bool World::legal_threat_building(int house, int building) const {
 }
 
 bool World::legal_threat_building(int, const Building& b) const {
-  if (!b.alive || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
+  if (!b.in_use || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
   if (playfield_.active) return !b.insignificant || !house_passive(b.owner);
   if (!w7_rules_.enabled) return true;
   return !house_passive(b.owner);

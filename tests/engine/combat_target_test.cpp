@@ -346,8 +346,8 @@ TEST(TargetScore, LeptonPositions) {
   u.pos_x = 1e300;
   EXPECT_EQ(unit_lept_x(u), 0);
   Building b;
-  b.cell_x = 3;
-  b.cell_y = 4;
+  b.x = 3;
+  b.y = 4;
   b.width = 2;
   b.height = 3;
   std::int32_t x = 0, y = 0, z = 0;

@@ -99,8 +99,8 @@ TEST(Turrets, TurretlessVehiclesTurnTheirBodyOnlyAtRest) {
 TEST(Turrets, BuildingTargetsAimAtTheNearestFoundationCell) {
   std::vector<Unit> units{vehicle(0, 0, 100000)};
   std::vector<Building> buildings(1);
-  buildings[0].cell_x = 5;
-  buildings[0].cell_y = 8;
+  buildings[0].x = 5;
+  buildings[0].y = 8;
   buildings[0].width = 3;
   buildings[0].height = 2;
   units[0].target_building = 0;

@@ -67,22 +67,22 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   // One supporter per frame, nearest first: s1 at 5 cells, s2 at 5.10, s3 at 5.39.
   step();
   EXPECT_EQ(b(master).target_unit, e);
-  EXPECT_EQ(b(master).prism_supports, 1);
+  EXPECT_EQ(b(master).prism_supports(), 1);
   EXPECT_EQ(b(s1).prism_state, 2);
-  EXPECT_EQ(b(s1).prism_master, master);
-  EXPECT_EQ(b(s1).prism_clock, kCharge - 1);  // its tick ran after the master in this frame
+  EXPECT_EQ(b(s1).prism_master(), master);
+  EXPECT_EQ(b(s1).prism_timer, kCharge - 1);  // its tick ran after the master in this frame
   EXPECT_EQ(b(s2).prism_state, 0);
   step();
-  EXPECT_EQ(b(master).prism_supports, 2);
+  EXPECT_EQ(b(master).prism_supports(), 2);
   EXPECT_EQ(b(s2).prism_state, 2);
   step();
-  EXPECT_EQ(b(master).prism_supports, 3);
+  EXPECT_EQ(b(master).prism_supports(), 3);
   EXPECT_EQ(b(s3).prism_state, 2);
-  EXPECT_EQ(b(s3).prism_master, master);
+  EXPECT_EQ(b(s3).prism_master(), master);
   EXPECT_EQ(b(master).prism_state, 0);
   step();  // nobody left to recruit: the charge starts in the fourth frame
   EXPECT_EQ(b(master).prism_state, 1);
-  EXPECT_EQ(b(master).prism_clock, kCharge);
+  EXPECT_EQ(b(master).prism_timer, kCharge);
   EXPECT_TRUE(w.fire_events_.empty());
 
   // Frames 5 .. 4 + kCharge: the supporters finish one per frame, then the master fires.
@@ -97,8 +97,8 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
         EXPECT_EQ(f, (FireEvent{-1, f.shooter_building, -1, master, 1, "PrismSupport"}));
         frames_of_support.push_back(frame);
         const Building& s = b(f.shooter_building);
-        EXPECT_EQ(s.rearm, 45);
-        EXPECT_EQ(s.prism_master, -1);
+        EXPECT_EQ(s.combat_counter, 45);
+        EXPECT_EQ(s.prism_master(), -1);
         EXPECT_EQ(s.prism_state, 0);
         EXPECT_DOUBLE_EQ(s.fire_clock, 0.4);
       } else {
@@ -112,14 +112,14 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   ASSERT_FALSE(w.fire_events_.empty());
   EXPECT_EQ(w.fire_events_.back(), (FireEvent{-1, master, e, -1, 0, "PrismShotSupported"}));
   EXPECT_EQ(u(e).health, 5000 - 550);  // m = (3 * 150 + 100) * 256 / 100 = 1408
-  EXPECT_EQ(b(master).prism_supports, 0);
+  EXPECT_EQ(b(master).prism_supports(), 0);
   EXPECT_EQ(b(master).prism_state, 0);
-  EXPECT_GE(b(master).rearm, 30);
+  EXPECT_GE(b(master).combat_counter, 30);
 
   // A supporter waits PrismSupportDelay frames before it may be recruited again.
-  const int waited = b(s1).rearm;
+  const int waited = b(s1).combat_counter;
   for (int k = 0; k < waited - 1; ++k) step();
-  EXPECT_EQ(b(s1).rearm, 1);
+  EXPECT_EQ(b(s1).combat_counter, 1);
 }
 
 TEST_F(Prism, AnUnsupportedShotDealsBaseDamageUnderTheBeamName) {
@@ -142,7 +142,7 @@ TEST_F(Prism, SupportModifierAndMaximumComeFromTheRules) {
   const int e = enemy(13, 10);
   step();
   step();  // the maximum reached: charge
-  EXPECT_EQ(b(master).prism_supports, 1);
+  EXPECT_EQ(b(master).prism_supports(), 1);
   EXPECT_EQ(b(master).prism_state, 1);
   for (int k = 0; k < kCharge; ++k) step();
   EXPECT_EQ(u(e).health, 5000 - 300);  // m = (200 + 100) * 256 / 100 = 768
@@ -167,11 +167,11 @@ TEST_F(Prism, ATowerNearAGatheringTowerDropsItsTargetToSupportIt) {
   const int later = tower(12, 13);  // 3.6 cells from m2, 3.16 from the enemy
   enemy(13, 10);
   step();
-  ASSERT_EQ(b(busy).prism_master, m2);
+  ASSERT_EQ(b(busy).prism_master(), m2);
   EXPECT_EQ(b(later).target_unit, -1);  // dropped: it may support m2 next frame
   EXPECT_EQ(b(later).prism_state, 0);
   step();
-  EXPECT_EQ(b(later).prism_master, m2);
+  EXPECT_EQ(b(later).prism_master(), m2);
 }
 
 TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
@@ -179,7 +179,7 @@ TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
   const int e = enemy(13, 10);
   step();
   EXPECT_EQ(b(d).prism_state, 1);
-  EXPECT_EQ(b(d).prism_clock, kCharge);
+  EXPECT_EQ(b(d).prism_timer, kCharge);
   u(e).pos_x = 30;  // out of range: a charging defence fires anyway
   for (int k = 0; k < kCharge - 1; ++k) step();
   EXPECT_TRUE(w.fire_events_.empty());
@@ -189,7 +189,7 @@ TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
 
   // A dead target at the end of the charge: no shot, the rearm left as it was.
   const int e2 = enemy(12, 10);
-  b(d).rearm = 0;
+  b(d).combat_counter = 0;
   b(d).target_unit = -1;
   step();
   ASSERT_EQ(b(d).prism_state, 1);
@@ -197,13 +197,13 @@ TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
   for (int k = 0; k < kCharge; ++k) step();
   EXPECT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(b(d).prism_state, 0);
-  EXPECT_EQ(b(d).rearm, 0);
+  EXPECT_EQ(b(d).combat_counter, 0);
 
   // No unit in reach: an armed enemy structure next to it is left alone.
   w.add_building(1, 12, 10, 1, 1, 1, 500, 0, 0, true, 0, false);
   u(e2).alive = false;
   for (int k = 0; k < 5; ++k) step();
-  EXPECT_EQ(b(d).target_building, -1);
+  EXPECT_EQ(b(d).combat_ref, -1);
   EXPECT_EQ(w.fire_events_.size(), 1u);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Prism, ASpreadingBeamHitsAroundTheTarget) {
   w.refresh_building_types(types);
   const int master = tower(10, 10);
   const int e = enemy(13, 10);
-  b(master).prism_supports = 1;
+  b(master).prism_supports() = 1;
   EXPECT_TRUE(w.w5_prism_fire(master, e, 0));
   EXPECT_LT(u(e).health, 5000);
   EXPECT_EQ(w.fire_events_.back().weapon_name, "PrismShotSupported");

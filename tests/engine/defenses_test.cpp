@@ -69,10 +69,10 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   ASSERT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, d, e, -1, 0, "Gun"}));
   EXPECT_EQ(b(d).target_unit, e);
-  EXPECT_EQ(b(d).last_weapon, 0);
+  EXPECT_EQ(b(d).last_weapon(), 0);
   EXPECT_DOUBLE_EQ(b(d).fire_clock, 0.4);
   EXPECT_LT(u(e).health, 2000);
-  const int rearm = b(d).rearm;
+  const int rearm = b(d).combat_counter;
   EXPECT_GE(rearm, 20);  // rate of fire plus 0 to 2 frames
   EXPECT_LE(rearm, 22);
 
@@ -80,7 +80,7 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   EXPECT_TRUE(w.fire_events_.empty());
   step(rearm - 1);
   EXPECT_TRUE(w.fire_events_.empty());
-  EXPECT_EQ(b(d).rearm, 1);
+  EXPECT_EQ(b(d).combat_counter, 1);
   EXPECT_DOUBLE_EQ(b(d).fire_clock, 0.0);
   step();
   EXPECT_EQ(w.fire_events_.size(), 1u);
@@ -193,30 +193,30 @@ TEST_F(Defenses, LowPowerOrSwitchedOffDropsTheTargetAndHoldsTheRearm) {
   step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
   step();
-  const int held = b(d).rearm;
+  const int held = b(d).combat_counter;
   ASSERT_GT(held, 5);
 
-  b(plant).output_off = true;  // the house is now low on power
+  b(plant).being_warped = true;  // the house is now low on power
   step(5);
   EXPECT_TRUE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, -1);
-  EXPECT_EQ(b(d).rearm, held);
+  EXPECT_EQ(b(d).combat_counter, held);
   EXPECT_EQ(w.fire_events_.size(), 1u);
 
-  b(plant).output_off = false;
+  b(plant).being_warped = false;
   step();
   EXPECT_FALSE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, e);
-  EXPECT_EQ(b(d).rearm, held - 1);
+  EXPECT_EQ(b(d).combat_counter, held - 1);
 
-  b(d).powered_down = true;  // switched off by the owner: any type
+  b(d).powered_off = true;  // switched off by the owner: any type
   step(3);
   EXPECT_TRUE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, -1);
-  EXPECT_EQ(b(d).rearm, held - 1);
-  b(d).powered_down = false;
+  EXPECT_EQ(b(d).combat_counter, held - 1);
+  b(d).powered_off = false;
   step();
-  EXPECT_EQ(b(d).rearm, held - 2);
+  EXPECT_EQ(b(d).combat_counter, held - 2);
 }
 
 TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
@@ -226,7 +226,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
   const int ft = add_type(defence_type());
   const int needs = defence(pt, 10, 10);
   const int free = defence(ft, 10, 14);
-  b(needs).warped = b(free).warped = true;
+  b(needs).being_warped = b(free).being_warped = true;
   enemy(12, 12);
   step();
   EXPECT_TRUE(b(needs).offline);
@@ -243,16 +243,16 @@ TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
   enemy(14, 10);  // due east: a quarter turn from the starting facing 32768
   int first_shot = -1;
   for (int frame = 1; frame <= 20 && first_shot < 0; ++frame) {
-    const double before = b(d).turret_facing;
+    const double before = b(d).facing;
     step();
     if (!w.fire_events_.empty()) {
       first_shot = frame;
     } else {
-      EXPECT_NE(b(d).turret_facing, before) << frame;  // still turning
+      EXPECT_NE(b(d).facing, before) << frame;  // still turning
     }
   }
   EXPECT_EQ(first_shot, 13);  // ceil(16384 / 1280)
-  EXPECT_EQ(b(d).turret_facing, facing_u16_from_delta(4, 0));
+  EXPECT_EQ(b(d).facing, facing_u16_from_delta(4, 0));
 }
 
 TEST_F(Defenses, GuardRangeBeyondTheWeaponRangeEngagesAtTheGuardRange) {
@@ -293,10 +293,10 @@ TEST_F(Defenses, StructuresAreTargetsOnlyWithoutAUnitInReach) {
   const int e = enemy(14, 12);
   step();
   EXPECT_EQ(b(d).target_unit, e);
-  EXPECT_EQ(b(d).target_building, -1);
+  EXPECT_EQ(b(d).combat_ref, -1);
   u(e).alive = false;
   step(30);
-  EXPECT_EQ(b(d).target_building, enemy_gun);
+  EXPECT_EQ(b(d).combat_ref, enemy_gun);
   int shots_at_it = 0;
   for (const FireEvent& f : w.fire_events_) {
     if (f.shooter_building != d || f.target_unit >= 0) continue;
@@ -335,7 +335,7 @@ TEST_F(Defenses, UnarmedStructuresOnlyForThreatScoringComputerPlayersOrGarrisons
     w.crush_rules_.threat_targeting = c.threat;
     if (c.garrison) b(t).occupants.push_back(0);
     step();
-    EXPECT_EQ(b(d).target_building, c.attacked ? t : -1)
+    EXPECT_EQ(b(d).combat_ref, c.attacked ? t : -1)
         << c.armed << c.ai << c.threat << c.garrison;
   }
 }
@@ -348,7 +348,7 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
   const Case cases[] = {
       {"wall", [](BuildingTypeDef& t, Building&, World&) { t.wall = true; }},
       {"insignificant", [](BuildingTypeDef& t, Building&, World&) { t.insignificant = true; }},
-      {"curtain", [](BuildingTypeDef&, Building& k, World&) { k.curtain_frames = 3; }},
+      {"curtain", [](BuildingTypeDef&, Building& k, World&) { k.invulnerable_frames = 3; }},
       {"unexplored", [](BuildingTypeDef&, Building&, World& x) { x.enable_shroud(true); }},
       {"no ground weapon", [](BuildingTypeDef&, Building&, World& x) {
          x.lookup_types_[0].weapon_primary.ag = false;
@@ -365,9 +365,9 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
     const int tt = add_type(target_type);
     const int d = defence(0, 10, 10);
     const int t = w.add_building(tt, 13, 10, 1, 1, 1, 500, 0, 0, true, 0, false);
-    b(t).curtain_frames = scratch.curtain_frames;
+    b(t).invulnerable_frames = scratch.invulnerable_frames;
     step();
-    EXPECT_EQ(b(d).target_building, -1) << c.what;
+    EXPECT_EQ(b(d).combat_ref, -1) << c.what;
   }
 }
 
@@ -469,16 +469,19 @@ TEST_F(Defenses, AnOverpowerableDefenceUsesItsOverpoweredSlot) {
   t.overpowerable = true;
   t.weapon_secondary = gun(5, 90, 10);
   t.weapon_secondary.name = "Charged";
-  const int d = defence(add_type(t), 10, 10);
+  const int type = add_type(t);
+  const int d = defence(type, 10, 10);
   const int e = enemy(12, 10);
   w.w5_.enabled = true;
-  b(d).overpowered = 1;
+  b(d).overpowered = true;
   step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, d, e, -1, 1, "Charged"}));
-  EXPECT_EQ(b(d).last_weapon, 1);
-  b(d).overpowered = 7;  // no such slot: nothing to shoot with
-  b(d).rearm = 0;
+  EXPECT_EQ(b(d).last_weapon(), 1);
+  std::vector<BuildingTypeDef> types = w.building_types();
+  types[static_cast<std::size_t>(type)].weapon_secondary = WeaponSlot{};  // nothing to shoot with
+  w.refresh_building_types(types);
+  b(d).combat_counter = 0;
   step();
   EXPECT_EQ(b(d).target_unit, -1);
 }

@@ -198,7 +198,7 @@ TEST_F(WallBuilding, SpreadsToIntactNeighboursAndCurtainHolds) {
   const int north = wall_at(3, 2);
   const int east = wall_at(4, 3);
   w.buildings_[static_cast<std::size_t>(a)].wall_damage_stage = 1;
-  w.buildings_[static_cast<std::size_t>(east)].curtain_frames = 5;
+  w.buildings_[static_cast<std::size_t>(east)].invulnerable_frames = 5;
   wall_building_reduce(w, w.units_, w.buildings_, a, -1);
   EXPECT_EQ(b(a).state, kBuildingDestroyed);
   EXPECT_EQ(b(north).wall_damage_stage, 1);

@@ -87,10 +87,10 @@ TEST(WorldStep, ADestroyedBuildingLeavesTheMapAfterOneSecond) {
   w.add_building(-1, 2, 2, 1, 1, 0, 100, 0, 0, true, 0, false);
   kill_building(w.buildings_[0]);
   for (int f = 0; f < 14; ++f) w.step(kDt);
-  EXPECT_TRUE(w.buildings_[0].alive);
+  EXPECT_TRUE(w.buildings_[0].in_use);
   w.step(kDt);
   w.step(kDt);
-  EXPECT_FALSE(w.buildings_[0].alive);
+  EXPECT_FALSE(w.buildings_[0].in_use);
 }
 
 TEST(WorldStep, ABuildingUnderConstructionCompletesOnTime) {

@@ -170,7 +170,7 @@ TEST(AddBuilding, FoundationAndLookup) {
   EXPECT_EQ(rec.state, kBuildingComplete);
   EXPECT_EQ(rec.strength, 500);
   EXPECT_EQ(rec.max_strength, 500);
-  EXPECT_EQ(rec.turret_facing, 32768.0);
+  EXPECT_EQ(rec.facing, 32768.0);
   for (int y = 1; y <= 2; ++y)
     for (int x = 1; x <= 2; ++x) {
       EXPECT_EQ(w.building_at_cell(x, y), 0);

@@ -279,8 +279,8 @@ TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
     EXPECT_EQ(s.state, qv7engine::kBuildingComplete);
     EXPECT_EQ(s.strength, types[size_t(s.type)].strength);
     EXPECT_EQ(s.width, types[size_t(s.type)].foundation_w);
-    EXPECT_LE(s.cell_x + s.width - 1, kGorgeWestTop);
-    EXPECT_EQ(w.building_at_cell(s.cell_x, s.cell_y), b.buildings[k]);
+    EXPECT_LE(s.x + s.width - 1, kGorgeWestTop);
+    EXPECT_EQ(w.building_at_cell(s.x, s.y), b.buildings[k]);
   }
   EXPECT_EQ(types.size(), 3u);
   EXPECT_FALSE(w.house_low_power(GorgeBattle::kStrongHouse));

@@ -1,0 +1,122 @@
+#include "engine/world/building_placement.h"
+
+#include <algorithm>
+
+#include "engine/world/occupancy.h"
+#include "engine/world/ore_field.h"
+
+namespace qv7engine {
+namespace {
+
+bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
+
+bool unit_free(const Occupancy& occ, int x, int y) {
+  if (!occ.inside(x, y)) return false;
+  const std::size_t i = occ.cell_index(x, y);
+  auto held = [](const std::vector<std::int32_t>& grid, std::size_t at) {
+    return at < grid.size() && grid[at] != Occupancy::kEmpty;
+  };
+  if (held(occ.holder, i)) return false;
+  if (!occ.spots.empty())
+    for (std::size_t s = 0; s < 3; ++s)
+      if (held(occ.spots, i * 3 + s)) return false;
+  if (held(occ.deck_holder, i)) return false;
+  if (!occ.deck_spots.empty())
+    for (std::size_t s = 0; s < 3; ++s)
+      if (held(occ.deck_spots, i * 3 + s)) return false;
+  return true;
+}
+
+bool cell_open(int x, int y, const PlacementArea& area, const Occupancy& occ,
+               const BuildMask* mask) {
+  if (x < 0 || y < 0 || x >= area.grid_w || y >= area.grid_h || area.grid == nullptr)
+    return false;
+  const std::size_t i =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(area.grid_w) +
+      static_cast<std::size_t>(x);
+  if (i >= area.grid->size() || (*area.grid)[i] == 0) return false;
+  if (!unit_free(occ, x, y)) return false;
+  if (mask != nullptr && mask->static_grid != nullptr) {
+    const std::vector<std::uint8_t>& sg = *mask->static_grid;
+    if (i >= sg.size() || sg[i] == 0) return false;
+    if (!mask->wall && mask->ore != nullptr && mask->ore->has_ore(x, y)) return false;
+  }
+  return true;
+}
+
+bool counts_as_base(const Building& b, const std::vector<std::uint8_t>* base_mask) {
+  if (base_mask == nullptr || b.type < 0) return true;
+  const auto t = static_cast<std::size_t>(b.type);
+  return t >= base_mask->size() || (*base_mask)[t] != 0;
+}
+
+bool flag_at(const std::vector<std::uint8_t>* list, int i) {
+  return list != nullptr && i >= 0 && static_cast<std::size_t>(i) < list->size() &&
+         (*list)[static_cast<std::size_t>(i)] != 0;
+}
+
+}  // namespace
+
+int footprint_gap(int ax, int ay, int aw, int ah, const Building& b) {
+  auto gap = [](int a0, int a1, int b0, int b1) {  // half-open spans
+    if (b0 >= a1) return b0 - a1;
+    if (a0 >= b1) return a0 - b1;
+    return 0;
+  };
+  return std::max(gap(ax, ax + aw, b.x, b.x + b.width), gap(ay, ay + ah, b.y, b.y + b.height));
+}
+
+PlacementCheck placement_check(int x, int y, int width, int height, int house,
+                               int adjacent, const PlacementArea& area, const Occupancy& occ,
+                               const std::vector<Building>& buildings, bool waive_adjacency,
+                               const std::vector<std::uint8_t>* base_mask,
+                               const BuildMask* mask, const AllyBuild* ally) {
+  PlacementCheck out;
+  const int w = std::max(width, 0);
+  const int h = std::max(height, 0);
+  out.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+  bool all_legal = true;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      const bool open = cell_open(x + col, y + row, area, occ, mask);
+      out.cells[static_cast<std::size_t>(row * w + col)] = open;
+      all_legal = all_legal && open;
+    }
+  // One pass over the table clears every footprint cell a standing structure covers.
+  for (const Building& b : buildings) {
+    if (!standing(b)) continue;
+    const int c0 = std::max(x, b.x), c1 = std::min(x + w, b.x + b.width);
+    const int r0 = std::max(y, b.y), r1 = std::min(y + h, b.y + b.height);
+    for (int row = r0; row < r1; ++row)
+      for (int col = c0; col < c1; ++col) {
+        out.cells[static_cast<std::size_t>((row - y) * w + (col - x))] = false;
+        all_legal = false;
+      }
+  }
+  if (waive_adjacency) {
+    out.near_base = true;
+    out.ok = all_legal;
+    return out;
+  }
+  for (const Building& b : buildings) {
+    if (b.owner != house || !standing(b) || !counts_as_base(b, base_mask)) continue;
+    if (footprint_gap(x, y, w, h, b) <= adjacent) {
+      out.near_base = true;
+      break;
+    }
+  }
+  if (!out.near_base && ally != nullptr) {
+    for (const Building& b : buildings) {
+      if (b.owner == house || !standing(b)) continue;
+      if (!flag_at(ally->allied, b.owner) || !flag_at(ally->eligible_types, b.type)) continue;
+      if (footprint_gap(x, y, w, h, b) <= adjacent) {
+        out.near_base = true;
+        break;
+      }
+    }
+  }
+  out.ok = all_legal && out.near_base;
+  return out;
+}
+
+}  // namespace qv7engine
