@@ -2,6 +2,7 @@
 // that shares their frame step, and the stolen technology of each house.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/world/world.h"
 
@@ -19,6 +20,16 @@ bool tech_income_earns(const World& w, const TechIncome& t) {
   return b.owner == 0 || b.owner == 1;
 }
 
+// Logic frames in a step of dt seconds. Time never runs backwards (a negative or unreadable dt
+// is no time at all), and an absurdly long step is cut short rather than overflowing counters.
+std::int32_t tech_step_frames(double dt) {
+  constexpr std::int32_t kMaxStepFrames = 1 << 20;
+  const double f = dt * 15.0;
+  if (!(f > 0)) return 0;
+  if (f >= kMaxStepFrames) return kMaxStepFrames;
+  return static_cast<std::int32_t>(std::llround(f));
+}
+
 }  // namespace
 
 void World::register_tech_income(int building, int amount, int interval_frames) {
@@ -31,18 +42,18 @@ void World::register_tech_income(int building, int amount, int interval_frames) 
 
 void World::step_tech_structures(double dt) {
   if (!capture_any_) return;
-  // A step never runs time backwards: a negative dt counts as no time at all.
-  const std::int32_t frames = static_cast<std::int32_t>(std::max(0LL, std::llround(dt * 15.0)));
+  const std::int32_t frames = tech_step_frames(dt);
   for (TechIncome& t : tech_income_) {
     if (!tech_income_earns(*this, t) || t.interval <= 0) continue;
     const std::size_t owner =
         static_cast<std::size_t>(buildings_[static_cast<std::size_t>(t.building)].owner);
     if (house_credits_.size() <= owner) house_credits_.resize(owner + 1, 0.0);
-    t.progress += frames;
-    while (t.progress >= t.interval) {
-      t.progress -= t.interval;
+    std::int64_t progress = std::int64_t{t.progress} + frames;  // an interval near the limit
+    while (progress >= t.interval) {
+      progress -= t.interval;
       house_credits_[owner] += t.amount;
     }
+    t.progress = static_cast<std::int32_t>(progress);
   }
   const std::size_t houses =
       std::min(blackout_frames_.size(), static_cast<std::size_t>(house_count()));

@@ -1,6 +1,7 @@
 // Tech-structure income, blackout countdown and the stolen-technology gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "assets/ini.h"
@@ -117,6 +118,23 @@ TEST(TechIncome, LongStepPaysEveryIntervalItCovers) {
   EXPECT_EQ(w.tech_income_[0].progress, 3);
   w.step_tech_structures(-1.0);  // no time passes
   EXPECT_EQ(w.tech_income_[0].progress, 3);
+  w.step_tech_structures(std::nan(""));
+  EXPECT_EQ(w.tech_income_[0].progress, 3);
+  EXPECT_EQ(credits(w, 1), 60.0);
+}
+
+TEST(TechIncome, AbsurdStepIsCutShortWithoutOverflow) {
+  const qv7assets::MapFile map = flat_map(8, 8);
+  World w(map);
+  const int d = add_derrick(w, 0);
+  w.register_tech_income(d, 1, 2147483647);
+  w.tech_income_[0].progress = 2147483000;
+  w.capture_any_ = true;
+  w.blackout_frames_ = {2147483647, 5, 0};
+  w.step_tech_structures(1e300);
+  EXPECT_EQ(credits(w, 0), 1.0);
+  EXPECT_EQ(w.tech_income_[0].progress, 1047929);  // 2147483000 + 2^20 - 2147483647
+  EXPECT_EQ(w.blackout_frames_, (std::vector<std::int32_t>{2147483647 - (1 << 20), 0, 0}));
 }
 
 TEST(RegisterTechIncome, IgnoresBadAndRepeatedRecords) {
