@@ -28,9 +28,9 @@ std::vector<std::string> build_tech_names(const Rules& rules) {
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
-    const std::string_view piece =
+    const std::string_view item =
         qv7assets::trim(std::string_view(list).substr(start, comma - start));
-    if (!piece.empty()) names.push_back(qv7assets::to_upper(piece));
+    if (!item.empty()) names.push_back(qv7assets::to_upper(item));
     start = comma + 1;
   }
   return names;
