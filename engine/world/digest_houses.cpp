@@ -17,8 +17,10 @@ void digest(Hasher& h, const HouseEcon& e) { digest_fields(h, e.house, e.credits
 QV7_DIGEST_FIELDS(PlayerEconRules, 0);
 void digest(Hasher&, const PlayerEconRules&) {}
 
-QV7_DIGEST_FIELDS(TechIncome, 2);
-void digest(Hasher& h, const TechIncome& t) { digest_fields(h, t.building, t.amount); }
+QV7_DIGEST_FIELDS(TechIncome, 4);
+void digest(Hasher& h, const TechIncome& t) {
+  digest_fields(h, t.building, t.amount, t.interval, t.progress);
+}
 
 QV7_DIGEST_FIELDS(PendingHarvestEvent, 2);
 void digest(Hasher& h, const PendingHarvestEvent& e) { digest_fields(h, e.a, e.b); }

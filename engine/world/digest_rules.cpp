@@ -84,8 +84,10 @@ void digest(Hasher& h, const RulesW5& r) {
                 r.prism_support_duration);
 }
 
-QV7_DIGEST_FIELDS(WorldW5, 3);
-void digest(Hasher& h, const WorldW5& w) { digest_fields(h, w.enabled, w.rules, w.counters); }
+QV7_DIGEST_FIELDS(WorldW5, 4);
+void digest(Hasher& h, const WorldW5& w) {
+  digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.counters);
+}
 
 QV7_DIGEST_FIELDS(AnWorld, 1);
 void digest(Hasher& h, const AnWorld& a) { digest_fields(h, a.rockets); }

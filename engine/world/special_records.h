@@ -148,6 +148,7 @@ struct RulesW5 {
 };
 
 struct WorldW5 {
+  std::vector<std::uint8_t> stolen_tech;  // per house: bit 0 allied, 1 soviet, 2 third side
   bool enabled = false;
   RulesW5 rules;
   std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports

@@ -27,6 +27,7 @@
 #include "engine/world/unit.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/unit_loco.h"
+#include "engine/world/unit_type_standin.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world_records.h"
 
@@ -382,6 +383,15 @@ class World {
   void order_attack_cell(int unit, int x, int y);
   // How many listed units were eligible (commandable and not carried).
   int group_attack_cell(int house, const std::vector<int>& units, int x, int y);
+
+  // ---- Tech structures and stolen technology -------------------------------------------
+  // Income of a structure every `interval_frames` logic frames; one record per structure.
+  void register_tech_income(int building, int amount, int interval_frames);
+  // Stolen technology only grows: the bits are ORed into the house's entry.
+  void grant_stolen_tech(int house, std::uint8_t bits);
+  std::uint8_t stolen_tech_bits(int house) const;
+  // Types needing technology the house has not stolen get tech level 0, the rest their own.
+  void apply_stolen_tech_gate(std::vector<UnitTypeDef>& units, int house) const;
 
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.

@@ -141,9 +141,12 @@ struct RepairSellRules {
   friend bool operator==(const RepairSellRules&, const RepairSellRules&) = default;
 };
 
+// A structure that pays its owner `amount` every `interval` logic frames.
 struct TechIncome {
   std::int32_t building = -1;
-  double amount = 0;
+  std::int32_t amount = 0;
+  std::int32_t interval = 0;
+  std::int32_t progress = 0;  // frames counted toward the next payment
   friend bool operator==(const TechIncome&, const TechIncome&) = default;
 };
 

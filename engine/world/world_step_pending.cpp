@@ -18,7 +18,6 @@ void World::step_deploy(double) {}
 void World::step_flight(double) {}
 void World::step_air_naval(double) {}
 void World::step_superweapon(double) {}
-void World::step_tech_structures(double) {}
 
 // The frame counter runs whether or not repairs and sales are in play: the clean-up of dead
 // units' buffers and the repair rhythm read it.
