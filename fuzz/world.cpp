@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int h = world.grid_h_;
   if (w < 0 || h < 0 || w > qv7assets::MapFile::kGridSize || h > qv7assets::MapFile::kGridSize) __builtin_trap();
   if (world.passable_.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) __builtin_trap();
-  if (world.ore_.kind.size() != world.passable_.size()) __builtin_trap();
+  if (world.ore_.kind_.size() != world.passable_.size()) __builtin_trap();
+  if (world.ore_.density_.size() != world.ore_.kind_.size()) __builtin_trap();
   for (const qv7assets::MapCell& c : map.cells) {
     (void)world.cell_level(c.x, c.y);
     if (world.on_map(c.x, c.y)) {

@@ -147,6 +147,7 @@ struct BuildingTypeDef {
   bool prism_type = false;
   bool overpowerable = false;
   std::int32_t delayed_fire_delay = 0;
+  bool ore_purifier = false;
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;
 };

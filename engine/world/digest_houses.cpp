@@ -23,7 +23,7 @@ void digest(Hasher& h, const TechIncome& t) {
 }
 
 QV7_DIGEST_FIELDS(PendingHarvestEvent, 2);
-void digest(Hasher& h, const PendingHarvestEvent& e) { digest_fields(h, e.a, e.b); }
+void digest(Hasher& h, const PendingHarvestEvent& e) { digest_fields(h, e.kind, e.unit); }
 
 QV7_DIGEST_FIELDS(HouseSuperweapon, 3);
 void digest(Hasher& h, const HouseSuperweapon& s) { digest_fields(h, s.kind, s.charge, s.ready); }

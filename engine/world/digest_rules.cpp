@@ -67,7 +67,7 @@ void digest(Hasher& h, const DepthRules& r) {
 }
 
 QV7_DIGEST_FIELDS(HarvestScan, 2);
-void digest(Hasher& h, const HarvestScan& s) { digest_fields(h, s.far, s.near); }
+void digest(Hasher& h, const HarvestScan& s) { digest_fields(h, s.long_scan, s.short_scan); }
 
 QV7_DIGEST_FIELDS(RepairSellRules, 0);
 void digest(Hasher&, const RepairSellRules&) {}

@@ -25,7 +25,7 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 38);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 39);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -33,7 +33,8 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
                 t.weapon_primary, t.weapon_secondary, t.armed, t.powered, t.rot, t.turret,
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
-                t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay);
+                t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
+                t.ore_purifier);
 }
 
 QV7_DIGEST_FIELDS(Occupancy, 10);
@@ -42,8 +43,17 @@ void digest(Hasher& h, const Occupancy& o) {
                 o.unit_layer, o.claims, o.claims_stale);
 }
 
-QV7_DIGEST_FIELDS(OreField, 4);
-void digest(Hasher& h, const OreField& f) { digest_fields(h, f.width, f.height, f.kind, f.amount); }
+QV7_DIGEST_FIELDS(OreMine, 9);
+void digest(Hasher& h, const OreMine& m) {
+  digest_fields(h, m.x, m.y, m.pulses, m.period, m.chance, m.pulse, m.active_period, m.countdown,
+                m.spawned);
+}
+
+QV7_DIGEST_SIZE(OreField, 128);
+void digest(Hasher& h, const OreField& f) {
+  digest_fields(h, f.w_, f.h_, f.kind_, f.density_, f.variant_, f.timer_, f.mines_,
+                f.growth_frames_, f.spread_frames_, f.spread_timer_);
+}
 
 QV7_DIGEST_FIELDS(RadField, 1);
 void digest(Hasher& h, const RadField& f) { digest_fields(h, f.level); }

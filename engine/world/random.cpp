@@ -53,6 +53,16 @@ std::uint32_t ProjRng::next() {
   return state;
 }
 
+std::uint32_t OreRng::next() {
+  // A zero state would stay zero; it draws what a state of 1 gives.
+  std::uint32_t x = state == 0 ? 1u : state;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  state = x;
+  return x;
+}
+
 int ProjRng::random(int lo, int hi) {
   if (lo == hi) return lo;
   const int min = lo < hi ? lo : hi;

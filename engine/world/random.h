@@ -43,9 +43,14 @@ struct GameRandom {
   friend bool operator==(const GameRandom&, const GameRandom&) = default;
 };
 
-// Ore stream word; its generator belongs to the ore field.
+// The ore field's xorshift stream (shifts 13, 17, 5); a zero state draws as if it were 1.
 struct OreRng {
   std::uint32_t state = 0x0EC0417Au;
+  std::uint32_t next();
+  // next() mod n for n above 0.
+  std::uint32_t below(int n) { return next() % static_cast<std::uint32_t>(n); }
+  // Uniform in [0, 1) in steps of one millionth.
+  double uniform() { return static_cast<double>(next() % 1000000u) * 0.000001; }
   friend bool operator==(const OreRng&, const OreRng&) = default;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
 #include "engine/world/facing.h"
+#include "engine/world/harvest.h"
 #include "engine/world/house.h"
 #include "engine/world/inf_anim.h"
 #include "engine/world/mission.h"
@@ -392,6 +393,17 @@ class World {
   std::uint8_t stolen_tech_bits(int house) const;
   // Types needing technology the house has not stolen get tech level 0, the rest their own.
   void apply_stolen_tech_gate(std::vector<UnitTypeDef>& units, int house) const;
+
+  // ---- Ore and harvesting --------------------------------------------------------------
+  // The economy's building types and refineries, ore values and growth settings.
+  void set_economy(std::vector<BuildingTypeDef> types, std::vector<std::int32_t> refineries,
+                   OreValues values, double growth_interval_s, double growth_rate,
+                   double spread_rate);
+  void group_harvest(int house, const std::vector<std::int32_t>& units, int x, int y);
+  void group_return(int house, const std::vector<std::int32_t>& units);
+  // Hands out a house's income account and empties it.
+  double take_income(int house);
+  std::vector<PendingHarvestEvent> take_harvest_events();
 
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.

@@ -66,6 +66,7 @@ void digest(Hasher& h, const ProjectileEvent& e);
 void digest(Hasher& h, const Building& b);
 void digest(Hasher& h, const BuildingTypeDef& t);
 void digest(Hasher& h, const Occupancy& o);
+void digest(Hasher& h, const OreMine& m);
 void digest(Hasher& h, const OreField& f);
 void digest(Hasher& h, const RadField& f);
 void digest(Hasher& h, const WallOvType& t);

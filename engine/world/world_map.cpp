@@ -31,16 +31,6 @@ std::vector<std::uint8_t> build_passability(const std::vector<qv7assets::MapCell
   return grid;
 }
 
-OreField ore_field_from_map(const qv7assets::MapFile&, int width, int height) {
-  OreField f;
-  f.width = std::max(width, 0);
-  f.height = std::max(height, 0);
-  const std::size_t cells = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
-  f.kind.assign(cells, 0);
-  f.amount.assign(cells, 0);
-  return f;
-}
-
 const qv7assets::MapCell* pick_start_cell(const qv7assets::MapFile& map) {
   const auto& cells = map.cells;
   if (cells.empty()) return nullptr;
@@ -74,7 +64,7 @@ const qv7assets::MapCell* pick_start_cell(const qv7assets::MapFile& map) {
 World::World(const qv7assets::MapFile& map) {
   passable_ = build_passability(map.cells, grid_w_, grid_h_);
   occ_.reset(std::max(grid_w_, 0), std::max(grid_h_, 0));
-  ore_ = ore_field_from_map(map, grid_w_, grid_h_);
+  ore_ = OreField::from_map(map, grid_w_, grid_h_);
   map_ = &map;
   if (houses_.empty()) ensure_houses_default();
 }

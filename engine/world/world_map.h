@@ -22,8 +22,6 @@ std::vector<std::uint8_t> build_passability(const std::vector<qv7assets::MapCell
 std::vector<std::uint8_t> build_water_passability(
     const std::vector<qv7assets::LandType>& land_types, const std::vector<std::uint8_t>& land,
     int w, int h);
-// The ore field of the map sized to the grid; the economy layer reads the ore overlays.
-OreField ore_field_from_map(const qv7assets::MapFile& map, int width, int height);
 // The tile-0 cell nearest the centroid of all tile-0 cells, else the middle record; null
 // for a map without cells.
 const qv7assets::MapCell* pick_start_cell(const qv7assets::MapFile& map);

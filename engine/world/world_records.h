@@ -120,9 +120,10 @@ struct DepthRules {
   friend bool operator==(const DepthRules&, const DepthRules&) = default;
 };
 
+// Radii of a harvester's ore search: the near one first, then the far one.
 struct HarvestScan {
-  std::int32_t far = 32;
-  std::int32_t near = 6;
+  std::int32_t long_scan = 32;
+  std::int32_t short_scan = 6;
   friend bool operator==(const HarvestScan&, const HarvestScan&) = default;
 };
 
@@ -150,9 +151,10 @@ struct TechIncome {
   friend bool operator==(const TechIncome&, const TechIncome&) = default;
 };
 
+// Kind 0 a chrono harvester vanishes, 1 it reappears, 2 unloading begins, 3 it is done.
 struct PendingHarvestEvent {
-  std::int32_t a = 0;
-  std::int32_t b = 0;
+  std::int32_t kind = 0;
+  std::int32_t unit = -1;
   friend bool operator==(const PendingHarvestEvent&, const PendingHarvestEvent&) = default;
 };
 

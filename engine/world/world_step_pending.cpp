@@ -24,7 +24,6 @@ void World::step_superweapon(double) {}
 void World::step_repair_sell(double) { ++repair_frame_; }
 
 void World::step_w5(double) {}
-void World::step_ore_and_harvest(double) {}
 void World::step_ai_repair(double) {}
 void World::step_ai_houses(double) {}
 void World::step_ai_teams(double) {}

@@ -81,12 +81,8 @@ TEST_F(Placement, ADyingStructureNeitherBlocksNorCountsButOneBuildingUpDoesBoth)
 TEST_F(Placement, OnlyAWallMayStandOnOreWhenTheStaticGridIsUsed) {
   buildings.push_back(structure(4, 4, 1, 1, 0));
   std::vector<std::uint8_t> static_grid(kW * kH, 1);
-  OreField ore;
-  ore.width = kW;
-  ore.height = kH;
-  ore.kind.assign(kW * kH, 0);
-  ore.amount.assign(kW * kH, 0);
-  ore.kind[5 * kW + 5] = 1;
+  OreField ore(kW, kH);
+  ore.set(5, 5, kOreOre, 3, 0);
   BuildMask mask{&static_grid, &ore, false};
   EXPECT_FALSE(check(5, 5, 1, 1, 1, false, nullptr, &mask).ok);
   mask.wall = true;

@@ -165,13 +165,9 @@ struct SpeedFixture {
   std::vector<std::uint8_t> levels = std::vector<std::uint8_t>(kW * kH, 0);
   std::vector<std::uint8_t> ramps = std::vector<std::uint8_t>(kW * kH, 0);
   std::vector<std::int16_t> bridges = std::vector<std::int16_t>(kW * kH, -1);
-  OreField ore;
+  OreField ore{kW, kH};
   MoveSpeedCtx ctx;
   SpeedFixture() {
-    ore.width = kW;
-    ore.height = kH;
-    ore.kind.assign(kW * kH, 0);
-    ore.amount.assign(kW * kH, 0);
     ctx.armed = true;
     ctx.speed_land = &land;
     ctx.levels = &levels;
@@ -195,7 +191,7 @@ TEST(LandSpeed, FactorsByClassSlopeAndDamage) {
   Unit tank = tank_at(0, 0, 0);
   tank.speed_type = 1;
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 1, 0), 0.9f);
-  f.ore.kind[1] = 1;
+  f.ore.set(1, 0, kOreOre, 1, 0);
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 1, 0), 0.6f);
   f.ramps[1] = 5;  // a steep ore cell keeps its own class
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 1, 0), 0.9f);

@@ -97,8 +97,8 @@ TEST(WorldTerrain, ArmedSpeedGrids) {
   EXPECT_EQ(w.cell_level(3, 0), 0);
   EXPECT_EQ(w.speed_land_at(5, 0), 0);
   // Ore drives like ore ground, unless the cell is a steep ramp.
-  w.ore_.kind[0] = 1;
-  w.ore_.kind[2] = 1;
+  w.ore_.set(0, 0, kOreOre, 1, 0);
+  w.ore_.set(2, 0, kOreOre, 1, 0);
   EXPECT_EQ(w.speed_land_at(0, 0), 5);
   EXPECT_EQ(w.speed_land_at(2, 0), 3);
   // An intact low bridge drives like a road; a destroyed one does not.
