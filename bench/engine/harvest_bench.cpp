@@ -58,8 +58,8 @@ qv7engine::World harvest_world() {
       for (int x = x0; x < x0 + 12; ++x) w.ore_.set(x, y, qv7engine::kOreOre, 11, 0);
   }
   qv7engine::UnitCombat miner;
-  miner.vehicle = true;
-  miner.speed_cps = 1.5;
+  miner.is_vehicle = true;
+  miner.move_speed = 1.5;
   for (int house = 0; house < 2; ++house) {
     const int ry = house == 0 ? 4 : 118;
     for (int k = 0; k < kRefineriesPerHouse; ++k)

@@ -18,8 +18,8 @@ qv7engine::World make_world(const qv7assets::MapFile& map) {
   qv7engine::World w(map);
   qv7engine::UnitCombat p;
   p.image = "TANK";
-  p.vehicle = true;
-  p.speed_cps = 6;
+  p.is_vehicle = true;
+  p.move_speed = 6;
   p.rot = 8;
   p.strength = 100;
   for (int r = 0; r < kRows; ++r) {

@@ -50,15 +50,15 @@ qv7engine::UnitCombat rifleman() {
   p.infantry = true;
   p.crushable = true;
   p.speed_type = qv7engine::kSpeedFoot;
-  p.speed_cps = 1.0;
+  p.move_speed = 1.0;
   p.sight = 5;
-  p.primary = weapon(15, 20, 4.5, {100, 80, 80, 50, 25, 25}, 0);
+  set_primary_stats(p, weapon(15, 20, 4.5, {100, 80, 80, 50, 25, 25}, 0));
   return p;
 }
 
 qv7engine::UnitCombat rocketeer() {
   qv7engine::UnitCombat p = rifleman();
-  p.primary = weapon(35, 45, 6, {25, 75, 75, 100, 100, 100}, 0.3);
+  set_primary_stats(p, weapon(35, 45, 6, {25, 75, 75, 100, 100, 100}, 0.3));
   p.projectile.kind = 3;
   p.projectile.speed = 40;
   p.projectile.rot = 10;
@@ -69,19 +69,19 @@ qv7engine::UnitCombat tank() {
   qv7engine::UnitCombat p;
   p.strength = 400;
   p.armor = "heavy";
-  p.vehicle = true;
+  p.is_vehicle = true;
   p.crusher = true;
   p.speed_type = qv7engine::kSpeedTrack;
-  p.speed_cps = 1.5;
+  p.move_speed = 1.5;
   p.rot = 5;
   p.sight = 6;
-  p.primary = weapon(60, 50, 5.75, {40, 60, 80, 100, 100, 100}, 0.5);
-  p.secondary_weapon.present = true;
-  p.secondary_weapon.name = "MachineGun";
-  p.secondary_weapon.damage = 15;
-  p.secondary_weapon.rof = 20;
-  p.secondary_weapon.range = 4;
-  p.secondary_weapon.verses = {100, 80, 0, 0, 0, 0};
+  set_primary_stats(p, weapon(60, 50, 5.75, {40, 60, 80, 100, 100, 100}, 0.5));
+  p.secondary.present = true;
+  p.secondary.name = "MachineGun";
+  p.secondary.damage = 15;
+  p.secondary.rof = 20;
+  p.secondary.range = 4;
+  p.secondary.verses = {100, 80, 0, 0, 0, 0};
   return p;
 }
 
@@ -89,9 +89,9 @@ qv7engine::UnitCombat artillery() {
   qv7engine::UnitCombat p = tank();
   p.strength = 200;
   p.armor = "light";
-  p.speed_cps = 1.0;
-  p.secondary_weapon = {};
-  p.primary = weapon(80, 90, 9, {100, 90, 80, 60, 50, 40}, 1.5);
+  p.move_speed = 1.0;
+  p.secondary = {};
+  set_primary_stats(p, weapon(80, 90, 9, {100, 90, 80, 60, 50, 40}, 1.5));
   p.projectile.kind = 1;
   p.projectile.arcing = true;
   p.projectile.speed = 30;

@@ -26,7 +26,7 @@ void stop_core(World& w, int i) {
     u.flight_dest_set = false;
     u.target_unit = u.target_building = -1;
     u.an.air_orders = {-1, -1, -1, -1};
-    if (u.an.fixed_wing && u.an.air_mode != 0) u.an.air_mode = 3;
+    if (u.an.type.fixed_wing && u.an.air_mode != 0) u.an.air_mode = 3;
     return;
   }
   if (has_steps(u)) {
@@ -61,7 +61,7 @@ void stop_core(World& w, int i) {
   t.return_pending = false;
   t.guard_home_x = t.guard_home_y = -1;
   t.attack_move_x = t.attack_move_y = -1;
-  if (u.w7.guard_area_default) {
+  if (u.w7.default_to_guard_area) {
     t.area_guard = true;
     t.guard_home_x = u.anchor_x;
     t.guard_home_y = u.anchor_y;

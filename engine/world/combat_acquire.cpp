@@ -52,7 +52,7 @@ int unit_candidate_slot(const World& w, const std::vector<Unit>& units, const Un
   const Unit& t = units[static_cast<std::size_t>(c)];
   if (!u.detects_disguise && w.disguise_fools(u.owner, t)) return -1;
   if (!detected(u, t) || !w.legal_threat_unit(u.owner, t)) return -1;
-  if (u.psionic_weapon && t.tgt.psionic_immune) return -1;
+  if (u.psionic_weapon && t.tgt.immune_to_psionics) return -1;
   return unit_weapon_for_unit(u, t);
 }
 
@@ -162,11 +162,11 @@ bool ordered_target_ok(const std::vector<Unit>& units, const Unit& u, int i, int
   if (!c.alive_not_dying() || c.transport >= 0 || unlaunched_missile(c)) return false;
   if (!cloak_visible_to(u, c)) return false;
   if (unit_weapon_for_unit(u, c) >= 0) return true;
-  return u.ability.ability_fires && verses_allows(primary_view(u).verses, c.armor);
+  return ability_fires(u.ability) && verses_allows(primary_view(u).verses, c.armor);
 }
 
 bool no_acquire(const Unit& u) {
-  return u.flight_dest_set || u.ability.ability_no_acquire || u.an.an_no_acquire;
+  return u.flight_dest_set || u.ability.no_passive_acquire || u.an.type.no_passive_acquire;
 }
 
 bool acquisition_allowed(const Unit& u, int m) {
@@ -179,7 +179,7 @@ bool acquisition_allowed(const Unit& u, int m) {
       return true;
     case kMissionMove:
     case kMissionHarvest:
-      return u.tgt.acquires_moving || u.tgt.acquire_moving_now;
+      return u.tgt.opportunity_fire || u.tgt.acquire_moving_now;
     default:
       return false;
   }
@@ -228,7 +228,7 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
     if (own_range && !within(d, slot_range(u, s))) return;
     cands.push_back({d, 0, c, -1});
   });
-  if (u.ability.ability_fires || u.ability.ability_ranged) return cands;
+  if (ability_fires(u.ability) || u.ability.c4) return cands;
   scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const Building& b = buildings[k];
     const int s = building_candidate_slot(w, u, b);
@@ -355,7 +355,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     set_acquired(u);
     return AcquireOutcome::AttackUnit;
   }
-  if (u.target_building != -1 || u.ability.ability_fires || u.ability.ability_ranged)
+  if (u.target_building != -1 || ability_fires(u.ability) || u.ability.c4)
     return AcquireOutcome::EndTurn;
   int pick = -1;
   best_d = kFar;

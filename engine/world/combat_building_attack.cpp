@@ -51,12 +51,12 @@ Aim aim_at(const World& w, const Unit& u, const Building& b) {
   foundation_distance_from(b, u.pos_x * 256.0, u.pos_y * 256.0, &a.nearest);
   building_aim_lept(b, w.cell_level(b.x, b.y), a.x, a.y, a.z);
   a.slack = (b.width + b.height) * 64;
-  a.ability_reach = om::ftol(u.ability.ability_range * 256.0) + a.slack;
+  a.ability_reach = om::ftol(u.ability.c4_range * 256.0) + a.slack;
   return a;
 }
 
 bool in_reach(const World& w, const Unit& u, const Aim& a) {
-  if (u.ability.ability_ranged)
+  if (u.ability.c4)
     return om::ftol(cell_distance(u.cell_x * 256.0, u.cell_y * 256.0, a.x, a.y)) <=
            a.ability_reach;
   return weapon_in_range(w, u, a.x, a.y, a.z, a.slack);
@@ -65,9 +65,9 @@ bool in_reach(const World& w, const Unit& u, const Aim& a) {
 void fire_at_building(CombatPass& p, Unit& u, int i, int bi, const Aim& a) {
   u.rearm = unit_rearm_frames(u, p.rng);
   u.fire_pose = kFirePoseSeconds;
-  if (u.ability.ability_fires || u.ability.ability_ranged) {
+  if (ability_fires(u.ability) || u.ability.c4) {
     u.ability_fire_building = bi;
-  } else if (u.an.spawner_slot >= 0 && u.an.spawner_slot == u.active_slot) {
+  } else if (u.an.type.spawner >= 0 && u.an.type.spawner == u.active_slot) {
     u.an.spawn_target_building = bi;
   } else if (p.launches == nullptr || u.projectile.kind == 0) {
     damage_area(firing_world(p.w), p.units, p.buildings, p.occ, u, i, -1, a.x, a.y, a.z);
@@ -107,7 +107,7 @@ bool planting_cell(const World& w, const Unit& u, const Aim& a, Cellxy& out) {
 // No stand-off cell: go up to the structure.
 void approach(CombatPass& p, const Unit& u, int i, const Aim& a) {
   Cellxy c;
-  if (u.ability.ability_ranged && planting_cell(p.w, u, a, c)) {
+  if (u.ability.c4 && planting_cell(p.w, u, a, c)) {
     p.moves.push_back({i, c.x, c.y, 0});
     return;
   }
@@ -126,7 +126,7 @@ void stand_off(CombatPass& p, const Unit& u, int i, const Aim& a) {
 
 // Out of reach of an ordered structure.
 void close_in(CombatPass& p, const Unit& u, int i, const Building& b, const Aim& a) {
-  const bool stands_off = p.w.w7_rules_.enabled && !u.ability.ability_ranged && !u.flies &&
+  const bool stands_off = p.w.w7_rules_.enabled && !u.ability.c4 && !u.flies &&
                           !u.is_naval && u.domain == 0;
   if (!unit_moving(u)) {
     if (stands_off)
@@ -144,7 +144,7 @@ void close_in(CombatPass& p, const Unit& u, int i, const Building& b, const Aim&
     return;
   }
   const bool too_far =
-      u.ability.ability_ranged
+      u.ability.c4
           ? a.ability_reach < om::ftol(cell_distance(lx, ly, a.x, a.y))
           : u.range * 256.0 < foundation_distance_from(b, lx, ly, nullptr);
   if (too_far) approach(p, u, i, a);
@@ -164,15 +164,15 @@ bool attack_building_target(CombatPass& p, int i) {
   const bool on_water =
       p.w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
   const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
-  if (slot < 0 && !u.ability.ability_fires && !u.ability.ability_ranged) {
+  if (slot < 0 && !ability_fires(u.ability) && !u.ability.c4) {
     drop_building(u);
     return true;
   }
   activate_weapon_slot(u, slot, active_vet_rules(p.w));
   const Aim a = aim_at(p.w, u, b);
   const bool reach = in_reach(p.w, u, a);
-  const bool too_close = u.active_slot == 0 && u.an.minimum_range > 0 &&
-                         lepton_distance(u, a.x, a.y) < u.an.minimum_range * 256.0;
+  const bool too_close = u.active_slot == 0 && u.an.type.minimum_range > 0 &&
+                         lepton_distance(u, a.x, a.y) < u.an.type.minimum_range * 256.0;
   if (reach && too_close) return true;
   if (reach) {
     if (u.rearm >= 1) return true;

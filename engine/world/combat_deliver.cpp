@@ -33,7 +33,7 @@ bool subtract_hit(Unit& v, const Unit& a, int victim, int d) {
 
 void take_attacker_as_target(Unit& v, const Unit& a, int ai, int ab) {
   if (v.target_unit >= 0 || !unit_at_rest(v) || v.flight_dest_set ||
-      v.ability.ability_no_retaliate || a.disguised)
+      v.ability.no_retaliate || a.disguised)
     return;
   if (ai >= 0) {
     v.target_unit = ai;

@@ -17,11 +17,11 @@ constexpr double kFirePose = 0.4;
 
 // A special weapon fired by another layer; true when the shot was handed over.
 bool hand_over(Unit& s, int target_index) {
-  if (s.an.spawner_slot >= 0 && s.an.spawner_slot == s.active_slot) {
+  if (s.an.type.spawner >= 0 && s.an.type.spawner == s.active_slot) {
     s.an.spawn_target_unit = target_index;
     return true;
   }
-  if (s.ability.ability_fires) {
+  if (ability_fires(s.ability)) {
     s.ability_fire_unit = target_index;
     return true;
   }

@@ -135,7 +135,7 @@ std::int32_t threat_value_unit(const World& w, const Unit& u, int i, const Unit&
     c = slot_verses(t, e, u.armor) * r.target_effectiveness_coefficient;
     if (i >= 0 && t.target_unit == i) c = -c;
   }
-  double f = r.target_special_threat_coefficient * t.tgt.special_threat + c;
+  double f = r.target_special_threat_coefficient * t.tgt.special_threat_value + c;
   const int enemy = ai_enemy(w, u.owner);
   if (enemy >= 0 && enemy == t.owner) f += r.enemy_house_threat_bonus;
   const int s = unit_weapon_for_unit(u, t);
@@ -209,7 +209,7 @@ bool weapon_in_range_from(const World& w, const Unit& u, std::int32_t fx_in, std
                           std::int32_t fz, std::int32_t tx_in, std::int32_t ty_in,
                           std::int32_t tz, std::int32_t slack) {
   std::int64_t fx = fx_in, fy = fy_in, tx = tx_in, ty = ty_in;
-  if (u.an.cell_aim && u.active_slot == 0) {
+  if (u.an.type.cell_rangefinding && u.active_slot == 0) {
     fx = snap_to_cell(fx);
     fy = snap_to_cell(fy);
     tx = snap_to_cell(tx);

@@ -97,7 +97,7 @@ void chase_nearest(CombatPass& p, Unit& u, int i, const Unit& t) {
       p.moves.push_back({i, u.anchor_x, u.anchor_y, 0});
     return;
   }
-  if (!stays_put(u) && u.w6.pursues) p.moves.push_back({i, t.cell_x, t.cell_y, 1});
+  if (!stays_put(u) && u.w6.can_approach_target) p.moves.push_back({i, t.cell_x, t.cell_y, 1});
 }
 
 void chase_threat(CombatPass& p, Unit& u, int i, const Unit& t) {
@@ -113,7 +113,7 @@ void chase_threat(CombatPass& p, Unit& u, int i, const Unit& t) {
     }
   }
   if (stays_put(u)) return;
-  if (!u.w6.pursues) {
+  if (!u.w6.can_approach_target) {
     drop_unit_target(u);
     return;
   }
@@ -128,9 +128,9 @@ void attack_unit_target(CombatPass& p, int i) {
   if (ti < 0 || static_cast<std::size_t>(ti) >= p.units.size()) return;
   Unit& t = p.units[static_cast<std::size_t>(ti)];
   activate_weapon_slot(u, unit_weapon_for_unit(u, t), active_vet_rules(p.w));
-  const bool too_close = u.active_slot == 0 && u.an.minimum_range > 0 &&
+  const bool too_close = u.active_slot == 0 && u.an.type.minimum_range > 0 &&
                          lepton_distance(u, t.pos_x * 256.0, t.pos_y * 256.0) <
-                             u.an.minimum_range * 256.0;
+                             u.an.type.minimum_range * 256.0;
   if (crush_run(p, u, i, t)) return;
   if (unit_in_weapon_range(p.w, u, t)) {
     if (too_close || u.rearm >= 1 || turning_to_aim(u, t.pos_x - u.pos_x, t.pos_y - u.pos_y))

@@ -76,7 +76,9 @@ void digest(Hasher& h, const HitRec& r) {
 }
 
 QV7_DIGEST_FIELDS(AbilityEvent, 6);
-void digest(Hasher& h, const AbilityEvent& e) { digest_fields(h, e.kind, e.a, e.b, e.c, e.d, e.e); }
+void digest(Hasher& h, const AbilityEvent& e) {
+  digest_fields(h, e.kind, e.first, e.second, e.value, e.value2, e.on_building);
+}
 
 QV7_DIGEST_FIELDS(Crate, 3);
 void digest(Hasher& h, const Crate& c) { digest_fields(h, c.x, c.y, c.kind); }

@@ -92,8 +92,13 @@ void digest(Hasher& h, const WorldW5& w) {
 QV7_DIGEST_FIELDS(AnWorld, 1);
 void digest(Hasher& h, const AnWorld& a) { digest_fields(h, a.rockets); }
 
-QV7_DIGEST_FIELDS(AbilityRules, 1);
-void digest(Hasher& h, const AbilityRules& r) { digest_fields(h, r.teleport_delay_base); }
+QV7_DIGEST_FIELDS(AbilityRules, 14);
+void digest(Hasher& h, const AbilityRules& r) {
+  digest_fields(h, r.rad_duration_multiple, r.rad_application_delay, r.rad_level_max,
+                r.rad_level_delay, r.rad_level_factor, r.rad_verses, r.chrono_distance_factor,
+                r.chrono_trigger, r.chrono_minimum_delay, r.chrono_range_minimum, r.c4_delay,
+                r.ivan_damage, r.ivan_timed_delay, r.ivan_weapon);
+}
 
 // Animation tables.
 QV7_DIGEST_FIELDS(InfSeq, 5);

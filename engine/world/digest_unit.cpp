@@ -76,21 +76,22 @@ void digest(Hasher& h, const UnitVet& v) {
                 v.has_elite_primary, v.elite_primary, v.base_speed_cps, v.base_sight);
 }
 
-QV7_DIGEST_FIELDS(AnType, 35);
+QV7_DIGEST_FIELDS(AnType, 42);
 void digest(Hasher& h, const AnType& a) {
-  digest_fields(h, a.kind, a.second_code, a.naval_targeting, a.land_targeting, a.passive_acquire,
-                a.organic, a.teleporter, a.underwater, a.cloakable, a.sensors, a.sensors_sight,
-                a.crashable, a.weight, a.an_no_acquire, a.minimum_range, a.fixed_wing, a.ammo,
-                a.spawned_child, a.missile_spawn, a.spawner_slot, a.spawn_type, a.spawns_number,
-                a.spawn_regen_rate, a.spawn_reload_rate, a.landable, a.inviso, a.fighter,
-                a.slowdown_distance, a.cell_aim, a.airport_bound, a.death_weapon,
-                a.distributed_fire, a.fan_count, a.radar_invisible, a.hover_attack);
+  digest_fields(h, a.naval_targeting, a.land_targeting, a.no_passive_acquire, a.organic,
+                a.teleporter, a.underwater, a.cloakable, a.sensors, a.sensors_sight, a.crashable,
+                a.weight, a.minimum_range, a.fixed_wing, a.ammo, a.fly_speed, a.spawned,
+                a.missile_spawn, a.rocket_damage, a.rocket_kind, a.rocket_speed, a.no_shadow,
+                a.spawner, a.spawns, a.spawns_number, a.spawn_regen_rate, a.spawn_reload_rate);
+  digest_fields(h, a.landable, a.reserved_speed, a.jumpjet_accel, a.plain_shot, a.fighter,
+                a.slowdown_distance, a.cell_rangefinding, a.airport_bound, a.death_weapon,
+                a.spawn_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
+                a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 
 QV7_DIGEST_FIELDS(AnUnit, 19);
 void digest(Hasher& h, const AnUnit& a) {
-  digest(h, static_cast<const AnType&>(a));
-  digest_fields(h, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children,
+  digest_fields(h, a.type, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children,
                 a.spawn_count, a.cloaked, a.cloak_seen_by, a.iron_curtain, a.air_mode, a.air_orders,
                 a.spawn_target_unit, a.spawn_target_building, a.spawn_launched, a.spawn_state,
                 a.spawn_hold, a.fan_index, a.base_air_speed);
@@ -109,10 +110,9 @@ void digest(Hasher& h, const UnitW5& w) {
 
 QV7_DIGEST_FIELDS(UnitTypeW6, 13);
 void digest(Hasher& h, const UnitTypeW6& t) {
-  digest_fields(h, t.type_burst, t.burst_omni_fire, t.burst_marks_bound, t.disarm_only,
-                t.open_transport_weapon, t.air_range_bonus, t.crushable_deployed, t.pursues,
-                t.omni_crusher, t.omni_crush_resistant, t.type_wall_flags, t.decloak_to_fire,
-                t.powered_unit);
+  digest_fields(h, t.burst, t.omni_fire, t.sonic, t.bomb_disarm, t.open_transport_weapon,
+                t.air_range_bonus, t.deployed_crushable, t.can_approach_target, t.omni_crusher,
+                t.omni_crush_resistant, t.wall_flags, t.decloak_to_fire, t.powered_unit);
 }
 
 QV7_DIGEST_FIELDS(UnitW6, 10);
@@ -124,9 +124,9 @@ void digest(Hasher& h, const UnitW6& w) {
 
 QV7_DIGEST_FIELDS(UnitTypeTgt, 14);
 void digest(Hasher& h, const UnitTypeTgt& t) {
-  digest_fields(h, t.tgt_name, t.insignificant, t.legal_target, t.psionic_immune, t.guard_range,
-                t.default_to_guard_area, t.acquires_moving, t.selectable_combatant, t.to_protect,
-                t.threat_posed, t.special_threat, t.attack_cursor_on_friendlies,
+  digest_fields(h, t.name, t.insignificant, t.legal_target, t.immune_to_psionics, t.guard_range,
+                t.default_to_guard_area, t.opportunity_fire, t.selectable_combatant, t.to_protect,
+                t.threat_posed, t.special_threat_value, t.attack_cursor_on_friendlies,
                 t.prevent_attack_move, t.cost);
 }
 
@@ -142,8 +142,9 @@ void digest(Hasher& h, const UnitTgt& t) {
 
 QV7_DIGEST_FIELDS(UnitTypeW7, 16);
 void digest(Hasher& h, const UnitTypeW7& t) {
-  digest_fields(h, t.agent, t.infiltrates, t.engineer, t.perma_disguise, t.detect_disguise,
-                t.combatant, t.move_to_shroud, t.guard_area_default, t.turret, t.fake_blink_time,
+  digest_fields(h, t.agent, t.infiltrate, t.engineer, t.perma_disguise, t.detect_disguise,
+                t.selectable_combatant, t.move_to_shroud, t.default_to_guard_area, t.turret,
+                t.fake_blink_time,
                 t.elite_fake_blink_time, t.deploy_area_fire, t.undeploy_delay,
                 t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
 }

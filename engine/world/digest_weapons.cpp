@@ -29,36 +29,40 @@ void digest(Hasher& h, const WeaponStats& s) {
                 s.wall_flags, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
 }
 
-QV7_DIGEST_FIELDS(WeaponSpec, 16);
+QV7_DIGEST_FIELDS(WeaponSpec, 22);
 void digest(Hasher& h, const WeaponSpec& s) {
-  digest_fields(h, s.present, s.name, s.damage, s.rof, s.burst, s.omni_fire, s.wall_flags, s.range,
-                s.verses, s.cell_spread, s.percent_at_max, s.bomb, s.has_projectile_flags, s.aa,
-                s.ag, s.projectile);
+  digest_fields(h, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+                s.rad_level, s.special, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+                s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst,
+                s.omni_fire, s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
 }
 
-QV7_DIGEST_FIELDS(AbilityProfile, 17);
+QV7_DIGEST_FIELDS(AbilityProfile, 19);
 void digest(Hasher& h, const AbilityProfile& p) {
-  digest_fields(h, p.ability_fires, p.ability_ranged, p.ability_range, p.explodes,
-                p.passenger_weapons, p.passenger_weapon_list, p.elite_passenger_weapon_list,
-                p.ability_no_acquire, p.ability_no_retaliate);
-  // Active weapon fields the layer applies from a passenger's weapon.
-  digest_fields(h, p.burst, p.weapon_omni_fire, p.wall_flags, p.range, p.verses, p.cell_spread,
-                p.percent_at_max, p.bomb);
+  digest_fields(h, p.special, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
+                p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable,
+                p.warpable, p.no_passive_acquire, p.no_retaliate, p.suppression_threshold,
+                p.ifv_mode, p.gunner, p.weapons, p.elite_weapons, p.is_infantry);
 }
 
-QV7_DIGEST_FIELDS(UnitCombat, 59);
+QV7_DIGEST_FIELDS(UnitCombat, 77);
 void digest(Hasher& h, const UnitCombat& c) {
-  digest_fields(h, c.strength, c.armor, c.image, c.primary, c.projectile, c.has_elite_primary,
-                c.elite_primary, c.elite_projectile, c.speed_type, c.rot, c.speed_cps, c.base_speed,
-                c.vehicle, c.passengers, c.size_limit, c.size, c.flier, c.flight_level,
-                c.climb_rate, c.crash_rate, c.air_speed, c.air_turn_rate, c.balloon_hover,
-                c.omni_fire, c.naval, c.domain, c.starting_rank, c.sight, c.cost, c.trainable,
-                c.dont_score, c.self_healing, c.veteran_abilities, c.elite_abilities,
-                c.secondary_stats, c.secondary_weapon, c.elite_secondary_weapon, c.occupy_weapon,
-                c.elite_occupy_weapon, c.primary_aa, c.primary_ag, c.can_deploy, c.deployed_slot,
-                c.crusher, c.auto_crush, c.crushable, c.infantry, c.track_driven, c.loco,
-                c.deploy_target, c.primary_hits_bridges, c.occupier, c.disguise_when_still,
-                c.psionic_weapon, c.an, c.w6, c.tgt, c.w7, c.w5);
+  digest_fields(h, c.strength, c.armor, c.image, c.damage, c.rof, c.range, c.verses,
+                c.cell_spread, c.percent_at_max, c.affects_allies, c.speed_type, c.projectile,
+                c.rot, c.has_turret, c.move_speed, c.is_vehicle, c.passengers, c.size_limit,
+                c.size, c.flies, c.cruise_height, c.climb_rate, c.crash_rate, c.air_speed,
+                c.air_turn_rate, c.balloon_hover, c.air_omni_fire, c.naval, c.water_mode,
+                c.initial_rank, c.sight, c.cost, c.trainable, c.dont_score, c.self_healing,
+                c.crate_goodie, c.veteran_abilities, c.elite_abilities, c.speed);
+  digest_fields(h, c.has_elite_primary, c.elite_primary, c.secondary, c.elite_secondary,
+                c.primary_aa, c.primary_ag, c.elite_projectile, c.has_elite_projectile,
+                c.deploy_fire, c.deploy_fire_slot, c.crusher, c.crushable, c.auto_crush,
+                c.infantry, c.track_locomotor, c.loco_kind, c.accelerates, c.acceleration_factor,
+                c.deacceleration_factor, c.slowdown_distance, c.deploys_into, c.primary_wall,
+                c.occupier, c.occupy_weapon, c.elite_occupy_weapon, c.shrapnel_count,
+                c.shrapnel_damage, c.shrapnel_range, c.shrapnel_verses, c.disguise_when_still,
+                c.air_naval, c.inf_death, c.prone_damage, c.w6, c.tgt, c.w7);
+  digest_fields(h, c.psionic_weapon, c.w5);
 }
 
 QV7_DIGEST_FIELDS(ProjectileRules, 4);

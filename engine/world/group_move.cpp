@@ -213,7 +213,7 @@ void World::order_unit_move(int unit, int x, int y) {
     order_deploy(unit);
   }
   if (u.ability_busy) return;
-  if (u.flies && !u.an.fixed_wing) {
+  if (u.flies && !u.an.type.fixed_wing) {
     aircraft_any_ = true;
     u.flight_dest_x = x;
     u.flight_dest_y = y;
@@ -228,7 +228,7 @@ void World::order_unit_move(int unit, int x, int y) {
     u.path_pos = 0;
     return;
   }
-  if (u.an.fixed_wing) {
+  if (u.an.type.fixed_wing) {
     order_fixed_wing(unit, -1, -1, x, y);
     return;
   }

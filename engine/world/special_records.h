@@ -8,52 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/ability_records.h"
+#include "engine/world/an_type.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {
 
-// Air and naval settings of a unit type.
-struct AnType {
-  std::int32_t kind = 0;         // 0..6
-  std::int32_t second_code = 0;
-  bool naval_targeting = false;
-  bool land_targeting = false;
-  bool passive_acquire = false;
-  bool organic = false;
-  bool teleporter = false;
-  bool underwater = false;
-  bool cloakable = false;
-  bool sensors = false;
-  std::int32_t sensors_sight = 0;
-  bool crashable = false;
-  double weight = 0;
-  bool an_no_acquire = false;
-  double minimum_range = 0;  // cells, primary weapon
-  bool fixed_wing = false;
-  std::int32_t ammo = -1;
-  bool spawned_child = false;  // rules Spawned
-  bool missile_spawn = false;
-  std::int32_t spawner_slot = -1;
-  std::string spawn_type;
-  std::int32_t spawns_number = 0;
-  std::int32_t spawn_regen_rate = 0;
-  std::int32_t spawn_reload_rate = 0;
-  bool landable = false;
-  bool inviso = false;
-  bool fighter = false;
-  std::int32_t slowdown_distance = 0;
-  bool cell_aim = false;  // cell rangefinding
-  bool airport_bound = false;
-  std::string death_weapon;
-  bool distributed_fire = false;
-  std::int32_t fan_count = 0;  // radial fire segments
-  bool radar_invisible = false;
-  bool hover_attack = false;
-  friend bool operator==(const AnType&, const AnType&) = default;
-};
-
-// The unit's air and naval block: the type settings, then the unit's state.
-struct AnUnit : AnType {
+// The unit's air and naval block: a copy of the type's settings, then the unit's state.
+struct AnUnit {
+  AnType type;
   bool spawned = false;
   std::int32_t spawner = -1;  // unit that launched this one
   std::int32_t ammo_left = -1;
@@ -92,49 +55,6 @@ struct UnitW5 {
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 
-// A weapon carried by the ability layer (a passenger's weapon).
-struct WeaponSpec {
-  bool present = false;
-  std::string name;
-  std::int32_t damage = 0;
-  std::int32_t rof = 0;
-  std::int32_t burst = 1;
-  bool omni_fire = false;
-  std::int32_t wall_flags = 0;
-  double range = 0;
-  std::vector<std::int32_t> verses;
-  double cell_spread = 0;
-  double percent_at_max = 1.0;
-  bool bomb = false;
-  bool has_projectile_flags = false;
-  bool aa = false;
-  bool ag = true;
-  ProjectileSpec projectile;
-  friend bool operator==(const WeaponSpec&, const WeaponSpec&) = default;
-};
-
-struct AbilityProfile {
-  bool ability_fires = false;
-  bool ability_ranged = false;  // plants C4
-  double ability_range = 1.5;
-  bool explodes = false;
-  bool passenger_weapons = false;
-  std::vector<WeaponSpec> passenger_weapon_list;
-  std::vector<WeaponSpec> elite_passenger_weapon_list;
-  bool ability_no_acquire = false;
-  bool ability_no_retaliate = false;
-  // Active weapon fields the layer applies from a passenger's weapon.
-  std::int32_t burst = 1;
-  bool weapon_omni_fire = false;
-  std::int32_t wall_flags = 0;
-  double range = 0;
-  std::vector<std::int32_t> verses;
-  double cell_spread = 0;
-  double percent_at_max = 1.0;
-  bool bomb = false;
-  friend bool operator==(const AbilityProfile&, const AbilityProfile&) = default;
-};
-
 struct RocketParams {
   friend bool operator==(const RocketParams&, const RocketParams&) = default;
 };
@@ -160,17 +80,6 @@ struct WorldW5 {
 struct AnWorld {
   std::vector<RocketParams> rockets;
   friend bool operator==(const AnWorld&, const AnWorld&) = default;
-};
-
-struct AbilityRules {
-  std::int32_t teleport_delay_base = 0;
-  friend bool operator==(const AbilityRules&, const AbilityRules&) = default;
-};
-
-struct AbilityEvent {
-  std::int32_t kind = 0;
-  std::int32_t a = -1, b = -1, c = 0, d = 0, e = 0;
-  friend bool operator==(const AbilityEvent&, const AbilityEvent&) = default;
 };
 
 struct RadField {

@@ -9,22 +9,25 @@
 namespace qv7engine {
 
 struct UnitTypeW6 {
-  std::int32_t type_burst = 1;
-  std::uint8_t burst_omni_fire = 0;
-  std::uint8_t burst_marks_bound = 0;
-  bool disarm_only = false;
+  std::int32_t burst = 1;         // of the primary weapon
+  std::uint8_t omni_fire = 0;     // of the primary weapon
+  std::uint8_t sonic = 0;         // of the primary warhead
+  bool bomb_disarm = false;       // the primary is used only against targets carrying a bomb
   std::int32_t open_transport_weapon = -1;
   double air_range_bonus = 0;
-  bool crushable_deployed = true;
-  bool pursues = true;
+  bool deployed_crushable = true;
+  bool can_approach_target = true;  // drives after a target out of range
   bool omni_crusher = false;
   bool omni_crush_resistant = false;
-  std::int32_t type_wall_flags = 0;
+  std::int32_t wall_flags = 0;  // of the primary warhead: 1 Wall, 2 Wood, 4 WallAbsoluteDestroyer
   bool decloak_to_fire = true;
   bool powered_unit = false;
   friend bool operator==(const UnitTypeW6&, const UnitTypeW6&) = default;
 };
 
+// The state's `burst` and `wall_flags` are those of the active weapon; they hide the type's
+// members of the same names, which stay reachable as UnitTypeW6::burst and
+// UnitTypeW6::wall_flags.
 struct UnitW6 : UnitTypeW6 {
   std::int32_t burst = 1;
   std::int32_t burst_fired = 0;
@@ -39,17 +42,17 @@ struct UnitW6 : UnitTypeW6 {
 };
 
 struct UnitTypeTgt {
-  std::string tgt_name;
+  std::string name;  // the type id, upper-cased
   std::uint8_t insignificant = 0;
   bool legal_target = true;
-  bool psionic_immune = false;
+  bool immune_to_psionics = false;
   double guard_range = 0;
   bool default_to_guard_area = false;
-  bool acquires_moving = false;
+  bool opportunity_fire = false;  // acquires targets on the move
   bool selectable_combatant = false;
   bool to_protect = false;
   std::int32_t threat_posed = 0;
-  double special_threat = 0;
+  double special_threat_value = 0;
   bool attack_cursor_on_friendlies = false;
   bool prevent_attack_move = false;
   std::int32_t cost = 0;
@@ -84,13 +87,13 @@ struct UnitTgt : UnitTypeTgt {
 
 struct UnitTypeW7 {
   bool agent = false;
-  bool infiltrates = false;
+  bool infiltrate = false;
   bool engineer = false;
   bool perma_disguise = false;
   bool detect_disguise = false;
-  bool combatant = false;
+  bool selectable_combatant = false;
   bool move_to_shroud = true;
-  bool guard_area_default = false;
+  bool default_to_guard_area = false;
   bool turret = true;
   std::int32_t fake_blink_time = 0;
   std::int32_t elite_fake_blink_time = 0;

@@ -23,9 +23,9 @@ struct TargetFacts {
 
 TargetFacts facts_of(const Unit& t) {
   return {t.is_naval,
-          t.an.cloakable,
+          t.an.type.cloakable,
           t.an.cloaked,
-          (t.an.underwater && t.an.cloaked) || (!t.flies && !t.is_vehicle && !t.is_naval),
+          (t.an.type.underwater && t.an.cloaked) || (!t.flies && !t.is_vehicle && !t.is_naval),
           t.speed_type == 3,
           unit_airborne(t)};
 }
@@ -43,7 +43,7 @@ int base_choice(const Unit& a, bool air, int armor, bool building) {
 
 int apply_bomb_rules(const Unit& a, int choice, bool bombed) {
   if (bombed) return choice;
-  if (choice == 0 && a.w6.disarm_only) return -1;
+  if (choice == 0 && a.w6.bomb_disarm) return -1;
   if (choice == 1 && secondary_view(a).bomb_disarm) return -1;
   return choice;
 }
@@ -92,17 +92,17 @@ const WeaponSlot& secondary_view(const Unit& u) {
 int an_naval_slot(const AnType& a, int slot, bool has_sec, bool on_water, bool cloakable,
                   bool cloaked, bool submerged_or_soft, bool hovers, bool airborne, bool) {
   if (airborne) return slot;
-  if (!on_water) return a.second_code == 1 || a.kind == 2 ? -1 : slot;
+  if (!on_water) return a.land_targeting == 1 || a.naval_targeting == 2 ? -1 : slot;
   const int s = has_sec ? 1 : -1;
   const int d = has_sec ? 0 : slot;
-  switch (a.kind) {
+  switch (a.naval_targeting) {
     case 0: return cloakable && cloaked ? -1 : d;
     case 1: return cloakable ? s : d;
     case 2: return cloakable ? d : -1;
     case 3: return submerged_or_soft ? s : d;
     case 4: return hovers || submerged_or_soft ? d : s;
     case 6: return -1;
-    default: return has_sec ? 0 : (a.kind == 5 && slot < 0 ? 0 : slot);
+    default: return has_sec ? 0 : (a.naval_targeting == 5 && slot < 0 ? 0 : slot);
   }
 }
 
@@ -110,7 +110,7 @@ int unit_weapon_for_unit(const Unit& a, const Unit& t) {
   const bool air = unit_airborne(t);
   int choice = base_choice(a, air, t.armor, false);
   const TargetFacts f = facts_of(t);
-  choice = an_naval_slot(a.an, choice, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
+  choice = an_naval_slot(a.an.type, choice, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
                          f.submerged_or_soft, f.hovers, f.airborne, false);
   if (choice < 0) return choice;
   return apply_bomb_rules(a, choice, t.bomb_frame >= 0);
@@ -119,15 +119,15 @@ int unit_weapon_for_unit(const Unit& a, const Unit& t) {
 bool unit_primary_can_fire_at(const Unit& a, const Unit& t) {
   if (!slot_can_target(primary_view(a), unit_airborne(t), t.armor)) return false;
   const TargetFacts f = facts_of(t);
-  if (an_naval_slot(a.an, 0, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
+  if (an_naval_slot(a.an.type, 0, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
                     f.submerged_or_soft, f.hovers, f.airborne, false) != 0)
     return false;
-  return t.bomb_frame >= 0 || !a.w6.disarm_only;
+  return t.bomb_frame >= 0 || !a.w6.bomb_disarm;
 }
 
 int unit_weapon_for_building(const Unit& a, int armor, bool bombed, bool on_water) {
   int choice = base_choice(a, false, armor, true);
-  choice = an_naval_slot(a.an, choice, has_secondary(a), on_water, false, false, false, false,
+  choice = an_naval_slot(a.an.type, choice, has_secondary(a), on_water, false, false, false, false,
                          false, false);
   if (choice < 0) return choice;
   return apply_bomb_rules(a, choice, bombed);

@@ -28,7 +28,7 @@
 #include "engine/world/unit.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/unit_loco.h"
-#include "engine/world/unit_type_standin.h"
+#include "engine/world/unit_type_def.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world_records.h"
 

@@ -10,7 +10,7 @@ namespace {
 
 // A spy disguises itself instead of attacking.
 bool is_spy(const Unit& u) {
-  if (!u.tgt.tgt_name.empty()) return u.w7.agent || u.w7.infiltrates;
+  if (!u.tgt.name.empty()) return u.w7.agent || u.w7.infiltrate;
   return u.type_name == "SPY";
 }
 
@@ -153,7 +153,7 @@ bool World::unit_can_damage_building(int unit, int building) const {
   const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
   const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot == 0 || slot == 1) return true;
-  return u.ability.ability_ranged || u.ability.bomb;
+  return u.ability.c4 || u.ability.special == WeaponSpecial::IvanBomb;
 }
 
 }  // namespace qv7engine

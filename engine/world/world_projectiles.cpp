@@ -208,7 +208,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   if (!s.ok) return;
 
   if (p.kind == 3) {
-    const int fans = u.an.fan_count;
+    const int fans = u.an.type.radial_fire_segments;
     if (fans > 0) {
       // A salvo fans out over several headings, one per shot.
       const double facing = u.is_vehicle ? u.turret_facing : u.facing;

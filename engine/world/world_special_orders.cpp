@@ -27,7 +27,7 @@ bool World::order_deploy(int unit) {
 bool World::order_fixed_wing(int unit, int home_x, int home_y, int, int) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.an.fixed_wing || !u.alive_not_dying() || u.transport >= 0) return false;
+  if (!u.an.type.fixed_wing || !u.alive_not_dying() || u.transport >= 0) return false;
   u.path.clear();
   u.path_pos = 0;
   u.target_unit = -1;

@@ -29,8 +29,8 @@ bool ticks_a_table(const Unit& u) {
 
 const InfTable* World::inf_table_for(const Unit& u) const {
   const auto& tables = inf_tables_.tables;
-  if (!u.tgt.tgt_name.empty()) {
-    const auto it = tables.find(u.tgt.tgt_name);
+  if (!u.tgt.name.empty()) {
+    const auto it = tables.find(u.tgt.name);
     if (it != tables.end()) return &it->second;
   }
   const auto it = tables.find(u.type_name);

@@ -34,7 +34,7 @@ void World::stop_units_in_range() {
       halt(u);
   }
   for (Unit& u : units_) {
-    if (!chasing_by_order(u) || u.target_unit >= 0 || u.ability.ability_ranged) continue;
+    if (!chasing_by_order(u) || u.target_unit >= 0 || u.ability.c4) continue;
     if (!valid_building(u.target_building)) continue;
     const Building& b = buildings_[static_cast<std::size_t>(u.target_building)];
     if (!b.in_use || b.state == kBuildingDestroyed) continue;

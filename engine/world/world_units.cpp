@@ -11,67 +11,68 @@ int trunc_half_up(double v) { return static_cast<int>(om::ftol(v + 0.5)); }
 
 // Starting rank from the profile and the house's produced-as-veteran flags.
 int starting_rank(const UnitCombat& p, int owner, const std::vector<std::uint8_t>& veteran) {
-  const int s = p.starting_rank;
+  const int s = p.initial_rank;
   if (s != 0 || owner < 0) return p.trainable ? s : 0;
   if (!p.trainable || static_cast<std::size_t>(owner) >= veteran.size()) return 0;
   const std::uint8_t c = veteran[static_cast<std::size_t>(owner)];
   if (p.infantry) return (c & 2) != 0 ? 1 : 0;
-  if (p.vehicle && !p.naval && !p.flier) return (c & 4) != 0 ? 1 : 0;
+  if (p.is_vehicle && !p.naval && !p.flies) return (c & 4) != 0 ? 1 : 0;
   return 0;
 }
 
 void copy_profile(Unit& u, const UnitCombat& p) {
-  u.rof = p.primary.rof;
-  u.range = p.primary.range;
-  u.verses = p.primary.verses;
-  u.cell_spread = p.primary.cell_spread;
-  u.percent_at_max = p.primary.percent_at_max;
-  u.affects_allies = p.primary.affects_allies;
-  u.inf_death = p.primary.inf_death;
-  u.prone_damage = p.primary.prone_damage;
+  u.rof = p.rof;
+  u.range = p.range;
+  u.verses = p.verses;
+  u.cell_spread = p.cell_spread;
+  u.percent_at_max = p.percent_at_max;
+  u.affects_allies = p.affects_allies;
+  u.inf_death = p.inf_death;
+  u.prone_damage = p.prone_damage;
   u.projectile = p.projectile;
   u.projectile_base = p.projectile;
   u.speed_type = p.speed_type;
-  u.is_vehicle = p.vehicle;
+  u.is_vehicle = p.is_vehicle;
   u.is_naval = p.naval;
-  u.flies = p.flier;
+  u.flies = p.flies;
   u.is_infantry = p.infantry;
   u.crushable = p.crushable;
   u.crusher = p.crusher;
   u.auto_crush = p.auto_crush;
-  u.track_driven = p.track_driven;
+  u.track_driven = p.track_locomotor;
   u.psionic_weapon = p.psionic_weapon;
   u.turn_rate = p.rot * 3840.0;
-  u.speed_cps = p.speed_cps;
+  u.speed_cps = p.move_speed;
   u.passengers = p.passengers;
   u.size_limit = p.size_limit;
   u.size = p.size;
-  u.flight_level = p.flight_level;
+  u.flight_level = p.cruise_height;
   u.climb_rate = p.climb_rate;
   u.crash_rate = p.crash_rate;
   u.air_speed = p.air_speed;
   u.air_turn_rate = p.air_turn_rate;
   u.balloon_hover = p.balloon_hover;
-  u.omni_fire = p.omni_fire;
-  u.domain = p.domain;
+  u.omni_fire = p.air_omni_fire;
+  u.domain = p.water_mode;
   static_cast<UnitTypeW6&>(u.w6) = p.w6;
-  u.w6.burst = p.w6.type_burst;
-  u.w6.weapon_omni_fire = p.w6.burst_omni_fire;
-  u.w6.marks_bound_hit = p.w6.burst_marks_bound;
-  u.w6.wall_flags = p.w6.type_wall_flags;
+  u.w6.burst = p.w6.burst;
+  u.w6.weapon_omni_fire = p.w6.omni_fire;
+  u.w6.marks_bound_hit = p.w6.sonic;
+  u.w6.wall_flags = p.w6.wall_flags;
   static_cast<UnitTypeTgt&>(u.tgt) = p.tgt;
   static_cast<UnitTypeW7&>(u.w7) = p.w7;
   if (!u.detects_disguise) u.detects_disguise = p.w7.detect_disguise;
-  static_cast<AnType&>(u.an) = p.an;
-  const int spawns = p.an.spawner_slot >= 0 && p.an.spawns_number > 0 ? p.an.spawns_number : 0;
+  u.an.type = p.air_naval;
+  const AnType& an = p.air_naval;
+  const int spawns = an.spawner >= 0 && an.spawns_number > 0 ? an.spawns_number : 0;
   u.an.spawn_timers.assign(static_cast<std::size_t>(spawns), 0);
   u.an.spawn_children.assign(static_cast<std::size_t>(spawns), -1);
   u.an.spawn_count = spawns;
-  u.an.ammo_left = p.an.ammo;
-  u.an.cloaked = p.an.underwater && p.an.cloakable;
+  u.an.ammo_left = an.ammo;
+  u.an.cloaked = an.underwater && an.cloakable;
   u.w5.profile = p.w5;
-  u.secondary_weapon = p.secondary_weapon;
-  u.elite_secondary_weapon = p.elite_secondary_weapon;
+  u.secondary_weapon = p.secondary;
+  u.elite_secondary_weapon = p.elite_secondary;
   u.occupy_weapon = p.occupy_weapon;
   u.elite_occupy_weapon = p.elite_occupy_weapon;
   u.primary_aa = p.primary_aa;
@@ -80,32 +81,32 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.active_ag = p.primary_ag;
   u.projectile_elite = p.elite_projectile;
   u.elite_primary = p.has_elite_primary;
-  u.can_deploy = p.can_deploy;
-  u.deployed_slot = p.deployed_slot;
-  u.primary_hits_bridges = p.primary_hits_bridges;
+  u.can_deploy = p.deploy_fire;
+  u.deployed_slot = p.deploy_fire_slot;
+  u.primary_hits_bridges = p.primary_wall;
   u.occupier = p.occupier;
-  u.frag_count = p.primary.frag_count;
-  u.frag_damage = p.primary.frag_damage;
-  u.frag_range = p.primary.frag_range;
-  u.frag_verses = p.primary.frag_verses;
-  u.loco.loco_kind = p.loco.loco_kind;
-  u.loco.accelerates = p.loco.accelerates;
-  u.loco.accel_factor = p.loco.accel_factor;
-  u.loco.decel_factor = p.loco.decel_factor;
-  u.loco.slowdown_distance = p.loco.slowdown_distance;
+  u.frag_count = p.shrapnel_count;
+  u.frag_damage = p.shrapnel_damage;
+  u.frag_range = p.shrapnel_range;
+  u.frag_verses = p.shrapnel_verses;
+  u.loco.loco_kind = p.loco_kind;
+  u.loco.accelerates = p.accelerates;
+  u.loco.accel_factor = p.acceleration_factor;
+  u.loco.decel_factor = p.deacceleration_factor;
+  u.loco.slowdown_distance = p.slowdown_distance;
   u.disguise_when_still = p.disguise_when_still;
   u.vet.gains = p.trainable;
   u.vet.no_credit = p.dont_score;
   u.vet.self_heal = p.self_healing;
   u.vet.veteran_abilities = p.veteran_abilities;
   u.vet.elite_abilities = p.elite_abilities;
-  u.vet.base_speed = p.base_speed;
-  u.vet.primary = p.primary;
+  u.vet.base_speed = p.speed;
+  u.vet.primary = primary_stats(p);
   u.vet.has_elite_primary = p.has_elite_primary;
   u.vet.elite_primary = p.elite_primary;
   u.vet.cost = p.cost;
   u.vet.base_sight = p.sight;
-  u.vet.base_speed_cps = p.speed_cps;
+  u.vet.base_speed_cps = p.move_speed;
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
   u.owner = owner;
   u.health = u.strength = p.strength;
   u.armor = armor_index(p.armor);
-  u.damage = p.primary.damage;
+  u.damage = p.damage;
   u.vet_rank = rank;
   u.sight = p.sight;
   if (rank >= 1 && !vet_any_) {
@@ -166,10 +167,10 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
   // Deploy target: the first building type of that name.
   Unit& out = units_[static_cast<std::size_t>(i)];
   out.deploys_into = -1;
-  if (!p.deploy_target.empty()) {
+  if (!p.deploys_into.empty()) {
     const auto& types = building_types();
     for (std::size_t t = 0; t < types.size(); ++t) {
-      if (types[t].name == p.deploy_target) {
+      if (types[t].name == p.deploys_into) {
         out.deploys_into = static_cast<int>(t);
         break;
       }

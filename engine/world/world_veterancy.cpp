@@ -63,7 +63,7 @@ void World::refresh_vet_stats(int unit) {
 
   if (vet_applies(u, Ability::Crusher)) u.crusher = true;
   if (vet_applies(u, Ability::Explodes)) u.ability.explodes = true;
-  if (vet_applies(u, Ability::C4)) u.ability.ability_ranged = true;
+  if (vet_applies(u, Ability::C4)) u.ability.c4 = true;
 
   const bool faster = vet_applies(u, Ability::Faster);
   if (u.flies) {
@@ -84,12 +84,11 @@ void World::refresh_vet_stats(int unit) {
   u.vet.veteran_armor = r.veteran_armor;
 
   // A passenger's weapon in use is laid over the fields again.
-  const auto& list = elite && !u.ability.elite_passenger_weapon_list.empty()
-                         ? u.ability.elite_passenger_weapon_list
-                         : u.ability.passenger_weapon_list;
-  if (u.ability.passenger_weapons && u.ifv_weapon_index > 0 &&
+  const auto& list = elite && !u.ability.elite_weapons.empty() ? u.ability.elite_weapons
+                                                                : u.ability.weapons;
+  if (u.ability.gunner && u.ifv_weapon_index > 0 &&
       static_cast<std::size_t>(u.ifv_weapon_index) < list.size() &&
-      list[static_cast<std::size_t>(u.ifv_weapon_index)].present) {
+      list[static_cast<std::size_t>(u.ifv_weapon_index)].valid) {
     const WeaponSpec w = list[static_cast<std::size_t>(u.ifv_weapon_index)];
     u.damage = w.damage;
     u.rof = w.rof;
@@ -97,17 +96,17 @@ void World::refresh_vet_stats(int unit) {
       u.damage = fire_damage(w.damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
                              r.veteran_combat, fp_mul);
     u.rof = rof_frames(w.rof, rof_applies, r.veteran_rof, rof_mul);
-    u.ability.burst = w.burst;
-    u.ability.weapon_omni_fire = w.omni_fire;
-    u.ability.wall_flags = w.wall_flags;
-    u.ability.range = w.range;
-    u.ability.verses = w.verses;
-    u.ability.cell_spread = w.cell_spread;
-    u.ability.percent_at_max = w.percent_at_max;
-    u.ability.bomb = w.bomb;
-    if (w.has_projectile_flags) {
-      u.primary_aa = u.active_aa = w.aa;
-      u.primary_ag = u.active_ag = w.ag;
+    u.range = w.range;
+    u.w6.burst = w.burst;
+    u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
+    u.w6.wall_flags = w.wall_flags;
+    u.verses = w.verses;
+    u.cell_spread = w.cell_spread;
+    u.percent_at_max = w.percent_at_max;
+    u.ability.special = w.special;
+    if (w.has_slot) {
+      u.primary_aa = u.active_aa = w.anti_air;
+      u.primary_ag = u.active_ag = w.anti_ground;
       u.projectile = w.projectile;
     }
   }
@@ -122,10 +121,10 @@ void World::credit_kill(int killer, int victim_house, int worth, double victim_v
     if (valid_unit(k.transport) && units_[static_cast<std::size_t>(k.transport)].w5.profile.passengers_earn_kills &&
         units_[static_cast<std::size_t>(k.transport)].vet.gains) {
       credited = k.transport;
-    } else if (!k.vet.gains && k.an.missile_spawn && valid_unit(k.an.spawner)) {
+    } else if (!k.vet.gains && k.an.type.missile_spawn && valid_unit(k.an.spawner)) {
       credited = k.an.spawner;
     }
-  } else if ((k.an.spawned_child || k.an.missile_spawn) && valid_unit(k.an.spawner)) {
+  } else if ((k.an.type.spawned || k.an.type.missile_spawn) && valid_unit(k.an.spawner)) {
     credited = k.an.spawner;
   }
   Unit& c = units_[static_cast<std::size_t>(credited)];

@@ -345,7 +345,7 @@ void World::set_building_target_flags(int building, bool insignificant, bool leg
 }
 
 bool World::psionic_target_ok(int unit) const {
-  return valid_unit(unit) && !units_[static_cast<std::size_t>(unit)].tgt.psionic_immune;
+  return valid_unit(unit) && !units_[static_cast<std::size_t>(unit)].tgt.immune_to_psionics;
 }
 
 }  // namespace qv7engine

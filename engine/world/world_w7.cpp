@@ -33,12 +33,12 @@ void World::enter_idle_mode(int unit) {
   if (!w7_rules_.enabled || !valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (!u.alive_not_dying() || u.transport >= 0 || u.tgt.area_guard || u.tgt.mission >= 0 ||
-      u.flies || u.an.fixed_wing || u.path_pos < static_cast<std::int64_t>(u.path.size()) ||
+      u.flies || u.an.type.fixed_wing || u.path_pos < static_cast<std::int64_t>(u.path.size()) ||
       u.attack_ordered || u.target_unit >= 0 || u.target_building >= 0 || u.is_harvester ||
       !unit_armed(u))
     return;
   if (house_iq(u.owner) >= w7_rules_.iq_guard_area || u.tgt.default_to_guard_area ||
-      u.w7.guard_area_default || vet_applies(u, Ability::GuardArea)) {
+      u.w7.default_to_guard_area || vet_applies(u, Ability::GuardArea)) {
     u.tgt.area_guard = true;
     u.tgt.guard_home_x = u.cell_x;
     u.tgt.guard_home_y = u.cell_y;

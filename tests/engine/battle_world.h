@@ -87,13 +87,13 @@ inline std::vector<UnitCombat> battle_profiles() {
   rifle.strength = 125;
   rifle.armor = "none";
   rifle.infantry = true;
-  rifle.speed_cps = 1.2;
+  rifle.move_speed = 1.2;
   rifle.speed_type = kSpeedFoot;
   rifle.crushable = true;
   rifle.sight = 6;
-  rifle.primary = battle_weapon(12, 20, 4.5);
-  rifle.primary.burst = 3;
-  rifle.w6.type_burst = 3;
+  set_primary_stats(rifle, battle_weapon(12, 20, 4.5));
+  rifle.w6.burst = 3;
+  rifle.w6.burst = 3;
   rifle.projectile = k.instant;
   rifle.occupier = true;
   rifle.occupy_weapon = battle_slot(18, 18, 5.5, k.instant);
@@ -102,8 +102,8 @@ inline std::vector<UnitCombat> battle_profiles() {
   UnitCombat rocket = rifle;  // homing missiles, against ground and air
   rocket.image = "ROCKET";
   rocket.strength = 100;
-  rocket.primary = battle_weapon(28, 45, 6);
-  rocket.w6.type_burst = 1;
+  set_primary_stats(rocket, battle_weapon(28, 45, 6));
+  rocket.w6.burst = 1;
   rocket.projectile = k.missile;
   rocket.primary_aa = true;
   rocket.occupier = false;
@@ -112,9 +112,9 @@ inline std::vector<UnitCombat> battle_profiles() {
 
   UnitCombat mortar = rocket;  // vertical drops whose blast spares friends
   mortar.image = "MORTAR";
-  mortar.primary = battle_weapon(35, 60, 7);
-  mortar.primary.cell_spread = 1.0;
-  mortar.primary.affects_allies = false;
+  set_primary_stats(mortar, battle_weapon(35, 60, 7));
+  mortar.cell_spread = 1.0;
+  mortar.affects_allies = false;
   mortar.projectile = k.drop;
   mortar.primary_aa = false;
   out.push_back(mortar);
@@ -123,17 +123,17 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.image = "TANK";
   tank.strength = 400;
   tank.armor = "heavy";
-  tank.vehicle = true;
-  tank.speed_cps = 1.8;
+  tank.is_vehicle = true;
+  tank.move_speed = 1.8;
   tank.speed_type = kSpeedTrack;
-  tank.track_driven = true;
+  tank.track_locomotor = true;
   tank.rot = 6;
   tank.crusher = true;
   tank.sight = 7;
-  tank.primary = battle_weapon(45, 50, 5.5);
+  set_primary_stats(tank, battle_weapon(45, 50, 5.5));
   tank.projectile = k.shell;
-  tank.secondary_weapon = battle_slot(25, 40, 6.5, k.missile);
-  tank.secondary_weapon.aa = true;
+  tank.secondary = battle_slot(25, 40, 6.5, k.missile);
+  tank.secondary.aa = true;
   tank.has_elite_primary = true;
   tank.elite_primary = battle_weapon(60, 45, 6);
   tank.elite_projectile = k.shell;
@@ -144,12 +144,12 @@ inline std::vector<UnitCombat> battle_profiles() {
   arty.image = "ARTY";
   arty.strength = 250;
   arty.crusher = false;
-  arty.primary = battle_weapon(70, 90, 9);
-  arty.primary.cell_spread = 1.5;
-  arty.primary.percent_at_max = 0.25;
+  set_primary_stats(arty, battle_weapon(70, 90, 9));
+  arty.cell_spread = 1.5;
+  arty.percent_at_max = 0.25;
   arty.projectile = k.lob;
-  arty.an.minimum_range = 3;
-  arty.secondary_weapon = {};
+  arty.air_naval.minimum_range = 3;
+  arty.secondary = {};
   arty.has_elite_primary = false;
   out.push_back(arty);
 
@@ -157,14 +157,14 @@ inline std::vector<UnitCombat> battle_profiles() {
   flak.image = "FLAK";
   flak.strength = 300;
   flak.crusher = false;
-  flak.primary = battle_weapon(20, 25, 6);
-  flak.primary.frag_count = 3;
-  flak.primary.frag_damage = 8;
-  flak.primary.frag_range = 2.0;
-  flak.primary.frag_verses = {100, 50, 25};
+  set_primary_stats(flak, battle_weapon(20, 25, 6));
+  flak.shrapnel_count = 3;
+  flak.shrapnel_damage = 8;
+  flak.shrapnel_range = 2.0;
+  flak.shrapnel_verses = {100, 50, 25};
   flak.projectile = k.flak;
   flak.primary_aa = true;
-  flak.secondary_weapon = battle_slot(30, 60, 6, k.shell);
+  flak.secondary = battle_slot(30, 60, 6, k.shell);
   flak.has_elite_primary = false;
   out.push_back(flak);
   return out;

@@ -107,13 +107,13 @@ TEST(BuildingAbilities, LeavesArtAndDeathSettingsAlone) {
   out.delayed_fire_delay = 33;
   out.explodes = false;
   out.eligible_for_delay_kill = true;
-  out.death_weapon.name = "Kept";
+  out.death_weapon.damage = 77;
   fill_building_abilities(rules, "B", out);
   EXPECT_TRUE(out.radar);
   EXPECT_EQ(out.delayed_fire_delay, 33);
   EXPECT_FALSE(out.explodes);
   EXPECT_TRUE(out.eligible_for_delay_kill);
-  EXPECT_EQ(out.death_weapon.name, "Kept");
+  EXPECT_EQ(out.death_weapon.damage, 77);
 }
 
 }  // namespace

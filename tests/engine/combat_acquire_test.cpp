@@ -207,7 +207,7 @@ TEST(ThreatRegime, TargetTakenOnTheMoveIsDroppedOutOfRange) {
   Acquire a(true);
   const int s = add_shooter(a.w, 4, 4, 0, 3.0);
   Unit& u = unit(a.w, s);
-  u.tgt.acquires_moving = true;
+  u.tgt.opportunity_fire = true;
   u.path = {{5, 4}, {6, 4}};
   const int t = add_shooter(a.w, 6, 4, 1);
   EXPECT_EQ(a.run(s), AcquireOutcome::AttackUnit);
@@ -349,10 +349,10 @@ TEST(ThreatRegime, PsionicWeaponsSkipImmuneUnits) {
   const int s = add_shooter(a.w, 4, 4, 0);
   const int t = add_shooter(a.w, 5, 4, 1);
   unit(a.w, s).psionic_weapon = true;
-  unit(a.w, t).tgt.psionic_immune = true;
+  unit(a.w, t).tgt.immune_to_psionics = true;
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
-  unit(a.w, t).tgt.psionic_immune = false;
+  unit(a.w, t).tgt.immune_to_psionics = false;
   a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }

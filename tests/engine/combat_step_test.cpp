@@ -244,7 +244,7 @@ TEST(CombatAttack, MinimumRangeNeitherFiresNorMoves) {
     Pass p(threat);
     const int i = add_shooter(p.w, 5, 5, 0, 6.0);
     const int near = add_shooter(p.w, 7, 5, 1);
-    p.at(i).an.minimum_range = 3;
+    p.at(i).an.type.minimum_range = 3;
     p.at(i).target_unit = near;
     p.at(i).rof = 20;
     EXPECT_TRUE(p.run().empty());
@@ -260,7 +260,7 @@ TEST(CombatAttack, MinimumRangeNeitherFiresNorMoves) {
     Pass q(threat);
     const int b = q.building(7, 5);
     const int s = add_shooter(q.w, 5, 5, 0, 6.0);
-    q.at(s).an.minimum_range = 3;
+    q.at(s).an.type.minimum_range = 3;
     q.order_on_building(s, b);
     EXPECT_TRUE(q.run().empty());
     EXPECT_EQ(q.w.buildings_[0].strength, 100);
@@ -288,8 +288,8 @@ TEST(CombatBuilding, ShotGoesToTheLayerThatFiresIt) {
     Unit& u = p.at(i);
     u.rof = 30;
     p.order_on_building(i, b);
-    if (m == kAbility) u.ability.ability_fires = true;
-    if (m == kSpawner) u.an.spawner_slot = 0;
+    if (m == kAbility) u.ability.special = WeaponSpecial::IvanBomb;
+    if (m == kSpawner) u.an.type.spawner = 0;
     if (m >= kProjectile) u.projectile.kind = 1;
     p.with_launches = m != kNoLaunchList;
     EXPECT_TRUE(p.run().empty());
@@ -434,7 +434,7 @@ TEST(CombatPassSteps, UnitsThatSitOutKeepTheirTimers) {
     u.fire_pose = 0.4;
     if (why == kCarried) u.transport = 3;
     if (why == kBusy) u.ability_busy = true;
-    if (why == kFixedWing) u.an.fixed_wing = true;
+    if (why == kFixedWing) u.an.type.fixed_wing = true;
     if (why == kMissile) u.an.spawned = true;
     p.run();
     EXPECT_EQ(p.at(i).rearm, why == kNone ? 3 : 4) << why;

@@ -121,7 +121,7 @@ TEST(TargetRange, CellAimSnapsBothPointsToCellCorners) {
   World w(map);
   Unit& u = unit(w, add_shooter(w, 0, 0, 0, 2.0));
   EXPECT_FALSE(weapon_in_range_from(w, u, 0, 0, 0, 600, 0, 0, 0));
-  u.an.cell_aim = true;
+  u.an.type.cell_rangefinding = true;
   EXPECT_TRUE(weapon_in_range_from(w, u, 0, 0, 0, 600, 0, 0, 0));   // 600 -> 512
   EXPECT_FALSE(weapon_in_range_from(w, u, 0, 0, 0, 640, 0, 0, 0));  // 640 -> 768
   u.active_slot = 1;
@@ -217,7 +217,7 @@ TEST(TargetScore, ThreatOfUnitsWithTheDefaults) {
   t.health = 50;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, t), 100300);
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, far)), 99800 - 80);
-  unit(w, far).tgt.special_threat = 1.5;
+  unit(w, far).tgt.special_threat_value = 1.5;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, far)), 99800 - 80 + 300);
 }
 
@@ -235,7 +235,7 @@ TEST(TargetScore, ThreatBelowOneBecomesOne) {
   w.w7_rules_.target_strength_coefficient = -99998;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 2);
   w.w7_rules_.target_special_threat_coefficient = 1e300;  // far past any integer
-  unit(w, t).tgt.special_threat = 1;
+  unit(w, t).tgt.special_threat_value = 1;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 1);
   w.w7_rules_.target_special_threat_coefficient = 1e12;  // past int32: saturates
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 2147483647);
@@ -309,7 +309,7 @@ TEST(TargetScore, Crushing) {
   EXPECT_TRUE(can_crush(tank, soldier));
   Unit deployed = soldier;
   deployed.deployed = true;
-  deployed.w6.crushable_deployed = false;
+  deployed.w6.deployed_crushable = false;
   EXPECT_FALSE(can_crush(tank, deployed));
   Unit car = soldier;
   car.is_vehicle = true;

@@ -216,7 +216,7 @@ TEST_F(Orders, WhoCanDamageABuilding) {
   EXPECT_TRUE(w.unit_can_damage_building(a, b));
   unit(w, a).verses = {0};
   EXPECT_FALSE(w.unit_can_damage_building(a, b));
-  unit(w, a).ability.ability_ranged = true;  // plants C4
+  unit(w, a).ability.c4 = true;  // plants C4
   EXPECT_TRUE(w.unit_can_damage_building(a, b));
   EXPECT_FALSE(w.unit_can_damage_building(a, 5));
   EXPECT_FALSE(w.unit_can_damage_building(-1, b));

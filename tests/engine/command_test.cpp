@@ -89,9 +89,9 @@ TEST(Command, BuildersAndWhom) {
   const auto map = testing::flat_map(4, 4);
   World world(map);
   UnitCombat tank;
-  tank.vehicle = true;
+  tank.is_vehicle = true;
   UnitCombat jet;
-  jet.flier = true;
+  jet.flies = true;
   UnitCombat soldier;
   soldier.infantry = true;
   world.add_combat_unit(0, 0, 0, tank);

@@ -19,8 +19,8 @@ struct MoveWorld {
   int vehicle(int x, int y, double speed = 6, int owner = 0, int rot = 0) {
     UnitCombat p;
     p.image = "TANK";
-    p.vehicle = true;
-    p.speed_cps = speed;
+    p.is_vehicle = true;
+    p.move_speed = speed;
     p.rot = rot;
     p.strength = 100;
     world.add_combat_unit(x, y, owner, p);
@@ -31,7 +31,7 @@ struct MoveWorld {
     p.image = "GI";
     p.infantry = true;
     p.crushable = true;
-    p.speed_cps = speed;
+    p.move_speed = speed;
     p.strength = 50;
     world.add_combat_unit(x, y, owner, p);
     return static_cast<int>(world.units_.size()) - 1;

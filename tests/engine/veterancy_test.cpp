@@ -70,8 +70,8 @@ class VetWorld : public ::testing::Test {
     UnitCombat p;
     p.cost = cost;
     p.strength = 100;
-    p.primary.damage = 50;
-    p.primary.rof = 30;
+    p.damage = 50;
+    p.rof = 30;
     return p;
   }
   int add(int owner, int cost) {
@@ -152,8 +152,8 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
   p.veteran_abilities = (1u << static_cast<int>(Ability::Firepower)) |
                         (1u << static_cast<int>(Ability::Rof)) |
                         (1u << static_cast<int>(Ability::Crusher));
-  p.base_speed = 50;
-  p.speed_cps = 2.0;
+  p.speed = 50;
+  p.move_speed = 2.0;
   p.sight = 5;
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
@@ -171,7 +171,7 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
 TEST_F(VetWorld, CreatedVeteranWithVeterancyOn) {
   w.enable_veterancy(VeterancyRules{}, {});
   UnitCombat p = profile(100);
-  p.starting_rank = 2;
+  p.initial_rank = 2;
   w.add_combat_unit(2, 2, 0, p);
   EXPECT_EQ(w.units_[0].vet.value, 2.0f);
   EXPECT_TRUE(w.units_[0].vet.tracked);

@@ -24,7 +24,7 @@ Unit attacker() {
   u.vet.primary.damage = 100;
   u.vet.primary.rof = 30;
   u.vet.primary.range = 5;
-  u.an.kind = 5;
+  u.an.type.naval_targeting = 5;
   return u;
 }
 
@@ -70,7 +70,7 @@ TEST(WeaponChoice, DeployedAndBombRules) {
   target.bomb_frame = 400;
   EXPECT_EQ(unit_weapon_for_unit(disarmer, target), 1);
   Unit only = attacker();
-  only.w6.disarm_only = true;
+  only.w6.bomb_disarm = true;
   target.bomb_frame = -1;
   EXPECT_FALSE(unit_primary_can_fire_at(only, target));
   target.bomb_frame = 10;
@@ -81,18 +81,18 @@ TEST(WeaponChoice, DeployedAndBombRules) {
 
 TEST(WeaponChoice, NavalLayer) {
   AnType sub;
-  sub.kind = 2;
+  sub.naval_targeting = 2;
   EXPECT_EQ(an_naval_slot(sub, 0, false, false, false, false, false, false, false, false), -1);
   EXPECT_EQ(an_naval_slot(sub, 0, false, true, true, false, false, false, false, false), 0);
   EXPECT_EQ(an_naval_slot(sub, 0, true, true, false, false, false, false, true, false), 0);
   AnType boat;
-  boat.kind = 3;
+  boat.naval_targeting = 3;
   EXPECT_EQ(an_naval_slot(boat, 0, true, true, false, false, true, false, false, false), 1);
   EXPECT_EQ(an_naval_slot(boat, 0, false, true, false, false, true, false, false, false), -1);
   AnType other;
-  other.kind = 5;
+  other.naval_targeting = 5;
   EXPECT_EQ(an_naval_slot(other, -1, false, true, false, false, false, false, false, false), 0);
-  other.kind = 6;
+  other.naval_targeting = 6;
   EXPECT_EQ(an_naval_slot(other, 0, true, true, false, false, false, false, false, false), -1);
 }
 

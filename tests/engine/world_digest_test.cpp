@@ -75,8 +75,8 @@ World busy_world(const qv7assets::MapFile& map) {
   w.enable_projectiles(ProjectileRules{});
   UnitCombat p;
   p.strength = 150;
-  p.primary.damage = 25;
-  p.primary.verses = {100, 80, 60};
+  p.damage = 25;
+  p.verses = {100, 80, 60};
   w.add_combat_unit(2, 2, 0, p);
   w.add_combat_unit(5, 6, 1, p);
   w.units_[0].path = {{2, 3}, {2, 4}};
@@ -112,7 +112,7 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
       {"unit path element", [](World& w) { w.units_[0].path[1].y = 5; }},
       {"unit verses element", [](World& w) { w.units_[1].verses[2] = 61; }},
       {"unit type name", [](World& w) { w.units_[1].type_name += "x"; }},
-      {"unit base block", [](World& w) { w.units_[0].w6.pursues = false; }},
+      {"unit base block", [](World& w) { w.units_[0].w6.can_approach_target = false; }},
       {"unit loco block", [](World& w) { w.units_[1].loco.block_clock = 0; }},
       {"building fire clock", [](World& w) { w.buildings_[0].fire_clock = 0.5; }},
       {"building occupants", [](World& w) { w.buildings_[0].occupants.push_back(0); }},
@@ -223,13 +223,13 @@ TEST(WorldDigest, PinnedValueOfAFixedWorld) {
   UnitCombat p;
   p.strength = 120;
   p.sight = 3;
-  p.primary.damage = 20;
-  p.primary.range = 4.5;
+  p.damage = 20;
+  p.range = 4.5;
   w.add_combat_unit(2, 3, 0, p);
   w.add_combat_unit(9, 7, 1, p);
   w.add_building(0, 5, 5, 2, 2, 2, 300, 1, 12.0, true, 2, false);
   w.step_visibility();
-  EXPECT_EQ(world_digest(w), 0xE96CEB7E36FDCDD1ull);
+  EXPECT_EQ(world_digest(w), 0x2226DACCA6DDE830ull);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
   at(a).projectile.kind = 3;
   at(a).projectile.rot = 10;
   at(a).projectile.speed = 40;
-  at(a).an.fan_count = 2;
+  at(a).an.type.radial_fire_segments = 2;
   at(a).facing = 16384;  // facing east
   w.launch_projectile(a, b, -1);
   w.launch_projectile(a, b, -1);

@@ -13,7 +13,7 @@ UnitCombat infantry_profile() {
   p.image = "E1";
   p.infantry = true;
   p.strength = 125;
-  p.primary.damage = 15;
+  p.damage = 15;
   p.armor = "Flak";
   p.sight = 4;
   return p;
@@ -50,16 +50,16 @@ TEST(AddCombatUnit, VeteranFromTheHouseByte) {
 
   UnitCombat untrained = infantry_profile();
   untrained.trainable = false;
-  untrained.starting_rank = 2;
+  untrained.initial_rank = 2;
   EXPECT_EQ(w.add_combat_unit(1, 2, 0, untrained).vet_rank, 0);
 
   UnitCombat ship;
-  ship.vehicle = true;
+  ship.is_vehicle = true;
   ship.naval = true;
   w.produced_veteran_[0] = 4;
   EXPECT_EQ(w.add_combat_unit(1, 3, 0, ship).vet_rank, 0);
   UnitCombat tank;
-  tank.vehicle = true;
+  tank.is_vehicle = true;
   EXPECT_EQ(w.add_combat_unit(1, 4, 0, tank).vet_rank, 1);
   EXPECT_EQ(w.add_combat_unit(1, 4, 5, tank).vet_rank, 0);  // no byte for house 5
 }
@@ -72,22 +72,22 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   w.lookup_types_ = {BuildingTypeDef{}, yard};
   UnitCombat p;
   p.image = "AMCV";
-  p.vehicle = true;
+  p.is_vehicle = true;
   p.rot = 5;
-  p.primary.rof = 30;
-  p.primary.verses = {100, 50};
-  p.deploy_target = "GACNST";
-  p.an.spawner_slot = 0;
-  p.an.spawns_number = 3;
-  p.an.ammo = 4;
-  p.an.underwater = p.an.cloakable = true;
-  p.w6.type_burst = 2;
+  p.rof = 30;
+  p.verses = {100, 50};
+  p.deploys_into = "GACNST";
+  p.air_naval.spawner = 0;
+  p.air_naval.spawns_number = 3;
+  p.air_naval.ammo = 4;
+  p.air_naval.underwater = p.air_naval.cloakable = true;
+  p.w6.burst = 2;
   p.w7.detect_disguise = true;
   p.tgt.cost = 900;
   Unit& u = w.add_combat_unit(2, 2, 0, p);
   EXPECT_EQ(u.turn_rate, 5 * 3840.0);
   EXPECT_EQ(u.rof, 30);
-  EXPECT_EQ(u.verses, p.primary.verses);
+  EXPECT_EQ(u.verses, p.verses);
   EXPECT_EQ(u.deploys_into, 1);
   EXPECT_EQ(u.an.spawn_timers, (std::vector<std::int32_t>{0, 0, 0}));
   EXPECT_EQ(u.an.spawn_children, (std::vector<std::int32_t>{-1, -1, -1}));
@@ -97,7 +97,7 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   EXPECT_EQ(u.w6.burst, 2);
   EXPECT_TRUE(u.detects_disguise);
   EXPECT_EQ(u.tgt.cost, 900);
-  p.deploy_target = "NOPE";
+  p.deploys_into = "NOPE";
   EXPECT_EQ(w.add_combat_unit(3, 3, 0, p).deploys_into, -1);
 }
 
@@ -192,12 +192,12 @@ TEST(FeatureSwitches, ProjectilesAndAbilityProfiles) {
   EXPECT_TRUE(w.projectiles_enabled_);
   EXPECT_EQ(w.proj_rules_.gravity, 9.0);
   AbilityProfile c4;
-  c4.ability_ranged = true;
+  c4.c4 = true;
   w.register_ability_profile("SEAL", c4);
   EXPECT_TRUE(w.abilities_any_);
   UnitCombat p;
   p.image = "SEAL";
-  EXPECT_TRUE(w.add_combat_unit(1, 1, 0, p).ability.ability_ranged);
+  EXPECT_TRUE(w.add_combat_unit(1, 1, 0, p).ability.c4);
   EXPECT_TRUE(w.units_[0].ability_bound);
 }
 

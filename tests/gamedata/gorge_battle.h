@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include "engine/world/projectile.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/weapon.h"
+#include "engine/world/weapon_resolve.h"
 #include "engine/world/world.h"
 #include "tests/gamedata/ini_files.h"
 
@@ -58,90 +58,6 @@ inline std::string battle_upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-// How a weapon's shot flies: its projectile section, with the weapon's speed and range.
-inline qv7engine::ProjectileSpec battle_projectile_spec(const qv7assets::Rules& r, std::string_view weapon) {
-  qv7engine::ProjectileSpec p;
-  const std::string proj = weapon.empty() ? std::string() : r.weapon_projectile(weapon);
-  if (proj.empty()) return p;
-  p.arcing = r.section_flag(proj, "Arcing", false);
-  p.inviso = r.section_flag(proj, "Inviso", false);
-  p.inaccurate = r.section_flag(proj, "Inaccurate", false);
-  p.flak_scatter = r.section_flag(proj, "FlakScatter", false);
-  p.floater = r.section_flag(proj, "Floater", false);
-  const bool vertical = r.section_flag(proj, "Vertical", false);
-  p.rot = battle_trunc(r.section_double(proj, "ROT", 0));
-  p.acceleration = battle_trunc(r.section_double(proj, "Acceleration", 3));
-  p.level = r.section_flag(proj, "Level", false);
-  p.airburst = r.section_flag(proj, "Airburst", false);
-  p.very_high = r.section_flag(proj, "VeryHigh", false);
-  p.subject_to_cliffs = r.section_flag(proj, "SubjectToCliffs", false);
-  p.subject_to_elevation = r.section_flag(proj, "SubjectToElevation", false);
-  p.subject_to_walls = r.section_flag(proj, "SubjectToWalls", false);
-  p.course_lock_duration = battle_trunc(r.section_double(proj, "CourseLockDuration", 0));
-  p.detonation_altitude = battle_trunc(r.section_double(proj, "DetonationAltitude", 0));
-  p.speed = battle_trunc(std::min(std::clamp(r.weapon_speed(weapon), 0, 100) * 256.0 / 100.0, 255.0));
-  p.range = battle_trunc(r.weapon_range(weapon) * 256.0);
-  p.kind = p.inviso ? 0 : vertical ? 2 : p.rot < 1 ? 1 : 3;
-  return p;
-}
-
-inline std::int32_t battle_wall_flags(const qv7assets::Rules& r, std::string_view warhead) {
-  if (warhead.empty()) return 0;
-  return (r.section_flag(warhead, "Wall", false) ? 1 : 0) | (r.section_flag(warhead, "Wood", false) ? 2 : 0) |
-         (r.section_flag(warhead, "WallAbsoluteDestroyer", false) ? 4 : 0);
-}
-
-inline double battle_prone_damage(const qv7assets::Rules& r, std::string_view warhead) {
-  std::string v = r.section_string(warhead, "ProneDamage", "");
-  v = v.substr(0, v.find(';'));
-  if (v.empty()) return 1.0;
-  const double n = std::atof(v.c_str());
-  return v.find('%') != std::string::npos ? n / 100.0 : n;
-}
-
-// One weapon with its warhead and projectile; an empty slot when the weapon section gives
-// none of damage, rate of fire and range.
-inline qv7engine::WeaponSlot battle_weapon_slot(const qv7assets::Rules& r, std::string_view weapon) {
-  qv7engine::WeaponSlot s;
-  if (weapon.empty()) return s;
-  if (r.section_string(weapon, "Damage", "").empty() && r.section_string(weapon, "ROF", "").empty() &&
-      r.section_string(weapon, "Range", "").empty())
-    return s;
-  s.present = true;
-  s.name = std::string(weapon);
-  s.damage = r.weapon_damage(weapon);
-  s.rof = r.weapon_rof(weapon);
-  s.range = r.weapon_range(weapon);
-  const std::string wh = r.weapon_warhead(weapon);
-  for (int v : r.verses(wh)) s.verses.push_back(v);
-  s.cell_spread = r.section_double(wh, "CellSpread", 0.0);
-  s.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
-  s.affects_allies = r.section_flag(wh, "AffectsAllies", true);
-  s.never_use = r.section_flag(weapon, "NeverUse", false);
-  s.projectile = battle_projectile_spec(r, weapon);
-  const std::string proj = r.weapon_projectile(weapon);
-  s.aa = r.section_flag(proj, "AA", false);
-  s.ag = r.section_flag(proj, "AG", true);
-  s.omni_fire = r.weapon_omnifire(weapon);
-  s.wall = r.section_flag(wh, "Wall", false);
-  s.inf_death = battle_trunc(r.section_double(wh, "InfDeath", 0.0));
-  s.prone_damage = battle_prone_damage(r, wh);
-  s.burst = std::max(1, battle_trunc(r.section_double(weapon, "Burst", 1.0)));
-  s.sonic = r.section_flag(wh, "Sonic", false);
-  s.bomb_disarm = r.section_flag(wh, "BombDisarm", false);
-  s.wall_flags = battle_wall_flags(r, wh);
-  s.minimum_range = r.section_double(weapon, "MinimumRange", 0.0);
-  const std::string shard = r.section_string(proj, "ShrapnelWeapon", "");
-  const std::int32_t shards = battle_trunc(r.section_double(proj, "ShrapnelCount", 0.0));
-  if (!shard.empty() && shards > 0) {
-    s.frag_count = shards;
-    s.frag_damage = r.weapon_damage(shard);
-    s.frag_range = r.weapon_range(shard);
-    for (int v : r.verses(r.weapon_warhead(shard))) s.frag_verses.push_back(v);
-  }
-  return s;
 }
 
 // The number block of a primary weapon.
@@ -199,47 +115,47 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   if (p.armor.empty()) p.armor = "none";
   p.cost = r.cost(type);
   const int v = r.speed(type);
-  p.base_speed = v;
-  p.speed_cps = v <= 0 ? 0.0 : v > 99 ? 255.0 * 15 / 256 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
+  p.speed = v;
+  p.move_speed = v <= 0 ? 0.0 : v > 99 ? 255.0 * 15 / 256 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
   p.speed_type = battle_speed_type(r, type);
   p.infantry = r.is_infantry(type);
-  p.vehicle = !p.infantry;
+  p.is_vehicle = !p.infantry;
   p.rot = r.rot(type);
   p.w7.turret = r.has_turret(type);
   p.crusher = r.section_flag(type, "Crusher", false);
   p.crushable = r.section_flag(type, "Crushable", p.infantry);
   p.occupier = r.section_flag(type, "Occupier", false);
   const std::string loco = r.locomotor(type);
-  p.loco.loco_kind = battle_loco_kind(loco, p.infantry);
-  p.track_driven = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
+  p.loco_kind = battle_loco_kind(loco, p.infantry);
+  p.track_locomotor = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
                    battle_upper(loco).rfind("{2BEA74E1", 0) == 0;
-  p.loco.accelerates = r.section_flag(type, "Accelerates", true);
-  p.tgt.tgt_name = battle_upper(type);
+  p.accelerates = r.section_flag(type, "Accelerates", true);
+  p.tgt.name = battle_upper(type);
   p.tgt.cost = p.cost;
-  p.an.organic = p.infantry;
+  p.air_naval.organic = p.infantry;
 
-  const qv7engine::WeaponSlot primary = battle_weapon_slot(r, r.section_string(type, "Primary", ""));
-  p.primary = battle_weapon_stats(primary);
+  const qv7engine::WeaponSlot primary =
+      qv7engine::resolve_weapon_slot(r, r.section_string(type, "Primary", ""));
+  qv7engine::set_primary_stats(p, battle_weapon_stats(primary));
   p.projectile = primary.projectile;
   p.primary_aa = primary.aa;
   p.primary_ag = primary.ag;
-  p.primary_hits_bridges = primary.wall;
-  p.w6.type_burst = primary.burst;
-  p.w6.type_wall_flags = primary.wall_flags;
-  p.an.minimum_range = primary.minimum_range;
+  p.primary_wall = primary.wall;
+  p.air_naval.minimum_range = primary.minimum_range;
 
-  const qv7engine::WeaponSlot elite = battle_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));
+  const qv7engine::WeaponSlot elite =
+      qv7engine::resolve_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));
   if (elite.present) {
     p.has_elite_primary = true;
     p.elite_primary = battle_weapon_stats(elite);
     p.elite_projectile = elite.projectile;
   }
-  p.secondary_weapon = battle_weapon_slot(r, r.section_string(type, "Secondary", ""));
-  p.elite_secondary_weapon = battle_weapon_slot(r, r.section_string(type, "EliteSecondary", ""));
+  p.secondary = qv7engine::resolve_weapon_slot(r, r.section_string(type, "Secondary", ""));
+  p.elite_secondary = qv7engine::resolve_weapon_slot(r, r.section_string(type, "EliteSecondary", ""));
   // Inside a garrison a type without its own occupy weapons fires its primary.
-  p.occupy_weapon = battle_weapon_slot(r, r.section_string(type, "OccupyWeapon", ""));
+  p.occupy_weapon = qv7engine::resolve_weapon_slot(r, r.section_string(type, "OccupyWeapon", ""));
   if (!p.occupy_weapon.present) p.occupy_weapon = primary;
-  p.elite_occupy_weapon = battle_weapon_slot(r, r.section_string(type, "EliteOccupyWeapon", ""));
+  p.elite_occupy_weapon = qv7engine::resolve_weapon_slot(r, r.section_string(type, "EliteOccupyWeapon", ""));
   if (!p.elite_occupy_weapon.present) p.elite_occupy_weapon = p.occupy_weapon;
   return p;
 }
@@ -257,22 +173,13 @@ inline qv7engine::BuildingTypeDef battle_building_type(const GorgeBattleRules& g
   t.cost = r.cost(type);
   t.power = r.power(type);
   t.tech_level = r.tech_level(type);
-  t.weapon_primary = battle_weapon_slot(r, r.section_string(type, "Primary", ""));
-  t.weapon_secondary = battle_weapon_slot(r, r.section_string(type, "Secondary", ""));
-  t.armed = t.weapon_primary.present && t.weapon_primary.range > 0 && t.weapon_primary.damage != 0;
-  t.powered = r.section_flag(type, "Powered", false);
-  t.rot = r.rot(type);
-  t.turret = r.has_turret(type);
-  t.guard_range = r.section_double(type, "GuardRange", 0.0);
-  t.can_be_occupied = r.section_flag(type, "CanBeOccupied", false);
-  t.can_occupy_fire = r.section_flag(type, "CanOccupyFire", false);
-  t.max_number_occupants = battle_trunc(r.section_double(type, "MaxNumberOccupants", 0.0));
+  qv7engine::fill_building_weapons(r, type, t);
   t.wall = r.section_flag(type, "Wall", false);
   t.insignificant = r.section_flag(type, "Insignificant", false);
   t.prism_type = battle_upper(type) == battle_upper(r.general_string("PrismType", ""));
   const std::string delayed = g.art_ini->get(t.image, "IsAnimDelayedFire");
   if (!delayed.empty() && std::string_view("1TtYy").find(delayed[0]) != std::string_view::npos)
-    t.delayed_fire_delay = std::max(0, std::atoi(g.art_ini->get(t.image, "DelayedFireDelay", "0").c_str()));
+    t.delayed_fire_delay = std::max(0, g.art_ini->get_int(t.image, "DelayedFireDelay", 0));
   return t;
 }
 

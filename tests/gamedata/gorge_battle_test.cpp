@@ -42,7 +42,7 @@ class GorgeBattleTest : public ::testing::Test {
   }
 
   static UnitCombat unit(const char* type) { return battle_unit_combat(rules_->rules, type); }
-  static WeaponSlot slot(const char* weapon) { return battle_weapon_slot(rules_->rules, weapon); }
+  static WeaponSlot slot(const char* weapon) { return qv7engine::resolve_weapon_slot(rules_->rules, weapon); }
 
   static GorgeAssets* assets_;
   static GorgeBattleRules* rules_;
@@ -76,17 +76,16 @@ TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
     EXPECT_EQ(p.image, r.type);
     EXPECT_EQ(p.strength, r.strength);
     EXPECT_EQ(p.armor, r.armor);
-    EXPECT_DOUBLE_EQ(p.speed_cps, r.speed_cps);
+    EXPECT_DOUBLE_EQ(p.move_speed, r.speed_cps);
     EXPECT_EQ(p.sight, r.sight);
-    EXPECT_EQ(p.primary.damage, r.damage);
-    EXPECT_EQ(p.primary.rof, r.rof);
-    EXPECT_DOUBLE_EQ(p.primary.range, r.range);
-    EXPECT_EQ(p.primary.burst, r.burst);
-    EXPECT_EQ(p.w6.type_burst, r.burst);
-    EXPECT_EQ(p.primary.verses.size(), 11u);
+    EXPECT_EQ(p.damage, r.damage);
+    EXPECT_EQ(p.rof, r.rof);
+    EXPECT_DOUBLE_EQ(p.range, r.range);
+    EXPECT_EQ(p.w6.burst, r.burst);
+    EXPECT_EQ(p.verses.size(), 11u);
     EXPECT_EQ(p.infantry, r.infantry);
-    EXPECT_EQ(p.vehicle, !r.infantry);
-    EXPECT_EQ(p.loco.loco_kind, r.infantry ? 1 : 0);
+    EXPECT_EQ(p.is_vehicle, !r.infantry);
+    EXPECT_EQ(p.loco_kind, r.infantry ? 1 : 0);
     EXPECT_EQ(p.speed_type, r.infantry ? qv7engine::kSpeedFoot : qv7engine::kSpeedTrack);
   }
   EXPECT_TRUE(unit("MTNK").w7.turret);
@@ -101,22 +100,22 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   const UnitCombat f = unit("FLAKT");
   EXPECT_FALSE(f.primary_aa);
   EXPECT_TRUE(f.primary_ag);
-  ASSERT_TRUE(f.secondary_weapon.present);
-  EXPECT_EQ(f.secondary_weapon.name, "FlakSky");
-  EXPECT_TRUE(f.secondary_weapon.aa);
-  EXPECT_EQ(f.secondary_weapon.damage, 30);
+  ASSERT_TRUE(f.secondary.present);
+  EXPECT_EQ(f.secondary.name, "FlakSky");
+  EXPECT_TRUE(f.secondary.aa);
+  EXPECT_EQ(f.secondary.damage, 30);
   ASSERT_TRUE(f.has_elite_primary);
   EXPECT_EQ(f.elite_primary.damage, 35);
   EXPECT_EQ(f.elite_primary.rof, 25);
   EXPECT_DOUBLE_EQ(f.elite_primary.range, 5.5);
-  EXPECT_EQ(f.elite_secondary_weapon.name, "FlakSkyE");
-  EXPECT_EQ(f.elite_secondary_weapon.damage, 40);
+  EXPECT_EQ(f.elite_secondary.name, "FlakSkyE");
+  EXPECT_EQ(f.elite_secondary.damage, 40);
   EXPECT_TRUE(f.occupier);
   EXPECT_EQ(f.occupy_weapon.name, "FlakLob");
   EXPECT_EQ(f.elite_occupy_weapon, f.occupy_weapon);
 
   const UnitCombat e = unit("E1");
-  EXPECT_FALSE(e.secondary_weapon.present);
+  EXPECT_FALSE(e.secondary.present);
   EXPECT_TRUE(e.has_elite_primary);
   EXPECT_EQ(e.elite_primary.damage, 20);
   EXPECT_EQ(e.occupy_weapon.name, "GarrisonRifle");
@@ -186,9 +185,9 @@ TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
   EXPECT_FALSE(slot("").present);
   // The mammoth turns its tusks on aircraft; its cannon fires two rounds at a time.
   const UnitCombat apoc = unit("APOC");
-  EXPECT_EQ(apoc.secondary_weapon.name, "TuskMissile");
-  EXPECT_TRUE(apoc.secondary_weapon.aa);
-  EXPECT_EQ(apoc.w6.type_burst, 2);
+  EXPECT_EQ(apoc.secondary.name, "TuskMissile");
+  EXPECT_TRUE(apoc.secondary.aa);
+  EXPECT_EQ(apoc.w6.burst, 2);
 }
 
 TEST_F(GorgeBattleTest, DefenceTypes) {
@@ -252,9 +251,9 @@ TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
       EXPECT_EQ(u.owner, house);
       EXPECT_EQ(u.health, p.strength);
       EXPECT_EQ(u.armor, qv7engine::armor_index(p.armor));
-      EXPECT_EQ(u.damage, p.primary.damage);
-      EXPECT_EQ(u.w6.burst, p.w6.type_burst);
-      EXPECT_EQ(u.secondary_weapon, p.secondary_weapon);
+      EXPECT_EQ(u.damage, p.damage);
+      EXPECT_EQ(u.w6.burst, p.w6.burst);
+      EXPECT_EQ(u.secondary_weapon, p.secondary);
       EXPECT_EQ(u.occupy_weapon, p.occupy_weapon);
       EXPECT_LE(u.cell_x, kGorgeWestTop);
       EXPECT_EQ(w.level_grid_[size_t(u.cell_y * w.grid_w_ + u.cell_x)], kGorgeUplandLevel);

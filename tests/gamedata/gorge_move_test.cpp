@@ -36,13 +36,13 @@ class GorgeMove : public ::testing::Test {
     UnitCombat p;
     p.image = "U" + std::to_string(kind);
     p.strength = 100;
-    p.speed_cps = speed;
+    p.move_speed = speed;
     p.rot = 6;
-    p.domain = domain;
+    p.water_mode = domain;
     p.infantry = kind == 1;
-    p.vehicle = kind != 1;
+    p.is_vehicle = kind != 1;
     p.naval = kind == 3;
-    p.loco.loco_kind = kind;
+    p.loco_kind = kind;
     world_->add_combat_unit(at.x, at.y, 0, p);
     const int i = static_cast<int>(world_->units_.size()) - 1;
     world_->sync_deck_layer(world_->units_.back());

@@ -1,0 +1,58 @@
+// The air and naval settings of a unit type, held in its combat profile and copied into every
+// unit of the type when it is created.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/world/ability_records.h"
+
+namespace qv7engine {
+
+struct AnType {
+  std::int32_t naval_targeting = 0;  // how it picks a weapon against targets on water, 0..6
+  std::int32_t land_targeting = 0;   // 1: fires only at targets on water
+  bool no_passive_acquire = false;
+  bool organic = false;
+  bool teleporter = false;
+  bool underwater = false;
+  bool cloakable = false;
+  bool sensors = false;
+  std::int32_t sensors_sight = 0;  // cells
+  bool crashable = false;
+  double weight = 1.0;
+  double minimum_range = 0;  // cells, of the primary weapon
+  bool fixed_wing = false;
+  std::int32_t ammo = 0;
+  double fly_speed = 0;  // cells per second
+  bool spawned = false;  // made by a carrier, and returns to it
+  bool missile_spawn = false;  // a rocket
+  std::int32_t rocket_damage = 0;
+  std::int32_t rocket_kind = -1;  // rocket block 0, 1 or 2
+  std::int32_t rocket_speed = 0;
+  bool no_shadow = false;
+  std::int32_t spawner = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
+  std::string spawns;
+  std::int32_t spawns_number = 0;
+  std::int32_t spawn_regen_rate = 0;   // frames
+  std::int32_t spawn_reload_rate = 0;  // frames
+  bool landable = false;
+  double reserved_speed = 0;  // saved, unused
+  double jumpjet_accel = 2.0;
+  bool plain_shot = false;
+  bool fighter = false;
+  std::int32_t slowdown_distance = 500;  // leptons
+  bool cell_rangefinding = false;
+  bool airport_bound = false;
+  WeaponSpec death_weapon;
+  double spawn_range = 0;  // cells; -2 unlimited
+  std::int32_t ambient_damage = 0;
+  std::int32_t elite_ambient_damage = 0;
+  bool distributed_fire = false;
+  std::int32_t radial_fire_segments = 0;
+  bool radar_invisible = false;
+  bool hover_attack = false;
+  friend bool operator==(const AnType&, const AnType&) = default;
+};
+
+}  // namespace qv7engine

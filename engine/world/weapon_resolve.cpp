@@ -1,0 +1,134 @@
+#include "engine/world/weapon_resolve.h"
+
+#include "assets/ini_number.h"
+#include "engine/world/om.h"
+#include "engine/world/projectile_rules.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr std::string_view kNormal[2] = {"Primary", "Secondary"};
+constexpr std::string_view kElite[2] = {"ElitePrimary", "EliteSecondary"};
+
+// Truncated toward zero; 0 for a value outside the signed 64-bit range.
+std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
+
+std::int32_t count_key(const qv7assets::Rules& r, std::string_view type, std::string_view key) {
+  return trunc32(r.section_double(type, key, 0.0));
+}
+
+std::vector<std::int32_t> verses_of(const qv7assets::Rules& r, std::string_view warhead) {
+  std::vector<std::int32_t> out;
+  for (const int v : r.verses(warhead)) out.push_back(v);
+  return out;
+}
+
+void read_shrapnel(const qv7assets::Rules& r, std::string_view projectile, WeaponSlot& s) {
+  const std::string shard = r.section_string(projectile, "ShrapnelWeapon", "");
+  const std::int32_t count = trunc32(r.section_double(projectile, "ShrapnelCount", 0.0));
+  if (shard.empty() || count <= 0) return;
+  s.frag_count = count;
+  s.frag_damage = r.weapon_damage(shard);
+  s.frag_range = r.weapon_range(shard);
+  s.frag_verses = verses_of(r, r.weapon_warhead(shard));
+}
+
+}  // namespace
+
+WeaponSlot resolve_weapon_slot(const qv7assets::Rules& r, std::string_view weapon) {
+  WeaponSlot s;
+  if (weapon.empty()) return s;
+  if (r.section_string(weapon, "Damage", "").empty() && r.section_string(weapon, "ROF", "").empty() &&
+      r.section_string(weapon, "Range", "").empty())
+    return s;
+  s.present = true;
+  s.name = std::string(weapon);
+  s.damage = r.weapon_damage(weapon);
+  s.rof = r.weapon_rof(weapon);
+  s.range = r.weapon_range(weapon);
+  const std::string wh = r.weapon_warhead(weapon);
+  s.verses = verses_of(r, wh);
+  s.cell_spread = r.section_double(wh, "CellSpread", 0.0);
+  s.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
+  s.affects_allies = r.section_flag(wh, "AffectsAllies", true);
+  s.never_use = r.section_flag(weapon, "NeverUse", false);
+  s.projectile = resolve_projectile_spec(r, weapon);
+  const std::string proj = r.weapon_projectile(weapon);
+  s.aa = r.section_flag(proj, "AA", false);
+  s.ag = r.section_flag(proj, "AG", true);
+  s.omni_fire = r.weapon_omnifire(weapon);
+  s.wall = r.section_flag(wh, "Wall", false);
+  s.inf_death = trunc32(r.section_double(wh, "InfDeath", 0.0));
+  s.prone_damage = warhead_prone_damage(r, wh);
+  // A value outside the 64-bit range truncates to 0 and so becomes 1 as well.
+  s.burst = std::max<std::int32_t>(1, trunc32(r.section_double(weapon, "Burst", 1.0)));
+  s.sonic = r.section_flag(wh, "Sonic", false);
+  s.bomb_disarm = r.section_flag(wh, "BombDisarm", false);
+  s.wall_flags = warhead_wall_flags(r, wh);
+  s.minimum_range = r.section_double(weapon, "MinimumRange", 0.0);
+  read_shrapnel(r, proj, s);
+  return s;
+}
+
+std::int32_t warhead_wall_flags(const qv7assets::Rules& r, std::string_view warhead) {
+  if (warhead.empty()) return 0;
+  return (r.section_flag(warhead, "Wall", false) ? kWallBit : 0) |
+         (r.section_flag(warhead, "Wood", false) ? kWoodBit : 0) |
+         (r.section_flag(warhead, "WallAbsoluteDestroyer", false) ? kWallDestroyerBit : 0);
+}
+
+double warhead_prone_damage(const qv7assets::Rules& r, std::string_view warhead) {
+  std::string v = r.section_string(warhead, "ProneDamage", "");
+  v.resize(std::min(v.size(), v.find(';')));
+  if (v.empty()) return 1.0;
+  // Read the same in every locale: '.' is always the decimal point.
+  const double n = qv7assets::leading_double(v).value_or(0.0);
+  return v.find('%') != std::string::npos ? n / 100.0 : n;
+}
+
+std::string type_weapon_id(const qv7assets::Rules& r, std::string_view type, int slot, bool elite) {
+  if (slot < 0 || slot > 1) return {};
+  const std::int32_t turrets = count_key(r, type, "TurretCount");
+  const std::int32_t weapons = count_key(r, type, "WeaponCount");
+  if (turrets <= 0) {
+    if (r.section_flag(type, "ClearAllWeapons", false)) return {};
+    return r.section_string(type, elite ? kElite[slot] : kNormal[slot], "");
+  }
+  if (slot >= weapons) return {};
+  const std::string key = std::string(elite ? "EliteWeapon" : "Weapon") + std::to_string(slot + 1);
+  return r.section_string(type, key, "");
+}
+
+TypeWeapons resolve_type_weapons(const qv7assets::Rules& r, std::string_view type) {
+  TypeWeapons t;
+  for (int i = 0; i < 2; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    t.normal[k] = resolve_weapon_slot(r, type_weapon_id(r, type, i, false));
+    t.elite[k] = resolve_weapon_slot(r, type_weapon_id(r, type, i, true));
+  }
+  // Several turrets: only the weapons numbered 1 are the type's own.
+  if (count_key(r, type, "TurretCount") > 0) {
+    t.normal[1] = WeaponSlot{};
+    t.elite[1] = WeaponSlot{};
+  }
+  t.deploy_fire_weapon = trunc32(r.section_double(type, "DeployFireWeapon", 1.0));
+  return t;
+}
+
+void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, BuildingTypeDef& def) {
+  const TypeWeapons t = resolve_type_weapons(r, type);
+  def.weapon_primary = t.normal[0];
+  def.weapon_secondary = t.normal[1];
+  def.armed = def.weapon_primary.present && def.weapon_primary.range > 0 && def.weapon_primary.damage != 0;
+  def.powered = r.section_flag(type, "Powered", false);
+  def.rot = r.rot(type);
+  def.turret = r.has_turret(type);
+  def.guard_range = r.section_double(type, "GuardRange", 0.0);
+  def.can_be_occupied = r.section_flag(type, "CanBeOccupied", false);
+  def.can_occupy_fire = r.section_flag(type, "CanOccupyFire", false);
+  def.max_number_occupants = count_key(r, type, "MaxNumberOccupants");
+  def.bridge_repair_hut = r.section_flag(type, "BridgeRepairHut", false);
+  def.gate = r.section_flag(type, "Gate", false);
+}
+
+}  // namespace qv7engine
