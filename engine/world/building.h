@@ -116,6 +116,10 @@ struct BuildingTypeDef {
   bool prism_type = false;
   bool overpowerable = false;
   std::int32_t delayed_fire_delay = 0;
+  // Production: the names a house must own first, and the factory kind (0 none, 1 infantry,
+  // 2 vehicle, 3 naval, 4 aircraft).
+  std::vector<std::string> prerequisites;
+  std::int32_t factory = 0;
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;
 };
@@ -131,10 +135,6 @@ std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land
                                            const std::vector<std::uint8_t>& ramps,
                                            const std::vector<std::uint8_t>& extra,
                                            const bool* land_ok);
-
-// A house's power output (low 32 bits) and drain (high 32 bits) over its complete buildings.
-std::uint64_t power_totals(const std::vector<Building>& buildings,
-                           const std::vector<BuildingTypeDef>& types, int house);
 
 // Marks a live building destroyed; the record stays.
 void kill_building(Building& b);

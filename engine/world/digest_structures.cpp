@@ -21,7 +21,7 @@ void digest(Hasher& h, const Building& b) {
   digest_fields(h, b.death_clock, b.repairing, b.primary);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 38);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 40);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -29,7 +29,8 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
                 t.weapon_primary, t.weapon_secondary, t.armed, t.powered, t.rot, t.turret,
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
-                t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay);
+                t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
+                t.prerequisites, t.factory);
 }
 
 QV7_DIGEST_FIELDS(Occupancy, 10);

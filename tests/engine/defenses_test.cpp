@@ -196,14 +196,14 @@ TEST_F(Defenses, LowPowerOrSwitchedOffDropsTheTargetAndHoldsTheRearm) {
   const int held = b(d).rearm;
   ASSERT_GT(held, 5);
 
-  b(plant).output_off = true;  // the house is now low on power
+  b(plant).warped = true;  // the house is now low on power
   step(5);
   EXPECT_TRUE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, -1);
   EXPECT_EQ(b(d).rearm, held);
   EXPECT_EQ(w.fire_events_.size(), 1u);
 
-  b(plant).output_off = false;
+  b(plant).warped = false;
   step();
   EXPECT_FALSE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, e);
