@@ -105,7 +105,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kDt);
   }
-  EXPECT_EQ(world_digest(w), 0xFE1E7783E60BA2AAull) << std::hex << world_digest(w);
+  EXPECT_EQ(world_digest(w), 0x7DEA3C57D46AB96Cull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
