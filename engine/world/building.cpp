@@ -35,27 +35,6 @@ std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land
   return out;
 }
 
-std::uint64_t power_totals(const std::vector<Building>& buildings,
-                           const std::vector<BuildingTypeDef>& types, int house) {
-  std::uint32_t output = 0;
-  std::uint32_t drain = 0;
-  for (const Building& b : buildings) {
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
-    if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
-    const int power = types[static_cast<std::size_t>(b.type)].power;
-    if (power > 0) {
-      if (b.being_warped) continue;
-      std::int64_t p = power;
-      if (b.max_strength > 0) p = static_cast<std::int64_t>(power) * b.strength / b.max_strength;
-      output += static_cast<std::uint32_t>(p);
-    } else if (power < 0) {
-      if (b.powered_off) continue;
-      drain += static_cast<std::uint32_t>(-static_cast<std::int64_t>(power));
-    }
-  }
-  return static_cast<std::uint64_t>(output) | (static_cast<std::uint64_t>(drain) << 32);
-}
-
 int building_frame(const Building& b, int frame_count, double damaged_ratio) {
   if (frame_count < 4) return 0;
   const double ratio =

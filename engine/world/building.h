@@ -148,6 +148,10 @@ struct BuildingTypeDef {
   bool overpowerable = false;
   std::int32_t delayed_fire_delay = 0;
   bool ore_purifier = false;
+  // Production: the names a house must own first, and the factory kind (0 none, 1 infantry,
+  // 2 vehicle, 3 naval, 4 aircraft).
+  std::vector<std::string> prerequisites;
+  std::int32_t factory = 0;
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;
 };
@@ -163,10 +167,6 @@ std::vector<std::uint8_t> buildable_static(const std::vector<std::uint8_t>& land
                                            const std::vector<std::uint8_t>& ramps,
                                            const std::vector<std::uint8_t>& extra,
                                            const bool* land_ok);
-
-// A house's power output (low 32 bits) and drain (high 32 bits) over its complete buildings.
-std::uint64_t power_totals(const std::vector<Building>& buildings,
-                           const std::vector<BuildingTypeDef>& types, int house);
 
 // The sprite frame of a standing structure: 1 (damaged) once its strength ratio is at or below
 // `damaged_ratio`, for sprites of at least 4 frames.

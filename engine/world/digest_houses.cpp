@@ -11,11 +11,35 @@ void digest(Hasher& h, const HouseRec& r) {
   digest_fields(h, r.side, r.color, r.country, r.team, r.combatant, r.human_controlled);
 }
 
-QV7_DIGEST_FIELDS(HouseEcon, 2);
-void digest(Hasher& h, const HouseEcon& e) { digest_fields(h, e.house, e.credits); }
+QV7_DIGEST_FIELDS(ProductionState, 9);
+void digest(Hasher& h, const ProductionState& s) {
+  digest_fields(h, s.credits, s.item, s.step, s.frames_per_step, s.accum, s.total_frames, s.paid,
+                s.ready, s.price);
+}
 
-QV7_DIGEST_FIELDS(PlayerEconRules, 0);
-void digest(Hasher&, const PlayerEconRules&) {}
+QV7_DIGEST_FIELDS(ProductionQueues, 1);
+void digest(Hasher& h, const ProductionQueues& q) { digest_fields(h, q.q); }
+
+QV7_DIGEST_FIELDS(HouseEcon, 5);
+void digest(Hasher& h, const HouseEcon& e) {
+  digest_fields(h, e.active, e.wallet, e.queues, e.backlog, e.hold);
+}
+
+QV7_DIGEST_FIELDS(UnitTypeDef, 14);
+void digest(Hasher& h, const UnitTypeDef& u) {
+  digest_fields(h, u.name, u.cost, u.tech_level, u.kind, u.chrono_miner, u.prerequisites, u.cameo,
+                u.combat, u.naval, u.aircraft, u.harvester, u.storage, u.stolen_tech,
+                u.base_tech_level);
+}
+
+QV7_DIGEST_FIELDS(PlayerEconRules, 20);
+void digest(Hasher& h, const PlayerEconRules& r) {
+  digest_fields(h, r.units, r.unit_anims, r.unit_has_anim, r.factory_types, r.groups,
+                r.water_bound, r.wall, r.wall_fill_range, r.buildup_total, r.base_normal,
+                r.build_off_ally, r.ally_eligible, r.bld_allowed, r.unit_build_limit,
+                r.build_speed, r.low_power_mod, r.multiple_factory, r.wall_coefficient,
+                r.max_queued, r.wall_rules);
+}
 
 QV7_DIGEST_FIELDS(TechIncome, 4);
 void digest(Hasher& h, const TechIncome& t) {

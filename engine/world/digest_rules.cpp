@@ -69,11 +69,22 @@ void digest(Hasher& h, const DepthRules& r) {
 QV7_DIGEST_FIELDS(HarvestScan, 2);
 void digest(Hasher& h, const HarvestScan& s) { digest_fields(h, s.long_scan, s.short_scan); }
 
-QV7_DIGEST_FIELDS(RepairSellRules, 0);
-void digest(Hasher&, const RepairSellRules&) {}
+QV7_DIGEST_FIELDS(RepairSellRules, 8);
+void digest(Hasher& h, const RepairSellRules& r) {
+  digest_fields(h, r.repair_step, r.repair_percent, r.repair_rate, r.refund_percent,
+                r.unit_repair_rate, r.allied_survivor_divisor, r.soviet_survivor_divisor,
+                r.third_survivor_divisor);
+}
 
-QV7_DIGEST_FIELDS(CrateRules, 0);
-void digest(Hasher&, const CrateRules&) {}
+QV7_DIGEST_FIELDS(PowerupDef, 4);
+void digest(Hasher& h, const PowerupDef& p) {
+  digest_fields(h, p.share, p.anim, p.water, p.argument);
+}
+
+QV7_DIGEST_FIELDS(CrateRules, 5);
+void digest(Hasher& h, const CrateRules& r) {
+  digest_fields(h, r.min_crates, r.max_crates, r.radius, r.regen, r.powerups);
+}
 
 QV7_DIGEST_FIELDS(RocketParams, 0);
 void digest(Hasher&, const RocketParams&) {}

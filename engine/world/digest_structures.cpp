@@ -25,7 +25,7 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 39);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 41);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -34,7 +34,7 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
                 t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
-                t.ore_purifier);
+                t.ore_purifier, t.prerequisites, t.factory);
 }
 
 QV7_DIGEST_FIELDS(Occupancy, 10);

@@ -87,7 +87,30 @@ struct RadField {
   friend bool operator==(const RadField&, const RadField&) = default;
 };
 
+struct PowerupDef {
+  std::int32_t share = 0;  // weight in the random draw
+  std::string anim;
+  bool water = false;  // may be applied to a crate lying on water
+  double argument = 0;
+  friend bool operator==(const PowerupDef&, const PowerupDef&) = default;
+};
+
+inline constexpr int kPowerupCount = 19;
+
 struct CrateRules {
+  std::int32_t min_crates = 1;
+  std::int32_t max_crates = 255;
+  std::int32_t radius = 768;  // leptons
+  double regen = 3.0;         // minutes
+  std::array<PowerupDef, kPowerupCount> powerups{{
+      {20, "MONEY", true, 2000},    {20, "<none>", false, 0},  {10, "HEALALL", true, 0},
+      {0, "CLOAK", true, 0},        {0, "<none>", true, 500},  {0, "<none>", false, 600},
+      {0, "<none>", false, 0},      {0, "SHROUDX", true, 0},   {10, "REVEAL", true, 0},
+      {10, "ARMOR", true, 1.5},     {10, "SPEED", true, 1.2},  {10, "FIREPOWR", true, 2.0},
+      {0, "CHEMISLE", true, 0},     {0, "ARMOR", true, 1.0},   {20, "VETERAN", true, 1},
+      {0, "<none>", true, 0},       {0, "<none>", true, 100},  {0, "<none>", false, 0},
+      {0, "<none>", false, 0},
+  }};
   friend bool operator==(const CrateRules&, const CrateRules&) = default;
 };
 

@@ -14,6 +14,7 @@
 
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
+#include "engine/world/building_placement.h"
 #include "engine/world/facing.h"
 #include "engine/world/harvest.h"
 #include "engine/world/house.h"
@@ -405,6 +406,50 @@ class World {
   double take_income(int house);
   std::vector<PendingHarvestEvent> take_harvest_events();
 
+  // ---- House economy, production, factories and power -----------------------------------
+  // A human house's economy: its record, the money accessors and the frame step.
+  HouseEcon& econ_slot(int house);
+  void set_player_econ_rules(int house, PlayerEconRules rules);
+  bool econ_active(int house) const;
+  bool player_economy(int house) const;
+  HouseEcon* econ(int house);
+  const HouseEcon* econ(int house) const;
+  double player_wallet(int house) const;
+  const PlayerEconRules* player_econ_rules(int house) const;
+  double credits(int house) const;
+  void set_wallet(int house, double amount);
+  double econ_factory_speedup(int house, const std::vector<std::int32_t>& factories,
+                              double divisor) const;
+  void step_player_econ(int house, double dt);
+  // The same with the house's structures already summed up.
+  void step_player_econ(int house, double dt, const BaseSummary& base);
+  bool econ_stepped(int house) const;
+  void econ_refill(int house, int cat);
+  void econ_launch_ready_units(int house);
+  // The production commands and the sidebar's queries; all refuse a computer-run house.
+  EconResult econ_produce(int house, QueueCat cat, int item);
+  EconResult econ_suspend(int house, QueueCat cat);
+  EconResult econ_abandon(int house, QueueCat cat, int item, bool all);
+  EconResult econ_place(int house, QueueCat cat, int x, int y);
+  bool econ_place_building(int house, int type, int x, int y);
+  bool econ_can_build(int house, QueueCat cat, int item) const;
+  int econ_queued_count(int house, QueueCat cat, int item) const;
+  bool econ_held(int house, QueueCat cat) const;
+  bool econ_set_primary(int house, int building);
+  bool econ_set_rally(int house, int building, int x, int y);
+  bool econ_power(int house, int building, int mode);
+  // Factories and the launch of finished units.
+  void set_primary(int building, const std::vector<std::int32_t>& factories);
+  void set_rally(int building, int x, int y);
+  bool factory_category_lost(const std::vector<std::int32_t>& factories, int house) const;
+  int launch_unit(int factory, int factory_type, const UnitCombat& profile);
+  // Power switching, construction yards, outcomes and resignation.
+  bool set_building_power(int building, int mode);
+  bool econ_conyard_alive(int house) const;
+  void resign_house(int house);
+  // The player's placement, with the house's rules applied.
+  PlacementCheck econ_placement(int house, int type, int x, int y) const;
+
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.
   void step(double dt);
@@ -470,7 +515,7 @@ class World {
   std::vector<std::uint8_t> victory_cheered_;
   std::vector<std::int32_t> house_outcome_;
   std::int32_t local_house_ = 0;
-  std::vector<std::pair<std::int32_t, std::int32_t>> launched_;
+  std::vector<std::pair<std::int32_t, std::int32_t>> launch_events_;
   bool ai_any_ = false;
   std::vector<std::uint8_t> campaign_team_flags_;
   std::vector<std::uint8_t> help_marks_;

@@ -15,7 +15,7 @@ void digest(Hasher& h, const InfTables& t) {
   digest_fields(h, t.friendly_house, t.idle_scale, t.tables);
 }
 
-QV7_DIGEST_SIZE(World, 5120);
+QV7_DIGEST_SIZE(World, 6264);
 void digest(Hasher& h, const World& w) {
   // Projectiles, veterancy and crates.
   digest_fields(h, w.ally_reveal_, w.projectiles_enabled_, w.proj_rules_, w.proj_rng_,
@@ -25,7 +25,7 @@ void digest(Hasher& h, const World& w) {
                 w.crate_events_);
   // Computer players, economy, superweapons and per-house state.
   digest_fields(h, w.ai_houses_, w.econ_, w.econ_rules_, w.econ_rules_set_, w.econ_rules_digest_,
-                w.human_mask_, w.victory_cheered_, w.house_outcome_, w.local_house_, w.launched_,
+                w.human_mask_, w.victory_cheered_, w.house_outcome_, w.local_house_, w.launch_events_,
                 w.ai_any_, w.campaign_team_flags_, w.help_marks_, w.sw_houses_, w.an_, w.sw_any_,
                 w.capture_any_, w.tech_income_, w.blackout_frames_, w.produced_veteran_);
   // Shroud, houses, alliances and victory.

@@ -73,7 +73,10 @@ void digest(Hasher& h, const WallOvType& t);
 
 // Houses, computer players, economy and events (digest_houses.cpp).
 void digest(Hasher& h, const HouseRec& r);
+void digest(Hasher& h, const ProductionState& s);
+void digest(Hasher& h, const ProductionQueues& q);
 void digest(Hasher& h, const HouseEcon& e);
+void digest(Hasher& h, const UnitTypeDef& u);
 void digest(Hasher& h, const PlayerEconRules& r);
 void digest(Hasher& h, const TechIncome& t);
 void digest(Hasher& h, const PendingHarvestEvent& e);
@@ -108,6 +111,7 @@ void digest(Hasher& h, const ElevRules& r);
 void digest(Hasher& h, const DepthRules& r);
 void digest(Hasher& h, const HarvestScan& s);
 void digest(Hasher& h, const RepairSellRules& r);
+void digest(Hasher& h, const PowerupDef& p);
 void digest(Hasher& h, const CrateRules& r);
 void digest(Hasher& h, const RocketParams& p);
 void digest(Hasher& h, const RulesW5& r);

@@ -267,23 +267,4 @@ void World::ai_add_anger(int house, int other, int amount) {
   rec.enemy = best;
 }
 
-bool World::house_low_power(int house) const {
-  bool any = false;
-  for (const Building& b : buildings_)
-    if (b.owner == house && b.in_use) any = true;
-  if (!any) return false;
-  const std::uint64_t totals = power_totals(buildings_, building_types(), house);
-  std::uint32_t output = static_cast<std::uint32_t>(totals);
-  const std::uint32_t drain = static_cast<std::uint32_t>(totals >> 32);
-  if (house >= 0 && static_cast<std::size_t>(house) < blackout_frames_.size() &&
-      blackout_frames_[static_cast<std::size_t>(house)] > 0)
-    output = 0;
-  return output < drain;
-}
-
-// The economy layer adds the house's economy here; the human bit is what the houses read.
-void World::enable_player_economy(int house, double) {
-  if (house >= 0 && house < 64) human_mask_ |= std::uint64_t{1} << house;
-}
-
 }  // namespace qv7engine

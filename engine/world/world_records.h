@@ -2,11 +2,15 @@
 // records of the economy and computer-player layers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/world/anim_seq.h"
+#include "engine/world/production.h"
 #include "engine/world/random.h"
+#include "engine/world/unit_type_def.h"
 
 namespace qv7engine {
 
@@ -128,17 +132,53 @@ struct HarvestScan {
 };
 
 // Economy layer records.
+
+// A house's economy: its wallet, its six queues, the units queued behind them and the
+// categories on hold (bit n holds QueueCat n).
 struct HouseEcon {
-  std::int32_t house = -1;
-  double credits = 0;
+  bool active = false;
+  double wallet = 0;
+  ProductionQueues queues;
+  std::array<std::vector<std::int32_t>, kQueueCount> backlog;
+  std::uint8_t hold = 0;
   friend bool operator==(const HouseEcon&, const HouseEcon&) = default;
 };
 
+// A house's production rules as the scene builds them from the game's rules.
 struct PlayerEconRules {
+  std::vector<UnitTypeDef> units;
+  std::vector<UnitAnimSeq> unit_anims;
+  std::vector<std::uint8_t> unit_has_anim;
+  // The factories of each category; the first two both list the construction yards.
+  std::array<std::vector<std::int32_t>, kQueueCount> factory_types;
+  std::vector<PrereqGroup> groups;
+  std::vector<std::uint8_t> water_bound;
+  std::vector<std::uint8_t> wall;
+  std::vector<std::int32_t> wall_fill_range;
+  std::vector<double> buildup_total;  // seconds
+  std::vector<std::uint8_t> base_normal;
+  bool build_off_ally = false;
+  std::vector<std::uint8_t> ally_eligible;
+  std::vector<std::uint8_t> bld_allowed;  // empty allows every type
+  std::vector<std::int32_t> unit_build_limit;  // 0 or less: unlimited
+  double build_speed = 0.7;
+  double low_power_mod = 1.0;
+  double multiple_factory = 0.8;
+  double wall_coefficient = 3.0;
+  std::int32_t max_queued = 29;
+  bool wall_rules = true;
   friend bool operator==(const PlayerEconRules&, const PlayerEconRules&) = default;
 };
 
 struct RepairSellRules {
+  std::int32_t repair_step = 8;
+  double repair_percent = 0.15;
+  double repair_rate = 0.016;  // minutes between repair steps
+  double refund_percent = 0.5;
+  double unit_repair_rate = 0.016;
+  std::int32_t allied_survivor_divisor = 500;
+  std::int32_t soviet_survivor_divisor = 250;
+  std::int32_t third_survivor_divisor = 750;
   friend bool operator==(const RepairSellRules&, const RepairSellRules&) = default;
 };
 

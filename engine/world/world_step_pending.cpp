@@ -1,5 +1,5 @@
-// Frame sub-steps of mechanics this World does not carry: production and the economy, the
-// special mechanics, and the computer players. Each runs in its place of the frame; none of
+// Frame sub-steps of mechanics this World does not carry: the special mechanics and the
+// computer players. Each runs in its place of the frame; none of
 // them changes anything but the frame counter the repair step owns.
 #include "engine/world/world.h"
 
@@ -29,7 +29,5 @@ void World::step_ai_houses(double) {}
 void World::step_ai_teams(double) {}
 void World::step_ai_unit_rules() {}
 void World::step_abilities(double) {}
-void World::step_player_economies(double) {}
-void World::step_house_outcomes() {}
 
 }  // namespace qv7engine

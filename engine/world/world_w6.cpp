@@ -86,9 +86,9 @@ void World::step_visibility() {
     bool works = true;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
         types[static_cast<std::size_t>(b.type)].powered) {
-      const std::uint64_t totals = power_totals(buildings_, types, b.owner);
-      std::uint32_t output = static_cast<std::uint32_t>(totals);
-      const auto drain = static_cast<std::uint32_t>(totals >> 32);
+      const PowerTotals totals = power_totals(buildings_, types, b.owner);
+      std::int32_t output = totals.output;
+      const std::int32_t drain = totals.drain;
       if (static_cast<std::size_t>(b.owner) < blackout_frames_.size() &&
           blackout_frames_[static_cast<std::size_t>(b.owner)] > 0)
         output = 0;
