@@ -165,6 +165,7 @@ class Mixer {
   bool next_sample_(Voice& v, int& sample);
   void retire_();
   void advance_eva_(int& sample, bool& has);
+  void mix_voice_(Voice& v, float* acc, uint64_t frames);
 
   const SoundBank& bank_;
   std::map<std::string, MixerSound> sounds_;
@@ -178,6 +179,7 @@ class Mixer {
   uint32_t next_handle_ = 1;
   std::shared_ptr<MusicSource> music_;
   std::vector<int16_t> music_buf_;
+  std::vector<float> mix_buf_;  // the stereo sums of one buffer, grown like music_buf_
   mutable std::recursive_mutex mu_;
 };
 

@@ -18,6 +18,16 @@ constexpr int kMaxClipChanges = 4;
 
 }  // namespace
 
+namespace {
+
+// The common case, a value below the knee, without the call and the double arithmetic.
+inline int16_t soft_clip_inline(float x) {
+  if (std::fabs(x) <= static_cast<float>(kKnee)) return static_cast<int16_t>(std::lrint(x));
+  return soft_clip(x);
+}
+
+}  // namespace
+
 int16_t soft_clip(float x) {
   double y = x;
   const double a = std::fabs(y);
@@ -143,6 +153,55 @@ void Mixer::advance_eva_(int& sample, bool& has) {
   }
 }
 
+// Adds one voice's next `n` frames to the interleaved accumulator. For every frame it does what
+// next_sample_ does, a clip run at a time; the additions into each frame happen in the same
+// order as a frame-by-frame pass over the voices, so the sums are the same to the bit.
+void Mixer::mix_voice_(Voice& v, float* acc, uint64_t n) {
+  const float amp = static_cast<float>(v.amp) / 100000.0f;
+  const float bus = static_cast<float>(bus_gain_[v.bus]) / 1000.0f;
+  const float to_left = std::min(static_cast<float>(kPanRight - v.pan) / 8192.0f, 1.0f);
+  const float to_right = std::min(static_cast<float>(v.pan) / 8192.0f, 1.0f);
+  auto add = [&](uint64_t i, int sample) {
+    const float value = static_cast<float>(sample) * amp * bus;
+    acc[2 * i] += value * to_left;
+    acc[2 * i + 1] += value * to_right;
+  };
+  uint64_t i = 0;
+  while (i < n && !v.done) {
+    if (v.delay > 0) {
+      // Silence adds nothing.
+      const uint64_t k = std::min(v.delay, n - i);
+      v.delay -= k;
+      i += k;
+      continue;
+    }
+    const std::vector<int16_t>* clip = bank_.find_unlocked(v.clip);
+    const size_t len = clip ? clip->size() : 0;
+    if (v.pos < len) {
+      const int16_t* src = clip->data();
+      if (v.step == kUnitStep) {
+        const uint64_t k = std::min<uint64_t>(len - v.pos, n - i);
+        for (uint64_t j = 0; j < k; ++j) add(i + j, src[v.pos + j]);
+        v.pos += static_cast<size_t>(k);
+        i += k;
+      } else {
+        while (i < n && v.pos < len) {
+          add(i, src[v.pos]);
+          const uint32_t acc_step = v.step + v.frac;
+          v.frac = acc_step & 0xFFFFu;
+          v.pos += acc_step >> 16;
+          ++i;
+        }
+      }
+      if (v.pos >= len && v.next >= v.playlist.size() && v.loop_clip == -1) v.done = true;
+      continue;
+    }
+    int sample = 0;
+    if (next_sample_(v, sample)) add(i, sample);
+    ++i;
+  }
+}
+
 void Mixer::render_stereo(int16_t* out, uint64_t frames) {
   std::lock_guard<std::recursive_mutex> lock(mu_);
   std::lock_guard<std::mutex> bank_lock(bank_.lock());
@@ -151,22 +210,28 @@ void Mixer::render_stereo(int16_t* out, uint64_t frames) {
     if (music_buf_.size() < frames * 2) music_buf_.resize(frames * 2);
     got = std::min(music_->read(music_buf_.data(), frames), frames);
   }
-  float bus[3];
-  for (int b = 0; b < 3; ++b) bus[b] = static_cast<float>(bus_gain_[b]) / 1000.0f;
+  if (mix_buf_.size() < frames * 2) mix_buf_.resize(frames * 2);
+  float* acc = mix_buf_.data();
+  std::fill(acc, acc + frames * 2, 0.0f);
+  // Repeat delays are drawn from the mixer's one generator as the voices reach them; a voice
+  // at a time would change the order of those draws, so voices that can draw are mixed a frame
+  // at a time with the rest.
+  const bool draws = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
+    return !v.done && (v.predelay || v.ambient) && v.loop_clip != -1;
+  });
+  if (draws) {
+    for (uint64_t i = 0; i < frames; ++i) {
+      for (Voice& v : voices_) mix_voice_(v, acc + 2 * i, 1);
+    }
+  } else {
+    for (Voice& v : voices_) mix_voice_(v, acc, frames);
+  }
+
   const float eva_gain = static_cast<float>(bus_gain_[static_cast<int>(AudioBus::Voice)]) / 1000.0f;
   const float music_gain = static_cast<float>(bus_gain_[static_cast<int>(AudioBus::Music)]) / 1000.0f;
   for (uint64_t i = 0; i < frames; ++i) {
-    float left = 0.0f;
-    float right = 0.0f;
-    for (Voice& v : voices_) {
-      int s = 0;
-      if (!next_sample_(v, s)) continue;
-      const float value = static_cast<float>(s) * (static_cast<float>(v.amp) / 100000.0f) * bus[v.bus];
-      const float to_left = std::min(static_cast<float>(kPanRight - v.pan) / 8192.0f, 1.0f);
-      const float to_right = std::min(static_cast<float>(v.pan) / 8192.0f, 1.0f);
-      left += value * to_left;
-      right += value * to_right;
-    }
+    float left = acc[2 * i];
+    float right = acc[2 * i + 1];
     int e = 0;
     bool has_eva = false;
     advance_eva_(e, has_eva);
@@ -179,8 +244,8 @@ void Mixer::render_stereo(int16_t* out, uint64_t frames) {
       left += static_cast<float>(music_buf_[2 * i]) * music_gain;
       right += static_cast<float>(music_buf_[2 * i + 1]) * music_gain;
     }
-    out[2 * i] = soft_clip(left);
-    out[2 * i + 1] = soft_clip(right);
+    out[2 * i] = soft_clip_inline(left);
+    out[2 * i + 1] = soft_clip_inline(right);
   }
   retire_();
 }

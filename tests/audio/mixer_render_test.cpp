@@ -185,6 +185,69 @@ TEST_F(AudioMixerRender, LoopedPlaylistRestartsAfterTheIntro) {
   EXPECT_EQ(mono(mixer, 10), (std::vector<int16_t>{1, 1, 2, 2, 3, 3, 2, 2, 2, 2}));
 }
 
+// The stereo pass mixes a voice a clip run at a time, the mono pass a sample at a time; at
+// full volume and centre pan both must give every voice's samples unchanged, through delays,
+// rate shifts, playlists, repeats and empty clips, whatever the buffer sizes.
+class AudioMixerPasses : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AudioMixerPasses, StereoAndMonoAgreeSampleForSample) {
+  const bool with_delays = GetParam();
+  SoundBank bank;
+  std::vector<int> clips;
+  for (int i = 0; i < 6; ++i) clips.push_back(bank.add(ramp_clip(static_cast<size_t>(37 + 23 * i), static_cast<int16_t>(-300 * i))));
+  clips.push_back(bank.add({}));
+  std::vector<MixerSound> sounds(6, loud({}));
+  sounds[0].clips = {clips[0], clips[1]};
+  sounds[0].loop = sounds[0].predelay = true;
+  sounds[0].delay_min = 34;
+  sounds[0].delay_max = 60;
+  sounds[1].clips = {clips[2], clips[6], clips[3], clips[4]};
+  sounds[1].attack = sounds[1].decay = sounds[1].all = sounds[1].loop = true;
+  sounds[2].clips = {clips[5]};
+  sounds[2].fshift_min = -40;
+  sounds[2].fshift_max = 70;
+  sounds[2].loop = sounds[2].ambient = true;
+  sounds[2].delay_max = 50;
+  sounds[3].clips = {clips[1], clips[2], clips[3]};
+  sounds[3].decay = true;
+  sounds[4].clips = {clips[6], clips[6], clips[6], clips[6], clips[6], clips[0]};
+  sounds[4].all = true;
+  sounds[5].clips = {clips[4], clips[5]};
+  sounds[5].attack = sounds[5].loop = true;
+  sounds[5].fshift_min = sounds[5].fshift_max = 100;
+  if (!with_delays) {
+    for (MixerSound& m : sounds) m.predelay = m.ambient = false;
+  }
+
+  Mixer a(bank, 21);
+  Mixer b(bank, 21);
+  for (Mixer* m : {&a, &b}) {
+    for (size_t i = 0; i < sounds.size(); ++i) m->register_sound("s" + std::to_string(i), sounds[i]);
+  }
+  std::vector<int16_t> left;
+  std::vector<int16_t> mixed;
+  const uint64_t pieces[] = {1, 7, 300, 64, 1000, 3, 2048};
+  for (int round = 0; round < 4; ++round) {
+    for (size_t i = 0; i < sounds.size(); ++i) {
+      a.play("s" + std::to_string(i), 0.0);
+      b.play("s" + std::to_string(i), 0.0);
+    }
+    for (const uint64_t n : pieces) {
+      const std::vector<int16_t> l = channel(stereo(a, n), 0);
+      left.insert(left.end(), l.begin(), l.end());
+    }
+    for (const uint64_t n : {2048u, 1000u, 1u, 374u}) {
+      const std::vector<int16_t> m = mono(b, n);
+      mixed.insert(mixed.end(), m.begin(), m.end());
+    }
+  }
+  ASSERT_EQ(left.size(), mixed.size());
+  EXPECT_EQ(left, mixed);
+  EXPECT_EQ(a.active_voices(), b.active_voices());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, AudioMixerPasses, ::testing::Bool());
+
 // A source that counts its reads and delivers `deliver` frames of (500, -500) each time.
 class CountingSource : public MusicSource {
  public:
