@@ -179,7 +179,8 @@ unsigned Mixer::start_(const std::string& name, double distance, int pan, double
   v.amp = v.volume * g;
   v.bus = std::clamp(s.bus, 0, 2);  // indexes the gain table on the audio thread
   if (s.fshift_min != 0 || s.fshift_max != 0) {
-    const int64_t percent = std::max<int64_t>(100 + static_cast<int64_t>(ranged_(s.fshift_min, s.fshift_max)), 10);
+    const int64_t shift = ranged_(s.fshift_min, s.fshift_max);
+    const int64_t percent = std::max<int64_t>(100 + shift, 10);
     v.step = static_cast<uint32_t>(std::min<int64_t>(percent * 65536 / 100, UINT32_MAX));
   }
   v.pan = clamp_pan(pan);
@@ -252,7 +253,8 @@ bool Mixer::playing(const std::string& name) const {
 
 int Mixer::active_voices() const {
   std::lock_guard<std::recursive_mutex> lock(mu_);
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
+  const auto live = [](const Voice& v) { return !v.done; };
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), live));
 }
 
 void Mixer::stop(const std::string& name) {

@@ -48,7 +48,8 @@ void BM_CallbackWaitWhileTracksChange(benchmark::State& state) {
     while (running) {
       const auto t0 = std::chrono::steady_clock::now();
       mixer.render_stereo(out.data(), qv7engine::kAudioBufferFrames);
-      const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+      const auto took = std::chrono::steady_clock::now() - t0;
+      const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
       if (ns > longest_ns) longest_ns = ns;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

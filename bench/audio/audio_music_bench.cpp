@@ -36,7 +36,9 @@ void BM_MusicStreamThreeMinutes(benchmark::State& state) {
       frames += n;
       if (n == 0) std::this_thread::yield();
     }
-    if (frames < static_cast<uint64_t>(kSeconds) * qv7engine::kAudioRate) state.SkipWithError("track cut short");
+    if (frames < static_cast<uint64_t>(kSeconds) * qv7engine::kAudioRate) {
+      state.SkipWithError("track cut short");
+    }
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["realtime"] =

@@ -10,7 +10,9 @@
 namespace qv7audiotest {
 
 // `length` samples all of `value`.
-inline std::vector<int16_t> flat_clip(size_t length, int16_t value) { return std::vector<int16_t>(length, value); }
+inline std::vector<int16_t> flat_clip(size_t length, int16_t value) {
+  return std::vector<int16_t>(length, value);
+}
 
 // 0, 1, 2, ... length - 1: a sample tells its own position.
 inline std::vector<int16_t> ramp_clip(size_t length, int16_t start = 0) {

@@ -194,7 +194,9 @@ TEST_P(AudioMixerPasses, StereoAndMonoAgreeSampleForSample) {
   const bool with_delays = GetParam();
   SoundBank bank;
   std::vector<int> clips;
-  for (int i = 0; i < 6; ++i) clips.push_back(bank.add(ramp_clip(static_cast<size_t>(37 + 23 * i), static_cast<int16_t>(-300 * i))));
+  for (int i = 0; i < 6; ++i) {
+    clips.push_back(bank.add(ramp_clip(static_cast<size_t>(37 + 23 * i), static_cast<int16_t>(-300 * i))));
+  }
   clips.push_back(bank.add({}));
   std::vector<MixerSound> sounds(6, loud({}));
   sounds[0].clips = {clips[0], clips[1]};

@@ -87,7 +87,8 @@ TEST_F(AudioBundle, ResolvingLogsMissingClipsAndKeepsTheRest) {
   EXPECT_EQ(log, "[audio] missing clip gone (key Select)\n");
   ASSERT_EQ(s.clips, (std::vector<int>{0, 1}));
   qv7assets::AudioClipInfo info;
-  EXPECT_EQ(audio.bank.pcm(1), qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), *idx.find("sel2"), info));
+  EXPECT_EQ(audio.bank.pcm(1),
+            qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), *idx.find("sel2"), info));
   EXPECT_EQ(s.volume, 60);
   EXPECT_EQ(s.priority, 3);
   EXPECT_EQ(s.limit, 3);
@@ -125,7 +126,8 @@ class AudioBundleFolder : public ::testing::Test {
   void write(bool with_idx = true, bool eva_ok = true) {
     const qv7fixtures::AudioBank b = test_bank();
     qv7gametest::TestFolder f;
-    f.members["qv7md.mix"] = {MixMember("soundmd.ini", text(kSoundIni)), MixMember("rulesmd.ini", text(kRulesIni))};
+    f.members["qv7md.mix"] = {MixMember("soundmd.ini", text(kSoundIni)),
+                              MixMember("rulesmd.ini", text(kRulesIni))};
     qv7gametest::Members audio_members = {MixMember("audio.bag", b.bag)};
     if (with_idx) audio_members.emplace_back("audio.idx", b.idx);
     qv7fixtures::WavImaOptions wav;
@@ -219,7 +221,9 @@ TEST(AudioSettings, VolumesBecomeBusGains) {
   const struct {
     float sound, voice, score;
     int sound_gain, voice_gain, music_gain;
-  } cases[] = {{0.7f, 1.0f, 0.5f, 700, 1000, 500}, {0.0f, 1.5f, -0.2f, 0, 1000, 0}, {0.3333f, 0.0005f, 0.9996f, 333, 1, 1000}};
+  } cases[] = {{0.7f, 1.0f, 0.5f, 700, 1000, 500},
+               {0.0f, 1.5f, -0.2f, 0, 1000, 0},
+               {0.3333f, 0.0005f, 0.9996f, 333, 1, 1000}};
   qv7engine::SoundBank bank;
   qv7engine::Mixer mixer(bank, 1);
   for (const auto& c : cases) {
