@@ -41,7 +41,8 @@ const qv7assets::MixFile* PresAudio::theme_source(int index) {
       } catch (const std::exception&) {
         continue;
       }
-      if (std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) continue;
+      const bool riff = std::memcmp(bytes.data(), "RIFF", 4) == 0;
+      if (!riff || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) continue;
     }
     t.available = 1;
     return &mix;
@@ -102,7 +103,8 @@ void PresAudio::play_track(int index, double now) {
     if (archive == &theme_mixes_.front()) source = theme_mix_;
     else source = theme_mix_ == "theme.mix" ? "thememd.mix" : "theme.mix";
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const auto took = std::chrono::steady_clock::now() - started;
+  const double ms = std::chrono::duration<double, std::milli>(took).count();
   char tail[32];
   std::snprintf(tail, sizeof tail, "%.2f", ms);
   pres_log(log_frame_, "music " + t.id + " sound=" + t.sound + " src=" + source + " setup_ms=" + tail);

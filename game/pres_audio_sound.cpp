@@ -54,7 +54,8 @@ void PresAudio::ensure_sound(const std::string& name) {
       // A damaged clip is left out like a missing one: missing audio never ends a match.
       try {
         qv7assets::AudioClipInfo info;
-        std::vector<int16_t> pcm = qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), *clip, info);
+        std::vector<int16_t> pcm =
+            qv7assets::decode_bag_clip(bank.bag.data(), bank.bag.size(), *clip, info);
         pcm = pres_mixer_pcm(std::move(pcm), info.sample_rate, info.channels);
         s.clips.push_back(system_->bank.add(std::move(pcm)));
       } catch (const std::exception& e) {

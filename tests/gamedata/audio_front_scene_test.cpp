@@ -85,7 +85,8 @@ std::string render_scene(std::map<std::string, int32_t>& counts) {
     }
     std::ostringstream text;
     text << "fnv1a64 " << std::hex << hash << std::dec << "\n";
-    for (size_t i = 0; i < out.size() / 2; i += kDecimate) text << out[2 * i] << " " << out[2 * i + 1] << "\n";
+    for (size_t i = 0; i < out.size() / 2; i += kDecimate)
+      text << out[2 * i] << " " << out[2 * i + 1] << "\n";
     golden = text.str();
   }
   counts = g_pres_audio_counts;
