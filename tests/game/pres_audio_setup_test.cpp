@@ -22,12 +22,14 @@ class PresAudioSetup : public ::testing::Test {
   }
 
   qv7fixtures::ScratchDir dir_;
+  std::unique_ptr<AudioSystem> audio_;  // outlives the front, which lets go of it last
   PresAudio front_;
 };
 
 TEST_F(PresAudioSetup, ReadsTablesAndOpensBanksAndThemeArchives) {
-  auto audio = silent_audio();
-  const std::string log = open(audio_front_folder(), audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  const std::string log = open(audio_front_folder(), audio, true);
   EXPECT_EQ(log, "[pres-audio] eva=10 themes=4 bags=2\n");
   EXPECT_EQ(front_.theme_mix_, "theme.mix");
   EXPECT_EQ(front_.theme_mixes_.size(), 2u);
@@ -71,8 +73,9 @@ TEST_F(PresAudioSetup, BaseArchivesOnly) {
   qv7gametest::TestFolder folder = audio_front_folder();
   folder.members.erase("qv7md.mix");
   folder.members.erase("thememd.mix");
-  auto audio = silent_audio();
-  const std::string log = open(folder, audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  const std::string log = open(folder, audio, true);
   EXPECT_NE(log.find("[pres-audio] soundmd.ini unavailable: "), std::string::npos) << log;
   EXPECT_NE(log.find("[pres-audio] evamd.ini unavailable: "), std::string::npos) << log;
   EXPECT_NE(log.find("[pres-audio] eva=0 themes=4 bags=2\n"), std::string::npos) << log;
@@ -86,8 +89,9 @@ TEST_F(PresAudioSetup, BaseArchivesOnly) {
 TEST_F(PresAudioSetup, ExpansionThemesWhenTheBaseListIsEmpty) {
   qv7gametest::TestFolder folder = audio_front_folder();
   folder.nested["qv7.mix"]["local.mix"] = {{"theme.ini", {'[', 'T', 'h', 'e', 'm', 'e', 's', ']', '\n'}}};
-  auto audio = silent_audio();
-  open(folder, audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  open(folder, audio, true);
   ASSERT_EQ(front_.themes_.size(), 1u);
   EXPECT_EQ(front_.themes_[0].id, "Md");
   EXPECT_EQ(front_.theme_mix_, "thememd.mix");
@@ -114,8 +118,9 @@ TEST_F(PresAudioSetup, EvaFallbackAddsOnlyUnknownLines) {
 }
 
 TEST_F(PresAudioSetup, SoundsBecomeMonoAtTheOutputRate) {
-  auto audio = silent_audio();
-  open(audio_front_folder(), audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  open(audio_front_folder(), audio, true);
   front_.ensure_sound("Stereo44");
   front_.ensure_sound("Pcm11");
   const MixerSound* st = audio->mixer->sound("Stereo44");
@@ -134,8 +139,9 @@ TEST_F(PresAudioSetup, SoundsBecomeMonoAtTheOutputRate) {
 // A clip that does not decode is left out like a missing one, with one line, and the sound's
 // other clips still play: missing audio data never ends a match.
 TEST_F(PresAudioSetup, DamagedAndMissingClipsAreLeftOut) {
-  auto audio = silent_audio();
-  open(audio_front_folder(), audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  open(audio_front_folder(), audio, true);
   ::testing::internal::CaptureStderr();
   EXPECT_NO_THROW(front_.ensure_sound("Mixed"));
   const std::string log = ::testing::internal::GetCapturedStderr();
@@ -150,8 +156,9 @@ TEST_F(PresAudioSetup, DamagedAndMissingClipsAreLeftOut) {
 }
 
 TEST_F(PresAudioSetup, ControlAndTypeWordsAreExact) {
-  auto audio = silent_audio();
-  open(audio_front_folder(), audio.get(), true);
+  audio_ = silent_audio();
+  AudioSystem* audio = audio_.get();
+  open(audio_front_folder(), audio, true);
   front_.ensure_sound("Words");
   front_.ensure_sound("Caps");
   front_.ensure_sound("NoSuchSection");
@@ -177,8 +184,9 @@ TEST_F(PresAudioSetup, ControlAndTypeWordsAreExact) {
 }
 
 TEST_F(PresAudioSetup, EachSoundIsDecodedOnceAndRetriedOnlyWhileNoMixer) {
-  auto audio = silent_audio(false);
-  open(audio_front_folder(), audio.get(), true);
+  audio_ = silent_audio(false);
+  AudioSystem* audio = audio_.get();
+  open(audio_front_folder(), audio, true);
   front_.ensure_sound("Shot");
   EXPECT_TRUE(front_.registered_.empty());
   audio->mixer = std::make_unique<Mixer>(audio->bank, kAudioMixerSeed);
