@@ -7,6 +7,7 @@
 
 #include "assets/theater_name.h"
 #include "tests/fixtures/mix_writer.h"
+#include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/palettes.h"
@@ -167,6 +168,7 @@ std::vector<uint8_t> language_archive() {
   Members audio;
   add(audio, "audio.idx", std::move(bank.idx));
   add(audio, "audio.bag", std::move(bank.bag));
+  add_all(audio, eva_files(false));
   m.push_back(archive("audio.mix", audio));
   return qv7fixtures::write_mix(m);
 }
@@ -176,6 +178,12 @@ std::vector<uint8_t> theme_archive() {
   Members m;
   add_all(m, theme_files());
   return qv7fixtures::write_mix(m);
+}
+
+Members expansion_theme_archive() {
+  Members m;
+  add_all(m, theme_files(true));
+  return m;
 }
 
 // The expansion's campaign maps: the default map of a skirmish without a chosen map, and the
@@ -199,7 +207,9 @@ std::vector<uint8_t> expansion_language_archive() {
   Members m;
   add(m, "qv7md.csf", expansion_strings());
   add_text(m, "missionsmd.pkt", map_list_pkt());
-  m.push_back(archive("audiomd.mix", {}));
+  Members audio;
+  add_all(audio, eva_files(true));
+  m.push_back(archive("audiomd.mix", audio));
   return qv7fixtures::write_mix(m);
 }
 
@@ -212,7 +222,7 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"language.mix", language_archive()});
   files.push_back({"langmd.mix", expansion_language_archive()});
   files.push_back({"theme.mix", theme_archive()});
-  files.push_back({"thememd.mix", qv7fixtures::write_mix({})});
+  files.push_back({"thememd.mix", qv7fixtures::write_mix(expansion_theme_archive())});
   files.push_back({"multimd.mix", multiplayer_map_archive()});
   files.push_back({"mapsmd03.mix", campaign_map_archive()});
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
 #include "tests/gamedata/roster.h"
@@ -43,33 +44,7 @@ std::string sound_ini() {
     if (ui) out.key("Type", "global");
     out.raw("");
   }
-  return out.text();
-}
-
-std::string theme_ini() {
-  qv7fixtures::IniWriter out;
-  out.comment("Music of the synthetic test game.").raw("");
-  out.section("Themes");
-  int n = 0;
-  for (const ThemeDef& t : theme_defs()) out.key(std::to_string(++n), t.id);
-  out.raw("");
-  for (const ThemeDef& t : theme_defs()) {
-    out.section(t.id);
-    out.key("Name", "THEME:" + std::string(t.id));
-    out.key("Sound", std::string(t.file.substr(0, t.file.find('.'))));
-    out.key("Normal", t.id == "Grinder" ? "no" : "yes");
-    out.key("Repeat", "no");
-    out.raw("");
-  }
-  return out.text();
-}
-
-std::string eva_ini() {
-  qv7fixtures::IniWriter out;
-  out.comment("Announcements of the synthetic test game.").raw("");
-  append_lines(out, "[DialogList];1=EVA_UnitReady;2=EVA_LowPower;;"
-                    "[EVA_UnitReady];Allied=ready;Russian=ready;Drem=ready;Priority=NORMAL;Type=QUEUE;;"
-                    "[EVA_LowPower];Allied=lowpwr;Russian=lowpwr;Drem=lowpwr;Priority=IMPORTANT;Type=INTERRUPT;");
+  append_front_sounds(out);
   return out.text();
 }
 

@@ -19,9 +19,13 @@ constexpr SoundDef kSounds[] = {
 };
 
 constexpr ThemeDef kThemes[] = {
-    {"Grinder", "grinder.wav", 110, 2000},
-    {"Advance", "advance.wav", 147, 1500},
-    {"Holdfast", "holdfast.wav", 131, 1500},
+    {"Grinder", "grinder.wav", 110, 2000, 22050, 1, {}, false},
+    {"Advance", "advance.wav", 147, 1500, 11025, 1, "allied", true, false, true},
+    {"Holdfast", "holdfast.wav", 131, 1500, 44100, 2, "-1", true, false, false, true},
+    {"Ironline", "ironline.wav", 165, 1200, 22050, 2, "soviet", true, true, false, true},
+    {"Steppe", "steppe.wav", 98, 1200, 44100, 1, "ulm"},
+    {"Outpost", "outpost.wav", 196, 1000, 22050, 2},
+    {"Static", "static.wav", 0, 0, 22050, 1, "-1", true, false, false, false, true},
 };
 
 }  // namespace

@@ -16,12 +16,21 @@ struct SoundDef {
 
 std::span<const SoundDef> sound_defs();
 
-// The music: theme name, its file in the theme archive, pitch and length.
+// The music: theme name, its file in the theme archive, pitch and length, and how the theme
+// INI and the archives present it.
 struct ThemeDef {
   std::string_view id;
   std::string_view file;
   int hz;
   int ms;
+  int rate = 22050;
+  int channels = 1;
+  std::string_view side = {};  // Side= of the theme INI; empty: no key
+  bool normal = true;
+  bool repeat = false;
+  bool dollar = false;         // Sound= written with a leading '$'
+  bool expansion = false;      // in thememd.mix instead of theme.mix
+  bool damaged = false;        // a RIFF WAVE header over data that does not decode
 };
 std::span<const ThemeDef> theme_defs();
 
