@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/abil_w5_rules.h"
 #include "engine/world/cellxy.h"
 #include "engine/world/weapon.h"
 
@@ -152,6 +153,7 @@ struct BuildingTypeDef {
   // 2 vehicle, 3 naval, 4 aircraft).
   std::vector<std::string> prerequisites;
   std::int32_t factory = 0;
+  BldTypeW5 w5;  // ability settings, filled with the weapons
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;
 };

@@ -25,7 +25,7 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 41);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 42);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -34,7 +34,15 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
                 t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
-                t.ore_purifier, t.prerequisites, t.factory);
+                t.ore_purifier, t.prerequisites, t.factory, t.w5);
+}
+
+QV7_DIGEST_FIELDS(BldTypeW5, 15);
+void digest(Hasher& h, const BldTypeW5& t) {
+  digest_fields(h, t.infiltrate_purpose, t.radar, t.prism, t.overpowerable, t.gap_radius,
+                t.infantry_self_heal, t.unit_self_heal, t.cloning, t.psychic_detection_radius,
+                t.sensors_sight, t.delayed_fire_delay, t.explodes, t.eligible_for_delay_kill,
+                t.death_weapon, t.can_c4);
 }
 
 QV7_DIGEST_FIELDS(Occupancy, 10);

@@ -1,6 +1,7 @@
 #include "engine/world/weapon_resolve.h"
 
 #include "assets/ini_number.h"
+#include "engine/world/abil_w5_rules.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
 
@@ -129,6 +130,7 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
   def.max_number_occupants = count_key(r, type, "MaxNumberOccupants");
   def.bridge_repair_hut = r.section_flag(type, "BridgeRepairHut", false);
   def.gate = r.section_flag(type, "Gate", false);
+  fill_building_abilities(r, type, def.w5);
 }
 
 }  // namespace qv7engine

@@ -65,6 +65,7 @@ void digest(Hasher& h, const ProjectileEvent& e);
 // Structures and per-cell fields (digest_structures.cpp).
 void digest(Hasher& h, const Building& b);
 void digest(Hasher& h, const BuildingTypeDef& t);
+void digest(Hasher& h, const BldTypeW5& t);
 void digest(Hasher& h, const Occupancy& o);
 void digest(Hasher& h, const OreMine& m);
 void digest(Hasher& h, const OreField& f);

@@ -337,9 +337,11 @@ CanOccupyFire=yes
 MaxNumberOccupants=5.9
 BridgeRepairHut=yes
 Gate=yes
+Radar=yes
 )");
   BuildingTypeDef def;
   fill_building_weapons(r.rules, "Bunker", def);
+  EXPECT_TRUE(def.w5.radar);  // the abilities come with the weapons
   EXPECT_EQ(def.weapon_primary, resolve_weapon_slot(r.rules, "Gun"));
   EXPECT_EQ(def.weapon_secondary, resolve_weapon_slot(r.rules, "Rocket"));
   EXPECT_TRUE(def.armed);
