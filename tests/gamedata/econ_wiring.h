@@ -123,7 +123,8 @@ inline int econ_type_index(const EconWiring& e, std::string_view name) {
 }
 
 // A house's unit roster: every infantry, vehicle and aircraft type its country may own.
-inline std::vector<qv7engine::UnitTypeDef> econ_unit_roster(const GorgeBattleRules& g, std::string_view country) {
+inline std::vector<qv7engine::UnitTypeDef> econ_unit_roster(const GorgeBattleRules& g,
+                                                           std::string_view country) {
   const qv7assets::Rules& r = g.rules;
   std::vector<qv7engine::UnitTypeDef> out;
   for (const char* list : {"InfantryTypes", "VehicleTypes", "AircraftTypes"}) {
