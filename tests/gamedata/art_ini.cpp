@@ -57,10 +57,11 @@ std::string art_ini() {
                     "[SHELL];Rotates=no;;"
                     "[DART];Rotates=yes;");
   for (const OverlayDef& o : overlays()) {
-    if (o.id.rfind("VEVI", 0) != 0 && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;
+    const bool ore = o.id.rfind("VEVI", 0) == 0 || o.id.rfind("GEMS", 0) == 0;
+    if (!ore && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;
     out.raw("");
     out.section(o.id);
-    out.key("DamageLevels", o.id.rfind("VEVI", 0) == 0 ? 1 : 2);
+    out.key("DamageLevels", ore ? 1 : 2);
   }
   return out.text();
 }

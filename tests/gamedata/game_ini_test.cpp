@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "assets/art.h"
 #include "assets/ini.h"
@@ -121,6 +122,68 @@ TEST_F(GameIni, OverlayIdsPutBridgesAndOreWhereTheEngineLooks) {
     EXPECT_EQ(rules_ini_.get(names[size_t(kOreFirst + k)], "Veviziri"), "yes");
     EXPECT_GT(rules_.value(names[size_t(kOreFirst + k)]), 0);
   }
+}
+
+// What the economy reads: ore and gem values and growth, the production and harvest settings,
+// and a type of each kind the economy treats apart.
+TEST_F(GameIni, EconomyTypesAndKeysArePresent) {
+  EXPECT_EQ(rules_.value("Riparius"), 25);
+  EXPECT_EQ(rules_.value("Cruentus"), 50);
+  EXPECT_DOUBLE_EQ(rules_.growth_percentage("Riparius"), 0.02);
+  EXPECT_DOUBLE_EQ(rules_.spread_percentage("Riparius"), 0.02);
+  EXPECT_DOUBLE_EQ(rules_.section_double("Riparius", "Growth", 0), 450);
+  EXPECT_DOUBLE_EQ(rules_.section_double("Riparius", "Spread", 0), 900);
+  EXPECT_DOUBLE_EQ(rules_.growth_rate_minutes(), 5);
+  struct General {
+    const char* key;
+    double value;
+  };
+  const General general[] = {{"BuildSpeed", 0.7},           {"LowPowerPenaltyModifier", 1},
+                             {"MultipleFactory", 0.75},     {"WallBuildSpeedCoefficient", 2},
+                             {"MaximumQueuedObjects", 20},  {"PurifierBonus", 0.25},
+                             {"VeviziriLongScan", 24},      {"VeviziriShortScan", 6}};
+  for (const General& g : general) EXPECT_DOUBLE_EQ(rules_.general_double(g.key, -1), g.value) << g.key;
+
+  // Gems fill the twelve overlay ids before the bridges.
+  const auto lines = rules_ini_.section("OverlayTypes");
+  ASSERT_GE(lines.size(), size_t(kGemFirst + kGemKinds));
+  for (int k = 0; k < kGemKinds; ++k) {
+    const std::string name(lines[size_t(kGemFirst + k)].second);
+    EXPECT_EQ(name.rfind("GEMS", 0), 0u) << name;
+    EXPECT_EQ(rules_ini_.get(name, "Veviziri"), "yes") << name;
+    EXPECT_EQ(rules_.value(name), 50) << name;
+  }
+
+  struct Flag {
+    const char* type;
+    const char* key;
+    const char* value;
+  };
+  const Flag flags[] = {
+      {"GAREFN", "FreeUnit", "CMIN"},        {"NAREFN", "FreeUnit", "HARV"},
+      {"GADEPT", "UnitRepair", "yes"},       {"NADEPT", "UnitRepair", "yes"},
+      {"GAWALL", "Wall", "yes"},             {"NAWALL", "Wall", "yes"},
+      {"GAWALL", "GuardRange", "5"},         {"NAWALL", "GuardRange", "5"},
+      {"GAOREP", "OrePurifier", "yes"},      {"CAOILD", "ProduceCashStartup", "1000"},
+      {"CAOILD", "ProduceCashAmount", "2"},  {"CAOILD", "ProduceCashDelay", "200"},
+      {"GAWEAP", "Factory", "UnitType"},     {"NAWEAP", "Factory", "UnitType"},
+      {"QRAM", "RequiresStolenSovietTech", "yes"},
+  };
+  for (const Flag& f : flags) EXPECT_EQ(rules_ini_.get(f.type, f.key), f.value) << f.type << " " << f.key;
+  EXPECT_EQ(rules_.storage("CMIN"), 20);
+  EXPECT_EQ(rules_.storage("HARV"), 40);
+  EXPECT_TRUE(rules_.harvester("CMIN"));
+  // The stolen-technology tank is a Concord vehicle of the vehicle list.
+  EXPECT_TRUE(rules_.is_vehicle("QRAM"));
+  EXPECT_EQ(rules_ini_.get("QRAM", "Owner").find("Russians"), std::string::npos);
+  // The prerequisite groups name each side's structures.
+  EXPECT_EQ(rules_.prerequisite_group("Power"), (std::vector<std::string>{"GAPOWR", "NAPOWR", "NANRCT"}));
+  EXPECT_EQ(rules_.prerequisite_group("Proc"), (std::vector<std::string>{"GAREFN", "NAREFN"}));
+  EXPECT_EQ(rules_.prerequisite_group("Factory"), (std::vector<std::string>{"GAWEAP", "NAWEAP"}));
+  // Power: the plants make it, the refineries and factories draw it.
+  EXPECT_EQ(rules_.power("GAPOWR"), 100);
+  EXPECT_EQ(rules_.power("GAREFN"), -40);
+  EXPECT_EQ(rules_.power("GAWEAP"), -30);
 }
 
 TEST(GameIniFiles, SoundEventsAndThemesHaveSections) {

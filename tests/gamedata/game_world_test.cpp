@@ -79,7 +79,7 @@ TEST_F(GameWorld, MapHasOreWaterBridgeCliffsRampsAndRoads) {
   for (const qv7assets::MapCell& c : map.cells) tiles.insert(c.tile);
   for (uint32_t t : {kTileClear, kTileRough, kTileWater, kTileCliff, kTileRoad, kTileShore}) EXPECT_TRUE(tiles.count(t)) << t;
   EXPECT_TRUE(tiles.count(kTileRampFirst + 1));
-  int ore = 0, bridge = 0, wall = 0;
+  int ore = 0, gems = 0, bridge = 0, wall = 0;
   for (int y = 0; y < qv7assets::MapFile::kGridSize; ++y)
     for (int x = 0; x < qv7assets::MapFile::kGridSize; ++x) {
       const int o = map.overlay_at(x, y);
@@ -87,10 +87,15 @@ TEST_F(GameWorld, MapHasOreWaterBridgeCliffsRampsAndRoads) {
         ++ore;
         EXPECT_GE(map.overlay_data_at(x, y), 0);
       }
+      if (o >= kGemFirst && o < kGemFirst + kGemKinds) {
+        ++gems;
+        EXPECT_GT(map.overlay_data_at(x, y), 0);
+      }
       if (o >= kLowBridgeFirst && o < kLowBridgeFirst + 28) ++bridge;
       if (o == 0) ++wall;
     }
   EXPECT_GE(ore, 4 * 20);
+  EXPECT_EQ(gems, 4 * 3);
   EXPECT_GT(bridge, 0);
   EXPECT_GT(wall, 0);
 }

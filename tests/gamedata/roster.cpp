@@ -98,6 +98,9 @@ std::vector<OverlayDef> make_overlays() {
     } else if (id >= kLowBridgeFirst && id < kLowBridgeFirst + 28) {
       std::snprintf(buf, sizeof buf, "PLANKS%02d", id - kLowBridgeFirst);
       out.push_back({buf, "Land=Road"});
+    } else if (id >= kGemFirst && id < kGemFirst + kGemKinds) {
+      std::snprintf(buf, sizeof buf, "GEMS%02d", id - kGemFirst + 1);
+      out.push_back({buf, "Veviziri=yes;Value=50"});
     } else if (id >= kOreFirst) {
       std::snprintf(buf, sizeof buf, "VEVI%02d", id - kOreFirst + 1);
       out.push_back({buf, "Veviziri=yes;Value=25;GrowthPercentage=.02;SpreadPercentage=.02"});

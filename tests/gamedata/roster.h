@@ -86,13 +86,15 @@ std::span<const WarheadDef> warheads();
 // Armour classes in the order of every Verses list.
 std::span<const std::string_view> armours();
 
-// Overlay types in id order: an overlay id is its position in this list. Bridge pieces and
-// ore sit at the ids the engine gives them meaning at.
+// Overlay types in id order: an overlay id is its position in this list. Bridge pieces, gems
+// and ore sit at the ids the engine gives them meaning at.
 struct OverlayDef {
   std::string id;
   std::string_view extra;  // rules lines, "Key=Value" separated by ';'
 };
 std::span<const OverlayDef> overlays();
+inline constexpr int kGemFirst = 27;        // kGemKinds kinds
+inline constexpr int kGemKinds = 12;
 inline constexpr int kLowBridgeFirst = 74;  // 28 pieces
 inline constexpr int kOreFirst = 102;       // kOreKinds kinds
 inline constexpr int kOreKinds = 4;

@@ -51,7 +51,9 @@ void general(qv7fixtures::IniWriter& out) {
                "CloseEnough=2.25;HoverAcceleration=.02;HoverBrake=.03;HoverBoost=150%;"
                "TrackedUphill=1;TrackedDownhill=1;WheeledUphill=1;WheeledDownhill=1;"
                "PrismType=ATESLA;PrismSupportModifier=150;PrismSupportMax=8;PrismSupportDelay=45;"
-               "PrismSupportDuration=15");
+               "PrismSupportDuration=15;"
+               "LowPowerPenaltyModifier=1;MultipleFactory=.75;WallBuildSpeedCoefficient=2;"
+               "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6");
   out.raw("");
 
   out.section("AudioVisual");
@@ -277,6 +279,12 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
     for (size_t c = 0; c < std::size(kColumns); ++c) out.key(kColumns[c], std::to_string(row.pct[c]) + "%");
     out.raw("");
   }
+  // The two resources the maps lay: ore grows on a timer and spreads from full cells, gems
+  // are worth twice as much and stay as laid.
+  append_lines(out, "[Riparius];Name=Ore;Value=25;Growth=450;GrowthPercentage=.02;Spread=900;"
+                    "SpreadPercentage=.02;;"
+                    "[Cruentus];Name=Gems;Value=50;Growth=0;GrowthPercentage=0;Spread=0;SpreadPercentage=0");
+  out.raw("");
   out.section("OverlayTypes");
   int n = 0;
   for (const OverlayDef& o : overlays()) out.key(std::to_string(n++), o.id);

@@ -169,13 +169,18 @@ std::string default_map(const std::string& title) {
     }
   });
 
-  // An ore field near each start, denser towards its middle.
+  // An ore field near each start, denser towards its middle, its three cells nearest the start
+  // gems.
   for (int s = 0; s < 4; ++s) {
     const int fx = kStarts[s].x + (s % 2 ? -6 : 6), fy = kStarts[s].y + 3;
+    const int near_column = s % 2 ? 3 : -3;
     for (int dy = -3; dy <= 3; ++dy)
       for (int dx = -3; dx <= 3; ++dx) {
         const int d = std::abs(dx) + std::abs(dy);
-        if (d <= 4) put_overlay(m, fx + dx, fy + dy, kOreFirst + (s + dx + 3) % kOreKinds, 11 - d * 2);
+        if (d > 4) continue;
+        const bool gems = dx == near_column && std::abs(dy) <= 1;
+        const int id = gems ? kGemFirst + (s * 3 + dy + 1) % kGemKinds : kOreFirst + (s + dx + 3) % kOreKinds;
+        put_overlay(m, fx + dx, fy + dy, id, 11 - d * 2);
       }
   }
   // A stone wall across the road below the bridge, with a gap.

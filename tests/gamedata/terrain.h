@@ -32,8 +32,9 @@ std::vector<NamedFile> theater_tiles();
 qv7fixtures::MapContent temperate_map(int size);
 void put_overlay(qv7fixtures::MapContent& m, int x, int y, int id, int data = 0);
 
-// The default map: 64 by 64 cells, four start positions, ore fields, a river with a bridge,
-// a plateau behind cliffs with a stair of ramps (one level a step) up to it, and a road.
+// The default map: 64 by 64 cells, four start positions, ore fields with a few gems, a river
+// with a bridge, a plateau behind cliffs with a stair of ramps (one level a step) up to it,
+// and a road.
 inline constexpr int kMapSize = 64;
 struct StartCell {
   int x, y;

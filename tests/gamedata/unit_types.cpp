@@ -122,6 +122,9 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=4;Passengers=5;SizeLimit=1", kSteel},
     {"SCHP", K::Vehicle, 1, "Siege Rotor", 1100, 350, 8, 7, 7, "light", "HeavyCannon", "FACTORY,RADAR", 0, 0, 0,
      "ROT=6", kOlive},
+    // Built only by a Concord house whose spy has stolen the Pact's technology.
+    {"QRAM", K::Vehicle, 0, "Quill Ram", 1100, 350, 6, 6, 6, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
+     "Turret=yes;ROT=5;RequiresStolenSovietTech=yes", kSteel},
     // Ships, listed with the vehicles.
     {"SUB", K::Ship, 1, "Eel Submarine", 1000, 500, 6, 6, 4, "heavy", "EelTorpedo", "NAYARD", 0, 0, 0,
      "Naval=yes;Underwater=yes;ROT=4;AllowedToStartInMultiplayer=no", kOlive},

@@ -1,0 +1,279 @@
+// A house builds its base on the game folder's four-player map: from a construction yard and
+// the rules' starting money it builds a power plant, a refinery and a war factory through its
+// production queues, the refinery's harvester brings in ore and gems, and a tank leaves the
+// factory. Everything runs through World::step at 15 frames a second, and two runs end in the
+// same World.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/map.h"
+#include "assets/mix.h"
+#include "assets/theater.h"
+#include "engine/world/production.h"
+#include "engine/world/stolen_tech.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/terrain.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7engine::EconResult;
+using qv7engine::QueueCat;
+using qv7engine::World;
+
+constexpr double kDt = 1.0 / 15;
+constexpr int kHouse = 0;
+constexpr const char* kCountry = "Americans";
+
+// The four-player map "Fordlands" and the temperate theater, read from the game folder.
+GorgeAssets load_fordlands() {
+  GorgeAssets out;
+  for (GameFile& f : build_game_folder()) {
+    if (f.name == "multimd.mix") {
+      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+      out.map = std::make_unique<qv7assets::MapFile>(
+          qv7assets::MapFile::parse(gorge_member_text(maps, "xmp31s2.map")));
+    }
+    if (f.name == "qv7.mix") {
+      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
+      out.theater = std::make_unique<qv7engine::Theater>(
+          main.open_nested("isotemp.mix"), gorge_member_text(main.open_nested("local.mix"), "temperat.ini"),
+          "tem");
+    }
+  }
+  return out;
+}
+
+// The base around the first start (40, 48): the yard on the start, the power plant north of
+// it, the refinery to the east facing the ore field (43..49, 48..54, gems in its west column),
+// the war factory to the west.
+constexpr int kYardX = kStarts[0].x - 1, kYardY = kStarts[0].y - 1;
+struct Spot {
+  const char* type;
+  int x, y;
+};
+constexpr Spot kPowerSpot{"GAPOWR", 39, 44};
+constexpr Spot kRefinerySpot{"GAREFN", 43, 44};
+constexpr Spot kFactorySpot{"GAWEAP", 35, 47};
+
+// What happened when, frame numbers counted from the first step.
+struct MatchLog {
+  int money = 0;
+  int power_ready = -1, power_complete = -1;
+  int refinery_ready = -1, refinery_complete = -1;
+  int factory_ready = -1, factory_complete = -1;
+  int first_income = -1;
+  int tank_launched = -1;
+  qv7engine::PowerTotals after_power, after_refinery, after_factory;
+  bool low_power_at_end = true;
+  int harvester = -1;
+  int tank = -1;
+  int max_gem_load = 0, max_ore_load = 0;
+  double income = 0;
+  double wallet_before_first_income = 0, wallet_at_first_income = 0;
+  bool stolen_unit_before = true, stolen_unit_after = false;
+  std::string tank_type;
+  int tank_owner = -1, tank_distance = -1;  // cells from the factory's footprint at the end
+  double wallet_at_end = 0;
+  double spent = 0;  // the prices of everything built
+  int frames = 0;
+  std::uint64_t digest = 0;
+};
+
+class EconMatch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = new GorgeAssets(load_fordlands());
+    rules_ = new GorgeBattleRules(load_gorge_battle_rules());
+  }
+  static void TearDownTestSuite() {
+    delete rules_;
+    delete assets_;
+  }
+
+  static std::unique_ptr<World> new_world() {
+    auto w = std::make_unique<World>(*assets_->map);
+    set_up_gorge_world(*w, *assets_->map, *assets_->theater);
+    return w;
+  }
+
+  static MatchLog play();
+
+  static GorgeAssets* assets_;
+  static GorgeBattleRules* rules_;
+};
+GorgeAssets* EconMatch::assets_ = nullptr;
+GorgeBattleRules* EconMatch::rules_ = nullptr;
+
+// One frame, then the free units of structures that just opened; false once `limit` frames ran.
+struct Driver {
+  World& w;
+  const GorgeBattleRules& g;
+  MatchLog& log;
+  std::vector<std::int32_t> served;
+  int limit;
+
+  void frame() {
+    const double wallet = w.player_wallet(kHouse);
+    w.step(kDt);
+    ++log.frames;
+    for (const int u : econ_spawn_free_units(w, g, served)) log.harvester = u;
+    if (log.harvester >= 0) {
+      const qv7engine::Unit& h = w.units()[size_t(log.harvester)];
+      log.max_gem_load = std::max(log.max_gem_load, int(h.gem_load));
+      log.max_ore_load = std::max(log.max_ore_load, int(h.ore_load));
+    }
+    log.income = w.harvest_income_.empty() ? 0 : w.harvest_income_[kHouse];
+    if (log.first_income < 0 && log.income > 0) {
+      log.first_income = log.frames;
+      log.wallet_before_first_income = wallet;
+      log.wallet_at_first_income = w.player_wallet(kHouse);
+    }
+  }
+  template <typename Done>
+  int until(Done done) {
+    while (!done()) {
+      if (log.frames >= limit) return -1;
+      frame();
+    }
+    return log.frames;
+  }
+  bool ready(QueueCat c) const { return w.econ(kHouse)->queues[c].ready; }
+  int building_of(const Spot& s) const { return w.building_at_cell(s.x, s.y); }
+  bool complete(const Spot& s) const {
+    const int b = building_of(s);
+    return b >= 0 && w.buildings()[size_t(b)].state == qv7engine::kBuildingComplete;
+  }
+};
+
+MatchLog EconMatch::play() {
+  MatchLog log;
+  std::unique_ptr<World> world = new_world();
+  World& w = *world;
+  const EconWiring wiring = read_econ_wiring(*rules_);
+  wire_econ(w, wiring);
+  const auto type = [&](const char* name) { return econ_type_index(wiring, name); };
+  const qv7engine::BuildingTypeDef& yard = wiring.types[size_t(type("GACNST"))];
+  w.add_building(type("GACNST"), kYardX, kYardY, yard.foundation_w, yard.foundation_h, kHouse, yard.strength,
+                 yard.armor, 0.0, true, yard.sight, false);
+  log.money = rules_->rules.mp_money();
+  w.enable_player_economy(kHouse, log.money);
+  w.set_player_econ_rules(kHouse, econ_player_rules(*rules_, wiring, kCountry, 10));
+  const qv7engine::PlayerEconRules& rules = *w.player_econ_rules(kHouse);
+
+  Driver d{w, *rules_, log, {}, 9000};
+  const auto build = [&](const Spot& s, int& ready_frame, int& complete_frame) {
+    if (w.econ_produce(kHouse, QueueCat::Structure, type(s.type)) != EconResult::Started) return;
+    ready_frame = d.until([&] { return d.ready(QueueCat::Structure); });
+    if (ready_frame < 0 || w.econ_place(kHouse, QueueCat::Structure, s.x, s.y) != EconResult::Placed) return;
+    complete_frame = d.until([&] { return d.complete(s); });
+  };
+  build(kPowerSpot, log.power_ready, log.power_complete);
+  log.after_power = qv7engine::power_totals(w.buildings(), w.building_types(), kHouse);
+  build(kRefinerySpot, log.refinery_ready, log.refinery_complete);
+  log.after_refinery = qv7engine::power_totals(w.buildings(), w.building_types(), kHouse);
+  build(kFactorySpot, log.factory_ready, log.factory_complete);
+  log.after_factory = qv7engine::power_totals(w.buildings(), w.building_types(), kHouse);
+
+  // The stolen-technology tank waits for a spy; the Lynx tank is built at once.
+  const int ram = econ_unit_index(rules, "QRAM");
+  log.stolen_unit_before = w.econ_can_build(kHouse, QueueCat::Vehicle, ram);
+  if (w.econ_produce(kHouse, QueueCat::Vehicle, econ_unit_index(rules, "MTNK")) == EconResult::Started) {
+    log.tank_launched = d.until([&] { return !w.launch_events_.empty(); });
+    if (!w.launch_events_.empty()) log.tank = w.launch_events_.front().second;
+  }
+  w.grant_stolen_tech(kHouse, qv7engine::kStolenSovietTech);
+  d.frame();
+  log.stolen_unit_after = w.econ_can_build(kHouse, QueueCat::Vehicle, ram);
+
+  // The harvester works on until it has brought in both ore and gems.
+  d.until([&] { return log.first_income >= 0 && log.max_gem_load > 0 && log.max_ore_load > 0; });
+  d.until([&] { return log.frames >= 300 * 15; });
+  log.low_power_at_end = w.house_low_power(kHouse);
+  log.wallet_at_end = w.player_wallet(kHouse);
+  for (const Spot& s : {kPowerSpot, kRefinerySpot, kFactorySpot})
+    log.spent += wiring.types[size_t(type(s.type))].build_cost;
+  log.spent += rules.units[size_t(econ_unit_index(rules, "MTNK"))].cost;
+  if (log.tank >= 0) {
+    const qv7engine::Unit& t = w.units()[size_t(log.tank)];
+    log.tank_type = t.type_name;
+    log.tank_owner = t.owner;
+    const qv7engine::BuildingTypeDef& f = wiring.types[size_t(type(kFactorySpot.type))];
+    const int dx = std::max({kFactorySpot.x - t.cell_x, t.cell_x - (kFactorySpot.x + f.foundation_w - 1), 0});
+    const int dy = std::max({kFactorySpot.y - t.cell_y, t.cell_y - (kFactorySpot.y + f.foundation_h - 1), 0});
+    log.tank_distance = std::max(dx, dy);
+  }
+  log.digest = qv7engine::world_digest(w);
+  return log;
+}
+
+TEST_F(EconMatch, AHouseBuildsItsBaseHarvestsAndLaunchesATank) {
+  const MatchLog log = play();
+  // Every structure is finished and paid for, then placed and built up.
+  EXPECT_GT(log.power_ready, 0);
+  EXPECT_GT(log.power_complete, log.power_ready);
+  EXPECT_GT(log.refinery_ready, log.power_complete);
+  EXPECT_GT(log.refinery_complete, log.refinery_ready);
+  EXPECT_GT(log.factory_ready, log.refinery_complete);
+  EXPECT_GT(log.factory_complete, log.factory_ready);
+  // Build time: cost x BuildSpeed (.7) x 0.9 frames, in 54 steps.
+  EXPECT_NEAR(log.power_ready, 600 * 0.7 * 0.9, 54);
+  // The Dynamo makes 100; the Smeltery draws 40, the Motor Works 30.
+  EXPECT_EQ(log.after_power.output, 100);
+  EXPECT_EQ(log.after_power.drain, 0);
+  EXPECT_EQ(log.after_refinery.output, 100);
+  EXPECT_EQ(log.after_refinery.drain, 40);
+  EXPECT_EQ(log.after_factory.output, 100);
+  EXPECT_EQ(log.after_factory.drain, 70);
+  EXPECT_FALSE(log.low_power_at_end);
+
+  // The refinery's free harvester brought ore and gems, worth 25 and 50 a bale.
+  ASSERT_GE(log.harvester, 0);
+  EXPECT_GT(log.first_income, log.refinery_complete);
+  EXPECT_GT(log.max_ore_load, 0);
+  EXPECT_GT(log.max_gem_load, 0);
+  EXPECT_GT(log.income, 0);
+  EXPECT_EQ(std::fmod(log.income, 25.0), 0.0);
+  EXPECT_GT(log.wallet_at_first_income, log.wallet_before_first_income);
+  // The refinery's price leaves out its free harvester (2000 - 1400). Every credit spent or
+  // earned went through the wallet.
+  EXPECT_EQ(log.spent, 600 + 600 + 2000 + 700);
+  EXPECT_NEAR(log.wallet_at_end, log.money - log.spent + log.income, 1e-6);
+
+  // The tank left the factory and the stolen technology opened the ram.
+  EXPECT_GT(log.tank_launched, log.factory_complete);
+  EXPECT_GE(log.tank, 0);
+  EXPECT_EQ(log.tank_type, "MTNK");
+  EXPECT_EQ(log.tank_owner, kHouse);
+  // It cleared the factory's door and stands close by.
+  EXPECT_GE(log.tank_distance, 1);
+  EXPECT_LE(log.tank_distance, 3);
+  EXPECT_FALSE(log.stolen_unit_before);
+  EXPECT_TRUE(log.stolen_unit_after);
+}
+
+TEST_F(EconMatch, TwoRunsEndInTheSameWorld) {
+  const MatchLog first = play();
+  const MatchLog second = play();
+  EXPECT_EQ(second.power_complete, first.power_complete);
+  EXPECT_EQ(second.refinery_complete, first.refinery_complete);
+  EXPECT_EQ(second.factory_complete, first.factory_complete);
+  EXPECT_EQ(second.first_income, first.first_income);
+  EXPECT_EQ(second.tank_launched, first.tank_launched);
+  EXPECT_EQ(second.income, first.income);
+  EXPECT_EQ(second.frames, first.frames);
+  EXPECT_EQ(second.digest, first.digest);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#pragma once
+// The economy of a match on the game folder's rules, for the economy tests: the building types,
+// refineries, ore and gem values and growth handed to the World, a house's production rules,
+// and the free harvester a refinery brings when it opens. Header-only, like gorge_battle.h.
+//
+// The match set-up's economy wiring and the scene's production rules are not built yet. Until
+// they are, the functions here stand in for them on the test side: small and plain, each reads
+// its numbers with the Rules accessors (or the Ini's locale-free readers) under the keys those
+// steps read, and fills only what a house building its base uses.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/ini.h"
+#include "assets/rules.h"
+#include "engine/world/building.h"
+#include "engine/world/harvest.h"
+#include "engine/world/ore_search.h"
+#include "engine/world/production.h"
+#include "engine/world/stolen_tech.h"
+#include "engine/world/unit_type_def.h"
+#include "engine/world/wall_layout.h"
+#include "engine/world/world.h"
+#include "tests/gamedata/gorge_battle.h"
+
+namespace qv7gamedata {
+
+// Seconds a newly placed structure builds up: the art's build-up time is read by the building
+// art tables, which these tests do without.
+inline constexpr double kEconBuildupSeconds = 2.0;
+
+// Whether a comma list (an Owner value) names `item`.
+inline bool econ_listed(std::string_view list, std::string_view item) {
+  while (!list.empty()) {
+    const size_t cut = list.find(',');
+    std::string_view entry = list.substr(0, cut);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (entry == item) return true;
+    if (cut == std::string_view::npos) break;
+    list.remove_prefix(cut + 1);
+  }
+  return false;
+}
+
+inline std::vector<std::string> econ_list_values(const qv7assets::Ini& ini, std::string_view section) {
+  std::vector<std::string> out;
+  for (const auto& entry : ini.section(section)) out.emplace_back(entry.second);
+  return out;
+}
+
+// A building type as production, placement, power and harvesting read it.
+inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, std::string_view type) {
+  const qv7assets::Rules& r = g.rules;
+  qv7engine::BuildingTypeDef t = battle_building_type(g, type);
+  t.adjacent = r.adjacent(type);
+  t.construction_yard = r.is_construction_yard(type);
+  t.prerequisites = r.prerequisite(type);
+  t.ore_purifier = r.section_flag(type, "OrePurifier", false);
+  t.unit_repair = r.section_flag(type, "UnitRepair", false);
+  t.capturable = r.section_flag(type, "Capturable", false);
+  t.unsellable = r.section_flag(type, "Unsellable", false);
+  // The price is the cost less the free unit that comes with the structure.
+  const std::string free_unit = r.free_unit(type);
+  t.build_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
+  const std::string factory = battle_upper(r.section_string(type, "Factory", ""));
+  if (factory == "INFANTRYTYPE") t.factory = 1;
+  if (factory == "UNITTYPE") t.factory = r.section_flag(type, "Naval", false) ? 3 : 2;
+  if (factory == "AIRCRAFTTYPE") t.factory = 4;
+  return t;
+}
+
+// What the match set-up hands the World about money and ore.
+struct EconWiring {
+  std::vector<qv7engine::BuildingTypeDef> types;  // the rules' building list, in its order
+  std::vector<std::int32_t> refineries;            // types naming a free unit
+  qv7engine::OreValues values;
+  double growth_interval_s = 0;
+  double growth = 0;
+  double spread = 0;
+  std::int32_t growth_frames = 0;
+  std::int32_t spread_frames = 0;
+  double purifier_bonus = 0;
+  qv7engine::HarvestScan scan;
+};
+
+inline EconWiring read_econ_wiring(const GorgeBattleRules& g) {
+  const qv7assets::Rules& r = g.rules;
+  EconWiring e;
+  for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes")) {
+    if (!r.free_unit(name).empty()) e.refineries.push_back(std::int32_t(e.types.size()));
+    e.types.push_back(econ_building_type(g, name));
+  }
+  e.values = {r.value("Riparius"), r.value("Cruentus")};
+  e.growth_interval_s = r.growth_rate_minutes() * 60;
+  e.growth = r.growth_percentage("Riparius");
+  e.spread = r.spread_percentage("Riparius");
+  e.growth_frames = std::int32_t(r.section_double("Riparius", "Growth", 0));
+  e.spread_frames = std::int32_t(r.section_double("Riparius", "Spread", 0));
+  e.purifier_bonus = r.general_double("PurifierBonus", 0);
+  const int long_scan = int(r.general_double("VeviziriLongScan", 32));
+  const int short_scan = int(r.general_double("VeviziriShortScan", 6));
+  e.scan = {long_scan < 1 ? 32 : long_scan, short_scan < 1 ? 6 : short_scan};
+  return e;
+}
+
+inline void wire_econ(qv7engine::World& w, const EconWiring& e) {
+  w.set_economy(e.types, e.refineries, e.values, e.growth_interval_s, e.growth, e.spread);
+  w.ore_.growth_frames_ = e.growth_frames;
+  w.ore_.spread_frames_ = e.spread_frames;
+  w.purifier_bonus_ = e.purifier_bonus;
+  w.harvest_scan_ = e.scan;
+}
+
+inline int econ_type_index(const EconWiring& e, std::string_view name) {
+  for (size_t i = 0; i < e.types.size(); ++i)
+    if (e.types[i].name == name) return int(i);
+  return -1;
+}
+
+// A house's unit roster: every infantry, vehicle and aircraft type its country may own.
+inline std::vector<qv7engine::UnitTypeDef> econ_unit_roster(const GorgeBattleRules& g,
+                                                           std::string_view country) {
+  const qv7assets::Rules& r = g.rules;
+  std::vector<qv7engine::UnitTypeDef> out;
+  for (const char* list : {"InfantryTypes", "VehicleTypes", "AircraftTypes"}) {
+    for (const std::string& name : econ_list_values(*g.rules_ini, list)) {
+      if (!econ_listed(r.section_string(name, "Owner", ""), country)) continue;
+      qv7engine::UnitTypeDef u;
+      u.name = name;
+      u.cost = r.cost(name);
+      u.tech_level = r.tech_level(name);
+      u.kind = r.is_infantry(name) ? qv7engine::kUnitKindInfantry : qv7engine::kUnitKindVehicle;
+      u.prerequisites = r.prerequisite(name);
+      u.combat = battle_unit_combat(r, name);
+      u.aircraft = std::string_view(list) == "AircraftTypes";
+      u.naval = u.kind != qv7engine::kUnitKindInfantry && !u.aircraft && r.section_flag(name, "Naval", false);
+      u.harvester = r.harvester(name);
+      if (u.harvester) u.storage = r.storage(name);
+      u.chrono_miner = name == "CMIN";
+      u.stolen_tech = qv7engine::requires_stolen_bits(r, name);
+      u.base_tech_level = u.tech_level;
+      if (u.stolen_tech != 0) u.tech_level = 0;
+      out.push_back(std::move(u));
+    }
+  }
+  return out;
+}
+
+inline int econ_unit_index(const qv7engine::PlayerEconRules& rules, std::string_view name) {
+  for (size_t i = 0; i < rules.units.size(); ++i)
+    if (rules.units[i].name == name) return int(i);
+  return -1;
+}
+
+// The production rules of a house playing `country` at tech level `tech_level`.
+inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g, const EconWiring& e,
+                                                    std::string_view country, int tech_level) {
+  const qv7assets::Rules& r = g.rules;
+  qv7engine::PlayerEconRules p;
+  p.units = econ_unit_roster(g, country);
+  p.unit_anims.resize(p.units.size());
+  p.unit_has_anim.assign(p.units.size(), 0);
+  for (size_t i = 0; i < e.types.size(); ++i) {
+    const qv7engine::BuildingTypeDef& t = e.types[i];
+    const auto index = std::int32_t(i);
+    if (t.construction_yard) {
+      p.factory_types[0].push_back(index);
+      p.factory_types[1].push_back(index);
+    }
+    if (t.factory >= 1) p.factory_types[size_t(t.factory) + 1].push_back(index);
+    p.water_bound.push_back(r.section_flag(t.name, "WaterBound", false) ? 1 : 0);
+    p.wall.push_back(t.wall ? 1 : 0);
+    p.wall_fill_range.push_back(qv7engine::wall_fill_range(r.section_double(t.name, "GuardRange", 0)));
+    p.buildup_total.push_back(kEconBuildupSeconds);
+    const bool allowed = t.tech_level >= 1 && t.tech_level <= tech_level &&
+                         econ_listed(r.section_string(t.name, "Owner", ""), country);
+    p.bld_allowed.push_back(allowed ? 1 : 0);
+  }
+  for (const char* group : {"Power", "Barracks", "Proc", "Factory", "Radar", "Tech"})
+    p.groups.emplace_back(battle_upper(group), r.prerequisite_group(group));
+  for (const qv7engine::UnitTypeDef& u : p.units)
+    p.unit_build_limit.push_back(std::int32_t(r.section_double(u.name, "BuildLimit", 0)));
+  p.build_speed = r.general_double("BuildSpeed", 0.7);
+  p.low_power_mod = r.general_double("LowPowerPenaltyModifier", 1.0);
+  p.multiple_factory = r.general_double("MultipleFactory", 0.8);
+  p.wall_coefficient = r.general_double("WallBuildSpeedCoefficient", 3.0);
+  p.max_queued = std::int32_t(r.general_double("MaximumQueuedObjects", 29));
+  return p;
+}
+
+// The free unit of every structure that opened since the last call: a harvester on the first
+// free cell around the cell below the middle of its footprint. `served` is the caller's memory
+// of each structure's state between calls.
+inline std::vector<int> econ_spawn_free_units(qv7engine::World& w, const GorgeBattleRules& g,
+                                              std::vector<std::int32_t>& served) {
+  const qv7assets::Rules& r = g.rules;
+  const auto& types = w.building_types();
+  std::vector<bool> grants;
+  for (const qv7engine::BuildingTypeDef& t : types) grants.push_back(!r.free_unit(t.name).empty());
+  std::vector<int> spawned;
+  for (const std::int64_t b : qv7engine::free_unit_grand_openings(w.buildings(), grants, served)) {
+    const qv7engine::Building s = w.buildings()[size_t(b)];
+    const std::string unit = r.free_unit(types[size_t(s.type)].name);
+    if (!r.harvester(unit)) continue;
+    const int cx = s.x + s.width / 2, cy = s.y + s.height;
+    bool placed = false;
+    for (int ring = 0; ring <= 8 && !placed; ++ring)
+      for (int y = cy - ring; y <= cy + ring && !placed; ++y)
+        for (int x = cx - ring; x <= cx + ring && !placed; ++x) {
+          if (std::max(std::abs(x - cx), std::abs(y - cy)) != ring || !w.walkable(x, y)) continue;
+          if (w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
+          w.add_harvester(x, y, s.owner, battle_unit_combat(r, unit), unit == "CMIN", r.storage(unit));
+          spawned.push_back(int(w.units().size()) - 1);
+          placed = true;
+        }
+  }
+  served.resize(w.buildings().size(), -1);
+  return spawned;
+}
+
+}  // namespace qv7gamedata
