@@ -78,6 +78,12 @@ bool MusicStream::wait_ready(int milliseconds) {
   return ready_ && !failed_;
 }
 
+bool MusicStream::wait_decoded(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  std::unique_lock<std::mutex> lock(mu_);
+  return cv_.wait_until(lock, deadline, [this] { return eof_ || count_ == ring_.size(); });
+}
+
 void MusicStream::run(Loader loader) {
   std::vector<int16_t> src;
   std::vector<int16_t> out;
@@ -120,7 +126,10 @@ void MusicStream::run(Loader loader) {
       {
         std::unique_lock<std::mutex> lock(mu_);
         while (written < out.size()) {
-          if (count_ == ring_.size()) cv_.wait(lock, [this] { return count_ < ring_.size() || stop_; });
+          if (count_ == ring_.size()) {
+            cv_.notify_all();  // a waiter for a full ring
+            cv_.wait(lock, [this] { return count_ < ring_.size() || stop_; });
+          }
           if (stop_) break;
           const size_t n = std::min(ring_.size() - count_, out.size() - written);
           const size_t at = (read_pos_ + count_) % ring_.size();

@@ -33,6 +33,9 @@ class MusicStream : public MusicSource {
   bool finished() const;
   // Waits until the header is read; false when the stream failed or the time ran out.
   bool wait_ready(int milliseconds);
+  // Waits until the track is decoded to its end or the ring is full, so that what a reader
+  // takes next no longer depends on the decoder thread's pace; false when the time ran out.
+  bool wait_decoded(int milliseconds);
 
  private:
   void run(Loader loader);

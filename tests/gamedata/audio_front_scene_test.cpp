@@ -28,8 +28,8 @@ const std::string kGoldenPath = std::string(QV7_SOURCE_DIR) + "/tests/gamedata/a
 // whatever the decoder thread's timing.
 void settle_music(const std::shared_ptr<MusicStream>& stream) {
   if (!stream) return;
-  stream->wait_ready(5000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  stream->wait_ready(60000);
+  stream->wait_decoded(60000);
 }
 
 std::string render_scene(std::map<std::string, int32_t>& counts) {
