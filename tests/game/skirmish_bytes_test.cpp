@@ -5,8 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +273,52 @@ TEST(SkirmishBytes, CountryAndSideAreNotFileNames) {
   SkirmishConfig back;
   ASSERT_TRUE(read_skirmish_config(skirmish_config_bytes(c), back));
   EXPECT_EQ(back, c);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seeds: a few valid records and a few damaged or hostile ones. Run with
+// QV7_WRITE_SKIRMISH_CORPUS=1 to write them after the encoding changed.
+std::vector<std::pair<std::string, Bytes>> corpus_seeds() {
+  SkirmishConfig three;
+  three.slots = {{0, 0, "Americans", 0, true, false, 1},
+                 {1, 1, "Russians", 1, true, true, 1},
+                 {3, 2, "Civilian", 2, false, false, 1}};
+  SkirmishConfig path = populated();
+  path.map_file = "../x.map";
+  Bytes many_slots = kGolden;
+  put_u64(many_slots, 10 + 13 + 1, 1ull << 62);
+  Bytes long_name = kGolden;
+  put_u64(long_name, 0, ~0ull);
+  return {
+      {"valid_empty", skirmish_config_bytes(SkirmishConfig{})},
+      {"valid_three_slots", skirmish_config_bytes(three)},
+      {"valid_populated", kGolden},
+      {"cut_in_slots", Bytes(kGolden.begin(), kGolden.begin() + 60)},
+      {"hostile_slot_count", many_slots},
+      {"hostile_string_length", long_name},
+      {"hostile_path_name", skirmish_config_bytes(path)},
+  };
+}
+
+TEST(SkirmishBytes, FuzzSeedsAreCurrent) {
+  const std::filesystem::path dir =
+      std::filesystem::path(QV7_SOURCE_DIR) / "fuzz" / "corpus" / "skirmish_config";
+  const char* write = std::getenv("QV7_WRITE_SKIRMISH_CORPUS");
+  for (const auto& [name, bytes] : corpus_seeds()) {
+    if (write != nullptr && write[0] == '1') {
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ifstream in(dir / name, std::ios::binary);
+    const Bytes on_disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(on_disk, bytes) << name;
+    SkirmishConfig back;
+    EXPECT_EQ(read_skirmish_config(bytes, back), name.rfind("valid", 0) == 0) << name;
+  }
 }
 
 }  // namespace
