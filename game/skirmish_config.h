@@ -15,9 +15,9 @@ namespace qv7engine {
 struct SkirmishSlot {
   std::int32_t side = 0;  // 1 is the Soviet side, any other value is not
   std::int32_t color = 0;
-  std::string country;    // empty lets the World builder choose from the side
+  std::string country;  // empty lets the World builder choose from the side
   std::int32_t team = -1;  // -1: no team
-  bool active = true;     // an inactive slot is still a house, but not a combatant
+  bool active = true;  // an inactive slot is still a house, but not a combatant
   bool ai = false;
   AiDifficulty difficulty = 1;
   friend bool operator==(const SkirmishSlot&, const SkirmishSlot&) = default;
@@ -25,7 +25,7 @@ struct SkirmishSlot {
 
 struct SkirmishConfig {
   std::string scenario = "mapsmd03";
-  std::string map_file;       // an entry of the multiplayer map archive; empty: the scenario
+  std::string map_file;  // an entry of the multiplayer map archive; empty: the scenario
   bool has_map_file = false;  // set exactly when map_file is not empty
   std::vector<SkirmishSlot> slots;
   double credits = 10000.0;
@@ -35,13 +35,13 @@ struct SkirmishConfig {
   bool crates = false;
   bool superweapons = true;
   bool short_game = true;
-  std::int32_t game_speed = -1;       // 0 to 6; -1: the player's own setting
-  std::uint32_t session_seed = 0;     // 0 selects the fixed default seeds
-  std::int32_t mcv_redeploys = -1;    // -1 keeps the rules' value, 0 off, anything else on
-  std::string mode_rules;             // game-mode rules laid over the rules; empty for none
+  std::int32_t game_speed = -1;  // 0 to 6; -1: the player's own setting
+  std::uint32_t session_seed = 0;  // 0 selects the fixed default seeds
+  std::int32_t mcv_redeploys = -1;  // -1 keeps the rules' value, 0 off, anything else on
+  std::string mode_rules;  // game-mode rules laid over the rules; empty for none
   bool build_off_ally = false;
-  std::int32_t game_mode = 0;         // 0 or less for none
-  std::string campaign_map;           // not empty: a campaign mission
+  std::int32_t game_mode = 0;  // 0 or less for none
+  std::string campaign_map;  // not empty: a campaign mission
   std::string campaign_side;
   std::int32_t campaign_difficulty = 1;
   friend bool operator==(const SkirmishConfig&, const SkirmishConfig&) = default;

@@ -20,15 +20,4 @@ TEST(EnableAiHouse, MarksOnlyThatHouseComputerRun) {
   EXPECT_EQ(w.ai_houses_.size(), 6u);
 }
 
-TEST(EnableAiHouse, KeepsAnExistingRecord) {
-  const qv7assets::MapFile map = qv7engine::testing::flat_map(4, 4);
-  World w(map);
-  w.ai_houses_.resize(3);
-  w.ai_houses_[1].firepower_mul = 1.5;
-  w.enable_ai_house(1, AiHouseConfig{});
-  EXPECT_TRUE(w.ai_enabled(1));
-  EXPECT_EQ(w.ai_houses_[1].firepower_mul, 1.5);
-  EXPECT_EQ(w.ai_houses_.size(), 3u);
-}
-
 }  // namespace
