@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/world/ai_house_config.h"
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
 #include "engine/world/building_placement.h"
@@ -449,6 +450,11 @@ class World {
   void resign_house(int house);
   // The player's placement, with the house's rules applied.
   PlacementCheck econ_placement(int house, int type, int x, int y) const;
+
+  // ---- Computer players of a skirmish ---------------------------------------------------
+  // Until the computer players carry their own configuration, enabling one only marks the
+  // house as computer-run; the configuration is not kept.
+  void enable_ai_house(int house, AiHouseConfig config);
 
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.
