@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/world/world_digest.h"
 #include "rules_text.h"
 
 namespace qv7engine {
@@ -158,6 +159,29 @@ TEST(RocketKindFor, MatchesWithoutCaseAndFallsBackToTheShipMissile) {
       {"DMISL", 1},    {"OTHER", 1},    {"", 1},      {"V3ROCKETX", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(rocket_kind_for(p, c.name), c.kind) << c.name;
+}
+
+TEST(RocketParamsDigest, EveryLevelOfTheRecordIsHashed) {
+  const RulesText t("");
+  const RocketParams base = resolve_rocket_params(t.rules);
+  const std::uint64_t d0 = digest_of(base);
+  const struct {
+    const char* what;
+    void (*change)(RocketParams&);
+  } cases[] = {
+      {"block number", [](RocketParams& p) { p.blocks[1].raise_rate = 2; }},
+      {"lazy curve", [](RocketParams& p) { p.blocks[2].lazy_curve = true; }},
+      {"warhead name", [](RocketParams& p) { p.blocks[0].warhead.name = "X"; }},
+      {"elite warhead verse", [](RocketParams& p) { p.blocks[0].elite_warhead.verses[10] = 99; }},
+      {"warhead walls", [](RocketParams& p) { p.blocks[1].warhead.wall_flags = 1; }},
+      {"type name", [](RocketParams& p) { p.cmisl_type = "CMISL2"; }},
+  };
+  for (const auto& c : cases) {
+    RocketParams p = base;
+    c.change(p);
+    EXPECT_NE(p, base) << c.what;
+    EXPECT_NE(digest_of(p), d0) << c.what;
+  }
 }
 
 }  // namespace
