@@ -86,8 +86,22 @@ void digest(Hasher& h, const CrateRules& r) {
   digest_fields(h, r.min_crates, r.max_crates, r.radius, r.regen, r.powerups);
 }
 
-QV7_DIGEST_FIELDS(RocketParams, 0);
-void digest(Hasher&, const RocketParams&) {}
+QV7_DIGEST_FIELDS(RocketWarhead, 5);
+void digest(Hasher& h, const RocketWarhead& w) {
+  digest_fields(h, w.name, w.cell_spread, w.percent_at_max, w.verses, w.wall_flags);
+}
+
+QV7_DIGEST_FIELDS(RocketBlock, 14);
+void digest(Hasher& h, const RocketBlock& b) {
+  digest_fields(h, b.pause_frames, b.tilt_frames, b.pitch_initial, b.pitch_final, b.turn_rate,
+                b.raise_rate, b.acceleration, b.altitude, b.damage, b.elite_damage,
+                b.body_length, b.lazy_curve, b.warhead, b.elite_warhead);
+}
+
+QV7_DIGEST_FIELDS(RocketParams, 4);
+void digest(Hasher& h, const RocketParams& p) {
+  digest_fields(h, p.blocks, p.v3_type, p.dmisl_type, p.cmisl_type);
+}
 
 QV7_DIGEST_FIELDS(RulesW5, 4);
 void digest(Hasher& h, const RulesW5& r) {

@@ -1,7 +1,10 @@
 #include "engine/world/locomotion.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
+#include "assets/ini_text.h"
 #include "engine/world/om.h"
 
 namespace qv7engine {
@@ -243,6 +246,32 @@ double hover_ramp(double throttle, double target, double acceleration, double br
     return next > target ? next : target;
   }
   return throttle;
+}
+
+int loco_kind_from_clsid(const char* clsid, bool fallback) {
+  struct Prefix {
+    std::string_view id;
+    int kind;
+  };
+  // Checked in this order; every id is exactly nine characters.
+  static constexpr Prefix kPrefixes[] = {
+      {"{4A582741", 0}, {"{4A582742", 2}, {"{4A582744", 1}, {"{4A582746", 6},
+      {"{4A582747", 4}, {"{2BEA74E1", 3}, {"{92612C46", 5},
+  };
+  constexpr std::size_t kIdLength = 9;
+  const int none = fallback ? 1 : 0;
+  if (clsid == nullptr) return none;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string_view text(clsid);
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  if (text.empty()) return none;
+  std::string head;
+  for (std::size_t i = 0; i < text.size() && i < kIdLength && !blank(text[i]); ++i)
+    head.push_back(qv7assets::ascii_upper(text[i]));
+  for (const Prefix& p : kPrefixes) {
+    if (head == p.id) return p.kind;
+  }
+  return 7;
 }
 
 }  // namespace qv7engine

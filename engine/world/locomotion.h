@@ -52,4 +52,9 @@ int infantry_speed(int lpf, bool prone, bool crawls);
 double hover_target_fraction(int turn_left, int dist_left, bool straight, double boost);
 double hover_ramp(double throttle, double target, double acceleration, double brake);
 
+// The locomotion kind of a locomotor class id (0 tracked ground, 3 naval, 5 jumpjet, 6 fly, 7
+// any other); case and leading blanks do not matter. A null, empty or blank id gives the
+// fallback: 1 for infantry, else 0.
+int loco_kind_from_clsid(const char* clsid, bool fallback);
+
 }  // namespace qv7engine

@@ -3,17 +3,23 @@
 // RocketFlight per rocket, steps it once per frame and turns a contact into an explosion.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace qv7engine {
 
+inline constexpr int kRocketArmorClasses = 11;
+
 // An explosion's warhead as the rules resolve it for a rocket.
 struct RocketWarhead {
-  std::string name;
-  std::vector<double> values;
-  std::vector<std::vector<std::int32_t>> lists;
+  std::string name;  // the warhead's section
+  double cell_spread = 0;
+  double percent_at_max = 1.0;
+  std::array<std::int32_t, kRocketArmorClasses> verses{100, 100, 100, 100, 100, 100,
+                                                        100, 100, 100, 100, 100};
+  std::int32_t wall_flags = 0;
   friend bool operator==(const RocketWarhead&, const RocketWarhead&) = default;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/world/ability_records.h"
 #include "engine/world/an_type.h"
+#include "engine/world/rocket.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {
@@ -55,7 +56,15 @@ struct UnitW5 {
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 
+inline constexpr int kRocketFamilies = 3;
+
+// The flight rules of the three rocket families (long-range rocket, ship-launched missile,
+// cruise missile) and the unit type that flies each.
 struct RocketParams {
+  std::array<RocketBlock, kRocketFamilies> blocks;
+  std::string v3_type = "V3ROCKET";
+  std::string dmisl_type = "DMISL";
+  std::string cmisl_type = "CMISL";
   friend bool operator==(const RocketParams&, const RocketParams&) = default;
 };
 

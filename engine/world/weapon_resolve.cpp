@@ -1,7 +1,9 @@
 #include "engine/world/weapon_resolve.h"
 
 #include "assets/ini_number.h"
+#include "assets/ini_text.h"
 #include "engine/world/abil_w5_rules.h"
+#include "engine/world/locomotion.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
 
@@ -32,6 +34,14 @@ void read_shrapnel(const qv7assets::Rules& r, std::string_view projectile, Weapo
   s.frag_damage = r.weapon_damage(shard);
   s.frag_range = r.weapon_range(shard);
   s.frag_verses = verses_of(r, r.weapon_warhead(shard));
+}
+
+// The weapon a deployed deploy-and-fire unit fires, or null when the type is not one.
+const WeaponSlot* deploy_weapon(const qv7assets::Rules& r, std::string_view type,
+                                const TypeWeapons& tw) {
+  if (!r.section_flag(type, "Deployer", false) || !r.section_flag(type, "DeployFire", false))
+    return nullptr;
+  return tw.deploy_fire_weapon != 0 ? &tw.normal[1] : &tw.normal[0];
 }
 
 }  // namespace
@@ -131,6 +141,75 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
   def.bridge_repair_hut = r.section_flag(type, "BridgeRepairHut", false);
   def.gate = r.section_flag(type, "Gate", false);
   fill_building_abilities(r, type, def.w5);
+}
+
+void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
+                             const TypeWeapons& tw, UnitCombat& out) {
+  const WeaponSlot& primary = tw.normal[0];
+  out.primary_aa = primary.aa;
+  out.primary_ag = primary.ag;
+  out.secondary = tw.normal[1];
+  out.elite_secondary = tw.elite[1];
+  // A deploy weapon that leaves radiation behind is fired by the ability code instead.
+  const WeaponSlot* deploy = deploy_weapon(r, type, tw);
+  if (deploy != nullptr && deploy->present && !(r.section_double(deploy->name, "RadLevel", 0.0) > 0)) {
+    out.deploy_fire = true;
+    out.deploy_fire_slot = deploy == &tw.normal[1] ? 1 : 0;
+  }
+  out.crusher = r.section_flag(type, "Crusher", false);
+  out.auto_crush = r.section_flag(type, "AutoCrush", false);
+  out.infantry = r.is_infantry(type);
+  const std::string loco = qv7assets::to_upper(r.section_string(type, "Locomotor", ""));
+  out.track_locomotor = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
+  out.loco_kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
+  out.accelerates = r.section_flag(type, "Accelerates", true);
+  out.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
+  out.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
+  out.slowdown_distance = trunc32(r.section_double(type, "SlowdownDistance", 500.0));
+  out.crushable = r.section_flag(type, "Crushable", out.infantry);
+  out.primary_wall = primary.wall;
+  out.occupier = r.section_flag(type, "Occupier", false);
+  out.occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "OccupyWeapon", ""));
+  out.elite_occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "EliteOccupyWeapon", ""));
+  // Without a garrison weapon of its own the unit fires its primary from inside; the elite
+  // primary is deliberately not used for the elite form.
+  if (!out.occupy_weapon.present) out.occupy_weapon = primary;
+  if (!out.elite_occupy_weapon.present) out.elite_occupy_weapon = out.occupy_weapon;
+  fill_unit_w7(r, type, tw, out.w7);
+}
+
+void fill_unit_w7(const qv7assets::Rules& r, std::string_view type, const TypeWeapons& tw,
+                  UnitTypeW7& out) {
+  const WeaponSlot& primary = tw.normal[0];
+  const WeaponSlot& elite_primary = tw.elite[0];
+  out.agent = r.section_flag(type, "Agent", false);
+  out.infiltrate = r.section_flag(type, "Infiltrate", false);
+  out.engineer = r.section_flag(type, "Engineer", false);
+  out.perma_disguise =
+      r.section_flag(type, "CanDisguise", false) && r.section_flag(type, "PermaDisguise", false);
+  out.detect_disguise = r.section_flag(type, "DetectDisguise", false);
+  out.selectable_combatant = r.section_flag(type, "IsSelectableCombatant", false);
+  out.move_to_shroud = r.section_flag(type, "MoveToShroud", true);
+  out.default_to_guard_area = r.section_flag(type, "DefaultToGuardArea", false);
+  out.turret = r.section_flag(type, "Turret", false);
+  if (primary.present) {
+    out.fake_blink_time = trunc32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
+    out.elite_fake_blink_time =
+        elite_primary.present
+            ? trunc32(r.section_double(elite_primary.name, "DisguiseFakeBlinkTime", 0.0))
+            : out.fake_blink_time;
+  }
+  const WeaponSlot* deploy = deploy_weapon(r, type, tw);
+  out.deploy_area_fire =
+      deploy != nullptr && deploy->present && r.section_flag(deploy->name, "AreaFire", false);
+  out.undeploy_delay = trunc32(r.section_double(type, "UndeployDelay", -1.0));
+  out.build_time_multiplier = r.section_double(type, "BuildTimeMultiplier", 1.0);
+  if (primary.present && r.section_flag(r.weapon_warhead(primary.name), "MindControl", false)) {
+    // A capacity of none or less still holds one unit.
+    out.mind_control_capacity =
+        std::max<std::int32_t>(1, trunc32(r.section_double(primary.name, "Damage", 1.0)));
+    out.infinite_mind_control = r.section_flag(primary.name, "InfiniteMindControl", false);
+  }
 }
 
 }  // namespace qv7engine

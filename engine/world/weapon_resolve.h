@@ -9,6 +9,7 @@
 
 #include "assets/rules.h"
 #include "engine/world/building.h"
+#include "engine/world/unit_combat.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {
@@ -37,5 +38,13 @@ std::string type_weapon_id(const qv7assets::Rules& rules, std::string_view type,
 TypeWeapons resolve_type_weapons(const qv7assets::Rules& rules, std::string_view type);
 // The building type's weapons, whether it is armed, and its turret and garrison settings.
 void fill_building_weapons(const qv7assets::Rules& rules, std::string_view type, BuildingTypeDef& def);
+
+// The unit profile's secondary, elite and garrison weapons, deploy fire, crushing and
+// locomotion, then its `w7` block.
+void fill_unit_combat_extras(const qv7assets::Rules& rules, std::string_view type,
+                             const TypeWeapons& tw, UnitCombat& out);
+// Agents, engineers, disguises, guard behaviour, mind control and build time.
+void fill_unit_w7(const qv7assets::Rules& rules, std::string_view type, const TypeWeapons& tw,
+                  UnitTypeW7& out);
 
 }  // namespace qv7engine

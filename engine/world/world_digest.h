@@ -114,6 +114,8 @@ void digest(Hasher& h, const HarvestScan& s);
 void digest(Hasher& h, const RepairSellRules& r);
 void digest(Hasher& h, const PowerupDef& p);
 void digest(Hasher& h, const CrateRules& r);
+void digest(Hasher& h, const RocketWarhead& w);
+void digest(Hasher& h, const RocketBlock& b);
 void digest(Hasher& h, const RocketParams& p);
 void digest(Hasher& h, const RulesW5& r);
 void digest(Hasher& h, const WorldW5& w);
