@@ -20,6 +20,7 @@
 #include "engine/world/stolen_tech.h"
 #include "engine/world/world.h"
 #include "engine/world/world_digest.h"
+#include "game/econ_wiring.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_world.h"
@@ -157,19 +158,23 @@ struct Driver {
   }
 };
 
+std::int32_t type_index(const qv7engine::EconBuildingTables& tables, const char* name) {
+  return std::int32_t(econ_type_index(tables, name));
+}
+
 MatchLog EconMatch::play() {
   MatchLog log;
   std::unique_ptr<World> world = new_world();
   World& w = *world;
-  const EconWiring wiring = read_econ_wiring(*rules_);
-  wire_econ(w, wiring);
-  const auto type = [&](const char* name) { return econ_type_index(wiring, name); };
-  const qv7engine::BuildingTypeDef& yard = wiring.types[size_t(type("GACNST"))];
+  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  qv7engine::wire_economy(w, tables, rules_->rules);
+  const auto type = [&](const char* name) { return econ_type_index(tables, name); };
+  const qv7engine::BuildingTypeDef& yard = tables.types[size_t(type("GACNST"))];
   w.add_building(type("GACNST"), kYardX, kYardY, yard.foundation_w, yard.foundation_h, kHouse, yard.strength,
                  yard.armor, 0.0, true, yard.sight, false);
   log.money = rules_->rules.mp_money();
   w.enable_player_economy(kHouse, log.money);
-  w.set_player_econ_rules(kHouse, econ_player_rules(*rules_, wiring, kCountry, 10));
+  w.set_player_econ_rules(kHouse, econ_player_rules(*rules_, tables, kCountry, 10));
   const qv7engine::PlayerEconRules& rules = *w.player_econ_rules(kHouse);
 
   Driver d{w, *rules_, log, {}, 9000};
@@ -203,19 +208,43 @@ MatchLog EconMatch::play() {
   log.low_power_at_end = w.house_low_power(kHouse);
   log.wallet_at_end = w.player_wallet(kHouse);
   for (const Spot& s : {kPowerSpot, kRefinerySpot, kFactorySpot})
-    log.spent += wiring.types[size_t(type(s.type))].build_cost;
+    log.spent += tables.types[size_t(type(s.type))].build_cost;
   log.spent += rules.units[size_t(econ_unit_index(rules, "MTNK"))].cost;
   if (log.tank >= 0) {
     const qv7engine::Unit& t = w.units()[size_t(log.tank)];
     log.tank_type = t.type_name;
     log.tank_owner = t.owner;
-    const qv7engine::BuildingTypeDef& f = wiring.types[size_t(type(kFactorySpot.type))];
+    const qv7engine::BuildingTypeDef& f = tables.types[size_t(type(kFactorySpot.type))];
     const int dx = std::max({kFactorySpot.x - t.cell_x, t.cell_x - (kFactorySpot.x + f.foundation_w - 1), 0});
     const int dy = std::max({kFactorySpot.y - t.cell_y, t.cell_y - (kFactorySpot.y + f.foundation_h - 1), 0});
     log.tank_distance = std::max(dx, dy);
   }
   log.digest = qv7engine::world_digest(w);
   return log;
+}
+
+TEST_F(EconMatch, TheGameFoldersRulesWireTheEconomy) {
+  std::unique_ptr<World> world = new_world();
+  World& w = *world;
+  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  qv7engine::wire_economy(w, tables, rules_->rules);
+  ASSERT_EQ(w.building_types().size(), tables.types.size());
+  for (size_t i = 0; i < tables.types.size(); ++i) EXPECT_EQ(w.building_types()[i].name, tables.types[i].name);
+  // The Smeltery and the Ore Mill bring a free harvester; nothing else does.
+  const std::vector<std::int32_t> refineries{type_index(tables, "GAREFN"), type_index(tables, "NAREFN")};
+  EXPECT_EQ(w.refinery_types_, refineries);
+  EXPECT_LT(refineries[0], refineries[1]);
+  EXPECT_EQ(w.ore_value_ore_, 25);
+  EXPECT_EQ(w.ore_value_gems_, 50);
+  EXPECT_EQ(w.growth_interval_, 300.0);
+  EXPECT_EQ(w.growth_pct_, 0.02);
+  EXPECT_EQ(w.spread_pct_, 0.02);
+  EXPECT_EQ(w.ore_.growth_frames_, 450);
+  EXPECT_EQ(w.ore_.spread_frames_, 900);
+  EXPECT_EQ(w.purifier_bonus_, 0.25);
+  EXPECT_EQ(w.harvest_scan_, (qv7engine::HarvestScan{24, 6}));
+  // RepairPercent=20% and RefundPercent=50% read as their leading numbers; no survivor divisors.
+  EXPECT_EQ(w.repair_rules_, (qv7engine::RepairSellRules{8, 0.2, 0.016, 0.5, 0.016, 500, 250, 750}));
 }
 
 TEST_F(EconMatch, AHouseBuildsItsBaseHarvestsAndLaunchesATank) {

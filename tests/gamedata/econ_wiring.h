@@ -1,12 +1,12 @@
 #pragma once
-// The economy of a match on the game folder's rules, for the economy tests: the building types,
-// refineries, ore and gem values and growth handed to the World, a house's production rules,
-// and the free harvester a refinery brings when it opens. Header-only, like gorge_battle.h.
+// The economy of a match on the game folder's rules, for the economy tests: the building tables
+// the economy wiring hands the World, a house's production rules, and the free harvester a
+// refinery brings when it opens. Header-only, like gorge_battle.h.
 //
-// The match set-up's economy wiring and the scene's production rules are not built yet. Until
-// they are, the functions here stand in for them on the test side: small and plain, each reads
-// its numbers with the Rules accessors (or the Ini's locale-free readers) under the keys those
-// steps read, and fills only what a house building its base uses.
+// The building asset tables, the scene's production rules and the free units of a refinery are
+// not built yet. Until they are, the functions here stand in for them on the test side: small
+// and plain, each reads its numbers with the Rules accessors (or the Ini's locale-free readers)
+// under the keys those steps read, and fills only what a house building its base uses.
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/wall_layout.h"
 #include "engine/world/world.h"
+#include "game/econ_building_tables.h"
 #include "tests/gamedata/gorge_battle.h"
 
 namespace qv7gamedata {
@@ -74,49 +75,17 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   return t;
 }
 
-// What the match set-up hands the World about money and ore.
-struct EconWiring {
-  std::vector<qv7engine::BuildingTypeDef> types;  // the rules' building list, in its order
-  std::vector<std::int32_t> refineries;            // types naming a free unit
-  qv7engine::OreValues values;
-  double growth_interval_s = 0;
-  double growth = 0;
-  double spread = 0;
-  std::int32_t growth_frames = 0;
-  std::int32_t spread_frames = 0;
-  double purifier_bonus = 0;
-  qv7engine::HarvestScan scan;
-};
-
-inline EconWiring read_econ_wiring(const GorgeBattleRules& g) {
-  const qv7assets::Rules& r = g.rules;
-  EconWiring e;
-  for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes")) {
-    if (!r.free_unit(name).empty()) e.refineries.push_back(std::int32_t(e.types.size()));
-    e.types.push_back(econ_building_type(g, name));
-  }
-  e.values = {r.value("Riparius"), r.value("Cruentus")};
-  e.growth_interval_s = r.growth_rate_minutes() * 60;
-  e.growth = r.growth_percentage("Riparius");
-  e.spread = r.spread_percentage("Riparius");
-  e.growth_frames = std::int32_t(r.section_double("Riparius", "Growth", 0));
-  e.spread_frames = std::int32_t(r.section_double("Riparius", "Spread", 0));
-  e.purifier_bonus = r.general_double("PurifierBonus", 0);
-  const int long_scan = int(r.general_double("VeviziriLongScan", 32));
-  const int short_scan = int(r.general_double("VeviziriShortScan", 6));
-  e.scan = {long_scan < 1 ? 32 : long_scan, short_scan < 1 ? 6 : short_scan};
-  return e;
+// The building tables of a match: the rules' building list in its order, and the building-wide
+// repair and sell values as the building asset loader reads them.
+inline qv7engine::EconBuildingTables econ_building_tables(const GorgeBattleRules& g) {
+  qv7engine::EconBuildingTables t;
+  for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes"))
+    t.types.push_back(econ_building_type(g, name));
+  qv7engine::read_building_repair_values(g.rules, t);
+  return t;
 }
 
-inline void wire_econ(qv7engine::World& w, const EconWiring& e) {
-  w.set_economy(e.types, e.refineries, e.values, e.growth_interval_s, e.growth, e.spread);
-  w.ore_.growth_frames_ = e.growth_frames;
-  w.ore_.spread_frames_ = e.spread_frames;
-  w.purifier_bonus_ = e.purifier_bonus;
-  w.harvest_scan_ = e.scan;
-}
-
-inline int econ_type_index(const EconWiring& e, std::string_view name) {
+inline int econ_type_index(const qv7engine::EconBuildingTables& e, std::string_view name) {
   for (size_t i = 0; i < e.types.size(); ++i)
     if (e.types[i].name == name) return int(i);
   return -1;
@@ -158,7 +127,8 @@ inline int econ_unit_index(const qv7engine::PlayerEconRules& rules, std::string_
 }
 
 // The production rules of a house playing `country` at tech level `tech_level`.
-inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g, const EconWiring& e,
+inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g,
+                                                    const qv7engine::EconBuildingTables& e,
                                                     std::string_view country, int tech_level) {
   const qv7assets::Rules& r = g.rules;
   qv7engine::PlayerEconRules p;
