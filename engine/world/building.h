@@ -126,6 +126,7 @@ struct BuildingTypeDef {
   std::string explosion;
   bool unsellable = false;
   bool click_repairable = true;
+  bool crewed = false;  // a sale leaves survivors
   bool capturable = false;
   bool spyable = false;
   bool unit_repair = false;
@@ -153,6 +154,8 @@ struct BuildingTypeDef {
   // 2 vehicle, 3 naval, 4 aircraft).
   std::vector<std::string> prerequisites;
   std::int32_t factory = 0;
+  std::int32_t soylent = 0;          // a fixed sale refund in place of the cost's share
+  bool engineer_repairable = false;  // engineers may repair it while it stands neutral
   BldTypeW5 w5;  // ability settings, filled with the weapons
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;

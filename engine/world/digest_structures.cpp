@@ -25,16 +25,17 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 42);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 45);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
-                t.unsellable, t.click_repairable, t.capturable, t.spyable, t.unit_repair,
+                t.unsellable, t.click_repairable, t.crewed, t.capturable, t.spyable, t.unit_repair,
                 t.weapon_primary, t.weapon_secondary, t.armed, t.powered, t.rot, t.turret,
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
                 t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
-                t.ore_purifier, t.prerequisites, t.factory, t.w5);
+                t.ore_purifier, t.prerequisites, t.factory, t.soylent,
+                t.engineer_repairable, t.w5);
 }
 
 QV7_DIGEST_FIELDS(BldTypeW5, 15);

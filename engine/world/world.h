@@ -451,6 +451,20 @@ class World {
   // The player's placement, with the house's rules applied.
   PlacementCheck econ_placement(int house, int type, int x, int y) const;
 
+  // ---- Repair and sell -------------------------------------------------------------------
+  // Click repair: mode below 0 toggles, 0 stops, above 0 starts.
+  bool set_repair(int building, int house, int mode);
+  bool begin_sell(int building, int house, bool refuse);
+  // Refund, survivors and removal at the end of a sale.
+  void complete_sell(int building);
+  void add_sale_survivors(const std::vector<Cellxy>& cells, int owner, int side, int count);
+  // An engineer's repair: full strength at once.
+  bool repair_building(int building, int house);
+  void set_house_repair_delay(int house, int delay);
+  void set_survivor_crew(int side, const UnitCombat& profile);
+  // A sold construction yard that turns back into its vehicle; false when it does not.
+  bool try_undeploy(int building);
+
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
   // house as computer-run; the configuration is not kept.

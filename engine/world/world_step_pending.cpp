@@ -1,6 +1,5 @@
 // Frame sub-steps of mechanics this World does not carry: the special mechanics and the
-// computer players. Each runs in its place of the frame; none of
-// them changes anything but the frame counter the repair step owns.
+// computer players. Each runs in its place of the frame and changes nothing.
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -18,10 +17,6 @@ void World::step_deploy(double) {}
 void World::step_flight(double) {}
 void World::step_air_naval(double) {}
 void World::step_superweapon(double) {}
-
-// The frame counter runs whether or not repairs and sales are in play: the clean-up of dead
-// units' buffers and the repair rhythm read it.
-void World::step_repair_sell(double) { ++repair_frame_; }
 
 void World::step_w5(double) {}
 void World::step_ai_repair(double) {}
