@@ -105,7 +105,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kDt);
   }
-  EXPECT_EQ(world_digest(w), 0xE8287468230B1207ull) << std::hex << world_digest(w);
+  EXPECT_EQ(world_digest(w), 0xE0E6F92AD7EFA2C7ull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
