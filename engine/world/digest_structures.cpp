@@ -64,8 +64,14 @@ void digest(Hasher& h, const OreField& f) {
                 f.growth_frames_, f.spread_frames_, f.spread_timer_);
 }
 
-QV7_DIGEST_FIELDS(RadField, 1);
-void digest(Hasher& h, const RadField& f) { digest_fields(h, f.level); }
+QV7_DIGEST_FIELDS(RadSite, 11);
+void digest(Hasher& h, const RadSite& s) {
+  digest_fields(h, s.x, s.y, s.spread, s.spread_leptons, s.level, s.steps, s.duration,
+                s.remaining, s.last_step, s.delay, s.active);
+}
+
+QV7_DIGEST_FIELDS(RadField, 4);
+void digest(Hasher& h, const RadField& f) { digest_fields(h, f.grid, f.sites, f.width, f.height); }
 
 QV7_DIGEST_FIELDS(WallOvType, 3);
 void digest(Hasher& h, const WallOvType& t) { digest_fields(h, t.strength, t.stages, t.wood); }

@@ -10,6 +10,7 @@
 
 #include "engine/world/ability_records.h"
 #include "engine/world/an_type.h"
+#include "engine/world/radiation.h"
 #include "engine/world/rocket.h"
 #include "engine/world/weapon.h"
 
@@ -89,11 +90,6 @@ struct WorldW5 {
 struct AnWorld {
   std::vector<RocketParams> rockets;
   friend bool operator==(const AnWorld&, const AnWorld&) = default;
-};
-
-struct RadField {
-  std::vector<std::int32_t> level;  // per cell
-  friend bool operator==(const RadField&, const RadField&) = default;
 };
 
 struct PowerupDef {

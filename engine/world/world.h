@@ -396,6 +396,15 @@ class World {
   // Types needing technology the house has not stolen get tech level 0, the rest their own.
   void apply_stolen_tech_gate(std::vector<UnitTypeDef>& units, int house) const;
 
+  // ---- Radiation ------------------------------------------------------------------------
+  // Sizes the radiation grid to the map the first time it is found empty (and the map is not).
+  void rad_init_for_map();
+  // The radiation part of the ability frame: ages the field, and on application frames hurts
+  // every unit in play that stands in it, does not fly and is not immune.
+  void step_radiation();
+  // Damage to one unit from the ability layer; a death kind of -1 keeps the unit's own.
+  void ability_damage_unit(int unit, int damage, int death_kind);
+
   // ---- Ore and harvesting --------------------------------------------------------------
   // The economy's building types and refineries, ore values and growth settings.
   void set_economy(std::vector<BuildingTypeDef> types, std::vector<std::int32_t> refineries,

@@ -69,6 +69,7 @@ void digest(Hasher& h, const BldTypeW5& t);
 void digest(Hasher& h, const Occupancy& o);
 void digest(Hasher& h, const OreMine& m);
 void digest(Hasher& h, const OreField& f);
+void digest(Hasher& h, const RadSite& s);
 void digest(Hasher& h, const RadField& f);
 void digest(Hasher& h, const WallOvType& t);
 

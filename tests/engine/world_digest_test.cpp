@@ -136,6 +136,8 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
       {"infantry tables", [](World& w) { w.inf_tables_.tables["E1"].seqs[41].present = true; }},
       {"place query flag", [](World& w) { w.place_query_.ai = true; }},
       {"special counters", [](World& w) { w.w5_.counters[9] = 1; }},
+      {"radiation grid size", [](World& w) { w.rad_.init(2, 1); }},
+      {"radiation site", [](World& w) { w.rad_.sites.push_back(RadSite{}); }},
       {"last member", [](World& w) { w.bridge_rng_ ^= 0x80000000u; }},
   };
   for (const Mutation& m : cases) {
@@ -229,7 +231,7 @@ TEST(WorldDigest, PinnedValueOfAFixedWorld) {
   w.add_combat_unit(9, 7, 1, p);
   w.add_building(0, 5, 5, 2, 2, 2, 300, 1, 12.0, true, 2, false);
   w.step_visibility();
-  EXPECT_EQ(world_digest(w), 0xF97BA7F9DBA3C3E6ull);
+  EXPECT_EQ(world_digest(w), 0xB9A472A9D095BC26ull);
 }
 
 }  // namespace
