@@ -31,6 +31,13 @@ std::string to_upper(std::string_view text) {
   return out;
 }
 
+std::string to_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 bool read_flag(std::string_view value, bool fallback) {
   if (value.empty()) return fallback;
   switch (ascii_upper(value[0])) {

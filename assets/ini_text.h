@@ -22,6 +22,7 @@ std::string_view trim_space_tab(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 
 std::string to_upper(std::string_view text);
+std::string to_lower(std::string_view text);
 
 // A yes/no value by its first character: 1, T or Y (either case) is true, 0, F or N false;
 // anything else, and the empty text, gives the fallback.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/ini_text.h"
 #include "engine/world/om.h"
 #include "engine/world/rocket_rules.h"
 #include "engine/world/weapon_resolve.h"
@@ -11,16 +12,6 @@
 
 namespace qv7engine {
 namespace {
-
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 void read_spawner(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
                   std::string_view secondary, AnType& a) {
@@ -40,7 +31,7 @@ void read_spawner(const qv7assets::Rules& r, std::string_view type, std::string_
   // A launcher that names no spawn fires the game's own rockets.
   if (a.spawner == -1 && primary_spawns) {
     a.spawner = 0;
-    a.spawns = ascii_lower(primary).find("dred") != std::string::npos
+    a.spawns = qv7assets::to_lower(primary).find("dred") != std::string::npos
                    ? r.general_string("DMislType", "DMISL")
                    : r.general_string("V3RocketType", "V3ROCKET");
     a.spawns_number = std::max(1, trunc32(r.section_double(type, "SpawnsNumber", 1.0)));
@@ -142,7 +133,7 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
   a.radar_invisible = r.section_flag(type, "RadarInvisible", false);
   a.hover_attack = r.section_flag(type, "HoverAttack", false);
 
-  const std::string loco = ascii_lower(r.locomotor(type));
+  const std::string loco = qv7assets::to_lower(r.locomotor(type));
   const bool fly_loco = loco == kFly;
   const bool rocket_loco = loco == kRocket;
   if (fly_loco || rocket_loco || a.missile_spawn) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "assets/ini_text.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
 #include "engine/world/weapon_resolve.h"
@@ -14,23 +15,13 @@
 namespace qv7engine {
 namespace {
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Movement names compare with tabs, CRs and spaces anywhere in them dropped.
 std::string movement_name(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (c != '\t' && c != '\r' && c != ' ') out.push_back(c);
   }
-  return ascii_lower(out);
+  return qv7assets::to_lower(out);
 }
 
 double jumpjet_control(const qv7assets::Rules& r, std::string_view key, double fallback) {
@@ -113,7 +104,7 @@ double unit_move_speed(std::int32_t v) {
 }
 
 std::int32_t speed_type_code(std::string_view value) {
-  std::string word = ascii_lower(value);
+  std::string word = qv7assets::to_lower(value);
   word = word.substr(0, word.find_first_of(" ;\t"));
   static constexpr std::string_view kNames[] = {"foot",   "track", "wheel",      "hover",
                                                 "winged", "float", "amphibious", "floatbeach"};
@@ -180,10 +171,10 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.size_limit = trunc32(r.section_double(type, "SizeLimit", 0.0));
   c.size = trunc32(r.section_double(type, "Size", 1.0));
 
-  const std::string loco = ascii_lower(r.locomotor(type));
-  c.flies = !loco.empty() && loco == ascii_lower(kJumpjetClsid);
+  const std::string loco = qv7assets::to_lower(r.locomotor(type));
+  c.flies = !loco.empty() && loco == qv7assets::to_lower(kJumpjetClsid);
   if (c.flies) read_jumpjet(r, type, w, c);
-  c.naval = !loco.empty() && loco == ascii_lower(kNavalClsid);
+  c.naval = !loco.empty() && loco == qv7assets::to_lower(kNavalClsid);
   if (c.naval) {
     c.water_mode = 1;
   } else if (!c.flies) {
