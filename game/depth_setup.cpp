@@ -11,6 +11,7 @@
 #include "engine/world/bridges.h"
 #include "engine/world/building.h"
 #include "engine/world/om.h"
+#include "game/rules_trunc.h"
 
 namespace qv7engine {
 
@@ -34,13 +35,6 @@ struct Disguise {
 constexpr Disguise kDisguises[3] = {
     {"AlliedDisguise", "E1"}, {"SovietDisguise", "E2"}, {"ThirdDisguise", "INIT"}};
 constexpr std::size_t kSides = 3;
-
-// Truncation toward zero into 32 bits; a value beyond them saturates.
-std::int32_t trunc32(double v) {
-  const std::int64_t t = om::ftol(v);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      t, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 bool is_high_bridge_overlay(int id) {
   return std::find(std::begin(kHighBridgeIds), std::end(kHighBridgeIds), id) !=
@@ -164,8 +158,8 @@ void depth_arm_rules(World& world, const qv7assets::Rules& rules) {
   DepthRules& d = world.depth_rules_;
   d.occupy_damage_multiplier = rules.section_double(kCombatDamage, "OccupyDamageMultiplier", 1);
   d.occupy_rof_multiplier = rules.section_double(kCombatDamage, "OccupyROFMultiplier", 1);
-  d.occupy_weapon_range = trunc32(rules.section_double(kCombatDamage, "OccupyWeaponRange", 0));
-  d.bridge_strength = trunc32(rules.section_double(kCombatDamage, "BridgeStrength", 1500));
+  d.occupy_weapon_range = rules_trunc_i32(rules.section_double(kCombatDamage, "OccupyWeaponRange", 0));
+  d.bridge_strength = rules_trunc_i32(rules.section_double(kCombatDamage, "BridgeStrength", 1500));
   // The lobby's switch counts only where the rules let bridges fall at all.
   d.destroyable_bridges = rules.section_flag(kCombatDamage, "DestroyableBridges", true) &&
                           rules.section_flag(kMultiplayerDialog, "BridgeDestruction", true);
@@ -179,7 +173,7 @@ void depth_arm_rules(World& world, const qv7assets::Rules& rules) {
     world.side_disguise_[k] = image.empty() ? v : image;
   }
   world.infantry_blink_disguise_ =
-      trunc32(rules.section_double("General", "InfantryBlinkDisguiseTime", 20));
+      rules_trunc_i32(rules.section_double("General", "InfantryBlinkDisguiseTime", 20));
 }
 
 bool depth_world_building(const qv7assets::Rules& rules, const std::string& type) {

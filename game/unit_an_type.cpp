@@ -23,9 +23,9 @@ void read_spawner(const qv7assets::Rules& r, std::string_view type, std::string_
   }
   if (a.spawner == 0 || a.spawner == 1) {
     a.spawns = r.section_string(type, "Spawns", "");
-    a.spawns_number = trunc32(r.section_double(type, "SpawnsNumber", 1.0));
-    a.spawn_regen_rate = trunc32(r.section_double(type, "SpawnRegenRate", 0.0));
-    a.spawn_reload_rate = trunc32(r.section_double(type, "SpawnReloadRate", 0.0));
+    a.spawns_number = om::ftol32(r.section_double(type, "SpawnsNumber", 1.0));
+    a.spawn_regen_rate = om::ftol32(r.section_double(type, "SpawnRegenRate", 0.0));
+    a.spawn_reload_rate = om::ftol32(r.section_double(type, "SpawnReloadRate", 0.0));
     if (a.spawns.empty()) a.spawner = -1;
   }
   // A launcher that names no spawn fires the game's own rockets.
@@ -34,8 +34,8 @@ void read_spawner(const qv7assets::Rules& r, std::string_view type, std::string_
     a.spawns = qv7assets::to_lower(primary).find("dred") != std::string::npos
                    ? r.general_string("DMislType", "DMISL")
                    : r.general_string("V3RocketType", "V3ROCKET");
-    a.spawns_number = std::max(1, trunc32(r.section_double(type, "SpawnsNumber", 1.0)));
-    a.spawn_regen_rate = trunc32(r.section_double(type, "SpawnRegenRate", 0.0));
+    a.spawns_number = std::max(1, om::ftol32(r.section_double(type, "SpawnsNumber", 1.0)));
+    a.spawn_regen_rate = om::ftol32(r.section_double(type, "SpawnRegenRate", 0.0));
   }
   if (a.spawner == 0) a.spawn_range = r.weapon_range(primary);
   if (a.spawner == 1) a.spawn_range = r.weapon_range(secondary);
@@ -49,7 +49,7 @@ void read_death_weapon(const qv7assets::Rules& r, std::string_view type, std::st
   const std::string wh = r.weapon_warhead(weapon);
   if (wh.empty()) return;
   d.valid = true;
-  d.damage = trunc32(r.section_double(type, "DeathWeaponDamageModifier", 1.0) *
+  d.damage = om::ftol32(r.section_double(type, "DeathWeaponDamageModifier", 1.0) *
                      r.weapon_damage(weapon));
   d.range = r.weapon_range(weapon);
   d.verses = r.verses(wh);
@@ -57,13 +57,13 @@ void read_death_weapon(const qv7assets::Rules& r, std::string_view type, std::st
   d.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
   d.affects_allies = r.section_flag(wh, "AffectsAllies", true);
   d.prone_damage = warhead_prone_damage(r, wh);
-  d.inf_death = trunc32(r.section_double(wh, "InfDeath", 0.0));
+  d.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   d.wall_flags = warhead_wall_flags(r, wh);
 }
 
 std::int32_t sonic_damage(const qv7assets::Rules& r, std::string_view weapon, std::int32_t none) {
   if (weapon.empty() || !r.section_flag(weapon, "IsSonic", false)) return none;
-  return trunc32(r.section_double(weapon, "AmbientDamage", 0.0));
+  return om::ftol32(r.section_double(weapon, "AmbientDamage", 0.0));
 }
 
 void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
@@ -79,14 +79,14 @@ void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string
   a.plain_shot = !proj.empty() && r.section_double(proj, "ROT", 0.0) <= 1.0 &&
                  !r.section_flag(proj, "Inviso", false);
   a.fighter = r.section_flag(type, "Fighter", false);
-  a.slowdown_distance = trunc32(r.section_double(type, "SlowdownDistance", 500.0));
+  a.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
   c.cruise_height = r.general_double("FlightLevel", 1500.0);
   c.air_omni_fire = true;
   c.climb_rate = 1500.0;
   c.crash_rate = 1500.0;
   if (fly_loco && !a.missile_spawn) {
     a.fixed_wing = true;
-    a.ammo = trunc32(r.section_double(type, "Ammo", 1.0));
+    a.ammo = om::ftol32(r.section_double(type, "Ammo", 1.0));
   }
   if (a.missile_spawn || rocket_loco) {
     a.missile_spawn = true;
@@ -105,8 +105,8 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
   static constexpr std::string_view kFly = "{4a582746-9839-11d1-b709-00a024ddafd1}";
   static constexpr std::string_view kRocket = "{b7b49766-e576-11d3-9bd9-00104b972fe8}";
   AnType& a = out.combat.air_naval;
-  a.naval_targeting = trunc32(r.section_double(type, "NavalTargeting", 0.0));
-  a.land_targeting = trunc32(r.section_double(type, "LandTargeting", 0.0));
+  a.naval_targeting = om::ftol32(r.section_double(type, "NavalTargeting", 0.0));
+  a.land_targeting = om::ftol32(r.section_double(type, "LandTargeting", 0.0));
   // The key is spelled so in the rules.
   a.no_passive_acquire = !r.section_flag(type, "CanPassiveAquire", true);
   a.organic = r.section_flag(type, "Organic", r.is_infantry(type));
@@ -114,7 +114,7 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
   a.underwater = r.section_flag(type, "Underwater", false);
   a.cloakable = r.section_flag(type, "Cloakable", false);
   a.sensors = r.section_flag(type, "Sensors", false);
-  a.sensors_sight = trunc32(r.section_double(type, "SensorsSight", 0.0));
+  a.sensors_sight = om::ftol32(r.section_double(type, "SensorsSight", 0.0));
   a.crashable = r.section_flag(type, "Crashable", false);
   a.weight = r.section_double(type, "Weight", 1.0);
   a.landable = r.section_flag(type, "Landable", false);
@@ -129,7 +129,7 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
   a.elite_ambient_damage =
       sonic_damage(r, r.section_string(type, "ElitePrimary", ""), a.ambient_damage);
   a.distributed_fire = r.section_flag(type, "DistributedFire", false);
-  a.radial_fire_segments = trunc32(r.section_double(type, "RadialFireSegments", 0.0));
+  a.radial_fire_segments = om::ftol32(r.section_double(type, "RadialFireSegments", 0.0));
   a.radar_invisible = r.section_flag(type, "RadarInvisible", false);
   a.hover_attack = r.section_flag(type, "HoverAttack", false);
 

@@ -31,11 +31,11 @@ double jumpjet_control(const qv7assets::Rules& r, std::string_view key, double f
 void read_jumpjet(const qv7assets::Rules& r, std::string_view type, std::string_view weapon,
                   UnitCombat& c) {
   const std::int32_t s =
-      trunc32(r.section_double(type, "JumpjetSpeed", jumpjet_control(r, "Speed", 14.0)));
+      om::ftol32(r.section_double(type, "JumpjetSpeed", jumpjet_control(r, "Speed", 14.0)));
   const double climb = r.section_double(type, "JumpjetClimb", jumpjet_control(r, "Climb", 5.0));
   const double crash = r.section_double(type, "JumpjetCrash", 12.0);
   const std::int32_t turn = std::clamp<std::int32_t>(
-      trunc32(r.section_double(type, "JumpJetTurnRate", jumpjet_control(r, "TurnRate", 4.0))), 0,
+      om::ftol32(r.section_double(type, "JumpJetTurnRate", jumpjet_control(r, "TurnRate", 4.0))), 0,
       127);
   c.cruise_height =
       r.section_double(type, "JumpjetHeight", jumpjet_control(r, "CruiseHeight", 500.0));
@@ -62,7 +62,7 @@ void apply_launcher_override(const qv7assets::Rules& r, std::string_view type,
   const std::string spawns = r.section_string(type, "Spawns", "");
   if (spawns.empty() || spawns != r.general_string("V3RocketType", "V3ROCKET")) return;
   if (!r.section_flag(spawns, "MissileSpawn", false)) return;
-  c.damage = trunc32(r.general_double("V3RocketDamage", 200));
+  c.damage = om::ftol32(r.general_double("V3RocketDamage", 200));
   const std::string v3 = r.section_string("CombatDamage", "V3Warhead", "V3WH");
   c.verses = r.verses(v3);
   c.cell_spread = r.section_double(v3, "CellSpread", 0.0);
@@ -85,7 +85,7 @@ void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitC
   w.cell_spread = r.section_double(wh, "CellSpread", 0.0);
   w.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
   w.affects_allies = r.section_flag(wh, "AffectsAllies", true);
-  w.inf_death = trunc32(r.section_double(wh, "InfDeath", 0.0));
+  w.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   w.prone_damage = warhead_prone_damage(r, wh);
   w.frag_count = slot.frag_count;
   w.frag_damage = slot.frag_damage;
@@ -143,7 +143,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   }
   c.w6.powered_unit = r.section_flag(type, "PoweredUnit", false);
   c.w6.decloak_to_fire = primary.present ? r.section_flag(w, "DecloakToFire", true) : true;
-  c.w6.open_transport_weapon = trunc32(r.section_double(type, "OpenTransportWeapon", -1.0));
+  c.w6.open_transport_weapon = om::ftol32(r.section_double(type, "OpenTransportWeapon", -1.0));
   c.w6.air_range_bonus = r.section_double(type, "AirRangeBonus", 0.0);
   c.w6.deployed_crushable = r.section_flag(type, "DeployedCrushable", true);
   c.w6.can_approach_target = r.section_flag(type, "CanApproachTarget", true);
@@ -153,7 +153,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.range = r.weapon_range(w);
   const std::string wh = r.weapon_warhead(w);
   c.verses = r.verses(wh);
-  c.inf_death = trunc32(r.section_double(wh, "InfDeath", 0.0));
+  c.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   c.prone_damage = warhead_prone_damage(r, wh);
   c.deploys_into = r.section_string(type, "DeploysInto", "");
   c.cell_spread = r.section_double(wh, "CellSpread", 0.0);
@@ -167,9 +167,9 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.disguise_when_still = r.section_flag(type, "CanDisguise", false) &&
                           r.section_flag(type, "DisguiseWhenStill", false);
   apply_launcher_override(r, type, w, c);
-  c.passengers = trunc32(r.section_double(type, "Passengers", 0.0));
-  c.size_limit = trunc32(r.section_double(type, "SizeLimit", 0.0));
-  c.size = trunc32(r.section_double(type, "Size", 1.0));
+  c.passengers = om::ftol32(r.section_double(type, "Passengers", 0.0));
+  c.size_limit = om::ftol32(r.section_double(type, "SizeLimit", 0.0));
+  c.size = om::ftol32(r.section_double(type, "Size", 1.0));
 
   const std::string loco = qv7assets::to_lower(r.locomotor(type));
   c.flies = !loco.empty() && loco == qv7assets::to_lower(kJumpjetClsid);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "assets/rules.h"
-#include "engine/world/om.h"
 #include "engine/world/unit_combat.h"
 
 namespace qv7engine {
@@ -24,9 +23,6 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& rules, std::string_view
 // the members resolution filled before it; `primary` and `secondary` are the weapon names.
 void resolve_an_type(const qv7assets::Rules& rules, std::string_view type, std::string_view primary,
                      std::string_view secondary, ResolvedUnit& out);
-
-// A rules number truncated toward zero, keeping the low 32 bits of a larger one.
-inline std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
 
 // Ground speed in cells per second for a raw rules Speed.
 double unit_move_speed(std::int32_t raw_speed);

@@ -20,5 +20,7 @@ double ipow(double x, int n);
 
 // Truncation toward zero to 64 bits; 0 for values outside [-2^63, 2^63) and not-a-number.
 std::int64_t ftol(double v);
+// ftol kept to its low 32 bits, as the rules readers store their integers.
+inline std::int32_t ftol32(double v) { return static_cast<std::int32_t>(ftol(v)); }
 
 }  // namespace qv7engine::om

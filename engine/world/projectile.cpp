@@ -16,8 +16,6 @@ constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFacingToRad = 9.587379924285257e-05;
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
 double length3(double x, double y, double z) { return om::sqrt(x * x + y * y + z * z); }
 
 // Pitches go through the 16-bit direction grid, so that a pitch is one of the angles a facing
@@ -37,9 +35,9 @@ double turn_toward_angle(double current, double wanted, double allowed) {
 }
 
 void advance(Projectile& p) {
-  p.x = trunc32(p.x + p.vx);
-  p.y = trunc32(p.y + p.vy);
-  p.z = trunc32(p.z + p.vz);
+  p.x = om::ftol32(p.x + p.vx);
+  p.y = om::ftol32(p.y + p.vy);
+  p.z = om::ftol32(p.z + p.vz);
   p.max_z = std::max(p.max_z, p.z);
 }
 
@@ -52,12 +50,12 @@ std::int32_t lepton_to_cell(std::int32_t l) {
 
 std::int32_t weapon_speed_leptons(double s) {
   const double c = std::clamp(s, 0.0, 100.0);
-  return trunc32(std::min(c * 256 / 100, 255.0));
+  return om::ftol32(std::min(c * 256 / 100, 255.0));
 }
 
 std::int32_t arcing_launch_speed(double distance, double gravity) {
   const double product = distance * gravity * 1.2;
-  return product > 0 ? trunc32(om::sqrt(product)) : 0;
+  return product > 0 ? om::ftol32(om::sqrt(product)) : 0;
 }
 
 bool arc_solve_core(bool steep, double v, double d, double dz, double g, double& out) {
@@ -125,8 +123,8 @@ LaunchSolution compute_launch(const ProjectileSpec& spec, const ProjectileRules&
   }
   s.aim_dx = static_cast<std::int32_t>(ax);
   s.aim_dy = static_cast<std::int32_t>(ay);
-  s.scatter_dx = trunc32(ax - dx);
-  s.scatter_dy = trunc32(ay - dy);
+  s.scatter_dx = om::ftol32(ax - dx);
+  s.scatter_dy = om::ftol32(ay - dy);
 
   const std::int64_t straight = om::ftol(om::sqrt(dz * dz + ax * ax + ay * ay)) / 2;
   const std::int64_t c = (spec.kind == 2 || spec.rot >= 1) ? 1 : std::min(speed, straight);
@@ -292,9 +290,9 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
       result = 2;
     } else {
       p.last_distance = d;
-      p.x = trunc32(p.x + p.vx);
-      p.y = trunc32(p.y + p.vy);
-      p.z = trunc32(p.z + p.vz);
+      p.x = om::ftol32(p.x + p.vx);
+      p.y = om::ftol32(p.y + p.vy);
+      p.z = om::ftol32(p.z + p.vz);
       if (p.z < 0 && !p.level) result = 2;
     }
   }

@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kLeptonsPerCell = 256.0;
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
 bool flag(const qv7assets::Rules& r, std::string_view section, std::string_view key) {
   return ini_bool_value(r.section_string(section, key, ""), false);
 }
@@ -47,18 +45,18 @@ ProjectileSpec resolve_projectile_spec(const qv7assets::Rules& r, std::string_vi
   p.flak_scatter = flag(r, proj, "FlakScatter");
   p.floater = flag(r, proj, "Floater");
   const bool vertical = flag(r, proj, "Vertical");
-  p.rot = trunc32(r.section_double(proj, "ROT", 0.0));
-  p.acceleration = trunc32(r.section_double(proj, "Acceleration", 3.0));
+  p.rot = om::ftol32(r.section_double(proj, "ROT", 0.0));
+  p.acceleration = om::ftol32(r.section_double(proj, "Acceleration", 3.0));
   p.level = flag(r, proj, "Level");
   p.airburst = flag(r, proj, "Airburst");
   p.very_high = flag(r, proj, "VeryHigh");
   p.subject_to_cliffs = flag(r, proj, "SubjectToCliffs");
   p.subject_to_elevation = flag(r, proj, "SubjectToElevation");
   p.subject_to_walls = flag(r, proj, "SubjectToWalls");
-  p.course_lock_duration = trunc32(r.section_double(proj, "CourseLockDuration", 0.0));
-  p.detonation_altitude = trunc32(r.section_double(proj, "DetonationAltitude", 0.0));
+  p.course_lock_duration = om::ftol32(r.section_double(proj, "CourseLockDuration", 0.0));
+  p.detonation_altitude = om::ftol32(r.section_double(proj, "DetonationAltitude", 0.0));
   p.speed = weapon_speed_leptons(r.weapon_speed(weapon));
-  p.range = trunc32(r.weapon_range(weapon) * kLeptonsPerCell);
+  p.range = om::ftol32(r.weapon_range(weapon) * kLeptonsPerCell);
   p.kind = p.inviso ? 0 : vertical ? 2 : p.rot < 1 ? 1 : 3;
   return p;
 }
@@ -67,9 +65,9 @@ ProjectileRules resolve_projectile_rules(const qv7assets::Rules& r) {
   ProjectileRules out;
   out.gravity = r.section_double("AudioVisual", "Gravity", 6.0);
   out.ballistic_scatter =
-      trunc32(r.section_double("CombatDamage", "BallisticScatter", 1.0) * kLeptonsPerCell);
+      om::ftol32(r.section_double("CombatDamage", "BallisticScatter", 1.0) * kLeptonsPerCell);
   out.missile_rot_var = r.general_double("MissileROTVar", 0.25);
-  out.missile_safety_altitude = trunc32(r.general_double("MissileSafetyAltitude", 750.0));
+  out.missile_safety_altitude = om::ftol32(r.general_double("MissileSafetyAltitude", 750.0));
   return out;
 }
 

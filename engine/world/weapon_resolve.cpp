@@ -14,10 +14,8 @@ constexpr std::string_view kNormal[2] = {"Primary", "Secondary"};
 constexpr std::string_view kElite[2] = {"ElitePrimary", "EliteSecondary"};
 
 // Truncated toward zero; 0 for a value outside the signed 64-bit range.
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
 std::int32_t count_key(const qv7assets::Rules& r, std::string_view type, std::string_view key) {
-  return trunc32(r.section_double(type, key, 0.0));
+  return om::ftol32(r.section_double(type, key, 0.0));
 }
 
 std::vector<std::int32_t> verses_of(const qv7assets::Rules& r, std::string_view warhead) {
@@ -28,7 +26,7 @@ std::vector<std::int32_t> verses_of(const qv7assets::Rules& r, std::string_view 
 
 void read_shrapnel(const qv7assets::Rules& r, std::string_view projectile, WeaponSlot& s) {
   const std::string shard = r.section_string(projectile, "ShrapnelWeapon", "");
-  const std::int32_t count = trunc32(r.section_double(projectile, "ShrapnelCount", 0.0));
+  const std::int32_t count = om::ftol32(r.section_double(projectile, "ShrapnelCount", 0.0));
   if (shard.empty() || count <= 0) return;
   s.frag_count = count;
   s.frag_damage = r.weapon_damage(shard);
@@ -69,10 +67,10 @@ WeaponSlot resolve_weapon_slot(const qv7assets::Rules& r, std::string_view weapo
   s.ag = r.section_flag(proj, "AG", true);
   s.omni_fire = r.weapon_omnifire(weapon);
   s.wall = r.section_flag(wh, "Wall", false);
-  s.inf_death = trunc32(r.section_double(wh, "InfDeath", 0.0));
+  s.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   s.prone_damage = warhead_prone_damage(r, wh);
   // A value outside the 64-bit range truncates to 0 and so becomes 1 as well.
-  s.burst = std::max<std::int32_t>(1, trunc32(r.section_double(weapon, "Burst", 1.0)));
+  s.burst = std::max<std::int32_t>(1, om::ftol32(r.section_double(weapon, "Burst", 1.0)));
   s.sonic = r.section_flag(wh, "Sonic", false);
   s.bomb_disarm = r.section_flag(wh, "BombDisarm", false);
   s.wall_flags = warhead_wall_flags(r, wh);
@@ -122,7 +120,7 @@ TypeWeapons resolve_type_weapons(const qv7assets::Rules& r, std::string_view typ
     t.normal[1] = WeaponSlot{};
     t.elite[1] = WeaponSlot{};
   }
-  t.deploy_fire_weapon = trunc32(r.section_double(type, "DeployFireWeapon", 1.0));
+  t.deploy_fire_weapon = om::ftol32(r.section_double(type, "DeployFireWeapon", 1.0));
   return t;
 }
 
@@ -165,7 +163,7 @@ void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
   out.accelerates = r.section_flag(type, "Accelerates", true);
   out.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
   out.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
-  out.slowdown_distance = trunc32(r.section_double(type, "SlowdownDistance", 500.0));
+  out.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
   out.crushable = r.section_flag(type, "Crushable", out.infantry);
   out.primary_wall = primary.wall;
   out.occupier = r.section_flag(type, "Occupier", false);
@@ -193,21 +191,21 @@ void fill_unit_w7(const qv7assets::Rules& r, std::string_view type, const TypeWe
   out.default_to_guard_area = r.section_flag(type, "DefaultToGuardArea", false);
   out.turret = r.section_flag(type, "Turret", false);
   if (primary.present) {
-    out.fake_blink_time = trunc32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
+    out.fake_blink_time = om::ftol32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
     out.elite_fake_blink_time =
         elite_primary.present
-            ? trunc32(r.section_double(elite_primary.name, "DisguiseFakeBlinkTime", 0.0))
+            ? om::ftol32(r.section_double(elite_primary.name, "DisguiseFakeBlinkTime", 0.0))
             : out.fake_blink_time;
   }
   const WeaponSlot* deploy = deploy_weapon(r, type, tw);
   out.deploy_area_fire =
       deploy != nullptr && deploy->present && r.section_flag(deploy->name, "AreaFire", false);
-  out.undeploy_delay = trunc32(r.section_double(type, "UndeployDelay", -1.0));
+  out.undeploy_delay = om::ftol32(r.section_double(type, "UndeployDelay", -1.0));
   out.build_time_multiplier = r.section_double(type, "BuildTimeMultiplier", 1.0);
   if (primary.present && r.section_flag(r.weapon_warhead(primary.name), "MindControl", false)) {
     // A capacity of none or less still holds one unit.
     out.mind_control_capacity =
-        std::max<std::int32_t>(1, trunc32(r.section_double(primary.name, "Damage", 1.0)));
+        std::max<std::int32_t>(1, om::ftol32(r.section_double(primary.name, "Damage", 1.0)));
     out.infinite_mind_control = r.section_flag(primary.name, "InfiniteMindControl", false);
   }
 }

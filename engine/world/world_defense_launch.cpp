@@ -13,8 +13,6 @@
 namespace qv7engine {
 namespace {
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
 // A homing projectile leaves a structure above the ground unless its muzzle says otherwise.
 constexpr std::int32_t kHomingLaunchHeight = 100;
 
@@ -62,7 +60,7 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
   const ProjectileSpec& spec = weapon->projectile;
   const double cx = b.x + (b.width - 1) * 0.5;
   const double cy = b.y + (b.height - 1) * 0.5;
-  ProjPoint from{trunc32(256 * cx), trunc32(256 * cy), 0};
+  ProjPoint from{om::ftol32(256 * cx), om::ftol32(256 * cy), 0};
   ProjPoint to;
   bool airborne = false;
   if (target_unit >= 0) {
@@ -71,7 +69,7 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
     from.z = spec.muzzle_height >= 1 ? spec.muzzle_height
              : spec.kind == 3        ? kHomingLaunchHeight
                                      : 0;
-    to = {trunc32(256 * u.pos_x), trunc32(256 * u.pos_y), u.flies ? trunc32(u.altitude) : 0};
+    to = {om::ftol32(256 * u.pos_x), om::ftol32(256 * u.pos_y), u.flies ? om::ftol32(u.altitude) : 0};
     airborne = u.flies && u.altitude > 0;
     target_building = -1;
   } else {

@@ -22,15 +22,13 @@ constexpr int kOverTarget = 207;       // at or below over the target cell: a sh
 constexpr int kContactReach = 127;     // leptons from a unit that count as a direct contact
 constexpr int kSnapReach = 32;         // leptons within which a detonation snaps onto its target
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(om::ftol(v)); }
-
 // A unit's position for projectiles: leptons with the in-cell offset, and its height above
 // the ground (altitude when flying, a deck's height on a deck, else 0).
 ProjPoint unit_point(const Unit& u) {
   ProjPoint p;
-  p.x = trunc32(256 * u.pos_x + u.sub_x);
-  p.y = trunc32(256 * u.pos_y + u.sub_y);
-  p.z = u.flies ? trunc32(u.altitude) : u.on_deck != 0 ? kDeckHeight : 0;
+  p.x = om::ftol32(256 * u.pos_x + u.sub_x);
+  p.y = om::ftol32(256 * u.pos_y + u.sub_y);
+  p.z = u.flies ? om::ftol32(u.altitude) : u.on_deck != 0 ? kDeckHeight : 0;
   return p;
 }
 
@@ -193,8 +191,8 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
     }
   }
   ProjPoint muzzle;
-  muzzle.x = trunc32(spec.muzzle_forward * r + 256 * u.pos_x - spec.muzzle_lateral * o);
-  muzzle.y = trunc32(spec.muzzle_forward * o + 256 * u.pos_y + spec.muzzle_lateral * r);
+  muzzle.x = om::ftol32(spec.muzzle_forward * r + 256 * u.pos_x - spec.muzzle_lateral * o);
+  muzzle.y = om::ftol32(spec.muzzle_forward * o + 256 * u.pos_y + spec.muzzle_lateral * r);
   muzzle.z = from_unit.z + spec.muzzle_height;
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, muzzle, target, proj_rng_);
