@@ -471,8 +471,18 @@ class World {
   bool repair_building(int building, int house);
   void set_house_repair_delay(int house, int delay);
   void set_survivor_crew(int side, const UnitCombat& profile);
+  // ---- Construction vehicles: deploy and undeploy ---------------------------------------
+  bool is_mcv(int unit) const;
+  // Whether the unit's building would fit centred on (x, y); the foundation's top-left is
+  // written out also when it does not.
+  bool can_deploy_at(int unit, int x, int y, int& left, int& top) const;
+  bool order_deploy_mcv(int unit);
+  void finish_deploy(int unit);
   // A sold construction yard that turns back into its vehicle; false when it does not.
   bool try_undeploy(int building);
+  void set_undeploy_unit(int building_type, const UnitCombat& profile);
+  std::vector<DeployEvent> take_deploy_events();
+  void reshroud_area(int house, int x, int y, int radius);
 
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
