@@ -8,6 +8,7 @@
 #include "assets/theater_name.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/audio_front_data.h"
+#include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/palettes.h"
@@ -195,11 +196,12 @@ std::vector<uint8_t> campaign_map_archive() {
   return qv7fixtures::write_mix(m);
 }
 
-// The multiplayer maps that the map list names.
+// The multiplayer maps that the map list names: two for four players and one for eight.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_text(m, "xmp31s2.map", default_map("Fordlands"));
   add_text(m, "twinford.map", default_map("Twinford"));
+  add_text(m, kEightMapName, eight_map());
   return qv7fixtures::write_mix(m);
 }
 

@@ -74,9 +74,11 @@ std::string keyboard_ini() {
 
 std::string map_list_pkt() {
   qv7fixtures::IniWriter out;
-  append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;;"
+  append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;3=EIGHTFLD;;"
                     "[XMP31S2];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
-                    "[TWINFORD];Description=MAP:Twinford;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;");
+                    "[TWINFORD];Description=MAP:Twinford;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
+                    "[EIGHTFLD];Description=MAP:EightFields;CD=0,1;MinPlayers=2;MaxPlayers=8;"
+                    "GameMode=standard;");
   return out.text();
 }
 

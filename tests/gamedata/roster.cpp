@@ -26,8 +26,10 @@ constexpr CountryDef kCountries[] = {
 // The combat roles each weapon plays: the squads' carbines with their sharper elite and
 // garrison forms, the flak walker's ground shells and its anti-air flak (whose bursts throw
 // shards), the mammoth's twin cannon and anti-air tusks, the pillbox's three-round bursts, the
-// coast gun's lobbed shells that cannot reach close in, and the prism spire's beam and the
-// support beam its neighbours lend it.
+// coast gun's lobbed shells that cannot reach close in, the prism spire's beam and the
+// support beam its neighbours lend it, the weapons units fire deployed (the ash walker's
+// eruption and its death burst leave radiation behind; the fortress carrier's mortar fires once
+// over the ground around it) and the halberdier's planted launcher.
 constexpr WeaponDef kWeapons[] = {
     {"Carbine", 15, 20, 5.0, "Invisible", "SA", 100, "CarbineShot"},
     {"CarbineE", 20, 15, 5.5, "Invisible", "SA", 100, "CarbineShot"},
@@ -61,6 +63,10 @@ constexpr WeaponDef kWeapons[] = {
     {"BargeBomb", 250, 90, 1.5, "Shell", "HE", 20, "CannonShot"},
     {"SkiffGun", 50, 40, 7.0, "Shell", "HE", 40, "CannonShot"},
     {"EelTorpedo", 200, 90, 6.0, "Torp", "Wave", 20, "TorpedoShot"},
+    {"RadEruption", 100, 90, 3.0, "Invisible", "RadWH", 100, "ArcShot", "RadLevel=200"},
+    {"RadBurst", 300, 1, 1.0, "Invisible", "RadWH", 100, "", "RadLevel=100"},
+    {"GuardLauncher", 60, 40, 8.0, "Dart", "AP", 25, "RocketShot"},
+    {"FortMortar", 80, 60, 2.5, "Lob", "Blast", 40, "CannonShot", "AreaFire=yes"},
 };
 
 // none, flak, plate, light, medium, heavy, wood, steel, concrete, special_1, special_2
@@ -82,6 +88,9 @@ constexpr WarheadDef kWarheads[] = {
     {"Wave", "0%,0%,0%,100%,100%,100%,0%,100%,0%,100%,100%"},
     {"NUKE", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "4"},
     {"IonWH", "100%,100%,100%,80%,60%,50%,100%,80%,70%,100%,100%", "1"},
+    // Radiation: the eruption's blast spreads three cells, the hot ground hurts by its own table.
+    {"RadWH", "100%,80%,80%,40%,20%,10%,50%,10%,10%,100%,100%", "3", ".5"},
+    {"RadSite", "100%,80%,90%,40%,20%,10%,0%,0%,0%,100%,100%"},
 };
 
 std::vector<OverlayDef> make_overlays() {

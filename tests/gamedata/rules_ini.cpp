@@ -45,6 +45,7 @@ void general(qv7fixtures::IniWriter& out) {
                "LightningWarhead=IonWH;NukeWarhead=NUKE;"
                "AlliedBaseDefenseCounts=2,3,4;SovietBaseDefenseCounts=2,3,4;"
                "VeteranRatio=3.0;VeteranCombat=1.1;VeteranSpeed=1.2;VeteranSight=0;VeteranArmor=1.5;VeteranROF=.8;"
+               "VeteranCap=2;EliteFlashTimer=120;"
                "PrerequisitePower=GAPOWR,NAPOWR,NANRCT;PrerequisiteBarracks=GAPILE,NAHAND;"
                "PrerequisiteProc=GAREFN,NAREFN;PrerequisiteFactory=GAWEAP,NAWEAP;"
                "PrerequisiteRadar=GAAIRC,NARADR,AMRADR;PrerequisiteTech=GATECH,NATECH;"
@@ -53,7 +54,16 @@ void general(qv7fixtures::IniWriter& out) {
                "PrismType=ATESLA;PrismSupportModifier=150;PrismSupportMax=8;PrismSupportDelay=45;"
                "PrismSupportDuration=15;"
                "LowPowerPenaltyModifier=1;MultipleFactory=.75;WallBuildSpeedCoefficient=2;"
-               "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6");
+               "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6;"
+               "FlightLevel=1200;ChronoDistanceFactor=40;ChronoTrigger=yes;ChronoMinimumDelay=20;"
+               "ChronoRangeMinimum=512");
+  out.raw("");
+
+  // Hot ground: each site lasts twice its level in frames, hurts every 15 frames and cools a
+  // step every 60.
+  out.section("Radiation");
+  append_lines(out, "RadDurationMultiple=2;RadApplicationDelay=15;RadLevelMax=400;RadLevelDelay=60;"
+                    "RadLevelFactor=.25;RadSiteWarhead=RadSite");
   out.raw("");
 
   out.section("AudioVisual");
@@ -70,7 +80,7 @@ void general(qv7fixtures::IniWriter& out) {
   out.section("MultiplayerDialogSettings");
   append_lines(out, "Money=10000;MinMoney=2500;MaxMoney=30000;MoneyIncrement=500;UnitCount=5;"
                     "TechLevel=10;GameSpeed=2;AIDifficulty=1;AIPlayers=0;Bases=yes;OreGrows=yes;Crates=no;"
-                    "BridgeDestruction=yes");
+                    "BridgeDestruction=yes;MCVRedeploys=yes");
   out.raw("");
 
   out.section("AI");

@@ -57,6 +57,7 @@ std::vector<uint8_t> expansion_strings() {
   std::vector<qv7fixtures::CsfLabel> labels;
   add(labels, "MAP:Fordlands", "Fordlands (4)");
   add(labels, "MAP:Twinford", "Twinford (4)");
+  add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
   return qv7fixtures::write_csf(labels);
