@@ -12,9 +12,14 @@
 #include "assets/mix.h"
 #include "assets/pkt.h"
 #include "engine/world/building_placement.h"
+#include "engine/world/occupancy.h"
 #include "engine/world/world.h"
 #include "game/depth_setup.h"
+#include "game/econ_wiring.h"
+#include "game/game_data_access.h"
 #include "game/map_bundle.h"
+#include "game/unit_resolve.h"
+#include "tests/gamedata/econ_wiring.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
@@ -133,6 +138,67 @@ TEST_F(EightMap, OreNearEveryStartAndALakeInTheMiddle) {
   EXPECT_FALSE(world_->walkable(middle, middle));
   for (const qv7assets::MapCell& c : map.cells)
     EXPECT_NE(assets_->theater.tmp_for_tile(c.tile), nullptr) << c.tile;
+}
+
+// Eight houses, one at each start, each with its country's construction vehicle as a skirmish
+// set-up picks and arms it from the folder's rules: the vehicle stands on its start cell, knows
+// the yard it deploys into, the yard fits there, and each yard packs back into its vehicle.
+TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
+  GorgeBattleRules g;
+  g.rules_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
+  g.art_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(dir_->path(), "artmd.ini"));
+  g.rules = qv7assets::Rules::load(*g.rules_ini);
+  g.art = qv7assets::Art::load(*g.art_ini);
+  const qv7assets::Rules& r = g.rules;
+  const qv7engine::EconBuildingTables tables = econ_building_tables(g);
+  qv7engine::World w = *world_;
+  qv7engine::wire_economy(w, tables, r);
+
+  // The vehicle profile the set-up builds for a construction vehicle or an undeploy unit.
+  const auto vehicle = [&](const std::string& type) {
+    qv7engine::UnitCombat p = qv7engine::resolve_combat_unit(r, type).combat;
+    p.is_vehicle = true;
+    p.rot = r.rot(type);
+    p.has_turret = r.has_turret(type);
+    return p;
+  };
+  for (size_t t = 0; t < tables.types.size(); ++t) {
+    const std::string u = r.section_string(tables.types[t].name, "UndeploysInto", "");
+    if (!u.empty() && r.is_vehicle(u)) w.set_undeploy_unit(int(t), vehicle(u));
+  }
+  ASSERT_EQ(w.undeploy_types_.size(), 2u);
+  EXPECT_EQ(tables.types[size_t(w.undeploy_types_[0])].name, "GACNST");
+  EXPECT_EQ(w.undeploy_units_[0].image, "AMCV");
+  EXPECT_EQ(tables.types[size_t(w.undeploy_types_[1])].name, "NACNST");
+  EXPECT_EQ(w.undeploy_units_[1].image, "SMCV");
+
+  const char* const countries[8] = {"Americans", "Russians", "Alliance", "Africans",
+                                    "French",    "Arabs",    "Germans",  "Confederation"};
+  const qv7engine::PlacementArea area{&w.build_static_, w.grid_w_, w.grid_h_};
+  for (int h = 0; h < 8; ++h) {
+    SCOPED_TRACE(countries[h]);
+    const bool pact = h % 2 == 1;
+    const std::string mcv = pact ? "SMCV" : "AMCV";
+    EXPECT_NE(r.section_string(mcv, "Owner", "").find(countries[h]), std::string::npos);
+    const StartCell c = kEightStarts[h];
+    ASSERT_EQ(w.unit_at_cell(c.x, c.y), -1);
+    const qv7engine::Unit& u = w.add_combat_unit(c.x, c.y, h, vehicle(mcv));
+    EXPECT_EQ(w.unit_at_cell(c.x, c.y), int(w.units_.size()) - 1);
+    EXPECT_EQ(u.owner, h);
+    ASSERT_GE(u.deploys_into, 0);
+    const qv7engine::BuildingTypeDef& yard = w.building_types()[size_t(u.deploys_into)];
+    EXPECT_EQ(yard.name, pact ? "NACNST" : "GACNST");
+    EXPECT_TRUE(yard.construction_yard);
+    // Wider than two cells: the yard's top-left lies one cell up and left of the vehicle, which
+    // never blocks its own yard.
+    qv7engine::Occupancy occ = w.occ_;
+    occ.release_all_of(int(w.units_.size()) - 1, -1, -1);
+    const qv7engine::PlacementCheck fit =
+        qv7engine::placement_check(c.x - 1, c.y - 1, yard.foundation_w, yard.foundation_h, h, yard.adjacent,
+                                   area, occ, w.buildings(), true, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(fit.ok);
+  }
+  EXPECT_EQ(w.units_.size(), 8u);
 }
 
 // The map list offers it for up to eight players, under a title the string table holds.
