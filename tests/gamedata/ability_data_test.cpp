@@ -9,6 +9,7 @@
 #include "assets/ini.h"
 #include "assets/rules.h"
 #include "engine/world/veterancy.h"
+#include "engine/world/weapon_resolve.h"
 #include "game/game_data_access.h"
 #include "game/unit_resolve.h"
 #include "game/veterancy_rules.h"
@@ -158,6 +159,69 @@ TEST_F(AbilityData, Teleporter) {
   EXPECT_TRUE(unit("CLEG").air_naval.teleporter);
   EXPECT_TRUE(flag("CLEG", "Teleporter"));
   EXPECT_FALSE(unit("GGI").air_naval.teleporter);
+}
+
+// The special weapons of the ability units: each type's primary weapon, and the key of its
+// warhead (or, for the sapper runner, of the weapon itself) that gives the weapon its kind.
+TEST_F(AbilityData, SpecialWeapons) {
+  struct Row {
+    const char* type;
+    const char* weapon;
+    const char* section;  // where the kind's key sits
+    const char* key;
+    int damage;
+  };
+  const Row rows[] = {
+      {"DRON", "LeechBite", "Leech", "Parasite", 50},
+      {"CLEG", "WarpRay", "Warp", "Temporal", 8},
+      {"IVAN", "StickyBomb", "Sticky", "IvanBomb", 1},
+      {"TERROR", "SapperBlast", "SapperBlast", "Suicide", 500},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    EXPECT_EQ(rules_->primary(r.type), r.weapon);
+    const UnitCombat p = unit(r.type);
+    EXPECT_EQ(p.damage, r.damage);
+    EXPECT_TRUE(flag(r.section, r.key));
+    if (std::string_view(r.section) != r.weapon) {
+      EXPECT_EQ(rules_->weapon_warhead(r.weapon), r.section);
+    }
+  }
+  EXPECT_EQ(unit("DRON").rof, 60);
+  EXPECT_EQ(rules_->section_double("DRON", "SuppressionThreshold", 0), 20);
+  // The crawler's gnawing cannot hurt infantry, so it only rides vehicles.
+  EXPECT_EQ(unit("DRON").verses[0], 0);
+  EXPECT_EQ(unit("DRON").verses[5], 100);
+  EXPECT_TRUE(flag("TANY", "C4"));
+  EXPECT_FALSE(flag("E1", "C4"));
+  EXPECT_EQ(rules_->section_double("CombatDamage", "C4Delay", 0), 0.03);
+  EXPECT_EQ(rules_->section_double("CombatDamage", "IvanDamage", 0), 400);
+  EXPECT_EQ(rules_->section_double("CombatDamage", "IvanTimedDelay", 0), 450);
+  const std::string blast = ini_->get("CombatDamage", "IvanWarhead");
+  EXPECT_EQ(blast, "IvanBlast");
+  EXPECT_EQ(rules_->section_double(blast, "CellSpread", 0), 2);
+  EXPECT_EQ(rules_->section_double(blast, "PercentAtMax", 0), 0.5);
+  EXPECT_EQ(rules_->verses(blast)[7], 200);
+}
+
+// The mule carrier's gun follows its passenger's mode: Weapon1 by default, Weapon2 with a
+// halberdier, Weapon3 with a marksman; each numbered weapon and its elite form resolve.
+TEST_F(AbilityData, GunnerWeaponsAndPassengerModes) {
+  EXPECT_TRUE(flag("FV", "Gunner"));
+  ASSERT_EQ(rules_->section_double("FV", "WeaponCount", 0), 3);
+  const char* const normal[] = {"Launcher", "FlakSky", "RapidGun"};
+  const char* const elite[] = {"Launcher", "FlakSkyE", "RapidGun"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    EXPECT_EQ(ini_->get("FV", "Weapon" + n), normal[i]);
+    EXPECT_EQ(ini_->get("FV", "EliteWeapon" + n), elite[i]);
+    EXPECT_TRUE(qv7engine::resolve_weapon_slot(*rules_, normal[i]).present) << normal[i];
+    EXPECT_TRUE(qv7engine::resolve_weapon_slot(*rules_, elite[i]).present) << elite[i];
+  }
+  EXPECT_EQ(unit("FV").passengers, 1);
+  EXPECT_EQ(rules_->section_double("E1", "IFVMode", 0), 0);
+  EXPECT_EQ(rules_->section_double("GGI", "IFVMode", 0), 1);
+  EXPECT_EQ(rules_->section_double("SNIPE", "IFVMode", 0), 2);
 }
 
 TEST_F(AbilityData, RadiationChronoAndGeneralRules) {

@@ -29,7 +29,8 @@ constexpr CountryDef kCountries[] = {
 // coast gun's lobbed shells that cannot reach close in, the prism spire's beam and the
 // support beam its neighbours lend it, the weapons units fire deployed (the ash walker's
 // eruption and its death burst leave radiation behind; the fortress carrier's mortar fires once
-// over the ground around it) and the halberdier's planted launcher.
+// over the ground around it), the halberdier's planted launcher, and the special weapons of the
+// crawler, the warden, the charger and the sapper runner.
 constexpr WeaponDef kWeapons[] = {
     {"Carbine", 15, 20, 5.0, "Invisible", "SA", 100, "CarbineShot"},
     {"CarbineE", 20, 15, 5.5, "Invisible", "SA", 100, "CarbineShot"},
@@ -67,6 +68,10 @@ constexpr WeaponDef kWeapons[] = {
     {"RadBurst", 300, 1, 1.0, "Invisible", "RadWH", 100, "", "RadLevel=100"},
     {"GuardLauncher", 60, 40, 8.0, "Dart", "AP", 25, "RocketShot"},
     {"FortMortar", 80, 60, 2.5, "Lob", "Blast", 40, "CannonShot", "AreaFire=yes"},
+    {"LeechBite", 50, 60, 1.5, "Invisible", "Leech", 100, ""},
+    {"WarpRay", 8, 1, 5.0, "Invisible", "Warp", 100, "ArcShot"},
+    {"StickyBomb", 1, 30, 1.5, "Invisible", "Sticky", 100, ""},
+    {"SapperBlast", 500, 10, 1.5, "Invisible", "HE", 100, "", "Suicide=yes"},
 };
 
 // none, flak, plate, light, medium, heavy, wood, steel, concrete, special_1, special_2
@@ -91,6 +96,11 @@ constexpr WarheadDef kWarheads[] = {
     // Radiation: the eruption's blast spreads three cells, the hot ground hurts by its own table.
     {"RadWH", "100%,80%,80%,40%,20%,10%,50%,10%,10%,100%,100%", "3", ".5"},
     {"RadSite", "100%,80%,90%,40%,20%,10%,0%,0%,0%,100%,100%"},
+    // The crawler's gnawing, the warden's erasing, the charger's sticky charge and its blast.
+    {"Leech", "0%,0%,0%,100%,100%,100%,0%,0%,0%,100%,100%", "0", "1", "Parasite=yes"},
+    {"Warp", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "Temporal=yes"},
+    {"Sticky", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "IvanBomb=yes"},
+    {"IvanBlast", "100%,100%,100%,100%,100%,90%,100%,200%,30%,100%,100%", "2", ".5"},
 };
 
 std::vector<OverlayDef> make_overlays() {

@@ -74,7 +74,8 @@ void general(qv7fixtures::IniWriter& out) {
   out.section("CombatDamage");
   append_lines(out, "BallisticScatter=1.0;HomingScatter=.5;Splatter=BOOMSM;C4Warhead=HE;"
                     "DeathWeapon=TowerGun;FlameDamage=Fire;MaxDamage=1000;MinDamage=1;"
-                    "BridgeStrength=1200;DestroyableBridges=yes");
+                    "BridgeStrength=1200;DestroyableBridges=yes;"
+                    "C4Delay=.03;IvanDamage=400;IvanTimedDelay=450;IvanWarhead=IvanBlast");
   out.raw("");
 
   out.section("MultiplayerDialogSettings");

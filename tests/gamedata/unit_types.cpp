@@ -34,29 +34,32 @@ constexpr TypeDef kUnits[] = {
      kOlive},
     {"SHK", K::Infantry, 1, "Spark Trooper", 500, 130, 4, 5, 5, "flak", "SparkGun", "BARRACKS,TECH", 0, 0, 0,
      "Pip=yellow;Crushable=yes;VeteranAbilities=STRONGER,FIREPOWER;EliteAbilities=ROF,SCATTER", kViolet},
-    {"TERROR", K::Infantry, 1, "Sapper Runner", 200, 50, 6, 4, 3, "none", "", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=red;Crushable=yes", kRed},
+    // Runs at its target and blows itself up.
+    {"TERROR", K::Infantry, 1, "Sapper Runner", 200, 50, 6, 4, 3, "none", "SapperBlast", "BARRACKS,RADAR", 0,
+     0, 0, "Pip=red;Crushable=yes", kRed},
     // Deployed, it erupts where it stands every few seconds and leaves the ground hot; it bursts
     // the same way when it dies, and its own radiation never hurts it.
     {"DESO", K::Infantry, 1, "Ash Walker", 1500, 150, 4, 5, 8, "flak", "Torch", "BARRACKS,TECH", 0, 0, 0,
      "Pip=red;Crushable=yes;Secondary=RadEruption;Deployer=yes;DeployFire=yes;DeployFireWeapon=1;"
      "ImmuneToRadiation=yes;Explodes=yes;DeathWeapon=RadBurst;DeathWeaponDamageModifier=.5",
      kFire},
-    {"IVAN", K::Infantry, 1, "Charger", 600, 100, 4, 5, 6, "none", "", "BARRACKS,RADAR", 0, 0, 0,
+    // Sticks a timed charge on what it attacks.
+    {"IVAN", K::Infantry, 1, "Charger", 600, 100, 4, 5, 6, "none", "StickyBomb", "BARRACKS,RADAR", 0, 0, 0,
      "Pip=red;Crushable=yes", kRed},
     // Deployed, it plants its pike and fires the heavier launcher from where it stands.
     {"GGI", K::Infantry, 0, "Halberdier", 400, 200, 4, 5, 3, "flak", "Launcher", "BARRACKS,RADAR", 0, 0, 0,
      "Pip=yellow;Crushable=yes;Occupier=yes;Secondary=GuardLauncher;Deployer=yes;DeployFire=yes;"
-     "DeployFireWeapon=1;DefaultToGuardArea=yes",
+     "DeployFireWeapon=1;DefaultToGuardArea=yes;IFVMode=1",
      kCyan},
     {"ADOG", K::Infantry, 0, "Tracker Hound", 200, 100, 8, 7, 1, "none", "Bite", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes", kTan},
     {"SNIPE", K::Infantry, 0, "Marksman", 700, 125, 4, 9, 7, "none", "LongRifle", "BARRACKS,TECH", 0, 0, 0,
-     "Pip=green;Crushable=yes", kPine},
+     "Pip=green;Crushable=yes;IFVMode=2", kPine},
+    // Plants charges on the structures she attacks.
     {"TANY", K::Infantry, 0, "Ace", 1000, 125, 5, 6, 8, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
-     "Pip=green;Crushable=yes", kLight},
-    // Blinks to where it is sent instead of walking.
-    {"CLEG", K::Infantry, 0, "Warden", 1000, 150, 4, 6, 7, "flak", "", "BARRACKS,TECH", 0, 0, 0,
+     "Pip=green;Crushable=yes;C4=yes", kLight},
+    // Blinks to where it is sent instead of walking, and erases what it aims at.
+    {"CLEG", K::Infantry, 0, "Warden", 1000, 150, 4, 6, 7, "flak", "WarpRay", "BARRACKS,TECH", 0, 0, 0,
      "Pip=yellow;Crushable=yes;Teleporter=yes", kCyan},
     {"GHOST", K::Infantry, 0, "Diver", 1000, 200, 5, 6, 7, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
      "Pip=green;Crushable=yes", kPine},
@@ -96,15 +99,21 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=3;Crusher=yes;Secondary=TuskMissile;SelfHealing=yes", kOlive},
     {"V3", K::Vehicle, 1, "Rocket Sled", 800, 150, 4, 5, 6, "light", "LongRocket", "FACTORY,RADAR", 0, 0, 0,
      "ROT=4", kOlive},
-    {"DRON", K::Vehicle, 1, "Crawler", 500, 100, 10, 6, 2, "light", "Bite", "FACTORY", 0, 0, 0, "ROT=10", kGrey},
+    // Leaps onto a vehicle and gnaws it from inside.
+    {"DRON", K::Vehicle, 1, "Crawler", 500, 100, 10, 6, 2, "light", "LeechBite", "FACTORY", 0, 0, 0,
+     "ROT=10;SuppressionThreshold=20", kGrey},
     {"TTNK", K::Vehicle, 1, "Arc Tank", 1200, 300, 6, 6, 7, "heavy", "SparkGun", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=5;Crusher=yes;VeteranAbilities=faster, Stronger;EliteAbilities=SELF_HEAL,ROF", kViolet},
     {"DTRUCK", K::Vehicle, 1, "Blast Truck", 1500, 150, 6, 4, 8, "light", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
      kRed},
     {"MTNK", K::Vehicle, 0, "Lynx Tank", 700, 300, 7, 6, 2, "heavy", "LightCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes", kSteel},
+    // Its gun depends on who rides in it: rockets by default, flak with a halberdier aboard, a
+    // rapid gun with a marksman.
     {"FV", K::Vehicle, 0, "Mule Carrier", 600, 200, 9, 6, 3, "light", "Launcher", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1", kTan},
+     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=3;Weapon1=Launcher;Weapon2=FlakSky;"
+     "Weapon3=RapidGun;EliteWeapon1=Launcher;EliteWeapon2=FlakSkyE;EliteWeapon3=RapidGun",
+     kTan},
     {"SREF", K::Vehicle, 0, "Prism Cart", 1200, 150, 4, 6, 8, "light", "BeamGun", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=4", kCyan},
     {"MGTK", K::Vehicle, 0, "Haze Tank", 1000, 300, 7, 6, 8, "heavy", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
