@@ -106,7 +106,8 @@ class SkirmishLaunch : public ::testing::Test {
   static std::vector<Cell> mcv_cells(const World& w, int houses) {
     std::vector<Cell> out(static_cast<std::size_t>(houses), Cell{-1, -1});
     for (const qv7engine::Unit& u : w.units())
-      if (u.type_name == "AMCV" || u.type_name == "SMCV") out[static_cast<std::size_t>(u.owner)] = {u.cell_x, u.cell_y};
+      if (u.type_name == "AMCV" || u.type_name == "SMCV")
+        out[static_cast<std::size_t>(u.owner)] = {u.cell_x, u.cell_y};
     return out;
   }
   static SkirmishConfig config(std::vector<SkirmishSlot> slots, int unit_count = 1) {
@@ -147,8 +148,10 @@ TEST_F(SkirmishLaunch, BuildWorldPlacesTwoSquadsAndLogsTheTotal) {
 
 TEST_F(SkirmishLaunch, BuildWorldKeepsTheDefaultSpeedOrCapsAFastOne) {
   Assets a = bundle(30, 20, {});
-  const std::vector<std::pair<int, const char*>> cases = {{0, "move_cps=3\n"}, {-2, "move_cps=3\n"},
-                                                          {100, "move_cps=14.9414\n"}, {250, "move_cps=14.9414\n"}};
+  const std::vector<std::pair<int, const char*>> cases = {{0, "move_cps=3\n"},
+                                                          {-2, "move_cps=3\n"},
+                                                          {100, "move_cps=14.9414\n"},
+                                                          {250, "move_cps=14.9414\n"}};
   for (const auto& [speed, tail] : cases) {
     ::testing::internal::CaptureStderr();
     const World w = qv7engine::build_world(a, infantry_art(speed), 0);
@@ -381,7 +384,8 @@ TEST_F(SkirmishLaunch, BaseBranchGivesTheSidesTheirBasesAndSquadsButNoRefinery) 
   for (std::size_t i = 0; i < w.buildings().size(); ++i)
     bases.push_back({building_name(w, buildings_, int(i)), {w.buildings()[i].x, w.buildings()[i].y}});
   const std::vector<std::pair<std::string, Cell>> want = {
-      {"GACNST", {10, 10}}, {"NACNST", {40, 40}}, {"NAPOWR", {46, 40}}, {"NAHAND", {46, 44}}, {"NAWEAP", {39, 46}}};
+      {"GACNST", {10, 10}}, {"NACNST", {40, 40}}, {"NAPOWR", {46, 40}},
+      {"NAHAND", {46, 44}}, {"NAWEAP", {39, 46}}};
   EXPECT_EQ(bases, want);
   EXPECT_NE(log.find("[base] spawned NAWEAP house=1 at (39,46)\n"), std::string::npos);
   EXPECT_TRUE(log_.empty());
