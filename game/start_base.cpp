@@ -18,27 +18,27 @@ constexpr int kSquadRings = 12;
 constexpr int kHarvesterRings = 8;
 constexpr int kSovietSide = 1;
 
-struct BasePiece {
+struct BaseStructure {
   const char* soviet;  // null: the Soviet base has no such structure
   const char* allied;
   int dx, dy;
   bool free;  // may stand away from the base
 };
 
-constexpr BasePiece kYard{"NACNST", "GACNST", 0, 0, true};
-constexpr BasePiece kBasePieces[] = {
+constexpr BaseStructure kYard{"NACNST", "GACNST", 0, 0, true};
+constexpr BaseStructure kBaseStructures[] = {
     {"NAPOWR", "GAPOWR", 6, 0, false},
     {"NAHAND", "GAPILE", 6, 4, false},
     {"NAWEAP", "GAWEAP", -1, 6, false},
     {nullptr, "GAAIRC", 3, 8, false},
 };
-constexpr BasePiece kRefinery{"NAREFN", "GAREFN", 9, 4, true};
+constexpr BaseStructure kRefinery{"NAREFN", "GAREFN", 9, 4, true};
 
 bool free_cell(const World& w, int x, int y) { return w.walkable(x, y) && w.unit_at_cell(x, y) < 0; }
 
 // Places one structure at the first of seven positions rightwards of (x, y) that passes the
 // placement check; its index, or -1.
-int place_piece(World& w, const BuildingAssets& assets, int house, const std::string& name,
+int place_structure(World& w, const BuildingAssets& assets, int house, const std::string& name,
                 int x, int y, bool free) {
   const int t = roster_index(assets, name);
   if (t < 0 || static_cast<std::size_t>(t) >= assets.art.size() ||
@@ -69,9 +69,9 @@ int place_piece(World& w, const BuildingAssets& assets, int house, const std::st
   return -1;
 }
 
-int place(World& w, const BuildingAssets& assets, int house, bool soviet, const BasePiece& p,
+int place(World& w, const BuildingAssets& assets, int house, bool soviet, const BaseStructure& p,
           int x, int y) {
-  return place_piece(w, assets, house, soviet ? p.soviet : p.allied, x + p.dx, y + p.dy, p.free);
+  return place_structure(w, assets, house, soviet ? p.soviet : p.allied, x + p.dx, y + p.dy, p.free);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void spawn_base(World& world, const BuildingAssets& assets, int house, int x, in
   const bool soviet = world.house_side(house) == kSovietSide;
   place(world, assets, house, soviet, kYard, x, y);
   if (!soviet && !allied_extras) return;
-  for (const BasePiece& p : kBasePieces) {
+  for (const BaseStructure& p : kBaseStructures) {
     if (soviet && p.soviet == nullptr) continue;
     place(world, assets, house, soviet, p, x, y);
   }

@@ -103,11 +103,11 @@ std::vector<std::string> gf_tokens(std::string_view text) {
   constexpr std::string_view kSpace = " \t\n\v\f\r";
   while (true) {
     const std::size_t cut = text.find(',');
-    std::string_view piece = text.substr(0, cut);
-    const std::size_t first = piece.find_first_not_of(kSpace);
+    std::string_view token = text.substr(0, cut);
+    const std::size_t first = token.find_first_not_of(kSpace);
     if (first != std::string_view::npos) {
-      piece = piece.substr(first, piece.find_last_not_of(kSpace) - first + 1);
-      out.push_back(upper(piece));
+      token = token.substr(first, token.find_last_not_of(kSpace) - first + 1);
+      out.push_back(upper(token));
     }
     if (cut == std::string_view::npos) break;
     text.remove_prefix(cut + 1);

@@ -15,7 +15,7 @@
 
 namespace qv7engine {
 
-// The upper-cased, trimmed, non-empty pieces of a comma list, up to a ';' comment.
+// The upper-cased, trimmed, non-empty entries of a comma list, up to a ';' comment.
 std::vector<std::string> gf_tokens(std::string_view text);
 
 // Build-up durations of every structure, the vehicle each structure packs back into, the
