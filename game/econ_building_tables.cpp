@@ -1,5 +1,7 @@
 #include "game/econ_building_tables.h"
 
+#include <cstddef>
+
 #include "game/rules_trunc.h"
 
 namespace qv7engine {
@@ -13,6 +15,13 @@ void read_building_repair_values(const qv7assets::Rules& r, EconBuildingTables& 
   t.allied_survivor_divisor = rules_trunc_i32(r.general_double("AlliedSurvivorDivisor", 500));
   t.soviet_survivor_divisor = rules_trunc_i32(r.general_double("SovietSurvivorDivisor", 250));
   t.third_survivor_divisor = rules_trunc_i32(r.general_double("ThirdSurvivorDivisor", 750));
+}
+
+int roster_index(const BuildingAssets& assets, std::string_view name) {
+  for (std::size_t i = 0; i < assets.types.size(); ++i) {
+    if (assets.types[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace qv7engine

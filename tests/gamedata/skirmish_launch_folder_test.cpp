@@ -1,0 +1,131 @@
+// A four-house skirmish launched on the game folder's default map, once with the rules INI
+// (construction vehicles and start forces) and once without (fixed bases and squads): each
+// World runs 300 frames, and two launches of the same set-up end in the same World.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/ini.h"
+#include "assets/mix.h"
+#include "assets/rules.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "game/game_data_access.h"
+#include "game/map_bundle.h"
+#include "game/skirmish_config.h"
+#include "game/skirmish_launch.h"
+#include "game/unit_resolve.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_battle.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+using qv7engine::World;
+
+constexpr double kDt = 1.0 / 15;
+constexpr int kFrames = 300;
+constexpr int kHouses = 4;
+
+struct Launched {
+  std::vector<std::string> spawned;
+  std::size_t units_at_start = 0;
+  std::size_t buildings_at_start = 0;
+  std::vector<int> units_per_house = std::vector<int>(kHouses, 0);
+  std::uint64_t digest = 0;
+};
+
+class SkirmishLaunchFolder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new qv7fixtures::ScratchDir;
+    write_game_folder(dir_->path());
+    rules_ini_ = new qv7assets::Ini(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
+    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
+  }
+  static void TearDownTestSuite() {
+    delete battle_;
+    delete rules_ini_;
+    delete dir_;
+  }
+
+  static qv7engine::BuildingAssets building_tables(const qv7assets::Rules& rules) {
+    qv7engine::BuildingAssets b = econ_building_tables(*battle_);
+    for (const qv7engine::BuildingTypeDef& t : b.types)
+      b.art.push_back({kEconBuildupSeconds, true, rules.spy_sat(t.name)});
+    b.loaded = true;
+    return b;
+  }
+
+  static Launched launch(bool with_ini) {
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+    qv7engine::Assets assets = qv7engine::load_assets(
+        dir_->path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
+    const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
+    qv7engine::UnitAssets art;
+    art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
+    art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
+    const qv7engine::BuildingAssets buildings = building_tables(rules);
+
+    SkirmishConfig cfg;
+    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1},
+                 SkirmishSlot{0, 2, "", -1, true, true, 2},
+                 SkirmishSlot{1, 3, "", -1, true, false, 1}};
+    cfg.unit_count = 6;
+    Launched out;
+    std::unique_ptr<World> w = std::make_unique<World>(qv7engine::launch_skirmish(
+        cfg, assets, art, buildings, rules, with_ini ? rules_ini_ : nullptr, &out.spawned));
+    out.units_at_start = w->units().size();
+    out.buildings_at_start = w->buildings().size();
+    for (const qv7engine::Unit& u : w->units())
+      if (u.owner >= 0 && u.owner < kHouses) ++out.units_per_house[static_cast<std::size_t>(u.owner)];
+    for (int f = 0; f < kFrames; ++f) w->step(kDt);
+    out.digest = qv7engine::world_digest(*w);
+    return out;
+  }
+
+  static qv7fixtures::ScratchDir* dir_;
+  static qv7assets::Ini* rules_ini_;
+  static GorgeBattleRules* battle_;
+};
+qv7fixtures::ScratchDir* SkirmishLaunchFolder::dir_ = nullptr;
+qv7assets::Ini* SkirmishLaunchFolder::rules_ini_ = nullptr;
+GorgeBattleRules* SkirmishLaunchFolder::battle_ = nullptr;
+
+TEST_F(SkirmishLaunchFolder, StartForcesOnTheDefaultMapRunTheSameTwice) {
+  const Launched first = launch(true);
+  // Every house has its construction vehicle and a start force.
+  ASSERT_EQ(first.spawned.size(), first.units_at_start);
+  int vehicles = 0;
+  for (const std::string& s : first.spawned) vehicles += s == "AMCV" || s == "SMCV";
+  EXPECT_EQ(vehicles, kHouses);
+  for (int h = 0; h < kHouses; ++h) EXPECT_GT(first.units_per_house[size_t(h)], 1) << h;
+  EXPECT_EQ(first.buildings_at_start, 0u);
+
+  const Launched second = launch(true);
+  EXPECT_EQ(second.spawned, first.spawned);
+  EXPECT_EQ(second.digest, first.digest);
+}
+
+TEST_F(SkirmishLaunchFolder, FixedBasesOnTheDefaultMapRunTheSameTwice) {
+  const Launched first = launch(false);
+  EXPECT_TRUE(first.spawned.empty());
+  // Allied houses a construction yard, Soviet houses four structures; six infantry each.
+  EXPECT_EQ(first.buildings_at_start, 1u + 4u + 1u + 4u);
+  for (int h = 0; h < kHouses; ++h) EXPECT_EQ(first.units_per_house[size_t(h)], 6) << h;
+
+  const Launched second = launch(false);
+  EXPECT_EQ(second.buildings_at_start, first.buildings_at_start);
+  EXPECT_EQ(second.digest, first.digest);
+}
+
+}  // namespace
