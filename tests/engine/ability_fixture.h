@@ -21,12 +21,15 @@ inline World ability_world() {
   return w;
 }
 
-// A unit of `type` at (x, y) with the given strength; its index.
+// A unit of `type` at (x, y) with the given strength, bound to its profile as a unit made
+// by the World would be; its index.
 inline int add_typed(World& w, int x, int y, const std::string& type, int owner, int strength) {
   Unit& u = w.add_unit(x, y, type, 0);
   u.owner = owner;
   u.health = u.strength = strength;
-  return static_cast<int>(w.units_.size()) - 1;
+  const int i = static_cast<int>(w.units_.size()) - 1;
+  if (w.abilities_any_) w.ability_bind_unit(i);
+  return i;
 }
 
 inline Unit& at(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
