@@ -33,8 +33,8 @@ void stand_in_cell(Unit& u) {
 }  // namespace
 
 bool World::order_deploy(int unit) {
-  if (is_mcv(unit)) return order_deploy_mcv(unit);
   if (!valid_unit(unit)) return false;
+  if (is_mcv(unit)) return order_deploy_mcv(unit);
   Unit& u = units_[static_cast<std::size_t>(unit)];
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   if (!u.can_deploy) {

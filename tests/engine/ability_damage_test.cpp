@@ -1,6 +1,7 @@
 // The ability layer's damage, kills, erases, delayed kills, death chains and teleporting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/world/abilities.h"
@@ -93,6 +94,33 @@ TEST(AbilityTeleport, TakesTheNearestFreeCellAndIgnoresItsOwnCell) {
   still.teleport_unit(s, 4, 4);
   EXPECT_TRUE(still.ability_events_.empty());
   EXPECT_FALSE(at(still, s).ability_busy);
+}
+
+TEST(AbilityTeleport, AHostLeavesItsParasiteBehindStunned) {
+  World w = ability_world();
+  const int host = add_typed(w, 2, 2, "CHRONO", 0, 100);
+  const int parasite = add_typed(w, 0, 0, "P", 1, 100);
+  w.occ_.release_all_of(parasite, -1, -1);
+  at(w, parasite).transport = host;
+  at(w, parasite).rof = 20;
+  at(w, host).bound_to = parasite;
+  at(w, host).bound_health = 100;
+  w.teleport_unit(host, 12, 2);
+  const Unit& p = at(w, parasite);
+  EXPECT_EQ(at(w, host).bound_to, -1);
+  EXPECT_EQ(at(w, host).bound_health, -1);
+  EXPECT_EQ(p.transport, -1);
+  EXPECT_TRUE(p.alive);
+  EXPECT_TRUE(p.ability_busy);
+  EXPECT_EQ(exit_stun_until(p), 60);
+  // The host's cell was still held when the parasite looked for room.
+  EXPECT_LE(std::abs(p.cell_x - 2), 1);
+  EXPECT_LE(std::abs(p.cell_y - 2), 1);
+  EXPECT_EQ(w.occ_.at(p.cell_x, p.cell_y), parasite);
+  EXPECT_EQ(w.ability_events_,
+            (std::vector<AbilityEvent>{
+                ability_ev(K::ParasiteExit, parasite, host, p.cell_x, p.cell_y),
+                ability_ev(K::Teleported, host, -1, 2560, 53)}));
 }
 
 TEST(AbilityTeleport, TheMoveOrderOfATeleporterJumps) {
