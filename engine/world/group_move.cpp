@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/world/abilities.h"
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/world.h"
 #include "engine/world/world_loco.h"
@@ -208,7 +209,8 @@ void World::order_unit_move(int unit, int x, int y) {
   u.tgt.mission = -1;
   u.tgt.guard_home_x = u.tgt.guard_home_y = -1;
   u.tgt.attack_move_x = u.tgt.attack_move_y = -1;
-  if (u.deployed && !u.is_vehicle && u.can_deploy) {
+  guard_area_anchored(u) = false;
+  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.fires_deployed)) {
     if (!ai_enabled(u.owner)) return;
     order_deploy(unit);
   }
@@ -226,6 +228,10 @@ void World::order_unit_move(int unit, int x, int y) {
     }
     u.path.clear();
     u.path_pos = 0;
+    return;
+  }
+  if (u.ability.teleporter && !u.flies && !u.is_harvester) {
+    teleport_unit(unit, x, y);
     return;
   }
   if (u.an.type.fixed_wing) {

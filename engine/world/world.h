@@ -405,6 +405,46 @@ class World {
   // Damage to one unit from the ability layer; a death kind of -1 keeps the unit's own.
   void ability_damage_unit(int unit, int damage, int death_kind);
 
+  // ---- Abilities: damage, deaths, the frame step, deploying and parasites ----------------
+  // Area damage of an ability weapon at (x, y) cells on behalf of `unit` (-1 none); a height
+  // of kAbilityGroundZ takes the unit's own, or the ground's.
+  void ability_area_damage(int unit, double x, double y, const WeaponSpec& spec, int damage,
+                           int z);
+  void ability_area_damage(double x, double y, const WeaponSpec& spec, int damage, int z);
+  void ability_damage_building(int building, int damage);
+  // Takes a unit out of the match without a death; its parasite gets out or is lost.
+  void ability_erase_unit(int unit);
+  // Leaves the building at 1 strength with a C4 blast due after the delay of the distance.
+  void ability_delay_kill(int building, const WeaponSpec& spec, double distance);
+  // Death weapons, bombs and parasites of the units and buildings that died.
+  void ability_death_pass();
+  // Makes the spec the unit's current weapon; the spec's damage.
+  int ability_apply_weapon_fields(int unit, const WeaponSpec& spec);
+  void teleport_unit(int unit, int x, int y);
+  // Height of the unit in leptons: its ground or deck, plus its altitude when flying.
+  int unit_abs_z(int unit) const;
+  // Carries out the unit's pending ability shot.
+  void ability_fire_event(int unit);
+  // Lets the host's parasite go, or destroys it with `kill`; true when it is gone.
+  bool parasite_exit(int host, bool kill);
+  std::vector<AbilityEvent> take_ability_events();
+  void ability_event(AbilityEventKind kind, int first, int second, int value, int value2,
+                     bool on_building);
+  // Puts a unit that was off the map down on a cell of a layer (1 the deck) and claims it.
+  void ability_set_down(int unit, int x, int y, int layer);
+  // A parasite leaves its host from (x, y): set down nearby (true), or lost when there is no
+  // room (false).
+  bool parasite_leave(int parasite, int host, int x, int y, int layer, bool set_destination);
+  void ability_step_gunners();
+  void ability_step_pending_shots();
+  void ability_step_deploy_fire();
+  void ability_step_parasites();
+  void ability_step_erase_links();
+  void ability_step_erasing_units();
+  void ability_step_erasing_buildings();
+  void ability_step_bombs();
+  void ability_step_freezes();
+
   // ---- Ore and harvesting --------------------------------------------------------------
   // The economy's building types and refineries, ore values and growth settings.
   void set_economy(std::vector<BuildingTypeDef> types, std::vector<std::int32_t> refineries,

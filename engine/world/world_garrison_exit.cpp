@@ -9,18 +9,6 @@
 namespace qv7engine {
 
 namespace {
-// Removes a unit from the game without a death: not alive, no health, not dying, off the
-// occupancy grid and without a path.
-void erase_unit(World& w, int unit) {
-  Unit& u = w.units_[static_cast<std::size_t>(unit)];
-  u.alive = false;
-  u.health = 0;
-  u.dying_clock = -1.0;
-  w.occ_.release_all_of(unit, -1, -1);
-  u.path.clear();
-  u.path_pos = 0;
-}
-
 // The cells around a foundation, each once: right column upwards, bottom row leftwards, top
 // row rightwards, left column downwards.
 std::vector<Cellxy> foundation_ring(const Building& b) {
@@ -160,7 +148,7 @@ void World::unload_occupants(int building, bool force) {
       u.garrison = -1;
       u.transport = -1;
       put_at(unit, last);
-      erase_unit(*this, unit);
+      ability_erase_unit(unit);
     }
   } else {
     if (exit.x < 0) {
@@ -196,7 +184,7 @@ void World::unload_occupants(int building, bool force) {
       }
       if (spot.x < 0) {
         put_at(unit, exit);
-        erase_unit(*this, unit);
+        ability_erase_unit(unit);
         continue;
       }
       put_at(unit, spot);

@@ -1,26 +1,8 @@
-// The deploy and fixed-wing hand-overs of move orders, as far as the orders need them until
-// the special-units layer provides them in full.
+// The fixed-wing hand-over of move orders, as far as the orders need it until the air layer
+// provides it in full.
 #include "engine/world/world.h"
 
 namespace qv7engine {
-
-// Deploying in place as far as move orders need it: the flag flips; deploying also stops the
-// unit in its cell and drops its route and targets.
-bool World::order_deploy(int unit) {
-  if (!valid_unit(unit)) return false;
-  Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.alive_not_dying() || u.transport >= 0) return false;
-  u.deployed = !u.deployed;
-  if (u.deployed) {
-    u.path.clear();
-    u.path_pos = 0;
-    u.pos_x = u.cell_x;
-    u.pos_y = u.cell_y;
-    u.target_unit = -1;
-    u.target_building = -1;
-  }
-  return true;
-}
 
 // The hand-over of a move order to a fixed-wing aircraft: drop the route and targets and
 // take off when on the ground.

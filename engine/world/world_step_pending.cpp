@@ -12,7 +12,6 @@ void World::step_cargo(double) {}
 void World::step_capture(double) {}
 void World::step_service_depots() {}
 void World::step_disguises() {}
-void World::w7_step_deploy_timers() {}
 void World::step_deploy(double) {}
 void World::step_flight(double) {}
 void World::step_air_naval(double) {}
@@ -23,6 +22,5 @@ void World::step_ai_repair(double) {}
 void World::step_ai_houses(double) {}
 void World::step_ai_teams(double) {}
 void World::step_ai_unit_rules() {}
-void World::step_abilities(double) {}
 
 }  // namespace qv7engine

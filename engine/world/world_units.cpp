@@ -274,6 +274,12 @@ void World::enable_projectiles(const ProjectileRules& rules) {
 void World::register_ability_profile(const std::string& name, const AbilityProfile& profile) {
   ability_profiles_[name] = profile;
   abilities_any_ = true;
+  // Units made before their type's profile take it now; their copied fields start afresh.
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    if (units_[i].type_name != name) continue;
+    units_[i].ability_bound = false;
+    ability_bind_unit(static_cast<int>(i));
+  }
 }
 
 void World::set_anim(const std::string& image, const UnitAnimSeq& seq) { anims_[image] = seq; }

@@ -273,8 +273,9 @@ TEST(WorldRadiation, HurtsUnitsInPlayOnApplicationFrames) {
   w.units_[static_cast<std::size_t>(immune)].ability.immune_to_radiation = true;
   const int passenger = add_unit_at(w, 5, 5, 0, 400);
   w.units_[static_cast<std::size_t>(passenger)].transport = 0;
-  const int parasite = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(parasite)].bound_to = 0;
+  // A host is in play: only the parasite inside it (carried like a passenger) is out of reach.
+  const int host = add_unit_at(w, 5, 5, 0, 400);
+  w.units_[static_cast<std::size_t>(host)].bound_to = passenger;
   const int dying = add_unit_at(w, 5, 5, 0, 400);
   w.units_[static_cast<std::size_t>(dying)].dying_clock = 0;
   const int outside = add_unit_at(w, 9, 9, 0, 400);
@@ -292,10 +293,12 @@ TEST(WorldRadiation, HurtsUnitsInPlayOnApplicationFrames) {
   };
   EXPECT_EQ(w.ability_events_, (std::vector<AbilityEvent>{ev(plain, 100, 100),
                                                           ev(armoured, 50, 100),
-                                                          ev(untouched, 0, 100)}));
+                                                          ev(untouched, 0, 100),
+                                                          ev(host, 100, 100)}));
   EXPECT_EQ(w.units_[static_cast<std::size_t>(plain)].health, 300);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(armoured)].health, 350);
-  for (const int u : {untouched, flier, immune, passenger, parasite, dying, outside})
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(host)].health, 300);
+  for (const int u : {untouched, flier, immune, passenger, dying, outside})
     EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].health, 400) << u;
 }
 

@@ -1,0 +1,65 @@
+// Switching a unit's current weapon to a weapon record of the ability layer: a gunner's
+// weapon chosen by its passenger takes the place of whatever the unit carried before.
+#include "engine/world/abilities.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+namespace {
+
+// The elite counterpart of a gunner weapon, when the spec is one of its weapons and the
+// counterpart exists.
+const WeaponSpec& elite_version(const AbilityProfile& p, const WeaponSpec& spec) {
+  for (std::size_t i = 0; i < p.weapons.size() && i < p.elite_weapons.size(); ++i)
+    if (&p.weapons[i] == &spec || p.weapons[i] == spec)
+      return p.elite_weapons[i].valid ? p.elite_weapons[i] : spec;
+  return spec;
+}
+
+}  // namespace
+
+int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
+  if (!valid_unit(unit)) return given.damage;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  const WeaponSpec spec = given;  // the unit's own lists may hold it and are rewritten below
+  const WeaponSpec* use = &spec;
+  if (vet_any_ && u.vet.tracked) {
+    if (is_elite(u.vet.value) && u.ability.gunner) use = &elite_version(u.ability, spec);
+    const bool computer = ai_enabled(u.owner);
+    const double firepower =
+        computer ? ai_houses_[static_cast<std::size_t>(u.owner)].firepower_mul : 1.0;
+    const double rate = computer ? ai_houses_[static_cast<std::size_t>(u.owner)].rof_mul : 1.0;
+    u.damage = use->damage;
+    if (use->damage > 0)
+      u.damage = fire_damage(use->damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
+                             vet_rules_.veteran_combat, firepower);
+    u.rof = rof_frames(use->rof, vet_applies(u, Ability::Rof), vet_rules_.veteran_rof, rate);
+  } else {
+    u.damage = use->damage;
+    u.rof = use->rof;
+  }
+  const WeaponSpec& w = *use;
+  u.range = w.range;
+  u.w6.burst = w.burst;
+  u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
+  u.w6.wall_flags = w.wall_flags;
+  u.verses = w.verses;
+  u.cell_spread = w.cell_spread;
+  u.percent_at_max = w.percent_at_max;
+  u.ability.special = w.special;
+  if (w.has_slot) {
+    u.primary_aa = u.active_aa = w.anti_air;
+    u.primary_ag = u.active_ag = w.anti_ground;
+    u.projectile = w.projectile;
+  }
+  const bool heals = w.damage < 0;
+  u.ability.no_passive_acquire = heals;
+  if (heals) {
+    u.target_unit = -1;
+    u.target_building = -1;
+    u.attack_ordered = false;
+  }
+  return spec.damage;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,100 @@
+// Deploying in place. Ability deployers stand frozen and fire their deploy weapon on a timer
+// from the ability step; deploy-and-fire units become firing posts that may fire once over an
+// area as they set up and may pack up by themselves after a delay.
+#include "engine/world/abilities.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+namespace {
+
+// The numbers of a weapon slot as an area blast.
+WeaponSpec area_spec(const WeaponSlot& w) {
+  WeaponSpec s;
+  s.damage = w.damage;
+  s.verses = w.verses;
+  s.cell_spread = w.cell_spread;
+  s.percent_at_max = w.percent_at_max;
+  s.affects_allies = w.affects_allies;
+  s.prone_damage = w.prone_damage;
+  s.inf_death = w.inf_death;
+  s.wall_flags = w.wall_flags;
+  return s;
+}
+
+void stand_in_cell(Unit& u) {
+  u.path.clear();
+  u.path_pos = 0;
+  u.pos_x = u.cell_x;
+  u.pos_y = u.cell_y;
+}
+
+}  // namespace
+
+bool World::order_deploy(int unit) {
+  if (!valid_unit(unit)) return false;
+  if (is_mcv(unit)) return order_deploy_mcv(unit);
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
+  if (!u.can_deploy) {
+    if (!abilities_any_ || !ability_in_play(u)) return false;
+    ability_bind_unit(unit);
+    if (!u.ability.fires_deployed || !u.ability.deploy_weapon.valid) return false;
+    u.deployed = !u.deployed;
+    if (!u.deployed) {
+      // A running teleport freeze or erase keeps the unit frozen.
+      u.ability_busy = u.ability_busy && (now < u.ability_until || u.ability_immune > 0);
+    } else {
+      occ_.release_all_of(unit, u.cell_x, u.cell_y);
+      stand_in_cell(u);
+      u.target_unit = -1;
+      u.target_building = -1;
+      u.attack_ordered = false;
+      u.deploy_stamp = now;  // the first shot goes off in this frame's ability step
+      u.ability_busy = true;
+    }
+  } else {
+    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) return false;
+    u.deployed = !u.deployed;
+    if (!u.deployed) {
+      undeploy_at(u) = -1;
+    } else {
+      if (u.path_pos + 1 < static_cast<std::int64_t>(u.path.size())) {
+        occ_.release_all_of(unit, u.cell_x, u.cell_y);
+        occ_.set(u.cell_x, u.cell_y, unit, -1);
+      }
+      stand_in_cell(u);
+      u.attack_ordered = false;
+      const WeaponSlot& second = secondary_view(u);
+      if (u.w7.deploy_area_fire && u.deployed_slot == 1 && second.present) {
+        const WeaponSpec spec = area_spec(second);
+        ability_area_damage(unit, u.pos_x, u.pos_y, spec, spec.damage, unit_abs_z(unit));
+        u.fire_pose = 0.4;
+      }
+      undeploy_at(u) = u.w7.undeploy_delay >= 0 ? now + u.w7.undeploy_delay : -1;
+    }
+  }
+  ability_event(AbilityEventKind::DeployToggled, unit, -1, u.deployed ? 1 : 0, 0, false);
+  return true;
+}
+
+void World::w7_step_deploy_timers() {
+  const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    const bool guards_area = u.tgt.default_to_guard_area || u.w7.default_to_guard_area;
+    if (guards_area && !guard_area_anchored(u) && !u.flies && ability_in_play(u) &&
+        !ability_moving(u) && u.target_unit < 0 && u.target_building < 0 &&
+        u.target_cell_x < 0) {
+      guard_area_anchored(u) = true;
+      u.anchor_x = u.cell_x;
+      u.anchor_y = u.cell_y;
+    }
+    if (undeploy_at(u) < 0 || now < undeploy_at(u)) continue;
+    undeploy_at(u) = -1;
+    if (u.deployed && u.alive_not_dying()) order_deploy(static_cast<int>(i));
+  }
+}
+
+}  // namespace qv7engine
