@@ -1,9 +1,66 @@
 // Veterancy: crediting kills, rank changes, the rank factors and self-healing.
+#include <vector>
+
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
+
+namespace {
+
+// What the rank gives a passenger's weapon: the factors count only for a tracked unit, and the
+// house's only while a computer player runs it.
+struct PassengerVet {
+  bool on = false;
+  bool elite = false;
+  bool firepower = false;
+  bool rof = false;
+  double combat_factor = 1.0;
+  double rof_factor = 1.0;
+  double fp_mul = 1.0;
+  double rof_mul = 1.0;
+};
+
+// Entry `idx` of the passenger weapons becomes the unit's active weapon. An elite gunner takes
+// the elite entry at the same place when the rules give one, else the plain entry. Stand-in for
+// the ability layer's own weapon switch, which does the same, until that switch is in.
+void apply_passenger_weapon(Unit& u, int idx, const PassengerVet& pv) {
+  const auto i = static_cast<std::size_t>(idx);
+  const std::vector<WeaponSpec>& elite = u.ability.elite_weapons;
+  const bool use_elite = pv.on && pv.elite && u.ability.gunner && i < elite.size() && elite[i].valid;
+  const WeaponSpec w = use_elite ? elite[i] : u.ability.weapons[i];
+  u.damage = w.damage;
+  u.rof = w.rof;
+  if (pv.on) {
+    if (w.damage > 0)
+      u.damage = fire_damage(w.damage, u.vet.firepower, pv.firepower, pv.combat_factor, pv.fp_mul);
+    u.rof = rof_frames(w.rof, pv.rof, pv.rof_factor, pv.rof_mul);
+  }
+  u.range = w.range;
+  u.w6.burst = w.burst;
+  u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
+  u.w6.wall_flags = w.wall_flags;
+  u.verses = w.verses;
+  u.cell_spread = w.cell_spread;
+  u.percent_at_max = w.percent_at_max;
+  u.ability.special = w.special;
+  if (w.has_slot) {
+    u.primary_aa = u.active_aa = w.anti_air;
+    u.primary_ag = u.active_ag = w.anti_ground;
+    u.projectile = w.projectile;
+  }
+  // A healing weapon picks no targets by itself and lets go of the one it had.
+  const bool heals = w.damage < 0;
+  u.ability.no_passive_acquire = heals;
+  if (heals) {
+    u.target_unit = -1;
+    u.target_building = -1;
+    u.attack_ordered = false;
+  }
+}
+
+}  // namespace
 
 bool World::vet_applies(const Unit& u, Ability a) const {
   return has_ability(u.vet.value, u.vet.veteran_abilities, u.vet.elite_abilities, a);
@@ -67,8 +124,13 @@ void World::refresh_vet_stats(int unit) {
 
   const bool faster = vet_applies(u, Ability::Faster);
   if (u.flies) {
+    // Both flight speeds are scaled from what they were before the first refresh, so that a
+    // second promotion does not compound the factor.
     if (u.an.base_air_speed < 0) u.an.base_air_speed = u.air_speed;
-    u.air_speed = u.an.base_air_speed * (faster ? r.veteran_speed : 1.0);
+    if (u.an.base_fly_speed < 0) u.an.base_fly_speed = u.an.type.fly_speed;
+    const double factor = faster ? r.veteran_speed : 1.0;
+    u.air_speed = u.an.base_air_speed * factor;
+    u.an.type.fly_speed = u.an.base_fly_speed * factor;
   } else if (u.vet.base_speed > 0) {
     const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
     int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
@@ -84,31 +146,23 @@ void World::refresh_vet_stats(int unit) {
   u.vet.veteran_armor = r.veteran_armor;
 
   // A passenger's weapon in use is laid over the fields again.
-  const auto& list = elite && !u.ability.elite_weapons.empty() ? u.ability.elite_weapons
-                                                                : u.ability.weapons;
-  if (u.ability.gunner && u.ifv_weapon_index > 0 &&
-      static_cast<std::size_t>(u.ifv_weapon_index) < list.size() &&
-      list[static_cast<std::size_t>(u.ifv_weapon_index)].valid) {
-    const WeaponSpec w = list[static_cast<std::size_t>(u.ifv_weapon_index)];
-    u.damage = w.damage;
-    u.rof = w.rof;
-    if (w.damage > 0)
-      u.damage = fire_damage(w.damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
-                             r.veteran_combat, fp_mul);
-    u.rof = rof_frames(w.rof, rof_applies, r.veteran_rof, rof_mul);
-    u.range = w.range;
-    u.w6.burst = w.burst;
-    u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
-    u.w6.wall_flags = w.wall_flags;
-    u.verses = w.verses;
-    u.cell_spread = w.cell_spread;
-    u.percent_at_max = w.percent_at_max;
-    u.ability.special = w.special;
-    if (w.has_slot) {
-      u.primary_aa = u.active_aa = w.anti_air;
-      u.primary_ag = u.active_ag = w.anti_ground;
-      u.projectile = w.projectile;
+  const std::vector<WeaponSpec>& list = u.ability.weapons;
+  const int idx = u.ifv_weapon_index;
+  if (idx > 0 && static_cast<std::size_t>(idx) < list.size() &&
+      list[static_cast<std::size_t>(idx)].valid) {
+    PassengerVet pv;
+    pv.on = u.vet.tracked;
+    pv.elite = elite;
+    pv.firepower = vet_applies(u, Ability::Firepower);
+    pv.rof = rof_applies;
+    pv.combat_factor = r.veteran_combat;
+    pv.rof_factor = r.veteran_rof;
+    if (ai_enabled(u.owner)) {
+      const HouseAiRec& ai = ai_houses_[static_cast<std::size_t>(u.owner)];
+      pv.fp_mul = ai.firepower_mul;
+      pv.rof_mul = ai.rof_mul;
     }
+    apply_passenger_weapon(u, idx, pv);
   }
 }
 
