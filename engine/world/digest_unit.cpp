@@ -89,12 +89,12 @@ void digest(Hasher& h, const AnType& a) {
                 a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 
-QV7_DIGEST_FIELDS(AnUnit, 19);
+QV7_DIGEST_FIELDS(AnUnit, 20);
 void digest(Hasher& h, const AnUnit& a) {
   digest_fields(h, a.type, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children,
                 a.spawn_count, a.cloaked, a.cloak_seen_by, a.iron_curtain, a.air_mode, a.air_orders,
                 a.spawn_target_unit, a.spawn_target_building, a.spawn_launched, a.spawn_state,
-                a.spawn_hold, a.fan_index, a.base_air_speed);
+                a.spawn_hold, a.fan_index, a.base_air_speed, a.base_fly_speed);
 }
 
 QV7_DIGEST_FIELDS(UnitProfileW5, 2);

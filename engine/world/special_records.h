@@ -37,6 +37,7 @@ struct AnUnit {
   bool spawn_hold = false;
   std::int32_t fan_index = 0;
   double base_air_speed = -1.0;  // unscaled flying speed, recorded by the first rank refresh
+  double base_fly_speed = -1.0;  // the same for the flight model's speed in `type`
   friend bool operator==(const AnUnit&, const AnUnit&) = default;
 };
 

@@ -6,8 +6,8 @@ namespace qv7engine {
 
 const char* const kAbilityNames[kAbilityCount] = {
     "FASTER",   "STRONGER",        "FIREPOWER",     "SCATTER",    "ROF",       "SIGHT",
-    "CLOAK",    "VORANITE_PROOF",  "VEIN_PROOF",    "SELF_HEAL",  "EXPLODES",  "RADAR_INVISIBLE",
-    "SENSORS",  "FEARLESS",        "C4",            "VORANITE_HEAL", "GUARD_AREA", "CRUSHER",
+    "CLOAK",    "VEVIZIRI_PROOF",  "VEIN_PROOF",    "SELF_HEAL",  "EXPLODES",  "RADAR_INVISIBLE",
+    "SENSORS",  "FEARLESS",        "C4",            "VEVIZIRI_HEAL", "GUARD_AREA", "CRUSHER",
 };
 
 namespace {

@@ -55,7 +55,7 @@ enum class Ability : int {
   Rof = 4,
   Sight = 5,
   Cloak = 6,
-  VoraniteProof = 7,
+  VeviziriProof = 7,
   VeinProof = 8,
   SelfHeal = 9,
   Explodes = 10,
@@ -63,7 +63,7 @@ enum class Ability : int {
   Sensors = 12,
   Fearless = 13,
   C4 = 14,
-  VoraniteHeal = 15,
+  VeviziriHeal = 15,
   GuardArea = 16,
   Crusher = 17,
 };

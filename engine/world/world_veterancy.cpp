@@ -1,4 +1,6 @@
 // Veterancy: crediting kills, rank changes, the rank factors and self-healing.
+#include <vector>
+
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
@@ -67,8 +69,13 @@ void World::refresh_vet_stats(int unit) {
 
   const bool faster = vet_applies(u, Ability::Faster);
   if (u.flies) {
+    // Both flight speeds are scaled from what they were before the first refresh, so that a
+    // second promotion does not compound the factor.
     if (u.an.base_air_speed < 0) u.an.base_air_speed = u.air_speed;
-    u.air_speed = u.an.base_air_speed * (faster ? r.veteran_speed : 1.0);
+    if (u.an.base_fly_speed < 0) u.an.base_fly_speed = u.an.type.fly_speed;
+    const double factor = faster ? r.veteran_speed : 1.0;
+    u.air_speed = u.an.base_air_speed * factor;
+    u.an.type.fly_speed = u.an.base_fly_speed * factor;
   } else if (u.vet.base_speed > 0) {
     const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
     int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
@@ -84,31 +91,11 @@ void World::refresh_vet_stats(int unit) {
   u.vet.veteran_armor = r.veteran_armor;
 
   // A passenger's weapon in use is laid over the fields again.
-  const auto& list = elite && !u.ability.elite_weapons.empty() ? u.ability.elite_weapons
-                                                                : u.ability.weapons;
-  if (u.ability.gunner && u.ifv_weapon_index > 0 &&
-      static_cast<std::size_t>(u.ifv_weapon_index) < list.size() &&
-      list[static_cast<std::size_t>(u.ifv_weapon_index)].valid) {
-    const WeaponSpec w = list[static_cast<std::size_t>(u.ifv_weapon_index)];
-    u.damage = w.damage;
-    u.rof = w.rof;
-    if (w.damage > 0)
-      u.damage = fire_damage(w.damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
-                             r.veteran_combat, fp_mul);
-    u.rof = rof_frames(w.rof, rof_applies, r.veteran_rof, rof_mul);
-    u.range = w.range;
-    u.w6.burst = w.burst;
-    u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
-    u.w6.wall_flags = w.wall_flags;
-    u.verses = w.verses;
-    u.cell_spread = w.cell_spread;
-    u.percent_at_max = w.percent_at_max;
-    u.ability.special = w.special;
-    if (w.has_slot) {
-      u.primary_aa = u.active_aa = w.anti_air;
-      u.primary_ag = u.active_ag = w.anti_ground;
-      u.projectile = w.projectile;
-    }
+  const std::vector<WeaponSpec>& list = u.ability.weapons;
+  const int idx = u.ifv_weapon_index;
+  if (idx > 0 && static_cast<std::size_t>(idx) < list.size() &&
+      list[static_cast<std::size_t>(idx)].valid) {
+    ability_apply_weapon_fields(unit, list[static_cast<std::size_t>(idx)]);
   }
 }
 

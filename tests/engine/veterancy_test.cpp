@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
 #include "world_fixture.h"
@@ -166,6 +168,163 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
   EXPECT_EQ(u.tgt.house_firepower_mul, 2.0);
   EXPECT_EQ(u.tgt.crew_rof_count, 30);
   EXPECT_EQ(u.speed_cps, 2.0);  // FASTER not granted: unchanged
+}
+
+TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
+  w.enable_veterancy(VeterancyRules{}, {});
+  UnitCombat p = profile(100);
+  p.flies = true;
+  p.air_speed = 10.0;
+  p.air_naval.fly_speed = 12.5;
+  p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
+  w.add_combat_unit(2, 2, 0, p);
+  Unit& u = w.units_[0];
+  EXPECT_EQ(u.an.base_air_speed, 10.0);
+  EXPECT_EQ(u.an.base_fly_speed, 12.5);
+  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+  u.vet.value = 1.0f;
+  w.refresh_vet_stats(0);
+  EXPECT_EQ(u.air_speed, 10.0 * 1.2);
+  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  w.refresh_vet_stats(0);  // no compounding
+  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  u.vet.value = 0.5f;  // a lost rank restores the unscaled speeds
+  w.refresh_vet_stats(0);
+  EXPECT_EQ(u.air_speed, 10.0);
+  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+}
+
+// A gunner vehicle whose passenger selects weapon 1.
+class GunnerVetWorld : public VetWorld {
+ protected:
+  static WeaponSpec spec(int damage, int rof) {
+    WeaponSpec s;
+    s.valid = true;
+    s.damage = damage;
+    s.rof = rof;
+    s.range = 5.5;
+    s.verses = {100, 50};
+    s.cell_spread = 1.0;
+    s.percent_at_max = 0.5;
+    s.burst = 2;
+    return s;
+  }
+  Unit& gunner(float value, std::vector<WeaponSpec> elite, int owner = 0) {
+    w.enable_veterancy(VeterancyRules{}, {});
+    UnitCombat p = profile(100);
+    p.veteran_abilities = (1u << static_cast<int>(Ability::Firepower)) |
+                          (1u << static_cast<int>(Ability::Rof));
+    w.add_combat_unit(2, 2, owner, p);
+    Unit& u = w.units_.back();
+    u.ability.gunner = true;
+    u.ability.weapons = {spec(30, 20), spec(40, 50)};
+    u.ability.elite_weapons = std::move(elite);
+    u.ifv_weapon_index = 1;
+    u.vet.value = value;
+    return u;
+  }
+};
+
+TEST_F(GunnerVetWorld, EliteTakesTheEliteEntryElseThePlainOne) {
+  const struct {
+    const char* name;
+    float value;
+    std::vector<WeaponSpec> elite;
+    int damage;
+    int rof;
+  } cases[] = {
+      {"rookie", 0.0f, {spec(1, 1), spec(80, 70)}, 40, 50},
+      {"veteran", 1.0f, {spec(1, 1), spec(80, 70)}, 44, 30},
+      {"elite entry", 2.0f, {spec(1, 1), spec(80, 70)}, 88, 42},
+      {"elite entry invalid", 2.0f, {spec(1, 1), WeaponSpec{}}, 44, 30},
+      {"elite list shorter", 2.0f, {spec(1, 1)}, 44, 30},
+      {"no elite list", 2.0f, {}, 44, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Unit& u = gunner(c.value, c.elite);
+    w.refresh_vet_stats(static_cast<int>(w.units_.size()) - 1);
+    EXPECT_EQ(u.damage, c.damage);
+    EXPECT_EQ(u.rof, c.rof);
+    EXPECT_EQ(u.range, 5.5);
+    EXPECT_EQ(u.w6.burst, 2);
+    EXPECT_EQ(u.verses, (std::vector<std::int32_t>{100, 50}));
+  }
+}
+
+TEST_F(GunnerVetWorld, ComputerPlayerFactorsOnlyForComputerHouses) {
+  w.ai_houses_.resize(2);
+  w.ai_houses_[1].enabled = true;
+  w.ai_houses_[1].firepower_mul = 2.0;
+  w.ai_houses_[1].rof_mul = 0.5;
+  Unit& human = gunner(1.0f, {});
+  w.set_house_handicap(0, 3.0, 2.0);  // a campaign handicap leaves the passenger weapon alone
+  EXPECT_EQ(human.damage, 44);        // trunc(1.1 x 40)
+  EXPECT_EQ(human.rof, 30);           // trunc(0.6 x 50)
+  Unit& ai = gunner(1.0f, {}, 1);
+  w.refresh_vet_stats(static_cast<int>(w.units_.size()) - 1);
+  EXPECT_EQ(ai.damage, 88);  // trunc(1.1 x trunc(2 x 40))
+  EXPECT_EQ(ai.rof, 15);     // trunc(0.6 x trunc(0.5 x 50))
+}
+
+TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
+  Unit& u = gunner(1.0f, {});
+  u.ability.weapons[1].damage = -25;
+  u.target_unit = 0;
+  u.target_building = 3;
+  u.attack_ordered = true;
+  const int i = static_cast<int>(w.units_.size()) - 1;
+  w.refresh_vet_stats(i);
+  EXPECT_EQ(u.damage, -25);  // a healing weapon gets no firepower factor
+  EXPECT_EQ(u.rof, 30);
+  EXPECT_TRUE(u.ability.no_passive_acquire);
+  EXPECT_EQ(u.target_unit, -1);
+  EXPECT_EQ(u.target_building, -1);
+  EXPECT_FALSE(u.attack_ordered);
+  u.ability.weapons[1].damage = 40;
+  u.target_unit = 0;
+  w.refresh_vet_stats(i);
+  EXPECT_FALSE(u.ability.no_passive_acquire);
+  EXPECT_EQ(u.target_unit, 0);
+}
+
+TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
+  Unit& u = gunner(1.0f, {});
+  WeaponSpec& w1 = u.ability.weapons[1];
+  w1.special = WeaponSpecial::Temporal;
+  w1.has_slot = true;
+  w1.anti_air = true;
+  w1.anti_ground = false;
+  w1.projectile.speed = 77;
+  w1.omni_fire = true;
+  w1.wall_flags = 3;
+  const int i = static_cast<int>(w.units_.size()) - 1;
+  w.refresh_vet_stats(i);
+  EXPECT_EQ(u.ability.special, WeaponSpecial::Temporal);
+  EXPECT_TRUE(u.primary_aa && u.active_aa);
+  EXPECT_FALSE(u.primary_ag || u.active_ag);
+  EXPECT_EQ(u.projectile.speed, 77);
+  EXPECT_EQ(u.w6.weapon_omni_fire, 1);
+  EXPECT_EQ(u.w6.wall_flags, 3);
+  EXPECT_EQ(u.percent_at_max, 0.5);
+
+  u.vet.tracked = false;  // veterancy does not count for it: the numbers as they are
+  w.refresh_vet_stats(i);
+  EXPECT_EQ(u.damage, 40);
+  EXPECT_EQ(u.rof, 50);
+
+  u.vet.tracked = true;
+  for (const int idx : {0, 2, -1}) {  // weapon 0 and indices off the list keep the primary
+    SCOPED_TRACE(idx);
+    u.ifv_weapon_index = idx;
+    w.refresh_vet_stats(i);
+    EXPECT_EQ(u.damage, 55);  // trunc(1.1 x 50)
+    EXPECT_EQ(u.rof, 18);     // trunc(0.6 x 30)
+  }
+  u.ifv_weapon_index = 1;
+  u.ability.gunner = false;  // the list alone decides, not the gunner flag
+  w.refresh_vet_stats(i);
+  EXPECT_EQ(u.damage, 44);
 }
 
 TEST_F(VetWorld, CreatedVeteranWithVeterancyOn) {

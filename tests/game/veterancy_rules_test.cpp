@@ -72,5 +72,15 @@ TEST(ParseAbilities, EveryKeywordSetsItsOwnBit) {
   EXPECT_EQ(all, (1u << kAbilityCount) - 1);
 }
 
+TEST(ParseAbilities, KeywordTextsInBitOrder) {
+  const char* const want[kAbilityCount] = {
+      "FASTER",   "STRONGER",       "FIREPOWER",  "SCATTER",       "ROF",        "SIGHT",
+      "CLOAK",    "VEVIZIRI_PROOF", "VEIN_PROOF", "SELF_HEAL",     "EXPLODES",   "RADAR_INVISIBLE",
+      "SENSORS",  "FEARLESS",       "C4",         "VEVIZIRI_HEAL", "GUARD_AREA", "CRUSHER"};
+  for (int bit = 0; bit < kAbilityCount; ++bit) EXPECT_STREQ(kAbilityNames[bit], want[bit]);
+  EXPECT_EQ(parse_abilities("veviziri_proof, Veviziri_Heal"), (1u << 7) | (1u << 15));
+  EXPECT_EQ(parse_abilities("VORANITE_PROOF,VORANITE_HEAL"), 0u);
+}
+
 }  // namespace
 }  // namespace qv7engine
