@@ -27,7 +27,7 @@ bool World::try_undeploy(int building) {
 
   const double ratio = b.max_strength < 1 ? 1.0 : static_cast<double>(b.strength) / b.max_strength;
   const int owner = b.owner;
-  const double facing = static_cast<double>((t.deploy_facing * 256) & 0xFFFF);
+  const double facing = static_cast<double>((t.deploy_facing & 0xFF) * 256);
   Unit& u = add_combat_unit(x, y, owner, undeploy_units_[i]);
   const auto health = static_cast<std::int32_t>(om::ftol(u.strength * ratio));
   u.health = health < 1 ? 1 : health;

@@ -177,6 +177,23 @@ TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
   EXPECT_EQ(m.w.buildings_.size(), 1u);
 }
 
+// A facing outside the byte circle is taken modulo 256 both ways: the vehicle still ends its
+// turn, and a packed vehicle faces the same way.
+TEST(McvDeploy, AnUnmaskedDeployFacingIsTakenOnTheByteCircle) {
+  McvWorld m;
+  m.arm_undeploy();
+  m.w.lookup_types_[kYard].deploy_facing = 256 + 64;
+  const int mcv = m.add_mcv(10, 10);
+  m.unit(mcv).turn_rate = 0;
+  ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
+  m.w.step_deploy(kDt);
+  ASSERT_EQ(m.w.buildings_.size(), 1u);
+  EXPECT_EQ(m.unit(mcv).facing, 64 * 256.0);
+  ASSERT_TRUE(m.w.begin_sell(0, 0, false));
+  ASSERT_EQ(m.w.units_.size(), 2u);
+  EXPECT_EQ(m.unit(1).facing, 64 * 256.0);
+}
+
 TEST(McvDeploy, ABlockedVehicleDrivesTwoCellsNorthAndDeploysOnArrival) {
   McvWorld m;
   const int mcv = m.add_mcv(10, 10);
