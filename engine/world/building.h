@@ -156,6 +156,9 @@ struct BuildingTypeDef {
   std::int32_t factory = 0;
   std::int32_t soylent = 0;          // a fixed sale refund in place of the cost's share
   bool engineer_repairable = false;  // engineers may repair it while it stands neutral
+  bool spy_sat = false;              // reveals the map to its owner
+  std::int32_t deploy_facing = 128;  // a byte on the 256-step circle; the facing is it x 256
+  bool undeploys = false;            // sold, it may pack back into its vehicle
   BldTypeW5 w5;  // ability settings, filled with the weapons
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;

@@ -104,8 +104,10 @@ void digest(Hasher& h, const AbilityEvent& e) {
   digest_fields(h, e.kind, e.first, e.second, e.value, e.value2, e.on_building);
 }
 
-QV7_DIGEST_FIELDS(Crate, 3);
-void digest(Hasher& h, const Crate& c) { digest_fields(h, c.x, c.y, c.kind); }
+QV7_DIGEST_FIELDS(Crate, 5);
+void digest(Hasher& h, const Crate& c) {
+  digest_fields(h, c.x, c.y, c.powerup, c.spawn_frame, c.lifetime);
+}
 
 QV7_DIGEST_FIELDS(CrateEvent, 4);
 void digest(Hasher& h, const CrateEvent& e) { digest_fields(h, e.unit, e.x, e.y, e.kind); }
@@ -113,7 +115,9 @@ void digest(Hasher& h, const CrateEvent& e) { digest_fields(h, e.unit, e.x, e.y,
 QV7_DIGEST_FIELDS(CargoEvent, 3);
 void digest(Hasher& h, const CargoEvent& e) { digest_fields(h, e.kind, e.transport, e.unit); }
 
-QV7_DIGEST_FIELDS(DeployEvent, 3);
-void digest(Hasher& h, const DeployEvent& e) { digest_fields(h, e.kind, e.unit, e.building); }
+QV7_DIGEST_FIELDS(DeployEvent, 4);
+void digest(Hasher& h, const DeployEvent& e) {
+  digest_fields(h, e.kind, e.unit, e.building, e.house);
+}
 
 }  // namespace qv7engine

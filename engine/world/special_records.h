@@ -120,9 +120,12 @@ struct CrateRules {
   friend bool operator==(const CrateRules&, const CrateRules&) = default;
 };
 
+// One crate slot; an empty slot holds x = y = -1.
 struct Crate {
-  std::int32_t x = 0, y = 0;
-  std::int32_t kind = 0;
+  std::int32_t x = -1, y = -1;
+  std::int32_t powerup = -1;        // -1: drawn when collected
+  std::uint64_t spawn_frame = 0;    // veterancy frame when placed
+  std::int64_t lifetime = 0;        // frames
   friend bool operator==(const Crate&, const Crate&) = default;
 };
 
@@ -147,10 +150,12 @@ struct CargoEvent {
   friend bool operator==(const CargoEvent&, const CargoEvent&) = default;
 };
 
+// kind 0 deployed, 1 cannot deploy, 2 undeployed.
 struct DeployEvent {
   std::int32_t kind = 0;
   std::int32_t unit = -1;
   std::int32_t building = -1;
+  std::int32_t house = -1;
   friend bool operator==(const DeployEvent&, const DeployEvent&) = default;
 };
 

@@ -524,6 +524,23 @@ class World {
   std::vector<DeployEvent> take_deploy_events();
   void reshroud_area(int house, int x, int y, int radius);
 
+  // ---- Crates: switching on and random placement --------------------------------------
+  struct CrateConfig {
+    CrateRules rules;
+    std::uint32_t seed = 0;
+    std::int32_t players = 0;  // sets how many crates lie at the start
+    std::vector<UnitCombat> units;  // what a unit crate may grant
+    bool initial_crates = false;
+  };
+  // Needs veterancy, whose frame counter times the crates; false while it is off.
+  bool enable_crates(const CrateConfig& config);
+  bool place_random_crate();
+  // In the grid, without ore, structure or crate.
+  bool crate_cell_valid(int x, int y) const;
+  // The first free cell of the land (or water) grid in rings around (x, y).
+  bool crate_nearby_cell(int x, int y, bool water, int& ox, int& oy) const;
+  bool cell_is_water(int x, int y) const;
+
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
   // house as computer-run; the configuration is not kept.
