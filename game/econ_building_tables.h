@@ -17,8 +17,6 @@ namespace qv7engine {
 struct BuildingArtEntry {
   double buildup_seconds = 0;  // how long the structure takes to build up once placed
   bool loaded = false;         // the structure's art could be read
-  // Reveals the map to its owner; kept here until the building type record carries it.
-  bool spy_sat = false;
   friend bool operator==(const BuildingArtEntry&, const BuildingArtEntry&) = default;
 };
 

@@ -56,7 +56,7 @@ int place_structure(World& w, const BuildingAssets& assets, int house, const std
     if (!check.ok) continue;
     const int b = w.add_building(t, x + i, y, type.foundation_w, type.foundation_h, house,
                                  type.strength, type.armor, art.buildup_seconds, true, type.sight,
-                                 art.spy_sat);
+                                 type.spy_sat);
     std::ostringstream line;
     line << "[base] spawned " << name << " house=" << house << " at (" << x + i << "," << y << ")";
     if (i > 0) line << " probed+" << i;

@@ -174,7 +174,7 @@ bool World::econ_place_building(int house, int type, int x, int y) {
   const bool water = rules != nullptr && marked(rules->water_bound, type);
   auto add = [&](int cx, int cy) {
     add_building(type, cx, cy, t.foundation_w, t.foundation_h, house, t.strength, t.armor,
-                 buildup, false, t.sight, false);
+                 buildup, false, t.sight, t.spy_sat);
     if (water) block_water_footprint(cx, cy, t.foundation_w, t.foundation_h);
   };
   add(x, y);

@@ -42,7 +42,7 @@ inline BuildingAssets setup_buildings() {
     d.armor = 2;
     d.sight = 5;
     a.types.push_back(d);
-    a.art.push_back(BuildingArtEntry{2.5, true, false});
+    a.art.push_back(BuildingArtEntry{2.5, true});
   }
   a.loaded = true;
   return a;

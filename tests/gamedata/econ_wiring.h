@@ -65,6 +65,10 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.unit_repair = r.section_flag(type, "UnitRepair", false);
   t.capturable = r.section_flag(type, "Capturable", false);
   t.unsellable = r.section_flag(type, "Unsellable", false);
+  t.spy_sat = r.spy_sat(type);
+  // A yard that names the vehicle it packs into may pack up when it is sold.
+  t.undeploys = !r.section_string(type, "UndeploysInto", "").empty();
+  t.deploy_facing = (static_cast<int>(r.section_double(type, "DeployFacing", 4)) << 5) & 0xFF;
   // The price is the cost less the free unit that comes with the structure.
   const std::string free_unit = r.free_unit(type);
   t.build_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));

@@ -60,7 +60,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
   static qv7engine::BuildingAssets building_tables(const qv7assets::Rules& rules) {
     qv7engine::BuildingAssets b = econ_building_tables(*battle_);
     for (const qv7engine::BuildingTypeDef& t : b.types)
-      b.art.push_back({kEconBuildupSeconds, true, rules.spy_sat(t.name)});
+      b.art.push_back({kEconBuildupSeconds, true});
     b.loaded = true;
     return b;
   }
