@@ -30,6 +30,18 @@ constexpr size_t kM4LengthBias = 7;
 constexpr size_t kM1FarDistance = 2049;
 constexpr size_t kM4Distance = 0x4000;
 constexpr size_t kExtendStep = 255;
+// Room the fast path keeps in the input and the output before an instruction: enough for
+// the longest one it takes without a further check (a literal run of 32 copied in one fixed
+// step, or a match of 33 and a 4-byte step over its trailing literals) with its over-copy.
+constexpr size_t kFastRoom = 96;
+constexpr size_t kFastLiterals = 32;
+
+// `a` when `c` holds, else `b`, without a branch: for choices the data makes unpredictable,
+// which the compiler would otherwise often turn into jumps.
+inline size_t pick(bool c, size_t a, size_t b) {
+  const size_t mask = size_t(0) - size_t(c);
+  return (a & mask) | (b & ~mask);
+}
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
@@ -80,7 +92,82 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     state = n < 4 ? n : 4;
   }
 
+  const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
+  uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+
   for (;;) {
+    // Far from both ends, one check of room covers the whole of a common instruction, and the
+    // choices that data makes unpredictable (which match form, how many literals up to 32) are
+    // taken without branches. The rest (extended counts, the end marker, the last bytes of
+    // either buffer) goes the exact way below.
+    if (ip < ip_fast && op < op_fast) [[likely]] {
+      const size_t t = ip[0];
+      const size_t b1 = ip[1];
+      size_t length;
+      size_t distance;
+      size_t trailing;
+      if (t >= kMatchM2) {
+        length = (t >> 5) + 1;
+        distance = 1 + ((t >> 2) & 7) + (b1 << 3);
+        trailing = t & 3;
+        ip += 2;
+      } else if (t >= kMatchM4) {
+        // The two 3-byte forms differ only in their fields, so one is taken for the other
+        // without a branch; the input then moves on the same way for both.
+        const bool far_form = t < kMatchM3;
+        const uint8_t* p = ip + 1;
+        length = t & pick(far_form, 7, 31);
+        if (length == 0) {
+          // One extension byte counts up to 255 more; longer ones go the exact way.
+          if (b1 == 0) goto exact;
+          length = pick(far_form, kM4LengthBias, kM3LengthBias) + b1;
+          ++p;
+          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+        }
+        length += 2;
+        const size_t le16 = size_t(p[0]) | size_t(p[1]) << 8;
+        const size_t far = ((t & 8) << 11) + (le16 >> 2);
+        if (far_form & (far == 0)) goto exact;  // the end marker
+        distance = pick(far_form, far + kM4Distance, 1 + (le16 >> 2));
+        trailing = p[0] & 3;
+        ip = p + 2;
+      } else if (state == 0) {
+        size_t n = t + 3;
+        size_t head = 1;
+        if (t == 0) {
+          if (b1 == 0) goto exact;
+          n = kLongRunBias + 3 + b1;
+          head = 2;
+          if (n > kFastLiterals &&
+              (size_t(ip_end - ip) < head + n + kOverCopy || size_t(op_end - op) < n + kOverCopy)) {
+            goto exact;
+          }
+        }
+        ip += head;
+        std::memcpy(op, ip, 16);
+        std::memcpy(op + 16, ip + 16, 16);
+        if (n > kFastLiterals) copy_over(op + kFastLiterals, ip + kFastLiterals, n - kFastLiterals);
+        ip += n;
+        op += n;
+        state = 4;
+        continue;
+      } else {
+        distance = (state == 4 ? kM1FarDistance : 1) + (t >> 2) + (b1 << 2);
+        length = state == 4 ? 3 : 2;
+        trailing = t & 3;
+        ip += 2;
+      }
+      if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+      lz_copy_match(op, distance, length);
+      op += length;
+      std::memcpy(op, ip, 4);
+      ip += trailing;
+      op += trailing;
+      state = trailing;
+      continue;
+    }
+
+  exact:
     need_input(1);
     const size_t t = *ip++;
     size_t length;
