@@ -28,13 +28,6 @@ constexpr size_t kMediumCopyBias = 3;
 constexpr size_t kFastRoom = 96;
 constexpr size_t kFastLiterals = 32;
 
-// `a` when `c` holds, else `b`, without a branch: for choices the data makes unpredictable,
-// which the compiler would otherwise often turn into jumps.
-inline size_t pick(bool c, size_t a, size_t b) {
-  const size_t mask = size_t(0) - size_t(c);
-  return (a & mask) | (b & ~mask);
-}
-
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
 inline size_t read_u16(const uint8_t* p) { return size_t(p[0]) | size_t(p[1]) << 8; }
@@ -80,20 +73,24 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
   uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
 
   for (;;) {
-    // Far from both ends, one check of room covers a whole command, and the two copies from
-    // earlier output (relative and absolute) are told apart without a branch: which comes next
-    // is as unpredictable as the data. Fills, long copies, the end command and the last bytes
-    // of either buffer go the exact way below.
+    // Far from both ends, one check of room covers a whole command, and a literal run goes in
+    // one or two fixed steps whatever its count. Fills, long copies, the end command and the
+    // last bytes of either buffer go the exact way below.
     if (ip < ip_fast && op < op_fast) [[likely]] {
       const size_t cmd = ip[0];
       if ((cmd & (kLiteralFlag | kAbsoluteFlag)) != kLiteralFlag) {
         if (cmd >= kFillCommand) goto exact;
-        const bool relative = cmd < kLiteralFlag;
         const size_t pos = size_t(op - dst);
-        const size_t count = pick(relative, (cmd >> 4) & 0x07, cmd & 0x3F) + kShortCopyBias;
-        const size_t relative_distance = (cmd & 0x0F) << 8 | ip[1];
-        const size_t distance = pick(relative, relative_distance, pos - read_u16(ip + 1));
-        ip += 3 - size_t(relative);
+        size_t count, distance;
+        if (cmd < kLiteralFlag) {
+          count = ((cmd >> 4) & 0x07) + kShortCopyBias;
+          distance = (cmd & 0x0F) << 8 | ip[1];
+          ip += 2;
+        } else {
+          count = (cmd & 0x3F) + kMediumCopyBias;
+          distance = pos - read_u16(ip + 1);
+          ip += 3;
+        }
         // An absolute offset at or past the output position wraps to a distance of 0 or
         // beyond the output, as does a relative distance of 0: one compare rejects all.
         if (distance - 1 >= pos) fail("lcw: copy source out of range");

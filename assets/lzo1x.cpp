@@ -36,13 +36,6 @@ constexpr size_t kExtendStep = 255;
 constexpr size_t kFastRoom = 96;
 constexpr size_t kFastLiterals = 32;
 
-// `a` when `c` holds, else `b`, without a branch: for choices the data makes unpredictable,
-// which the compiler would otherwise often turn into jumps.
-inline size_t pick(bool c, size_t a, size_t b) {
-  const size_t mask = size_t(0) - size_t(c);
-  return (a & mask) | (b & ~mask);
-}
-
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
 }  // namespace
@@ -96,10 +89,11 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
   uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
 
   for (;;) {
-    // Far from both ends, one check of room covers the whole of a common instruction, and the
-    // choices that data makes unpredictable (which match form, how many literals up to 32) are
-    // taken without branches. The rest (extended counts, the end marker, the last bytes of
-    // either buffer) goes the exact way below.
+    // Far from both ends, one check of room covers the whole of a common instruction, and a
+    // literal run of up to 32 goes in one fixed step whatever its length, which ordinary data
+    // varies too much to predict. The rest (counts extended past one byte, the end marker, the
+    // last bytes of either buffer) goes the exact way below. Telling the match forms apart
+    // without branches was tried: it made well-predicted data slower by more than it gained.
     if (ip < ip_fast && op < op_fast) [[likely]] {
       const size_t t = ip[0];
       const size_t b1 = ip[1];
@@ -111,24 +105,33 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
         distance = 1 + ((t >> 2) & 7) + (b1 << 3);
         trailing = t & 3;
         ip += 2;
-      } else if (t >= kMatchM4) {
-        // The two 3-byte forms differ only in their fields, so one is taken for the other
-        // without a branch; the input then moves on the same way for both.
-        const bool far_form = t < kMatchM3;
+      } else if (t >= kMatchM3) {
         const uint8_t* p = ip + 1;
-        length = t & pick(far_form, 7, 31);
+        length = t & 31;
         if (length == 0) {
           // One extension byte counts up to 255 more; longer ones go the exact way.
           if (b1 == 0) goto exact;
-          length = pick(far_form, kM4LengthBias, kM3LengthBias) + b1;
+          length = kM3LengthBias + b1;
           ++p;
           if (size_t(op_end - op) < length + kFastRoom) goto exact;
         }
         length += 2;
-        const size_t le16 = size_t(p[0]) | size_t(p[1]) << 8;
-        const size_t far = ((t & 8) << 11) + (le16 >> 2);
-        if (far_form & (far == 0)) goto exact;  // the end marker
-        distance = pick(far_form, far + kM4Distance, 1 + (le16 >> 2));
+        distance = 1 + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
+        trailing = p[0] & 3;
+        ip = p + 2;
+      } else if (t >= kMatchM4) {
+        const uint8_t* p = ip + 1;
+        length = t & 7;
+        if (length == 0) {
+          if (b1 == 0) goto exact;
+          length = kM4LengthBias + b1;
+          ++p;
+          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+        }
+        length += 2;
+        const size_t far = ((t & 8) << 11) + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
+        if (far == 0) goto exact;  // the end marker
+        distance = far + kM4Distance;
         trailing = p[0] & 3;
         ip = p + 2;
       } else if (state == 0) {
