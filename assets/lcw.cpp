@@ -22,6 +22,12 @@ constexpr uint8_t kLongCopyCommand = 0xFF;
 constexpr size_t kShortCopyBias = 3;
 constexpr size_t kMediumCopyBias = 3;
 
+// Room the fast path keeps in the input and the output before a command: enough for the
+// longest one it takes (a literal run of 63 copied in two 32-byte steps, a copy of 66 in
+// 16-byte steps) with its over-copy.
+constexpr size_t kFastRoom = 96;
+constexpr size_t kFastLiterals = 32;
+
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
 inline size_t read_u16(const uint8_t* p) { return size_t(p[0]) | size_t(p[1]) << 8; }
@@ -63,7 +69,45 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
   const uint8_t* const ip_literal_fast = src_size >= kLiteralRoom ? ip_end - kLiteralRoom : src;
   uint8_t* const op_literal_fast = dst_size >= kLiteralRoom ? op_end - kLiteralRoom : dst;
 
+  const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
+  uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+
   for (;;) {
+    // Far from both ends, one check of room covers a whole command, and a literal run goes in
+    // one or two fixed steps whatever its count. Fills, long copies, the end command and the
+    // last bytes of either buffer go the exact way below.
+    if (ip < ip_fast && op < op_fast) [[likely]] {
+      const size_t cmd = ip[0];
+      if ((cmd & (kLiteralFlag | kAbsoluteFlag)) != kLiteralFlag) {
+        if (cmd >= kFillCommand) goto exact;
+        const size_t pos = size_t(op - dst);
+        size_t count, distance;
+        if (cmd < kLiteralFlag) {
+          count = ((cmd >> 4) & 0x07) + kShortCopyBias;
+          distance = (cmd & 0x0F) << 8 | ip[1];
+          ip += 2;
+        } else {
+          count = (cmd & 0x3F) + kMediumCopyBias;
+          distance = pos - read_u16(ip + 1);
+          ip += 3;
+        }
+        // An absolute offset at or past the output position wraps to a distance of 0 or
+        // beyond the output, as does a relative distance of 0: one compare rejects all.
+        if (distance - 1 >= pos) fail("lcw: copy source out of range");
+        lz_copy_match(op, distance, count);
+        op += count;
+        continue;
+      }
+      const size_t count = cmd & 0x3F;
+      if (count == 0) goto exact;
+      std::memcpy(op, ip + 1, kFastLiterals);
+      if (count > kFastLiterals) std::memcpy(op + kFastLiterals, ip + 1 + kFastLiterals, kFastLiterals);
+      ip += 1 + count;
+      op += count;
+      continue;
+    }
+
+  exact:
     need_input(1);
     const uint8_t cmd = *ip++;
 

@@ -118,4 +118,19 @@ inline void lz_copy_over(uint8_t* op, size_t distance, size_t n) {
   lz_copy_over_long(op, distance, n);
 }
 
+// lz_copy_over for the decoders' fast paths: a match from 16 or more back, the common one,
+// takes one 16-byte step and a loop only when longer, so that the choice the data makes most
+// often costs no branch on the length. Shorter distances keep lz_copy_over's steps, which never
+// read back bytes a step of the same copy just wrote: a load that overlaps a store still in
+// flight waits for it, and that cost more than the branches it saved.
+inline void lz_copy_match(uint8_t* op, size_t distance, size_t n) {
+  if (distance >= 16) [[likely]] {
+    const uint8_t* src = op - distance;
+    std::memcpy(op, src, 16);
+    if (n > 16) copy_over(op + 16, src + 16, n - 16);
+    return;
+  }
+  lz_copy_over(op, distance, n);
+}
+
 }  // namespace qv7assets

@@ -30,6 +30,11 @@ constexpr size_t kM4LengthBias = 7;
 constexpr size_t kM1FarDistance = 2049;
 constexpr size_t kM4Distance = 0x4000;
 constexpr size_t kExtendStep = 255;
+// Room the fast path keeps in the input and the output before an instruction: enough for
+// the longest one it takes without a further check (a literal run of 32 copied in one fixed
+// step, or a match of 33 and a 4-byte step over its trailing literals) with its over-copy.
+constexpr size_t kFastRoom = 96;
+constexpr size_t kFastLiterals = 32;
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
@@ -80,7 +85,92 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     state = n < 4 ? n : 4;
   }
 
+  const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
+  uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+
   for (;;) {
+    // Far from both ends, one check of room covers the whole of a common instruction, and a
+    // literal run of up to 32 goes in one fixed step whatever its length, which ordinary data
+    // varies too much to predict. The rest (counts extended past one byte, the end marker, the
+    // last bytes of either buffer) goes the exact way below. Telling the match forms apart
+    // without branches was tried: it made well-predicted data slower by more than it gained.
+    if (ip < ip_fast && op < op_fast) [[likely]] {
+      const size_t t = ip[0];
+      const size_t b1 = ip[1];
+      size_t length;
+      size_t distance;
+      size_t trailing;
+      if (t >= kMatchM2) {
+        length = (t >> 5) + 1;
+        distance = 1 + ((t >> 2) & 7) + (b1 << 3);
+        trailing = t & 3;
+        ip += 2;
+      } else if (t >= kMatchM3) {
+        const uint8_t* p = ip + 1;
+        length = t & 31;
+        if (length == 0) {
+          // One extension byte counts up to 255 more; longer ones go the exact way.
+          if (b1 == 0) goto exact;
+          length = kM3LengthBias + b1;
+          ++p;
+          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+        }
+        length += 2;
+        distance = 1 + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
+        trailing = p[0] & 3;
+        ip = p + 2;
+      } else if (t >= kMatchM4) {
+        const uint8_t* p = ip + 1;
+        length = t & 7;
+        if (length == 0) {
+          if (b1 == 0) goto exact;
+          length = kM4LengthBias + b1;
+          ++p;
+          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+        }
+        length += 2;
+        const size_t far = ((t & 8) << 11) + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
+        if (far == 0) goto exact;  // the end marker
+        distance = far + kM4Distance;
+        trailing = p[0] & 3;
+        ip = p + 2;
+      } else if (state == 0) {
+        size_t n = t + 3;
+        size_t head = 1;
+        if (t == 0) {
+          if (b1 == 0) goto exact;
+          n = kLongRunBias + 3 + b1;
+          head = 2;
+          if (n > kFastLiterals &&
+              (size_t(ip_end - ip) < head + n + kOverCopy || size_t(op_end - op) < n + kOverCopy)) {
+            goto exact;
+          }
+        }
+        ip += head;
+        std::memcpy(op, ip, 16);
+        std::memcpy(op + 16, ip + 16, 16);
+        if (n > kFastLiterals) copy_over(op + kFastLiterals, ip + kFastLiterals, n - kFastLiterals);
+        ip += n;
+        op += n;
+        state = 4;
+        continue;
+      } else {
+        distance = (state == 4 ? kM1FarDistance : 1) + (t >> 2) + (b1 << 2);
+        length = state == 4 ? 3 : 2;
+        trailing = t & 3;
+        ip += 2;
+      }
+      if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+      lz_copy_match(op, distance, length);
+      op += length;
+      std::memcpy(op, ip, 4);
+      ip += trailing;
+      op += trailing;
+      state = trailing;
+      continue;
+    }
+
+  exact:
     need_input(1);
     const size_t t = *ip++;
     size_t length;

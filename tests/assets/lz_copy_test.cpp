@@ -1,6 +1,7 @@
 #include "assets/lz_copy.h"
 
 #include <gtest/gtest.h>
+#include <lzo/lzo1x.h>
 
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,8 @@ namespace qv7assets {
 namespace {
 
 // Every distance and length up to past the widest step, and distances around the length where
-// a long match stops overlapping: the over-copying form gives exactly the bytes of the exact
-// one, and writes nothing beyond kOverCopy - 1 bytes past the copy.
+// a long match stops overlapping: both over-copying forms give exactly the bytes of the exact
+// one, and write nothing beyond kOverCopy - 1 bytes past the copy.
 TEST(LzCopy, OverCopyMatchesTheExactCopyAndStaysInItsSlack) {
   const std::vector<uint8_t> history = qv7fixtures::random_bytes(256, 9);
   constexpr uint8_t kGuard = 0xA5;
@@ -29,11 +30,17 @@ TEST(LzCopy, OverCopyMatchesTheExactCopyAndStaysInItsSlack) {
       std::vector<uint8_t> exact(history.size() + n + 64, kGuard);
       std::copy(history.begin(), history.end(), exact.begin());
       std::vector<uint8_t> over = exact;
+      std::vector<uint8_t> match = exact;
       lz_copy_forward(exact.data() + history.size(), distance, n);
       lz_copy_over(over.data() + history.size(), distance, n);
+      lz_copy_match(match.data() + history.size(), distance, n);
       const size_t end = history.size() + n;
       ASSERT_TRUE(std::equal(exact.begin(), exact.begin() + long(end), over.begin())) << distance << " " << n;
-      for (size_t i = end + kOverCopy - 1; i < over.size(); ++i) ASSERT_EQ(over[i], kGuard) << distance << " " << n;
+      ASSERT_TRUE(std::equal(exact.begin(), exact.begin() + long(end), match.begin())) << distance << " " << n;
+      for (size_t i = end + kOverCopy - 1; i < over.size(); ++i) {
+        ASSERT_EQ(over[i], kGuard) << distance << " " << n;
+        ASSERT_EQ(match[i], kGuard) << distance << " " << n;
+      }
     }
   }
 }
@@ -85,6 +92,62 @@ TEST(LzCopy, DecodersNeverWritePastTheOutputSize) {
         }
         for (size_t i = size; i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << size << " " << i;
       }
+    }
+  }
+}
+
+// Damaged streams long enough to be decoded mostly by the fast paths (bytes changed at random,
+// as in a corrupt file): whatever the damage, nothing is written past the output size, only the
+// decoders' own errors come out, and an LZO1X stream gives what the reference library's bounded
+// decoder gives, the same bytes or a failure.
+TEST(LzCopy, DamagedStreamsStayInBoundsAndMatchTheReference) {
+  using Bytes = std::vector<uint8_t>;
+  constexpr uint8_t kGuard = 0xA5;
+  const std::vector<Bytes> inputs = {qv7fixtures::executable_like_bytes(4000, 7),
+                                     qv7fixtures::match_heavy_bytes(6000, 8),
+                                     qv7fixtures::literal_heavy_bytes(3000, 9)};
+  ASSERT_EQ(lzo_init(), LZO_E_OK);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Bytes& data : inputs) {
+    const Bytes lzo = qv7fixtures::lzo1x_1_compress(data);
+    const Bytes lcw = qv7fixtures::lcw_compress(data);
+    for (int trial = 0; trial < 300; ++trial) {
+      Bytes damaged_lzo = lzo, damaged_lcw = lcw;
+      for (int i = 0; i < 1 + trial % 4; ++i) {
+        damaged_lzo[next() % damaged_lzo.size()] = uint8_t(next() >> 24);
+        damaged_lcw[next() % damaged_lcw.size()] = uint8_t(next() >> 24);
+      }
+      const size_t size = data.size() - (trial % 3 == 0 ? next() % 200 : 0);
+
+      Bytes out(size + 64, kGuard);
+      bool ok = true;
+      size_t written = 0;
+      try {
+        written = lzo1x_decompress(damaged_lzo.data(), damaged_lzo.size(), out.data(), size);
+      } catch (const std::runtime_error& e) {
+        ok = false;
+        ASSERT_EQ(std::string(e.what()).rfind("lzo1x: ", 0), 0u) << e.what();
+      }
+      for (size_t i = size; i < out.size(); ++i) ASSERT_EQ(out[i], kGuard) << trial << " " << i;
+      Bytes expected(size);
+      lzo_uint expected_size = size;
+      const int rc = lzo1x_decompress_safe(damaged_lzo.data(), damaged_lzo.size(), expected.data(),
+                                           &expected_size, nullptr);
+      const bool expected_ok = rc == LZO_E_OK || rc == LZO_E_INPUT_NOT_CONSUMED;
+      ASSERT_EQ(ok, expected_ok) << trial << " " << rc;
+      if (ok) {
+        ASSERT_EQ(written, expected_size) << trial;
+        ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + long(written), out.begin())) << trial;
+      }
+
+      Bytes lcw_out(size + 64, kGuard);
+      try {
+        lcw_decompress(damaged_lcw.data(), damaged_lcw.size(), lcw_out.data(), size);
+      } catch (const std::runtime_error& e) {
+        ASSERT_EQ(std::string(e.what()).rfind("lcw: ", 0), 0u) << e.what();
+      }
+      for (size_t i = size; i < lcw_out.size(); ++i) ASSERT_EQ(lcw_out[i], kGuard) << trial << " " << i;
     }
   }
 }
