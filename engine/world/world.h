@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/world/ai_house_config.h"
+#include "engine/world/an_world.h"
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
 #include "engine/world/building_placement.h"

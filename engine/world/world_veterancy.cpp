@@ -67,8 +67,8 @@ void World::refresh_vet_stats(int unit) {
 
   const bool faster = vet_applies(u, Ability::Faster);
   if (u.flies) {
-    if (u.an.base_air_speed < 0) u.an.base_air_speed = u.air_speed;
-    u.air_speed = u.an.base_air_speed * (faster ? r.veteran_speed : 1.0);
+    if (u.w5.air_speed_base < 0) u.w5.air_speed_base = u.air_speed;
+    u.air_speed = u.w5.air_speed_base * (faster ? r.veteran_speed : 1.0);
   } else if (u.vet.base_speed > 0) {
     const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
     int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
@@ -121,11 +121,11 @@ void World::credit_kill(int killer, int victim_house, int worth, double victim_v
     if (valid_unit(k.transport) && units_[static_cast<std::size_t>(k.transport)].w5.profile.passengers_earn_kills &&
         units_[static_cast<std::size_t>(k.transport)].vet.gains) {
       credited = k.transport;
-    } else if (!k.vet.gains && k.an.type.missile_spawn && valid_unit(k.an.spawner)) {
-      credited = k.an.spawner;
+    } else if (!k.vet.gains && k.an.type.missile_spawn && valid_unit(k.an.spawner_owner)) {
+      credited = k.an.spawner_owner;
     }
-  } else if ((k.an.type.spawned || k.an.type.missile_spawn) && valid_unit(k.an.spawner)) {
-    credited = k.an.spawner;
+  } else if ((k.an.type.spawned || k.an.type.missile_spawn) && valid_unit(k.an.spawner_owner)) {
+    credited = k.an.spawner_owner;
   }
   Unit& c = units_[static_cast<std::size_t>(credited)];
   if (!c.alive) return;
