@@ -485,6 +485,18 @@ class World {
   std::vector<DeployEvent> take_deploy_events();
   void reshroud_area(int house, int x, int y, int radius);
 
+  // ---- Air and naval layer and flight model ---------------------------------------------
+  // The height a jumpjet must clear ahead of it, in leptons relative to its own cell.
+  int jumpjet_floor(const Unit& unit) const;
+  // Sub-steps of the layer's frame, in the order step_air_naval runs them.
+  void an_step_naval(double dt);
+  void an_step_waves();
+  void an_step_distributed_fire();
+  void an_step_spawners(double dt);
+  void an_step_fixed_wing(double dt);
+  void an_step_parachutes(double dt);
+  void an_step_deaths(double dt);
+
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
   // house as computer-run; the configuration is not kept.

@@ -14,8 +14,6 @@ void World::step_service_depots() {}
 void World::step_disguises() {}
 void World::w7_step_deploy_timers() {}
 void World::step_deploy(double) {}
-void World::step_flight(double) {}
-void World::step_air_naval(double) {}
 void World::step_superweapon(double) {}
 
 void World::step_w5(double) {}
