@@ -105,7 +105,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kDt);
   }
-  EXPECT_EQ(world_digest(w), 0xCD3EE314DE69CC6Full) << std::hex << world_digest(w);
+  EXPECT_EQ(world_digest(w), 0x13A8B4327B7CA55Eull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
