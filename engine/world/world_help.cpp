@@ -74,7 +74,8 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   if (!unit_alive_not_dying(attacker)) return;
   Unit& a = units_[static_cast<std::size_t>(attacker)];
   if (allied_with(house, a.owner) || human_commanded(house)) return;
-  if (a.transport >= 0 || a.garrison >= 0 || a.an.type.fixed_wing || a.an.type.missile_spawn) return;
+  if (a.transport >= 0 || a.garrison >= 0 || a.an.type.fixed_wing || a.an.type.missile_spawn)
+    return;
   const bool campaign = playfield_.active;
   if (victim_unit >= 0) {
     if (!valid_unit(victim_unit)) return;

@@ -169,6 +169,23 @@ TEST(JumpjetTakeOff, HoverAttackJumpjetRisesInTheFrameItGetsATarget) {
   }
 }
 
+TEST(JumpjetTakeOff, ThroughTheWholeFrameItLeavesTheGroundAtOnce) {
+  AirWorld a;
+  UnitCombat p = AirWorld::jumpjet_type();
+  p.air_naval.hover_attack = true;
+  const int j = a.jumpjet(4, 4, p);
+  const int enemy = a.tank(9, 9, 1);
+  a.world.an_.active = true;
+  a.frames(2);
+  EXPECT_EQ(a.unit(j).flight_state, kFlightGrounded);
+  a.unit(j).target_unit = enemy;
+  a.frames(1);
+  EXPECT_EQ(a.unit(j).flight_state, kFlightClimbing);
+  EXPECT_EQ(a.world.occ_.at(4, 4), -1);
+  a.frames(1);
+  EXPECT_DOUBLE_EQ(a.unit(j).altitude, 30) << "climbing from the next frame on";
+}
+
 TEST(JumpjetTakeOff, ABuildingTargetAlsoLiftsIt) {
   AirWorld a;
   UnitCombat p = AirWorld::jumpjet_type();
