@@ -18,7 +18,8 @@ namespace qv7engine {
 
 // The unit's air and naval block: a copy of the type's settings, then the unit's state of the
 // layer (naval targeting, submerging, iron curtain and chrono, sorties, paradrops, spawn slots,
-// crashes, rockets and distributed fire). The spare members are saved and never read.
+// crashes, rockets and distributed fire). The layer saves its spare members and never reads
+// them.
 struct AnUnit {
   AnType type;
   bool afloat = false;  // a ship always; an amphibious unit on water it cannot drive on
