@@ -4,10 +4,10 @@
 #include <string>
 
 #include "assets/ini_text.h"
+#include "engine/world/flight.h"
 #include "engine/world/om.h"
 #include "engine/world/rocket_rules.h"
 #include "engine/world/weapon_resolve.h"
-#include "game/fly_speed_standin.h"
 #include "game/unit_resolve.h"
 
 namespace qv7engine {
@@ -71,7 +71,7 @@ void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string
   AnType& a = c.air_naval;
   c.flies = true;
   c.is_vehicle = true;
-  a.fly_speed = flight_standin::fly_full_speed_lpf(v) * 15.0 / 256;
+  a.fly_speed = fly_full_speed_lpf(v) * 15.0 / 256;
   c.air_speed = a.fly_speed;
   const std::int32_t rot = r.rot(type);
   c.air_turn_rate = (rot <= 0 ? 0 : std::min(rot, 127)) * 256.0 * 15;

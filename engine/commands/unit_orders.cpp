@@ -25,8 +25,9 @@ void stop_core(World& w, int i) {
     u.attack_ordered = false;
     u.flight_dest_set = false;
     u.target_unit = u.target_building = -1;
-    u.an.air_orders = {-1, -1, -1, -1};
-    if (u.an.type.fixed_wing && u.an.air_mode != 0) u.an.air_mode = 3;
+    u.an.target_unit = u.an.target_building = -1;
+    u.an.dest_x = u.an.dest_y = -1;
+    if (u.an.type.fixed_wing && u.an.mission != 0) u.an.mission = 3;
     return;
   }
   if (has_steps(u)) {

@@ -61,7 +61,7 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
 inline bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 // Weapon damage does not reach it (iron curtain, immunity).
 inline bool unit_hit_protected(const Unit& u) {
-  return u.an.iron_curtain > 0 || u.ability_immune > 0;
+  return u.an.iron_curtain_frames > 0 || u.ability_immune > 0;
 }
 // Its route is empty or finished.
 inline bool unit_at_rest(const Unit& u) {

@@ -23,7 +23,8 @@ void count_down_death(Unit& u, double dt) {
 // Units the combat pass leaves alone: gone, carried, busy with an ability, or flying under
 // the aircraft and missile logic.
 bool sits_out(const Unit& u) {
-  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.type.fixed_wing || u.an.spawned;
+  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.type.fixed_wing ||
+         u.an.type.missile_spawn;
 }
 
 // A ground target: the shot is only marked due, the depth step delivers the hit.

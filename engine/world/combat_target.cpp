@@ -67,12 +67,12 @@ std::int64_t snap_to_cell(std::int64_t v) { return floor_div(v + 128, 256) * 256
 }  // namespace
 
 bool cloak_visible_to(const Unit& u, const Unit& t) {
-  return u.owner >= 32 || !t.an.cloaked || t.owner == u.owner ||
-         (u.owner >= 0 && ((t.an.cloak_seen_by >> u.owner) & 1u) != 0);
+  return u.owner >= 32 || !t.an.submerged || t.owner == u.owner ||
+         (u.owner >= 0 && ((t.an.detected_by >> u.owner) & 1u) != 0);
 }
 
 bool unlaunched_missile(const Unit& t) {
-  return t.an.spawned && t.an.spawn_launched == 0 && t.an.spawn_state < 3;
+  return t.an.type.missile_spawn && t.an.rocket_outcome == 0 && t.an.rocket.phase < 3;
 }
 
 bool unit_moving(const Unit& u) {

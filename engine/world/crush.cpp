@@ -4,7 +4,7 @@
 namespace qv7engine {
 
 bool can_crush(const Unit& c, const Unit& v) {
-  if (v.flies || v.is_naval || v.an.iron_curtain > 0) return false;
+  if (v.flies || v.is_naval || v.an.iron_curtain_frames > 0) return false;
   if (c.w6.omni_crusher) return &c != &v && !v.w6.omni_crush_resistant;
   if (v.deployed && !v.w6.deployed_crushable) return false;
   if (!v.crushable) return false;

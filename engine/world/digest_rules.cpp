@@ -114,9 +114,6 @@ void digest(Hasher& h, const WorldW5& w) {
   digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.counters);
 }
 
-QV7_DIGEST_FIELDS(AnWorld, 1);
-void digest(Hasher& h, const AnWorld& a) { digest_fields(h, a.rockets); }
-
 QV7_DIGEST_FIELDS(AbilityRules, 14);
 void digest(Hasher& h, const AbilityRules& r) {
   digest_fields(h, r.rad_duration_multiple, r.rad_application_delay, r.rad_level_max,

@@ -89,12 +89,20 @@ void digest(Hasher& h, const AnType& a) {
                 a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 
-QV7_DIGEST_FIELDS(AnUnit, 20);
+QV7_DIGEST_FIELDS(AnUnit, 60);
 void digest(Hasher& h, const AnUnit& a) {
-  digest_fields(h, a.type, a.spawned, a.spawner, a.ammo_left, a.spawn_timers, a.spawn_children,
-                a.spawn_count, a.cloaked, a.cloak_seen_by, a.iron_curtain, a.air_mode, a.air_orders,
-                a.spawn_target_unit, a.spawn_target_building, a.spawn_launched, a.spawn_state,
-                a.spawn_hold, a.fan_index, a.base_air_speed, a.base_fly_speed);
+  digest_fields(h, a.type, a.afloat, a.submerged, a.submerge_timer, a.detected_by, a.sunk,
+                a.iron_curtain_frames, a.chrono_frames, a.crashing, a.plane_ammo, a.mission, a.pad,
+                a.pad_slot, a.service_frames, a.target_unit, a.target_building, a.dest_x, a.dest_y,
+                a.spare_a, a.spawn_ready, a.spawn_out, a.spare_b, a.spare_c, a.spawn_pending);
+  digest_fields(h, a.spawn_request_unit, a.spawn_request_building, a.spawner_owner,
+                a.land_pending, a.para_count, a.para_type, a.drop_x, a.drop_y, a.exit_x, a.exit_y,
+                a.elite, a.rocket_outcome, a.rocket, a.para_fall, a.drop_passes, a.dropping,
+                a.drop_timer, a.speed_now, a.throttle, a.burst_left);
+  digest_fields(h, a.slot_state, a.slot_timer, a.slot_unit, a.spawn_tick, a.launch_delay,
+                a.target_mode, a.spawn_target_unit, a.spawn_target_building, a.next_target_unit,
+                a.next_target_building, a.launch_hold, a.leave_permit, a.crash_hp, a.on_water,
+                a.fired_at, a.spare_d);
 }
 
 QV7_DIGEST_FIELDS(UnitProfileW5, 2);
@@ -102,10 +110,10 @@ void digest(Hasher& h, const UnitProfileW5& p) {
   digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills);
 }
 
-QV7_DIGEST_FIELDS(UnitW5, 7);
+QV7_DIGEST_FIELDS(UnitW5, 9);
 void digest(Hasher& h, const UnitW5& w) {
   digest_fields(h, w.enabled, w.profile, w.prism_master, w.airstrike_target, w.mirage_clock,
-                w.self_heal_clock, w.mirage_type);
+                w.self_heal_clock, w.mirage_type, w.air_speed_base, w.an_speed_base);
 }
 
 QV7_DIGEST_FIELDS(UnitTypeW6, 13);

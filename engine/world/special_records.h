@@ -16,28 +16,71 @@
 
 namespace qv7engine {
 
-// The unit's air and naval block: a copy of the type's settings, then the unit's state.
+// The unit's air and naval block: a copy of the type's settings, then the unit's state of the
+// layer (naval targeting, submerging, iron curtain and chrono, sorties, paradrops, spawn slots,
+// crashes, rockets and distributed fire). The layer saves its spare members and never reads
+// them.
 struct AnUnit {
   AnType type;
-  bool spawned = false;
-  std::int32_t spawner = -1;  // unit that launched this one
-  std::int32_t ammo_left = -1;
-  std::vector<std::int32_t> spawn_timers;    // one per spawn slot, 0 at creation
-  std::vector<std::int32_t> spawn_children;  // one per spawn slot, -1 at creation
-  std::int32_t spawn_count = 0;
-  bool cloaked = false;
-  std::uint32_t cloak_seen_by = 0;
-  std::int32_t iron_curtain = 0;
-  std::int32_t air_mode = 0;
-  std::array<std::int32_t, 4> air_orders{-1, -1, -1, -1};
+  bool afloat = false;  // a ship always; an amphibious unit on water it cannot drive on
+  bool submerged = false;
+  std::int32_t submerge_timer = 0;  // frames until it submerges again
+  std::uint32_t detected_by = 0;    // houses 0..31 that see it while submerged
+  bool sunk = false;
+  std::int32_t iron_curtain_frames = 0;
+  std::int32_t chrono_frames = 0;
+  bool crashing = false;
+  std::int32_t plane_ammo = 0;
+  std::int32_t mission = 0;  // fixed-wing: idle, attack, move, return, land, leave, after launch
+  std::int32_t pad = -1;
+  std::int32_t pad_slot = -1;
+  std::int32_t service_frames = 0;
+  std::int32_t target_unit = -1;
+  std::int32_t target_building = -1;
+  std::int32_t dest_x = -1;
+  std::int32_t dest_y = -1;
+  double spare_a = 0;
+  std::int32_t spawn_ready = 0;    // slots docked and ready
+  std::int32_t spawn_out = 0;      // slots out
+  std::int32_t spare_b = 0;
+  std::int32_t spare_c = 0;
+  std::int32_t spawn_pending = 0;  // slots reloading
+  std::int32_t spawn_request_unit = -1;  // proposed by combat, taken by the spawner step
+  std::int32_t spawn_request_building = -1;
+  std::int32_t spawner_owner = -1;  // the carrier of a spawned unit
+  bool land_pending = false;
+  std::int32_t para_count = 0;
+  std::string para_type;
+  std::int32_t drop_x = -1;
+  std::int32_t drop_y = -1;
+  std::int32_t exit_x = -1;
+  std::int32_t exit_y = -1;
+  bool elite = false;  // a rocket of an elite launcher
+  std::int32_t rocket_outcome = 0;  // 0 in flight, 1 hit, 2 shot down
+  RocketFlight rocket;
+  double para_fall = 0;
+  std::int32_t drop_passes = 5;
+  bool dropping = false;
+  std::int32_t drop_timer = 0;
+  double speed_now = 0;  // jumpjet, leptons per frame
+  double throttle = 0;   // fixed-wing, 0..1
+  std::int32_t burst_left = 0;
+  std::vector<std::int32_t> slot_state;  // the three slot vectors keep one length
+  std::vector<std::int32_t> slot_timer;
+  std::vector<std::int32_t> slot_unit;
+  std::int32_t spawn_tick = 0;
+  std::int32_t launch_delay = 0;
+  std::int32_t target_mode = 0;  // 0 idle, 1 engaging, 2 all launched
   std::int32_t spawn_target_unit = -1;
   std::int32_t spawn_target_building = -1;
-  std::int32_t spawn_launched = 0;
-  std::int32_t spawn_state = 0;
-  bool spawn_hold = false;
-  std::int32_t fan_index = 0;
-  double base_air_speed = -1.0;  // unscaled flying speed, recorded by the first rank refresh
-  double base_fly_speed = -1.0;  // the same for the flight model's speed in `type`
+  std::int32_t next_target_unit = -1;
+  std::int32_t next_target_building = -1;
+  bool launch_hold = false;  // a rocket is leaving: the launcher stays put
+  bool leave_permit = false;
+  std::int32_t crash_hp = 0;
+  bool on_water = false;
+  std::vector<std::int32_t> fired_at;
+  std::int32_t spare_d = 0;  // the layer never reads it; combat keeps the fanned-salvo heading
   friend bool operator==(const AnUnit&, const AnUnit&) = default;
 };
 
@@ -55,6 +98,8 @@ struct UnitW5 {
   double mirage_clock = -1.0;
   double self_heal_clock = -1.0;
   std::string mirage_type;
+  double air_speed_base = -1.0;  // flying speed before the veteran factor, -1 until taken
+  double an_speed_base = -1.0;   // the same for the flight model's speed in the air layer's type
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 
@@ -85,12 +130,6 @@ struct WorldW5 {
   std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports
   std::uint64_t& prism_support_counter() { return counters[1]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
-};
-
-// World-level state of the special layer (superweapon parameters, strikes, sonic waves).
-struct AnWorld {
-  std::vector<RocketParams> rockets;
-  friend bool operator==(const AnWorld&, const AnWorld&) = default;
 };
 
 struct PowerupDef {

@@ -1,5 +1,7 @@
 #include "engine/world/weapon_choice.h"
 
+#include <algorithm>
+
 #include "engine/world/om.h"
 
 namespace qv7engine {
@@ -18,14 +20,14 @@ bool has_secondary(const Unit& u) { return u.secondary_weapon.present; }
 
 // What the air and naval layer needs to know about a target unit.
 struct TargetFacts {
-  bool on_water, cloakable, cloaked, submerged_or_soft, hovers, airborne;
+  bool on_water, underwater, submerged, soft, hover, airborne;
 };
 
 TargetFacts facts_of(const Unit& t) {
-  return {t.is_naval,
-          t.an.type.cloakable,
-          t.an.cloaked,
-          (t.an.type.underwater && t.an.cloaked) || (!t.flies && !t.is_vehicle && !t.is_naval),
+  return {t.an.on_water || (t.is_naval && t.an.afloat),
+          t.an.type.underwater,
+          t.an.submerged,
+          t.an.type.organic || (!t.flies && !t.is_vehicle && !t.is_naval),
           t.speed_type == 3,
           unit_airborne(t)};
 }
@@ -89,20 +91,21 @@ const WeaponSlot& secondary_view(const Unit& u) {
   return u.secondary_weapon;
 }
 
-int an_naval_slot(const AnType& a, int slot, bool has_sec, bool on_water, bool cloakable,
-                  bool cloaked, bool submerged_or_soft, bool hovers, bool airborne, bool) {
-  if (airborne) return slot;
-  if (!on_water) return a.land_targeting == 1 || a.naval_targeting == 2 ? -1 : slot;
-  const int s = has_sec ? 1 : -1;
-  const int d = has_sec ? 0 : slot;
+int an_naval_slot(const AnType& a, int w, bool has_second, bool on_water, bool underwater,
+                  bool submerged, bool soft, bool hover, bool airborne, bool) {
+  if (airborne) return w;
+  if (!on_water) return a.land_targeting == 1 || a.naval_targeting == 2 ? -1 : w;
+  const int f = has_second ? 0 : w;
+  const int s = has_second ? 1 : -1;
   switch (a.naval_targeting) {
-    case 0: return cloakable && cloaked ? -1 : d;
-    case 1: return cloakable ? s : d;
-    case 2: return cloakable ? d : -1;
-    case 3: return submerged_or_soft ? s : d;
-    case 4: return hovers || submerged_or_soft ? d : s;
+    case 0: return underwater && submerged ? -1 : f;
+    case 1: return underwater ? s : f;
+    case 2: return underwater ? f : -1;
+    case 3: return soft ? s : f;
+    case 4: return hover || soft ? f : s;
+    case 5: return has_second ? 0 : std::max(w, 0);
     case 6: return -1;
-    default: return has_sec ? 0 : (a.naval_targeting == 5 && slot < 0 ? 0 : slot);
+    default: return f;
   }
 }
 
@@ -110,8 +113,8 @@ int unit_weapon_for_unit(const Unit& a, const Unit& t) {
   const bool air = unit_airborne(t);
   int choice = base_choice(a, air, t.armor, false);
   const TargetFacts f = facts_of(t);
-  choice = an_naval_slot(a.an.type, choice, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
-                         f.submerged_or_soft, f.hovers, f.airborne, false);
+  choice = an_naval_slot(a.an.type, choice, has_secondary(a), f.on_water, f.underwater,
+                         f.submerged, f.soft, f.hover, f.airborne, false);
   if (choice < 0) return choice;
   return apply_bomb_rules(a, choice, t.bomb_frame >= 0);
 }
@@ -119,8 +122,8 @@ int unit_weapon_for_unit(const Unit& a, const Unit& t) {
 bool unit_primary_can_fire_at(const Unit& a, const Unit& t) {
   if (!slot_can_target(primary_view(a), unit_airborne(t), t.armor)) return false;
   const TargetFacts f = facts_of(t);
-  if (an_naval_slot(a.an.type, 0, has_secondary(a), f.on_water, f.cloakable, f.cloaked,
-                    f.submerged_or_soft, f.hovers, f.airborne, false) != 0)
+  if (an_naval_slot(a.an.type, 0, has_secondary(a), f.on_water, f.underwater, f.submerged,
+                    f.soft, f.hover, f.airborne, false) != 0)
     return false;
   return t.bomb_frame >= 0 || !a.w6.bomb_disarm;
 }

@@ -20,10 +20,11 @@ WeaponSlot primary_view(const Unit& u);
 const WeaponSlot& secondary_view(const Unit& u);
 bool unit_airborne(const Unit& u);
 
-// The air and naval layer's revision of a weapon choice.
-int an_naval_slot(const AnType& attacker, int slot, bool has_secondary, bool target_on_water,
-                  bool target_cloakable, bool target_cloaked, bool target_submerged_or_soft,
-                  bool target_hovers, bool target_airborne, bool eighth);
+// The air and naval layer's revision of a weapon choice against a target on water: the slot
+// to use (0 first, 1 second, -1 none), or the given slot. The last flag has no effect.
+int an_naval_slot(const AnType& type, int slot, bool has_second, bool target_on_water,
+                  bool target_underwater, bool target_submerged, bool target_soft,
+                  bool target_hover, bool target_airborne, bool unused);
 
 int unit_weapon_for_unit(const Unit& attacker, const Unit& target);
 bool unit_primary_can_fire_at(const Unit& attacker, const Unit& target);

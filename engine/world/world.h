@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/world/ai_house_config.h"
+#include "engine/world/an_world.h"
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
 #include "engine/world/building_placement.h"
@@ -540,6 +541,18 @@ class World {
   // The first free cell of the land (or water) grid in rings around (x, y).
   bool crate_nearby_cell(int x, int y, bool water, int& ox, int& oy) const;
   bool cell_is_water(int x, int y) const;
+
+  // ---- Air and naval layer and flight model ---------------------------------------------
+  // The height a jumpjet must clear ahead of it, in leptons relative to its own cell.
+  int jumpjet_floor(const Unit& unit) const;
+  // Sub-steps of the layer's frame, in the order step_air_naval runs them.
+  void an_step_naval(double dt);
+  void an_step_waves();
+  void an_step_distributed_fire();
+  void an_step_spawners(double dt);
+  void an_step_fixed_wing(double dt);
+  void an_step_parachutes(double dt);
+  void an_step_deaths(double dt);
 
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the

@@ -91,7 +91,7 @@ void World::ability_fire_event(int attacker) {
   Unit& t = units_[static_cast<std::size_t>(tu)];
   switch (kind) {
     case WeaponSpecial::Parasite:
-      if (t.bound_to < 0 && t.ability.parasiteable && !t.flies && t.an.iron_curtain <= 0 &&
+      if (t.bound_to < 0 && t.ability.parasiteable && !t.flies && t.an.iron_curtain_frames <= 0 &&
           t.ability_immune <= 0 && verses_allows(a.verses, t.armor)) {
         occ_.release_all_of(attacker, -1, -1);
         a.path.clear();
@@ -111,7 +111,7 @@ void World::ability_fire_event(int attacker) {
       break;
     case WeaponSpecial::Temporal:
       if (!t.ability.warpable) break;
-      if (t.an.iron_curtain > 0) {
+      if (t.an.iron_curtain_frames > 0) {
         a.target_unit = -1;
         break;
       }

@@ -97,7 +97,7 @@ double cell_distance(double ax, double ay, double bx, double by) {
 bool defense_unit_legal(const World& w, int owner, const Unit& u) {
   if (!u.alive_not_dying() || u.transport >= 0) return false;
   if (!w.is_enemy(owner, u.owner) || w.disguise_fools(owner, u)) return false;
-  if (u.an.cloaked || unlaunched_missile(u)) return false;
+  if (u.an.submerged || unlaunched_missile(u)) return false;
   // Houses from 32 on have no detection bit and see everything; a negative owner sees nothing.
   if (owner < 32 && (owner < 0 || ((u.detected_by >> owner) & 1u) == 0)) return false;
   return true;

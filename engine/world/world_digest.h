@@ -120,11 +120,18 @@ void digest(Hasher& h, const RocketBlock& b);
 void digest(Hasher& h, const RocketParams& p);
 void digest(Hasher& h, const RulesW5& r);
 void digest(Hasher& h, const WorldW5& w);
-void digest(Hasher& h, const AnWorld& a);
 void digest(Hasher& h, const AbilityRules& r);
 void digest(Hasher& h, const InfSeq& s);
 void digest(Hasher& h, const InfTable& t);
 void digest(Hasher& h, const SeqEntry& e);
 void digest(Hasher& h, const UnitAnimSeq& s);
+
+// The air and naval layer's World state and its records (digest_an.cpp).
+void digest(Hasher& h, const RocketFlight& f);
+void digest(Hasher& h, const SwParams& p);
+void digest(Hasher& h, const SwStrike& s);
+void digest(Hasher& h, const SwEvent& e);
+void digest(Hasher& h, const SonicWave& w);
+void digest(Hasher& h, const AnWorld& a);
 
 }  // namespace qv7engine

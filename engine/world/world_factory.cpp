@@ -83,7 +83,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     Unit& unit = units_[static_cast<std::size_t>(u)];
     unit.pos_x = px / 256.0;
     unit.pos_y = py / 256.0;
-    unit.an.air_mode = 0;
+    unit.an.mission = 0;
     return u;
   }
 

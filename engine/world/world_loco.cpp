@@ -919,7 +919,7 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
       else settle(env, u, i);
       continue;
     }
-    if (u.an.spawn_hold) continue;
+    if (u.an.launch_hold) continue;
     if (tracked) track_drive(env, u, i);
     else if (kind == 2) hover(env, u, i);
     else walk(env, u, i);

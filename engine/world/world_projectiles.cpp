@@ -210,11 +210,11 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
     if (fans > 0) {
       // A salvo fans out over several headings, one per shot.
       const double facing = u.is_vehicle ? u.turret_facing : u.facing;
-      const double q = (facing + 2 - u.an.fan_index * 32768 / fans) * kFacingToRad;
+      const double q = (facing + 2 - u.an.spare_d * 32768 / fans) * kFacingToRad;
       const double h = om::sqrt(p.vx * p.vx + p.vy * p.vy);
       p.vx = om::sin(q) * h;
       p.vy = -om::cos(q) * h;
-      u.an.fan_index = u.an.fan_index + 1 >= fans ? 0 : u.an.fan_index + 1;
+      u.an.spare_d = u.an.spare_d + 1 >= fans ? 0 : u.an.spare_d + 1;
     }
     set_homing(p, spec, s.speed, proj_seq_);
     if (!p.level && p.z == 0) p.z = 1;

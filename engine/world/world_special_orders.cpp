@@ -17,7 +17,7 @@ bool World::order_fixed_wing(int unit, int home_x, int home_y, int, int) {
   u.attack_ordered = false;
   u.flight_dest_set = false;
   if (home_x == -1 && home_y == -1) {
-    u.an.air_mode = 2;
+    u.an.mission = 2;
     if (u.flight_state == 0) {
       occ_.release_all_of(unit, -1, -1);
       u.flight_state = 1;

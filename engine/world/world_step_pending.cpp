@@ -12,8 +12,6 @@ void World::step_cargo(double) {}
 void World::step_capture(double) {}
 void World::step_service_depots() {}
 void World::step_disguises() {}
-void World::step_flight(double) {}
-void World::step_air_naval(double) {}
 void World::step_superweapon(double) {}
 
 void World::step_w5(double) {}

@@ -65,11 +65,13 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.an.type = p.air_naval;
   const AnType& an = p.air_naval;
   const int spawns = an.spawner >= 0 && an.spawns_number > 0 ? an.spawns_number : 0;
-  u.an.spawn_timers.assign(static_cast<std::size_t>(spawns), 0);
-  u.an.spawn_children.assign(static_cast<std::size_t>(spawns), -1);
-  u.an.spawn_count = spawns;
-  u.an.ammo_left = an.ammo;
-  u.an.cloaked = an.underwater && an.cloakable;
+  u.an.slot_state.assign(static_cast<std::size_t>(spawns), 0);
+  u.an.slot_timer.assign(static_cast<std::size_t>(spawns), 0);
+  u.an.slot_unit.assign(static_cast<std::size_t>(spawns), -1);
+  u.an.spawn_ready = spawns;
+  u.an.plane_ammo = an.ammo;
+  u.an.afloat = p.naval;
+  u.an.submerged = an.underwater && an.cloakable;
   u.w5.profile = p.w5;
   u.secondary_weapon = p.secondary;
   u.elite_secondary_weapon = p.elite_secondary;

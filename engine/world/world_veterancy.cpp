@@ -71,11 +71,11 @@ void World::refresh_vet_stats(int unit) {
   if (u.flies) {
     // Both flight speeds are scaled from what they were before the first refresh, so that a
     // second promotion does not compound the factor.
-    if (u.an.base_air_speed < 0) u.an.base_air_speed = u.air_speed;
-    if (u.an.base_fly_speed < 0) u.an.base_fly_speed = u.an.type.fly_speed;
+    if (u.w5.air_speed_base < 0) u.w5.air_speed_base = u.air_speed;
+    if (u.w5.an_speed_base < 0) u.w5.an_speed_base = u.an.type.fly_speed;
     const double factor = faster ? r.veteran_speed : 1.0;
-    u.air_speed = u.an.base_air_speed * factor;
-    u.an.type.fly_speed = u.an.base_fly_speed * factor;
+    u.air_speed = u.w5.air_speed_base * factor;
+    u.an.type.fly_speed = u.w5.an_speed_base * factor;
   } else if (u.vet.base_speed > 0) {
     const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
     int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
@@ -108,11 +108,11 @@ void World::credit_kill(int killer, int victim_house, int worth, double victim_v
     if (valid_unit(k.transport) && units_[static_cast<std::size_t>(k.transport)].w5.profile.passengers_earn_kills &&
         units_[static_cast<std::size_t>(k.transport)].vet.gains) {
       credited = k.transport;
-    } else if (!k.vet.gains && k.an.type.missile_spawn && valid_unit(k.an.spawner)) {
-      credited = k.an.spawner;
+    } else if (!k.vet.gains && k.an.type.missile_spawn && valid_unit(k.an.spawner_owner)) {
+      credited = k.an.spawner_owner;
     }
-  } else if ((k.an.type.spawned || k.an.type.missile_spawn) && valid_unit(k.an.spawner)) {
-    credited = k.an.spawner;
+  } else if ((k.an.type.spawned || k.an.type.missile_spawn) && valid_unit(k.an.spawner_owner)) {
+    credited = k.an.spawner_owner;
   }
   Unit& c = units_[static_cast<std::size_t>(credited)];
   if (!c.alive) return;

@@ -180,10 +180,10 @@ TEST(AbilityErase, TheParasiteOfAnErasedHostGetsOut) {
 TEST(AbilityDamage, InvulnerableUnitsAndBuildingsIgnoreIt) {
   World w = ability_world();
   const int u = add_typed(w, 5, 5, "U", 0, 100);
-  at(w, u).an.iron_curtain = 10;
+  at(w, u).an.iron_curtain_frames = 10;
   w.ability_damage_unit(u, 500, -1);
   EXPECT_EQ(at(w, u).health, 100);
-  at(w, u).an.iron_curtain = 0;
+  at(w, u).an.iron_curtain_frames = 0;
   w.ability_damage_unit(u, 40, 3);
   EXPECT_EQ(at(w, u).health, 60);
   EXPECT_EQ(at(w, u).dying_clock, -1.0);

@@ -435,7 +435,7 @@ TEST(CombatPassSteps, UnitsThatSitOutKeepTheirTimers) {
     if (why == kCarried) u.transport = 3;
     if (why == kBusy) u.ability_busy = true;
     if (why == kFixedWing) u.an.type.fixed_wing = true;
-    if (why == kMissile) u.an.spawned = true;
+    if (why == kMissile) u.an.type.missile_spawn = true;
     p.run();
     EXPECT_EQ(p.at(i).rearm, why == kNone ? 3 : 4) << why;
     EXPECT_DOUBLE_EQ(p.at(i).fire_pose, why == kNone ? 0.4 - kFrame : 0.4);

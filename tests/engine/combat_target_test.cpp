@@ -282,13 +282,13 @@ TEST(TargetScore, ValidTargets) {
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), own));
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), 99));
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), -1));
-  c.an.cloaked = true;
+  c.an.submerged = true;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.cloak_seen_by = 1u;
+  c.an.detected_by = 1u;
   EXPECT_TRUE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.spawned = true;
+  c.an.type.missile_spawn = true;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.spawn_state = 3;
+  c.an.rocket.phase = 3;
   EXPECT_TRUE(valid_target(w.units_, w, unit(w, a), t));
   c.transport = 1;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
@@ -322,7 +322,7 @@ TEST(TargetScore, Crushing) {
   car.w6.omni_crush_resistant = true;
   EXPECT_FALSE(can_crush(omni, car));
   Unit shielded = soldier;
-  shielded.an.iron_curtain = 5;
+  shielded.an.iron_curtain_frames = 5;
   EXPECT_FALSE(can_crush(omni, shielded));
   Unit boat = soldier;
   boat.is_naval = true;

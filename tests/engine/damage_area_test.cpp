@@ -136,7 +136,7 @@ TEST_F(DamageArea, FriendsAreSparedUnlessTheWarheadHitsAlliesOrTheShotHasNoOrigi
 TEST_F(DamageArea, ProtectedVictimsAndZeroDamage) {
   const int s = shooter();
   const int curtained = unit(5, 5);
-  at(curtained).an.iron_curtain = 10;
+  at(curtained).an.iron_curtain_frames = 10;
   at(curtained).bound_to = 3;
   at(s).w6.marks_bound_hit = 1;
   hit(s, 5, 5);
@@ -144,7 +144,7 @@ TEST_F(DamageArea, ProtectedVictimsAndZeroDamage) {
   EXPECT_EQ(at(curtained).w6.bound_hit, 1);  // marked before the protection test
   EXPECT_EQ(at(curtained).w7.bound_max_hit, 40);
   at(s).damage = 0;
-  at(curtained).an.iron_curtain = 0;
+  at(curtained).an.iron_curtain_frames = 0;
   EXPECT_EQ(hit(s, 5, 5), pack_damage_result(0, -1));
   EXPECT_EQ(at(curtained).health, 100);
 }

@@ -117,13 +117,13 @@ TEST_F(Defenses, OnlyLegalUnitsAreTargets) {
       {"dying", [](Unit& x) { x.dying_clock = 0; }},
       {"dead", [](Unit& x) { x.alive = false; }},
       {"carried", [](Unit& x) { x.transport = 5; }},
-      {"cloaked", [](Unit& x) { x.an.cloaked = true; }},
+      {"cloaked", [](Unit& x) { x.an.submerged = true; }},
       {"undetected", [](Unit& x) { x.detected_by = ~1u; }},
       {"disguised", [](Unit& x) {
          x.disguised = true;
          x.disguise_owner = 0;
        }},
-      {"missile in its carrier", [](Unit& x) { x.an.spawned = true; }},
+      {"missile in its carrier", [](Unit& x) { x.an.type.missile_spawn = true; }},
   };
   for (const Case& c : cases) {
     World fresh{map};
@@ -141,8 +141,8 @@ TEST_F(Defenses, OnlyLegalUnitsAreTargets) {
     w = fresh;
     const int d = defence(add_type(defence_type()), 10, 10, 40);
     const int e = enemy(12, 10);
-    u(e).an.spawned = true;
-    u(e).an.spawn_state = 3;
+    u(e).an.type.missile_spawn = true;
+    u(e).an.rocket.phase = 3;
     u(e).detected_by = 0;
     step();
     EXPECT_EQ(b(d).target_unit, e);

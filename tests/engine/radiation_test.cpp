@@ -343,7 +343,7 @@ TEST(WorldRadiation, IronCurtainIgnoresTheHitButTheEventIsQueued) {
   World w = rad_world();
   w.rad_.detonate(5, 5, 0, 500, 0, w.ability_rules_);
   const int u = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(u)].an.iron_curtain = 30;
+  w.units_[static_cast<std::size_t>(u)].an.iron_curtain_frames = 30;
   w.step_radiation();  // frame 0 is an application frame
   EXPECT_EQ(w.ability_events_.size(), 1u);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].health, 400);

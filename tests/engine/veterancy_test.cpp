@@ -179,8 +179,8 @@ TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
-  EXPECT_EQ(u.an.base_air_speed, 10.0);
-  EXPECT_EQ(u.an.base_fly_speed, 12.5);
+  EXPECT_EQ(u.w5.air_speed_base, 10.0);
+  EXPECT_EQ(u.w5.an_speed_base, 12.5);
   EXPECT_EQ(u.an.type.fly_speed, 12.5);
   u.vet.value = 1.0f;
   w.refresh_vet_stats(0);

@@ -79,21 +79,96 @@ TEST(WeaponChoice, DeployedAndBombRules) {
   EXPECT_EQ(unit_weapon_for_building(only, 0, true, false), 0);
 }
 
-TEST(WeaponChoice, NavalLayer) {
-  AnType sub;
-  sub.naval_targeting = 2;
-  EXPECT_EQ(an_naval_slot(sub, 0, false, false, false, false, false, false, false, false), -1);
-  EXPECT_EQ(an_naval_slot(sub, 0, false, true, true, false, false, false, false, false), 0);
-  EXPECT_EQ(an_naval_slot(sub, 0, true, true, false, false, false, false, true, false), 0);
-  AnType boat;
-  boat.naval_targeting = 3;
-  EXPECT_EQ(an_naval_slot(boat, 0, true, true, false, false, true, false, false, false), 1);
-  EXPECT_EQ(an_naval_slot(boat, 0, false, true, false, false, true, false, false, false), -1);
-  AnType other;
-  other.naval_targeting = 5;
-  EXPECT_EQ(an_naval_slot(other, -1, false, true, false, false, false, false, false, false), 0);
-  other.naval_targeting = 6;
-  EXPECT_EQ(an_naval_slot(other, 0, true, true, false, false, false, false, false, false), -1);
+// One row of the naval choice: the targeting code, the slot combat chose, whether the
+// shooter has a second weapon, the target's facts, and the slot to use.
+struct NavalCase {
+  int naval, land, slot;
+  bool second, water, underwater, submerged, soft, hover, airborne;
+  int want;
+};
+
+TEST(WeaponChoice, NavalSlotFollowsTheTargetingTable) {
+  const NavalCase cases[] = {
+      // A target in the air keeps the chosen slot whatever the codes say.
+      {6, 1, 1, true, true, true, true, true, true, true, 1},
+      // Off the water: land targeting 1 and naval targeting 2 refuse; the rest keep the slot.
+      {0, 1, 0, true, false, false, false, false, false, false, -1},
+      {2, 0, 0, true, false, false, false, false, false, false, -1},
+      {6, 0, 1, true, false, false, false, false, false, false, 1},
+      {3, 0, 1, true, false, false, false, true, false, false, 1},
+      // 0: a submerged submarine is out of reach; anything else takes the first weapon.
+      {0, 0, 1, true, true, true, true, false, false, false, -1},
+      {0, 0, 1, true, true, true, false, false, false, false, 0},
+      {0, 0, 1, false, true, false, true, false, false, false, 1},
+      // 1: the second weapon against submarines, the first against the rest.
+      {1, 0, 0, true, true, true, false, false, false, false, 1},
+      {1, 0, 0, false, true, true, false, false, false, false, -1},
+      {1, 0, 1, true, true, false, false, false, false, false, 0},
+      // 2: submarines only.
+      {2, 0, 1, true, true, true, true, false, false, false, 0},
+      {2, 0, 0, false, true, true, false, false, false, false, 0},
+      {2, 0, 0, true, true, false, false, false, false, false, -1},
+      // 3: the second weapon against soft targets.
+      {3, 0, 0, true, true, false, false, true, false, false, 1},
+      {3, 0, 0, false, true, false, false, true, false, false, -1},
+      {3, 0, 1, true, true, true, true, false, false, false, 0},
+      // 4: the first weapon against hovering or soft targets, else the second.
+      {4, 0, 1, true, true, false, false, false, true, false, 0},
+      {4, 0, 1, true, true, false, false, true, false, false, 0},
+      {4, 0, 0, true, true, false, false, false, false, false, 1},
+      {4, 0, 0, false, true, false, false, false, false, false, -1},
+      // 5: the first weapon when there is a second, else the chosen slot raised to 0.
+      {5, 0, 1, true, true, true, true, false, false, false, 0},
+      {5, 0, -1, false, true, false, false, false, false, false, 0},
+      {5, 0, 1, false, true, false, false, false, false, false, 1},
+      // 6: never at a target on water.
+      {6, 0, 0, true, true, false, false, false, false, false, -1},
+      // Other codes behave as the first weapon rule.
+      {9, 0, 1, true, true, true, true, false, false, false, 0},
+      {9, 0, -1, false, true, false, false, false, false, false, -1},
+  };
+  for (const NavalCase& c : cases) {
+    AnType t;
+    t.naval_targeting = c.naval;
+    t.land_targeting = c.land;
+    for (const bool last : {false, true})
+      EXPECT_EQ(an_naval_slot(t, c.slot, c.second, c.water, c.underwater, c.submerged, c.soft,
+                              c.hover, c.airborne, last),
+                c.want)
+          << "naval " << c.naval << " land " << c.land << " slot " << c.slot << " second "
+          << c.second << " water " << c.water << " under " << c.underwater << " sub "
+          << c.submerged << " soft " << c.soft << " hover " << c.hover;
+  }
+}
+
+TEST(WeaponChoice, NavalFactsComeFromTheTargetsAirAndNavalState) {
+  Unit a = attacker();
+  a.an.type.naval_targeting = 2;  // a submarine hunter: only submarines on water
+  Unit ship;
+  ship.is_naval = true;
+  ship.is_vehicle = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, ship), -1) << "a ship is afloat but no submarine";
+  ship.an.afloat = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, ship), -1);
+  Unit sub = ship;
+  sub.an.type.underwater = true;
+  sub.an.submerged = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, sub), 0);
+  sub.an.afloat = false;
+  EXPECT_EQ(unit_weapon_for_unit(a, sub), -1) << "not afloat and not on water: a land target";
+  // A land unit counts as on water by its on_water state alone.
+  Unit amphib;
+  amphib.is_vehicle = true;
+  amphib.an.type.underwater = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, amphib), -1);
+  amphib.an.on_water = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, amphib), 0);
+  // Code 0 spares a submerged submarine but fires once it surfaces.
+  a.an.type.naval_targeting = 0;
+  sub.an.afloat = true;
+  EXPECT_EQ(unit_weapon_for_unit(a, sub), -1);
+  sub.an.submerged = false;
+  EXPECT_EQ(unit_weapon_for_unit(a, sub), 0);
 }
 
 TEST(ActivateWeaponSlot, PlainVeteranBonusAndNoOps) {

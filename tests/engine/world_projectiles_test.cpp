@@ -214,7 +214,7 @@ TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
   at(a).facing = 16384;  // facing east
   w.launch_projectile(a, b, -1);
   w.launch_projectile(a, b, -1);
-  EXPECT_EQ(at(a).an.fan_index, 0);
+  EXPECT_EQ(at(a).an.spare_d, 0);
   ASSERT_EQ(w.projectiles_.size(), 2u);
   const Projectile& p0 = w.projectiles_[0];
   const Projectile& p1 = w.projectiles_[1];

@@ -89,11 +89,12 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   EXPECT_EQ(u.rof, 30);
   EXPECT_EQ(u.verses, p.verses);
   EXPECT_EQ(u.deploys_into, 1);
-  EXPECT_EQ(u.an.spawn_timers, (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(u.an.spawn_children, (std::vector<std::int32_t>{-1, -1, -1}));
-  EXPECT_EQ(u.an.spawn_count, 3);
-  EXPECT_EQ(u.an.ammo_left, 4);
-  EXPECT_TRUE(u.an.cloaked);
+  EXPECT_EQ(u.an.slot_state, (std::vector<std::int32_t>{0, 0, 0}));
+  EXPECT_EQ(u.an.slot_timer, (std::vector<std::int32_t>{0, 0, 0}));
+  EXPECT_EQ(u.an.slot_unit, (std::vector<std::int32_t>{-1, -1, -1}));
+  EXPECT_EQ(u.an.spawn_ready, 3);
+  EXPECT_EQ(u.an.plane_ammo, 4);
+  EXPECT_TRUE(u.an.submerged);
   EXPECT_EQ(u.w6.burst, 2);
   EXPECT_TRUE(u.detects_disguise);
   EXPECT_EQ(u.tgt.cost, 900);

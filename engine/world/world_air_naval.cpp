@@ -1,0 +1,125 @@
+// The air and naval layer's frame: it wakes at the first unit that needs it, runs the naval,
+// wave, fire, spawner, fixed-wing, parachute and death steps, then lets jumpjets take off for
+// their targets and land on free ground.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/world/flight.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+bool needs_layer(const Unit& u) {
+  const AnType& t = u.an.type;
+  return t.underwater || t.sensors || t.spawner >= 0 || t.fixed_wing || t.crashable ||
+         (u.is_naval && t.weight > 1.0) || u.an.iron_curtain_frames > 0 || t.distributed_fire ||
+         t.ambient_damage > 0 || u.domain == 2;
+}
+
+bool free_to_act(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
+
+bool has_target(const Unit& u) { return u.target_unit >= 0 || u.target_building >= 0; }
+
+// No unit in the cell or its sub-cell spots on either layer, and no building on it.
+bool landing_cell_free(const World& w, int x, int y) {
+  return w.occ_.at(x, y) < 0 && w.building_at_cell(x, y) < 0;
+}
+
+// Whether nobody holds the cell, whole or a spot, on one layer (0 ground, 1 deck).
+bool layer_free(const Occupancy& o, int x, int y, int layer) {
+  if (!o.inside(x, y)) return false;
+  const std::size_t c = o.cell_index(x, y);
+  const std::vector<std::int32_t>& whole = layer == 1 ? o.deck_holder : o.holder;
+  const std::vector<std::int32_t>& spots = layer == 1 ? o.deck_spots : o.spots;
+  if (!whole.empty() && whole[c] != Occupancy::kEmpty) return false;
+  if (!spots.empty())
+    for (std::size_t k = 0; k < 3; ++k)
+      if (spots[3 * c + k] != Occupancy::kEmpty) return false;
+  return true;
+}
+
+}  // namespace
+
+void World::step_air_naval(double dt) {
+  if (!an_.active) {
+    for (const Unit& u : units_) {
+      if (needs_layer(u)) {
+        an_.active = true;
+        break;
+      }
+    }
+    if (!an_.active) return;
+  }
+  ++an_.frame;
+  an_step_naval(dt);
+  an_step_waves();
+  an_step_distributed_fire();
+  an_step_spawners(dt);
+  an_step_fixed_wing(dt);
+  an_step_parachutes(dt);
+  an_step_deaths(dt);
+
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    if (!u.flies || u.an.type.fixed_wing) continue;
+    const int self = static_cast<int>(i);
+    if (u.an.type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
+        has_target(u)) {
+      occ_.release_all_of(self, -1, -1);
+      u.flight_state = kFlightClimbing;
+      u.flight_dest_set = true;
+      u.flight_dest_x = u.cell_x;
+      u.flight_dest_y = u.cell_y;
+      u.an.land_pending = false;
+      aircraft_any_ = true;
+    }
+    if (u.balloon_hover || !u.an.type.landable || !free_to_act(u)) continue;
+
+    if (u.flight_state == kFlightAirborne && !u.flight_dest_set && !has_target(u)) {
+      const int x = u.cell_x;
+      const int y = u.cell_y;
+      if (an_victim_naval_cell(x, y)) {
+        u.an.land_pending = false;  // a jumpjet over water keeps hovering
+      } else if (walkable(x, y) && landing_cell_free(*this, x, y)) {
+        u.flight_state = kFlightDescending;
+        u.an.land_pending = true;
+        aircraft_any_ = true;
+      } else {
+        // The nearest free ground or water in rings of growing radius, row by row.
+        bool found = false;
+        for (int r = 1; r <= 8 && !found; ++r) {
+          for (int dy = -r; dy <= r && !found; ++dy) {
+            for (int dx = -r; dx <= r && !found; ++dx) {
+              if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+              const int cx = x + dx;
+              const int cy = y + dy;
+              if (!on_map(cx, cy)) continue;
+              if (!walkable(cx, cy) && !an_victim_naval_cell(cx, cy)) continue;
+              if (!landing_cell_free(*this, cx, cy)) continue;
+              u.flight_dest_set = true;
+              u.flight_dest_x = cx;
+              u.flight_dest_y = cy;
+              u.an.land_pending = true;
+              aircraft_any_ = true;
+              found = true;
+            }
+          }
+        }
+      }
+    }
+
+    if (u.an.land_pending && u.flight_state == kFlightGrounded) {
+      u.an.land_pending = false;
+      u.pos_x = u.cell_x;
+      u.pos_y = u.cell_y;
+      const bool deck = high_bridge_cell(u.cell_x, u.cell_y) &&
+                        !high_bridge_destroyed(u.cell_x, u.cell_y);
+      u.on_deck = deck ? 1 : 0;
+      const int layer = deck ? 1 : 0;
+      if (layer_free(occ_, u.cell_x, u.cell_y, layer)) occ_.set(u.cell_x, u.cell_y, self, layer);
+    }
+  }
+}
+
+}  // namespace qv7engine
