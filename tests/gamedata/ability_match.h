@@ -47,9 +47,10 @@ struct MatchFolder {
     rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*ini));
   }
 
+  // Made at first use; the scratch folder goes at the program's exit.
   static MatchFolder& get() {
-    static MatchFolder* folder = new MatchFolder;
-    return *folder;
+    static MatchFolder folder;
+    return folder;
   }
 
   qv7engine::BuildingAssets building_tables() const {
