@@ -1,6 +1,6 @@
-// The air and naval layer's frame: it wakes at the first unit that needs it, runs the naval,
-// wave, fire, spawner, fixed-wing, parachute and death steps, then lets jumpjets take off for
-// their targets and land on free ground.
+// The air and naval layer's frame: it wakes at the first unit that needs it and runs the naval,
+// wave, fire, spawner, fixed-wing, parachute and death steps; awake or not, it then lets
+// jumpjets take off for their targets and land on free ground.
 #include <algorithm>
 #include <cstdlib>
 
@@ -49,16 +49,20 @@ void World::step_air_naval(double dt) {
         break;
       }
     }
-    if (!an_.active) return;
   }
-  ++an_.frame;
-  an_step_naval(dt);
-  an_step_waves();
-  an_step_distributed_fire();
-  an_step_spawners(dt);
-  an_step_fixed_wing(dt);
-  an_step_parachutes(dt);
-  an_step_deaths(dt);
+  if (an_.active) {
+    ++an_.frame;
+    an_step_naval(dt);
+    an_step_waves();
+    an_step_distributed_fire();
+    an_step_spawners(dt);
+    an_step_fixed_wing(dt);
+    an_step_parachutes(dt);
+    an_step_deaths(dt);
+  }
+
+  // Jumpjets take off and land whether or not anything woke the layer: a landable jumpjet
+  // must not keep hovering only because no ship or aircraft of another kind is in the match.
 
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];

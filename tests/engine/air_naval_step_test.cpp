@@ -218,6 +218,21 @@ TEST(JumpjetLanding, DescendsOntoFreeGroundAndTakesItsCell) {
   EXPECT_EQ(a.world.occ_.at(5, 5), j);
 }
 
+TEST(JumpjetLanding, LandsWhileTheRestOfTheLayerSleeps) {
+  // Nothing else in the match wakes the layer: the jumpjet still flies to its goal and lands,
+  // and the naval and fixed-wing steps still never run.
+  AirWorld a;
+  const int j = a.jumpjet(3, 3);
+  a.world.order_unit_move(j, 8, 3);
+  EXPECT_GT(a.frames_to_land(j, 300), 0);
+  EXPECT_FALSE(a.world.an_.active);
+  EXPECT_EQ(a.world.an_.frame, 0);
+  EXPECT_EQ(a.unit(j).cell_x, 8);
+  EXPECT_EQ(a.unit(j).cell_y, 3);
+  EXPECT_EQ(a.unit(j).altitude, 0);
+  EXPECT_EQ(a.world.occ_.at(8, 3), j);
+}
+
 TEST(JumpjetLanding, UnlandableAndBalloonJumpjetsStayUp) {
   for (const bool balloon : {true, false}) {
     AirWorld a;

@@ -64,7 +64,8 @@ constexpr TypeDef kUnits[] = {
     {"GHOST", K::Infantry, 0, "Diver", 1000, 200, 5, 6, 7, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
      "Pip=green;Crushable=yes", kPine},
     {"JUMPJET", K::Infantry, 0, "Sky Trooper", 600, 120, 8, 6, 5, "flak", "Carbine", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly",
+     "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly;"
+     "Landable=yes",
      kCyan},
     {"ENGINEER", K::Infantry, 0, "Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
      "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no", kTan},
@@ -147,7 +148,8 @@ constexpr TypeDef kUnits[] = {
     // controls).
     {"SCHP", K::Vehicle, 1, "Siege Rotor", 1100, 350, 8, 7, 7, "light", "HeavyCannon", "FACTORY,RADAR", 0, 0, 0,
      "ROT=6;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly;"
-     "JumpjetSpeed=10;JumpjetClimb=4;JumpjetCrash=9;JumpJetTurnRate=5;JumpjetHeight=400;JumpJetAccel=1.5",
+     "JumpjetSpeed=10;JumpjetClimb=4;JumpjetCrash=9;JumpJetTurnRate=5;JumpjetHeight=400;JumpJetAccel=1.5;"
+     "Landable=yes",
      kOlive},
     // Built only by a Concord house whose spy has stolen the Pact's technology.
     {"QRAM", K::Vehicle, 0, "Quill Ram", 1100, 350, 6, 6, 6, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
