@@ -554,6 +554,22 @@ class World {
   void an_step_parachutes(double dt);
   void an_step_deaths(double dt);
 
+  // ---- Naval specials, sonic waves, rockets and distributed fire -------------------------
+  // The aim point of a live unit outside any transport (its height: flying, on a deck or
+  // 0), else of a standing building's centre; false when neither is there.
+  bool rocket_target_point(int unit, int building, double& x, double& y, double& z) const;
+  // Kind 1: the rocket bursts at its nose; kind 2: it was shot down and only falls.
+  void rocket_explode(int rocket, int kind);
+  // One frame of a rocket's flight; the fixed-wing step runs it for every rocket in flight.
+  void an_step_rocket(int unit);
+  // A rocket just made by its launcher takes the launcher's target and starts its flight.
+  void an_launch_rocket(int rocket, int carrier);
+  void an_step_naval_repair();
+  void an_wave_follow(SonicWave& wave);
+  void an_wave_hit(const SonicWave& wave, double front);
+  // Enemies the unit sees and can hit from where it stands, in table order.
+  std::vector<std::int32_t> an_fire_candidates(int unit) const;
+
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
   // house as computer-run; the configuration is not kept.

@@ -60,7 +60,7 @@ constexpr WeaponDef kWeapons[] = {
     {"FlakShard", 10, 1, 1.5, "Invisible", "Flak", 100, ""},
     {"SamMissile", 50, 40, 8.0, "SkyDart", "AP", 35, "RocketShot"},
     {"KiteMissile", 100, 30, 6.0, "Dart", "AP", 30, "RocketShot"},
-    {"LongRocket", 200, 150, 12.0, "Dart", "HE", 20, "RocketShot"},
+    {"LongRocket", 200, 150, 12.0, "Dart", "HE", 20, "RocketShot", "Spawner=yes"},
     {"BargeBomb", 250, 90, 1.5, "Shell", "HE", 20, "CannonShot"},
     {"SkiffGun", 50, 40, 7.0, "Shell", "HE", 40, "CannonShot"},
     {"EelTorpedo", 200, 90, 6.0, "Torp", "Wave", 20, "TorpedoShot"},
@@ -72,6 +72,7 @@ constexpr WeaponDef kWeapons[] = {
     {"WarpRay", 8, 1, 5.0, "Invisible", "Warp", 100, "ArcShot"},
     {"StickyBomb", 1, 30, 1.5, "Invisible", "Sticky", 100, ""},
     {"SapperBlast", 500, 10, 1.5, "Invisible", "HE", 100, "", "Suicide=yes"},
+    {"SonicPulse", 30, 60, 5.0, "Invisible", "Wave", 100, "", "IsSonic=yes;AmbientDamage=20"},
 };
 
 // none, flak, plate, light, medium, heavy, wood, steel, concrete, special_1, special_2

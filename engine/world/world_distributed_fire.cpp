@@ -1,0 +1,82 @@
+// Distributed fire: a unit that spreads its shots fires once at every enemy in reach, nearest
+// first, before it fires at any of them again. A target the player ordered is left alone.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "engine/world/om.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr double kFiredThisFrame = 0.399999999;
+
+bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
+
+bool listed(const std::vector<std::int32_t>& list, int i) {
+  return std::find(list.begin(), list.end(), i) != list.end();
+}
+
+double distance(const Unit& a, const Unit& b) {
+  const double dx = a.pos_x - b.pos_x;
+  const double dy = a.pos_y - b.pos_y;
+  return om::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+std::vector<std::int32_t> World::an_fire_candidates(int unit) const {
+  std::vector<std::int32_t> out;
+  const Unit& u = units_[static_cast<std::size_t>(unit)];
+  for (std::size_t k = 0; k < units_.size(); ++k) {
+    const Unit& t = units_[k];
+    if (static_cast<int>(k) == unit || !free_in_play(t) || !is_enemy(u.owner, t.owner)) continue;
+    if (!object_visible_at(u.owner, t.cell_x, t.cell_y)) continue;
+    const int slot = unit_weapon_for_unit(u, t);
+    if (slot < 0) continue;
+    const double range = slot == 1 ? secondary_view(u).range : u.range;
+    if (distance(u, t) <= range + 1e-9) out.push_back(static_cast<std::int32_t>(k));
+  }
+  return out;
+}
+
+void World::an_step_distributed_fire() {
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    if (!u.an.type.distributed_fire || !free_in_play(u)) continue;
+    std::vector<std::int32_t>& fired = u.an.fired_at;
+    if (u.attack_ordered) {
+      fired.clear();
+      continue;
+    }
+    if (u.fire_pose >= kFiredThisFrame && u.target_unit >= 0) {
+      if (!listed(fired, u.target_unit)) fired.push_back(u.target_unit);
+      u.target_unit = -1;
+    }
+    const std::vector<std::int32_t> candidates = an_fire_candidates(static_cast<int>(i));
+    std::erase_if(fired, [&](std::int32_t k) { return !listed(candidates, k); });
+    if (candidates.empty()) continue;
+    int pick = -1;
+    double best = std::numeric_limits<double>::infinity();
+    for (const std::int32_t k : candidates) {
+      if (listed(fired, k)) continue;
+      const double d = distance(u, units_[static_cast<std::size_t>(k)]);
+      if (d < best) {
+        best = d;
+        pick = k;
+      }
+    }
+    if (pick < 0) {
+      fired.clear();
+      continue;
+    }
+    if (u.target_unit < 0 || listed(fired, u.target_unit)) {
+      u.target_unit = pick;
+      u.target_building = -1;
+    }
+  }
+}
+
+}  // namespace qv7engine

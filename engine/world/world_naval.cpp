@@ -1,0 +1,117 @@
+// The naval frame: which units stand on water and which amphibious ones float, submarines
+// diving again after they fired and the houses whose sensors find them, the countdown of
+// iron-curtain and chrono-shift frames, and naval yards mending the ships beside them.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/world/abilities.h"
+#include "engine/world/building.h"
+#include "engine/world/om.h"
+#include "engine/world/repair_sell.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+// A shot holds the recently-fired timer at 0.4 s for the frame it was fired in.
+constexpr double kFiredThisFrame = 0.399999999;
+constexpr int kMaxDetectHouses = 32;
+
+bool cell_marked(const std::vector<std::uint8_t>& g, const World& w, int x, int y) {
+  if (!w.on_map(x, y)) return false;
+  const std::size_t i =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(w.grid_w_) + static_cast<std::size_t>(x);
+  return i < g.size() && g[i] != 0;
+}
+
+std::uint32_t house_bit(int house) {
+  return house >= 0 && house < kMaxDetectHouses ? 1u << static_cast<unsigned>(house) : 0u;
+}
+
+bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
+
+// The larger of the x and y gaps between a cell and a foundation rectangle.
+int foundation_gap(const Building& b, int x, int y) {
+  const int gx = x < b.x ? b.x - x : (x > b.x + b.width - 1 ? x - (b.x + b.width - 1) : 0);
+  const int gy = y < b.y ? b.y - y : (y > b.y + b.height - 1 ? y - (b.y + b.height - 1) : 0);
+  return std::max(gx, gy);
+}
+
+}  // namespace
+
+void World::an_step_naval(double) {
+  for (Unit& u : units_) {
+    if (!u.alive) continue;
+    AnUnit& a = u.an;
+    const bool up = u.flies && u.altitude > 0;
+    a.on_water = !up && u.on_deck == 0 && an_victim_naval_cell(u.cell_x, u.cell_y);
+    if (u.is_naval) {
+      a.afloat = true;
+    } else if (u.domain == 2) {
+      a.afloat = cell_marked(water_passable_, *this, u.cell_x, u.cell_y) &&
+                 !cell_marked(passable_, *this, u.cell_x, u.cell_y);
+    }
+    if (a.type.underwater && a.type.cloakable) {
+      if (!u.alive_not_dying()) {
+        a.submerged = false;
+      } else {
+        if (u.fire_pose >= kFiredThisFrame && u.w6.decloak_to_fire)
+          a.submerge_timer = an_.params.cloak_delay_frames;
+        if (a.submerge_timer > 0) --a.submerge_timer;
+        a.submerged = a.submerge_timer <= 0;
+      }
+    }
+    if (a.iron_curtain_frames > 0) --a.iron_curtain_frames;
+    if (a.chrono_frames > 0 && --a.chrono_frames == 0 && !unit_unpowered(u)) u.ability_busy = false;
+  }
+  for (Building& b : buildings_)
+    if (b.invulnerable_frames > 0) --b.invulnerable_frames;
+
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    u.an.detected_by = 0;
+    if (!u.an.submerged || !free_in_play(u)) continue;
+    std::uint32_t seen = house_bit(u.owner);
+    for (std::size_t k = 0; k < units_.size(); ++k) {
+      const Unit& s = units_[k];
+      if (k == i || !s.an.type.sensors || !free_in_play(s)) continue;
+      if (s.owner < 0 || s.owner >= kMaxDetectHouses) continue;
+      const double dx = s.pos_x - u.pos_x;
+      const double dy = s.pos_y - u.pos_y;
+      if (om::sqrt(dx * dx + dy * dy) <= s.an.type.sensors_sight) seen |= house_bit(s.owner);
+    }
+    u.an.detected_by = seen;
+  }
+
+  an_step_naval_repair();
+}
+
+void World::an_step_naval_repair() {
+  if (an_.naval_repair_types.empty()) return;
+  const std::int32_t interval = std::max(1, an_.params.repair_frames);
+  if (an_.frame % interval != 0) return;
+  const std::int32_t step =
+      repair_rules_.repair_step >= 1 ? repair_rules_.repair_step : an_.params.repair_step;
+  for (const Building& b : buildings_) {
+    if (!b.in_use || b.state != kBuildingComplete || b.type < 0 ||
+        static_cast<std::size_t>(b.type) >= an_.naval_repair_types.size() ||
+        an_.naval_repair_types[static_cast<std::size_t>(b.type)] == 0)
+      continue;
+    if (b.owner < 0 || b.owner >= house_count()) continue;
+    for (Unit& u : units_) {
+      if (!u.is_naval || u.owner != b.owner || !free_in_play(u) || u.health >= u.strength) continue;
+      if (u.path_pos < static_cast<std::int64_t>(u.path.size()) || u.target_unit >= 0) continue;
+      if (foundation_gap(b, u.cell_x, u.cell_y) > 1) continue;
+      const std::int32_t worth = u.tgt.cost > 0 ? u.tgt.cost : u.strength;
+      const std::int32_t cost =
+          repair_step_cost(worth, u.strength, step, repair_rules_.repair_percent);
+      const double account = credits(b.owner);
+      if (account < cost) continue;
+      set_wallet(b.owner, account - cost);
+      u.health = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::int64_t{u.health} + step, u.strength));
+    }
+  }
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,128 @@
+// Sonic waves: a sonic shot starts a wave that runs from the shooter toward its target while
+// the shooter keeps the target, and hurts everything on the ground in the cells it covers,
+// every frame, friends included. Once the shooter lets go, the back of the wave catches up
+// with its front and the wave ends.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/world/an_plain_damage.h"
+#include "engine/world/damage_hooks.h"
+#include "engine/world/damage_math.h"
+#include "engine/world/om.h"
+#include "engine/world/veterancy.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr double kFiredThisFrame = 0.399999999;
+constexpr double kWaveStep = 0.05;         // of the way, per frame
+constexpr double kWaveFront = 0.025;       // the damage reaches this far past the head
+constexpr double kWaveLength = 0.1;        // the back starts moving past this length
+constexpr double kWaveReach = 2172.232032;  // leptons between shooter and target
+constexpr double kHeadSnap = 0.98;
+
+bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
+
+bool elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
+
+int nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
+
+}  // namespace
+
+void World::an_step_waves() {
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    const Unit& u = units_[i];
+    if (u.an.type.ambient_damage <= 0 || !free_in_play(u)) continue;
+    if (u.fire_pose < kFiredThisFrame || u.active_slot != 0) continue;
+    double x = 0, y = 0, z = 0;
+    if (!rocket_target_point(u.target_unit, u.target_building, x, y, z)) continue;
+    SonicWave w;
+    w.owner = static_cast<std::int32_t>(i);
+    w.target_unit = u.target_unit;
+    w.target_building = u.target_building;
+    w.start_x = u.pos_x;
+    w.start_y = u.pos_y;
+    w.end_x = x;
+    w.end_y = y;
+    w.attached = true;
+    w.damage = elite(u) ? u.an.type.elite_ambient_damage : u.an.type.ambient_damage;
+    w.verses = primary_view(u).verses;
+    w.hit_mark = u.w6.marks_bound_hit != 0;
+    an_.waves.push_back(std::move(w));
+  }
+
+  std::vector<SonicWave> kept;
+  kept.reserve(an_.waves.size());
+  for (SonicWave& w : an_.waves) {
+    if (w.head - w.tail > kWaveLength) w.tail_moving = true;
+    if (w.attached) an_wave_follow(w);
+    if (w.head < 1 && w.attached) {
+      w.head += kWaveStep;
+      if (w.head > kHeadSnap) w.head = 1;
+    }
+    const double front = w.head + kWaveFront;
+    if (w.tail_moving && front >= w.tail) {
+      w.tail += kWaveStep;
+      if (w.head <= w.tail) continue;
+    }
+    an_wave_hit(w, front);
+    kept.push_back(std::move(w));
+  }
+  an_.waves = std::move(kept);
+}
+
+void World::an_wave_follow(SonicWave& w) {
+  const bool owned = valid_unit(w.owner) && free_in_play(units_[static_cast<std::size_t>(w.owner)]);
+  if (owned) {
+    const Unit& o = units_[static_cast<std::size_t>(w.owner)];
+    double x = 0, y = 0, z = 0;
+    if (o.target_unit == w.target_unit && o.target_building == w.target_building &&
+        rocket_target_point(w.target_unit, w.target_building, x, y, z)) {
+      const double dx = (x - o.pos_x) * kLeptonsPerCell;
+      const double dy = (y - o.pos_y) * kLeptonsPerCell;
+      if (om::sqrt(dx * dx + dy * dy) <= kWaveReach) {
+        w.start_x = o.pos_x;
+        w.start_y = o.pos_y;
+        w.end_x = x;
+        w.end_y = y;
+        return;
+      }
+    }
+  }
+  w.attached = false;
+  w.tail_moving = true;
+}
+
+void World::an_wave_hit(const SonicWave& w, double front) {
+  std::vector<Cellxy> cells;
+  for (double c = w.tail; c <= front + 1e-9; c += kWaveStep) {
+    const Cellxy cell{nearest_cell(w.start_x + c * (w.end_x - w.start_x)),
+                      nearest_cell(w.start_y + c * (w.end_y - w.start_y))};
+    if (!on_map(cell.x, cell.y)) continue;
+    if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+  }
+  const int house = valid_unit(w.owner) ? units_[static_cast<std::size_t>(w.owner)].owner : -1;
+  const DamageFeed& feed = damage_feed();
+  for (const Cellxy& c : cells) {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+      Unit& v = units_[i];
+      if (static_cast<int>(i) == w.owner || !free_in_play(v)) continue;
+      if (v.cell_x != c.x || v.cell_y != c.y || (v.flies && v.altitude > 0)) continue;
+      const int d = damage_vs(w.damage, w.verses, v.armor);
+      if (d <= 0) continue;
+      an_plain_damage_unit(*this, static_cast<int>(i), d, w.owner, -1);
+      if (house >= 0) feed.tell(false, static_cast<int>(i), house, d);
+      if (w.hit_mark && v.ability_bound) v.w6.bound_hit = 1;
+    }
+    const int b = building_at_cell(c.x, c.y);
+    if (b < 0) continue;
+    const int d = damage_vs(w.damage, w.verses, buildings_[static_cast<std::size_t>(b)].armor);
+    an_plain_damage_building(*this, b, d);
+    if (house >= 0 && d > 0) feed.tell(true, b, house, d);
+  }
+}
+
+}  // namespace qv7engine
