@@ -57,10 +57,9 @@ class SkirmishLaunchFolder : public ::testing::Test {
     delete dir_;
   }
 
-  static qv7engine::BuildingAssets building_tables(const qv7assets::Rules& rules) {
+  static qv7engine::BuildingAssets building_tables() {
     qv7engine::BuildingAssets b = econ_building_tables(*battle_);
-    for (const qv7engine::BuildingTypeDef& t : b.types)
-      b.art.push_back({kEconBuildupSeconds, true});
+    b.art.assign(b.types.size(), {kEconBuildupSeconds, true});
     b.loaded = true;
     return b;
   }
@@ -73,7 +72,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
     qv7engine::UnitAssets art;
     art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
     art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
-    const qv7engine::BuildingAssets buildings = building_tables(rules);
+    const qv7engine::BuildingAssets buildings = building_tables();
 
     SkirmishConfig cfg;
     cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
