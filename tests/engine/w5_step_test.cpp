@@ -280,6 +280,39 @@ TEST(W5Assault, OnlyAlliedOverpowerableNeighbours) {
   }
 }
 
+TEST(W5Scatter, AnIdleVeteranWithScatterStepsAsideWhenHit) {
+  struct Case {
+    const char* what;
+    bool vet_armed, w7_armed, ability, idle;
+    bool scatters;
+  };
+  const Case cases[] = {
+      {"veteran with scatter", true, false, true, true, true},
+      {"veterancy off", false, false, true, true, false},
+      {"combat rules armed", true, true, true, true, false},
+      {"no scatter ability", true, false, false, true, false},
+      {"busy attacking", true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    W5World f;
+    const int i = w5_unit(f.w, 8, 8, 0, 100, 100);
+    Unit& u = unit(f.w, i);
+    u.vet.value = 1.0f;  // a veteran
+    if (c.ability) u.vet.veteran_abilities = 1u << static_cast<int>(Ability::Scatter);
+    f.w.vet_any_ = c.vet_armed;
+    f.w.w7_rules_.enabled = c.w7_armed;
+    f.w.arm_w5(RulesW5{}, {});
+    f.w.step_w5(kDt);  // remembers 100
+    EXPECT_TRUE(unit(f.w, i).path.empty()) << c.what;
+    unit(f.w, i).health = 80;
+    if (!c.idle) unit(f.w, i).target_unit = i;
+    f.w.step_w5(kDt);
+    EXPECT_EQ(!unit(f.w, i).path.empty(), c.scatters) << c.what;
+    EXPECT_EQ(f.w.w5_.counter(kW5Scatters), c.scatters ? 1u : 0u) << c.what;
+    EXPECT_EQ(unit(f.w, i).w5.last_strength, c.vet_armed && !c.w7_armed ? 80 : -1) << c.what;
+  }
+}
+
 // A victim with a parasite riding it.
 struct Parasite {
   W5World f;
