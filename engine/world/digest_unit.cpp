@@ -105,15 +105,20 @@ void digest(Hasher& h, const AnUnit& a) {
                 a.fired_at, a.spare_d);
 }
 
-QV7_DIGEST_FIELDS(UnitProfileW5, 2);
+QV7_DIGEST_FIELDS(UnitProfileW5, 14);
 void digest(Hasher& h, const UnitProfileW5& p) {
-  digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills);
+  digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills, p.electric_assault,
+                p.electric_assault_rof, p.open_topped, p.deploy_frames, p.airstrike_team,
+                p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
+                p.elite_airstrike_recharge, p.airstrike_range, p.paralyzes, p.culling);
 }
 
-QV7_DIGEST_FIELDS(UnitW5, 9);
+QV7_DIGEST_FIELDS(UnitW5, 18);
 void digest(Hasher& h, const UnitW5& w) {
-  digest_fields(h, w.enabled, w.profile, w.prism_master, w.airstrike_target, w.mirage_clock,
-                w.self_heal_clock, w.mirage_type, w.air_speed_base, w.an_speed_base);
+  digest_fields(h, w.bound, w.profile, w.assault_building, w.next_assault_frame, w.unload_frame,
+                w.defuse_unit, w.defuse_building, w.repair_mode, w.repair_target, w.disguise,
+                w.air_speed_base, w.an_speed_base, w.last_strength, w.next_airstrike_frame,
+                w.strike_designator, w.strike_building, w.an_count, w.defense_ref);
 }
 
 QV7_DIGEST_FIELDS(UnitTypeW6, 13);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,22 +85,48 @@ struct AnUnit {
   friend bool operator==(const AnUnit&, const AnUnit&) = default;
 };
 
+// A unit type's settings of the feature-wave-5 specials. The first two flags belong to
+// combat and veterancy, which read them through the same block.
 struct UnitProfileW5 {
   bool occupies_on_attack = false;
   bool passengers_earn_kills = false;  // kills by passengers credit this transport
+  bool electric_assault = false;       // the secondary weapon overpowers allied defences
+  std::int32_t electric_assault_rof = 25;
+  bool open_topped = false;
+  std::int32_t deploy_frames = 0;  // before passengers may unload
+  std::int32_t airstrike_team = 0;
+  std::int32_t elite_airstrike_team = 0;
+  std::string airstrike_team_type;
+  std::int32_t airstrike_recharge = 0;
+  std::int32_t elite_airstrike_recharge = 0;
+  double airstrike_range = 0.0;  // cells
+  bool paralyzes = false;        // the parasite weapon holds its victim still
+  bool culling = false;          // the parasite weapon finishes a badly hurt victim
   friend bool operator==(const UnitProfileW5&, const UnitProfileW5&) = default;
 };
 
+// The profiles by the image name under which the World holds the units' types.
+using W5Profiles = std::map<std::string, UnitProfileW5>;
+
 struct UnitW5 {
-  bool enabled = false;
+  bool bound = false;  // the profile has been looked up since the last arming
   UnitProfileW5 profile;
-  std::int32_t prism_master = -1;
-  std::int32_t airstrike_target = -1;
-  double mirage_clock = -1.0;
-  double self_heal_clock = -1.0;
-  std::string mirage_type;
+  std::int32_t assault_building = -1;
+  std::uint64_t next_assault_frame = 0;
+  std::int64_t unload_frame = -1;
+  std::int32_t defuse_unit = -1;
+  std::int32_t defuse_building = -1;
+  bool repair_mode = false;
+  std::int32_t repair_target = -1;
+  std::string disguise;
   double air_speed_base = -1.0;  // flying speed before the veteran factor, -1 until taken
   double an_speed_base = -1.0;   // the same for the flight model's speed in the air layer's type
+  std::int32_t last_strength = -1;
+  std::uint64_t next_airstrike_frame = 0;
+  std::int32_t strike_designator = -1;
+  std::int32_t strike_building = -1;
+  std::int64_t an_count = -1;     // kept for the air and naval layer
+  std::int32_t defense_ref = -1;  // kept for the base-defence step
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 
@@ -120,15 +147,41 @@ struct RulesW5 {
   std::int32_t prism_support_max = 8;
   std::int32_t prism_support_delay = 45;
   std::int32_t prism_support_duration = 15;
+  std::int32_t self_heal_infantry_frames = 50;
+  std::int32_t self_heal_infantry_amount = 20;
+  std::int32_t self_heal_unit_frames = 75;
+  std::int32_t self_heal_unit_amount = 5;
+  double open_topped_range_bonus = 2.0;  // cells
+  double open_topped_damage_multiplier = 1.2;
+  std::vector<std::string> mirage_disguises;
   friend bool operator==(const RulesW5&, const RulesW5&) = default;
+};
+
+// The indices of the ten statistics counters of the specials.
+enum W5Counter : std::size_t {
+  kW5PassengerShots = 0,
+  kW5PrismSupports = 1,
+  kW5Defusals = 2,
+  kW5IfvRepairs = 3,
+  kW5AiGarrisons = 4,
+  kW5AiTechCaptures = 5,
+  kW5Scatters = 6,
+  kW5Airstrikes = 7,
+  kW5Culls = 8,
+  kW5ShipC4 = 9,
 };
 
 struct WorldW5 {
   std::vector<std::uint8_t> stolen_tech;  // per house: bit 0 allied, 1 soviet, 2 third side
   bool enabled = false;
   RulesW5 rules;
-  std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports
-  std::uint64_t& prism_support_counter() { return counters[1]; }
+  W5Profiles profiles;
+  std::uint64_t frame = 0;  // enabled steps since arming
+  bool gap_dirty = false;   // a gap generator came on since the last re-shroud
+  std::array<std::uint64_t, 10> counters{};  // indexed by W5Counter
+  std::uint64_t& prism_support_counter() { return counters[kW5PrismSupports]; }
+  std::uint64_t& counter(W5Counter c) { return counters[c]; }
+  std::uint64_t counter(W5Counter c) const { return counters[c]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
 };
 

@@ -575,6 +575,25 @@ class World {
   // house as computer-run; the configuration is not kept.
   void enable_ai_house(int house, AiHouseConfig config);
 
+  // ---- Feature-wave-5 specials: arming, the frame's stages, gap cover, defusing, repair ----
+  // Turns the specials on with these rules and profiles; every unit looks its profile up
+  // again at the next step.
+  void arm_w5(const RulesW5& rules, const W5Profiles& profiles);
+  // Cells covered from the house by enemy gap generators that it has not explored.
+  int w5_gap_hidden(int house) const;
+  // Sends a unit to remove the timed bomb of a unit or building; false changes nothing.
+  bool order_defuse(int unit, int target_unit, int target_building);
+  void w5_step_defuse();
+  void w5_step_repair_ifv(double dt);
+  void w5_step_airstrike();
+  void w5_ai_pass();
+  void w5_step_bind();
+  void w5_step_self_heal();
+  void w5_step_assault();
+  void w5_step_overpowered();
+  void w5_step_scatter();
+  void w5_step_parasites();
+
   // ---- The logic frame ------------------------------------------------------------------
   // One logic frame of dt seconds (1/15 in every caller), every sub-step in its fixed order.
   void step(double dt);

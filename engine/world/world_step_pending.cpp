@@ -14,10 +14,11 @@ void World::step_service_depots() {}
 void World::step_disguises() {}
 void World::step_superweapon(double) {}
 
-void World::step_w5(double) {}
 void World::step_ai_repair(double) {}
 void World::step_ai_houses(double) {}
 void World::step_ai_teams(double) {}
 void World::step_ai_unit_rules() {}
+void World::w5_ai_pass() {}
+void World::w5_step_airstrike() {}
 
 }  // namespace qv7engine

@@ -170,11 +170,6 @@ void World::step_visibility() {
   }
 }
 
-void World::w5_gap_pass(int) {
-  // Gap generators belong to the special-units layer; without its features nothing hides.
-  if (!w5_.enabled || grid_w_ <= 0 || grid_h_ <= 0) return;
-}
-
 void World::reveal_source(int house, int x, int y, int radius) {
   if (house < 0 || house >= house_count() || !house_in(visible_, house)) return;
   auto& vis = visible_[static_cast<std::size_t>(house)];
