@@ -103,15 +103,16 @@ void digest(Hasher& h, const RocketParams& p) {
   digest_fields(h, p.blocks, p.v3_type, p.dmisl_type, p.cmisl_type);
 }
 
-QV7_DIGEST_FIELDS(RulesW5, 4);
+QV7_DIGEST_FIELDS(RulesW5, 6);
 void digest(Hasher& h, const RulesW5& r) {
   digest_fields(h, r.prism_support_modifier, r.prism_support_max, r.prism_support_delay,
-                r.prism_support_duration);
+                r.prism_support_duration, r.open_topped_range_bonus,
+                r.open_topped_damage_multiplier);
 }
 
-QV7_DIGEST_FIELDS(WorldW5, 4);
+QV7_DIGEST_FIELDS(WorldW5, 5);
 void digest(Hasher& h, const WorldW5& w) {
-  digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.counters);
+  digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.frame, w.counters);
 }
 
 QV7_DIGEST_FIELDS(AbilityRules, 14);

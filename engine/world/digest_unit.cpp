@@ -105,14 +105,14 @@ void digest(Hasher& h, const AnUnit& a) {
                 a.fired_at, a.spare_d);
 }
 
-QV7_DIGEST_FIELDS(UnitProfileW5, 2);
+QV7_DIGEST_FIELDS(UnitProfileW5, 4);
 void digest(Hasher& h, const UnitProfileW5& p) {
-  digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills);
+  digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills, p.open_topped, p.deploy_frames);
 }
 
-QV7_DIGEST_FIELDS(UnitW5, 9);
+QV7_DIGEST_FIELDS(UnitW5, 10);
 void digest(Hasher& h, const UnitW5& w) {
-  digest_fields(h, w.enabled, w.profile, w.prism_master, w.airstrike_target, w.mirage_clock,
+  digest_fields(h, w.enabled, w.profile, w.unload_frame, w.prism_master, w.airstrike_target, w.mirage_clock,
                 w.self_heal_clock, w.mirage_type, w.air_speed_base, w.an_speed_base);
 }
 

@@ -87,12 +87,15 @@ struct AnUnit {
 struct UnitProfileW5 {
   bool occupies_on_attack = false;
   bool passengers_earn_kills = false;  // kills by passengers credit this transport
+  bool open_topped = false;            // passengers fire from inside
+  std::int32_t deploy_frames = 0;      // frames a transport waits before unloading
   friend bool operator==(const UnitProfileW5&, const UnitProfileW5&) = default;
 };
 
 struct UnitW5 {
   bool enabled = false;
   UnitProfileW5 profile;
+  std::int64_t unload_frame = -1;  // when a delayed unloading is due, -1 none
   std::int32_t prism_master = -1;
   std::int32_t airstrike_target = -1;
   double mirage_clock = -1.0;
@@ -120,6 +123,8 @@ struct RulesW5 {
   std::int32_t prism_support_max = 8;
   std::int32_t prism_support_delay = 45;
   std::int32_t prism_support_duration = 15;
+  double open_topped_range_bonus = 2.0;        // cells
+  double open_topped_damage_multiplier = 1.2;
   friend bool operator==(const RulesW5&, const RulesW5&) = default;
 };
 
@@ -127,7 +132,9 @@ struct WorldW5 {
   std::vector<std::uint8_t> stolen_tech;  // per house: bit 0 allied, 1 soviet, 2 third side
   bool enabled = false;
   RulesW5 rules;
-  std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports
+  std::uint64_t frame = 0;  // frames stepped since arming
+  std::array<std::uint64_t, 10> counters{};  // [0]: open-topped shots, [1]: prism supports
+  std::uint64_t& passenger_shots() { return counters[0]; }
   std::uint64_t& prism_support_counter() { return counters[1]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
 };
@@ -182,10 +189,14 @@ struct HouseSuperweapon {
   friend bool operator==(const HouseSuperweapon&, const HouseSuperweapon&) = default;
 };
 
+// kind 0 boarded, 1 refused for want of room, 2 ejected. For kinds 0 and 1, a is the count
+// aboard after the event and b the capacity; for kind 2 they are the exit cell.
 struct CargoEvent {
   std::int32_t kind = 0;
-  std::int32_t transport = -1;
   std::int32_t unit = -1;
+  std::int32_t transport = -1;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
   friend bool operator==(const CargoEvent&, const CargoEvent&) = default;
 };
 

@@ -10,8 +10,7 @@ void World::an_step_naval(double) {}
 void World::an_step_waves() {}
 void World::an_step_distributed_fire() {}
 void World::an_step_spawners(double) {}
-void World::an_step_fixed_wing(double) {}
-void World::an_step_parachutes(double) {}
+void World::an_step_fixed_wing(double dt) { an_fly_drop_planes(dt); }
 void World::an_step_deaths(double) {}
 
 }  // namespace qv7engine
