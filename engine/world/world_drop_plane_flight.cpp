@@ -1,10 +1,11 @@
 // The run of a drop plane, kept to what a drop needs until fixed-wing flight exists: it flies
-// straight at its drop point at its flying speed, drops one jumper every few frames within
-// the paradrop radius, passes over again while it has passes left, then flies to its exit
-// cell and leaves the map without dying.
+// at its drop point at its flying speed and rate of turn, drops one jumper every few frames
+// within the paradrop radius, passes over again while it has passes left, then flies to its
+// exit cell and leaves the map without dying.
 #include <algorithm>
 
 #include "engine/world/facing.h"
+#include "engine/world/flight.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 
@@ -63,19 +64,17 @@ void World::an_fly_drop_planes(double dt) {
       p.dying_clock = 1;
       continue;
     }
+    // It turns toward its aim at its rate of turn and never stops in the air.
     if (d > 0) {
-      p.facing = facing_u16_from_delta(dx, dy);
+      const double wanted = facing_u16_from_delta(dx, dy);
+      p.facing = p.air_turn_rate > 0 ? turn_toward(p.facing, wanted, p.air_turn_rate * dt)
+                                     : wanted;
       const int sprite = facing_from_delta(dx, dy);
       if (sprite >= 0) p.sprite_facing = sprite;
     }
-    const double step = p.an.type.fly_speed * f / 15;
-    if (d <= step) {
-      p.pos_x = ax;
-      p.pos_y = ay;
-    } else {
-      p.pos_x += dx / d * step;
-      p.pos_y += dy / d * step;
-    }
+    step_along_facing(p.pos_x, p.pos_y, p.facing, p.an.type.fly_speed * f / 15 * kLeptonsPerCell);
+    p.pos_x = std::clamp(p.pos_x, -4.0, grid_w_ + 3.0);
+    p.pos_y = std::clamp(p.pos_y, -4.0, grid_h_ + 3.0);
     p.cell_x = std::clamp(round_away(p.pos_x), 0, std::max(grid_w_ - 1, 0));
     p.cell_y = std::clamp(round_away(p.pos_y), 0, std::max(grid_h_ - 1, 0));
   }
