@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/commands/apply_command.h"
 #include "engine/world/cargo.h"
 #include "engine/world/flight.h"
 #include "engine/world/world.h"
@@ -356,6 +357,35 @@ TEST_F(Cargo, AnAirborneTransportIsCalledDownBeforeAnyoneBoardsOrLeaves) {
   w.step_cargo(kDt);
   EXPECT_FALSE(unit(t).unloading);
   EXPECT_EQ(unit(t).cargo.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv7engine
+
+namespace qv7engine {
+namespace {
+
+TEST(CargoCommands, AnEnterOrderOnAUnitBoardsAndADeployOrderUnloads) {
+  qv7assets::MapFile map = testing::flat_map(16, 16);
+  World w{map};
+  Unit& t = w.add_unit(5, 5, "APC", 0);
+  t.is_vehicle = true;
+  t.passengers = 5;
+  t.size_limit = 3;
+  w.add_unit(6, 5, "E1", 0).is_infantry = true;
+  Command enter = make_mega(w, {1}, 7, Target::unit(w, 0), Target{});
+  enter.house = 0;
+  apply_command(w, enter, nullptr);
+  EXPECT_EQ(w.units_[1].enter_transport, 0);
+  w.step_cargo(1.0 / 15);
+  ASSERT_EQ(w.units_[1].transport, 0);
+  Command deploy = make_whom(w, EventType::Deploy, {0});
+  deploy.house = 0;
+  apply_command(w, deploy, nullptr);
+  EXPECT_TRUE(w.units_[0].unloading);
+  w.step_cargo(1.0 / 15);
+  EXPECT_EQ(w.units_[1].transport, -1);
+  EXPECT_TRUE(w.units_[0].cargo.empty());
 }
 
 }  // namespace
