@@ -73,10 +73,12 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
       break;
     }
     case kMissionEnter:
-      // A garrison is entered here; a refinery or depot of the house, and a transport, take
-      // their units once the economy and transport orders exist, and refuse occupants anyway.
+      // A garrison is entered here; a refinery or depot of the house takes its units once the
+      // economy orders exist, and refuses occupants anyway.
       if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id))
         w.group_occupy(h, units, c.tarcom.id);
+      else if (c.tarcom.is_unit() && w.valid_unit(c.tarcom.id))
+        w.group_enter_transport(h, units, c.tarcom.id);
       break;
     // Capture, harvest and sabotage wait for the orders of their subsystems; until then the
     // mission does nothing.
@@ -92,9 +94,14 @@ void apply_deploy(World& w, const Command& c, const std::vector<std::int32_t>& u
     const Building& building = w.buildings_[static_cast<std::size_t>(b)];
     if (building.owner == c.house && !building.occupants.empty()) w.unload_occupants(b, false);
   }
-  // Transports unload here once their order exists.
-  for (std::int32_t i : units)
-    if (w.valid_unit(i) && w.may_order(c.house, i)) w.order_deploy(i);
+  // Transports with passengers unload; everything else deploys.
+  w.group_unload(c.house, units);
+  for (std::int32_t i : units) {
+    if (!w.valid_unit(i) || !w.may_order(c.house, i)) continue;
+    const Unit& u = w.units_[static_cast<std::size_t>(i)];
+    if (u.passengers > 0 && !u.cargo.empty()) continue;
+    w.order_deploy(i);
+  }
 }
 
 void apply_all_cheer(World& w, int house) {

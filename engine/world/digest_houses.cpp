@@ -112,8 +112,10 @@ void digest(Hasher& h, const Crate& c) {
 QV7_DIGEST_FIELDS(CrateEvent, 4);
 void digest(Hasher& h, const CrateEvent& e) { digest_fields(h, e.unit, e.x, e.y, e.kind); }
 
-QV7_DIGEST_FIELDS(CargoEvent, 3);
-void digest(Hasher& h, const CargoEvent& e) { digest_fields(h, e.kind, e.transport, e.unit); }
+QV7_DIGEST_FIELDS(CargoEvent, 5);
+void digest(Hasher& h, const CargoEvent& e) {
+  digest_fields(h, e.kind, e.unit, e.transport, e.a, e.b);
+}
 
 QV7_DIGEST_FIELDS(DeployEvent, 4);
 void digest(Hasher& h, const DeployEvent& e) {

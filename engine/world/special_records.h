@@ -180,6 +180,7 @@ struct WorldW5 {
   bool gap_dirty = false;   // a gap generator came on since the last re-shroud
   std::array<std::uint64_t, 10> counters{};  // indexed by W5Counter
   std::uint64_t& prism_support_counter() { return counters[kW5PrismSupports]; }
+  std::uint64_t& passenger_shots() { return counters[kW5PassengerShots]; }
   std::uint64_t& counter(W5Counter c) { return counters[c]; }
   std::uint64_t counter(W5Counter c) const { return counters[c]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
@@ -235,10 +236,14 @@ struct HouseSuperweapon {
   friend bool operator==(const HouseSuperweapon&, const HouseSuperweapon&) = default;
 };
 
+// kind 0 boarded, 1 refused for want of room, 2 ejected. For kinds 0 and 1, a is the count
+// aboard after the event and b the capacity; for kind 2 they are the exit cell.
 struct CargoEvent {
   std::int32_t kind = 0;
-  std::int32_t transport = -1;
   std::int32_t unit = -1;
+  std::int32_t transport = -1;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
   friend bool operator==(const CargoEvent&, const CargoEvent&) = default;
 };
 

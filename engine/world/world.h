@@ -570,6 +570,29 @@ class World {
   // Enemies the unit sees and can hit from where it stands, in table order.
   std::vector<std::int32_t> an_fire_candidates(int unit) const;
 
+  // ---- Transports, cargo, open-topped fire, paradrops and drop planes -------------------
+  // A unit in the air under a parachute names this carrier: it counts as carried until it
+  // lands.
+  static constexpr std::int32_t kParachuteCarrier = 1073741822;
+  void group_enter_transport(int house, const std::vector<std::int32_t>& units, int transport);
+  // Only the transport's own house boards this way.
+  bool order_board(int unit, int transport);
+  void group_unload(int house, const std::vector<std::int32_t>& units);
+  void order_unload(int transport);
+  // A unit made already aboard (a map's preloaded passengers); -1 when the transport is gone.
+  int add_unit_in_transport(int transport, int house, const UnitCombat& profile);
+  std::vector<CargoEvent> take_cargo_events();
+  // The passengers of open-topped transports fire from inside; the last stage of step_w5.
+  void w5_step_open_topped();
+  void an_paradrop(int house, int type, int x, int y);
+  int spawn_drop_plane(const std::string& type, int house, int sx, int sy, int dx, int dy, int ex,
+                       int ey);
+  // One jumper leaves the plane over the drop zone; false when none could this time.
+  bool an_para_jump(int plane);
+  void para_start(int unit, double height);
+  // Until the fixed-wing flight exists, drop planes fly their run here (see world_an_pending).
+  void an_fly_drop_planes(double dt);
+
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
   // house as computer-run; the configuration is not kept.

@@ -7,8 +7,7 @@
 namespace qv7engine {
 
 void World::an_step_spawners(double) {}
-void World::an_step_fixed_wing(double) {}
-void World::an_step_parachutes(double) {}
+void World::an_step_fixed_wing(double dt) { an_fly_drop_planes(dt); }
 void World::an_step_deaths(double) {}
 
 }  // namespace qv7engine

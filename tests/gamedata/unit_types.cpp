@@ -139,10 +139,11 @@ constexpr TypeDef kUnits[] = {
      "DeploysInto=NACNST;ROT=3", kOlive},
     {"ROBO", K::Vehicle, 0, "Drone Tank", 600, 200, 8, 6, 4, "light", "LightCannon", "GAROBO", 0, 0, 0,
      "Turret=yes;ROT=6", kLight},
-    // Deployed, it shells the ground around it once and packs up again by itself.
+    // Deployed, it shells the ground around it once and packs up again by itself. Its riders
+    // fire from inside.
     {"BFRT", K::Vehicle, 0, "Fortress Carrier", 900, 300, 6, 6, 6, "heavy", "Launcher", "FACTORY,RADAR", 0, 0, 0,
      "Turret=yes;ROT=4;Passengers=5;SizeLimit=1;Secondary=FortMortar;Deployer=yes;DeployFire=yes;"
-     "DeployFireWeapon=1;UndeployDelay=150",
+     "DeployFireWeapon=1;UndeployDelay=150;OpenTopped=yes",
      kSteel},
     // A jumpjet vehicle with its own flight numbers (the Sky Trooper flies by the rules' jumpjet
     // controls).

@@ -1,0 +1,229 @@
+// Paradrops: the drop plane sent by a paradrop, drop planes sent by other code, and the jump
+// of one paratrooper or passenger over the drop zone onto a free cell or sub-cell spot.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/world/anim_seq.h"
+#include "engine/world/facing.h"
+#include "engine/world/flight.h"
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr int kSwParaDrop = 6;
+constexpr int kSwAmerParaDrop = 7;
+constexpr int kSwEventDropped = 8;
+constexpr std::size_t kSwEventsKept = 64;
+constexpr std::size_t kSwEventsTrimmed = 32;
+constexpr double kJumpOffset = 128;      // leptons beside the plane's track
+constexpr double kJumpTurn = 16383;      // a quarter turn, either side
+constexpr double kSpotCentreSq = 3600;  // within 60 leptons of the centre: no spot preferred
+constexpr int kParaRings = 4;
+
+// Makes a unit of a registered type for a house on a cell; -1 for an unknown type.
+// Stands in for the air and naval layer's spawner, which registers and makes such units.
+int spawn_registered(World& w, const std::string& type, int house, int x, int y) {
+  const auto it = w.an_.types.find(type);
+  if (it == w.an_.types.end()) return -1;
+  const int cx = std::clamp(x, 0, std::max(w.grid_w_ - 1, 0));
+  const int cy = std::clamp(y, 0, std::max(w.grid_h_ - 1, 0));
+  w.add_combat_unit(cx, cy, house, it->second);
+  const int i = static_cast<int>(w.units_.size()) - 1;
+  Unit& u = w.units_.back();
+  if (u.flies) w.occ_.release_all_of(i, -1, -1);
+  if (w.anims_.find(u.type_name) == w.anims_.end()) w.set_anim(u.type_name, default_anim());
+  w.an_.active = true;
+  return i;
+}
+
+// Queues a superweapon event; stands in for the superweapon layer's own queueing.
+void push_sw_event(World& w, int kind, int house, int type, int x, int y) {
+  std::vector<SwEvent>& q = w.an_.sw_events;
+  q.push_back(SwEvent{++w.an_.sw_seq, kind, house, type, x, y, -1, -1});
+  if (q.size() > kSwEventsKept)
+    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(kSwEventsTrimmed));
+}
+
+std::int32_t round_away(double v) {
+  return static_cast<std::int32_t>(om::ftol(v < 0 ? v - 0.5 : v + 0.5));
+}
+
+bool spot_free(const Occupancy& o, std::size_t c, int spot) {
+  const std::size_t k = 3 * c + static_cast<std::size_t>(spot - 2);
+  if (o.spots[k] != Occupancy::kEmpty) return false;
+  return o.deck_spots.empty() || o.deck_spots[k] == Occupancy::kEmpty;
+}
+
+// The sub-cell spot a jumper lands in: the one its offset in the cell points at when free,
+// else the first free one of a fixed order; 0 when every spot is taken.
+int choose_spot(const Occupancy& o, std::size_t c, int ox, int oy, int jumper) {
+  int want = 0;
+  if (ox * ox + oy * oy >= kSpotCentreSq && !(ox < 1 && oy < 1)) {
+    if (oy < 1) want = 2;
+    else if (ox < 1) want = 3;
+    else want = 4;
+  }
+  if (want != 0 && spot_free(o, c, want)) return want;
+  static constexpr int kAfter[3][2] = {{4, 3}, {4, 2}, {2, 3}};
+  static constexpr int kByIndex[4][3] = {{2, 3, 4}, {2, 3, 4}, {3, 4, 2}, {4, 2, 3}};
+  if (want != 0) {
+    for (const int s : kAfter[want - 2])
+      if (spot_free(o, c, s)) return s;
+    return 0;
+  }
+  for (const int s : kByIndex[jumper % 4])
+    if (spot_free(o, c, s)) return s;
+  return 0;
+}
+
+}  // namespace
+
+void World::an_paradrop(int house, int type, int x, int y) {
+  const SwParams& p = an_.params;
+  std::string inf = p.ally_para_inf;
+  int count = p.ally_para_num;
+  if (type == kSwAmerParaDrop) {
+    inf = p.amer_para_inf;
+    count = p.amer_para_num;
+  } else if (type == kSwParaDrop && house_side(house) == 1) {
+    inf = p.sov_para_inf;
+    count = p.sov_para_num;
+  }
+  const bool from_left = x < grid_w_ / 2;
+  const int entry = from_left ? 0 : grid_w_ - 1;
+  const int plane = spawn_registered(*this, "PDPLANE", house, entry, y);
+  if (plane >= 0) {
+    Unit& u = units_[static_cast<std::size_t>(plane)];
+    u.an.leave_permit = true;
+    u.pos_x = u.cell_x;
+    u.pos_y = u.cell_y;
+    u.flight_state = kFlightAirborne;
+    u.an.mission = 5;
+    u.an.para_count = an_.types.count(inf) != 0 ? count : 0;
+    u.altitude = p.flight_level;
+    u.an.para_type = inf;
+    u.an.drop_x = x;
+    u.an.drop_y = y;
+    u.an.exit_x = from_left ? grid_w_ - 1 : 0;
+    u.an.exit_y = y;
+    return;
+  }
+  const double height = std::max(p.flight_level, 1);
+  for (int n = 0; n < count; ++n) {
+    bool placed = false;
+    for (int r = 0; r <= kParaRings && !placed; ++r) {
+      for (int dy = -r; dy <= r && !placed; ++dy) {
+        for (int dx = -r; dx <= r && !placed; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+          const int cx = x + dx, cy = y + dy;
+          if (!walkable(cx, cy) || occ_.at(cx, cy) >= 0) continue;
+          const int i = spawn_registered(*this, inf, house, cx, cy);
+          if (i < 0) continue;
+          para_start(i, height);
+          placed = true;
+        }
+      }
+    }
+  }
+}
+
+int World::spawn_drop_plane(const std::string& type, int house, int sx, int sy, int dx, int dy,
+                            int ex, int ey) {
+  const int plane = spawn_registered(*this, type, house, sx, sy);
+  if (plane < 0) return -1;
+  Unit& u = units_[static_cast<std::size_t>(plane)];
+  const int right = std::max(grid_w_ - 1, 0), bottom = std::max(grid_h_ - 1, 0);
+  u.an.leave_permit = true;
+  u.pos_x = u.cell_x;
+  u.pos_y = u.cell_y;
+  u.an.mission = 5;
+  u.an.para_count = 0;
+  u.altitude = an_.params.flight_level;
+  u.flight_state = kFlightAirborne;
+  u.an.para_type.clear();
+  u.an.drop_x = std::clamp(dx, 0, right);
+  u.an.drop_y = std::clamp(dy, 0, bottom);
+  u.an.exit_x = std::clamp(ex, 0, right);
+  u.an.exit_y = std::clamp(ey, 0, bottom);
+  const int sprite = facing_from_delta(dx - sx, dy - sy);
+  if (sprite >= 0) {
+    u.sprite_facing = sprite;
+    u.facing = facing_u16_from_delta(dx - sx, dy - sy);
+  }
+  return plane;
+}
+
+bool World::an_para_jump(int plane) {
+  if (!valid_unit(plane)) return false;
+  const Unit& pl = units_[static_cast<std::size_t>(plane)];
+  const bool from_cargo = !pl.cargo.empty();
+  if (!from_cargo && pl.an.para_count <= 0) return false;
+  const int passenger = from_cargo ? pl.cargo.front() : -1;
+  const int n = from_cargo ? static_cast<int>(pl.cargo.size()) - 1 : pl.an.para_count - 1;
+  double jx = pl.pos_x, jy = pl.pos_y;
+  step_along_facing(jx, jy, pl.facing + (n % 2 == 0 ? kJumpTurn : -kJumpTurn), kJumpOffset);
+  const int x = round_away(jx), y = round_away(jy);
+  if (!on_map(x, y) || !walkable(x, y) || building_at_cell(x, y) >= 0 || !cell_in_playfield(x, y))
+    return false;
+
+  const std::size_t c = occ_.cell_index(x, y);
+  const bool infantry =
+      !from_cargo || (valid_unit(passenger) && units_[static_cast<std::size_t>(passenger)].is_infantry);
+  int spot = 0;
+  if (!occ_.spots.empty() && infantry) {
+    if (occ_.holder[c] != Occupancy::kEmpty) return false;
+    if (!occ_.deck_holder.empty() && occ_.deck_holder[c] != Occupancy::kEmpty) return false;
+    const int jumper = from_cargo ? passenger : static_cast<int>(units_.size());
+    spot = choose_spot(occ_, c, round_away((jx - x) * kLeptonsPerCell),
+                       round_away((jy - y) * kLeptonsPerCell), jumper);
+    if (spot == 0) return false;
+  } else if (occ_.at(x, y) >= 0) {
+    return false;
+  }
+
+  const int house = pl.owner;
+  const double fall = std::max(pl.altitude, 1.0);
+  const bool deck = high_bridge_cell(x, y) && !high_bridge_destroyed(x, y);
+  int jumper = passenger;
+  if (!from_cargo) {
+    jumper = spawn_registered(*this, units_[static_cast<std::size_t>(plane)].an.para_type, house,
+                              x, y);
+    if (jumper < 0) return false;
+    if (spot != 0) place_in_spot(jumper, spot);
+  } else {
+    std::vector<std::int32_t>& cargo = units_[static_cast<std::size_t>(plane)].cargo;
+    cargo.erase(cargo.begin());
+    if (!valid_unit(passenger)) return false;
+    Unit& u = units_[static_cast<std::size_t>(passenger)];
+    u.cell_x = x;
+    u.cell_y = y;
+    u.pos_x = x;
+    u.pos_y = y;
+    u.level = cell_level(x, y);
+    occ_.set(x, y, passenger, 0);
+    if (spot != 0) place_in_spot(passenger, spot);
+  }
+  Unit& j = units_[static_cast<std::size_t>(jumper)];
+  j.anchor_x = x;
+  j.anchor_y = y;
+  if (deck) j.on_deck = 1;
+  j.transport = kParachuteCarrier;
+  j.an.para_fall = fall;
+  Unit& after = units_[static_cast<std::size_t>(plane)];
+  if (!from_cargo) --after.an.para_count;
+  after.an.drop_passes = 5;
+  push_sw_event(*this, kSwEventDropped, house, kSwParaDrop, x, y);
+  return true;
+}
+
+void World::para_start(int unit, double height) {
+  if (!valid_unit(unit)) return;
+  Unit& u = units_[static_cast<std::size_t>(unit)];
+  u.transport = kParachuteCarrier;
+  u.an.para_fall = std::max(height, 1.0);
+}
+
+}  // namespace qv7engine
