@@ -42,7 +42,37 @@ std::vector<std::int32_t> building_whom(const World& w, const Command& c) {
   return ids;
 }
 
-void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& units) {
+// Engineers only. Defusing a bomb waits for the defuse order; until it exists an engineer
+// sent onto a unit, or onto a building whose only task is a bomb, stays where it is.
+void apply_capture(World& w, const Command& c, const std::vector<std::int32_t>& units) {
+  if (c.tarcom.kind != Target::kBuilding || !w.valid_building(c.tarcom.id)) return;
+  const int b = c.tarcom.id;
+  const Building& building = w.buildings_[static_cast<std::size_t>(b)];
+  if (!building.in_use || building.state == kBuildingDestroyed) return;
+  for (std::int32_t i : units) {
+    if (!w.valid_unit(i) || !w.may_order(c.house, i) || !w.unit_is_engineer(i)) continue;
+    const int action = w.engineer_action(i, b);
+    if (action != kEngineerNone && action != kEngineerDefuse) w.order_engineer_capture(i, b);
+  }
+}
+
+void apply_sabotage(World& w, const Command& c, const std::vector<std::int32_t>& units,
+                    CommandHost* host) {
+  if (c.tarcom.kind != Target::kBuilding || !w.valid_building(c.tarcom.id)) return;
+  const int b = c.tarcom.id;
+  const Building& building = w.buildings_[static_cast<std::size_t>(b)];
+  if (!building.in_use || building.state == kBuildingDestroyed) return;
+  const OrderRules& rules = rules_of(host);
+  const auto purpose = static_cast<World::InfiltratePurpose>(rules.purpose_of(building.type));
+  for (std::int32_t i : units) {
+    if (!w.valid_unit(i) || !w.may_order(c.house, i) || !w.unit_is_spy(i)) continue;
+    if (w.spy_can_infiltrate(i, b))
+      w.order_spy_infiltrate(i, b, purpose, rules.infiltrate_fraction, rules.infiltrate_frames);
+  }
+}
+
+void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& units,
+                CommandHost* host) {
   const int h = c.house;
   switch (c.mission) {
     case kMissionAttack:
@@ -73,18 +103,19 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
       break;
     }
     case kMissionEnter:
-      // A garrison is entered here; a refinery or depot of the house takes its units once the
-      // economy orders exist, and refuses occupants anyway.
-      if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id))
-        w.group_occupy(h, units, c.tarcom.id);
-      else if (c.tarcom.is_unit() && w.valid_unit(c.tarcom.id))
+      // A garrison or a depot is entered here, a transport of the house boards its units; a
+      // refinery takes them once the economy orders exist.
+      if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id)) {
+        if (w.depot_wants(h, units, c.tarcom.id)) w.group_depot(h, units, c.tarcom.id);
+        else w.group_occupy(h, units, c.tarcom.id);
+      } else if (c.tarcom.is_unit() && w.valid_unit(c.tarcom.id)) {
         w.group_enter_transport(h, units, c.tarcom.id);
+      }
       break;
-    // Capture, harvest and sabotage wait for the orders of their subsystems; until then the
-    // mission does nothing.
-    case kMissionCapture:
+    case kMissionCapture: apply_capture(w, c, units); break;
+    case kMissionSabotage: apply_sabotage(w, c, units, host); break;
+    // Harvesting waits for the order of its subsystem; until then the mission does nothing.
     case kMissionHarvest:
-    case kMissionSabotage:
     default: break;
   }
 }
@@ -119,7 +150,7 @@ void apply_command(World& w, const Command& c, CommandHost* host) {
     case EventType::MegaMission: {
       const std::vector<std::int32_t> units = unit_whom(c);
       record_player_order(w, units);
-      apply_mega(w, c, units);
+      apply_mega(w, c, units, host);
       break;
     }
     case EventType::Idle: {

@@ -159,6 +159,8 @@ struct BuildingTypeDef {
   bool spy_sat = false;              // reveals the map to its owner
   std::int32_t deploy_facing = 128;  // a byte on the 256-step circle; the facing is it x 256
   bool undeploys = false;            // sold, it may pack back into its vehicle
+  std::int32_t produce_cash_startup = 0;  // credits a capturer of a neutral one gains
+  std::string powers_unit;  // image of the unit type it keeps running
   BldTypeW5 w5;  // ability settings, filled with the weapons
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;

@@ -85,7 +85,7 @@ void digest(Hasher& h, const GarrisonEvent& e) { digest_fields(h, e.kind, e.buil
 
 QV7_DIGEST_FIELDS(EnteredEvent, 5);
 void digest(Hasher& h, const EnteredEvent& e) {
-  digest_fields(h, e.kind, e.unit, e.building, e.house, e.flag);
+  digest_fields(h, e.kind, e.unit, e.building, e.house, e.consumed);
 }
 
 QV7_DIGEST_FIELDS(FragEvent, 5);

@@ -25,7 +25,7 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 48);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 50);
 void digest(Hasher& h, const BuildingTypeDef& t) {
   digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
                 t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
@@ -35,7 +35,8 @@ void digest(Hasher& h, const BuildingTypeDef& t) {
                 t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
                 t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
                 t.ore_purifier, t.prerequisites, t.factory, t.soylent,
-                t.engineer_repairable, t.spy_sat, t.deploy_facing, t.undeploys, t.w5);
+                t.engineer_repairable, t.spy_sat, t.deploy_facing, t.undeploys,
+                t.produce_cash_startup, t.powers_unit, t.w5);
 }
 
 QV7_DIGEST_FIELDS(BldTypeW5, 15);

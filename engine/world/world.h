@@ -17,6 +17,7 @@
 #include "engine/world/anim_seq.h"
 #include "engine/world/building.h"
 #include "engine/world/building_placement.h"
+#include "engine/world/capture.h"
 #include "engine/world/facing.h"
 #include "engine/world/harvest.h"
 #include "engine/world/house.h"
@@ -396,6 +397,28 @@ class World {
   std::uint8_t stolen_tech_bits(int house) const;
   // Types needing technology the house has not stolen get tech level 0, the rest their own.
   void apply_stolen_tech_gate(std::vector<UnitTypeDef>& units, int house) const;
+
+  // ---- Engineers, spies, disguises, service depots and powered units --------------------
+  using InfiltratePurpose = qv7engine::InfiltratePurpose;
+  bool unit_is_engineer(int unit) const;
+  bool unit_is_spy(int unit) const;
+  // 0 nothing, 1 capture, 2 repair, 3 defuse, 4 repair the bridge near a hut.
+  int engineer_action(int unit, int building) const;
+  bool spy_can_infiltrate(int unit, int building) const;
+  void order_engineer_capture(int unit, int building);
+  void order_spy_infiltrate(int unit, int building, InfiltratePurpose purpose, double value,
+                            int param);
+  bool infiltrate_building(int building, int house, InfiltratePurpose purpose, double value,
+                           int param);
+  bool capture_building(int building, int house, int bonus);
+  // Gives up an entry order the unit cannot reach: it guards where it stands.
+  void abandon_unreachable_entry(int unit);
+  void set_disguise(int unit, const std::string& type, int house);
+  void clear_disguise(int unit);
+  bool depot_wants(int house, const std::vector<std::int32_t>& units, int depot) const;
+  int group_depot(int house, const std::vector<std::int32_t>& units, int depot);
+  int depot_client(int depot) const;
+  bool depot_servicing(int house) const;
 
   // ---- Radiation ------------------------------------------------------------------------
   // Sizes the radiation grid to the map the first time it is found empty (and the map is not).

@@ -39,10 +39,11 @@ bool World::may_order_owner(int house, int owner) const {
 
 bool World::disguise_fools(int house, const Unit& u) const {
   if (!u.disguised || house == u.owner) return false;
-  if (houses_configured_ && allied_with(house, u.owner)) return false;
-  if (u.w7.perma_disguise) return true;
+  if (houses_configured_ && are_allied(house, u.owner)) return false;
+  // A unit that disguises itself when standing still passes for scenery with everyone.
+  if (u.disguise_when_still) return true;
   const int d = u.disguise_owner;
-  return d == house || d < 0 || (houses_configured_ && allied_with(d, house));
+  return d == house || d < 0 || (houses_configured_ && are_allied(house, d));
 }
 
 bool World::an_victim_naval_cell(int x, int y) const {

@@ -152,7 +152,7 @@ void World::occupy_now(int unit, int building) {
   Building& b = buildings_[static_cast<std::size_t>(building)];
   b.occupants.push_back(unit);
   garrison_events_.push_back(GarrisonEvent{0, building, u.owner});
-  if (track_entered_) entered_events_.push_back(EnteredEvent{3, unit, building, u.owner, 0});
+  if (track_entered_) entered_events_.push_back(EnteredEvent{3, unit, building, u.owner, false});
   if (b.occupants.size() == 1) garrison_events_.push_back(GarrisonEvent{1, building, u.owner});
   sync_garrison_owner(building);
 }

@@ -43,7 +43,7 @@ struct EnteredEvent {
   std::int32_t unit = -1;
   std::int32_t building = -1;
   std::int32_t house = -1;
-  std::uint8_t flag = 0;
+  bool consumed = false;  // the unit left the map
   friend bool operator==(const EnteredEvent&, const EnteredEvent&) = default;
 };
 

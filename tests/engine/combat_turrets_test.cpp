@@ -235,7 +235,7 @@ TEST_F(Orders, DisguiseFoolsOnlyTheDisguisedFriendView) {
   spy.disguise_owner = -1;
   EXPECT_TRUE(w.disguise_fools(0, spy));
   spy.disguise_owner = 2;
-  spy.w7.perma_disguise = true;
+  spy.disguise_when_still = true;
   EXPECT_TRUE(w.disguise_fools(0, spy));
 }
 

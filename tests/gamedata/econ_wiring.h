@@ -19,6 +19,7 @@
 #include "assets/rules.h"
 #include "engine/world/building.h"
 #include "engine/world/harvest.h"
+#include "engine/world/om.h"
 #include "engine/world/ore_search.h"
 #include "engine/world/production.h"
 #include "engine/world/stolen_tech.h"
@@ -64,6 +65,10 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.ore_purifier = r.section_flag(type, "OrePurifier", false);
   t.unit_repair = r.section_flag(type, "UnitRepair", false);
   t.capturable = r.section_flag(type, "Capturable", false);
+  t.spyable = r.section_flag(type, "Spyable", false);
+  t.produce_cash_startup = qv7engine::om::ftol32(r.section_double(type, "ProduceCashStartup", 0));
+  const std::string powers = r.section_string(type, "PowersUnit", "");
+  if (!powers.empty()) t.powers_unit = r.image(powers);
   t.unsellable = r.section_flag(type, "Unsellable", false);
   t.spy_sat = r.spy_sat(type);
   // A yard that names the vehicle it packs into may pack up when it is sold.

@@ -138,7 +138,7 @@ constexpr TypeDef kUnits[] = {
     {"SMCV", K::Vehicle, 1, "Pact Base Wagon", 3000, 1000, 4, 6, 8, "heavy", "", "FACTORY,TECH", 0, 0, 0,
      "DeploysInto=NACNST;ROT=3", kOlive},
     {"ROBO", K::Vehicle, 0, "Drone Tank", 600, 200, 8, 6, 4, "light", "LightCannon", "GAROBO", 0, 0, 0,
-     "Turret=yes;ROT=6", kLight},
+     "Turret=yes;ROT=6;PoweredUnit=yes", kLight},
     // Deployed, it shells the ground around it once and packs up again by itself. Its riders
     // fire from inside.
     {"BFRT", K::Vehicle, 0, "Fortress Carrier", 900, 300, 6, 6, 6, "heavy", "Launcher", "FACTORY,RADAR", 0, 0, 0,

@@ -1,0 +1,149 @@
+// What a spy does inside an enemy building, and a building changing hands to an engineer.
+#include <algorithm>
+
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
+
+const BuildingTypeDef* type_of(const World& w, const Building& b) {
+  const auto& types = w.building_types();
+  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
+  return &types[static_cast<std::size_t>(b.type)];
+}
+
+bool valid_house(const World& w, int h) { return h >= 0 && h < w.house_count(); }
+
+// The house's income account, the table grown to hold it; the caller passes a valid house.
+double& income_account(World& w, int h) {
+  const std::size_t i = static_cast<std::size_t>(h);
+  if (w.house_credits_.size() <= i) w.house_credits_.resize(i + 1, 0.0);
+  return w.house_credits_[i];
+}
+
+// Money a computer player spends and earns sits in its economy record; everyone else's comes
+// and goes through the income account.
+void add_money(World& w, int h, double amount) {
+  if (w.ai_enabled(h)) {
+    w.set_wallet(h, w.credits(h) + amount);
+  } else {
+    income_account(w, h) += amount;
+  }
+}
+
+// Stand-ins for the superweapon layer's hand-over and reset of a house's superweapons, with
+// the same effect on the house records, until that layer provides them.
+void standin_transfer_superweapon(World& w, int from, int to) {
+  if (from < 0 || to < 0 || static_cast<std::size_t>(from) >= w.sw_houses_.size()) return;
+  if (w.sw_houses_[static_cast<std::size_t>(from)].empty()) return;
+  if (w.sw_houses_.size() <= static_cast<std::size_t>(to))
+    w.sw_houses_.resize(static_cast<std::size_t>(to) + 1);
+  std::vector<HouseSuperweapon> moving;
+  moving.swap(w.sw_houses_[static_cast<std::size_t>(from)]);
+  std::vector<HouseSuperweapon>& dest = w.sw_houses_[static_cast<std::size_t>(to)];
+  for (const HouseSuperweapon& s : moving) {
+    const bool held = std::any_of(dest.begin(), dest.end(),
+                                  [&s](const HouseSuperweapon& d) { return d.kind == s.kind; });
+    if (!held) dest.push_back(s);
+  }
+  w.sw_any_ = true;
+}
+
+void standin_reset_superweapon(World& w, int house) {
+  if (house < 0 || static_cast<std::size_t>(house) >= w.sw_houses_.size()) return;
+  for (HouseSuperweapon& s : w.sw_houses_[static_cast<std::size_t>(house)]) {
+    s.charge = 0;
+    s.ready = false;
+  }
+}
+
+void steal_money(World& w, int victim, int house, double value) {
+  if (!valid_house(w, victim) || !valid_house(w, house)) return;
+  const bool computer = w.ai_enabled(victim);
+  double funds = computer ? w.credits(victim) : income_account(w, victim) + w.player_wallet(victim);
+  funds = std::max(0.0, funds);
+  const double amount =
+      funds > 0 && value > 0 ? static_cast<double>(om::ftol(funds * value)) : 0.0;
+  if (computer) {
+    w.set_wallet(victim, w.credits(victim) - amount);
+  } else {
+    income_account(w, victim) -= amount;
+  }
+  add_money(w, house, amount);
+}
+
+void reset_superweapon_of(World& w, const Building& b, int victim) {
+  const std::vector<std::int32_t>& grants = w.an_.sw_building_types;
+  const int kind = b.type >= 0 && static_cast<std::size_t>(b.type) < grants.size()
+                       ? grants[static_cast<std::size_t>(b.type)]
+                       : 0;
+  if (kind != 0 && victim >= 0 && static_cast<std::size_t>(victim) < w.sw_houses_.size()) {
+    for (HouseSuperweapon& s : w.sw_houses_[static_cast<std::size_t>(victim)]) {
+      if (s.kind != kind) continue;
+      s.charge = 0;
+      s.ready = false;
+      return;
+    }
+  }
+  standin_reset_superweapon(w, victim);
+}
+
+}  // namespace
+
+bool World::infiltrate_building(int building, int house, InfiltratePurpose purpose, double value,
+                                int param) {
+  if (!valid_building(building)) return false;
+  const Building& b = buildings_[static_cast<std::size_t>(building)];
+  if (!standing(b) || b.owner == house) return false;
+  capture_any_ = true;
+  const int victim = b.owner;
+  switch (purpose) {
+    case kInfiltrateStealMoney: steal_money(*this, victim, house, value); break;
+    case kInfiltrateBlackout:
+      if (valid_house(*this, victim)) {
+        if (blackout_frames_.size() <= static_cast<std::size_t>(victim))
+          blackout_frames_.resize(static_cast<std::size_t>(victim) + 1, 0);
+        blackout_frames_[static_cast<std::size_t>(victim)] = param;
+      }
+      break;
+    case kInfiltrateResetSuperweapon: reset_superweapon_of(*this, b, victim); break;
+    case kInfiltrateVeteranUnits:
+      if (valid_house(*this, house)) {
+        const BuildingTypeDef* t = type_of(*this, b);
+        const std::size_t h = static_cast<std::size_t>(house);
+        if (produced_veteran_.size() <= h) produced_veteran_.resize(h + 1, 0);
+        produced_veteran_[h] = static_cast<std::uint8_t>(
+            produced_veteran_[h] | veteran_bits_of_factory(t != nullptr ? t->factory : 0));
+      }
+      break;
+    case kInfiltrateReshroud: reshroud_house(victim); break;
+    case kInfiltrateStealAlliedTech: grant_stolen_tech(house, 1); break;
+    case kInfiltrateStealSovietTech: grant_stolen_tech(house, 2); break;
+    case kInfiltrateStealThirdTech: grant_stolen_tech(house, 4); break;
+    // Nothing to do, and a purpose outside the table does nothing either: the spy is kept.
+    case kInfiltrateNone:
+    default: return false;
+  }
+  return true;
+}
+
+bool World::capture_building(int building, int house, int bonus) {
+  if (!valid_building(building) || house < 0) return false;
+  Building& b = buildings_[static_cast<std::size_t>(building)];
+  if (!standing(b) || b.owner == house) return false;
+  capture_any_ = true;
+  const int old = b.owner;
+  b.captured = true;
+  b.owner = house;
+  if (b.sw_building) standin_transfer_superweapon(*this, old, house);
+  // The computer players keep no records of buildings yet, so there is nothing to hand over.
+  b.primary = false;
+  const int neutral = neutral_house() >= 0 ? neutral_house() : 2;
+  if (bonus > 0 && old == neutral && valid_house(*this, house)) add_money(*this, house, bonus);
+  return true;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,107 @@
+// Units that run only while a building of their house powers them: without power they stop
+// and freeze, and a hovering one spins down and sinks when it is left over water.
+#include <cmath>
+
+#include "engine/world/abilities.h"
+#include "engine/world/production.h"
+#include "engine/world/world.h"
+#include "engine/world/world_loco.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr int kHoverLoco = 2;
+
+bool powered_unit_live(const Unit& u) { return u.w6.powered_unit && u.alive; }
+
+// Whether a working building of the unit's house powers it and the house has the power for it.
+bool unit_has_power(const World& w, const Unit& u) {
+  const auto& types = w.building_types();
+  const int house = u.owner;
+  const bool blackout = house >= 0 && house < w.house_count() &&
+                        static_cast<std::size_t>(house) < w.blackout_frames_.size() &&
+                        w.blackout_frames_[static_cast<std::size_t>(house)] > 0;
+  for (const Building& b : w.buildings_) {
+    if (!b.in_use || b.state != kBuildingComplete || b.owner != house || b.powered_off) continue;
+    if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
+    if (types[static_cast<std::size_t>(b.type)].powers_unit != u.type_name) continue;
+    const PowerTotals totals = power_totals(w.buildings_, types, house);
+    if (totals.drain <= (blackout ? 0 : totals.output)) return true;
+  }
+  return false;
+}
+
+void stop_in_place(Unit& u) {
+  u.path.clear();
+  u.path_pos = 0;
+  u.target_unit = -1;
+  u.target_building = -1;
+  u.attack_ordered = false;
+}
+
+// One frame of spinning down: a turn of power_spin 256ths, then one frame less to go.
+void spin_step(Unit& u) {
+  u.facing = std::fmod(power_spin(u) * 256.0 + u.facing + 65536.0, 65536.0);
+  power_spin(u) += power_spin(u) >= 1 ? -1 : 1;
+}
+
+// Stand-in for the air and naval layer's plain damage, which is not in this World yet: the
+// whole strength taken at once, so the unit starts dying without a killer.
+void standin_destroy_unit(World& w, int unit) {
+  Unit& u = w.units_[static_cast<std::size_t>(unit)];
+  if (!u.alive_not_dying() || u.an.iron_curtain_frames > 0 || u.health <= 0) return;
+  w.ability_kill_unit(unit, -1);
+}
+
+void sink_if_over_water(World& w, int unit) {
+  Unit& u = w.units_[static_cast<std::size_t>(unit)];
+  if (u.on_deck != 0 || !w.cell_is_water(u.cell_x, u.cell_y)) return;
+  u.an.iron_curtain_frames = 0;
+  standin_destroy_unit(w, unit);
+}
+
+}  // namespace
+
+void World::w6_step_powered_units() {
+  bool any = false;
+  for (const Unit& u : units_) any = any || powered_unit_live(u);
+  if (!any) return;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    Unit& u = units_[i];
+    if (!powered_unit_live(u) || u.dying_clock >= 0) continue;
+    const bool hovering = unit_loco_kind(u) == kHoverLoco && u.transport < 0;
+    if (unit_has_power(*this, u)) {
+      unpowered(u) = false;
+      if (!u.ability_bound) u.ability_busy = false;
+      // Power back in mid-spin: the spin runs out, but the unit no longer sinks at its end.
+      if (hovering && power_spin(u) != 0) {
+        spin_step(u);
+      } else {
+        power_spin(u) = 0;
+      }
+      continue;
+    }
+    if (!hovering) {
+      if (!unpowered(u)) stop_in_place(u);
+      unpowered(u) = true;
+      if (!u.ability_bound) u.ability_busy = true;
+      power_spin(u) = 0;
+      continue;
+    }
+    if (!unpowered(u)) {
+      stop_in_place(u);
+      const int s = combat_rng_.random(20, 30);
+      const int r = combat_rng_.random(0, 99);
+      power_spin(u) = r > 49 ? s : -s;
+      unpowered(u) = true;
+    }
+    if (!u.ability_bound) u.ability_busy = true;
+    if (power_spin(u) != 0) {
+      spin_step(u);
+      if (power_spin(u) != 0) continue;
+    }
+    sink_if_over_water(*this, static_cast<int>(i));
+  }
+}
+
+}  // namespace qv7engine
