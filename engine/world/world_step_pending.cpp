@@ -7,7 +7,6 @@ namespace qv7engine {
 void World::ai_damage_feed_cb(void*, bool, int, int, int) {}
 
 void World::w6_step_powered_units() {}
-void World::step_crates() {}
 void World::step_cargo(double) {}
 void World::step_capture(double) {}
 void World::step_service_depots() {}
