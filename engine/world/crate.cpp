@@ -8,9 +8,9 @@ namespace qv7engine {
 namespace {
 
 constexpr std::array<const char*, kPowerupCount> kNames = {
-    "Money",  "Unit",     "HealBase", "Cloak",    "Explosion", "Napalm",          "Squad",
-    "Darkness", "Reveal", "Armor",    "Speed",    "Firepower", "ICBM",            "Invulnerability",
-    "Veteran", "IonStorm", "Gas",     "Veviziri", "Pod",
+    "Money",   "Unit",      "HealBase", "Cloak",  "Explosion", "Napalm", "Squad",
+    "Darkness", "Reveal",   "Armor",    "Speed",  "Firepower", "ICBM",   "Invulnerability",
+    "Veteran", "IonStorm",  "Gas",      "Veviziri", "Pod",
 };
 
 }  // namespace
