@@ -109,8 +109,10 @@ void digest(Hasher& h, const Crate& c) {
   digest_fields(h, c.x, c.y, c.powerup, c.spawn_frame, c.lifetime);
 }
 
-QV7_DIGEST_FIELDS(CrateEvent, 4);
-void digest(Hasher& h, const CrateEvent& e) { digest_fields(h, e.unit, e.x, e.y, e.kind); }
+QV7_DIGEST_FIELDS(CrateEvent, 8);
+void digest(Hasher& h, const CrateEvent& e) {
+  digest_fields(h, e.drawn, e.applied, e.house, e.unit, e.x, e.y, e.value, e.count);
+}
 
 QV7_DIGEST_FIELDS(CargoEvent, 5);
 void digest(Hasher& h, const CargoEvent& e) {

@@ -222,10 +222,15 @@ struct Crate {
   friend bool operator==(const Crate&, const Crate&) = default;
 };
 
+// What a collected crate did, for the presentation.
 struct CrateEvent {
-  std::int32_t unit = -1;
+  std::int32_t drawn = -1;    // the powerup the crate had or drew
+  std::int32_t applied = -1;  // the powerup actually applied
+  std::int32_t house = -1;
+  std::int32_t unit = -1;  // the collector
   std::int32_t x = 0, y = 0;
-  std::int32_t kind = 0;
+  std::int32_t value = 0;  // credits paid, or the granted unit's index
+  std::int32_t count = 0;  // units or buildings affected
   friend bool operator==(const CrateEvent&, const CrateEvent&) = default;
 };
 

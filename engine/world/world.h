@@ -564,6 +564,12 @@ class World {
   // The first free cell of the land (or water) grid in rings around (x, y).
   bool crate_nearby_cell(int x, int y, bool water, int& ox, int& oy) const;
   bool cell_is_water(int x, int y) const;
+  // A crate of a given powerup (-1: drawn when collected) at or near a cell.
+  bool place_crate(int x, int y, int powerup);
+  // Fills the slot at exactly (x, y) when the cell may hold a crate.
+  bool crate_slot_place(int slot, int x, int y, int powerup);
+  void collect_crate(int slot, int unit);
+  std::vector<CrateEvent> take_crate_events();
 
   // ---- Air and naval layer and flight model ---------------------------------------------
   // The height a jumpjet must clear ahead of it, in leptons relative to its own cell.

@@ -308,6 +308,19 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
   }
 }
 
+// Crates: a few at the start, each lasting one to four minutes, and every powerup listed;
+// the ones the World carries out are drawn, the others only name their animation.
+void crates(qv7fixtures::IniWriter& out) {
+  append_lines(out, "[CrateRules];CrateMinimum=2;CrateMaximum=6;CrateRadius=2.5;CrateRegen=2;;"
+                    "[Powerups];Money=15,MONEY,yes,1500;Unit=10,<none>,no;HealBase=5,HEALALL,yes;"
+                    "Cloak=0,CLOAK,yes;Explosion=0,<none>,yes,400;Napalm=0,<none>,no,500;"
+                    "Squad=5,<none>,no;Darkness=0,SHROUDX,yes;Reveal=10,REVEAL,yes;"
+                    "Armor=10,ARMOR,yes,1.5;Speed=10,SPEED,yes,1.25;Firepower=10,FIREPOWR,yes,2.0;"
+                    "ICBM=0,CHEMISLE,yes;Invulnerability=0,ARMOR,yes,1.0;Veteran=15,VETERAN,yes,1;"
+                    "IonStorm=0,<none>,yes;Gas=0,<none>,yes,100;Veviziri=0,<none>,no;Pod=0,<none>,no");
+  out.raw("");
+}
+
 }  // namespace
 
 std::string rules_ini() {
@@ -323,6 +336,7 @@ std::string rules_ini() {
   weapons_and_warheads(out);
   superweapons(out);
   land_and_overlays(out);
+  crates(out);
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
                     "[BOOMLG];Image=BOOMLG;Report=BuildingDie;");

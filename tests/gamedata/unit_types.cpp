@@ -93,7 +93,8 @@ constexpr TypeDef kUnits[] = {
      "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kDirt},
     // Vehicles.
     {"HTNK", K::Vehicle, 1, "Bison Tank", 900, 400, 5, 6, 2, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes", kOlive},
+     "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes;"
+     "CrateGoodie=yes", kOlive},
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
     {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
@@ -108,7 +109,8 @@ constexpr TypeDef kUnits[] = {
     {"DTRUCK", K::Vehicle, 1, "Blast Truck", 1500, 150, 6, 4, 8, "light", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
      kRed},
     {"MTNK", K::Vehicle, 0, "Lynx Tank", 700, 300, 7, 6, 2, "heavy", "LightCannon", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes", kSteel},
+     "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes;"
+     "CrateGoodie=yes", kSteel},
     // Its gun depends on who rides in it: rockets by default, flak with a halberdier aboard, a
     // rapid gun with a marksman.
     {"FV", K::Vehicle, 0, "Mule Carrier", 600, 200, 9, 6, 3, "light", "Launcher", "FACTORY", 0, 0, 0,

@@ -1,0 +1,70 @@
+// The crates' frame: units driving onto crates collect them, old crates give way to new ones;
+// and crates laid on purpose by map triggers and cheats.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/crate.h"
+#include "engine/world/weapon_choice.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+bool crate_reached_age(std::uint64_t now, const Crate& c) {
+  // A negative lifetime (from a negative regeneration time) has always been reached.
+  if (c.lifetime < 0) return true;
+  return now - c.spawn_frame >= static_cast<std::uint64_t>(c.lifetime);
+}
+
+}  // namespace
+
+void World::step_crates() {
+  if (!crates_any_) return;
+  // Units a unit crate adds during the loop are visited too: they may land on a fresh crate.
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    const Unit& u = units_[i];
+    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
+    for (std::size_t s = 0; s < crates_.size(); ++s) {
+      const Crate& c = crates_[s];
+      if (c.x == -1 || c.x != u.cell_x || c.y != u.cell_y) continue;
+      collect_crate(static_cast<int>(s), static_cast<int>(i));
+      break;
+    }
+  }
+  for (Crate& c : crates_) {
+    if (c.x == -1 || !crate_reached_age(vet_frame_, c)) continue;
+    c = Crate{};
+    place_random_crate();
+  }
+}
+
+bool World::crate_slot_place(int slot, int x, int y, int powerup) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= crates_.size()) return false;
+  if (!crate_cell_valid(x, y)) return false;
+  Crate& c = crates_[static_cast<std::size_t>(slot)];
+  c.x = x;
+  c.y = y;
+  c.powerup = powerup;
+  c.spawn_frame = vet_frame_;
+  c.lifetime = crate_lifetime_frames(crate_rng_, crate_rules_.regen);
+  return true;
+}
+
+bool World::place_crate(int x, int y, int powerup) {
+  if (!crates_any_) return false;
+  int cx = 0;
+  int cy = 0;
+  if (!crate_nearby_cell(x, y, cell_is_water(x, y), cx, cy)) return false;
+  for (std::size_t s = 0; s < crates_.size(); ++s)
+    if (crates_[s].x == -1) return crate_slot_place(static_cast<int>(s), cx, cy, powerup);
+  return false;
+}
+
+std::vector<CrateEvent> World::take_crate_events() {
+  std::vector<CrateEvent> out;
+  out.swap(crate_events_);
+  return out;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,195 @@
+// Crates in a skirmish on the game folder's default map: the folder's crate rules and crate
+// units switch crates on at set-up, the start forces drive onto crates of every kind the World
+// carries out, and two launches with the same crate seed lay and pay the same crates.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/ini.h"
+#include "assets/mix.h"
+#include "assets/rules.h"
+#include "engine/world/crate.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "game/game_data_access.h"
+#include "game/map_bundle.h"
+#include "game/p5_features.h"
+#include "game/skirmish_config.h"
+#include "game/skirmish_launch.h"
+#include "game/unit_resolve.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_battle.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7engine::CrateEvent;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+using qv7engine::World;
+
+constexpr double kDt = 1.0 / 15;
+constexpr int kFrames = 300;
+constexpr int kKinds[] = {qv7engine::kPowerupMoney,   qv7engine::kPowerupUnit,
+                          qv7engine::kPowerupArmor,   qv7engine::kPowerupSpeed,
+                          qv7engine::kPowerupVeteran, qv7engine::kPowerupFirepower,
+                          qv7engine::kPowerupReveal,  qv7engine::kPowerupHealBase};
+
+struct Played {
+  std::vector<qv7engine::Crate> start_crates;
+  std::vector<CrateEvent> events;
+  std::vector<std::string> granted;  // types of the units crates added
+  qv7engine::CrateRules rules;
+  std::size_t pool = 0;
+  std::uint32_t seed = 0;
+  int placed = 0;
+  std::uint64_t digest = 0;
+};
+
+class CratesMatch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new qv7fixtures::ScratchDir;
+    write_game_folder(dir_->path());
+    rules_ini_ = new qv7assets::Ini(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
+    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
+  }
+  static void TearDownTestSuite() {
+    delete battle_;
+    delete rules_ini_;
+    delete dir_;
+  }
+
+  static qv7engine::UnitTypeDef roster_entry(const qv7assets::Rules& rules, const char* id,
+                                             std::uint8_t kind) {
+    qv7engine::UnitTypeDef d;
+    d.name = id;
+    d.kind = kind;
+    d.combat = qv7engine::resolve_combat_unit(rules, id).combat;
+    return d;
+  }
+
+  static Played play(std::int64_t seed_override) {
+    const qv7assets::MixFile main =
+        qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+    qv7engine::Assets assets = qv7engine::load_assets(
+        dir_->path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
+    const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
+    qv7engine::UnitAssets art;
+    art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
+    art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
+    qv7engine::BuildingAssets buildings = econ_building_tables(*battle_);
+    for (std::size_t i = 0; i < buildings.types.size(); ++i)
+      buildings.art.push_back({kEconBuildupSeconds, true});
+    buildings.loaded = true;
+
+    SkirmishConfig cfg;
+    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+                 SkirmishSlot{1, 1, "Russians", -1, true, false, 1},
+                 SkirmishSlot{0, 2, "", -1, true, true, 2}};
+    cfg.unit_count = 6;
+    cfg.crates = true;
+    auto w = std::make_unique<World>(
+        qv7engine::launch_skirmish(cfg, assets, art, buildings, rules, rules_ini_, nullptr));
+    const std::vector<std::vector<qv7engine::UnitTypeDef>> rosters = {
+        {roster_entry(rules, "E1", 0), roster_entry(rules, "MTNK", 1),
+         roster_entry(rules, "FV", 1)},
+        {roster_entry(rules, "E2", 0), roster_entry(rules, "HTNK", 1)}};
+    qv7engine::g_crate_seed_override = seed_override;
+    qv7engine::enable_p5_features(*w, rules, buildings, cfg, rosters);
+    qv7engine::g_crate_seed_override = -1;
+
+    Played out;
+    out.seed = qv7engine::g_crate_seed_used;
+    out.rules = w->crate_rules_;
+    out.pool = w->crate_pool_.size();
+    for (const qv7engine::Crate& c : w->crates_)
+      if (c.x != -1) out.start_crates.push_back(c);
+
+    // Each ground unit of the start forces gets a crate of its own two cells east and drives
+    // onto it.
+    const std::size_t start_units = w->units().size();
+    int k = 0;
+    for (std::size_t i = 0; i < start_units; ++i) {
+      const qv7engine::Unit& u = w->units()[i];
+      if (!u.alive_not_dying() || u.flies || w->is_mcv(static_cast<int>(i))) continue;
+      std::size_t slot = 0;
+      while (slot < w->crates_.size() && w->crates_[slot].x != -1) ++slot;
+      const int kind = kKinds[static_cast<std::size_t>(k) % std::size(kKinds)];
+      if (!w->place_crate(u.cell_x + 2, u.cell_y, kind)) continue;
+      ++k;
+      w->order_unit_move(static_cast<int>(i), w->crates_[slot].x, w->crates_[slot].y);
+    }
+    out.placed = k;
+    for (int f = 0; f < kFrames; ++f) {
+      w->step(kDt);
+      for (const CrateEvent& e : w->take_crate_events()) {
+        out.events.push_back(e);
+        if (e.applied == qv7engine::kPowerupUnit && e.count == 1)
+          out.granted.push_back(w->units()[static_cast<std::size_t>(e.value)].type_name);
+      }
+    }
+    out.digest = qv7engine::world_digest(*w);
+    return out;
+  }
+
+  static qv7fixtures::ScratchDir* dir_;
+  static qv7assets::Ini* rules_ini_;
+  static GorgeBattleRules* battle_;
+};
+qv7fixtures::ScratchDir* CratesMatch::dir_ = nullptr;
+qv7assets::Ini* CratesMatch::rules_ini_ = nullptr;
+GorgeBattleRules* CratesMatch::battle_ = nullptr;
+
+TEST_F(CratesMatch, UnitsCollectCratesOfSeveralKindsTheSameWayTwice) {
+  const Played first = play(-1);
+  // The folder's rules: two to six crates, two humans, so two at the start.
+  EXPECT_EQ(first.rules.min_crates, 2);
+  EXPECT_EQ(first.rules.max_crates, 6);
+  EXPECT_EQ(first.rules.radius, 640);
+  EXPECT_EQ(first.rules.regen, 2.0);
+  EXPECT_EQ(first.rules.powerups[qv7engine::kPowerupSpeed],
+            (qv7engine::PowerupDef{10, "SPEED", true, 1.25}));
+  EXPECT_EQ(first.start_crates.size(), 2u);
+  EXPECT_EQ(first.pool, 2u);  // the two crate tanks, not the infantry or the carrier
+  EXPECT_EQ(first.seed, 0x51563752u);
+
+  ASSERT_GE(first.placed, 6);
+  std::set<int> kinds;
+  for (const CrateEvent& e : first.events) {
+    kinds.insert(e.applied);
+    EXPECT_GE(e.house, 0);
+    if (e.applied == qv7engine::kPowerupMoney) {
+      EXPECT_GE(e.value, 1500);
+      EXPECT_LE(e.value, 2400);
+    }
+  }
+  EXPECT_GE(first.events.size(), 6u);
+  EXPECT_GE(kinds.size(), 5u);
+  EXPECT_TRUE(kinds.count(qv7engine::kPowerupMoney));
+  EXPECT_TRUE(kinds.count(qv7engine::kPowerupUnit));
+  for (const std::string& t : first.granted) EXPECT_TRUE(t == "MTNK" || t == "HTNK") << t;
+
+  const Played second = play(-1);
+  EXPECT_EQ(second.start_crates, first.start_crates);
+  EXPECT_EQ(second.events, first.events);
+  EXPECT_EQ(second.digest, first.digest);
+}
+
+TEST_F(CratesMatch, TheSeedOverrideLaysOtherCrates) {
+  const Played seven = play(7);
+  EXPECT_EQ(seven.seed, 7u);
+  const Played again = play(7);
+  EXPECT_EQ(again.start_crates, seven.start_crates);
+  EXPECT_EQ(again.digest, seven.digest);
+  EXPECT_NE(seven.start_crates, play(-1).start_crates);
+}
+
+}  // namespace
