@@ -109,9 +109,9 @@ void digest(Hasher& h, const RulesW5& r) {
                 r.prism_support_duration);
 }
 
-QV7_DIGEST_FIELDS(WorldW5, 4);
+QV7_DIGEST_FIELDS(WorldW5, 5);
 void digest(Hasher& h, const WorldW5& w) {
-  digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.counters);
+  digest_fields(h, w.stolen_tech, w.enabled, w.rules, w.frame, w.counters);
 }
 
 QV7_DIGEST_FIELDS(AbilityRules, 14);

@@ -87,6 +87,12 @@ struct AnUnit {
 struct UnitProfileW5 {
   bool occupies_on_attack = false;
   bool passengers_earn_kills = false;  // kills by passengers credit this transport
+  std::int32_t airstrike_team = 0;  // planes one airstrike calls; 0: calls none
+  std::int32_t elite_airstrike_team = 0;
+  std::string airstrike_team_type;
+  std::int32_t airstrike_recharge = 0;  // frames
+  std::int32_t elite_airstrike_recharge = 0;
+  double airstrike_range = 0;  // cells to the target structure
   friend bool operator==(const UnitProfileW5&, const UnitProfileW5&) = default;
 };
 
@@ -100,6 +106,9 @@ struct UnitW5 {
   std::string mirage_type;
   double air_speed_base = -1.0;  // flying speed before the veteran factor, -1 until taken
   double an_speed_base = -1.0;   // the same for the flight model's speed in the air layer's type
+  std::uint64_t next_airstrike_frame = 0;
+  std::int32_t strike_designator = -1;  // a strike plane: the unit that called it
+  std::int32_t strike_building = -1;    // a strike plane: its target
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 
@@ -127,8 +136,10 @@ struct WorldW5 {
   std::vector<std::uint8_t> stolen_tech;  // per house: bit 0 allied, 1 soviet, 2 third side
   bool enabled = false;
   RulesW5 rules;
-  std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports
+  std::uint64_t frame = 0;  // enabled steps since arming
+  std::array<std::uint64_t, 10> counters{};  // [1]: completed prism supports, [7]: airstrikes
   std::uint64_t& prism_support_counter() { return counters[1]; }
+  std::uint64_t& airstrike_counter() { return counters[7]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
 };
 

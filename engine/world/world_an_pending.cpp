@@ -9,9 +9,6 @@ namespace qv7engine {
 void World::an_step_naval(double) {}
 void World::an_step_waves() {}
 void World::an_step_distributed_fire() {}
-void World::an_step_spawners(double) {}
-void World::an_step_fixed_wing(double) {}
 void World::an_step_parachutes(double) {}
-void World::an_step_deaths(double) {}
 
 }  // namespace qv7engine

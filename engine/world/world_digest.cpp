@@ -15,7 +15,7 @@ void digest(Hasher& h, const InfTables& t) {
   digest_fields(h, t.friendly_house, t.idle_scale, t.tables);
 }
 
-QV7_DIGEST_SIZE(World, 7792);
+QV7_DIGEST_SIZE(World, 7800);
 void digest(Hasher& h, const World& w) {
   // Projectiles, veterancy and crates.
   digest_fields(h, w.ally_reveal_, w.projectiles_enabled_, w.proj_rules_, w.proj_rng_,

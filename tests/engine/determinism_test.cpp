@@ -105,7 +105,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kDt);
   }
-  EXPECT_EQ(world_digest(w), 0x04F075970067C4F5ull) << std::hex << world_digest(w);
+  EXPECT_EQ(world_digest(w), 0xE6882E3149FC6F71ull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
