@@ -127,7 +127,7 @@ TEST_F(AircraftMatch, ADeckShipLaunchesItsHornetsAndTakesThemBack) {
   const int tank = unit("MTNK", kGorgeEastFloor + 1, 31, kEnemy);
   ASSERT_EQ(u(ship).an.type.spawns, "HORNET");
   ASSERT_EQ(u(ship).an.slot_state.size(), 2u);
-  u(ship).an.spawn_request_unit = tank;
+  w.commit_attack_target(ship, tank, -1);  // combat hands the target to the launcher
 
   std::vector<int> hornets;
   int docked = 0, reloading_seen = 0;
