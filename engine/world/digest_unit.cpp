@@ -4,7 +4,7 @@
 
 namespace qv7engine {
 
-QV7_DIGEST_FIELDS(Unit, 163);
+QV7_DIGEST_FIELDS(Unit, 164);
 void digest(Hasher& h, const Unit& u) {
   // Place and sprite.
   digest_fields(h, u.cell_x, u.cell_y, u.level, u.anim_frame, u.type_name, u.path, u.path_pos,
@@ -20,8 +20,8 @@ void digest(Hasher& h, const Unit& u) {
   digest_fields(h, u.target_unit, u.target_building, u.attack_ordered, u.rearm, u.fire_pose,
                 u.inf_death, u.prone_damage, u.inf_anim, u.anchor_x, u.anchor_y);
   // Life, facing and speed.
-  digest_fields(h, u.alive, u.dying_clock, u.is_vehicle, u.facing, u.turret_facing, u.turn_rate,
-                u.speed_cps);
+  digest_fields(h, u.alive, u.dying_clock, u.quiet_removed, u.is_vehicle, u.facing,
+                u.turret_facing, u.turn_rate, u.speed_cps);
   // Harvesting.
   digest_fields(h, u.is_harvester, u.harvester_teleports, u.harvest_capacity, u.ore_load,
                 u.gem_load, u.harvest_state, u.ore_cell_x, u.ore_cell_y, u.ore_found, u.refinery,

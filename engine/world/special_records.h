@@ -181,6 +181,7 @@ struct WorldW5 {
   std::array<std::uint64_t, 10> counters{};  // indexed by W5Counter
   std::uint64_t& prism_support_counter() { return counters[kW5PrismSupports]; }
   std::uint64_t& passenger_shots() { return counters[kW5PassengerShots]; }
+  std::uint64_t& airstrike_counter() { return counters[kW5Airstrikes]; }
   std::uint64_t& counter(W5Counter c) { return counters[c]; }
   std::uint64_t counter(W5Counter c) const { return counters[c]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;

@@ -75,6 +75,7 @@ struct Unit {
   // Life, facing and speed.
   bool alive = true;
   double dying_clock = -1.0;
+  bool quiet_removed = false;  // left without dying: docked, flown off the map, exploded
   bool is_vehicle = false;
   double facing = 32768;
   double turret_facing = 32768;

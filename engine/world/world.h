@@ -166,7 +166,7 @@ class World {
   bool incoming_scatters(int unit, bool force_a, bool force_b) const;
   void enter_idle_mode(int unit);
   bool order_deploy(int unit);
-  bool order_fixed_wing(int unit, int home_x, int home_y, int x, int y);
+  bool order_fixed_wing(int unit, int target_unit, int target_building, int x, int y);
 
   // ---- Missions, retaliation and scatter ------------------------------------------------
   static MissionControl mission_control(int mission) { return qv7engine::mission_control(mission); }
@@ -619,8 +619,22 @@ class World {
   // One jumper leaves the plane over the drop zone; false when none could this time.
   bool an_para_jump(int plane);
   void para_start(int unit, double height);
-  // Until the fixed-wing flight exists, drop planes fly their run here (see world_an_pending).
-  void an_fly_drop_planes(double dt);
+
+  // ---- Fixed-wing aircraft, spawners and airstrikes -------------------------------------
+  // Sends a fixed-wing aircraft off the nearest map edge; an airport-bound one without leave
+  // permit crashes instead.
+  bool order_leave_map(int unit);
+  // Brings a live aircraft down: the death step lets it fall and explode with its strength.
+  void an_crash_alive(int unit);
+  // A new unit of a registered type for the house at the cell (clamped to the map); -1 when
+  // the type is not registered.
+  int an_spawn(const std::string& type, int house, int x, int y);
+  void an_spawn_launch(int carrier, int slot);
+  void an_spawn_tick(int carrier);
+  void an_spawn_owner_lost(int carrier);
+  void an_spawn_reset_target(int carrier);
+  // Designators call strike planes on the enemy structure they attack.
+  void w5_step_airstrike();
 
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the
@@ -637,7 +651,6 @@ class World {
   bool order_defuse(int unit, int target_unit, int target_building);
   void w5_step_defuse();
   void w5_step_repair_ifv(double dt);
-  void w5_step_airstrike();
   void w5_ai_pass();
   void w5_step_bind();
   void w5_step_self_heal();

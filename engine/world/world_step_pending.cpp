@@ -13,6 +13,5 @@ void World::step_ai_houses(double) {}
 void World::step_ai_teams(double) {}
 void World::step_ai_unit_rules() {}
 void World::w5_ai_pass() {}
-void World::w5_step_airstrike() {}
 
 }  // namespace qv7engine

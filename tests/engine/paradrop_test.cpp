@@ -33,6 +33,7 @@ UnitCombat drop_plane() {
   p.air_naval.fixed_wing = true;
   p.air_naval.fly_speed = 6;
   p.air_turn_rate = 4 * 256 * 15;
+  p.rot = 4;
   return p;
 }
 

@@ -231,7 +231,7 @@ TEST(WorldDigest, PinnedValueOfAFixedWorld) {
   w.add_combat_unit(9, 7, 1, p);
   w.add_building(0, 5, 5, 2, 2, 2, 300, 1, 12.0, true, 2, false);
   w.step_visibility();
-  EXPECT_EQ(world_digest(w), 0x9E9BB58ABF29E5ADull);
+  EXPECT_EQ(world_digest(w), 0x3BEFDDB60FC7F6D5ull);
 }
 
 }  // namespace

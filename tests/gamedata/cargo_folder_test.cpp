@@ -59,10 +59,12 @@ class CargoFolder : public ::testing::Test {
     delete assets_;
   }
 
-  // The folder's type, with the movement speed of its rules Speed.
+  // The folder's type, with its rate of turn and the movement speed of its rules Speed, as the
+  // match set-up fills its profiles.
   static UnitCombat type(const char* id) {
     const qv7engine::ResolvedUnit r = qv7engine::resolve_combat_unit(rules_->rules, id);
     UnitCombat p = r.combat;
+    p.rot = rules_->rules.rot(id);
     const int v = r.speed;
     p.move_speed = v <= 0 ? 0.0 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
     return p;

@@ -73,6 +73,8 @@ constexpr WeaponDef kWeapons[] = {
     {"StickyBomb", 1, 30, 1.5, "Invisible", "Sticky", 100, ""},
     {"SapperBlast", 500, 10, 1.5, "Invisible", "HE", 100, "", "Suicide=yes"},
     {"SonicPulse", 30, 60, 5.0, "Invisible", "Wave", 100, "", "IsSonic=yes;AmbientDamage=20"},
+    // The deck ship launches its hornets at what comes within reach.
+    {"HornetLaunch", 1, 60, 9.0, "Invisible", "SA", 100, "", "Spawner=yes"},
 };
 
 // none, flak, plate, light, medium, heavy, wood, steel, concrete, special_1, special_2

@@ -61,8 +61,11 @@ constexpr TypeDef kUnits[] = {
     // Blinks to where it is sent instead of walking, and erases what it aims at.
     {"CLEG", K::Infantry, 0, "Warden", 1000, 150, 4, 6, 7, "flak", "WarpRay", "BARRACKS,TECH", 0, 0, 0,
      "Pip=yellow;Crushable=yes;Teleporter=yes", kCyan},
+    // Calls a pair of bomber planes on the enemy structure it attacks.
     {"GHOST", K::Infantry, 0, "Diver", 1000, 200, 5, 6, 7, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
-     "Pip=green;Crushable=yes", kPine},
+     "Pip=green;Crushable=yes;AirstrikeTeam=2;EliteAirstrikeTeam=3;AirstrikeTeamType=BPLN;"
+     "AirstrikeRechargeTime=600;EliteAirstrikeRechargeTime=450",
+     kPine},
     {"JUMPJET", K::Infantry, 0, "Sky Trooper", 600, 120, 8, 6, 5, "flak", "Carbine", "BARRACKS,RADAR", 0, 0, 0,
      "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly;"
      "Landable=yes",
@@ -170,8 +173,10 @@ constexpr TypeDef kUnits[] = {
      "Naval=yes;Turret=yes;ROT=5;AllowedToStartInMultiplayer=no;Sensors=yes;SensorsSight=6", kSteel},
     {"AEGIS", K::Ship, 0, "Shield Cruiser", 1200, 800, 6, 8, 6, "heavy", "FlakGun", "GAYARD,RADAR", 0, 0, 0,
      "Naval=yes;Turret=yes;ROT=4;AllowedToStartInMultiplayer=no", kSteel},
-    {"CARRIER", K::Ship, 0, "Deck Ship", 2000, 800, 4, 8, 9, "heavy", "", "GAYARD,TECH", 0, 0, 0,
-     "Naval=yes;ROT=3;AllowedToStartInMultiplayer=no", kSteel},
+    {"CARRIER", K::Ship, 0, "Deck Ship", 2000, 800, 4, 8, 9, "heavy", "HornetLaunch", "GAYARD,TECH", 0, 0, 0,
+     "Naval=yes;ROT=3;AllowedToStartInMultiplayer=no;Spawns=HORNET;SpawnsNumber=2;SpawnRegenRate=300;"
+     "SpawnReloadRate=60",
+     kSteel},
     {"DLPH", K::Ship, 0, "Porpoise", 750, 200, 10, 6, 5, "light", "SonicPulse", "GAYARD,RADAR", 0, 0, 0,
      "Naval=yes;Underwater=yes;ROT=8;AllowedToStartInMultiplayer=no", kCyan},
     {"LCRF", K::Ship, 0, "Landing Raft", 900, 300, 8, 6, 2, "heavy", "", "GAYARD", 0, 0, 0,
@@ -195,11 +200,11 @@ constexpr TypeDef kUnits[] = {
     {"CMISL", K::Aircraft, -1, "Cruise Missile", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
     {"HORNET", K::Aircraft, -1, "Deck Hornet", 100, 100, 14, 6, -1, "light", "KiteMissile", "", 0, 0, 0,
-     "ROT=8", kSteel},
+     "ROT=8;Spawned=yes;Ammo=2", kSteel},
     {"ASW", K::Aircraft, -1, "Sub Hunter", 100, 100, 14, 6, -1, "light", "EelTorpedo", "", 0, 0, 0, "ROT=8",
      kCyan},
-    {"BPLN", K::Aircraft, -1, "Bomber Plane", 1000, 300, 16, 6, -1, "light", "BargeBomb", "", 0, 0, 0, "ROT=4",
-     kGrey},
+    {"BPLN", K::Aircraft, -1, "Bomber Plane", 1000, 300, 16, 6, -1, "light", "BargeBomb", "", 0, 0, 0,
+     "ROT=4;Ammo=1", kGrey},
 };
 
 }  // namespace

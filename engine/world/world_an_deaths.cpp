@@ -1,0 +1,106 @@
+// The deaths of the air and naval layer: shot-down rockets, aircraft falling out of the sky
+// and exploding where they hit the ground, and heavy ships sinking.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/world/flight.h"
+#include "engine/world/om.h"
+#include "engine/world/world.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr double kFacingToRadians = 6.283185307179586 / 65536.0;
+constexpr double kDefaultFallRate = 1500;  // leptons per second
+constexpr double kSlowestFall = 180;
+constexpr double kMaxSpin = 11520;  // 16-bit facing units per frame
+constexpr int kCrashInfDeath = 2;
+
+// The shot-down end of a rocket: it stays where its flight left it and its normal death goes
+// on. The rest of a rocket's end, the hit, belongs to the rocket flight.
+void rocket_shot_down(Unit& u) {
+  u.an.rocket_outcome = 2;
+  u.altitude = std::max(u.an.rocket.z, 0.0);
+  u.pos_x = u.an.rocket.x / 256.0;
+  u.pos_y = u.an.rocket.y / 256.0;
+}
+
+bool on_intact_deck(const World& w, int x, int y) {
+  return w.high_bridge_cell(x, y) && !w.high_bridge_destroyed(x, y);
+}
+
+WeaponSpec crash_blast(const SwParams& p) {
+  WeaponSpec s;
+  s.valid = true;
+  s.verses = p.c4_verses;
+  s.cell_spread = p.c4_cell_spread;
+  s.percent_at_max = p.c4_percent_at_max;
+  s.inf_death = kCrashInfDeath;
+  return s;
+}
+
+}  // namespace
+
+void World::an_step_deaths(double dt) {
+  const double f = 15.0 * dt;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    const int self = static_cast<int>(i);
+    Unit& u = units_[i];
+    if (!u.alive || u.dying_clock < 0) continue;
+    const AnType& t = u.an.type;
+    if (t.missile_spawn && u.an.rocket_outcome == 0) {
+      rocket_shot_down(u);
+      continue;
+    }
+    if (u.flies && !u.an.crashing && u.flight_state == kFlightGrounded && u.altitude == kDeckHeight &&
+        high_bridge_cell(u.cell_x, u.cell_y))
+      continue;  // it stands on the deck
+    if (u.flies && u.altitude > 0 && (t.crashable || t.fixed_wing)) {
+      const double start = u.altitude;
+      u.an.crashing = true;
+      u.dying_clock = 0;
+      u.flight_state = kFlightDescending;
+      u.flight_dest_set = false;
+      double rate = u.crash_rate > 0 ? u.crash_rate : kDefaultFallRate;
+      rate = std::max(rate, kSlowestFall);
+      u.altitude = std::max(0.0, u.altitude - rate * dt);
+      const double a = u.facing * kFacingToRadians;
+      if (!t.fixed_wing) {
+        u.facing = std::fmod(u.facing + std::min(u.turn_rate / 15.0, kMaxSpin) * f, 65536.0);
+        step_along_facing(u.pos_x, u.pos_y, u.facing, om::ftol(u.an.speed_now) * f);
+      } else {
+        u.pos_x += om::sin(a) * t.fly_speed * 0.5 * dt;
+        u.pos_y -= om::cos(a) * t.fly_speed * 0.5 * dt;
+      }
+      u.cell_x = std::clamp(static_cast<int>(std::round(u.pos_x)), 0, std::max(0, grid_w_ - 1));
+      u.cell_y = std::clamp(static_cast<int>(std::round(u.pos_y)), 0, std::max(0, grid_h_ - 1));
+      bool down = false;
+      if (!t.fixed_wing && on_intact_deck(*this, u.cell_x, u.cell_y) && start >= kDeckHeight) {
+        if (u.altitude < kDeckHeight) {
+          u.altitude = kDeckHeight;
+          down = true;
+        }
+      } else {
+        down = u.altitude <= 0;
+      }
+      if (!down) continue;
+      u.an.crashing = false;
+      u.flight_state = kFlightGrounded;
+      const int z = cell_level(u.cell_x, u.cell_y) * kLeptonsPerLevel + om::ftol32(u.altitude);
+      if (u.an.crash_hp >= 1) {
+        const int hp = u.an.crash_hp;
+        u.an.crash_hp = 0;
+        ability_area_damage(self, u.pos_x, u.pos_y, crash_blast(an_.params), hp, z);
+      } else if (t.fixed_wing || (u.balloon_hover && !u.is_infantry)) {
+        const WeaponSpec dw = t.death_weapon;
+        if (dw.valid && dw.damage >= 1)
+          ability_area_damage(self, units_[i].pos_x, units_[i].pos_y, dw, dw.damage, z);
+      }
+      continue;
+    }
+    if (u.is_naval && !t.underwater && t.weight >= an_.params.ship_sinking_weight) u.an.sunk = true;
+  }
+}
+
+}  // namespace qv7engine
