@@ -13,5 +13,7 @@ void World::an_step_spawners(double) {}
 void World::an_step_fixed_wing(double) {}
 void World::an_step_parachutes(double) {}
 void World::an_step_deaths(double) {}
+// A fired paradrop sends no plane until drop planes fly.
+void World::an_paradrop(int, SuperweaponType, int, int) {}
 
 }  // namespace qv7engine

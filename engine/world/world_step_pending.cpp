@@ -12,7 +12,6 @@ void World::step_cargo(double) {}
 void World::step_capture(double) {}
 void World::step_service_depots() {}
 void World::step_disguises() {}
-void World::step_superweapon(double) {}
 
 void World::step_w5(double) {}
 void World::step_ai_repair(double) {}
