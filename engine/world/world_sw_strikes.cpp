@@ -129,7 +129,8 @@ void World::an_storm_bolt(SwStrike& strike, int x, int y) {
   an_event(SwEventKind::Bolt, strike.house, SuperweaponType::LightningStorm, x, y, -1, -1);
   strike.bolts.push_back(x);
   strike.bolts.push_back(y);
-  if (strike.bolts.size() > 2 * kStormMemoryPairs) strike.bolts.erase(strike.bolts.begin(), strike.bolts.begin() + 2);
+  if (strike.bolts.size() > 2 * kStormMemoryPairs)
+    strike.bolts.erase(strike.bolts.begin(), strike.bolts.begin() + 2);
 }
 
 }  // namespace qv7engine

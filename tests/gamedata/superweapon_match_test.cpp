@@ -197,7 +197,8 @@ MatchRun SuperweaponMatch::play() {
     w.add_combat_unit(x, y, owner, p);
     return int(w.units().size()) - 1;
   };
-  const std::vector<int> nuke_victims{add(kNukeX, kNukeY, kEnemy, tank), add(kNukeX + 1, kNukeY, kEnemy, tank),
+  const std::vector<int> nuke_victims{add(kNukeX, kNukeY, kEnemy, tank),
+                                      add(kNukeX + 1, kNukeY, kEnemy, tank),
                                       add(kNukeX, kNukeY + 2, kEnemy, man)};
   const int storm_victim = add(kStormX, kStormY, kEnemy, tank);
   const int curtained = add(kCurtainX, kCurtainY, kHouse, tank);
@@ -239,7 +240,8 @@ MatchRun SuperweaponMatch::play() {
   run.fired_all = w.fire_superweapon_at(kHouse, T::Nuke, kNukeX, kNukeY, -1, -1) &&
                   w.fire_superweapon_at(kHouse, T::LightningStorm, kStormX, kStormY, -1, -1) &&
                   w.fire_superweapon_at(kHouse, T::IronCurtain, kCurtainX, kCurtainY, -1, -1) &&
-                  w.fire_superweapon_at(kHouse, T::ChronoSphere, kSphereX, kSphereY, kSphereToX, kSphereToY) &&
+                  w.fire_superweapon_at(kHouse, T::ChronoSphere, kSphereX, kSphereY, kSphereToX,
+                                        kSphereToY) &&
                   w.fire_superweapon_at(kHouse, T::ChronoWarp, kWarpX, kWarpY, kWarpToX, kWarpToY) &&
                   w.fire_superweapon_at(kHouse, T::ParaDrop, kDropX, kDropY, -1, -1) &&
                   w.fire_superweapon_at(kHouse, T::AmerParaDrop, kDropX, kDropY, -1, -1);
