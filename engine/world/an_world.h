@@ -14,8 +14,6 @@
 
 namespace qv7engine {
 
-inline constexpr int kSwArmorClasses = 11;
-
 // Superweapon rules and the few air and naval settings read with them, one set per World.
 struct SwParams {
   std::int32_t nuke_climb_frames = 200;

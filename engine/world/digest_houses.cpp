@@ -49,8 +49,11 @@ void digest(Hasher& h, const TechIncome& t) {
 QV7_DIGEST_FIELDS(PendingHarvestEvent, 2);
 void digest(Hasher& h, const PendingHarvestEvent& e) { digest_fields(h, e.kind, e.unit); }
 
-QV7_DIGEST_FIELDS(HouseSuperweapon, 3);
-void digest(Hasher& h, const HouseSuperweapon& s) { digest_fields(h, s.kind, s.charge, s.ready); }
+QV7_DIGEST_FIELDS(HouseSuperweapon, 10);
+void digest(Hasher& h, const HouseSuperweapon& s) {
+  digest_fields(h, s.active, s.type, s.recharge_secs, s.charge_secs, s.ready, s.damage,
+                s.cell_spread, s.percent_at_max, s.verses, s.needs_power);
+}
 
 // Computer players.
 QV7_DIGEST_FIELDS(TeamType, 3);

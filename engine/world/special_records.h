@@ -13,6 +13,7 @@
 #include "engine/world/an_type.h"
 #include "engine/world/radiation.h"
 #include "engine/world/rocket.h"
+#include "engine/world/superweapon.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {
@@ -235,10 +236,19 @@ struct CrateEvent {
   friend bool operator==(const CrateEvent&, const CrateEvent&) = default;
 };
 
+// One superweapon a house was granted: its charge in seconds of game time and the strike
+// values it fires with.
 struct HouseSuperweapon {
-  std::int32_t kind = 0;
-  double charge = 0;
+  std::uint8_t active = 0;  // 1 for every record in a list
+  SuperweaponType type = SuperweaponType::None;
+  double recharge_secs = 0;
+  double charge_secs = 0;  // 0 to recharge_secs
   bool ready = false;
+  std::int32_t damage = 0;
+  double cell_spread = 0;  // cells
+  double percent_at_max = 1.0;
+  SwVerses verses{};
+  bool needs_power = false;  // charging pauses while the house is on low power
   friend bool operator==(const HouseSuperweapon&, const HouseSuperweapon&) = default;
 };
 

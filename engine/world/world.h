@@ -613,7 +613,6 @@ class World {
   std::vector<CargoEvent> take_cargo_events();
   // The passengers of open-topped transports fire from inside; the last stage of step_w5.
   void w5_step_open_topped();
-  void an_paradrop(int house, int type, int x, int y);
   int spawn_drop_plane(const std::string& type, int house, int sx, int sy, int dx, int dy, int ex,
                        int ey);
   // One jumper leaves the plane over the drop zone; false when none could this time.
@@ -635,6 +634,51 @@ class World {
   void an_spawn_reset_target(int carrier);
   // Designators call strike planes on the enemy structure they attack.
   void w5_step_airstrike();
+
+  // ---- Superweapons: grants, charge, fire and strikes ------------------------------------
+  // Every entry point answers null, false or zero for a house it does not know.
+  HouseSuperweapon* sw_rec(int house, SuperweaponType type);
+  const HouseSuperweapon* sw_rec(int house, SuperweaponType type) const;
+  const HouseSuperweapon* sw_state(int house, SuperweaponType type) const;
+  const HouseSuperweapon* sw_state(int house) const;  // the house's first record
+  bool sw_ready(int house, SuperweaponType type) const;
+  bool sw_ready(int house) const;
+  double sw_charge_fraction(int house, SuperweaponType type) const;
+  double sw_charge_fraction(int house) const;
+  std::vector<SuperweaponType> sw_types(int house) const;
+  // Creates the record or refreshes it; either way its charge starts again from 0.
+  void grant_superweapon(int house, SuperweaponType type, double recharge_secs, int damage,
+                         double cell_spread, double percent_at_max, const SwVerses& verses);
+  // The scene's grant: a type the house already holds keeps its charge.
+  void grant_superweapon_type(int house, SuperweaponType type, double recharge_secs,
+                              bool needs_power, int damage, double cell_spread,
+                              double percent_at_max, const SwVerses& verses);
+  void revoke_superweapon_type(int house, SuperweaponType type);
+  void transfer_superweapon(int from_house, int to_house);
+  void reset_superweapon(int house);
+  // (x2, y2) is the chronosphere's destination, -1 otherwise. A refused fire stays ready.
+  bool fire_superweapon_at(int house, SuperweaponType type, int x, int y, int x2, int y2);
+  bool fire_superweapon(int house, int x, int y);
+  // Map triggers: a storm or a single bolt without a charged superweapon.
+  bool trigger_lightning_storm(int house, int x, int y);
+  bool trigger_lightning_strike(int house, int x, int y);
+  SwEvent an_event(SwEventKind kind, int house, SuperweaponType type, int x, int y, int x2,
+                   int y2);
+  int an_rand();
+  // The paratroopers' drop plane for a fired paradrop.
+  void an_paradrop(int house, SuperweaponType type, int x, int y);
+  void an_step_strikes(double dt);
+  void an_nuke_detonate(const SwStrike& strike);
+  void an_storm_bolt(SwStrike& strike, int x, int y);
+  void an_iron_curtain(int house, int x, int y);
+  void an_chrono(int house, int x, int y, int x2, int y2);
+  // Radius damage around (x, y) in cells; `height` in leptons above the ground.
+  void an_area_damage(int house, double x, double y, int damage, double cell_spread,
+                      double percent_at_max, const SwVerses& verses, bool hit_flyers,
+                      bool spare_own, int height, int wall_flags, int inf_death);
+  // Plain damage, no armour; nothing reaches an iron-curtained unit or building.
+  void an_damage_unit(int unit, int damage, int killer, int inf_death);
+  void an_damage_building(int building, int damage);
 
   // ---- Computer players of a skirmish ---------------------------------------------------
   // Until the computer players carry their own configuration, enabling one only marks the

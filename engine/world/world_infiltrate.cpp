@@ -34,32 +34,6 @@ void add_money(World& w, int h, double amount) {
   }
 }
 
-// Stand-ins for the superweapon layer's hand-over and reset of a house's superweapons, with
-// the same effect on the house records, until that layer provides them.
-void standin_transfer_superweapon(World& w, int from, int to) {
-  if (from < 0 || to < 0 || static_cast<std::size_t>(from) >= w.sw_houses_.size()) return;
-  if (w.sw_houses_[static_cast<std::size_t>(from)].empty()) return;
-  if (w.sw_houses_.size() <= static_cast<std::size_t>(to))
-    w.sw_houses_.resize(static_cast<std::size_t>(to) + 1);
-  std::vector<HouseSuperweapon> moving;
-  moving.swap(w.sw_houses_[static_cast<std::size_t>(from)]);
-  std::vector<HouseSuperweapon>& dest = w.sw_houses_[static_cast<std::size_t>(to)];
-  for (const HouseSuperweapon& s : moving) {
-    const bool held = std::any_of(dest.begin(), dest.end(),
-                                  [&s](const HouseSuperweapon& d) { return d.kind == s.kind; });
-    if (!held) dest.push_back(s);
-  }
-  w.sw_any_ = true;
-}
-
-void standin_reset_superweapon(World& w, int house) {
-  if (house < 0 || static_cast<std::size_t>(house) >= w.sw_houses_.size()) return;
-  for (HouseSuperweapon& s : w.sw_houses_[static_cast<std::size_t>(house)]) {
-    s.charge = 0;
-    s.ready = false;
-  }
-}
-
 void steal_money(World& w, int victim, int house, double value) {
   if (!valid_house(w, victim) || !valid_house(w, house)) return;
   const bool computer = w.ai_enabled(victim);
@@ -82,13 +56,13 @@ void reset_superweapon_of(World& w, const Building& b, int victim) {
                        : 0;
   if (kind != 0 && victim >= 0 && static_cast<std::size_t>(victim) < w.sw_houses_.size()) {
     for (HouseSuperweapon& s : w.sw_houses_[static_cast<std::size_t>(victim)]) {
-      if (s.kind != kind) continue;
-      s.charge = 0;
+      if (static_cast<int>(s.type) != kind) continue;
+      s.charge_secs = 0;
       s.ready = false;
       return;
     }
   }
-  standin_reset_superweapon(w, victim);
+  w.reset_superweapon(victim);
 }
 
 }  // namespace
@@ -138,7 +112,7 @@ bool World::capture_building(int building, int house, int bonus) {
   const int old = b.owner;
   b.captured = true;
   b.owner = house;
-  if (b.sw_building) standin_transfer_superweapon(*this, old, house);
+  if (b.sw_building) transfer_superweapon(old, house);
   // The computer players keep no records of buildings yet, so there is nothing to hand over.
   b.primary = false;
   const int neutral = neutral_house() >= 0 ? neutral_house() : 2;

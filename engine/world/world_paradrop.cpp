@@ -13,39 +13,10 @@ namespace qv7engine {
 
 namespace {
 
-constexpr int kSwParaDrop = 6;
-constexpr int kSwAmerParaDrop = 7;
-constexpr int kSwEventDropped = 8;
-constexpr std::size_t kSwEventsKept = 64;
-constexpr std::size_t kSwEventsTrimmed = 32;
 constexpr double kJumpOffset = 128;      // leptons beside the plane's track
 constexpr double kJumpTurn = 16383;      // a quarter turn, either side
 constexpr double kSpotCentreSq = 3600;  // within 60 leptons of the centre: no spot preferred
 constexpr int kParaRings = 4;
-
-// Makes a unit of a registered type for a house on a cell; -1 for an unknown type.
-// Stands in for the air and naval layer's spawner, which registers and makes such units.
-int spawn_registered(World& w, const std::string& type, int house, int x, int y) {
-  const auto it = w.an_.types.find(type);
-  if (it == w.an_.types.end()) return -1;
-  const int cx = std::clamp(x, 0, std::max(w.grid_w_ - 1, 0));
-  const int cy = std::clamp(y, 0, std::max(w.grid_h_ - 1, 0));
-  w.add_combat_unit(cx, cy, house, it->second);
-  const int i = static_cast<int>(w.units_.size()) - 1;
-  Unit& u = w.units_.back();
-  if (u.flies) w.occ_.release_all_of(i, -1, -1);
-  if (w.anims_.find(u.type_name) == w.anims_.end()) w.set_anim(u.type_name, default_anim());
-  w.an_.active = true;
-  return i;
-}
-
-// Queues a superweapon event; stands in for the superweapon layer's own queueing.
-void push_sw_event(World& w, int kind, int house, int type, int x, int y) {
-  std::vector<SwEvent>& q = w.an_.sw_events;
-  q.push_back(SwEvent{++w.an_.sw_seq, kind, house, type, x, y, -1, -1});
-  if (q.size() > kSwEventsKept)
-    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(kSwEventsTrimmed));
-}
 
 std::int32_t round_away(double v) {
   return static_cast<std::int32_t>(om::ftol(v < 0 ? v - 0.5 : v + 0.5));
@@ -81,20 +52,20 @@ int choose_spot(const Occupancy& o, std::size_t c, int ox, int oy, int jumper) {
 
 }  // namespace
 
-void World::an_paradrop(int house, int type, int x, int y) {
+void World::an_paradrop(int house, SuperweaponType type, int x, int y) {
   const SwParams& p = an_.params;
   std::string inf = p.ally_para_inf;
   int count = p.ally_para_num;
-  if (type == kSwAmerParaDrop) {
+  if (type == SuperweaponType::AmerParaDrop) {
     inf = p.amer_para_inf;
     count = p.amer_para_num;
-  } else if (type == kSwParaDrop && house_side(house) == 1) {
+  } else if (type == SuperweaponType::ParaDrop && house_side(house) == 1) {
     inf = p.sov_para_inf;
     count = p.sov_para_num;
   }
   const bool from_left = x < grid_w_ / 2;
   const int entry = from_left ? 0 : grid_w_ - 1;
-  const int plane = spawn_registered(*this, "PDPLANE", house, entry, y);
+  const int plane = an_spawn("PDPLANE", house, entry, y);
   if (plane >= 0) {
     Unit& u = units_[static_cast<std::size_t>(plane)];
     u.an.leave_permit = true;
@@ -120,7 +91,7 @@ void World::an_paradrop(int house, int type, int x, int y) {
           if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
           const int cx = x + dx, cy = y + dy;
           if (!walkable(cx, cy) || occ_.at(cx, cy) >= 0) continue;
-          const int i = spawn_registered(*this, inf, house, cx, cy);
+          const int i = an_spawn(inf, house, cx, cy);
           if (i < 0) continue;
           para_start(i, height);
           placed = true;
@@ -132,7 +103,7 @@ void World::an_paradrop(int house, int type, int x, int y) {
 
 int World::spawn_drop_plane(const std::string& type, int house, int sx, int sy, int dx, int dy,
                             int ex, int ey) {
-  const int plane = spawn_registered(*this, type, house, sx, sy);
+  const int plane = an_spawn(type, house, sx, sy);
   if (plane < 0) return -1;
   Unit& u = units_[static_cast<std::size_t>(plane)];
   const int right = std::max(grid_w_ - 1, 0), bottom = std::max(grid_h_ - 1, 0);
@@ -189,7 +160,7 @@ bool World::an_para_jump(int plane) {
   const bool deck = high_bridge_cell(x, y) && !high_bridge_destroyed(x, y);
   int jumper = passenger;
   if (!from_cargo) {
-    jumper = spawn_registered(*this, units_[static_cast<std::size_t>(plane)].an.para_type, house,
+    jumper = an_spawn(units_[static_cast<std::size_t>(plane)].an.para_type, house,
                               x, y);
     if (jumper < 0) return false;
     if (spot != 0) place_in_spot(jumper, spot);
@@ -215,7 +186,7 @@ bool World::an_para_jump(int plane) {
   Unit& after = units_[static_cast<std::size_t>(plane)];
   if (!from_cargo) --after.an.para_count;
   after.an.drop_passes = 5;
-  push_sw_event(*this, kSwEventDropped, house, kSwParaDrop, x, y);
+  an_event(SwEventKind::Dropped, house, SuperweaponType::ParaDrop, x, y, -1, -1);
   return true;
 }
 

@@ -6,7 +6,6 @@ namespace qv7engine {
 
 void World::ai_damage_feed_cb(void*, bool, int, int, int) {}
 
-void World::step_superweapon(double) {}
 
 void World::step_ai_repair(double) {}
 void World::step_ai_houses(double) {}

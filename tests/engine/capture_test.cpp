@@ -256,16 +256,26 @@ TEST(CaptureBuilding, RefusesBadInputAndTheOwnerItself) {
   EXPECT_TRUE(r.w.house_credits_.empty() || r.w.house_credits_[0] == 0);
 }
 
+// A house's superweapon record of a kind with its charge in seconds.
+HouseSuperweapon sw(int kind, double charge, bool ready) {
+  HouseSuperweapon r;
+  r.active = 1;
+  r.type = static_cast<SuperweaponType>(kind);
+  r.charge_secs = charge;
+  r.ready = ready;
+  return r;
+}
+
 TEST(CaptureBuilding, SuperweaponBuildingHandsItsOwnersSuperweaponsOver) {
   CaptureWorld r;
   const int b = r.add(kCapTarget, 10, 10, 1);
   r.b(b).sw_building = true;
   r.w.sw_houses_.resize(2);
-  r.w.sw_houses_[1] = {HouseSuperweapon{3, 40, false}, HouseSuperweapon{5, 90, true}};
-  r.w.sw_houses_[0] = {HouseSuperweapon{5, 0, false}};
+  r.w.sw_houses_[1] = {sw(3, 40, false), sw(5, 90, true)};
+  r.w.sw_houses_[0] = {sw(5, 0, false)};
   EXPECT_TRUE(r.w.capture_building(b, 0, 0));
   EXPECT_TRUE(r.w.sw_houses_[1].empty());
-  EXPECT_EQ(r.w.sw_houses_[0], (std::vector<HouseSuperweapon>{{5, 0, false}, {3, 40, false}}));
+  EXPECT_EQ(r.w.sw_houses_[0], (std::vector<HouseSuperweapon>{sw(5, 0, false), sw(3, 40, false)}));
   EXPECT_TRUE(r.w.sw_any_);
 }
 
@@ -312,13 +322,13 @@ TEST(Infiltrate, ResetSuperweaponEmptiesTheBuildingsOwnOrElseAll) {
   const int silo = r.add(kCapFactory, 14, 10, 1);
   r.w.an_.sw_building_types = std::vector<std::int32_t>(kCapTypeCount, 0);
   r.w.an_.sw_building_types[kCapFactory] = 5;
-  const std::vector<HouseSuperweapon> full = {{3, 40, true}, {5, 90, true}};
+  const std::vector<HouseSuperweapon> full = {sw(3, 40, true), sw(5, 90, true)};
   r.w.sw_houses_ = {{}, full};
   EXPECT_TRUE(r.w.infiltrate_building(silo, 0, kInfiltrateResetSuperweapon, 0, 0));
-  EXPECT_EQ(r.w.sw_houses_[1], (std::vector<HouseSuperweapon>{{3, 40, true}, {5, 0, false}}));
+  EXPECT_EQ(r.w.sw_houses_[1], (std::vector<HouseSuperweapon>{sw(3, 40, true), sw(5, 0, false)}));
   r.w.sw_houses_[1] = full;
   EXPECT_TRUE(r.w.infiltrate_building(plain, 0, kInfiltrateResetSuperweapon, 0, 0));
-  EXPECT_EQ(r.w.sw_houses_[1], (std::vector<HouseSuperweapon>{{3, 0, false}, {5, 0, false}}));
+  EXPECT_EQ(r.w.sw_houses_[1], (std::vector<HouseSuperweapon>{sw(3, 0, false), sw(5, 0, false)}));
 }
 
 TEST(Infiltrate, TechShroudAndBadInput) {

@@ -13,8 +13,8 @@ namespace qv7engine {
 namespace {
 
 constexpr double kDt = 1.0 / 15.0;
-constexpr int kParaDrop = 6;
-constexpr int kAmerParaDrop = 7;
+constexpr SuperweaponType kParaDrop = SuperweaponType::ParaDrop;
+constexpr SuperweaponType kAmerParaDrop = SuperweaponType::AmerParaDrop;
 
 UnitCombat infantry(const char* name) {
   UnitCombat p;
@@ -63,7 +63,8 @@ class Paradrop : public ::testing::Test {
 
 TEST_F(Paradrop, TheSideAndTheKindChooseThePlanesLoad) {
   const struct {
-    int house, type;
+    int house;
+    SuperweaponType type;
     const char* inf;
     int count;
   } cases[] = {{0, kParaDrop, "E1", 6}, {1, kParaDrop, "E2", 9}, {1, kAmerParaDrop, "E1", 8},
@@ -76,8 +77,8 @@ TEST_F(Paradrop, TheSideAndTheKindChooseThePlanesLoad) {
     const Unit& pl = unit(last());
     EXPECT_EQ(pl.type_name, "PDPLANE");
     EXPECT_EQ(pl.owner, c.house);
-    EXPECT_EQ(pl.an.para_type, c.inf) << c.house << " " << c.type;
-    EXPECT_EQ(pl.an.para_count, c.count) << c.house << " " << c.type;
+    EXPECT_EQ(pl.an.para_type, c.inf) << c.house << " " << static_cast<int>(c.type);
+    EXPECT_EQ(pl.an.para_count, c.count) << c.house << " " << static_cast<int>(c.type);
     EXPECT_EQ(pl.an.mission, 5);
     EXPECT_TRUE(pl.an.leave_permit);
     EXPECT_EQ(pl.flight_state, kFlightAirborne);
@@ -178,7 +179,7 @@ TEST_F(Paradrop, JumpersLandOnAlternateSidesOfTheTrack) {
   EXPECT_EQ(unit(pl).an.drop_passes, 5);
   ASSERT_FALSE(w.an_.sw_events.empty());
   const SwEvent& e = w.an_.sw_events.back();
-  EXPECT_EQ(e, (SwEvent{1, 8, 0, kParaDrop, 10, 5, -1, -1}));
+  EXPECT_EQ(e, (SwEvent{1, 8, 0, static_cast<std::int32_t>(kParaDrop), 10, 5, -1, -1}));
   ASSERT_TRUE(w.an_para_jump(pl));
   EXPECT_EQ((Cellxy{unit(last()).cell_x, unit(last()).cell_y}), (Cellxy{10, 6}));  // n = 0
   EXPECT_EQ(unit(pl).an.para_count, 0);

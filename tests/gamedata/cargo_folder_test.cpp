@@ -30,7 +30,7 @@ using qv7engine::UnitCombat;
 using qv7engine::World;
 
 constexpr double kDt = 1.0 / 15;
-constexpr int kParaDrop = 6;
+constexpr qv7engine::SuperweaponType kParaDrop = qv7engine::SuperweaponType::ParaDrop;
 constexpr Cellxy kCarrierAt{24, 50};
 constexpr Cellxy kSquad[] = {{20, 47}, {20, 50}, {20, 53}};
 constexpr Cellxy kDriveTo{28, 54};

@@ -57,6 +57,10 @@ void general(qv7fixtures::IniWriter& out) {
                "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6;"
                "FlightLevel=1200;ChronoDistanceFactor=40;ChronoTrigger=yes;ChronoMinimumDelay=20;"
                "ChronoRangeMinimum=512");
+  // The superweapons' strikes: a shorter curtain and storm than the built-in ones.
+  append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
+                    "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
+                    "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-6");
   out.raw("");
 
   // Hot ground: each site lasts twice its level in frames, hurts every 15 frames and cools a
