@@ -17,15 +17,6 @@ constexpr double kSlowestFall = 180;
 constexpr double kMaxSpin = 11520;  // 16-bit facing units per frame
 constexpr int kCrashInfDeath = 2;
 
-// The shot-down end of a rocket: it stays where its flight left it and its normal death goes
-// on. The rest of a rocket's end, the hit, belongs to the rocket flight.
-void rocket_shot_down(Unit& u) {
-  u.an.rocket_outcome = 2;
-  u.altitude = std::max(u.an.rocket.z, 0.0);
-  u.pos_x = u.an.rocket.x / 256.0;
-  u.pos_y = u.an.rocket.y / 256.0;
-}
-
 bool on_intact_deck(const World& w, int x, int y) {
   return w.high_bridge_cell(x, y) && !w.high_bridge_destroyed(x, y);
 }
@@ -50,7 +41,7 @@ void World::an_step_deaths(double dt) {
     if (!u.alive || u.dying_clock < 0) continue;
     const AnType& t = u.an.type;
     if (t.missile_spawn && u.an.rocket_outcome == 0) {
-      rocket_shot_down(u);
+      rocket_explode(self, 2);
       continue;
     }
     if (u.flies && !u.an.crashing && u.flight_state == kFlightGrounded && u.altitude == kDeckHeight &&

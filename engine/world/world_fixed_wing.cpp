@@ -210,7 +210,10 @@ void World::an_step_fixed_wing(double dt) {
     double ax = 0, ay = 0;
     aim_point(*this, u, ax, ay);
     // Rockets fly their own scripted path.
-    if (u.an.type.missile_spawn) continue;
+    if (u.an.type.missile_spawn) {
+      if (u.an.rocket_outcome == 0) an_step_rocket(self);
+      continue;
+    }
 
     const DockPoint dock = fixed_wing_dock(*this, self);
     Goal goal{ax, ay};

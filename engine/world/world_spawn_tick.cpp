@@ -78,38 +78,6 @@ double target_distance(const World& w, const Unit& c) {
   return best;
 }
 
-// The height of a target unit for a rocket's aim; 0 when it is no longer there.
-double aim_height(const World& w, int t) {
-  if (!w.valid_unit(t)) return 0;
-  const Unit& u = w.units_[static_cast<std::size_t>(t)];
-  if (!u.alive_not_dying() || u.transport >= 0) return 0;
-  if (u.flies && u.altitude > 0) return u.altitude;
-  return u.on_deck != 0 ? kDeckHeight : 0;
-}
-
-void aim_rocket(World& w, int rocket, const Unit& carrier) {
-  Unit& r = w.units_[static_cast<std::size_t>(rocket)];
-  const int tu = carrier.an.spawn_target_unit, tb = carrier.an.spawn_target_building;
-  double ax = r.pos_x * 256.0, ay = r.pos_y * 256.0, az = 0;
-  if (w.valid_unit(tu)) {
-    const Unit& t = w.units_[static_cast<std::size_t>(tu)];
-    ax = std::round(t.pos_x) * 256.0;
-    ay = std::round(t.pos_y) * 256.0;
-    az = aim_height(w, tu);
-  } else if (w.valid_building(tb)) {
-    const Building& b = w.buildings_[static_cast<std::size_t>(tb)];
-    ax = (b.x + b.width / 2) * 256.0;
-    ay = (b.y + b.height / 2) * 256.0;
-  }
-  const RocketBlock& block = rocket_block(w, r.an.type.rocket_kind);
-  rocket_launch(block, r.an.rocket, r.pos_x * 256.0, r.pos_y * 256.0, kRocketLaunchHeight, ax, ay);
-  r.an.rocket.target_x = ax;
-  r.an.rocket.target_y = ay;
-  r.an.rocket.target_z = az;
-  r.altitude = kRocketLaunchHeight;
-  const double h = r.an.rocket.heading;
-  r.facing = facing_u16_from_delta(om::cos(h), om::sin(h));
-}
 
 }  // namespace
 
@@ -150,11 +118,7 @@ void World::an_spawn_launch(int carrier, int slot) {
     s.an.mission = 6;
     return;
   }
-  s.an.elite = is_elite(c.vet.value);
-  s.an.mission = 1;
-  s.an.target_unit = c.an.spawn_target_unit;
-  s.an.target_building = c.an.spawn_target_building;
-  aim_rocket(*this, n, c);
+  an_launch_rocket(n, carrier);
 }
 
 void World::an_spawn_tick(int carrier) {
