@@ -45,19 +45,12 @@ void spin_step(Unit& u) {
   power_spin(u) += power_spin(u) >= 1 ? -1 : 1;
 }
 
-// Stand-in for the air and naval layer's plain damage, which is not in this World yet: the
-// whole strength taken at once, so the unit starts dying without a killer.
-void standin_destroy_unit(World& w, int unit) {
-  Unit& u = w.units_[static_cast<std::size_t>(unit)];
-  if (!u.alive_not_dying() || u.an.iron_curtain_frames > 0 || u.health <= 0) return;
-  w.ability_kill_unit(unit, -1);
-}
-
 void sink_if_over_water(World& w, int unit) {
   Unit& u = w.units_[static_cast<std::size_t>(unit)];
   if (u.on_deck != 0 || !w.cell_is_water(u.cell_x, u.cell_y)) return;
   u.an.iron_curtain_frames = 0;
-  standin_destroy_unit(w, unit);
+  // It sinks: its whole strength at once, without a killer.
+  w.an_damage_unit(unit, u.health, -1, -1);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/an_plain_damage.h"
 #include "engine/world/facing.h"
 #include "engine/world/flight.h"
 #include "engine/world/om.h"
@@ -124,20 +123,11 @@ void World::rocket_explode(int rocket, int kind) {
   u.pos_y = ny / kLeptonsPerCell;
   const bool elite = u.an.elite;
   const RocketWarhead& wh = elite ? block.elite_warhead : block.warhead;
-  AnBlast blast;
-  blast.house = u.owner;
-  blast.x = u.pos_x;
-  blast.y = u.pos_y;
-  blast.damage = elite ? block.elite_damage : block.damage;
-  blast.cell_spread = wh.cell_spread;
-  blast.percent_at_max = wh.percent_at_max;
-  blast.verses = wh.verses;
-  blast.height = static_cast<int>(om::ftol(z));
-  blast.wall_flags = wh.wall_flags;
-  blast.inf_death = -1;
-  an_radius_damage(*this, blast);
+  const int damage = elite ? block.elite_damage : block.damage;
+  an_area_damage(u.owner, u.pos_x, u.pos_y, damage, wh.cell_spread, wh.percent_at_max, wh.verses,
+                 false, false, static_cast<int>(om::ftol(z)), wh.wall_flags, -1);
 
-  const int cx = nearest_cell(blast.x), cy = nearest_cell(blast.y);
+  const int cx = nearest_cell(u.pos_x), cy = nearest_cell(u.pos_y);
   double height = cell_level(cx, cy) * kLeptonsPerLevel + z;
   const int t = u.an.target_unit;
   if (valid_unit(t)) {
@@ -145,7 +135,7 @@ void World::rocket_explode(int rocket, int kind) {
     if (tu.on_deck != 0 && tu.cell_x == cx && tu.cell_y == cy)
       height = std::max(height, deck_z(cx, cy) + z);
   }
-  bridge_area_roll(blast.x, blast.y, blast.damage, wh.wall_flags,
+  bridge_area_roll(u.pos_x, u.pos_y, damage, wh.wall_flags,
                    static_cast<int>(om::ftol(height)));
   fire_events_.push_back(FireEvent{rocket, -1, -1, -1, 0, {}});
   u.alive = false;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/world/an_plain_damage.h"
 #include "engine/world/damage_hooks.h"
 #include "engine/world/damage_math.h"
 #include "engine/world/om.h"
@@ -113,14 +112,14 @@ void World::an_wave_hit(const SonicWave& w, double front) {
       if (v.cell_x != c.x || v.cell_y != c.y || (v.flies && v.altitude > 0)) continue;
       const int d = damage_vs(w.damage, w.verses, v.armor);
       if (d <= 0) continue;
-      an_plain_damage_unit(*this, static_cast<int>(i), d, w.owner, -1);
+      an_damage_unit(static_cast<int>(i), d, w.owner, -1);
       if (house >= 0) feed.tell(false, static_cast<int>(i), house, d);
       if (w.hit_mark && v.ability_bound) v.w6.bound_hit = 1;
     }
     const int b = building_at_cell(c.x, c.y);
     if (b < 0) continue;
     const int d = damage_vs(w.damage, w.verses, buildings_[static_cast<std::size_t>(b)].armor);
-    an_plain_damage_building(*this, b, d);
+    an_damage_building(b, d);
     if (house >= 0 && d > 0) feed.tell(true, b, house, d);
   }
 }
