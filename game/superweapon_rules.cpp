@@ -17,10 +17,6 @@ namespace {
 
 constexpr double kFramesPerMinute = 900;
 
-std::int32_t general_int(const qv7assets::Rules& r, const char* key, double fallback) {
-  return rules_trunc_i32(r.general_double(key, fallback));
-}
-
 // A period in minutes as logic frames, never below one.
 std::int32_t general_minutes(const qv7assets::Rules& r, const char* key, double fallback) {
   return std::max(1, rules_trunc_i32(r.general_double(key, fallback) * kFramesPerMinute));
@@ -49,15 +45,15 @@ std::int32_t round_away(double v) { return rules_trunc_i32(v < 0 ? v - 0.5 : v +
 SwParams resolve_sw_params(const qv7assets::Rules& r) {
   SwParams p;
   p.nuke_rad_level = rules_trunc_i32(r.section_double("NukePayload", "RadLevel", 500));
-  p.iron_curtain_duration = general_int(r, "IronCurtainDuration", 750);
-  p.chrono_delay = general_int(r, "ChronoDelay", 60);
-  p.lightning_deferment = general_int(r, "LightningDeferment", 250);
-  p.lightning_damage = general_int(r, "LightningDamage", 250);
-  p.lightning_duration = general_int(r, "LightningStormDuration", 180);
-  p.lightning_hit_delay = general_int(r, "LightningHitDelay", 10);
-  p.lightning_scatter_delay = general_int(r, "LightningScatterDelay", 5);
-  p.lightning_cell_spread = general_int(r, "LightningCellSpread", 10);
-  p.lightning_separation = general_int(r, "LightningSeparation", 3);
+  p.iron_curtain_duration = rules_general_i32(r, "IronCurtainDuration", 750);
+  p.chrono_delay = rules_general_i32(r, "ChronoDelay", 60);
+  p.lightning_deferment = rules_general_i32(r, "LightningDeferment", 250);
+  p.lightning_damage = rules_general_i32(r, "LightningDamage", 250);
+  p.lightning_duration = rules_general_i32(r, "LightningStormDuration", 180);
+  p.lightning_hit_delay = rules_general_i32(r, "LightningHitDelay", 10);
+  p.lightning_scatter_delay = rules_general_i32(r, "LightningScatterDelay", 5);
+  p.lightning_cell_spread = rules_general_i32(r, "LightningCellSpread", 10);
+  p.lightning_separation = rules_general_i32(r, "LightningSeparation", 3);
   const std::string ion = general_first(r, "LightningWarhead", "IonWH");
   p.lightning_spread = r.section_double(ion, "CellSpread", 2.0);
   p.lightning_percent_at_max = r.section_double(ion, "PercentAtMax", 0.5);
@@ -65,19 +61,19 @@ SwParams resolve_sw_params(const qv7assets::Rules& r) {
   p.lightning_wall_flags = warhead_wall_flags(r, ion);
   p.nuke_wall_flags = warhead_wall_flags(r, r.section_string("NukePayload", "Warhead", "NUKE"));
   p.amer_para_inf = general_first(r, "AmerParaDropInf", "E1");
-  p.amer_para_num = general_int(r, "AmerParaDropNum", 8);
+  p.amer_para_num = rules_general_i32(r, "AmerParaDropNum", 8);
   p.ally_para_inf = general_first(r, "AllyParaDropInf", "E1");
-  p.ally_para_num = general_int(r, "AllyParaDropNum", 6);
+  p.ally_para_num = rules_general_i32(r, "AllyParaDropNum", 6);
   p.sov_para_inf = general_first(r, "SovParaDropInf", "E2");
-  p.sov_para_num = general_int(r, "SovParaDropNum", 9);
-  p.paradrop_radius = general_int(r, "ParadropRadius", 1024);
+  p.sov_para_num = rules_general_i32(r, "SovParaDropNum", 9);
+  p.paradrop_radius = rules_general_i32(r, "ParadropRadius", 1024);
   p.parachute_fall_rate = std::max(1, round_away(-r.general_double("ParachuteMaxFallRate", -5)));
   p.cloak_delay_frames = general_minutes(r, "CloakDelay", 0.02);
   p.ship_sinking_weight = r.general_double("ShipSinkingWeight", 3.0);
   p.reload_frames = general_minutes(r, "ReloadRate", 0.3);
-  p.flight_level = general_int(r, "FlightLevel", 1500);
+  p.flight_level = rules_general_i32(r, "FlightLevel", 1500);
   p.rockets = resolve_rocket_params(r);
-  p.repair_step = general_int(r, "RepairStep", 7);
+  p.repair_step = rules_general_i32(r, "RepairStep", 7);
   p.repair_frames = general_minutes(r, "RepairRate", 0.016);
   // The game's files write this one as a percentage ("20%"); a plain number is a fraction.
   p.repair_percent = r.general_double("RepairPercent", 0.15);

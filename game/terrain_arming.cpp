@@ -42,15 +42,6 @@ std::int32_t frames_of(const qv7assets::Rules& r, std::string_view section, std:
   return rules_trunc_i32(r.section_double(section, key, 0) * kMinutesToFrames);
 }
 
-std::int32_t general_int(const qv7assets::Rules& r, std::string_view key, std::int32_t fallback) {
-  return rules_trunc_i32(r.general_double(key, fallback));
-}
-
-std::int32_t section_int(const qv7assets::Rules& r, std::string_view section, std::string_view key,
-                         std::int32_t fallback) {
-  return rules_trunc_i32(r.section_double(section, key, fallback));
-}
-
 LandSpeedRules read_land_speeds(const qv7assets::Rules& r) {
   LandSpeedRules out;
   for (int l = 0; l < qv7assets::kLandTypeCount; ++l) {
@@ -101,7 +92,7 @@ void read_grids(const World& w, const qv7assets::MapFile* map, Theater* theater,
 LocoRules read_loco(const qv7assets::Rules& r) {
   LocoRules l;
   l.path_delay = frames_of(r, "AI", "PathDelay", l.path_delay);
-  l.blockage_path_delay = section_int(r, "AI", "BlockagePathDelay", l.blockage_path_delay);
+  l.blockage_path_delay = rules_section_i32(r, "AI", "BlockagePathDelay", l.blockage_path_delay);
   l.close_enough = rules_trunc_i32(r.general_double("CloseEnough", 2.25) * kLeptonsPerCell);
   l.condition_yellow = w5_rules_fraction(r, "AudioVisual", "ConditionYellow", l.condition_yellow);
   l.hover_acceleration = r.general_double("HoverAcceleration", l.hover_acceleration);
@@ -117,17 +108,17 @@ CombatW7Rules read_w7(const qv7assets::Rules& r, bool enabled) {
                          r.section_flag("CombatDamage", "PlayerReturnFire", false);
   c.player_scatter = r.section_flag("General", "PlayerScatter", false) ||
                      r.section_flag("CombatDamage", "PlayerScatter", false);
-  c.iq_guard_area = section_int(r, "IQ", "GuardArea", c.iq_guard_area);
-  c.iq_auto_crush = section_int(r, "IQ", "AutoCrush", c.iq_auto_crush);
-  c.iq_scatter = section_int(r, "IQ", "Scatter", c.iq_scatter);
-  c.iq_repair_sell = section_int(r, "IQ", "RepairSell", c.iq_repair_sell);
+  c.iq_guard_area = rules_section_i32(r, "IQ", "GuardArea", c.iq_guard_area);
+  c.iq_auto_crush = rules_section_i32(r, "IQ", "AutoCrush", c.iq_auto_crush);
+  c.iq_scatter = rules_section_i32(r, "IQ", "Scatter", c.iq_scatter);
+  c.iq_repair_sell = rules_section_i32(r, "IQ", "RepairSell", c.iq_repair_sell);
   c.credit_reserve = r.section_double("AI", "CreditReserve", c.credit_reserve);
-  c.max_iq = section_int(r, "IQ", "MaxIQLevels", c.max_iq);
+  c.max_iq = rules_section_i32(r, "IQ", "MaxIQLevels", c.max_iq);
   c.close_enough = r.general_double("CloseEnough", c.close_enough);
-  c.normal_targeting_delay = general_int(r, "NormalTargetingDelay", c.normal_targeting_delay);
+  c.normal_targeting_delay = rules_general_i32(r, "NormalTargetingDelay", c.normal_targeting_delay);
   c.guard_area_targeting_delay =
-      general_int(r, "GuardAreaTargetingDelay", c.guard_area_targeting_delay);
-  c.incoming = section_int(r, "CombatDamage", "Incoming", c.incoming);
+      rules_general_i32(r, "GuardAreaTargetingDelay", c.guard_area_targeting_delay);
+  c.incoming = rules_section_i32(r, "CombatDamage", "Incoming", c.incoming);
   c.my_effectiveness_coefficient =
       r.general_double("MyEffectivenessCoefficientDefault", c.my_effectiveness_coefficient);
   c.target_effectiveness_coefficient = r.general_double("TargetEffectivenessCoefficientDefault",
@@ -139,7 +130,7 @@ CombatW7Rules read_w7(const qv7assets::Rules& r, bool enabled) {
   c.target_distance_coefficient =
       r.general_double("TargetDistanceCoefficientDefault", c.target_distance_coefficient);
   c.enemy_house_threat_bonus = r.general_double("EnemyHouseThreatBonus", c.enemy_house_threat_bonus);
-  c.base_defense_response = section_int(r, "AI", "ComputerBaseDefenseResponse", 3);
+  c.base_defense_response = rules_section_i32(r, "AI", "ComputerBaseDefenseResponse", 3);
   c.base_defense_delay =
       rules_trunc_i32(r.general_double("BaseDefenseDelay", 0.25) * kMinutesToFrames);
   return c;
@@ -185,7 +176,7 @@ void w5_arm_combat(World& world, const qv7assets::Rules& rules, const qv7assets:
   }
 
   const std::int32_t increment =
-      std::max(1, section_int(rules, "ElevationModel", "ElevationIncrement", 4));
+      std::max(1, rules_section_i32(rules, "ElevationModel", "ElevationIncrement", 4));
   const double bonus = rules.section_double("ElevationModel", "ElevationIncrementBonus", 2.0);
   const double cap = rules.section_double("ElevationModel", "ElevationBonusCap", 2.0);
   if (!left_out("elev")) world.elev_rules_ = ElevRules{true, increment, bonus, cap};

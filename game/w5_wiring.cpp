@@ -22,15 +22,6 @@ using qv7assets::Rules;
 constexpr double kFramesPerMinute = 900.0;
 constexpr double kDefaultAirstrikeRange = 12.0;
 
-std::int32_t general_int(const Rules& rules, std::string_view key, double fallback) {
-  return rules_trunc_i32(rules.general_double(key, fallback));
-}
-
-std::int32_t section_int(const Rules& rules, std::string_view section, std::string_view key,
-                         double fallback) {
-  return rules_trunc_i32(rules.section_double(section, key, fallback));
-}
-
 // The names of a comma list, each trimmed of blanks, empty ones dropped, order kept.
 std::vector<std::string> split_names(std::string_view list) {
   std::vector<std::string> names;
@@ -57,18 +48,18 @@ UnitProfileW5 read_profile(const Rules& rules, const std::string& s) {
   const std::string secondary = type_weapon_id(rules, s, 1, false);
   if (!warhead_with(rules, secondary, "ElectricAssault").empty()) {
     p.electric_assault = true;
-    p.electric_assault_rof = section_int(rules, secondary, "ROF", 25);
+    p.electric_assault_rof = rules_section_i32(rules, secondary, "ROF", 25);
   }
   p.open_topped = rules.section_flag(s, "OpenTopped", false);
   if (rules.section_double(s, "Passengers", 0) > 0)
     p.deploy_frames = rules_trunc_i32(rules.section_double(s, "DeployTime", 0) * kFramesPerMinute);
-  p.airstrike_team = section_int(rules, s, "AirstrikeTeam", 0);
+  p.airstrike_team = rules_section_i32(rules, s, "AirstrikeTeam", 0);
   if (p.airstrike_team > 0) {
-    p.elite_airstrike_team = section_int(rules, s, "EliteAirstrikeTeam", p.airstrike_team);
+    p.elite_airstrike_team = rules_section_i32(rules, s, "EliteAirstrikeTeam", p.airstrike_team);
     p.airstrike_team_type = rules.section_string(s, "AirstrikeTeamType", "");
-    p.airstrike_recharge = section_int(rules, s, "AirstrikeRechargeTime", 0);
+    p.airstrike_recharge = rules_section_i32(rules, s, "AirstrikeRechargeTime", 0);
     p.elite_airstrike_recharge =
-        section_int(rules, s, "EliteAirstrikeRechargeTime", p.airstrike_recharge);
+        rules_section_i32(rules, s, "EliteAirstrikeRechargeTime", p.airstrike_recharge);
     p.airstrike_range =
         secondary.empty() ? kDefaultAirstrikeRange : rules.weapon_range(secondary);
     if (p.airstrike_team_type.empty()) p.airstrike_team = 0;
@@ -103,13 +94,13 @@ std::int32_t leading_int(std::string_view text) {
 RulesW5 read_rules_w5(const Rules& rules) {
   RulesW5 r;
   r.prism_support_modifier = ability_round(rules.general_double("PrismSupportModifier", 150));
-  r.prism_support_max = general_int(rules, "PrismSupportMax", 8);
-  r.prism_support_delay = general_int(rules, "PrismSupportDelay", 45);
-  r.prism_support_duration = general_int(rules, "PrismSupportDuration", 15);
-  r.self_heal_infantry_frames = general_int(rules, "SelfHealInfantryFrames", 50);
-  r.self_heal_infantry_amount = general_int(rules, "SelfHealInfantryAmount", 20);
-  r.self_heal_unit_frames = general_int(rules, "SelfHealUnitFrames", 75);
-  r.self_heal_unit_amount = general_int(rules, "SelfHealUnitAmount", 5);
+  r.prism_support_max = rules_general_i32(rules, "PrismSupportMax", 8);
+  r.prism_support_delay = rules_general_i32(rules, "PrismSupportDelay", 45);
+  r.prism_support_duration = rules_general_i32(rules, "PrismSupportDuration", 15);
+  r.self_heal_infantry_frames = rules_general_i32(rules, "SelfHealInfantryFrames", 50);
+  r.self_heal_infantry_amount = rules_general_i32(rules, "SelfHealInfantryAmount", 20);
+  r.self_heal_unit_frames = rules_general_i32(rules, "SelfHealUnitFrames", 75);
+  r.self_heal_unit_amount = rules_general_i32(rules, "SelfHealUnitAmount", 5);
   r.open_topped_range_bonus = rules.section_double("CombatDamage", "OpenToppedRangeBonus", 2.0);
   r.open_topped_damage_multiplier =
       rules.section_double("CombatDamage", "OpenToppedDamageMultiplier", 1.2);

@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "engine/world/abilities.h"
+#include "engine/world/capture_lookup.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
 
-bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
-
-const BuildingTypeDef* type_of(const World& w, const Building& b) {
-  const auto& types = w.building_types();
-  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
-  return &types[static_cast<std::size_t>(b.type)];
-}
+using capture::standing;
+using capture::type_of;
 
 bool in_ring(const Building& b, const Cellxy& c) {
   return c.x >= b.x - 1 && c.x <= b.x + b.width && c.y >= b.y - 1 && c.y <= b.y + b.height;

@@ -2,18 +2,14 @@
 #include <algorithm>
 
 #include "engine/world/om.h"
+#include "engine/world/capture_lookup.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
 
-bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
-
-const BuildingTypeDef* type_of(const World& w, const Building& b) {
-  const auto& types = w.building_types();
-  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
-  return &types[static_cast<std::size_t>(b.type)];
-}
+using capture::standing;
+using capture::type_of;
 
 bool valid_house(const World& w, int h) { return h >= 0 && h < w.house_count(); }
 
