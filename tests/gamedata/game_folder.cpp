@@ -233,7 +233,7 @@ std::vector<GameFile> build_game_folder() {
   return files;
 }
 
-std::vector<std::string> write_game_folder(const std::string& dir) {
+std::vector<std::string> write_built_game_folder(const std::string& dir) {
   std::filesystem::create_directories(dir);
   std::vector<std::string> names;
   for (const GameFile& f : build_game_folder()) {

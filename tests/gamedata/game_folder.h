@@ -20,4 +20,8 @@ std::vector<GameFile> build_game_folder();
 // returns their names. Throws std::runtime_error when a file cannot be written.
 std::vector<std::string> write_game_folder(const std::string& dir);
 
+// The same, always building the files anew (write_game_folder copies them from a cache kept
+// beside the running program when one of its build is there).
+std::vector<std::string> write_built_game_folder(const std::string& dir);
+
 }  // namespace qv7gamedata
