@@ -52,7 +52,8 @@ void arm_strike_plane(World& w, int plane, int designator, int building, double 
 // One designator's call; false when it calls nothing this frame.
 bool call_strike(World& w, int n) {
   const Unit& d = w.units_[static_cast<std::size_t>(n)];
-  const UnitProfileW5& prof = d.w5.profile;
+  // A copy: the planes called below are added to the unit table, which may move `d`.
+  const UnitProfileW5 prof = d.w5.profile;
   if (prof.airstrike_team <= 0 || !live_free(d)) return false;
   const int bi = d.target_building;
   if (!w.valid_building(bi)) return false;
