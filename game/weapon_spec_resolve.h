@@ -10,7 +10,7 @@
 
 namespace qv7engine {
 
-// The default spec (not valid) when the name is empty or has no section in `ini`.
+// The default weapon record (not valid) when the name is empty or has no section in `ini`.
 WeaponSpec resolve_weapon_spec(const qv7assets::Rules& rules, const qv7assets::Ini& ini,
                                std::string_view weapon);
 

@@ -442,7 +442,7 @@ class World {
   void ability_delay_kill(int building, const WeaponSpec& spec, double distance);
   // Death weapons, bombs and parasites of the units and buildings that died.
   void ability_death_pass();
-  // Makes the spec the unit's current weapon; the spec's damage.
+  // Makes the weapon the unit's current one; returns the damage it now deals.
   int ability_apply_weapon_fields(int unit, const WeaponSpec& spec);
   void teleport_unit(int unit, int x, int y);
   // Height of the unit in leptons: its ground or deck, plus its altitude when flying.

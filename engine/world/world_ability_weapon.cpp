@@ -7,7 +7,7 @@ namespace qv7engine {
 
 namespace {
 
-// The elite counterpart of a gunner weapon, when the spec is one of its weapons and the
+// The elite counterpart of a gunner weapon, when the weapon is in the profile's list and its
 // counterpart exists.
 const WeaponSpec& elite_version(const AbilityProfile& p, const WeaponSpec& spec) {
   for (std::size_t i = 0; i < p.weapons.size() && i < p.elite_weapons.size(); ++i)

@@ -187,7 +187,7 @@ TEST(LaunchSeed, SessionSeedElseTheHashOfTheMapElseOfTheScenario) {
   EXPECT_EQ(qv7engine::launch_seed(c), 0xBF9CF968u);  // the hash's published value
   c.map_file = "a";
   EXPECT_EQ(qv7engine::launch_seed(c), 0xE40C292Cu);
-  c.map_file = std::string("\xCC\x24\x31\xC4");  // hashes to 0
+  c.map_file = std::string("\xE0\x4D\x9F\xCB");  // four bytes whose hash is 0
   ASSERT_EQ(fnv1a(c.map_file), 0u);
   EXPECT_EQ(qv7engine::launch_seed(c), 0x2545F491u);
   c.session_seed = 9;

@@ -58,14 +58,14 @@ TEST(WireW5Profiles, DeployTimeCountsOnlyWithPassengers) {
 
 TEST(WireW5Profiles, Airstrikes) {
   const W5Profiles p = profiles_of(
-      "[InfantryTypes]\n1=TANYA\n2=NOTYPE\n3=SPOTTER\n"
-      "[TANYA]\nAirstrikeTeam=3\nAirstrikeTeamType=BOMBER\nAirstrikeRechargeTime=600\n"
+      "[InfantryTypes]\n1=GHOST\n2=NOTYPE\n3=SPOTTER\n"
+      "[GHOST]\nAirstrikeTeam=3\nAirstrikeTeamType=BOMBER\nAirstrikeRechargeTime=600\n"
       "EliteAirstrikeTeam=4\nSecondary=Designator\n"
       "[Designator]\nRange=9\n"
       "[NOTYPE]\nAirstrikeTeam=3\n"
       "[SPOTTER]\nAirstrikeTeam=2.9\nAirstrikeTeamType=BOMBER\n");
-  ASSERT_EQ(p.count("TANYA"), 1u);
-  const UnitProfileW5& t = p.at("TANYA");
+  ASSERT_EQ(p.count("GHOST"), 1u);
+  const UnitProfileW5& t = p.at("GHOST");
   EXPECT_EQ(t.airstrike_team, 3);
   EXPECT_EQ(t.elite_airstrike_team, 4);
   EXPECT_EQ(t.airstrike_team_type, "BOMBER");
