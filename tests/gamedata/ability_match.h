@@ -54,10 +54,7 @@ struct MatchFolder {
   }
 
   qv7engine::BuildingAssets building_tables() const {
-    qv7engine::BuildingAssets b = econ_building_tables(*battle);
-    for (std::size_t i = 0; i < b.types.size(); ++i) b.art.push_back({kEconBuildupSeconds, true});
-    b.loaded = true;
-    return b;
+    return launch_building_assets(*battle);
   }
 
   qv7engine::UnitCombat unit(std::string_view type) const {

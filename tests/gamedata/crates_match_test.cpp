@@ -85,10 +85,7 @@ class CratesMatch : public ::testing::Test {
     qv7engine::UnitAssets art;
     art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
     art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
-    qv7engine::BuildingAssets buildings = econ_building_tables(*battle_);
-    for (std::size_t i = 0; i < buildings.types.size(); ++i)
-      buildings.art.push_back({kEconBuildupSeconds, true});
-    buildings.loaded = true;
+    qv7engine::BuildingAssets buildings = launch_building_assets(*battle_);
 
     SkirmishConfig cfg;
     cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},

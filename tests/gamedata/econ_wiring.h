@@ -94,6 +94,15 @@ inline qv7engine::EconBuildingTables econ_building_tables(const GorgeBattleRules
   return t;
 }
 
+// The same tables as a match launch takes them: every structure with its art loaded and the
+// economy's build-up time.
+inline qv7engine::BuildingAssets launch_building_assets(const GorgeBattleRules& g) {
+  qv7engine::BuildingAssets b = econ_building_tables(g);
+  b.art.assign(b.types.size(), {kEconBuildupSeconds, true});
+  b.loaded = true;
+  return b;
+}
+
 inline int econ_type_index(const qv7engine::EconBuildingTables& e, std::string_view name) {
   for (size_t i = 0; i < e.types.size(); ++i)
     if (e.types[i].name == name) return int(i);

@@ -58,10 +58,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
   }
 
   static qv7engine::BuildingAssets building_tables() {
-    qv7engine::BuildingAssets b = econ_building_tables(*battle_);
-    b.art.assign(b.types.size(), {kEconBuildupSeconds, true});
-    b.loaded = true;
-    return b;
+    return launch_building_assets(*battle_);
   }
 
   static Launched launch(bool with_ini) {

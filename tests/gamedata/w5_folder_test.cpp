@@ -46,10 +46,7 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir.path(), "artmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
   const GorgeBattleRules battle = load_gorge_battle_rules();
-  qv7engine::BuildingAssets buildings = econ_building_tables(battle);
-  for (std::size_t i = 0; i < buildings.types.size(); ++i)
-    buildings.art.push_back({kEconBuildupSeconds, true});
-  buildings.loaded = true;
+  qv7engine::BuildingAssets buildings = launch_building_assets(battle);
 
   const qv7assets::MixFile main =
       qv7assets::MixFile::open_path(dir.path() + qv7engine::kBaseMainArchive);
