@@ -42,17 +42,26 @@ std::vector<std::int32_t> building_whom(const World& w, const Command& c) {
   return ids;
 }
 
-// Engineers only. Defusing a bomb waits for the defuse order; until it exists an engineer
-// sent onto a unit, or onto a building whose only task is a bomb, stays where it is.
+// Engineers only: onto a unit they defuse its bomb; onto a building they capture, repair or
+// defuse, as the building calls for.
 void apply_capture(World& w, const Command& c, const std::vector<std::int32_t>& units) {
-  if (c.tarcom.kind != Target::kBuilding || !w.valid_building(c.tarcom.id)) return;
+  const bool onto_unit = c.tarcom.is_unit() && w.valid_unit(c.tarcom.id);
+  const bool onto_building = c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id);
+  if (!onto_unit && !onto_building) return;
   const int b = c.tarcom.id;
-  const Building& building = w.buildings_[static_cast<std::size_t>(b)];
-  if (!building.in_use || building.state == kBuildingDestroyed) return;
+  if (onto_building) {
+    const Building& building = w.buildings_[static_cast<std::size_t>(b)];
+    if (!building.in_use || building.state == kBuildingDestroyed) return;
+  }
   for (std::int32_t i : units) {
     if (!w.valid_unit(i) || !w.may_order(c.house, i) || !w.unit_is_engineer(i)) continue;
+    if (onto_unit) {
+      w.order_defuse(i, c.tarcom.id, -1);
+      continue;
+    }
     const int action = w.engineer_action(i, b);
-    if (action != kEngineerNone && action != kEngineerDefuse) w.order_engineer_capture(i, b);
+    if (action == kEngineerDefuse) w.order_defuse(i, -1, b);
+    else if (action != kEngineerNone) w.order_engineer_capture(i, b);
   }
 }
 
@@ -103,10 +112,10 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
       break;
     }
     case kMissionEnter:
-      // A garrison or a depot is entered here, a transport of the house boards its units; a
-      // refinery takes them once the economy orders exist.
       if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id)) {
-        if (w.depot_wants(h, units, c.tarcom.id)) w.group_depot(h, units, c.tarcom.id);
+        const Building& b = w.buildings_[static_cast<std::size_t>(c.tarcom.id)];
+        if (b.in_use && b.owner == h && rules_of(host).is_refinery(b.type)) w.group_return(h, units);
+        else if (w.depot_wants(h, units, c.tarcom.id)) w.group_depot(h, units, c.tarcom.id);
         else w.group_occupy(h, units, c.tarcom.id);
       } else if (c.tarcom.is_unit() && w.valid_unit(c.tarcom.id)) {
         w.group_enter_transport(h, units, c.tarcom.id);
@@ -114,8 +123,9 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
       break;
     case kMissionCapture: apply_capture(w, c, units); break;
     case kMissionSabotage: apply_sabotage(w, c, units, host); break;
-    // Harvesting waits for the order of its subsystem; until then the mission does nothing.
     case kMissionHarvest:
+      if (c.tarcom.kind == Target::kCell) w.group_harvest(h, units, c.tarcom.cell_x(), c.tarcom.cell_y());
+      break;
     default: break;
   }
 }
@@ -133,6 +143,29 @@ void apply_deploy(World& w, const Command& c, const std::vector<std::int32_t>& u
     if (u.passengers > 0 && !u.cargo.empty()) continue;
     w.order_deploy(i);
   }
+}
+
+// The first whom entry when it names a valid building, else -1.
+int first_building(const World& w, const Command& c) {
+  if (c.whom.empty() || c.whom.front().kind != Target::kBuilding) return -1;
+  return w.valid_building(c.whom.front().id) ? c.whom.front().id : -1;
+}
+
+// The first whom entry when it names a valid building the command's house owns, else -1.
+int own_building(const World& w, const Command& c) {
+  const int b = first_building(w, c);
+  if (b < 0) return -1;
+  const Building& building = w.buildings_[static_cast<std::size_t>(b)];
+  return building.in_use && building.owner == c.house ? b : -1;
+}
+
+void apply_destruct(World& w, const Command& c, CommandHost* host) {
+  const int h = c.house;
+  if (h < 0 || h >= w.house_count() || !w.victory_enabled_ || w.house_defeated(h)) return;
+  const auto hi = static_cast<std::size_t>(h);
+  if (hi < w.house_outcome_.size() && w.house_outcome_[hi] != 0) return;
+  w.resign_house(h);
+  if (host != nullptr) host->destructed(h);
 }
 
 void apply_all_cheer(World& w, int house) {
@@ -185,17 +218,33 @@ void apply_command(World& w, const Command& c, CommandHost* host) {
       if (host != nullptr) host->selection_notify(h, c.ids);
       break;
     case EventType::AllCheer: apply_all_cheer(w, h); break;
-    // Power, primary, rally, repair and sale of buildings, resigning and superweapons wait for
-    // the economy, special-weapon and victory operations; until then they do nothing.
     case EventType::PowerOn:
     case EventType::PowerOff:
+      if (const int b = own_building(w, c); b >= 0)
+        w.set_building_power(b, c.type == EventType::PowerOn ? 1 : 0);
+      break;
     case EventType::Primary:
+      if (const int b = own_building(w, c); b >= 0)
+        w.set_primary(b, rules_of(host).primary_group(w.buildings_[static_cast<std::size_t>(b)].type));
+      break;
     case EventType::Archive:
+      if (const int b = own_building(w, c); b >= 0 && c.tarcom.kind == Target::kCell)
+        w.set_rally(b, c.tarcom.cell_x(), c.tarcom.cell_y());
+      break;
     case EventType::Repair:
+      if (const int b = first_building(w, c); b >= 0) w.set_repair(b, h, -1);
+      break;
     case EventType::Sell:
+      if (const int b = first_building(w, c); b >= 0) w.begin_sell(b, h, false);
+      break;
     case EventType::SellCell:
-    case EventType::Destruct:
+      if (const int b = w.building_at_cell(c.cells[0], c.cells[1]); b >= 0) w.begin_sell(b, h, false);
+      break;
+    case EventType::Destruct: apply_destruct(w, c, host); break;
     case EventType::SpecialPlace:
+      w.fire_superweapon_at(h, static_cast<SuperweaponType>(c.value), c.cells[0], c.cells[1], c.cells[2],
+                            c.cells[3]);
+      break;
     default: break;
   }
 }

@@ -101,6 +101,24 @@ TEST(CaptureCommand, EngineerIsSentOnlyWhenThereIsSomethingToDo) {
   EXPECT_TRUE(r.w.capture_any_);
 }
 
+TEST(CaptureCommand, EngineerDefusesABombOnAUnitOrABuilding) {
+  CaptureWorld r;
+  const int e = r.unit(2, 2, "ENGINEER", 0);
+  const int carrier = r.unit(4, 4, "E1", 0);
+  apply_command(r.w, make_mega(r.w, {e}, 8, Target::unit(r.w, carrier), Target{}), nullptr);
+  EXPECT_EQ(r.u(e).w5.defuse_unit, -1);  // nothing to defuse
+  r.u(carrier).bomb_frame = 30;
+  apply_command(r.w, make_mega(r.w, {e}, 8, Target::unit(r.w, carrier), Target{}), nullptr);
+  EXPECT_EQ(r.u(e).w5.defuse_unit, carrier);
+
+  const int bombed = r.add(kCapTarget, 10, 10, 0);
+  r.b(bombed).bomb_frame = 30;
+  ASSERT_EQ(r.w.engineer_action(e, bombed), kEngineerDefuse);
+  apply_command(r.w, make_mega(r.w, {e}, 8, Target::building(bombed), Target{}), nullptr);
+  EXPECT_EQ(r.u(e).w5.defuse_building, bombed);
+  EXPECT_EQ(r.u(e).w5.defuse_unit, -1);
+}
+
 TEST(CaptureCommand, SpyTakesThePurposeOfTheHostsRules) {
   struct Host : CommandHost {
     OrderRules rules;
