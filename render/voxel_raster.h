@@ -1,0 +1,52 @@
+#pragma once
+// Voxel models turned into small RGBA images from the fixed isometric camera: a lit model at a
+// yaw, animation frame and pitch, its flat ground shadow, and rings of pre-rendered facings.
+// Everything here is pure and may run on any thread.
+#include <cstdint>
+#include <vector>
+
+#include "assets/hva.h"
+#include "assets/pal.h"
+#include "assets/vpl.h"
+#include "assets/vxl.h"
+
+namespace qv7engine {
+
+// One rendered image. The hot spot (ox, oy) is the pixel the model origin projects onto.
+// An empty sprite has every integer 0 and no pixels.
+struct VoxelSprite {
+  int w = 0;
+  int h = 0;
+  int ox = 0;
+  int oy = 0;
+  std::vector<uint8_t> rgba;  // w * h * 4 bytes, rows top down, red, green, blue, alpha
+};
+
+// The sprites of one model part, indexed by facing index; sprite i is seen at
+// index_to_yaw(i, size()).
+using FacingSet = std::vector<VoxelSprite>;
+
+// Neither image may be larger than this on either side: the bounds of a damaged model, times its
+// transform and scale, could otherwise ask for gigabytes.
+inline constexpr int kVoxelImageMax = 1024;
+
+// The nearest of n evenly spaced facings to a 16-bit game facing (65536 a turn); negative facings
+// wrap.
+int facing_to_index(double facing, int n);
+// The yaw in radians of facing i of n: 0 at n/4, decreasing as the index grows.
+double index_to_yaw(int i, int n);
+
+// The lit model at HVA frame `frame` (wrapped into the animation; negative means 0), seen at
+// `yaw` and tilted by `pitch`, coloured through `vpl` into `palette`.
+VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                            double yaw, const qv7assets::Vpl& vpl,
+                            const qv7assets::Palette& palette, int frame, double pitch);
+// The model's ground shadow at `yaw` from HVA frame 0: black, `alpha` clamped to 0..255.
+VoxelSprite rasterize_shadow(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                             double yaw, int alpha);
+// n sprites at frame 0 and pitch 0, sprite i at index_to_yaw(i, n). n = 0 (or, in error, a
+// negative n) gives an empty set.
+FacingSet build_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                           int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette);
+
+}  // namespace qv7engine
