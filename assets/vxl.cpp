@@ -33,7 +33,6 @@ float checked_float(const uint8_t* p, const char* what) {
 // Fills one column of `s` from the run data at `pos` inside `body`. Every run must move z
 // up, so a column takes at most zsize runs.
 void read_column(const uint8_t* body, size_t body_size, size_t pos, int x, int y, VxlSection& s) {
-  const uint8_t last_normal = uint8_t(vxl_normal_count(s.normal_mode) - 1);
   int z = 0;
   while (z < s.zsize) {
     if (!in_bounds(pos, 2, body_size)) fail("truncated span data");
@@ -45,7 +44,7 @@ void read_column(const uint8_t* body, size_t body_size, size_t pos, int x, int y
     if (z + count > s.zsize) fail("span overruns column");
     if (!in_bounds(pos, size_t(count) * 2 + 1, body_size)) fail("truncated span data");
     for (int i = 0; i < count; ++i, ++z, pos += 2)
-      s.voxels[s.index(x, y, z)] = {body[pos], std::min(body[pos + 1], last_normal), 1};
+      s.voxels[s.index(x, y, z)] = {body[pos], body[pos + 1], 1};
     ++pos;  // the count repeated, for walking a column backwards
   }
 }

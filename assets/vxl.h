@@ -81,8 +81,8 @@ constexpr float kVxlMaxBound = 1024.0f;                     // bounds and scale,
 // The number of normals in the table of `normal_mode` (2 or 4), 0 for any other mode.
 uint8_t vxl_normal_count(uint8_t normal_mode);
 
-// Throws "vxl: " errors for a malformed file. A normal index past its mode's table is clamped
-// to the table's last entry. The work is bounded by the file's size: the sections' column
+// Throws "vxl: " errors for a malformed file. Normal indices are kept as the file holds them:
+// the rasterizer clamps them to its table and draws 253 to 255 unlit. The work is bounded by the file's size: the sections' column
 // tables must fit the body side by side (a table shared between sections would multiply
 // the walk), and every run must move up its column.
 VxlModel load_vxl(const uint8_t* data, size_t size);

@@ -212,18 +212,18 @@ TEST(Vxl, SectionsSharingOneColumnTableAreRejected) {
             "vxl: column tables exceed the body");
 }
 
-TEST(Vxl, NormalsPastTheirTableAreClamped) {
+TEST(Vxl, NormalsPastTheirTableAreKeptForTheRasterizer) {
   VxlModel m;
   m.sections.push_back(qv7fixtures::empty_section("small", 1, 1, 3, 2));
   m.sections.push_back(qv7fixtures::empty_section("large", 1, 1, 3, 4));
   const uint8_t normals[3] = {0, 35, 200};
-  const uint8_t small_back[3] = {0, 35, 35};
+  const uint8_t small_back[3] = {0, 35, 200};
   for (auto& s : m.sections)
     for (int z = 0; z < 3; ++z) s.voxels[s.index(0, 0, z)] = {9, normals[z], 1};
-  m.sections[1].voxels[m.sections[1].index(0, 0, 1)].normal = 250;
+  m.sections[1].voxels[m.sections[1].index(0, 0, 1)].normal = 253;
   const VxlModel back = load_vxl(qv7fixtures::write_vxl(m));
   for (int z = 0; z < 3; ++z) EXPECT_EQ(back.sections[0].voxels[size_t(z)].normal, small_back[z]) << z;
-  EXPECT_EQ(back.sections[1].voxels[1].normal, 243);
+  EXPECT_EQ(back.sections[1].voxels[1].normal, 253);
   EXPECT_EQ(back.sections[1].voxels[2].normal, 200);
   EXPECT_EQ(qv7assets::vxl_normal_count(2), 36);
   EXPECT_EQ(qv7assets::vxl_normal_count(4), 244);
