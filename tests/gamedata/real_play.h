@@ -46,8 +46,9 @@ struct SwTableEntry {
 inline qv7engine::SuperweaponType real_play_sw_kind(std::string_view type) {
   using T = qv7engine::SuperweaponType;
   static const std::map<std::string, T, std::less<>> kKinds{
-      {"MULTIMISSILE", T::Nuke},         {"IRONCURTAIN", T::IronCurtain}, {"LIGHTNINGSTORM", T::LightningStorm},
-      {"CHRONOSPHERE", T::ChronoSphere}, {"CHRONOWARP", T::ChronoWarp},   {"PARADROP", T::ParaDrop},
+      {"MULTIMISSILE", T::Nuke},           {"IRONCURTAIN", T::IronCurtain},
+      {"LIGHTNINGSTORM", T::LightningStorm}, {"CHRONOSPHERE", T::ChronoSphere},
+      {"CHRONOWARP", T::ChronoWarp},       {"PARADROP", T::ParaDrop},
       {"AMERPARADROP", T::AmerParaDrop}};
   const auto it = kKinds.find(battle_upper(type));
   return it == kKinds.end() ? T::None : it->second;

@@ -97,7 +97,8 @@ struct Played {
   int fighter_shots = 0;
   bool fighter_flew = false, fighter_home = false;
   int bombers = 0;
-  bool submerged = false, surfaced = false, waves = false;
+  bool submerged = false, surfaced = false, sensed = false, waves = false;
+  bool skiff_afloat = false;
   int gap_cells = 0;
   int crates = 0;
   std::set<int> crate_kinds;
@@ -157,7 +158,8 @@ Played SpecialsMatch::play() {
   // Even slots are people playing the Concord, odd slots computer players of the Pact.
   SkirmishConfig cfg;
   for (int i = 0; i < kHouses; ++i)
-    cfg.slots.push_back(SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
+    cfg.slots.push_back(
+        SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
   cfg.unit_count = 4;
   cfg.credits = 10000;
   cfg.crates = true;
@@ -176,8 +178,11 @@ Played SpecialsMatch::play() {
     if (!w.ai_enabled(h)) w.enable_player_economy(h, w.take_income(h));
   qv7engine::wire_abilities(w, rules, ini);
   qv7engine::wire_w5(w, buildings, rules, ini, art_ini);
-  w.set_survivor_crew(0, qv7engine::resolve_combat_unit(rules, rules.general_string("AlliedCrew", "E1")).combat);
-  w.set_survivor_crew(1, qv7engine::resolve_combat_unit(rules, rules.general_string("SovietCrew", "E2")).combat);
+  const auto crew = [&](const char* key, const char* fallback) {
+    return qv7engine::resolve_combat_unit(rules, rules.general_string(key, fallback)).combat;
+  };
+  w.set_survivor_crew(0, crew("AlliedCrew", "E1"));
+  w.set_survivor_crew(1, crew("SovietCrew", "E2"));
   std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(*battle_, "Americans"),
                                                            econ_unit_roster(*battle_, "Russians")};
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
@@ -197,8 +202,8 @@ Played SpecialsMatch::play() {
     const int type = econ_type_index(buildings, name);
     const qv7engine::BuildingTypeDef& t = buildings.types[size_t(type)];
     const qv7engine::Cellxy at = spot(w, near.x, near.y, t.foundation_w, t.foundation_h, ring);
-    return w.add_building(type, at.x, at.y, t.foundation_w, t.foundation_h, owner, t.strength, t.armor, 0.0, true,
-                          t.sight, false);
+    return w.add_building(type, at.x, at.y, t.foundation_w, t.foundation_h, owner, t.strength, t.armor, 0.0,
+                          true, t.sight, false);
   };
   // A unit's profile as the match set-up builds it; ships and craft go where they are put.
   const auto profile = [&](const char* type) {
@@ -271,13 +276,11 @@ Played SpecialsMatch::play() {
   const int dynamo = place("GAPOWR", 7, toward(start[6], start[7], 10), 0);
   const int diver = spawn("GHOST", 6, toward(start[6], start[7], 3));
   const int deck = at_sea("CARRIER", 6, kLake - 3, kLake - 3);
-  const int skiff = at_sea("DEST", 6, kLake - 3, kLake + 3);
+  const int skiff = at_sea("DEST", 6, kLake, kLake + 3);
   const int porpoise = at_sea("DLPH", 6, kLake - 1, kLake + 1);
   const int sub = at_sea("SUB", 7, kLake + 3, kLake + 3);
   const int seal = at_sea("HYD", 7, kLake + 2, kLake);
   const int prey = spawn("HTNK", 7, {kLake + 2, kLake - 7});
-  (void)skiff;
-  (void)seal;
 
   Host host;
   host.rules.purposes.assign(buildings.types.size(), qv7engine::kInfiltrateNone);
@@ -298,7 +301,8 @@ Played SpecialsMatch::play() {
         order(4, {engineer}, kMissionCapture, Target::building(derrick), Target{});
         order(4, {spy}, kMissionSabotage, Target::building(boiler), Target{});
         order(0, {mended}, kMissionEnter, Target::building(bay), Target{});
-        order(6, std::vector<int>(squad.begin(), squad.end()), kMissionEnter, Target::unit(w, carrier), Target{});
+        order(6, std::vector<int>(squad.begin(), squad.end()), kMissionEnter, Target::unit(w, carrier),
+              Target{});
         order(6, {diver}, kMissionAttack, Target::building(dynamo), Target{});
         order(6, {deck}, kMissionAttack, Target::unit(w, prey), Target{});
         order(6, {porpoise}, kMissionAttack, Target::unit(w, seal), Target{});
@@ -337,11 +341,13 @@ Played SpecialsMatch::play() {
         const qv7engine::Cellxy to = toward(start[0], lake, 11);
         if (w.fire_superweapon_at(0, T::ChronoSphere, l.cell_x, l.cell_y, to.x, to.y))
           out.fired[T::ChronoSphere] = frame;
-        out.sphere_jumped = w.units()[size_t(leaper)].cell_x == to.x && w.units()[size_t(leaper)].cell_y == to.y;
+        const Unit& jumped = w.units()[size_t(leaper)];
+        out.sphere_jumped = jumped.cell_x == to.x && jumped.cell_y == to.y;
         if (w.fire_superweapon_at(0, T::LightningStorm, start[1].x, start[1].y, -1, -1))
           out.fired[T::LightningStorm] = frame;
         const Unit& v = w.units()[size_t(veiled)];
-        if (w.fire_superweapon_at(2, T::IronCurtain, v.cell_x, v.cell_y, -1, -1)) out.fired[T::IronCurtain] = frame;
+        if (w.fire_superweapon_at(2, T::IronCurtain, v.cell_x, v.cell_y, -1, -1))
+          out.fired[T::IronCurtain] = frame;
         out.curtain_frames = w.units()[size_t(veiled)].an.iron_curtain_frames;
         if (w.fire_superweapon_at(2, T::Nuke, start[3].x, start[3].y, -1, -1)) out.fired[T::Nuke] = frame;
         break;
@@ -385,9 +391,12 @@ Played SpecialsMatch::play() {
     const Unit& s2 = w.units()[size_t(sub)];
     out.submerged = out.submerged || (s2.alive_not_dying() && s2.an.submerged);
     out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.an.submerged);
+    out.sensed = out.sensed || (s2.an.submerged && ((s2.an.detected_by >> 6) & 1u) != 0);
+    out.skiff_afloat = out.skiff_afloat || w.units()[size_t(skiff)].an.afloat;
     for (const qv7engine::SonicWave& v : w.an_.waves) out.waves = out.waves || v.owner == porpoise;
-    out.gap_cells = std::max(out.gap_cells, int(std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
-                                                                 [](std::uint32_t m) { return (m >> 2) & 1u; })));
+    const auto hidden = std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
+                                      [](std::uint32_t m) { return (m >> 2) & 1u; });
+    out.gap_cells = std::max(out.gap_cells, int(hidden));
     if (w.blackout_frames_.size() > 5) out.blackout = std::max(out.blackout, w.blackout_frames_[5]);
     const Unit& m = w.units()[size_t(mended)];
     out.depot_mended = out.depot_mended || (m.alive && m.health >= m.strength);
@@ -409,7 +418,8 @@ TEST_F(SpecialsMatch, EveryHouseAndEverySpecialPlayTheSameMatchEveryRun) {
   const Played a = play();
   // Six standard kinds come from the structures (the leap gate's warp is its second weapon,
   // which the scene does not grant); each is ready and fired.
-  for (const T t : {T::Nuke, T::IronCurtain, T::LightningStorm, T::ChronoSphere, T::ParaDrop, T::AmerParaDrop}) {
+  for (const T t :
+       {T::Nuke, T::IronCurtain, T::LightningStorm, T::ChronoSphere, T::ParaDrop, T::AmerParaDrop}) {
     EXPECT_EQ(a.granted.count(t), 1u) << superweapon_type_name(t);
     EXPECT_EQ(a.ready.count(t), 1u) << superweapon_type_name(t);
     EXPECT_EQ(a.fired.count(t), 1u) << superweapon_type_name(t);
@@ -437,6 +447,8 @@ TEST_F(SpecialsMatch, EveryHouseAndEverySpecialPlayTheSameMatchEveryRun) {
   EXPECT_EQ(a.bombers, 2);
   EXPECT_TRUE(a.submerged);
   EXPECT_TRUE(a.surfaced);
+  EXPECT_TRUE(a.sensed);  // the skiff's sensors find it under water
+  EXPECT_TRUE(a.skiff_afloat);
   EXPECT_TRUE(a.waves);
   // The haze mast, crates and the service bay.
   EXPECT_GT(a.gap_cells, 0);
@@ -484,7 +496,8 @@ TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTur
   std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(g, "Americans"),
                                                            econ_unit_roster(g, "Russians")};
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
-    for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(g.rules, u.name).combat;
+    for (qv7engine::UnitTypeDef& u : roster)
+      u.combat = qv7engine::resolve_combat_unit(g.rules, u.name).combat;
   real_play_setup(w, buildings, g.rules, g.art, table, rosters);
   const auto at = [&](const std::vector<std::int32_t>& list, const char* name) {
     return list.at(size_t(econ_type_index(buildings, name)));
