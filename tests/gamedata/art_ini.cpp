@@ -26,7 +26,9 @@ void type_art(qv7fixtures::IniWriter& out, const TypeDef& t) {
       out.key("NewTheater", "no");
       out.key("DamageLevels", 1);
       if (!t.primary.empty()) out.key("PrimaryFireFLH", "60,0,120");
-      if (t.extra.find("NumberOfDocks=") != std::string_view::npos) out.key("DockingOffset0", "0,128,0");
+      if (t.extra.find("NumberOfDocks=") != std::string_view::npos &&
+          t.art_extra.find("DockingOffset0=") == std::string_view::npos)
+        out.key("DockingOffset0", "0,128,0");
       break;
     default:
       out.key("Voxel", "yes");
