@@ -79,6 +79,19 @@ constexpr const char* kFastMode =
     "[IronCurtainSpecial]\nRechargeTime=2\n[ChronoSphereSpecial]\nRechargeTime=2\n"
     "[ParaDropSpecial]\nRechargeTime=1\n[AmerParaDropSpecial]\nRechargeTime=1\n";
 
+// Fires a superweapon as a player does, through its command; true when it went off.
+bool special_place(World& w, int house, T type, int x, int y, int x2, int y2) {
+  const bool was_ready = w.sw_ready(house, type);
+  Command c;
+  c.type = qv7engine::EventType::SpecialPlace;
+  c.house = static_cast<std::int8_t>(house);
+  c.value = static_cast<std::int32_t>(type);
+  c.cells = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x2),
+             static_cast<std::int16_t>(y2)};
+  qv7engine::apply_command(w, c, nullptr);
+  return was_ready && !w.sw_ready(house, type);
+}
+
 struct Host : qv7engine::CommandHost {
   qv7engine::OrderRules rules;
   const qv7engine::OrderRules* order_rules() override { return &rules; }
@@ -332,24 +345,24 @@ Played SpecialsMatch::play() {
       case 1000: {
         // Paratroopers over open ground next to each base.
         const qv7engine::Cellxy a = toward(start[0], lake, 9), b = toward(start[2], lake, 9);
-        if (w.fire_superweapon_at(0, T::AmerParaDrop, a.x, a.y, -1, -1)) out.fired[T::AmerParaDrop] = frame;
-        if (w.fire_superweapon_at(2, T::ParaDrop, b.x, b.y, -1, -1)) out.fired[T::ParaDrop] = frame;
+        if (special_place(w, 0, T::AmerParaDrop, a.x, a.y, -1, -1)) out.fired[T::AmerParaDrop] = frame;
+        if (special_place(w, 2, T::ParaDrop, b.x, b.y, -1, -1)) out.fired[T::ParaDrop] = frame;
         break;
       }
       case 1900: {
         const Unit& l = w.units()[size_t(leaper)];
         const qv7engine::Cellxy to = toward(start[0], lake, 11);
-        if (w.fire_superweapon_at(0, T::ChronoSphere, l.cell_x, l.cell_y, to.x, to.y))
+        if (special_place(w, 0, T::ChronoSphere, l.cell_x, l.cell_y, to.x, to.y))
           out.fired[T::ChronoSphere] = frame;
         const Unit& jumped = w.units()[size_t(leaper)];
         out.sphere_jumped = jumped.cell_x == to.x && jumped.cell_y == to.y;
-        if (w.fire_superweapon_at(0, T::LightningStorm, start[1].x, start[1].y, -1, -1))
+        if (special_place(w, 0, T::LightningStorm, start[1].x, start[1].y, -1, -1))
           out.fired[T::LightningStorm] = frame;
         const Unit& v = w.units()[size_t(veiled)];
-        if (w.fire_superweapon_at(2, T::IronCurtain, v.cell_x, v.cell_y, -1, -1))
+        if (special_place(w, 2, T::IronCurtain, v.cell_x, v.cell_y, -1, -1))
           out.fired[T::IronCurtain] = frame;
         out.curtain_frames = w.units()[size_t(veiled)].an.iron_curtain_frames;
-        if (w.fire_superweapon_at(2, T::Nuke, start[3].x, start[3].y, -1, -1)) out.fired[T::Nuke] = frame;
+        if (special_place(w, 2, T::Nuke, start[3].x, start[3].y, -1, -1)) out.fired[T::Nuke] = frame;
         break;
       }
       default: break;
