@@ -45,7 +45,8 @@ qv7assets::Palette snow_terrain_palette() {
 
 std::string snow_theater_ini() {
   const std::string temperate = theater_ini();
-  return "; Tilesets of the snow theater of the synthetic test game." + temperate.substr(temperate.find('\n'));
+  const std::string rest = temperate.substr(temperate.find('\n'));  // past the comment line
+  return "; Tilesets of the snow theater of the synthetic test game." + rest;
 }
 
 std::vector<NamedFile> snow_theater_tiles() {

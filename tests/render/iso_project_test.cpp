@@ -75,10 +75,10 @@ TEST(OverlayYOffset, FlagsAndSpecialIds) {
     int32_t frame, expected;
   };
   const Case cases[] = {
-      {false, false, 5, false, 0, 0},     {false, true, 5, false, 0, -1},    {true, false, 126, false, 0, -13},
+      {false, false, 5, false, 0, 0},    {false, true, 5, false, 0, -1},   {true, false, 126, false, 0, -13},
       {false, false, 239, false, 0, -15}, {true, false, 239, false, 0, -27}, {false, false, 5, true, 9, -31},
-      {false, false, 5, true, 18, -16},   {true, true, 126, true, 10, -45},  {false, false, 5, true, 17, -31},
-      {false, false, 5, true, 8, -16},    {true, false, -1, false, 0, -12},  {true, false, 239, true, 0, -28},
+      {false, false, 5, true, 18, -16},  {true, true, 126, true, 10, -45}, {false, false, 5, true, 17, -31},
+      {false, false, 5, true, 8, -16},   {true, false, -1, false, 0, -12}, {true, false, 239, true, 0, -28},
   };
   for (const Case& c : cases)
     EXPECT_EQ(qv7engine::overlay_y_offset(c.wall_or_crate, c.railroad, c.id, c.bridge, c.frame), c.expected)
@@ -100,8 +100,8 @@ TEST(TerrainScreenBounds, BoxOfTheCellRecords) {
   EXPECT_EQ(max_y, 30);
 
   // A raised cell reaches above the top; cells missing from the records do not count.
-  ASSERT_TRUE(qv7engine::terrain_screen_bounds(map_of({{1, 0, 0, 0, 4}, {0, 3, 0, 0, 0}, {4, 4, 0, 0, 0}}), min_x,
-                                               min_y, max_x, max_y));
+  const qv7assets::MapFile three = map_of({{1, 0, 0, 0, 4}, {0, 3, 0, 0, 0}, {4, 4, 0, 0, 0}});
+  ASSERT_TRUE(qv7engine::terrain_screen_bounds(three, min_x, min_y, max_x, max_y));
   EXPECT_EQ(min_x, -90);
   EXPECT_EQ(min_y, -45);
   EXPECT_EQ(max_x, 90);
@@ -129,7 +129,8 @@ TEST(AltitudeToScreenDy, RoundedLiftPerCellOfAltitude) {
       {1e12, 0},  // past 32 bits
       {std::numeric_limits<double>::infinity(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(qv7engine::altitude_to_screen_dy(c.altitude), c.expected) << c.altitude;
+  for (const Case& c : cases)
+    EXPECT_EQ(qv7engine::altitude_to_screen_dy(c.altitude), c.expected) << c.altitude;
 }
 
 TEST(AltitudeToScreenDy, TheLargestLiftsThatFit) {
