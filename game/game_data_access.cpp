@@ -22,6 +22,19 @@ namespace {
 
 constexpr std::string_view kArtFallbackTheater = "TEMPERATE";
 
+// Keyed by folder as well as theater: the player may point the engine at another game folder
+// after the first one turned out incomplete, and its archives must not be served from the
+// old one.
+struct AssetFsCache {
+  std::mutex mu;
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<qv7assets::AssetFS>> sets;
+};
+
+AssetFsCache& asset_fs_cache() {
+  static AssetFsCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::string game_file_path(const std::string& data_dir, std::string_view name) {
@@ -74,18 +87,22 @@ const qv7assets::TheaterChain* art_chain() {
   return qv7assets::theater_chain(kArtFallbackTheater);
 }
 
+void reset_art_chain() { g_art_chain = nullptr; }
+
 const qv7assets::AssetFS& asset_fs() {
-  // Keyed by folder as well as theater: the player may point the engine at another game folder
-  // after the first one turned out incomplete, and its archives must not be served from the
-  // old one.
-  static std::mutex mu;
-  static std::map<std::pair<std::string, std::string>, std::unique_ptr<qv7assets::AssetFS>> cache;
-  std::lock_guard<std::mutex> lock(mu);
+  AssetFsCache& cache = asset_fs_cache();
+  std::lock_guard<std::mutex> lock(cache.mu);
   const qv7assets::TheaterChain& chain = *art_chain();
   const std::string dir = env_install_dir();
-  std::unique_ptr<qv7assets::AssetFS>& slot = cache[{dir, std::string(chain.name)}];
+  std::unique_ptr<qv7assets::AssetFS>& slot = cache.sets[{dir, std::string(chain.name)}];
   if (!slot) slot = std::make_unique<qv7assets::AssetFS>(dir, chain);
   return *slot;
+}
+
+void reset_asset_fs() {
+  AssetFsCache& cache = asset_fs_cache();
+  std::lock_guard<std::mutex> lock(cache.mu);
+  cache.sets.clear();
 }
 
 std::string asset_art_shp(std::string_view image, qv7assets::ShpFile& sprite) {

@@ -46,6 +46,10 @@ qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view
 // The AI INI file, or an INI without sections (with a line in the log) when it cannot be read. Never throws a runtime error.
 qv7assets::Ini load_aimd_or_empty(const std::string& data_dir);
 
+// Forgets the match's theater: art is looked up as before any match. For tests, so that none
+// depends on what an earlier one set.
+void reset_art_chain();
+
 // The theater art is looked up for: that of the match unless it is an expansion-only theater,
 // else TEMPERATE. Never null.
 const qv7assets::TheaterChain* art_chain();
@@ -53,6 +57,10 @@ const qv7assets::TheaterChain* art_chain();
 // The archive set of art_chain() in the game folder, built on first use and kept for the
 // process. Safe to call from several threads.
 const qv7assets::AssetFS& asset_fs();
+
+// Drops every archive set asset_fs() has built, so that the next call builds one from the game
+// folder as it is now. For tests: no reference asset_fs() gave may still be in use.
+void reset_asset_fs();
 
 // Loads the sprite of an art image (theater-dependent name variants, the theater's extension
 // before ".shp") into `sprite`; returns the file name found, or empty when none was found or it

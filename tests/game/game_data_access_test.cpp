@@ -138,10 +138,26 @@ TEST(ArtChain, TemperateUnlessTheMatchIsOnABaseGameTheater) {
   }
 }
 
+TEST(ArtChain, AResetForgetsTheMatchsTheater) {
+  g_art_chain = qv7assets::theater_chain("SNOW");
+  EXPECT_EQ(qv7engine::art_chain()->name, "SNOW");
+  qv7engine::reset_art_chain();
+  EXPECT_EQ(g_art_chain, nullptr);
+  EXPECT_EQ(qv7engine::art_chain()->name, "TEMPERATE");
+}
+
 // The standard folder as the game folder of this process, with extra members in qv7.mix's
-// nested archives.
+// nested archives. Each test starts and ends without a match's theater or a cached archive set.
 class AssetFsTest : public testing::Test {
  protected:
+  void SetUp() override {
+    qv7engine::reset_art_chain();
+    qv7engine::reset_asset_fs();
+  }
+  void TearDown() override {
+    qv7engine::reset_art_chain();
+    qv7engine::reset_asset_fs();
+  }
   void use(TestFolder folder) {
     qv7gametest::write_folder(folder, dir_.path());
     qv7engine::set_install_dir(dir_.path());
@@ -164,6 +180,22 @@ TEST_F(AssetFsTest, OneArchiveSetPerTheaterBuiltOnce) {
   EXPECT_NE(snow.find("isosnow.mix"), nullptr);
   g_art_chain = qv7assets::theater_chain("DESERT");  // art as for TEMPERATE
   EXPECT_EQ(&qv7engine::asset_fs(), seen[0]);
+}
+
+TEST_F(AssetFsTest, TheArchiveSetIsKeptUntilAReset) {
+  use(qv7gametest::standard_folder());
+  const qv7assets::AssetFS* first = &qv7engine::asset_fs();
+  EXPECT_EQ(qv7engine::asset_art_palette("late"), nullptr);
+  // The same folder with a new palette: the kept archive set does not see it.
+  TestFolder f = qv7gametest::standard_folder();
+  f.nested["qv7.mix"]["temperat.mix"].emplace_back("latetem.pal", qv7gametest::marked_palette(50));
+  use(f);
+  EXPECT_EQ(&qv7engine::asset_fs(), first);
+  EXPECT_EQ(qv7engine::asset_art_palette("late"), nullptr);
+  qv7engine::reset_asset_fs();
+  auto pal = qv7engine::asset_art_palette("late");
+  ASSERT_NE(pal, nullptr);
+  EXPECT_EQ((*pal)[1].r, 200);
 }
 
 TEST_F(AssetFsTest, PaletteNamesTakeTheTheatersExtension) {

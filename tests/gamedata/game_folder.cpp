@@ -18,6 +18,7 @@
 #include "tests/gamedata/sprites.h"
 #include "tests/gamedata/strings.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/gamedata/theaters.h"
 #include "tests/gamedata/voxels.h"
 
 namespace qv7gamedata {
@@ -52,6 +53,7 @@ Members cache_archive() {
   for (const char* name : {"isotem.pal", "temperat.pal"}) add(m, name, palette_file(terrain_palette()));
   for (const char* name : {"shell.pal", "shell2.pal"}) add(m, name, shell);
   add(m, "12metfnt.fnt", classic_font());
+  add(m, "isosno.pal", palette_file(snow_terrain_palette()));
   return m;
 }
 
@@ -120,6 +122,12 @@ Members tile_archive() {
   return m;
 }
 
+Members snow_tile_archive() {
+  Members m;
+  add_all(m, snow_theater_tiles());
+  return m;
+}
+
 Members cameo_archive() {
   Members m;
   for (const TypeDef& t : types()) add(m, lower(t.id) + "icon.shp", cameo_shp(t));
@@ -137,6 +145,8 @@ std::vector<uint8_t> main_archive() {
   m.push_back(archive("isotemp.mix", tile_archive()));
   m.push_back(archive("temperat.mix", theater_archive()));
   m.push_back(archive("generic.mix", {}));
+  m.push_back(archive("isosnow.mix", snow_tile_archive()));
+  m.push_back(archive("snow.mix", {}));
   return qv7fixtures::write_mix(m);
 }
 
@@ -146,6 +156,7 @@ std::vector<uint8_t> expansion_archive() {
   Members local;
   for (const TypeDef& t : types())
     if (t.kind == Kind::Vehicle || t.kind == Kind::Aircraft || t.kind == Kind::Ship) add_all(local, vehicle_voxels(t));
+  add_text(local, "snowmd.ini", snow_theater_ini());
   Members m;
   add_text(m, "rulesmd.ini", rules_ini());
   add_text(m, "artmd.ini", art_ini());
@@ -193,6 +204,8 @@ std::vector<uint8_t> campaign_map_archive() {
   Members m;
   add_text(m, "sov07tmd.map", default_map("Four Corners"));
   add_text(m, kGorgeMapName, gorge_map());
+  add_text(m, kSnowMapName, snow_map());
+  add_text(m, kLunarMapName, lunar_map());
   return qv7fixtures::write_mix(m);
 }
 
