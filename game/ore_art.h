@@ -1,5 +1,5 @@
 // The ore and gem overlay sprites of the match's theater with the theater palette, for the
-// painter's ore pass. A piece that is missing only leaves its flag false.
+// painter's ore pass. A missing file only leaves its flag false.
 #pragma once
 
 #include <array>

@@ -51,9 +51,10 @@ P5Art load_p5_art(const std::string& data_dir, const qv7assets::MixFile& main) {
   }
   // The crate has no ".shp" fallback, and a candidate archive that fails ends the search.
   const qv7assets::TheaterChain* chain = art_chain();
+  const std::string ext = "." + std::string(chain->extension);
   try {
-    for (const auto& [archive, file] : qv7assets::theater_candidates(
-             "crate", chain->letter, chain->iso_mix, chain->theater_mix, "." + std::string(chain->extension))) {
+    for (const auto& [archive, file] :
+         qv7assets::theater_candidates("crate", chain->letter, chain->iso_mix, chain->theater_mix, ext)) {
       const qv7assets::MixFile mix = main.open_nested(archive);
       if (const qv7assets::MixEntry* e = mix.find(file)) {
         art.crate = qv7assets::ShpFile::load(mix.read(*e));

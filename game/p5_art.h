@@ -1,5 +1,5 @@
 // The expansion's pip sprite (veterancy chevrons), the game palette and the theater's crate
-// sprite for the world painter. A piece that is missing only leaves its flag false.
+// sprite for the world painter. A missing file only leaves its flag false.
 #pragma once
 
 #include <string>

@@ -48,7 +48,8 @@ void draw_font_lines(SDL_Renderer* r, TextureCache& cache, const qv7assets::UFon
     const size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view line = text.substr(start, end - start);
     const double lw = font.text_width(line);
-    double pen = x - (align == kHudAlignCentre ? lw * scale * 0.5 : align == kHudAlignRight ? lw * scale : 0.0);
+    const double shift = align == kHudAlignCentre ? lw * scale * 0.5 : align == kHudAlignRight ? lw * scale : 0.0;
+    double pen = x - shift;
     const double ly = y + static_cast<double>(pitch) * line_no * scale;
     for (std::uint32_t cp : qv7assets::UFont::decode_utf8(line)) {
       const int adv = font.width(cp);
@@ -91,7 +92,10 @@ void hud_text(SDL_Renderer* r, TextureCache& cache, std::string_view text, int x
     return;
   }
   const int len = byte_length(text);
-  if (box) fill_backdrop(r, backdrop_box(x, y, kBlockAdvance * len, line_feeds(text), kHudFallbackPitch, align, scale));
+  if (box) {
+    fill_backdrop(r, backdrop_box(x, y, kBlockAdvance * len, line_feeds(text), kHudFallbackPitch, align,
+                                  scale));
+  }
   const int shift = align == kHudAlignCentre ? 3 * len : align == kHudAlignRight ? kBlockAdvance * len : 0;
   draw_text(r, text, x - shift, y, 1, colour.r, colour.g, colour.b);
 }

@@ -41,7 +41,9 @@ inline std::vector<uint8_t> archive_of(const Nested& nested, std::vector<qv7fixt
   return qv7fixtures::write_mix(top);
 }
 
-inline qv7assets::MixFile main_of(const Nested& nested) { return qv7assets::MixFile::open_bytes(archive_of(nested)); }
+inline qv7assets::MixFile main_of(const Nested& nested) {
+  return qv7assets::MixFile::open_bytes(archive_of(nested));
+}
 
 // Sets the art chain for one test and restores it afterwards.
 class ChainScope {

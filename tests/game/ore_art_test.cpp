@@ -82,7 +82,8 @@ TEST(OreArt, WithoutCacheMixTheSpritesStayAndThePaletteFallsBack) {
   };
   const Case cases[] = {
       {"no cache.mix", [](Nested& n) { n.erase("cache.mix"); }},
-      {"no theater palette", [](Nested& n) { n["cache.mix"] = {{"palette.pal", qv7gametest::palette_with_red(8)}}; }},
+      {"no theater palette",
+       [](Nested& n) { n["cache.mix"] = {{"palette.pal", qv7gametest::palette_with_red(8)}}; }},
       {"short palette", [](Nested& n) { n["cache.mix"] = {{"temperat.pal", std::vector<uint8_t>(100, 1)}}; }},
   };
   for (const Case& c : cases) {

@@ -61,8 +61,10 @@ TEST(P5Art, PipsFallBackToTheBaseGame) {
     std::string log;
   };
   const Case cases[] = {
-      {"no tarrmd.mix", [](Folder& f) { f.expansion.erase("tarrmd.mix"); }, "[p5-art] pips=20 palette.pal=yes crate=yes\n"},
-      {"no expansion archive", [](Folder& f) { f.write_expansion = false; }, "[p5-art] pips=20 palette.pal=yes crate=yes\n"},
+      {"no tarrmd.mix", [](Folder& f) { f.expansion.erase("tarrmd.mix"); },
+       "[p5-art] pips=20 palette.pal=yes crate=yes\n"},
+      {"no expansion archive", [](Folder& f) { f.write_expansion = false; },
+       "[p5-art] pips=20 palette.pal=yes crate=yes\n"},
       {"damaged expansion pips",
        [](Folder& f) { f.expansion["tarrmd.mix"] = {{"pips.shp", qv7gametest::damaged_sprite()}}; },
        "[p5-art] pips=20 palette.pal=yes crate=yes\n"},
@@ -95,7 +97,8 @@ TEST(P5Art, TheCrateSearchStopsAtTheFirstArchiveThatFails) {
     int frames;
   };
   const Case cases[] = {
-      {"tile archive first", [](Folder& f) { f.main["isotemp.mix"] = {{"crate.tem", sprite_of_frames(5)}}; }, true, 5},
+      {"tile archive first",
+       [](Folder& f) { f.main["isotemp.mix"] = {{"crate.tem", sprite_of_frames(5)}}; }, true, 5},
       {"tile archive missing", [](Folder& f) { f.main.erase("isotemp.mix"); }, false, 0},
       {"tile archive damaged",
        [](Folder& f) {

@@ -88,7 +88,7 @@ class OrePipArtFolder : public testing::Test {
   const qv7assets::TheaterChain* old_chain_;
 };
 
-TEST_F(OrePipArtFolder, EveryPieceLoadsFromTheFolder) {
+TEST_F(OrePipArtFolder, EveryArtLoadsFromTheFolder) {
   OreArt ore;
   // Four ore kinds and twelve gem kinds, each with twelve densities.
   EXPECT_EQ(ore_log(&ore), "[ore] art files loaded=16 pal=temperat.pal tib01=12f tib02=12f gem01=12f\n");
@@ -124,7 +124,8 @@ TEST_F(OrePipArtFolder, WithoutTheCacheArchiveBothPalettesAreMissing) {
 TEST_F(OrePipArtFolder, WithoutTheTheaterArchiveNoOreAndNoCrate) {
   change_main(without(slurp(path("qv7.mix")), {"temperat.mix"}));
   OreArt ore;
-  EXPECT_EQ(ore_log(&ore), "[ore] art files loaded=0 pal=temperat.pal tib01=absentf tib02=absentf gem01=absentf\n");
+  EXPECT_EQ(ore_log(&ore),
+            "[ore] art files loaded=0 pal=temperat.pal tib01=absentf tib02=absentf gem01=absentf\n");
   EXPECT_FALSE(ore.any_ok);
   EXPECT_EQ(p5_log(), "[p5-art] pips=18 palette.pal=yes crate=no\n");
 }

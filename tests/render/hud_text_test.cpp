@@ -149,7 +149,8 @@ TEST(HudTextFallback, BlockFontOnOneLineAtScaleOne) {
     int align;
     int text_x;
   };
-  for (const Case& c : {Case{kHudAlignLeft, 40}, Case{kHudAlignCentre, 40 - 3 * 4}, Case{kHudAlignRight, 40 - 6 * 4}}) {
+  const Case cases[] = {{kHudAlignLeft, 40}, {kHudAlignCentre, 40 - 3 * 4}, {kHudAlignRight, 40 - 6 * 4}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.align);
     qv7test::SoftCanvas got(100, 40), want(100, 40);
     TextureCache cache(got.renderer());
