@@ -11,6 +11,7 @@
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/ore_pip_art.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
 #include "tests/gamedata/roster.h"
@@ -113,6 +114,8 @@ Members unit_sprite_archive() {
 Members theater_archive() {
   Members m;
   add_all(m, ore_sprites());
+  add_all(m, gem_sprites());
+  add_all(m, crate_sprites());
   return m;
 }
 
@@ -168,7 +171,9 @@ std::vector<uint8_t> expansion_archive() {
   add_text(m, "MPBattleMD.ini", battle_mode_ini());
   m.push_back(archive("localmd.mix", local));
   m.push_back(archive("cachemd.mix", {}));
-  m.push_back(archive("tarrmd.mix", {}));
+  Members tarr;
+  add_all(tarr, expansion_pip_sprites());
+  m.push_back(archive("tarrmd.mix", tarr));
   return qv7fixtures::write_mix(m);
 }
 
