@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/deferred_scene.h"
 #include "app/paths.h"
 #include "assets/ini.h"
 #include "game/game_data_access.h"
@@ -117,6 +118,18 @@ TEST_F(UnitArtTest, LoadsBothStartingTypesWithTheirSpritesSetsAndThePalette) {
   EXPECT_TRUE(has_line(log, "[shp] image=E2 file=tarrock.mix/e2.shp frames=1 canvas=26x4")) << log;
   EXPECT_TRUE(has_line(log, "[anim] image=E1 fireup=56,1,4 die1=88,6")) << log;
   EXPECT_TRUE(has_line(log, "[anim] image=E2 fireup=0,1,0 die1=0,1")) << log;
+}
+
+TEST_F(UnitArtTest, ReportsItsLoadingStage) {
+  use(infantry_folder(), dir_);
+  qv7engine::LoadingScreen screen;  // no platform: nothing is drawn
+  qv7engine::g_loading_screen = &screen;
+  testing::internal::CaptureStderr();
+  qv7engine::load_unit_assets(dir_.path(), main_archive(dir_));
+  testing::internal::GetCapturedStderr();
+  qv7engine::g_loading_screen = nullptr;
+  EXPECT_EQ(screen.steps, 1);
+  EXPECT_EQ(screen.last_step, "INFANTRY ART");
 }
 
 TEST_F(UnitArtTest, TypesSharingAnImageGiveOneSpriteAndOneSet) {
