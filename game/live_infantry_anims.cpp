@@ -54,11 +54,11 @@ double decimal_real(std::string_view text) {
 }
 
 std::vector<std::string> split_commas(std::string_view text) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> fields;
   for (std::size_t at = 0;;) {
     const std::size_t comma = text.find(',', at);
-    pieces.push_back(clean_ini_value(std::string(text.substr(at, comma - at))));
-    if (comma == std::string_view::npos) return pieces;
+    fields.push_back(clean_ini_value(std::string(text.substr(at, comma - at))));
+    if (comma == std::string_view::npos) return fields;
     at = comma + 1;
   }
 }
@@ -66,13 +66,13 @@ std::vector<std::string> split_commas(std::string_view text) {
 InfSeq read_sequence(const std::string& value) {
   InfSeq seq{0, 1, 0, -1, false};
   if (value.empty()) return seq;
-  const std::vector<std::string> pieces = split_commas(value);
+  const std::vector<std::string> fields = split_commas(value);
   seq.present = true;
-  seq.start = decimal_int(pieces[0]);
-  if (pieces.size() >= 2) seq.count = std::max(0, decimal_int(pieces[1]));
-  seq.facing_stride = pieces.size() >= 3 ? decimal_int(pieces[2]) : 0;
-  if (pieces.size() >= 4) {
-    const std::string facing = upper(pieces[3]);
+  seq.start = decimal_int(fields[0]);
+  if (fields.size() >= 2) seq.count = std::max(0, decimal_int(fields[1]));
+  seq.facing_stride = fields.size() >= 3 ? decimal_int(fields[2]) : 0;
+  if (fields.size() >= 4) {
+    const std::string facing = upper(fields[3]);
     const auto it = std::find(kFacings.begin(), kFacings.end(), facing);
     if (it != kFacings.end()) seq.end_facing = static_cast<std::int32_t>(it - kFacings.begin());
   }
@@ -82,8 +82,10 @@ InfSeq read_sequence(const std::string& value) {
 InfTable read_table(const qv7assets::Ini& rules, const qv7assets::Ini& art, const std::string& type,
                     const std::string& image, const std::string& sequence) {
   InfTable table;
-  for (int n = 0; n < kInfSequenceCount; ++n)
-    table.seqs[static_cast<std::size_t>(n)] = read_sequence(clean_ini_value(art.get(sequence, inf_seq_name(n))));
+  for (int n = 0; n < kInfSequenceCount; ++n) {
+    const std::string value = clean_ini_value(art.get(sequence, inf_seq_name(n)));
+    table.seqs[static_cast<std::size_t>(n)] = read_sequence(value);
+  }
   table.crawls = ini_flag(art, image, "Crawls", true);
   table.fearless = ini_flag(rules, type, "Fearless", false);
   table.fraidycat = ini_flag(rules, type, "Fraidycat", false);

@@ -37,6 +37,7 @@ UnitAssets load_unit_assets(const std::string& data_dir, const qv7assets::MixFil
 // loaders pass "tarrock.mix"), else from the expansion's "tarrmd.mix". Writes one "[shp]" line.
 // Throws "unit SHP not found in qv7.mix/tarrock.mix: <image>.shp" when no archive holds it, and
 // the decoder's error for a damaged sprite of the first two places.
+// Main thread only: the expansion archive it keeps is not guarded.
 qv7assets::ShpFile load_unit_shp(const qv7assets::MixFile& fallback, std::string_view image);
 
 // Forgets the expansion archive load_unit_shp keeps open, so that the next call opens it again.

@@ -107,8 +107,8 @@ TEST(LiveInfantryAnims, ReadsEverySequenceValueForm) {
       {qv7engine::kInfCheer, {304, 4, 0, -1, true}},  // not a compass point
       {qv7engine::kInfDie1, {5, 1, 0, -1, true}},
       {qv7engine::kInfProne, {3, 0, 0, -1, true}},    // a negative count becomes 0
-      {qv7engine::kInfDown, {1, 2, 3, 2, true}},      // pieces past the facing are ignored
-      {qv7engine::kInfGuard, {0, 0, 0, -1, true}},    // present though every piece is empty
+      {qv7engine::kInfDown, {1, 2, 3, 2, true}},      // fields past the facing are ignored
+      {qv7engine::kInfGuard, {0, 0, 0, -1, true}},    // present though every field is empty
       {qv7engine::kInfCrawl, {0, 1, 0, -1, false}},   // absent
       {qv7engine::kInfSecondaryProne, {0, 1, 0, -1, false}},
   };
@@ -171,7 +171,8 @@ TEST(LiveInfantryAnims, WarheadDeathsAndIdleFrequency) {
     const char* value;
     double want;
   };
-  const Case cases[] = {{"0.3", 0.3}, {"2e-1", 0.2}, {"abc", 0}, {"nan", 0}, {"inf", 0}, {"0x10", 0}, {"-1", -1}};
+  const Case cases[] = {{"0.3", 0.3}, {"2e-1", 0.2}, {"abc", 0},  {"nan", 0},
+                        {"inf", 0},   {"0x10", 0},   {"-1", -1}};
   for (const Case& c : cases) {
     Armed x = arm(std::string("[AudioVisual]\nIdleActionFrequency=") + c.value + "\n", "");
     EXPECT_EQ(x.world.inf_tables_.idle_scale, c.want) << c.value;
@@ -206,8 +207,8 @@ TEST(IniFlag, FirstLetterDecidesAndEmptyGivesTheDefault) {
 }
 
 TEST(WarheadInfDeath, NoNameIsMinusOneAndNoKeyIsZero) {
-  const qv7assets::Ini rules =
-      qv7assets::Ini::parse("[W]\nInfDeath=-3\n[Text]\nInfDeath=abc\n[Tail]\nInfDeath=5x\n[Bare]\nVerses=1\n");
+  const qv7assets::Ini rules = qv7assets::Ini::parse(
+      "[W]\nInfDeath=-3\n[Text]\nInfDeath=abc\n[Tail]\nInfDeath=5x\n[Bare]\nVerses=1\n");
   struct Case {
     const char* name;
     int want;

@@ -143,7 +143,7 @@ TEST_F(UnitArtTest, TypesSharingAnImageGiveOneSpriteAndOneSet) {
   EXPECT_EQ(art.e2.combat.image, "E1");
 }
 
-TEST_F(UnitArtTest, EachMissingPieceThrowsItsError) {
+TEST_F(UnitArtTest, EachMissingFileThrowsItsError) {
   struct Case {
     const char* what;
     void (*damage)(TestFolder&);
@@ -152,7 +152,8 @@ TEST_F(UnitArtTest, EachMissingPieceThrowsItsError) {
   const Case cases[] = {
       {"unit palette", [](TestFolder& f) { drop(f.nested["qv7.mix"]["cache.mix"], "unittem.pal"); },
        "unit palette not found in qv7.mix/cache.mix"},
-      {"sprite", [](TestFolder& f) { put(f.members["qv7md.mix"], "rulesmd.ini", text("[E2]\nImage=Rifle2\n")); },
+      {"sprite",
+       [](TestFolder& f) { put(f.members["qv7md.mix"], "rulesmd.ini", text("[E2]\nImage=Rifle2\n")); },
        "unit SHP not found in qv7.mix/tarrock.mix: Rifle2.shp"},
       {"sprite archive", [](TestFolder& f) { f.nested["qv7.mix"].erase("tarrock.mix"); },
        "mix: nested entry not found: tarrock.mix"},
@@ -212,7 +213,8 @@ TEST_F(UnitArtTest, ASpriteOnlyInTheExpansionIsLoggedLowerCaseWithoutCanvas) {
   const qv7assets::MixFile empty = qv7assets::MixFile::open_bytes(qv7fixtures::write_mix({}));
   testing::internal::CaptureStderr();
   const qv7assets::ShpFile shp = qv7engine::load_unit_shp(empty, "NewGuy");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[shp] image=NewGuy file=tarrmd.mix/newguy.shp frames=1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[shp] image=NewGuy file=tarrmd.mix/newguy.shp frames=1\n");
   EXPECT_EQ(shp.width(), 22);
 }
 
@@ -258,8 +260,8 @@ TEST(AnimFromArt, ReadsEachOfTheFourSequencesWithItsDefaults) {
       {"x,3,2", {0, 3, 2}},     {"+4,2abc,1", {4, 2, 1}}, {"1,2,3,E", {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    const qv7assets::Ini ini =
-        qv7assets::Ini::parse("[GI]\nSequence=GISeq\n[GISeq]\nFireUp=" + std::string(c.value) + "\nWalk=9,6,6\n");
+    const qv7assets::Ini ini = qv7assets::Ini::parse("[GI]\nSequence=GISeq\n[GISeq]\nFireUp=" +
+                                                     std::string(c.value) + "\nWalk=9,6,6\n");
     const qv7assets::Art art = qv7assets::Art::load(ini);
     testing::internal::CaptureStderr();
     const UnitAnimSeq seq = qv7engine::anim_from_art(art, "GI");

@@ -56,7 +56,9 @@ class UnitAssetsFolder : public ::testing::Test {
 
 qv7fixtures::ScratchDir* UnitAssetsFolder::dir_ = nullptr;
 
-bool has_line(const std::string& log, const std::string& line) { return log.find(line + "\n") != std::string::npos; }
+bool has_line(const std::string& log, const std::string& line) {
+  return log.find(line + "\n") != std::string::npos;
+}
 
 TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
   testing::internal::CaptureStderr();
@@ -79,10 +81,10 @@ TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
     const qv7assets::ShpFile& shp = art.shps.at(image);
     EXPECT_EQ(shp.frame_count(), 2 * kInfBodyFrames) << image;
     const std::string file = qv7engine::to_lower(image);
-    EXPECT_TRUE(has_line(log, std::string("[shp] image=") + image + " file=tarrock.mix/" + file + ".shp frames=" +
-                                  std::to_string(2 * kInfBodyFrames) + " canvas=" + std::to_string(shp.width()) +
-                                  "x" + std::to_string(shp.height())))
-        << log;
+    const std::string line = std::string("[shp] image=") + image + " file=tarrock.mix/" + file +
+                             ".shp frames=" + std::to_string(2 * kInfBodyFrames) +
+                             " canvas=" + std::to_string(shp.width()) + "x" + std::to_string(shp.height());
+    EXPECT_TRUE(has_line(log, line)) << log;
   }
 
   const qv7assets::Palette unit_pal = qv7assets::Palette::load(palette_file(game_palette()));
@@ -143,7 +145,8 @@ TEST_F(UnitAssetsFolder, ArmsATableForEveryInfantryTypeOfTheRules) {
       int facing = -1;
       for (int f = 0; f < 8; ++f)
         if (kCompass[f] == s.facing) facing = f;
-      EXPECT_EQ(e1.seqs[std::size_t(n)], (qv7engine::InfSeq{s.start, s.count, s.stride, facing, true})) << s.key;
+      const qv7engine::InfSeq want{s.start, s.count, s.stride, facing, true};
+      EXPECT_EQ(e1.seqs[std::size_t(n)], want) << s.key;
       ++matched;
     }
   EXPECT_EQ(matched, qv7engine::kInfSequenceCount);
