@@ -1,23 +1,15 @@
 // The unit art a match's set-up reads: the infantry bundle, one vehicle type's art and the
-// harvesters'. Until the asset tables are loaded per match, the set-up's callers fill these
-// small records themselves; their fields carry the names of the tables' own, so that those
+// harvesters'. Until the vehicle tables are loaded per match, the set-up's callers fill the two
+// vehicle records themselves; their fields carry the names of the tables' own, so that those
 // tables can take their place.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/world/anim_seq.h"
 #include "engine/world/unit_combat.h"
-#include "game/unit_resolve.h"
+#include "game/unit_assets.h"
 
 namespace qv7engine {
-
-// The infantry art bundle: the two basic infantry types and every animation set by image name.
-struct UnitAssets {
-  ResolvedUnit e1;
-  ResolvedUnit e2;
-  AnimSeqMap anims;
-};
 
 // One vehicle type's art.
 struct VehicleAssets {

@@ -28,6 +28,7 @@
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/unit_art.h"
 
 namespace qv7gamedata {
 
@@ -107,9 +108,7 @@ inline Match launch_match(bool eight) {
       eight ? qv7engine::MapSelection{"multimd.mix", 0, kEightMapName}
             : qv7engine::MapSelection{qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""};
   m.assets = std::make_unique<qv7engine::Assets>(qv7engine::load_assets(f.dir.path(), main, map));
-  qv7engine::UnitAssets art;
-  art.e1 = qv7engine::resolve_combat_unit(*f.rules, "E1");
-  art.e2 = qv7engine::resolve_combat_unit(*f.rules, "E2");
+  const qv7engine::UnitAssets art = folder_unit_assets(f.dir.path(), main);
   m.buildings = f.building_tables();
 
   qv7engine::SkirmishConfig cfg;

@@ -23,6 +23,7 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/unit_art.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
     qv7engine::Assets assets = qv7engine::load_assets(
         dir_->path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
     const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
-    qv7engine::UnitAssets art;
-    art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
-    art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
+    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir_->path(), main);
     const qv7engine::BuildingAssets buildings = building_tables();
 
     SkirmishConfig cfg;

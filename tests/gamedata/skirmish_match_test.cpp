@@ -27,6 +27,7 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/unit_art.h"
 
 namespace {
 
@@ -113,9 +114,7 @@ class SkirmishMatch : public ::testing::Test {
         qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
     qv7engine::Assets assets = qv7engine::load_assets(dir_->path(), main, map);
     const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
-    qv7engine::UnitAssets art;
-    art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
-    art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
+    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir_->path(), main);
     qv7engine::BuildingAssets buildings = launch_building_assets(*battle_);
 
     SkirmishConfig cfg = config(houses);

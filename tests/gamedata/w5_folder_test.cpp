@@ -24,6 +24,7 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/unit_art.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
       qv7assets::MixFile::open_path(dir.path() + qv7engine::kBaseMainArchive);
   qv7engine::Assets assets = qv7engine::load_assets(
       dir.path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
-  qv7engine::UnitAssets art;
-  art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
-  art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
+  const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir.path(), main);
   SkirmishConfig cfg;
   cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
                SkirmishSlot{1, 1, "Russians", -1, true, true, 1},
