@@ -60,7 +60,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   const qv7assets::Rules& r = g.rules;
   qv7engine::BuildingTypeDef t = battle_building_type(g, type);
   t.adjacent = r.adjacent(type);
-  t.construction_yard = r.is_construction_yard(type);
+  t.conyard = r.is_construction_yard(type);
   t.prerequisites = r.prerequisite(type);
   t.ore_purifier = r.section_flag(type, "OrePurifier", false);
   t.unit_repair = r.section_flag(type, "UnitRepair", false);
@@ -76,7 +76,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.deploy_facing = (static_cast<int>(r.section_double(type, "DeployFacing", 4)) << 5) & 0xFF;
   // The price is the cost less the free unit that comes with the structure.
   const std::string free_unit = r.free_unit(type);
-  t.build_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
+  t.net_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
   const std::string factory = battle_upper(r.section_string(type, "Factory", ""));
   if (factory == "INFANTRYTYPE") t.factory = 1;
   if (factory == "UNITTYPE") t.factory = r.section_flag(type, "Naval", false) ? 3 : 2;
@@ -156,7 +156,7 @@ inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g,
   for (size_t i = 0; i < e.types.size(); ++i) {
     const qv7engine::BuildingTypeDef& t = e.types[i];
     const auto index = std::int32_t(i);
-    if (t.construction_yard) {
+    if (t.conyard) {
       p.factory_types[0].push_back(index);
       p.factory_types[1].push_back(index);
     }
