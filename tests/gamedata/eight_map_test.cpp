@@ -150,7 +150,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
   g.rules = qv7assets::Rules::load(*g.rules_ini);
   g.art = qv7assets::Art::load(*g.art_ini);
   const qv7assets::Rules& r = g.rules;
-  const qv7engine::EconBuildingTables tables = econ_building_tables(g);
+  const qv7engine::BuildingAssets tables = econ_building_tables(g);
   qv7engine::World w = *world_;
   qv7engine::wire_economy(w, tables, r);
 
