@@ -148,11 +148,12 @@ TEST_F(BuildingAssetsFolder, EachLineCarriesTheFoldersNumbers) {
   for (std::size_t i = 0; i < loaded_->lines.size(); ++i) {
     const qv7gamedata::TypeDef& t = defs[i];
     const bool yard = t.extra.find("ConstructionYard=yes") != std::string_view::npos;
-    const std::string want = "[building] " + std::string(t.id) + " fnd=" + std::to_string(t.foundation_w) +
-                             "x" + std::to_string(t.foundation_h) + " str=" + std::to_string(t.strength) +
-                             " cost=" + std::to_string(t.cost) + " power=" + std::to_string(t.power) +
-                             " adj=3 tech=" + std::to_string(t.tech_level) + " conyard=" + (yard ? "y" : "n") +
-                             " buildup=y cameo=y ok=y prereq=[" + prereq_of(t.prerequisite) + "]";
+    const std::string want =
+        "[building] " + std::string(t.id) + " fnd=" + std::to_string(t.foundation_w) + "x" +
+        std::to_string(t.foundation_h) + " str=" + std::to_string(t.strength) + " cost=" +
+        std::to_string(t.cost) + " power=" + std::to_string(t.power) + " adj=3 tech=" +
+        std::to_string(t.tech_level) + " conyard=" + (yard ? "y" : "n") +
+        " buildup=y cameo=y ok=y prereq=[" + prereq_of(t.prerequisite) + "]";
     EXPECT_EQ(loaded_->lines[i], want);
   }
 }
@@ -186,12 +187,14 @@ TEST_F(BuildingAssetsFolder, BuildableTabsOfBothSidesInSidebarOrder) {
   const BuildingAssets& a = loaded_->assets;
   const auto names = [&](bool combat, const char* side) {
     std::vector<std::string> out;
-    for (const int i : qv7engine::building_buildable_tab(a, combat, side)) out.push_back(a.types[std::size_t(i)].name);
+    for (const int i : qv7engine::building_buildable_tab(a, combat, side))
+      out.push_back(a.types[std::size_t(i)].name);
     return out;
   };
   EXPECT_EQ(names(false, "GA"),
-            (std::vector<std::string>{"GAPOWR", "GAPILE", "GAREFN", "GAWEAP", "GAAIRC", "GAROBO", "GAYARD",
-                                      "GADEPT", "GATECH", "GAGAP", "GAOREP", "GASPYSAT", "GACSPH", "GAWEAT"}));
+            (std::vector<std::string>{"GAPOWR", "GAPILE", "GAREFN", "GAWEAP", "GAAIRC", "GAROBO",
+                                      "GAYARD", "GADEPT", "GATECH", "GAGAP", "GAOREP", "GASPYSAT",
+                                      "GACSPH", "GAWEAT"}));
   EXPECT_EQ(names(true, "GA"), (std::vector<std::string>{"GAWALL", "GAPILL", "GATOW"}));
   EXPECT_EQ(names(false, "NA"),
             (std::vector<std::string>{"NAPOWR", "NAHAND", "NAREFN", "NAWEAP", "NARADR", "NAYARD", "NADEPT",
