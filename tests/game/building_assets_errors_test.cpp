@@ -1,5 +1,5 @@
 // The building tables abandon the whole load on a missing required file or a file that does not
-// decode; missing optional pieces are no error.
+// decode; a missing cameo is no error.
 #include <gtest/gtest.h>
 
 #include <string>

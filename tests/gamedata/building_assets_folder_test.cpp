@@ -1,5 +1,5 @@
 // The building tables of a match loaded from the synthetic game folder, as a match's set-up
-// loads them, and the loader's failures when one of the folder's files lacks a piece.
+// loads them, and the loader's failures when one of the folder's archives lacks a member.
 
 #include <gtest/gtest.h>
 
