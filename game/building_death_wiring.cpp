@@ -6,7 +6,7 @@
 
 namespace qv7engine {
 
-void wire_building_deaths(World& world, EconBuildingTables& tables, const qv7assets::Rules& rules,
+void wire_building_deaths(World& world, BuildingAssets& tables, const qv7assets::Rules& rules,
                           const qv7assets::Ini& ini) {
   bool any_explodes = false;
   for (BuildingTypeDef& t : tables.types) {

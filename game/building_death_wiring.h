@@ -5,13 +5,13 @@
 #include "assets/ini.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 
 namespace qv7engine {
 
 // Fills the death settings of every type of `tables`, then installs the type list in the World.
 // Runs once per match, after the building types are loaded.
-void wire_building_deaths(World& world, EconBuildingTables& tables, const qv7assets::Rules& rules,
+void wire_building_deaths(World& world, BuildingAssets& tables, const qv7assets::Rules& rules,
                           const qv7assets::Ini& ini);
 
 }  // namespace qv7engine

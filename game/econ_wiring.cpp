@@ -18,7 +18,7 @@ std::int32_t scan_or_default(double value, std::int32_t fallback) {
 
 }  // namespace
 
-std::vector<std::int32_t> refinery_type_indices(const EconBuildingTables& tables,
+std::vector<std::int32_t> refinery_type_indices(const BuildingAssets& tables,
                                                 const qv7assets::Rules& rules) {
   std::vector<std::int32_t> out;
   for (std::size_t i = 0; i < tables.types.size(); ++i) {
@@ -27,7 +27,7 @@ std::vector<std::int32_t> refinery_type_indices(const EconBuildingTables& tables
   return out;
 }
 
-void wire_economy(World& w, const EconBuildingTables& tables, const qv7assets::Rules& rules) {
+void wire_economy(World& w, const BuildingAssets& tables, const qv7assets::Rules& rules) {
   const double spread = rules.spread_percentage(kOreSection);
   const double growth = rules.growth_percentage(kOreSection);
   const double minutes = rules.growth_rate_minutes();

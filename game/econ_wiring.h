@@ -9,7 +9,7 @@
 #include "assets/rules.h"
 #include "engine/world/harvest.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 
 namespace qv7engine {
 
@@ -18,10 +18,10 @@ inline constexpr const char* kOreSection = "Riparius";
 inline constexpr const char* kGemSection = "Cruentus";
 
 // Indices, ascending, of every building type whose rules section names a free unit.
-std::vector<std::int32_t> refinery_type_indices(const EconBuildingTables& tables,
+std::vector<std::int32_t> refinery_type_indices(const BuildingAssets& tables,
                                                 const qv7assets::Rules& rules);
 
 // Runs once per match, before any house economy is enabled.
-void wire_economy(World& world, const EconBuildingTables& tables, const qv7assets::Rules& rules);
+void wire_economy(World& world, const BuildingAssets& tables, const qv7assets::Rules& rules);
 
 }  // namespace qv7engine

@@ -8,7 +8,7 @@
 #include "assets/rules.h"
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/skirmish_config.h"
 
 namespace qv7engine {

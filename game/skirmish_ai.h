@@ -9,7 +9,7 @@
 
 #include "assets/rules.h"
 #include "engine/world/ai_house_config.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 
 namespace qv7engine {
 

@@ -15,7 +15,7 @@
 #include "assets/map.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/gf_rng.h"
 #include "game/map_bundle.h"
 #include "game/setup_art.h"

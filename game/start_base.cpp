@@ -7,6 +7,7 @@
 
 #include "engine/world/building_placement.h"
 #include "engine/world/ore_search.h"
+#include "game/building_roster.h"
 #include "game/ring_walk.h"
 
 namespace qv7engine {
@@ -45,8 +46,8 @@ int place_structure(World& w, const BuildingAssets& assets, int house, const std
       static_cast<std::size_t>(t) >= assets.types.size()) {
     return -1;
   }
-  const BuildingArtEntry& art = assets.art[static_cast<std::size_t>(t)];
-  if (!art.loaded) return -1;
+  const BuildingArt& art = assets.art[static_cast<std::size_t>(t)];
+  if (!art.has_main) return -1;
   const BuildingTypeDef& type = assets.types[static_cast<std::size_t>(t)];
   const PlacementArea area{&w.passable_, w.grid_w_, w.grid_h_};
   for (int i = 0; i < kBaseProbes; ++i) {

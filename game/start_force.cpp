@@ -118,7 +118,7 @@ std::vector<std::string> gf_tokens(std::string_view text) {
 void gf_arm_mcv(World& world, const BuildingAssets& assets, const qv7assets::Rules& rules,
                 bool skirmish) {
   world.buildup_totals_.clear();
-  for (const BuildingArtEntry& a : assets.art) world.buildup_totals_.push_back(a.buildup_seconds);
+  for (const BuildingArt& a : assets.art) world.buildup_totals_.push_back(a.buildup_seconds);
   for (std::size_t i = 0; i < assets.types.size(); ++i) {
     const std::string u = rules.section_string(assets.types[i].name, "UndeploysInto", "");
     if (u.empty() || !rules.is_vehicle(u)) continue;

@@ -10,7 +10,7 @@
 #include "assets/ini.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/gf_rng.h"
 
 namespace qv7engine {

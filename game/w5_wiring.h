@@ -6,7 +6,7 @@
 #include "assets/ini.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 
 namespace qv7engine {
 

@@ -21,14 +21,14 @@ constexpr int kDefences = 200;
 
 qv7engine::BuildingTypeDef defence_type(bool turret) {
   qv7engine::BuildingTypeDef t;
-  t.weapon_primary.present = true;
-  t.weapon_primary.name = "Gun";
-  t.weapon_primary.damage = 30;
-  t.weapon_primary.rof = 20;
-  t.weapon_primary.range = 6;
-  t.weapon_primary.verses = {100, 80, 60};
+  t.weapons[0].present = true;
+  t.weapons[0].name = "Gun";
+  t.weapons[0].damage = 30;
+  t.weapons[0].rof = 20;
+  t.weapons[0].range = 6;
+  t.weapons[0].verses = {100, 80, 60};
   t.armed = true;
-  t.turret = turret;
+  t.has_turret = turret;
   t.rot = 4;
   return t;
 }

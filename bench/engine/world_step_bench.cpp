@@ -103,17 +103,17 @@ qv7engine::BuildingTypeDef structure_type(bool armed, int projectile_kind) {
   t.name = armed ? "GUNT" : "POWR";
   t.foundation_w = t.foundation_h = 2;
   if (!armed) return t;
-  t.weapon_primary.present = true;
-  t.weapon_primary.name = "Gun";
-  t.weapon_primary.damage = 40;
-  t.weapon_primary.rof = 30;
-  t.weapon_primary.range = 7;
-  t.weapon_primary.verses = {100, 80, 80, 60, 60, 50};
-  t.weapon_primary.projectile.kind = static_cast<std::uint8_t>(projectile_kind);
-  t.weapon_primary.projectile.speed = 40;
-  t.weapon_primary.projectile.rot = 10;
+  t.weapons[0].present = true;
+  t.weapons[0].name = "Gun";
+  t.weapons[0].damage = 40;
+  t.weapons[0].rof = 30;
+  t.weapons[0].range = 7;
+  t.weapons[0].verses = {100, 80, 80, 60, 60, 50};
+  t.weapons[0].projectile.kind = static_cast<std::uint8_t>(projectile_kind);
+  t.weapons[0].projectile.speed = 40;
+  t.weapons[0].projectile.rot = 10;
   t.armed = true;
-  t.turret = true;
+  t.has_turret = true;
   t.rot = 4;
   return t;
 }

@@ -109,59 +109,66 @@ struct Building {
   friend bool operator==(const Building&, const Building&) = default;
 };
 
+// One structure type. The building art loader fills it from the rules and art files (the weapon
+// resolver completes the weapons, occupancy and abilities); the World keeps a copy per match,
+// addressed by roster index. Maps build their own structures outside the roster with the same
+// defaults.
 struct BuildingTypeDef {
-  std::string name;
-  std::string image;
+  std::string name;  // the rules section id
   std::int32_t foundation_w = 1;
   std::int32_t foundation_h = 1;
   std::int32_t strength = 1;
-  std::int32_t sight = 0;
   std::int32_t armor = 0;
   std::int32_t cost = 0;
-  std::int32_t build_cost = 0;
-  std::int32_t power = 0;
-  std::int32_t adjacent = 0;
-  std::int32_t tech_level = 0;
-  std::string cameo;
+  std::int32_t net_cost = 0;  // the cost less the free unit that comes with the structure
+  std::int32_t power = 0;     // positive supplies, negative drains
+  std::int32_t adjacent = 2;  // placement distance in cells
+  std::int32_t tech_level = 0;  // 0 or less: never offered on the sidebar
+  bool conyard = false;
+  std::vector<std::string> prerequisites;  // upper case
+  std::string image;
+  std::string buildup;  // build-up sprite, empty when none
+  std::string cameo;    // sidebar icon, empty when none
   std::string explosion;
+  std::int32_t produce_cash_startup = 0;  // credits a capturer of a neutral one gains
+  std::int32_t produce_cash_amount = 0;
+  std::int32_t produce_cash_delay = 0;
+  std::int32_t sight = 0;
+  bool spy_sat = false;  // reveals the map to its owner
   bool unsellable = false;
   bool click_repairable = true;
   bool crewed = false;  // a sale leaves survivors
+  std::int32_t deploy_facing = 128;  // a byte on the 256-step circle; the facing is it x 256
+  bool ore_purifier = false;
   bool capturable = false;
   bool spyable = false;
   bool unit_repair = false;
-  WeaponSlot weapon_primary;
-  WeaponSlot weapon_secondary;
+  // What it produces: 0 nothing, 1 infantry, 2 vehicles, 3 ships, 4 aircraft.
+  std::int32_t factory = 0;
+  std::int32_t soylent = 0;  // a fixed sale refund in place of the cost's share
+  std::array<WeaponSlot, 2> weapons;  // primary, secondary
   bool armed = false;
   bool powered = false;
   std::int32_t rot = 0;
-  bool turret = false;
-  double guard_range = 0;
+  bool has_turret = false;
+  double guard_range = 0;  // cells
   bool can_be_occupied = false;
   bool can_occupy_fire = false;
-  std::int32_t max_number_occupants = 0;
+  std::int32_t max_occupants = 0;
   bool bridge_repair_hut = false;
-  bool gate = false;
   bool wall = false;
-  std::int32_t wall_stages = 0;
   bool insignificant = false;
-  bool construction_yard = false;
-  bool prism_type = false;
+  BldTypeW5 w5;  // ability settings, filled with the weapons
+  std::int32_t wall_damage_levels = 0;  // at least 1 for a wall, 0 for everything else
+  std::string powers_unit;  // image of the unit type it keeps running
+  bool gate = false;
+
+  // Set by the World's own wiring after loading, not by the art loader.
+  bool prism_type = false;  // the rules' prism tower: charges, and its kind lends it beams
   bool overpowerable = false;
   std::int32_t delayed_fire_delay = 0;
-  bool ore_purifier = false;
-  // Production: the names a house must own first, and the factory kind (0 none, 1 infantry,
-  // 2 vehicle, 3 naval, 4 aircraft).
-  std::vector<std::string> prerequisites;
-  std::int32_t factory = 0;
-  std::int32_t soylent = 0;          // a fixed sale refund in place of the cost's share
   bool engineer_repairable = false;  // engineers may repair it while it stands neutral
-  bool spy_sat = false;              // reveals the map to its owner
-  std::int32_t deploy_facing = 128;  // a byte on the 256-step circle; the facing is it x 256
   bool undeploys = false;            // sold, it may pack back into its vehicle
-  std::int32_t produce_cash_startup = 0;  // credits a capturer of a neutral one gains
-  std::string powers_unit;  // image of the unit type it keeps running
-  BldTypeW5 w5;  // ability settings, filled with the weapons
 
   friend bool operator==(const BuildingTypeDef&, const BuildingTypeDef&) = default;
 };

@@ -156,8 +156,8 @@ std::int32_t threat_value_building(const World& w, const Unit& u, const Building
   const auto& types = w.building_types();
   if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size()) {
     const BuildingTypeDef& type = types[static_cast<std::size_t>(b.type)];
-    if (type.armed && type.weapon_primary.present && !type.weapon_primary.verses.empty())
-      c = verses_factor(type.weapon_primary.verses, u.armor) * r.target_effectiveness_coefficient;
+    if (type.armed && type.weapons[0].present && !type.weapons[0].verses.empty())
+      c = verses_factor(type.weapons[0].verses, u.armor) * r.target_effectiveness_coefficient;
   }
   const int enemy = ai_enemy(w, u.owner);
   if (enemy >= 0 && enemy == b.owner) c += r.enemy_house_threat_bonus;

@@ -25,18 +25,19 @@ void digest(Hasher& h, const Building& b) {
                 b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
 }
 
-QV7_DIGEST_FIELDS(BuildingTypeDef, 50);
+QV7_DIGEST_FIELDS(BuildingTypeDef, 52);
 void digest(Hasher& h, const BuildingTypeDef& t) {
-  digest_fields(h, t.name, t.image, t.foundation_w, t.foundation_h, t.strength, t.sight, t.armor,
-                t.cost, t.build_cost, t.power, t.adjacent, t.tech_level, t.cameo, t.explosion,
-                t.unsellable, t.click_repairable, t.crewed, t.capturable, t.spyable, t.unit_repair,
-                t.weapon_primary, t.weapon_secondary, t.armed, t.powered, t.rot, t.turret,
-                t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_number_occupants,
-                t.bridge_repair_hut, t.gate, t.wall, t.wall_stages, t.insignificant,
-                t.construction_yard, t.prism_type, t.overpowerable, t.delayed_fire_delay,
-                t.ore_purifier, t.prerequisites, t.factory, t.soylent,
-                t.engineer_repairable, t.spy_sat, t.deploy_facing, t.undeploys,
-                t.produce_cash_startup, t.powers_unit, t.w5);
+  digest_fields(h, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.net_cost,
+                t.power, t.adjacent, t.tech_level, t.conyard, t.prerequisites, t.image, t.buildup,
+                t.cameo, t.explosion, t.produce_cash_startup, t.produce_cash_amount,
+                t.produce_cash_delay, t.sight, t.spy_sat, t.unsellable, t.click_repairable,
+                t.crewed, t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair,
+                t.factory, t.soylent, t.weapons, t.armed, t.powered, t.rot, t.has_turret,
+                t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_occupants,
+                t.bridge_repair_hut, t.wall, t.insignificant, t.w5, t.wall_damage_levels,
+                t.powers_unit, t.gate);
+  digest_fields(h, t.prism_type, t.overpowerable, t.delayed_fire_delay, t.engineer_repairable,
+                t.undeploys);
 }
 
 QV7_DIGEST_FIELDS(BldTypeW5, 15);

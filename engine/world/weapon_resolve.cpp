@@ -126,16 +126,16 @@ TypeWeapons resolve_type_weapons(const qv7assets::Rules& r, std::string_view typ
 
 void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, BuildingTypeDef& def) {
   const TypeWeapons t = resolve_type_weapons(r, type);
-  def.weapon_primary = t.normal[0];
-  def.weapon_secondary = t.normal[1];
-  def.armed = def.weapon_primary.present && def.weapon_primary.range > 0 && def.weapon_primary.damage != 0;
+  def.weapons[0] = t.normal[0];
+  def.weapons[1] = t.normal[1];
+  def.armed = def.weapons[0].present && def.weapons[0].range > 0 && def.weapons[0].damage != 0;
   def.powered = r.section_flag(type, "Powered", false);
   def.rot = r.rot(type);
-  def.turret = r.has_turret(type);
+  def.has_turret = r.has_turret(type);
   def.guard_range = r.section_double(type, "GuardRange", 0.0);
   def.can_be_occupied = r.section_flag(type, "CanBeOccupied", false);
   def.can_occupy_fire = r.section_flag(type, "CanOccupyFire", false);
-  def.max_number_occupants = count_key(r, type, "MaxNumberOccupants");
+  def.max_occupants = count_key(r, type, "MaxNumberOccupants");
   def.bridge_repair_hut = r.section_flag(type, "BridgeRepairHut", false);
   def.gate = r.section_flag(type, "Gate", false);
   fill_building_abilities(r, type, def.w5);

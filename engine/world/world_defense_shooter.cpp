@@ -26,7 +26,7 @@ Unit World::defense_shooter(int building, int slot) const {
   const auto& types = building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return s;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
-  const WeaponSlot& w = slot == 1 ? t.weapon_secondary : t.weapon_primary;
+  const WeaponSlot& w = slot == 1 ? t.weapons[1] : t.weapons[0];
   s.damage = w.damage;
   s.rof = w.rof;
   s.range = w.range;

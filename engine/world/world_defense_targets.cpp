@@ -43,7 +43,7 @@ bool slot_reaches(const World& w, Unit& sh, const DefenseView& d, const WeaponSl
 double unit_reach_bound(const World& w, const DefenseView& d) {
   const BuildingTypeDef& t = *d.type;
   double bound = 0;
-  for (const WeaponSlot* slot : {&t.weapon_primary, &t.weapon_secondary}) {
+  for (const WeaponSlot* slot : {&t.weapons[0], &t.weapons[1]}) {
     const double range = t.guard_range > 0 ? std::max(slot->range, t.guard_range) : slot->range;
     if (range_unlimited(range) || !(range < 4000)) return -1;
     if (slot->projectile.subject_to_elevation && w.elev_rules_.enabled) return -1;
@@ -85,8 +85,8 @@ DefenseView defense_view(const World& w, int building) {
 }
 
 const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot) {
-  if (slot == 0) return &t.weapon_primary;
-  if (slot == 1) return &t.weapon_secondary;
+  if (slot == 0) return &t.weapons[0];
+  if (slot == 1) return &t.weapons[1];
   return nullptr;
 }
 
@@ -106,12 +106,12 @@ bool defense_unit_legal(const World& w, int owner, const Unit& u) {
 int defense_unit_slot(const DefenseView& d, const Unit& u) {
   const BuildingTypeDef& t = *d.type;
   const bool air = u.flies && u.altitude > 0;
-  if (d.w5 && t.prism_type) return slot_can_target(t.weapon_primary, air, u.armor) ? 0 : -1;
+  if (d.w5 && t.prism_type) return slot_can_target(t.weapons[0], air, u.armor) ? 0 : -1;
   if (d.w5 && t.overpowerable) {
     const WeaponSlot* s = defense_slot(t, d.overpowered);
     return s != nullptr && slot_can_target(*s, air, u.armor) ? d.overpowered : -1;
   }
-  return choose_weapon(t.weapon_primary, t.weapon_secondary, air, u.armor);
+  return choose_weapon(t.weapons[0], t.weapons[1], air, u.armor);
 }
 
 bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
@@ -145,7 +145,7 @@ int defense_building_slot(const World&, const DefenseView& d, const Building& t)
   const BuildingTypeDef& type = *d.type;
   const int s = d.w5 && type.overpowerable
                     ? d.overpowered
-                    : choose_weapon(type.weapon_primary, type.weapon_secondary, false, t.armor);
+                    : choose_weapon(type.weapons[0], type.weapons[1], false, t.armor);
   const WeaponSlot* slot = defense_slot(type, s);
   return slot != nullptr && slot->present && slot->ag ? s : -1;
 }

@@ -28,7 +28,7 @@ bool occupiable_now(const World& w, const Building& b) {
 
 int capacity_of(const World& w, const Building& b) {
   const BuildingTypeDef* t = type_of(w, b);
-  return t != nullptr ? t->max_number_occupants : 0;
+  return t != nullptr ? t->max_occupants : 0;
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ double centre_distance(const Building& a, const Building& b) {
 // A tower of the same kind nearby that is already gathering supporters: this one is better
 // used as one of them than as a second tower charging at the same target.
 bool gathering_tower_near(const World& w, const DefenseView& d, const Building& self) {
-  const double reach = d.type->weapon_secondary.range;
+  const double reach = d.type->weapons[1].range;
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
@@ -36,7 +36,7 @@ bool gathering_tower_near(const World& w, const DefenseView& d, const Building& 
 }
 
 int nearest_free_supporter(const World& w, const DefenseView& d, const Building& self) {
-  const double reach = d.type->weapon_secondary.range;
+  const double reach = d.type->weapons[1].range;
   int best = -1;
   double best_distance = 0;
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {

@@ -410,7 +410,7 @@ void World::detonate_projectile(const Projectile& p) {
     const auto& types = building_types();
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size()) {
       const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
-      hits_bridges = (p.slot == 1 ? t.weapon_secondary : t.weapon_primary).wall;
+      hits_bridges = (p.slot == 1 ? t.weapons[1] : t.weapons[0]).wall;
     }
     result = damage_area(*this, units_, buildings_, occ_, shooter, -1, p.launcher_building,
                          impact.x, impact.y, impact.z);

@@ -185,18 +185,18 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kTurretGun].strength = 600;
   t[kTurretGun].power = -40;
   t[kTurretGun].powered = true;
-  t[kTurretGun].turret = true;
+  t[kTurretGun].has_turret = true;
   t[kTurretGun].rot = 5;
-  t[kTurretGun].weapon_primary = battle_slot(40, 40, 6, k.shell);
-  t[kTurretGun].weapon_primary.burst = 2;
+  t[kTurretGun].weapons[0] = battle_slot(40, 40, 6, k.shell);
+  t[kTurretGun].weapons[0].burst = 2;
   t[kTurretGun].guard_range = 7;
 
   t[kAntiAir].name = "SAM";
   t[kAntiAir].strength = 500;
-  t[kAntiAir].weapon_primary = battle_slot(30, 30, 8, k.missile);
-  t[kAntiAir].weapon_primary.aa = true;
-  t[kAntiAir].weapon_primary.ag = false;
-  t[kAntiAir].weapon_secondary = battle_slot(15, 20, 5, k.instant);
+  t[kAntiAir].weapons[0] = battle_slot(30, 30, 8, k.missile);
+  t[kAntiAir].weapons[0].aa = true;
+  t[kAntiAir].weapons[0].ag = false;
+  t[kAntiAir].weapons[1] = battle_slot(15, 20, 5, k.instant);
 
   t[kPrism].name = "PRISM";
   t[kPrism].strength = 600;
@@ -204,18 +204,18 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kPrism].powered = true;
   t[kPrism].prism_type = true;
   t[kPrism].delayed_fire_delay = 10;
-  t[kPrism].weapon_primary = battle_slot(50, 80, 7, k.instant);
-  t[kPrism].weapon_primary.affects_allies = false;
-  t[kPrism].weapon_secondary = battle_slot(1, 80, 8, k.instant);
+  t[kPrism].weapons[0] = battle_slot(50, 80, 7, k.instant);
+  t[kPrism].weapons[0].affects_allies = false;
+  t[kPrism].weapons[1] = battle_slot(1, 80, 8, k.instant);
 
   t[kBunker].name = "BUNKER";
   t[kBunker].strength = 800;
   t[kBunker].can_be_occupied = true;
   t[kBunker].can_occupy_fire = true;
-  t[kBunker].max_number_occupants = 3;
+  t[kBunker].max_occupants = 3;
   t[kBunker].foundation_w = t[kBunker].foundation_h = 2;
   for (BuildingTypeDef& d : t)
-    d.armed = d.weapon_primary.present && d.weapon_primary.range > 0 && d.weapon_primary.damage != 0;
+    d.armed = d.weapons[0].present && d.weapons[0].range > 0 && d.weapons[0].damage != 0;
   return t;
 }
 

@@ -47,7 +47,7 @@ inline int add_neutral_bunker(World& w, bool fires) {
   BuildingTypeDef t;
   t.can_be_occupied = true;
   t.can_occupy_fire = fires;
-  t.max_number_occupants = 3;
+  t.max_occupants = 3;
   w.refresh_building_types({t, BuildingTypeDef{}});
   return w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
 }

@@ -21,9 +21,9 @@ constexpr double kRanges[] = {0.5, 1.75, 4.0, 6.5, 9.0, -2.0};  // -2: unlimited
 BuildingTypeDef defence(double range, double guard) {
   BuildingTypeDef t;
   t.armed = true;
-  t.weapon_primary.present = true;
-  t.weapon_primary.damage = 10;
-  t.weapon_primary.range = range;
+  t.weapons[0].present = true;
+  t.weapons[0].damage = 10;
+  t.weapons[0].range = range;
   t.guard_range = guard;
   return t;
 }

@@ -246,8 +246,8 @@ TEST(TargetScore, ThreatOfBuildings) {
   World w(map);
   BuildingTypeDef armed;
   armed.armed = true;
-  armed.weapon_primary.present = true;
-  armed.weapon_primary.verses = {50};
+  armed.weapons[0].present = true;
+  armed.weapons[0].verses = {50};
   BuildingTypeDef plain;
   w.refresh_building_types({armed, plain});
   const int a = add_shooter(w, 0, 0, 0, 2.0);

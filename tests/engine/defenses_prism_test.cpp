@@ -15,14 +15,14 @@ constexpr int kCharge = 10;  // DelayedFireDelay of the towers below
 BuildingTypeDef tower_type(bool prism) {
   BuildingTypeDef t;
   t.name = prism ? "PRISM" : "DELAY";
-  t.weapon_primary.present = true;
-  t.weapon_primary.name = "Beam";
-  t.weapon_primary.damage = 100;
-  t.weapon_primary.rof = 30;
-  t.weapon_primary.range = 4;
-  t.weapon_secondary.present = true;
-  t.weapon_secondary.name = "Support";
-  t.weapon_secondary.range = 6;  // the support range
+  t.weapons[0].present = true;
+  t.weapons[0].name = "Beam";
+  t.weapons[0].damage = 100;
+  t.weapons[0].rof = 30;
+  t.weapons[0].range = 4;
+  t.weapons[1].present = true;
+  t.weapons[1].name = "Support";
+  t.weapons[1].range = 6;  // the support range
   t.armed = true;
   t.prism_type = prism;
   t.delayed_fire_delay = kCharge;
@@ -220,7 +220,7 @@ TEST_F(Prism, WithoutTheFeatureBlockADelayedDefenceFiresAtOnce) {
 
 TEST_F(Prism, ASpreadingBeamHitsAroundTheTarget) {
   std::vector<BuildingTypeDef> types = w.building_types();
-  types[0].weapon_primary.cell_spread = 1.0;
+  types[0].weapons[0].cell_spread = 1.0;
   w.refresh_building_types(types);
   const int master = tower(10, 10);
   const int e = enemy(13, 10);

@@ -26,7 +26,7 @@ WeaponSlot gun(double range = 5, int damage = 40, int rof = 20) {
 BuildingTypeDef defence_type(double range = 5) {
   BuildingTypeDef t;
   t.name = "GUNT";
-  t.weapon_primary = gun(range);
+  t.weapons[0] = gun(range);
   t.armed = true;
   return t;
 }
@@ -237,7 +237,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
 
 TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
   BuildingTypeDef t = defence_type();
-  t.turret = true;
+  t.has_turret = true;
   t.rot = 5;  // 5 * 3840 / 15 = 1280 facing units per frame
   const int d = defence(add_type(t), 10, 10);
   enemy(14, 10);  // due east: a quarter turn from the starting facing 32768
@@ -275,7 +275,7 @@ TEST_F(Defenses, GuardRangeBeyondTheWeaponRangeEngagesAtTheGuardRange) {
 
 TEST_F(Defenses, ATargetInsideTheMinimumRangeIsNeitherKeptNorChosen) {
   BuildingTypeDef t = defence_type();
-  t.weapon_primary.minimum_range = 2;
+  t.weapons[0].minimum_range = 2;
   const int d = defence(add_type(t), 10, 10);
   const int close = enemy(11.5, 10);
   step();
@@ -323,7 +323,7 @@ TEST_F(Defenses, UnarmedStructuresOnlyForThreatScoringComputerPlayersOrGarrisons
     const int gt = add_type(defence_type());
     BuildingTypeDef target_type;
     target_type.armed = c.armed;
-    target_type.weapon_primary = gun();
+    target_type.weapons[0] = gun();
     target_type.can_be_occupied = target_type.can_occupy_fire = true;
     const int tt = add_type(target_type);
     const int d = defence(gt, 10, 10);
@@ -351,7 +351,7 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
       {"curtain", [](BuildingTypeDef&, Building& k, World&) { k.invulnerable_frames = 3; }},
       {"unexplored", [](BuildingTypeDef&, Building&, World& x) { x.enable_shroud(true); }},
       {"no ground weapon", [](BuildingTypeDef&, Building&, World& x) {
-         x.lookup_types_[0].weapon_primary.ag = false;
+         x.lookup_types_[0].weapons[0].ag = false;
        }},
   };
   for (const Case& c : cases) {
@@ -373,10 +373,10 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
 
 TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   BuildingTypeDef t = defence_type();
-  t.weapon_primary.projectile.kind = 3;
-  t.weapon_primary.projectile.speed = 40;
-  t.weapon_primary.projectile.rot = 10;
-  t.weapon_primary.aa = true;
+  t.weapons[0].projectile.kind = 3;
+  t.weapons[0].projectile.speed = 40;
+  t.weapons[0].projectile.rot = 10;
+  t.weapons[0].aa = true;
   const int gt = add_type(t);
   ProjectileRules rules;
   w.enable_projectiles(rules);
@@ -408,10 +408,10 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
 
 TEST_F(Defenses, LaunchAtAStructureUsesItsAimPointAndAClampedMuzzle) {
   BuildingTypeDef t = defence_type();
-  t.weapon_primary.projectile.kind = 3;
-  t.weapon_primary.projectile.speed = 40;
-  t.weapon_primary.projectile.rot = 10;
-  t.weapon_primary.projectile.muzzle_height = -40;
+  t.weapons[0].projectile.kind = 3;
+  t.weapons[0].projectile.speed = 40;
+  t.weapons[0].projectile.rot = 10;
+  t.weapons[0].projectile.muzzle_height = -40;
   const int gt = add_type(t);
   ProjectileRules rules;
   w.enable_projectiles(rules);
@@ -467,8 +467,8 @@ TEST_F(Defenses, PowerOnlineFollowsTheOwnerUnlessTwoUnitsOverpowerIt) {
 TEST_F(Defenses, AnOverpowerableDefenceUsesItsOverpoweredSlot) {
   BuildingTypeDef t = defence_type();
   t.overpowerable = true;
-  t.weapon_secondary = gun(5, 90, 10);
-  t.weapon_secondary.name = "Charged";
+  t.weapons[1] = gun(5, 90, 10);
+  t.weapons[1].name = "Charged";
   const int type = add_type(t);
   const int d = defence(type, 10, 10);
   const int e = enemy(12, 10);
@@ -479,7 +479,7 @@ TEST_F(Defenses, AnOverpowerableDefenceUsesItsOverpoweredSlot) {
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, d, e, -1, 1, "Charged"}));
   EXPECT_EQ(b(d).last_weapon(), 1);
   std::vector<BuildingTypeDef> types = w.building_types();
-  types[static_cast<std::size_t>(type)].weapon_secondary = WeaponSlot{};  // nothing to shoot with
+  types[static_cast<std::size_t>(type)].weapons[1] = WeaponSlot{};  // nothing to shoot with
   w.refresh_building_types(types);
   b(d).combat_counter = 0;
   step();

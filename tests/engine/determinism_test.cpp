@@ -105,7 +105,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kDt);
   }
-  EXPECT_EQ(world_digest(w), 0x8371A59051CC1D00ull) << std::hex << world_digest(w);
+  EXPECT_EQ(world_digest(w), 0x9BD5B4F09E6D3210ull) << std::hex << world_digest(w);
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {

@@ -23,7 +23,7 @@ inline std::vector<BuildingTypeDef> econ_types() {
     t[i].adjacent = 2;
   }
   t[kYard].foundation_w = t[kYard].foundation_h = 3;
-  t[kYard].construction_yard = true;
+  t[kYard].conyard = true;
   t[kPlant].foundation_w = t[kPlant].foundation_h = 2;
   t[kPlant].power = 200;
   t[kPlant].cost = 100;

@@ -50,10 +50,10 @@ TEST_F(Garrison, CapacityIsAHardLimit) {
   EXPECT_FALSE(w.campaign_can_occupy(bunker));
   // Over capacity (the type shrank under a full structure) still admits nobody.
   auto types = w.building_types();
-  types[0].max_number_occupants = 2;
+  types[0].max_occupants = 2;
   w.refresh_building_types(types);
   EXPECT_FALSE(w.can_occupy(fourth, bunker));
-  types[0].max_number_occupants = 0;
+  types[0].max_occupants = 0;
   w.refresh_building_types(types);
   b().occupants.clear();
   EXPECT_FALSE(w.can_occupy(fourth, bunker));
@@ -521,7 +521,7 @@ TEST(GarrisonExitSpots, InfantryShareTheExitCellWhileItHasSpots) {
   w.set_house(2, HouseRec{3, 2, "", 2, false, false});
   BuildingTypeDef t;
   t.can_be_occupied = true;
-  t.max_number_occupants = 5;
+  t.max_occupants = 5;
   w.refresh_building_types({t});
   const int bunker = w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
   std::vector<int> in;

@@ -22,7 +22,7 @@ std::vector<BuildingTypeDef> mcv_types() {
     t[i].cost = 1000;
   }
   t[kYard].foundation_w = t[kYard].foundation_h = 4;
-  t[kYard].construction_yard = true;
+  t[kYard].conyard = true;
   t[kYard].undeploys = true;
   t[kYard].sight = 5;
   t[kYard].armor = 3;

@@ -342,16 +342,16 @@ Radar=yes
   BuildingTypeDef def;
   fill_building_weapons(r.rules, "Bunker", def);
   EXPECT_TRUE(def.w5.radar);  // the abilities come with the weapons
-  EXPECT_EQ(def.weapon_primary, resolve_weapon_slot(r.rules, "Gun"));
-  EXPECT_EQ(def.weapon_secondary, resolve_weapon_slot(r.rules, "Rocket"));
+  EXPECT_EQ(def.weapons[0], resolve_weapon_slot(r.rules, "Gun"));
+  EXPECT_EQ(def.weapons[1], resolve_weapon_slot(r.rules, "Rocket"));
   EXPECT_TRUE(def.armed);
   EXPECT_TRUE(def.powered);
   EXPECT_EQ(def.rot, 6);
-  EXPECT_TRUE(def.turret);
+  EXPECT_TRUE(def.has_turret);
   EXPECT_EQ(def.guard_range, 7.5);
   EXPECT_TRUE(def.can_be_occupied);
   EXPECT_TRUE(def.can_occupy_fire);
-  EXPECT_EQ(def.max_number_occupants, 5);
+  EXPECT_EQ(def.max_occupants, 5);
   EXPECT_TRUE(def.bridge_repair_hut);
   EXPECT_TRUE(def.gate);
 
@@ -359,10 +359,10 @@ Radar=yes
   bare.armed = true;
   fill_building_weapons(r.rules, "Missing", bare);
   EXPECT_FALSE(bare.armed);
-  EXPECT_FALSE(bare.weapon_primary.present);
+  EXPECT_FALSE(bare.weapons[0].present);
   EXPECT_FALSE(bare.powered);
   EXPECT_EQ(bare.guard_range, 0.0);
-  EXPECT_EQ(bare.max_number_occupants, 0);
+  EXPECT_EQ(bare.max_occupants, 0);
 }
 
 }  // namespace

@@ -239,8 +239,8 @@ TEST_F(Projectiles, DetonationFiresTheLaunchSlotAndRestoresTheActiveOne) {
 
 TEST_F(Projectiles, DefenceProjectileDamagesThroughItsStructuresWeapon) {
   BuildingTypeDef tower;
-  tower.weapon_primary.present = true;
-  tower.weapon_primary.damage = 25;
+  tower.weapons[0].present = true;
+  tower.weapons[0].damage = 25;
   w.lookup_types_ = {tower};
   const int b = w.add_building(0, 1, 1, 1, 1, 0, 100, 0, 0, true, 0, false);
   const int enemy = unit(6, 6, 1);

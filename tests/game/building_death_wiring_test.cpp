@@ -13,8 +13,8 @@ namespace {
 
 using testing::RulesText;
 
-EconBuildingTables tables_of(std::initializer_list<const char*> names) {
-  EconBuildingTables t;
+BuildingAssets tables_of(std::initializer_list<const char*> names) {
+  BuildingAssets t;
   for (const char* name : names) {
     BuildingTypeDef d;
     d.name = name;
@@ -54,7 +54,7 @@ TEST(WireBuildingDeaths, DeathSettingsOfEveryType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     DeathWorld dw;
-    EconBuildingTables tables = tables_of({"GAPILE"});
+    BuildingAssets tables = tables_of({"GAPILE"});
     const RulesText t(with_weapons(std::string("[GAPILE]\n") + c.keys));
     wire_building_deaths(dw.w, tables, t.rules, t.ini);
     const BldTypeW5& d = tables.types[0].w5;
@@ -72,7 +72,7 @@ TEST(WireBuildingDeaths, DeathSettingsOfEveryType) {
 
 TEST(WireBuildingDeaths, DeathWeaponIsTheResolvedSpec) {
   DeathWorld dw;
-  EconBuildingTables tables = tables_of({"NAPOWR", "NANRCT"});
+  BuildingAssets tables = tables_of({"NAPOWR", "NANRCT"});
   const RulesText t(with_weapons("[NANRCT]\nExplodes=yes\nDeathWeapon=Blast\n"));
   wire_building_deaths(dw.w, tables, t.rules, t.ini);
   EXPECT_EQ(tables.types[1].w5.death_weapon, resolve_weapon_spec(t.rules, t.ini, "Blast"));
@@ -83,7 +83,7 @@ TEST(WireBuildingDeaths, DeathWeaponIsTheResolvedSpec) {
 
 TEST(WireBuildingDeaths, AWiredSpecIsResetWhenTheTypeNoLongerExplodes) {
   DeathWorld dw;
-  EconBuildingTables tables = tables_of({"GAPILE"});
+  BuildingAssets tables = tables_of({"GAPILE"});
   tables.types[0].w5.death_weapon.valid = true;
   tables.types[0].w5.death_weapon.damage = 77;
   const RulesText t(with_weapons("[GAPILE]\nDeathWeapon=Blast\n"));
@@ -94,7 +94,7 @@ TEST(WireBuildingDeaths, AWiredSpecIsResetWhenTheTypeNoLongerExplodes) {
 TEST(WireBuildingDeaths, InstallsTheTypeList) {
   DeathWorld dw;
   const RulesText t("[X]\nY=1\n");
-  EconBuildingTables tables = tables_of({"A", "B"});
+  BuildingAssets tables = tables_of({"A", "B"});
   wire_building_deaths(dw.w, tables, t.rules, t.ini);
   EXPECT_EQ(dw.w.lookup_types_.size(), 2u);
   EXPECT_TRUE(dw.w.types_.empty());  // an empty economy table stays empty
@@ -105,7 +105,7 @@ TEST(WireBuildingDeaths, InstallsTheTypeList) {
   EXPECT_TRUE(dw.w.types_[1].w5.eligible_for_delay_kill);
   EXPECT_EQ(dw.w.types_, dw.w.lookup_types_);
 
-  EconBuildingTables none;  // an empty list empties both
+  BuildingAssets none;  // an empty list empties both
   wire_building_deaths(dw.w, none, t.rules, t.ini);
   EXPECT_TRUE(dw.w.lookup_types_.empty());
   EXPECT_TRUE(dw.w.types_.empty());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/rules_trunc.h"
 #include "tests/engine/rules_text.h"
 #include "tests/engine/world_fixture.h"
@@ -18,8 +18,8 @@ namespace {
 
 using testing::RulesText;
 
-EconBuildingTables tables_of(std::initializer_list<const char*> names) {
-  EconBuildingTables t;
+BuildingAssets tables_of(std::initializer_list<const char*> names) {
+  BuildingAssets t;
   for (const char* name : names) {
     BuildingTypeDef d;
     d.name = name;
@@ -37,14 +37,14 @@ struct WiredWorld {
 TEST(RefineryTypeIndices, EveryTypeNamingAFreeUnitAscending) {
   const RulesText t(
       "[GAPOWR]\nPower=100\n[GAREFN]\nFreeUnit=CMIN\n[GAWEAP]\nFreeUnit=\n[NAREFN]\nFreeUnit=HARV\n");
-  const EconBuildingTables tables = tables_of({"GAPOWR", "GAREFN", "GAWEAP", "NAREFN", "NOSECT"});
+  const BuildingAssets tables = tables_of({"GAPOWR", "GAREFN", "GAWEAP", "NAREFN", "NOSECT"});
   EXPECT_EQ(refinery_type_indices(tables, t.rules), (std::vector<std::int32_t>{1, 3}));
 }
 
 TEST(RefineryTypeIndices, NoFreeUnitAnywhereGivesNone) {
   const RulesText t("[GAPOWR]\nPower=100\n[GAREFN]\nStorage=1000\n");
   EXPECT_TRUE(refinery_type_indices(tables_of({"GAPOWR", "GAREFN"}), t.rules).empty());
-  EXPECT_TRUE(refinery_type_indices(EconBuildingTables{}, t.rules).empty());
+  EXPECT_TRUE(refinery_type_indices(BuildingAssets{}, t.rules).empty());
 }
 
 TEST(WireEconomy, EmptyRulesGiveTheDefaults) {
@@ -109,13 +109,13 @@ TEST(WireEconomy, ScanRangesBelowOneCellFallBack) {
   for (const Case& c : cases) {
     const RulesText t(std::string("[General]\n") + c.text);
     WiredWorld m;
-    wire_economy(m.w, EconBuildingTables{}, t.rules);
+    wire_economy(m.w, BuildingAssets{}, t.rules);
     EXPECT_EQ(m.w.harvest_scan_, c.scan) << c.text;
   }
 }
 
 TEST(WireEconomy, CopiesTheTablesRepairAndSellValuesFieldForField) {
-  EconBuildingTables tables;
+  BuildingAssets tables;
   tables.repair_step = 10;
   tables.repair_percent = 0.2;
   tables.repair_rate = 0.02;
@@ -146,7 +146,7 @@ TEST(WireEconomy, ASecondWiringReplacesTheFirst) {
 
 TEST(ReadBuildingRepairValues, DefaultsWhenTheRulesGiveNone) {
   const RulesText t("[General]\nOther=1\n");
-  EconBuildingTables tables;
+  BuildingAssets tables;
   tables.repair_step = 1;
   tables.third_survivor_divisor = 1;
   read_building_repair_values(t.rules, tables);
@@ -165,7 +165,7 @@ TEST(ReadBuildingRepairValues, PercentagesDividedCountsTruncated) {
       "[General]\nRepairStep=10.9\nRepairPercent=20%\nRepairRate=.02\nRefundPercent=40\n"
       "URepairRate=.03\nAlliedSurvivorDivisor=600.7\nSovietSurvivorDivisor=-250.5\n"
       "[AudioVisual]\nThirdSurvivorDivisor=900\n");
-  EconBuildingTables tables;
+  BuildingAssets tables;
   read_building_repair_values(t.rules, tables);
   EXPECT_EQ(tables.repair_step, 10);
   EXPECT_DOUBLE_EQ(tables.repair_percent, 0.2);

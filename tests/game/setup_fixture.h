@@ -7,7 +7,7 @@
 
 #include "assets/map.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/setup_art.h"
 #include "tests/engine/world_fixture.h"
 
@@ -42,7 +42,10 @@ inline BuildingAssets setup_buildings() {
     d.armor = 2;
     d.sight = 5;
     a.types.push_back(d);
-    a.art.push_back(BuildingArtEntry{2.5, true});
+    BuildingArt art;
+    art.buildup_seconds = 2.5;
+    art.has_main = true;
+    a.art.push_back(art);
   }
   a.loaded = true;
   return a;

@@ -9,6 +9,7 @@
 
 #include "assets/ini.h"
 #include "assets/rules.h"
+#include "game/building_roster.h"
 #include "tests/game/setup_fixture.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(StartBase, AStructureThatFitsNowhereIsLoggedAndTheRestStillTried) {
 }
 
 TEST_F(StartBase, ATypeMissingOrWithoutArtIsSkippedSilently) {
-  assets_.art[static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAPOWR"))].loaded = false;
+  assets_.art[static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAPOWR"))].has_main = false;
   assets_.types[static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAHAND"))].name = "XXHAND";
   assets_.art.resize(static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAWEAP")));
   ::testing::internal::CaptureStderr();

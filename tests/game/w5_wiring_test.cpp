@@ -125,7 +125,7 @@ TEST(WireW5Art, DelayedFireDelay) {
       {"DelayedFireDelay=30\n", 0},
   };
   for (const auto& c : cases) {
-    EconBuildingTables assets;
+    BuildingAssets assets;
     BuildingTypeDef t;
     t.name = "PRISM";
     t.image = "PRISMART";
@@ -146,7 +146,7 @@ TEST(WireW5, ArmsTheWorldAndInstallsTheTypes) {
   const qv7assets::Ini art = qv7assets::Ini::parse("[GAPGEN]\nIsAnimDelayedFire=yes\nDelayedFireDelay=9\n");
   const qv7assets::MapFile map = testing::flat_map(8, 8);
   World w(map);
-  EconBuildingTables assets;
+  BuildingAssets assets;
   BuildingTypeDef t;
   t.name = "GAPGEN";
   assets.types.push_back(t);

@@ -96,7 +96,7 @@ GorgeBattleRules* CaptureMatch::rules_ = nullptr;
 Outcome CaptureMatch::play() {
   World w(*assets_->map);
   set_up_gorge_world(w, *assets_->map, *assets_->theater);
-  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
   qv7engine::wire_economy(w, tables, rules_->rules);
   w.set_house(0, qv7engine::HouseRec{0, 0, "Americans", 0, true, false});
   w.set_house(1, qv7engine::HouseRec{1, 1, "Russians", 1, true, false});

@@ -158,7 +158,7 @@ struct Driver {
   }
 };
 
-std::int32_t type_index(const qv7engine::EconBuildingTables& tables, const char* name) {
+std::int32_t type_index(const qv7engine::BuildingAssets& tables, const char* name) {
   return std::int32_t(econ_type_index(tables, name));
 }
 
@@ -166,7 +166,7 @@ MatchLog EconMatch::play() {
   MatchLog log;
   std::unique_ptr<World> world = new_world();
   World& w = *world;
-  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
   qv7engine::wire_economy(w, tables, rules_->rules);
   const auto type = [&](const char* name) { return econ_type_index(tables, name); };
   const qv7engine::BuildingTypeDef& yard = tables.types[size_t(type("GACNST"))];
@@ -208,7 +208,7 @@ MatchLog EconMatch::play() {
   log.low_power_at_end = w.house_low_power(kHouse);
   log.wallet_at_end = w.player_wallet(kHouse);
   for (const Spot& s : {kPowerSpot, kRefinerySpot, kFactorySpot})
-    log.spent += tables.types[size_t(type(s.type))].build_cost;
+    log.spent += tables.types[size_t(type(s.type))].net_cost;
   log.spent += rules.units[size_t(econ_unit_index(rules, "MTNK"))].cost;
   if (log.tank >= 0) {
     const qv7engine::Unit& t = w.units()[size_t(log.tank)];
@@ -226,7 +226,7 @@ MatchLog EconMatch::play() {
 TEST_F(EconMatch, TheGameFoldersRulesWireTheEconomy) {
   std::unique_ptr<World> world = new_world();
   World& w = *world;
-  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
   qv7engine::wire_economy(w, tables, rules_->rules);
   ASSERT_EQ(w.building_types().size(), tables.types.size());
   for (size_t i = 0; i < tables.types.size(); ++i) EXPECT_EQ(w.building_types()[i].name, tables.types[i].name);

@@ -3,10 +3,12 @@
 // the economy wiring hands the World, a house's production rules, and the free harvester a
 // refinery brings when it opens. Header-only, like gorge_battle.h.
 //
-// The building asset tables, the scene's production rules and the free units of a refinery are
-// not built yet. Until they are, the functions here stand in for them on the test side: small
-// and plain, each reads its numbers with the Rules accessors (or the Ini's locale-free readers)
-// under the keys those steps read, and fills only what a house building its base uses.
+// The building tables here come from the rules' whole building list (the map structures
+// included) without loading any art, so that the economy runs on every structure the maps
+// place. The scene's production rules and the free units of a refinery are not built yet.
+// Until they are, the functions here stand in for them on the test side: small and plain, each
+// reads its numbers with the Rules accessors (or the Ini's locale-free readers) under the keys
+// those steps read, and fills only what a house building its base uses.
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +28,7 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/wall_layout.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "tests/gamedata/gorge_battle.h"
 
 namespace qv7gamedata {
@@ -60,7 +62,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   const qv7assets::Rules& r = g.rules;
   qv7engine::BuildingTypeDef t = battle_building_type(g, type);
   t.adjacent = r.adjacent(type);
-  t.construction_yard = r.is_construction_yard(type);
+  t.conyard = r.is_construction_yard(type);
   t.prerequisites = r.prerequisite(type);
   t.ore_purifier = r.section_flag(type, "OrePurifier", false);
   t.unit_repair = r.section_flag(type, "UnitRepair", false);
@@ -76,7 +78,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.deploy_facing = (static_cast<int>(r.section_double(type, "DeployFacing", 4)) << 5) & 0xFF;
   // The price is the cost less the free unit that comes with the structure.
   const std::string free_unit = r.free_unit(type);
-  t.build_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
+  t.net_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
   const std::string factory = battle_upper(r.section_string(type, "Factory", ""));
   if (factory == "INFANTRYTYPE") t.factory = 1;
   if (factory == "UNITTYPE") t.factory = r.section_flag(type, "Naval", false) ? 3 : 2;
@@ -86,8 +88,8 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
 
 // The building tables of a match: the rules' building list in its order, and the building-wide
 // repair and sell values as the building asset loader reads them.
-inline qv7engine::EconBuildingTables econ_building_tables(const GorgeBattleRules& g) {
-  qv7engine::EconBuildingTables t;
+inline qv7engine::BuildingAssets econ_building_tables(const GorgeBattleRules& g) {
+  qv7engine::BuildingAssets t;
   for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes"))
     t.types.push_back(econ_building_type(g, name));
   qv7engine::read_building_repair_values(g.rules, t);
@@ -98,12 +100,15 @@ inline qv7engine::EconBuildingTables econ_building_tables(const GorgeBattleRules
 // economy's build-up time.
 inline qv7engine::BuildingAssets launch_building_assets(const GorgeBattleRules& g) {
   qv7engine::BuildingAssets b = econ_building_tables(g);
-  b.art.assign(b.types.size(), {kEconBuildupSeconds, true});
+  qv7engine::BuildingArt art;
+  art.buildup_seconds = kEconBuildupSeconds;
+  art.has_main = true;
+  b.art.assign(b.types.size(), art);
   b.loaded = true;
   return b;
 }
 
-inline int econ_type_index(const qv7engine::EconBuildingTables& e, std::string_view name) {
+inline int econ_type_index(const qv7engine::BuildingAssets& e, std::string_view name) {
   for (size_t i = 0; i < e.types.size(); ++i)
     if (e.types[i].name == name) return int(i);
   return -1;
@@ -146,7 +151,7 @@ inline int econ_unit_index(const qv7engine::PlayerEconRules& rules, std::string_
 
 // The production rules of a house playing `country` at tech level `tech_level`.
 inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g,
-                                                    const qv7engine::EconBuildingTables& e,
+                                                    const qv7engine::BuildingAssets& e,
                                                     std::string_view country, int tech_level) {
   const qv7assets::Rules& r = g.rules;
   qv7engine::PlayerEconRules p;
@@ -156,7 +161,7 @@ inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g,
   for (size_t i = 0; i < e.types.size(); ++i) {
     const qv7engine::BuildingTypeDef& t = e.types[i];
     const auto index = std::int32_t(i);
-    if (t.construction_yard) {
+    if (t.conyard) {
       p.factory_types[0].push_back(index);
       p.factory_types[1].push_back(index);
     }

@@ -150,7 +150,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
   g.rules = qv7assets::Rules::load(*g.rules_ini);
   g.art = qv7assets::Art::load(*g.art_ini);
   const qv7assets::Rules& r = g.rules;
-  const qv7engine::EconBuildingTables tables = econ_building_tables(g);
+  const qv7engine::BuildingAssets tables = econ_building_tables(g);
   qv7engine::World w = *world_;
   qv7engine::wire_economy(w, tables, r);
 
@@ -188,7 +188,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
     ASSERT_GE(u.deploys_into, 0);
     const qv7engine::BuildingTypeDef& yard = w.building_types()[size_t(u.deploys_into)];
     EXPECT_EQ(yard.name, pact ? "NACNST" : "GACNST");
-    EXPECT_TRUE(yard.construction_yard);
+    EXPECT_TRUE(yard.conyard);
     // Wider than two cells: the yard's top-left lies one cell up and left of the vehicle, which
     // never blocks its own yard.
     qv7engine::Occupancy occ = w.occ_;

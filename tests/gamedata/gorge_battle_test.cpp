@@ -197,14 +197,14 @@ TEST_F(GorgeBattleTest, DefenceTypes) {
   EXPECT_TRUE(prism.powered);
   EXPECT_EQ(prism.power, -50);
   EXPECT_TRUE(prism.armed);
-  EXPECT_EQ(prism.weapon_primary.damage, 100);
-  EXPECT_TRUE(prism.weapon_secondary.present);
-  EXPECT_DOUBLE_EQ(prism.weapon_secondary.range, 8.0);
+  EXPECT_EQ(prism.weapons[0].damage, 100);
+  EXPECT_TRUE(prism.weapons[1].present);
+  EXPECT_DOUBLE_EQ(prism.weapons[1].range, 8.0);
   EXPECT_EQ(prism.armor, qv7engine::armor_index("concrete"));
 
   const qv7engine::BuildingTypeDef pill = battle_building_type(*rules_, "GAPILL");
   EXPECT_TRUE(pill.armed);
-  EXPECT_EQ(pill.weapon_primary.burst, 3);
+  EXPECT_EQ(pill.weapons[0].burst, 3);
   EXPECT_FALSE(pill.powered);
   EXPECT_FALSE(pill.prism_type);
   EXPECT_EQ(pill.delayed_fire_delay, 0);
@@ -216,13 +216,13 @@ TEST_F(GorgeBattleTest, DefenceTypes) {
 
   const qv7engine::BuildingTypeDef sam = battle_building_type(*rules_, "NASAM");
   EXPECT_TRUE(sam.armed);
-  EXPECT_TRUE(sam.weapon_primary.aa);
-  EXPECT_FALSE(sam.weapon_primary.ag);
+  EXPECT_TRUE(sam.weapons[0].aa);
+  EXPECT_FALSE(sam.weapons[0].ag);
 
   const qv7engine::BuildingTypeDef bunker = battle_building_type(*rules_, "NABNKR");
   EXPECT_TRUE(bunker.can_be_occupied);
   EXPECT_TRUE(bunker.can_occupy_fire);
-  EXPECT_EQ(bunker.max_number_occupants, 5);
+  EXPECT_EQ(bunker.max_occupants, 5);
   EXPECT_FALSE(bunker.armed);
   EXPECT_EQ(bunker.foundation_w, 2);
   EXPECT_EQ(bunker.foundation_h, 2);

@@ -83,7 +83,7 @@ class SkirmishMatch : public ::testing::Test {
     int n = 0;
     for (const qv7engine::Building& b : w.buildings())
       if (b.in_use && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-          types[static_cast<std::size_t>(b.type)].construction_yard)
+          types[static_cast<std::size_t>(b.type)].conyard)
         ++n;
     return n;
   }

@@ -79,7 +79,7 @@ struct Grant {
 
 // The superweapons of every building type, in the World's type order.
 std::vector<std::vector<Grant>> building_grants(const qv7assets::Rules& r,
-                                                const qv7engine::EconBuildingTables& tables) {
+                                                const qv7engine::BuildingAssets& tables) {
   std::vector<std::vector<Grant>> out;
   for (const qv7engine::BuildingTypeDef& t : tables.types) {
     std::vector<Grant>& grants = out.emplace_back();
@@ -176,7 +176,7 @@ MatchRun SuperweaponMatch::play() {
   World& w = *world;
   set_up_gorge_world(w, *assets_->map, *assets_->theater);
   const qv7assets::Rules& r = rules_->rules;
-  const qv7engine::EconBuildingTables tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
   qv7engine::wire_economy(w, tables, r);
   w.an_.params = qv7engine::resolve_sw_params(r);
   const qv7engine::NukeRules nuke = qv7engine::resolve_superweapon(r);

@@ -14,6 +14,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
+#include "game/building_roster.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/skirmish_config.h"
