@@ -21,7 +21,7 @@
 #include "engine/world/superweapon.h"
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
-#include "game/econ_building_tables.h"
+#include "game/building_assets.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_resolve.h"
 #include "tests/gamedata/gorge_battle.h"
@@ -55,7 +55,7 @@ inline qv7engine::SuperweaponType real_play_sw_kind(std::string_view type) {
 }
 
 // Only a building's first superweapon counts, and only of a standard kind.
-inline std::vector<SwTableEntry> real_play_sw_table(const qv7engine::EconBuildingTables& b,
+inline std::vector<SwTableEntry> real_play_sw_table(const qv7engine::BuildingAssets& b,
                                                     const qv7assets::Rules& r) {
   std::vector<SwTableEntry> out(b.types.size());
   for (std::size_t i = 0; i < b.types.size(); ++i) {
@@ -72,7 +72,7 @@ inline std::vector<SwTableEntry> real_play_sw_table(const qv7engine::EconBuildin
 // The World's superweapon rules and tables, and the types superweapons and spawners create:
 // the drop plane, the paratroopers, the rockets, the carrier craft and every spawn of the
 // rosters.
-inline void real_play_setup(qv7engine::World& w, const qv7engine::EconBuildingTables& b,
+inline void real_play_setup(qv7engine::World& w, const qv7engine::BuildingAssets& b,
                             const qv7assets::Rules& r, const qv7assets::Art& art,
                             const std::vector<SwTableEntry>& table,
                             const std::vector<std::vector<qv7engine::UnitTypeDef>>& rosters) {
