@@ -100,11 +100,25 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
       size_t length;
       size_t distance;
       size_t trailing;
-      if (t >= kMatchM2) {
-        length = (t >> 5) + 1;
+      if (t >= kMatchM2) [[likely]] {
+        // The most common form is finished here rather than in the shared tail below: its
+        // lengths are 3 to 8, so from 8 or more back (almost always) one 8-byte step does,
+        // with no look at the length and no 16-byte test that ordinary data often fails.
         distance = 1 + ((t >> 2) & 7) + (b1 << 3);
+        length = (t >> 5) + 1;
         trailing = t & 3;
-        ip += 2;
+        if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+        if (distance >= 8) [[likely]] {
+          std::memcpy(op, op - distance, 8);
+        } else {
+          lz_copy_over(op, distance, length);
+        }
+        op += length;
+        std::memcpy(op, ip + 2, 4);
+        ip += 2 + trailing;
+        op += trailing;
+        state = trailing;
+        continue;
       } else if (t >= kMatchM3) {
         const uint8_t* p = ip + 1;
         length = t & 31;
