@@ -21,11 +21,14 @@ SDL_Rect rect_of(int64_t x, int64_t y, int64_t w, int64_t h) {
 int32_t draw_terrain(SDL_Renderer* renderer, TextureCache& cache, const qv7assets::MapFile& map,
                      Theater& theater, const qv7assets::Palette& palette, Camera camera, int32_t view_w,
                      int32_t view_h, const World* world, int32_t house) {
-  const uint64_t builds = g_terrain_builds;
   TerrainList& list = terrain_list(cache, map, theater, palette);
   // A new list starts with empty slots: find or make every tile texture before the first draw.
-  if (g_terrain_builds != builds)
+  // Keyed on the list rather than on this call's rebuild, so that a list someone else built
+  // is filled in too.
+  if (!list.textures_made) {
     for (TerrainSlot& s : list.slots) slot_texture(cache, theater, palette, s);
+    list.textures_made = true;
+  }
   const MapIndex& idx = map_index(map);
   if (list.items.empty()) return 0;
 

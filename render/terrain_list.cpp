@@ -128,6 +128,7 @@ void rebuild(TerrainList& list, TextureCache& cache, const qv7assets::MapFile& m
   list.pad_top = 0;
   list.pad_bottom = kCellScreenH;
   list.fallbacks = 0;
+  list.textures_made = false;
   list.map = &map;
   list.count = map.cells.size();
   list.base = map.cells.empty() ? nullptr : map.cells.data();
@@ -180,6 +181,7 @@ void prewarm_terrain(TextureCache& cache, const qv7assets::MapFile& map, Theater
                      const qv7assets::Palette& palette) {
   TerrainList& l = terrain_list(cache, map, theater, palette);
   for (TerrainSlot& s : l.slots) slot_texture(cache, theater, palette, s);
+  l.textures_made = true;
 }
 
 int32_t terrain_fallback_cells() { return g_terrain_fallbacks; }

@@ -55,6 +55,8 @@ struct TerrainList {
   int32_t pad_top = 0;
   int32_t pad_bottom = 30;
   int32_t fallbacks = 0;
+  // Every slot's tile texture has been asked for since the list was built.
+  bool textures_made = false;
 };
 
 // Cells drawn with the fallback tile in the last list build.
