@@ -47,31 +47,35 @@ int32_t draw_terrain(SDL_Renderer* renderer, TextureCache& cache, const qv7asset
       if (item.slot < 0) continue;
       const int64_t x = int64_t{item.x} + camera.x;
       const int64_t y = int64_t{item.y} + camera.y;
-      if (!overlaps_view(x, y, item.tile_w, item.tile_h, view_w, view_h)) continue;
+      const bool tile_in = overlaps_view(x, y, item.tile_w, item.tile_h, view_w, view_h);
+      const int64_t ex = x + item.extra_dx;
+      const int64_t ey = y + item.extra_dy;
+      // A face that rises into the view is drawn even when its own cell lies just below it.
+      const bool extra_in = item.extra_w > 0 && item.extra_h > 0 &&
+                            overlaps_view(ex, ey, item.extra_w, item.extra_h, view_w, view_h);
+      if (!tile_in && !extra_in) continue;
       if (shroud && !world->explored_at(house, item.cell_x, item.cell_y)) continue;
       TerrainSlot& slot = list.slots[static_cast<std::size_t>(item.slot)];
       if (slot.texture == nullptr) continue;
-      const SDL_Rect tile_rect = rect_of(x, y, item.tile_w, item.tile_h);
-      SDL_RenderCopy(renderer, slot.texture, nullptr, &tile_rect);
-      ++drawn;
-
-      if (item.extra_w > 0 && item.extra_h > 0) {
-        const int64_t ex = x + item.extra_dx;
-        const int64_t ey = y + item.extra_dy;
-        if (overlaps_view(ex, ey, item.extra_w, item.extra_h, view_w, view_h)) {
-          if (SDL_Texture* e = extra_texture(cache, theater, palette, slot)) {
-            const SDL_Rect extra_rect = rect_of(ex, ey, item.extra_w, item.extra_h);
-            SDL_RenderCopy(renderer, e, nullptr, &extra_rect);
-          }
+      if (tile_in) {
+        const SDL_Rect tile_rect = rect_of(x, y, item.tile_w, item.tile_h);
+        SDL_RenderCopy(renderer, slot.texture, nullptr, &tile_rect);
+        ++drawn;
+      }
+      if (extra_in) {
+        if (SDL_Texture* e = extra_texture(cache, theater, palette, slot)) {
+          const SDL_Rect extra_rect = rect_of(ex, ey, item.extra_w, item.extra_h);
+          SDL_RenderCopy(renderer, e, nullptr, &extra_rect);
         }
       }
 
-      if (fog && !world->visible_at(house, item.cell_x, item.cell_y)) {
+      if (tile_in && fog && !world->visible_at(house, item.cell_x, item.cell_y)) {
         if (!fog_colour_set) {
           SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
           SDL_SetRenderDrawColor(renderer, 0, 0, 0, kFogAlpha);
           fog_colour_set = true;
         }
+        const SDL_Rect tile_rect = rect_of(x, y, item.tile_w, item.tile_h);
         SDL_RenderFillRect(renderer, &tile_rect);
       }
     }
