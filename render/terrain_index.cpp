@@ -54,13 +54,15 @@ void reset_map_index() { g_index = MapIndex{}; }
 bool visible_diagonals(const MapIndex& idx, Camera camera, int32_t view_h, int64_t reach_up,
                        int64_t reach_down, int64_t& first, int64_t& last) {
   if (idx.start.size() < 2) return false;
-  const double lo = std::floor((-static_cast<double>(camera.y) - static_cast<double>(reach_down)) / kLevelScreenH);
+  const double lo =
+      std::floor((-static_cast<double>(camera.y) - static_cast<double>(reach_down)) / kLevelScreenH);
   const double hi = std::ceil((static_cast<double>(view_h) + static_cast<double>(reach_up) +
                                static_cast<double>(idx.max_level) * kLevelScreenH - camera.y) /
                               kLevelScreenH);
   // Both are whole numbers of a size the camera and view allow, far inside 64 bits.
   first = std::max<int64_t>(0, static_cast<int64_t>(lo) - idx.min_diagonal);
-  last = std::min<int64_t>(static_cast<int64_t>(idx.start.size()) - 2, static_cast<int64_t>(hi) - idx.min_diagonal);
+  last = std::min<int64_t>(static_cast<int64_t>(idx.start.size()) - 2,
+                          static_cast<int64_t>(hi) - idx.min_diagonal);
   return first <= last;
 }
 

@@ -25,7 +25,8 @@ const qv7assets::Palette& slot_palette(const TerrainSlot& slot, const qv7assets:
       g_level_pals->size() <= static_cast<std::size_t>(slot.level_pal))
     return palette;
   char suffix[48];
-  std::snprintf(suffix, sizeof suffix, "@%d:%llx", slot.level_pal, static_cast<unsigned long long>(g_level_sum));
+  std::snprintf(suffix, sizeof suffix, "@%d:%llx", slot.level_pal,
+                static_cast<unsigned long long>(g_level_sum));
   key += suffix;
   return (*g_level_pals)[static_cast<std::size_t>(slot.level_pal)];
 }
@@ -146,7 +147,8 @@ void rebuild(TerrainList& list, TextureCache& cache, const qv7assets::MapFile& m
   }
   g_terrain_fallbacks = list.fallbacks;
   if (list.fallbacks != 0)
-    std::fprintf(stderr, "[terrain] %" PRId32 " cells have no tile image: drawn as clear ground\n", list.fallbacks);
+    std::fprintf(stderr, "[terrain] %" PRId32 " cells have no tile image: drawn as clear ground\n",
+                 list.fallbacks);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ std::vector<uint8_t> tile_bytes(int t) {
     c.header.extra_width = 60;
     c.header.extra_height = 30;
     c.extra.assign(60 * 30, 0);
-    for (size_t p = 0; p < c.extra.size(); ++p) c.extra[p] = (p % 60) > 10 ? static_cast<uint8_t>(210 + p % 9) : 0;
+    for (size_t p = 0; p < c.extra.size(); ++p)
+      c.extra[p] = (p % 60) > 10 ? static_cast<uint8_t>(210 + p % 9) : 0;
   }
   s.cells.push_back(c);
   return qv7fixtures::make_tmp(s);
@@ -91,7 +92,8 @@ void BM_DrawTerrain128View(benchmark::State& state) {
   Scene s;
   int32_t drawn = 0;
   for (auto _ : state) {
-    drawn = draw_terrain(s.renderer, *s.cache, s.map, s.theater, s.palette, s.camera, kViewW, kViewH, nullptr, 0);
+    drawn = draw_terrain(s.renderer, *s.cache, s.map, s.theater, s.palette, s.camera, kViewW, kViewH,
+                         nullptr, 0);
     SDL_RenderFlush(s.renderer);
   }
   state.counters["tiles"] = drawn;
@@ -110,7 +112,8 @@ void BM_DrawTerrain128ViewFog(benchmark::State& state) {
   for (int x = 0; x < 2 * kSide; x += 16) world.reveal_source(0, x, x, 5);
   int32_t drawn = 0;
   for (auto _ : state) {
-    drawn = draw_terrain(s.renderer, *s.cache, s.map, s.theater, s.palette, s.camera, kViewW, kViewH, &world, 0);
+    drawn = draw_terrain(s.renderer, *s.cache, s.map, s.theater, s.palette, s.camera, kViewW, kViewH,
+                         &world, 0);
     SDL_RenderFlush(s.renderer);
   }
   state.counters["tiles"] = drawn;

@@ -41,7 +41,8 @@ class TerrainDrawFolder : public ::testing::Test {
     reset_terrain_caches();
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
     qv7fixtures::SdlLogCapture quiet;
-    assets_ = std::make_unique<Assets>(load_assets(dir_->path(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
+    assets_ = std::make_unique<Assets>(
+        load_assets(dir_->path(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
   }
   void TearDown() override { reset_terrain_caches(); }
 
@@ -130,8 +131,8 @@ TEST_F(TerrainDrawFolder, CentredOnTheRiver) {
   const auto& c = assets_->iso_palette[ix];
   qv7test::SoftCanvas canvas(kViewW, kViewH);
   TextureCache cache(canvas.renderer());
-  draw_terrain(canvas.renderer(), cache, assets_->map, assets_->theater, assets_->iso_palette, cam, kViewW, kViewH,
-               nullptr, 0);
+  draw_terrain(canvas.renderer(), cache, assets_->map, assets_->theater, assets_->iso_palette, cam, kViewW,
+               kViewH, nullptr, 0);
   EXPECT_EQ(canvas.at((66 - 62) * 30 + cam.x + 30, (66 + 62) * 15 + cam.y + 15), (Rgb{c.r, c.g, c.b}));
 }
 

@@ -37,8 +37,8 @@ class TerrainDraw : public ::testing::Test {
   void TearDown() override { reset_terrain_caches(); }
 
   int32_t draw(const MapFile& map, Camera cam, const World* world = nullptr, int house = 0) {
-    return draw_terrain(canvas.renderer(), cache, map, theater, pal, cam, canvas.width(), canvas.height(), world,
-                        house);
+    return draw_terrain(canvas.renderer(), cache, map, theater, pal, cam, canvas.width(), canvas.height(),
+                        world, house);
   }
   Rgb at_centre(int x, int y, int level, Camera cam) {
     const auto [px, py] = centre(x, y, level, cam);
@@ -105,7 +105,8 @@ TEST_F(TerrainDraw, FaceOfACellBelowTheViewStillReachesIntoIt) {
 TEST_F(TerrainDraw, OnlyTilesInTheViewAreDrawn) {
   const MapFile map = block_map(
       0, 0, 30, 30, [](int x, int y) { return (x + 2 * y) % 4; }, [](int x, int y) { return (x * y) % 5; });
-  for (const Camera cam : {Camera{0, 0}, Camera{240, -200}, Camera{-500, -300}, Camera{900, -100}, Camera{5000, 0}}) {
+  for (const Camera cam :
+       {Camera{0, 0}, Camera{240, -200}, Camera{-500, -300}, Camera{900, -100}, Camera{5000, 0}}) {
     int expected = 0;
     for (const auto& c : map.cells) {
       const int sx = (c.x - c.y) * 30 + cam.x, sy = (c.x + c.y) * 15 - c.level * 15 + cam.y;

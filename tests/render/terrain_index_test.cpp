@@ -98,7 +98,8 @@ Seen every_overlapping(const MapFile& map, Camera cam, int w, int h, int m) {
 
 TEST_F(TerrainIndex, VisibleWalkFindsExactlyTheOverlappingBoxes) {
   const MapFile map = qv7test::block_map(
-      0, 0, 24, 24, [](int, int) { return 0; }, [](int x, int y) { return (x * 5 + y * 3) % 9 == 0 ? 8 : (x + y) % 3; });
+      0, 0, 24, 24, [](int, int) { return 0; },
+      [](int x, int y) { return (x * 5 + y * 3) % 9 == 0 ? 8 : (x + y) % 3; });
   int cases = 0;
   for (int margin : {0, 1, 48}) {
     for (int cx = -900; cx <= 900; cx += 113) {

@@ -36,7 +36,8 @@ inline constexpr uint8_t kIxClear = 10, kIxRough = 20, kIxCliff = 30, kIxCliffFa
 inline qv7assets::Palette kit_palette() {
   qv7assets::Palette p;
   for (int i = 0; i < 256; ++i)
-    p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255), 255};
+    p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 255),
+            255};
   return p;
 }
 

@@ -20,7 +20,8 @@ using qv7assets::Palette;
 Palette other_palette(int seed) {
   Palette p;
   for (int i = 0; i < 256; ++i)
-    p[i] = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i + seed * 40) & 255), static_cast<uint8_t>(seed), 255};
+    p[i] = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i + seed * 40) & 255),
+            static_cast<uint8_t>(seed), 255};
   return p;
 }
 
@@ -138,7 +139,8 @@ TEST_F(TerrainList, MissingTilesFallBackToClearGroundAndAreCounted) {
   });
   testing::internal::CaptureStderr();
   const qv7engine::TerrainList& l = terrain_list(cache, map, theater, pal);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[terrain] 3 cells have no tile image: drawn as clear ground\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[terrain] 3 cells have no tile image: drawn as clear ground\n");
   EXPECT_EQ(terrain_fallback_cells(), 3);
   EXPECT_EQ(l.fallbacks, 3);
   ASSERT_EQ(l.slots.size(), 2u);
