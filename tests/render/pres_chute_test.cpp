@@ -23,7 +23,8 @@ constexpr Rgb kHalfGround{40, 40, 40};  // black at alpha 128 over the ground
 
 bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+         std::to_string(r.h);
 }
 
 class PresChute : public testing::Test {

@@ -123,7 +123,8 @@ TEST(PresFxRules, ValuesAndWeaponRecords) {
 TEST(PresFxSprites, LowerCaseFileNameAndMissesAreKept) {
   qv7assets::AssetFS fs;
   std::vector<qv7fixtures::MixMember> files;
-  files.emplace_back("bolt.shp", qv7fixtures::write_shp(4, 4, {{0, 0, 4, 4, 1, std::vector<uint8_t>(16, 1)}}));
+  files.emplace_back("bolt.shp",
+                     qv7fixtures::write_shp(4, 4, {{0, 0, 4, 4, 1, std::vector<uint8_t>(16, 1)}}));
   files.emplace_back("junk.shp", std::vector<uint8_t>{1, 2, 3});
   fs.add("a.mix", qv7assets::MixFile::open_bytes(qv7fixtures::write_mix(files)));
   PresFx fx;

@@ -23,7 +23,8 @@ constexpr Rgb kBlue{0, 0, 200};
 
 bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+         std::to_string(r.h);
 }
 
 class ShpBlit : public testing::Test {
@@ -93,7 +94,8 @@ TEST_F(ShpBlit, FrameZeroOfASpriteWithoutFramesDrawsNothing) {
 }
 
 TEST_F(ShpBlit, FrameTextureOnlyForFramesWithPixelsUnderTheKeyAsGiven) {
-  for (int frame : {-1, 2, 4, 100}) EXPECT_EQ(shp_frame_tex(cache_, "sb:t", shp_, frame, pal_), nullptr) << frame;
+  for (int frame : {-1, 2, 4, 100})
+    EXPECT_EQ(shp_frame_tex(cache_, "sb:t", shp_, frame, pal_), nullptr) << frame;
   EXPECT_EQ(cache_.size(), 0u);
   SDL_Texture* t = shp_frame_tex(cache_, "sb:t", shp_, 3, pal_);
   ASSERT_NE(t, nullptr);
