@@ -1,6 +1,5 @@
 #pragma once
-// The part of the presentation's effects layer that the shared drawing functions use: its rules
-// INI, its palettes, the weapon records read from the rules, the projectile sprites and the
+// What the shared drawing functions use of the presentation's effects layer: its rules INI, its palettes, the weapon records read from the rules, the projectile sprites and the
 // centred, culled frame blits of world effects. The presentation owns the live object and
 // publishes it in g_fx; drawing code skips what needs it while g_fx is null (modes that run
 // without a presentation).

@@ -16,7 +16,7 @@ namespace {
 
 using namespace qv7engine;
 using qv7rendertest::palette_of;
-using qv7rendertest::SolidFrame;
+using qv7rendertest::solid_sprite_file;
 using qv7test::Rgb;
 
 constexpr Rgb kGround{40, 40, 40};
@@ -24,17 +24,6 @@ constexpr Rgb kRed{200, 0, 0};
 constexpr Rgb kGreen{0, 200, 0};
 constexpr Rgb kBlue{0, 0, 200};
 constexpr Rgb kWhite{250, 250, 250};
-
-std::vector<uint8_t> sprite_bytes(int cw, int ch, const std::vector<SolidFrame>& frames) {
-  std::vector<qv7fixtures::ShpFrameSpec> specs;
-  for (const SolidFrame& f : frames) {
-    qv7fixtures::ShpFrameSpec s;
-    s.x = f.x, s.y = f.y, s.width = f.w, s.height = f.h;
-    s.pixels.assign(size_t(f.w) * size_t(f.h), f.index);
-    specs.push_back(std::move(s));
-  }
-  return qv7fixtures::write_shp(cw, ch, specs);
-}
 
 // Weapons for each slot rule, each with a projectile of its own image, so that the image drawn
 // tells which weapon was chosen.
@@ -62,11 +51,11 @@ class PresProjectile : public ::testing::Test {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
     std::vector<qv7fixtures::MixMember> files;
     for (const char* name : {"pimg", "simg", "epimg", "esimg", "w1img", "w2img"})
-      files.emplace_back(std::string(name) + ".shp", sprite_bytes(20, 10, {{4, 2, 6, 4, 1}}));
-    files.emplace_back("hollow.shp", sprite_bytes(20, 10, {}));
+      files.emplace_back(std::string(name) + ".shp", solid_sprite_file(20, 10, {{4, 2, 6, 4, 1}}));
+    files.emplace_back("hollow.shp", solid_sprite_file(20, 10, {}));
     // Four facings, each its own colour.
-    files.emplace_back("spin.shp", sprite_bytes(8, 8, {{0, 0, 8, 8, 1}, {0, 0, 8, 8, 2},
-                                                       {0, 0, 8, 8, 3}, {0, 0, 8, 8, 4}}));
+    files.emplace_back("spin.shp", solid_sprite_file(8, 8, {{0, 0, 8, 8, 1}, {0, 0, 8, 8, 2},
+                                                            {0, 0, 8, 8, 3}, {0, 0, 8, 8, 4}}));
     fs_.add("test.mix", qv7assets::MixFile::open_bytes(qv7fixtures::write_mix(files)));
     fx_.rules_ = &rules_;
     fx_.palette_ = &pal_;

@@ -26,15 +26,21 @@ struct SolidFrame {
   uint8_t index;  // every pixel; 0 makes the frame wholly clear
 };
 
-inline qv7assets::ShpFile solid_sprite(int canvas_w, int canvas_h, const std::vector<SolidFrame>& frames) {
-  std::vector<qv7fixtures::ShpFrameSpec> specs;
+// The file bytes of a sprite of such frames.
+inline std::vector<uint8_t> solid_sprite_file(int canvas_w, int canvas_h,
+                                              const std::vector<SolidFrame>& frames) {
+  std::vector<qv7fixtures::ShpFrameSpec> boxes;
   for (const SolidFrame& f : frames) {
     qv7fixtures::ShpFrameSpec s;
     s.x = f.x, s.y = f.y, s.width = f.w, s.height = f.h;
     if (f.w > 0 && f.h > 0) s.pixels.assign(size_t(f.w) * size_t(f.h), f.index);
-    specs.push_back(std::move(s));
+    boxes.push_back(std::move(s));
   }
-  return qv7assets::ShpFile::load(qv7fixtures::write_shp(canvas_w, canvas_h, specs));
+  return qv7fixtures::write_shp(canvas_w, canvas_h, boxes);
+}
+
+inline qv7assets::ShpFile solid_sprite(int canvas_w, int canvas_h, const std::vector<SolidFrame>& frames) {
+  return qv7assets::ShpFile::load(solid_sprite_file(canvas_w, canvas_h, frames));
 }
 
 }  // namespace qv7rendertest
