@@ -244,7 +244,7 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
                     "[Lob];Arcing=yes;Inaccurate=yes;Image=SHELL;ROT=0;SubjectToCliffs=no;;"
                     "[FlakBurst];Image=SHELL;ROT=0;AA=yes;AG=yes;Airburst=yes;FlakScatter=yes;"
                     "Inaccurate=yes;ShrapnelWeapon=FlakShard;ShrapnelCount=3;;"
-                    "[Dart];ROT=12;Image=DART;SubjectToCliffs=no;;"
+                    "[Dart];ROT=12;Image=DART;Rotates=yes;SubjectToCliffs=no;;"
                     "[SkyDart];ROT=20;Image=DART;AA=yes;AG=no;Acceleration=4;SubjectToCliffs=no;;"
                     "[Torp];ROT=6;Image=none;Level=yes;SubjectToWalls=no;");
   out.raw("");

@@ -1,0 +1,147 @@
+#include "render/pres_fx.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "assets/ini_text.h"
+
+namespace qv7engine {
+
+PresFx* g_fx = nullptr;
+
+namespace {
+
+// The frame's place on screen, centred over the canvas; false when it has no pixels, lies
+// outside the sprite or wholly outside the w by h area.
+bool place_frame(const qv7assets::ShpFile& shp, int frame, int x, int y, int w, int h, SDL_Rect& dst) {
+  if (frame < 0 || frame >= shp.frame_count()) return false;
+  const qv7assets::ShpFrame& f = shp.frames()[static_cast<size_t>(frame)];
+  if (f.width <= 0 || f.height <= 0) return false;
+  dst = {x + f.x - shp.width() / 2, y + f.y - shp.height() / 2, f.width, f.height};
+  return dst.x + dst.w > 0 && dst.y + dst.h > 0 && dst.x < w && dst.y < h;
+}
+
+void copy_with_alpha(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst, uint8_t alpha) {
+  SDL_SetTextureAlphaMod(t, alpha);
+  SDL_RenderCopy(r, t, nullptr, &dst);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
+bool begins_yes_or_true(std::string_view v) {
+  if (v.empty()) return false;
+  const char c = qv7assets::ascii_upper(v.front());
+  return c == 'Y' || c == 'T';
+}
+
+}  // namespace
+
+std::string PresFx::rget(const qv7assets::Ini* ini, std::string_view section, std::string_view key) {
+  if (!ini) return {};
+  const std::string value = ini->get(section, key);
+  const std::string_view kept = std::string_view(value).substr(0, value.find(';'));
+  return std::string(qv7assets::trim(kept));
+}
+
+const FxWeapon& PresFx::weapon_def(const std::string& name) {
+  if (auto it = weapons_.find(name); it != weapons_.end()) return it->second;
+  FxWeapon w;
+  const std::string projectile = rget(rules_, name, "Projectile");
+  if (!projectile.empty()) {
+    w.image = rget(rules_, projectile, "Image");
+    if (qv7assets::iequals(w.image, "none")) w.image.clear();
+    w.rotates = begins_yes_or_true(rget(rules_, projectile, "Rotates"));
+  }
+  return weapons_.emplace(name, std::move(w)).first->second;
+}
+
+void PresFx::add_unit(std::string_view section, const std::string& image) {
+  std::string weapon = rget(rules_, section, "Primary");
+  if (weapon.empty()) weapon = rget(rules_, section, "Weapon1");
+  if (weapon.empty()) return;
+  unit_weapons_.insert_or_assign(image, weapon_def(weapon));
+}
+
+const FxWeapon* PresFx::unit_weapon(std::string_view image) const {
+  auto it = unit_weapons_.find(image);
+  return it == unit_weapons_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const qv7assets::ShpFile> PresFx::projectile_shp(const std::string& image) {
+  if (auto it = projectile_shps_.find(image); it != projectile_shps_.end()) return it->second;
+  std::shared_ptr<const qv7assets::ShpFile> sprite;
+  std::vector<uint8_t> bytes;
+  // A damaged file is drawn as a missing one rather than ending the frame.
+  try {
+    if (fs_ && fs_->read(qv7assets::to_lower(image) + ".shp", bytes))
+      sprite = std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
+  } catch (const std::runtime_error&) {
+    sprite = nullptr;
+  }
+  projectile_shps_.emplace(image, sprite);
+  return sprite;
+}
+
+void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
+                  std::string_view key, int frame, int x, int y, uint8_t alpha, int w, int h,
+                  const qv7assets::Palette* palette) {
+  SDL_Rect dst;
+  if (!place_frame(shp, frame, x, y, w, h, dst)) return;
+  const std::string full = std::string(key) + ":" + std::to_string(frame);
+  SDL_Texture* t = cache.peek(full);
+  if (!t) {
+    const qv7assets::Palette* pal = palette ? palette : palette_;
+    if (!pal) return;
+    const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
+    t = cache.get(full, pixels.data(), dst.w, dst.h, *pal);
+  }
+  if (t) copy_with_alpha(r, t, dst, alpha);
+}
+
+void PresFx::blit_shadow(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
+                         std::string_view key, int frame, int x, int y, int w, int h) {
+  SDL_Rect dst;
+  if (!place_frame(shp, frame, x, y, w, h, dst)) return;
+  const std::string full = std::string(key) + ":" + std::to_string(frame);
+  SDL_Texture* t = cache.peek(full);
+  if (!t) {
+    const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
+    std::vector<uint8_t> rgba(pixels.size() * 4, 0);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (pixels[i] != 0) rgba[i * 4 + 3] = 128;
+    t = cache.get_rgba(full, rgba.data(), dst.w, dst.h);
+  }
+  if (t) SDL_RenderCopy(r, t, nullptr, &dst);
+}
+
+uint8_t PresFx::alpha_for(const FxAnimType& type, int frame) {
+  if (type.translucent) {
+    const double f = frame;
+    if (f > 0.6 * type.end) return 64;
+    if (f > 0.4 * type.end) return 128;
+    if (f > 0.2 * type.end) return 191;
+    return 255;
+  }
+  if (type.translucency > 74) return 64;
+  if (type.translucency > 49) return 128;
+  if (type.translucency > 24) return 191;
+  return 255;
+}
+
+const qv7assets::Palette* PresFx::alt_palette(int house) const {
+  auto it = alt_palettes_.find(house);
+  return it == alt_palettes_.end() ? nullptr : &it->second;
+}
+
+void PresFx::draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimType& type, int frame,
+                             int x, int y, int w, int h, const qv7assets::Palette* palette,
+                             std::string_view suffix) {
+  if (!type.sprite) return;
+  const qv7assets::ShpFile& shp = *type.sprite;
+  if (type.shadow)
+    blit_shadow(r, cache, shp, "fxs:" + type.name, frame + shp.frame_count() / 2, x, y, w, h);
+  blit(r, cache, shp, "fx:" + type.name + std::string(suffix), frame, x, y, alpha_for(type, frame),
+       w, h, palette);
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,96 @@
+#pragma once
+// What the shared drawing functions use of the presentation's effects layer: its rules INI, its palettes, the weapon records read from the rules, the projectile sprites and the
+// centred, culled frame blits of world effects. The presentation owns the live object and
+// publishes it in g_fx; drawing code skips what needs it while g_fx is null (modes that run
+// without a presentation).
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/texture_cache.h"
+#include "assets/asset_fs.h"
+#include "assets/ini.h"
+#include "assets/pal.h"
+#include "assets/shp.h"
+
+namespace qv7engine {
+
+// What the presentation keeps of a weapon: the sprite its projectile flies with.
+struct FxWeapon {
+  std::string image;     // Image= of the weapon's projectile section; empty when missing or "none"
+  bool rotates = false;  // the projectile section's Rotates= begins with y or t (either case)
+};
+
+// An animation type as far as the shared drawing functions read it.
+struct FxAnimType {
+  std::string name;
+  std::shared_ptr<const qv7assets::ShpFile> sprite;
+  bool shadow = false;  // the second half of the frames holds the shadows of the first
+  bool translucent = false;
+  int32_t translucency = 0;
+  bool alt_palette = false;
+  int32_t y_draw_offset = 0;
+  int32_t end = 0;
+};
+
+class PresFx {
+ public:
+  // The value of `key` in `section`, cut at its first ';' and trimmed; empty without an INI or
+  // a value.
+  static std::string rget(const qv7assets::Ini* ini, std::string_view section, std::string_view key);
+
+  // The weapon's record, read from rules_ on first use and kept under the exact name.
+  const FxWeapon& weapon_def(const std::string& name);
+
+  // Makes the default weapon record of a unit type, from "Primary" (else "Weapon1") of its rules
+  // section, kept under the type's image name.
+  void add_unit(std::string_view section, const std::string& image);
+  // The default weapon record of a unit type by image name; null when none was made.
+  const FxWeapon* unit_weapon(std::string_view image) const;
+
+  // The sprite <image in lower case>.shp from fs_, or null when missing or damaged; results,
+  // null included, are kept by name.
+  std::shared_ptr<const qv7assets::ShpFile> projectile_shp(const std::string& image);
+
+  // Frame `frame` centred on (x, y) over the sprite's canvas, skipped when it lies wholly
+  // outside a w by h area, cached under key + ":" + frame and converted with `palette` (null:
+  // palette_), drawn with `alpha`. Nothing for an index outside the sprite or an empty frame.
+  void blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp, std::string_view key,
+            int frame, int x, int y, uint8_t alpha, int w, int h, const qv7assets::Palette* palette);
+  // As blit, with every non-zero pixel black at alpha 128 and no palette.
+  void blit_shadow(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
+                   std::string_view key, int frame, int x, int y, int w, int h);
+
+  // The alpha an animation frame is drawn with.
+  static uint8_t alpha_for(const FxAnimType& type, int frame);
+
+  // The alternate animation palette in the house's colours; null when there is none.
+  const qv7assets::Palette* alt_palette(int house) const;
+
+  // The frame's shadow first (for a type with shadows: frame + half the frame count under
+  // "fxs:" + name), then the frame under "fx:" + name + suffix with alpha_for.
+  void draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimType& type, int frame,
+                       int x, int y, int w, int h, const qv7assets::Palette* palette,
+                       std::string_view suffix);
+
+  const qv7assets::Ini* rules_ = nullptr;
+  const qv7assets::Palette* palette_ = nullptr;  // the presentation's own palette
+  const qv7assets::AssetFS* fs_ = nullptr;       // where projectile sprites are read
+  // The alternate animation palette already remapped to each house's colour.
+  std::map<int, qv7assets::Palette> alt_palettes_;
+
+ private:
+  std::map<std::string, FxWeapon, std::less<>> weapons_;
+  std::map<std::string, FxWeapon, std::less<>> unit_weapons_;
+  std::map<std::string, std::shared_ptr<const qv7assets::ShpFile>, std::less<>> projectile_shps_;
+};
+
+// The live effects layer; null when no presentation runs. Main thread.
+extern PresFx* g_fx;
+
+}  // namespace qv7engine
