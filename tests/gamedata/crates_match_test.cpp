@@ -24,6 +24,7 @@
 #include "game/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/unit_art.h"
@@ -54,20 +55,8 @@ struct Played {
   std::uint64_t digest = 0;
 };
 
-class CratesMatch : public ::testing::Test {
+class CratesMatch : public qv7gamedata::MatchSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-    rules_ini_ = new qv7assets::Ini(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
-    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete battle_;
-    delete rules_ini_;
-    delete dir_;
-  }
-
   static qv7engine::UnitTypeDef roster_entry(const qv7assets::Rules& rules, const char* id,
                                              std::uint8_t kind) {
     qv7engine::UnitTypeDef d;
@@ -79,12 +68,12 @@ class CratesMatch : public ::testing::Test {
 
   static Played play(std::int64_t seed_override) {
     const qv7assets::MixFile main =
-        qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+        qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
     qv7engine::Assets assets = qv7engine::load_assets(
-        dir_->path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
-    const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
-    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir_->path(), main);
-    qv7engine::BuildingAssets buildings = launch_building_assets(*battle_);
+        folder(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
+    const qv7assets::Rules rules = qv7assets::Rules::load(folder_rules());
+    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(folder(), main);
+    qv7engine::BuildingAssets buildings = launch_building_assets(battle());
 
     SkirmishConfig cfg;
     cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
@@ -93,7 +82,7 @@ class CratesMatch : public ::testing::Test {
     cfg.unit_count = 6;
     cfg.crates = true;
     auto w = std::make_unique<World>(
-        qv7engine::launch_skirmish(cfg, assets, art, buildings, rules, rules_ini_, nullptr));
+        qv7engine::launch_skirmish(cfg, assets, art, buildings, rules, &folder_rules(), nullptr));
     const std::vector<std::vector<qv7engine::UnitTypeDef>> rosters = {
         {roster_entry(rules, "E1", 0), roster_entry(rules, "MTNK", 1),
          roster_entry(rules, "FV", 1)},
@@ -135,14 +124,7 @@ class CratesMatch : public ::testing::Test {
     out.digest = qv7engine::world_digest(*w);
     return out;
   }
-
-  static qv7fixtures::ScratchDir* dir_;
-  static qv7assets::Ini* rules_ini_;
-  static GorgeBattleRules* battle_;
 };
-qv7fixtures::ScratchDir* CratesMatch::dir_ = nullptr;
-qv7assets::Ini* CratesMatch::rules_ini_ = nullptr;
-GorgeBattleRules* CratesMatch::battle_ = nullptr;
 
 TEST_F(CratesMatch, UnitsCollectCratesOfSeveralKindsTheSameWayTwice) {
   const Played first = play(-1);

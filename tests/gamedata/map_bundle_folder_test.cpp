@@ -15,6 +15,7 @@
 #include "game/map_bundle.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
@@ -30,16 +31,8 @@ using qv7engine::MapSelection;
 
 constexpr size_t kTemplates = 11;  // clear, rough, water, cliff, four ramps, two roads, shore
 
-class MapBundleFolder : public ::testing::Test {
+class MapBundleFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     qv7engine::reset_art_chain();
     qv7engine::reset_asset_fs();
@@ -51,18 +44,15 @@ class MapBundleFolder : public ::testing::Test {
 
   // Loads the map, keeping the bundle's log line.
   Assets load(const MapSelection& selection) {
-    const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
     qv7fixtures::SdlLogCapture capture;
-    Assets a = qv7engine::load_assets(dir_->path(), main, selection);
+    Assets a = qv7engine::load_assets(folder(), main, selection);
     log_ = capture.text();
     return a;
   }
 
-  static qv7fixtures::ScratchDir* dir_;
   std::string log_;
 };
-
-qv7fixtures::ScratchDir* MapBundleFolder::dir_ = nullptr;
 
 const MapSelection kSnow{"mapsmd03.mix", 0, kSnowMapName};
 
@@ -157,7 +147,7 @@ class InstallDirScope {
 };
 
 TEST_F(MapBundleFolder, ArtFollowsTheLoadedTheater) {
-  InstallDirScope folder(dir_->path());
+  InstallDirScope scope(folder());
   Assets temperate = load({qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
   qv7engine::g_art_chain = temperate.chain;
   EXPECT_EQ(&qv7engine::asset_fs(), &qv7engine::asset_fs());

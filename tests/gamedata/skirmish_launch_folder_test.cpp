@@ -21,6 +21,7 @@
 #include "game/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/unit_art.h"
@@ -44,30 +45,18 @@ struct Launched {
   std::uint64_t digest = 0;
 };
 
-class SkirmishLaunchFolder : public ::testing::Test {
+class SkirmishLaunchFolder : public qv7gamedata::MatchSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-    rules_ini_ = new qv7assets::Ini(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
-    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete battle_;
-    delete rules_ini_;
-    delete dir_;
-  }
-
   static qv7engine::BuildingAssets building_tables() {
-    return launch_building_assets(*battle_);
+    return launch_building_assets(battle());
   }
 
   static Launched launch(bool with_ini) {
-    const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
     qv7engine::Assets assets = qv7engine::load_assets(
-        dir_->path(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
-    const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
-    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir_->path(), main);
+        folder(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
+    const qv7assets::Rules rules = qv7assets::Rules::load(folder_rules());
+    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(folder(), main);
     const qv7engine::BuildingAssets buildings = building_tables();
 
     SkirmishConfig cfg;
@@ -78,7 +67,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
     cfg.unit_count = 6;
     Launched out;
     std::unique_ptr<World> w = std::make_unique<World>(qv7engine::launch_skirmish(
-        cfg, assets, art, buildings, rules, with_ini ? rules_ini_ : nullptr, &out.spawned));
+        cfg, assets, art, buildings, rules, with_ini ? &folder_rules() : nullptr, &out.spawned));
     out.units_at_start = w->units().size();
     out.buildings_at_start = w->buildings().size();
     for (const qv7engine::Unit& u : w->units())
@@ -87,14 +76,7 @@ class SkirmishLaunchFolder : public ::testing::Test {
     out.digest = qv7engine::world_digest(*w);
     return out;
   }
-
-  static qv7fixtures::ScratchDir* dir_;
-  static qv7assets::Ini* rules_ini_;
-  static GorgeBattleRules* battle_;
 };
-qv7fixtures::ScratchDir* SkirmishLaunchFolder::dir_ = nullptr;
-qv7assets::Ini* SkirmishLaunchFolder::rules_ini_ = nullptr;
-GorgeBattleRules* SkirmishLaunchFolder::battle_ = nullptr;
 
 TEST_F(SkirmishLaunchFolder, StartForcesOnTheDefaultMapRunTheSameTwice) {
   const Launched first = launch(true);

@@ -25,6 +25,7 @@
 #include "game/veterancy_rules.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/unit_art.h"
@@ -50,20 +51,8 @@ struct Played {
   std::uint64_t digest = 0;
 };
 
-class SkirmishMatch : public ::testing::Test {
+class SkirmishMatch : public qv7gamedata::MatchSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-    rules_ini_ = new qv7assets::Ini(qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini"));
-    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete battle_;
-    delete rules_ini_;
-    delete dir_;
-  }
-
   // Houses alternate sides; every other house is a computer player.
   static SkirmishConfig config(int houses) {
     SkirmishConfig cfg;
@@ -111,18 +100,18 @@ class SkirmishMatch : public ::testing::Test {
 
   static Played play(const qv7engine::MapSelection& map, const std::string& map_file, int houses) {
     const qv7assets::MixFile main =
-        qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-    qv7engine::Assets assets = qv7engine::load_assets(dir_->path(), main, map);
-    const qv7assets::Rules rules = qv7assets::Rules::load(*rules_ini_);
-    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(dir_->path(), main);
-    qv7engine::BuildingAssets buildings = launch_building_assets(*battle_);
+        qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
+    qv7engine::Assets assets = qv7engine::load_assets(folder(), main, map);
+    const qv7assets::Rules rules = qv7assets::Rules::load(folder_rules());
+    const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(folder(), main);
+    qv7engine::BuildingAssets buildings = launch_building_assets(battle());
 
     SkirmishConfig cfg = config(houses);
     cfg.map_file = map_file;
     Played out;
     testing::internal::CaptureStderr();
     auto w = std::make_unique<World>(qv7engine::launch_skirmish(cfg, assets, art, buildings, rules,
-                                                                rules_ini_, &out.spawned));
+                                                                &folder_rules(), &out.spawned));
     const std::string err = testing::internal::GetCapturedStderr();
     for (std::size_t at = 0; at < err.size();) {
       const std::size_t end = err.find('\n', at);
@@ -134,8 +123,8 @@ class SkirmishMatch : public ::testing::Test {
     }
 
     // What the in-game scene arms after the launch.
-    qv7engine::wire_abilities(*w, rules, *rules_ini_);
-    qv7engine::wire_building_deaths(*w, buildings, rules, *rules_ini_);
+    qv7engine::wire_abilities(*w, rules, folder_rules());
+    qv7engine::wire_building_deaths(*w, buildings, rules, folder_rules());
     std::vector<std::int32_t> costs;
     for (const qv7engine::BuildingTypeDef& t : buildings.types) costs.push_back(t.cost);
     w->enable_veterancy(qv7engine::resolve_veterancy_rules(rules), costs);
@@ -173,14 +162,7 @@ class SkirmishMatch : public ::testing::Test {
     EXPECT_NE(first.digest, first.digest_at_start);
     EXPECT_LT(first.units_at_end, first.units_at_march);  // the forces met and fought
   }
-
-  static qv7fixtures::ScratchDir* dir_;
-  static qv7assets::Ini* rules_ini_;
-  static GorgeBattleRules* battle_;
 };
-qv7fixtures::ScratchDir* SkirmishMatch::dir_ = nullptr;
-qv7assets::Ini* SkirmishMatch::rules_ini_ = nullptr;
-GorgeBattleRules* SkirmishMatch::battle_ = nullptr;
 
 TEST_F(SkirmishMatch, FourHousesOnTheDefaultMapPlayTheSameMatchEveryRun) {
   expect_same_match({qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""}, "", 4);

@@ -45,6 +45,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/ini_files.h"
@@ -119,24 +120,10 @@ struct Played {
   std::uint64_t digest = 0;
 };
 
-class SpecialsMatch : public ::testing::Test {
+class SpecialsMatch : public qv7gamedata::MatchSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-    battle_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete battle_;
-    delete dir_;
-  }
   static Played play();
-
-  static qv7fixtures::ScratchDir* dir_;
-  static GorgeBattleRules* battle_;
 };
-qv7fixtures::ScratchDir* SpecialsMatch::dir_ = nullptr;
-GorgeBattleRules* SpecialsMatch::battle_ = nullptr;
 
 // The first free spot for a foundation on dry land at least `ring` cells from (cx, cy), with a
 // cell of room around it.
@@ -157,16 +144,16 @@ qv7engine::Cellxy spot(const World& w, int cx, int cy, int fw, int fh, int ring)
 
 Played SpecialsMatch::play() {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini() + kFastMode);
-  const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir_->path(), "artmd.ini");
+  const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   const qv7assets::Art art = qv7assets::Art::load(art_ini);
   const qv7assets::MixFile main =
-      qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-  qv7engine::Assets assets = qv7engine::load_assets(dir_->path(), main, {"multimd.mix", 0, kEightMapName});
+      qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
+  qv7engine::Assets assets = qv7engine::load_assets(folder(), main, {"multimd.mix", 0, kEightMapName});
   qv7engine::UnitAssets unit_art;
   unit_art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
   unit_art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
-  qv7engine::BuildingAssets buildings = launch_building_assets(*battle_);
+  qv7engine::BuildingAssets buildings = launch_building_assets(battle());
 
   // Even slots are people playing the Concord, odd slots computer players of the Pact.
   SkirmishConfig cfg;
@@ -196,8 +183,8 @@ Played SpecialsMatch::play() {
   };
   w.set_survivor_crew(0, crew("AlliedCrew", "E1"));
   w.set_survivor_crew(1, crew("SovietCrew", "E2"));
-  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(*battle_, "Americans"),
-                                                           econ_unit_roster(*battle_, "Russians")};
+  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(battle(), "Americans"),
+                                                           econ_unit_roster(battle(), "Russians")};
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
     for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(rules, u.name).combat;
   qv7engine::enable_p5_features(w, rules, buildings, cfg, rosters);

@@ -16,6 +16,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/terrain.h"
 
@@ -27,22 +28,14 @@ using qv7test::Rgb;
 constexpr int kViewW = 1280, kViewH = 720;
 constexpr Rgb kBackground{255, 0, 255};
 
-class TerrainDrawFolder : public ::testing::Test {
+class TerrainDrawFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    qv7gamedata::write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     reset_terrain_caches();
-    const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + kBaseMainArchive);
     qv7fixtures::SdlLogCapture quiet;
     assets_ = std::make_unique<Assets>(
-        load_assets(dir_->path(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
+        load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
   }
   void TearDown() override { reset_terrain_caches(); }
 
@@ -110,11 +103,8 @@ class TerrainDrawFolder : public ::testing::Test {
     }
   }
 
-  static qv7fixtures::ScratchDir* dir_;
   std::unique_ptr<Assets> assets_;
 };
-
-qv7fixtures::ScratchDir* TerrainDrawFolder::dir_ = nullptr;
 
 TEST_F(TerrainDrawFolder, CentredOnTheRiver) {
   const Camera cam = centered_camera(assets_->map, kViewW, kViewH);

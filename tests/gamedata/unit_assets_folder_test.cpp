@@ -19,6 +19,7 @@
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
@@ -28,18 +29,10 @@ namespace {
 
 using namespace qv7gamedata;
 
-class UnitAssetsFolder : public ::testing::Test {
+class UnitAssetsFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new qv7fixtures::ScratchDir;
-    write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
-    qv7engine::set_install_dir(dir_->path());
+    qv7engine::set_install_dir(folder());
     old_chain_ = qv7engine::g_art_chain;
     qv7engine::g_art_chain = nullptr;
     qv7engine::reset_unit_shp_expansion();
@@ -47,14 +40,11 @@ class UnitAssetsFolder : public ::testing::Test {
   void TearDown() override { qv7engine::g_art_chain = old_chain_; }
 
   static qv7assets::MixFile main_archive() {
-    return qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+    return qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
   }
 
-  static qv7fixtures::ScratchDir* dir_;
   const qv7assets::TheaterChain* old_chain_ = nullptr;
 };
-
-qv7fixtures::ScratchDir* UnitAssetsFolder::dir_ = nullptr;
 
 bool has_line(const std::string& log, const std::string& line) {
   return log.find(line + "\n") != std::string::npos;
@@ -62,10 +52,10 @@ bool has_line(const std::string& log, const std::string& line) {
 
 TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
   testing::internal::CaptureStderr();
-  const qv7engine::UnitAssets art = qv7engine::load_unit_assets(dir_->path(), main_archive());
+  const qv7engine::UnitAssets art = qv7engine::load_unit_assets(folder(), main_archive());
   const std::string log = testing::internal::GetCapturedStderr();
 
-  const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini");
+  const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
   testing::internal::CaptureStderr();
   const qv7engine::ResolvedUnit e1 = qv7engine::resolve_combat_unit(rules, "E1");
@@ -105,7 +95,7 @@ TEST_F(UnitAssetsFolder, ASnowMatchWithoutItsUnitPaletteThrows) {
   testing::internal::CaptureStderr();
   std::string message = "no error";
   try {
-    qv7engine::load_unit_assets(dir_->path(), main_archive());
+    qv7engine::load_unit_assets(folder(), main_archive());
   } catch (const std::runtime_error& e) {
     message = e.what();
   }
@@ -114,8 +104,8 @@ TEST_F(UnitAssetsFolder, ASnowMatchWithoutItsUnitPaletteThrows) {
 }
 
 TEST_F(UnitAssetsFolder, ArmsATableForEveryInfantryTypeOfTheRules) {
-  const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini");
-  const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir_->path(), "artmd.ini");
+  const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
+  const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   qv7engine::World w{qv7assets::MapFile{}};
   testing::internal::CaptureStderr();
   qv7engine::enable_live_infantry_anims(w, rules_ini, art_ini, 0);
