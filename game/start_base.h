@@ -9,7 +9,7 @@
 #include "engine/world/unit_combat.h"
 #include "engine/world/world.h"
 #include "game/econ_building_tables.h"
-#include "game/setup_art.h"
+#include "game/vehicle_assets.h"
 
 namespace qv7engine {
 
