@@ -32,7 +32,8 @@ std::vector<uint8_t> edited(std::vector<uint8_t> bytes, const ArchiveEdit& edit,
   for (const qv7assets::MixEntry& e : mix.entries()) {
     if (std::find(gone.begin(), gone.end(), e.id) != gone.end()) continue;
     std::vector<uint8_t> data = mix.read(e);
-    if (!here && e.id == qv7assets::mix_id(edit.nested[level])) data = edited(std::move(data), edit, level + 1);
+    if (!here && e.id == qv7assets::mix_id(edit.nested[level]))
+      data = edited(std::move(data), edit, level + 1);
     members.emplace_back("", std::move(data), e.id);
   }
   if (here)

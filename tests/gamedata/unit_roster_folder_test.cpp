@@ -65,8 +65,8 @@ class UnitRosterFolder : public ::testing::Test {
   UnitRoster run(const std::vector<UnitRosterEnt>& rows, bool rules_prerequisites) {
     return run(rows, rules_prerequisites, rules_, art_);
   }
-  UnitRoster run(const std::vector<UnitRosterEnt>& rows, bool rules_prerequisites, const qv7assets::Rules& rules,
-                 const qv7assets::Art& art) {
+  UnitRoster run(const std::vector<UnitRosterEnt>& rows, bool rules_prerequisites,
+                 const qv7assets::Rules& rules, const qv7assets::Art& art) {
     return run([&] {
       return qv7engine::load_unit_roster_table(dir(), main_, units_, rules, art, rows.data(), rows.size(),
                                                rules_prerequisites);
@@ -98,11 +98,11 @@ ScratchDir* UnitRosterFolder::dir_ = nullptr;
 TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
   const UnitRoster r = run(qv7engine::load_ai_skirmish_roster);
   const std::vector<std::string> expected = {
-      "E2",    "DOG",   "FLAKT",     "SHK",   "TERROR", "DESO",    "IVAN", "HTNK",  "HTK",  "APOC",  "V3",
-      "DRON",  "TTNK",  "DTRUCK",    "E1",    "GGI",    "ADOG",    "SNIPE", "TANY", "CLEG", "GHOST", "MTNK",
-      "FV",    "SREF",  "MGTK",      "TNKD",  "SUB",    "DRED",    "HYD",  "SQD",   "DEST", "AEGIS", "CARRIER",
-      "DLPH",  "ZEP",   "SHAD",      "JUMPJET", "HARV", "CMIN",    "ENGINEER", "SENGINEER", "SPY", "AMCV",
-      "SMCV",  "CCOMAND", "CIVAN",   "ORCA",  "BEAG",   "ROBO",    "BFRT", "SCHP"};
+      "E2", "DOG", "FLAKT", "SHK", "TERROR", "DESO", "IVAN", "HTNK", "HTK", "APOC", "V3", "DRON",
+      "TTNK", "DTRUCK", "E1", "GGI", "ADOG", "SNIPE", "TANY", "CLEG", "GHOST", "MTNK", "FV", "SREF",
+      "MGTK", "TNKD", "SUB", "DRED", "HYD", "SQD", "DEST", "AEGIS", "CARRIER", "DLPH", "ZEP",
+      "SHAD", "JUMPJET", "HARV", "CMIN", "ENGINEER", "SENGINEER", "SPY", "AMCV", "SMCV", "CCOMAND",
+      "CIVAN", "ORCA", "BEAG", "ROBO", "BFRT", "SCHP"};
   EXPECT_EQ(names_of(r), expected);
   EXPECT_TRUE(logged("[unit-roster] producible=51")) << log_;
   ASSERT_EQ(r.cameos.size(), 51u);
@@ -212,7 +212,8 @@ TEST_F(UnitRosterFolder, EmptyRepeatedAndRejectedRows) {
   const qv7assets::Art art = qv7assets::Art::load(art_ini);
   r = run({{"E1", true, "GAPILE"}, {"E2", false, "NAHAND"}}, true, rules_, art);
   EXPECT_TRUE(r.types.empty());
-  EXPECT_TRUE(logged("[vehicle] assets unavailable (hull vxl/hva missing (e1)); running infantry-only")) << log_;
+  EXPECT_TRUE(logged("[vehicle] assets unavailable (hull vxl/hva missing (e1)); running infantry-only"))
+      << log_;
   EXPECT_TRUE(logged("[unit-roster] producible=0")) << log_;
 }
 
@@ -253,8 +254,8 @@ TEST_F(UnitRosterFolder, SpriteShipsDriveWithTheirRateOfTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locomotor);
-    const qv7assets::Ini rules_ini = qv7assets::Ini::parse(std::string("[SUB]\nCost=1000\nTechLevel=4\nROT=7\n") +
-                                                           "Speed=6\nLocomotor=" + c.locomotor + "\n");
+    const qv7assets::Ini rules_ini = qv7assets::Ini::parse(
+        std::string("[SUB]\nCost=1000\nTechLevel=4\nROT=7\nSpeed=6\nLocomotor=") + c.locomotor + "\n");
     const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
     const qv7assets::Ini art_ini = qv7assets::Ini::parse("[SUB]\nVoxel=no\nCameo=SUBICON\n");
     const qv7assets::Art art = qv7assets::Art::load(art_ini);
@@ -313,7 +314,8 @@ TEST_F(UnitRosterCameos, WithoutTheCameoArchiveTheRosterIsCompleteWithoutCameos)
 TEST_F(UnitRosterCameos, AMissingOrDamagedCameoCostsOnlyItsEntry) {
   qv7gamedata::write_game_folder(changed_.path());
   const std::vector<uint8_t> junk(5, 0xff);
-  qv7gamedata::edit_archive({changed_.path() + "language.mix", {"cameo.mix"}, {"fvicon.shp"}, {{"e1icon.shp", junk}}});
+  qv7gamedata::edit_archive(
+      {changed_.path() + "language.mix", {"cameo.mix"}, {"fvicon.shp"}, {{"e1icon.shp", junk}}});
   const UnitRoster r = run(qv7engine::load_unit_roster);
   ASSERT_EQ(names_of(r), (std::vector<std::string>{"E1", "GGI", "MTNK", "FV", "SREF"}));
   EXPECT_EQ(r.has_cameo, (std::vector<std::uint8_t>{0, 1, 1, 0, 1}));

@@ -148,7 +148,8 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
   for (int h = 0; h < 2; ++h) {
     SCOPED_TRACE(h);
     const qv7assets::Palette pal = qv7engine::pal_for_house(unit_palette(), h);
-    EXPECT_TRUE(same_sprites(v.body[h], qv7engine::build_facing_set(src.hull_vxl, src.hull_hva, 32, src.vpl, pal)));
+    EXPECT_TRUE(same_sprites(v.body[h],
+                             qv7engine::build_facing_set(src.hull_vxl, src.hull_hva, 32, src.vpl, pal)));
     EXPECT_TRUE(same_sprites(v.turret[h],
                              qv7engine::build_facing_set(src.turret_vxl, src.turret_hva, 32, src.vpl, pal)));
     EXPECT_TRUE(same_sprites(v.barrel[h],
@@ -223,7 +224,8 @@ TEST_F(VehicleArtFolder, ModelsOutsideTheArtChainComeFromTheArchivesInOrder) {
                                                             "sreftur1.vxl");
   std::vector<uint8_t> small_hva = qv7gamedata::read_member(dir_->path() + "qv7md.mix", kVoxelArchive,
                                                             "sreftur1.hva");
-  const auto d = variant({{"qv7.mix", {"local.mix"}, {}, {{"mtnk.vxl", small_vxl}, {"mtnk.hva", small_hva}}}});
+  const auto d =
+      variant({{"qv7.mix", {"local.mix"}, {}, {{"mtnk.vxl", small_vxl}, {"mtnk.hva", small_hva}}}});
   use_folder(d->path());
   std::string log;
   load(d->path(), "MTNK", &log);
