@@ -18,8 +18,8 @@
 #include "game/building_assets.h"
 #include "game/gf_rng.h"
 #include "game/map_bundle.h"
-#include "game/setup_art.h"
 #include "game/skirmish_config.h"
+#include "game/unit_assets.h"
 
 namespace qv7engine {
 

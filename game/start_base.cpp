@@ -118,7 +118,7 @@ int spawn_harvester(World& world, const VehicleAssets& art, bool chrono, int sto
     });
   }
   if (!found) return -1;
-  world.add_harvester(found_x, found_y, house, art.profile, chrono, storage);
+  world.add_harvester(found_x, found_y, house, art.combat, chrono, storage);
   return static_cast<int>(world.units().size()) - 1;
 }
 
@@ -131,11 +131,11 @@ void spawn_free_units_on_open(World& world, const BuildingAssets& assets,
   for (const std::int64_t i : free_unit_grand_openings(world.buildings(), grants, served)) {
     const Building b = world.buildings()[static_cast<std::size_t>(i)];
     const std::string unit = rules.free_unit(assets.types[static_cast<std::size_t>(b.type)].name);
-    if (unit == "HARV" && miners.harvester.loaded) {
-      spawn_harvester(world, miners.harvester, false, miners.harvester_storage, b.owner,
+    if (unit == "HARV" && miners.harv.ok) {
+      spawn_harvester(world, miners.harv, false, miners.harv_storage, b.owner,
                       b.x + b.width / 2, b.y + b.height);
-    } else if (unit == "CMIN" && miners.chrono.loaded) {
-      spawn_harvester(world, miners.chrono, true, miners.chrono_storage, b.owner,
+    } else if (unit == "CMIN" && miners.cmin.ok) {
+      spawn_harvester(world, miners.cmin, true, miners.cmin_storage, b.owner,
                       b.x + b.width / 2, b.y + b.height);
     } else {
       continue;

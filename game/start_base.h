@@ -9,7 +9,7 @@
 #include "engine/world/unit_combat.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
-#include "game/setup_art.h"
+#include "game/vehicle_assets.h"
 
 namespace qv7engine {
 

@@ -8,7 +8,8 @@
 #include "assets/map.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
-#include "game/setup_art.h"
+#include "game/unit_assets.h"
+#include "game/vehicle_assets.h"
 #include "tests/engine/world_fixture.h"
 
 namespace qv7engine::testing {
@@ -53,10 +54,10 @@ inline BuildingAssets setup_buildings() {
 
 inline VehicleAssets setup_vehicle(const char* image) {
   VehicleAssets v;
-  v.profile.image = image;
-  v.profile.strength = 600;
-  v.profile.is_vehicle = true;
-  v.loaded = true;
+  v.combat.image = image;
+  v.combat.strength = 600;
+  v.combat.is_vehicle = true;
+  v.ok = true;
   return v;
 }
 

@@ -187,10 +187,10 @@ TEST_F(StartBase, AHarvesterWithEveryCellWithinEightBlockedIsNotPlaced) {
 class FreeUnits : public StartBase {
  protected:
   FreeUnits() {
-    miners_.harvester = setup_vehicle("HARV");
-    miners_.chrono = setup_vehicle("CMIN");
-    miners_.harvester_storage = 20;
-    miners_.chrono_storage = 30;
+    miners_.harv = setup_vehicle("HARV");
+    miners_.cmin = setup_vehicle("CMIN");
+    miners_.harv_storage = 20;
+    miners_.cmin_storage = 30;
   }
   int add_up(const char* type, int x, int y, int owner) {
     const int t = qv7engine::roster_index(assets_, type);
@@ -241,7 +241,7 @@ TEST_F(FreeUnits, OnlyExactNamesWithLoadedArtGiveAUnit) {
   EXPECT_EQ(world_.units()[0].harvest_capacity, 30);
 
   // Art that is not loaded gives nothing either.
-  miners_.harvester.loaded = false;
+  miners_.harv.ok = false;
   const int refinery = add_up("GAREFN", 5, 20, 0);
   call();
   open(refinery);

@@ -33,7 +33,7 @@ void type_art(qv7fixtures::IniWriter& out, const TypeDef& t) {
     default:
       out.key("Voxel", "yes");
       out.key("PrimaryFireFLH", "120,0,80");
-      out.key("TurretOffset", 0);
+      if (t.art_extra.find("TurretOffset=") == std::string_view::npos) out.key("TurretOffset", 0);
       out.key("Remapable", "yes");
       break;
   }

@@ -100,8 +100,9 @@ constexpr TypeDef kUnits[] = {
      "CrateGoodie=yes", kOlive},
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
+    // Its hull's flat second section casts the shadow.
     {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
-     "Turret=yes;ROT=3;Crusher=yes;Secondary=TuskMissile;SelfHealing=yes", kOlive},
+     "Turret=yes;ROT=3;Crusher=yes;Secondary=TuskMissile;SelfHealing=yes", kOlive, "ShadowIndex=1"},
     {"V3", K::Vehicle, 1, "Rocket Sled", 800, 150, 4, 5, 6, "light", "LongRocket", "FACTORY,RADAR", 0, 0, 0,
      "ROT=4;Spawns=V3ROCKET;SpawnRegenRate=60", kOlive},
     // Leaps onto a vehicle and gnaws it from inside.
@@ -120,8 +121,9 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=3;Weapon1=Launcher;Weapon2=FlakSky;"
      "Weapon3=RapidGun;EliteWeapon1=Launcher;EliteWeapon2=FlakSkyE;EliteWeapon3=RapidGun",
      kTan},
+    // Three turrets: its own, and two smaller ones that sway; the barrel recoils.
     {"SREF", K::Vehicle, 0, "Prism Cart", 1200, 150, 4, 6, 8, "light", "BeamGun", "FACTORY,TECH", 0, 0, 0,
-     "Turret=yes;ROT=4", kCyan},
+     "Turret=yes;ROT=4;TurretCount=3;WeaponCount=1;Weapon1=BeamGun", kCyan, "TurretOffset=-12"},
     {"MGTK", K::Vehicle, 0, "Haze Tank", 1000, 300, 7, 6, 8, "heavy", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
      kSteel},
     {"TNKD", K::Vehicle, 0, "Hunter Tank", 900, 300, 6, 7, 7, "heavy", "HeavyCannon", "FACTORY,TECH", 0, 0, 0,
@@ -175,7 +177,7 @@ constexpr TypeDef kUnits[] = {
      "Naval=yes;Turret=yes;ROT=4;AllowedToStartInMultiplayer=no", kSteel},
     {"CARRIER", K::Ship, 0, "Deck Ship", 2000, 800, 4, 8, 9, "heavy", "HornetLaunch", "GAYARD,TECH", 0, 0, 0,
      "Naval=yes;ROT=3;AllowedToStartInMultiplayer=no;Spawns=HORNET;SpawnsNumber=2;SpawnRegenRate=300;"
-     "SpawnReloadRate=60",
+     "SpawnReloadRate=60;NoSpawnAlt=yes",
      kSteel},
     {"DLPH", K::Ship, 0, "Porpoise", 750, 200, 10, 6, 5, "light", "SonicPulse", "GAYARD,RADAR", 0, 0, 0,
      "Naval=yes;Underwater=yes;ROT=8;AllowedToStartInMultiplayer=no", kCyan},

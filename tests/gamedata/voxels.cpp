@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "assets/hva.h"
@@ -83,6 +84,71 @@ std::string lower(std::string_view s) {
 
 bool has_turret(const TypeDef& t) { return t.extra.find("Turret=yes") != std::string_view::npos; }
 
+// The integer after "<key>=" in a list of "Key=Value" lines, or 0.
+int line_int(std::string_view lines, std::string_view key) {
+  const size_t at = lines.find(std::string(key) + "=");
+  return at == std::string_view::npos ? 0 : std::atoi(std::string(lines.substr(at + key.size() + 1)).c_str());
+}
+
+// An animation of `frames` frames that slides the section backwards by `step` voxels a frame
+// and returns: a barrel's recoil, a turret's sway.
+std::vector<uint8_t> moving_hva(const char* section, int frames, float step) {
+  qv7assets::HvaModel h;
+  h.frame_count = frames;
+  h.section_names = {section};
+  for (int f = 0; f < frames; ++f) {
+    const float back = step * float(f < (frames + 1) / 2 ? f : frames - f);
+    h.frames.push_back({qv7assets::HvaSectionXform{{1, 0, 0, -back, 0, 1, 0, 0, 0, 0, 1, 0}}});
+  }
+  return qv7fixtures::write_hva(h);
+}
+
+// A hull with a second, flat section that the art's ShadowIndex= names as the shadow caster.
+std::vector<NamedFile> shadowed_hull(const TypeDef& t, std::vector<Box> boxes) {
+  qv7assets::VxlModel m = model_of(section_of("Body", hull_x(t), hull_y(t), hull_z(t), std::move(boxes)));
+  m.sections.push_back(section_of("Shadow", hull_x(t), hull_y(t), 1,
+                                  {{0, 0, 0, hull_x(t), hull_y(t), 1, shade(kGrey, 2)}}));
+  qv7assets::HvaModel h;
+  h.frame_count = 1;
+  h.section_names = {"Body", "Shadow"};
+  const qv7assets::HvaSectionXform still{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+  h.frames = {{still, still}};
+  const std::string base = lower(t.id);
+  return {{base + ".vxl", qv7fixtures::write_vxl(m)}, {base + ".hva", qv7fixtures::write_hva(h)}};
+}
+
+// What the type's rules and art ask for beyond hull, turret and barrel: a recoiling barrel and
+// the further turrets of a TurretCount= type, the alternate hull of a NoSpawnAlt= type, a
+// shadow section for ShadowIndex=.
+std::vector<NamedFile> with_extra_parts(const TypeDef& t, std::vector<NamedFile> out) {
+  const std::string base = lower(t.id);
+  if (line_int(t.art_extra, "ShadowIndex") > 0) {
+    std::vector<NamedFile> hull = shadowed_hull(t, hull_boxes(t));
+    out[0] = std::move(hull[0]);
+    out[1] = std::move(hull[1]);
+  }
+  const int turrets = has_turret(t) ? line_int(t.extra, "TurretCount") : 0;
+  if (turrets > 1) {
+    for (NamedFile& f : out)
+      if (f.name == base + "barl.hva") f.bytes = moving_hva("Barrel", 3, 1.0f);
+  }
+  for (int i = 1; i < turrets; ++i) {
+    const uint8_t c = shade(Ramp(t.ramp), 10 - i);
+    const std::string n = base + "tur" + std::to_string(i);
+    out.push_back({n + ".vxl", qv7fixtures::write_vxl(model_of(section_of("Turret", 8, 6, 4,
+                                                                          {{0, 0, 0, 8, 6, 4, c}})))});
+    out.push_back({n + ".hva", moving_hva("Turret", 2, 0.5f)});
+  }
+  if (t.extra.find("NoSpawnAlt=yes") != std::string_view::npos) {
+    std::vector<Box> bare = hull_boxes(t);
+    bare.resize(std::min<size_t>(bare.size(), 2));  // without its deck load
+    out.push_back({base + "wo.vxl", qv7fixtures::write_vxl(model_of(
+                                        section_of("Body", hull_x(t), hull_y(t), hull_z(t), bare)))});
+    out.push_back({base + "wo.hva", still_hva("Body")});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<NamedFile> vehicle_voxels(const TypeDef& t) {
@@ -101,7 +167,7 @@ std::vector<NamedFile> vehicle_voxels(const TypeDef& t) {
                                           "Barrel", 14, 2, 2, {{0, 0, 0, 14, 2, 2, shade(kGrey, 6)}})))});
     out.push_back({base + "barl.hva", still_hva("Barrel")});
   }
-  return out;
+  return with_extra_parts(t, std::move(out));
 }
 
 std::vector<uint8_t> voxel_lighting() {
