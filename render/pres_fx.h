@@ -40,13 +40,13 @@ struct FxAnimType {
   bool alt_palette = false;
   int32_t y_draw_offset = 0;
   int32_t end = 0;
-  // Timing of the building animations: ticks per frame and the frame window. Forward play only;
-  // the presentation's ping-pong and reverse play join with it.
+  // Timing: ticks per frame and the frame window, each bound inside the frames. Played
+  // forward; ping-pong and reverse play are not read yet.
   int32_t rate = 1;
   int32_t start = 0;
   int32_t loop_start = 0;
   int32_t loop_end = 0;
-  int32_t loop_count = 1;  // passes of the loop; the building overlays loop 255 for ever
+  int32_t loop_count = 1;  // passes; the building overlays take 255 or more as endless
 
   // The frame after `ticks` ticks at `rate` ticks a frame: the first pass from start to
   // loop_end - 1, loop_count - 2 passes over the loop, a last pass from loop_start to end - 1,

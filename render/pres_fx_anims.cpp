@@ -154,7 +154,8 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
     const std::string v = rget(art_, name, "DamageFireOffset" + std::to_string(n));
     const size_t comma = v.find(',');
     if (comma == std::string::npos) continue;
-    set.fire_offsets.emplace_back(atoi_of(v), atoi_of(qv7assets::trim(std::string_view(v).substr(comma + 1))));
+    const std::string_view after = qv7assets::trim(std::string_view(v).substr(comma + 1));
+    set.fire_offsets.emplace_back(atoi_of(v), atoi_of(after));
   }
   return bld_anims_.emplace(name, std::move(set)).first->second;
 }

@@ -23,7 +23,8 @@ std::vector<Canvas> door(int frames, int w, int h) {
   for (int f = 0; f < frames; ++f) {
     Canvas c(w, h);
     c.frame_rect(0, 0, w, h, shade(kSteel, 2));
-    c.fill_rect(1, 1 + (h - 2) * f / frames, w - 2, (h - 2) - (h - 2) * f / frames, shade(kSteel, 6 + f));
+    const int top = (h - 2) * f / frames;
+    c.fill_rect(1, 1 + top, w - 2, (h - 2) - top, shade(kSteel, 6 + f));
     out.push_back(std::move(c));
   }
   return out;

@@ -132,7 +132,8 @@ TEST(BuildingOverlayFrames, LoopingFrameOnTheClock) {
   for (const Case& c : cases) {
     FxAnimType t;
     t.rate = c.rate, t.start = c.start, t.loop_start = c.loop_start, t.loop_end = c.loop_end;
-    EXPECT_EQ(bld_loop_frame(t, c.t), c.want) << c.rate << " " << c.loop_start << ".." << c.loop_end << " t=" << c.t;
+    EXPECT_EQ(bld_loop_frame(t, c.t), c.want)
+        << c.rate << " " << c.loop_start << ".." << c.loop_end << " t=" << c.t;
   }
 }
 
