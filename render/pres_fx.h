@@ -5,12 +5,16 @@
 // without a presentation).
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/texture_cache.h"
 #include "assets/asset_fs.h"
@@ -36,6 +40,18 @@ struct FxAnimType {
   bool alt_palette = false;
   int32_t y_draw_offset = 0;
   int32_t end = 0;
+  // Timing: ticks per frame and the frame window, each bound inside the frames. Played
+  // forward; ping-pong and reverse play are not read yet.
+  int32_t rate = 1;
+  int32_t start = 0;
+  int32_t loop_start = 0;
+  int32_t loop_end = 0;
+  int32_t loop_count = 1;  // passes; the building overlays take 255 or more as endless
+
+  // The frame after `ticks` ticks at `rate` ticks a frame: the first pass from start to
+  // loop_end - 1, loop_count - 2 passes over the loop, a last pass from loop_start to end - 1,
+  // then -1. A rate of 0 or less holds start for ever.
+  int frame_at(int ticks, int rate) const;
 };
 
 class PresFx {
@@ -78,6 +94,39 @@ class PresFx {
                        int x, int y, int w, int h, const qv7assets::Palette* palette,
                        std::string_view suffix);
 
+  // Building animation sets: what the art section of one building image names for the
+  // animations drawn around the building.
+  struct BldSlot {
+    const FxAnimType* anim = nullptr;
+    const FxAnimType* damaged = nullptr;     // key + "Damaged"
+    const FxAnimType* garrisoned = nullptr;  // key + "Garrisoned"
+    int32_t x = 0, y = 0;                    // pixels from the building's anchor
+    bool powered = true;                     // frozen on its start frame without power
+    bool powered_light = false;              // hidden without power
+  };
+  static constexpr int kBldSlots = 21;
+  struct BldAnims {
+    std::array<BldSlot, kBldSlots> slots;
+    BldSlot deploying, under_door, roof_deploying, under_roof_door;
+    std::shared_ptr<const qv7assets::ShpFile> bib;
+    std::vector<std::pair<int32_t, int32_t>> fire_offsets;  // present ones, in key order
+    int32_t gate_stages = 0;
+  };
+  // The art key of a slot; empty for the slots without one (0, 1, 2 and 9).
+  static std::string_view bld_slot_key(int index);
+  // The set of an upper-case building image, read from art_ and fs_ on first request and kept.
+  const BldAnims& building(const std::string& name);
+  // The animation type of a name (upper-cased): its art section over the sprite <Image or
+  // name>.shp of fs_; null without a sprite. Results, null included, are kept.
+  const FxAnimType* type(const std::string& name);
+  // The comma-separated items, each cut at ';' and trimmed; empty items dropped.
+  static std::vector<std::string> split(std::string_view text);
+  const qv7assets::Ini* art_ = nullptr;
+  // Filled on first request; set-up and tests may seed them. Node-based, so the pointers
+  // handed out stay valid.
+  std::map<std::string, BldAnims, std::less<>> bld_anims_;
+  std::map<std::string, std::optional<FxAnimType>, std::less<>> types_;
+
   const qv7assets::Ini* rules_ = nullptr;
   const qv7assets::Palette* palette_ = nullptr;  // the presentation's own palette
   const qv7assets::AssetFS* fs_ = nullptr;       // where projectile sprites are read
@@ -92,5 +141,8 @@ class PresFx {
 
 // The live effects layer; null when no presentation runs. Main thread.
 extern PresFx* g_fx;
+
+// The presentation clock: 0 when the presentation is set up, one more every logic tick.
+extern int g_pres_tick;
 
 }  // namespace qv7engine

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
@@ -65,6 +66,7 @@ std::string art_ini() {
     out.section(o.id);
     out.key("DamageLevels", ore ? 1 : 2);
   }
+  out.raw(building_anim_art_ini());
   return out.text();
 }
 

@@ -8,6 +8,7 @@
 #include "assets/theater_name.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/audio_front_data.h"
+#include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
@@ -108,6 +109,7 @@ Members unit_sprite_archive() {
     }
   }
   add_all(m, effect_sprites());
+  add_all(m, building_anim_sprites());
   return m;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
 #include "tests/gamedata/roster.h"
@@ -61,6 +62,7 @@ void general(qv7fixtures::IniWriter& out) {
   append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
                     "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-6");
+  out.key("DamageFireTypes", kDamageFireTypes);
   out.raw("");
 
   // Hot ground: each site lasts twice its level in frames, hurts every 15 frames and cools a

@@ -1,0 +1,163 @@
+// Animation types and building animation sets of the effects layer, read from the art INI and
+// the sprites of the asset file system on first request and kept for the life of the layer.
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/ini_number.h"
+#include "assets/ini_text.h"
+#include "render/pres_fx.h"
+
+namespace qv7engine {
+
+namespace {
+
+int atoi_of(std::string_view v) { return qv7assets::leading_int(v).value_or(0); }
+
+bool has(const qv7assets::Ini* ini, std::string_view section, std::string_view key) {
+  return ini && !ini->find(section, key).empty();
+}
+
+// Animation keys: the value begins with y or t (either case) or is exactly "1".
+bool anim_yes(std::string_view v) {
+  if (v == "1") return true;
+  const char c = v.empty() ? '\0' : qv7assets::ascii_upper(v.front());
+  return c == 'Y' || c == 'T';
+}
+
+// Slot power keys: an empty value gives the fallback, else y, t or 1 first.
+bool slot_yes(std::string_view v, bool fallback) {
+  if (v.empty()) return fallback;
+  const char c = qv7assets::ascii_upper(v.front());
+  return c == 'Y' || c == 'T' || c == '1';
+}
+
+std::shared_ptr<const qv7assets::ShpFile> load_shp(const qv7assets::AssetFS* fs, std::string_view name) {
+  if (!fs || name.empty()) return nullptr;
+  std::vector<uint8_t> bytes;
+  // A damaged file is drawn as a missing one rather than ending the frame.
+  try {
+    if (!fs->read(qv7assets::to_lower(name) + ".shp", bytes)) return nullptr;
+    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
+// The frame window, each bound kept inside the frames and after the one before it.
+void fill_window(FxAnimType& t, const qv7assets::Ini* art, std::string_view s, int frames) {
+  const int start_key = has(art, s, "Start") ? atoi_of(PresFx::rget(art, s, "Start")) : 0;
+  t.start = std::min(std::max(start_key, 0), frames - 1);
+  const int end_key = has(art, s, "End") ? atoi_of(PresFx::rget(art, s, "End")) : frames;
+  t.end = std::min(frames, std::max(t.start + 1, end_key));
+  const int ls = has(art, s, "LoopStart") ? atoi_of(PresFx::rget(art, s, "LoopStart")) : t.start;
+  t.loop_start = std::min(t.end - 1, std::max(t.start, ls));
+  const int le = has(art, s, "LoopEnd") ? atoi_of(PresFx::rget(art, s, "LoopEnd")) : t.end;
+  t.loop_end = std::min(t.end, std::max(t.loop_start + 1, le));
+  const int count = atoi_of(PresFx::rget(art, s, "LoopCount"));
+  t.loop_count = !has(art, s, "LoopCount") || count == 0 ? 1 : count < 0 ? 255 : count;
+}
+
+}  // namespace
+
+int FxAnimType::frame_at(int ticks, int rate) const {
+  if (rate <= 0) return start;
+  const int s = ticks / rate;
+  if (s < 0) return -1;
+  if (loop_count <= 1) return s < end - start ? start + s : -1;
+  const int first = loop_end - start;
+  if (s < first) return start + s;
+  const int loop = std::max(1, loop_end - loop_start);
+  const long long middle = static_cast<long long>(loop_count - 2) * loop;
+  const long long into = static_cast<long long>(s) - first;
+  if (into < middle) return loop_start + static_cast<int>(into % loop);
+  const long long last = into - middle;
+  return last < end - loop_start ? loop_start + static_cast<int>(last) : -1;
+}
+
+std::vector<std::string> PresFx::split(std::string_view text) {
+  std::vector<std::string> items;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    std::string_view item = text.substr(at, comma - at);
+    item = qv7assets::trim(item.substr(0, item.find(';')));
+    if (!item.empty()) items.emplace_back(item);
+    at = comma + 1;
+  }
+  return items;
+}
+
+const FxAnimType* PresFx::type(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const std::string key = qv7assets::to_upper(name);
+  if (auto it = types_.find(key); it != types_.end()) return it->second ? &*it->second : nullptr;
+  std::string image = rget(art_, key, "Image");
+  if (image.empty()) image = key;
+  std::optional<FxAnimType> made;
+  if (std::shared_ptr<const qv7assets::ShpFile> sprite = load_shp(fs_, image)) {
+    FxAnimType t;
+    t.name = key;
+    const int n = sprite->frame_count();
+    t.sprite = std::move(sprite);
+    const std::string shadow = rget(art_, key, "Shadow");
+    t.shadow = !shadow.empty() && qv7assets::ascii_upper(shadow.front()) == 'Y';
+    const int frames = !t.shadow ? n : n < 4 ? 1 : n / 2;
+    t.translucent = anim_yes(rget(art_, key, "Translucent"));
+    t.translucency = atoi_of(rget(art_, key, "Translucency"));
+    t.alt_palette = anim_yes(rget(art_, key, "AltPalette"));
+    const int rate = atoi_of(rget(art_, key, "Rate"));
+    t.rate = rate <= 0 ? 1 : 900 / rate;
+    fill_window(t, art_, key, frames);
+    t.y_draw_offset = atoi_of(rget(art_, key, "YDrawOffset"));
+    made = std::move(t);
+  }
+  auto& slot = types_[key];
+  slot = std::move(made);
+  return slot ? &*slot : nullptr;
+}
+
+std::string_view PresFx::bld_slot_key(int index) {
+  static constexpr std::array<const char*, kBldSlots> kKeys = {
+      "", "", "", "ActiveAnim", "ActiveAnimTwo", "ActiveAnimThree", "ActiveAnimFour",
+      "PreProductionAnim", "ProductionAnim", "", "SpecialAnim", "SpecialAnimTwo",
+      "SpecialAnimThree", "SpecialAnimFour", "SuperAnim", "SuperAnimTwo", "SuperAnimThree",
+      "SuperAnimFour", "IdleAnim", "LowPowerAnim", "SuperLowPowerAnim"};
+  return index < 0 || index >= kBldSlots ? std::string_view() : kKeys[size_t(index)];
+}
+
+const PresFx::BldAnims& PresFx::building(const std::string& name) {
+  if (auto it = bld_anims_.find(name); it != bld_anims_.end()) return it->second;
+  auto read_slot = [&](std::string_view key) {
+    BldSlot slot;
+    if (key.empty()) return slot;
+    const std::string k(key);
+    slot.anim = type(rget(art_, name, k));
+    slot.damaged = type(rget(art_, name, k + "Damaged"));
+    slot.garrisoned = type(rget(art_, name, k + "Garrisoned"));
+    slot.x = atoi_of(rget(art_, name, k + "X"));
+    slot.y = atoi_of(rget(art_, name, k + "Y"));
+    slot.powered = slot_yes(rget(art_, name, k + "Powered"), true);
+    slot.powered_light = slot_yes(rget(art_, name, k + "PoweredLight"), false);
+    return slot;
+  };
+  BldAnims set;
+  for (int i = 0; i < kBldSlots; ++i) set.slots[size_t(i)] = read_slot(bld_slot_key(i));
+  set.deploying = read_slot("DeployingAnim");
+  set.under_door = read_slot("UnderDoorAnim");
+  set.roof_deploying = read_slot("RoofDeployingAnim");
+  set.under_roof_door = read_slot("UnderRoofDoorAnim");
+  set.gate_stages = atoi_of(rget(art_, name, "GateStages"));
+  set.bib = load_shp(fs_, rget(art_, name, "BibShape"));
+  for (int n = 0; n < 8; ++n) {
+    const std::string v = rget(art_, name, "DamageFireOffset" + std::to_string(n));
+    const size_t comma = v.find(',');
+    if (comma == std::string::npos) continue;
+    const std::string_view after = qv7assets::trim(std::string_view(v).substr(comma + 1));
+    set.fire_offsets.emplace_back(atoi_of(v), atoi_of(after));
+  }
+  return bld_anims_.emplace(name, std::move(set)).first->second;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,82 @@
+#include "tests/gamedata/building_anim_art.h"
+
+#include "tests/gamedata/palettes.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+// Frame f is a ring of ramp `ramp` at shade base + f, so that every frame looks different.
+std::vector<Canvas> rings(int frames, int size, Ramp ramp, int base) {
+  std::vector<Canvas> out;
+  for (int f = 0; f < frames; ++f) {
+    Canvas c(size, size);
+    c.fill_ellipse(size / 2, size / 2, size / 2 - 1, size / 2 - 1, shade(ramp, base + f));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// A door that slides down over `frames` frames: a full panel first, a sliver last.
+std::vector<Canvas> door(int frames, int w, int h) {
+  std::vector<Canvas> out;
+  for (int f = 0; f < frames; ++f) {
+    Canvas c(w, h);
+    c.frame_rect(0, 0, w, h, shade(kSteel, 2));
+    const int top = (h - 2) * f / frames;
+    c.fill_rect(1, 1 + top, w - 2, (h - 2) - top, shade(kSteel, 6 + f));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// A ground plate: healthy, then scorched.
+std::vector<Canvas> bib() {
+  std::vector<Canvas> out;
+  for (int level : {7, 3}) {
+    Canvas c(90, 46);
+    c.fill_diamond(45, 23, 44, 22, shade(kDirt, level));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+NamedFile named(std::string name, const std::vector<Canvas>& frames) { return {std::move(name), shp_of(frames)}; }
+
+}  // namespace
+
+std::string building_anim_art_ini() {
+  return "\n[GAPOWR]\nBibShape=DYNAMOBIB\nActiveAnim=DYNAMOSPIN\nActiveAnimX=-10\nActiveAnimY=-20\n"
+         "DamageFireOffset0=-14,-10\nDamageFireOffset1=12,-4\n"
+         "\n[GAPILE]\nIdleAnim=DRILLFLAG\nIdleAnimX=8\nIdleAnimY=-24\nIdleAnimPoweredLight=yes\n"
+         "\n[GAWEAP]\nDeployingAnim=MOTORDOOR\nDeployingAnimY=-6\nUnderDoorAnim=MOTORBAY\n"
+         "UnderDoorAnimY=-6\nDamageFireOffset0=0,-12\n"
+         "\n[NAIRON]\nSuperAnim=VEILCHARGE\nSuperAnimY=-18\nSuperAnimTwo=VEILHUM\nSuperAnimTwoY=-18\n"
+         "SuperAnimThree=VEILFIRE\nSuperAnimThreeY=-18\nSuperAnimFour=VEILCOOL\nSuperAnimFourY=-18\n"
+         "\n[DYNAMOSPIN]\nRate=450\nLoopStart=2\nLoopEnd=8\nLoopCount=-1\n"
+         "\n[DRILLFLAG]\nRate=900\nLoopCount=-1\n"
+         "\n[MOTORDOOR]\nRate=450\n"
+         "\n[MOTORBAY]\nRate=300\nLoopCount=-1\n"
+         "\n[VEILCHARGE]\nRate=900\n\n[VEILHUM]\nRate=450\nLoopCount=-1\n"
+         "\n[VEILFIRE]\nRate=900\n\n[VEILCOOL]\nRate=300\nLoopCount=-1\n"
+         "\n[EMBERS]\nRate=450\nLoopCount=-1\n"
+         "\n[FLICKER]\nRate=900\nLoopCount=-1\nTranslucency=30\nYDrawOffset=-4\n";
+}
+
+std::vector<NamedFile> building_anim_sprites() {
+  std::vector<NamedFile> out;
+  out.push_back(named("dynamobib.shp", bib()));
+  out.push_back(named("dynamospin.shp", rings(8, 12, kCyan, 4)));
+  out.push_back(named("drillflag.shp", rings(6, 8, kRed, 6)));
+  out.push_back(named("motordoor.shp", door(8, 30, 20)));
+  out.push_back(named("motorbay.shp", rings(4, 16, kLight, 6)));
+  out.push_back(named("veilcharge.shp", rings(10, 20, kViolet, 3)));
+  out.push_back(named("veilhum.shp", rings(6, 20, kViolet, 9)));
+  out.push_back(named("veilfire.shp", rings(8, 20, kRed, 4)));
+  out.push_back(named("veilcool.shp", rings(6, 20, kGrey, 6)));
+  out.push_back(named("embers.shp", rings(8, 10, kFire, 6)));
+  out.push_back(named("flicker.shp", rings(6, 8, kOre, 8)));
+  return out;
+}
+
+}  // namespace qv7gamedata
