@@ -99,7 +99,8 @@ void load_sidebar_archive(const MixFile& main_archive, BuildingAssets& a) {
   if (const MixEntry* e = sidebar.find("sidebar.pal"))
     a.sidebar_palette = qv7assets::Palette::load(sidebar.read(*e));
   else
-    std::fprintf(stderr, "[building] %s/sidebar.pal missing; chrome uses cameo.pal\n", name.c_str());
+    std::fprintf(stderr, "[building] %s/sidebar.pal missing; chrome uses cameo.pal\n",
+                 name.c_str());
   load_required_chrome(sidebar, a);
   load_optional_chrome(sidebar, a);
   if (!a.has_radar)

@@ -46,9 +46,7 @@ class BuildingFolder {
     cache.emplace_back("cameo.pal", marked_palette(60));
     for (const char* id : qv7engine::kRoster) add_sprite(id, sprite_frames(2));
     folder_.nested["language.mix"]["cameo.mix"] = {};
-    // The sidebar chrome a load cannot do without, each piece with its own frame count.
-    int frames = 1;
-    for (const char* name : kRequiredChrome) sidebar().emplace_back(name, sprite_frames(frames++));
+    add_required_chrome("sidec01.mix", 1);
   }
 
   // The chrome pieces the load throws without, in the order it loads them.
@@ -57,6 +55,12 @@ class BuildingFolder {
       "tab02.shp", "tab03.shp", "powerp.shp", "credits.shp", "gclock2.shp"};
   Members& sidebar(const std::string& archive = "sidec01.mix") {
     return folder_.nested["qv7.mix"][archive];
+  }
+  // The chrome a load cannot do without, into that sidebar archive, each piece one frame more
+  // than the one before, from `first_frames`.
+  void add_required_chrome(const std::string& archive, int first_frames) {
+    for (const char* name : kRequiredChrome)
+      sidebar(archive).emplace_back(name, sprite_frames(first_frames++));
   }
 
   TestFolder& folder() { return folder_; }
