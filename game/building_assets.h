@@ -1,6 +1,7 @@
 // The building tables of a match: the fixed building roster with one type record and one art
 // record per entry, the per-building side tables the scene and the World set-up read by roster
-// index, and the building-wide repair, refund and survivor values.
+// index, the building-wide repair, refund and survivor values, and the sidebar chrome and cameo
+// extras with the palettes they are drawn with.
 #pragma once
 
 #include <array>
