@@ -161,11 +161,8 @@ BuildingAssets load_building_assets(const MixFile& main_archive, const MixFile& 
   }
   out.loaded = loaded_count > 0;
 
-  load_sidebar_chrome(out, main_archive, language_archive, cache, loaded_count);
+  load_sidebar_chrome(out, main_archive, language_archive, cache, rules, loaded_count);
   return out;
 }
-
-// Loaded with the sidebar: until then a match has the roster tables and no chrome.
-void load_sidebar_chrome(BuildingAssets&, const MixFile&, const MixFile&, const MixFile&, int) {}
 
 }  // namespace qv7engine

@@ -1,12 +1,15 @@
 // The building tables of a match: the fixed building roster with one type record and one art
 // record per entry, the per-building side tables the scene and the World set-up read by roster
-// index, and the building-wide repair, refund and survivor values.
+// index, the building-wide repair, refund and survivor values, and the sidebar chrome and cameo
+// extras with the palettes they are drawn with.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/art.h"
@@ -50,9 +53,43 @@ struct BuildingAssets {
   std::vector<std::uint8_t> combat;    // on the second building tab
   qv7assets::Palette unit_palette;
   qv7assets::Palette cameo_palette;
-  // The sidebar chrome, cameo extras and collapse sprite join here with their loader.
+  // The sidebar chrome of the local side's sidebar archive, drawn with sidebar_palette.
+  qv7assets::ShpFile sb_top;
+  qv7assets::ShpFile sb_side1;
+  qv7assets::ShpFile sb_side2;
+  std::array<qv7assets::ShpFile, 4> sb_tabs;
+  qv7assets::ShpFile sb_power;
+  qv7assets::ShpFile sb_credits;
+  qv7assets::ShpFile sb_clock;
+  qv7assets::ShpFile nuke_cameo;
+  bool has_nuke_cameo = false;
+  std::map<int, qv7assets::ShpFile> sw_cameos;  // by superweapon kind, 1 to 7
+  // Optional chrome: each piece is empty unless its flag (or its pair's flag) says otherwise,
+  // though one sprite of a pair may be loaded while the pair's flag stays false.
+  qv7assets::ShpFile sb_radar;
+  qv7assets::ShpFile sb_side3;
+  qv7assets::ShpFile sb_addon;
+  qv7assets::ShpFile sb_scroll_up;
+  qv7assets::ShpFile sb_scroll_down;
+  qv7assets::ShpFile sb_repair;
+  qv7assets::ShpFile sb_sell;
+  qv7assets::ShpFile sb_options;
+  qv7assets::ShpFile sb_diplomacy;
+  bool has_radar = false;
+  bool has_side3 = false;
+  bool has_addon = false;
+  bool has_scroll = false;
+  bool has_repair_sell = false;
+  bool has_opt_diplo = false;
   qv7assets::Palette sidebar_palette;  // cameo.pal until the sidebar archive brings its own
-  bool loaded = false;                 // at least one roster entry loaded
+  qv7assets::ShpFile darken;
+  bool has_darken = false;
+  bool sidebar_ok = false;
+  std::unique_ptr<qv7assets::ShpFile> twlt;  // the collapse sprite; null when absent
+  qv7assets::Palette anim_palette;           // the collapse sprite's palette
+  // (group key, member ids) of "POWER", "BARRACKS", "PROC", "FACTORY", "RADAR", "TECH".
+  std::vector<std::pair<std::string, std::vector<std::string>>> prereq_groups;
+  bool loaded = false;  // at least one roster entry loaded
   double condition_yellow = 0.5;
   std::int32_t repair_step = 8;
   double repair_percent = 0.15;
@@ -83,12 +120,14 @@ BuildingAssets load_building_assets(const qv7assets::MixFile& main_archive,
                                     const qv7assets::MixFile& language_archive,
                                     const qv7assets::Rules& rules, const qv7assets::Art& art);
 
-// The second half of the building art load: sidebar chrome, cameo extras, the collapse sprite
-// and the prerequisite groups, with the summary lines. `cache` is the opened "cache.mix" and
-// `loaded_count` the number of roster entries loaded.
+// The second half of the building art load: the HUD font, the sidebar chrome of the archive
+// g_sidebar_mix names, cameo extras, the collapse sprite and the prerequisite groups, with the
+// summary lines. `cache` is the opened "cache.mix" and `loaded_count` the number of roster
+// entries loaded. Throws when the sidebar archive, "cameo.mix" or "tarrock.mix" is missing,
+// when a required chrome piece is missing, and on decode errors of the pieces it reads.
 void load_sidebar_chrome(BuildingAssets& assets, const qv7assets::MixFile& main_archive,
                          const qv7assets::MixFile& language_archive, const qv7assets::MixFile& cache,
-                         int loaded_count);
+                         const qv7assets::Rules& rules, int loaded_count);
 
 // The building-wide values as the loader reads them: the general section's numbers over the
 // defaults, percentages divided by 100, counts truncated.

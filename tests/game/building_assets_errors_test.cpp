@@ -61,7 +61,12 @@ TEST(BuildingAssetsErrors, TheArchivesItOpens) {
 TEST(BuildingAssetsErrors, CameoArchiveIsOpenedOnlyForANamedCameo) {
   BuildingFolder f;
   f.folder().nested["language.mix"].erase("cameo.mix");
-  EXPECT_EQ(quiet_error(f), "no error");
+  // The roster gets through without the archive; the cameo extras after it need it.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(f.error(), "mix: nested entry not found: cameo.mix");
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[building] GAROBO "), std::string::npos);
+  EXPECT_EQ(log.find("[sw] "), std::string::npos);
 }
 
 TEST(BuildingAssetsErrors, ThePalettesOfTheCacheArchive) {

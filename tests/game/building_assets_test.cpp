@@ -17,12 +17,13 @@ using qv7engine::LeptonXY;
 using qv7gametest::BuildingFolder;
 using qv7gametest::sprite_frames;
 
-// The loader's own lines of the captured error stream.
+// The loader's lines of the roster entries in the captured error stream.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("[building]", 0) == 0) out.push_back(line);
+    if (line.rfind("[building]", 0) == 0 && line.find(" fnd=") != std::string::npos)
+      out.push_back(line);
   return out;
 }
 

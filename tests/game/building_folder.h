@@ -3,6 +3,7 @@
 // archive set of a folder is kept for the process once it has been searched.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -45,6 +46,21 @@ class BuildingFolder {
     cache.emplace_back("cameo.pal", marked_palette(60));
     for (const char* id : qv7engine::kRoster) add_sprite(id, sprite_frames(2));
     folder_.nested["language.mix"]["cameo.mix"] = {};
+    add_required_chrome("sidec01.mix", 1);
+  }
+
+  // The chrome pieces the load throws without, in the order it loads them.
+  static constexpr std::array<const char*, 10> kRequiredChrome = {
+      "top.shp",   "side1.shp", "side2.shp",  "tab00.shp",   "tab01.shp",
+      "tab02.shp", "tab03.shp", "powerp.shp", "credits.shp", "gclock2.shp"};
+  Members& sidebar(const std::string& archive = "sidec01.mix") {
+    return folder_.nested["qv7.mix"][archive];
+  }
+  // The chrome a load cannot do without, into that sidebar archive, each piece one frame more
+  // than the one before, from `first_frames`.
+  void add_required_chrome(const std::string& archive, int first_frames) {
+    for (const char* name : kRequiredChrome)
+      sidebar(archive).emplace_back(name, sprite_frames(first_frames++));
   }
 
   TestFolder& folder() { return folder_; }

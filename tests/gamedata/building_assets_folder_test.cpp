@@ -32,7 +32,7 @@ using qv7fixtures::MixMember;
 
 struct Loaded {
   BuildingAssets assets;
-  std::vector<std::string> lines;  // the loader's lines of the error stream
+  std::vector<std::string> lines;  // the loader's lines of the roster entries
 };
 
 // Loads the tables from the folder in `dir`, made the game folder first.
@@ -53,7 +53,8 @@ Loaded load_from(const std::string& dir) {
   }
   std::istringstream log(testing::internal::GetCapturedStderr());
   for (std::string line; std::getline(log, line);)
-    if (line.rfind("[building]", 0) == 0) out.lines.push_back(line);
+    if (line.rfind("[building]", 0) == 0 && line.find(" fnd=") != std::string::npos)
+      out.lines.push_back(line);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
 #include "tests/gamedata/roster.h"
+#include "tests/gamedata/sidebar_art.h"
 #include "tests/gamedata/sounds.h"
 #include "tests/gamedata/sprites.h"
 #include "tests/gamedata/strings.h"
@@ -136,6 +137,7 @@ Members snow_tile_archive() {
 Members cameo_archive() {
   Members m;
   for (const TypeDef& t : types()) add(m, lower(t.id) + "icon.shp", cameo_shp(t));
+  add_all(m, cameo_extras());
   return m;
 }
 
