@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/map.h"
 #include "assets/shp.h"
 #include "engine/world/world.h"
 #include "render/pip_art.h"
