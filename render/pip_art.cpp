@@ -51,8 +51,10 @@ void load_expansion(PipArt& art) {
   try {
     const qv7assets::MixFile md = qv7assets::MixFile::open_path(env_install_dir() + "qv7md.mix");
     const qv7assets::MixFile tarrmd = md.open_nested("tarrmd.mix");
-    if (take_shp(tarrmd, "pips2.shp", art.pips2)) art.pips2_ok = art.pips2.frame_count() > kSmallPipFrames;
-    if (take_shp(tarrmd, "pips.shp", art.pips_df)) art.pips_df_ok = art.pips_df.frame_count() > kSelfHealFrames;
+    if (take_shp(tarrmd, "pips2.shp", art.pips2))
+      art.pips2_ok = art.pips2.frame_count() > kSmallPipFrames;
+    if (take_shp(tarrmd, "pips.shp", art.pips_df))
+      art.pips_df_ok = art.pips_df.frame_count() > kSelfHealFrames;
   } catch (const std::exception&) {
   }
 }

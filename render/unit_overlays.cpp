@@ -63,7 +63,8 @@ std::vector<int> cargo_slots(const std::vector<Unit>& units, const Unit& u) {
 
 // Whole fifths of `capacity` that `load` fills, never below 0.
 int fifths(double load, double capacity) {
-  return static_cast<int>(std::clamp<std::int64_t>(om::ftol(load / capacity * kHarvestSlots), 0, kHarvestSlots));
+  const std::int64_t n = om::ftol(load / capacity * kHarvestSlots);
+  return static_cast<int>(std::clamp<std::int64_t>(n, 0, kHarvestSlots));
 }
 
 void harvest_row(SDL_Renderer* r, TextureCache& cache, const Unit& u, const PresPipType& type,

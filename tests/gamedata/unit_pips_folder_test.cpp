@@ -54,7 +54,7 @@ class UnitPipsFolder : public testing::Test {
   std::string old_dir_;
 };
 
-TEST_F(UnitPipsFolder, EveryPieceLoadsFromTheFolder) {
+TEST_F(UnitPipsFolder, EverySpriteLoadsFromTheFolder) {
   EXPECT_EQ(load(), "");
   ASSERT_NE(g_pips, nullptr);
   EXPECT_EQ(g_pips->pipbrd.frame_count(), 2);

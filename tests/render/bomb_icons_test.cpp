@@ -108,7 +108,8 @@ TEST_F(BombIcons, OnlyUnitsHouseZeroSees) {
       {"missile launched", [](Unit& u) { u.an.type.missile_spawn = true, u.an.rocket.phase = 3; }, true},
       {"not seen by house 0", [](Unit& u) { u.detected_by = ~1u; }, false},
       {"cloaked enemy", [](Unit& u) { u.owner = 1, u.an.submerged = true; }, false},
-      {"cloaked enemy revealed", [](Unit& u) { u.owner = 1, u.an.submerged = true, u.an.detected_by = 1; }, true},
+      {"cloaked enemy revealed",
+       [](Unit& u) { u.owner = 1, u.an.submerged = true, u.an.detected_by = 1; }, true},
       {"cloaked own unit", [](Unit& u) { u.owner = 0, u.an.submerged = true; }, true},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,7 @@ class PipArtLoad : public testing::Test {
   std::string old_dir_;
 };
 
-TEST_F(PipArtLoad, EveryPieceFromTheBaseGameAndTheExpansion) {
+TEST_F(PipArtLoad, EverySpriteFromTheBaseGameAndTheExpansion) {
   write_expansion({{"pips2.shp", qv7rendertest::small_pips_file(20)},
                    {"pips.shp", qv7rendertest::heal_marks_file(21)}});
   EXPECT_EQ(load(good_main()), "");
@@ -101,7 +101,7 @@ TEST_F(PipArtLoad, EveryPieceFromTheBaseGameAndTheExpansion) {
   EXPECT_EQ(g_pips->pips2.frame_count(), 20);
 }
 
-TEST_F(PipArtLoad, TheExpansionsPiecesFallBackOrStayOffSilently) {
+TEST_F(PipArtLoad, TheExpansionsSpritesFallBackOrStayOffSilently) {
   struct Case {
     const char* what;
     int expansion_pips2, expansion_pips;  // frames; 0 leaves the file out
@@ -121,7 +121,8 @@ TEST_F(PipArtLoad, TheExpansionsPiecesFallBackOrStayOffSilently) {
     std::remove((dir_.path() + "qv7md.mix").c_str());
     if (c.with_archive) {
       Members tarrmd;
-      if (c.expansion_pips2) tarrmd.emplace_back("pips2.shp", qv7rendertest::small_pips_file(c.expansion_pips2));
+      if (c.expansion_pips2)
+        tarrmd.emplace_back("pips2.shp", qv7rendertest::small_pips_file(c.expansion_pips2));
       if (c.expansion_pips) tarrmd.emplace_back("pips.shp", qv7rendertest::heal_marks_file(c.expansion_pips));
       write_expansion(tarrmd);
     }
