@@ -22,6 +22,7 @@
 #include "tests/gamedata/strings.h"
 #include "tests/gamedata/terrain.h"
 #include "tests/gamedata/theaters.h"
+#include "tests/gamedata/unit_pip_art.h"
 #include "tests/gamedata/voxels.h"
 
 namespace qv7gamedata {
@@ -177,6 +178,7 @@ std::vector<uint8_t> expansion_archive() {
   m.push_back(archive("cachemd.mix", {}));
   Members tarr;
   add_all(tarr, expansion_pip_sprites());
+  add_all(tarr, expansion_small_pips());
   m.push_back(archive("tarrmd.mix", tarr));
   return qv7fixtures::write_mix(m);
 }

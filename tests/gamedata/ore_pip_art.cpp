@@ -21,6 +21,14 @@ Canvas chevrons(int rows, uint8_t ink) {
   return c;
 }
 
+// A plus sign in a 12 by 10 frame.
+Canvas heal_mark(uint8_t ink) {
+  Canvas c(12, 10);
+  c.fill_rect(5, 2, 2, 6, ink);
+  c.fill_rect(3, 4, 6, 2, ink);
+  return c;
+}
+
 }  // namespace
 
 std::vector<NamedFile> gem_sprites() {
@@ -52,6 +60,10 @@ std::vector<NamedFile> expansion_pip_sprites() {
   for (int i = 0; i < kExpansionPipFrames; ++i) {
     if (i == 14 || i == 15) {
       frames.push_back(chevrons(i - 13, shade(kLight, 14)));
+      continue;
+    }
+    if (i == 13 || i == 20) {
+      frames.push_back(heal_mark(shade(i == 13 ? kGrass : kCyan, 13)));
       continue;
     }
     Canvas c(12, 10);

@@ -13,10 +13,10 @@ std::vector<NamedFile> gem_sprites();
 // "crate.tem": the crate and its shadow.
 std::vector<NamedFile> crate_sprites();
 // The expansion's "pips.shp": kExpansionPipFrames frames, the chevrons at 14 (veteran) and 15
-// (elite).
+// (elite), the self-heal marks of infantry at 13 and of vehicles at 20.
 std::vector<NamedFile> expansion_pip_sprites();
 
-inline constexpr int kExpansionPipFrames = 18;
+inline constexpr int kExpansionPipFrames = 21;
 inline constexpr int kCrateFrames = 2;
 
 }  // namespace qv7gamedata

@@ -118,7 +118,8 @@ TEST_F(OrePipArtFolder, EveryArtLoadsFromTheFolder) {
 TEST_F(OrePipArtFolder, WithoutTheCacheArchiveBothPalettesAreMissing) {
   change_main(without(slurp(path("qv7.mix")), {"cache.mix"}));
   EXPECT_EQ(ore_log(), "[ore] art files loaded=16 pal=FALLBACK tib01=12f tib02=12f gem01=12f\n");
-  EXPECT_EQ(p5_log(), "[p5-art] pips=18 palette.pal=no crate=yes\n");
+  EXPECT_EQ(p5_log(), "[p5-art] pips=" + std::to_string(qv7gamedata::kExpansionPipFrames) +
+                          " palette.pal=no crate=yes\n");
 }
 
 TEST_F(OrePipArtFolder, WithoutTheTheaterArchiveNoOreAndNoCrate) {
@@ -127,7 +128,8 @@ TEST_F(OrePipArtFolder, WithoutTheTheaterArchiveNoOreAndNoCrate) {
   EXPECT_EQ(ore_log(&ore),
             "[ore] art files loaded=0 pal=temperat.pal tib01=absentf tib02=absentf gem01=absentf\n");
   EXPECT_FALSE(ore.any_ok);
-  EXPECT_EQ(p5_log(), "[p5-art] pips=18 palette.pal=yes crate=no\n");
+  EXPECT_EQ(p5_log(), "[p5-art] pips=" + std::to_string(qv7gamedata::kExpansionPipFrames) +
+                          " palette.pal=yes crate=no\n");
 }
 
 TEST_F(OrePipArtFolder, PipsFallBackToTheBaseGameThenToNone) {
