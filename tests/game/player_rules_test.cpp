@@ -125,6 +125,14 @@ TEST(GfSideOfCountry, SideKeyFirstThenLobbyPlace) {
       {"russians", 0},  {"Nowhere", 0},  {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(gf_side_of_country(t.rules, c.country), c.side) << c.country;
+
+  // Without any Side= key the lobby place decides, and only for the name exactly as listed.
+  const RulesText none("[General]\nMoney=1\n");
+  const std::vector<Case> by_place = {
+      {"Russians", 1}, {"russians", 0}, {"RUSSIANS", 0}, {"Arabs", 1},  {"Africans", 1},
+      {"Americans", 0}, {"British", 0}, {"Alliance", 0}, {"Confederation", 1}, {"Russians ", 0},
+  };
+  for (const Case& c : by_place) EXPECT_EQ(gf_side_of_country(none.rules, c.country), c.side) << c.country;
 }
 
 TEST(RpFactoryTypes, FactoryValueAnyCaseAndTheNavalFlagForUnitTypes) {
