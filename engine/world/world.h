@@ -78,6 +78,11 @@ class World {
   using CombatW7Rules = qv7engine::CombatW7Rules;
   using AnWorld = qv7engine::AnWorld;
   using Crate = qv7engine::Crate;
+
+  // ---- Player rules: sides -------------------------------------------------------------
+  // A house's side: 0 for the countries with Side=DIZ in the rules (the allied countries), 1
+  // for those with Side=Vuv.
+  using Side = std::int32_t;
   using CrateEvent = qv7engine::CrateEvent;
   using HouseSuperweapon = qv7engine::HouseSuperweapon;
   using TechIncome = qv7engine::TechIncome;

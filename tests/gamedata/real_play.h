@@ -1,6 +1,6 @@
 #pragma once
-// What the in-game scene hands the World for real play, for the match tests: the superweapon of
-// every roster building, the repair and pad flags with the pad offsets, the air and naval types
+// What the in-game scene hands the World for real play, for the match tests: the superweapon
+// table of the roster buildings (rp_superweapon_table), the repair and pad flags with the pad offsets, the air and naval types
 // superweapons and spawners create, and the grants and revocations after every World step.
 // Header-only, like econ_wiring.h.
 //
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,59 +21,19 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
+#include "game/player_rules.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_resolve.h"
 #include "tests/gamedata/gorge_battle.h"
 
 namespace qv7gamedata {
 
-// A key's value read as a flag: it starts with 1, T, Y, t or y.
-inline bool real_play_flag(const qv7assets::Rules& r, std::string_view section, std::string_view key) {
-  const std::string v = r.section_string(section, key, "");
-  return !v.empty() && std::string_view("1TYty").find(v.front()) != std::string_view::npos;
-}
-
-// One roster building's superweapon; kind None when it grants none.
-struct SwTableEntry {
-  qv7engine::SuperweaponType kind = qv7engine::SuperweaponType::None;
-  bool powered = false;
-  double recharge = 0;
-  bool disableable = false;
-};
-
-// The standard kind a superweapon section's Type names, None for any other.
-inline qv7engine::SuperweaponType real_play_sw_kind(std::string_view type) {
-  using T = qv7engine::SuperweaponType;
-  static const std::map<std::string, T, std::less<>> kKinds{
-      {"MULTIMISSILE", T::Nuke},           {"IRONCURTAIN", T::IronCurtain},
-      {"LIGHTNINGSTORM", T::LightningStorm}, {"CHRONOSPHERE", T::ChronoSphere},
-      {"CHRONOWARP", T::ChronoWarp},       {"PARADROP", T::ParaDrop},
-      {"AMERPARADROP", T::AmerParaDrop}};
-  const auto it = kKinds.find(battle_upper(type));
-  return it == kKinds.end() ? T::None : it->second;
-}
-
-// Only a building's first superweapon counts, and only of a standard kind.
-inline std::vector<SwTableEntry> real_play_sw_table(const qv7engine::BuildingAssets& b,
-                                                    const qv7assets::Rules& r) {
-  std::vector<SwTableEntry> out(b.types.size());
-  for (std::size_t i = 0; i < b.types.size(); ++i) {
-    const std::string sw = r.section_string(b.types[i].name, "SuperWeapon", "");
-    if (sw.empty()) continue;
-    const qv7engine::SuperweaponType kind = real_play_sw_kind(r.section_string(sw, "Type", ""));
-    if (kind == qv7engine::SuperweaponType::None) continue;
-    out[i] = {kind, real_play_flag(r, sw, "IsPowered"), r.section_double(sw, "RechargeTime", 5) * 60,
-              real_play_flag(r, sw, "DisableableFromShell")};
-  }
-  return out;
-}
-
 // The World's superweapon rules and tables, and the types superweapons and spawners create:
 // the drop plane, the paratroopers, the rockets, the carrier craft and every spawn of the
 // rosters.
 inline void real_play_setup(qv7engine::World& w, const qv7engine::BuildingAssets& b,
                             const qv7assets::Rules& r, const qv7assets::Art& art,
-                            const std::vector<SwTableEntry>& table,
+                            const std::vector<qv7engine::RpSuperweapon>& table,
                             const std::vector<std::vector<qv7engine::UnitTypeDef>>& rosters) {
   w.an_.params = qv7engine::resolve_sw_params(r);
   w.an_.sw_building_types.clear();
@@ -83,9 +42,9 @@ inline void real_play_setup(qv7engine::World& w, const qv7engine::BuildingAssets
   w.an_.pad_docks.clear();
   for (std::size_t i = 0; i < b.types.size(); ++i) {
     const std::string& name = b.types[i].name;
-    w.an_.sw_building_types.push_back(i < table.size() ? std::int32_t(table[i].kind) : 0);
-    w.an_.naval_repair_types.push_back(real_play_flag(r, name, "UnitRepair") ? 1 : 0);
-    const bool pad = real_play_flag(r, name, "Helipad");
+    w.an_.sw_building_types.push_back(i < table.size() ? table[i].kind : 0);
+    w.an_.naval_repair_types.push_back(qv7engine::rp_flag(r, name, "UnitRepair") ? 1 : 0);
+    const bool pad = qv7engine::rp_flag(r, name, "Helipad");
     w.an_.pad_types.push_back(pad ? 1 : 0);
     const int docks = battle_trunc(r.section_double(name, "NumberOfDocks", 0));
     if (!pad || docks <= 0 || !w.an_.pad_docks.empty()) continue;
@@ -120,25 +79,28 @@ inline void real_play_setup(qv7engine::World& w, const qv7engine::BuildingAssets
 
 // After a step every house holds the superweapons of its active structures, the first entry
 // of each kind, and loses the kinds it has no structure for.
-inline void real_play_after_step(qv7engine::World& w, const std::vector<SwTableEntry>& table,
+inline void real_play_after_step(qv7engine::World& w, const std::vector<qv7engine::RpSuperweapon>& table,
                                  const qv7engine::NukeRules& nuke) {
+  using qv7engine::RpSuperweapon;
+  using qv7engine::SuperweaponType;
   if (table.empty()) return;
   for (int h = 0; h < w.house_count(); ++h) {
-    std::vector<const SwTableEntry*> held;
+    std::vector<const RpSuperweapon*> held;
     for (const qv7engine::Building& bld : w.buildings()) {
       if (!bld.in_use || bld.owner != h || bld.state != qv7engine::kBuildingComplete) continue;
       if (bld.type < 0 || static_cast<std::size_t>(bld.type) >= table.size()) continue;
-      const SwTableEntry& e = table[static_cast<std::size_t>(bld.type)];
-      if (e.kind == qv7engine::SuperweaponType::None) continue;
-      if (std::none_of(held.begin(), held.end(), [&](const SwTableEntry* k) { return k->kind == e.kind; }))
+      const RpSuperweapon& e = table[static_cast<std::size_t>(bld.type)];
+      if (e.kind == 0) continue;
+      if (std::none_of(held.begin(), held.end(), [&](const RpSuperweapon* k) { return k->kind == e.kind; }))
         held.push_back(&e);
     }
-    for (const qv7engine::SuperweaponType t : w.sw_types(h))
-      if (std::none_of(held.begin(), held.end(), [&](const SwTableEntry* k) { return k->kind == t; }))
+    for (const SuperweaponType t : w.sw_types(h))
+      if (std::none_of(held.begin(), held.end(),
+                       [&](const RpSuperweapon* k) { return SuperweaponType(k->kind) == t; }))
         w.revoke_superweapon_type(h, t);
-    for (const SwTableEntry* e : held)
-      w.grant_superweapon_type(h, e->kind, e->recharge, e->powered, nuke.damage, nuke.cell_spread,
-                               nuke.percent_at_max, nuke.verses);
+    for (const RpSuperweapon* e : held)
+      w.grant_superweapon_type(h, SuperweaponType(e->kind), e->recharge_seconds, e->is_powered, nuke.damage,
+                               nuke.cell_spread, nuke.percent_at_max, nuke.verses);
   }
 }
 

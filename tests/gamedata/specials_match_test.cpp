@@ -188,7 +188,7 @@ Played SpecialsMatch::play() {
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
     for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(rules, u.name).combat;
   qv7engine::enable_p5_features(w, rules, buildings, cfg, rosters);
-  const std::vector<SwTableEntry> table = real_play_sw_table(buildings, rules);
+  const std::vector<qv7engine::RpSuperweapon> table = qv7engine::rp_superweapon_table(buildings, rules);
   const qv7engine::NukeRules nuke = qv7engine::resolve_superweapon(rules);
   real_play_setup(w, buildings, rules, art, table, rosters);
   w.track_entered_ = true;
@@ -474,23 +474,23 @@ namespace {
 TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTurn) {
   const GorgeBattleRules g = load_gorge_battle_rules();
   const qv7engine::BuildingAssets buildings = launch_building_assets(g);
-  const std::vector<SwTableEntry> table = real_play_sw_table(buildings, g.rules);
+  const std::vector<qv7engine::RpSuperweapon> table = qv7engine::rp_superweapon_table(buildings, g.rules);
   ASSERT_EQ(table.size(), buildings.types.size());
   const auto entry = [&](const char* name) { return table[size_t(econ_type_index(buildings, name))]; };
-  EXPECT_EQ(entry("NAMISL").kind, T::Nuke);
-  EXPECT_EQ(entry("NAIRON").kind, T::IronCurtain);
-  EXPECT_EQ(entry("GAWEAT").kind, T::LightningStorm);
-  EXPECT_EQ(entry("GACSPH").kind, T::ChronoSphere);  // its second superweapon is not a table entry
-  EXPECT_EQ(entry("NARADR").kind, T::ParaDrop);
-  EXPECT_EQ(entry("GAAIRC").kind, T::AmerParaDrop);
-  EXPECT_EQ(entry("GAPOWR").kind, T::None);
-  EXPECT_EQ(entry("NAMISL").recharge, 360);
-  EXPECT_EQ(entry("GACSPH").recharge, 240);
-  EXPECT_EQ(entry("NARADR").recharge, 180);
-  EXPECT_TRUE(entry("NAMISL").powered);
-  EXPECT_TRUE(entry("NAMISL").disableable);
-  EXPECT_FALSE(entry("GAAIRC").powered);
-  EXPECT_FALSE(entry("GAAIRC").disableable);
+  EXPECT_EQ(T(entry("NAMISL").kind), T::Nuke);
+  EXPECT_EQ(T(entry("NAIRON").kind), T::IronCurtain);
+  EXPECT_EQ(T(entry("GAWEAT").kind), T::LightningStorm);
+  EXPECT_EQ(T(entry("GACSPH").kind), T::ChronoSphere);  // its second superweapon is not a table entry
+  EXPECT_EQ(T(entry("NARADR").kind), T::ParaDrop);
+  EXPECT_EQ(T(entry("GAAIRC").kind), T::AmerParaDrop);
+  EXPECT_EQ(T(entry("GAPOWR").kind), T::None);
+  EXPECT_EQ(entry("NAMISL").recharge_seconds, 360);
+  EXPECT_EQ(entry("GACSPH").recharge_seconds, 240);
+  EXPECT_EQ(entry("NARADR").recharge_seconds, 180);
+  EXPECT_TRUE(entry("NAMISL").is_powered);
+  EXPECT_TRUE(entry("NAMISL").disableable_from_shell);
+  EXPECT_FALSE(entry("GAAIRC").is_powered);
+  EXPECT_FALSE(entry("GAAIRC").disableable_from_shell);
 
   World w(qv7assets::MapFile::parse("[Map]\nSize=0,0,8,8\n"));
   std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(g, "Americans"),
