@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <string>
 
@@ -79,16 +78,9 @@ const FacingSet* vxl_set(const VehicleAssets& va, int part, int owner) {
   if (key >= kFirstColourKey && va.src) {
     std::lock_guard<std::mutex> lock(g_vxl_mu);
     std::shared_ptr<PartSets>& entry = va.colour_sets[key];
-    if (!entry) {
-      // A failed build leaves the entry empty, to be tried again on the next request.
-      try {
-        entry = vxl_build_color(va, key);
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "[vehicle] colour set %d of %s failed: %s\n", key,
-                     va.combat.image.c_str(), e.what());
-      }
-    }
-    if (entry) return &(*entry)[size_t(part < 0 || part > 2 ? 2 : part)];
+    // A build that throws leaves the entry empty, to be tried again on the next request.
+    if (!entry) entry = vxl_build_color(va, key);
+    return &(*entry)[size_t(part < 0 || part > 2 ? 2 : part)];
   }
   return &load_set(va, part, owner);
 }
