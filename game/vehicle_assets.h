@@ -62,8 +62,9 @@ struct VehicleAssets {
   bool ok = false;
   std::int32_t shadow_index = 0;
   std::shared_ptr<const VoxelSrc> src;
-  std::map<int, std::shared_ptr<std::array<FacingSet, 3>>> colour_sets;  // by colour key
-  std::shared_ptr<FacingSet> shadows;
+  // Filled on demand by the facing cache, also through a read-only bundle, under g_vxl_mu.
+  mutable std::map<int, std::shared_ptr<std::array<FacingSet, 3>>> colour_sets;  // by colour key
+  mutable std::shared_ptr<FacingSet> shadows;
 };
 
 // The two ore miners and their Storage values.

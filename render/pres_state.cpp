@@ -1,0 +1,9 @@
+#include "render/pres_state.h"
+
+namespace qv7engine {
+
+std::int64_t g_pres_tick = 0;
+std::vector<std::int32_t> g_walk_stage;
+PresMap* g_map_dressing = nullptr;
+
+}  // namespace qv7engine

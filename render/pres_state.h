@@ -1,0 +1,18 @@
+#pragma once
+// The presentation's clock, its per-unit walk stages and its map dressing as the shared drawing
+// code reads them. The presentation owns and advances them; drawing only reads. Main thread.
+#include <cstdint>
+#include <vector>
+
+namespace qv7engine {
+
+class PresMap;
+
+// Logic ticks since the presentation was set up, 15 a second.
+extern std::int64_t g_pres_tick;
+// Walk animation stage of each unit, by unit index.
+extern std::vector<std::int32_t> g_walk_stage;
+// The match's map dressing; null when none is loaded (modes without a presentation).
+extern PresMap* g_map_dressing;
+
+}  // namespace qv7engine
