@@ -7,6 +7,7 @@
 
 #include "assets/ini_text.h"
 #include "render/pres_bld_events.h"
+#include "render/pres_state.h"
 
 namespace qv7engine {
 

@@ -9,7 +9,6 @@
 namespace qv7engine {
 
 PresFx* g_fx = nullptr;
-int g_pres_tick = 0;
 
 namespace {
 

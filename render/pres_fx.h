@@ -142,7 +142,4 @@ class PresFx {
 // The live effects layer; null when no presentation runs. Main thread.
 extern PresFx* g_fx;
 
-// The presentation clock: 0 when the presentation is set up, one more every logic tick.
-extern int g_pres_tick;
-
 }  // namespace qv7engine

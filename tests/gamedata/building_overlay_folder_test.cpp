@@ -12,6 +12,7 @@
 #include "render/pres_bld_events.h"
 #include "render/pres_building_overlay.h"
 #include "render/pres_fx.h"
+#include "render/pres_state.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"

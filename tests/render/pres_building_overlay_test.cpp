@@ -8,6 +8,7 @@
 
 #include "assets/ini.h"
 #include "render/pres_bld_events.h"
+#include "render/pres_state.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
