@@ -57,7 +57,7 @@ Members cache_archive() {
   for (const char* name : {"isotem.pal", "temperat.pal"}) add(m, name, palette_file(terrain_palette()));
   for (const char* name : {"shell.pal", "shell2.pal"}) add(m, name, shell);
   add(m, "12metfnt.fnt", classic_font());
-  add(m, "isosno.pal", palette_file(snow_terrain_palette()));
+  for (const char* name : {"isosno.pal", "snow.pal"}) add(m, name, palette_file(snow_terrain_palette()));
   return m;
 }
 
@@ -129,6 +129,14 @@ Members tile_archive() {
   return m;
 }
 
+// The snow theater's ore and gems: the temperate sprites under the snow theater's extension.
+Members snow_theater_archive() {
+  Members m;
+  for (std::vector<NamedFile> files : {ore_sprites(), gem_sprites()})
+    for (NamedFile& f : files) add(m, f.name.substr(0, f.name.rfind('.')) + ".sno", std::move(f.bytes));
+  return m;
+}
+
 Members snow_tile_archive() {
   Members m;
   add_all(m, snow_theater_tiles());
@@ -154,7 +162,7 @@ std::vector<uint8_t> main_archive() {
   m.push_back(archive("temperat.mix", theater_archive()));
   m.push_back(archive("generic.mix", {}));
   m.push_back(archive("isosnow.mix", snow_tile_archive()));
-  m.push_back(archive("snow.mix", {}));
+  m.push_back(archive("snow.mix", snow_theater_archive()));
   return qv7fixtures::write_mix(m);
 }
 

@@ -115,6 +115,15 @@ TEST_F(OrePipArtFolder, EveryArtLoadsFromTheFolder) {
   EXPECT_EQ(p5.crate.frame_count(), qv7gamedata::kCrateFrames);
 }
 
+TEST_F(OrePipArtFolder, TheSnowTheaterHasItsOwnOreAndPalette) {
+  g_art_chain = qv7assets::theater_chain("SNOW");
+  OreArt ore;
+  EXPECT_EQ(ore_log(&ore), "[ore] art files loaded=16 pal=snow.pal tib01=12f tib02=12f gem01=12f\n");
+  const qv7assets::MixFile cache = main().open_nested("cache.mix");
+  const qv7assets::Palette snow = qv7assets::Palette::load(cache.read(*cache.find("snow.pal")));
+  EXPECT_EQ(std::memcmp(&ore.pal, &snow, sizeof snow), 0);
+}
+
 TEST_F(OrePipArtFolder, WithoutTheCacheArchiveBothPalettesAreMissing) {
   change_main(without(slurp(path("qv7.mix")), {"cache.mix"}));
   EXPECT_EQ(ore_log(), "[ore] art files loaded=16 pal=FALLBACK tib01=12f tib02=12f gem01=12f\n");
