@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/block_font.h"
+#include "assets/fnt.h"
 #include "game/sidebar_parts.h"
+#include "tests/fixtures/fnt_writer.h"
 #include "tests/game/sidebar_fixture.h"
 
 namespace qv7gametest {
@@ -267,6 +269,57 @@ TEST_F(SidebarRadarDraw, ThePlainMinimapShowsExploredCellsAndSeenUnits) {
   EXPECT_EQ(at(232 + 127, 48 + 23), colour(0));
   EXPECT_EQ(at(232 + 87, 48 + 57), colour(1));   // seen enemy at (5.2, 5.2)
   EXPECT_NE(at(232 + 142, 48 + 22), colour(1));  // the one out of sight
+}
+
+}  // namespace
+}  // namespace qv7gametest
+
+namespace qv7gametest {
+namespace {
+
+// Codes '-' to '9', 6 rows high, solid: digits 4 wide, '-' 3 wide, '5' and the rest without
+// a glyph (they advance half the height, 3).
+qv7assets::Font credits_font() {
+  std::vector<qv7fixtures::FntGlyphSpec> glyphs;
+  for (int code = '-'; code <= '9'; ++code) {
+    qv7fixtures::FntGlyphSpec g;
+    const bool digit = code >= '0' && code <= '9' && code != '5';
+    g.width = digit ? 4 : code == '-' ? 3 : 0;
+    g.rows = g.width ? 6 : 0;
+    g.pixels.assign(std::size_t(g.width * g.rows), 1);
+    glyphs.push_back(g);
+  }
+  return qv7assets::Font::load(qv7fixtures::write_fnt('-', '9', 6, glyphs));
+}
+
+TEST_F(SidebarChromeDraw, CreditsInTheGameFontCentredAndTinted) {
+  const qv7assets::Font font = credits_font();
+  const qv7assets::Palette pal{};
+  qv7engine::g_game_font = &font;
+  qv7engine::g_game_font_pal = &pal;
+  const struct {
+    const char* mix;
+    int credits;
+    Rgb tint;
+    SDL_Rect box;
+  } cases[] = {
+      // "150": 4 + 3 + 4 wide, centred on 84: from 84 - 5.
+      {qv7engine::kSidebarMix1, 150, {164, 210, 255}, {232 + 79, 1, 11, 6}},
+      {qv7engine::kSidebarMix2, 150, {255, 255, 0}, {232 + 79, 1, 11, 6}},
+      // "-60": the sign is kept; 3 + 4 + 4 wide.
+      {qv7engine::kSidebarMix1, -60, {164, 210, 255}, {232 + 79, 1, 11, 6}},
+      {qv7engine::kSidebarMix1, 8, {164, 210, 255}, {232 + 82, 1, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    qv7engine::g_sidebar_mix = c.mix;
+    draw({}, 0, 0, 0, c.credits);
+    const SDL_Rect got = canvas_.bounds(c.tint);
+    EXPECT_EQ(got.x, c.box.x) << c.credits << " " << c.mix;
+    EXPECT_EQ(got.y, c.box.y) << c.credits << " " << c.mix;
+    EXPECT_EQ(got.w, c.box.w) << c.credits << " " << c.mix;
+    EXPECT_EQ(got.h, c.box.h) << c.credits << " " << c.mix;
+    EXPECT_EQ(canvas_.count({232, 0, 168, 16}, {255, 255, 255}), 0);  // no block digits
+  }
 }
 
 }  // namespace
