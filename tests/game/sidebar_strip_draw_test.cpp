@@ -246,7 +246,8 @@ TEST_F(SidebarSuperweaponDraw, CameosAndChargeClocksOverTheRadar) {
   draw();
   const Rgb radar = sidebar_rgb(kRadar);
   auto dark = [](int v) { return std::uint8_t(v * 115 / 255); };
-  EXPECT_TRUE(near(at(320, 60), half_over(clock(0), {dark(radar.r), dark(radar.g), dark(radar.b)})));
+  const Rgb boxed{dark(radar.r), dark(radar.g), dark(radar.b)};  // (0, 0, 0, 140) over the radar
+  EXPECT_TRUE(near(at(320, 60), half_over(clock(0), boxed)));
   EXPECT_TRUE(near(at(260, 60), half_over(clock(27), cameo_rgb(kSwCameo))));
 }
 
