@@ -12,6 +12,7 @@
 #include "render/hud_text.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
+#include "render/pres_state.h"
 #include "render/shp_blit.h"
 #include "render/sidebar_inputs.h"
 #include "render/sidebar_mix.h"

@@ -8,6 +8,7 @@
 #include "game/sidebar_parts.h"
 #include "render/fnt_text.h"
 #include "render/pres_fx.h"
+#include "render/pres_state.h"
 #include "render/shp_blit.h"
 #include "render/sidebar_inputs.h"
 #include "render/sidebar_mix.h"

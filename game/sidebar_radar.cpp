@@ -11,6 +11,7 @@
 #include "game/sidebar_parts.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
+#include "render/pres_state.h"
 #include "render/shp_blit.h"
 
 namespace qv7engine {

@@ -18,6 +18,7 @@
 #include "render/fnt_text.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
+#include "render/pres_state.h"
 #include "render/sidebar_inputs.h"
 #include "render/sidebar_layout.h"
 #include "render/sidebar_mix.h"
