@@ -31,7 +31,7 @@ BuildingSprite building_draw_sprite(const Building& b, const BuildingAssets& ass
 
 // Draws `b` with its foundation's origin on a cell of height `level`, counting it damaged at or
 // under `damage_ratio` of its strength, culled against a w by h area. `all`, the World's
-// buildings, lets a wall piece find its neighbours; without it walls keep their plain frame.
+// buildings, lets a wall segment find its neighbours; without it walls keep their plain frame.
 void draw_building(SDL_Renderer* r, TextureCache& cache, const Building& b,
                    const BuildingAssets& assets, int level, double damage_ratio, const Camera& cam,
                    int w, int h, const std::vector<Building>* all);

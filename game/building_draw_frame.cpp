@@ -28,7 +28,7 @@ int gate_frame(const Building& b, const std::string& overlay_name, bool damaged,
   return std::clamp(stage, 0, last);
 }
 
-bool wall_piece(const Building& b, const BuildingAssets& assets, const qv7assets::ShpFile& main,
+bool wall_segment(const Building& b, const BuildingAssets& assets, const qv7assets::ShpFile& main,
                 const std::vector<Building>* all) {
   const auto t = static_cast<std::size_t>(b.type);
   return all && t < assets.is_wall.size() && assets.is_wall[t] && main.frame_count() >= kWallFrames;
@@ -63,7 +63,7 @@ BuildingSprite building_draw_sprite(const Building& b, const BuildingAssets& ass
       out.frame = gate_frame(b, image.empty() ? name : image, damaged, count);
     }
   }
-  if (wall_piece(b, assets, main, all)) {
+  if (wall_segment(b, assets, main, all)) {
     const auto connects = [&](int cx, int cy) {
       return std::any_of(all->begin(), all->end(), [&](const Building& o) {
         return o.in_use && o.state != kBuildingDestroyed && o.type == b.type &&

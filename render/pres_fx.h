@@ -136,11 +136,11 @@ class PresFx {
   };
   // The flags of a building type name, read from rules_ on first request and kept.
   const BldRules& building_rules(const std::string& name);
-  std::map<std::string, BldRules, std::less<>> bld_rules_;
   // Filled on first request; set-up and tests may seed them. Node-based, so the pointers
   // handed out stay valid.
   std::map<std::string, BldAnims, std::less<>> bld_anims_;
   std::map<std::string, std::optional<FxAnimType>, std::less<>> types_;
+  std::map<std::string, BldRules, std::less<>> bld_rules_;
 
   const qv7assets::Ini* rules_ = nullptr;
   const qv7assets::Palette* palette_ = nullptr;  // the presentation's own palette

@@ -5,7 +5,7 @@
 
 namespace qv7engine {
 
-// The map dressing of a match (its objects, deck pieces and mirage cache); only its presence is
+// The map dressing of a match (its objects, bridge decks and mirage cache); only its presence is
 // read here.
 struct PresMap;
 

@@ -223,7 +223,7 @@ class WallFrames : public BuildingDraw {
     me_.x = 5;
     me_.y = 5;
   }
-  Building piece(int x, int y, int owner = 0) {
+  Building segment(int x, int y, int owner = 0) {
     Building o = standing();
     o.x = x, o.y = y, o.owner = owner;
     return o;
@@ -234,27 +234,27 @@ class WallFrames : public BuildingDraw {
 };
 
 TEST_F(WallFrames, NeighboursOfTheSameTypeAndHouseConnect) {
-  std::vector<Building> all = {me_, piece(5, 4), piece(4, 5)};  // above and left
+  std::vector<Building> all = {me_, segment(5, 4), segment(4, 5)};  // above and left
   EXPECT_EQ(building_draw_sprite(me_, wall_, 0.5, &all).frame, 16 + 1 + 8);
   me_.strength = 100;
   EXPECT_EQ(building_draw_sprite(me_, wall_, 0.5, &all).frame, 1 + 8);
-  all = {me_, piece(6, 5), piece(5, 6)};  // right and below
+  all = {me_, segment(6, 5), segment(5, 6)};  // right and below
   EXPECT_EQ(building_draw_sprite(me_, wall_, 0.5, &all).frame, 2 + 4);
 }
 
 TEST_F(WallFrames, OtherHousesOtherTypesAndTheDeadDoNotConnect) {
-  Building dying = piece(5, 4);
+  Building dying = segment(5, 4);
   dying.state = kBuildingDestroyed;
-  Building gone = piece(4, 5);
+  Building gone = segment(4, 5);
   gone.in_use = false;
-  Building other_type = piece(6, 5);
+  Building other_type = segment(6, 5);
   other_type.type = 1;
-  std::vector<Building> all = {me_, dying, gone, other_type, piece(5, 6, 1), piece(7, 5)};
+  std::vector<Building> all = {me_, dying, gone, other_type, segment(5, 6, 1), segment(7, 5)};
   EXPECT_EQ(building_draw_sprite(me_, wall_, 0.5, &all).frame, 16);
 }
 
 TEST_F(WallFrames, ShortSpritesAndAMissingListKeepThePlainFrame) {
-  const std::vector<Building> all = {me_, piece(5, 4), piece(4, 5)};
+  const std::vector<Building> all = {me_, segment(5, 4), segment(4, 5)};
   EXPECT_EQ(building_draw_sprite(me_, short_wall_, 0.5, &all).frame, 1);
   EXPECT_EQ(building_draw_sprite(me_, wall_, 0.5, nullptr).frame, 1);
   wall_.is_wall[0] = 0;

@@ -47,7 +47,7 @@ std::vector<Canvas> with_shadows(std::vector<Canvas> frames) {
   return frames;
 }
 
-Canvas wall_piece(const TypeDef& t, int mask, bool damaged) {
+Canvas wall_segment(const TypeDef& t, int mask, bool damaged) {
   const Box b = box_of(t);
   Canvas c(b.cw, b.ch);
   const uint8_t face = shade(Ramp(t.ramp), damaged ? 5 : 9);
@@ -68,7 +68,7 @@ Canvas wall_piece(const TypeDef& t, int mask, bool damaged) {
 std::vector<uint8_t> wall_shp(const TypeDef& t) {
   std::vector<Canvas> frames;
   for (int stage = 0; stage < kWallStages; ++stage)
-    for (int mask = 0; mask < kWallMasks; ++mask) frames.push_back(wall_piece(t, mask, stage > 0));
+    for (int mask = 0; mask < kWallMasks; ++mask) frames.push_back(wall_segment(t, mask, stage > 0));
   return shp_of(with_shadows(std::move(frames)));
 }
 

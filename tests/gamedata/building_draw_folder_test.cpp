@@ -143,7 +143,7 @@ TEST_F(BuildingDrawFolder, ABaseDrawnWithAPresentation) {
                                  placed("NAWALL", 12, 10, 1), placed("NAWALL", 11, 9, 0)};
   for (const Building& w : walls) draw(w, &walls);
   EXPECT_TRUE(cached("bld:NAWALL:m:c1:2"));   // east neighbour only
-  EXPECT_TRUE(cached("bld:NAWALL:m:c1:10"));  // east and west; the other house's piece apart
+  EXPECT_TRUE(cached("bld:NAWALL:m:c1:10"));  // east and west; the other house's segment apart
   EXPECT_TRUE(cached("bld:NAWALL:m:c1:8"));   // west only
   EXPECT_TRUE(cached("bld:NAWALL:m:c0:0"));   // alone in its house
 }
