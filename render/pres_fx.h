@@ -122,10 +122,25 @@ class PresFx {
   // The comma-separated items, each cut at ';' and trimmed; empty items dropped.
   static std::vector<std::string> split(std::string_view text);
   const qv7assets::Ini* art_ = nullptr;
+  // What the rules section of a building type says of its behaviour on screen.
+  struct BldRules {
+    bool refinery = false;
+    bool unit_repair = false;
+    bool construction_yard = false;
+    bool can_be_occupied = false;
+    bool gate = false;
+    bool leave_rubble = false;
+    bool naval_factory = false;  // Naval=yes with a Factory=
+    int32_t storage = 0;
+    std::string destroy_anim;
+  };
+  // The flags of a building type name, read from rules_ on first request and kept.
+  const BldRules& building_rules(const std::string& name);
   // Filled on first request; set-up and tests may seed them. Node-based, so the pointers
   // handed out stay valid.
   std::map<std::string, BldAnims, std::less<>> bld_anims_;
   std::map<std::string, std::optional<FxAnimType>, std::less<>> types_;
+  std::map<std::string, BldRules, std::less<>> bld_rules_;
 
   const qv7assets::Ini* rules_ = nullptr;
   const qv7assets::Palette* palette_ = nullptr;  // the presentation's own palette

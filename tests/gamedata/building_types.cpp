@@ -48,7 +48,7 @@ constexpr TypeDef kBuildings[] = {
     {"NARADR", K::Building, 1, "Signal Mast", 1000, 1000, 0, 10, 3, "wood", "", "PROC", 2, 2, -50,
      "Radar=yes;SuperWeapon=ParaDropSpecial;BuildCat=Tech", kOlive},
     {"GATECH", K::Building, 0, "Foundry Lab", 1500, 600, 0, 4, 6, "wood", "", "FACTORY,RADAR", 2, 2, -100,
-     "BuildCat=Tech", kSteel},
+     "BuildCat=Tech;LeaveRubble=yes", kSteel},
     {"CAOILD", K::Building, -1, "Oil Derrick", 1000, 1000, 0, 4, -1, "wood", "", "", 2, 2, 0,
      "ProduceCashStartup=1000;ProduceCashAmount=2;ProduceCashDelay=200;Unsellable=yes", kTan},
     {"NANRCT", K::Building, 1, "Atom Pile", 1500, 1000, 0, 4, 7, "steel", "", "FACTORY,RADAR", 3, 3, 1000,

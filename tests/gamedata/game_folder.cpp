@@ -9,6 +9,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/building_anim_art.h"
+#include "tests/gamedata/building_draw_art.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
@@ -106,7 +107,8 @@ Members unit_sprite_archive() {
   for (const TypeDef& t : types()) {
     if (t.kind == Kind::Infantry) add(m, lower(t.id) + ".shp", infantry_shp(t));
     if (t.kind == Kind::Building) {
-      add(m, generic_building_name(t.id) + ".shp", building_shp(t));
+      const auto drawn = building_draw_shp(t);
+      add(m, generic_building_name(t.id) + ".shp", drawn ? *drawn : building_shp(t));
       add(m, generic_building_name(std::string(t.id) + "MK") + ".shp", buildup_shp(t));
     }
   }
