@@ -182,6 +182,7 @@ TEST_F(BuildingAssetsFolder, BuildUpTimesPalettesAndSideTables) {
   EXPECT_TRUE(a.types[std::size_t(qv7engine::roster_index(a, "GATOW"))].armed);
   EXPECT_EQ(a.repair_percent, 0.2);
   EXPECT_EQ(a.refund_percent, 0.5);
+  EXPECT_DOUBLE_EQ(a.condition_yellow, 0.5);  // the folder writes it as a percentage, as the rules do
 }
 
 TEST_F(BuildingAssetsFolder, BuildableTabsOfBothSidesInSidebarOrder) {

@@ -73,7 +73,7 @@ void general(qv7fixtures::IniWriter& out) {
   out.raw("");
 
   out.section("AudioVisual");
-  append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=.5;ConditionRed=.25;"
+  append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=50%;ConditionRed=25%;"
                     "MessageDuration=.5;FlashFrameTime=1;ShakeScreen=5");
   out.raw("");
 
