@@ -1,0 +1,7 @@
+#include "render/local_house.h"
+
+namespace qv7engine {
+
+int g_local_house = 0;
+
+}  // namespace qv7engine
