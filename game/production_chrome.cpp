@@ -38,7 +38,9 @@ void draw_triangle(SDL_Renderer* r, ScreenPos p) {
   for (int row = 0; row < kTriangleRows; ++row) {
     const int h = 7 * row / 11;
     const int y = p.second + 7 + row;
-    SDL_RenderDrawLine(r, cx - h, y, cx + h, y);
+    // A line of one point draws nothing in some renderers: the apex rows are points.
+    if (h > 0) SDL_RenderDrawLine(r, cx - h, y, cx + h, y);
+    else SDL_RenderDrawPoint(r, cx, y);
   }
 }
 
