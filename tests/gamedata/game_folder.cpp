@@ -16,6 +16,7 @@
 #include "tests/gamedata/ore_pip_art.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
+#include "tests/gamedata/place_art.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sidebar_art.h"
 #include "tests/gamedata/sounds.h"
@@ -114,6 +115,7 @@ Members unit_sprite_archive() {
   }
   add_all(m, effect_sprites());
   add_all(m, building_anim_sprites());
+  add_all(m, place_sprites());
   return m;
 }
 
