@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,21 +12,19 @@
 #include "assets/art.h"
 #include "assets/ini.h"
 #include "assets/mix.h"
-#include "assets/mix_id.h"
 #include "assets/rules.h"
 #include "game/building_assets.h"
 #include "game/building_roster.h"
 #include "engine/world/wall_layout.h"
 #include "game/game_data_access.h"
-#include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/roster.h"
 
 namespace {
 
 using qv7engine::BuildingAssets;
-using qv7fixtures::MixMember;
 
 struct Loaded {
   BuildingAssets assets;
@@ -67,32 +63,12 @@ std::string error_from(const std::string& dir) {
   return "no error";
 }
 
-std::vector<uint8_t> slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The archive's members by id, without the one named `drop`.
-std::vector<MixMember> members_without(const qv7assets::MixFile& mix, const std::string& drop) {
-  std::vector<MixMember> out;
-  for (const qv7assets::MixEntry& e : mix.entries())
-    if (e.id != qv7assets::mix_id(drop)) out.emplace_back("", mix.read(e), e.id);
-  return out;
-}
-
 // Rewrites the folder's archive `file` with `member` taken out of its nested archive `nested`
 // (out of the archive itself when `nested` is empty).
 void drop_member(const std::string& dir, const std::string& file, const std::string& nested,
                  const std::string& member) {
-  const qv7assets::MixFile top = qv7assets::MixFile::open_bytes(slurp(dir + file));
-  std::vector<MixMember> members;
-  if (nested.empty()) {
-    members = members_without(top, member);
-  } else {
-    members = members_without(top, nested);
-    members.emplace_back(nested, qv7fixtures::write_mix(members_without(top.open_nested(nested), member)));
-  }
-  qv7fixtures::write_file(dir + file, qv7fixtures::write_mix(members));
+  qv7gamedata::edit_archive({dir + file, nested.empty() ? std::vector<std::string>{} : std::vector<std::string>{nested},
+                {member}, {}});
 }
 
 std::string upper(std::string_view s) {

@@ -2,8 +2,6 @@
 // archives, the cameo extras and the lines of a complete load, and the loads that lose a piece.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,20 +12,18 @@
 #include "assets/art.h"
 #include "assets/ini.h"
 #include "assets/mix.h"
-#include "assets/mix_id.h"
 #include "assets/rules.h"
 #include "game/building_assets.h"
 #include "game/game_data_access.h"
 #include "render/hud_font.h"
 #include "render/sidebar_mix.h"
-#include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
 
 namespace {
 
 using qv7engine::BuildingAssets;
-using qv7fixtures::MixMember;
 
 struct Loaded {
   BuildingAssets assets;
@@ -64,27 +60,6 @@ std::string error_from(const std::string& dir) {
   return "no error";
 }
 
-std::vector<uint8_t> slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<MixMember> members_without(const qv7assets::MixFile& mix, const std::string& drop) {
-  std::vector<MixMember> out;
-  for (const qv7assets::MixEntry& e : mix.entries())
-    if (e.id != qv7assets::mix_id(drop)) out.emplace_back("", mix.read(e), e.id);
-  return out;
-}
-
-// Rewrites the folder's archive `file` with `member` taken out of its nested archive `nested`.
-void drop_member(const std::string& dir, const std::string& file, const std::string& nested,
-                 const std::string& member) {
-  const qv7assets::MixFile top = qv7assets::MixFile::open_bytes(slurp(dir + file));
-  std::vector<MixMember> members = members_without(top, nested);
-  members.emplace_back(nested,
-                       qv7fixtures::write_mix(members_without(top.open_nested(nested), member)));
-  qv7fixtures::write_file(dir + file, qv7fixtures::write_mix(members));
-}
 
 bool has_line(const Loaded& l, const std::string& want) {
   for (const std::string& line : l.lines)
@@ -164,7 +139,7 @@ TEST_F(SidebarChromeFolder, TheFoldersPrerequisiteGroups) {
 }
 
 TEST_F(SidebarChromeFolder, WithoutTheTopPieceTheLoadFails) {
-  drop_member(dir(), "qv7.mix", "sidec01.mix", "top.shp");
+  qv7gamedata::edit_archive({dir() + "qv7.mix", {"sidec01.mix"}, {"top.shp"}, {}});
   EXPECT_EQ(error_from(dir()), "sidebar SHP missing: top.shp");
   // The other side's archive still has its own.
   qv7engine::g_sidebar_mix = qv7engine::kSidebarMix2;
@@ -172,7 +147,7 @@ TEST_F(SidebarChromeFolder, WithoutTheTopPieceTheLoadFails) {
 }
 
 TEST_F(SidebarChromeFolder, WithoutTheRadarPieceTheRadarAreaIsBlank) {
-  drop_member(dir(), "qv7.mix", "sidec02.mix", "radar.shp");
+  qv7gamedata::edit_archive({dir() + "qv7.mix", {"sidec02.mix"}, {"radar.shp"}, {}});
   qv7engine::g_sidebar_mix = qv7engine::kSidebarMix2;
   const Loaded l = load_from(dir());
   EXPECT_FALSE(l.assets.has_radar);
@@ -182,7 +157,7 @@ TEST_F(SidebarChromeFolder, WithoutTheRadarPieceTheRadarAreaIsBlank) {
 }
 
 TEST_F(SidebarChromeFolder, WithoutTheSidebarPaletteTheChromeUsesCameoPal) {
-  drop_member(dir(), "qv7.mix", "sidec02.mix", "sidebar.pal");
+  qv7gamedata::edit_archive({dir() + "qv7.mix", {"sidec02.mix"}, {"sidebar.pal"}, {}});
   qv7engine::g_sidebar_mix = qv7engine::kSidebarMix2;
   const Loaded l = load_from(dir());
   EXPECT_TRUE(has_line(l, "[building] sidec02.mix/sidebar.pal missing; chrome uses cameo.pal"));
@@ -190,8 +165,8 @@ TEST_F(SidebarChromeFolder, WithoutTheSidebarPaletteTheChromeUsesCameoPal) {
 }
 
 TEST_F(SidebarChromeFolder, CameoExtrasTheFolderLoses) {
-  drop_member(dir(), "language.mix", "cameo.mix", "nukeicon.shp");
-  drop_member(dir(), "language.mix", "cameo.mix", "darken.shp");
+  qv7gamedata::edit_archive({dir() + "language.mix", {"cameo.mix"}, {"nukeicon.shp"}, {}});
+  qv7gamedata::edit_archive({dir() + "language.mix", {"cameo.mix"}, {"darken.shp"}, {}});
   const Loaded l = load_from(dir());
   EXPECT_FALSE(l.assets.has_nuke_cameo);
   EXPECT_FALSE(l.assets.has_darken);
@@ -201,7 +176,7 @@ TEST_F(SidebarChromeFolder, CameoExtrasTheFolderLoses) {
 }
 
 TEST_F(SidebarChromeFolder, WithoutTheCollapseSpriteTheLoadGoesOn) {
-  drop_member(dir(), "qv7.mix", "tarrock.mix", "twlt070.shp");
+  qv7gamedata::edit_archive({dir() + "qv7.mix", {"tarrock.mix"}, {"twlt070.shp"}, {}});
   const Loaded l = load_from(dir());
   EXPECT_EQ(l.assets.twlt, nullptr);
   EXPECT_EQ(l.lines.back(), "[building] roster=41 ok=41 sidebar=ok");
