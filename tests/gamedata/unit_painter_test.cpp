@@ -362,6 +362,20 @@ TEST_F(UnitPainterRules, HighDeckWithoutArmedTablesAsksTheWorldsDeckCells) {
   EXPECT_FALSE(pres_on_high_deck(world_, u));
 }
 
+TEST_F(UnitPainterRules, DeckOfAHighBridgeLiftsUntilItBreaks) {
+  Unit& u = unit();
+  g_map_dressing = &dressing_;
+  dressing_.high_decks = true;
+  dressing_.deck_cells = {2 + 1000 * 2};
+  std::vector<std::uint8_t> grid(64, 0);
+  grid[2 * 8 + 2] = 2;
+  world_.set_high_bridges(grid);
+  EXPECT_TRUE(pres_on_high_deck(world_, u));  // the World's deck cell decides
+  world_.break_high_bridge(2, 2);
+  ASSERT_TRUE(world_.high_bridge_destroyed(2, 2));
+  EXPECT_FALSE(pres_on_high_deck(world_, u));
+}
+
 TEST_F(UnitPainterRules, VehicleArtByImage) {
   std::vector<VehicleAssets> list(3);
   list[0].combat.image = "HTNK";  // failed to load
