@@ -1,0 +1,37 @@
+#pragma once
+// The presentation's per-match view state that the unit painter reads: whose eyes the view is
+// drawn through, which World the state belongs to, the light model, the flashing and crushed
+// units and the iron curtain's length. The presentation owns and sets them; drawing only
+// reads. Main thread.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace qv7engine {
+
+class World;
+
+// The light model: the first field is the lighting switch.
+class PresLight {
+ public:
+  virtual ~PresLight() = default;
+  // Light of an object at `level` relative to the ground; 1.0 without a ground factor.
+  virtual double object_rel(int level) const;
+
+  bool on = false;
+};
+
+// The house the view belongs to.
+extern int g_local_house;
+// The World the presentation state was set up for; null before.
+extern const World* g_state_world;
+// Null when no light model runs.
+extern PresLight* g_light;
+// Units flashing after a hit: unit index to the World frame the flash ends at.
+extern std::map<std::int32_t, std::int64_t> g_flash_units;
+// One byte per unit index, non-zero for a unit being crushed.
+extern std::vector<std::uint8_t> g_pres_crushed;
+// The iron curtain's full duration in frames.
+extern std::int64_t g_iron_frames;
+
+}  // namespace qv7engine
