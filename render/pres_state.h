@@ -18,6 +18,6 @@ extern std::vector<std::int32_t> g_walk_stage;
 // True while the local house is short of power.
 extern bool g_pres_low_power;
 // The match's map dressing; null when none is loaded (modes without a presentation).
-extern const PresMap* g_map_dressing;
+extern PresMap* g_map_dressing;
 
 }  // namespace qv7engine

@@ -2,7 +2,6 @@
 
 namespace qv7engine {
 
-int g_local_house = 0;
 const World* g_state_world = nullptr;
 PresLight* g_light = nullptr;
 std::map<std::int32_t, std::int64_t> g_flash_units;

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "render/local_house.h"
+
 namespace qv7engine {
 
 class World;
@@ -21,8 +23,6 @@ class PresLight {
   bool on = false;
 };
 
-// The house the view belongs to.
-extern int g_local_house;
 // The World the presentation state was set up for; null before.
 extern const World* g_state_world;
 // Null when no light model runs.

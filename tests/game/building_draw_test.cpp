@@ -17,6 +17,7 @@
 #include "render/pres_building_overlay.h"
 #include "render/pres_fx.h"
 #include "render/local_house.h"
+#include "render/pres_map.h"
 #include "render/pres_state.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
@@ -470,8 +471,8 @@ TEST_F(BuildingDraw, HealthBarWithoutMapDressing) {
   }
 
   canvas_.clear(kGround.r, kGround.g, kGround.b);
-  const int dressing = 0;
-  g_map_dressing = reinterpret_cast<const PresMap*>(&dressing);
+  PresMap dressing;
+  g_map_dressing = &dressing;
   draw(standing(50, 100), a);
   EXPECT_EQ(canvas_.bounds({220, 220, 0}).w, 0);
 }

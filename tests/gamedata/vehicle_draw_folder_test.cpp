@@ -11,6 +11,7 @@
 #include "engine/world/unit.h"
 #include "render/obj_marks.h"
 #include "render/obj_sprites.h"
+#include "render/pres_map.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 
@@ -225,8 +226,8 @@ TEST_F(VehicleDrawFolder, FlightLiftsTheVehicleOverAFlatShadow) {
   EXPECT_FALSE(has("vxlsh:HTNK:0"));  // no map dressing: the flat diamond, though one exists
 
   // With map dressing loaded the voxel shadow stays on the ground below.
-  int dressing = 0;
-  g_map_dressing = reinterpret_cast<PresMap*>(&dressing);
+  PresMap dressing;
+  g_map_dressing = &dressing;
   canvas_.clear(0, 0, 0);
   draw(htnk);
   Picture dressed;
