@@ -19,5 +19,7 @@ extern std::vector<std::int32_t> g_walk_stage;
 extern bool g_pres_low_power;
 // The match's map dressing; null when none is loaded (modes without a presentation).
 extern const PresMap* g_map_dressing;
+// One byte per unit index, set while the unit is being crushed.
+extern std::vector<std::uint8_t> g_pres_crushed;
 
 }  // namespace qv7engine
