@@ -35,7 +35,8 @@ bool HiddenMarkers::hideable(const std::string& image) {
   if (rules_ && g_fx) {
     std::string section = image;
     if (g_pres_image_sections) {
-      if (auto s = g_pres_image_sections->find(image); s != g_pres_image_sections->end()) section = s->second;
+      auto s = g_pres_image_sections->find(image);
+      if (s != g_pres_image_sections->end()) section = s->second;
     }
     std::string v = PresFx::rget(rules_, section, "CanBeHidden");
     std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -51,7 +51,8 @@ int ore_variant(const OreField& ore, int x, int y) {
     return v >= 0 && v < kOreSlots ? v : 0;
   }
   // The product is taken in 32 bits, as the cell hash always was; unsigned keeps the wrap defined.
-  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
   const int hash = (product & 0x7FFFFFFF) % kHashedVariants;
   if (ore.kind_at(x, y) == kGemKind) return hash;
   const int ramp = cell_ramp(x, y);

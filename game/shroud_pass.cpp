@@ -66,7 +66,8 @@ SDL_Texture* edge_tex(TextureCache& cache, const std::string& key, const qv7asse
   const std::vector<std::uint8_t> idx = shp.decode_indexed(frame);
   std::vector<std::uint8_t> rgba(idx.size() * 4, 0);
   for (size_t i = 0; i < idx.size(); ++i)
-    if (idx[i] >= 1 && idx[i] <= 127) rgba[i * 4 + 3] = static_cast<std::uint8_t>((127 - idx[i]) * 255 / 127);
+    if (idx[i] >= 1 && idx[i] <= 127)
+      rgba[i * 4 + 3] = static_cast<std::uint8_t>((127 - idx[i]) * 255 / 127);
   return cache.get_rgba(key, rgba.data(), f.width, f.height);
 }
 
@@ -90,7 +91,8 @@ void draw_full(const ShroudPass& p, int32_t sx, int32_t sy) {
   SDL_Texture* t = cover_tex(*p.cache, p.fog);
   if (!t) return;
   // The solid cover is grown by a pixel on every side so that no seam shows between cells.
-  const SDL_Rect dst = p.fog ? SDL_Rect{sx, sy, kCoverW, kCoverH} : SDL_Rect{sx - 1, sy, kCoverW + 2, kCoverH + 2};
+  const SDL_Rect dst = p.fog ? SDL_Rect{sx, sy, kCoverW, kCoverH}
+                              : SDL_Rect{sx - 1, sy, kCoverW + 2, kCoverH + 2};
   SDL_RenderCopy(p.renderer, t, nullptr, &dst);
 }
 
@@ -107,7 +109,8 @@ std::array<std::uint8_t, 60 * 30 * 4> shroud_cover_rgba(std::uint8_t alpha) {
   std::array<std::uint8_t, kCoverW * kCoverH * 4> rgba{};
   for (int r = 0; r < kCoverH / 2; ++r) {
     for (int row : {r, kCoverH - 1 - r}) {
-      for (int c = 28 - 2 * r; c <= 31 + 2 * r; ++c) rgba[static_cast<size_t>((row * kCoverW + c) * 4 + 3)] = alpha;
+      for (int c = 28 - 2 * r; c <= 31 + 2 * r; ++c)
+        rgba[static_cast<size_t>((row * kCoverW + c) * 4 + 3)] = alpha;
     }
   }
   return rgba;

@@ -57,7 +57,8 @@ class Hidden : public testing::Test {
   Hidden() : canvas_(300, 240), cache_(canvas_.renderer()), world_(map_) {
     g_local_house = 0;
     g_pres_tick = 0;
-    pal_ = qv7rendertest::palette_of({{20, kMarker[0]}, {21, kMarker[1]}, {22, kMarker[2]}, {23, kMarker[3]}});
+    pal_ = qv7rendertest::palette_of(
+        {{20, kMarker[0]}, {21, kMarker[1]}, {22, kMarker[2]}, {23, kMarker[3]}});
     fx_.palette_ = &pal_;
     FxAnimType t;
     t.name = "BEHIND";
@@ -212,7 +213,8 @@ TEST_F(Hidden, CanBeHiddenFromTheRulesDecidesPerImage) {
 TEST_F(Hidden, TheMarkerNameComesFromTheRulesOnce) {
   rules_ = std::make_unique<qv7assets::Ini>(qv7assets::Ini::parse("[AudioVisual]\nBehind=peek ; marker\n"));
   fx_.types_["PEEK"] = *fx_.types_["BEHIND"];
-  fx_.types_["PEEK"]->sprite = std::make_shared<const qv7assets::ShpFile>(solid_sprite(20, 20, {{8, 8, 4, 4, 23}}));
+  fx_.types_["PEEK"]->sprite =
+      std::make_shared<const qv7assets::ShpFile>(solid_sprite(20, 20, {{8, 8, 4, 4, 23}}));
   world_.units_ = {unit_at(3.5)};
   draw();
   EXPECT_EQ(markers_.marker_name_, "peek");

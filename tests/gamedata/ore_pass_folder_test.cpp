@@ -31,7 +31,8 @@ class OrePassFolder : public qv7gamedata::FolderSuite {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + kBaseMainArchive);
     {
       qv7fixtures::SdlLogCapture quiet;
-      assets_ = std::make_unique<Assets>(load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
+      assets_ = std::make_unique<Assets>(
+          load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
     }
     g_art_chain = assets_->chain;
     testing::internal::CaptureStderr();
@@ -93,7 +94,8 @@ TEST_F(OrePassFolder, EveryOreAndGemCellOfTheDefaultMapIsDrawnWithItsFrame) {
       const int f = ore_body_frame(shp.frame_count(), ore().density_at(c.x, c.y));
       const qv7assets::ShpFrame& fr = shp.frames()[size_t(f)];
       const std::vector<uint8_t> px = shp.decode_indexed(f);
-      const ScreenPos ctr = overlay_draw_center(c.x, c.y, c.level, overlay_y_offset(true, false, -1, false, 0));
+      const ScreenPos ctr =
+          overlay_draw_center(c.x, c.y, c.level, overlay_y_offset(true, false, -1, false, 0));
       const int dx = cam.x + ctr.first + fr.x - shp.width() / 2;
       const int dy = cam.y + ctr.second + fr.y - shp.height() / 2;
       int checked = 0;
