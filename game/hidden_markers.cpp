@@ -63,7 +63,8 @@ bool HiddenMarkers::behind_building(const World& world, const BuildingAssets& ar
     if (px < x0 || py < y0 || px >= x0 + f.width || py >= y0 + f.height) continue;
     auto it = decoded_.find(b.type);
     if (it == decoded_.end()) it = decoded_.emplace(b.type, ba.main_shp.decode_indexed(0)).first;
-    const auto at = static_cast<size_t>(py - y0) * static_cast<size_t>(f.width) + static_cast<size_t>(px - x0);
+    const auto at =
+        static_cast<size_t>(py - y0) * static_cast<size_t>(f.width) + static_cast<size_t>(px - x0);
     // A clear gap in one sprite still lets a building further in front cover the unit.
     if (at < it->second.size() && it->second[at] != 0) return true;
   }
