@@ -23,6 +23,7 @@
 #include "game/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
@@ -40,18 +41,10 @@ Strings names_of(const UnitRoster& r) {
   return out;
 }
 
-class PlayerRosterFolder : public ::testing::Test {
+class PlayerRosterFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScratchDir;
-    qv7gamedata::write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
-    qv7engine::set_install_dir(dir_->path());
+    qv7engine::set_install_dir(folder());
     qv7engine::g_art_chain = nullptr;
     qv7engine::reset_asset_fs();
     qv7engine::reset_unit_shp_expansion();
@@ -69,25 +62,22 @@ class PlayerRosterFolder : public ::testing::Test {
                  const qv7assets::Ini& rules_ini, const qv7assets::Art& art) {
     const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
     testing::internal::CaptureStderr();
-    UnitRoster r = qv7engine::load_player_unit_roster(dir_->path(), main_, units_, rules, art, rules_ini,
+    UnitRoster r = qv7engine::load_player_unit_roster(folder(), main_, units_, rules, art, rules_ini,
                                                       country, tech_cap, allowed);
     log_ = testing::internal::GetCapturedStderr();
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }
 
-  static ScratchDir* dir_;
   const qv7assets::TheaterChain* old_chain_ = qv7engine::g_art_chain;
-  const qv7assets::MixFile main_ = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-  const qv7assets::Ini rules_ini_ = qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini");
-  const qv7assets::Ini art_ini_ = qv7engine::load_ini_from_qv7md(dir_->path(), "artmd.ini");
+  const qv7assets::MixFile main_ = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
+  const qv7assets::Ini rules_ini_ = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
+  const qv7assets::Ini art_ini_ = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   const qv7assets::Rules rules_ = qv7assets::Rules::load(rules_ini_);
   const qv7assets::Art art_ = qv7assets::Art::load(art_ini_);
   qv7engine::UnitAssets units_;
   std::string log_;
 };
-
-ScratchDir* PlayerRosterFolder::dir_ = nullptr;
 
 const qv7gamedata::TypeDef& type_def(const std::string& id) {
   for (const qv7gamedata::TypeDef& t : qv7gamedata::types())
@@ -265,7 +255,7 @@ TEST_F(PlayerRosterFolder, NoListsGiveAnEmptyRoster) {
 class PlayerBuildingsFolder : public PlayerRosterFolder {
  protected:
   qv7engine::BuildingAssets load_buildings() {
-    const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir_->path() + "language.mix");
+    const qv7assets::MixFile language = qv7assets::MixFile::open_path(folder() + "language.mix");
     testing::internal::CaptureStderr();
     qv7engine::BuildingAssets b = qv7engine::load_building_assets(main_, language, rules_, art_);
     testing::internal::GetCapturedStderr();

@@ -21,6 +21,7 @@
 #include "game/unit_roster.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
@@ -39,18 +40,10 @@ std::vector<std::string> names_of(const UnitRoster& r) {
   return out;
 }
 
-class UnitRosterFolder : public ::testing::Test {
+class UnitRosterFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScratchDir;
-    qv7gamedata::write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
-    qv7engine::set_install_dir(dir_->path());
+    qv7engine::set_install_dir(folder());
     qv7engine::g_art_chain = nullptr;
     qv7engine::reset_asset_fs();
     qv7engine::reset_unit_shp_expansion();
@@ -80,20 +73,17 @@ class UnitRosterFolder : public ::testing::Test {
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }
-  virtual std::string dir() const { return dir_->path(); }
+  virtual std::string dir() const { return folder(); }
 
-  static ScratchDir* dir_;
   const qv7assets::TheaterChain* old_chain_ = qv7engine::g_art_chain;
-  const qv7assets::MixFile main_ = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-  const qv7assets::Ini rules_ini_ = qv7engine::load_ini_from_qv7md(dir_->path(), "rulesmd.ini");
-  const qv7assets::Ini art_ini_ = qv7engine::load_ini_from_qv7md(dir_->path(), "artmd.ini");
+  const qv7assets::MixFile main_ = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
+  const qv7assets::Ini rules_ini_ = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
+  const qv7assets::Ini art_ini_ = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   const qv7assets::Rules rules_ = qv7assets::Rules::load(rules_ini_);
   const qv7assets::Art art_ = qv7assets::Art::load(art_ini_);
   qv7engine::UnitAssets units_;
   std::string log_;
 };
-
-ScratchDir* UnitRosterFolder::dir_ = nullptr;
 
 TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
   const UnitRoster r = run(qv7engine::load_ai_skirmish_roster);

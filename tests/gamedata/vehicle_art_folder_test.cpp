@@ -23,6 +23,7 @@
 #include "render/voxel_raster.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
+#include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
@@ -55,17 +56,9 @@ bool same_sprites(const qv7engine::FacingSet& a, const qv7engine::FacingSet& b) 
 // The unit palette the tests hand in: the tile palette, so that it differs from "anim.pal".
 qv7assets::Palette unit_palette() { return qv7gamedata::terrain_palette(); }
 
-class VehicleArtFolder : public ::testing::Test {
+class VehicleArtFolder : public qv7gamedata::FolderSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScratchDir;
-    qv7gamedata::write_game_folder(dir_->path());
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  void SetUp() override { use_folder(dir_->path()); }
+  void SetUp() override { use_folder(folder()); }
   void TearDown() override {
     qv7engine::g_art_chain = old_chain_;
     qv7engine::reset_asset_fs();
@@ -106,15 +99,12 @@ class VehicleArtFolder : public ::testing::Test {
     return v;
   }
 
-  static ScratchDir* dir_;
   const qv7assets::TheaterChain* old_chain_ = qv7engine::g_art_chain;
 };
 
-ScratchDir* VehicleArtFolder::dir_ = nullptr;
-
 TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
   std::string log;
-  const VehicleAssets v = load(dir_->path(), "HTNK", &log);
+  const VehicleAssets v = load(folder(), "HTNK", &log);
   ASSERT_TRUE(v.ok) << log;
   EXPECT_TRUE(has_line(log, "[vehicle] image=HTNK facings=32 hull=30x18x9 turret=yes barrel=yes "
                             "speed_cps=0.703125 rot=4"))
@@ -172,7 +162,7 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
 
 TEST_F(VehicleArtFolder, ExtraTurretsAnimationsAndArtSettings) {
   std::string log;
-  const VehicleAssets sref = load(dir_->path(), "SREF", &log);
+  const VehicleAssets sref = load(folder(), "SREF", &log);
   ASSERT_TRUE(sref.ok) << log;
   EXPECT_TRUE(has_line(log, "[veh] SREF turrets=3")) << log;
   EXPECT_TRUE(has_line(log, "[veh] SREF hva_frames=3 turret_offset=-12")) << log;
@@ -184,13 +174,13 @@ TEST_F(VehicleArtFolder, ExtraTurretsAnimationsAndArtSettings) {
   EXPECT_EQ(sref.hva_frames, 3);  // the recoiling barrel; extra turrets do not count
   EXPECT_EQ(sref.turret_offset, -12);
 
-  const VehicleAssets apoc = load(dir_->path(), "APOC", &log);
+  const VehicleAssets apoc = load(folder(), "APOC", &log);
   ASSERT_TRUE(apoc.ok) << log;
   EXPECT_EQ(apoc.shadow_index, 1);
   EXPECT_EQ(apoc.src->hull_vxl.sections.size(), 2u);
 
   // The carrier's alternate hull, for when its craft are out.
-  const VehicleAssets carrier = load(dir_->path(), "CARRIER", &log);
+  const VehicleAssets carrier = load(folder(), "CARRIER", &log);
   ASSERT_TRUE(carrier.ok) << log;
   EXPECT_TRUE(carrier.src->has_wo);
   EXPECT_FALSE(carrier.src->wo_vxl.sections.empty());
@@ -205,7 +195,7 @@ TEST_F(VehicleArtFolder, TypesWithoutModelsComeBackNotOk) {
   for (const char* type : {"E1", "NOSUCH"}) {
     SCOPED_TRACE(type);
     std::string log;
-    const VehicleAssets v = load(dir_->path(), type, &log);
+    const VehicleAssets v = load(folder(), type, &log);
     EXPECT_FALSE(v.ok);
     const std::string lower = qv7engine::to_lower(type);
     EXPECT_TRUE(has_line(log, "[vehicle] assets unavailable (hull vxl/hva missing (" + lower +
@@ -220,9 +210,9 @@ TEST_F(VehicleArtFolder, TypesWithoutModelsComeBackNotOk) {
 TEST_F(VehicleArtFolder, ModelsOutsideTheArtChainComeFromTheArchivesInOrder) {
   // Another model of the same name in the base "local.mix": the art chain (which lists the
   // expansion's "localmd.mix" first) finds the expansion's, the two archives alone the base's.
-  std::vector<uint8_t> small_vxl = qv7gamedata::read_member(dir_->path() + "qv7md.mix", kVoxelArchive,
+  std::vector<uint8_t> small_vxl = qv7gamedata::read_member(folder() + "qv7md.mix", kVoxelArchive,
                                                             "sreftur1.vxl");
-  std::vector<uint8_t> small_hva = qv7gamedata::read_member(dir_->path() + "qv7md.mix", kVoxelArchive,
+  std::vector<uint8_t> small_hva = qv7gamedata::read_member(folder() + "qv7md.mix", kVoxelArchive,
                                                             "sreftur1.hva");
   const auto d =
       variant({{"qv7.mix", {"local.mix"}, {}, {{"mtnk.vxl", small_vxl}, {"mtnk.hva", small_hva}}}});
@@ -293,7 +283,7 @@ TEST_F(VehicleArtFolder, FailuresOfTheWholeBundleNameTheirCause) {
 }
 
 TEST_F(VehicleArtFolder, SpeedsAndTheUnexplodedType) {
-  const auto d = variant({rules_with(dir_->path(),
+  const auto d = variant({rules_with(folder(),
                                      "[HTNK]\nSpeed=99\n[MTNK]\nSpeed=100\n[APOC]\nSpeed=250\n"
                                      "[HTK]\nSpeed=50\n[FV]\nSpeed=0\n[SREF]\nSpeed=-3\n")});
   use_folder(d->path());
@@ -308,7 +298,7 @@ TEST_F(VehicleArtFolder, SpeedsAndTheUnexplodedType) {
   }
 
   // A type without Explosion= keeps the unit palette and has no explosion sprite.
-  std::vector<uint8_t> rules = qv7gamedata::read_member(dir_->path() + "qv7md.mix", {}, "rulesmd.ini");
+  std::vector<uint8_t> rules = qv7gamedata::read_member(folder() + "qv7md.mix", {}, "rulesmd.ini");
   std::string text(rules.begin(), rules.end());
   const size_t section = text.find("[MTNK]");
   const size_t key = text.find("Explosion=BOOMSM\n", section);
@@ -324,11 +314,11 @@ TEST_F(VehicleArtFolder, SpeedsAndTheUnexplodedType) {
 }
 
 TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
-  const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
   const qv7assets::Ini ini = qv7assets::Ini::parse("[HARV]\nStorage=7\n[CMIN]\nStorage=0\n");
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   testing::internal::CaptureStderr();
-  const qv7engine::MinerAssets m = qv7engine::load_miner_assets(dir_->path(), main, unit_palette(), rules);
+  const qv7engine::MinerAssets m = qv7engine::load_miner_assets(folder(), main, unit_palette(), rules);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(m.harv.ok);
   EXPECT_TRUE(m.cmin.ok);
@@ -361,7 +351,7 @@ TEST_F(VehicleArtFolder, TheTransportIsTheFirstCandidateThatCarries) {
     return t;
   };
   std::string log;
-  const qv7engine::TransportAssets htk = transport(dir_->path(), log);
+  const qv7engine::TransportAssets htk = transport(folder(), log);
   EXPECT_TRUE(htk.available);
   EXPECT_EQ(htk.id, "HTK");
   EXPECT_TRUE(htk.art.ok);
@@ -369,14 +359,14 @@ TEST_F(VehicleArtFolder, TheTransportIsTheFirstCandidateThatCarries) {
   EXPECT_TRUE(has_line(log, "[transport] id=HTK passengers=5 size_limit=1 size=1")) << log;
   EXPECT_EQ(log.find("image=FV "), std::string::npos);  // the second candidate is not loaded
 
-  const auto empty_htk = variant({rules_with(dir_->path(), "[HTK]\nPassengers=0\n")});
+  const auto empty_htk = variant({rules_with(folder(), "[HTK]\nPassengers=0\n")});
   use_folder(empty_htk->path());
   const qv7engine::TransportAssets fv = transport(empty_htk->path(), log);
   EXPECT_TRUE(fv.available);
   EXPECT_EQ(fv.id, "FV");
   EXPECT_TRUE(has_line(log, "[transport] id=FV passengers=1 size_limit=1 size=1")) << log;
 
-  const auto neither = variant({rules_with(dir_->path(), "[HTK]\nPassengers=0\n"),
+  const auto neither = variant({rules_with(folder(), "[HTK]\nPassengers=0\n"),
                                 {"qv7md.mix", kVoxelArchive, {"fv.vxl"}, {}}});
   use_folder(neither->path());
   const qv7engine::TransportAssets none = transport(neither->path(), log);
