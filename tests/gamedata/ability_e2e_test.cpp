@@ -156,7 +156,7 @@ struct HealRun {
   std::uint64_t digest = 0;
 };
 
-// An elite Arc Tank (SELF_HEAL at elite), a plain one, a Mammoth (self-healing by type) and a
+// An elite Arc Tank (SELF_HEAL at elite), a plain one, a siege tank (self-healing by type) and a
 // veteran Hunter Tank (FIREPOWER at veteran) beside a plain one.
 HealRun run_heal(int frames) {
   Match m = launch_match(true);

@@ -87,7 +87,7 @@ TEST_F(CombatRules, TypesNameTheirWeaponsBySlot) {
       {"FLAKT", "Primary", "FlakLob"},       {"FLAKT", "Secondary", "FlakSky"},
       {"FLAKT", "ElitePrimary", "FlakLobE"}, {"FLAKT", "EliteSecondary", "FlakSkyE"},
       {"FLAKT", "OccupyWeapon", ""},         {"APOC", "Primary", "TwinCannon"},
-      {"APOC", "Secondary", "TuskMissile"},  {"GAPILL", "Primary", "RapidGun"},
+      {"APOC", "Secondary", "SpikeMissile"},  {"GAPILL", "Primary", "RapidGun"},
       {"ATESLA", "Primary", "PrismShot"},    {"ATESLA", "Secondary", "PrismSupport"},
       {"GTGCAN", "Primary", "LobShell"},     {"NASAM", "Primary", "SamMissile"},
       {"NAFLAK", "Primary", "FlakGun"},      {"TESLA", "Primary", "ArcGun"},
@@ -116,7 +116,7 @@ TEST_F(CombatRules, WeaponNumbers) {
   const Row rows[] = {
       {"RapidGun", 12, 30, 5.0, "SA", "Invisible", 3, 0},
       {"TwinCannon", 80, 60, 6.0, "AP", "Shell", 2, 0},
-      {"TuskMissile", 50, 60, 7.0, "AP", "SkyDart", 2, 0},
+      {"SpikeMissile", 50, 60, 7.0, "AP", "SkyDart", 2, 0},
       {"LobShell", 150, 100, 12.0, "Blast", "Lob", 1, 3},
       {"FlakSky", 30, 25, 7.0, "Flak", "FlakBurst", 1, 0},
       {"FlakSkyE", 40, 20, 7.5, "Flak", "FlakBurst", 1, 0},
@@ -193,7 +193,7 @@ TEST_F(CombatRules, WarheadSpreadFallOffAndAllies) {
   EXPECT_EQ(rules_.verses("Flak")[1], 100);
 }
 
-// The anti-air defence reaches only aircraft; the flak nest and the mammoth's tusks reach
+// The anti-air defence reaches only aircraft; the flak nest and the siege tank's missiles reach
 // them as well as the ground.
 TEST_F(CombatRules, AntiAirWeapons) {
   EXPECT_TRUE(flag(projectile_of(rules_.primary("NASAM")), "AA", false));

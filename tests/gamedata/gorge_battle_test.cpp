@@ -169,7 +169,7 @@ TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
   EXPECT_EQ(lob.inf_death, 2);
 
   // Anti-air only: a homing dart that never turns on the ground.
-  for (const char* w : {"SamMissile", "TuskMissile"}) {
+  for (const char* w : {"SamMissile", "SpikeMissile"}) {
     SCOPED_TRACE(w);
     const WeaponSlot s = slot(w);
     EXPECT_TRUE(s.aa);
@@ -178,14 +178,14 @@ TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
     EXPECT_EQ(s.projectile.rot, 20);
     EXPECT_EQ(s.projectile.acceleration, 4);
   }
-  EXPECT_EQ(slot("TuskMissile").burst, 2);
+  EXPECT_EQ(slot("SpikeMissile").burst, 2);
   EXPECT_EQ(slot("RapidGun").burst, 3);
   EXPECT_FALSE(slot("PrismShot").affects_allies);
   EXPECT_FALSE(slot("NoSuchWeapon").present);
   EXPECT_FALSE(slot("").present);
-  // The mammoth turns its tusks on aircraft; its cannon fires two rounds at a time.
+  // The siege tank turns its missiles on aircraft; its cannon fires two rounds at a time.
   const UnitCombat apoc = unit("APOC");
-  EXPECT_EQ(apoc.secondary.name, "TuskMissile");
+  EXPECT_EQ(apoc.secondary.name, "SpikeMissile");
   EXPECT_TRUE(apoc.secondary.aa);
   EXPECT_EQ(apoc.w6.burst, 2);
 }

@@ -25,7 +25,7 @@ constexpr CountryDef kCountries[] = {
 
 // The combat roles each weapon plays: the squads' carbines with their sharper elite and
 // garrison forms, the flak walker's ground shells and its anti-air flak (whose bursts throw
-// shards), the mammoth's twin cannon and anti-air tusks, the pillbox's three-round bursts, the
+// shards), the siege tank's twin cannon and anti-air missiles, the pillbox's three-round bursts, the
 // coast gun's lobbed shells that cannot reach close in, the prism spire's beam and the
 // support beam its neighbours lend it, the weapons units fire deployed (the ash walker's
 // eruption and its death burst leave radiation behind; the fortress carrier's mortar fires once
@@ -43,7 +43,7 @@ constexpr WeaponDef kWeapons[] = {
     {"LightCannon", 60, 45, 5.75, "Shell", "AP", 40, "CannonShot"},
     {"HeavyCannon", 90, 60, 6.0, "Shell", "AP", 40, "CannonShot"},
     {"TwinCannon", 80, 60, 6.0, "Shell", "AP", 40, "CannonShot", "Burst=2"},
-    {"TuskMissile", 50, 60, 7.0, "SkyDart", "AP", 35, "RocketShot", "Burst=2"},
+    {"SpikeMissile", 50, 60, 7.0, "SkyDart", "AP", 35, "RocketShot", "Burst=2"},
     {"TowerGun", 70, 40, 6.5, "Shell", "AP", 40, "CannonShot"},
     {"RapidGun", 12, 30, 5.0, "Invisible", "SA", 100, "CarbineShot", "Burst=3"},
     {"LobShell", 150, 100, 12.0, "Lob", "Blast", 40, "CannonShot", "MinimumRange=3"},

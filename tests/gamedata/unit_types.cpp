@@ -101,8 +101,8 @@ constexpr TypeDef kUnits[] = {
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
     // Its hull's flat second section casts the shadow.
-    {"APOC", K::Vehicle, 1, "Mammoth", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
-     "Turret=yes;ROT=3;Crusher=yes;Secondary=TuskMissile;SelfHealing=yes", kOlive, "ShadowIndex=1"},
+    {"APOC", K::Vehicle, 1, "Siege Tank", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
+     "Turret=yes;ROT=3;Crusher=yes;Secondary=SpikeMissile;SelfHealing=yes", kOlive, "ShadowIndex=1"},
     {"V3", K::Vehicle, 1, "Rocket Sled", 800, 150, 4, 5, 6, "light", "LongRocket", "FACTORY,RADAR", 0, 0, 0,
      "ROT=4;Spawns=V3ROCKET;SpawnRegenRate=60", kOlive},
     // Leaps onto a vehicle and gnaws it from inside.

@@ -17,7 +17,7 @@ constexpr const char* kRules =
     "[ODD]\nAmmo=x7\nPipWrap=+2\nSpawnsNumber=99999999999\nStorage=many\nPipScale=harvest\n"
     "[CARRIER]\nSpawnsNumber=3\nPipScale=passengers\n"
     "[PLANT]\nPipScale=Power\nOrganic=True\n"
-    "[YURI]\nPipScale=MindControl\nOrganic=1\n"
+    "[SEER]\nPipScale=MindControl\nOrganic=1\n"
     "[TANK]\nOrganic=no\n";
 
 TEST(PresPipType, SettingsReadFromTheTypesSection) {
@@ -35,7 +35,7 @@ TEST(PresPipType, SettingsReadFromTheTypesSection) {
       {"ODD", 0, 2, 0, 0, 1, 0, 0.0, false},
       {"CARRIER", 3, 0, -1, 3, 1, 0, 0.0, false},
       {"PLANT", 4, 0, -1, 0, 1, 0, 0.0, true},
-      {"YURI", 5, 0, -1, 0, 1, 0, 0.0, true},
+      {"SEER", 5, 0, -1, 0, 1, 0, 0.0, true},
       {"TANK", 0, 0, -1, 0, 1, 0, 0.0, false},
       {"NOSUCH", 0, 0, -1, 0, 1, 0, 0.0, false},
   };
