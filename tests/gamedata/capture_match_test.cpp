@@ -39,24 +39,6 @@ constexpr int kMissionSabotage = 17;
 constexpr int kBlackoutFrames = 900;
 constexpr int kRepairSteps = 10;
 
-GorgeAssets load_fordlands() {
-  GorgeAssets out;
-  for (GameFile& f : build_game_folder()) {
-    if (f.name == "multimd.mix") {
-      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.map = std::make_unique<qv7assets::MapFile>(
-          qv7assets::MapFile::parse(gorge_member_text(maps, "xmp31s2.map")));
-    }
-    if (f.name == "qv7.mix") {
-      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.theater = std::make_unique<qv7engine::Theater>(
-          main.open_nested("isotemp.mix"), gorge_member_text(main.open_nested("local.mix"), "temperat.ini"),
-          "tem");
-    }
-  }
-  return out;
-}
-
 struct Host : qv7engine::CommandHost {
   qv7engine::OrderRules rules;
   const qv7engine::OrderRules* order_rules() override { return &rules; }

@@ -37,25 +37,6 @@ constexpr double kDt = 1.0 / 15;
 constexpr int kHouse = 0;
 constexpr const char* kCountry = "Americans";
 
-// The four-player map "Fordlands" and the temperate theater, read from the game folder.
-GorgeAssets load_fordlands() {
-  GorgeAssets out;
-  for (GameFile& f : build_game_folder()) {
-    if (f.name == "multimd.mix") {
-      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.map = std::make_unique<qv7assets::MapFile>(
-          qv7assets::MapFile::parse(gorge_member_text(maps, "xmp31s2.map")));
-    }
-    if (f.name == "qv7.mix") {
-      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.theater = std::make_unique<qv7engine::Theater>(
-          main.open_nested("isotemp.mix"), gorge_member_text(main.open_nested("local.mix"), "temperat.ini"),
-          "tem");
-    }
-  }
-  return out;
-}
-
 // The base around the first start (40, 48): the yard on the start, the power plant north of
 // it, the refinery to the east facing the ore field (43..49, 48..54, gems in its west column),
 // the war factory to the west.

@@ -34,14 +34,14 @@ inline std::string gorge_member_text(const qv7assets::MixFile& mix, std::string_
   return {b.begin(), b.end()};
 }
 
-// The gorge map and the temperate theater, read from the game folder built in memory.
-inline GorgeAssets load_gorge_assets() {
+// A temperate map of the game folder built in memory, with the temperate theater: the map
+// `map` of the archive `archive`.
+inline GorgeAssets load_temperate_map(std::string_view archive, std::string_view map) {
   GorgeAssets out;
   for (GameFile& f : build_game_folder()) {
-    if (f.name == "mapsmd03.mix") {
+    if (f.name == archive) {
       const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.map = std::make_unique<qv7assets::MapFile>(
-          qv7assets::MapFile::parse(gorge_member_text(maps, kGorgeMapName)));
+      out.map = std::make_unique<qv7assets::MapFile>(qv7assets::MapFile::parse(gorge_member_text(maps, map)));
     }
     if (f.name == "qv7.mix") {
       const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
@@ -52,6 +52,12 @@ inline GorgeAssets load_gorge_assets() {
   }
   return out;
 }
+
+// The gorge map.
+inline GorgeAssets load_gorge_assets() { return load_temperate_map("mapsmd03.mix", kGorgeMapName); }
+
+// The four-player map "Fordlands".
+inline GorgeAssets load_fordlands() { return load_temperate_map("multimd.mix", "xmp31s2.map"); }
 
 // The match set-up's land, bridges and decks, then the levels and ramps the movement layers
 // read. The theater lends itself to the set-up's bundle for the call and is handed back.

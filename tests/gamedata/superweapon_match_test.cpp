@@ -40,24 +40,6 @@ constexpr double kDt = 1.0 / 15;
 constexpr int kHouse = 0;
 constexpr int kEnemy = 1;
 
-GorgeAssets load_fordlands() {
-  GorgeAssets out;
-  for (GameFile& f : build_game_folder()) {
-    if (f.name == "multimd.mix") {
-      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.map = std::make_unique<qv7assets::MapFile>(
-          qv7assets::MapFile::parse(gorge_member_text(maps, "xmp31s2.map")));
-    }
-    if (f.name == "qv7.mix") {
-      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.theater = std::make_unique<qv7engine::Theater>(
-          main.open_nested("isotemp.mix"), gorge_member_text(main.open_nested("local.mix"), "temperat.ini"),
-          "tem");
-    }
-  }
-  return out;
-}
-
 // What a superweapon section's Type names; the second superweapon of a structure grants the
 // chrono warp.
 SuperweaponType type_of_section(const qv7assets::Rules& r, const std::string& section) {
