@@ -1,16 +1,34 @@
 #pragma once
-// What the world overlays read of the player's input: the selected structure and the structure
-// being placed with its footprint cell. The input model fills it each frame.
+// What the world painter and its overlays read of the player's input: the selected units and
+// their team numbers, the drag box, the selected structure and the structure being placed with
+// its footprint cell. The input model fills it each frame.
+#include <cstdint>
+#include <vector>
+
 #include "engine/world/cellxy.h"
 
 namespace qv7engine {
 
 struct Input {
+  std::vector<std::uint8_t> selected;  // by unit index, non-zero when selected
+  std::vector<std::int32_t> team;      // by unit index, the team number (0: none)
   int selected_building = -1;  // -1: none
   int placing_type = -1;       // roster index; -1 when not placing
   Cellxy cursor_cell;          // top-left cell of the footprint centred on the cursor
+  // The drag box's corners in screen pixels while `dragging`.
+  bool dragging = false;
+  int drag_x0 = 0, drag_y0 = 0, drag_x1 = 0, drag_y1 = 0;
 
   Cellxy placement_cell() const { return cursor_cell; }
+  // True, with the corners filled, while a drag selection is active.
+  bool selection_box(int& x0, int& y0, int& x1, int& y1) const {
+    if (!dragging) return false;
+    x0 = drag_x0, y0 = drag_y0, x1 = drag_x1, y1 = drag_y1;
+    return true;
+  }
 };
+
+// The selection flags the developer modes set when they draw without an Input.
+extern std::vector<std::uint8_t> g_demo_selection;
 
 }  // namespace qv7engine
