@@ -5,5 +5,7 @@
 namespace qv7engine {
 
 extern int g_local_house;
+// The unit under the cursor, -1 for none; the scene sets it before the world is painted.
+extern int g_hover_unit;
 
 }  // namespace qv7engine

@@ -19,10 +19,14 @@
 #include "app/texture_cache.h"
 #include "assets/asset_fs.h"
 #include "assets/ini.h"
+#include "assets/map.h"
 #include "assets/pal.h"
 #include "assets/shp.h"
+#include "render/iso_project.h"
 
 namespace qv7engine {
+
+class World;
 
 // What the presentation keeps of a weapon: the sprite its projectile flies with.
 struct FxWeapon {
@@ -56,6 +60,21 @@ struct FxAnimType {
 
 class PresFx {
  public:
+  virtual ~PresFx() = default;
+
+  // Draws the live animations, beams and bolts of one layer (0 ground, 1 air, 2 top) into a w
+  // by h view. The presentation's layer overrides it; the plain one has nothing live.
+  virtual void draw(SDL_Renderer* r, TextureCache& cache, const Camera& cam, int w, int h,
+                    int layer);
+  // One visible cell of the radiation pass, whose box has its top-left corner at (sx, sy):
+  // the cell's diamond in rad_color at alpha 110 x min(1, level / rad_max), nothing under
+  // alpha 1. The caller sets additive blending.
+  virtual void rad_cell(SDL_Renderer* r, TextureCache& cache, const World& world,
+                        const qv7assets::MapCell& cell, int sx, int sy);
+  SDL_Color rad_color{0, 255, 0, 255};
+  std::int32_t rad_max = 0;  // below 1 until the world painter reads it from the rules
+  bool top_layer_used = false;
+
   // The value of `key` in `section`, cut at its first ';' and trimmed; empty without an INI or
   // a value.
   static std::string rget(const qv7assets::Ini* ini, std::string_view section, std::string_view key);

@@ -8,4 +8,6 @@ std::shared_ptr<const qv7assets::ShpFile> PresMap::art_shp(const std::string&) {
 void PresMap::draw(SDL_Renderer*, TextureCache&, const World&, const Obj&, const Camera&, int,
                    int) {}
 
+void PresMap::draw_ground(SDL_Renderer*, TextureCache&, const World&, const Camera&, int, int) {}
+
 }  // namespace qv7engine

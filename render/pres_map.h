@@ -1,6 +1,6 @@
 #pragma once
-// The map dressing as the unit painter and its layers read it: the high-deck cells and the
-// cache of objects that mirage units pose as. The presentation owns the live dressing and
+// The map dressing as the painters read it: its objects and high-bridge deck pieces, the
+// high-deck cells and the cache of objects that mirage units pose as. The presentation owns the live dressing and
 // publishes it in g_map_dressing; it overrides the sprite lookup and the object drawing.
 #include <SDL.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "assets/map.h"
 #include "assets/shp.h"
 #include "render/iso_project.h"
 
@@ -42,7 +43,14 @@ class PresMap {
   // Draws one object with its shadow.
   virtual void draw(SDL_Renderer* r, TextureCache& cache, const World& world, const Obj& obj,
                     const Camera& cam, int w, int h);
+  // Draws the ground-level dressing (smudges, flat animations) under every object.
+  virtual void draw_ground(SDL_Renderer* r, TextureCache& cache, const World& world,
+                           const Camera& cam, int w, int h);
 
+  std::vector<Obj> objects;       // terrain objects, overlays and animations
+  std::vector<Obj> deck_pieces;   // the high-bridge deck pieces
+  std::vector<std::int32_t> deck_list;  // indices into deck_pieces, in drawing order
+  const qv7assets::MapFile* map = nullptr;  // the map the dressing was loaded for
   bool high_decks = false;
   std::set<std::int32_t> deck_cells;  // keyed x + 1000 * y
   std::map<std::string, Obj, std::less<>> mirage_cache;

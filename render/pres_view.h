@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+#include <SDL.h>
+
+#include "render/iso_project.h"
 #include "render/local_house.h"
 
 namespace qv7engine {
@@ -19,6 +22,8 @@ class PresLight {
   virtual ~PresLight() = default;
   // Light of an object at `level` relative to the ground; 1.0 without a ground factor.
   virtual double object_rel(int level) const;
+  // Blends the light map over a w by h view of the world.
+  virtual void pass(SDL_Renderer* r, int w, int h, const Camera& cam);
 
   bool on = false;
 };
@@ -31,6 +36,8 @@ extern PresLight* g_light;
 extern std::map<std::int32_t, std::int64_t> g_flash_units;
 // One byte per unit index, non-zero for a unit being crushed.
 extern std::vector<std::uint8_t> g_pres_crushed;
+// Buildings flashing for the campaign: building index to the World frame the flash ends at.
+extern std::map<std::int32_t, std::int64_t> g_flash_buildings;
 // The iron curtain's full duration in frames.
 extern std::int64_t g_iron_frames;
 
