@@ -23,11 +23,6 @@ namespace qv7engine {
 
 namespace {
 
-// The self-heal mark's blink periods, -1 until a rules INI has been seen.
-struct HealPeriods {
-  int infantry = -1;
-  int vehicle = -1;
-};
 HealPeriods g_heal_periods;
 
 // A launched craft still docked in its spawner is not shown.
@@ -39,7 +34,9 @@ int rules_frames(const char* key, int fallback) {
   return v.empty() ? fallback : qv7assets::leading_int(v).value_or(0);
 }
 
-const HealPeriods& heal_periods() {
+}  // namespace
+
+const HealPeriods& unit_mark_heal_periods() {
   HealPeriods& p = g_heal_periods;
   if ((p.infantry < 0 || p.vehicle < 0) && g_walk_rules) {
     p.infantry = rules_frames("SelfHealInfantryFrames", 50);
@@ -47,6 +44,8 @@ const HealPeriods& heal_periods() {
   }
   return p;
 }
+
+namespace {
 
 bool standing(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
 
@@ -113,7 +112,7 @@ void paint_under_marks(const PaintFrame& f) {
 void paint_unit_marks(const PaintFrame& f) {
   int inf_sites = 0, veh_sites = 0;
   heal_sites(f, inf_sites, veh_sites);
-  const HealPeriods periods = heal_periods();
+  const HealPeriods periods = unit_mark_heal_periods();
   const auto& units = f.world->units_;
   const bool pip_style = f.input && g_pips;
   for (std::size_t i = 0; i < units.size(); ++i) {

@@ -37,6 +37,14 @@ void paint_under_marks(const PaintFrame& f);
 // Health bars, cargo pips or pips and overlays, over everything else.
 void paint_unit_marks(const PaintFrame& f);
 
+// The self-heal mark's blink periods in logic frames, -1 until a rules INI has been seen; read
+// from g_walk_rules once, then kept.
+struct HealPeriods {
+  int infantry = -1;
+  int vehicle = -1;
+};
+const HealPeriods& unit_mark_heal_periods();
+
 // Forgets the self-heal blink periods read from the rules (tests).
 void reset_unit_mark_periods();
 
