@@ -45,7 +45,7 @@ class ShowcaseFrame {
   void render(SDL_Renderer* r, qv7engine::TextureCache& cache, int w, int h);
 
   qv7engine::World& world() { return *world_; }
-  const qv7engine::Input& input() const { return input_; }
+  qv7engine::Input& input() { return input_; }
   qv7engine::Assets& assets() { return *assets_; }
   qv7engine::UnitAssets& units() { return units_; }
   const std::vector<qv7engine::VehicleAssets>& vehicles() const { return vehicles_; }
