@@ -12,7 +12,8 @@
 namespace qv7gamedata {
 
 RgbaImage read_frame(SDL_Renderer* r, int w, int h) {
-  RgbaImage out{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  RgbaImage out{w, h, std::vector<std::uint8_t>(bytes)};
   const SDL_Rect rect{0, 0, w, h};
   // ABGR8888 is R, G, B, A in memory on a little-endian machine.
   if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_ABGR8888, out.px.data(), w * 4) != 0)
@@ -29,7 +30,8 @@ RgbaImage read_png(const std::string& path) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* px = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!px) return {};
-  RgbaImage out{w, h, std::vector<std::uint8_t>(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  RgbaImage out{w, h, std::vector<std::uint8_t>(px, px + bytes)};
   stbi_image_free(px);
   return out;
 }

@@ -13,6 +13,7 @@
 
 #include "render/local_house.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_frame.h"
@@ -82,6 +83,26 @@ void move_off_view(World& w, int building) {
   Building& b = w.buildings_[size_t(building)];
   b.x = 20;
   b.y = 50;
+}
+
+// ---- Frames and their files --------------------------------------------------------------
+
+TEST(ShowcasePng, AFrameComesBackFromItsFileAsItWasDrawn) {
+  qv7test::SoftCanvas canvas(7, 5);
+  canvas.clear(10, 20, 30);
+  SDL_SetRenderDrawColor(canvas.renderer(), 250, 5, 1, 255);
+  const SDL_Rect box{2, 1, 3, 2};
+  SDL_RenderFillRect(canvas.renderer(), &box);
+  const RgbaImage img = qv7gamedata::read_frame(canvas.renderer(), 7, 5);
+  ASSERT_EQ(img.px.size(), 7u * 5u * 4u);
+  EXPECT_EQ(pixel(img, 0, 0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(pixel(img, 4, 2), (Rgb{250, 5, 1}));
+  EXPECT_EQ(pixel(img, 5, 2), (Rgb{10, 20, 30}));
+  EXPECT_EQ(img.px[3], 255);
+  qv7fixtures::ScratchDir dir;
+  qv7gamedata::write_png(dir.path() + "f.png", img);
+  EXPECT_EQ(qv7gamedata::read_png(dir.path() + "f.png"), img);
+  EXPECT_EQ(qv7gamedata::read_png(dir.path() + "missing.png").w, 0);
 }
 
 // ---- The scene ---------------------------------------------------------------------------
