@@ -110,8 +110,9 @@ constexpr TypeDef kUnits[] = {
      "ROT=10;SuppressionThreshold=20", kGrey},
     {"TTNK", K::Vehicle, 1, "Arc Tank", 1200, 300, 6, 6, 7, "heavy", "SparkGun", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=5;Crusher=yes;VeteranAbilities=faster, Stronger;EliteAbilities=SELF_HEAL,ROF", kViolet},
-    {"DTRUCK", K::Vehicle, 1, "Blast Truck", 1500, 150, 6, 4, 8, "light", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
-     kRed},
+    // Rolls on wheels.
+    {"DTRUCK", K::Vehicle, 1, "Blast Truck", 1500, 150, 6, 4, 8, "light", "", "FACTORY,TECH", 0, 0, 0,
+     "ROT=5;SpeedType=Wheel", kRed},
     {"MTNK", K::Vehicle, 0, "Lynx Tank", 700, 300, 7, 6, 2, "heavy", "LightCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kSteel},
