@@ -4,13 +4,38 @@
 
 #ifdef QV7_BENCH_SHOWCASE
 
+#include <SDL.h>
+
+#include <stdexcept>
+
 #include "app/texture_cache.h"
-#include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/showcase_frame.h"
 
 namespace {
+
+// The software renderer over a surface in the format of a desktop window's (32-bit, no alpha):
+// a target with an alpha channel takes SDL's generic blending path, several times slower.
+class WindowCanvas {
+ public:
+  WindowCanvas(int w, int h) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!renderer_) throw std::runtime_error(SDL_GetError());
+  }
+  ~WindowCanvas() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  WindowCanvas(const WindowCanvas&) = delete;
+  WindowCanvas& operator=(const WindowCanvas&) = delete;
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
 
 void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
   using qv7gamedata::kShowcaseH;
@@ -18,7 +43,7 @@ void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
   qv7fixtures::ScratchDir folder;
   qv7gamedata::write_game_folder(folder.path());
   qv7gamedata::ShowcaseFrame frame(folder.path());
-  qv7test::SoftCanvas canvas(kShowcaseW, kShowcaseH);
+  WindowCanvas canvas(kShowcaseW, kShowcaseH);
   qv7engine::TextureCache cache(canvas.renderer());
   SDL_Renderer* r = canvas.renderer();
   // A match has drawn frames before this one: art is uploaded and the facings are made.
