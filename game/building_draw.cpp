@@ -71,8 +71,7 @@ void draw_dying(SDL_Renderer* r, TextureCache& cache, const Building& b, const B
                 int ay, int w, int h) {
   const qv7assets::ShpFile& main = a.art[static_cast<std::size_t>(b.type)].main_shp;
   if (g_fx) {
-    if (b.sold || name.empty() || !g_fx->building_rules(name).leave_rubble) return;
-    if (main.frame_count() < kRubbleMinFrames) return;
+    if (!building_leaves_rubble(b, a)) return;
     g_fx->blit_shadow(r, cache, main, "rubs:" + name, main.frame_count() / 2 + kRubbleFrame, ax,
                       ay, w, h);
     g_fx->blit(r, cache, main, "rub:" + name + ":c" + std::to_string(house_key), kRubbleFrame,
@@ -166,6 +165,15 @@ void draw_health_bar(SDL_Renderer* r, const Building& b, const Box& box) {
 }
 
 }  // namespace
+
+bool building_leaves_rubble(const Building& b, const BuildingAssets& assets) {
+  if (!g_fx || b.sold || b.removed_by_sale || b.type < 0) return false;
+  const auto t = static_cast<std::size_t>(b.type);
+  if (t >= assets.types.size() || t >= assets.art.size()) return false;
+  const std::string& id = assets.types[t].name;
+  if (id.empty() || assets.art[t].main_shp.frame_count() < kRubbleMinFrames) return false;
+  return g_fx->building_rules(id).leave_rubble;
+}
 
 bool building_pos_debug() {
   if (!g_pos_debug) g_pos_debug = std::getenv("QV7_POS_DBG") != nullptr;

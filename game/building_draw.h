@@ -21,6 +21,11 @@ struct BuildingSprite {
   char letter = 'm';
 };
 
+// Whether a dying or dead building shows rubble: the effects layer runs, the building was not
+// sold, its type (inside the tables) leaves rubble and its art holds the rubble frame. The World
+// keeps no flag for rubble cleared away; a sold building has none.
+bool building_leaves_rubble(const Building& b, const BuildingAssets& assets);
+
 // Damaged: a strength above 0 and health at or under strength x `damage_ratio`.
 bool building_damaged(const Building& b, double damage_ratio);
 

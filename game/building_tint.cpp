@@ -27,16 +27,6 @@ int dressing_level(int x, int y) {
 
 }  // namespace
 
-ObjTint light_tint(long light) {
-  const long c = std::clamp<long>(light, 0, 2 * kPlain);
-  const auto mul = static_cast<std::uint8_t>(std::min(c, kPlain) * 255 / kPlain);
-  const auto add = static_cast<std::uint8_t>(std::max(0L, c - kPlain) * 255 / kPlain);
-  ObjTint t;
-  t.mul_r = t.mul_g = t.mul_b = mul;
-  t.add_r = t.add_g = t.add_b = add;
-  return t;
-}
-
 std::optional<ObjTint> building_obj_tint(const World& world, const Building& b, int index) {
   if (g_state_world != &world) return std::nullopt;
   long light = kPlain;

@@ -13,7 +13,4 @@ class World;
 // Null while the presentation state belongs to another World or nothing changes the light.
 std::optional<ObjTint> building_obj_tint(const World& world, const Building& b, int index);
 
-// The tint of a brightness: darker below 1000 by the multipliers, lighter above by the adds.
-ObjTint light_tint(long light);
-
 }  // namespace qv7engine

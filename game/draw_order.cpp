@@ -4,16 +4,13 @@
 #include <cstddef>
 
 #include "engine/world/world.h"
+#include "game/building_draw.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
-#include "render/pres_fx.h"
 
 namespace qv7engine {
 
 namespace {
-
-// The frame of the ruin among a building's art frames: art with fewer frames leaves no rubble.
-constexpr int kRubbleMinFrames = 8;
 
 // The dressing list is rebuilt only when one of these changes; a moved object that keeps all
 // three is not seen until then.
@@ -51,18 +48,6 @@ bool foundation_explored(const World& world, const Building& b) {
   return false;
 }
 
-// A destroyed building stays on screen as rubble when its type leaves some and its art holds
-// the rubble frame. The World keeps no flag for rubble cleared away; a sold building has none.
-bool leaves_rubble(const Building& b, const BuildingAssets& assets) {
-  if (!g_fx || b.sold || b.removed_by_sale || b.state != kBuildingDestroyed) return false;
-  if (b.type < 0) return false;
-  const auto t = static_cast<std::size_t>(b.type);
-  if (t >= assets.types.size() || t >= assets.art.size()) return false;
-  const std::string& id = assets.types[t].name;
-  if (id.empty() || assets.art[t].main_shp.frame_count() < kRubbleMinFrames) return false;
-  return g_fx->building_rules(id).leave_rubble;
-}
-
 }  // namespace
 
 double footprint_key(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -91,7 +76,8 @@ std::vector<std::int32_t> unit_draw_order(const std::vector<Unit>& units) {
 }
 
 bool building_enters(const World& world, const Building& b, const BuildingAssets& assets) {
-  if (!b.in_use && !leaves_rubble(b, assets)) return false;
+  if (!b.in_use && !(b.state == kBuildingDestroyed && building_leaves_rubble(b, assets)))
+    return false;
   return b.owner == g_local_house || !world.shroud_any_ || foundation_explored(world, b);
 }
 

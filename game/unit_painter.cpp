@@ -157,11 +157,7 @@ std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLo
     t.add_r = t.add_g = t.add_b = add;
     tinted = true;
   } else {
-    const long c = std::clamp<long>(light, 0, 2000);
-    const auto mul = static_cast<std::uint8_t>(std::min<long>(c, 1000) * 255 / 1000);
-    const auto add = static_cast<std::uint8_t>(std::max<long>(0, c - 1000) * 255 / 1000);
-    t.mul_r = t.mul_g = t.mul_b = mul;
-    t.add_r = t.add_g = t.add_b = add;
+    t = light_tint(light);
   }
   const bool half = k.fade > 0 || k.effect > 0 || (k.until_frame >= 0 && k.until_frame > now) ||
                     cloak_shimmer;
@@ -170,16 +166,19 @@ std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLo
   return t;
 }
 
-bool unit_seen(const World& w, const Unit& u, const UnitLooks& k, int index) {
+bool unit_in_view(const World& w, const Unit& u, const UnitLooks& k) {
   if (u.owner != g_local_house && !w.object_visible_at(g_local_house, u.cell_x, u.cell_y))
     return false;
   if (k.spawned && k.launch_state == 0 && k.launch_stage < kDockedStages) return false;
   if (k.cloaked && u.owner != g_local_house && g_local_house < kMaxHouseBits) {
     // A negative house has no bit: it has detected nothing.
-    const bool revealed = g_local_house >= 0 && ((k.revealed_to >> g_local_house) & 1u) != 0;
-    if (!revealed) return false;
+    return g_local_house >= 0 && ((k.revealed_to >> g_local_house) & 1u) != 0;
   }
-  if (k.anim_hidden) return false;
+  return true;
+}
+
+bool unit_seen(const World& w, const Unit& u, const UnitLooks& k, int index) {
+  if (!unit_in_view(w, u, k) || k.anim_hidden) return false;
   if (u.dying_clock >= 0 && index >= 0 && std::size_t(index) < g_pres_crushed.size() &&
       g_pres_crushed[std::size_t(index)] != 0)
     return false;

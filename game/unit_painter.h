@@ -71,7 +71,12 @@ int unit_sprite_size(const std::vector<VehicleAssets>* list, const Unit& u);
 std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLooks& k, int index,
                                      bool on_deck);
 
-// Whether the local house may see the unit at all.
+// Whether the unit is in the local house's view: its cell seen (for another house's unit), not
+// docked in its spawner, and when cloaked detected by the local house. Its marks need no more.
+bool unit_in_view(const World& w, const Unit& u, const UnitLooks& k);
+
+// Whether the local house may see the unit at all: in view, not hidden by its animation and
+// not crushed while dying.
 bool unit_seen(const World& w, const Unit& u, const UnitLooks& k, int index);
 
 // The dressing object an enemy mirage unit poses as; empty when it shows itself.

@@ -11,6 +11,7 @@
 #include "game/ore_pass.h"
 #include "game/p5_art.h"
 #include "game/p5_chevrons.h"
+#include "game/production_chrome.h"
 #include "game/shroud_pass.h"
 #include "game/unit_painter.h"
 #include "game/world_painter_steps.h"
@@ -38,18 +39,13 @@ bool PaintFrame::selected(std::size_t index) const {
   return index < flags.size() && flags[index] != 0;
 }
 
-int PaintFrame::level_at(int x, int y) const {
-  const qv7assets::MapCell* c = assets->map.at(x, y);
-  return c ? c->level : 0;
-}
-
 namespace {
 
 void draw_one_building(const PaintFrame& f, int index) {
   const Building& b = f.world->buildings_[static_cast<std::size_t>(index)];
   const std::optional<ObjTint> tint = building_obj_tint(*f.world, b, index);
   set_obj_tint(tint ? &*tint : nullptr);
-  const int level = f.level_at(b.x, b.y);
+  const int level = chrome_cell_level(*f.assets, b.x, b.y);
   draw_building(f.r, *f.cache, b, *f.buildings, level, f.buildings->condition_yellow, f.cam, f.w,
                 f.h, &f.world->buildings_);
   if (g_turrets && b.type >= 0 && std::size_t(b.type) < f.buildings->types.size())

@@ -7,6 +7,7 @@
 #include "engine/world/world.h"
 #include "game/ore_pass.h"
 #include "game/p5_art.h"
+#include "game/production_chrome.h"
 #include "game/world_painter_steps.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
@@ -79,10 +80,8 @@ void paint_ground_anims(const PaintFrame& f) {
   for (const PresTwinkle& t : g_fx3->twinkles) {
     if (t.delay > 0 || !world->ore_.has_ore(t.x, t.y)) continue;
     if (!world->explored_at(g_local_house, t.x, t.y)) continue;
-    const qv7assets::MapCell* cell = world->map_ ? world->map_->at(t.x, t.y) : nullptr;
-    const double level = cell ? cell->level : 0;
     draw_anim(f, fx, *type, twinkle_frame(*type, t.age),
-              g_fx3->to_screen(f.cam, t.x * 256.0, t.y * 256.0, level * 104.0));
+              g_fx3->to_screen(f.cam, t.x * 256.0, t.y * 256.0, world->cell_level(t.x, t.y) * 104.0));
   }
 }
 
@@ -94,7 +93,7 @@ void paint_crates(const PaintFrame& f, const qv7assets::Palette& palette) {
   const qv7assets::ShpFrame& fr = shp.frame_info(0);
   for (const Crate& c : world.crates_) {
     if (c.x < 0 || !world.explored_at(g_local_house, c.x, c.y)) continue;
-    const ScreenPos centre = overlay_draw_center(c.x, c.y, f.level_at(c.x, c.y),
+    const ScreenPos centre = overlay_draw_center(c.x, c.y, chrome_cell_level(*f.assets, c.x, c.y),
                                                  overlay_y_offset(true, false, -1, false, 0));
     const SDL_Rect dst{f.cam.x + centre.first - shp.width() / 2 + fr.x,
                        f.cam.y + centre.second - shp.height() / 2 + fr.y, fr.width, fr.height};

@@ -25,8 +25,6 @@ namespace {
 
 HealPeriods g_heal_periods;
 
-// A launched craft still docked in its spawner is not shown.
-constexpr std::int32_t kDockedStages = 3;
 constexpr std::uint32_t kOwnerColourIndex = 16;
 
 int rules_frames(const char* key, int fallback) {
@@ -61,16 +59,6 @@ void heal_sites(const PaintFrame& f, int& infantry, int& vehicle) {
     infantry += f.buildings->types[t].w5.infantry_self_heal;
     vehicle += f.buildings->types[t].w5.unit_self_heal;
   }
-}
-
-// Whether the local house may see the unit's marks.
-bool marks_seen(const World& world, const Unit& u, const UnitLooks& k) {
-  if (k.spawned && k.launch_state == 0 && k.launch_stage < kDockedStages) return false;
-  if (u.owner == g_local_house) return true;
-  if (!world.object_visible_at(g_local_house, u.cell_x, u.cell_y)) return false;
-  if (k.cloaked && g_local_house < 32)
-    return g_local_house >= 0 && ((k.revealed_to >> g_local_house) & 1u) != 0;
-  return true;
 }
 
 SDL_Point pip_anchor(const PaintFrame& f, const Unit& u) {
@@ -117,7 +105,7 @@ void paint_unit_marks(const PaintFrame& f) {
   const bool pip_style = f.input && g_pips;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (!standing(u) || !marks_seen(*f.world, u, unit_looks(u))) continue;
+    if (!standing(u) || !unit_in_view(*f.world, u, unit_looks(u))) continue;
     const bool sel = f.selected(i);
     if (!pip_style) {
       if (sel || u.health < u.strength)

@@ -25,8 +25,6 @@ struct PaintFrame {
   // The selection flag byte of unit `index`: from the input, else g_demo_selection; an index
   // past the flags is not selected.
   bool selected(std::size_t index) const;
-  // The height level of cell (x, y) in the map of the frame's assets; 0 off the map.
-  int level_at(int x, int y) const;
 };
 
 // The ore pass, the ground dressing with its radiation, ground animations and ore twinkles,

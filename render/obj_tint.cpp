@@ -1,5 +1,7 @@
 #include "render/obj_tint.h"
 
+#include <algorithm>
+
 namespace qv7engine {
 
 const ObjTint* g_obj_tint = nullptr;
@@ -37,6 +39,16 @@ int blit_object(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* dst) {
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   return rc;
+}
+
+ObjTint light_tint(long light) {
+  const long c = std::clamp<long>(light, 0, 2000);
+  const auto mul = static_cast<uint8_t>(std::min(c, 1000L) * 255 / 1000);
+  const auto add = static_cast<uint8_t>(std::max(0L, c - 1000) * 255 / 1000);
+  ObjTint t;
+  t.mul_r = t.mul_g = t.mul_b = mul;
+  t.add_r = t.add_g = t.add_b = add;
+  return t;
 }
 
 }  // namespace qv7engine

@@ -19,6 +19,10 @@ struct ObjTint {
 };
 static_assert(sizeof(ObjTint) == 7);
 
+// The tint of a brightness in thousandths of plain, clamped to 0..2000: darker below 1000 by
+// the multipliers, lighter above by the adds; opaque.
+ObjTint light_tint(long light);
+
 // The caller's current tint, or null. Borrowed: the caller keeps the record alive while it is
 // set and clears it after the object.
 extern const ObjTint* g_obj_tint;
