@@ -3,7 +3,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "assets/form_guess.h"
 #include "assets/lz_copy.h"
+#include "assets/lzo1x_steps.h"
 
 namespace qv7assets {
 namespace {
@@ -38,12 +40,61 @@ constexpr size_t kFastLiterals = 32;
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
 
-}  // namespace
+// Walks the stream's first instructions without decoding them, for FormGuess. Stops early at
+// the end marker or where the input runs out; a damaged stream only makes a poor guess, and
+// the decoder proper reports it.
+bool forms_irregular(const uint8_t* src, size_t src_size) {
+  FormGuess guess;
+  size_t i = 0;
+  size_t state = 0;
+  if (src_size > 0 && src[0] > kFirstLiteralBias) {
+    const size_t n = src[0] - kFirstLiteralBias;
+    i = 1 + n;
+    state = n < 4 ? n : 4;
+  }
+  while (guess.count() < FormGuess::kSample && !guess.decided() && i + 4 <= src_size) {
+    const size_t t = src[i];
+    const lzo1x_steps::Form f = lzo1x_steps::form_of(lzo1x_steps::state_row(state), t, src[i + 1] & 3);
+    size_t in = f.header + f.trailing;
+    size_t out = f.length + f.trailing;
+    size_t trailing = f.trailing;
+    const size_t count_mask = t >= kMatchM3 ? 31 : 7;
+    if ((f.literal && t == 0) || (t >= kMatchM4 && t < kMatchM2 && (t & count_mask) == 0)) {
+      // An extended count: its zero bytes, then the byte that ends it.
+      size_t j = i + 1;
+      size_t n = 0;
+      while (j < src_size && src[j] == 0) {
+        n += kExtendStep;
+        ++j;
+      }
+      if (j + 3 > src_size) break;
+      const size_t extension = j - i;
+      if (f.literal) {
+        n += kLongRunBias + src[j] + 3;
+        in = 1 + extension + n;
+        out = n;
+      } else {
+        n += (t >= kMatchM3 ? kM3LengthBias : kM4LengthBias) + src[j] + 2;
+        trailing = src[j + 1] & 3;
+        in = 1 + extension + 2 + trailing;
+        out = n + trailing;
+      }
+    } else if (t >= kMatchM4 && t < kMatchM3 && ((t & 8) | src[i + 1] | src[i + 2]) == 0) {
+      break;  // the end marker
+    }
+    const unsigned form = t >= kMatchM2 ? 0 : t >= kMatchM3 ? 1 : f.literal ? 2 : 3;
+    guess.see(form, out);
+    i += in;
+    state = f.literal ? 4 : trailing;
+  }
+  return guess.irregular();
+}
 
 // Short copies are the bulk of ordinary data: while the output (and, for literals, the input)
 // has kOverCopy bytes of room past a copy, it is done in fixed-size steps that may write past
 // its end (those bytes are written again by what follows); near either end the copy is exact.
-size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+template <bool kByTable>
+size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
   const uint8_t* ip = src;
   const uint8_t* const ip_end = src + src_size;
   uint8_t* op = dst;
@@ -87,13 +138,44 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
 
   const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
   uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+  // The table steps start once 8 bytes are out, so that every distance they take is one whole
+  // 8-byte step back; with one compare for both ends of the output range.
+  uint8_t* const op_table = dst + 8;
+  const size_t table_span = op_fast > op_table ? size_t(op_fast - op_table) : 0;
 
   for (;;) {
+    // Far from both ends, an instruction of up to 16 bytes from 8 or more back goes by the
+    // tables, without a branch on its form: two 8-byte steps whatever its length, then one
+    // 4-byte step over its trailing literals. A second step the copy does not need reads the
+    // input rather than output just written, which would wait for those stores.
+    if constexpr (kByTable) {
+      size_t row = lzo1x_steps::state_row(state);
+      while (size_t(op - op_table) < table_span && ip < ip_fast) {
+        const size_t head = size_t(ip[0]) | size_t(ip[1]) << 8;
+        const lzo1x_steps::Advance a = lzo1x_steps::kAdvance.at[row][head & 0x3ff];
+        const lzo1x_steps::Shape& s = lzo1x_steps::kShape.at[row][head & 0xff];
+        const size_t distance = s.distance_base + ((head >> 8) * s.mul_b1 >> 2) + size_t(ip[2]) * s.mul_b2;
+        if ((size_t(distance < s.distance_min) | size_t(distance > size_t(op - dst))) != 0) break;
+        // The source, picked by masks: earlier output for a match, the input for a run.
+        const uintptr_t match_from = reinterpret_cast<uintptr_t>(op - distance);
+        const uintptr_t from = match_from + ((reinterpret_cast<uintptr_t>(ip + 1) - match_from) &
+                                             uintptr_t(intptr_t(s.literal_mask)));
+        const uintptr_t input = reinterpret_cast<uintptr_t>(ip);
+        const uintptr_t from_wide = input + ((from + 8 - input) & uintptr_t(intptr_t(s.wide_mask)));
+        std::memcpy(op, reinterpret_cast<const uint8_t*>(from), 8);
+        std::memcpy(op + 8, reinterpret_cast<const uint8_t*>(from_wide), 8);
+        ip += a.in;
+        op += a.out;
+        std::memcpy(op - a.trailing, ip - a.trailing, 4);
+        row = a.next_row;
+      }
+      state = lzo1x_steps::row_state(row);
+    }
+
     // Far from both ends, one check of room covers the whole of a common instruction, and a
-    // literal run of up to 32 goes in one fixed step whatever its length, which ordinary data
-    // varies too much to predict. The rest (counts extended past one byte, the end marker, the
-    // last bytes of either buffer) goes the exact way below. Telling the match forms apart
-    // without branches was tried: it made well-predicted data slower by more than it gained.
+    // literal run of up to 32 goes in one fixed step whatever its length. The rest (counts
+    // extended past one byte, the end marker, the last bytes of either buffer) goes the exact
+    // way below.
     if (ip < ip_fast && op < op_fast) [[likely]] {
       const size_t t = ip[0];
       const size_t b1 = ip[1];
@@ -259,6 +341,22 @@ size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_
     if (trailing != 0) copy_literals(trailing);
     state = trailing;
   }
+}
+
+}  // namespace
+
+LzWay lzo1x_way(const uint8_t* src, size_t src_size, size_t dst_size) {
+  return FormGuess::worth_a_look(src_size, dst_size) && forms_irregular(src, src_size) ? LzWay::kTables
+                                                                                       : LzWay::kBranches;
+}
+
+size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size, LzWay way) {
+  return way == LzWay::kTables ? decode<true>(src, src_size, dst, dst_size)
+                               : decode<false>(src, src_size, dst, dst_size);
+}
+
+size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+  return lzo1x_decompress(src, src_size, dst, dst_size, lzo1x_way(src, src_size, dst_size));
 }
 
 }  // namespace qv7assets

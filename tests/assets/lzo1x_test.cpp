@@ -6,17 +6,37 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/ini_writer.h"
 #include "tests/fixtures/lzo_encoder.h"
+#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/sample_data.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+using qv7assets::LzWay;
+
 Bytes decode(const Bytes& src, size_t capacity) {
   Bytes out(capacity);
   out.resize(qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size()));
   return out;
+}
+
+Bytes decode(const Bytes& src, size_t capacity, LzWay way) {
+  Bytes out(capacity);
+  out.resize(qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size(), way));
+  return out;
+}
+
+std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
+  Bytes out(capacity);
+  try {
+    qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size(), way);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "no error";
 }
 
 std::string decode_error(const Bytes& src, size_t capacity) {
@@ -28,6 +48,21 @@ std::string decode_error(const Bytes& src, size_t capacity) {
   }
   return "no error";
 }
+
+Bytes map_cells(size_t size) {
+  Bytes cells = qv7fixtures::cell_records(qv7fixtures::diamond_cells(64, 64));
+  Bytes out;
+  while (out.size() < size) out.insert(out.end(), cells.begin(), cells.end());
+  out.resize(size);
+  return out;
+}
+
+Bytes rules_text(size_t size) {
+  const std::string text = qv7fixtures::make_rules_text(size);
+  return Bytes(text.begin(), text.begin() + long(size));
+}
+
+constexpr LzWay kWays[] = {LzWay::kBranches, LzWay::kTables};
 
 const Bytes kEnd = {0x11, 0x00, 0x00};
 
@@ -52,6 +87,9 @@ std::vector<std::pair<std::string, Bytes>> sample_inputs() {
       {"zeros", Bytes(100000, 0)},
       {"text", text},
       {"far repeats", far},
+      // Short instructions in no pattern: the stream the table way is for.
+      {"program", qv7fixtures::executable_like_bytes(100000)},
+      {"map cells", map_cells(100000)},
   };
 }
 
@@ -63,6 +101,39 @@ TEST(Lzo1x, DecodesStreamsOfTheReferenceLibrary) {
     EXPECT_EQ(decode(best, data.size()), data) << name << " (999)";
     EXPECT_EQ(decode_error(fast, data.size() - 1), "lzo1x: output overrun") << name;
     EXPECT_EQ(decode_error(best, data.size() - 1), "lzo1x: output overrun") << name;
+  }
+}
+
+TEST(Lzo1x, BothWaysDecodeTheSame) {
+  for (const auto& [name, data] : sample_inputs()) {
+    for (const Bytes& packed : {qv7fixtures::lzo1x_1_compress(data), qv7fixtures::lzo1x_999_compress(data)}) {
+      for (LzWay way : kWays) {
+        EXPECT_EQ(decode(packed, data.size(), way), data) << name << " way " << int(way);
+        EXPECT_EQ(decode_error(packed, data.size() - 1, way), "lzo1x: output overrun") << name;
+      }
+    }
+  }
+}
+
+TEST(Lzo1x, PicksTheTableWayForShortInstructionsInNoPattern) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    LzWay way;
+  };
+  const Case cases[] = {
+      {"program", qv7fixtures::executable_like_bytes(64 << 10), LzWay::kTables},
+      {"program, another", qv7fixtures::executable_like_bytes(1 << 20, 5), LzWay::kTables},
+      {"short program", qv7fixtures::executable_like_bytes(8 << 10), LzWay::kBranches},
+      {"map cells", map_cells(64 << 10), LzWay::kBranches},
+      {"rules text", rules_text(64 << 10), LzWay::kBranches},
+      {"literal heavy", qv7fixtures::literal_heavy_bytes(64 << 10), LzWay::kBranches},
+      {"match heavy", qv7fixtures::match_heavy_bytes(64 << 10), LzWay::kBranches},
+  };
+  for (const Case& c : cases) {
+    const Bytes packed = qv7fixtures::lzo1x_1_compress(c.data);
+    EXPECT_EQ(qv7assets::lzo1x_way(packed.data(), packed.size(), c.data.size()), c.way) << c.name;
+    EXPECT_EQ(decode(packed, c.data.size()), c.data) << c.name;
   }
 }
 
@@ -113,16 +184,39 @@ TEST(Lzo1x, RejectsDamagedStreams) {
       {"far match before start", cat({0x15, 'a', 'b', 'c', 'd', 0x01, 0x00}, kEnd), 64, "lzo1x: lookbehind overrun"},
       {"match as first instruction", cat({0x10, 0x01, 0x04, 0x00}, kEnd), 64, "lzo1x: lookbehind overrun"},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_error(c.stream, c.capacity), c.error) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode_error(c.stream, c.capacity), c.error) << c.name;
+    for (LzWay way : kWays) EXPECT_EQ(decode_error(c.stream, c.capacity, way), c.error) << c.name;
+  }
+}
+
+TEST(Lzo1x, TableWayRejectsDamageFarFromTheEnds) {
+  // 100 literals, then a 2-byte-form match from 1 + 7 + 255 * 8 = 2048 back: before the start.
+  Bytes literals;
+  for (int i = 0; i < 100; ++i) literals.push_back(uint8_t(i));
+  Bytes stream = cat(cat({uint8_t(17 + 100)}, literals), {0x5c, 0xff});
+  stream = cat(cat(stream, kEnd), Bytes(200, 0));
+  for (LzWay way : kWays) EXPECT_EQ(decode_error(stream, 4096, way), "lzo1x: lookbehind overrun");
+  // The same match from 1 + 7 + 8 * 8 = 72 back is fine.
+  stream[1 + 100 + 1] = 8;
+  Bytes expected = literals;
+  for (int i = 0; i < 3; ++i) expected.push_back(expected[100 - 72 + i]);
+  for (LzWay way : kWays) EXPECT_EQ(decode(stream, 4096, way), expected);
 }
 
 TEST(Lzo1x, EveryTruncationFailsCleanly) {
   const Bytes data = qv7fixtures::match_heavy_bytes(5000, 3);
+  const Bytes program = qv7fixtures::executable_like_bytes(3000, 3);
   for (const Bytes& packed : {qv7fixtures::lzo1x_1_compress(data), qv7fixtures::lzo1x_999_compress(data)}) {
     for (size_t n = 0; n < packed.size(); ++n) {
       const Bytes cut(packed.begin(), packed.begin() + long(n));
       EXPECT_EQ(decode_error(cut, data.size()), "lzo1x: input overrun") << n;
     }
+  }
+  const Bytes packed = qv7fixtures::lzo1x_1_compress(program);
+  for (size_t n = 0; n < packed.size(); ++n) {
+    const Bytes cut(packed.begin(), packed.begin() + long(n));
+    for (LzWay way : kWays) EXPECT_EQ(decode_error(cut, program.size(), way), "lzo1x: input overrun") << n;
   }
 }
 
