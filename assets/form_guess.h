@@ -16,8 +16,9 @@ namespace qv7assets {
 // The two ways through a decoder's ordinary instructions.
 enum class LzWay { kBranches, kTables };
 
-// Guesses each form (0 to 3) from the four before it, as a predictor that learns patterns
-// does, and counts the misses.
+// Guesses the top four bits of each instruction's first byte, which decide the branches the
+// decoder takes (the form, and the class of its count), from those of the three instructions
+// before it, as a predictor that learns patterns does, and counts the misses.
 class FormGuess {
  public:
   // Instructions looked at, at most; below the least, the branches are kept.
@@ -33,28 +34,34 @@ class FormGuess {
     return out >= kLeastOutput && in * 10 >= out * 3 && in * 20 <= out * 17;
   }
 
-  void see(unsigned form, size_t bytes_out) {
-    misses_ += guess_[history_] != form;
-    guess_[history_] = uint8_t(form);
-    history_ = uint8_t(history_ << 2 | form);
+  void see(uint8_t first_byte, size_t bytes_out) {
+    const uint8_t symbol = first_byte >> 4;
+    const size_t slot = (history_ ^ history_ >> kSlotBits) & (kSlots - 1);
+    misses_ += guess_[slot] != symbol;
+    guess_[slot] = symbol;
+    history_ = (history_ << 4 | symbol) & kHistoryMask;
     bytes_ += bytes_out;
     ++count_;
   }
   size_t count() const { return count_; }
-  // Whether the sample already writes more than the most irregular() allows for a whole one.
+  // Whether the sample already writes more than irregular() allows for a whole one.
   bool decided() const { return bytes_ > kSample * kMostBytesEach; }
 
-  // Whether the table way pays: at least three guesses in ten miss, and an instruction writes
-  // at most 20 bytes on average (longer ones spend their time copying, not choosing).
+  // Whether the table way pays: at least 35% of the guesses miss, and an instruction writes at
+  // most 20 bytes on average (longer ones spend their time copying, not choosing). Records
+  // such as a map's cells miss under 30%, a program's code over 40%.
   bool irregular() const {
-    return count_ >= kLeastSample && misses_ * 10 >= count_ * 3 && bytes_ <= count_ * kMostBytesEach;
+    return count_ >= kLeastSample && misses_ * 20 >= count_ * 7 && bytes_ <= count_ * kMostBytesEach;
   }
 
  private:
   static constexpr size_t kMostBytesEach = 20;
+  static constexpr size_t kSlotBits = 10;
+  static constexpr size_t kSlots = size_t(1) << kSlotBits;
+  static constexpr size_t kHistoryMask = 0xfff;  // three symbols
 
-  uint8_t guess_[256] = {};
-  uint8_t history_ = 0;
+  uint8_t guess_[kSlots] = {};
+  size_t history_ = 0;
   size_t misses_ = 0;
   size_t bytes_ = 0;
   size_t count_ = 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "assets/form_guess.h"
+#include "assets/lcw_steps.h"
 #include "assets/lz_copy.h"
 
 namespace qv7assets {
@@ -32,9 +34,30 @@ constexpr size_t kFastLiterals = 32;
 
 inline size_t read_u16(const uint8_t* p) { return size_t(p[0]) | size_t(p[1]) << 8; }
 
-}  // namespace
+// Walks the stream's first commands without decoding them, for FormGuess. Stops early at the
+// end command or where the input runs out; a damaged stream only makes a poor guess, and the
+// decoder proper reports it.
+bool forms_irregular(const uint8_t* src, size_t src_size) {
+  FormGuess guess;
+  size_t i = 0;
+  while (guess.count() < FormGuess::kSample && !guess.decided() && i + 5 <= src_size) {
+    const size_t c = src[i];
+    const lcw_steps::Advance a = lcw_steps::kAdvance.at[c];
+    size_t in = a.in;
+    size_t out = a.out;
+    if (in == 0) [[unlikely]] {
+      if (c == kEndCommand) break;
+      in = c == kFillCommand ? 4 : 5;
+      out = read_u16(src + i + 1);
+    }
+    guess.see(uint8_t(c), out);
+    i += in;
+  }
+  return guess.irregular();
+}
 
-size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+template <bool kByTable>
+size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
   const uint8_t* ip = src;
   const uint8_t* const ip_end = src + src_size;
   uint8_t* op = dst;
@@ -71,8 +94,37 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
 
   const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
   uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+  // The table steps start once 8 bytes are out, so that every distance they take is one whole
+  // 8-byte step back; with one compare for both ends of the output range.
+  uint8_t* const op_table = dst + 8;
+  const size_t table_span = op_fast > op_table ? size_t(op_fast - op_table) : 0;
 
   for (;;) {
+    // Far from both ends, a command of up to 16 bytes from 8 or more back goes by the tables,
+    // without a branch on its kind: two 8-byte steps whatever its count. A second step the copy
+    // does not need reads the input rather than output just written, which would wait for
+    // those stores.
+    if constexpr (kByTable) {
+      while (size_t(op - op_table) < table_span && ip < ip_fast) {
+        const size_t c = ip[0];
+        const lcw_steps::Advance a = lcw_steps::kAdvance.at[c];
+        const lcw_steps::Shape& s = lcw_steps::kShape.at[c];
+        const size_t pos = size_t(op - dst);
+        const size_t distance = ((s.distance_base + ip[1]) & size_t(intptr_t(s.relative_mask))) |
+                                ((pos - read_u16(ip + 1)) & size_t(intptr_t(s.absolute_mask)));
+        if ((s.general | size_t(distance < s.distance_min) | size_t(distance > pos)) != 0) break;
+        const uintptr_t match_from = reinterpret_cast<uintptr_t>(op - distance);
+        const uintptr_t from = match_from + ((reinterpret_cast<uintptr_t>(ip + 1) - match_from) &
+                                             uintptr_t(intptr_t(s.literal_mask)));
+        const uintptr_t input = reinterpret_cast<uintptr_t>(ip);
+        const uintptr_t from_wide = input + ((from + 8 - input) & uintptr_t(intptr_t(s.wide_mask)));
+        std::memcpy(op, reinterpret_cast<const uint8_t*>(from), 8);
+        std::memcpy(op + 8, reinterpret_cast<const uint8_t*>(from_wide), 8);
+        ip += a.in;
+        op += a.out;
+      }
+    }
+
     // Far from both ends, one check of room covers a whole command, and a literal run goes in
     // one or two fixed steps whatever its count. Fills, long copies, the end command and the
     // last bytes of either buffer go the exact way below.
@@ -167,6 +219,22 @@ size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t 
     if (offset >= pos) fail("lcw: copy source out of range");
     copy_match(pos - offset, count, true);
   }
+}
+
+}  // namespace
+
+LzWay lcw_way(const uint8_t* src, size_t src_size, size_t dst_size) {
+  return FormGuess::worth_a_look(src_size, dst_size) && forms_irregular(src, src_size) ? LzWay::kTables
+                                                                                       : LzWay::kBranches;
+}
+
+size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size, LzWay way) {
+  return way == LzWay::kTables ? decode<true>(src, src_size, dst, dst_size)
+                               : decode<false>(src, src_size, dst, dst_size);
+}
+
+size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+  return lcw_decompress(src, src_size, dst, dst_size, lcw_way(src, src_size, dst_size));
 }
 
 }  // namespace qv7assets

@@ -82,8 +82,7 @@ bool forms_irregular(const uint8_t* src, size_t src_size) {
     } else if (t >= kMatchM4 && t < kMatchM3 && ((t & 8) | src[i + 1] | src[i + 2]) == 0) {
       break;  // the end marker
     }
-    const unsigned form = t >= kMatchM2 ? 0 : t >= kMatchM3 ? 1 : f.literal ? 2 : 3;
-    guess.see(form, out);
+    guess.see(uint8_t(t), out);
     i += in;
     state = f.literal ? 4 : trailing;
   }

@@ -34,8 +34,9 @@ struct Advance {
 struct Shape {
   uint16_t distance_base;
   // Below this distance (or past the output written so far) the instruction goes the general
-  // way: short distances overlap the fixed-size copy, and 0xffff marks a form the table does
-  // not take at all (extended counts, copies over 16 bytes, the end marker's distance).
+  // way: short distances overlap the fixed-size copy, and 0xffff, above every distance the
+  // format can give, marks a form the table does not take at all (extended counts, copies over
+  // 16 bytes, the end marker's distance).
   uint16_t distance_min;
   uint8_t mul_b1;
   uint8_t mul_b2;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/lcw_encoder.h"
+#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/sample_data.h"
 
 namespace {
@@ -27,6 +28,33 @@ std::string decode_error(const Bytes& src, size_t capacity) {
     return e.what();
   }
   return "no error";
+}
+
+using qv7assets::LzWay;
+constexpr LzWay kWays[] = {LzWay::kBranches, LzWay::kTables};
+
+Bytes decode(const Bytes& src, size_t capacity, LzWay way) {
+  Bytes out(capacity);
+  out.resize(qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size(), way));
+  return out;
+}
+
+std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
+  Bytes out(capacity);
+  try {
+    qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size(), way);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+Bytes map_cells(size_t size) {
+  const Bytes cells = qv7fixtures::cell_records(qv7fixtures::diamond_cells(64, 64));
+  Bytes out;
+  while (out.size() < size) out.insert(out.end(), cells.begin(), cells.end());
+  out.resize(size);
+  return out;
 }
 
 Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
@@ -99,7 +127,45 @@ TEST(Lcw, RejectsDamagedStreams) {
       {"absolute copy of unwritten", {0x81, 'a', 0xC0, 0x01, 0x00, 0x80}, 16, "lcw: copy source out of range"},
       {"long copy of unwritten", {0xFF, 0x01, 0x00, 0x00, 0x00, 0x80}, 16, "lcw: copy source out of range"},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode_error(c.stream, c.capacity), c.error) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode_error(c.stream, c.capacity), c.error) << c.name;
+    for (LzWay way : kWays) EXPECT_EQ(decode_error(c.stream, c.capacity, way), c.error) << c.name;
+  }
+}
+
+TEST(Lcw, TableWayRejectsDamageFarFromTheEnds) {
+  // 100 literals (two runs of 50), then a command followed by enough input for the table way.
+  Bytes head;
+  Bytes literals;
+  for (int run = 0; run < 2; ++run) {
+    head.push_back(0x80 | 50);
+    for (int i = 0; i < 50; ++i) {
+      head.push_back(uint8_t(run * 50 + i));
+      literals.push_back(uint8_t(run * 50 + i));
+    }
+  }
+  auto stream = [&](Bytes command) {
+    Bytes s = head;
+    s.insert(s.end(), command.begin(), command.end());
+    s.push_back(0x80);
+    s.insert(s.end(), 200, 0);
+    return s;
+  };
+  const ErrorCase cases[] = {
+      {"relative copy from before the start", stream({0x00, 0xC8}), 4096, "lcw: copy source out of range"},
+      {"absolute copy of unwritten output", stream({0xC0, 0x64, 0x00}), 4096, "lcw: copy source out of range"},
+      {"absolute copy past the output", stream({0xC0, 0xFF, 0x00}), 4096, "lcw: copy source out of range"},
+  };
+  for (const auto& c : cases) {
+    for (LzWay way : kWays) EXPECT_EQ(decode_error(c.stream, c.capacity, way), c.error) << c.name;
+  }
+  // The same copies from within the output: 3 bytes from 72 back, 3 from offset 28.
+  Bytes expected = literals;
+  for (int i = 0; i < 3; ++i) expected.push_back(expected[28 + i]);
+  for (LzWay way : kWays) {
+    EXPECT_EQ(decode(stream({0x00, 72}), 4096, way), expected);
+    EXPECT_EQ(decode(stream({0xC0, 28, 0x00}), 4096, way), expected);
+  }
 }
 
 TEST(Lcw, DecodesWhatTheEncoderWrote) {
@@ -118,6 +184,45 @@ TEST(Lcw, DecodesWhatTheEncoderWrote) {
     if (!data.empty()) {
       EXPECT_EQ(decode_error(packed, data.size() - 1), "lcw: dst overrun") << name;
     }
+  }
+}
+
+TEST(Lcw, BothWaysDecodeTheSame) {
+  const std::vector<std::pair<const char*, Bytes>> inputs = {
+      {"random", qv7fixtures::random_bytes(5000)},
+      {"literal heavy", qv7fixtures::literal_heavy_bytes(70000)},
+      {"match heavy", qv7fixtures::match_heavy_bytes(65536)},
+      // Short commands in no pattern: the stream the table way is for.
+      {"program", qv7fixtures::executable_like_bytes(100000)},
+      {"map cells", map_cells(100000)},
+  };
+  for (const auto& [name, data] : inputs) {
+    const Bytes packed = qv7fixtures::lcw_compress(data);
+    for (LzWay way : kWays) {
+      EXPECT_EQ(decode(packed, data.size(), way), data) << name << " way " << int(way);
+      EXPECT_EQ(decode_error(packed, data.size() - 1, way), "lcw: dst overrun") << name;
+    }
+  }
+}
+
+TEST(Lcw, PicksTheTableWayForShortCommandsInNoPattern) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    LzWay way;
+  };
+  const Case cases[] = {
+      {"program", qv7fixtures::executable_like_bytes(64 << 10), LzWay::kTables},
+      {"program, another", qv7fixtures::executable_like_bytes(1 << 20, 5), LzWay::kTables},
+      {"short program", qv7fixtures::executable_like_bytes(8 << 10), LzWay::kBranches},
+      {"map cells", map_cells(64 << 10), LzWay::kBranches},
+      {"literal heavy", qv7fixtures::literal_heavy_bytes(64 << 10), LzWay::kBranches},
+      {"match heavy", qv7fixtures::match_heavy_bytes(64 << 10), LzWay::kBranches},
+  };
+  for (const Case& c : cases) {
+    const Bytes packed = qv7fixtures::lcw_compress(c.data);
+    EXPECT_EQ(qv7assets::lcw_way(packed.data(), packed.size(), c.data.size()), c.way) << c.name;
+    EXPECT_EQ(decode(packed, c.data.size()), c.data) << c.name;
   }
 }
 
@@ -143,6 +248,12 @@ TEST(Lcw, EveryTruncationFailsCleanly) {
   for (size_t n = 0; n < packed.size(); ++n) {
     const Bytes cut(packed.begin(), packed.begin() + long(n));
     EXPECT_EQ(decode_error(cut, data.size()), "lcw: src overrun") << n;
+  }
+  const Bytes program = qv7fixtures::executable_like_bytes(3000, 3);
+  const Bytes program_packed = qv7fixtures::lcw_compress(program);
+  for (size_t n = 0; n < program_packed.size(); ++n) {
+    const Bytes cut(program_packed.begin(), program_packed.begin() + long(n));
+    for (LzWay way : kWays) EXPECT_EQ(decode_error(cut, program.size(), way), "lcw: src overrun") << n;
   }
 }
 
