@@ -1,15 +1,22 @@
-// LCW and LZO1X decoding speed on the two extreme inputs (literal-heavy, match-heavy) and on
-// ordinary data: a map's cell pack, rules text and a program-like binary.
-// Each decoding benchmark reports `x_memcpy`, its throughput divided by that of memcpy of the
-// same output size, and the LZO1X ones `x_lzo2`, divided by that of the reference library's
-// bounded decoder on the same stream; both peers are measured in the same run.
+// LCW and LZO1X decoding speed on the two extreme inputs (literal-heavy, match-heavy), on
+// ordinary data (a map's cell pack, rules text, a program-like binary) and on a mix of the
+// three. Each decoding benchmark reports `x_memcpy`, its throughput divided by that of memcpy
+// of the same output size, and the LZO1X ones `x_lzo2`, divided by that of the reference
+// library's bounded decoder on the same streams; both peers are measured in the same run.
+//
+// A benchmark decodes a round of different streams, one per iteration, never the same one
+// twice in a row: a decoder meets each stream once, and one stream decoded over and over lets
+// the processor's branch predictor learn its instructions, which made the same kind of data
+// look three times faster at 64 KB than at 1 MB.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "assets/lcw.h"
@@ -26,7 +33,7 @@ using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 enum Codec { kLcw, kLzo };
-enum Kind { kLiteralHeavy, kMatchHeavy, kMapCells, kRulesText, kProgram };
+enum Kind { kLiteralHeavy, kMatchHeavy, kMapCells, kRulesText, kProgram, kMixed };
 
 // Page-aligned buffer: glibc's memcpy slows down several times when source and destination are
 // a few bytes apart modulo 4 KB, which adjacent heap blocks often are, and a decoder's speed
@@ -61,23 +68,47 @@ Bytes plain_bytes(Kind kind, size_t size) {
       return Bytes(text.begin(), text.begin() + std::ptrdiff_t(size));
     }
     case kProgram: return qv7fixtures::executable_like_bytes(size);
+    case kMixed: break;
   }
   return {};
 }
 
-struct Sample {
+// One stream of a round: its plain bytes and its packed form in a page-aligned buffer.
+struct Piece {
   Bytes plain;
-  Bytes packed;
+  std::unique_ptr<Buffer> packed;
 };
 
-const Sample& sample(Codec codec, Kind kind, size_t size) {
-  static std::map<std::tuple<int, int, size_t>, Sample> cache;
-  auto& s = cache[{codec, kind, size}];
-  if (s.plain.empty()) {
-    s.plain = plain_bytes(kind, size);
-    s.packed = codec == kLcw ? qv7fixtures::lcw_compress(s.plain) : qv7fixtures::lzo1x_1_compress(s.plain);
+// The round of streams of `size` bytes for a kind: the pieces of 1 MB of it (at least one),
+// each packed alone; the mix takes the map, rules and program pieces in turn.
+const std::vector<Piece>& round_of(Codec codec, Kind kind, size_t size) {
+  static std::map<std::tuple<int, int, size_t>, std::vector<Piece>> cache;
+  auto& round = cache[{codec, kind, size}];
+  if (!round.empty()) return round;
+  const size_t count = std::max<size_t>(1, (size_t(1) << 20) / size);
+  const std::vector<Kind> kinds = kind == kMixed ? std::vector<Kind>{kMapCells, kRulesText, kProgram}
+                                                 : std::vector<Kind>{kind};
+  std::vector<Bytes> wholes;
+  for (Kind k : kinds) wholes.push_back(plain_bytes(k, size * count));
+  for (size_t i = 0; i < count * kinds.size(); ++i) {
+    const Bytes& whole = wholes[i % kinds.size()];
+    const size_t at = i / kinds.size() * size;
+    Piece piece;
+    piece.plain.assign(whole.begin() + std::ptrdiff_t(at), whole.begin() + std::ptrdiff_t(at + size));
+    piece.packed = std::make_unique<Buffer>(codec == kLcw ? qv7fixtures::lcw_compress(piece.plain)
+                                                          : qv7fixtures::lzo1x_1_compress(piece.plain));
+    round.push_back(std::move(piece));
   }
-  return s;
+  return round;
+}
+
+double packed_ratio(const std::vector<Piece>& round) {
+  size_t packed = 0, plain = 0;
+  for (const Piece& p : round) {
+    packed += p.packed->size;
+    plain += p.plain.size();
+  }
+  return double(packed) / double(plain);
 }
 
 // Bytes per second of `fn` producing `size` bytes, over at least 20 ms.
@@ -112,46 +143,67 @@ size_t lzo2_decode(const Buffer& in, Buffer& out) {
   return n;
 }
 
-double lzo2_rate(const Buffer& in, size_t size) {
+double lzo2_rate(const std::vector<Piece>& round, size_t size) {
   Buffer out(size);
-  return rate(size, [&] { benchmark::DoNotOptimize(lzo2_decode(in, out)); });
+  size_t next = 0;
+  return rate(size, [&] {
+    benchmark::DoNotOptimize(lzo2_decode(*round[next].packed, out));
+    next = next + 1 == round.size() ? 0 : next + 1;
+  });
 }
 
-void decode_bench(benchmark::State& state, Codec codec) {
+// -1: the decoder picks its way, as it does in the engine; otherwise the way held.
+size_t decode(Codec codec, const Buffer& in, Buffer& out, int way) {
+  if (way < 0) {
+    return codec == kLcw ? qv7assets::lcw_decompress(in.data, in.size, out.data, out.size)
+                         : qv7assets::lzo1x_decompress(in.data, in.size, out.data, out.size);
+  }
+  const auto held = qv7assets::LzWay(way);
+  return codec == kLcw ? qv7assets::lcw_decompress(in.data, in.size, out.data, out.size, held)
+                       : qv7assets::lzo1x_decompress(in.data, in.size, out.data, out.size, held);
+}
+
+void decode_bench(benchmark::State& state, Codec codec, int way) {
   const auto kind = Kind(state.range(0));
   const size_t size = size_t(state.range(1));
-  const Sample& s = sample(codec, kind, size);
-  const Buffer in(s.packed);
+  const std::vector<Piece>& round = round_of(codec, kind, size);
   Buffer out(size);
+  size_t next = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
-    const size_t n = codec == kLcw ? qv7assets::lcw_decompress(in.data, in.size, out.data, out.size)
-                                   : qv7assets::lzo1x_decompress(in.data, in.size, out.data, out.size);
-    if (n != size) state.SkipWithError("short output");
+    if (decode(codec, *round[next].packed, out, way) != size) state.SkipWithError("short output");
     benchmark::DoNotOptimize(out.data);
     benchmark::ClobberMemory();
+    next = next + 1 == round.size() ? 0 : next + 1;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double own_rate = double(state.iterations()) * double(size) / seconds;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-  state.counters["ratio"] = double(s.packed.size()) / double(size);
+  state.counters["ratio"] = packed_ratio(round);
   state.counters["x_memcpy"] = own_rate / memcpy_rate(size);
-  if (codec == kLzo) state.counters["x_lzo2"] = own_rate / lzo2_rate(in, size);
-  if (std::memcmp(out.data, s.plain.data(), size) != 0) state.SkipWithError("output differs");
+  if (codec == kLzo) state.counters["x_lzo2"] = own_rate / lzo2_rate(round, size);
+  for (const Piece& piece : round) {
+    decode(codec, *piece.packed, out, way);
+    if (std::memcmp(out.data, piece.plain.data(), size) != 0) state.SkipWithError("output differs");
+  }
 }
 
-void BM_LcwDecode(benchmark::State& state) { decode_bench(state, kLcw); }
-void BM_Lzo1xDecode(benchmark::State& state) { decode_bench(state, kLzo); }
+void BM_LcwDecode(benchmark::State& state) { decode_bench(state, kLcw, -1); }
+void BM_Lzo1xDecode(benchmark::State& state) { decode_bench(state, kLzo, -1); }
+// Each way held, on the ordinary inputs: what the choice between them is worth.
+void BM_LcwDecodeWay(benchmark::State& state) { decode_bench(state, kLcw, int(state.range(2))); }
+void BM_Lzo1xDecodeWay(benchmark::State& state) { decode_bench(state, kLzo, int(state.range(2))); }
 
 // The reference library's bounded decoder on the same streams, for the absolute figures.
 void BM_Lzo2Decode(benchmark::State& state) {
   const size_t size = size_t(state.range(1));
-  const Sample& s = sample(kLzo, Kind(state.range(0)), size);
-  const Buffer in(s.packed);
+  const std::vector<Piece>& round = round_of(kLzo, Kind(state.range(0)), size);
   Buffer out(size);
+  size_t next = 0;
   for (auto _ : state) {
-    if (lzo2_decode(in, out) != size) state.SkipWithError("short output");
+    if (lzo2_decode(*round[next].packed, out) != size) state.SkipWithError("short output");
     benchmark::ClobberMemory();
+    next = next + 1 == round.size() ? 0 : next + 1;
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
@@ -167,18 +219,26 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 
-// kind: 0 literal-heavy, 1 match-heavy, 2 map cell pack, 3 rules text, 4 program-like binary.
+// kind: 0 literal-heavy, 1 match-heavy, 2 map cell pack, 3 rules text, 4 program-like binary,
+// 5 the mix of 2, 3 and 4.
 void codec_args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"kind", "bytes"});
-  for (int kind : {kLiteralHeavy, kMatchHeavy})
+  for (int kind : {kLiteralHeavy, kMatchHeavy, kMapCells, kRulesText, kProgram, kMixed})
     for (int64_t size : {int64_t(64) << 10, int64_t(1) << 20}) b->Args({kind, size});
+}
+
+// way: 0 by branches, 1 by tables.
+void way_args(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "bytes", "way"});
   for (int kind : {kMapCells, kRulesText, kProgram})
-    for (int64_t size : {int64_t(64) << 10, int64_t(1) << 20}) b->Args({kind, size});
+    for (int way : {int(qv7assets::LzWay::kBranches), int(qv7assets::LzWay::kTables)}) b->Args({kind, 1 << 20, way});
 }
 
 BENCHMARK(BM_LcwDecode)->Apply(codec_args);
 BENCHMARK(BM_Lzo1xDecode)->Apply(codec_args);
 BENCHMARK(BM_Lzo2Decode)->Apply(codec_args);
+BENCHMARK(BM_LcwDecodeWay)->Apply(way_args);
+BENCHMARK(BM_Lzo1xDecodeWay)->Apply(way_args);
 BENCHMARK(BM_Memcpy)->Arg(64 << 10)->Arg(1 << 20);
 
 }  // namespace
