@@ -67,4 +67,11 @@ class FormGuess {
   size_t count_ = 0;
 };
 
+// The way for a stream, given the decoder's walk over its first instructions.
+inline LzWay way_for(const uint8_t* src, size_t src_size, size_t dst_size,
+                     bool (*forms_irregular)(const uint8_t* src, size_t src_size)) {
+  return FormGuess::worth_a_look(src_size, dst_size) && forms_irregular(src, src_size) ? LzWay::kTables
+                                                                                       : LzWay::kBranches;
+}
+
 }  // namespace qv7assets

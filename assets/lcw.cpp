@@ -224,8 +224,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
 }  // namespace
 
 LzWay lcw_way(const uint8_t* src, size_t src_size, size_t dst_size) {
-  return FormGuess::worth_a_look(src_size, dst_size) && forms_irregular(src, src_size) ? LzWay::kTables
-                                                                                       : LzWay::kBranches;
+  return way_for(src, src_size, dst_size, forms_irregular);
 }
 
 size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size, LzWay way) {

@@ -51,18 +51,11 @@ struct Buffer {
   uint8_t* data;
 };
 
-Bytes repeat_to(Bytes part, size_t size) {
-  Bytes out;
-  while (out.size() < size) out.insert(out.end(), part.begin(), part.end());
-  out.resize(size);
-  return out;
-}
-
 Bytes plain_bytes(Kind kind, size_t size) {
   switch (kind) {
     case kLiteralHeavy: return qv7fixtures::literal_heavy_bytes(size);
     case kMatchHeavy: return qv7fixtures::match_heavy_bytes(size);
-    case kMapCells: return repeat_to(qv7fixtures::cell_records(qv7fixtures::diamond_cells(256, 256)), size);
+    case kMapCells: return qv7fixtures::cell_record_bytes(size);
     case kRulesText: {
       const std::string text = qv7fixtures::make_rules_text(size);
       return Bytes(text.begin(), text.begin() + std::ptrdiff_t(size));

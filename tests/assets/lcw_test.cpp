@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,13 +50,7 @@ std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
   return "no error";
 }
 
-Bytes map_cells(size_t size) {
-  const Bytes cells = qv7fixtures::cell_records(qv7fixtures::diamond_cells(64, 64));
-  Bytes out;
-  while (out.size() < size) out.insert(out.end(), cells.begin(), cells.end());
-  out.resize(size);
-  return out;
-}
+Bytes map_cells(size_t size) { return qv7fixtures::cell_record_bytes(size, 64, 64); }
 
 Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
 
@@ -255,6 +250,19 @@ TEST(Lcw, EveryTruncationFailsCleanly) {
     const Bytes cut(program_packed.begin(), program_packed.begin() + long(n));
     for (LzWay way : kWays) EXPECT_EQ(decode_error(cut, program.size(), way), "lcw: src overrun") << n;
   }
+}
+
+TEST(Lcw, ChoosingTheWayReadsOnlyTheInput) {
+  // The look at the first instructions walks damaged and cut streams without reading past
+  // them (the sanitizer build checks); the decoder proper reports the damage.
+  const Bytes whole = qv7fixtures::lcw_compress(qv7fixtures::executable_like_bytes(40000, 4));
+  for (size_t n = 0; n <= whole.size(); n += n < 64 ? 1 : 97) {
+    const Bytes cut(whole.begin(), whole.begin() + long(n));
+    qv7assets::lcw_way(cut.data(), cut.size(), std::max<size_t>(2 * n, 16 << 10));
+  }
+  const Bytes noise = qv7fixtures::random_bytes(20000, 6);
+  qv7assets::lcw_way(noise.data(), noise.size(), 40000);
+  EXPECT_EQ(qv7assets::lcw_way(whole.data(), whole.size(), 40000), LzWay::kTables);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,13 +50,7 @@ std::string decode_error(const Bytes& src, size_t capacity) {
   return "no error";
 }
 
-Bytes map_cells(size_t size) {
-  Bytes cells = qv7fixtures::cell_records(qv7fixtures::diamond_cells(64, 64));
-  Bytes out;
-  while (out.size() < size) out.insert(out.end(), cells.begin(), cells.end());
-  out.resize(size);
-  return out;
-}
+Bytes map_cells(size_t size) { return qv7fixtures::cell_record_bytes(size, 64, 64); }
 
 Bytes rules_text(size_t size) {
   const std::string text = qv7fixtures::make_rules_text(size);
@@ -218,6 +213,19 @@ TEST(Lzo1x, EveryTruncationFailsCleanly) {
     const Bytes cut(packed.begin(), packed.begin() + long(n));
     for (LzWay way : kWays) EXPECT_EQ(decode_error(cut, program.size(), way), "lzo1x: input overrun") << n;
   }
+}
+
+TEST(Lzo1x, ChoosingTheWayReadsOnlyTheInput) {
+  // The look at the first instructions walks damaged and cut streams without reading past
+  // them (the sanitizer build checks); the decoder proper reports the damage.
+  const Bytes whole = qv7fixtures::lzo1x_1_compress(qv7fixtures::executable_like_bytes(40000, 4));
+  for (size_t n = 0; n <= whole.size(); n += n < 64 ? 1 : 97) {
+    const Bytes cut(whole.begin(), whole.begin() + long(n));
+    qv7assets::lzo1x_way(cut.data(), cut.size(), std::max<size_t>(2 * n, 16 << 10));
+  }
+  const Bytes noise = qv7fixtures::random_bytes(20000, 6);
+  qv7assets::lzo1x_way(noise.data(), noise.size(), 40000);
+  EXPECT_EQ(qv7assets::lzo1x_way(whole.data(), whole.size(), 40000), LzWay::kTables);
 }
 
 }  // namespace
