@@ -137,10 +137,10 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
 
   const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
   uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
-  // The table steps start once 8 bytes are out, so that every distance they take is one whole
-  // 8-byte step back; with one compare for both ends of the output range.
-  uint8_t* const op_table = dst + 8;
-  const size_t table_span = op_fast > op_table ? size_t(op_fast - op_table) : 0;
+  // The table steps take output positions from 8, so that every distance they take is one
+  // whole 8-byte step back, to where op_fast begins; one compare checks both ends (a position
+  // below 8 wraps around).
+  const size_t table_span = dst_size > kFastRoom + 8 ? dst_size - kFastRoom - 8 : 0;
 
   for (;;) {
     // Far from both ends, an instruction of up to 16 bytes from 8 or more back goes by the
@@ -149,9 +149,9 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
     // input rather than output just written, which would wait for those stores.
     if constexpr (kByTable) {
       size_t row = lzo1x_steps::state_row(state);
-      while (size_t(op - op_table) < table_span && ip < ip_fast) {
+      while (size_t(op - dst) - 8 < table_span && ip < ip_fast) {
         const size_t head = size_t(ip[0]) | size_t(ip[1]) << 8;
-        const lzo1x_steps::Advance a = lzo1x_steps::kAdvance.at[row][head & 0x3ff];
+        const lzo1x_steps::Advance a = lzo1x_steps::kAdvance.at[row][head & lzo1x_steps::kAdvanceIndexMask];
         const lzo1x_steps::Shape& s = lzo1x_steps::kShape.at[row][head & 0xff];
         const size_t distance = s.distance_base + ((head >> 8) * s.mul_b1 >> 2) + size_t(ip[2]) * s.mul_b2;
         if ((size_t(distance < s.distance_min) | size_t(distance > size_t(op - dst))) != 0) break;

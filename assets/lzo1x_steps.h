@@ -45,6 +45,7 @@ struct Shape {
 };
 
 inline constexpr size_t kAdvanceIndexBits = 10;
+inline constexpr size_t kAdvanceIndexMask = (size_t(1) << kAdvanceIndexBits) - 1;
 inline constexpr size_t kTableMaxCopy = 16;
 
 struct AdvanceTable {
