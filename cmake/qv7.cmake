@@ -1,3 +1,18 @@
+# qv7_unity(TARGET BATCH): compiles the target's sources BATCH at a time in one translation unit,
+# so that the headers and inline code they share are compiled once a batch instead of once a
+# file: a clean build spends most of its time there. Every .cpp therefore keeps its file-local
+# names its own. QV7_UNITY_SCAN puts each target in a single batch, which shows every clash of
+# names at once whatever the batches later hold.
+function(qv7_unity target batch)
+  if(NOT QV7_UNITY)
+    return()
+  endif()
+  if(QV7_UNITY_SCAN)
+    set(batch 0)
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+endfunction()
+
 # qv7_layer(NAME DIRS DEPS...): one static library for a layer, made of every .cpp under its
 # folders except the entry point. A layer with no sources yet is an interface library, so
 # that the layers above can already name it.
@@ -10,6 +25,7 @@ function(qv7_layer name dirs)
   list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
+    qv7_unity(${name} 16)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
