@@ -28,7 +28,7 @@ constexpr SDL_Color kButtonEdge{255, 0, 0, 255};
 constexpr SDL_Color kButtonEdgeOff{159, 0, 0, 255};
 constexpr int kMargin = 100;
 constexpr int kLine = 24;     // line pitch of the scale-2 text
-constexpr int kButtonW = 220, kButtonH = 50;
+constexpr int kPageButtonW = 220, kPageButtonH = 50;
 
 void text(SDL_Renderer* r, std::string_view s, int x, int y, int scale, SDL_Color c) {
   draw_text(r, s, x, y, scale, c.r, c.g, c.b);
@@ -96,12 +96,12 @@ MissingFilesScene::MissingFilesScene(DataCheck check, std::unique_ptr<FolderPick
 
 SDL_Rect MissingFilesScene::browse_rect(int w, int h) const {
   if (!can_browse_) return {0, 0, 0, 0};
-  return {w / 2 - kButtonW - 20, h - 110, kButtonW, kButtonH};
+  return {w / 2 - kPageButtonW - 20, h - 110, kPageButtonW, kPageButtonH};
 }
 
 SDL_Rect MissingFilesScene::quit_rect(int w, int h) const {
-  if (!can_browse_) return {(w - kButtonW) / 2, h - 110, kButtonW, kButtonH};
-  return {w / 2 + 20, h - 110, kButtonW, kButtonH};
+  if (!can_browse_) return {(w - kPageButtonW) / 2, h - 110, kPageButtonW, kPageButtonH};
+  return {w / 2 + 20, h - 110, kPageButtonW, kPageButtonH};
 }
 
 void MissingFilesScene::browse() {

@@ -8,7 +8,7 @@
 namespace qv7assets {
 namespace {
 
-const Ini kEmptyIni;
+const Ini kEmptyArtIni;
 
 // Splits a comma list into at most N integer fields, each read by its leading sign and digits
 // (0 when none). Returns the number of items in the list, which may exceed N.
@@ -34,7 +34,7 @@ size_t read_int_fields(std::string_view list, std::array<int, N>& fields, std::a
 
 }  // namespace
 
-Art::Art() : ini_(&kEmptyIni) {}
+Art::Art() : ini_(&kEmptyArtIni) {}
 
 Art Art::load(const Ini& ini) { return Art(ini); }
 

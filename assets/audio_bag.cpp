@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "assets/ima_adpcm.h"
+#include "assets/ini_text.h"
+#include "assets/media_read.h"
 
 namespace qv7assets {
 namespace {
@@ -15,18 +17,6 @@ constexpr size_t kIdxHeaderBytes = 12;  // magic, version, clip count
 constexpr size_t kIdxNameBytes = 16;
 constexpr size_t kIdxEntryBytes = kIdxNameBytes + 5 * 4;  // name, offset, size, rate, flags, chunk
 
-uint32_t u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 [[noreturn]] void bag_fail(const BagClip& clip, const std::string& what) {
   throw std::runtime_error("audio.bag: " + what + " (clip " + clip.name + ")");
 }
@@ -36,10 +26,10 @@ std::string lower(std::string_view s) {
 AudioIdx AudioIdx::load(const uint8_t* data, size_t size) {
   if (size < kIdxHeaderBytes) throw std::runtime_error("audio.idx: truncated header");
   if (std::memcmp(data, kIdxMagic, sizeof kIdxMagic) != 0) throw std::runtime_error("audio.idx: bad magic");
-  const uint32_t version = u32(data + 4);
+  const uint32_t version = media::rd32(data + 4);
   if (version != kIdxVersion)
     throw std::runtime_error("audio.idx: unsupported version " + std::to_string(version));
-  const uint32_t count = u32(data + 8);
+  const uint32_t count = media::rd32(data + 8);
   if (count > (size - kIdxHeaderBytes) / kIdxEntryBytes)
     throw std::runtime_error("audio.idx: clip count " + std::to_string(count) + " exceeds the file");
 
@@ -51,19 +41,19 @@ AudioIdx AudioIdx::load(const uint8_t* data, size_t size) {
     const auto* name = reinterpret_cast<const char*>(e);
     BagClip clip;
     clip.name.assign(name, strnlen(name, kIdxNameBytes));
-    clip.offset = u32(e + 16);
-    clip.size = u32(e + 20);
-    clip.sample_rate = u32(e + 24);
-    clip.flags = u32(e + 28);
-    clip.chunk_size = u32(e + 32);
-    idx.by_name_.emplace(lower(clip.name), idx.clips_.size());
+    clip.offset = media::rd32(e + 16);
+    clip.size = media::rd32(e + 20);
+    clip.sample_rate = media::rd32(e + 24);
+    clip.flags = media::rd32(e + 28);
+    clip.chunk_size = media::rd32(e + 32);
+    idx.by_name_.emplace(to_lower(clip.name), idx.clips_.size());
     idx.clips_.push_back(std::move(clip));
   }
   return idx;
 }
 
 const BagClip* AudioIdx::find(std::string_view name) const {
-  const auto it = by_name_.find(lower(name));
+  const auto it = by_name_.find(to_lower(name));
   return it == by_name_.end() ? nullptr : &clips_[it->second];
 }
 

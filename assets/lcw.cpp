@@ -27,17 +27,17 @@ constexpr size_t kMediumCopyBias = 3;
 // Room the fast path keeps in the input and the output before a command: enough for the
 // longest one it takes (a literal run of 63 copied in two 32-byte steps, a copy of 66 in
 // 16-byte steps) with its over-copy.
-constexpr size_t kFastRoom = 96;
-constexpr size_t kFastLiterals = 32;
+constexpr size_t kLcwFastRoom = 96;
+constexpr size_t kLcwFastLiterals = 32;
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void lcw_fail(const char* what) { throw std::runtime_error(what); }
 
 inline size_t read_u16(const uint8_t* p) { return size_t(p[0]) | size_t(p[1]) << 8; }
 
 // Walks the stream's first commands without decoding them, for FormGuess. Stops early at the
 // end command or where the input runs out; a damaged stream only makes a poor guess, and the
 // decoder proper reports it.
-bool forms_irregular(const uint8_t* src, size_t src_size) {
+bool lcw_forms_irregular(const uint8_t* src, size_t src_size) {
   FormGuess guess;
   size_t i = 0;
   while (guess.count() < FormGuess::kSample && !guess.decided() && i + 5 <= src_size) {
@@ -57,17 +57,17 @@ bool forms_irregular(const uint8_t* src, size_t src_size) {
 }
 
 template <bool kByTable>
-size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+size_t lcw_decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
   const uint8_t* ip = src;
   const uint8_t* const ip_end = src + src_size;
   uint8_t* op = dst;
   uint8_t* const op_end = dst + dst_size;
 
   auto need_input = [&](size_t n) {
-    if (size_t(ip_end - ip) < n) fail("lcw: src overrun");
+    if (size_t(ip_end - ip) < n) lcw_fail("lcw: src overrun");
   };
   auto need_output = [&](size_t n) {
-    if (size_t(op_end - op) < n) fail("lcw: dst overrun");
+    if (size_t(op_end - op) < n) lcw_fail("lcw: dst overrun");
   };
   // A copy from earlier output: in fixed-size steps while the output has room past it (the
   // bytes written past it are written again by what follows), exact near the end. A copy of a
@@ -92,12 +92,12 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
   const uint8_t* const ip_literal_fast = src_size >= kLiteralRoom ? ip_end - kLiteralRoom : src;
   uint8_t* const op_literal_fast = dst_size >= kLiteralRoom ? op_end - kLiteralRoom : dst;
 
-  const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
-  uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+  const uint8_t* const ip_fast = src_size > kLcwFastRoom ? ip_end - kLcwFastRoom : src;
+  uint8_t* const op_fast = dst_size > kLcwFastRoom ? op_end - kLcwFastRoom : dst;
   // The table steps take output positions from 8, so that every distance they take is one
   // whole 8-byte step back, to where op_fast begins; one compare checks both ends (a position
   // below 8 wraps around).
-  const size_t table_span = dst_size > kFastRoom + 8 ? dst_size - kFastRoom - 8 : 0;
+  const size_t table_span = dst_size > kLcwFastRoom + 8 ? dst_size - kLcwFastRoom - 8 : 0;
 
   for (;;) {
     // Far from both ends, a command of up to 16 bytes from 8 or more back goes by the tables,
@@ -145,15 +145,15 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
         }
         // An absolute offset at or past the output position wraps to a distance of 0 or
         // beyond the output, as does a relative distance of 0: one compare rejects all.
-        if (distance - 1 >= pos) fail("lcw: copy source out of range");
+        if (distance - 1 >= pos) lcw_fail("lcw: copy source out of range");
         lz_copy_match(op, distance, count);
         op += count;
         continue;
       }
       const size_t count = cmd & 0x3F;
       if (count == 0) goto exact;
-      std::memcpy(op, ip + 1, kFastLiterals);
-      if (count > kFastLiterals) std::memcpy(op + kFastLiterals, ip + 1 + kFastLiterals, kFastLiterals);
+      std::memcpy(op, ip + 1, kLcwFastLiterals);
+      if (count > kLcwFastLiterals) std::memcpy(op + kLcwFastLiterals, ip + 1 + kLcwFastLiterals, kLcwFastLiterals);
       ip += 1 + count;
       op += count;
       continue;
@@ -169,7 +169,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
       const size_t distance = size_t(cmd & 0x0F) << 8 | *ip++;
       // Distance 0 wraps around to the largest value: one compare rejects it and any distance
       // reaching before the output.
-      if (distance - 1 >= size_t(op - dst)) fail("lcw: copy source out of range");
+      if (distance - 1 >= size_t(op - dst)) lcw_fail("lcw: copy source out of range");
       copy_match(distance, count, false);
       continue;
     }
@@ -216,7 +216,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
     // A forward copy reads byte offset+i after writing byte pos+i-1, so it only ever reads
     // written output exactly when the offset lies before the current position.
     const size_t pos = size_t(op - dst);
-    if (offset >= pos) fail("lcw: copy source out of range");
+    if (offset >= pos) lcw_fail("lcw: copy source out of range");
     copy_match(pos - offset, count, true);
   }
 }
@@ -224,12 +224,12 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
 }  // namespace
 
 LzWay lcw_way(const uint8_t* src, size_t src_size, size_t dst_size) {
-  return way_for(src, src_size, dst_size, forms_irregular);
+  return way_for(src, src_size, dst_size, lcw_forms_irregular);
 }
 
 size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size, LzWay way) {
-  return way == LzWay::kTables ? decode<true>(src, src_size, dst, dst_size)
-                               : decode<false>(src, src_size, dst, dst_size);
+  return way == LzWay::kTables ? lcw_decode<true>(src, src_size, dst, dst_size)
+                               : lcw_decode<false>(src, src_size, dst, dst_size);
 }
 
 size_t lcw_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {

@@ -35,15 +35,15 @@ constexpr size_t kExtendStep = 255;
 // Room the fast path keeps in the input and the output before an instruction: enough for
 // the longest one it takes without a further check (a literal run of 32 copied in one fixed
 // step, or a match of 33 and a 4-byte step over its trailing literals) with its over-copy.
-constexpr size_t kFastRoom = 96;
-constexpr size_t kFastLiterals = 32;
+constexpr size_t kLzoFastRoom = 96;
+constexpr size_t kLzoFastLiterals = 32;
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void lzo1x_fail(const char* what) { throw std::runtime_error(what); }
 
 // Walks the stream's first instructions without decoding them, for FormGuess. Stops early at
 // the end marker or where the input runs out; a damaged stream only makes a poor guess, and
 // the decoder proper reports it.
-bool forms_irregular(const uint8_t* src, size_t src_size) {
+bool lzo1x_forms_irregular(const uint8_t* src, size_t src_size) {
   FormGuess guess;
   size_t i = 0;
   size_t state = 0;
@@ -93,17 +93,17 @@ bool forms_irregular(const uint8_t* src, size_t src_size) {
 // has kOverCopy bytes of room past a copy, it is done in fixed-size steps that may write past
 // its end (those bytes are written again by what follows); near either end the copy is exact.
 template <bool kByTable>
-size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
+size_t lzo1x_decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {
   const uint8_t* ip = src;
   const uint8_t* const ip_end = src + src_size;
   uint8_t* op = dst;
   uint8_t* const op_end = dst + dst_size;
 
   auto need_input = [&](size_t n) {
-    if (size_t(ip_end - ip) < n) fail("lzo1x: input overrun");
+    if (size_t(ip_end - ip) < n) lzo1x_fail("lzo1x: input overrun");
   };
   auto need_output = [&](size_t n) {
-    if (size_t(op_end - op) < n) fail("lzo1x: output overrun");
+    if (size_t(op_end - op) < n) lzo1x_fail("lzo1x: output overrun");
   };
   auto copy_literals = [&](size_t n) {
     if (size_t(ip_end - ip) >= n + kOverCopy && size_t(op_end - op) >= n + kOverCopy) {
@@ -135,12 +135,12 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
     state = n < 4 ? n : 4;
   }
 
-  const uint8_t* const ip_fast = src_size > kFastRoom ? ip_end - kFastRoom : src;
-  uint8_t* const op_fast = dst_size > kFastRoom ? op_end - kFastRoom : dst;
+  const uint8_t* const ip_fast = src_size > kLzoFastRoom ? ip_end - kLzoFastRoom : src;
+  uint8_t* const op_fast = dst_size > kLzoFastRoom ? op_end - kLzoFastRoom : dst;
   // The table steps take output positions from 8, so that every distance they take is one
   // whole 8-byte step back, to where op_fast begins; one compare checks both ends (a position
   // below 8 wraps around).
-  const size_t table_span = dst_size > kFastRoom + 8 ? dst_size - kFastRoom - 8 : 0;
+  const size_t table_span = dst_size > kLzoFastRoom + 8 ? dst_size - kLzoFastRoom - 8 : 0;
 
   for (;;) {
     // Far from both ends, an instruction of up to 16 bytes from 8 or more back goes by the
@@ -188,7 +188,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
         distance = 1 + ((t >> 2) & 7) + (b1 << 3);
         length = (t >> 5) + 1;
         trailing = t & 3;
-        if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+        if (distance > size_t(op - dst)) lzo1x_fail("lzo1x: lookbehind overrun");
         if (distance >= 8) [[likely]] {
           std::memcpy(op, op - distance, 8);
         } else {
@@ -208,7 +208,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
           if (b1 == 0) goto exact;
           length = kM3LengthBias + b1;
           ++p;
-          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+          if (size_t(op_end - op) < length + kLzoFastRoom) goto exact;
         }
         length += 2;
         distance = 1 + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
@@ -221,7 +221,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
           if (b1 == 0) goto exact;
           length = kM4LengthBias + b1;
           ++p;
-          if (size_t(op_end - op) < length + kFastRoom) goto exact;
+          if (size_t(op_end - op) < length + kLzoFastRoom) goto exact;
         }
         length += 2;
         const size_t far = ((t & 8) << 11) + ((size_t(p[0]) | size_t(p[1]) << 8) >> 2);
@@ -236,7 +236,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
           if (b1 == 0) goto exact;
           n = kLongRunBias + 3 + b1;
           head = 2;
-          if (n > kFastLiterals &&
+          if (n > kLzoFastLiterals &&
               (size_t(ip_end - ip) < head + n + kOverCopy || size_t(op_end - op) < n + kOverCopy)) {
             goto exact;
           }
@@ -244,7 +244,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
         ip += head;
         std::memcpy(op, ip, 16);
         std::memcpy(op + 16, ip + 16, 16);
-        if (n > kFastLiterals) copy_over(op + kFastLiterals, ip + kFastLiterals, n - kFastLiterals);
+        if (n > kLzoFastLiterals) copy_over(op + kLzoFastLiterals, ip + kLzoFastLiterals, n - kLzoFastLiterals);
         ip += n;
         op += n;
         state = 4;
@@ -255,7 +255,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
         trailing = t & 3;
         ip += 2;
       }
-      if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+      if (distance > size_t(op - dst)) lzo1x_fail("lzo1x: lookbehind overrun");
       lz_copy_match(op, distance, length);
       op += length;
       std::memcpy(op, ip, 4);
@@ -312,7 +312,7 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
       distance = far + kM4Distance;
     }
 
-    if (distance > size_t(op - dst)) fail("lzo1x: lookbehind overrun");
+    if (distance > size_t(op - dst)) lzo1x_fail("lzo1x: lookbehind overrun");
     if (size_t(op_end - op) >= length + kOverCopy) {
       // From 16 or more back, 16-byte steps whatever the length: lengths vary widely (3 to 33
       // without an extended count), and a choice between an 8-byte step and the loop would
@@ -345,12 +345,12 @@ size_t decode(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size
 }  // namespace
 
 LzWay lzo1x_way(const uint8_t* src, size_t src_size, size_t dst_size) {
-  return way_for(src, src_size, dst_size, forms_irregular);
+  return way_for(src, src_size, dst_size, lzo1x_forms_irregular);
 }
 
 size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size, LzWay way) {
-  return way == LzWay::kTables ? decode<true>(src, src_size, dst, dst_size)
-                               : decode<false>(src, src_size, dst, dst_size);
+  return way == LzWay::kTables ? lzo1x_decode<true>(src, src_size, dst, dst_size)
+                               : lzo1x_decode<false>(src, src_size, dst, dst_size);
 }
 
 size_t lzo1x_decompress(const uint8_t* src, size_t src_size, uint8_t* dst, size_t dst_size) {

@@ -29,7 +29,7 @@ constexpr uint32_t kNoTile = 0xFFFFFFFF;
 // Waypoint values are y * kWaypointRow + x.
 constexpr int64_t kWaypointRow = 1000;
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("MapFile::parse: " + what); }
+[[noreturn]] void map_fail(const std::string& what) { throw std::runtime_error("MapFile::parse: " + what); }
 
 size_t grid_slot(int x, int y) { return size_t(y) * MapFile::kGridSize + size_t(x); }
 
@@ -88,12 +88,12 @@ std::vector<uint8_t> unpack_section(const Ini& ini, std::string_view section, Ma
 
 void read_size(const Ini& ini, MapFile& map) {
   int64_t size[4];
-  if (!parse_ints(ini.find(kMapSection, "Size"), size, 4)) fail("[Map] Size is not four integers");
+  if (!parse_ints(ini.find(kMapSection, "Size"), size, 4)) map_fail("[Map] Size is not four integers");
   const int64_t w = size[2];
   const int64_t h = size[3];
   // Every cell of the diamond must have a place on the grid: coordinates reach w + h - 1.
   if (w < 1 || h < 1 || w + h > MapFile::kGridSize)
-    fail("map size out of range: " + std::to_string(w) + " by " + std::to_string(h));
+    map_fail("map size out of range: " + std::to_string(w) + " by " + std::to_string(h));
   map.width = int32_t(w);
   map.height = int32_t(h);
 }
@@ -149,7 +149,7 @@ MapFile MapFile::parse(std::string_view text) {
   MapFile map;
   map.ini = Ini::parse(text);
   const Ini& ini = map.ini;
-  if (!ini.has(kMapSection)) fail("input has no [Map] section");
+  if (!ini.has(kMapSection)) map_fail("input has no [Map] section");
   read_size(ini, map);
   map.theater = ini.get(kMapSection, "Theater");
   read_cells(ini, map);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kChunkHeaderSize = 4;
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("format5: " + what); }
+[[noreturn]] void mappack_fail(const std::string& what) { throw std::runtime_error("format5: " + what); }
 
 }  // namespace
 
@@ -29,12 +29,12 @@ std::vector<uint8_t> decompress_mappack(const uint8_t* data, size_t size, MapPac
   // allocated once.
   size_t total = 0;
   for (size_t pos = 0; pos < size;) {
-    if (size - pos < kChunkHeaderSize) fail("truncated chunk header at " + std::to_string(pos));
+    if (size - pos < kChunkHeaderSize) mappack_fail("truncated chunk header at " + std::to_string(pos));
     const size_t packed = size_t(data[pos]) | size_t(data[pos + 1]) << 8;
     const size_t unpacked = size_t(data[pos + 2]) | size_t(data[pos + 3]) << 8;
     pos += kChunkHeaderSize;
-    if (size - pos < packed) fail("chunk body past end of input at " + std::to_string(pos));
-    if (unpacked > max_output - total) fail("output larger than " + std::to_string(max_output) + " bytes");
+    if (size - pos < packed) mappack_fail("chunk body past end of input at " + std::to_string(pos));
+    if (unpacked > max_output - total) mappack_fail("output larger than " + std::to_string(max_output) + " bytes");
     total += unpacked;
     pos += packed;
   }
@@ -50,7 +50,7 @@ std::vector<uint8_t> decompress_mappack(const uint8_t* data, size_t size, MapPac
         ? lzo1x_decompress(data + pos, packed, out.data() + start, unpacked)
         : lcw_decompress(data + pos, packed, out.data() + start, unpacked);
     if (got != unpacked)
-      fail("chunk unpacks to " + std::to_string(got) + " bytes, header says " + std::to_string(unpacked));
+      mappack_fail("chunk unpacks to " + std::to_string(got) + " bytes, header says " + std::to_string(unpacked));
     pos += packed;
     start += unpacked;
   }

@@ -19,7 +19,7 @@ uint32_t le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void mix_fail(const char* what) { throw std::runtime_error(what); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ MixFile MixFile::open_nested(std::string_view name) const {
 }
 
 MixFile MixFile::open_nested(const MixEntry& entry) const {
-  if (!in_body(entry)) fail("mix: entry out of range");
+  if (!in_body(entry)) mix_fail("mix: entry out of range");
   return parse(source_, body_start_ + entry.offset, entry.size);
 }
 
@@ -60,7 +60,7 @@ const MixEntry* MixFile::find(uint32_t id) const {
 }
 
 std::vector<uint8_t> MixFile::read(const MixEntry& entry) const {
-  if (!in_body(entry)) fail("mix: entry out of range");
+  if (!in_body(entry)) mix_fail("mix: entry out of range");
   std::vector<uint8_t> out(entry.size);
   source_->read(body_start_ + entry.offset, out.data(), out.size());
   return out;
@@ -69,7 +69,7 @@ std::vector<uint8_t> MixFile::read(const MixEntry& entry) const {
 MixFile MixFile::parse(std::shared_ptr<const MixSource> source, uint64_t start, uint64_t length) {
   MixFile mix;
   auto need = [&](uint64_t bytes, const char* what) {
-    if (bytes > length) fail(what);
+    if (bytes > length) mix_fail(what);
   };
   auto fetch = [&](uint64_t at, size_t bytes) {
     std::vector<uint8_t> out(bytes);

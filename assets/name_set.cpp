@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint32_t kFree = 0xffffffffu;
 
-uint32_t hash_upper(std::string_view text) {
+uint32_t name_set_hash(std::string_view text) {
   uint32_t h = 2166136261u;
   for (char c : text) h = (h ^ static_cast<unsigned char>(ascii_upper(c))) * 16777619u;
   return h ^ (h >> 15);
@@ -30,7 +30,7 @@ void NameSet::grow() {
 void NameSet::insert(std::string_view name) {
   if (contains(name)) return;
   if ((names_.size() + 1) * 2 > slots_.size()) grow();
-  const uint32_t hash = hash_upper(name);
+  const uint32_t hash = name_set_hash(name);
   const size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
   while (slots_[i].index != kFree) i = (i + 1) & mask;
@@ -40,7 +40,7 @@ void NameSet::insert(std::string_view name) {
 
 bool NameSet::contains(std::string_view name) const {
   if (slots_.empty()) return false;
-  const uint32_t hash = hash_upper(name);
+  const uint32_t hash = name_set_hash(name);
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];

@@ -9,20 +9,13 @@ namespace {
 constexpr std::string_view kListSection = "MultiMaps";
 constexpr std::string_view kMapExtension = ".map";
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
 std::vector<std::string> split_modes(std::string_view text) {
   std::vector<std::string> out;
   size_t pos = 0;
   for (;;) {
     const size_t comma = text.find(',', pos);
     const std::string_view item = trim(text.substr(pos, comma == std::string_view::npos ? comma : comma - pos));
-    if (!item.empty()) out.push_back(lower(item));
+    if (!item.empty()) out.push_back(to_lower(item));
     if (comma == std::string_view::npos) return out;
     pos = comma + 1;
   }
@@ -31,7 +24,7 @@ std::vector<std::string> split_modes(std::string_view text) {
 }  // namespace
 
 bool PktMapEntry::has_mode(std::string_view mode) const {
-  const std::string wanted = lower(trim(mode));
+  const std::string wanted = to_lower(trim(mode));
   for (const std::string& m : modes)
     if (m == wanted) return true;
   return false;
@@ -43,7 +36,7 @@ PktFile PktFile::parse(std::string_view text) {
   for (const auto& [key, value] : ini.section(kListSection)) {
     PktMapEntry e;
     e.name = std::string(trim(value));
-    e.file = lower(e.name) + std::string(kMapExtension);
+    e.file = to_lower(e.name) + std::string(kMapExtension);
     e.description = std::string(trim(ini.find(e.name, "Description")));
     e.modes = split_modes(ini.find(e.name, "GameMode"));
     e.min_players = ini.get_int(e.name, "MinPlayers", 0);

@@ -17,11 +17,11 @@ constexpr int kMaxSight = 10;
 constexpr double kDefaultGrowthMinutes = 5.0;
 constexpr int kDefaultMpMoney = 10000;
 
-const Ini kEmptyIni;
+const Ini kEmptyRulesIni;
 
 }  // namespace
 
-Rules::Rules() : ini_(&kEmptyIni) {}
+Rules::Rules() : ini_(&kEmptyRulesIni) {}
 
 Rules::Rules(const Ini& ini) : ini_(&ini) {
   auto lists = std::make_shared<TypeLists>();

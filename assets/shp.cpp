@@ -10,14 +10,14 @@
 
 namespace qv7assets {
 
-namespace L = shp_layout;
+namespace ShpL = shp_layout;
 using media::in_bounds;
 using media::rd16;
 using media::rd32;
 
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("shp: ") + what); }
+[[noreturn]] void shp_fail(const char* what) { throw std::runtime_error(std::string("shp: ") + what); }
 
 // Checks the length-prefixed line tables of the frames; throws when a line runs past the
 // file or cannot hold its own length field. Frames that start at the same offset share the
@@ -26,17 +26,17 @@ namespace {
 class LineChecker {
  public:
   explicit LineChecker(const std::vector<uint8_t>& bytes)
-      : bytes_(bytes), budget_(bytes.size() / L::kLineLengthSize) {}
+      : bytes_(bytes), budget_(bytes.size() / ShpL::kLineLengthSize) {}
 
   void check(size_t offset, int32_t rows) {
     Walked& w = walked_.try_emplace(offset, Walked{0, offset}).first->second;
     for (; w.rows < rows; ++w.rows) {
-      if (budget_ == 0) fail("line tables overlap");
+      if (budget_ == 0) shp_fail("line tables overlap");
       --budget_;
-      if (!in_bounds(w.end, L::kLineLengthSize, bytes_.size())) fail("truncated frame data");
+      if (!in_bounds(w.end, ShpL::kLineLengthSize, bytes_.size())) shp_fail("truncated frame data");
       const size_t length = rd16(bytes_.data() + w.end);
-      if (length < L::kLineLengthSize) fail("bad line length");
-      if (!in_bounds(w.end, length, bytes_.size())) fail("truncated frame data");
+      if (length < ShpL::kLineLengthSize) shp_fail("bad line length");
+      if (!in_bounds(w.end, length, bytes_.size())) shp_fail("truncated frame data");
       w.end += length;
     }
   }
@@ -74,17 +74,17 @@ void unpack_rle_line(const uint8_t* src, const uint8_t* end, uint8_t* row, size_
 }  // namespace
 
 ShpFile ShpFile::load(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < L::kHeaderSize) fail("too small");
+  if (data == nullptr || size < ShpL::kHeaderSize) shp_fail("too small");
   return load(std::vector<uint8_t>(data, data + size));
 }
 
 ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
-  if (bytes.size() < L::kHeaderSize) fail("too small");
+  if (bytes.size() < ShpL::kHeaderSize) shp_fail("too small");
   const uint8_t* p = bytes.data();
   // The older sprite format starts with a frame count instead of this zero word.
-  if (rd16(p) != 0) fail("bad header");
+  if (rd16(p) != 0) shp_fail("bad header");
   const size_t count = rd16(p + 6);
-  if (!in_bounds(L::kHeaderSize, count * L::kFrameHeaderSize, bytes.size())) fail("truncated frame headers");
+  if (!in_bounds(ShpL::kHeaderSize, count * ShpL::kFrameHeaderSize, bytes.size())) shp_fail("truncated frame headers");
 
   ShpFile shp;
   shp.width_ = rd16(p + 2);
@@ -95,28 +95,28 @@ ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
   const uint64_t pixel_budget = kMaxPixelsPerByte * bytes.size();
   uint64_t pixels_total = 0;
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t* h = p + L::kHeaderSize + i * L::kFrameHeaderSize;
+    const uint8_t* h = p + ShpL::kHeaderSize + i * ShpL::kFrameHeaderSize;
     ShpFrame& f = shp.frames_[i];
     f = {rd16(h), rd16(h + 2), rd16(h + 4), rd16(h + 6)};
     Storage& s = shp.storage_[i];
-    s.kind = h[L::kFrameFlagsAt];
-    s.offset = rd32(h + L::kFrameOffsetAt);
+    s.kind = h[ShpL::kFrameFlagsAt];
+    s.offset = rd32(h + ShpL::kFrameOffsetAt);
     const uint64_t pixels = uint64_t(f.width) * uint64_t(f.height);
-    if (pixels > kMaxFramePixels) fail("frame too large");
+    if (pixels > kMaxFramePixels) shp_fail("frame too large");
     pixels_total += pixels;
-    if (pixels_total > pixel_budget) fail("frames too large for the file");
+    if (pixels_total > pixel_budget) shp_fail("frames too large for the file");
     if (pixels == 0 || s.offset == 0) continue;
     switch (s.kind) {
-      case L::kRaw:
-      case L::kRawAlt:
-        if (!in_bounds(s.offset, pixels, bytes.size())) fail("truncated frame data");
+      case ShpL::kRaw:
+      case ShpL::kRawAlt:
+        if (!in_bounds(s.offset, pixels, bytes.size())) shp_fail("truncated frame data");
         break;
-      case L::kLines:
-      case L::kLinesRle:
+      case ShpL::kLines:
+      case ShpL::kLinesRle:
         lines.check(s.offset, f.height);
         break;
       default:
-        fail("unknown frame compression");
+        shp_fail("unknown frame compression");
     }
   }
   shp.bytes_ = std::move(bytes);
@@ -124,7 +124,7 @@ ShpFile ShpFile::load(std::vector<uint8_t> bytes) {
 }
 
 const ShpFrame& ShpFile::frame_info(int frame) const {
-  if (frame < 0 || size_t(frame) >= frames_.size()) fail("frame index out of range");
+  if (frame < 0 || size_t(frame) >= frames_.size()) shp_fail("frame index out of range");
   return frames_[size_t(frame)];
 }
 
@@ -146,7 +146,7 @@ void ShpFile::decode_indexed_into(int frame, uint8_t* out) const {
     return;
   }
   const uint8_t* src = bytes_.data() + s.offset;
-  if (s.kind == L::kRaw || s.kind == L::kRawAlt) {
+  if (s.kind == ShpL::kRaw || s.kind == ShpL::kRawAlt) {
     std::memcpy(out, src, pixels);
     return;
   }
@@ -154,10 +154,10 @@ void ShpFile::decode_indexed_into(int frame, uint8_t* out) const {
   std::memset(out, 0, pixels);
   for (int32_t y = 0; y < f.height; ++y) {
     const size_t length = rd16(src);
-    const uint8_t* line = src + L::kLineLengthSize;
+    const uint8_t* line = src + ShpL::kLineLengthSize;
     const uint8_t* end = src + length;
     uint8_t* row = out + size_t(y) * width;
-    if (s.kind == L::kLines)
+    if (s.kind == ShpL::kLines)
       std::memcpy(row, line, std::min(size_t(end - line), width));
     else
       unpack_rle_line(line, end, row, width);

@@ -12,7 +12,7 @@ constexpr size_t kFileHeaderBytes = 16;   // columns, rows, cell width, cell hei
 constexpr size_t kImageHeaderBytes = 52;
 constexpr int kDiamondStep = 4;           // pixels a diamond row widens or narrows by
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("tmp: " + what); }
+[[noreturn]] void tmp_fail(const std::string& what) { throw std::runtime_error("tmp: " + what); }
 
 int32_t i32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -70,21 +70,21 @@ TmpImage decode_diamond(const uint8_t* src, int cell_w, int cell_h) {
 }  // namespace
 
 TmpFile TmpFile::load(const uint8_t* data, size_t size) {
-  if (size < kFileHeaderBytes) fail("truncated header");
+  if (size < kFileHeaderBytes) tmp_fail("truncated header");
   TmpFile t;
   t.cols_ = i32(data);
   t.rows_ = i32(data + 4);
   t.cell_w_ = i32(data + 8);
   t.cell_h_ = i32(data + 12);
-  if (t.cols_ < 0 || t.rows_ < 0) fail("bad size " + std::to_string(t.cols_) + "x" + std::to_string(t.rows_));
+  if (t.cols_ < 0 || t.rows_ < 0) tmp_fail("bad size " + std::to_string(t.cols_) + "x" + std::to_string(t.rows_));
   const uint64_t count = static_cast<uint64_t>(t.cols_) * static_cast<uint64_t>(t.rows_);
-  if (count > (size - kFileHeaderBytes) / 4) fail("truncated cell index");
+  if (count > (size - kFileHeaderBytes) / 4) tmp_fail("truncated cell index");
 
   // The diamond widens by kDiamondStep pixels a row down to its middle: width is twice height.
   if (t.cell_h_ <= 0 || t.cell_h_ % 2 != 0 || static_cast<int64_t>(t.cell_w_) != 2 * static_cast<int64_t>(t.cell_h_))
-    fail("bad cell size " + std::to_string(t.cell_w_) + "x" + std::to_string(t.cell_h_));
+    tmp_fail("bad cell size " + std::to_string(t.cell_w_) + "x" + std::to_string(t.cell_h_));
   const uint64_t diamond = static_cast<uint64_t>(t.cell_w_) * static_cast<uint64_t>(t.cell_h_) / 2;
-  if (diamond > size) fail("bad cell size " + std::to_string(t.cell_w_) + "x" + std::to_string(t.cell_h_));
+  if (diamond > size) tmp_fail("bad cell size " + std::to_string(t.cell_w_) + "x" + std::to_string(t.cell_h_));
 
   // First the layout, then the pixels: an image is decoded once, for the first cell naming it.
   // Images that do not overlap hold their diamonds and extras in distinct bytes, so together
@@ -102,7 +102,7 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
     const uint32_t at = static_cast<uint32_t>(i32(data + kFileHeaderBytes + 4 * i));
     if (at == 0) continue;  // a cell without image
     if (at > size || size - at < kImageHeaderBytes + diamond)
-      fail("image " + std::to_string(i) + " out of range");
+      tmp_fail("image " + std::to_string(i) + " out of range");
     Cell& c = t.cells_[i];
     c.present = true;
     c.header = read_header(data + at);
@@ -116,11 +116,11 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
       const uint64_t extra_bytes =
           static_cast<uint64_t>(c.header.extra_width) * static_cast<uint64_t>(c.header.extra_height);
       if (extra_at < 0 || static_cast<uint64_t>(extra_at) > size || size - static_cast<uint64_t>(extra_at) < extra_bytes)
-        fail("extra image " + std::to_string(i) + " out of range");
+        tmp_fail("extra image " + std::to_string(i) + " out of range");
       src.extra_at = static_cast<size_t>(extra_at);
       pixels += extra_bytes;
     }
-    if (pixels > pixel_budget) fail("images larger than the file");
+    if (pixels > pixel_budget) tmp_fail("images larger than the file");
     sources.push_back(src);
   }
 
@@ -142,7 +142,7 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
 
 const TmpFile::Cell& TmpFile::cell(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= cells_.size())
-    fail("tile index out of range: " + std::to_string(index));
+    tmp_fail("tile index out of range: " + std::to_string(index));
   return cells_[static_cast<size_t>(index)];
 }
 

@@ -8,42 +8,42 @@
 
 namespace qv7assets {
 
-namespace L = ufnt_layout;
+namespace UfntL = ufnt_layout;
 using media::in_bounds;
 using media::rd16;
 using media::rd32;
 
 UFont UFont::load(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < L::kSymbolsAt) throw std::runtime_error("ufnt: too short");
+  if (data == nullptr || size < UfntL::kSymbolsAt) throw std::runtime_error("ufnt: too short");
   return load(std::vector<uint8_t>(data, data + size));
 }
 
 UFont UFont::load(std::vector<uint8_t> bytes) {
-  if (bytes.size() < L::kSymbolsAt) throw std::runtime_error("ufnt: too short");
+  if (bytes.size() < UfntL::kSymbolsAt) throw std::runtime_error("ufnt: too short");
   const uint8_t* p = bytes.data();
-  if (std::memcmp(p, L::kMagic, sizeof L::kMagic) != 0) throw std::runtime_error("ufnt: bad magic");
+  if (std::memcmp(p, UfntL::kMagic, sizeof UfntL::kMagic) != 0) throw std::runtime_error("ufnt: bad magic");
   UFont font;
-  font.bytes_per_row_ = rd32(p + L::kBytesPerRowAt);
-  font.cell_height_ = rd32(p + L::kCellHeightAt);
-  font.line_height_ = rd32(p + L::kLineHeightAt);
-  font.symbol_count_ = rd32(p + L::kSymbolCountAt);
-  font.symbol_size_ = rd32(p + L::kSymbolSizeAt);
-  if (font.bytes_per_row_ == 0 || font.bytes_per_row_ > L::kMaxBytesPerRow || font.cell_height_ == 0 ||
-      font.cell_height_ > L::kMaxCellHeight || font.line_height_ > L::kMaxCellHeight ||
+  font.bytes_per_row_ = rd32(p + UfntL::kBytesPerRowAt);
+  font.cell_height_ = rd32(p + UfntL::kCellHeightAt);
+  font.line_height_ = rd32(p + UfntL::kLineHeightAt);
+  font.symbol_count_ = rd32(p + UfntL::kSymbolCountAt);
+  font.symbol_size_ = rd32(p + UfntL::kSymbolSizeAt);
+  if (font.bytes_per_row_ == 0 || font.bytes_per_row_ > UfntL::kMaxBytesPerRow || font.cell_height_ == 0 ||
+      font.cell_height_ > UfntL::kMaxCellHeight || font.line_height_ > UfntL::kMaxCellHeight ||
       font.symbol_size_ < 1 + font.bytes_per_row_ * font.cell_height_)
     throw std::runtime_error("ufnt: inconsistent header");
-  if (!in_bounds(L::kSymbolsAt, uint64_t(font.symbol_count_) * font.symbol_size_, bytes.size()))
+  if (!in_bounds(UfntL::kSymbolsAt, uint64_t(font.symbol_count_) * font.symbol_size_, bytes.size()))
     throw std::runtime_error("ufnt: truncated symbol data");
   font.bytes_ = std::move(bytes);
   return font;
 }
 
 const uint8_t* UFont::symbol(uint32_t code_point) const {
-  if (code_point >= L::kIndexEntries || bytes_.empty()) return nullptr;
-  const uint32_t index = rd16(bytes_.data() + L::kHeaderSize + code_point * 2);
+  if (code_point >= UfntL::kIndexEntries || bytes_.empty()) return nullptr;
+  const uint32_t index = rd16(bytes_.data() + UfntL::kHeaderSize + code_point * 2);
   // Symbol 0 stands for "no glyph"; an index past the symbols is a damaged entry, read the same.
   if (index == 0 || index >= symbol_count_) return nullptr;
-  return bytes_.data() + L::kSymbolsAt + size_t(index) * symbol_size_;
+  return bytes_.data() + UfntL::kSymbolsAt + size_t(index) * symbol_size_;
 }
 
 int UFont::width(uint32_t code_point) const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/ima_adpcm.h"
+#include "assets/media_read.h"
 
 namespace qv7assets {
 namespace {
@@ -16,13 +17,8 @@ constexpr size_t kChunkHeaderBytes = 8;
 constexpr size_t kFmtBaseBytes = 16;      // up to and including bits per sample
 constexpr size_t kFmtSamplesPerBlockAt = 18;  // after the 2-byte extra size
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("wav: " + what); }
+[[noreturn]] void wav_fail(const std::string& what) { throw std::runtime_error("wav: " + what); }
 
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Frames held by `bytes` bytes of data: whole blocks, then what the last, short block holds.
 uint64_t frames_in_data(size_t bytes, size_t block_align, size_t frames_per_block, int channels) {
@@ -41,15 +37,15 @@ size_t block_frames(const WavImaLayout& l, size_t offset, uint64_t done) {
 }
 
 [[noreturn]] void bad_step_index(const WavImaLayout& l, size_t offset) {
-  fail("step index out of range in the block at byte " + std::to_string(l.data_offset + offset));
+  wav_fail("step index out of range in the block at byte " + std::to_string(l.data_offset + offset));
 }
 
 }  // namespace
 
 WavImaLayout parse_wav_ima(const uint8_t* data, size_t size) {
-  if (size < kRiffHeaderBytes) fail("truncated header");
+  if (size < kRiffHeaderBytes) wav_fail("truncated header");
   if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-    fail("not a RIFF WAVE file");
+    wav_fail("not a RIFF WAVE file");
 
   const uint8_t* fmt = nullptr;
   size_t fmt_size = 0;
@@ -58,43 +54,43 @@ WavImaLayout parse_wav_ima(const uint8_t* data, size_t size) {
 
   size_t pos = kRiffHeaderBytes;
   while (!have_data) {
-    if (size - pos < kChunkHeaderBytes) fail("no data chunk");
+    if (size - pos < kChunkHeaderBytes) wav_fail("no data chunk");
     const uint8_t* id = data + pos;
-    const size_t chunk = u32(data + pos + 4);
+    const size_t chunk = media::rd32(data + pos + 4);
     const size_t body = pos + kChunkHeaderBytes;
     if (std::memcmp(id, "data", 4) == 0) {
-      if (chunk > size - body) fail("truncated data chunk");
+      if (chunk > size - body) wav_fail("truncated data chunk");
       l.data_offset = body;
       l.data_size = chunk;
       have_data = true;
       break;
     }
-    if (chunk > size - body) fail("truncated chunk");
+    if (chunk > size - body) wav_fail("truncated chunk");
     if (std::memcmp(id, "fmt ", 4) == 0) {
       fmt = data + body;
       fmt_size = chunk;
     }
     pos = body + chunk + (chunk & 1);  // chunks are padded to an even size
-    if (pos > size) fail("truncated chunk");
+    if (pos > size) wav_fail("truncated chunk");
   }
 
-  if (fmt == nullptr) fail("no fmt chunk before the data");
-  if (fmt_size < kFmtBaseBytes) fail("truncated fmt chunk");
-  if (u16(fmt) != kFormatImaAdpcm) fail("not IMA-ADPCM (format " + std::to_string(u16(fmt)) + ")");
-  l.channels = u16(fmt + 2);
-  if (l.channels != 1 && l.channels != 2) fail("unsupported channel count " + std::to_string(l.channels));
-  l.sample_rate = static_cast<int>(std::min<uint32_t>(u32(fmt + 4), INT32_MAX));
-  l.block_align = u16(fmt + 12);
-  const int bits = u16(fmt + 14);
-  if (bits != 4) fail("unsupported bits per sample " + std::to_string(bits));
+  if (fmt == nullptr) wav_fail("no fmt chunk before the data");
+  if (fmt_size < kFmtBaseBytes) wav_fail("truncated fmt chunk");
+  if (media::rd16(fmt) != kFormatImaAdpcm) wav_fail("not IMA-ADPCM (format " + std::to_string(media::rd16(fmt)) + ")");
+  l.channels = media::rd16(fmt + 2);
+  if (l.channels != 1 && l.channels != 2) wav_fail("unsupported channel count " + std::to_string(l.channels));
+  l.sample_rate = static_cast<int>(std::min<uint32_t>(media::rd32(fmt + 4), INT32_MAX));
+  l.block_align = media::rd16(fmt + 12);
+  const int bits = media::rd16(fmt + 14);
+  if (bits != 4) wav_fail("unsupported bits per sample " + std::to_string(bits));
   if (l.block_align < ima::kHeaderBytesPerChannel * static_cast<size_t>(l.channels))
-    fail("bad block align " + std::to_string(l.block_align));
+    wav_fail("bad block align " + std::to_string(l.block_align));
 
   // A full block's capacity; the fmt chunk may ask for fewer (never for more).
   l.frames_per_block = ima::frames_in_block(l.block_align, l.channels);
   if (fmt_size >= kFmtSamplesPerBlockAt + 2) {
-    const size_t asked = u16(fmt + kFmtSamplesPerBlockAt);
-    if (asked == 0 || asked > l.frames_per_block) fail("bad samples per block " + std::to_string(asked));
+    const size_t asked = media::rd16(fmt + kFmtSamplesPerBlockAt);
+    if (asked == 0 || asked > l.frames_per_block) wav_fail("bad samples per block " + std::to_string(asked));
     l.frames_per_block = asked;
   }
 

@@ -7,6 +7,7 @@
 #include "game/building_draw.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
@@ -22,7 +23,6 @@ struct DressingCache {
 };
 DressingCache g_dressing_cache;
 
-bool airborne_unit(const Unit& u) { return u.flies && u.altitude > 0; }
 
 bool by_key(const DrawItem& a, const DrawItem& b) { return a.key < b.key; }
 
@@ -124,7 +124,7 @@ std::vector<DrawItem> object_pass_items(const World& world, const BuildingAssets
 
   for (const std::int32_t i : order) {
     const Unit& u = world.units_[static_cast<std::size_t>(i)];
-    if (hold_airborne && airborne_unit(u)) continue;
+    if (hold_airborne && unit_airborne(u)) continue;
     units.push_back({unit_key(world, u), kDrawUnit, i});
   }
   std::stable_sort(units.begin(), units.end(), by_key);

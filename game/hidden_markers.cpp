@@ -7,6 +7,7 @@
 #include "render/local_house.h"
 #include "render/pres_fx.h"
 #include "render/pres_state.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
@@ -14,7 +15,6 @@ const std::map<std::string, std::string, std::less<>>* g_pres_image_sections = n
 
 namespace {
 
-bool airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 
 int marker_frame(const FxAnimType& type) {
   const int s = std::max(0, type.loop_start);
@@ -83,7 +83,7 @@ void HiddenMarkers::draw(SDL_Renderer* r, TextureCache& cache, const World& worl
   if (!type || !type->sprite) return;
   const int frame = marker_frame(*type);
   for (const Unit& u : world.units()) {
-    if (!u.alive_not_dying() || u.transport >= 0 || airborne(u)) continue;
+    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
     if (!hideable(u.type_name)) continue;
     if (u.owner != g_local_house && !world.visible_at(g_local_house, u.cell_x, u.cell_y)) continue;
     const double x = u.pos_x + u.sub_x / kLeptonsPerCell;

@@ -22,11 +22,10 @@ namespace {
 using qv7assets::LandType;
 using qv7assets::MixFile;
 
-constexpr const char* kLoadStage = "MAP + THEATER";
+constexpr const char* kMapLoadStage = "MAP + THEATER";
 constexpr const char* kBaseCacheArchive = "cache.mix";
 constexpr const char* kExpansionCacheArchive = "cachemd.mix";
 constexpr const char* kBaseLocalArchive = "local.mix";
-constexpr const char* kExpansionLocalArchive = "localmd.mix";
 constexpr std::string_view kExpansionIniSuffix = "md.ini";
 constexpr const char* kOverlayListSection = "OverlayTypes";
 
@@ -79,7 +78,7 @@ qv7assets::MapFile read_map(const std::string& data_dir, const MapSelection& sel
 }  // namespace
 
 Assets load_assets(const std::string& data_dir, const MixFile& main_archive, const MapSelection& selection) {
-  load_progress(kLoadStage);
+  load_progress(kMapLoadStage);
   qv7assets::MapFile map = reading_game_file(selection.archive, [&] { return read_map(data_dir, selection); });
 
   const qv7assets::TheaterChain* chain = qv7assets::theater_chain(map.theater);

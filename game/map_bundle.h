@@ -19,6 +19,9 @@
 
 namespace qv7engine {
 
+// The expansion's local archive.
+inline constexpr const char* kExpansionLocalArchive = "localmd.mix";
+
 // The map a skirmish plays when none is chosen.
 inline constexpr const char* kDefaultMapArchive = "mapsmd03.mix";
 inline constexpr uint32_t kDefaultMapId = 0x133a0cb2;

@@ -11,12 +11,12 @@
 #include "render/pres_state.h"
 #include "render/pres_view.h"
 #include "render/shp_blit.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
 namespace {
 
-bool airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 
 bool chevron_shown(const World& world, const std::vector<Unit>& units, size_t i) {
   const Unit& u = units[i];
@@ -52,8 +52,8 @@ SDL_Point chevron_position(const World& world, const Unit& u, Camera camera, int
   const int on_deck = pres_on_high_deck(world, u) ? 1 : 0;
   const auto sx = static_cast<int>(std::lround((x - y) * 30));
   const auto sy = static_cast<int>(std::lround(15 * (x + y) - (60.0 * on_deck + 15.0 * u.level)));
-  const int lift = airborne(u) ? altitude_to_screen_dy(u.altitude) : 0;
-  const bool big = u.is_vehicle || airborne(u) || (!u.type_name.empty() && !u.is_infantry);
+  const int lift = unit_airborne(u) ? altitude_to_screen_dy(u.altitude) : 0;
+  const bool big = u.is_vehicle || unit_airborne(u) || (!u.type_name.empty() && !u.is_infantry);
   const int dx = big ? 10 : 5, dy = big ? 6 : 2;
   return {camera.x + sx + dx - cw / 2 + fx + 30, camera.y + sy + dy + fy - lift - ch / 2 + 15};
 }

@@ -11,7 +11,7 @@ namespace qv7engine {
 
 namespace {
 
-bool has_word(const std::vector<std::string>& words, const char* word) {
+bool sound_has_word(const std::vector<std::string>& words, const char* word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
@@ -70,26 +70,26 @@ void PresAudio::ensure_sound(const std::string& name) {
   s.volume = entry.volume;
   s.priority = priority_from_string(entry.priority);
   s.limit = entry.limit;
-  s.interrupt = has_word(entry.control, "interrupt");
-  s.global = has_word(entry.type, "global");
+  s.interrupt = sound_has_word(entry.control, "interrupt");
+  s.global = sound_has_word(entry.type, "global");
   s.range = entry.range;
   s.min_volume = entry.min_volume;
   s.bus = int(AudioBus::Sound);
   s.vshift = entry.vshift;
   s.fshift_min = entry.fshift[0];
   s.fshift_max = entry.fshift[1];
-  s.all = has_word(entry.control, "all");
-  s.attack = has_word(entry.control, "attack");
-  s.decay = has_word(entry.control, "decay");
+  s.all = sound_has_word(entry.control, "all");
+  s.attack = sound_has_word(entry.control, "attack");
+  s.decay = sound_has_word(entry.control, "decay");
   s.attack_count = entry.attack;
   s.decay_count = entry.decay;
-  s.loop = has_word(entry.control, "loop");
-  s.predelay = has_word(entry.control, "predelay");
-  s.ambient = has_word(entry.control, "ambient");
+  s.loop = sound_has_word(entry.control, "loop");
+  s.predelay = sound_has_word(entry.control, "predelay");
+  s.ambient = sound_has_word(entry.control, "ambient");
   s.delay_min = entry.delay[0];
   s.delay_max = entry.delay[1];
-  s.local = has_word(entry.type, "local");
-  s.shroud = has_word(entry.type, "shroud");
+  s.local = sound_has_word(entry.type, "local");
+  s.shroud = sound_has_word(entry.type, "shroud");
   system_->mixer->register_sound(name, std::move(s));
 }
 

@@ -27,11 +27,6 @@ constexpr SDL_Color kDimFill{0, 0, 0, 128};
 constexpr SDL_Color kNoCameoFill{0, 0, 0, 140};
 constexpr int kCameoW = 60, kCameoH = 48;
 
-void fill(SDL_Renderer* r, const SbRect& rect, SDL_Color c) {
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  const SDL_Rect box{rect.x, rect.y, rect.w, rect.h};
-  SDL_RenderFillRect(r, &box);
-}
 
 // darken.shp's frame 0 as a multiplier: its drawn pixels halve what lies under them and its
 // clear pixels leave it alone.
@@ -109,7 +104,7 @@ void draw_sidebar_cameos(SDL_Renderer* r, TextureCache& cache, const BuildingAss
       if (assets.has_darken)
         draw_darken(r, cache, assets.darken, x, y);
       else
-        fill(r, slot.rect, kDimFill);
+        fill_sb_rect(r, slot.rect, kDimFill);
     }
     if (!units && assets.has_darken && cameo_flashing(assets.types[i].name))
       blit_shp_alpha(r, cache, "sb:darkf", assets.darken, 0, cameo_pal, x, y, kHalf);
@@ -133,7 +128,7 @@ void draw_sidebar_superweapons(SDL_Renderer* r, TextureCache& cache, const Build
     else if (assets.has_nuke_cameo)
       blit_shp(r, cache, "swcam:nukeicon", assets.nuke_cameo, assets.cameo_palette, x, y);
     else
-      fill(r, {x, y, kCameoW, kCameoH}, kNoCameoFill);
+      fill_sb_rect(r, {x, y, kCameoW, kCameoH}, kNoCameoFill);
     if (state->ready) {
       if (!g_txt_ready.empty())
         hud_text(r, cache, g_txt_ready, x + 30, y + 1, hud_ui_color(), kHudAlignCentre, true, 1.0);

@@ -21,11 +21,6 @@ constexpr SDL_Color kPanelFill{24, 24, 28, 255};
 constexpr int kCreditsCentre = 84;  // the number is centred on this column of the credits bar
 constexpr int kDigitScale = 2;
 
-void fill(SDL_Renderer* r, const SbRect& rect, SDL_Color c) {
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  const SDL_Rect box{rect.x, rect.y, rect.w, rect.h};
-  SDL_RenderFillRect(r, &box);
-}
 
 // The block-font digits stand in while the game font is not loaded: white, twice the size.
 void draw_block_digits(SDL_Renderer* r, const std::string& digits, int x0, int y0) {
@@ -128,7 +123,7 @@ void draw_sidebar(SDL_Renderer* r, TextureCache& cache, const BuildingAssets& as
                   bool factory_available, int mode) {
   const qv7assets::Palette& pal = assets.sidebar_palette;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  fill(r, layout.panel, kPanelFill);
+  fill_sb_rect(r, layout.panel, kPanelFill);
   blit_shp(r, cache, "sb:credits", assets.sb_credits, pal, layout.credits.x, layout.credits.y);
   draw_credits(r, cache, layout.credits, credits);
   blit_shp(r, cache, "sb:top", assets.sb_top, pal, layout.top.x, layout.top.y);

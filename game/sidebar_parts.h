@@ -46,4 +46,11 @@ void draw_sidebar_cameos(SDL_Renderer* r, TextureCache& cache, const BuildingAss
 void draw_sidebar_superweapons(SDL_Renderer* r, TextureCache& cache, const BuildingAssets& assets,
                                const SidebarLayout& layout, const World& world);
 
+// A sidebar rectangle filled with one colour.
+inline void fill_sb_rect(SDL_Renderer* r, const SbRect& rect, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  const SDL_Rect box{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRect(r, &box);
+}
+
 }  // namespace qv7engine

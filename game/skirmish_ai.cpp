@@ -1,4 +1,6 @@
 #include "game/skirmish_ai.h"
+#include "game/skirmish_config.h"
+#include "assets/ini_text.h"
 
 #include <cctype>
 #include <cstddef>
@@ -8,13 +10,7 @@ namespace qv7engine {
 
 namespace {
 
-constexpr int kSovietSide = 1;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Whether a comma list names the item, both compared upper-cased with blanks trimmed.
 bool on_list(std::string_view list, const std::string& item) {
@@ -25,7 +21,7 @@ bool on_list(std::string_view list, const std::string& item) {
     const std::size_t first = entry.find_first_not_of(kSpace);
     if (first != std::string_view::npos) {
       entry = entry.substr(first, entry.find_last_not_of(kSpace) - first + 1);
-      if (upper(entry) == item) return true;
+      if (qv7assets::to_upper(entry) == item) return true;
     }
     if (cut == std::string_view::npos) return false;
     list.remove_prefix(cut + 1);
@@ -48,7 +44,7 @@ std::string house_country(int side, const std::string& country, const qv7assets:
   if (country.empty()) return fallback;
   if (rules == nullptr) return country;
   const std::string sides = rules->section_string("Sides", side == kSovietSide ? "Vuv" : "DIZ", "");
-  if (!sides.empty() && !on_list(sides, upper(country))) return fallback;
+  if (!sides.empty() && !on_list(sides, qv7assets::to_upper(country))) return fallback;
   return country;
 }
 

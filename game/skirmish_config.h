@@ -11,6 +11,9 @@
 
 namespace qv7engine {
 
+// The side number of the Soviet side in `SkirmishSlot::side` and the World's house sides.
+inline constexpr int kSovietSide = 1;
+
 // One house of a match; house i of the World is slot i.
 struct SkirmishSlot {
   std::int32_t side = 0;  // 1 is the Soviet side, any other value is not

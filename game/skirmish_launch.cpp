@@ -17,6 +17,7 @@
 #include "game/start_base.h"
 #include "game/start_force.h"
 #include "game/unit_resolve.h"
+#include "game/skirmish_config.h"
 
 namespace qv7engine {
 
@@ -25,7 +26,6 @@ std::vector<std::string> g_gf_spawned;
 
 namespace {
 
-constexpr int kSovietSide = 1;
 constexpr int kSecondSquadDx = 8;
 constexpr int kBaseSquadLastRing = 8;
 constexpr int kFallbackSpacing = 14;

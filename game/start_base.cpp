@@ -9,6 +9,7 @@
 #include "engine/world/ore_search.h"
 #include "game/building_roster.h"
 #include "game/ring_walk.h"
+#include "game/skirmish_config.h"
 
 namespace qv7engine {
 
@@ -17,7 +18,6 @@ namespace {
 constexpr int kBaseProbes = 7;  // test positions to the right of the requested cell
 constexpr int kSquadRings = 12;
 constexpr int kHarvesterRings = 8;
-constexpr int kSovietSide = 1;
 
 struct BaseStructure {
   const char* soviet;  // null: the Soviet base has no such structure

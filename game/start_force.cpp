@@ -8,6 +8,7 @@
 
 #include "engine/world/cellxy.h"
 #include "game/unit_resolve.h"
+#include "assets/ini_text.h"
 
 namespace qv7engine {
 
@@ -23,11 +24,6 @@ constexpr int kMaxStartUnits = 64;
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool listed(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -107,7 +103,7 @@ std::vector<std::string> gf_tokens(std::string_view text) {
     const std::size_t first = token.find_first_not_of(kSpace);
     if (first != std::string_view::npos) {
       token = token.substr(first, token.find_last_not_of(kSpace) - first + 1);
-      out.push_back(upper(token));
+      out.push_back(qv7assets::to_upper(token));
     }
     if (cut == std::string_view::npos) break;
     text.remove_prefix(cut + 1);
@@ -135,7 +131,7 @@ int gf_spawn_start_force(World& world, const qv7assets::Ini& rules_ini,
                          std::vector<std::string>* log) {
   const std::vector<std::string> base_units =
       gf_tokens(rules.general_string("BaseUnit", kDefaultBaseUnits));
-  const std::string owner = upper(country);
+  const std::string owner = qv7assets::to_upper(country);
   const auto owned = [&](const std::string& type) {
     return listed(gf_tokens(rules.section_string(type, "Owner", "")), owner);
   };
@@ -159,7 +155,7 @@ int gf_spawn_start_force(World& world, const qv7assets::Ini& rules_ini,
   for (const char* list : {"VehicleTypes", "InfantryTypes"}) {
     std::vector<std::string>& into = std::string_view(list) == "VehicleTypes" ? vehicles : infantry;
     for (const auto& entry : rules_ini.section(list)) {
-      const std::string name = upper(entry.second);
+      const std::string name = qv7assets::to_upper(entry.second);
       if (name.empty() || !rules_ini.has(name)) continue;
       if (!rules.section_flag(name, "AllowedToStartInMultiplayer", true)) continue;
       if (listed(base_units, name)) continue;

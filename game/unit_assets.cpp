@@ -8,13 +8,13 @@
 #include "assets/rules.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
+#include "game/startup_load.h"
 
 namespace qv7engine {
 
 namespace {
 
-constexpr const char* kLoadStage = "INFANTRY ART";
-constexpr const char* kArtIniName = "artmd.ini";
+constexpr const char* kUnitLoadStage = "INFANTRY ART";
 
 SeqEntry seq_entry(const qv7assets::Art& art, std::string_view image, std::string_view key) {
   const qv7assets::ArtSequence s = art.entry(image, key);
@@ -35,7 +35,7 @@ UnitAnimSeq anim_from_art(const qv7assets::Art& art, std::string_view image) {
 }
 
 UnitAssets load_unit_assets(const std::string& data_dir, const qv7assets::MixFile& main_archive) {
-  load_progress(kLoadStage);
+  load_progress(kUnitLoadStage);
   const qv7assets::Ini rules_ini = load_ini_from_qv7md(data_dir, kBundleRulesName);
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
   ResolvedUnit e1 = resolve_combat_unit(rules, "E1");

@@ -19,15 +19,14 @@
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
 #include "game/unit_resolve.h"
+#include "game/startup_load.h"
 
 namespace qv7engine {
 
 namespace {
 
-constexpr const char* kLoadStage = "VEHICLE VOXELS";
-constexpr const char* kArtIniName = "artmd.ini";
+constexpr const char* kVehicleLoadStage = "VEHICLE VOXELS";
 constexpr const char* kLocalArchive = "local.mix";
-constexpr const char* kExpansionLocalArchive = "localmd.mix";
 constexpr const char* kLightingName = "voxels.vpl";
 constexpr const char* kAnimPaletteName = "anim.pal";
 
@@ -213,7 +212,7 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
 
 VehicleAssets load_vehicle_assets(const std::string& data_dir, const qv7assets::MixFile& main_mix,
                                   const qv7assets::Palette& unit_palette, const std::string& type) {
-  load_progress(kLoadStage);
+  load_progress(kVehicleLoadStage);
   VehicleAssets out;
   try {
     fill_bundle(out, data_dir, main_mix, unit_palette, type);

@@ -18,7 +18,7 @@ using PartSets = std::array<FacingSet, 3>;
 
 // Below this a colour key is one of the two fixed schemes, which the load already rendered.
 constexpr int kFirstColourKey = 10;
-constexpr int kShadowAlpha = 128;
+constexpr int kVoxelShadowAlpha = 128;
 
 struct FrameCache {
   std::map<std::string, VoxelSprite, std::less<>> sprites;
@@ -115,7 +115,7 @@ const VoxelSprite* vxl_shadow(const VehicleAssets& va, int facing) {
     auto set = std::make_shared<FacingSet>();
     set->reserve(kVehicleFacings);
     for (int i = 0; i < kVehicleFacings; ++i)
-      set->push_back(rasterize_shadow(model, hva, index_to_yaw(i, kVehicleFacings), kShadowAlpha));
+      set->push_back(rasterize_shadow(model, hva, index_to_yaw(i, kVehicleFacings), kVoxelShadowAlpha));
     va.shadows = std::move(set);
   }
   if (facing < 0 || size_t(facing) >= va.shadows->size()) return nullptr;

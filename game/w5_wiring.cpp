@@ -19,7 +19,7 @@ namespace {
 using qv7assets::Ini;
 using qv7assets::Rules;
 
-constexpr double kFramesPerMinute = 900.0;
+constexpr double kW5FramesPerMinute = 900.0;
 constexpr double kDefaultAirstrikeRange = 12.0;
 
 // The names of a comma list, each trimmed of blanks, empty ones dropped, order kept.
@@ -52,7 +52,7 @@ UnitProfileW5 read_profile(const Rules& rules, const std::string& s) {
   }
   p.open_topped = rules.section_flag(s, "OpenTopped", false);
   if (rules.section_double(s, "Passengers", 0) > 0)
-    p.deploy_frames = rules_trunc_i32(rules.section_double(s, "DeployTime", 0) * kFramesPerMinute);
+    p.deploy_frames = rules_trunc_i32(rules.section_double(s, "DeployTime", 0) * kW5FramesPerMinute);
   p.airstrike_team = rules_section_i32(rules, s, "AirstrikeTeam", 0);
   if (p.airstrike_team > 0) {
     p.elite_airstrike_team = rules_section_i32(rules, s, "EliteAirstrikeTeam", p.airstrike_team);

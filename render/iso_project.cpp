@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "engine/world/om.h"
+#include "engine/world/unit.h"
 
 namespace qv7engine {
 
 namespace {
 
-constexpr double kLeptonsPerCell = 256.0;
 // Far outside any map's box, so that the first cell sets both ends.
 constexpr int32_t kBoundsStart = 0x40000000;
 constexpr int32_t kTunnelOverlay = 126;

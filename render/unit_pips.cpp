@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kSmallBarPips = 8;
 constexpr int kLargeBarPips = 17;
-constexpr int kGreenPip = 15;
-constexpr int kYellowPip = 16;
-constexpr int kRedPip = 17;
-constexpr int kPipStep = 2;
+constexpr int kGreenBarPip = 15;
+constexpr int kYellowBarPip = 16;
+constexpr int kRedBarPip = 17;
+constexpr int kBarPipStep = 2;
 
 // Frame `frame` of `shp` with its canvas centred on (x, y).
 void blit_centred(SDL_Renderer* r, TextureCache& cache, const std::string& key,
@@ -52,11 +52,11 @@ void draw_unit_pips(SDL_Renderer* r, TextureCache& cache, const Unit& u, int x, 
   const int n = small ? kSmallBarPips : kLargeBarPips;
   const double ratio = std::max(0, u.health) / static_cast<double>(u.strength);
   const int count = static_cast<int>(std::clamp<std::int64_t>(om::ftol(n * ratio), 1, n));
-  const int frame = ratio <= red ? kRedPip : (ratio <= yellow ? kYellowPip : kGreenPip);
+  const int frame = ratio <= red ? kRedBarPip : (ratio <= yellow ? kYellowBarPip : kGreenBarPip);
   const std::string key = "pip:" + std::to_string(frame);
   const int px = x - (small ? 5 : 15);
   const int py = y - 25 + (small ? 1 : 0);
-  for (int i = 0; i < count; ++i) blit_centred(r, cache, key, art.pips, frame, px + i * kPipStep, py);
+  for (int i = 0; i < count; ++i) blit_centred(r, cache, key, art.pips, frame, px + i * kBarPipStep, py);
 }
 
 void pip2(SDL_Renderer* r, TextureCache& cache, int kind, int x, int y) {

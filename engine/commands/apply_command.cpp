@@ -1,22 +1,10 @@
 #include "engine/commands/apply_command.h"
 
+#include "engine/world/mission.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
-
-// Missions a MEGAMISSION carries, numbered as the scenario files number them.
-constexpr int kMissionAttack = 1;
-constexpr int kMissionMove = 2;
-constexpr int kMissionQMove = 3;
-constexpr int kMissionGuard = 5;
-constexpr int kMissionEnter = 7;
-constexpr int kMissionCapture = 8;
-constexpr int kMissionHarvest = 10;
-constexpr int kMissionAreaGuard = 11;
-constexpr int kMissionStop = 13;
-constexpr int kMissionSabotage = 17;
-constexpr int kMissionAttackMove = 29;
 
 constexpr unsigned kFirstUnknownType = 65;
 

@@ -3,7 +3,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr const char* kNames[] = {
+constexpr const char* kEventTypeNames[] = {
     "EMPTY",         "POWERON",      "POWEROFF",      "ALLY",           "MEGAMISSION",
     "MEGAMISSION_F", "IDLE",         "SCATTER",       "DESTRUCT",       "DEPLOY",
     "DETONATE",      "PLACE",        "OPTIONS",       "GAMESPEED",      "PRODUCE",
@@ -20,7 +20,7 @@ constexpr const char* kNames[] = {
 
 const char* event_name(EventType type) {
   const auto v = static_cast<unsigned>(type);
-  if (v < sizeof(kNames) / sizeof(kNames[0])) return kNames[v];
+  if (v < sizeof(kEventTypeNames) / sizeof(kEventTypeNames[0])) return kEventTypeNames[v];
   if (type == EventType::SelectNotify) return "SELECT_NOTIFY";
   return "?";
 }

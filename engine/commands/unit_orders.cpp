@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
@@ -12,7 +13,6 @@ constexpr int kScatterDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 bool commandable(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
 
-bool has_steps(const Unit& u) { return u.path_pos < static_cast<std::int64_t>(u.path.size()); }
 
 // What stop, guard and a change of owner share: drop every order, finish the step into the
 // cell being entered, hold the cell where the unit ends up.
@@ -30,7 +30,7 @@ void stop_core(World& w, int i) {
     if (u.an.type.fixed_wing && u.an.mission != 0) u.an.mission = 3;
     return;
   }
-  if (has_steps(u)) {
+  if (unit_has_steps(u)) {
     const bool on_cell = std::abs(u.pos_x - u.cell_x) <= 0.000001 &&
                          std::abs(u.pos_y - u.cell_y) <= 0.000001;
     if (on_cell) {
@@ -48,7 +48,7 @@ void stop_core(World& w, int i) {
   u.flight_dest_set = false;
   u.target_unit = u.target_building = -1;
   u.capture_target = u.infiltrate_target = -1;
-  if (has_steps(u)) {
+  if (unit_has_steps(u)) {
     u.anchor_x = u.path.back().x;
     u.anchor_y = u.path.back().y;
   } else {
@@ -128,7 +128,7 @@ void World::order_scatter(int unit, bool blocked) {
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (!commandable(u) || u.ability_busy || u.flies) return;
   if (u.deployed && !ai_enabled(u.owner)) return;
-  if (has_steps(u) && !(blocked && u.is_vehicle && u.wait_clock > 0)) return;
+  if (unit_has_steps(u) && !(blocked && u.is_vehicle && u.wait_clock > 0)) return;
   scatter_to_neighbour(unit, combat_rng_.random(0, 7));
 }
 
@@ -175,7 +175,7 @@ void World::group_scatter(int house, const std::vector<std::int32_t>& units) {
     const bool human = (u.owner >= 0 && u.owner < 64 && ((human_mask_ >> u.owner) & 1u) != 0) ||
                        (has_house_record(u.owner) &&
                         houses_[static_cast<std::size_t>(u.owner)].human_controlled);
-    if ((!u.deployed || u.is_vehicle || !human) && !has_steps(u)) order_scatter(i, false);
+    if ((!u.deployed || u.is_vehicle || !human) && !unit_has_steps(u)) order_scatter(i, false);
   }
 }
 

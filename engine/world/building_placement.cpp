@@ -4,11 +4,11 @@
 
 #include "engine/world/occupancy.h"
 #include "engine/world/ore_field.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {
 
-bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 bool unit_free(const Occupancy& occ, int x, int y) {
   if (!occ.inside(x, y)) return false;
@@ -84,7 +84,7 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
     }
   // One pass over the table clears every footprint cell a standing structure covers.
   for (const Building& b : buildings) {
-    if (!standing(b)) continue;
+    if (!building_standing(b)) continue;
     const int c0 = std::max(x, b.x), c1 = std::min(x + w, b.x + b.width);
     const int r0 = std::max(y, b.y), r1 = std::min(y + h, b.y + b.height);
     for (int row = r0; row < r1; ++row)
@@ -99,7 +99,7 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
     return out;
   }
   for (const Building& b : buildings) {
-    if (b.owner != house || !standing(b) || !counts_as_base(b, base_mask)) continue;
+    if (b.owner != house || !building_standing(b) || !counts_as_base(b, base_mask)) continue;
     if (footprint_gap(x, y, w, h, b) <= adjacent) {
       out.near_base = true;
       break;
@@ -107,7 +107,7 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
   }
   if (!out.near_base && ally != nullptr) {
     for (const Building& b : buildings) {
-      if (b.owner == house || !standing(b)) continue;
+      if (b.owner == house || !building_standing(b)) continue;
       if (!flag_at(ally->allied, b.owner) || !flag_at(ally->eligible_types, b.type)) continue;
       if (footprint_gap(x, y, w, h, b) <= adjacent) {
         out.near_base = true;

@@ -9,14 +9,14 @@ namespace qv7engine {
 
 namespace {
 
-int chebyshev(const Cellxy& c, int x, int y) { return std::max(std::abs(c.x - x), std::abs(c.y - y)); }
+int capture_chebyshev(const Cellxy& c, int x, int y) { return std::max(std::abs(c.x - x), std::abs(c.y - y)); }
 
 }  // namespace
 
 int foundation_chebyshev(const Building& b, int x, int y) {
   int best = -1;
   for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
-    const int d = chebyshev(c, x, y);
+    const int d = capture_chebyshev(c, x, y);
     if (best < 0 || d < best) best = d;
   }
   return best;
@@ -28,7 +28,7 @@ bool engineer_approach_goal(const Building& b, int x, int y, const std::vector<s
   if (cells.empty()) return false;
   std::size_t best = 0;
   for (std::size_t i = 1; i < cells.size(); ++i)
-    if (chebyshev(cells[i], x, y) < chebyshev(cells[best], x, y)) best = i;
+    if (capture_chebyshev(cells[i], x, y) < capture_chebyshev(cells[best], x, y)) best = i;
   const std::vector<Cellxy> free = nearest_free_cells(cells[best], 1, passable, width, height, occupancy);
   if (free.empty()) return false;
   out = free.front();

@@ -9,7 +9,7 @@ namespace qv7engine {
 
 namespace {
 
-constexpr double kTurn = 65536.0;
+constexpr double kFullTurn = 65536.0;
 constexpr double kQuarterTurn = 16384.0;
 
 bool valid(const std::vector<Unit>& units, int i) {
@@ -17,8 +17,8 @@ bool valid(const std::vector<Unit>& units, int i) {
 }
 
 double circular_gap(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), kTurn);
-  return d > kTurn / 2 ? kTurn - d : d;
+  double d = std::fmod(std::fabs(a - b), kFullTurn);
+  return d > kFullTurn / 2 ? kFullTurn - d : d;
 }
 
 }  // namespace
@@ -54,10 +54,10 @@ Cellxy eject_cell(int x, int y, double facing, int eject_count, const CargoFree&
   constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
   constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
   const double turn = eject_count % 2 == 0 ? kQuarterTurn : -kQuarterTurn;
-  double side = std::fmod(facing + turn, kTurn);
-  if (side < 0) side += kTurn;
+  double side = std::fmod(facing + turn, kFullTurn);
+  if (side < 0) side += kFullTurn;
   int first = 0;
-  double best = kTurn;
+  double best = kFullTurn;
   for (int k = 0; k < 8; ++k) {
     const double gap = circular_gap(facing_u16_from_delta(kDx[k], kDy[k]), side);
     if (gap < best) {

@@ -10,6 +10,8 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {
@@ -21,16 +23,12 @@ struct Aim {
   std::int64_t ability_reach = 0;  // r2
 };
 
-bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 void drop_building(Unit& u) {
   u.target_building = -1;
   u.attack_ordered = false;
 }
 
-double cell_distance(double fx, double fy, double tx, double ty) {
-  return om::sqrt((tx - fx) * (tx - fx) + (ty - fy) * (ty - fy));
-}
 
 // Smallest distance from a lepton point to the corners of the foundation cells; the first
 // of equal cells wins.

@@ -14,6 +14,7 @@
 #include "engine/world/occupancy.h"
 #include "engine/world/spread_rings.h"
 #include "engine/world/unit.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
@@ -57,8 +58,6 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
                          const Unit& centre);
 
 // Shared pieces of the hits.
-// In the air: a flier above the ground.
-inline bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 // Weapon damage does not reach it (iron curtain, immunity).
 inline bool unit_hit_protected(const Unit& u) {
   return u.an.iron_curtain_frames > 0 || u.ability_immune > 0;

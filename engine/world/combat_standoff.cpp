@@ -10,7 +10,6 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr std::int32_t kMinRing = 205;  // leptons: closer than this the search is not worth it
 
 // In 256ths of a turn: straight on first, then alternating sides, widening.
@@ -18,7 +17,7 @@ constexpr std::array<int, 25> kAngleOffsets = {0,  1,   -1, 2,   -2, 3,   -3, 4,
                                                5,  -5,  6,  -6,  8,  -8,  16, -16, 24,
                                                -24, 32, -32, 48, -48, 64, -64};
 
-constexpr std::array<Cellxy, 8> kNeighbours = {
+constexpr std::array<Cellxy, 8> kStandoffNeighbours = {
     Cellxy{0, -1}, Cellxy{1, -1}, Cellxy{1, 0},  Cellxy{1, 1},
     Cellxy{0, 1},  Cellxy{-1, 1}, Cellxy{-1, 0}, Cellxy{-1, -1}};
 
@@ -99,7 +98,7 @@ bool find_standoff_cell(const World& w, const Occupancy& occ, const Unit& u, int
   for (; d >= kMinRing; d -= 256) {
     for (const int k : kAngleOffsets) {
       const std::int64_t a = (side + k) & 255;
-      const double theta = static_cast<double>(a << 8) * kTwoPi / 65536.0;
+      const double theta = static_cast<double>(a << 8) * om::kTwoPi / 65536.0;
       const std::int64_t x = ax + om::ftol(om::sin(theta) * d);
       const std::int64_t y = ay - om::ftol(om::cos(theta) * d);
       const int cx = static_cast<int>((x + 128) >> 8);
@@ -109,7 +108,7 @@ bool find_standoff_cell(const World& w, const Occupancy& occ, const Unit& u, int
         out = {cx, cy};
         return true;
       }
-      for (const Cellxy& n : kNeighbours) {
+      for (const Cellxy& n : kStandoffNeighbours) {
         const int nx = cx + n.x, ny = cy + n.y;
         if (standoff_cell_free(w, occ, u, i, nx, ny, claims) && in_reach(nx, ny)) {
           out = {nx, ny};

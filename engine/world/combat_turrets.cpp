@@ -48,7 +48,7 @@ double wanted_facing(const Unit& u, const std::vector<Unit>& units,
   return u.facing;
 }
 
-bool has_target(const Unit& u) {
+bool turret_has_target(const Unit& u) {
   return u.target_unit >= 0 || u.target_building >= 0 || u.target_cell_x >= 0;
 }
 
@@ -63,7 +63,7 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
       u.turret_facing = turn_toward(u.turret_facing, wanted, step);
       continue;
     }
-    if (has_target(u) && !unit_moving(u) && !u.ability_busy)
+    if (turret_has_target(u) && !unit_moving(u) && !u.ability_busy)
       u.facing = turn_toward(u.facing, wanted, step);
     u.turret_facing = u.facing;
   }

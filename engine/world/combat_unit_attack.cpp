@@ -10,6 +10,7 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {
@@ -21,9 +22,6 @@ void drop_unit_target(Unit& u) {
   u.attack_ordered = false;
 }
 
-double distance(double ax, double ay, double bx, double by) {
-  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 bool human_house(const World& w, int h) {
   if (h >= 0 && h <= 63 && ((w.human_mask_ >> h) & 1u) != 0) return true;
@@ -79,7 +77,7 @@ bool stays_put(const Unit& u) {
 void chase_ordered(CombatPass& p, const Unit& u, int i, const Unit& t) {
   if (unit_moving(u)) {
     const Cellxy last = u.path.back();
-    if (distance(last.x * 256.0, last.y * 256.0, t.pos_x * 256.0, t.pos_y * 256.0) <=
+    if (cell_distance(last.x * 256.0, last.y * 256.0, t.pos_x * 256.0, t.pos_y * 256.0) <=
         u.range * 256.0)
       return;
   }
@@ -89,8 +87,8 @@ void chase_ordered(CombatPass& p, const Unit& u, int i, const Unit& t) {
 void chase_nearest(CombatPass& p, Unit& u, int i, const Unit& t) {
   const double leash = std::max(acquire_radius(u) * 256.0, u.range * 256.0) + 512.0;
   const double hx = u.anchor_x * 256.0, hy = u.anchor_y * 256.0;
-  if (distance(u.pos_x * 256.0, u.pos_y * 256.0, hx, hy) > leash ||
-      distance(t.pos_x * 256.0, t.pos_y * 256.0, hx, hy) > leash) {
+  if (cell_distance(u.pos_x * 256.0, u.pos_y * 256.0, hx, hy) > leash ||
+      cell_distance(t.pos_x * 256.0, t.pos_y * 256.0, hx, hy) > leash) {
     drop_unit_target(u);
     const bool home = u.cell_x == u.anchor_x && u.cell_y == u.anchor_y;
     if (!home && !route_ends_at(u, u.anchor_x, u.anchor_y))
@@ -105,7 +103,7 @@ void chase_threat(CombatPass& p, Unit& u, int i, const Unit& t) {
   const int m = p.w.unit_mission(i);
   if (m == kMissionSticky) return;
   if (m == kMissionAreaGuard && u.tgt.guard_home_x >= 0) {
-    const double d = distance(t.pos_x * 256.0, t.pos_y * 256.0, u.tgt.guard_home_x * 256.0,
+    const double d = cell_distance(t.pos_x * 256.0, t.pos_y * 256.0, u.tgt.guard_home_x * 256.0,
                               u.tgt.guard_home_y * 256.0);
     if (d >= guard_leash(u)) {
       drop_unit_target(u);

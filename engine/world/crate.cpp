@@ -7,7 +7,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr std::array<const char*, kPowerupCount> kNames = {
+constexpr std::array<const char*, kPowerupCount> kPowerupNames = {
     "Money",   "Unit",      "HealBase", "Cloak",  "Explosion", "Napalm", "Squad",
     "Darkness", "Reveal",   "Armor",    "Speed",  "Firepower", "ICBM",   "Invulnerability",
     "Veteran", "IonStorm",  "Gas",      "Veviziri", "Pod",
@@ -17,7 +17,7 @@ constexpr std::array<const char*, kPowerupCount> kNames = {
 
 const char* powerup_name(int index) {
   if (index < 0 || index >= kPowerupCount) return "?";
-  return kNames[static_cast<std::size_t>(index)];
+  return kPowerupNames[static_cast<std::size_t>(index)];
 }
 
 int pick_powerup(GameRandom& rng, const std::array<PowerupDef, kPowerupCount>& powerups) {

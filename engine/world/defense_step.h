@@ -7,6 +7,7 @@
 #include "engine/world/building.h"
 #include "engine/world/unit.h"
 #include "engine/world/weapon.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 
@@ -30,7 +31,6 @@ DefenseView defense_view(const World& w, int building);
 
 // Slot 0 or 1 of a type; null for any other index.
 const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot);
-double cell_distance(double ax, double ay, double bx, double by);
 
 // Whether a structure's power state is its owner's: a consumer that needs power and has at
 // most one unit overpowering it.

@@ -5,6 +5,9 @@
 
 namespace qv7engine {
 
+// Radians of one step of the 16-bit facing.
+inline constexpr double kFacingToRadians = 6.283185307179586 / 65536.0;
+
 // Sprite facing 0..7 of a movement delta, -1 for no movement.
 int facing_from_delta(double dx, double dy);
 // 16-bit facing in [0, 65536) of a movement delta.

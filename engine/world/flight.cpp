@@ -9,9 +9,8 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
-std::int64_t round_away(double v) { return om::ftol(std::round(v)); }
+std::int64_t flight_round(double v) { return om::ftol(std::round(v)); }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ double heading_toward(double facing, double dx, double dy, double max_turn, bool
 }
 
 int facing_diff_256(double a, double b) {
-  std::int64_t d = round_away(b - a) % 65536;
+  std::int64_t d = flight_round(b - a) % 65536;
   if (d < 0) d += 65536;
   if (d >= 32768) return static_cast<int>((((65536 - d) >> 7) + 1) >> 1);
   return static_cast<int>(((d / 128) + 1) >> 1);
@@ -54,7 +53,7 @@ int facing_diff_256(double a, double b) {
 
 void step_along_facing(double& x, double& y, double facing, double dist) {
   if (dist == 0) return;
-  const double angle = facing / 65536.0 * kTwoPi;
+  const double angle = facing / 65536.0 * om::kTwoPi;
   x += om::sin(angle) * dist / 256.0;
   y -= om::cos(angle) * dist / 256.0;
 }

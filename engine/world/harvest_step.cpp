@@ -6,20 +6,18 @@
 #include "engine/world/ore_field.h"
 #include "engine/world/ore_search.h"
 #include "engine/world/unit.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr Cellxy kClockwise[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+constexpr Cellxy kHarvestClockwise[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                   {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 // A driver this far from its refinery's foundation drives to the dock before it queues.
 constexpr int kFarFromRefinery = 6;
 
-bool path_done(const Unit& u) {
-  return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());
-}
 
-bool path_ends_at(const Unit& u, Cellxy c) { return !path_done(u) && u.path.back() == c; }
+bool path_ends_at(const Unit& u, Cellxy c) { return !unit_path_done(u) && u.path.back() == c; }
 
 bool live_harvester(const Unit& u) { return u.is_harvester && u.alive_not_dying(); }
 
@@ -106,7 +104,7 @@ void Harvest::seek_ore(int i, Unit& u) {
     enter(u, kHarvestReturnToRef);
     return;
   }
-  if (path_done(u) &&
+  if (unit_path_done(u) &&
       on_dock_area(buildings, refinery_types, allowed, grid_w, grid_h, u.cell_x, u.cell_y) &&
       parking_cell(buildings, refinery_types, allowed, grid_w, grid_h, occ, u.cell_x, u.cell_y,
                    ox, oy))
@@ -117,14 +115,14 @@ void Harvest::move_to_ore(Unit& u) {
   const bool has = ore.has_ore(u.ore_cell_x, u.ore_cell_y);
   if (u.cell_x == u.ore_cell_x && u.cell_y == u.ore_cell_y) {
     if (!has) enter(u, kHarvestSeekOre);
-    else if (path_done(u)) enter(u, kHarvestHarvesting);
+    else if (unit_path_done(u)) enter(u, kHarvestHarvesting);
     return;
   }
   if (!has) {
     enter(u, kHarvestSeekOre);
     return;
   }
-  if (!path_done(u)) return;
+  if (!unit_path_done(u)) return;
   // Stopped short of the target: someone holds it. Avoid it in the next search.
   u.last_ore_x = u.ore_cell_x;
   u.last_ore_y = u.ore_cell_y;
@@ -143,8 +141,8 @@ void Harvest::harvesting(Unit& u) {
     u.harvest_timer -= 1;
     OreKind got = ore.take_bale(u.cell_x, u.cell_y);
     for (int k = 0; k < 8 && got == kOreNone; ++k)
-      if (ore.has_ore(u.cell_x + kClockwise[k].x, u.cell_y + kClockwise[k].y))
-        got = ore.take_bale(u.cell_x + kClockwise[k].x, u.cell_y + kClockwise[k].y);
+      if (ore.has_ore(u.cell_x + kHarvestClockwise[k].x, u.cell_y + kHarvestClockwise[k].y))
+        got = ore.take_bale(u.cell_x + kHarvestClockwise[k].x, u.cell_y + kHarvestClockwise[k].y);
     if (got == kOreNone) {
       enter(u, kHarvestSeekOre);
       return;
@@ -207,7 +205,7 @@ bool Harvest::must_wait(int i, const Unit& u, Cellxy dock) const {
 void Harvest::drive_to_dock(int i, Unit& u) {
   const Building& b = buildings[static_cast<std::size_t>(u.refinery)];
   const Cellxy dock = dock_approach_cell(b, allowed, grid_w, grid_h);
-  const bool on_dock = u.cell_x == dock.x && u.cell_y == dock.y && path_done(u);
+  const bool on_dock = u.cell_x == dock.x && u.cell_y == dock.y && unit_path_done(u);
   if (on_dock) {
     enter(u, kHarvestWaitDock);
     return;
@@ -217,7 +215,7 @@ void Harvest::drive_to_dock(int i, Unit& u) {
     return;
   }
   const int r = chebyshev(u.cell_x, u.cell_y, dock.x, dock.y);
-  if (path_done(u) || r <= 2) {
+  if (unit_path_done(u) || r <= 2) {
     const RefineryView v = refinery_view(b);
     const Cellxy side{v.left + v.width, v.top + 1};
     if (chebyshev(u.cell_x, u.cell_y, side.x, side.y) <= 2 && r > 2) return;
@@ -310,7 +308,7 @@ void step_harvest(std::vector<Unit>& units, const std::vector<Building>& buildin
     const int i = static_cast<int>(k);
     if (u.harvest_ordered) {
       // A direct move order holds the cycle until the move ends.
-      if (path_done(u)) {
+      if (unit_path_done(u)) {
         u.harvest_ordered = false;
         Harvest::enter(u, kHarvestSeekOre);
       }

@@ -9,7 +9,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr std::string_view kNames[kInfSequenceCount] = {
+constexpr std::string_view kInfSequenceNames[kInfSequenceCount] = {
     "Ready",         "Guard",           "Prone",          "Walk",          "FireUp",
     "Down",          "Crawl",           "Up",             "FireProne",     "Idle1",
     "Idle2",         "Die1",            "Die2",           "Die3",          "Die4",
@@ -244,7 +244,7 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
 
 }  // namespace
 
-std::string_view inf_seq_name(int n) { return valid_seq(n) ? kNames[n] : "Nothing"; }
+std::string_view inf_seq_name(int n) { return valid_seq(n) ? kInfSequenceNames[n] : "Nothing"; }
 
 const InfDoControl& inf_do_control(int n) { return valid_seq(n) ? kTable[n] : kNone; }
 

@@ -13,8 +13,6 @@ using namespace tables;
 constexpr double kSinHalfStepsPerRadian = 2607.594482421875;  // float nearest 8192/pi
 constexpr double kTanStepsPerRadian = 651.8986469044033;      // 4096/(2 pi)
 constexpr double kAtanStep = 0.024413354694843292;            // itself a float value
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 constexpr double kAtanLimit = 1.5707963705062866;      // float(pi/2) widened
 constexpr double kAtanLimitBehind = 1.5707962830835065;
 constexpr double kTwo63 = 9223372036854775808.0;

@@ -7,6 +7,10 @@
 
 namespace qv7engine::om {
 
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kTwoPi = 6.283185307179586;
+
 double sqrt(double x);
 double sin(double x);
 double cos(double x);

@@ -9,14 +9,14 @@
 namespace qv7engine {
 namespace {
 
-struct Step {
+struct GrowthStep {
   int dx, dy;
 };
 
 // Neighbours clockwise from north, and row by row from the top left.
-constexpr Step kClockwise[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+constexpr GrowthStep kGrowthClockwise[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                 {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-constexpr Step kRowOrder[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+constexpr GrowthStep kRowOrder[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
 
 // trunc(size * rate) as a count; `outside` when the product leaves the 64-bit range.
@@ -111,7 +111,7 @@ void OreField::seconds_spread(double rate, OreRng& rng, const std::vector<std::u
     const int sy = static_cast<int>(src / static_cast<std::size_t>(w_));
     const std::uint32_t d = rng.below(8);
     for (std::uint32_t t = 0; t < 8; ++t) {
-      const Step s = kRowOrder[(d + t) % 8];
+      const GrowthStep s = kRowOrder[(d + t) % 8];
       if (!seedable(sx + s.dx, sy + s.dy, allowed, false)) continue;
       set(sx + s.dx, sy + s.dy, kOreOre, 1, variant_[src]);
       break;
@@ -172,7 +172,7 @@ void OreField::frame_spread(double rate, OreRng& rng, const std::vector<std::uin
       const std::size_t i = index(x, y);
       if (kind_[i] != kOreOre || density_[i] < 1) continue;
       if (occ != nullptr && (!occ->inside(x, y) || occ->at(x, y) != -1)) continue;
-      const bool room = std::any_of(std::begin(kClockwise), std::end(kClockwise), [&](Step s) {
+      const bool room = std::any_of(std::begin(kGrowthClockwise), std::end(kGrowthClockwise), [&](GrowthStep s) {
         return seedable(x + s.dx, y + s.dy, allowed, true);
       });
       if (room) list.push_back(i);
@@ -188,7 +188,7 @@ void OreField::frame_spread(double rate, OreRng& rng, const std::vector<std::uin
     const int sy = static_cast<int>(src / static_cast<std::size_t>(w_));
     const std::uint32_t d = rng.below(8);
     for (std::uint32_t t = 0; t < 8; ++t) {
-      const Step s = kClockwise[(d + t) % 8];
+      const GrowthStep s = kGrowthClockwise[(d + t) % 8];
       if (!seedable(sx + s.dx, sy + s.dy, allowed, true)) continue;
       set(sx + s.dx, sy + s.dy, static_cast<OreKind>(kind_[src]), 3,
           static_cast<int>(rng.below(kOreVariants)));
@@ -215,7 +215,7 @@ int OreField::step_mines(int frames, const std::vector<std::uint8_t>& allowed, O
       const auto kind = own != kOreNone ? static_cast<OreKind>(own) : kOreOre;
       const std::uint32_t d = rng.below(8);
       for (std::uint32_t t = 0; t < 8; ++t) {
-        const Step s = kClockwise[(d + t) % 8];
+        const GrowthStep s = kGrowthClockwise[(d + t) % 8];
         if (!seedable(m.x + s.dx, m.y + s.dy, allowed, true)) continue;
         set(m.x + s.dx, m.y + s.dy, kind, 3, static_cast<int>(rng.below(kOreVariants)));
         ++m.spawned;

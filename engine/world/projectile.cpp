@@ -7,21 +7,19 @@
 
 #include "engine/world/om.h"
 #include "engine/world/random.h"
+#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kQuarterPi = 0.7853981633974483;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kFacingToRad = 9.587379924285257e-05;
 
 double length3(double x, double y, double z) { return om::sqrt(x * x + y * y + z * z); }
 
 // Pitches go through the 16-bit direction grid, so that a pitch is one of the angles a facing
 // can hold; a product outside the 32-bit range lands on the grid's right angle.
 double quantise_pitch(double a) {
-  const double u = (a - kHalfPi) * -10430.060040584269;
+  const double u = (a - om::kHalfPi) * -10430.060040584269;
   if (!(u >= -2147483648.0 && u < 2147483648.0)) return 1.5707483884323126;
   const auto s = static_cast<std::int16_t>(static_cast<std::uint16_t>(om::ftol(u) & 0xFFFF));
   return (s - 16383) * -9.587672516830327e-05;
@@ -29,7 +27,7 @@ double quantise_pitch(double a) {
 
 // Turns an angle toward a wanted one by at most `allowed`; differences wrap to [-pi, pi].
 double turn_toward_angle(double current, double wanted, double allowed) {
-  const double diff = std::remainder(wanted - current, kTwoPi);
+  const double diff = std::remainder(wanted - current, om::kTwoPi);
   if (std::fabs(diff) <= allowed) return wanted;
   return diff > 0 ? current + allowed : current - allowed;
 }
@@ -203,7 +201,7 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
   double turn = 0;
   if (!p.course_locked) {
     tau = (t * 256) % 65536;
-    turn = static_cast<double>(tau) * kFacingToRad;
+    turn = static_cast<double>(tau) * kFacingToRadians;
   }
 
   // 4. Current heading and pitch.

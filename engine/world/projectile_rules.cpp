@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "engine/world/om.h"
+#include "engine/world/unit.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kLeptonsPerCell = 256.0;
 
 bool flag(const qv7assets::Rules& r, std::string_view section, std::string_view key) {
   return ini_bool_value(r.section_string(section, key, ""), false);

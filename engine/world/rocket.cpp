@@ -9,7 +9,6 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 
 double horizontal_distance(const RocketFlight& f, double tx, double ty) {
   return om::sqrt((ty - f.y) * (ty - f.y) + (tx - f.x) * (tx - f.x));
@@ -17,7 +16,7 @@ double horizontal_distance(const RocketFlight& f, double tx, double ty) {
 
 // The pitch that points from the rocket at the target; straight down when over it.
 double pitch_to_target(const RocketFlight& f, double tz, double d) {
-  return d <= 0 ? -kHalfPi : om::atan((tz - f.z) / d);
+  return d <= 0 ? -om::kHalfPi : om::atan((tz - f.z) / d);
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ void rocket_launch(const RocketBlock& block, RocketFlight& flight, double x, dou
                    double target_x, double target_y) {
   flight = RocketFlight{};
   flight.phase = kRocketPause;
-  flight.pitch = kHalfPi * block.pitch_initial;
+  flight.pitch = om::kHalfPi * block.pitch_initial;
   flight.frames_left = std::max(block.pause_frames, 0);
   flight.x = x;
   flight.y = y;
@@ -52,8 +51,8 @@ int rocket_step(const RocketBlock& block, double max_speed, RocketFlight& f, dou
                 double tz) {
   ++f.frame;
   const double cap = std::max(max_speed, 1.0);
-  const double final_pitch = block.pitch_final * kHalfPi;
-  const double initial_pitch = block.pitch_initial * kHalfPi;
+  const double final_pitch = block.pitch_final * om::kHalfPi;
+  const double initial_pitch = block.pitch_initial * om::kHalfPi;
   auto finish_tilt = [&] {
     f.phase = kRocketClimb;
     f.pitch = final_pitch;
@@ -93,7 +92,7 @@ int rocket_step(const RocketBlock& block, double max_speed, RocketFlight& f, dou
       if (block.lazy_curve && f.cruise_distance != 0) {
         if (nose_contact(block, f, tz)) return kRocketExplodes;
         const double o = d / f.cruise_distance;
-        f.pitch = kHalfPi * block.pitch_final * o + (1 - o) * pitch_to_target(f, tz, d);
+        f.pitch = om::kHalfPi * block.pitch_final * o + (1 - o) * pitch_to_target(f, tz, d);
       } else {
         if (f.pitch > 0) f.pitch = std::max(f.pitch - block.turn_rate, 0.0);
         if (om::ftol(f.z - tz) >= om::ftol(d)) f.phase = kRocketDive;

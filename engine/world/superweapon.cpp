@@ -4,7 +4,7 @@ namespace qv7engine {
 
 namespace {
 
-constexpr const char* kNames[] = {
+constexpr const char* kSuperweaponKindNames[] = {
     "None",       "Nuke",     "IronCurtain",  "LightningStorm",   "ChronoSphere",
     "ChronoWarp", "ParaDrop", "AmerParaDrop", "PsychicDominator", "SpyPlane",
     "GeneticConverter", "ForceShield", "PsychicReveal",
@@ -14,7 +14,7 @@ constexpr int kLastType = static_cast<int>(SuperweaponType::PsychicReveal);
 }  // namespace
 
 const char* superweapon_type_name(int type) {
-  return type >= 0 && type <= kLastType ? kNames[type] : kNames[0];
+  return type >= 0 && type <= kLastType ? kSuperweaponKindNames[type] : kSuperweaponKindNames[0];
 }
 
 const char* superweapon_type_name(SuperweaponType type) {

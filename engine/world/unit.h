@@ -18,6 +18,8 @@
 namespace qv7engine {
 
 inline constexpr int kLeptonsPerCell = 256;
+// A shot holds the recently-fired timer (`Unit::fire_pose`) at 0.4 s for the frame it was fired in.
+inline constexpr double kFiredThisFrame = 0.399999999;
 inline constexpr int kLeptonsPerLevel = 104;
 inline constexpr int kDeckHeight = 416;
 

@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "engine/world/om.h"
+#include "engine/world/unit.h"
 
 namespace qv7engine {
 namespace {
 
 constexpr double kWallCostFactor = 0.9;
-constexpr double kLeptonsPerCell = 256.0;
 
 bool fits_int(std::int64_t v) {
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();

@@ -6,6 +6,7 @@
 
 #include "engine/world/combat_damage.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 
@@ -36,7 +37,6 @@ namespace {
 
 constexpr std::array<std::array<int, 2>, 4> kWallDirs = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
-bool standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 const BuildingTypeDef* wall_type(const World& world, const Building& b) {
   const auto& types = world.building_types();
@@ -63,7 +63,7 @@ void wall_building_reduce(World& world, std::vector<Unit>& units,
   if (bi < 0 || static_cast<std::size_t>(bi) >= buildings.size()) return;
   Building& b = buildings[static_cast<std::size_t>(bi)];
   const BuildingTypeDef* type = wall_type(world, b);
-  if (!standing(b) || w == 0 || type == nullptr) return;
+  if (!building_standing(b) || w == 0 || type == nullptr) return;
   std::array<int, 4> neighbour{-1, -1, -1, -1};
   bool connected = false;
   for (std::size_t d = 0; d < kWallDirs.size(); ++d) {
@@ -71,7 +71,7 @@ void wall_building_reduce(World& world, std::vector<Unit>& units,
     const int ny = b.y + kWallDirs[d][1];
     for (std::size_t k = 0; k < buildings.size(); ++k) {
       const Building& o = buildings[k];
-      if (static_cast<int>(k) == bi || !standing(o) || o.type != b.type || o.x != nx ||
+      if (static_cast<int>(k) == bi || !building_standing(o) || o.type != b.type || o.x != nx ||
           o.y != ny)
         continue;
       neighbour[d] = static_cast<int>(k);

@@ -70,8 +70,6 @@ int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool a
   return verses_allows(secondary.verses, armor) ? 1 : -1;
 }
 
-bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
-
 WeaponSlot primary_view(const Unit& u) {
   WeaponSlot s;
   s.present = true;

@@ -6,6 +6,7 @@
 
 #include "engine/world/special_records.h"
 #include "engine/world/unit.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon.h"
 
@@ -18,7 +19,6 @@ int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool a
 
 WeaponSlot primary_view(const Unit& u);
 const WeaponSlot& secondary_view(const Unit& u);
-bool unit_airborne(const Unit& u);
 
 // The air and naval layer's revision of a weapon choice against a target on water: the slot
 // to use (0 first, 1 second, -1 none), or the given slot. The last flag has no effect.

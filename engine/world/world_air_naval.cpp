@@ -6,6 +6,7 @@
 
 #include "engine/world/flight.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
@@ -19,7 +20,6 @@ bool needs_layer(const Unit& u) {
 
 bool free_to_act(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 
-bool has_target(const Unit& u) { return u.target_unit >= 0 || u.target_building >= 0; }
 
 // No unit in the cell or its sub-cell spots on either layer, and no building on it.
 bool landing_cell_free(const World& w, int x, int y) {
@@ -69,7 +69,7 @@ void World::step_air_naval(double dt) {
     if (!u.flies || u.an.type.fixed_wing) continue;
     const int self = static_cast<int>(i);
     if (u.an.type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
-        has_target(u)) {
+        unit_has_target(u)) {
       occ_.release_all_of(self, -1, -1);
       u.flight_state = kFlightClimbing;
       u.flight_dest_set = true;
@@ -80,7 +80,7 @@ void World::step_air_naval(double dt) {
     }
     if (u.balloon_hover || !u.an.type.landable || !free_to_act(u)) continue;
 
-    if (u.flight_state == kFlightAirborne && !u.flight_dest_set && !has_target(u)) {
+    if (u.flight_state == kFlightAirborne && !u.flight_dest_set && !unit_has_target(u)) {
       const int x = u.cell_x;
       const int y = u.cell_y;
       if (an_victim_naval_cell(x, y)) {

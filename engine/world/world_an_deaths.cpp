@@ -7,11 +7,11 @@
 #include "engine/world/flight.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
+#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kFacingToRadians = 6.283185307179586 / 65536.0;
 constexpr double kDefaultFallRate = 1500;  // leptons per second
 constexpr double kSlowestFall = 180;
 constexpr double kMaxSpin = 11520;  // 16-bit facing units per frame

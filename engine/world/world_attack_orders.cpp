@@ -4,6 +4,7 @@
 
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {
@@ -16,7 +17,6 @@ bool is_spy(const Unit& u) {
 
 bool is_infantry_body(const Unit& u) { return !u.is_vehicle && !u.flies && !u.is_naval; }
 
-bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 // Holds exactly the unit's own cell again, on its deck layer when it stands on a deck.
 void reregister_in_own_cell(World& w, int unit) {

@@ -7,12 +7,12 @@
 #include "assets/land_type.h"
 #include "engine/world/bridges.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
 namespace {
 
-bool airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void World::low_bridge_cell_kill(int x, int y, bool destroyed) {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const int ui = static_cast<int>(i);
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || airborne(u)) continue;
+    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
     if (u.cell_x == x && u.cell_y == y) {
       // A landed flier, or a jumpjet on the ground, falls with the bridge; a rebuilt bridge
       // crushes what floated beneath it and the aircraft that sat there.

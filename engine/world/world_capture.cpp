@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/world/abilities.h"
-#include "engine/world/capture_lookup.h"
+#include "engine/world/building_lookup.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
 
-using capture::standing;
-using capture::type_of;
 
 bool in_ring(const Building& b, const Cellxy& c) {
   return c.x >= b.x - 1 && c.x <= b.x + b.width && c.y >= b.y - 1 && c.y <= b.y + b.height;
@@ -63,10 +61,10 @@ int World::engineer_action(int unit, int building) const {
   if (!unit_alive_not_dying(unit) || !unit_is_engineer(unit) || !valid_building(building))
     return kEngineerNone;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!standing(b)) return kEngineerNone;
+  if (!building_standing(b)) return kEngineerNone;
   const int house = units_[static_cast<std::size_t>(unit)].owner;
   const bool friendly = b.owner == house || (houses_configured_ && are_allied(house, b.owner));
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   const bool damaged = b.strength < b.max_strength;
   if (b.bomb_frame >= 0 && friendly) return kEngineerDefuse;
   if (t != nullptr && t->bridge_repair_hut)
@@ -84,16 +82,16 @@ int World::engineer_action(int unit, int building) const {
 bool World::spy_can_infiltrate(int unit, int building) const {
   if (!valid_unit(unit) || !valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!standing(b)) return false;
+  if (!building_standing(b)) return false;
   const int house = units_[static_cast<std::size_t>(unit)].owner;
   if (b.owner == house || (houses_configured_ && are_allied(house, b.owner))) return false;
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   return t == nullptr || t->spyable;
 }
 
 void World::order_engineer_capture(int unit, int building) {
   if (!unit_alive_not_dying(unit) || !valid_building(building)) return;
-  if (!standing(buildings_[static_cast<std::size_t>(building)])) return;
+  if (!building_standing(buildings_[static_cast<std::size_t>(building)])) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.infiltrate_target = -1;
   u.capture_target = building;
@@ -103,7 +101,7 @@ void World::order_engineer_capture(int unit, int building) {
 void World::order_spy_infiltrate(int unit, int building, InfiltratePurpose purpose, double value,
                                  int param) {
   if (!unit_alive_not_dying(unit) || !valid_building(building)) return;
-  if (!standing(buildings_[static_cast<std::size_t>(building)])) return;
+  if (!building_standing(buildings_[static_cast<std::size_t>(building)])) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.capture_target = -1;
   u.infiltrate_target = building;
@@ -135,7 +133,7 @@ void World::step_capture(double) {
     std::int32_t& target = engineer ? u.capture_target : u.infiltrate_target;
     const int building = target;
     if (!u.alive_not_dying() || u.transport >= 0 || !valid_building(building) ||
-        !standing(buildings_[static_cast<std::size_t>(building)])) {
+        !building_standing(buildings_[static_cast<std::size_t>(building)])) {
       target = -1;
       continue;
     }
@@ -158,7 +156,7 @@ void World::step_capture(double) {
           if (repair_bridge_near(building) != 0) kind = kEnteredBridge;
           break;
         case kEngineerCapture: {
-          const BuildingTypeDef* t = type_of(*this, b);
+          const BuildingTypeDef* t = building_type_of(*this, b);
           if (capture_building(building, house, t != nullptr ? t->produce_cash_startup : 0))
             kind = kEnteredCaptured;
           break;

@@ -10,18 +10,16 @@
 #include "engine/world/group_move.h"
 #include "engine/world/pathfind.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
 namespace {
 
-int chebyshev(const Unit& a, const Unit& b) {
+int unit_chebyshev(const Unit& a, const Unit& b) {
   return std::max(std::abs(a.cell_x - b.cell_x), std::abs(a.cell_y - b.cell_y));
 }
 
-bool path_done(const Unit& u) {
-  return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());
-}
 
 // A passenger lost with its transport leaves the match without a death of its own.
 void remove_passenger(Unit& p, const Unit& t) {
@@ -100,7 +98,7 @@ void World::step_cargo(double) {
     }
     Unit& u = units_[ui];
     Unit& tr = units_[static_cast<std::size_t>(t)];
-    if (chebyshev(u, tr) < 2) {
+    if (unit_chebyshev(u, tr) < 2) {
       if (tr.flies && tr.flight_state != kFlightGrounded) {
         if (tr.an.type.landable && !tr.balloon_hover && !tr.an.land_pending)
           tr.flight_dest_set = false;
@@ -132,7 +130,7 @@ void World::step_cargo(double) {
       cargo_events_.push_back(room());
       continue;
     }
-    if (!path_done(u)) continue;
+    if (!unit_path_done(u)) continue;
     const Cellxy at{tr.cell_x, tr.cell_y};
     const std::vector<Cellxy> near = nearest_free_cells(at, 1, passable_, grid_w_, grid_h_, occ_);
     if (near.empty()) {
@@ -161,7 +159,7 @@ void World::step_cargo(double) {
       finish();
       continue;
     }
-    if (!path_done(t)) continue;
+    if (!unit_path_done(t)) continue;
     if (t.flies && t.flight_state != kFlightGrounded) {
       if (t.an.type.landable && !t.balloon_hover) {
         if (!t.an.land_pending) t.flight_dest_set = false;

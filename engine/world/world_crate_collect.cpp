@@ -10,6 +10,7 @@
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {
@@ -21,7 +22,6 @@ constexpr int kMoneySpread = 900;
 constexpr int kUnitSearchRadius = 8;
 constexpr double kMaxPromotion = 3.0;
 
-bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 int live_units_of(const World& w, int house, bool infantry_only) {
   int n = 0;

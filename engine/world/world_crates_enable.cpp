@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kCrateSlots = 256;
 constexpr int kPlacementTries = 1000;
 
-bool marked(const std::vector<std::uint8_t>& grid, std::size_t i) {
+bool crate_cell_marked(const std::vector<std::uint8_t>& grid, std::size_t i) {
   return i < grid.size() && grid[i] != 0;
 }
 
@@ -33,7 +33,7 @@ bool World::enable_crates(const CrateConfig& config) {
 
 bool World::cell_is_water(int x, int y) const {
   if (!on_map(x, y)) return false;
-  return marked(water_passable_, static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
+  return crate_cell_marked(water_passable_, static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
                                      static_cast<std::size_t>(x));
 }
 
@@ -51,7 +51,7 @@ bool World::crate_nearby_cell(int x, int y, bool water, int& ox, int& oy) const 
     if (!on_map(cx, cy) || !occ_.inside(cx, cy)) return false;
     const std::size_t i = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w_) +
                           static_cast<std::size_t>(cx);
-    return marked(grid, i) && occ_.at(cx, cy) == Occupancy::kEmpty;
+    return crate_cell_marked(grid, i) && occ_.at(cx, cy) == Occupancy::kEmpty;
   };
   const int last = grid_w_ > grid_h_ ? grid_w_ : grid_h_;
   for (int r = 0; r <= last; ++r)

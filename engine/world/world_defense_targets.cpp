@@ -90,9 +90,6 @@ const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot) {
   return nullptr;
 }
 
-double cell_distance(double ax, double ay, double bx, double by) {
-  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 bool defense_unit_legal(const World& w, int owner, const Unit& u) {
   if (!u.alive_not_dying() || u.transport >= 0) return false;

@@ -6,18 +6,13 @@
 #include "engine/world/abilities.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {
 
-const BuildingTypeDef* type_of(const World& w, const Building& b) {
-  const auto& types = w.building_types();
-  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
-  return &types[static_cast<std::size_t>(b.type)];
-}
-
 bool repair_type(const World& w, const Building& b) {
-  const BuildingTypeDef* t = type_of(w, b);
+  const BuildingTypeDef* t = building_type_of(w, b);
   return t != nullptr && t->unit_repair;
 }
 

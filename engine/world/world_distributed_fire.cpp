@@ -7,23 +7,18 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kFiredThisFrame = 0.399999999;
 
-bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 
 bool listed(const std::vector<std::int32_t>& list, int i) {
   return std::find(list.begin(), list.end(), i) != list.end();
 }
 
-double distance(const Unit& a, const Unit& b) {
-  const double dx = a.pos_x - b.pos_x;
-  const double dy = a.pos_y - b.pos_y;
-  return om::sqrt(dx * dx + dy * dy);
-}
 
 }  // namespace
 
@@ -32,12 +27,12 @@ std::vector<std::int32_t> World::an_fire_candidates(int unit) const {
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   for (std::size_t k = 0; k < units_.size(); ++k) {
     const Unit& t = units_[k];
-    if (static_cast<int>(k) == unit || !free_in_play(t) || !is_enemy(u.owner, t.owner)) continue;
+    if (static_cast<int>(k) == unit || !unit_free_in_play(t) || !is_enemy(u.owner, t.owner)) continue;
     if (!object_visible_at(u.owner, t.cell_x, t.cell_y)) continue;
     const int slot = unit_weapon_for_unit(u, t);
     if (slot < 0) continue;
     const double range = slot == 1 ? secondary_view(u).range : u.range;
-    if (distance(u, t) <= range + 1e-9) out.push_back(static_cast<std::int32_t>(k));
+    if (unit_distance(u, t) <= range + 1e-9) out.push_back(static_cast<std::int32_t>(k));
   }
   return out;
 }
@@ -45,7 +40,7 @@ std::vector<std::int32_t> World::an_fire_candidates(int unit) const {
 void World::an_step_distributed_fire() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.an.type.distributed_fire || !free_in_play(u)) continue;
+    if (!u.an.type.distributed_fire || !unit_free_in_play(u)) continue;
     std::vector<std::int32_t>& fired = u.an.fired_at;
     if (u.attack_ordered) {
       fired.clear();
@@ -62,7 +57,7 @@ void World::an_step_distributed_fire() {
     double best = std::numeric_limits<double>::infinity();
     for (const std::int32_t k : candidates) {
       if (listed(fired, k)) continue;
-      const double d = distance(u, units_[static_cast<std::size_t>(k)]);
+      const double d = unit_distance(u, units_[static_cast<std::size_t>(k)]);
       if (d < best) {
         best = d;
         pick = k;

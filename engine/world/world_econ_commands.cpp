@@ -13,11 +13,11 @@ bool unit_cat(int c) { return c >= static_cast<int>(QueueCat::Infantry) && c < k
 
 std::uint8_t cat_bit(int c) { return static_cast<std::uint8_t>(1u << c); }
 
-void set_all_credits(HouseEcon& e, double credits) {
+void set_queue_credits(HouseEcon& e, double credits) {
   for (ProductionState& q : e.queues.q) q.credits = credits;
 }
 
-bool marked(const std::vector<std::uint8_t>& flags, int i) {
+bool flag_marked(const std::vector<std::uint8_t>& flags, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < flags.size() &&
          flags[static_cast<std::size_t>(i)] != 0;
 }
@@ -39,7 +39,7 @@ bool World::econ_can_build(int house, QueueCat cat, int item) const {
   const int c = static_cast<int>(cat);
   if (!unit_cat(c)) {
     if (item < 0 || static_cast<std::size_t>(item) >= types.size()) return false;
-    if (!rules.bld_allowed.empty() && !marked(rules.bld_allowed, item)) return false;
+    if (!rules.bld_allowed.empty() && !flag_marked(rules.bld_allowed, item)) return false;
     return can_start(idle_queue, item, types, buildings_, house, rules.groups,
                      econ_conyard_alive(house));
   }
@@ -83,9 +83,9 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
       e.wallet = cancel(q);
       e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
     }
-    set_all_credits(e, e.wallet);
+    set_queue_credits(e, e.wallet);
     start(q, item, types, rules.build_speed);
-    if (rules.wall_rules && marked(rules.wall, item)) {
+    if (rules.wall_rules && flag_marked(rules.wall, item)) {
       const BuildingTypeDef& t = types[static_cast<std::size_t>(item)];
       set_build_time(q, wall_build_frames(t.cost, rules.build_speed, rules.wall_coefficient),
                      true);
@@ -101,7 +101,7 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
   }
   if (!econ_can_build(house, cat, item)) return EconResult::Refused;
   if (!q.busy()) {
-    set_all_credits(e, e.wallet);
+    set_queue_credits(e, e.wallet);
     e.queues.start_unit(cat, item, rules.units, rules.build_speed);
     return EconResult::Started;
   }
@@ -142,9 +142,9 @@ EconResult World::econ_abandon(int house, QueueCat cat, int item, bool all) {
   }
   // An idle queue has nothing to cancel, whatever item is named.
   if (!q.busy() || item != q.item) return EconResult::Refused;
-  set_all_credits(e, e.wallet);
+  set_queue_credits(e, e.wallet);
   e.wallet = cancel(q);
-  set_all_credits(e, e.wallet);
+  set_queue_credits(e, e.wallet);
   e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
   econ_refill(house, c);
   return EconResult::Cancelled;
@@ -171,14 +171,14 @@ bool World::econ_place_building(int house, int type, int x, int y) {
   const std::size_t ti = static_cast<std::size_t>(type);
   const double buildup =
       rules != nullptr && ti < rules->buildup_total.size() ? rules->buildup_total[ti] : 0.0;
-  const bool water = rules != nullptr && marked(rules->water_bound, type);
+  const bool water = rules != nullptr && flag_marked(rules->water_bound, type);
   auto add = [&](int cx, int cy) {
     add_building(type, cx, cy, t.foundation_w, t.foundation_h, house, t.strength, t.armor,
                  buildup, false, t.sight, t.spy_sat);
     if (water) block_water_footprint(cx, cy, t.foundation_w, t.foundation_h);
   };
   add(x, y);
-  if (rules == nullptr || !rules->wall_rules || !marked(rules->wall, type)) return true;
+  if (rules == nullptr || !rules->wall_rules || !flag_marked(rules->wall, type)) return true;
   const int range = ti < rules->wall_fill_range.size() ? rules->wall_fill_range[ti] : 0;
   const auto own_wall = [&](int cx, int cy) {
     const int b = building_at_cell(cx, cy);

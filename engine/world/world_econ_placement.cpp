@@ -7,7 +7,7 @@
 namespace qv7engine {
 namespace {
 
-bool marked(const std::vector<std::uint8_t>& flags, std::size_t i) {
+bool placement_marked(const std::vector<std::uint8_t>& flags, std::size_t i) {
   return i < flags.size() && flags[i] != 0;
 }
 
@@ -20,7 +20,7 @@ PlacementCheck World::econ_placement(int house, int type, int x, int y) const {
   const BuildingTypeDef& t = types[ti];
   const PlayerEconRules* rules = player_econ_rules(house);
 
-  const bool water = rules != nullptr && marked(rules->water_bound, ti);
+  const bool water = rules != nullptr && placement_marked(rules->water_bound, ti);
   if (water && water_passable_.empty()) return {};
   const PlacementArea area{water ? &water_passable_ : &passable_, grid_w_, grid_h_};
 
@@ -34,7 +34,7 @@ PlacementCheck World::econ_placement(int house, int type, int x, int y) const {
       base_mask = rules->base_normal;
       if (base_mask.size() < types.size()) base_mask.resize(types.size(), 1);
     }
-    wall = marked(rules->wall, ti);
+    wall = placement_marked(rules->wall, ti);
     if (rules->build_off_ally && !rules->ally_eligible.empty()) {
       allied.assign(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
       for (int h = 0; h < house_count(); ++h)

@@ -39,13 +39,13 @@ class BaseScan {
   std::vector<std::uint8_t> cats_;
 };
 
-void set_all_credits(HouseEcon& e, double credits) {
+void fill_queue_credits(HouseEcon& e, double credits) {
   for (ProductionState& q : e.queues.q) q.credits = credits;
 }
 
 void cancel_refunding(HouseEcon& e, int c) {
   const double refunded = cancel(e.queues[c]);
-  set_all_credits(e, refunded);
+  fill_queue_credits(e, refunded);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void World::step_player_econ(int house, double dt, const BaseSummary& base) {
   const auto& types = building_types();
 
   apply_stolen_tech_gate(rules.units, house);
-  set_all_credits(e, e.wallet);
+  fill_queue_credits(e, e.wallet);
 
   // Held queues hide from the tick as if finished.
   std::uint8_t hidden = 0;
@@ -126,7 +126,7 @@ void World::step_player_econ(int house, double dt, const BaseSummary& base) {
   double most = e.queues[0].credits;
   for (const ProductionState& q : e.queues.q) most = std::max(most, q.credits);
   e.wallet = most;
-  set_all_credits(e, most);
+  fill_queue_credits(e, most);
 
   for (int c = 0; c < kQueueCount; ++c) {
     ProductionState& q = e.queues[c];
@@ -198,7 +198,7 @@ void World::econ_refill(int house, int cat) {
     if (!can_start_unit(q, unit, rules->units, buildings_, types, house, rules->groups,
                         has_factory))
       continue;  // an entry that can no longer start is dropped
-    set_all_credits(e, e.wallet);
+    fill_queue_credits(e, e.wallet);
     e.queues.start_unit(static_cast<QueueCat>(i), unit, rules->units, rules->build_speed);
   }
 }

@@ -11,11 +11,11 @@
 #include "engine/world/om.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kFacingToRadians = 6.283185307179586 / 65536.0;
 constexpr double kMoveArrival = 0.3;    // cells
 constexpr double kDockArrival = 0.25;   // cells
 constexpr double kExitArrival = 0.5;    // cells
@@ -24,9 +24,6 @@ constexpr int kEdgeSlack = 4;           // cells an aircraft may fly beyond the 
 constexpr int kDropRestart = 5;         // frames between two jumps over the zone
 constexpr int kDropApproach = 3;        // frames before the first jump of a pass
 
-double cell_distance(double ax, double ay, double bx, double by) {
-  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 bool flies_fixed_wing(const Unit& u) {
   return (u.an.type.fixed_wing || u.an.type.missile_spawn) && u.alive_not_dying();
@@ -124,11 +121,11 @@ bool drop_passes(World& w, int plane) {
   return u.an.drop_passes >= 0;
 }
 
-struct Goal {
+struct FlightGoal {
   double x = 0, y = 0;
 };
 
-void fly(World& w, Unit& u, const Goal& g, const DockPoint& dock, double dt) {
+void fly(World& w, Unit& u, const FlightGoal& g, const DockPoint& dock, double dt) {
   const double f = 15.0 * dt;
   const double cruise = w.an_.params.flight_level;
   u.altitude = fly_altitude_step(u.altitude, cruise, f);
@@ -216,7 +213,7 @@ void World::an_step_fixed_wing(double dt) {
     }
 
     const DockPoint dock = fixed_wing_dock(*this, self);
-    Goal goal{ax, ay};
+    FlightGoal goal{ax, ay};
     switch (u.an.mission) {
       case 0:
         service_parked(*this, u, dock);

@@ -10,11 +10,11 @@
 namespace qv7engine {
 namespace {
 
-constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int kFlightDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int kFlightDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr double kRadToFacing = 10430.378350470453;
 
-int round_away(double v) { return static_cast<int>(om::ftol(std::round(v))); }
+int flight_cell_round(double v) { return static_cast<int>(om::ftol(std::round(v))); }
 
 }  // namespace
 
@@ -30,8 +30,8 @@ int World::jumpjet_floor(const Unit& u) const {
   int dy = -1;
   if (std::isfinite(u.facing)) {
     const int i = (((static_cast<int>(om::ftol(std::round(u.facing))) >> 12 & 15) + 1) >> 1) & 7;
-    dx = kDx[i];
-    dy = kDy[i];
+    dx = kFlightDx[i];
+    dy = kFlightDy[i];
   }
   const int ax = static_cast<int>(om::ftol(std::floor(u.pos_x + 0.5))) + dx;
   const int ay = static_cast<int>(om::ftol(std::floor(u.pos_y + 0.5))) + dy;
@@ -62,7 +62,7 @@ void World::step_flight(double dt) {
 
     const double v = u.air_speed * 256.0 / 15.0;
     const double w = u.air_turn_rate / 15.0;
-    const int t = std::max(1, round_away(w / 256.0));
+    const int t = std::max(1, flight_cell_round(w / 256.0));
     double target = 0;
     const bool moving = u.flight_state == kFlightClimbing || u.flight_state == kFlightAirborne;
     if (moving && u.flight_dest_set) {
@@ -102,8 +102,8 @@ void World::step_flight(double dt) {
         u.pos_y = std::clamp(u.pos_y, 0.0, static_cast<double>(grid_h_ - 1));
       }
     }
-    const int nx = round_away(u.pos_x);
-    const int ny = round_away(u.pos_y);
+    const int nx = flight_cell_round(u.pos_x);
+    const int ny = flight_cell_round(u.pos_y);
     if (nx == u.cell_x && ny == u.cell_y) continue;
     if (map_ != nullptr) {
       // Altitude is kept above the ground, so a step onto lower ground raises it.

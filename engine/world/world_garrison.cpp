@@ -6,6 +6,7 @@
 
 #include "engine/world/group_move.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 
@@ -13,21 +14,15 @@ namespace {
 // A garrisoned unit holds this in its transport field so that every test for a free unit fails.
 constexpr std::int32_t kInsideGarrison = 1073741823;
 
-const BuildingTypeDef* type_of(const World& w, const Building& b) {
-  const auto& types = w.building_types();
-  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
-  return &types[static_cast<std::size_t>(b.type)];
-}
-
 // The structure tests shared by the entry checks: standing, not being sold, occupiable.
 bool occupiable_now(const World& w, const Building& b) {
   if (!b.in_use || b.state != kBuildingComplete || b.selling) return false;
-  const BuildingTypeDef* t = type_of(w, b);
+  const BuildingTypeDef* t = building_type_of(w, b);
   return t != nullptr && t->can_be_occupied;
 }
 
 int capacity_of(const World& w, const Building& b) {
-  const BuildingTypeDef* t = type_of(w, b);
+  const BuildingTypeDef* t = building_type_of(w, b);
   return t != nullptr ? t->max_occupants : 0;
 }
 }  // namespace
@@ -183,7 +178,7 @@ void World::sync_garrison_owner(int building) {
 bool World::garrison_attack(int house, int building, int unit, int target_building) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   if (t == nullptr || !t->can_be_occupied || !t->can_occupy_fire) return false;
   if (b.occupants.empty() || !b.in_use) return false;
   if (!can_command(house, b.owner)) return false;
@@ -206,7 +201,7 @@ bool World::garrison_attack(int house, int building, int unit, int target_buildi
 bool World::garrison_firing(int building) const {
   if (!valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   return t != nullptr && t->can_be_occupied && t->can_occupy_fire && !b.occupants.empty();
 }
 

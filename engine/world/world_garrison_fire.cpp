@@ -10,6 +10,7 @@
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 
@@ -17,9 +18,6 @@ namespace {
 // The pause after a shot: the rate of fire plus 0 to 2 random frames.
 int rearm_after(int frames, ProjRng& rng) { return frames + rng.random(0, 2); }
 
-double dist(double ax, double ay, double bx, double by) {
-  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 const WeaponSlot* occupy_weapon_of(const Unit& u) {
   const bool elite = u.vet.tracked ? is_elite(u.vet.value) : u.vet_rank >= 2;
@@ -28,14 +26,6 @@ const WeaponSlot* occupy_weapon_of(const Unit& u) {
   return nullptr;
 }
 
-double foundation_distance(const Building& k, double cx, double cy) {
-  double best = -1;
-  for (const Cellxy& c : foundation_cells(k.x, k.y, k.width, k.height)) {
-    const double d = dist(cx, cy, c.x, c.y);
-    if (best < 0 || d < best) best = d;
-  }
-  return best;
-}
 
 struct GarrisonAim {
   World& w;
@@ -51,7 +41,7 @@ struct GarrisonAim {
     if (w.disguise_fools(owner, t)) return false;
     if (owner < 32 && ((t.detected_by >> owner) & 1u) == 0) return false;
     if (!slot_can_target(weapon, t.flies && t.altitude > 0, t.armor)) return false;
-    return dist(cx, cy, t.pos_x, t.pos_y) <= reach;
+    return cell_distance(cx, cy, t.pos_x, t.pos_y) <= reach;
   }
   bool fit_building(int i) const {
     if (!w.valid_building(i) || i == self) return false;
@@ -134,7 +124,7 @@ void World::step_garrison_combat(double dt) {
       double best = 0;
       for (std::size_t i = 0; i < units_.size(); ++i) {
         if (!aim.fit_unit(static_cast<int>(i))) continue;
-        const double d = dist(cx, cy, units_[i].pos_x, units_[i].pos_y);
+        const double d = cell_distance(cx, cy, units_[i].pos_x, units_[i].pos_y);
         if (b.garrison_target_unit < 0 || d < best) {
           b.garrison_target_unit = static_cast<int>(i);
           best = d;
@@ -145,7 +135,7 @@ void World::step_garrison_combat(double dt) {
           const int k = static_cast<int>(i);
           if (!aim.fit_building(k) || !aim.worth_building(k)) continue;
           const Building& kb = buildings_[i];
-          const double d = dist(cx, cy, kb.x + (kb.width - 1) * 0.5,
+          const double d = cell_distance(cx, cy, kb.x + (kb.width - 1) * 0.5,
                                 kb.y + (kb.height - 1) * 0.5);
           if (b.garrison_target_building < 0 || d < best) {
             b.garrison_target_building = k;

@@ -4,6 +4,7 @@
 
 #include "engine/world/bridges.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr std::uint8_t kDeckOnly = 2;
 constexpr std::uint8_t kDeckAbove = 1;
 
-bool airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 
 // The high-bridge byte of a cell; 0 off the map or past a grid of the wrong size.
 std::uint8_t deck_cell(const World& w, int x, int y) {
@@ -104,7 +104,7 @@ void World::high_bridge_cell_kill(int x, int y) {
   // Whatever stands on the cell dies, on the deck or beneath it; fliers in the air are spared.
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || airborne(u)) continue;
+    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
     if (u.cell_x == x && u.cell_y == y) bridge_kill_unit(static_cast<int>(i));
   }
 }

@@ -2,14 +2,12 @@
 #include <algorithm>
 
 #include "engine/world/om.h"
-#include "engine/world/capture_lookup.h"
+#include "engine/world/building_lookup.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
 
-using capture::standing;
-using capture::type_of;
 
 bool valid_house(const World& w, int h) { return h >= 0 && h < w.house_count(); }
 
@@ -67,7 +65,7 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
                                 int param) {
   if (!valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!standing(b) || b.owner == house) return false;
+  if (!building_standing(b) || b.owner == house) return false;
   capture_any_ = true;
   const int victim = b.owner;
   switch (purpose) {
@@ -82,7 +80,7 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
     case kInfiltrateResetSuperweapon: reset_superweapon_of(*this, b, victim); break;
     case kInfiltrateVeteranUnits:
       if (valid_house(*this, house)) {
-        const BuildingTypeDef* t = type_of(*this, b);
+        const BuildingTypeDef* t = building_type_of(*this, b);
         const std::size_t h = static_cast<std::size_t>(house);
         if (produced_veteran_.size() <= h) produced_veteran_.resize(h + 1, 0);
         produced_veteran_[h] = static_cast<std::uint8_t>(
@@ -103,7 +101,7 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
 bool World::capture_building(int building, int house, int bonus) {
   if (!valid_building(building) || house < 0) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!standing(b) || b.owner == house) return false;
+  if (!building_standing(b) || b.owner == house) return false;
   capture_any_ = true;
   const int old = b.owner;
   b.captured = true;

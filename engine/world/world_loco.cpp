@@ -14,6 +14,7 @@
 #include "engine/world/om.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
@@ -22,7 +23,6 @@ using Grid = std::vector<std::uint8_t>;
 
 constexpr double kOnCell = 0.000000001;
 constexpr int kMaxTracksPerFrame = 8;
-constexpr double kFacingToRadians = 9.587379924285257e-05;
 
 struct StepEnv {
   std::vector<Unit>& units;
@@ -55,7 +55,6 @@ bool valid(const StepEnv& env, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < env.units.size();
 }
 
-bool has_steps(const Unit& u) { return u.path_pos < static_cast<std::int64_t>(u.path.size()); }
 
 bool on_cell_exactly(const Unit& u) { return u.pos_x == u.cell_x && u.pos_y == u.cell_y; }
 
@@ -230,7 +229,7 @@ void crush_pass(StepEnv& env, Unit& u, int i, Cellxy to, int layer) {
   for (std::int32_t v : list) {
     if (v == i || !valid(env, v)) continue;
     const Unit& t = env.units[static_cast<std::size_t>(v)];
-    if (!t.alive || t.dying_clock >= 0 || has_steps(t) || t.is_vehicle) continue;
+    if (!t.alive || t.dying_clock >= 0 || unit_has_steps(t) || t.is_vehicle) continue;
     if (w != nullptr && w->incoming_scatters(v, elite, false) && requests != nullptr)
       requests->push_back(v);
   }
@@ -351,7 +350,7 @@ void trace_blocked(const StepEnv& env, const Unit& u, int i, Cellxy next, bool h
   if (occ >= 0 && valid(env, occ)) {
     const Unit& o = env.units[static_cast<std::size_t>(occ)];
     std::fprintf(stderr, "[loco]   occupant %s house=%d moving=%d wait=%.1f\n",
-                 o.type_name.c_str(), o.owner, has_steps(o) ? 1 : 0, o.wait_clock);
+                 o.type_name.c_str(), o.owner, unit_has_steps(o) ? 1 : 0, o.wait_clock);
   }
 }
 
@@ -394,7 +393,7 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     return;
   }
   const Unit& b = env.units[static_cast<std::size_t>(blocker)];
-  const bool moving = has_steps(b) && b.wait_clock <= 0 && b.alive && b.dying_clock < 0 &&
+  const bool moving = unit_has_steps(b) && b.wait_clock <= 0 && b.alive && b.dying_clock < 0 &&
                       b.transport < 0 && !(b.flies && b.flight_state != 0);
   if (moving) {
     u.loco.block_clock = u.loco.block_clock < 0 ? rules.blockage_path_delay
@@ -426,7 +425,7 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     for (std::int32_t v : list) {
       if (v == i || !valid(env, v)) continue;
       const Unit& o = env.units[static_cast<std::size_t>(v)];
-      const bool idle = !has_steps(o) || (o.is_vehicle && o.wait_clock > 0);
+      const bool idle = !unit_has_steps(o) || (o.is_vehicle && o.wait_clock > 0);
       if (!idle || !o.alive || o.dying_clock >= 0 || o.transport >= 0) continue;
       if (o.flies && o.flight_state != 0) continue;
       if (!friendly(env, u, o)) continue;
@@ -483,12 +482,12 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
   }
   double d = v * env.frames;
   if (d <= 0) {
-    if (!has_steps(u)) arrive(env, u, i);
+    if (!unit_has_steps(u)) arrive(env, u, i);
     else animate(env, u);
     return;
   }
   while (true) {
-    if (!has_steps(u)) {
+    if (!unit_has_steps(u)) {
       arrive(env, u, i);
       return;
     }
@@ -515,7 +514,7 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
     u.pos_y += dy * d / dist;
     break;
   }
-  if (!has_steps(u)) arrive(env, u, i);
+  if (!unit_has_steps(u)) arrive(env, u, i);
   else animate(env, u);
 }
 
@@ -639,9 +638,9 @@ void track_drive(StepEnv& env, Unit& u, int i) {
   while (true) {
     bool fresh_with_leftover = false;
     if (l.track < 0) {
-      while (has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
+      while (unit_has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
         ++u.path_pos;
-      if (!has_steps(u)) {
+      if (!unit_has_steps(u)) {
         arrive(env, u, i);
         return;
       }
@@ -717,7 +716,7 @@ void track_drive(StepEnv& env, Unit& u, int i) {
     l.track = -1;
     ++u.path_pos;
     ++finished;
-    if (!has_steps(u)) {
+    if (!unit_has_steps(u)) {
       arrive(env, u, i);
       return;
     }
@@ -766,9 +765,9 @@ void stop_mid_track(StepEnv& env, Unit& u, int i) {
 }
 
 void hover(StepEnv& env, Unit& u, int i) {
-  while (has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
+  while (unit_has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
     ++u.path_pos;
-  if (!has_steps(u)) {
+  if (!unit_has_steps(u)) {
     arrive(env, u, i);
     return;
   }
@@ -812,7 +811,7 @@ void hover(StepEnv& env, Unit& u, int i) {
   };
   if (dist <= move) {
     step_into(env, u, i, next, layer);
-    if (!has_steps(u)) {
+    if (!unit_has_steps(u)) {
       arrive(env, u, i);
       return;
     }
@@ -914,7 +913,7 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
     grow_layer(occ, i, u.on_deck != 0);
     const int kind = u.loco.loco_kind;
     const bool tracked = loco_is_track(u);
-    if (!has_steps(u)) {
+    if (!unit_has_steps(u)) {
       if (tracked && u.loco.track >= 0) stop_mid_track(env, u, i);
       else settle(env, u, i);
       continue;

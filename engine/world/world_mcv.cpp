@@ -10,6 +10,7 @@
 #include "engine/world/facing.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
@@ -29,9 +30,6 @@ constexpr std::array<Offset, 36> kDeployRing = {{
     {-1, 0}, {-2, 0}, {-3, 0}, {-4, 0},  {1, 0},  {2, 0},  {3, 0},  {4, 0},
 }};
 
-bool path_done(const Unit& u) {
-  return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());
-}
 
 // A facing in 256ths of a turn, from the 16-bit facing rounded to the nearest integer.
 int facing_byte(double facing) {
@@ -112,7 +110,7 @@ bool World::order_deploy_mcv(int unit) {
   int left = 0;
   int top = 0;
   if (can_deploy_at(unit, u.cell_x, u.cell_y, left, top)) {
-    if (!path_done(u)) {
+    if (!unit_path_done(u)) {
       occ_.release_all_of(unit, u.cell_x, u.cell_y);
       occ_.set(u.cell_x, u.cell_y, unit, -1);
       u.path.clear();
@@ -156,14 +154,14 @@ void World::step_deploy(double dt) {
     }
     Unit& u = units_[i];
     if (u.deploy_state == 2) {
-      if (!path_done(u)) {
+      if (!unit_path_done(u)) {
         const Cellxy& end = u.path.back();
         if (end.x != u.deploy_cell_x || end.y != u.deploy_cell_y) u.deploy_state = 0;
         continue;
       }
       u.deploy_state = 1;
     }
-    if (!path_done(u)) {
+    if (!unit_path_done(u)) {
       u.deploy_state = 0;
       continue;
     }

@@ -3,11 +3,11 @@
 #include "engine/world/combat_target.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
 
-bool free_standing(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 int sign(int v) { return (v > 0) - (v < 0); }
 
 // The scatter direction whose cell step is (sx, sy); 0 when there is none.
@@ -24,7 +24,7 @@ int direction_of(int sx, int sy) {
 bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!free_standing(u) || u.ability_busy || u.an.type.fixed_wing || u.an.type.missile_spawn ||
+  if (!unit_free_in_play(u) || u.ability_busy || u.an.type.fixed_wing || u.an.type.missile_spawn ||
       u.ability.no_retaliate)
     return false;
   const int m = unit_mission(unit);
@@ -36,7 +36,7 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
   const bool by_unit = valid_unit(attacker_unit);
   if (by_unit) {
     const Unit& a = units_[static_cast<std::size_t>(attacker_unit)];
-    if (!free_standing(a) || a.disguised) return false;
+    if (!unit_free_in_play(a) || a.disguised) return false;
     owner = a.owner;
     armor = a.armor;
     slot = unit_weapon_for_unit(u, a);
@@ -72,7 +72,7 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
 void World::order_scatter_from(int unit, int fx, int fy) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!free_standing(u) || u.ability_busy || u.flies || unit_moving(u)) return;
+  if (!unit_free_in_play(u) || u.ability_busy || u.flies || unit_moving(u)) return;
   int start = combat_rng_.random(0, 7);
   if (u.cell_x != fx || u.cell_y != fy) {
     start = direction_of(sign(u.cell_x - fx), sign(u.cell_y - fy));
@@ -123,7 +123,7 @@ void World::group_attack_move(int house, const std::vector<std::int32_t>& units,
   for (std::int32_t i : units) {
     if (!valid_unit(i)) continue;
     const Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!free_standing(u)) continue;
+    if (!unit_free_in_play(u)) continue;
     if (house == -1 || u.owner == house || can_command(house, u.owner)) kept.push_back(i);
   }
   group_move(house, kept, x, y);

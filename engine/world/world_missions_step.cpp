@@ -6,14 +6,13 @@
 #include "engine/world/om.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
 
 enum Reaction : std::uint8_t { kNoReaction = 0, kRetaliated = 1, kScattered = 2 };
 
-bool free_standing(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
-bool has_target(const Unit& u) { return u.target_unit >= 0 || u.target_building >= 0; }
 bool unit_elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
 
 }  // namespace
@@ -72,13 +71,13 @@ void World::step_missions_w7() {
       const int cy = units_[vi].cell_y;
       const std::uint8_t deck = units_[vi].on_deck;
       auto in_cell = [&](const Unit& o) {
-        return free_standing(o) && o.cell_x == cx && o.cell_y == cy && o.on_deck == deck;
+        return unit_free_in_play(o) && o.cell_x == cx && o.cell_y == cy && o.on_deck == deck;
       };
       bool elite = false;
       for (const Unit& o : units_) elite = elite || (in_cell(o) && unit_elite(o));
       for (std::size_t j = 0; j < units_.size(); ++j) {
         const Unit& o = units_[j];
-        if (!in_cell(o) || unit_moving(o) || has_target(o)) continue;
+        if (!in_cell(o) || unit_moving(o) || unit_has_target(o)) continue;
         const int idx = static_cast<int>(j);
         if (incoming_scatters(idx, elite, false))
           order_scatter_from(idx, h.attacker_x, h.attacker_y);
@@ -87,14 +86,14 @@ void World::step_missions_w7() {
     }
 
     Unit& v = units_[vi];
-    if (!free_standing(v) || v.health <= 0) continue;
+    if (!unit_free_in_play(v) || v.health <= 0) continue;
     const bool attacker_known = h.attacker >= 0 || h.attacker_building >= 0;
     const MissionControl mc = mission_control(unit_mission(h.victim));
     if (mc.harmless && !mc.asleep && attacker_known) {
       v.tgt.mission = kMissionNone;
       enter_idle_mode(h.victim);
     }
-    const bool busy = has_target(v) || unit_moving(v);
+    const bool busy = unit_has_target(v) || unit_moving(v);
     const bool human = human_commanded(v.owner);
 
     if (reaction[vi] == kNoReaction && !h.attacker_disguised &&
@@ -125,8 +124,8 @@ void World::step_missions_w7() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     if (i < team_member.size() && team_member[i] != 0) continue;
-    if (u.tgt.area_guard || u.tgt.mission >= 0 || !free_standing(u) || unit_moving(u) ||
-        has_target(u) || u.attack_ordered)
+    if (u.tgt.area_guard || u.tgt.mission >= 0 || !unit_free_in_play(u) || unit_moving(u) ||
+        unit_has_target(u) || u.attack_ordered)
       continue;
     enter_idle_mode(static_cast<int>(i));
   }

@@ -9,12 +9,11 @@
 #include "engine/world/om.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
 
-// A shot holds the recently-fired timer at 0.4 s for the frame it was fired in.
-constexpr double kFiredThisFrame = 0.399999999;
 constexpr int kMaxDetectHouses = 32;
 
 bool cell_marked(const std::vector<std::uint8_t>& g, const World& w, int x, int y) {
@@ -28,7 +27,6 @@ std::uint32_t house_bit(int house) {
   return house >= 0 && house < kMaxDetectHouses ? 1u << static_cast<unsigned>(house) : 0u;
 }
 
-bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 
 // The larger of the x and y gaps between a cell and a foundation rectangle.
 int foundation_gap(const Building& b, int x, int y) {
@@ -70,11 +68,11 @@ void World::an_step_naval(double) {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
     u.an.detected_by = 0;
-    if (!u.an.submerged || !free_in_play(u)) continue;
+    if (!u.an.submerged || !unit_free_in_play(u)) continue;
     std::uint32_t seen = house_bit(u.owner);
     for (std::size_t k = 0; k < units_.size(); ++k) {
       const Unit& s = units_[k];
-      if (k == i || !s.an.type.sensors || !free_in_play(s)) continue;
+      if (k == i || !s.an.type.sensors || !unit_free_in_play(s)) continue;
       if (s.owner < 0 || s.owner >= kMaxDetectHouses) continue;
       const double dx = s.pos_x - u.pos_x;
       const double dy = s.pos_y - u.pos_y;
@@ -99,7 +97,7 @@ void World::an_step_naval_repair() {
       continue;
     if (b.owner < 0 || b.owner >= house_count()) continue;
     for (Unit& u : units_) {
-      if (!u.is_naval || u.owner != b.owner || !free_in_play(u) || u.health >= u.strength) continue;
+      if (!u.is_naval || u.owner != b.owner || !unit_free_in_play(u) || u.health >= u.strength) continue;
       if (u.path_pos < static_cast<std::int64_t>(u.path.size()) || u.target_unit >= 0) continue;
       if (foundation_gap(b, u.cell_x, u.cell_y) > 1) continue;
       const std::int32_t worth = u.tgt.cost > 0 ? u.tgt.cost : u.strength;

@@ -11,6 +11,7 @@
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 
@@ -18,9 +19,6 @@ namespace {
 
 const char kOpenToppedWeapon[] = "OpenTopped";
 
-double distance(double ax, double ay, double bx, double by) {
-  return om::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 // The engagement range of the transport's own gun: -1 when it has none to offer.
 double own_range(const Unit& t) {
@@ -47,7 +45,7 @@ struct PassengerAim {
     if (p.owner >= 0 && p.owner <= 31 && ((v.detected_by >> p.owner) & 1u) == 0) return false;
     const bool in_air = v.flies && v.altitude > 0;
     if (in_air ? !p.active_aa : !p.active_ag) return false;
-    return distance(tx, ty, v.pos_x, v.pos_y) <= reach;
+    return cell_distance(tx, ty, v.pos_x, v.pos_y) <= reach;
   }
 
   int choose(int transport_target) const {
@@ -57,7 +55,7 @@ struct PassengerAim {
     double best_d = 0;
     for (std::size_t i = 0; i < w.units_.size(); ++i) {
       if (!fits(static_cast<int>(i))) continue;
-      const double d = distance(tx, ty, w.units_[i].pos_x, w.units_[i].pos_y);
+      const double d = cell_distance(tx, ty, w.units_[i].pos_x, w.units_[i].pos_y);
       if (best < 0 || d < best_d) {
         best = static_cast<int>(i);
         best_d = d;
@@ -67,14 +65,6 @@ struct PassengerAim {
   }
 };
 
-double foundation_distance(const Building& b, double x, double y) {
-  double best = -1;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
-    const double d = distance(x, y, c.x, c.y);
-    if (best < 0 || d < best) best = d;
-  }
-  return best;
-}
 
 }  // namespace
 

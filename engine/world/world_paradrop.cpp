@@ -18,7 +18,7 @@ constexpr double kJumpTurn = 16383;      // a quarter turn, either side
 constexpr double kSpotCentreSq = 3600;  // within 60 leptons of the centre: no spot preferred
 constexpr int kParaRings = 4;
 
-std::int32_t round_away(double v) {
+std::int32_t paradrop_round(double v) {
   return static_cast<std::int32_t>(om::ftol(v < 0 ? v - 0.5 : v + 0.5));
 }
 
@@ -136,7 +136,7 @@ bool World::an_para_jump(int plane) {
   const int n = from_cargo ? static_cast<int>(pl.cargo.size()) - 1 : pl.an.para_count - 1;
   double jx = pl.pos_x, jy = pl.pos_y;
   step_along_facing(jx, jy, pl.facing + (n % 2 == 0 ? kJumpTurn : -kJumpTurn), kJumpOffset);
-  const int x = round_away(jx), y = round_away(jy);
+  const int x = paradrop_round(jx), y = paradrop_round(jy);
   if (!on_map(x, y) || !walkable(x, y) || building_at_cell(x, y) >= 0 || !cell_in_playfield(x, y))
     return false;
 
@@ -148,8 +148,8 @@ bool World::an_para_jump(int plane) {
     if (occ_.holder[c] != Occupancy::kEmpty) return false;
     if (!occ_.deck_holder.empty() && occ_.deck_holder[c] != Occupancy::kEmpty) return false;
     const int jumper = from_cargo ? passenger : static_cast<int>(units_.size());
-    spot = choose_spot(occ_, c, round_away((jx - x) * kLeptonsPerCell),
-                       round_away((jy - y) * kLeptonsPerCell), jumper);
+    spot = choose_spot(occ_, c, paradrop_round((jx - x) * kLeptonsPerCell),
+                       paradrop_round((jy - y) * kLeptonsPerCell), jumper);
     if (spot == 0) return false;
   } else if (occ_.at(x, y) >= 0) {
     return false;

@@ -11,11 +11,12 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
+#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kFacingToRad = 9.587379924285257e-05;
 constexpr int kMaxAge = 1799;          // steps a projectile may fly
 constexpr int kLowFlight = 149;        // at or below: a shell strikes what stands in its cell
 constexpr int kOverTarget = 207;       // at or below over the target cell: a shell bursts
@@ -41,7 +42,6 @@ double distance3(const ProjPoint& a, const ProjPoint& b) {
 
 bool strikable(const Unit& u) { return u.alive_not_dying() && u.transport < 0 && !u.flies; }
 
-bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 bool building_covers(const Building& b, int x, int y) {
   return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
@@ -178,7 +178,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
 
   double r = 0, o = 1;
   if (u.is_vehicle) {
-    const double a = u.turret_facing * kFacingToRad;
+    const double a = u.turret_facing * kFacingToRadians;
     r = om::sin(a);
     o = -om::cos(a);
   } else {
@@ -210,7 +210,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
     if (fans > 0) {
       // A salvo fans out over several headings, one per shot.
       const double facing = u.is_vehicle ? u.turret_facing : u.facing;
-      const double q = (facing + 2 - u.an.spare_d * 32768 / fans) * kFacingToRad;
+      const double q = (facing + 2 - u.an.spare_d * 32768 / fans) * kFacingToRadians;
       const double h = om::sqrt(p.vx * p.vx + p.vy * p.vy);
       p.vx = om::sin(q) * h;
       p.vy = -om::cos(q) * h;

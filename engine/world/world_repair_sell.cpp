@@ -3,15 +3,10 @@
 
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
+#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {
-
-const BuildingTypeDef* type_of(const World& w, const Building& b) {
-  const std::vector<BuildingTypeDef>& types = w.building_types();
-  if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
-  return &types[static_cast<std::size_t>(b.type)];
-}
 
 }  // namespace
 
@@ -19,7 +14,7 @@ bool World::set_repair(int building, int house, int mode) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!b.in_use || b.state == kBuildingDestroyed || b.owner != house) return false;
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   if (t == nullptr) return false;
   if (b.repairing) {
     if (mode > 0) return false;
@@ -36,7 +31,7 @@ bool World::set_repair(int building, int house, int mode) {
 bool World::begin_sell(int building, int house, bool refuse) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   if (b.owner != house || t == nullptr) return false;
   if (!refuse && b.c4_planted) return false;
   if (!can_be_sold(b, *t, refuse)) return false;
@@ -63,7 +58,7 @@ void World::complete_sell(int building) {
 
   // A construction yard that packs up into its vehicle again is neither paid for nor crewed.
   if (!try_undeploy(building)) {
-    const BuildingTypeDef* t = type_of(*this, b);
+    const BuildingTypeDef* t = building_type_of(*this, b);
     // A computer player gets the whole cost back.
     const std::int32_t refund =
         t == nullptr ? 0
@@ -111,7 +106,7 @@ bool World::repair_building(int building, int house) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!b.in_use || b.state == kBuildingDestroyed) return false;
-  const BuildingTypeDef* t = type_of(*this, b);
+  const BuildingTypeDef* t = building_type_of(*this, b);
   const int neutral = neutral_house();
   const bool neutral_owned = neutral >= 0 ? b.owner == neutral
                                           : b.owner >= 0 && b.owner < house_count() &&
@@ -146,7 +141,7 @@ void World::step_repair_sell(double dt) {
   if (!repair_due(frame, repair_interval_frames(repair_rules_.repair_rate))) return;
   for (Building& b : buildings_) {
     if (!b.in_use || b.state == kBuildingDestroyed || !b.repairing) continue;
-    const BuildingTypeDef* t = type_of(*this, b);
+    const BuildingTypeDef* t = building_type_of(*this, b);
     if (b.selling || t == nullptr || b.owner < 0 || b.owner >= house_count()) {
       b.repairing = false;
       continue;

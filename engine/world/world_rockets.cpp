@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kRocketLifeFrames = 1800;
 constexpr double kLaunchHeight = 40;  // leptons above the launcher
 
-int nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
+int rocket_nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
 
 const RocketBlock& block_of(const AnWorld& an, int kind) {
   const int k = kind < 0 ? 1 : std::min(kind, 2);
@@ -62,8 +62,8 @@ void World::an_launch_rocket(int rocket, int carrier) {
   double ax = r.pos_x * kLeptonsPerCell, ay = r.pos_y * kLeptonsPerCell, az = 0;
   if (valid_unit(target_unit)) {
     const Unit& t = units_[static_cast<std::size_t>(target_unit)];
-    ax = nearest_cell(t.pos_x) * static_cast<double>(kLeptonsPerCell);
-    ay = nearest_cell(t.pos_y) * static_cast<double>(kLeptonsPerCell);
+    ax = rocket_nearest_cell(t.pos_x) * static_cast<double>(kLeptonsPerCell);
+    ay = rocket_nearest_cell(t.pos_y) * static_cast<double>(kLeptonsPerCell);
     double px = 0, py = 0;
     if (!rocket_target_point(target_unit, -1, px, py, az)) az = 0;
   } else if (valid_building(target_building)) {
@@ -91,8 +91,8 @@ void World::an_step_rocket(int unit) {
   u.pos_x = f.x / kLeptonsPerCell;
   u.pos_y = f.y / kLeptonsPerCell;
   u.altitude = std::max(f.z, 0.0);
-  u.cell_x = std::clamp(nearest_cell(u.pos_x), 0, std::max(grid_w_ - 1, 0));
-  u.cell_y = std::clamp(nearest_cell(u.pos_y), 0, std::max(grid_h_ - 1, 0));
+  u.cell_x = std::clamp(rocket_nearest_cell(u.pos_x), 0, std::max(grid_w_ - 1, 0));
+  u.cell_y = std::clamp(rocket_nearest_cell(u.pos_y), 0, std::max(grid_h_ - 1, 0));
   u.facing = facing_u16_from_delta(om::cos(f.heading), om::sin(f.heading));
   u.flight_state = f.phase < kRocketClimb ? kFlightClimbing : kFlightAirborne;
   const double w = static_cast<double>(grid_w_) * kLeptonsPerCell;
@@ -127,7 +127,7 @@ void World::rocket_explode(int rocket, int kind) {
   an_area_damage(u.owner, u.pos_x, u.pos_y, damage, wh.cell_spread, wh.percent_at_max, wh.verses,
                  false, false, static_cast<int>(om::ftol(z)), wh.wall_flags, -1);
 
-  const int cx = nearest_cell(u.pos_x), cy = nearest_cell(u.pos_y);
+  const int cx = rocket_nearest_cell(u.pos_x), cy = rocket_nearest_cell(u.pos_y);
   double height = cell_level(cx, cy) * kLeptonsPerLevel + z;
   const int t = u.an.target_unit;
   if (valid_unit(t)) {

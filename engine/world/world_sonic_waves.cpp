@@ -12,29 +12,28 @@
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
+#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {
 
-constexpr double kFiredThisFrame = 0.399999999;
 constexpr double kWaveStep = 0.05;         // of the way, per frame
 constexpr double kWaveFront = 0.025;       // the damage reaches this far past the head
 constexpr double kWaveLength = 0.1;        // the back starts moving past this length
 constexpr double kWaveReach = 2172.232032;  // leptons between shooter and target
 constexpr double kHeadSnap = 0.98;
 
-bool free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 
 bool elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
 
-int nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
+int wave_nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
 
 }  // namespace
 
 void World::an_step_waves() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (u.an.type.ambient_damage <= 0 || !free_in_play(u)) continue;
+    if (u.an.type.ambient_damage <= 0 || !unit_free_in_play(u)) continue;
     if (u.fire_pose < kFiredThisFrame || u.active_slot != 0) continue;
     double x = 0, y = 0, z = 0;
     if (!rocket_target_point(u.target_unit, u.target_building, x, y, z)) continue;
@@ -74,7 +73,7 @@ void World::an_step_waves() {
 }
 
 void World::an_wave_follow(SonicWave& w) {
-  const bool owned = valid_unit(w.owner) && free_in_play(units_[static_cast<std::size_t>(w.owner)]);
+  const bool owned = valid_unit(w.owner) && unit_free_in_play(units_[static_cast<std::size_t>(w.owner)]);
   if (owned) {
     const Unit& o = units_[static_cast<std::size_t>(w.owner)];
     double x = 0, y = 0, z = 0;
@@ -98,8 +97,8 @@ void World::an_wave_follow(SonicWave& w) {
 void World::an_wave_hit(const SonicWave& w, double front) {
   std::vector<Cellxy> cells;
   for (double c = w.tail; c <= front + 1e-9; c += kWaveStep) {
-    const Cellxy cell{nearest_cell(w.start_x + c * (w.end_x - w.start_x)),
-                      nearest_cell(w.start_y + c * (w.end_y - w.start_y))};
+    const Cellxy cell{wave_nearest_cell(w.start_x + c * (w.end_x - w.start_x)),
+                      wave_nearest_cell(w.start_y + c * (w.end_y - w.start_y))};
     if (!on_map(cell.x, cell.y)) continue;
     if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
   }
@@ -108,7 +107,7 @@ void World::an_wave_hit(const SonicWave& w, double front) {
   for (const Cellxy& c : cells) {
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& v = units_[i];
-      if (static_cast<int>(i) == w.owner || !free_in_play(v)) continue;
+      if (static_cast<int>(i) == w.owner || !unit_free_in_play(v)) continue;
       if (v.cell_x != c.x || v.cell_y != c.y || (v.flies && v.altitude > 0)) continue;
       const int d = damage_vs(w.damage, w.verses, v.armor);
       if (d <= 0) continue;

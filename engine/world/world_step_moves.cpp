@@ -12,7 +12,7 @@ namespace qv7engine {
 
 namespace {
 
-bool route_ends_at(const Unit& u, int x, int y) {
+bool route_still_ends_at(const Unit& u, int x, int y) {
   return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size()) &&
          u.path.back().x == x && u.path.back().y == y;
 }
@@ -27,7 +27,7 @@ void World::combat_move(int unit, int x, int y) {
     order_unit_move(unit, x, y);
     return;
   }
-  if (route_ends_at(u, x, y)) return;
+  if (route_still_ends_at(u, x, y)) return;
   const UnitTgt kept = u.tgt;
   order_unit_move(unit, x, y);
   units_[static_cast<std::size_t>(unit)].tgt = kept;

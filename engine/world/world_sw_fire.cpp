@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kSwEventCap = 64;
 constexpr std::size_t kSwEventDrop = 32;
 
-std::uint32_t lcg_next(std::uint32_t s) { return s * 1664525u + 1013904223u; }
+std::uint32_t sw_fire_lcg_next(std::uint32_t s) { return s * 1664525u + 1013904223u; }
 
 // A storm's scatter seed mixes its centre into the layer's random state.
 SwStrike new_storm(int house, int x, int y, std::uint32_t rand_state) {
@@ -49,7 +49,7 @@ SwEvent World::an_event(SwEventKind kind, int house, SuperweaponType type, int x
 }
 
 int World::an_rand() {
-  an_.rand_state = lcg_next(an_.rand_state);
+  an_.rand_state = sw_fire_lcg_next(an_.rand_state);
   return static_cast<int>(an_.rand_state >> 8);
 }
 
@@ -84,7 +84,7 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
       an_iron_curtain(house, x, y);
       break;
     case SuperweaponType::LightningStorm:
-      an_.rand_state = lcg_next(an_.rand_state);
+      an_.rand_state = sw_fire_lcg_next(an_.rand_state);
       an_.strikes.push_back(new_storm(house, x, y, an_.rand_state));
       break;
     case SuperweaponType::ChronoSphere:
@@ -121,7 +121,7 @@ bool World::trigger_lightning_storm(int house, int x, int y) {
   if (!on_map(x, y)) return false;
   for (const SwStrike& s : an_.strikes)
     if (s.kind == kStrikeStorm && !s.done) return false;
-  an_.rand_state = lcg_next(an_.rand_state);
+  an_.rand_state = sw_fire_lcg_next(an_.rand_state);
   an_.strikes.push_back(new_storm(house, x, y, an_.rand_state));
   an_event(SwEventKind::Activated, house, SuperweaponType::LightningStorm, x, y, -1, -1);
   an_.active = true;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kStormMemoryPairs = 6;
 constexpr int kScatterTries = 8;
 
-std::uint32_t lcg_next(std::uint32_t s) { return s * 1664525u + 1013904223u; }
+std::uint32_t strike_lcg_next(std::uint32_t s) { return s * 1664525u + 1013904223u; }
 
 int strike_substeps(double dt) {
   const double f = dt * 15.0;
@@ -70,8 +70,8 @@ void World::an_step_strikes(double dt) {
         span = 2 * half;
       }
       for (int t = 0; t < kScatterTries; ++t) {
-        const std::uint32_t first = lcg_next(s.seed);
-        s.seed = lcg_next(first);
+        const std::uint32_t first = strike_lcg_next(s.seed);
+        s.seed = strike_lcg_next(first);
         const int cx = s.x + static_cast<int>((first >> 8) % static_cast<std::uint32_t>(span)) - half;
         const int cy = s.y + static_cast<int>((s.seed >> 8) % static_cast<std::uint32_t>(span)) - half;
         if (!on_map(cx, cy)) continue;

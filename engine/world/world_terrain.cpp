@@ -11,7 +11,7 @@
 namespace qv7engine {
 namespace {
 
-bool marked(const std::vector<std::uint8_t>& g, std::size_t i) { return i < g.size() && g[i] != 0; }
+bool terrain_marked(const std::vector<std::uint8_t>& g, std::size_t i) { return i < g.size() && g[i] != 0; }
 
 // A copy cut or padded with zeros to n cells.
 std::vector<std::uint8_t> fitted(const std::vector<std::uint8_t>& g, std::size_t n) {
@@ -73,13 +73,13 @@ void World::block_water_footprint(int x, int y, int w, int h) {
 const std::vector<std::uint8_t>& World::amphib_grid() {
   amphib_passable_ = passable_;
   for (std::size_t i = 0; i < amphib_passable_.size(); ++i)
-    if (marked(water_passable_, i) || marked(beach_, i)) amphib_passable_[i] = 1;
+    if (terrain_marked(water_passable_, i) || terrain_marked(beach_, i)) amphib_passable_[i] = 1;
   return amphib_passable_;
 }
 
 bool World::walkable(int x, int y) const {
   if (!on_map(x, y)) return false;
-  return marked(passable_, static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
+  return terrain_marked(passable_, static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
                                static_cast<std::size_t>(x));
 }
 

@@ -11,7 +11,7 @@ namespace qv7engine {
 namespace {
 
 // The eight neighbours, clockwise from north.
-constexpr std::array<std::array<int, 2>, 8> kNeighbours{
+constexpr std::array<std::array<int, 2>, 8> kAssaultNeighbours{
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
 // Whether the cell lies on the foundation or the one-cell ring around it.
@@ -39,7 +39,7 @@ void World::w5_step_assault() {
                       beside_foundation(buildings_[static_cast<std::size_t>(b)], u.cell_x, u.cell_y);
     if (!keep) {
       b = -1;
-      for (const auto& d : kNeighbours) {
+      for (const auto& d : kAssaultNeighbours) {
         const int k = building_at_cell(u.cell_x + d[0], u.cell_y + d[1]);
         if (!valid_building(k)) continue;
         const Building& c = buildings_[static_cast<std::size_t>(k)];

@@ -9,16 +9,12 @@
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 #include "engine/world/world_w5.h"
+#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 
 namespace {
 
-double distance(const Unit& a, const Unit& b) {
-  const double dx = b.pos_x - a.pos_x;
-  const double dy = b.pos_y - a.pos_y;
-  return om::sqrt(dx * dx + dy * dy);
-}
 
 }  // namespace
 
@@ -54,7 +50,7 @@ void World::w5_step_repair_ifv(double) {
       double best_d = 0;
       for (std::size_t j = 0; j < units_.size(); ++j) {
         if (mend(static_cast<int>(j)) <= 0) continue;
-        const double d = distance(r, units_[j]);
+        const double d = unit_distance(r, units_[j]);
         if (d > reach || (best >= 0 && d >= best_d)) continue;
         best = static_cast<int>(j);
         best_d = d;
@@ -68,7 +64,7 @@ void World::w5_step_repair_ifv(double) {
     const int t = r.w5.repair_target;
     if (t < 0) continue;
     Unit& v = units_[static_cast<std::size_t>(t)];
-    if (distance(r, v) <= r.range + 1e-9) {
+    if (unit_distance(r, v) <= r.range + 1e-9) {
       if (r.rearm > 0) continue;
       v.health += std::min(mend(t), v.strength - v.health);
       if (v.bound_to >= 0) parasite_kill_request(v) = true;
