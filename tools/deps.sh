@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build, the tests and the tools need.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang lld pkg-config
   libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
   liblzo2-dev sox imagemagick xvfb xauth
 )

@@ -10,7 +10,7 @@
 namespace qv7engine {
 
 struct Occupancy;
-struct OreField;
+class OreField;
 
 struct PlacementCheck {
   bool ok = false;

@@ -18,10 +18,11 @@ namespace qv7fuzz {
 // own errors may come out, and those are caught.
 template <typename Decode>
 void check_two_ways(const uint8_t* data, size_t size, Decode decode) {
-  static std::vector<uint8_t> outs[2] = {std::vector<uint8_t>(1 << 18), std::vector<uint8_t>(1 << 18)};
   if (size == 0) return;
-  // The first byte picks a destination size, so that output limits are explored too.
+  // The first byte picks a destination size, so that output limits are explored too. Each
+  // destination is exactly that size, so that AddressSanitizer sees a write past it.
   const size_t capacity = size_t(data[0]) << 10;
+  std::vector<uint8_t> outs[2] = {std::vector<uint8_t>(capacity), std::vector<uint8_t>(capacity)};
   std::string errors[2];
   size_t written[2] = {0, 0};
   const qv7assets::LzWay ways[2] = {qv7assets::LzWay::kBranches, qv7assets::LzWay::kTables};
@@ -34,7 +35,8 @@ void check_two_ways(const uint8_t* data, size_t size, Decode decode) {
   }
   if (errors[0] != errors[1]) std::abort();
   if (errors[0].empty() &&
-      (written[0] != written[1] || std::memcmp(outs[0].data(), outs[1].data(), written[0]) != 0)) {
+      (written[0] != written[1] ||
+       (written[0] != 0 && std::memcmp(outs[0].data(), outs[1].data(), written[0]) != 0))) {
     std::abort();
   }
 }
