@@ -12,8 +12,6 @@
 
 namespace qv7engine::testing {
 
-inline constexpr double kFrame = 1.0 / 15.0;
-
 // A World on a flat 24 by 12 map (the World keeps a pointer to the map).
 inline World ability_world() {
   static const qv7assets::MapFile map = flat_map(24, 12);

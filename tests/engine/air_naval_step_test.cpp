@@ -14,7 +14,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 
 struct AirWorld {
   qv7assets::MapFile map;
@@ -72,12 +72,12 @@ struct AirWorld {
     world.passable_[cell(x, y)] = 0;
   }
   void frames(int n) {
-    for (int k = 0; k < n; ++k) world.step(kDt);
+    for (int k = 0; k < n; ++k) world.step(kFrame);
   }
   // Steps whole frames until the unit stands on the ground again; the frames it took.
   int frames_to_land(int j, int limit) {
     for (int k = 1; k <= limit; ++k) {
-      world.step(kDt);
+      world.step(kFrame);
       if (unit(j).flight_state == kFlightGrounded) return k;
     }
     return -1;
@@ -148,13 +148,13 @@ TEST(JumpjetTakeOff, HoverAttackJumpjetRisesInTheFrameItGetsATarget) {
     const int j = a.jumpjet(4, 4, p);
     const int enemy = a.tank(9, 9, 1);
     a.world.an_.active = true;
-    a.world.step_air_naval(kDt);
+    a.world.step_air_naval(kFrame);
     EXPECT_EQ(a.unit(j).flight_state, kFlightGrounded) << "no target yet";
     EXPECT_EQ(a.world.occ_.at(4, 4), j);
 
     a.unit(j).target_unit = enemy;
     a.unit(j).an.land_pending = true;
-    a.world.step_air_naval(kDt);
+    a.world.step_air_naval(kFrame);
     if (!hover_attack) {
       EXPECT_EQ(a.unit(j).flight_state, kFlightGrounded);
       continue;
@@ -193,7 +193,7 @@ TEST(JumpjetTakeOff, ABuildingTargetAlsoLiftsIt) {
   const int j = a.jumpjet(4, 4, p);
   a.world.an_.active = true;
   a.unit(j).target_building = 0;
-  a.world.step_air_naval(kDt);
+  a.world.step_air_naval(kFrame);
   EXPECT_EQ(a.unit(j).flight_state, kFlightClimbing);
 }
 
@@ -263,7 +263,7 @@ TEST(JumpjetLanding, WithATargetOrAGoalItDoesNotLand) {
   const int j = a.hovering(5, 5);
   const int enemy = a.tank(9, 9, 1);
   a.unit(j).target_unit = enemy;
-  a.world.step_air_naval(kDt);
+  a.world.step_air_naval(kFrame);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
   EXPECT_FALSE(a.unit(j).an.land_pending);
 }
@@ -358,7 +358,7 @@ TEST(JumpjetFlight, WithinTwentyLeptonsOfItsGoalItSnapsOntoTheCellWhenAirborne) 
     u.flight_dest_x = 5;
     u.flight_dest_y = 5;
     u.an.speed_now = 4;
-    a.world.step_flight(kDt);
+    a.world.step_flight(kFrame);
     if (state == kFlightAirborne) {
       EXPECT_FALSE(u.flight_dest_set);
       EXPECT_EQ(u.pos_x, 5);
@@ -384,7 +384,7 @@ TEST(JumpjetFlight, TurnsTowardItsGoalByTheRateOfTurnPerFrame) {
   for (int k = 1; k <= 20; ++k) {
     const double east = facing_u16_from_delta(u.flight_dest_x - u.pos_x, u.flight_dest_y - u.pos_y);
     want = turn_toward(want, east, 1024);
-    a.world.step_flight(kDt);
+    a.world.step_flight(kFrame);
     EXPECT_EQ(u.facing, want) << "frame " << k;
   }
   EXPECT_NEAR(u.facing, 16384, 600) << "a quarter turn in 16 frames of 1024";
@@ -409,7 +409,7 @@ TEST(JumpjetFlight, StepsOntoLowerGroundRaiseItsAltitude) {
   // The floor ahead is one level down: (0 - 104) >> 1 = -52, so the goal is 448 and the unit
   // sinks 30 to 470 before it crosses into the lower cell, which adds 104.
   EXPECT_EQ(a.world.jumpjet_floor(u), -52);
-  a.world.step_flight(kDt);
+  a.world.step_flight(kFrame);
   EXPECT_EQ(u.cell_x, 6);
   EXPECT_EQ(u.level, 0);
   EXPECT_DOUBLE_EQ(u.altitude, 574);
@@ -464,7 +464,7 @@ TEST(JumpjetFlight, GroundedFixedWingAndRocketUnitsAreNotMovedHere) {
   }
   a.unit(f).altitude = a.unit(r).altitude = 100;
   const std::vector<Unit> before = a.world.units_;
-  a.world.step_flight(kDt);
+  a.world.step_flight(kFrame);
   EXPECT_EQ(a.world.units_, before);
 }
 

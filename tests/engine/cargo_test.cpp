@@ -14,7 +14,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 
 class Cargo : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ TEST_F(Cargo, SizesFillAGroundTransportAndTheFourthIsRefusedWithAnEvent) {
   const int t = transport(5, 5, 5);
   const int a = soldier(4, 5, 2), b = soldier(6, 5, 2), c = soldier(5, 4, 1), d = soldier(5, 6, 1);
   for (int u : {a, b, c, d}) ASSERT_TRUE(w.order_board(u, t)) << u;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).cargo, (std::vector<std::int32_t>{a, b, c}));
   EXPECT_EQ(cargo_total_size(w.units_, t), 5);
   const std::vector<CargoEvent> events = w.take_cargo_events();
@@ -151,7 +151,7 @@ TEST_F(Cargo, ThreePassengersLeaveLastFirstOnePerFrameOnAlternateSides) {
   ASSERT_TRUE(unit(t).unloading);
   std::vector<CargoEvent> seen;
   for (int frame = 0; frame < 3; ++frame) {
-    w.step_cargo(kDt);
+    w.step_cargo(kFrame);
     const std::vector<CargoEvent> e = w.take_cargo_events();
     ASSERT_EQ(e.size(), 1u) << frame;
     seen.push_back(e[0]);
@@ -165,7 +165,7 @@ TEST_F(Cargo, ThreePassengersLeaveLastFirstOnePerFrameOnAlternateSides) {
   EXPECT_TRUE(w.occ_.holds_cell(c, 6, 5));
   EXPECT_EQ(unit(c).pos_x, 6);
   EXPECT_EQ(unit(c).anchor_x, 6);
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_TRUE(w.take_cargo_events().empty());
 }
 
@@ -176,21 +176,21 @@ TEST_F(Cargo, AnUnloadWaitsForTheTransportToStopAndForItsDelay) {
   w.order_unload(t);
   unit(t).path = {{5, 5}, {6, 5}};
   unit(t).path_pos = 0;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).cargo.size(), 1u);
   unit(t).path.clear();
   w.w5_.enabled = true;
   w.w5_.frame = 10;
   unit(t).w5.profile.deploy_frames = 3;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).w5.unload_frame, 13);
   for (std::uint64_t f = 10; f < 13; ++f) {
     w.w5_.frame = f;
-    w.step_cargo(kDt);
+    w.step_cargo(kFrame);
     EXPECT_EQ(unit(t).cargo.size(), 1u) << f;
   }
   w.w5_.frame = 13;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_TRUE(unit(t).cargo.empty());
   EXPECT_EQ(unit(t).w5.unload_frame, -1);
 }
@@ -203,12 +203,12 @@ TEST_F(Cargo, ABlockedExitKeepsTheRequestAndTriesEveryFrame) {
     for (int x = 0; x <= 3; ++x)
       if (!(x == 1 && y == 1)) w.add_unit(x, y, "ROCK", 0);
   w.order_unload(t);
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).cargo.size(), 1u);
   EXPECT_TRUE(unit(t).unloading);
   // A cell two rings out frees up: the passenger leaves there.
   w.occ_.release_all_of(static_cast<int>(w.units_.size()) - 1, -1, -1);
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_TRUE(unit(t).cargo.empty());
   EXPECT_EQ(unit(a).cell_x, 3);
   EXPECT_EQ(unit(a).cell_y, 3);
@@ -236,7 +236,7 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
     aboard(t, b);
     c.change(unit(t));
     unit(t).dying_clock = 0;
-    w.step_cargo(kDt);
+    w.step_cargo(kFrame);
     EXPECT_TRUE(unit(t).cargo.empty()) << c.name;
     const std::vector<CargoEvent> e = w.take_cargo_events();
     for (int p : {a, b}) {
@@ -264,7 +264,7 @@ TEST_F(Cargo, APassengerTwoCellsAwayWalksUpFirstAndOneCellAwayBoardsAtOnce) {
   const int near = soldier(6, 6);
   ASSERT_TRUE(w.order_board(near, t));
   EXPECT_TRUE(unit(near).path.empty());
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(near).transport, t);
 
   const int far = soldier(7, 5);
@@ -273,11 +273,11 @@ TEST_F(Cargo, APassengerTwoCellsAwayWalksUpFirstAndOneCellAwayBoardsAtOnce) {
   // Sent to the transport's nearest free cell, the first of the ring row by row.
   ASSERT_FALSE(unit(far).path.empty());
   EXPECT_EQ(unit(far).path.back(), (Cellxy{4, 4}));
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(far).transport, -1);
   int frames = 0;
   while (unit(far).transport != t && frames < 150) {
-    w.step(kDt);
+    w.step(kFrame);
     ++frames;
   }
   // It boards on the way, as soon as it stands beside the transport.
@@ -328,10 +328,10 @@ TEST_F(Cargo, NothingHappensWhileNoCargoOrderWasGiven) {
   const int t = transport(5, 5, 5);
   const int a = soldier(6, 5);
   unit(a).enter_transport = t;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(a).transport, -1);
   w.cargo_any_ = true;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(a).transport, t);
 }
 
@@ -344,17 +344,17 @@ TEST_F(Cargo, AnAirborneTransportIsCalledDownBeforeAnyoneBoardsOrLeaves) {
   tr.flight_dest_set = true;
   const int a = soldier(6, 5);
   ASSERT_TRUE(w.order_board(a, t));
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(a).transport, -1);
   EXPECT_FALSE(unit(t).flight_dest_set);
   unit(t).flight_state = kFlightGrounded;
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_EQ(unit(a).transport, t);
   // Not landable: the unload request is dropped in the air.
   unit(t).flight_state = kFlightAirborne;
   unit(t).an.type.landable = false;
   w.order_unload(t);
-  w.step_cargo(kDt);
+  w.step_cargo(kFrame);
   EXPECT_FALSE(unit(t).unloading);
   EXPECT_EQ(unit(t).cargo.size(), 1u);
 }

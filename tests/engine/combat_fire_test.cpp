@@ -15,15 +15,8 @@ namespace {
 
 using testing::add_shooter;
 using testing::flat_map;
+using testing::LogScope;
 using testing::unit;
-
-// Points the hit log at a local list for one test and restores it.
-struct LogScope {
-  std::vector<HitRec> hits;
-  std::vector<HitRec>* before = hit_log();
-  LogScope() { hit_log() = &hits; }
-  ~LogScope() { hit_log() = before; }
-};
 
 struct Shot {
   Shot() : map(flat_map(24, 24)), w(map) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "assets/map.h"
+#include "engine/world/damage_hooks.h"
 #include "engine/world/world.h"
+#include "tests/engine/world_fixture.h"
 
 namespace qv7engine::testing {
 
@@ -35,8 +37,6 @@ inline int add_shooter(World& w, int x, int y, int owner, double range = 5.0, in
   return static_cast<int>(w.units_.size()) - 1;
 }
 
-inline Unit& unit(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
-
 // Houses 0 and 1 fight, house 2 is neutral. Building type 0 is an occupiable structure of
 // capacity 3 (firing from inside when `fires`), type 1 a plain one. Returns the index of the
 // neutral house's 2x2 structure of that type at (6, 6).
@@ -51,5 +51,13 @@ inline int add_neutral_bunker(World& w, bool fires) {
   w.refresh_building_types({t, BuildingTypeDef{}});
   return w.add_building(0, 6, 6, 2, 2, 2, 400, 0, 0, true, 0, false);
 }
+
+// Points the hit log at a local list for one test and restores it.
+struct LogScope {
+  std::vector<HitRec> hits;
+  std::vector<HitRec>* before = hit_log();
+  LogScope() { hit_log() = &hits; }
+  ~LogScope() { hit_log() = before; }
+};
 
 }  // namespace qv7engine::testing

@@ -15,9 +15,8 @@ namespace {
 
 using testing::add_shooter;
 using testing::flat_map;
+using testing::kFrame;
 using testing::unit;
-
-constexpr double kFrame = 1.0 / 15.0;
 
 struct Pass {
   explicit Pass(bool threat, int size = 40) : map(flat_map(size, size)), w(map) {

@@ -2,22 +2,17 @@
 
 #include <vector>
 
+#include "combat_fixture.h"
 #include "engine/world/combat_damage.h"
 #include "engine/world/world.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace damage_area_test {
+
+using testing::LogScope;
 
 constexpr int kW = 24;
-
-// Points the hit log at a local list for one test and restores it.
-struct LogScope {
-  std::vector<HitRec> hits;
-  std::vector<HitRec>* before = hit_log();
-  LogScope() { hit_log() = &hits; }
-  ~LogScope() { hit_log() = before; }
-};
 
 struct FeedRec {
   bool building;
@@ -310,5 +305,5 @@ TEST_F(DamageArea, VeteranArmourLessensTheHit) {
   EXPECT_EQ(at(plain).health, 10);
 }
 
-}  // namespace
+}  // namespace damage_area_test
 }  // namespace qv7engine

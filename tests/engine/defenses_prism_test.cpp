@@ -9,7 +9,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 15;
+using testing::kFrame;
 constexpr int kCharge = 10;  // DelayedFireDelay of the towers below
 
 BuildingTypeDef tower_type(bool prism) {

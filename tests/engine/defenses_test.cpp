@@ -11,7 +11,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 15;
+using testing::kFrame;
 
 WeaponSlot gun(double range = 5, int damage = 40, int rof = 20) {
   WeaponSlot s;

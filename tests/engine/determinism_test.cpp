@@ -18,7 +18,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 
 // What the battle showed, to make sure every mechanism took part.
 struct Seen {
@@ -62,7 +62,7 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
     for (; next < orders.size() && orders[next].frame == static_cast<std::uint32_t>(f); ++next)
       if (apply_net_command(live, orders[next], orders[next].house, nullptr))
         log += command_to_line(orders[next]) + "\n";
-    live.step(kDt);
+    live.step(kFrame);
     watch(live, seen);
     digests.push_back(world_digest(live));
   }
@@ -75,7 +75,7 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
   for (int f = 0; f < kFrames; ++f) {
     for (; next < read.commands.size() && read.commands[next].frame == static_cast<std::uint32_t>(f); ++next)
       ASSERT_TRUE(apply_net_command(replay, read.commands[next], read.commands[next].house, nullptr));
-    replay.step(kDt);
+    replay.step(kFrame);
     ASSERT_EQ(world_digest(replay), digests[static_cast<std::size_t>(f)]) << "frame " << f;
   }
   EXPECT_EQ(live, replay);
@@ -103,7 +103,7 @@ TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
   for (int f = 0; f < kFrames; ++f) {
     for (; next < orders.size() && orders[next].frame == static_cast<std::uint32_t>(f); ++next)
       apply_net_command(w, orders[next], orders[next].house, nullptr);
-    w.step(kDt);
+    w.step(kFrame);
   }
   EXPECT_EQ(world_digest(w), 0x9BD5B4F09E6D3210ull) << std::hex << world_digest(w);
 }

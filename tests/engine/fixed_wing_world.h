@@ -10,8 +10,6 @@
 
 namespace qv7engine::testing {
 
-inline constexpr double kFrame = 1.0 / 15.0;
-
 struct FixedWingWorld {
   qv7assets::MapFile map;
   World world;

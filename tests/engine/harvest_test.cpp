@@ -11,7 +11,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kDt = 1.0 / 15;
+using testing::kFrame;
 constexpr int kRefinery = 0;
 constexpr int kPurifier = 1;
 
@@ -42,7 +42,7 @@ struct HarvestWorld {
   void frame() {
     moves.clear();
     step_harvest(w.units_, w.buildings_, types, refineries, w.ore_, w.passable_, w.grid_w_,
-                 w.grid_h_, w.occ_, kDt, OreValues{25, 50}, credits, moves, events,
+                 w.grid_h_, w.occ_, kFrame, OreValues{25, 50}, credits, moves, events,
                  pass_purifiers ? &purifiers : nullptr, bonus, w.harvest_scan_);
   }
   void frames(int n) {
@@ -367,7 +367,7 @@ TEST(WorldHarvest, FrameBlockPaysIncomeWithPurifiersAndQueuesEvents) {
   s.unit(h).harvest_state = kHarvestWaitDock;
   s.unit(h).refinery = r;
   s.unit(h).ore_load = 20;
-  for (int f = 0; f < 41; ++f) s.w.step(kDt);
+  for (int f = 0; f < 41; ++f) s.w.step(kFrame);
   EXPECT_DOUBLE_EQ(s.w.house_credits_[0], 625);
   ASSERT_GE(s.w.harvest_income_.size(), 1u);
   EXPECT_DOUBLE_EQ(s.w.harvest_income_[0], 625);
@@ -389,11 +389,11 @@ TEST(WorldHarvest, MovesAreCarriedOutAndOreGrowsOnlyWithAnEconomy) {
   s.w.ore_.set(9, 5, kOreOre, 3, 0);
   s.w.growth_interval_ = 1.0 / 15;
   s.w.growth_pct_ = 1.0;
-  s.w.step(kDt);
+  s.w.step(kFrame);
   EXPECT_EQ(s.w.ore_.density_at(9, 5), 3) << "no building table: no ore step";
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre);
   s.w.set_economy(s.types, {kRefinery}, OreValues{25, 50}, 1.0 / 15, 1.0, 0);
-  s.w.step(kDt);
+  s.w.step(kFrame);
   EXPECT_EQ(s.w.ore_.density_at(9, 5), 4);
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestMoveToOre);
   EXPECT_FALSE(s.unit(h).path.empty());
@@ -404,7 +404,7 @@ TEST(WorldHarvest, GrowthIntervalOfZeroDoesNotHang) {
   HarvestWorld s;
   s.w.ore_.set(9, 5, kOreOre, 3, 0);
   s.w.set_economy(s.types, {kRefinery}, OreValues{25, 50}, 0, 1.0, 1.0);
-  s.w.step(kDt);
+  s.w.step(kFrame);
   EXPECT_EQ(s.w.ore_.density_at(9, 5), 3);
 }
 

@@ -10,7 +10,6 @@
 namespace qv7engine::testing {
 namespace {
 
-constexpr double kDt = 1.0 / 15;
 enum McvType { kYard = 0, kPost, kDome, kSmallYard };
 
 std::vector<BuildingTypeDef> mcv_types() {
@@ -123,7 +122,7 @@ TEST(McvDeploy, AVehicleThatFitsWhereItStandsDeploysThereWithItsCornerUpAndLeft)
   EXPECT_TRUE(m.w.deploy_any_);
   EXPECT_EQ(m.unit(mcv).deploy_state, 1);
   EXPECT_EQ(m.unit(mcv).target_unit, -1);
-  m.w.step_deploy(kDt);  // the default facing already is the default deploy facing
+  m.w.step_deploy(kFrame);  // the default facing already is the default deploy facing
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   const Building& b = m.building(0);
   EXPECT_EQ(b.type, kYard);
@@ -156,12 +155,12 @@ TEST(McvDeploy, TheVehicleTurnsToTheDeployFacingFirst) {
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   // From 32768 it takes eight frames to reach 0; the eighth ends the turn exactly.
   for (int f = 1; f <= 7; ++f) {
-    m.w.step_deploy(kDt);
+    m.w.step_deploy(kFrame);
     ASSERT_TRUE(m.w.buildings_.empty()) << f;
     EXPECT_EQ(m.unit(mcv).turret_facing, m.unit(mcv).facing);
   }
   EXPECT_NEAR(m.unit(mcv).facing, 32768.0 - 7 * 65536.0 / 15, 1e-6);
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   EXPECT_EQ(m.unit(mcv).facing, 0.0);
 }
@@ -172,7 +171,7 @@ TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 0;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   EXPECT_EQ(m.unit(mcv).facing, 64 * 256.0);
   EXPECT_EQ(m.w.buildings_.size(), 1u);
 }
@@ -186,7 +185,7 @@ TEST(McvDeploy, AnUnmaskedDeployFacingIsTakenOnTheByteCircle) {
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 0;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   EXPECT_EQ(m.unit(mcv).facing, 64 * 256.0);
   ASSERT_TRUE(m.w.begin_sell(0, 0, false));
@@ -211,7 +210,7 @@ TEST(McvDeploy, ABlockedVehicleDrivesTwoCellsNorthAndDeploysOnArrival) {
   EXPECT_EQ(m.unit(mcv).path.back(), (Cellxy{10, 8}));
   int frames = 0;
   while (m.w.buildings_.size() < 2 && frames < 300) {
-    m.w.step(kDt);
+    m.w.step(kFrame);
     ++frames;
   }
   ASSERT_EQ(m.w.buildings_.size(), 2u) << "no deploy after " << frames << " frames";
@@ -255,9 +254,9 @@ TEST(McvDeploy, AVehicleMovedAwayWhileDrivingToItsCellStopsDeploying) {
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   ASSERT_EQ(m.unit(mcv).deploy_state, 2);
   m.w.order_unit_move(mcv, 20, 20);
-  m.w.step(kDt);
+  m.w.step(kFrame);
   EXPECT_EQ(m.unit(mcv).deploy_state, 0);
-  for (int f = 0; f < 200; ++f) m.w.step(kDt);
+  for (int f = 0; f < 200; ++f) m.w.step(kFrame);
   EXPECT_EQ(m.w.buildings_.size(), 1u);
   EXPECT_TRUE(m.unit(mcv).alive);
   EXPECT_TRUE(m.w.take_deploy_events().empty());
@@ -271,7 +270,7 @@ TEST(McvDeploy, AVehicleMovedOffWhileTurningInPlaceStopsDeploying) {
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   m.unit(mcv).path = {{10, 10}, {11, 10}};
   m.unit(mcv).path_pos = 1;
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   EXPECT_EQ(m.unit(mcv).deploy_state, 0);
   EXPECT_TRUE(m.w.take_deploy_events().empty());
 }
@@ -282,9 +281,9 @@ TEST(McvDeploy, ACellTakenWhileTurningGivesACannotDeployEvent) {
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 3840;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   m.w.add_unit(11, 11, "U", 0);
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   EXPECT_EQ(m.unit(mcv).deploy_state, 0);
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
   ASSERT_EQ(events.size(), 1u);
@@ -423,7 +422,7 @@ TEST(McvUndeploy, ADeployedYardPacksBackIntoTheSameVehicle) {
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).health = 600;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  m.w.step_deploy(kDt);
+  m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   EXPECT_EQ(m.building(0).strength, 600);
   ASSERT_TRUE(m.w.begin_sell(0, 0, false));

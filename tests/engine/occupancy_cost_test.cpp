@@ -9,7 +9,7 @@
 #include "tests/engine/world_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace occupancy_cost_test {
 
 constexpr int kW = 8;
 constexpr int kH = 4;
@@ -233,5 +233,5 @@ TEST(LandSpeed, InfantryAndUnarmedContexts) {
   EXPECT_EQ(land_speed_mult(unarmed, tank, kW, kH, 1, 0), 1.0);
 }
 
-}  // namespace
+}  // namespace occupancy_cost_test
 }  // namespace qv7engine

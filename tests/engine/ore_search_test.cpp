@@ -8,7 +8,7 @@
 #include "world_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace ore_search_test {
 
 constexpr int kRefinery = 0;
 
@@ -212,5 +212,5 @@ TEST(FreeUnitGrandOpenings, OnceWhenBuildUpEnds) {
       << "first seen already active";
 }
 
-}  // namespace
+}  // namespace ore_search_test
 }  // namespace qv7engine

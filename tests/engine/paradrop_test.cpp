@@ -12,7 +12,7 @@
 namespace qv7engine {
 namespace {
 
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 constexpr SuperweaponType kParaDrop = SuperweaponType::ParaDrop;
 constexpr SuperweaponType kAmerParaDrop = SuperweaponType::AmerParaDrop;
 
@@ -130,10 +130,10 @@ TEST_F(Paradrop, AtTheDefaultFallRateATrooperFrom1500LandsAfter300Frames) {
   const int u = w.an_.types.empty() ? -1 : (w.add_unit(5, 5, "E1", 0), last());
   w.para_start(u, 1500);
   EXPECT_EQ(unit(u).transport, World::kParachuteCarrier);
-  for (int frame = 1; frame < 300; ++frame) w.an_step_parachutes(kDt);
+  for (int frame = 1; frame < 300; ++frame) w.an_step_parachutes(kFrame);
   EXPECT_EQ(unit(u).transport, World::kParachuteCarrier);
   EXPECT_NEAR(unit(u).an.para_fall, 5, 1e-9);
-  w.an_step_parachutes(kDt);
+  w.an_step_parachutes(kFrame);
   EXPECT_EQ(unit(u).transport, -1);
   EXPECT_EQ(unit(u).an.para_fall, 0);
   EXPECT_TRUE(w.occ_.holds_cell(u, 5, 5));
@@ -149,7 +149,7 @@ TEST_F(Paradrop, ATrooperLandingOnATakenCellMovesToTheNearestFreeOne) {
   w.occ_.release_all_of(u, -1, -1);
   unit(u).cell_x = unit(u).cell_y = 5;
   w.para_start(u, 1);
-  w.an_step_parachutes(kDt);
+  w.an_step_parachutes(kFrame);
   EXPECT_EQ(unit(u).transport, -1);
   EXPECT_EQ((Cellxy{unit(u).cell_x, unit(u).cell_y}), (Cellxy{4, 4}));
   EXPECT_EQ(unit(u).pos_x, 4);
@@ -162,7 +162,7 @@ TEST_F(Paradrop, ADeadFallerLeavesTheFall) {
   w.add_unit(5, 5, "E1", 0);
   w.para_start(0, 900);
   unit(0).alive = false;
-  w.an_step_parachutes(kDt);
+  w.an_step_parachutes(kFrame);
   EXPECT_EQ(unit(0).transport, -1);
   EXPECT_EQ(unit(0).an.para_fall, 0);
 }
@@ -256,12 +256,12 @@ TEST_F(Paradrop, APlaneDropsItsLoadOverTheZoneAndLeavesTheMap) {
   const int pl = last();
   int frames = 0;
   while (unit(pl).alive && frames < 900) {
-    w.step(kDt);
+    w.step(kFrame);
     ++frames;
   }
   EXPECT_FALSE(unit(pl).alive);
   EXPECT_EQ(unit(pl).an.para_count, 0);
-  for (int k = 0; k < 300; ++k) w.step(kDt);  // the last jumpers come down
+  for (int k = 0; k < 300; ++k) w.step(kFrame);  // the last jumpers come down
   int landed = 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const Unit& u = w.units_[i];

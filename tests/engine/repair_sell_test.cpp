@@ -9,7 +9,6 @@
 namespace qv7engine::testing {
 namespace {
 
-constexpr double kDt = EconWorld::kDt;
 
 // A World with the economy test types: every type costs 1000 (the plant 100) and has 100
 // strength; house 0 runs a person's economy with 10000 in its wallet.
@@ -22,7 +21,7 @@ struct RepairWorld : EconWorld {
     return i;
   }
   void repair_frames(int n) {
-    for (int i = 0; i < n; ++i) w.step_repair_sell(kDt);
+    for (int i = 0; i < n; ++i) w.step_repair_sell(EconWorld::kDt);
   }
   int live_units() const {
     int n = 0;
@@ -166,9 +165,9 @@ TEST(RepairSellWorld, TheRefundReachesAPersonsWalletInTheSameLogicFrame) {
   const int s = r.add(kRadar, 10, 10);
   r.b(s).buildup_duration = 1.5;
   ASSERT_TRUE(r.w.begin_sell(s, 0, false));
-  for (int f = 0; f < 22; ++f) r.w.step(kDt);
+  for (int f = 0; f < 22; ++f) r.w.step(EconWorld::kDt);
   EXPECT_DOUBLE_EQ(r.w.credits(0), 10000);
-  r.w.step(kDt);
+  r.w.step(EconWorld::kDt);
   EXPECT_TRUE(r.b(s).sold);
   EXPECT_DOUBLE_EQ(r.w.credits(0), 10500);
 }

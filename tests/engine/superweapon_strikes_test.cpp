@@ -11,7 +11,7 @@
 #include "tests/engine/sw_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace superweapon_strikes_test {
 
 using testing::kSwFrame;
 using testing::sw_hundred;
@@ -472,5 +472,5 @@ TEST(Chronosphere, OffTheMapOrOntoWaterTheUnitDies) {
   EXPECT_FALSE(w.unit(boat).an.sunk);  // a ground unit does not sink
 }
 
-}  // namespace
+}  // namespace superweapon_strikes_test
 }  // namespace qv7engine

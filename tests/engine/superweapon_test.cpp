@@ -10,7 +10,7 @@
 #include "tests/engine/sw_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace superweapon_test {
 
 using testing::kSwFrame;
 using testing::sw_hundred;
@@ -356,5 +356,5 @@ TEST(SuperweaponEvents, TheLayerRandomGenerator) {
   EXPECT_EQ(s.w.an_.rand_state, 3519870697u);
 }
 
-}  // namespace
+}  // namespace superweapon_test
 }  // namespace qv7engine

@@ -14,8 +14,7 @@ namespace qv7engine {
 namespace {
 
 using testing::flat_map;
-
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 
 int add_derrick(World& w, int owner) {
   return w.add_building(0, 2, 2, 1, 1, owner, 500, 0, 0.0, true, 2, false);
@@ -41,15 +40,15 @@ TEST(TechIncome, DerrickPaysItsAmountEveryIntervalToItsCurrentOwner) {
   three_houses_with_neutral(w);
   const int d = add_derrick(w, 0);
   w.register_tech_income(d, 20, 150);
-  for (int f = 0; f < 149; ++f) w.step_tech_structures(kDt);
+  for (int f = 0; f < 149; ++f) w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 0.0);
-  w.step_tech_structures(kDt);
+  w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 20.0);  // 150 frames: ten seconds
-  for (int f = 0; f < 150; ++f) w.step_tech_structures(kDt);
+  for (int f = 0; f < 150; ++f) w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 40.0);
-  for (int f = 0; f < 100; ++f) w.step_tech_structures(kDt);
+  for (int f = 0; f < 100; ++f) w.step_tech_structures(kFrame);
   w.buildings_[static_cast<std::size_t>(d)].owner = 1;  // captured
-  for (int f = 0; f < 50; ++f) w.step_tech_structures(kDt);
+  for (int f = 0; f < 50; ++f) w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 40.0);
   EXPECT_EQ(credits(w, 1), 20.0);
 }
@@ -71,9 +70,9 @@ TEST(TechIncome, WhoEarns) {
     if (c.neutral_table) three_houses_with_neutral(w);
     const int d = add_derrick(w, c.owner);
     w.register_tech_income(d, 20, 15);
-    for (int f = 0; f < 10; ++f) w.step_tech_structures(kDt);
+    for (int f = 0; f < 10; ++f) w.step_tech_structures(kFrame);
     EXPECT_EQ(w.tech_income_[0].progress, c.earns ? 10 : 0) << c.owner;
-    for (int f = 0; f < 5; ++f) w.step_tech_structures(kDt);
+    for (int f = 0; f < 5; ++f) w.step_tech_structures(kFrame);
     EXPECT_EQ(credits(w, c.owner), c.earns ? 20.0 : 0.0) << c.neutral_table << " " << c.owner;
   }
 }
@@ -87,7 +86,7 @@ TEST(TechIncome, FourthHouseEarnsWhenAnotherIsNeutral) {
   w.set_house(3, neutral);
   const int d = add_derrick(w, 2);
   w.register_tech_income(d, 7, 1);
-  w.step_tech_structures(kDt);
+  w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 2), 7.0);
 }
 
@@ -97,12 +96,12 @@ TEST(TechIncome, StructureGoneOrDyingStopsEarningAndKeepsProgress) {
     World w(map);
     const int d = add_derrick(w, 0);
     w.register_tech_income(d, 20, 30);
-    for (int f = 0; f < 10; ++f) w.step_tech_structures(kDt);
+    for (int f = 0; f < 10; ++f) w.step_tech_structures(kFrame);
     Building& b = w.buildings_[static_cast<std::size_t>(d)];
     if (how == 0) b.in_use = false;
     if (how == 1) b.state = kBuildingDestroyed;
     if (how == 2) w.tech_income_[0].building = 5;  // no such structure
-    for (int f = 0; f < 40; ++f) w.step_tech_structures(kDt);
+    for (int f = 0; f < 40; ++f) w.step_tech_structures(kFrame);
     EXPECT_EQ(w.tech_income_[0].progress, 10) << how;
     EXPECT_EQ(credits(w, 0), 0.0) << how;
   }
@@ -165,10 +164,10 @@ TEST(TechStructuresStep, NothingRunsBeforeAnyCaptureOrIncome) {
   const qv7assets::MapFile map = flat_map(4, 4);
   World w(map);
   w.blackout_frames_ = {5, 5, 5};
-  w.step_tech_structures(kDt);
+  w.step_tech_structures(kFrame);
   EXPECT_EQ(w.blackout_frames_, (std::vector<std::int32_t>{5, 5, 5}));
   w.capture_any_ = true;
-  w.step_tech_structures(kDt);
+  w.step_tech_structures(kFrame);
   EXPECT_EQ(w.blackout_frames_, (std::vector<std::int32_t>{4, 4, 4}));
 }
 
@@ -177,9 +176,9 @@ TEST(Blackout, HundredFramesEndAfterAHundredLogicFrames) {
   World w(map);
   w.capture_any_ = true;
   w.blackout_frames_ = {100, 0, 3};
-  for (int f = 0; f < 99; ++f) w.step(kDt);
+  for (int f = 0; f < 99; ++f) w.step(kFrame);
   EXPECT_EQ(w.blackout_frames_, (std::vector<std::int32_t>{1, 0, 0}));
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(w.blackout_frames_[0], 0);
 }
 

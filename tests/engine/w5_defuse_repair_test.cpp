@@ -10,26 +10,18 @@ namespace qv7engine {
 namespace {
 
 using testing::bld;
-using testing::flat_map;
+using testing::kFrame;
 using testing::unit;
 using testing::w5_building;
-using testing::w5_houses;
 using testing::w5_unit;
 
-constexpr double kDt = 1.0 / 15.0;
-
-struct W5World {
-  qv7assets::MapFile map = flat_map(16, 16);
-  World w{map};
-  W5World() {
-    w5_houses(w);
-    w.refresh_building_types(testing::w5_types());
-    w.arm_w5(RulesW5{}, {});
-  }
+// The orders of these tests need the specials armed, with the default rules.
+struct ArmedW5World : testing::W5World {
+  ArmedW5World() { w.arm_w5(RulesW5{}, {}); }
 };
 
 TEST(W5Defuse, OrdersThatAreRefused) {
-  W5World f;
+  ArmedW5World f;
   const int eng = w5_unit(f.w, 2, 2, 0);
   const int bomber = w5_unit(f.w, 6, 2, 1);
   const int clean = w5_unit(f.w, 8, 2, 1);
@@ -64,7 +56,7 @@ TEST(W5Defuse, OrdersThatAreRefused) {
 }
 
 TEST(W5Defuse, AcceptedOrderDropsTheUnitsOtherTargets) {
-  W5World f;
+  ArmedW5World f;
   const int eng = w5_unit(f.w, 2, 2, 0);
   const int b = w5_building(f.w, testing::kW5Plain, 10, 10, 1);
   bld(f.w, b).bomb_frame = 300;
@@ -84,13 +76,13 @@ TEST(W5Defuse, AcceptedOrderDropsTheUnitsOtherTargets) {
 
 TEST(W5Defuse, RemovesTheBombWithinOneAndAHalfCellsElseWalks) {
   for (const auto& [x, defused] : {std::pair{5.5, true}, {5.6, false}}) {
-    W5World f;
+    ArmedW5World f;
     const int eng = w5_unit(f.w, 4, 4, 0);
     const int bomber = w5_unit(f.w, 6, 4, 1);
     unit(f.w, bomber).pos_x = x;
     unit(f.w, bomber).bomb_frame = 300;
     ASSERT_TRUE(f.w.order_defuse(eng, bomber, -1));
-    f.w.step_w5(kDt);
+    f.w.step_w5(kFrame);
     const Unit& u = unit(f.w, eng);
     EXPECT_EQ(unit(f.w, bomber).bomb_frame, defused ? -1 : 300) << x;
     EXPECT_EQ(f.w.w5_.counter(kW5Defusals), defused ? 1u : 0u) << x;
@@ -107,37 +99,37 @@ TEST(W5Defuse, RemovesTheBombWithinOneAndAHalfCellsElseWalks) {
 }
 
 TEST(W5Defuse, ABuildingIsReachedAtItsNearestFoundationCell) {
-  W5World f;
+  ArmedW5World f;
   const int eng = w5_unit(f.w, 2, 5, 0);
   const int b = w5_building(f.w, testing::kW5Plain, 4, 4, 1, 3);  // cells 4..6
   bld(f.w, b).bomb_frame = 300;
   unit(f.w, eng).pos_x = 2.6;  // 1.4 from column 4
   ASSERT_TRUE(f.w.order_defuse(eng, -1, b));
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_EQ(bld(f.w, b).bomb_frame, -1);
   EXPECT_EQ(f.w.take_fire_events().at(0), (World::FireEvent{eng, -1, -1, b, 0, "DefuseKit"}));
 }
 
 TEST(W5Defuse, TargetsThatLoseTheirBombOrTheirLifeAreDropped) {
-  W5World f;
+  ArmedW5World f;
   const int eng = w5_unit(f.w, 2, 2, 0);
   const int bomber = w5_unit(f.w, 12, 12, 1);
   unit(f.w, bomber).bomb_frame = 300;
   ASSERT_TRUE(f.w.order_defuse(eng, bomber, -1));
   unit(f.w, bomber).bomb_frame = -1;  // went off, or someone else took it
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_EQ(unit(f.w, eng).w5.defuse_unit, -1);
   unit(f.w, bomber).bomb_frame = 300;
   ASSERT_TRUE(f.w.order_defuse(eng, bomber, -1));
   unit(f.w, eng).alive = false;
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_EQ(unit(f.w, eng).w5.defuse_unit, -1);
   EXPECT_EQ(unit(f.w, eng).w5.defuse_building, -1);
 }
 
 // A repair vehicle of house 0 at (4, 4): weapon -50 damage, range 3, 30 frames between shots.
 struct Repair {
-  W5World f;
+  ArmedW5World f;
   int ifv = -1;
   Repair() {
     ifv = w5_unit(f.w, 4, 4, 0);
@@ -174,7 +166,7 @@ TEST(W5Repair, RepairsDamagedAlliedGroundVehiclesOnly) {
   for (const Case& c : cases) {
     Repair r;
     const int p = r.patient(5, c.owner, c.hp, c.vehicle, c.flies);
-    r.f.w.step_w5(kDt);
+    r.f.w.step_w5(kFrame);
     EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, c.repaired ? p : -1) << c.what;
     EXPECT_EQ(unit(r.f.w, p).health, c.repaired ? 150 : c.hp) << c.what;
     EXPECT_EQ(r.f.w.w5_.counter(kW5IfvRepairs), c.repaired ? 1u : 0u) << c.what;
@@ -185,7 +177,7 @@ TEST(W5Repair, ShootsAtThePaceOfItsRearmTime) {
   Repair r;
   const int p = r.patient(6, 0, 100);
   unit(r.f.w, p).bound_to = 9;  // a parasite rides it
-  r.f.w.step_w5(kDt);
+  r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, p).health, 150);
   EXPECT_TRUE(unit(r.f.w, p).w6.w6_flag);  // asked to get rid of the parasite
   const std::vector<World::FireEvent> events = r.f.w.take_fire_events();
@@ -194,9 +186,9 @@ TEST(W5Repair, ShootsAtThePaceOfItsRearmTime) {
   const int rearm = unit(r.f.w, r.ifv).rearm;
   EXPECT_GE(rearm, 30);
   EXPECT_LE(rearm, 32);
-  for (int i = 1; i < rearm; ++i) r.f.w.step_w5(kDt);
+  for (int i = 1; i < rearm; ++i) r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, p).health, 150);
-  r.f.w.step_w5(kDt);
+  r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, p).health, 200);
 }
 
@@ -207,7 +199,7 @@ TEST(W5Repair, NeverAttacksAndPicksTheNearest) {
   ifv.attack_ordered = true;
   const int far = r.patient(7, 0, 100);
   const int near = r.patient(6, 0, 100);
-  r.f.w.step_w5(kDt);
+  r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, r.ifv).target_unit, -1);
   EXPECT_FALSE(unit(r.f.w, r.ifv).attack_ordered);
   EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, near);
@@ -218,7 +210,7 @@ TEST(W5Repair, DrivesUpToATargetOutOfRange) {
   Repair r;
   unit(r.f.w, r.ifv).tgt.guard_range = 8;
   const int p = r.patient(10, 0, 100);
-  r.f.w.step_w5(kDt);
+  r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, p);
   EXPECT_EQ(unit(r.f.w, p).health, 100);
   EXPECT_FALSE(unit(r.f.w, r.ifv).path.empty());

@@ -57,7 +57,17 @@ inline int w5_unit(World& w, int x, int y, int owner, int hp = 100, int max = 10
   return static_cast<int>(w.units_.size()) - 1;
 }
 
-inline Unit& unit(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
 inline Building& bld(World& w, int i) { return w.buildings_[static_cast<std::size_t>(i)]; }
+
+// Houses 0 to 2 on an open 16 by 16 map with the w5_types() structures; the specials are not
+// armed, so each test arms them with the rules it checks.
+struct W5World {
+  qv7assets::MapFile map = flat_map(16, 16);
+  World w{map};
+  W5World() {
+    w5_houses(w);
+    w.refresh_building_types(w5_types());
+  }
+};
 
 }  // namespace qv7engine::testing

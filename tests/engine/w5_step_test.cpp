@@ -11,29 +11,18 @@ namespace qv7engine {
 namespace {
 
 using testing::bld;
-using testing::flat_map;
+using testing::kFrame;
 using testing::unit;
 using testing::w5_building;
-using testing::w5_houses;
 using testing::w5_unit;
-
-constexpr double kDt = 1.0 / 15.0;
-
-struct W5World {
-  qv7assets::MapFile map = flat_map(16, 16);
-  World w{map};
-  W5World() {
-    w5_houses(w);
-    w.refresh_building_types(testing::w5_types());
-  }
-};
+using testing::W5World;
 
 TEST(W5Arming, UnarmedStepChangesNothing) {
   W5World f;
   w5_building(f.w, testing::kW5Healer, 1, 1, 0);
   w5_unit(f.w, 4, 4, 0, 50);
   const World before = f.w;
-  for (int i = 0; i < 100; ++i) f.w.step_w5(kDt);
+  for (int i = 0; i < 100; ++i) f.w.step_w5(kFrame);
   EXPECT_TRUE(f.w == before);
   EXPECT_EQ(f.w.w5_.frame, 0u);
 }
@@ -46,13 +35,13 @@ TEST(W5Arming, ArmingAgainRebindsEveryUnitToTheNewTable) {
   UnitProfileW5 second;
   second.culling = true;
   f.w.arm_w5(RulesW5{}, W5Profiles{{"GI", first}});
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_TRUE(unit(f.w, u).w5.bound);
   EXPECT_EQ(unit(f.w, u).w5.profile, first);
   f.w.arm_w5(RulesW5{}, W5Profiles{{"GI", second}});
   EXPECT_FALSE(unit(f.w, u).w5.bound);
   EXPECT_EQ(f.w.w5_.frame, 1u);  // arming leaves the clock alone
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_EQ(unit(f.w, u).w5.profile, second);
 }
 
@@ -70,7 +59,7 @@ TEST(W5Arming, UnlistedTypeKeepsItsProfileAfterBinding) {
   W5World f;
   const int u = w5_unit(f.w, 4, 4, 0, 100, 100, "TANK");
   f.w.arm_w5(RulesW5{}, W5Profiles{});
-  f.w.step_w5(kDt);
+  f.w.step_w5(kFrame);
   EXPECT_TRUE(unit(f.w, u).w5.bound);
   EXPECT_EQ(unit(f.w, u).w5.profile, UnitProfileW5{});
 }
@@ -118,7 +107,7 @@ TEST(W5SelfHeal, TicksFollowTheTwoPeriods) {
     r.self_heal_infantry_frames = c.inf_frames;
     r.self_heal_unit_frames = c.unit_frames;
     f.w.arm_w5(r, {});
-    for (int i = 0; i < 150; ++i) f.w.step_w5(kDt);
+    for (int i = 0; i < 150; ++i) f.w.step_w5(kFrame);
     EXPECT_EQ(unit(f.w, inf).health, 1 + 20 * c.infantry_ticks) << c.inf_frames;
     EXPECT_EQ(unit(f.w, veh).health, 1 + 5 * c.vehicle_ticks) << c.unit_frames;
   }
@@ -134,12 +123,12 @@ TEST(W5SelfHeal, TwoHealersDoubleTheAmountUpToMaxStrength) {
   const int full = w5_unit(f.w, 6, 4, 0, 100, 100);
   const int dead = w5_unit(f.w, 7, 4, 0, 0, 100);
   f.w.arm_w5(RulesW5{}, {});
-  f.w.step_w5(kDt);  // frame 0 ticks
+  f.w.step_w5(kFrame);  // frame 0 ticks
   EXPECT_EQ(unit(f.w, hurt).health, 50);
   EXPECT_EQ(unit(f.w, nearly).health, 100);
   EXPECT_EQ(unit(f.w, full).health, 100);
   EXPECT_EQ(unit(f.w, dead).health, 0);
-  f.w.step_w5(kDt);  // frame 1: no tick
+  f.w.step_w5(kFrame);  // frame 1: no tick
   EXPECT_EQ(unit(f.w, hurt).health, 50);
 }
 
@@ -174,7 +163,7 @@ TEST(W5SelfHeal, ClassOfEachKindOfUnit) {
     if (c.carried) u.transport = 0;
     if (c.dying) u.dying_clock = 0;
     f.w.arm_w5(RulesW5{}, {});
-    f.w.step_w5(kDt);
+    f.w.step_w5(kFrame);
     EXPECT_EQ(unit(f.w, i).health, 10 + c.heal) << c.what;
   }
 }
@@ -200,12 +189,12 @@ TEST(W5Assault, ThreeChargersHoldTheDefenceThroughLowPower) {
   for (int count = 1; count <= 3; ++count) {
     Assault a(count);
     ASSERT_TRUE(a.f.w.house_low_power(0));
-    a.f.w.step_w5(kDt);
+    a.f.w.step_w5(kFrame);
     const Building& d = bld(a.f.w, a.defence);
     EXPECT_EQ(static_cast<int>(d.overpowerers.size()), count);
     EXPECT_EQ(d.overpowered, count >= 3) << count;
     w5_building(a.f.w, testing::kW5Plant, 12, 12, 0);
-    a.f.w.step_w5(kDt);
+    a.f.w.step_w5(kFrame);
     EXPECT_TRUE(bld(a.f.w, a.defence).overpowered) << count;
   }
 }
@@ -213,16 +202,16 @@ TEST(W5Assault, ThreeChargersHoldTheDefenceThroughLowPower) {
 TEST(W5Assault, ChargesAtTheRateOfFireWithAnEvent) {
   Assault a(1);
   const int v = a.chargers[0];
-  a.f.w.step_w5(kDt);
+  a.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(a.f.w, v).w5.assault_building, a.defence);
   EXPECT_EQ(unit(a.f.w, v).w5.next_assault_frame, 30u);
   EXPECT_EQ(unit(a.f.w, v).fire_pose, 0.4);
   std::vector<World::FireEvent> events = a.f.w.take_fire_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (World::FireEvent{v, -1, -1, a.defence, 1, "AssaultBolt"}));
-  for (int i = 1; i < 30; ++i) a.f.w.step_w5(kDt);
+  for (int i = 1; i < 30; ++i) a.f.w.step_w5(kFrame);
   EXPECT_TRUE(a.f.w.take_fire_events().empty());
-  a.f.w.step_w5(kDt);  // frame 30
+  a.f.w.step_w5(kFrame);  // frame 30
   EXPECT_EQ(a.f.w.take_fire_events().size(), 1u);
   EXPECT_EQ(unit(a.f.w, v).w5.next_assault_frame, 60u);
 }
@@ -231,7 +220,7 @@ TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
   enum Leave { kMoved, kDied, kBoarded, kTargeting };
   for (Leave how : {kMoved, kDied, kBoarded, kTargeting}) {
     Assault a(3);
-    a.f.w.step_w5(kDt);
+    a.f.w.step_w5(kFrame);
     ASSERT_TRUE(bld(a.f.w, a.defence).overpowered);
     Unit& u = unit(a.f.w, a.chargers[1]);
     switch (how) {
@@ -249,7 +238,7 @@ TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
         u.target_unit = a.chargers[0];
         break;
     }
-    a.f.w.step_w5(kDt);
+    a.f.w.step_w5(kFrame);
     const Building& d = bld(a.f.w, a.defence);
     EXPECT_EQ(d.overpowerers, (std::vector<std::int32_t>{a.chargers[0], a.chargers[2]})) << how;
     EXPECT_FALSE(d.overpowered) << how;  // two chargers, low power
@@ -274,7 +263,7 @@ TEST(W5Assault, OnlyAlliedOverpowerableNeighbours) {
     p.electric_assault = true;
     const int v = w5_unit(f.w, 7, 7, 0, 100, 100, "VOLT");
     f.w.arm_w5(RulesW5{}, W5Profiles{{"VOLT", p}});
-    f.w.step_w5(kDt);
+    f.w.step_w5(kFrame);
     EXPECT_EQ(unit(f.w, v).w5.assault_building, c.charges ? b : -1) << c.owner << c.type;
     EXPECT_EQ(bld(f.w, b).overpowerers.size(), c.charges ? 1u : 0u);
   }
@@ -302,11 +291,11 @@ TEST(W5Scatter, AnIdleVeteranWithScatterStepsAsideWhenHit) {
     f.w.vet_any_ = c.vet_armed;
     f.w.w7_rules_.enabled = c.w7_armed;
     f.w.arm_w5(RulesW5{}, {});
-    f.w.step_w5(kDt);  // remembers 100
+    f.w.step_w5(kFrame);  // remembers 100
     EXPECT_TRUE(unit(f.w, i).path.empty()) << c.what;
     unit(f.w, i).health = 80;
     if (!c.idle) unit(f.w, i).target_unit = i;
-    f.w.step_w5(kDt);
+    f.w.step_w5(kFrame);
     EXPECT_EQ(!unit(f.w, i).path.empty(), c.scatters) << c.what;
     EXPECT_EQ(f.w.w5_.counter(kW5Scatters), c.scatters ? 1u : 0u) << c.what;
     EXPECT_EQ(unit(f.w, i).w5.last_strength, c.vet_armed && !c.w7_armed ? 80 : -1) << c.what;
@@ -335,7 +324,7 @@ TEST(W5Parasites, AParalysingParasiteStopsItsVictimAtOnce) {
   v.path = {{5, 4}, {6, 4}};
   v.path_pos = 0;
   v.pos_x = 4.3;
-  s.f.w.step_w5(kDt);
+  s.f.w.step_w5(kFrame);
   const Unit& after = unit(s.f.w, s.victim);
   EXPECT_TRUE(after.path.empty());
   EXPECT_EQ(after.path_pos, 0);
@@ -349,7 +338,7 @@ TEST(W5Parasites, ACullingParasiteKillsAtAQuarterStrength) {
   p.culling = true;
   for (const auto& [hp, dies] : {std::pair{25, true}, {26, false}, {1, true}}) {
     Parasite s(p, hp);
-    s.f.w.step_w5(kDt);
+    s.f.w.step_w5(kFrame);
     const Unit& v = unit(s.f.w, s.victim);
     EXPECT_EQ(v.alive_not_dying(), !dies) << hp;
     EXPECT_EQ(s.f.w.w5_.counter(kW5Culls), dies ? 1u : 0u) << hp;

@@ -1,12 +1,16 @@
 // Small maps built in memory for World tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "assets/map.h"
 #include "engine/world/world.h"
 
 namespace qv7engine::testing {
+
+// One game frame: the World steps 15 times a second.
+inline constexpr double kFrame = 1.0 / 15.0;
 
 // A width by height rectangle of cells, every one tile 0 at the given level.
 inline qv7assets::MapFile flat_map(int width, int height, std::uint8_t level = 0) {
@@ -24,5 +28,7 @@ inline int add_domain_unit(World& w, int x, int y, int domain = 0) {
   w.add_unit(x, y, "U", 0).domain = domain;
   return static_cast<int>(w.units_.size()) - 1;
 }
+
+inline Unit& unit(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
 
 }  // namespace qv7engine::testing

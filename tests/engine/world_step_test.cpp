@@ -14,12 +14,11 @@ namespace qv7engine {
 namespace {
 
 using testing::flat_map;
-
-constexpr double kDt = 1.0 / 15.0;
+using testing::kFrame;
 
 TEST(WorldStep, ProjectileClockRunsOneStepPerFifteenthWhateverTheRounding) {
   const qv7assets::MapFile map = flat_map(8, 8);
-  for (const auto& [dt, per_frame] : {std::pair{kDt, 1}, std::pair{2.0 / 15.0, 2}}) {
+  for (const auto& [dt, per_frame] : {std::pair{kFrame, 1}, std::pair{2.0 / 15.0, 2}}) {
     World w(map);
     w.enable_projectiles(ProjectileRules{});
     for (int f = 1; f <= 600; ++f) {
@@ -28,7 +27,7 @@ TEST(WorldStep, ProjectileClockRunsOneStepPerFifteenthWhateverTheRounding) {
     }
   }
   World off(map);
-  off.step(kDt);
+  off.step(kFrame);
   EXPECT_EQ(off.proj_frame_, 0);
 }
 
@@ -40,16 +39,16 @@ TEST(WorldStep, DeadUnitsReleaseTheirBuffersEvery150thFrame) {
   dead.path = {{1, 1}, {2, 2}};
   dead.path_pos = 1;
   dead.cargo.reserve(4);
-  w.step(kDt);  // frame 0
+  w.step(kFrame);  // frame 0
   EXPECT_EQ(w.units_[0].path.capacity(), 0u);
   EXPECT_EQ(w.units_[0].path_pos, 0);
   EXPECT_EQ(w.units_[0].cargo.capacity(), 0u);
 
   w.units_[0].path = {{3, 3}};
   w.units_[0].path_pos = 1;
-  while (w.repair_frame_ < 150) w.step(kDt);
+  while (w.repair_frame_ < 150) w.step(kFrame);
   EXPECT_EQ(w.units_[0].path.size(), 1u) << "kept between the clean-up frames";
-  w.step(kDt);  // frame 150
+  w.step(kFrame);  // frame 150
   EXPECT_TRUE(w.units_[0].path.empty());
   EXPECT_EQ(w.units_[0].path_pos, 0);
 }
@@ -60,7 +59,7 @@ TEST(WorldStep, CargoListsOfDeadUnitsKeepTheirPassengers) {
   Unit& dead = w.add_unit(1, 1, "U", 0);
   dead.alive = false;
   dead.cargo = {5, 6};
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(w.units_[0].cargo, (std::vector<std::int32_t>{5, 6}));
 }
 
@@ -70,14 +69,14 @@ TEST(WorldStep, ADyingBuildingFreesItsFoundationOnce) {
   const int b = w.add_building(-1, 2, 2, 2, 2, 0, 100, 0, 0, true, 0, false);
   const std::size_t cell = static_cast<std::size_t>(3 * w.grid_w_ + 3);
   ASSERT_EQ(w.passable_[cell], 0);
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(w.passable_[cell], 0) << "standing";
   kill_building(w.buildings_[static_cast<std::size_t>(b)]);
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(w.passable_[cell], 1);
   EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].foundation_freed);
   w.passable_[cell] = 0;  // something else closes the cell again
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(w.passable_[cell], 0);
 }
 
@@ -86,10 +85,10 @@ TEST(WorldStep, ADestroyedBuildingLeavesTheMapAfterOneSecond) {
   World w(map);
   w.add_building(-1, 2, 2, 1, 1, 0, 100, 0, 0, true, 0, false);
   kill_building(w.buildings_[0]);
-  for (int f = 0; f < 14; ++f) w.step(kDt);
+  for (int f = 0; f < 14; ++f) w.step(kFrame);
   EXPECT_TRUE(w.buildings_[0].in_use);
-  w.step(kDt);
-  w.step(kDt);
+  w.step(kFrame);
+  w.step(kFrame);
   EXPECT_FALSE(w.buildings_[0].in_use);
 }
 
@@ -97,10 +96,10 @@ TEST(WorldStep, ABuildingUnderConstructionCompletesOnTime) {
   const qv7assets::MapFile map = flat_map(8, 8);
   World w(map);
   w.add_building(-1, 2, 2, 1, 1, 0, 100, 0, 1.0, false, 0, false);
-  for (int f = 0; f < 14; ++f) w.step(kDt);
+  for (int f = 0; f < 14; ++f) w.step(kFrame);
   EXPECT_EQ(w.buildings_[0].state, kBuildingUp);
-  w.step(kDt);
-  w.step(kDt);
+  w.step(kFrame);
+  w.step(kFrame);
   EXPECT_EQ(w.buildings_[0].state, kBuildingComplete);
 }
 
@@ -117,7 +116,7 @@ TEST(WorldStep, TheCallersHooksStayOutsideTheStepAndComeBackAfterIt) {
   damage_feed() = DamageFeed{&probe, &probe_feed};
   hit_log() = &mine;
   w.w7_rules_.enabled = true;
-  w.step(kDt);
+  w.step(kFrame);
   EXPECT_EQ(damage_feed().user, &probe);
   EXPECT_EQ(damage_feed().fn, &probe_feed);
   EXPECT_EQ(hit_log(), &mine);
