@@ -11,7 +11,7 @@
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/fixtures/vxl_writer.h"
 
-namespace {
+namespace media_bench {
 
 constexpr int kFrames = 100;
 constexpr int kSide = 128;
@@ -106,4 +106,4 @@ void BM_TmpLoad5x5(benchmark::State& state) {
 }
 BENCHMARK(BM_TmpLoad5x5);
 
-}  // namespace
+}  // namespace media_bench

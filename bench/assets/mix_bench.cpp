@@ -14,7 +14,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace mix_bench {
 
 using namespace qv7assets;
 using qv7fixtures::MixMember;
@@ -154,4 +154,4 @@ void BM_Memcpy64K(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy64K);
 
-}  // namespace
+}  // namespace mix_bench

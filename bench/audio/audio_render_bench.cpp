@@ -12,7 +12,7 @@
 #include "audio/music_stream.h"
 #include "tests/fixtures/audio_writer.h"
 
-namespace {
+namespace audio_render_bench {
 
 constexpr int kSeconds = 60;
 constexpr uint64_t kFrames = static_cast<uint64_t>(kSeconds) * qv7engine::kAudioRate;
@@ -54,4 +54,4 @@ void BM_RenderStereoMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderStereoMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+}  // namespace audio_render_bench

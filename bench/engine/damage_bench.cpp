@@ -10,7 +10,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
 
-namespace {
+namespace damage_bench {
 
 constexpr int kSide = 128;
 constexpr int kUnits = 3000;
@@ -57,4 +57,4 @@ void BM_DamageAreaSplash(benchmark::State& state) {
 }
 BENCHMARK(BM_DamageAreaSplash)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace damage_bench

@@ -9,7 +9,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/econ_world.h"
 
-namespace {
+namespace econ_bench {
 
 constexpr int kSide = 128;
 constexpr int kHouses = 8;
@@ -63,4 +63,4 @@ void BM_StepPlayerEconomies(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPlayerEconomies)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace econ_bench

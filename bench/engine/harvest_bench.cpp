@@ -18,7 +18,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
 
-namespace {
+namespace harvest_bench {
 
 constexpr int kSide = 128;
 constexpr int kHarvestersPerHouse = 50;
@@ -120,4 +120,4 @@ void BM_HarvestFrame(benchmark::State& state) {
 
 BENCHMARK(BM_HarvestFrame)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace harvest_bench

@@ -6,7 +6,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
 
-namespace {
+namespace loco_bench {
 
 constexpr int kSide = 300;
 constexpr int kRows = 100;
@@ -54,4 +54,4 @@ void BM_StepUnits2000(benchmark::State& state) {
 }
 BENCHMARK(BM_StepUnits2000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace loco_bench

@@ -7,7 +7,7 @@
 #include "engine/world/pathfind.h"
 #include "engine/world/random.h"
 
-namespace {
+namespace pathfind_bench {
 
 constexpr int kSide = 256;
 constexpr int kQueries = 10000;
@@ -70,4 +70,4 @@ void BM_PathMemoHit(benchmark::State& state) {
 }
 BENCHMARK(BM_PathMemoHit)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace pathfind_bench

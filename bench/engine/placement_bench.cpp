@@ -10,7 +10,7 @@
 #include "engine/world/building_placement.h"
 #include "engine/world/occupancy.h"
 
-namespace {
+namespace placement_bench {
 
 using namespace qv7engine;
 
@@ -53,4 +53,4 @@ void BM_PlacementFarFromOwnBase(benchmark::State& state) { run(state, 230, 230, 
 BENCHMARK(BM_PlacementNearOwnBase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlacementFarFromOwnBase)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace placement_bench

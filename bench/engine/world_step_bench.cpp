@@ -21,7 +21,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
 
-namespace {
+namespace world_step_bench {
 
 
 constexpr int kSide = 128;
@@ -183,4 +183,4 @@ void BM_WorldStep(benchmark::State& state) {
 
 BENCHMARK(BM_WorldStep)->Arg(0)->Arg(1)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace world_step_bench

@@ -19,7 +19,7 @@
 #include "tests/fixtures/theater_writer.h"
 #include "tests/fixtures/tmp_writer.h"
 
-namespace {
+namespace terrain_bench {
 
 using namespace qv7engine;
 
@@ -143,4 +143,4 @@ void BM_TerrainListBuild128(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainListBuild128)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace terrain_bench

@@ -10,7 +10,7 @@
 #include "sdl_fixture.h"
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace boot_scene_test {
 
 using namespace qv7engine;
 
@@ -46,4 +46,4 @@ TEST_F(BootPlaceholder, SaysWhatLoadedAndThatEscapeQuits) {
             (uint32_t{kBootInk[0]} << 16) | (uint32_t{kBootInk[1]} << 8) | kBootInk[2]);
 }
 
-}  // namespace
+}  // namespace boot_scene_test

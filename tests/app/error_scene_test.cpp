@@ -21,7 +21,7 @@
 #include "sdl_fixture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 
-namespace {
+namespace error_scene_test {
 
 using namespace qv7engine;
 
@@ -269,4 +269,4 @@ TEST_F(ErrorPageRun, EachLoadingStepIsLoggedWithItsOwnTime) {
   EXPECT_EQ(log.find("  3 LAST"), log.rfind("  3 LAST")) << log;
 }
 
-}  // namespace
+}  // namespace error_scene_test

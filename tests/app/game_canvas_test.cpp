@@ -4,7 +4,7 @@
 
 #include "app/platform.h"
 
-namespace {
+namespace game_canvas_test {
 
 using namespace qv7engine;
 
@@ -47,4 +47,4 @@ TEST(GameCanvas, DefaultAndOverride) {
   g_play_canvas_w = g_play_canvas_h = 0;
 }
 
-}  // namespace
+}  // namespace game_canvas_test

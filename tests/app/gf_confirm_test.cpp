@@ -10,12 +10,11 @@
 #include "app/shell_ui.h"
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace gf_confirm_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
-
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+using qv7test::same;
 
 struct UiSize {
   UiSize(int w, int h) : w0(g_ui_w), h0(g_ui_h) { g_ui_w = w, g_ui_h = h; }
@@ -141,4 +140,4 @@ TEST(GfConfirm, ProbePublishesStateAndButtonTargets) {
   EXPECT_EQ(p.targets["confirm:DELETE"].w, keep.w);
 }
 
-}  // namespace
+}  // namespace gf_confirm_test

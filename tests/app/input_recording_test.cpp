@@ -7,7 +7,7 @@
 
 #include "test_util.h"
 
-namespace {
+namespace input_recording_test {
 
 using namespace qv7engine;
 
@@ -161,4 +161,4 @@ TEST(InputReplay, DamagedRecordingQuitsRightAfterItsGoodEvents) {
   EXPECT_EQ(replay.error(), "input recording: line 3: bad field count");
 }
 
-}  // namespace
+}  // namespace input_recording_test

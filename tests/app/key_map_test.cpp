@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace key_map_test {
 
 using namespace qv7engine;
 
@@ -64,4 +64,4 @@ TEST(KeyMap, BackKeyIsMarked) {
   EXPECT_FALSE(ev.back_key);
 }
 
-}  // namespace
+}  // namespace key_map_test

@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "test_util.h"
 
-namespace {
+namespace missing_files_browse_test {
 
 using namespace qv7engine;
 
@@ -88,4 +88,4 @@ TEST(MissingFilesBrowse, ChosenFolderIsCheckedStoredAndUsed) {
   set_install_dir(before);
 }
 
-}  // namespace
+}  // namespace missing_files_browse_test

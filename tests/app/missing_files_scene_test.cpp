@@ -10,7 +10,7 @@
 #include "app/exit_codes.h"
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace missing_files_scene_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -230,4 +230,4 @@ TEST_F(MissingFilesPage, ManyMissingFilesAreSummed) {
             ref.count({124, 416, 120, 14}, Rgb{160, 160, 160}));
 }
 
-}  // namespace
+}  // namespace missing_files_scene_test

@@ -2,9 +2,7 @@
 // missing-files page, and it names the files it did not find.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/app/png_read.h"
 
 #include <memory>
 #include <string>

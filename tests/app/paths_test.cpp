@@ -6,7 +6,7 @@
 
 #include "test_util.h"
 
-namespace {
+namespace paths_test {
 
 using namespace qv7engine;
 
@@ -56,4 +56,4 @@ TEST(Paths, LinuxCandidates) {
   EXPECT_FALSE(c.program.empty());
 }
 
-}  // namespace
+}  // namespace paths_test

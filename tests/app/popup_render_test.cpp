@@ -5,7 +5,7 @@
 #include "app/shell_geometry.h"
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace popup_render_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -41,4 +41,4 @@ TEST(PopupRender, OneButtonSitsInTheBottomSlot) {
   EXPECT_EQ(c.at(top.x + 2, top.y + 2), (Rgb{18, 20, 26}));
 }
 
-}  // namespace
+}  // namespace popup_render_test

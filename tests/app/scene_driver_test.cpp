@@ -20,7 +20,7 @@
 #include "sdl_fixture.h"
 #include "test_util.h"
 
-namespace {
+namespace scene_driver_test {
 
 using namespace qv7engine;
 
@@ -353,4 +353,4 @@ TEST(LingeringNets, PolledUntilDoneOrTimedOut) {
   EXPECT_TRUE(g_net_lingering.empty());
 }
 
-}  // namespace
+}  // namespace scene_driver_test

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-namespace {
+namespace setting_values_test {
 
 using namespace qv7engine;
 
@@ -80,4 +80,4 @@ TEST(SettingValues, VolumeGainPermilleRoundsAndClamps) {
   EXPECT_EQ(volume_gain_permille(std::nanf("")), 0);
 }
 
-}  // namespace
+}  // namespace setting_values_test

@@ -15,7 +15,7 @@
 #include "app/paths.h"
 #include "test_util.h"
 
-namespace {
+namespace settings_test {
 
 using namespace qv7engine;
 using qv7test::read_text;
@@ -295,4 +295,4 @@ TEST(HotkeyFiles, SaveWritesKeyboardIniInThePreferenceFolder) {
   EXPECT_FALSE(save_hotkey_text("", "x"));
 }
 
-}  // namespace
+}  // namespace settings_test

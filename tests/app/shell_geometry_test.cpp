@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/app/soft_canvas.h"
+
+namespace shell_geometry_test {
 
 using namespace qv7engine;
-
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+using qv7test::same;
 
 TEST(ShellXform, DevRoundsHalvesAwayFromZero) {
   ShellXform t{1.5, 160, 0};
@@ -103,4 +104,4 @@ TEST(EdgeScroll, AcceleratesSmoothlyToFullSpeed) {
   EXPECT_EQ(edge_scroll_distance(-1, -5, 0.07), edge_scroll_distance(0, 0, 0.07));
 }
 
-}  // namespace
+}  // namespace shell_geometry_test

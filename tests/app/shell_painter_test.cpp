@@ -12,13 +12,13 @@
 #include "app/utf8_cut.h"
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace shell_painter_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
+using qv7test::same;
 
 Rgb rgb(SDL_Color c) { return {c.r, c.g, c.b}; }
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool inside(SDL_Rect in, SDL_Rect out) {
   return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
@@ -198,9 +198,9 @@ TEST(ShellArtHooks, WidgetsDrawThroughTheArtWhenItIsThere) {
   EXPECT_EQ(p.fit("ABCDEFGHIJ", 14), "ABC");
 }
 
-}  // namespace
+}  // namespace shell_painter_test
 
-namespace {
+namespace shell_painter_test {
 
 TEST(ShellPainterPcx, PictureIsCachedAndBlendedOrCopied) {
   qv7test::SoftCanvas c(64, 64);
@@ -223,9 +223,9 @@ TEST(ShellPainterPcx, PictureIsCachedAndBlendedOrCopied) {
   EXPECT_FALSE(no_cache.pcx("pcx:test", img, {0, 0, 5, 5}, true));
 }
 
-}  // namespace
+}  // namespace shell_painter_test
 
-namespace {
+namespace shell_painter_test {
 
 TEST(ShellWidgets, StatusLineAndSmallButton) {
   qv7test::SoftCanvas c(1280, 720);
@@ -253,4 +253,4 @@ TEST(ShellWidgets, StatusLineAndSmallButton) {
   EXPECT_EQ(c.at(d.x, d.y + 5), rgb(kShellMark));
 }
 
-}  // namespace
+}  // namespace shell_painter_test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace qv7test {
 
@@ -11,6 +12,12 @@ struct Rgb {
   std::uint8_t r, g, b;
   bool operator==(const Rgb&) const = default;
 };
+
+// SDL_Rect has no == and no printed form; the checks of where something was drawn need both.
+inline bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+inline std::string str(SDL_Rect r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
 
 class SoftCanvas {
  public:

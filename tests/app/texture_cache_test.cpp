@@ -7,7 +7,7 @@
 
 #include "sdl_fixture.h"
 
-namespace {
+namespace texture_cache_test {
 
 using namespace qv7engine;
 
@@ -215,4 +215,4 @@ TEST_F(TextureCacheTest, TrimKeepsPinnedAndCurrentFrameTextures) {
   EXPECT_EQ(cache.bytes(), 8u);
 }
 
-}  // namespace
+}  // namespace texture_cache_test

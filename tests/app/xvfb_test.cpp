@@ -2,8 +2,7 @@
 // the frame it captures shows what the recording did.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/app/png_read.h"
 
 #include <memory>
 #include <string>

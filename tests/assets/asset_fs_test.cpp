@@ -7,7 +7,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace asset_fs_test {
 
 using namespace qv7assets;
 using namespace qv7fixtures;
@@ -162,4 +162,4 @@ TEST(AssetFS, ArchiveListPutsTheExpansionAheadOfTheBaseGame) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "qv7md.mix"), 1);
 }
 
-}  // namespace
+}  // namespace asset_fs_test

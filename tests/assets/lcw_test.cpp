@@ -3,54 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/assets/lz_fixture.h"
 #include "tests/fixtures/lcw_encoder.h"
-#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/sample_data.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes decode(const Bytes& src, size_t capacity) {
-  Bytes out(capacity);
-  out.resize(qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size()));
-  return out;
-}
-
-std::string decode_error(const Bytes& src, size_t capacity) {
-  Bytes out(capacity);
-  try {
-    qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size());
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 using qv7assets::LzWay;
-constexpr LzWay kWays[] = {LzWay::kBranches, LzWay::kTables};
+using qv7assettest::Bytes;
+using qv7assettest::map_cells;
+using ErrorCase = qv7assettest::LzErrorCase;
+constexpr const auto& kWays = qv7assettest::kLzWays;
 
+constexpr auto kLcw = [](auto... a) { return qv7assets::lcw_decompress(a...); };
+
+Bytes decode(const Bytes& src, size_t capacity) { return qv7assettest::lz_decoded(kLcw, src, capacity); }
 Bytes decode(const Bytes& src, size_t capacity, LzWay way) {
-  Bytes out(capacity);
-  out.resize(qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size(), way));
-  return out;
+  return qv7assettest::lz_decoded(kLcw, src, capacity, way);
 }
-
+std::string decode_error(const Bytes& src, size_t capacity) {
+  return qv7assettest::lz_decode_error(kLcw, src, capacity);
+}
 std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
-  Bytes out(capacity);
-  try {
-    qv7assets::lcw_decompress(src.data(), src.size(), out.data(), out.size(), way);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
+  return qv7assettest::lz_decode_error(kLcw, src, capacity, way);
 }
-
-Bytes map_cells(size_t size) { return qv7fixtures::cell_record_bytes(size, 64, 64); }
 
 Bytes text(const char* s) { return Bytes(s, s + std::char_traits<char>::length(s)); }
 
@@ -95,13 +74,6 @@ TEST(Lcw, EmptyCommandsNeedNoDestination) {
   const Bytes src = {0xFE, 0x00, 0x00, 'z', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80};
   EXPECT_EQ(qv7assets::lcw_decompress(src.data(), src.size(), nullptr, 0), 0u);
 }
-
-struct ErrorCase {
-  const char* name;
-  Bytes stream;
-  size_t capacity;
-  const char* error;
-};
 
 TEST(Lcw, RejectsDamagedStreams) {
   const ErrorCase cases[] = {

@@ -3,61 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/assets/lz_fixture.h"
 #include "tests/fixtures/ini_writer.h"
 #include "tests/fixtures/lzo_encoder.h"
-#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/sample_data.h"
 
-namespace {
-
-using Bytes = std::vector<uint8_t>;
+namespace lzo1x_test {
 
 using qv7assets::LzWay;
+using qv7assettest::Bytes;
+using qv7assettest::map_cells;
+using ErrorCase = qv7assettest::LzErrorCase;
+constexpr const auto& kWays = qv7assettest::kLzWays;
 
-Bytes decode(const Bytes& src, size_t capacity) {
-  Bytes out(capacity);
-  out.resize(qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size()));
-  return out;
-}
+constexpr auto kLzo1x = [](auto... a) { return qv7assets::lzo1x_decompress(a...); };
 
+Bytes decode(const Bytes& src, size_t capacity) { return qv7assettest::lz_decoded(kLzo1x, src, capacity); }
 Bytes decode(const Bytes& src, size_t capacity, LzWay way) {
-  Bytes out(capacity);
-  out.resize(qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size(), way));
-  return out;
+  return qv7assettest::lz_decoded(kLzo1x, src, capacity, way);
 }
-
-std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
-  Bytes out(capacity);
-  try {
-    qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size(), way);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
 std::string decode_error(const Bytes& src, size_t capacity) {
-  Bytes out(capacity);
-  try {
-    qv7assets::lzo1x_decompress(src.data(), src.size(), out.data(), out.size());
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
+  return qv7assettest::lz_decode_error(kLzo1x, src, capacity);
 }
-
-Bytes map_cells(size_t size) { return qv7fixtures::cell_record_bytes(size, 64, 64); }
+std::string decode_error(const Bytes& src, size_t capacity, LzWay way) {
+  return qv7assettest::lz_decode_error(kLzo1x, src, capacity, way);
+}
 
 Bytes rules_text(size_t size) {
   const std::string text = qv7fixtures::make_rules_text(size);
   return Bytes(text.begin(), text.begin() + long(size));
 }
-
-constexpr LzWay kWays[] = {LzWay::kBranches, LzWay::kTables};
 
 const Bytes kEnd = {0x11, 0x00, 0x00};
 
@@ -160,13 +138,6 @@ TEST(Lzo1x, IgnoresInputAfterTheEndMarker) {
             Bytes({'a', 'b', 'c', 'd'}));
 }
 
-struct ErrorCase {
-  const char* name;
-  Bytes stream;
-  size_t capacity;
-  const char* error;
-};
-
 TEST(Lzo1x, RejectsDamagedStreams) {
   const ErrorCase cases[] = {
       {"empty input", {}, 16, "lzo1x: input overrun"},
@@ -228,4 +199,4 @@ TEST(Lzo1x, ChoosingTheWayReadsOnlyTheInput) {
   EXPECT_EQ(qv7assets::lzo1x_way(whole.data(), whole.size(), 40000), LzWay::kTables);
 }
 
-}  // namespace
+}  // namespace lzo1x_test

@@ -6,7 +6,7 @@
 
 #include "tests/fixtures/mix_key.h"
 
-namespace {
+namespace mix_keyderiv_test {
 
 using namespace qv7assets;
 using qv7fixtures::FixtureRng;
@@ -73,4 +73,4 @@ TEST(MixKeyDeriv, RejectsKeysOfTheWrongSize) {
   EXPECT_THROW(mix_derive_blowfish_key(block, no_exponent), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace mix_keyderiv_test

@@ -12,7 +12,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace mix_test {
 
 using qv7assets::MixEntry;
 using qv7assets::MixFile;
@@ -249,4 +249,4 @@ TEST_F(MixTest, EncryptedArchiveNeedsTheMatchingPublicKey) {
   }
 }
 
-}  // namespace
+}  // namespace mix_test

@@ -9,7 +9,7 @@
 #include "tests/fixtures/ini_writer.h"
 
 namespace qv7assets {
-namespace {
+namespace rules_test {
 
 // One small rules document shared by the tables below: a type with every key set, a type with
 // none, list sections, a weapon and a warhead.
@@ -321,5 +321,5 @@ TEST_F(RulesTest, CopiesAnswerAlike) {
   EXPECT_EQ(copy.cost("Tank"), 900);
 }
 
-}  // namespace
+}  // namespace rules_test
 }  // namespace qv7assets

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace theater_name_test {
 
 using namespace qv7assets;
 
@@ -67,4 +67,4 @@ TEST(TheaterName, ArtBaseNames) {
   for (const auto& c : cases) EXPECT_EQ(art_base_names(c.image, c.letter), c.names) << c.image;
 }
 
-}  // namespace
+}  // namespace theater_name_test

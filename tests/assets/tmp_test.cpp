@@ -7,7 +7,7 @@
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/fixtures/le_bytes.h"
 
-namespace {
+namespace tmp_test {
 
 using qv7assets::TmpFile;
 using qv7fixtures::TmpSource;
@@ -175,4 +175,4 @@ TEST(Tmp, SharedImagesDecodeOnceAndOverlapsAreRefused) {
   EXPECT_EQ(load_error(overlapping), "tmp: images larger than the file");
 }
 
-}  // namespace
+}  // namespace tmp_test

@@ -23,10 +23,10 @@ UFontGlyphSpec glyph(uint32_t code, int width, int seed) {
   return g;
 }
 
-const std::vector<UFontGlyphSpec> kGlyphs = {glyph('A', 7, 0), glyph(' ', 4, 1), glyph(0xE9, 6, 2),
-                                             glyph(0x4E2D, 12, 3), glyph(0xFFFF, 3, 4)};
+const std::vector<UFontGlyphSpec> kUFontGlyphs = {glyph('A', 7, 0), glyph(' ', 4, 1), glyph(0xE9, 6, 2),
+                                                   glyph(0x4E2D, 12, 3), glyph(0xFFFF, 3, 4)};
 
-std::vector<uint8_t> font_bytes() { return qv7fixtures::write_ufnt(kRowBytes, kCellHeight, 9, kGlyphs); }
+std::vector<uint8_t> font_bytes() { return qv7fixtures::write_ufnt(kRowBytes, kCellHeight, 9, kUFontGlyphs); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ TEST(UFont, HeaderWidthsAndPixels) {
   EXPECT_EQ(font.bytes_per_row(), kRowBytes);
   EXPECT_EQ(font.cell_height(), kCellHeight);
   EXPECT_EQ(font.line_height(), 9);
-  for (const auto& g : kGlyphs) {
+  for (const auto& g : kUFontGlyphs) {
     EXPECT_EQ(font.width(g.code), g.width) << g.code;
     for (int y = 0; y < kCellHeight; ++y)
       for (int x = 0; x < kRowBytes * 8; ++x)

@@ -12,7 +12,7 @@
 #include "tests/fixtures/audio_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace wav_test {
 
 using qv7assets::WavInfo;
 using qv7fixtures::WavImaOptions;
@@ -214,4 +214,4 @@ TEST_F(SoxWav, MonoSquareAtFullScale) { check("0.2 square 300", 44100, 1); }
 TEST_F(SoxWav, StereoTwoTones) { check("0.5 sine 440 sine 660", 22050, 2); }
 TEST_F(SoxWav, StereoNoise) { check("0.31 whitenoise", 11025, 2); }
 
-}  // namespace
+}  // namespace wav_test

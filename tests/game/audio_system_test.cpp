@@ -23,7 +23,7 @@ using qv7engine::AudioSystem;
 using qv7fixtures::BagClipSource;
 using qv7fixtures::MixMember;
 
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
+using qv7gametest::text;
 
 constexpr const char* kSoundIni =
     "[Defaults]\nVolume=80\nLimit=5\n"

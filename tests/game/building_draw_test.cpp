@@ -22,7 +22,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace building_draw_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -101,7 +101,7 @@ Building standing(int health = 100, int strength = 100) {
   return b;
 }
 
-class BuildingDraw : public testing::Test {
+class BuildingDraw : public ::testing::Test {
  protected:
   BuildingDraw() : canvas_(kW, kH), cache_(canvas_.renderer()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -518,4 +518,4 @@ TEST_F(BuildingDraw, OverlaysAroundACompleteBodyWithThePoweredFlag) {
   EXPECT_TRUE(near(at(kShadowX, kShadowY), {30, 45, 15})) << "the shadow over the bib";
 }
 
-}  // namespace
+}  // namespace building_draw_test

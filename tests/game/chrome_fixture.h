@@ -67,6 +67,15 @@ inline qv7assets::Font letter_font() {
   return qv7assets::Font::load(qv7fixtures::write_fnt('A', 'z', kFontH, g));
 }
 
+// The ground the chrome tests clear the canvas to.
+inline constexpr qv7test::Rgb kGround{50, 50, 50};
+
+// A colour drawn at its alpha over the ground, as the blending renderer mixes it.
+inline qv7test::Rgb over_ground(SDL_Color c) {
+  auto mix = [&](int s, int d) { return uint8_t((s * c.a + d * (255 - c.a)) / 255); };
+  return {mix(c.r, kGround.r), mix(c.g, kGround.g), mix(c.b, kGround.b)};
+}
+
 inline bool near(qv7test::Rgb a, qv7test::Rgb b, int tolerance = 2) {
   auto d = [](int x, int y) { return x > y ? x - y : y - x; };
   return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance;

@@ -16,7 +16,7 @@
 #include "tests/engine/world_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace draw_order_test {
 
 using namespace qv7engine;
 
@@ -188,4 +188,4 @@ TEST_F(DrawOrder, DeadBuildingStaysOnlyAsRubble) {
   }
 }
 
-}  // namespace
+}  // namespace draw_order_test

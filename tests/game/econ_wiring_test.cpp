@@ -14,7 +14,7 @@
 #include "tests/engine/world_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace econ_wiring_test {
 
 using testing::RulesText;
 
@@ -190,5 +190,5 @@ TEST(RulesTruncI32, TowardZeroAndHeldAtTheEnds) {
   for (const Case& c : cases) EXPECT_EQ(rules_trunc_i32(c.in), c.out) << c.in;
 }
 
-}  // namespace
+}  // namespace econ_wiring_test
 }  // namespace qv7engine

@@ -13,14 +13,14 @@
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/game/test_folder.h"
 
-namespace {
+namespace game_data_access_test {
 
 using qv7engine::g_art_chain;
 using qv7fixtures::MixMember;
 using qv7gametest::Members;
 using qv7gametest::TestFolder;
+using qv7gametest::text;
 
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
 std::string as_string(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
 // Sets the art chain for one test and restores it afterwards.
@@ -148,7 +148,7 @@ TEST(ArtChain, AResetForgetsTheMatchsTheater) {
 
 // The standard folder as the game folder of this process, with extra members in qv7.mix's
 // nested archives. Each test starts and ends without a match's theater or a cached archive set.
-class AssetFsTest : public testing::Test {
+class AssetFsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qv7engine::reset_art_chain();
@@ -269,4 +269,4 @@ TEST(ToLower, OnlyTheLettersAToZChange) {
   EXPECT_EQ(qv7engine::to_lower("@AZ[`az{09_\xC4\xE4"), "@az[`az{09_\xC4\xE4");
 }
 
-}  // namespace
+}  // namespace game_data_access_test

@@ -16,7 +16,7 @@
 #include "tests/fixtures/shp_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace hidden_markers_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -52,7 +52,7 @@ std::shared_ptr<const qv7assets::ShpFile> marker_sprite() {
 constexpr Rgb kMarker[4] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
 constexpr Rgb kGround{255, 255, 255};
 
-class Hidden : public testing::Test {
+class Hidden : public ::testing::Test {
  protected:
   Hidden() : canvas_(300, 240), cache_(canvas_.renderer()), world_(map_) {
     g_local_house = 0;
@@ -262,4 +262,4 @@ TEST_F(Hidden, InvisibleDestroyedOrArtlessBuildingsHideNobody) {
   EXPECT_EQ(markers_.hidden_count_, 0);
 }
 
-}  // namespace
+}  // namespace hidden_markers_test

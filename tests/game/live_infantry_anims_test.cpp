@@ -7,7 +7,7 @@
 #include "assets/map.h"
 #include "engine/world/inf_anim.h"
 
-namespace {
+namespace live_infantry_anims_test {
 
 using qv7engine::InfSeq;
 using qv7engine::InfTable;
@@ -69,9 +69,9 @@ Armed arm(const std::string& rules, const std::string& art, int house = 0) {
   Armed out;
   const qv7assets::Ini rules_ini = qv7assets::Ini::parse(rules);
   const qv7assets::Ini art_ini = qv7assets::Ini::parse(art);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   qv7engine::enable_live_infantry_anims(out.world, rules_ini, art_ini, house);
-  out.log = testing::internal::GetCapturedStderr();
+  out.log = ::testing::internal::GetCapturedStderr();
   return out;
 }
 
@@ -142,9 +142,9 @@ TEST(LiveInfantryAnims, EarlierEntriesAreOverwrittenAndOthersKept) {
   World w{qv7assets::MapFile{}};
   w.inf_tables_.tables["E1"].fearless = true;
   w.inf_tables_.tables["OTHER"].fearless = true;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   qv7engine::enable_live_infantry_anims(w, rules, art, 0);
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(w.inf_tables_.tables.at("E1").fearless);
   EXPECT_TRUE(w.inf_tables_.tables.at("OTHER").fearless);
 }
@@ -218,4 +218,4 @@ TEST(WarheadInfDeath, NoNameIsMinusOneAndNoKeyIsZero) {
   for (const Case& c : cases) EXPECT_EQ(qv7engine::warhead_inf_death(rules, c.name), c.want) << c.name;
 }
 
-}  // namespace
+}  // namespace live_infantry_anims_test

@@ -15,20 +15,19 @@
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/game/test_folder.h"
 
-namespace {
+namespace map_bundle_test {
 
 using qv7assets::LandType;
 using qv7assets::MixFile;
 using qv7engine::Assets;
 using qv7engine::MapSelection;
 using qv7gametest::TestFolder;
-
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
+using qv7gametest::text;
 
 const MapSelection kDefault{qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""};
 
 // Writes the folder and loads the selected map from it.
-class LoadAssetsTest : public testing::Test {
+class LoadAssetsTest : public ::testing::Test {
  protected:
   // Each load starts from an empty folder.
   Assets load(const TestFolder& folder, const MapSelection& selection = kDefault) {
@@ -293,4 +292,4 @@ TEST(ResolveLandTypes, RockMarksDoNotSpreadAndOnlyLowKindsTurn) {
   EXPECT_TRUE(qv7engine::resolve_land_types(m, theater, 0, 6).empty());
 }
 
-}  // namespace
+}  // namespace map_bundle_test

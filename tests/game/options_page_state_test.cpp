@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace options_page_state_test {
 
 using namespace qv7engine;
 
@@ -56,7 +56,7 @@ TEST(OptionsPageState, OpensFromTheSettingsOrTheirDefaults) {
       {2, 1, 3, 1, 1, 3}, {0, 0, 6, 0, 0, 0}, {1, 4, 0, 1, 2, 6}, {2, 2, 9, 1, 2, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "detail " << c.detail << " difficulty " << c.difficulty << " scroll rate "
+    SCOPED_TRACE(::testing::Message() << "detail " << c.detail << " difficulty " << c.difficulty << " scroll rate "
                                     << c.scroll_rate);
     Settings s;
     s.DetailLevel = c.detail;
@@ -102,4 +102,4 @@ TEST(OptionsPageState, OpensFromTheSettingsOrTheirDefaults) {
   EXPECT_FLOAT_EQ(round.SoundVolume, fresh.SoundVolume);
 }
 
-}  // namespace
+}  // namespace options_page_state_test

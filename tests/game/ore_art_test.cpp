@@ -7,7 +7,7 @@
 
 #include "tests/game/ore_art_fixture.h"
 
-namespace {
+namespace ore_art_test {
 
 using namespace qv7engine;
 using qv7gametest::ChainScope;
@@ -33,9 +33,9 @@ Nested full_temperate() {
 }
 
 OreArt load_logged(const Nested& n, std::string& log) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   OreArt art = load_ore_art(main_of(n));
-  log = testing::internal::GetCapturedStderr();
+  log = ::testing::internal::GetCapturedStderr();
   return art;
 }
 
@@ -162,4 +162,4 @@ TEST(LoadOreSprite, AnArchiveThatFailsToOpenIsRememberedAndSkipped) {
   EXPECT_EQ(sprite.frame_count(), 2);
 }
 
-}  // namespace
+}  // namespace ore_art_test

@@ -19,7 +19,7 @@
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace ore_pass_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -47,7 +47,7 @@ TEST(OreBodyFrame, DensityPicksAmongTheFirstHalfOfTheFrames) {
     EXPECT_EQ(ore_body_frame(c.frames, c.density), c.frame) << c.frames << " frames, density " << c.density;
 }
 
-class OreVariant : public testing::Test {
+class OreVariant : public ::testing::Test {
  protected:
   OreVariant() : ore_(16, 16) {}
   ~OreVariant() override {
@@ -151,7 +151,7 @@ Rgb colour(int index) {
   return {p[size_t(index)].r, p[size_t(index)].g, p[size_t(index)].b};
 }
 
-class OrePassDraw : public testing::Test {
+class OrePassDraw : public ::testing::Test {
  protected:
   OrePassDraw() : canvas_(400, 300), cache_(canvas_.renderer()), ore_(16, 16) {
     reset_art_chain();
@@ -241,4 +241,4 @@ TEST_F(OrePassDraw, FramesWhollyOutsideTheCanvasAreNotUploaded) {
   EXPECT_EQ(cache_.peek("ore:tem:0:0:1"), nullptr);
 }
 
-}  // namespace
+}  // namespace ore_pass_test

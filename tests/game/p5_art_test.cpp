@@ -7,7 +7,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/ore_art_fixture.h"
 
-namespace {
+namespace p5_art_test {
 
 using namespace qv7engine;
 using qv7gametest::ChainScope;
@@ -34,9 +34,9 @@ Loaded load(const Folder& f) {
   qv7fixtures::ScratchDir dir;
   if (f.write_expansion) qv7fixtures::write_file(dir.path() + "qv7md.mix", qv7gametest::archive_of(f.expansion));
   const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(qv7gametest::archive_of(f.main, f.main_top));
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   Loaded out{load_p5_art(dir.path(), main), ""};
-  out.log = testing::internal::GetCapturedStderr();
+  out.log = ::testing::internal::GetCapturedStderr();
   return out;
 }
 
@@ -135,4 +135,4 @@ TEST(P5Art, TheCrateFollowsTheArtChain) {
   }
 }
 
-}  // namespace
+}  // namespace p5_art_test

@@ -15,7 +15,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace p5_chevrons_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -42,7 +42,7 @@ qv7assets::ShpFile pips_sprite() {
   return solid_sprite(40, 20, fs);
 }
 
-class Chevrons : public testing::Test {
+class Chevrons : public ::testing::Test {
  protected:
   Chevrons() : canvas_(400, 300), cache_(canvas_.renderer()), world_(map_) {
     g_local_house = 0;
@@ -224,4 +224,4 @@ TEST_F(Chevrons, DeadCarriedCrushedAndSubmergedUnitsShowNone) {
   EXPECT_EQ(at_unit(world_.units_[5]), kVeteran);
 }
 
-}  // namespace
+}  // namespace p5_chevrons_test

@@ -15,22 +15,18 @@
 #include "tests/game/chrome_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace placement_cursor_test {
 
 using namespace qv7engine;
+using qv7chrometest::kGround;
+using qv7chrometest::over_ground;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite_file;
 using qv7test::Rgb;
 
-constexpr Rgb kGround{50, 50, 50};
 constexpr int kCanvasW = 320, kCanvasH = 240;
 constexpr Camera kCam{40, -100};
 constexpr int kBase = 0, kPlant = 1;
-
-Rgb over_ground(SDL_Color c) {
-  auto mix = [&](int s, int d) { return uint8_t((s * c.a + d * (255 - c.a)) / 255); };
-  return {mix(c.r, kGround.r), mix(c.g, kGround.g), mix(c.b, kGround.b)};
-}
 
 // Frame f fills a 4 by 4 square in the middle of a 60 by 30 canvas with index f + 1.
 std::vector<uint8_t> place_file(int frames) {
@@ -296,4 +292,4 @@ TEST_F(PlacementCursor, SpriteIsCulledToTheViewSize) {
   EXPECT_EQ(canvas_.at(o + 30, t + 14), fx_colour(0));
 }
 
-}  // namespace
+}  // namespace placement_cursor_test

@@ -6,8 +6,6 @@ namespace qv7gametest {
 
 namespace {
 
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
-
 qv7fixtures::BagClipSource pcm_clip(const char* name, std::vector<int16_t> samples, int rate, int channels) {
   qv7fixtures::BagClipSource c;
   c.name = name;

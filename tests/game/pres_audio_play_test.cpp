@@ -6,7 +6,7 @@
 #include "tests/game/pres_audio_folder.h"
 
 namespace qv7engine {
-namespace {
+namespace pres_audio_play_test {
 
 class PresAudioPlay : public ::testing::Test {
  protected:
@@ -57,7 +57,7 @@ TEST_F(PresAudioPlay, PlacementOfPoints) {
       {"Shot", 11.5, 11.5, 610 - 1920, 0, 1280.0 / 60, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sound << " " << c.view_x << "," << c.view_y);
+    SCOPED_TRACE(::testing::Message() << c.sound << " " << c.view_x << "," << c.view_y);
     front_.view_x_ = c.view_x;
     front_.view_y_ = c.view_y;
     double distance = 0;
@@ -159,5 +159,5 @@ TEST_F(PresAudioPlay, WithoutAudioOnlyTheTraceRemains) {
   EXPECT_EQ(mixer().active_voices(), 1);
 }
 
-}  // namespace
+}  // namespace pres_audio_play_test
 }  // namespace qv7engine

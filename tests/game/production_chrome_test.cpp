@@ -20,25 +20,20 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/chrome_fixture.h"
 
-namespace {
+namespace production_chrome_test {
 
 using namespace qv7engine;
 using qv7chrometest::count_near;
 using qv7chrometest::kFontH;
 using qv7chrometest::kGlyphW;
+using qv7chrometest::kGround;
+using qv7chrometest::over_ground;
 using qv7test::Rgb;
 
-constexpr Rgb kGround{50, 50, 50};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr int kCanvasW = 400, kCanvasH = 300;
 constexpr Camera kCam{170, -250};
-
-// A colour drawn at `alpha` over the ground, as the blending renderer mixes it.
-Rgb over_ground(SDL_Color c) {
-  auto mix = [&](int s, int d) { return uint8_t((s * c.a + d * (255 - c.a)) / 255); };
-  return {mix(c.r, kGround.r), mix(c.g, kGround.g), mix(c.b, kGround.b)};
-}
 
 bool yellowish(Rgb c) { return c.r > 150 && c.g > 130 && c.b < 100; }
 
@@ -368,4 +363,4 @@ TEST_F(ProductionChrome, LabelIsSkippedOnlyWhenItsBoxLeavesTheView) {
   EXPECT_EQ(canvas_.count({60, 0, 340, 100}, kBlack), 0);
 }
 
-}  // namespace
+}  // namespace production_chrome_test

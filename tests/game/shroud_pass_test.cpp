@@ -10,7 +10,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace shroud_pass_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -82,7 +82,7 @@ qv7assets::MapFile small_map() {
   return m;
 }
 
-class ShroudPassTest : public testing::Test {
+class ShroudPassTest : public ::testing::Test {
  protected:
   ShroudPassTest() : canvas_(200, 120), cache_(canvas_.renderer()), world_(map_) {
     g_local_house = 0;
@@ -226,4 +226,4 @@ TEST_F(ShroudPassTest, FogEdgesOfAVisibleCellUseTheVisibleNeighbours) {
   EXPECT_EQ(white(), 200 * 120);
 }
 
-}  // namespace
+}  // namespace shroud_pass_test

@@ -12,7 +12,7 @@
 #include "tests/game/sidebar_fixture.h"
 
 namespace qv7gametest {
-namespace {
+namespace sidebar_chrome_draw_test {
 
 using qv7engine::SbRect;
 
@@ -271,11 +271,11 @@ TEST_F(SidebarRadarDraw, ThePlainMinimapShowsExploredCellsAndSeenUnits) {
   EXPECT_NE(at(232 + 142, 48 + 22), colour(1));  // the one out of sight
 }
 
-}  // namespace
+}  // namespace sidebar_chrome_draw_test
 }  // namespace qv7gametest
 
 namespace qv7gametest {
-namespace {
+namespace sidebar_chrome_draw_test {
 
 // Codes '-' to '9', 6 rows high, solid: digits 4 wide, '-' 3 wide, '5' and the rest without
 // a glyph (they advance half the height, 3).
@@ -322,5 +322,5 @@ TEST_F(SidebarChromeDraw, CreditsInTheGameFontCentredAndTinted) {
   }
 }
 
-}  // namespace
+}  // namespace sidebar_chrome_draw_test
 }  // namespace qv7gametest

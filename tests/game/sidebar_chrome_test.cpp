@@ -16,7 +16,7 @@
 #include "tests/game/building_folder.h"
 #include "tests/game/test_folder.h"
 
-namespace {
+namespace sidebar_chrome_test {
 
 using qv7engine::BuildingAssets;
 using qv7gametest::BuildingFolder;
@@ -59,23 +59,23 @@ struct Load {
 
 Load load(BuildingFolder& f) {
   Load out;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   try {
     out.assets = f.load();
   } catch (...) {
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     throw;
   }
-  std::istringstream in(testing::internal::GetCapturedStderr());
+  std::istringstream in(::testing::internal::GetCapturedStderr());
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[building]", 0) == 0 || line.rfind("[sw]", 0) == 0) out.lines.push_back(line);
   return out;
 }
 
 std::string quiet_error(BuildingFolder& f) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   std::string e = f.error();
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   return e;
 }
 
@@ -86,7 +86,7 @@ bool has_line(const Load& l, const std::string& want) {
 }
 
 // Each test picks its sidebar archive and starts without a HUD font.
-class SidebarChrome : public testing::Test {
+class SidebarChrome : public ::testing::Test {
  protected:
   void SetUp() override {
     qv7engine::g_sidebar_mix = qv7engine::kSidebarMix1;
@@ -150,9 +150,9 @@ TEST_F(SidebarChrome, AMissingRequiredPieceAbandonsTheLoad) {
     BuildingFolder f;
     add_full_chrome(f);
     BuildingFolder::drop(f.sidebar(), name);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(f.error(), std::string("sidebar SHP missing: ") + name);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("[sw] "), std::string::npos);
     EXPECT_EQ(log.find("roster="), std::string::npos);
   }
@@ -381,4 +381,4 @@ TEST_F(SidebarChrome, TheHudFontComesWithTheBuildingArt) {
   EXPECT_NE(qv7engine::g_hud_font, nullptr);
 }
 
-}  // namespace
+}  // namespace sidebar_chrome_test

@@ -148,7 +148,7 @@ inline void reset_sidebar_inputs() {
   qv7engine::set_sidebar_style(0);
 }
 
-class SidebarCanvas : public testing::Test {
+class SidebarCanvas : public ::testing::Test {
  protected:
   void SetUp() override { reset_sidebar_inputs(); }
   void TearDown() override { reset_sidebar_inputs(); }

@@ -10,7 +10,7 @@
 #include "tests/game/sidebar_fixture.h"
 
 namespace qv7gametest {
-namespace {
+namespace sidebar_strip_draw_test {
 
 using qv7engine::SuperweaponType;
 
@@ -269,5 +269,5 @@ TEST_F(SidebarSuperweaponDraw, AChargedOneShowsTheReadyText) {
   EXPECT_LE(std::abs((left + right) / 2 - 284), 1) << left << ".." << right;
 }
 
-}  // namespace
+}  // namespace sidebar_strip_draw_test
 }  // namespace qv7gametest

@@ -15,7 +15,7 @@
 #include "tests/fixtures/theater_writer.h"
 #include "tests/game/setup_fixture.h"
 
-namespace {
+namespace skirmish_launch_test {
 
 using qv7assets::MapWaypoint;
 using qv7engine::Assets;
@@ -430,4 +430,4 @@ TEST_F(SkirmishLaunch, ADefaultRecordWithoutSlotsPlacesNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
-}  // namespace
+}  // namespace skirmish_launch_test

@@ -12,7 +12,7 @@
 #include "game/building_roster.h"
 #include "tests/game/setup_fixture.h"
 
-namespace {
+namespace start_base_test {
 
 using qv7engine::BuildingAssets;
 using qv7engine::World;
@@ -249,4 +249,4 @@ TEST_F(FreeUnits, OnlyExactNamesWithLoadedArtGiveAUnit) {
   EXPECT_EQ(world_.units().size(), 1u);
 }
 
-}  // namespace
+}  // namespace start_base_test

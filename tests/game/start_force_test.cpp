@@ -12,7 +12,7 @@
 #include "game/unit_resolve.h"
 #include "tests/game/setup_fixture.h"
 
-namespace {
+namespace start_force_test {
 
 using qv7engine::GfRng;
 using qv7engine::World;
@@ -310,4 +310,4 @@ TEST(GfRngDraw, OneChoiceStillStepsAndManyTakeTheHighBits) {
   EXPECT_EQ(g.state, next);
 }
 
-}  // namespace
+}  // namespace start_force_test

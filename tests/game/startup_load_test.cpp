@@ -10,9 +10,9 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/test_folder.h"
 
-namespace {
+namespace startup_load_test {
 
-class LoadGameDataTest : public testing::Test {
+class LoadGameDataTest : public ::testing::Test {
  protected:
   void use(const qv7gametest::TestFolder& folder) {
     qv7gametest::write_folder(folder, dir_.path());
@@ -92,4 +92,4 @@ TEST_F(LoadGameDataTest, MissingRulesFailTheLoad) {
   EXPECT_THROW(qv7engine::load_game_data(), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace startup_load_test

@@ -15,7 +15,7 @@
 #include "tests/fixtures/theater_writer.h"
 #include "tests/fixtures/tmp_writer.h"
 
-namespace {
+namespace terrain_arming_test {
 
 using qv7engine::World;
 
@@ -228,4 +228,4 @@ TEST(TerrainArming, LandAndRampGridsComeFromTheTileImages) {
   EXPECT_FALSE(w.an_victim_naval_cell(0, 0));
 }
 
-}  // namespace
+}  // namespace terrain_arming_test

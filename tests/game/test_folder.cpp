@@ -12,8 +12,6 @@ namespace qv7gametest {
 
 namespace {
 
-std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
-
 std::string tileset_ini() {
   return qv7fixtures::make_theater_ini({{"Clear", "clear", 1, {}}, {"Water", "water", 2, {}}}, {{"WaterSet", 1}});
 }

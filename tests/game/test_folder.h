@@ -13,6 +13,9 @@ namespace qv7gametest {
 
 using Members = std::vector<qv7fixtures::MixMember>;
 
+// A text as the bytes of an archive member.
+inline std::vector<uint8_t> text(const std::string& s) { return {s.begin(), s.end()}; }
+
 struct TestFolder {
   // Top-level archives by file name: their own members, and archives nested in them by name.
   std::map<std::string, Members> members;

@@ -11,11 +11,11 @@
 #include "render/pres_state.h"
 #include "render/pres_walk_rates.h"
 
-namespace {
+namespace vehicle_draw_rules_test {
 
 using namespace qv7engine;
 
-class VehicleDrawRules : public testing::Test {
+class VehicleDrawRules : public ::testing::Test {
  protected:
   VehicleDrawRules() {
     reset_vehicle_draw_caches();
@@ -105,7 +105,7 @@ TEST_F(VehicleDrawRules, ChargeTurretSplitsTheChargeOverTheTurrets) {
   const Case cases[] = {{5, 10, 1}, {-4, 10, 0}, {0, 10, 0}, {10, 10, 2}, {40, 10, 2},
                         {3, 10, 0}, {7, 10, 2}, {5, 0, 2}, {5, -3, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.charge << "/" << c.max);
+    SCOPED_TRACE(::testing::Message() << c.charge << "/" << c.max);
     VehicleMarks m;
     m.charge = c.charge;
     m.charge_max = c.max;
@@ -128,7 +128,7 @@ TEST_F(VehicleDrawRules, SwitchedWeaponPicksItsMappedTurret) {
   const Case cases[] = {{true, 1, 1}, {true, 4, 1}, {true, 6, 2}, {true, 7, 0},
                         {true, 3, 0}, {true, 2, 0}, {false, 4, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sw << " " << c.weapon);
+    SCOPED_TRACE(::testing::Message() << c.sw << " " << c.weapon);
     VehicleMarks m;
     m.weapon_switch = c.sw;
     m.weapon_index = c.weapon;
@@ -184,4 +184,4 @@ TEST_F(VehicleDrawRules, MarksComeFromTheUnitsOwnState) {
   EXPECT_EQ(m.charge, 0);
 }
 
-}  // namespace
+}  // namespace vehicle_draw_rules_test

@@ -28,7 +28,7 @@
 #include "tests/game/chrome_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace world_painter_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -407,4 +407,4 @@ TEST_F(WorldPainter, OreTwinklesFollowTheirLoopAndSkipWhatIsHidden) {
   }
 }
 
-}  // namespace
+}  // namespace world_painter_test

@@ -11,7 +11,7 @@
 #include "engine/world/radiation.h"
 #include "tests/gamedata/ability_match.h"
 
-namespace {
+namespace ability_e2e_test {
 
 using namespace qv7gamedata;
 using qv7engine::AbilityEvent;
@@ -260,4 +260,4 @@ TEST(AbilityE2e, CrawlerLatchesOnAVehicleAndDrainsIt) {
   EXPECT_EQ(run_drone().digest, r.digest);
 }
 
-}  // namespace
+}  // namespace ability_e2e_test

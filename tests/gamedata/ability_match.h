@@ -28,11 +28,10 @@
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace qv7gamedata {
-
-inline constexpr double kMatchDt = 1.0 / 15;
 
 // The folder, its rules and the building tables, made once per test program.
 struct MatchFolder {

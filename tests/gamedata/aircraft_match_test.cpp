@@ -16,15 +16,15 @@
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/match_step.h"
 
-namespace {
+namespace aircraft_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::Unit;
 using qv7engine::UnitCombat;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kOwn = 0, kEnemy = 1;
 
 class AircraftMatch : public ::testing::Test {
@@ -95,7 +95,7 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
   const int strength = w.buildings_[static_cast<std::size_t>(dynamo)].strength;
   int frames = 0, took_off = -1, landed = -1, max_altitude = 0;
   while (frames < 4000 && landed < 0) {
-    w.step(kDt);
+    w.step(kMatchDt);
     ++frames;
     if (took_off < 0 && u(kite).flight_state != qv7engine::kFlightGrounded) took_off = frames;
     max_altitude = std::max(max_altitude, static_cast<int>(u(kite).altitude));
@@ -116,7 +116,7 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
 
   // Parked, it reloads one round per reload time of the rules.
   const int reload = w.an_.params.reload_frames;
-  for (int k = 0; k < reload; ++k) w.step(kDt);
+  for (int k = 0; k < reload; ++k) w.step(kMatchDt);
   EXPECT_EQ(u(kite).an.plane_ammo, 1);
 }
 
@@ -132,7 +132,7 @@ TEST_F(AircraftMatch, ADeckShipLaunchesItsHornetsAndTakesThemBack) {
   std::vector<int> hornets;
   int docked = 0, reloading_seen = 0;
   for (int frame = 0; frame < 3000; ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     for (std::size_t k = 0; k < u(ship).an.slot_unit.size(); ++k) {
       const int h = u(ship).an.slot_unit[k];
       if (h >= 0 && std::find(hornets.begin(), hornets.end(), h) == hornets.end()) hornets.push_back(h);
@@ -178,7 +178,7 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   const int strength = w.buildings_[static_cast<std::size_t>(dynamo)].strength;
   std::vector<int> planes;
   for (int frame = 0; frame < 3000; ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     w.w5_step_airstrike();  // the feature-wave step's call, once a frame
     ++w.w5_.frame;
     if (planes.empty())
@@ -198,4 +198,4 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   EXPECT_LT(w.buildings_[static_cast<std::size_t>(dynamo)].strength, strength);
 }
 
-}  // namespace
+}  // namespace aircraft_match_test

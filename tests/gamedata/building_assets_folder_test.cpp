@@ -20,6 +20,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/name_case.h"
 #include "tests/gamedata/roster.h"
 
 namespace {
@@ -71,11 +72,7 @@ void drop_member(const std::string& dir, const std::string& file, const std::str
                 {member}, {}});
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using qv7gamedata::upper;
 
 std::string prereq_of(std::string_view list) {
   std::string out;

@@ -25,7 +25,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
-namespace {
+namespace building_draw_folder_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -41,7 +41,7 @@ struct Folder {
   qv7assets::AssetFS fs;
 };
 
-class BuildingDrawFolder : public testing::Test {
+class BuildingDrawFolder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new Folder;
@@ -53,10 +53,10 @@ class BuildingDrawFolder : public testing::Test {
     folder_->fs = qv7assets::AssetFS(dir, *qv7assets::theater_chain("TEMPERATE"));
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     folder_->assets = load_building_assets(main, language, qv7assets::Rules::load(folder_->rules),
                                            qv7assets::Art::load(folder_->art));
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
   }
   static void TearDownTestSuite() { delete folder_; }
 
@@ -171,4 +171,4 @@ TEST_F(BuildingDrawFolder, ALabLeavesRubbleWithAPresentationAndCollapsesWithout)
   EXPECT_GT(changed(), 100);
 }
 
-}  // namespace
+}  // namespace building_draw_folder_test

@@ -18,7 +18,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
-namespace {
+namespace building_overlay_folder_test {
 
 using namespace qv7engine;
 using qv7gamedata::shade;
@@ -33,7 +33,7 @@ int roster_index(const char* id) {
   return -1;
 }
 
-class BuildingOverlayFolder : public testing::Test {
+class BuildingOverlayFolder : public ::testing::Test {
  protected:
   BuildingOverlayFolder() : canvas_(200, 200), cache_(canvas_.renderer()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -154,4 +154,4 @@ TEST_F(BuildingOverlayFolder, BuildingsDrawnAroundTheirBodies) {
   EXPECT_EQ(canvas_.at(kAx, kAy - 18), colour(shade(qv7gamedata::kViolet, 9 + 4)));
 }
 
-}  // namespace
+}  // namespace building_overlay_folder_test

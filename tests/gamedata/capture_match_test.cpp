@@ -24,15 +24,15 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/match_step.h"
 
-namespace {
+namespace capture_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::Command;
 using qv7engine::Target;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kMissionEnter = 7;
 constexpr int kMissionCapture = 8;
 constexpr int kMissionSabotage = 17;
@@ -142,7 +142,7 @@ Outcome CaptureMatch::play() {
     return !w.units()[size_t(engineer)].alive && !w.units()[size_t(spy)].alive && m.health >= m.strength;
   };
   while (!done() && out.frames < 3000) {
-    w.step(kDt);
+    w.step(kMatchDt);
     ++out.frames;
   }
   const qv7engine::Building& o = w.buildings()[size_t(oil)];
@@ -191,4 +191,4 @@ TEST_F(CaptureMatch, EngineerSpyDepotAndDronesThroughTheStep) {
   EXPECT_EQ(a.frames, b.frames);
 }
 
-}  // namespace
+}  // namespace capture_match_test

@@ -19,8 +19,9 @@
 #include "tests/engine/move_world.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/match_step.h"
 
-namespace {
+namespace cargo_folder_test {
 
 using namespace qv7gamedata;
 using qv7engine::CargoEvent;
@@ -29,7 +30,6 @@ using qv7engine::Unit;
 using qv7engine::UnitCombat;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr qv7engine::SuperweaponType kParaDrop = qv7engine::SuperweaponType::ParaDrop;
 constexpr Cellxy kCarrierAt{24, 50};
 constexpr Cellxy kSquad[] = {{20, 47}, {20, 50}, {20, 53}};
@@ -109,7 +109,7 @@ CargoRun CargoFolder::play() {
   w.group_enter_transport(0, squad, carrier);
   int frame = 0;
   for (; frame < 600 && t.cargo.size() < squad.size(); ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     check(frame);
   }
   out.boarded_frame = frame;
@@ -117,14 +117,14 @@ CargoRun CargoFolder::play() {
   w.group_move(0, {carrier}, kDriveTo.x, kDriveTo.y);
   for (; frame < 1200 && !(t.cell_x == kDriveTo.x && t.cell_y == kDriveTo.y && t.path.empty());
        ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     check(frame);
   }
   out.arrived_frame = frame;
 
   w.group_unload(0, {carrier});
   for (; frame < 1500 && !t.cargo.empty(); ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     check(frame);
   }
   out.unloaded_frame = frame;
@@ -143,7 +143,7 @@ CargoRun CargoFolder::play() {
   };
   const int start = frame;
   for (; frame < start + 1500; ++frame) {
-    w.step(kDt);
+    w.step(kMatchDt);
     check(frame);
     const Unit& plane = w.units_[before];
     if (!plane.alive && plane.an.para_count == 0 && falling() == 0) break;
@@ -193,4 +193,4 @@ TEST_F(CargoFolder, ASquadBoardsRidesAndUnloadsAndParatroopersLandOnTheUpland) {
   EXPECT_EQ(play().digest, run.digest);
 }
 
-}  // namespace
+}  // namespace cargo_folder_test

@@ -23,7 +23,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace combat_rules_test {
 
 using namespace qv7gamedata;
 
@@ -304,4 +304,4 @@ TEST_F(CombatRules, InfantrySequenceLayoutUsesEveryFrame) {
   EXPECT_EQ(art_ini_->get("InfSeq", "Up"), art_ini_->get("InfSeq", "Down"));
 }
 
-}  // namespace
+}  // namespace combat_rules_test

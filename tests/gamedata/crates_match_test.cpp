@@ -27,9 +27,10 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/unit_art.h"
 
-namespace {
+namespace crates_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::CrateEvent;
@@ -37,7 +38,6 @@ using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kFrames = 300;
 constexpr int kKinds[] = {qv7engine::kPowerupMoney,   qv7engine::kPowerupUnit,
                           qv7engine::kPowerupArmor,   qv7engine::kPowerupSpeed,
@@ -114,7 +114,7 @@ class CratesMatch : public qv7gamedata::MatchSuite {
     }
     out.placed = k;
     for (int f = 0; f < kFrames; ++f) {
-      w->step(kDt);
+      w->step(kMatchDt);
       for (const CrateEvent& e : w->take_crate_events()) {
         out.events.push_back(e);
         if (e.applied == qv7engine::kPowerupUnit && e.count == 1)
@@ -170,4 +170,4 @@ TEST_F(CratesMatch, TheSeedOverrideLaysOtherCrates) {
   EXPECT_NE(seven.start_crates, play(-1).start_crates);
 }
 
-}  // namespace
+}  // namespace crates_match_test

@@ -24,16 +24,16 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace econ_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::EconResult;
 using qv7engine::QueueCat;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kHouse = 0;
 constexpr const char* kCountry = "Americans";
 
@@ -108,7 +108,7 @@ struct Driver {
 
   void frame() {
     const double wallet = w.player_wallet(kHouse);
-    w.step(kDt);
+    w.step(kMatchDt);
     ++log.frames;
     for (const int u : econ_spawn_free_units(w, g, served)) log.harvester = u;
     if (log.harvester >= 0) {
@@ -286,4 +286,4 @@ TEST_F(EconMatch, TwoRunsEndInTheSameWorld) {
   EXPECT_EQ(second.digest, first.digest);
 }
 
-}  // namespace
+}  // namespace econ_match_test

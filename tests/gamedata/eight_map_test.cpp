@@ -25,7 +25,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace eight_map_test {
 
 using namespace qv7gamedata;
 
@@ -226,4 +226,4 @@ TEST_F(EightMap, IsListedWithTheMultiplayerMaps) {
   EXPECT_EQ(list.entries[1].file, "twinford.map");
 }
 
-}  // namespace
+}  // namespace eight_map_test

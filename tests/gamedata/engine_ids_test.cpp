@@ -18,11 +18,13 @@
 #include "assets/shp.h"
 #include "assets/theater_name.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/name_case.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace engine_ids_test {
 
 using namespace qv7gamedata;
+using qv7gamedata::lower;
 
 // The engine's building list, in its order.
 constexpr std::string_view kBuildingList[] = {
@@ -69,12 +71,6 @@ constexpr std::string_view kLobbyCountries[] = {"Americans", "Alliance", "French
 // Types the engine creates or looks up by name outside the production tables.
 constexpr std::string_view kSpawnedAircraft[] = {"PDPLANE", "V3ROCKET", "DMISL", "CMISL", "HORNET", "ASW", "BPLN"};
 constexpr std::string_view kCivilians[] = {"CIV1", "CIV3", "CTECH", "COW"};
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string> list_values(const qv7assets::Ini& ini, std::string_view list) {
   std::vector<std::string> out;
@@ -288,4 +284,4 @@ TEST_F(EngineIds, SuperweaponStructuresNameSectionsOfKnownKinds) {
   }
 }
 
-}  // namespace
+}  // namespace engine_ids_test

@@ -9,7 +9,7 @@
 #include "engine/world/flight.h"
 #include "tests/gamedata/ability_match.h"
 
-namespace {
+namespace flight_e2e_test {
 
 using namespace qv7gamedata;
 using qv7engine::Cellxy;
@@ -75,4 +75,4 @@ TEST(FlightE2e, JumpjetsClimbCruiseAndLandOnTheGoal) {
   }
 }
 
-}  // namespace
+}  // namespace flight_e2e_test

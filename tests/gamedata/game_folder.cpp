@@ -13,6 +13,7 @@
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/name_case.h"
 #include "tests/gamedata/ore_pip_art.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
@@ -35,12 +36,6 @@ using qv7fixtures::MixMember;
 using Members = std::vector<MixMember>;
 
 std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void add(Members& m, std::string name, std::vector<uint8_t> bytes) { m.emplace_back(std::move(name), std::move(bytes)); }
 void add_text(Members& m, std::string name, std::string_view text) { add(m, std::move(name), bytes_of(text)); }

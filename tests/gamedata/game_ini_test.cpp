@@ -15,7 +15,7 @@
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
 
-namespace {
+namespace game_ini_test {
 
 using namespace qv7gamedata;
 
@@ -199,9 +199,9 @@ TEST(GameIniFiles, SoundEventsAndThemesHaveSections) {
   EXPECT_EQ(keys.get_int("Hotkey", "Options"), 27);
 }
 
-}  // namespace
+}  // namespace game_ini_test
 
-namespace {
+namespace game_ini_test {
 
 using namespace qv7gamedata;
 
@@ -284,4 +284,4 @@ TEST(GameIniMovement, MapStructuresCarryTheirFlags) {
   EXPECT_EQ(rules.get("NABNKR", "CanBeOccupied"), "yes");
 }
 
-}  // namespace
+}  // namespace game_ini_test

@@ -17,7 +17,7 @@
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace game_world_test {
 
 using namespace qv7gamedata;
 
@@ -246,4 +246,4 @@ TEST_F(GameWorld, MenuMusicDecodes) {
   EXPECT_GT(samples.size(), 22050u);
 }
 
-}  // namespace
+}  // namespace game_world_test

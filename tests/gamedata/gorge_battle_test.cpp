@@ -18,7 +18,7 @@
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
 
-namespace {
+namespace gorge_battle_test {
 
 using namespace qv7gamedata;
 using qv7engine::UnitCombat;
@@ -350,4 +350,4 @@ TEST_F(GorgeBattleTest, TheStrongerArmyWinsTheSameWayEveryRun) {
   EXPECT_EQ(second.digest, first.digest);
 }
 
-}  // namespace
+}  // namespace gorge_battle_test

@@ -14,7 +14,7 @@
 #include "tests/engine/move_world.h"
 #include "tests/gamedata/gorge_world.h"
 
-namespace {
+namespace gorge_move_test {
 
 using namespace qv7gamedata;
 using qv7engine::Cellxy;
@@ -145,4 +145,4 @@ TEST_F(GorgeMove, EveryKindReachesItsGoalWithoutSharingACell) {
   EXPECT_EQ(near_goal(infantry, {kWest.x, kWest.y + 1}, 2), 4);
 }
 
-}  // namespace
+}  // namespace gorge_move_test

@@ -22,7 +22,7 @@
 #include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace gorge_world_test {
 
 using namespace qv7gamedata;
 using qv7assets::LandType;
@@ -155,4 +155,4 @@ TEST_F(GorgeWorld, HutMendsTheBrokenHighBridge) {
   EXPECT_TRUE(passes(route(0, kWest, kEast), on_high_bridge));
 }
 
-}  // namespace
+}  // namespace gorge_world_test

@@ -18,17 +18,19 @@
 #include "tests/gamedata/vehicle_draw_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace hull_chute_layers_test {
 
 using namespace qv7engine;
+using qv7gamedata::differing;
+using qv7gamedata::drawn;
+using qv7gamedata::kDrawCam;
+using qv7gamedata::kDrawH;
+using qv7gamedata::kDrawW;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite;
 using qv7test::Rgb;
 using qv7test::SoftCanvas;
 
-constexpr int kW = 240;
-constexpr int kH = 200;
-constexpr Camera kCam{90, 40};  // the cell (2, 2) is anchored at (120, 115)
 constexpr Rgb kUnitRed{200, 0, 0};
 constexpr Rgb kShadow{20, 20, 20};
 constexpr Rgb kRim{30, 20, 10};
@@ -37,15 +39,6 @@ constexpr Rgb kShell{110, 110, 125};
 // The chute's frames 0..7 in these colours, each a 6 by 6 box.
 const Rgb kChute[8] = {{0, 0, 200}, {0, 0, 201}, {0, 0, 202}, {0, 0, 203},
                        {0, 0, 204}, {0, 0, 205}, {0, 0, 206}, {0, 0, 207}};
-
-int differing(const SoftCanvas& a, const SoftCanvas& b) {
-  int n = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) n += !(a.at(x, y) == b.at(x, y));
-  return n;
-}
-
-int drawn(const SoftCanvas& a) { return kW * kH - a.count({0, 0, kW, kH}, {0, 0, 0}); }
 
 // An effects layer that takes every projectile and notes where it was asked to draw it.
 class RecordingEffects : public PresEffects {
@@ -60,15 +53,15 @@ class RecordingEffects : public PresEffects {
 
 class HullChuteLayers : public qv7gamedata::VehicleFolderSuite {
  protected:
-  HullChuteLayers() : canvas_(kW, kH), ref_(kW, kH), cache_(canvas_.renderer()),
+  HullChuteLayers() : canvas_(kDrawW, kDrawH), ref_(kDrawW, kDrawH), cache_(canvas_.renderer()),
                       ref_cache_(ref_.renderer()) {
     qv7gamedata::clear_painter_state();
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     assets_ = std::make_unique<Assets>(
         load_assets(dir_->path(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     assets_->map = qv7gamedata::vehicle_flat_map(8, 8);
     units_.pal = palette_of({{1, kUnitRed}, {2, {0, 0, 200}}, {3, {0, 0, 201}},
                              {4, {0, 0, 202}}, {5, {0, 0, 203}}, {6, {0, 0, 204}},
@@ -90,14 +83,16 @@ class HullChuteLayers : public qv7gamedata::VehicleFolderSuite {
   ~HullChuteLayers() override { qv7gamedata::clear_painter_state(); }
 
   void hulls(const std::vector<VehicleAssets>* v) {
-    draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, kCam, kW, kH, v);
+    draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, kDrawCam, kDrawW,
+                       kDrawH, v);
   }
   void chutes() {
-    draw_parachutes(canvas_.renderer(), cache_, *assets_, units_, world_, kCam, kW, kH, nullptr);
+    draw_parachutes(canvas_.renderer(), cache_, *assets_, units_, world_, kDrawCam, kDrawW, kDrawH,
+                    nullptr);
   }
-  void projectiles(Camera cam = kCam) {
-    draw_world_projectiles(canvas_.renderer(), cache_, *assets_, units_, world_, cam, kW, kH,
-                           nullptr);
+  void projectiles(Camera cam = kDrawCam) {
+    draw_world_projectiles(canvas_.renderer(), cache_, *assets_, units_, world_, cam, kDrawW,
+                           kDrawH, nullptr);
   }
   Unit& paratrooper() {
     Unit& u = world_.add_unit(2, 2, "E1", 0);
@@ -166,22 +161,22 @@ TEST_F(HullChuteLayers, SinkingHullIsLoweredAndCutAtItsWaterline) {
   hull.an.sunk = false;
   hull.dying_clock = -1;
   g_sink_drop_px = 7;
-  const SDL_Rect clip{0, 0, kW, 60 + 40 + 25};
+  const SDL_Rect clip{0, 0, kDrawW, 60 + 40 + 25};
   SDL_RenderSetClipRect(ref_.renderer(), &clip);
-  draw_vehicle_unit(ref_.renderer(), ref_cache_, hull, vehicles[0], kCam, kW, kH);
+  draw_vehicle_unit(ref_.renderer(), ref_cache_, hull, vehicles[0], kDrawCam, kDrawW, kDrawH);
   SDL_RenderSetClipRect(ref_.renderer(), nullptr);
   g_sink_drop_px = 0;
   EXPECT_GT(drawn(canvas_), 50);
   EXPECT_EQ(differing(canvas_, ref_), 0);
-  EXPECT_EQ(canvas_.count({0, 125, kW, kH - 125}, {0, 0, 0}), kW * (kH - 125));
+  EXPECT_EQ(canvas_.count({0, 125, kDrawW, kDrawH - 125}, {0, 0, 0}), kDrawW * (kDrawH - 125));
 
   // The same hull at the surface reaches below the waterline: the cut is real.
-  SoftCanvas whole(kW, kH);
+  SoftCanvas whole(kDrawW, kDrawH);
   TextureCache whole_cache(whole.renderer());
   g_sink_drop_px = 7;
-  draw_vehicle_unit(whole.renderer(), whole_cache, hull, vehicles[0], kCam, kW, kH);
+  draw_vehicle_unit(whole.renderer(), whole_cache, hull, vehicles[0], kDrawCam, kDrawW, kDrawH);
   g_sink_drop_px = 0;
-  EXPECT_LT(whole.count({0, 125, kW, kH - 125}, {0, 0, 0}), kW * (kH - 125));
+  EXPECT_LT(whole.count({0, 125, kDrawW, kDrawH - 125}, {0, 0, 0}), kDrawW * (kDrawH - 125));
 }
 
 TEST_F(HullChuteLayers, HullClipNeverLeavesTheCanvas) {
@@ -190,15 +185,15 @@ TEST_F(HullChuteLayers, HullClipNeverLeavesTheCanvas) {
   world_.add_unit(2, 2, "E1", 0);
   g_pres_sinkers.push_back({0, 0, 2, 2, 0, 16384, 16384, 0, "HTNK"});
   // Waterline far above the canvas: a clip of height 0 hides everything.
-  draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, Camera{90, -400}, kW,
-                     kH, &vehicles);
+  draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, Camera{90, -400}, kDrawW,
+                     kDrawH, &vehicles);
   EXPECT_EQ(drawn(canvas_), 0);
   SDL_Rect clip{1, 1, 1, 1};
   SDL_RenderGetClipRect(canvas_.renderer(), &clip);
   EXPECT_EQ(clip.w, 0);  // and the clip is removed afterwards
   // Waterline far below: the clip is the canvas and the hull shows whole.
-  draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, Camera{90, 40}, kW,
-                     kH / 2 + 100, &vehicles);
+  draw_sinking_hulls(canvas_.renderer(), cache_, *assets_, units_, world_, Camera{90, 40}, kDrawW,
+                     kDrawH / 2 + 100, &vehicles);
   EXPECT_GT(drawn(canvas_), 50);
 }
 
@@ -229,9 +224,10 @@ TEST_F(HullChuteLayers, ParatrooperHangsAboveItsCellUnderItsChute) {
   // Lifted 37 pixels (lround(36.74)): the anchor (120, 115) goes to (120, 78).
   Unit up = u;
   up.pos_x = up.pos_y = 2 - 37 / 30.0;
-  draw_unit(ref_.renderer(), ref_cache_, up, units_.shps.at("E1"), units_.pal, kCam, kW, kH);
+  draw_unit(ref_.renderer(), ref_cache_, up, units_.shps.at("E1"), units_.pal, kDrawCam, kDrawW,
+            kDrawH);
   pres_chute_blit(ref_.renderer(), ref_cache_, *fx_.type("PARACH"), 0, up.pos_x, up.pos_y, 0, 0,
-                  kCam, kW, kH);
+                  kDrawCam, kDrawW, kDrawH);
   EXPECT_EQ(differing(canvas_, ref_), 0);
   EXPECT_EQ(canvas_.bounds(kUnitRed).y + canvas_.bounds(kUnitRed).h, 78 - 10 + 18);
   ASSERT_EQ(g_chutes.count(0), 1u);
@@ -317,7 +313,8 @@ TEST_F(HullChuteLayers, WithoutAChuteAnimationLandedEntriesGoAtOnce) {
   chutes();  // no effects layer: no chute type
   EXPECT_EQ(g_chutes.size(), 1u);     // the hanging unit's entry stays untouched
   EXPECT_EQ(g_chutes[0].start_tick, 0);
-  EXPECT_GT(canvas_.count({0, 0, kW, kH}, kUnitRed), 0);  // the unit itself still hangs there
+  EXPECT_GT(canvas_.count({0, 0, kDrawW, kDrawH}, kUnitRed),
+            0);  // the unit itself still hangs there
   world_.units_[0].an.para_fall = 0;
   chutes();
   EXPECT_TRUE(g_chutes.empty());
@@ -363,8 +360,8 @@ TEST_F(HullChuteLayers, ProjectileAnchorsAndCulling) {
   };
   // Anchor x = cam.x + 30, ground and air y = cam.y + 90.
   const Case cases[] = {
-      {{-39, 0}, false}, {{-38, 0}, true},         {{kW - 22, 0}, true},
-      {{kW - 21, 0}, false}, {{0, kH - 82}, true}, {{0, kH - 81}, false},
+      {{-39, 0}, false}, {{-38, 0}, true},         {{kDrawW - 22, 0}, true},
+      {{kDrawW - 21, 0}, false}, {{0, kDrawH - 82}, true}, {{0, kDrawH - 81}, false},
       {{0, -98}, true},      {{0, -99}, false},
   };
   for (const Case& c : cases) {
@@ -415,4 +412,4 @@ TEST_F(HullChuteLayers, LayersStackHullThenChuteThenProjectile) {
   EXPECT_EQ(canvas_.count({118, 105, 4, 4}, kCore), 16);
 }
 
-}  // namespace
+}  // namespace hull_chute_layers_test

@@ -22,7 +22,7 @@
 #include "tests/gamedata/terrain.h"
 #include "tests/gamedata/theaters.h"
 
-namespace {
+namespace map_bundle_folder_test {
 
 using namespace qv7gamedata;
 using qv7assets::LandType;
@@ -161,4 +161,4 @@ TEST_F(MapBundleFolder, ArtFollowsTheLoadedTheater) {
   EXPECT_EQ(qv7engine::asset_fs().find("clear01.tem"), nullptr);
 }
 
-}  // namespace
+}  // namespace map_bundle_folder_test

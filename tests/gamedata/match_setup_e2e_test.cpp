@@ -7,7 +7,7 @@
 
 #include "tests/gamedata/ability_match.h"
 
-namespace {
+namespace match_setup_e2e_test {
 
 using namespace qv7gamedata;
 
@@ -86,4 +86,4 @@ TEST(MatchSetupE2e, StartVehicleDeploysAndTheSoldYardPacksBack) {
   }
 }
 
-}  // namespace
+}  // namespace match_setup_e2e_test

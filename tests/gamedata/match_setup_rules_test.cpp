@@ -15,17 +15,12 @@
 #include "game/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/name_case.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace match_setup_rules_test {
 
 using namespace qv7gamedata;
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // A comma list as the start-force rules split it: the text before any ';', each piece trimmed
 // and upper-cased, empty pieces dropped.
@@ -171,4 +166,4 @@ TEST_F(MatchSetupRules, StartForcesDrawFromBothListsForEveryCountry) {
   EXPECT_EQ(rules_->tech_level("BORIS"), 11);
 }
 
-}  // namespace
+}  // namespace match_setup_rules_test

@@ -17,7 +17,7 @@
 #include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/ini_files.h"
 
-namespace {
+namespace naval_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::Unit;
@@ -128,4 +128,4 @@ TEST(NavalMatch, ALongRocketFliesAcrossTheGorgeToItsTarget) {
   EXPECT_LT(w.units_[static_cast<std::size_t>(tank)].health, hp);
 }
 
-}  // namespace
+}  // namespace naval_match_test

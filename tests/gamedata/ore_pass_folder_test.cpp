@@ -18,7 +18,7 @@
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 
-namespace {
+namespace ore_pass_folder_test {
 
 using namespace qv7engine;
 
@@ -36,9 +36,9 @@ class OrePassFolder : public qv7gamedata::FolderSuite {
           load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
     }
     g_art_chain = assets_->chain;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     art_ = load_ore_art(main);
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     world_ = std::make_unique<World>(assets_->map);
   }
   void TearDown() override {
@@ -137,4 +137,4 @@ TEST_F(OrePassFolder, WithTheMapDressingTheVariantsComeFromTheSlopesAndTheCellHa
   RecordProperty("sloped_ore_cells", sloped);
 }
 
-}  // namespace
+}  // namespace ore_pass_folder_test

@@ -24,7 +24,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/ore_pip_art.h"
 
-namespace {
+namespace ore_pip_art_test {
 
 using namespace qv7engine;
 
@@ -55,7 +55,7 @@ std::vector<uint8_t> replacing(const std::vector<uint8_t>& archive, const std::s
   return qv7fixtures::write_mix(kept);
 }
 
-class OrePipArtFolder : public testing::Test {
+class OrePipArtFolder : public ::testing::Test {
  protected:
   OrePipArtFolder() : old_chain_(g_art_chain) {
     qv7gamedata::write_game_folder(dir_.path());
@@ -70,16 +70,16 @@ class OrePipArtFolder : public testing::Test {
   qv7assets::MixFile main() const { return qv7assets::MixFile::open_path(path("qv7.mix")); }
 
   std::string ore_log(OreArt* out = nullptr) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     OreArt art = load_ore_art(main());
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     if (out) *out = std::move(art);
     return log;
   }
   std::string p5_log(P5Art* out = nullptr) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     P5Art art = load_p5_art(dir_.path(), main());
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     if (out) *out = std::move(art);
     return log;
   }
@@ -155,9 +155,9 @@ TEST_F(OrePipArtFolder, PipsFallBackToTheBaseGameThenToNone) {
 
 TEST_F(OrePipArtFolder, TheHudFontComesFromLocalMixAndDrawsText) {
   hud_font_reset();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   hud_font_load(main());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_NE(g_hud_font, nullptr);
   qv7test::SoftCanvas canvas(200, 60);
   TextureCache cache(canvas.renderer());
@@ -188,11 +188,11 @@ TEST_F(OrePipArtFolder, WithoutTheHudFontTextStaysInTheBlockFont) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hud_font_reset();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     hud_font_load(qv7assets::MixFile::open_bytes(c.main));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log);
     EXPECT_EQ(g_hud_font, nullptr);
   }
 }
 
-}  // namespace
+}  // namespace ore_pip_art_test

@@ -28,7 +28,7 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace player_roster_folder_test {
 
 using qv7engine::UnitRoster;
 using qv7engine::UnitTypeDef;
@@ -61,10 +61,10 @@ class PlayerRosterFolder : public qv7gamedata::FolderSuite {
   UnitRoster run(const std::string& country, int tech_cap, const Strings* allowed,
                  const qv7assets::Ini& rules_ini, const qv7assets::Art& art) {
     const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     UnitRoster r = qv7engine::load_player_unit_roster(folder(), main_, units_, rules, art, rules_ini,
                                                       country, tech_cap, allowed);
-    log_ = testing::internal::GetCapturedStderr();
+    log_ = ::testing::internal::GetCapturedStderr();
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }
@@ -140,7 +140,7 @@ TEST_F(PlayerRosterFolder, EachSidesCountriesGetTheirSidesTypesInListOrder) {
   }
   // A country of neither side owns nothing of the lists' own types.
   const UnitRoster civil = run("Civilian", 10);
-  EXPECT_TRUE(civil.types.empty()) << testing::PrintToString(names_of(civil));
+  EXPECT_TRUE(civil.types.empty()) << ::testing::PrintToString(names_of(civil));
   EXPECT_TRUE(logged("[realplay-roster] country=Civilian tech<=10 producible=0")) << log_;
 }
 
@@ -256,9 +256,9 @@ class PlayerBuildingsFolder : public PlayerRosterFolder {
  protected:
   qv7engine::BuildingAssets load_buildings() {
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(folder() + "language.mix");
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     qv7engine::BuildingAssets b = qv7engine::load_building_assets(main_, language, rules_, art_);
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     return b;
   }
 };
@@ -318,4 +318,4 @@ TEST_F(PlayerRosterFolder, CountriesOfTheFolderAndTheirSides) {
   }
 }
 
-}  // namespace
+}  // namespace player_roster_folder_test

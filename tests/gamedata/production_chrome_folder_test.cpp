@@ -32,7 +32,7 @@
 #include "tests/gamedata/place_art.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace production_chrome_folder_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -197,4 +197,4 @@ TEST_F(ProductionChromeFolder, PlacementCursorShowsThePlaceSpriteFrames) {
   EXPECT_EQ(middle_of(slope->x, slope->y, cam2), p5(qv7gamedata::shade(qv7gamedata::kRed, 4 + 2 + ramp)));
 }
 
-}  // namespace
+}  // namespace production_chrome_folder_test

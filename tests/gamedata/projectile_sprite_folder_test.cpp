@@ -17,7 +17,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
-namespace {
+namespace projectile_sprite_folder_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -34,7 +34,7 @@ qv7assets::MapFile flat_map(int w, int h) {
   return map;
 }
 
-class ProjectileSpriteFolder : public testing::Test {
+class ProjectileSpriteFolder : public ::testing::Test {
  protected:
   ProjectileSpriteFolder()
       : canvas_(100, 100), cache_(canvas_.renderer()), map_(flat_map(6, 6)), world_(map_) {
@@ -107,4 +107,4 @@ TEST_F(ProjectileSpriteFolder, TheLaunchersRocketPointsWhereItFlies) {
   EXPECT_GE(right.x, dart->width() / 2);
 }
 
-}  // namespace
+}  // namespace projectile_sprite_folder_test

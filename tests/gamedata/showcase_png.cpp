@@ -8,6 +8,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
+#undef STBI_ONLY_PNG
+#undef STB_IMAGE_IMPLEMENTATION
 
 namespace qv7gamedata {
 

@@ -21,7 +21,7 @@
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
 
-namespace {
+namespace sidebar_chrome_folder_test {
 
 using qv7engine::BuildingAssets;
 
@@ -37,15 +37,15 @@ Loaded load_from(const std::string& dir) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
   const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
   Loaded out;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   try {
     out.assets = qv7engine::load_building_assets(main, language, qv7assets::Rules::load(rules),
                                                  qv7assets::Art::load(art));
   } catch (...) {
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     throw;
   }
-  std::istringstream log(testing::internal::GetCapturedStderr());
+  std::istringstream log(::testing::internal::GetCapturedStderr());
   for (std::string line; std::getline(log, line);)
     if (line.rfind("[building]", 0) == 0 || line.rfind("[sw]", 0) == 0) out.lines.push_back(line);
   return out;
@@ -70,7 +70,7 @@ bool has_line(const Loaded& l, const std::string& want) {
 const char* const kRadarLine = "[building] radar.shp missing \xE2\x80\x94 radar area will be blank";
 
 // Each test starts on the first side's chrome without a HUD font.
-class SidebarChromeFolder : public testing::Test {
+class SidebarChromeFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     qv7engine::g_sidebar_mix = qv7engine::kSidebarMix1;
@@ -182,4 +182,4 @@ TEST_F(SidebarChromeFolder, WithoutTheCollapseSpriteTheLoadGoesOn) {
   EXPECT_EQ(l.lines.back(), "[building] roster=41 ok=41 sidebar=ok");
 }
 
-}  // namespace
+}  // namespace sidebar_chrome_folder_test

@@ -26,7 +26,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
-namespace {
+namespace sidebar_draw_folder_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -63,7 +63,7 @@ Pixel first_pixel(const qv7assets::ShpFile& shp, int frame, int x0, int y0, Keep
 
 bool inside(const SbRect& r, const Pixel& p) { return r.contains(p.x, p.y); }
 
-class SidebarDrawFolder : public testing::Test {
+class SidebarDrawFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     g_sidebar_mix = kSidebarMix1;
@@ -85,10 +85,10 @@ class SidebarDrawFolder : public testing::Test {
     const qv7assets::Ini art = load_ini_from_qv7md(dir, "artmd.ini");
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     BuildingAssets a = load_building_assets(main, language, qv7assets::Rules::load(rules),
                                             qv7assets::Art::load(art));
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     return a;
   }
 
@@ -168,4 +168,4 @@ TEST_F(SidebarDrawFolder, EitherSidesChromeDrawnInItsPalette) {
   }
 }
 
-}  // namespace
+}  // namespace sidebar_draw_folder_test

@@ -24,16 +24,16 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/unit_art.h"
 
-namespace {
+namespace skirmish_launch_folder_test {
 
 using namespace qv7gamedata;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kFrames = 300;
 constexpr int kHouses = 4;
 
@@ -72,7 +72,7 @@ class SkirmishLaunchFolder : public qv7gamedata::MatchSuite {
     out.buildings_at_start = w->buildings().size();
     for (const qv7engine::Unit& u : w->units())
       if (u.owner >= 0 && u.owner < kHouses) ++out.units_per_house[static_cast<std::size_t>(u.owner)];
-    for (int f = 0; f < kFrames; ++f) w->step(kDt);
+    for (int f = 0; f < kFrames; ++f) w->step(kMatchDt);
     out.digest = qv7engine::world_digest(*w);
     return out;
   }
@@ -105,4 +105,4 @@ TEST_F(SkirmishLaunchFolder, FixedBasesOnTheDefaultMapRunTheSameTwice) {
   EXPECT_EQ(second.digest, first.digest);
 }
 
-}  // namespace
+}  // namespace skirmish_launch_folder_test

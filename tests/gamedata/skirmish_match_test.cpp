@@ -28,16 +28,16 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/unit_art.h"
 
-namespace {
+namespace skirmish_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kFrames = 3000;
 
 struct Played {
@@ -109,10 +109,10 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     SkirmishConfig cfg = config(houses);
     cfg.map_file = map_file;
     Played out;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     auto w = std::make_unique<World>(qv7engine::launch_skirmish(cfg, assets, art, buildings, rules,
                                                                 &folder_rules(), &out.spawned));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     for (std::size_t at = 0; at < err.size();) {
       const std::size_t end = err.find('\n', at);
       const std::string line = err.substr(at, end - at);
@@ -130,12 +130,12 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     w->enable_veterancy(qv7engine::resolve_veterancy_rules(rules), costs);
 
     // Computer houses ordered their vehicles to unpack; let them turn and settle.
-    for (int f = 0; f < 60; ++f) w->step(kDt);
+    for (int f = 0; f < 60; ++f) w->step(kMatchDt);
     out.yards_after_launch = yards(*w);
     out.digest_at_start = qv7engine::world_digest(*w);
     march(*w);
     out.units_at_march = alive(*w);
-    for (int f = 60; f < kFrames; ++f) w->step(kDt);
+    for (int f = 60; f < kFrames; ++f) w->step(kMatchDt);
     out.units_at_end = alive(*w);
     out.yards_at_end = yards(*w);
     out.digest = qv7engine::world_digest(*w);
@@ -172,4 +172,4 @@ TEST_F(SkirmishMatch, EightHousesOnTheEightPlayerMapPlayTheSameMatchEveryRun) {
   expect_same_match({"multimd.mix", 0, "eightfld.map"}, "eightfld.map", 8);
 }
 
-}  // namespace
+}  // namespace skirmish_match_test

@@ -49,9 +49,10 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/real_play.h"
 
-namespace {
+namespace specials_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::Command;
@@ -63,7 +64,6 @@ using qv7engine::Unit;
 using qv7engine::World;
 using T = SuperweaponType;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kFrames = 5000;
 constexpr int kHouses = 8;
 constexpr int kMissionAttack = 1;
@@ -355,7 +355,7 @@ Played SpecialsMatch::play() {
       default: break;
     }
 
-    w.step(kDt);
+    w.step(kMatchDt);
     real_play_after_step(w, table, nuke);
 
     for (const qv7engine::SwEvent& e : w.an_.sw_events) {
@@ -464,9 +464,9 @@ TEST_F(SpecialsMatch, EveryHouseAndEverySpecialPlayTheSameMatchEveryRun) {
   EXPECT_EQ(b.digest, a.digest);
 }
 
-}  // namespace
+}  // namespace specials_match_test
 
-namespace {
+namespace specials_match_test {
 
 // The real-play set-up on the folder's own rules: the structures' superweapons, the service
 // bays and the airstrip's pads, and the craft superweapons and spawners create, each with the
@@ -524,4 +524,4 @@ TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTur
   EXPECT_EQ(w.an_.types.size(), turns.size());
 }
 
-}  // namespace
+}  // namespace specials_match_test

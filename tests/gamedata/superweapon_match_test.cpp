@@ -26,8 +26,9 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/gamedata/match_step.h"
 
-namespace {
+namespace superweapon_match_test {
 
 using namespace qv7gamedata;
 using qv7engine::SuperweaponType;
@@ -36,7 +37,6 @@ using qv7engine::SwEventKind;
 using qv7engine::World;
 using T = SuperweaponType;
 
-constexpr double kDt = 1.0 / 15;
 constexpr int kHouse = 0;
 constexpr int kEnemy = 1;
 
@@ -191,7 +191,7 @@ MatchRun SuperweaponMatch::play() {
   int frame = 0;
   std::int32_t seen = 0;
   const auto step = [&] {
-    w.step(kDt);
+    w.step(kMatchDt);
     ++frame;
     scene_grants(w, grants, nuke);
     for (const SwEvent& e : w.an_.sw_events) {
@@ -309,4 +309,4 @@ TEST_F(SuperweaponMatch, TwoRunsEndInTheSameWorld) {
   EXPECT_EQ(second.digest, first.digest);
 }
 
-}  // namespace
+}  // namespace superweapon_match_test

@@ -20,7 +20,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace terrain_draw_folder_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -83,10 +83,10 @@ class TerrainDrawFolder : public qv7gamedata::FolderSuite {
     qv7test::SoftCanvas canvas(kViewW, kViewH);
     TextureCache cache(canvas.renderer());
     canvas.clear(kBackground.r, kBackground.g, kBackground.b);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     drawn = draw_terrain(canvas.renderer(), cache, assets_->map, assets_->theater, assets_->iso_palette, cam,
                          kViewW, kViewH, nullptr, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(terrain_fallback_cells(), 0);
     std::vector<bool> from_extra;
     const std::vector<Rgb> want = reference(cam, from_extra);
@@ -136,4 +136,4 @@ TEST_F(TerrainDrawFolder, OverTheCliffsAndTheStair) {
   EXPECT_GT(faces, 60 * 30);  // several cliff faces show
 }
 
-}  // namespace
+}  // namespace terrain_draw_folder_test

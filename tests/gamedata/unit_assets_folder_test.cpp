@@ -18,6 +18,7 @@
 #include "game/live_infantry_anims.h"
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
+#include "tests/fixtures/log_lines.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/frames.h"
@@ -25,9 +26,10 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace unit_assets_folder_test {
 
 using namespace qv7gamedata;
+using qv7fixtures::has_line;
 
 class UnitAssetsFolder : public qv7gamedata::FolderSuite {
  protected:
@@ -46,21 +48,17 @@ class UnitAssetsFolder : public qv7gamedata::FolderSuite {
   const qv7assets::TheaterChain* old_chain_ = nullptr;
 };
 
-bool has_line(const std::string& log, const std::string& line) {
-  return log.find(line + "\n") != std::string::npos;
-}
-
 TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const qv7engine::UnitAssets art = qv7engine::load_unit_assets(folder(), main_archive());
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = ::testing::internal::GetCapturedStderr();
 
   const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const qv7engine::ResolvedUnit e1 = qv7engine::resolve_combat_unit(rules, "E1");
   const qv7engine::ResolvedUnit e2 = qv7engine::resolve_combat_unit(rules, "E2");
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(art.e1.combat, e1.combat);
   EXPECT_EQ(art.e2.combat, e2.combat);
   EXPECT_EQ(art.e1.speed, 4);
@@ -92,14 +90,14 @@ TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
 // The folder holds only the temperate unit palette: a snow match cannot load its infantry.
 TEST_F(UnitAssetsFolder, ASnowMatchWithoutItsUnitPaletteThrows) {
   qv7engine::g_art_chain = qv7assets::theater_chain("SNOW");
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   std::string message = "no error";
   try {
     qv7engine::load_unit_assets(folder(), main_archive());
   } catch (const std::runtime_error& e) {
     message = e.what();
   }
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(message, "unit palette not found in qv7.mix/cache.mix");
 }
 
@@ -107,9 +105,9 @@ TEST_F(UnitAssetsFolder, ArmsATableForEveryInfantryTypeOfTheRules) {
   const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   qv7engine::World w{qv7assets::MapFile{}};
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   qv7engine::enable_live_infantry_anims(w, rules_ini, art_ini, 0);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = ::testing::internal::GetCapturedStderr();
 
   int infantry = 0;
   for (const TypeDef& t : types())
@@ -143,4 +141,4 @@ TEST_F(UnitAssetsFolder, ArmsATableForEveryInfantryTypeOfTheRules) {
   EXPECT_FALSE(e1.crawls);
 }
 
-}  // namespace
+}  // namespace unit_assets_folder_test

@@ -18,24 +18,16 @@
 #include "tests/gamedata/vehicle_draw_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace unit_painter_folder_test {
 
 using namespace qv7engine;
+using qv7gamedata::differing;
+using qv7gamedata::drawn;
+using qv7gamedata::kDrawCam;
+using qv7gamedata::kDrawH;
+using qv7gamedata::kDrawW;
 using qv7test::Rgb;
 using qv7test::SoftCanvas;
-
-constexpr int kW = 240;
-constexpr int kH = 200;
-constexpr Camera kCam{90, 40};  // the cell (2, 2) is anchored at (120, 115)
-
-int differing(const SoftCanvas& a, const SoftCanvas& b) {
-  int n = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) n += !(a.at(x, y) == b.at(x, y));
-  return n;
-}
-
-int drawn(const SoftCanvas& a) { return kW * kH - a.count({0, 0, kW, kH}, {0, 0, 0}); }
 
 // A dressing with one tree sprite, that records what it is asked to draw.
 class TreeDressing : public PresMap {
@@ -57,13 +49,16 @@ class TreeDressing : public PresMap {
 class UnitPainterFolder : public qv7gamedata::VehicleFolderSuite {
  protected:
   UnitPainterFolder()
-      : canvas_(kW, kH), ref_(kW, kH), cache_(canvas_.renderer()), ref_cache_(ref_.renderer()) {
+      : canvas_(kDrawW, kDrawH),
+        ref_(kDrawW, kDrawH),
+        cache_(canvas_.renderer()),
+        ref_cache_(ref_.renderer()) {
     qv7gamedata::clear_painter_state();
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     units_ = load_unit_assets(dir_->path(), main);
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     world_.add_unit(2, 2, "E1", 0);
     Unit& u = unit();
     u.pos_x = u.pos_y = 2;
@@ -76,7 +71,8 @@ class UnitPainterFolder : public qv7gamedata::VehicleFolderSuite {
 
   Unit& unit() { return world_.units_[0]; }
   UnitPainter painter(const std::vector<VehicleAssets>* vehicles = nullptr) {
-    return UnitPainter{&world_, canvas_.renderer(), &cache_, kCam, kW, kH, vehicles, &units_};
+    return UnitPainter{&world_, canvas_.renderer(), &cache_, kDrawCam, kDrawW,
+                       kDrawH,  vehicles,           &units_};
   }
   void paint(const std::vector<VehicleAssets>* vehicles = nullptr) {
     painter(vehicles).draw_world_unit(0);
@@ -87,11 +83,12 @@ class UnitPainterFolder : public qv7gamedata::VehicleFolderSuite {
   // The reference: the sprite of `image` drawn by draw_unit for `u` under `tint`.
   void ref_unit(const Unit& u, const std::string& image, const ObjTint* tint = nullptr) {
     set_obj_tint(tint);
-    draw_unit(ref_.renderer(), ref_cache_, u, units_.shps.at(image), units_.pal, kCam, kW, kH);
+    draw_unit(ref_.renderer(), ref_cache_, u, units_.shps.at(image), units_.pal, kDrawCam, kDrawW,
+              kDrawH);
     set_obj_tint(nullptr);
   }
   void ref_vehicle(const Unit& u, const VehicleAssets& va) {
-    draw_vehicle_unit(ref_.renderer(), ref_cache_, u, va, kCam, kW, kH);
+    draw_vehicle_unit(ref_.renderer(), ref_cache_, u, va, kDrawCam, kDrawW, kDrawH);
   }
 
   SoftCanvas canvas_, ref_;
@@ -158,12 +155,13 @@ TEST_F(UnitPainterFolder, HighDeckLiftsTheUnitFourLevels) {
   ref_unit(up, "E1");
   EXPECT_EQ(differing(canvas_, ref_), 0);
   // 60 pixels above the same unit off the deck.
-  SoftCanvas low(kW, kH);
+  SoftCanvas low(kDrawW, kDrawH);
   TextureCache low_cache(low.renderer());
-  draw_unit(low.renderer(), low_cache, unit(), units_.shps.at("E1"), units_.pal, kCam, kW, kH);
+  draw_unit(low.renderer(), low_cache, unit(), units_.shps.at("E1"), units_.pal, kDrawCam, kDrawW,
+            kDrawH);
   int same_shifted = 0, lit = 0;
-  for (int y = 60; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 60; y < kDrawH; ++y)
+    for (int x = 0; x < kDrawW; ++x) {
       if (low.at(x, y) == Rgb{0, 0, 0}) continue;
       ++lit;
       same_shifted += canvas_.at(x, y - 60) == low.at(x, y);
@@ -199,12 +197,13 @@ TEST_F(UnitPainterFolder, FlashingUnitIsDrawnWhite) {
   EXPECT_EQ(differing(canvas_, ref_), 0);
   EXPECT_EQ(obj_tint(), nullptr);
   // The colours are added once more over the plain picture: brighter wherever the body is.
-  SoftCanvas plain(kW, kH);
+  SoftCanvas plain(kDrawW, kDrawH);
   TextureCache plain_cache(plain.renderer());
-  draw_unit(plain.renderer(), plain_cache, unit(), units_.shps.at("E1"), units_.pal, kCam, kW, kH);
+  draw_unit(plain.renderer(), plain_cache, unit(), units_.shps.at("E1"), units_.pal, kDrawCam,
+            kDrawW, kDrawH);
   int brighter = 0, darker = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kDrawH; ++y)
+    for (int x = 0; x < kDrawW; ++x) {
       const Rgb a = canvas_.at(x, y), b = plain.at(x, y);
       darker += a.r < b.r || a.g < b.g || a.b < b.b;
       brighter += a.r + a.g + a.b > b.r + b.g + b.b;
@@ -297,23 +296,23 @@ TEST_F(UnitPainterFolder, VoxelArtIsBuiltOnDemandOncePerImage) {
   u.type_name = "HTNK";
   u.tgt.name = "HTNK";
   u.is_vehicle = true;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("[render] on-demand voxel HTNK image=HTNK ok\n"), std::string::npos) << log;
   // Built from the unit palette of the infantry art.
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const VehicleAssets htnk = load_vehicle_assets(
       dir_->path(), qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive), units_.pal,
       "HTNK");
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   ref_vehicle(u, htnk);
   EXPECT_GT(drawn(canvas_), 50);
   EXPECT_EQ(differing(canvas_, ref_), 0);
 
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();
-  log = testing::internal::GetCapturedStderr();
+  log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("on-demand"), std::string::npos) << log;
 }
 
@@ -323,9 +322,9 @@ TEST_F(UnitPainterFolder, OnDemandArtNeedsAListedVehicleTypeAndADressing) {
   Unit& u = unit();
   u.type_name = "HTNK";
   u.tgt.name = "HTNK";
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();  // no dressing
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("[render] no SHP loaded for image=HTNK (unit 0); skipping\n"),
             std::string::npos)
       << log;
@@ -333,9 +332,9 @@ TEST_F(UnitPainterFolder, OnDemandArtNeedsAListedVehicleTypeAndADressing) {
 
   TreeDressing dressing;
   g_map_dressing = &dressing;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();  // a dressing, but HTNK is not listed
-  log = testing::internal::GetCapturedStderr();
+  log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("on-demand"), std::string::npos) << log;
   EXPECT_EQ(drawn(canvas_), 0);
 }
@@ -348,10 +347,10 @@ TEST_F(UnitPainterFolder, UnloadableOnDemandArtIsTriedOnce) {
   Unit& u = unit();
   u.type_name = "NOSUCH";
   u.tgt.name = "NOSUCH";
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();
   paint();
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = ::testing::internal::GetCapturedStderr();
   const std::string line = "[render] on-demand voxel NOSUCH image=NOSUCH unavailable\n";
   ASSERT_NE(log.find(line), std::string::npos) << log;
   EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
@@ -365,17 +364,17 @@ TEST_F(UnitPainterFolder, UnloadableOnDemandArtIsTriedOnce) {
 TEST_F(UnitPainterFolder, InfantrySpriteIsFetchedOnDemand) {
   ASSERT_EQ(units_.shps.count("SPY"), 0u);
   unit().type_name = "SPY";
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();  // without a dressing nothing is fetched
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("no SHP loaded for image=SPY"), std::string::npos);
   EXPECT_EQ(units_.shps.count("SPY"), 0u);
 
   TreeDressing dressing;
   g_map_dressing = &dressing;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   paint();
-  log = testing::internal::GetCapturedStderr();
+  log = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(units_.shps.count("SPY"), 1u) << log;
   ref_unit(unit(), "SPY");
   EXPECT_GT(drawn(canvas_), 10);
@@ -404,4 +403,4 @@ TEST_F(UnitPainterFolder, SpriteVehicleFramesGoThroughDrawUnit) {
   EXPECT_EQ(differing(canvas_, ref_), 0);
 }
 
-}  // namespace
+}  // namespace unit_painter_folder_test

@@ -14,11 +14,11 @@
 #include "tests/gamedata/unit_painter_fixture.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 
-namespace {
+namespace unit_painter_test {
 
 using namespace qv7engine;
 
-class UnitPainterRules : public testing::Test {
+class UnitPainterRules : public ::testing::Test {
  protected:
   UnitPainterRules() : map_(qv7gamedata::vehicle_flat_map(8, 8)), world_(map_) {
     qv7gamedata::clear_painter_state();
@@ -393,4 +393,4 @@ TEST_F(UnitPainterRules, VehicleArtByImage) {
   EXPECT_EQ(unit_sprite_size(&list, u), 0);  // no models: an empty hull sprite
 }
 
-}  // namespace
+}  // namespace unit_painter_test

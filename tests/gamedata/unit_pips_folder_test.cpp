@@ -22,11 +22,11 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/unit_pip_art.h"
 
-namespace {
+namespace unit_pips_folder_test {
 
 using namespace qv7engine;
 
-class UnitPipsFolder : public testing::Test {
+class UnitPipsFolder : public ::testing::Test {
  protected:
   UnitPipsFolder() : old_dir_(env_install_dir()) {
     qv7gamedata::write_game_folder(dir_.path());
@@ -40,9 +40,9 @@ class UnitPipsFolder : public testing::Test {
   std::string path(const char* name) const { return dir_.path() + name; }
   std::string load() const {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(path("qv7.mix"));
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     pips_load(main);
-    return testing::internal::GetCapturedStderr();
+    return ::testing::internal::GetCapturedStderr();
   }
   // The palette colour of entry `index` of the loaded art.
   static qv7test::Rgb colour(std::uint8_t index) {
@@ -116,4 +116,4 @@ TEST_F(UnitPipsFolder, WithoutTheUnitArchiveOneLine) {
   EXPECT_EQ(g_pips, nullptr);
 }
 
-}  // namespace
+}  // namespace unit_pips_folder_test

@@ -13,7 +13,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/roster.h"
 
-namespace {
+namespace unit_resolve_folder_test {
 
 using namespace qv7gamedata;
 
@@ -86,4 +86,4 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
   EXPECT_FALSE(amcv.flies);
 }
 
-}  // namespace
+}  // namespace unit_resolve_folder_test

@@ -25,7 +25,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
-namespace {
+namespace unit_roster_folder_test {
 
 using qv7engine::UnitRoster;
 using qv7engine::UnitRosterEnt;
@@ -67,9 +67,9 @@ class UnitRosterFolder : public qv7gamedata::FolderSuite {
   }
   template <typename F>
   UnitRoster run(F load) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     UnitRoster r = load();
-    log_ = testing::internal::GetCapturedStderr();
+    log_ = ::testing::internal::GetCapturedStderr();
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }
@@ -314,4 +314,4 @@ TEST_F(UnitRosterCameos, AMissingOrDamagedCameoCostsOnlyItsEntry) {
   EXPECT_GT(r.cameos[1].frame_count(), 0);
 }
 
-}  // namespace
+}  // namespace unit_roster_folder_test

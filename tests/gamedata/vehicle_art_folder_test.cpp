@@ -21,23 +21,21 @@
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
 #include "render/voxel_raster.h"
+#include "tests/fixtures/log_lines.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
-namespace {
+namespace vehicle_art_folder_test {
 
 using qv7engine::VehicleAssets;
 using qv7fixtures::ScratchDir;
+using qv7fixtures::has_line;
 using qv7gamedata::ArchiveEdit;
 
 const std::vector<std::string> kVoxelArchive = {"localmd.mix"};
-
-bool has_line(const std::string& log, const std::string& line) {
-  return log.find(line + "\n") != std::string::npos;
-}
 
 bool same_palette(const qv7assets::Palette& a, const qv7assets::Palette& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -92,9 +90,9 @@ class VehicleArtFolder : public qv7gamedata::FolderSuite {
 
   static VehicleAssets load(const std::string& dir, const std::string& type, std::string* log = nullptr) {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + qv7engine::kBaseMainArchive);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     VehicleAssets v = qv7engine::load_vehicle_assets(dir, main, unit_palette(), type);
-    const std::string out = testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStderr();
     if (log) *log = out;
     return v;
   }
@@ -317,9 +315,9 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
   const qv7assets::Ini ini = qv7assets::Ini::parse("[HARV]\nStorage=7\n[CMIN]\nStorage=0\n");
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const qv7engine::MinerAssets m = qv7engine::load_miner_assets(folder(), main, unit_palette(), rules);
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(m.harv.ok);
   EXPECT_TRUE(m.cmin.ok);
   EXPECT_EQ(m.harv.combat.image, "HARV");
@@ -332,10 +330,10 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
   const auto d = variant({{"qv7md.mix", kVoxelArchive, {"cmin.hva"}, {}}});
   use_folder(d->path());
   const qv7assets::MixFile main2 = qv7assets::MixFile::open_path(d->path() + qv7engine::kBaseMainArchive);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const qv7engine::MinerAssets bare =
       qv7engine::load_miner_assets(d->path(), main2, unit_palette(), qv7assets::Rules());
-  log = testing::internal::GetCapturedStderr();
+  log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(bare.harv_storage, 40);
   EXPECT_EQ(bare.cmin_storage, 20);
   EXPECT_FALSE(bare.cmin.ok);
@@ -345,9 +343,9 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
 TEST_F(VehicleArtFolder, TheTransportIsTheFirstCandidateThatCarries) {
   const auto transport = [](const std::string& dir, std::string& log) {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + qv7engine::kBaseMainArchive);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     qv7engine::TransportAssets t = qv7engine::load_transport_assets(dir, main, unit_palette());
-    log = testing::internal::GetCapturedStderr();
+    log = ::testing::internal::GetCapturedStderr();
     return t;
   };
   std::string log;
@@ -378,4 +376,4 @@ TEST_F(VehicleArtFolder, TheTransportIsTheFirstCandidateThatCarries) {
       << log;
 }
 
-}  // namespace
+}  // namespace vehicle_art_folder_test

@@ -18,14 +18,35 @@
 #include "game/vehicle_draw.h"
 #include "game/vehicle_facing_cache.h"
 #include "render/house_draw.h"
+#include "render/iso_project.h"
 #include "render/pres_fx.h"
 #include "render/pres_state.h"
 #include "render/pres_walk_rates.h"
+#include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
 namespace qv7gamedata {
+
+// The canvas the vehicle drawing tests paint on, and the camera that anchors the cell (2, 2) at
+// (120, 115) on it.
+inline constexpr int kDrawW = 240;
+inline constexpr int kDrawH = 200;
+inline constexpr qv7engine::Camera kDrawCam{90, 40};
+
+// The pixels in which two such canvases differ.
+inline int differing(const qv7test::SoftCanvas& a, const qv7test::SoftCanvas& b) {
+  int n = 0;
+  for (int y = 0; y < kDrawH; ++y)
+    for (int x = 0; x < kDrawW; ++x) n += !(a.at(x, y) == b.at(x, y));
+  return n;
+}
+
+// The pixels of such a canvas that are not black.
+inline int drawn(const qv7test::SoftCanvas& a) {
+  return kDrawW * kDrawH - a.count({0, 0, kDrawW, kDrawH}, {0, 0, 0});
+}
 
 inline qv7assets::MapFile vehicle_flat_map(int w, int h) {
   qv7assets::MapFile map;
@@ -75,10 +96,10 @@ class VehicleFolderSuite : public ::testing::Test {
   static qv7engine::VehicleAssets load(const std::string& type) {
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     qv7engine::VehicleAssets v =
         qv7engine::load_vehicle_assets(dir_->path(), main, terrain_palette(), type);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(v.ok) << log;
     return v;
   }

@@ -15,44 +15,37 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 
-namespace {
+namespace vehicle_draw_folder_test {
 
 using namespace qv7engine;
+using qv7gamedata::differing;
+using qv7gamedata::drawn;
+using qv7gamedata::kDrawCam;
+using qv7gamedata::kDrawH;
+using qv7gamedata::kDrawW;
 using qv7test::Rgb;
 using qv7test::SoftCanvas;
 
-constexpr int kW = 240;
-constexpr int kH = 200;
-constexpr Camera kCam{90, 40};  // the unit at (2, 2) is anchored at (120, 115)
 constexpr Rgb kFlash{255, 230, 120};
 
 // A picture made from the primitives, to compare the vehicle drawing with.
 struct Picture {
-  Picture() : canvas(kW, kH), cache(canvas.renderer()) {}
+  Picture() : canvas(kDrawW, kDrawH), cache(canvas.renderer()) {}
   void sprite(const VoxelSprite& s, double x, double y, int lift) {
-    draw_voxel_sprite(canvas.renderer(), cache, "ref" + std::to_string(n++), s, x, y, 0, kCam, kW,
-                      kH, lift);
+    draw_voxel_sprite(canvas.renderer(), cache, "ref" + std::to_string(n++), s, x, y, 0, kDrawCam,
+                      kDrawW, kDrawH, lift);
   }
   void diamond(double x, double y, int width) {
-    draw_ground_shadow(canvas.renderer(), x, y, 0, width, kCam, kW, kH);
+    draw_ground_shadow(canvas.renderer(), x, y, 0, width, kDrawCam, kDrawW, kDrawH);
   }
   SoftCanvas canvas;
   TextureCache cache;
   int n = 0;
 };
 
-int differing(const SoftCanvas& a, const SoftCanvas& b) {
-  int n = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) n += !(a.at(x, y) == b.at(x, y));
-  return n;
-}
-
-int drawn(const SoftCanvas& a) { return kW * kH - a.count({0, 0, kW, kH}, {0, 0, 0}); }
-
 class VehicleDrawFolder : public qv7gamedata::VehicleFolderSuite {
  protected:
-  VehicleDrawFolder() : canvas_(kW, kH), cache_(canvas_.renderer()) {
+  VehicleDrawFolder() : canvas_(kDrawW, kDrawH), cache_(canvas_.renderer()) {
     u_.pos_x = 2;
     u_.pos_y = 2;
     u_.is_vehicle = true;
@@ -60,10 +53,10 @@ class VehicleDrawFolder : public qv7gamedata::VehicleFolderSuite {
   }
 
   void draw(const VehicleAssets& va) {
-    draw_vehicle_unit(canvas_.renderer(), cache_, u_, va, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), cache_, u_, va, kDrawCam, kDrawW, kDrawH);
   }
   void draw(const VehicleAssets& va, const VehicleMarks& m) {
-    draw_vehicle_unit(canvas_.renderer(), cache_, u_, m, va, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), cache_, u_, m, va, kDrawCam, kDrawW, kDrawH);
   }
   bool has(const std::string& key) { return cache_.peek(key) != nullptr; }
 
@@ -174,13 +167,13 @@ TEST_F(VehicleDrawFolder, WalkStageRunsTheVoxelAnimation) {
   const Case cases[] = {{1, 6, 1, ""}, {4, 6, 1, ":f2"}, {4, 8, 1, ""}, {4, 7, 5, ""},
                         {4, 7, -1, ""}, {4, 7, 1, ":f3"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.hva_frames << " " << c.stage << " " << c.index);
+    SCOPED_TRACE(::testing::Message() << c.hva_frames << " " << c.stage << " " << c.index);
     clear_drawing_state();
     htnk.hva_frames = c.hva_frames;
     g_walk_stage = {0, c.stage};
     g_draw_unit_idx = c.index;
     TextureCache fresh(canvas_.renderer());
-    draw_vehicle_unit(canvas_.renderer(), fresh, u_, htnk, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), fresh, u_, htnk, kDrawCam, kDrawW, kDrawH);
     EXPECT_NE(fresh.peek("vxl:HTNK:h:0:0" + c.suffix), nullptr);
     EXPECT_NE(fresh.peek("vxl:HTNK:t:0:0" + c.suffix), nullptr);
     EXPECT_NE(fresh.peek("vxl:HTNK:b:0:0" + c.suffix), nullptr);
@@ -253,7 +246,7 @@ TEST_F(VehicleDrawFolder, JumpjetSwaysWithTheRulesAndTheClock) {
     int lift;
   };
   for (const Case c : {Case{false, false, 43}, Case{true, false, 37}, Case{false, true, 37}}) {
-    SCOPED_TRACE(testing::Message() << c.naval << c.crashing);
+    SCOPED_TRACE(::testing::Message() << c.naval << c.crashing);
     u_.is_naval = c.naval;
     u_.an.crashing = c.crashing;
     canvas_.clear(0, 0, 0);
@@ -311,7 +304,7 @@ TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) 
     u_.dying_clock = c.clock;
     canvas_.clear(0, 0, 0);
     TextureCache fresh(canvas_.renderer());
-    draw_vehicle_unit(canvas_.renderer(), fresh, u_, htnk, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), fresh, u_, htnk, kDrawCam, kDrawW, kDrawH);
     EXPECT_NE(fresh.peek("unit:BOOMSM:" + std::to_string(c.frame) + ":c1"), nullptr);
     EXPECT_EQ(fresh.peek("vxl:HTNK:h:0:8"), nullptr);
     Picture want;
@@ -320,7 +313,7 @@ TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) 
     boom.type_name = "BOOMSM";
     boom.owner = 1;
     draw_unit(want.canvas.renderer(), want.cache, boom, *htnk.explosion_shp, htnk.anim_palette,
-              kCam, kW, kH);
+              kDrawCam, kDrawW, kDrawH);
     EXPECT_GT(drawn(canvas_), 0);
     EXPECT_EQ(differing(canvas_, want.canvas), 0);
   }
@@ -344,7 +337,7 @@ TEST_F(VehicleDrawFolder, MuzzleFlashWhenNoPresentationDrawsShots) {
   draw(htnk);
   // ux = 90, uy = 100; dx = lround(0.46875 * 30) = 14, dy = lround(7.03 - 11.48) = -4.
   EXPECT_EQ(canvas_.count({131, 108, 6, 6}, kFlash), 36);
-  EXPECT_EQ(canvas_.count({0, 0, kW, kH}, kFlash), 36);
+  EXPECT_EQ(canvas_.count({0, 0, kDrawW, kDrawH}, kFlash), 36);
   // Lifted with the vehicle.
   u_.flies = true;
   u_.altitude = 256;
@@ -359,10 +352,10 @@ TEST_F(VehicleDrawFolder, MuzzleFlashWhenNoPresentationDrawsShots) {
     g_fx = step == 1 ? &fx : nullptr;
     canvas_.clear(0, 0, 0);
     if (step == 2)
-      draw_vehicle_unit(canvas_.renderer(), cache_, u_, htnk, kCam, 131, kH);
+      draw_vehicle_unit(canvas_.renderer(), cache_, u_, htnk, kDrawCam, 131, kDrawH);
     else
       draw(htnk);
-    EXPECT_EQ(canvas_.count({0, 0, kW, kH}, kFlash), 0);
+    EXPECT_EQ(canvas_.count({0, 0, kDrawW, kDrawH}, kFlash), 0);
   }
 }
 
@@ -383,7 +376,7 @@ TEST_F(VehicleDrawFolder, PitchedHullIsTiltedInFiveDegreeStepsAndCarriesNothing)
     m.pitch = pitch;
     canvas_.clear(0, 0, 0);
     TextureCache fresh(canvas_.renderer());
-    draw_vehicle_unit(canvas_.renderer(), fresh, u_, m, htnk, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), fresh, u_, m, htnk, kDrawCam, kDrawW, kDrawH);
     EXPECT_NE(fresh.peek("vxlp:HTNK:0:8:" + std::to_string(step)), nullptr);
     EXPECT_EQ(fresh.peek("vxl:HTNK:t:0:8"), nullptr);
     EXPECT_EQ(fresh.peek("vxl:HTNK:b:0:8"), nullptr);
@@ -394,7 +387,7 @@ TEST_F(VehicleDrawFolder, PitchedHullIsTiltedInFiveDegreeStepsAndCarriesNothing)
                                 house_draw_palette(s.palette, 0), 0, step * 5 * 3.14159265358979 / 180),
                 2, 2, 0);
     EXPECT_EQ(differing(canvas_, want.canvas), 0);
-    EXPECT_EQ(canvas_.count({0, 0, kW, kH}, kFlash), 0);
+    EXPECT_EQ(canvas_.count({0, 0, kDrawW, kDrawH}, kFlash), 0);
   }
 }
 
@@ -406,12 +399,12 @@ TEST_F(VehicleDrawFolder, SpawnerWithNothingAboardShowsItsAlternateHull) {
     bool alternate;
   };
   for (const Case c : {Case{2, 0, true}, Case{2, 1, false}, Case{0, 0, false}}) {
-    SCOPED_TRACE(testing::Message() << c.capacity << " " << c.aboard);
+    SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.aboard);
     u_.an.type.spawns_number = c.capacity;
     u_.an.spawn_ready = c.aboard;
     canvas_.clear(0, 0, 0);
     TextureCache fresh(canvas_.renderer());
-    draw_vehicle_unit(canvas_.renderer(), fresh, u_, carrier, kCam, kW, kH);
+    draw_vehicle_unit(canvas_.renderer(), fresh, u_, carrier, kDrawCam, kDrawW, kDrawH);
     EXPECT_EQ(fresh.peek("vxl:CARRIER:wo:0:0") != nullptr, c.alternate);
     EXPECT_EQ(fresh.peek("vxl:CARRIER:h:0:0") != nullptr, !c.alternate);
     const VehicleAssets::VoxelSrc& s = *carrier.src;
@@ -477,4 +470,4 @@ TEST_F(VehicleDrawFolder, ShadowlessUnitCastsNoShadow) {
   EXPECT_EQ(differing(canvas_, lifted.canvas), 0);
 }
 
-}  // namespace
+}  // namespace vehicle_draw_folder_test

@@ -15,7 +15,7 @@
 #include "render/voxel_raster.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 
-namespace {
+namespace vehicle_facing_cache_test {
 
 using namespace qv7engine;
 using qv7gamedata::terrain_palette;
@@ -172,9 +172,9 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
   const VehicleAssets carrier = load("CARRIER");
   const FacingSet* drawn = vxl_set(htnk, 0, 0);  // key 15 made by a drawing frame
   std::atomic<bool> stop{false};
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const int stored = vxl_prewarm({&htnk, &carrier, nullptr}, {15, 13}, stop);
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(stored, 3);
   EXPECT_TRUE(std::regex_match(log, std::regex(R"(\[vxl-prewarm\] 3 sets in \d+ ms \(worker thread\)\n)")))
       << log;
@@ -187,9 +187,9 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
                        build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal3)));
   // Asked to stop, it stores nothing more.
   stop = true;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(vxl_prewarm({&htnk}, {11, 12}, stop), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("[vxl-prewarm] 0 sets in ", 0), 0u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("[vxl-prewarm] 0 sets in ", 0), 0u);
   EXPECT_EQ(htnk.colour_sets.size(), 2u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
   set_color_world(&world_);
   const VehicleAssets htnk = load("HTNK");
   std::atomic<bool> stop{false};
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   std::thread worker([&] { vxl_prewarm({&htnk}, {13, 12, 11, 10}, stop); });
   std::vector<const FacingSet*> got;
   for (int h = 0; h < 4; ++h) {
@@ -210,7 +210,7 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
     EXPECT_NE(vxl_shadow(htnk, h), nullptr);
   }
   worker.join();
-  testing::internal::GetCapturedStderr();
+  ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(htnk.colour_sets.size(), 4u);
   for (int h = 0; h < 4; ++h) {
     SCOPED_TRACE(h);
@@ -220,4 +220,4 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
   }
 }
 
-}  // namespace
+}  // namespace vehicle_facing_cache_test

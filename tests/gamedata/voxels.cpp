@@ -11,6 +11,7 @@
 #include "tests/fixtures/hva_writer.h"
 #include "tests/fixtures/vpl_writer.h"
 #include "tests/fixtures/vxl_writer.h"
+#include "tests/gamedata/name_case.h"
 #include "tests/gamedata/palettes.h"
 
 namespace qv7gamedata {
@@ -23,14 +24,14 @@ constexpr int kLightLevels = 32;
 constexpr uint8_t kNormalUp = 0;
 constexpr uint8_t kNormalSide[4] = {60, 120, 180, 240};
 
-struct Box {
+struct VoxelBox {
   int x0, y0, z0, x1, y1, z1;  // half-open
   uint8_t colour;
 };
 
-qv7assets::VxlSection section_of(const char* name, int xs, int ys, int zs, const std::vector<Box>& boxes) {
+qv7assets::VxlSection section_of(const char* name, int xs, int ys, int zs, const std::vector<VoxelBox>& boxes) {
   qv7assets::VxlSection s = qv7fixtures::empty_section(name, xs, ys, zs, 4);
-  for (const Box& b : boxes)
+  for (const VoxelBox& b : boxes)
     for (int z = b.z0; z < b.z1; ++z)
       for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
@@ -59,7 +60,7 @@ std::vector<uint8_t> still_hva(const char* section) {
   return qv7fixtures::write_hva(h);
 }
 
-std::vector<Box> hull_boxes(const TypeDef& t) {
+std::vector<VoxelBox> hull_boxes(const TypeDef& t) {
   const uint8_t hull = shade(Ramp(t.ramp), 9), deck = shade(Ramp(t.ramp), 12), stripe = shade(kHouse, 11);
   switch (t.kind) {
     case Kind::Aircraft:
@@ -75,12 +76,6 @@ std::vector<Box> hull_boxes(const TypeDef& t) {
 int hull_x(const TypeDef& t) { return t.kind == Kind::Ship ? 32 : t.kind == Kind::Aircraft ? 32 : 30; }
 int hull_y(const TypeDef& t) { return t.kind == Kind::Aircraft ? 22 : 18; }
 int hull_z(const TypeDef& t) { return t.kind == Kind::Ship ? 10 : 9; }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool has_turret(const TypeDef& t) { return t.extra.find("Turret=yes") != std::string_view::npos; }
 
@@ -104,7 +99,7 @@ std::vector<uint8_t> moving_hva(const char* section, int frames, float step) {
 }
 
 // A hull with a second, flat section that the art's ShadowIndex= names as the shadow caster.
-std::vector<NamedFile> shadowed_hull(const TypeDef& t, std::vector<Box> boxes) {
+std::vector<NamedFile> shadowed_hull(const TypeDef& t, std::vector<VoxelBox> boxes) {
   qv7assets::VxlModel m = model_of(section_of("Body", hull_x(t), hull_y(t), hull_z(t), std::move(boxes)));
   m.sections.push_back(section_of("Shadow", hull_x(t), hull_y(t), 1,
                                   {{0, 0, 0, hull_x(t), hull_y(t), 1, shade(kGrey, 2)}}));
@@ -140,7 +135,7 @@ std::vector<NamedFile> with_extra_parts(const TypeDef& t, std::vector<NamedFile>
     out.push_back({n + ".hva", moving_hva("Turret", 2, 0.5f)});
   }
   if (t.extra.find("NoSpawnAlt=yes") != std::string_view::npos) {
-    std::vector<Box> bare = hull_boxes(t);
+    std::vector<VoxelBox> bare = hull_boxes(t);
     bare.resize(std::min<size_t>(bare.size(), 2));  // without its deck load
     out.push_back({base + "wo.vxl", qv7fixtures::write_vxl(model_of(
                                         section_of("Body", hull_x(t), hull_y(t), hull_z(t), bare)))});

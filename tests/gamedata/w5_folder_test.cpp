@@ -25,16 +25,16 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/match_step.h"
 #include "tests/gamedata/unit_art.h"
 
-namespace {
+namespace w5_folder_test {
 
 using namespace qv7gamedata;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::World;
 
-constexpr double kDt = 1.0 / 15;
 
 int covered_from(const World& w, int house) {
   return static_cast<int>(std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
@@ -76,7 +76,7 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
   const int mast = w->add_building(mast_type, cx, cy, 1, 1, 0, 500, 0, 0.0, true, 0, false);
   const int plant = w->add_building(plant_type, cx + 8, cy + 8, 2, 2, 0, 750, 0, 0.0, true, 0, false);
 
-  for (int f = 0; f < 30; ++f) w->step(kDt);
+  for (int f = 0; f < 30; ++f) w->step(kMatchDt);
   EXPECT_TRUE(w->buildings()[static_cast<std::size_t>(mast)].gap_active);
   EXPECT_EQ(w->w5_.frame, 30u);
   // A disc of radius 5: the 109 cells with dx^2 + dy^2 < 36.
@@ -90,10 +90,10 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
 
   // Without its power plant the mast drains more than the house makes: the cover ends.
   qv7engine::kill_building(w->buildings_[static_cast<std::size_t>(plant)]);
-  w->step(kDt);
+  w->step(kMatchDt);
   EXPECT_FALSE(w->buildings()[static_cast<std::size_t>(mast)].gap_active);
   EXPECT_TRUE(w->w5_hide_.empty());
   EXPECT_EQ(w->w5_gap_hidden(2), 0);
 }
 
-}  // namespace
+}  // namespace w5_folder_test

@@ -21,7 +21,7 @@
 #include "tests/gamedata/showcase_scene.h"
 #include "tests/gamedata/terrain.h"
 
-namespace {
+namespace world_frame_test {
 
 using namespace qv7engine;
 using qv7gamedata::kShowcaseH;
@@ -37,9 +37,9 @@ class WorldFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
     qv7fixtures::SdlLogCapture quiet;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     frame_ = std::make_unique<ShowcaseFrame>(folder());
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
   }
   void TearDown() override { frame_.reset(); }
 
@@ -289,4 +289,4 @@ TEST_F(WorldFrame, TheUnexploredEnemyBuildingLeavesNoTrace) {
   EXPECT_EQ(differing(whole, draw()), 0);
 }
 
-}  // namespace
+}  // namespace world_frame_test

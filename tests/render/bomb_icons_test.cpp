@@ -11,7 +11,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/pip_fixture.h"
 
-namespace {
+namespace bomb_icons_test {
 
 using namespace qv7engine;
 using qv7rendertest::kBombIndex;
@@ -19,7 +19,7 @@ using qv7rendertest::kPipGround;
 using qv7rendertest::pip_colour;
 using qv7test::Rgb;
 
-class BombIcons : public testing::Test {
+class BombIcons : public ::testing::Test {
  protected:
   BombIcons() : canvas_(240, 200), cache_(canvas_.renderer()), world_(map_) { clear(); }
   void clear() { canvas_.clear(kPipGround.r, kPipGround.g, kPipGround.b); }
@@ -179,4 +179,4 @@ TEST_F(BombIcons, NothingWithoutTheBombSprite) {
   EXPECT_EQ(ground_pixels(), 240 * 200);
 }
 
-}  // namespace
+}  // namespace bomb_icons_test

@@ -8,7 +8,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/fnt_writer.h"
 
-namespace {
+namespace fnt_text_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
@@ -43,7 +43,7 @@ std::string row_of(const qv7test::SoftCanvas& c, int y, Rgb ink) {
   return s;
 }
 
-class FntText : public testing::Test {
+class FntText : public ::testing::Test {
  protected:
   FntText() : canvas_(40, 20), cache_(canvas_.renderer()), font_(test_font()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -109,4 +109,4 @@ TEST(GameFont, UnsetUntilThePresentationSetsIt) {
   EXPECT_EQ(g_game_font_pal, nullptr);
 }
 
-}  // namespace
+}  // namespace fnt_text_test

@@ -8,16 +8,16 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/hud_font_fixture.h"
 
-namespace {
+namespace hud_font_test {
 
 using namespace qv7engine;
 using qv7rendertest::HudFontScope;
 using qv7rendertest::main_with_local;
 
 std::string load_and_capture(const qv7assets::MixFile& main) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   hud_font_load(main);
-  return testing::internal::GetCapturedStderr();
+  return ::testing::internal::GetCapturedStderr();
 }
 
 TEST(HudFontLoad, InstallsTheFontOfLocalMixOncePerProcess) {
@@ -104,4 +104,4 @@ TEST(HudGlyphTex, NullWithoutAGlyphAFontOrDrawnRows) {
   }
 }
 
-}  // namespace
+}  // namespace hud_font_test

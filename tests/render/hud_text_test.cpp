@@ -10,13 +10,15 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/hud_font_fixture.h"
 
-namespace {
+namespace hud_text_test {
 
 using namespace qv7engine;
 using qv7rendertest::HudFontScope;
 using qv7rendertest::kGlyphH;
 using qv7rendertest::kPitch;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
 constexpr Rgb kGround{50, 50, 50};
 constexpr Rgb kBlack{0, 0, 0};
@@ -25,12 +27,7 @@ constexpr Rgb kInkRgb{200, 40, 10};
 // The ground under the backdrop (black at alpha 175).
 constexpr Rgb kDimmed{15, 15, 15};
 
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
-}
-
-class HudText : public testing::Test {
+class HudText : public ::testing::Test {
  protected:
   HudText() : canvas_(160, 90), cache_(canvas_.renderer()) { canvas_.clear(kGround.r, kGround.g, kGround.b); }
   ~HudText() override { g_sidebar_mix = kSidebarMix1; }
@@ -255,4 +252,4 @@ TEST(TooltipFallback, SizedFromTheBlockFont) {
   EXPECT_TRUE(same(c.bounds({164, 210, 255}), {12, 18, 26, 28})) << str(c.bounds({164, 210, 255}));
 }
 
-}  // namespace
+}  // namespace hud_text_test

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace iso_project_test {
 
 using qv7engine::Camera;
 using qv7engine::ScreenPos;
@@ -157,4 +157,4 @@ TEST(CenteredCamera, CentresTheMapBoxInTheView) {
   EXPECT_EQ(odd_view.y, 25 - 15);
 }
 
-}  // namespace
+}  // namespace iso_project_test

@@ -8,7 +8,7 @@
 #include "render/house_draw.h"
 #include "tests/render/obj_fixture.h"
 
-namespace {
+namespace obj_anchor_test {
 
 using namespace qv7engine;
 
@@ -68,7 +68,7 @@ bool same(const qv7assets::Palette& a, const qv7assets::Palette& b) {
   return true;
 }
 
-class HouseDraw : public testing::Test {
+class HouseDraw : public ::testing::Test {
  protected:
   ~HouseDraw() override { set_color_world(nullptr); }
   qv7assets::MapFile map_ = [] {
@@ -118,4 +118,4 @@ TEST_F(HouseDraw, PaletteComesFromTheWorldWhenOneIsSet) {
   EXPECT_FALSE(same(house_draw_palette(base_, 0), pal_for_house(base_, 0)));
 }
 
-}  // namespace
+}  // namespace obj_anchor_test

@@ -7,12 +7,14 @@
 
 #include "tests/render/obj_fixture.h"
 
-namespace {
+namespace obj_bars_test {
 
 using namespace qv7engine;
 using qv7rendertest::anchor_camera;
 using qv7rendertest::unit_at_origin;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
 constexpr Rgb kBack{20, 20, 20};
 constexpr Rgb kGreen{40, 220, 40};
@@ -20,12 +22,6 @@ constexpr Rgb kYellow{230, 210, 40};
 constexpr Rgb kRed{220, 40, 40};
 constexpr Rgb kLight{240, 240, 240};
 constexpr Rgb kDark{30, 30, 30};
-
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
 
 class ObjBars : public qv7rendertest::ObjCanvas {
  protected:
@@ -185,4 +181,4 @@ TEST_F(ObjBars, HugeCapacityDrawsOnlyTheVisiblePips) {
   EXPECT_EQ(columns, 160 / 6 * 4 + 4);
 }
 
-}  // namespace
+}  // namespace obj_bars_test

@@ -6,22 +6,18 @@
 
 #include "tests/render/obj_fixture.h"
 
-namespace {
+namespace obj_marks_test {
 
 using namespace qv7engine;
 using qv7rendertest::anchor_camera;
 using qv7rendertest::unit_at_origin;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
 constexpr Rgb kGround{200, 200, 200};
 constexpr Rgb kSelect{40, 240, 40};
 constexpr Rgb kBox{60, 220, 90};
-
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
 
 class ObjMarks : public qv7rendertest::ObjCanvas {
  protected:
@@ -197,4 +193,4 @@ TEST_F(ObjMarks, SelectionBoxIsTheSameInEitherCornerOrder) {
   }
 }
 
-}  // namespace
+}  // namespace obj_marks_test

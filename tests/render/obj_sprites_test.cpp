@@ -12,23 +12,19 @@
 #include "tests/render/obj_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace obj_sprites_test {
 
 using namespace qv7engine;
 using qv7rendertest::anchor_camera;
+using qv7rendertest::kGreen;
+using qv7rendertest::kRed;
 using qv7rendertest::near;
 using qv7rendertest::solid_sprite;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
 Rgb rgb(const qv7assets::Palette::Color& c) { return {c.r, c.g, c.b}; }
-
-constexpr Rgb kRed{200, 0, 0};
-constexpr Rgb kGreen{0, 200, 0};
 
 // Index 1 red, 2 green, the remap range 16 to 31 a ramp of its own.
 qv7assets::Palette unit_palette() {
@@ -259,4 +255,4 @@ TEST_F(DrawVoxelSprite, TextureUnderTheCallersKeyWins) {
   EXPECT_EQ(canvas_.count({0, 0, 160, 120}, {250, 0, 250}), 0);
 }
 
-}  // namespace
+}  // namespace obj_sprites_test

@@ -7,7 +7,7 @@
 
 #include "tests/render/obj_fixture.h"
 
-namespace {
+namespace obj_tint_test {
 
 using namespace qv7engine;
 using qv7rendertest::near;
@@ -112,4 +112,4 @@ TEST_F(ObjTintTest, NoAdditionsMeansOneCopy) {
   EXPECT_TRUE(near(canvas_.at(22, 12), {100, 100, 100}, 1));
 }
 
-}  // namespace
+}  // namespace obj_tint_test

@@ -15,7 +15,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/render/pip_fixture.h"
 
-namespace {
+namespace pip_art_test {
 
 using namespace qv7engine;
 using qv7fixtures::MixMember;
@@ -39,7 +39,7 @@ Members changed(Members m, const std::string& name, const std::vector<std::uint8
   return out;
 }
 
-class PipArtLoad : public testing::Test {
+class PipArtLoad : public ::testing::Test {
  protected:
   PipArtLoad() : old_dir_(env_install_dir()) {
     pips_reset();
@@ -67,9 +67,9 @@ class PipArtLoad : public testing::Test {
   }
   // What pips_load writes to stderr.
   static std::string load(const qv7assets::MixFile& main) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     pips_load(main);
-    return testing::internal::GetCapturedStderr();
+    return ::testing::internal::GetCapturedStderr();
   }
 
   qv7fixtures::ScratchDir dir_;
@@ -200,4 +200,4 @@ TEST_F(PipArtLoad, ADamagedBombEndsTheLoadingAfterTheMainFiles) {
   EXPECT_TRUE(g_pips->pips2_ok);
 }
 
-}  // namespace
+}  // namespace pip_art_test

@@ -12,7 +12,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_building_overlay_test {
 
 using namespace qv7engine;
 using qv7rendertest::SolidFrame;
@@ -59,7 +59,7 @@ FxAnimType anim(std::string name, int frames, int rate = 1) {
   return t;
 }
 
-class BuildingOverlay : public testing::Test {
+class BuildingOverlay : public ::testing::Test {
  protected:
   BuildingOverlay() : canvas_(kW, kH), cache_(canvas_.renderer()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -522,4 +522,4 @@ TEST_F(BuildingOverlay, AnimationsOutsideTheAreaAreNotMade) {
   EXPECT_TRUE(untouched());
 }
 
-}  // namespace
+}  // namespace pres_building_overlay_test

@@ -8,26 +8,22 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_chute_test {
 
 using namespace qv7engine;
+using qv7rendertest::kBlue;
+using qv7rendertest::kGreen;
+using qv7rendertest::kRed;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
 constexpr Rgb kGround{80, 80, 80};
-constexpr Rgb kRed{200, 0, 0};
-constexpr Rgb kGreen{0, 200, 0};
-constexpr Rgb kBlue{0, 0, 200};
 constexpr Rgb kHalfGround{40, 40, 40};  // black at alpha 128 over the ground
 
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
-
-class PresChute : public testing::Test {
+class PresChute : public ::testing::Test {
  protected:
   PresChute() : canvas_(120, 360), cache_(canvas_.renderer()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -120,4 +116,4 @@ TEST_F(PresChute, TranslucentTypesAreDrawnWithTheirAlpha) {
   EXPECT_EQ(c.g, 0);
 }
 
-}  // namespace
+}  // namespace pres_chute_test

@@ -10,7 +10,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_fx_anims_test {
 
 using namespace qv7engine;
 
@@ -20,7 +20,7 @@ std::vector<uint8_t> sprite_of(int frames) {
   return qv7rendertest::solid_sprite_file(2, 2, f);
 }
 
-class PresFxAnims : public testing::Test {
+class PresFxAnims : public ::testing::Test {
  protected:
   PresFxAnims() {
     std::vector<qv7fixtures::MixMember> files;
@@ -185,4 +185,4 @@ TEST_F(PresFxAnims, BuildingWithoutArtHoldsDefaults) {
   EXPECT_EQ(none.bib, nullptr);
 }
 
-}  // namespace
+}  // namespace pres_fx_anims_test

@@ -10,18 +10,18 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_fx_test {
 
 using namespace qv7engine;
+using qv7rendertest::kBlue;
+using qv7rendertest::kRed;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite;
 using qv7test::Rgb;
 
 constexpr Rgb kGround{40, 40, 40};
-constexpr Rgb kRed{200, 0, 0};
-constexpr Rgb kBlue{0, 0, 200};
 
-class PresFxBlit : public testing::Test {
+class PresFxBlit : public ::testing::Test {
  protected:
   PresFxBlit() : canvas_(60, 40), cache_(canvas_.renderer()) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -139,4 +139,4 @@ TEST(PresFxSprites, LowerCaseFileNameAndMissesAreKept) {
   EXPECT_EQ(fx.projectile_shp("NOPE"), nullptr);
 }
 
-}  // namespace
+}  // namespace pres_fx_test

@@ -6,7 +6,7 @@
 #include "render/pres_walk_rates.h"
 #include "tests/render/pip_fixture.h"
 
-namespace {
+namespace pres_pip_type_test {
 
 using namespace qv7engine;
 
@@ -93,4 +93,4 @@ TEST(PresPipType, WithoutRulesTheDefaultsAreNotKept) {
   EXPECT_EQ(pres_pip_type("ORCA").scale, 1);
 }
 
-}  // namespace
+}  // namespace pres_pip_type_test

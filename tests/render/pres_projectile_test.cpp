@@ -12,17 +12,17 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_projectile_test {
 
 using namespace qv7engine;
+using qv7rendertest::kBlue;
+using qv7rendertest::kGreen;
+using qv7rendertest::kRed;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite_file;
 using qv7test::Rgb;
 
 constexpr Rgb kGround{40, 40, 40};
-constexpr Rgb kRed{200, 0, 0};
-constexpr Rgb kGreen{0, 200, 0};
-constexpr Rgb kBlue{0, 0, 200};
 constexpr Rgb kWhite{250, 250, 250};
 
 // Weapons for each slot rule, each with a projectile of its own image, so that the image drawn
@@ -213,4 +213,4 @@ TEST_F(PresProjectile, ARotatingProjectileTurnsToItsFlight) {
   }
 }
 
-}  // namespace
+}  // namespace pres_projectile_test

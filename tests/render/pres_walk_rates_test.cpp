@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace pres_walk_rates_test {
 
 using namespace qv7engine;
 
-class PresWalkRates : public testing::Test {
+class PresWalkRates : public ::testing::Test {
  protected:
   PresWalkRates() { reset_walk_rates(); }
   ~PresWalkRates() override {
@@ -59,4 +59,4 @@ TEST_F(PresWalkRates, FirstReadStaysForTheProcessUntilReset) {
   EXPECT_EQ(pres_walk_rates("E1"), (WalkRates{9, 1}));
 }
 
-}  // namespace
+}  // namespace pres_walk_rates_test

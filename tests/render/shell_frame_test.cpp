@@ -9,12 +9,11 @@
 
 #include "tests/app/soft_canvas.h"
 
-namespace {
+namespace shell_frame_test {
 
 using namespace qv7engine;
 using qv7test::Rgb;
-
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+using qv7test::same;
 
 // Menu art stand-in: fixed frame counts per sprite, records each frame drawn.
 struct FakeArt : ShellArt {
@@ -147,4 +146,4 @@ TEST(DrawShell, SideSlotUsesUnsignedDivision) {
   EXPECT_EQ(side_slot_of(0), -1);
 }
 
-}  // namespace
+}  // namespace shell_frame_test

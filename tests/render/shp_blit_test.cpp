@@ -9,25 +9,21 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace shp_blit_test {
 
 using namespace qv7engine;
+using qv7rendertest::kBlue;
+using qv7rendertest::kGreen;
+using qv7rendertest::kRed;
 using qv7rendertest::palette_of;
 using qv7rendertest::solid_sprite;
 using qv7test::Rgb;
+using qv7test::same;
+using qv7test::str;
 
 constexpr Rgb kGround{40, 40, 40};
-constexpr Rgb kRed{200, 0, 0};
-constexpr Rgb kGreen{0, 200, 0};
-constexpr Rgb kBlue{0, 0, 200};
 
-bool same(SDL_Rect a, SDL_Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
-
-class ShpBlit : public testing::Test {
+class ShpBlit : public ::testing::Test {
  protected:
   ShpBlit() : canvas_(120, 90), cache_(canvas_.renderer()) { canvas_.clear(kGround.r, kGround.g, kGround.b); }
   ~ShpBlit() override { g_sidebar_mix = kSidebarMix1; }
@@ -154,4 +150,4 @@ TEST_F(ShpBlit, TranslucentBlitHalvesTheFrameOverTheGroundForOneCopy) {
   EXPECT_EQ(canvas_.count({65, 17, 6, 4}, kRed), 24);
 }
 
-}  // namespace
+}  // namespace shp_blit_test

@@ -4,11 +4,11 @@
 
 #include "render/sidebar_mix.h"
 
-namespace {
+namespace side_tex_key_test {
 
 using namespace qv7engine;
 
-class SideTexKey : public testing::Test {
+class SideTexKey : public ::testing::Test {
  protected:
   ~SideTexKey() override { g_sidebar_mix = kSidebarMix1; }
 };
@@ -54,4 +54,4 @@ TEST_F(SideTexKey, OnlyTheSecondArchiveNameGivesS2) {
   EXPECT_EQ(side_tex_key("sb:x"), "S1sb:x");
 }
 
-}  // namespace
+}  // namespace side_tex_key_test

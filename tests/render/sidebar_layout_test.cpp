@@ -5,14 +5,14 @@
 
 #include "render/sidebar_layout.h"
 
-namespace {
+namespace sidebar_layout_test {
 
 using qv7engine::CameoSlot;
 using qv7engine::SbRect;
 using qv7engine::SidebarLayout;
 
 // Each test starts and ends in the first style.
-class SidebarLayoutTest : public testing::Test {
+class SidebarLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { qv7engine::set_sidebar_style(0); }
   void TearDown() override { qv7engine::set_sidebar_style(0); }
@@ -204,4 +204,4 @@ TEST_F(SidebarLayoutTest, ButtonAndScrollRectanglesHitTheirOwnPixels) {
   EXPECT_EQ(l.tab_at(1132, 166), -1);
 }
 
-}  // namespace
+}  // namespace sidebar_layout_test

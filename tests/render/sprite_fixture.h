@@ -13,6 +13,11 @@
 
 namespace qv7rendertest {
 
+// Palette entries far from each other and from any blend of them with the ground.
+constexpr qv7test::Rgb kRed{200, 0, 0};
+constexpr qv7test::Rgb kGreen{0, 200, 0};
+constexpr qv7test::Rgb kBlue{0, 0, 200};
+
 // A palette of opaque black with the given entries set.
 inline qv7assets::Palette palette_of(std::initializer_list<std::pair<int, qv7test::Rgb>> entries) {
   qv7assets::Palette p{};

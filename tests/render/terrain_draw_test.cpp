@@ -9,7 +9,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/terrain_kit.h"
 
-namespace {
+namespace terrain_draw_test {
 
 using namespace qv7engine;
 using namespace qv7test;
@@ -196,4 +196,4 @@ TEST_F(TerrainShroud, WithoutShroudOrWorldEverythingShows) {
   EXPECT_EQ(at_centre(4, 4, 0, cam), colour(kIxClear));
 }
 
-}  // namespace
+}  // namespace terrain_draw_test

@@ -9,7 +9,7 @@
 #include "render/iso_renderer.h"
 #include "tests/render/terrain_kit.h"
 
-namespace {
+namespace terrain_index_test {
 
 using namespace qv7engine;
 using qv7assets::MapCell;
@@ -149,4 +149,4 @@ TEST_F(TerrainIndex, HighCellBelowTheViewIsLiftedIntoIt) {
   EXPECT_EQ(std::get<2>(seen[1]), 450);
 }
 
-}  // namespace
+}  // namespace terrain_index_test

@@ -14,7 +14,7 @@
 #include "tests/render/hud_font_fixture.h"
 #include "tests/render/pip_fixture.h"
 
-namespace {
+namespace unit_overlays_test {
 
 using namespace qv7engine;
 using qv7rendertest::kPipGround;
@@ -38,7 +38,7 @@ constexpr const char* kRules =
     "[DOG]\nPip=\n"
     "[TERROR]\nOrganic=yes\n";
 
-class UnitOverlays : public testing::Test {
+class UnitOverlays : public ::testing::Test {
  protected:
   UnitOverlays() : canvas_(120, 90), cache_(canvas_.renderer()), world_(map_) { clear(); }
   void clear() { canvas_.clear(kPipGround.r, kPipGround.g, kPipGround.b); }
@@ -367,4 +367,4 @@ TEST_F(UnitOverlays, NothingWithoutTheArt) {
   EXPECT_EQ(ground_pixels(), 120 * 90);
 }
 
-}  // namespace
+}  // namespace unit_overlays_test

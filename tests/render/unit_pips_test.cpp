@@ -8,20 +8,16 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/render/pip_fixture.h"
 
-namespace {
+namespace unit_pips_test {
 
 using namespace qv7engine;
 using qv7rendertest::kPipGround;
 using qv7rendertest::pip_colour;
 using qv7test::Rgb;
+using qv7test::str;
 
 constexpr int kX = 60;
 constexpr int kY = 50;
-
-std::string str(SDL_Rect r) {
-  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-         std::to_string(r.h);
-}
 
 // A tank (large bar) or a rifleman (small bar) at `health` of `strength`.
 Unit unit_of(bool infantry, int health, int strength) {
@@ -34,7 +30,7 @@ Unit unit_of(bool infantry, int health, int strength) {
   return u;
 }
 
-class UnitPips : public testing::Test {
+class UnitPips : public ::testing::Test {
  protected:
   UnitPips() : canvas_(120, 90), cache_(canvas_.renderer()) { clear(); }
   void clear() { canvas_.clear(kPipGround.r, kPipGround.g, kPipGround.b); }
@@ -171,4 +167,4 @@ TEST_F(UnitPips, SmallPipsAreCentredAndOutOfRangeKindsIgnored) {
   EXPECT_EQ(canvas_.count({0, 0, 120, 90}, kPipGround), 120 * 90 - 3);
 }
 
-}  // namespace
+}  // namespace unit_pips_test

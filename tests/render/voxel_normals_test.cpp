@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace {
+namespace voxel_normals_test {
 
 using namespace qv7engine;
 
@@ -62,4 +62,4 @@ TEST(VoxelNormals, IndicesPastATableTakeItsLastEntryAndOtherModesUseTheLargeTabl
   EXPECT_EQ(&voxel_normal(3, 12), &kNormals4[12]);
 }
 
-}  // namespace
+}  // namespace voxel_normals_test

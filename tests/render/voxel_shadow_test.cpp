@@ -6,7 +6,7 @@
 
 #include "tests/render/voxel_models.h"
 
-namespace {
+namespace voxel_shadow_test {
 
 using namespace qv7engine;
 using namespace qv7test;
@@ -87,11 +87,11 @@ TEST(VoxelShadow, NoFilledCellOrNoTransformGivesTheEmptySprite) {
 TEST(VoxelShadow, AShadowOverTheSizeLimitIsLoggedAndDrawsNothing) {
   qv7assets::VxlSection row = box_section(3, 1, 1, 3000, 1, 1);
   for (auto& v : row.voxels) v = {10, 0, 1};  // cells at x 0, 1000 and 2000
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const VoxelSprite s = rasterize_shadow(model_of({row}), still(), 0, 128);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "[render] voxel image 1421 x 713 is over 1024 by 1024; the model draws nothing\n");
   EXPECT_TRUE(is_empty(s));
 }
 
-}  // namespace
+}  // namespace voxel_shadow_test
