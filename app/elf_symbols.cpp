@@ -14,15 +14,16 @@
 
 namespace qv7engine {
 
+// A function symbol of a module. Not file-local: the module record below holds them.
+struct ElfFuncSym {
+  std::uint64_t lo, hi;  // [lo, hi) in the module's link-time addresses
+  std::string name;
+};
+
 namespace {
 
 // Symbol tables larger than this are not loaded; the report then falls back to dladdr.
 constexpr std::uint64_t kMaxSymtabBytes = 256ull << 20;
-
-struct FuncSym {
-  std::uint64_t lo, hi;  // [lo, hi) in the module's link-time addresses
-  std::string name;
-};
 
 bool read_at(int fd, void* dst, std::size_t n, std::uint64_t off) {
   auto* p = static_cast<char*>(dst);
@@ -37,8 +38,8 @@ bool read_at(int fd, void* dst, std::size_t n, std::uint64_t off) {
 }
 
 // Reads the FUNC entries of the first SHT_SYMTAB of a 64-bit ELF file; empty on any problem.
-std::vector<FuncSym> load_elf_functions(const std::string& path) {
-  std::vector<FuncSym> out;
+std::vector<ElfFuncSym> load_elf_functions(const std::string& path) {
+  std::vector<ElfFuncSym> out;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return out;
   Elf64_Ehdr eh;
@@ -77,18 +78,18 @@ std::vector<FuncSym> load_elf_functions(const std::string& path) {
     break;
   }
   ::close(fd);
-  std::sort(out.begin(), out.end(), [](const FuncSym& a, const FuncSym& b) { return a.lo < b.lo; });
+  std::sort(out.begin(), out.end(), [](const ElfFuncSym& a, const ElfFuncSym& b) { return a.lo < b.lo; });
   return out;
 }
 
 }  // namespace
 
 struct SymbolNamer::Module {
-  std::vector<FuncSym> funcs;
+  std::vector<ElfFuncSym> funcs;
 
-  const FuncSym* find(std::uint64_t addr) const {
+  const ElfFuncSym* find(std::uint64_t addr) const {
     auto it = std::upper_bound(funcs.begin(), funcs.end(), addr,
-                               [](std::uint64_t a, const FuncSym& f) { return a < f.lo; });
+                               [](std::uint64_t a, const ElfFuncSym& f) { return a < f.lo; });
     while (it != funcs.begin()) {
       --it;
       if (addr < it->hi) return &*it;
@@ -122,7 +123,7 @@ std::string SymbolNamer::name(std::uintptr_t pc) {
   // The main program's link map has an empty name.
   std::string path = (map->l_name && map->l_name[0]) ? map->l_name : "/proc/self/exe";
   std::uint64_t rel = static_cast<std::uint64_t>(pc) - static_cast<std::uint64_t>(map->l_addr);
-  if (const FuncSym* f = module(path).find(rel)) return f->name;
+  if (const ElfFuncSym* f = module(path).find(rel)) return f->name;
   if (info.dli_sname) return demangle_symbol(info.dli_sname);
   const char* base = std::strrchr(path.c_str(), '/');
   char off[32];

@@ -49,7 +49,11 @@ TEST(OreBodyFrame, DensityPicksAmongTheFirstHalfOfTheFrames) {
 
 class OreVariant : public ::testing::Test {
  protected:
-  OreVariant() : ore_(16, 16) {}
+  // The world painter leaves both pointing at the last frame's bundle: start from none.
+  OreVariant() : ore_(16, 16) {
+    g_map_dressing = nullptr;
+    g_pres_assets = nullptr;
+  }
   ~OreVariant() override {
     g_map_dressing = nullptr;
     g_pres_assets = nullptr;

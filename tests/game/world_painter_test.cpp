@@ -13,9 +13,11 @@
 #include "engine/world/world.h"
 #include "game/building_tint.h"
 #include "game/draw_order.h"
+#include "game/ore_pass.h"
 #include "game/p5_art.h"
 #include "game/unit_painter.h"
 #include "game/world_painter_steps.h"
+#include "render/house_draw.h"
 #include "render/local_house.h"
 #include "render/pip_art.h"
 #include "render/pres_fx.h"
@@ -108,6 +110,9 @@ void clear_globals() {
   g_demo_selection.clear();
   reset_dressing_draw_items();
   reset_unit_mark_periods();
+  // The painter leaves the frame's World and bundle in place; this test's are about to go.
+  set_color_world(nullptr);
+  g_pres_assets = nullptr;
 }
 
 class WorldPainter : public ::testing::Test {
