@@ -1,12 +1,13 @@
-# qv7_unity(TARGET BATCH): compiles the target's sources BATCH at a time in one translation unit,
-# so that the headers and inline code they share are compiled once a batch instead of once a
-# file: a clean build spends most of its time there. Every .cpp therefore keeps its file-local
+# qv7_unity(TARGET): compiles the target's sources QV7_UNITY_BATCH at a time in one translation
+# unit, so that the headers and inline code they share are compiled once a batch instead of once
+# a file: a clean build spends most of its time there. Every .cpp therefore keeps its file-local
 # names its own. QV7_UNITY_SCAN puts each target in a single batch, which shows every clash of
 # names at once whatever the batches later hold.
-function(qv7_unity target batch)
+function(qv7_unity target)
   if(NOT QV7_UNITY)
     return()
   endif()
+  set(batch ${QV7_UNITY_BATCH})
   if(QV7_UNITY_SCAN)
     set(batch 0)
   endif()
@@ -25,7 +26,7 @@ function(qv7_layer name dirs)
   list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
-    qv7_unity(${name} 16)
+    qv7_unity(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()

@@ -168,9 +168,9 @@ TEST_F(ProductionChrome, RallyLineTakesItsOwnersColourFromTheThirdDressingPalett
   g_map_pals[2] = &pal_;
   const auto e0 = world_.house_palette(pal_, 0)[16];
   const auto e1 = world_.house_palette(pal_, 1)[16];
-  ASSERT_NE(Rgb(e0.r, e0.g, e0.b), Rgb(e1.r, e1.g, e1.b));
-  EXPECT_EQ(house(0), Rgb(e0.r, e0.g, e0.b));
-  EXPECT_EQ(house(1), Rgb(e1.r, e1.g, e1.b));
+  ASSERT_NE((Rgb{e0.r, e0.g, e0.b}), (Rgb{e1.r, e1.g, e1.b}));
+  EXPECT_EQ(house(0), (Rgb{e0.r, e0.g, e0.b}));
+  EXPECT_EQ(house(1), (Rgb{e1.r, e1.g, e1.b}));
   pres_draw_rally_line(canvas_.renderer(), world_, 1, 10, 20, 40, 20);
   EXPECT_EQ(count_all(house(1)), 2 * 20);
   EXPECT_EQ(count_all(kBlack), 20);
