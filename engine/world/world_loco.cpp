@@ -301,6 +301,9 @@ int reserve_cell(StepEnv& env, Unit& u, int i, Cellxy from, int from_layer, Cell
 
 bool repath(StepEnv& env, Unit& u, int i, int mode) {
   if (u.path.empty()) return false;
+  const World* world = ctx_of(env).world;
+  const StepPartTimer timer(world != nullptr ? world->step_profile_.profile : nullptr,
+                            StepPart::replanning);
   const Cellxy goal = u.path.back();
   const Grid* grid = &env.land;
   const Grid* corner = env.wall_leak;
