@@ -1,6 +1,7 @@
 #include "engine/world/combat_acquire.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/world/combat_target.h"
@@ -43,6 +44,28 @@ bool within(double dist, double range_cells) {
 bool detected(const Unit& u, const Unit& c) {
   return u.owner >= 32 || (u.owner >= 0 && ((c.detected_by >> u.owner) & 1u) != 0);
 }
+
+// Whether a unit of the scan window could be a target of u at all: alive, not carried, of a
+// house u's house is at war with. valid_target asks the same first; asked before the
+// distance, it spares the square root for the many friends around a unit in an army. The war
+// answers of u's house are asked once per house.
+class AcquireFoes {
+ public:
+  AcquireFoes(const World& w, int owner) : w_(w), owner_(owner) { enemy_.fill(-1); }
+  bool could_target(const Unit& t) {
+    if (!t.alive_not_dying() || t.transport >= 0) return false;
+    if (t.owner < 0 || t.owner >= kTabled) return w_.is_enemy(owner_, t.owner);
+    std::int8_t& e = enemy_[static_cast<std::size_t>(t.owner)];
+    if (e < 0) e = w_.is_enemy(owner_, t.owner) ? 1 : 0;
+    return e != 0;
+  }
+
+ private:
+  static constexpr int kTabled = 32;
+  const World& w_;
+  int owner_;
+  std::array<std::int8_t, kTabled> enemy_{};
+};
 
 // The weapon slot u would use on candidate c, -1 when c is no candidate. The checks shared by
 // both regimes beyond those of a valid target: disguise, detection, legality, psionics.
@@ -216,8 +239,10 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
+  AcquireFoes foes(w, u.owner);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
     const Unit& t = units[static_cast<std::size_t>(c)];
+    if (!foes.could_target(t)) return;
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
@@ -336,8 +361,10 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   int best = -1;
   double best_d = kFar;
   const double bound = slot_reach_bound(u);
+  AcquireFoes foes(w, u.owner);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
     const Unit& t = units[static_cast<std::size_t>(c)];
+    if (!foes.could_target(t)) return;
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
