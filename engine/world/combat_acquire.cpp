@@ -45,20 +45,21 @@ bool detected(const Unit& u, const Unit& c) {
   return u.owner >= 32 || (u.owner >= 0 && ((c.detected_by >> u.owner) & 1u) != 0);
 }
 
-// Whether a unit of the scan window could be a target of u at all: alive, not carried, of a
-// house u's house is at war with. valid_target asks the same first; asked before the
-// distance, it spares the square root for the many friends around a unit in an army. The war
-// answers of u's house are asked once per house.
+// Whether a unit of the scan window could be a target of u at all: of a house u's house is at
+// war with (at_war), alive and not carried (in_play). valid_target asks the same first; asked
+// before the distance, they spare the square root for the many friends around a unit in an
+// army, and the owner, read first, lies beside the position in the record. The war answers of
+// u's house are asked once per house.
 class AcquireFoes {
  public:
   AcquireFoes(const World& w, int owner) : w_(w), owner_(owner) { enemy_.fill(-1); }
-  bool could_target(const Unit& t) {
-    if (!t.alive_not_dying() || t.transport >= 0) return false;
+  bool at_war(const Unit& t) {
     if (t.owner < 0 || t.owner >= kTabled) return w_.is_enemy(owner_, t.owner);
     std::int8_t& e = enemy_[static_cast<std::size_t>(t.owner)];
     if (e < 0) e = w_.is_enemy(owner_, t.owner) ? 1 : 0;
     return e != 0;
   }
+  static bool in_play(const Unit& t) { return t.alive_not_dying() && t.transport < 0; }
 
  private:
   static constexpr int kTabled = 32;
@@ -242,8 +243,9 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   AcquireFoes foes(w, u.owner);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
     const Unit& t = units[static_cast<std::size_t>(c)];
-    if (!foes.could_target(t)) return;
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    if (!foes.at_war(t) || surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius))
+      return;
+    if (!AcquireFoes::in_play(t)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
@@ -364,8 +366,9 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   AcquireFoes foes(w, u.owner);
   scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
     const Unit& t = units[static_cast<std::size_t>(c)];
-    if (!foes.could_target(t)) return;
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    if (!foes.at_war(t) || surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius))
+      return;
+    if (!AcquireFoes::in_play(t)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
