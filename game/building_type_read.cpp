@@ -39,6 +39,8 @@ BuildingTypeDef read_building_type(const qv7assets::Rules& r, const qv7assets::A
   const std::string image = r.image(id);
   d.name = std::string(id);
   art.foundation(image, d.foundation_w, d.foundation_h);
+  d.foundation_w = std::min(d.foundation_w, kMaxFoundationSide);
+  d.foundation_h = std::min(d.foundation_h, kMaxFoundationSide);
   d.strength = number(r, id, "Strength");
   d.sight = std::min(number(r, id, "Sight"), kMaxSight);
   d.spy_sat = r.section_flag(id, "SpySat", false);

@@ -6,10 +6,15 @@
 #include <string_view>
 
 #include "assets/art.h"
+#include "assets/map.h"
 #include "assets/rules.h"
 #include "engine/world/building.h"
 
 namespace qv7engine {
+
+// The largest side of a foundation: the side of the largest map. Art that other players send
+// may name any size; what is read is clamped to this.
+inline constexpr int kMaxFoundationSide = qv7assets::MapFile::kGridSize;
 
 // The identity, footprint, price, power, placement, sidebar, cash, service and factory fields
 // of `id`; weapons, occupancy, abilities, wall damage levels and the powered unit are left at

@@ -1,6 +1,8 @@
 #include "engine/world/building.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/world/om.h"
 
@@ -9,9 +11,14 @@ namespace qv7engine {
 std::vector<Cellxy> foundation_cells(int x, int y, int width, int height) {
   std::vector<Cellxy> out;
   if (width <= 0 || height <= 0) return out;
-  out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int row = y; row < y + height; ++row)
-    for (int col = x; col < x + width; ++col) out.push_back({col, row});
+  // Counted in 64 bits: a row or column past the largest coordinate is left out, not wrapped.
+  constexpr std::int64_t kLast = std::numeric_limits<int>::max();
+  const std::int64_t rows = std::min<std::int64_t>(height, kLast - y + 1);
+  const std::int64_t cols = std::min<std::int64_t>(width, kLast - x + 1);
+  out.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (std::int64_t r = 0; r < rows; ++r)
+    for (std::int64_t c = 0; c < cols; ++c)
+      out.push_back({static_cast<int>(x + c), static_cast<int>(y + r)});
   return out;
 }
 

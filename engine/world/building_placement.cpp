@@ -1,6 +1,8 @@
 #include "engine/world/building_placement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/world/occupancy.h"
 #include "engine/world/ore_field.h"
@@ -27,7 +29,7 @@ bool unit_free(const Occupancy& occ, int x, int y) {
   return true;
 }
 
-bool cell_open(int x, int y, const PlacementArea& area, const Occupancy& occ,
+bool cell_open(std::int64_t x, std::int64_t y, const PlacementArea& area, const Occupancy& occ,
                const BuildMask* mask) {
   if (x < 0 || y < 0 || x >= area.grid_w || y >= area.grid_h || area.grid == nullptr)
     return false;
@@ -35,11 +37,12 @@ bool cell_open(int x, int y, const PlacementArea& area, const Occupancy& occ,
       static_cast<std::size_t>(y) * static_cast<std::size_t>(area.grid_w) +
       static_cast<std::size_t>(x);
   if (i >= area.grid->size() || (*area.grid)[i] == 0) return false;
-  if (!unit_free(occ, x, y)) return false;
+  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+  if (!unit_free(occ, cx, cy)) return false;
   if (mask != nullptr && mask->static_grid != nullptr) {
     const std::vector<std::uint8_t>& sg = *mask->static_grid;
     if (i >= sg.size() || sg[i] == 0) return false;
-    if (!mask->wall && mask->ore != nullptr && mask->ore->has_ore(x, y)) return false;
+    if (!mask->wall && mask->ore != nullptr && mask->ore->has_ore(cx, cy)) return false;
   }
   return true;
 }
@@ -58,12 +61,17 @@ bool flag_at(const std::vector<std::uint8_t>* list, int i) {
 }  // namespace
 
 int footprint_gap(int ax, int ay, int aw, int ah, const Building& b) {
-  auto gap = [](int a0, int a1, int b0, int b1) {  // half-open spans
+  // In 64 bits: positions and sizes may each lie anywhere in the int range.
+  auto gap = [](std::int64_t a0, std::int64_t a1, std::int64_t b0,
+                std::int64_t b1) -> std::int64_t {  // half-open spans
     if (b0 >= a1) return b0 - a1;
     if (a0 >= b1) return a0 - b1;
     return 0;
   };
-  return std::max(gap(ax, ax + aw, b.x, b.x + b.width), gap(ay, ay + ah, b.y, b.y + b.height));
+  const std::int64_t g =
+      std::max(gap(ax, std::int64_t{ax} + aw, b.x, std::int64_t{b.x} + b.width),
+               gap(ay, std::int64_t{ay} + ah, b.y, std::int64_t{b.y} + b.height));
+  return static_cast<int>(std::min<std::int64_t>(g, std::numeric_limits<int>::max()));
 }
 
 PlacementCheck placement_check(int x, int y, int width, int height, int house,
@@ -74,22 +82,26 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
   PlacementCheck out;
   const int w = std::max(width, 0);
   const int h = std::max(height, 0);
-  out.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+  const auto uw = static_cast<std::size_t>(w);
+  out.cells.assign(uw * static_cast<std::size_t>(h), false);
   bool all_legal = true;
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col) {
-      const bool open = cell_open(x + col, y + row, area, occ, mask);
-      out.cells[static_cast<std::size_t>(row * w + col)] = open;
+      const bool open = cell_open(std::int64_t{x} + col, std::int64_t{y} + row, area, occ, mask);
+      out.cells[static_cast<std::size_t>(row) * uw + static_cast<std::size_t>(col)] = open;
       all_legal = all_legal && open;
     }
   // One pass over the table clears every footprint cell a standing structure covers.
   for (const Building& b : buildings) {
     if (!building_standing(b)) continue;
-    const int c0 = std::max(x, b.x), c1 = std::min(x + w, b.x + b.width);
-    const int r0 = std::max(y, b.y), r1 = std::min(y + h, b.y + b.height);
-    for (int row = r0; row < r1; ++row)
-      for (int col = c0; col < c1; ++col) {
-        out.cells[static_cast<std::size_t>((row - y) * w + (col - x))] = false;
+    const std::int64_t c0 = std::max<std::int64_t>(x, b.x);
+    const std::int64_t c1 = std::min(std::int64_t{x} + w, std::int64_t{b.x} + b.width);
+    const std::int64_t r0 = std::max<std::int64_t>(y, b.y);
+    const std::int64_t r1 = std::min(std::int64_t{y} + h, std::int64_t{b.y} + b.height);
+    for (std::int64_t row = r0; row < r1; ++row)
+      for (std::int64_t col = c0; col < c1; ++col) {
+        out.cells[static_cast<std::size_t>(row - y) * uw + static_cast<std::size_t>(col - x)] =
+            false;
         all_legal = false;
       }
   }

@@ -1,6 +1,7 @@
 #include "engine/world/combat_acquire.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/world/combat_target.h"
@@ -43,6 +44,29 @@ bool within(double dist, double range_cells) {
 bool detected(const Unit& u, const Unit& c) {
   return u.owner >= 32 || (u.owner >= 0 && ((c.detected_by >> u.owner) & 1u) != 0);
 }
+
+// Whether a unit of the scan window could be a target of u at all: of a house u's house is at
+// war with (at_war, by the owner the buckets hold), alive and not carried (in_play).
+// valid_target asks the same first; asked before the distance, they spare the record reads and
+// the square root for the many friends around a unit in an army. The war answers of u's house
+// are asked once per house.
+class AcquireFoes {
+ public:
+  AcquireFoes(const World& w, int owner) : w_(w), owner_(owner) { enemy_.fill(-1); }
+  bool at_war(int owner) {
+    if (owner < 0 || owner >= kTabled) return w_.is_enemy(owner_, owner);
+    std::int8_t& e = enemy_[static_cast<std::size_t>(owner)];
+    if (e < 0) e = w_.is_enemy(owner_, owner) ? 1 : 0;
+    return e != 0;
+  }
+  static bool in_play(const Unit& t) { return t.alive_not_dying() && t.transport < 0; }
+
+ private:
+  static constexpr int kTabled = 32;
+  const World& w_;
+  int owner_;
+  std::array<std::int8_t, kTabled> enemy_{};
+};
 
 // The weapon slot u would use on candidate c, -1 when c is no candidate. The checks shared by
 // both regimes beyond those of a valid target: disguise, detection, legality, psionics.
@@ -131,14 +155,26 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
   }
 }
 
-// Visits the units of the buckets within s cells of u, rows then columns ascending.
+// Visits the units of the buckets within s cells of u, rows then columns ascending, each with
+// its owner (from the buckets when they have them, else from its record).
 template <class Visit>
-void scan_window(const CombatBuckets& buckets, const Unit& u, double s, Visit visit) {
+void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
+                 double s, Visit visit) {
   const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
   const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
+  const bool owned = buckets.owners.size() == buckets.lists.size();
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
-      for (std::int32_t k : buckets.at(c, r)) visit(k);
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t at =
+          static_cast<std::size_t>(r) * static_cast<std::size_t>(buckets.bw) +
+          static_cast<std::size_t>(c);
+      const std::vector<std::int32_t>& list = buckets.lists[at];
+      const std::vector<std::int32_t>* owners =
+          owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
+      for (std::size_t e = 0; e < list.size(); ++e)
+        visit(list[e], owners != nullptr ? (*owners)[e]
+                                         : units[static_cast<std::size_t>(list[e])].owner);
+    }
 }
 
 void set_acquired(Unit& u) {
@@ -216,9 +252,12 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+  AcquireFoes foes(w, u.owner);
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c, int owner) {
+    if (!foes.at_war(owner)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    if (!AcquireFoes::in_play(t)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
@@ -336,9 +375,12 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   int best = -1;
   double best_d = kFar;
   const double bound = slot_reach_bound(u);
-  scan_window(buckets, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c) {
+  AcquireFoes foes(w, u.owner);
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c, int owner) {
+    if (!foes.at_war(owner)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
+    if (!AcquireFoes::in_play(t)) return;
     const double d = lepton_dist(u, t.pos_x, t.pos_y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
@@ -382,13 +424,15 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
   b.bw = std::max(1, (grid_w + 7) / 8);
   b.bh = std::max(1, (grid_h + 7) / 8);
   b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
+  b.owners.assign(b.lists.size(), {});
   for (std::size_t k = 0; k < units.size(); ++k) {
     const Unit& u = units[k];
     if (!u.alive_not_dying() || u.transport >= 0) continue;
     const int c = bucket_of(u.pos_x, b.bw), r = bucket_of(u.pos_y, b.bh);
-    b.lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
-            static_cast<std::size_t>(c)]
-        .push_back(static_cast<std::int32_t>(k));
+    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
+                           static_cast<std::size_t>(c);
+    b.lists[at].push_back(static_cast<std::int32_t>(k));
+    b.owners[at].push_back(u.owner);
   }
   return b;
 }

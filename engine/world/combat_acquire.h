@@ -28,6 +28,10 @@ struct CombatBuckets {
   std::int32_t bw = 1;
   std::int32_t bh = 1;
   std::vector<std::vector<std::int32_t>> lists;  // row-major, bw * bh
+  // The owner of each listed unit, beside it, so that a scan passes over friends without
+  // reading their records (owners change only by orders, never within the combat step).
+  // Empty: read from the records.
+  std::vector<std::vector<std::int32_t>> owners;
   // The structures with a foundation, each listed in every square its foundation covers, in
   // ascending index order; filled by add_building_buckets. Without them (or when the count
   // no longer matches) a scan visits every structure.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/world/building.h"
 #include "engine/world/unit.h"
@@ -40,7 +41,16 @@ bool power_follows_owner(const BuildingTypeDef& t, const Building& b);
 bool defense_unit_legal(const World& w, int owner, const Unit& u);
 int defense_unit_slot(const DefenseView& d, const Unit& u);
 bool defense_unit_fits(const World& w, const DefenseView& d, int unit);
-int defense_acquire_unit(const World& w, const DefenseView& d, int current);
+// Where the units stood as the defences' turn began, in the leptons of the reach test, so that
+// the scans of every defence pass over far units without reading their records. Units do not
+// move while the defences fire; a unit added since is read from its record.
+struct DefenseUnitSpots {
+  std::vector<double> x, y;
+  std::vector<std::uint8_t> alive;  // 0: dead for good, never a target
+};
+DefenseUnitSpots defense_unit_spots(const World& w);
+int defense_acquire_unit(const World& w, const DefenseView& d, int current,
+                         const DefenseUnitSpots* spots = nullptr);
 int defense_building_slot(const World& w, const DefenseView& d, const Building& t);
 bool defense_building_fits(const World& w, const DefenseView& d, int building);
 int defense_acquire_building(const World& w, const DefenseView& d, int current);

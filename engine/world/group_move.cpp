@@ -2,9 +2,11 @@
 #include "engine/world/group_move.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/world/abilities.h"
 #include "engine/world/occupancy_cost.h"
+#include "engine/world/unit_cell_index.h"
 #include "engine/world/world.h"
 #include "engine/world/world_loco.h"
 
@@ -16,18 +18,6 @@ bool enterable(const std::vector<std::uint8_t>& grid, int width, int height, Cel
   const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(width) +
                         static_cast<std::size_t>(c.x);
   return i < grid.size() && grid[i] != 0;
-}
-
-bool cell_free(const Occupancy& o, Cellxy c) {
-  if (!o.inside(c.x, c.y)) return false;
-  const std::size_t i = o.cell_index(c.x, c.y);
-  if (o.holder[i] != Occupancy::kEmpty) return false;
-  if (!o.deck_holder.empty() && o.deck_holder[i] != Occupancy::kEmpty) return false;
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (!o.spots.empty() && o.spots[3 * i + k] != Occupancy::kEmpty) return false;
-    if (!o.deck_spots.empty() && o.deck_spots[3 * i + k] != Occupancy::kEmpty) return false;
-  }
-  return true;
 }
 
 // Visits the cells of ring r around the centre in the planners' fixed order: top and bottom
@@ -45,18 +35,79 @@ bool visit_ring(Cellxy c, int r, Visit&& visit) {
   return false;
 }
 
-// The grids of the occupancy without its claim lists, which the planners never read.
-Occupancy grid_copy(const Occupancy& o) {
-  Occupancy c;
-  c.w = o.w;
-  c.h = o.h;
-  c.holder = o.holder;
-  c.spots = o.spots;
-  c.spot_user = o.spot_user;
-  c.deck_holder = o.deck_holder;
-  c.deck_spots = o.deck_spots;
-  c.unit_layer = o.unit_layer;
-  return c;
+// The occupancy as a plan sees it once the members have left their cells: reads the World's
+// occupancy and leaves out the members' holds, instead of copying every table.
+class FormationVacated {
+ public:
+  // Without units every member leaves its whole cell; with them, unit m leaves its holds of
+  // cell m alone.
+  FormationVacated(const Occupancy& o, const std::vector<Cellxy>& cells,
+              const std::vector<std::int32_t>* units)
+      : o_(o), whole_(units == nullptr) {
+    const std::size_t n = whole_ ? cells.size() : std::min(cells.size(), units->size());
+    for (std::size_t m = 0; m < n; ++m) {
+      if (!o.inside(cells[m].x, cells[m].y)) continue;
+      left_.push_back({o.cell_index(cells[m].x, cells[m].y), whole_ ? -1 : (*units)[m]});
+    }
+    std::sort(left_.begin(), left_.end());
+  }
+  bool inside(Cellxy c) const { return o_.inside(c.x, c.y); }
+  std::size_t index(Cellxy c) const { return o_.cell_index(c.x, c.y); }
+  bool has_spots() const { return !o_.spots.empty(); }
+  bool has_deck() const { return !o_.deck_holder.empty(); }
+  bool has_deck_spots() const { return !o_.deck_spots.empty(); }
+  std::int32_t holder(std::size_t i) const { return seen(i, o_.holder[i]); }
+  std::int32_t deck_holder(std::size_t i) const { return seen(i, o_.deck_holder[i]); }
+  std::int32_t spot(std::size_t i, std::size_t k) const { return seen(i, o_.spots[3 * i + k]); }
+  std::int32_t deck_spot(std::size_t i, std::size_t k) const {
+    return seen(i, o_.deck_spots[3 * i + k]);
+  }
+
+ private:
+  struct Left {
+    std::size_t cell;
+    std::int32_t unit;  // -1: the whole cell is left
+    friend bool operator<(const Left& a, const Left& b) {
+      return a.cell != b.cell ? a.cell < b.cell : a.unit < b.unit;
+    }
+  };
+  std::int32_t seen(std::size_t i, std::int32_t held) const {
+    if (held == Occupancy::kEmpty) return held;
+    const Left key{i, whole_ ? -1 : held};
+    return std::binary_search(left_.begin(), left_.end(), key) ? Occupancy::kEmpty : held;
+  }
+
+  const Occupancy& o_;
+  bool whole_;
+  std::vector<Left> left_;
+};
+
+bool formation_cell_free(const FormationVacated& o, Cellxy c) {
+  if (!o.inside(c)) return false;
+  const std::size_t i = o.index(c);
+  if (o.holder(i) != Occupancy::kEmpty) return false;
+  if (o.has_deck() && o.deck_holder(i) != Occupancy::kEmpty) return false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (o.has_spots() && o.spot(i, k) != Occupancy::kEmpty) return false;
+    if (o.has_deck_spots() && o.deck_spot(i, k) != Occupancy::kEmpty) return false;
+  }
+  return true;
+}
+
+// Up to n free enterable cells: the centre first when free, then ring by ring.
+std::vector<Cellxy> formation_free_cells(Cellxy centre, int n, const std::vector<std::uint8_t>& grid,
+                                    int width, int height, const FormationVacated& occupancy) {
+  std::vector<Cellxy> out;
+  if (n <= 0 || width <= 0 || height <= 0) return out;
+  const auto want = static_cast<std::size_t>(n);
+  auto take = [&](Cellxy c) {
+    if (enterable(grid, width, height, c) && formation_cell_free(occupancy, c)) out.push_back(c);
+    return out.size() >= want;
+  };
+  if (take(centre)) return out;
+  for (int r = 1; r <= width + height; ++r)
+    if (visit_ring(centre, r, take)) break;
+  return out;
 }
 
 double dist2(Cellxy a, Cellxy b) {
@@ -92,17 +143,7 @@ void assign_nearest(const std::vector<Cellxy>& targets, const std::vector<Cellxy
 
 std::vector<Cellxy> nearest_free_cells(Cellxy centre, int n, const std::vector<std::uint8_t>& grid,
                                        int width, int height, const Occupancy& occupancy) {
-  std::vector<Cellxy> out;
-  if (n <= 0 || width <= 0 || height <= 0) return out;
-  const auto want = static_cast<std::size_t>(n);
-  auto take = [&](Cellxy c) {
-    if (enterable(grid, width, height, c) && cell_free(occupancy, c)) out.push_back(c);
-    return out.size() >= want;
-  };
-  if (take(centre)) return out;
-  for (int r = 1; r <= width + height; ++r)
-    if (visit_ring(centre, r, take)) break;
-  return out;
+  return formation_free_cells(centre, n, grid, width, height, FormationVacated(occupancy, {}, nullptr));
 }
 
 std::vector<Cellxy> assign_formation(Cellxy goal, const std::vector<Cellxy>& cells,
@@ -110,19 +151,9 @@ std::vector<Cellxy> assign_formation(Cellxy goal, const std::vector<Cellxy>& cel
                                      const Occupancy& occupancy) {
   std::vector<Cellxy> out = cells;
   if (cells.empty()) return out;
-  Occupancy copy = grid_copy(occupancy);
-  for (const Cellxy& c : cells) {
-    if (!copy.inside(c.x, c.y)) continue;
-    const std::size_t i = copy.cell_index(c.x, c.y);
-    copy.holder[i] = Occupancy::kEmpty;
-    if (!copy.deck_holder.empty()) copy.deck_holder[i] = Occupancy::kEmpty;
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (!copy.spots.empty()) copy.spots[3 * i + k] = Occupancy::kEmpty;
-      if (!copy.deck_spots.empty()) copy.deck_spots[3 * i + k] = Occupancy::kEmpty;
-    }
-  }
+  const FormationVacated vacated(occupancy, cells, nullptr);
   const auto targets =
-      nearest_free_cells(goal, static_cast<int>(cells.size()), grid, width, height, copy);
+      formation_free_cells(goal, static_cast<int>(cells.size()), grid, width, height, vacated);
   assign_nearest(targets, cells, out);
   return out;
 }
@@ -134,30 +165,25 @@ std::vector<Cellxy> assign_infantry_formation(Cellxy goal, const std::vector<Cel
                                               const std::vector<Cellxy>& excluded) {
   std::vector<Cellxy> out = cells;
   if (cells.empty() || width < 1 || height < 1) return out;
-  Occupancy copy = grid_copy(occupancy);
-  for (std::size_t m = 0; m < cells.size() && m < units.size(); ++m) {
-    const Cellxy c = cells[m];
-    if (!copy.inside(c.x, c.y)) continue;
-    copy.remove_from_cell(units[m], c.x, c.y);
-  }
+  const FormationVacated copy(occupancy, cells, &units);
   const std::size_t n = cells.size();
   std::vector<Cellxy> slots;
   auto capacity = [&](Cellxy c) -> int {
-    if (!copy.inside(c.x, c.y)) return copy.spots.empty() ? 1 : 0;
-    const std::size_t i = copy.cell_index(c.x, c.y);
-    if (copy.holder[i] != Occupancy::kEmpty) return 0;
-    if (!copy.deck_holder.empty() && copy.deck_holder[i] != Occupancy::kEmpty) return 0;
-    if (copy.spots.empty()) return 1;
+    if (!copy.inside(c)) return copy.has_spots() ? 0 : 1;
+    const std::size_t i = copy.index(c);
+    if (copy.holder(i) != Occupancy::kEmpty) return 0;
+    if (copy.has_deck() && copy.deck_holder(i) != Occupancy::kEmpty) return 0;
+    if (!copy.has_spots()) return 1;
     int cap = 3;
     bool both_free = false;
     for (std::size_t k = 0; k < 3; ++k) {
-      const bool ground = copy.spots[3 * i + k] == Occupancy::kEmpty;
-      const bool deck = copy.deck_spots.empty() || copy.deck_spots[3 * i + k] == Occupancy::kEmpty;
+      const bool ground = copy.spot(i, k) == Occupancy::kEmpty;
+      const bool deck = !copy.has_deck_spots() || copy.deck_spot(i, k) == Occupancy::kEmpty;
       cap -= ground ? 0 : 1;
-      if (!copy.deck_spots.empty()) cap -= deck ? 0 : 1;
+      if (copy.has_deck_spots()) cap -= deck ? 0 : 1;
       if (ground && deck) both_free = true;
     }
-    if (!copy.deck_spots.empty() && !both_free) return 0;
+    if (copy.has_deck_spots() && !both_free) return 0;
     return std::max(cap, 0);
   };
   auto consider = [&](Cellxy c) {
@@ -175,6 +201,56 @@ std::vector<Cellxy> assign_infantry_formation(Cellxy goal, const std::vector<Cel
 
 namespace {
 
+// The units by cell for the route searches of move orders around other units. A single order
+// lists them for its search; a group order lists them once for all its members, since an
+// order moves no other unit: the ordered unit is relisted after its order, and a unit table
+// that grew is listed again.
+struct OrderCells {
+  UnitCellIndex index;
+  const std::vector<Unit>* units = nullptr;
+  std::size_t count = 0;
+  bool batch = false;
+};
+
+OrderCells& order_cells() {
+  thread_local OrderCells cells;
+  return cells;
+}
+
+const UnitCellIndex& cells_for_order(const World& w) {
+  OrderCells& c = order_cells();
+  if (!c.batch || c.units != &w.units_ || c.count != w.units_.size()) {
+    c.index.rebuild(w.units_, w.grid_w_, w.grid_h_);
+    c.units = &w.units_;
+    c.count = w.units_.size();
+  }
+  return c.index;
+}
+
+// A group order's batch: the listing is made at the first search and kept to the end.
+class OrderCellsBatch {
+ public:
+  OrderCellsBatch() : was_(order_cells().batch) {
+    order_cells().batch = true;
+    order_cells().units = nullptr;
+  }
+  ~OrderCellsBatch() {
+    order_cells().batch = was_;
+    order_cells().units = nullptr;
+  }
+  OrderCellsBatch(const OrderCellsBatch&) = delete;
+  OrderCellsBatch& operator=(const OrderCellsBatch&) = delete;
+  void relist(const World& w, int unit) const {
+    const OrderCells& c = order_cells();
+    if (c.units != &w.units_ || !w.valid_unit(unit)) return;
+    const Unit& u = w.units_[static_cast<std::size_t>(unit)];
+    order_cells().index.move(unit, u.cell_x, u.cell_y);
+  }
+
+ private:
+  bool was_;
+};
+
 // The route a ground unit searches for, with the grid of its movement domain.
 std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy start, Cellxy goal,
                                  const std::vector<std::uint8_t>& grid,
@@ -186,13 +262,22 @@ std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy
                                  nullptr)
            : find_path_t(grid, w.grid_w_, w.grid_h_, start, goal, corner, terrain);
   if (path.size() > 1 && path_meets_units(path, w.occ_, unit)) {
-    CostGrid& cost = occupancy_cost_scratch();
-    build_occupancy_cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w, cost);
-    std::vector<Cellxy> around =
-        land ? find_path_nearest_t(grid, w.grid_w_, w.grid_h_, start, goal, 20000, corner,
-                                   terrain, &cost)
-             : find_path_bounded_t(grid, w.grid_w_, w.grid_h_, start, goal, 0, corner, terrain,
-                                   &cost);
+    auto around_units = [&](const auto& cost) {
+      return land ? find_path_nearest_t(grid, w.grid_w_, w.grid_h_, start, goal, 20000, corner,
+                                        terrain, cost)
+                  : find_path_bounded_t(grid, w.grid_w_, w.grid_h_, start, goal, 0, corner,
+                                        terrain, cost);
+    };
+    std::vector<Cellxy> around;
+    if (occupancy_cost_whole()) {
+      CostGrid& cost = occupancy_cost_scratch();
+      build_occupancy_cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w, cost);
+      around = around_units(&std::as_const(cost));
+    } else {
+      const OccupancyCostView cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w,
+                                   cells_for_order(w));
+      around = around_units(cost.grid());
+    }
     if (around.size() > 1) path = std::move(around);
   }
   return path;
@@ -367,6 +452,7 @@ void World::group_move(int house, const std::vector<std::int32_t>& list, int x, 
       assign(members, false, {});
     }
   }
+  const OrderCellsBatch batch;
   for (std::size_t k = 0; k < kept.size(); ++k) {
     Unit& u = units_[static_cast<std::size_t>(kept[k])];
     u.target_unit = u.target_building = -1;
@@ -377,6 +463,7 @@ void World::group_move(int house, const std::vector<std::int32_t>& list, int x, 
     u.unloading = false;
     if (u.is_harvester) u.harvest_ordered = true;
     order_unit_move(kept[k], dest[k].x, dest[k].y);
+    batch.relist(*this, kept[k]);
   }
 }
 

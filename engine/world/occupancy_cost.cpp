@@ -1,9 +1,12 @@
 // The step cost grid of other units for a path search: standing units make their cells dear,
-// units about to move on leave theirs cheap. One grid per thread, reset through a list of the
-// cells the previous call raised instead of a full refill.
+// units about to move on leave theirs cheap. Built whole (one grid per thread, reset through a
+// list of the cells the previous call raised instead of a full refill), or priced cell by cell
+// from the units listed in each cell while a search reads it: a search reads a few thousand
+// cells, while the whole grid costs a walk over every unit ever made.
 #include "engine/world/occupancy_cost.h"
 
 #include "engine/world/crush.h"
+#include "engine/world/unit_cell_index.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -70,6 +73,87 @@ CostGrid& occupancy_cost_scratch() {
   return grid;
 }
 
+namespace {
+bool& occ_cost_whole_flag() {
+  thread_local bool whole = false;
+  return whole;
+}
+}  // namespace
+
+void set_occupancy_cost_whole(bool whole) { occ_cost_whole_flag() = whole; }
+bool occupancy_cost_whole() { return occ_cost_whole_flag(); }
+
+OccCostMover::OccCostMover(const std::vector<Unit>& units_in, const Occupancy& occupancy,
+                           int width_in, int height_in, int self_in, bool strict_in,
+                           const World* world_in)
+    : units(units_in),
+      occ(occupancy),
+      width(width_in),
+      height(height_in),
+      self(self_in),
+      strict(strict_in),
+      world(world_in) {
+  allied_.fill(-1);
+  if (self < 0 || static_cast<std::size_t>(self) >= units.size()) return;
+  mover = &units[static_cast<std::size_t>(self)];
+  spot_mover = !occ.spots.empty() && static_cast<std::size_t>(self) < occ.spot_user.size() &&
+               occ.spot_user[static_cast<std::size_t>(self)] == 1;
+  if (world != nullptr && !mover->is_naval && mover->domain != 1) {
+    // The deck grids are a cache the World refreshes in place when its bridges changed; the
+    // simulation's World is never itself const.
+    decks = const_cast<World*>(world)->deck_grid(mover->domain);
+  }
+}
+
+bool OccCostMover::friendly(int owner) const {
+  if (world == nullptr) return mover->owner == owner;
+  if (owner < 0 || owner >= kTabledHouses) return world->are_allied(mover->owner, owner);
+  std::int8_t& known = allied_[static_cast<std::size_t>(owner)];
+  if (known < 0) known = world->are_allied(mover->owner, owner) ? 1 : 0;
+  return known != 0;
+}
+
+std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
+  const int j = static_cast<int>(jj);
+  if (mover == nullptr || j == self) return 0;
+  const Unit& u = units[jj];
+  if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) return 0;
+  if (u.flies && u.flight_state != 0) return 0;
+  if (u.cell_x < 0 || u.cell_y < 0 || u.cell_x >= width || u.cell_y >= height) return 0;
+  const std::size_t c = static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(u.cell_x);
+  bool deck = false;
+  if (decks != nullptr && c < decks->size()) {
+    const std::uint8_t k = (*decks)[c];
+    deck = k == 2 || (k == 1 && mover->on_deck != 0);
+  }
+  if ((u.on_deck != 0) != deck) return 0;
+
+  if (spot_mover && occ.inside(u.cell_x, u.cell_y)) {
+    const std::size_t oc = static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(occ.w) +
+                           static_cast<std::size_t>(u.cell_x);
+    const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
+    const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
+    if (holder == Occupancy::kEmpty || holder == self) {
+      bool mine = false;
+      bool free_spot = false;
+      for (int spot = 2; spot <= 4; ++spot) {
+        const int in_spot = spot_holder(occ, oc, spot, deck);
+        mine = mine || in_spot == self;
+        free_spot = free_spot || in_spot == Occupancy::kEmpty;
+      }
+      if (mine || (holder == Occupancy::kEmpty && free_spot)) return 0;
+    }
+  }
+
+  if (j == mover->enter_transport) return 0;
+  if (has_path_left(u) && u.wait_clock <= 0)
+    return strict ? kStrictMovingCost : moving_chain_cost(units, occ, width, height, j);
+  if (friendly(u.owner)) return kFriendCost;
+  if (mover->crusher && mover->is_vehicle && can_crush(*mover, u)) return 0;
+  return kEnemyCost;
+}
+
 void build_occupancy_cost(const std::vector<Unit>& units, const Occupancy& occupancy, int width,
                           int height, int self, bool strict, const World* world, CostGrid& grid) {
   const std::int64_t n = static_cast<std::int64_t>(width > 0 ? width : 0) *
@@ -83,72 +167,79 @@ void build_occupancy_cost(const std::vector<Unit>& units, const Occupancy& occup
   st.raised.clear();
   st.grid = &grid;
   st.cells = n;
-  if (self < 0 || static_cast<std::size_t>(self) >= units.size()) return;
-
-  const Unit& mover = units[static_cast<std::size_t>(self)];
-  const bool spot_mover = !occupancy.spots.empty() &&
-                          static_cast<std::size_t>(self) < occupancy.spot_user.size() &&
-                          occupancy.spot_user[static_cast<std::size_t>(self)] == 1;
-  const std::vector<std::uint8_t>* decks = nullptr;
-  if (world != nullptr && !mover.is_naval && mover.domain != 1) {
-    // The deck grids are a cache the World refreshes in place when its bridges changed; the
-    // simulation's World is never itself const.
-    decks = const_cast<World*>(world)->deck_grid(mover.domain);
-  }
-
-  for (std::size_t jj = 0; jj < units.size(); ++jj) {
-    const int j = static_cast<int>(jj);
-    if (j == self) continue;
-    const Unit& u = units[jj];
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) continue;
-    if (u.flies && u.flight_state != 0) continue;
-    if (u.cell_x < 0 || u.cell_y < 0 || u.cell_x >= width || u.cell_y >= height) continue;
+  const OccCostMover mover(units, occupancy, width, height, self, strict, world);
+  if (mover.mover == nullptr) return;
+  for (std::size_t j = 0; j < units.size(); ++j) {
+    const std::uint16_t e = mover.cost_of(j);
+    if (e == 0) continue;
+    const Unit& u = units[j];
     const std::size_t c = static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(u.cell_x);
-    bool deck = false;
-    if (decks != nullptr && c < decks->size()) {
-      const std::uint8_t k = (*decks)[c];
-      deck = k == 2 || (k == 1 && mover.on_deck != 0);
-    }
-    if ((u.on_deck != 0) != deck) continue;
-
-    if (spot_mover && occupancy.inside(u.cell_x, u.cell_y)) {
-      const std::size_t oc =
-          static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(occupancy.w) +
-          static_cast<std::size_t>(u.cell_x);
-      const std::vector<std::int32_t>& holders = deck ? occupancy.deck_holder : occupancy.holder;
-      const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
-      if (holder == Occupancy::kEmpty || holder == self) {
-        bool mine = false;
-        bool free_spot = false;
-        for (int spot = 2; spot <= 4; ++spot) {
-          const int in_spot = spot_holder(occupancy, oc, spot, deck);
-          mine = mine || in_spot == self;
-          free_spot = free_spot || in_spot == Occupancy::kEmpty;
-        }
-        if (mine || (holder == Occupancy::kEmpty && free_spot)) continue;
-      }
-    }
-
-    if (j == mover.enter_transport) continue;
-    std::uint16_t e = 1;
-    if (has_path_left(u) && u.wait_clock <= 0) {
-      e = strict ? kStrictMovingCost : moving_chain_cost(units, occupancy, width, height, j);
-    } else {
-      const bool friendly =
-          world != nullptr ? world->are_allied(mover.owner, u.owner) : mover.owner == u.owner;
-      if (friendly)
-        e = kFriendCost;
-      else if (mover.crusher && mover.is_vehicle && can_crush(mover, u))
-        continue;
-      else
-        e = kEnemyCost;
-    }
     if (e > grid[c]) {
       if (grid[c] == 1) st.raised.push_back(static_cast<std::uint32_t>(c));
       grid[c] = e;
     }
   }
+}
+
+namespace {
+
+// The thread's grid of priced cells: 0 where not priced yet, and the cells priced so far.
+struct OccCostPriced {
+  CostGrid values;
+  std::vector<std::int32_t> cells;
+};
+
+OccCostPriced& occ_cost_priced_scratch(int width, int height) {
+  thread_local OccCostPriced p;
+  const std::size_t n = width > 0 && height > 0
+                            ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
+                            : 0;
+  if (p.values.size() != n) {
+    p.values.assign(n, 0);
+    p.cells.clear();
+  }
+  return p;
+}
+
+}  // namespace
+
+OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occupancy& occupancy,
+                                     int width, int height, int self, bool strict,
+                                     const World* world, const UnitCellIndex& cells)
+    : mover_(units, occupancy, width, height, self, strict, world),
+      cells_(cells),
+      values_(occ_cost_priced_scratch(width, height).values),
+      priced_(occ_cost_priced_scratch(width, height).cells),
+      lazy_{&values_, &OccupancyCostView::price_of, this} {}
+
+OccupancyCostView::~OccupancyCostView() {
+  for (const std::int32_t c : priced_) values_[static_cast<std::size_t>(c)] = 0;
+  priced_.clear();
+}
+
+std::uint16_t OccupancyCostView::price(std::int32_t cell) {
+  const auto c = static_cast<std::size_t>(cell);
+  if (c >= values_.size()) return 1;
+  if (values_[c] != 0) return values_[c];
+  std::uint16_t cost = 1;
+  if (mover_.mover != nullptr) {
+    const std::int32_t w = mover_.width;
+    cells_.for_each_at(c, [&](std::int32_t j) {
+      const Unit& u = mover_.units[static_cast<std::size_t>(j)];
+      // Only the units that stand in the cell now; the index lists them there.
+      if (static_cast<std::int64_t>(u.cell_y) * w + u.cell_x != cell) return;
+      const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j));
+      if (e > cost) cost = e;
+    });
+  }
+  values_[c] = cost;
+  priced_.push_back(cell);
+  return cost;
+}
+
+std::uint16_t OccupancyCostView::price_of(void* view, std::int32_t cell) {
+  return static_cast<OccupancyCostView*>(view)->price(cell);
 }
 
 }  // namespace qv7engine

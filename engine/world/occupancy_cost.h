@@ -1,6 +1,9 @@
 // Step costs of cells held by other units, and the terrain speed factor of a cell.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/world/occupancy.h"
@@ -10,12 +13,70 @@
 namespace qv7engine {
 
 class World;
+class UnitCellIndex;
 struct MoveSpeedCtx;
 
 CostGrid& occupancy_cost_scratch();
+// The whole grid at once, walking every unit record.
 void build_occupancy_cost(const std::vector<Unit>& units, const Occupancy& occupancy, int width,
                           int height, int self, bool strict, const World* world, CostGrid& grid);
 double land_speed_mult(const MoveSpeedCtx& ctx, const Unit& unit, int width, int height, int x,
                        int y);
+
+// What the cost another unit adds to its cell depends on, for one mover.
+struct OccCostMover {
+  OccCostMover(const std::vector<Unit>& units, const Occupancy& occupancy, int width, int height,
+               int self, bool strict, const World* world);
+  // The cost unit j adds to its cell (1 and above), or 0 when it adds nothing.
+  std::uint16_t cost_of(std::size_t j) const;
+
+  const std::vector<Unit>& units;
+  const Occupancy& occ;
+  int width;
+  int height;
+  int self;
+  bool strict;
+  const World* world;
+  const Unit* mover = nullptr;  // none when self is not a unit: every cell costs 1
+  bool spot_mover = false;
+  const std::vector<std::uint8_t>* decks = nullptr;
+
+ private:
+  bool friendly(int owner) const;
+  // Alliance answers of the mover's house, asked once per house.
+  static constexpr int kTabledHouses = 32;
+  mutable std::array<std::int8_t, kTabledHouses> allied_{};
+};
+
+// Whether the path searches of this thread build their cost grid whole for every search, the
+// plain way, instead of pricing it through an OccupancyCostView. Both give the same grids; the
+// tests play matches both ways to hold them to it.
+void set_occupancy_cost_whole(bool whole);
+bool occupancy_cost_whole();
+
+// The same grid as build_occupancy_cost gives, priced cell by cell while a path search reads
+// it: a cell's cost is the largest that the units listed in it add. The units' cells must be
+// those of the index. One view at a time per thread; its grid is the thread's own.
+class OccupancyCostView {
+ public:
+  OccupancyCostView(const std::vector<Unit>& units, const Occupancy& occupancy, int width,
+                    int height, int self, bool strict, const World* world,
+                    const UnitCellIndex& cells);
+  ~OccupancyCostView();
+  OccupancyCostView(const OccupancyCostView&) = delete;
+  OccupancyCostView& operator=(const OccupancyCostView&) = delete;
+
+  const LazyCostGrid& grid() const { return lazy_; }
+  std::uint16_t price(std::int32_t cell);
+
+ private:
+  static std::uint16_t price_of(void* view, std::int32_t cell);
+
+  OccCostMover mover_;
+  const UnitCellIndex& cells_;
+  CostGrid& values_;
+  std::vector<std::int32_t>& priced_;
+  LazyCostGrid lazy_;
+};
 
 }  // namespace qv7engine

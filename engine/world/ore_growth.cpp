@@ -1,6 +1,7 @@
 // Ore growth and spread: the seconds mode on the World's growth interval and the
 // frame-interval mode on the rules' frame counts, and the ore mines.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/world/occupancy.h"
@@ -78,12 +79,14 @@ void OreField::step(double dt, double interval_s, double growth_rate, double spr
   // stays put so that a later interval does not release a flood of stored steps.
   if (!(interval_s > 0)) return;
   timer_ += dt;
-  while (timer_ >= interval_s) {
-    timer_ -= interval_s;
-    if (cells() == 0) continue;
-    seconds_growth(growth_rate, rng);
-    seconds_spread(spread_rate, rng, allowed);
-  }
+  if (timer_ < interval_s) return;
+  timer_ -= interval_s;
+  // At most one pass a frame: every pass walks the whole field, and an interval shorter than
+  // a frame (rules may say anything) would run thousands. The intervals it cannot hold lapse.
+  if (timer_ >= interval_s) timer_ = std::fmod(timer_, interval_s);
+  if (cells() == 0) return;
+  seconds_growth(growth_rate, rng);
+  seconds_spread(spread_rate, rng, allowed);
 }
 
 void OreField::seconds_growth(double rate, OreRng& rng) {

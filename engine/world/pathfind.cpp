@@ -101,6 +101,7 @@ struct Query {
   const PathGrid* corner = nullptr;
   const PathTerrain* terrain = nullptr;
   const CostGrid* cost = nullptr;
+  const LazyCostGrid* lazy = nullptr;  // prices the entries of cost still 0
 };
 
 std::int64_t heuristic_of(int dx, int dy) {
@@ -226,6 +227,12 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   const std::uint8_t* const grid = q.grid->data();
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = q.cost != nullptr ? q.cost->data() : nullptr;
+  const LazyCostGrid* const lazy = q.lazy;
+  auto cost_at = [&](std::int32_t c) -> std::int64_t {
+    const std::uint16_t v = cost[c];
+    if (v != 0 || lazy == nullptr) return v;
+    return lazy->price(lazy->context, c);
+  };
   const RowOf row_of(w);
   const int gy = row_of(goal);
   const int gx = goal - gy * w;
@@ -353,7 +360,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
         enter &= enter - 1;
         const std::int32_t c = cell + delta[j];
         const std::int64_t step =
-            (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
+            (cost != nullptr ? 1000 * cost_at(c) : 1000) + kTie[j];
         const std::int64_t nc = here + step;
         NodeState<Cost>& n = node[c];
         if (n.mark != live) {
@@ -390,7 +397,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
       // No corner cutting past a blocked cell unless the corner grid excuses it.
       if (j >= 4 && (!open_for_corners(y * w + cx) || !open_for_corners(cy * w + x))) continue;
       const std::int64_t step =
-          (cost != nullptr ? 1000 * static_cast<std::int64_t>(cost[c]) : 1000) + kTie[j];
+          (cost != nullptr ? 1000 * cost_at(c) : 1000) + kTie[j];
       const std::int64_t nc = here + step;
       NodeState<Cost>& n = node[next];
       if (next_mark != live) {
@@ -600,7 +607,7 @@ enum class Goal : std::uint8_t { must_enter, may_be_blocked };
 // Validates the query and fills it; false for an invalid one.
 bool make_query(Query& q, const PathGrid& grid, int width, int height, Cellxy start, Cellxy goal,
                 const PathGrid* corner, const PathTerrain* terrain, const CostGrid* cost,
-                Goal goal_rule) {
+                Goal goal_rule, const LazyCostGrid* lazy = nullptr) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (cells > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) return false;
@@ -614,6 +621,12 @@ bool make_query(Query& q, const PathGrid& grid, int width, int height, Cellxy st
   q.goal = goal.y * width + goal.x;
   q.corner = corner != nullptr && corner->size() == cells ? corner : nullptr;
   q.cost = cost != nullptr && cost->size() == cells ? cost : nullptr;
+  q.lazy = nullptr;
+  if (lazy != nullptr && lazy->values != nullptr && lazy->price != nullptr &&
+      lazy->values->size() == cells) {
+    q.cost = lazy->values;
+    q.lazy = lazy;
+  }
   q.terrain = nullptr;
   if (terrain != nullptr && ((terrain->levels != nullptr && terrain->levels->size() == cells) ||
                              (terrain->open_gates != nullptr && !terrain->open_gates->empty())))
@@ -624,9 +637,11 @@ bool make_query(Query& q, const PathGrid& grid, int width, int height, Cellxy st
 
 std::vector<Cellxy> exact_search(const PathGrid& grid, int width, int height, Cellxy start,
                                  Cellxy goal, int node_limit, const PathGrid* corner,
-                                 const PathTerrain* terrain, const CostGrid* cost) {
+                                 const PathTerrain* terrain, const CostGrid* cost,
+                                 const LazyCostGrid* lazy = nullptr) {
   Query q;
-  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::must_enter))
+  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::must_enter,
+                  lazy))
     return {};
   if (q.start == q.goal) return {start};
   q.limit = node_limit;
@@ -657,11 +672,22 @@ std::vector<Cellxy> find_path_bounded_t(const PathGrid& grid, int width, int hei
   return exact_search(grid, width, height, start, goal, node_limit, corner, terrain, cost);
 }
 
-std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
+std::vector<Cellxy> find_path_bounded_t(const PathGrid& grid, int width, int height, Cellxy start,
                                         Cellxy goal, int node_limit, const PathGrid* corner,
-                                        const PathTerrain* terrain, const CostGrid* cost) {
+                                        const PathTerrain* terrain, const LazyCostGrid& cost) {
+  return exact_search(grid, width, height, start, goal, node_limit, corner, terrain, nullptr,
+                      &cost);
+}
+
+namespace {
+
+std::vector<Cellxy> nearest_search(const PathGrid& grid, int width, int height, Cellxy start,
+                                   Cellxy goal, int node_limit, const PathGrid* corner,
+                                   const PathTerrain* terrain, const CostGrid* cost,
+                                   const LazyCostGrid* lazy) {
   Query q;
-  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::may_be_blocked))
+  if (!make_query(q, grid, width, height, start, goal, corner, terrain, cost, Goal::may_be_blocked,
+                  lazy))
     return {};
   if (q.start == q.goal) return {start};
   if (!enterable(q, q.goal)) {
@@ -694,6 +720,22 @@ std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int hei
   q.limit = node_limit;
   q.mode = Mode::nearest;
   return astar_memo(q);
+}
+
+}  // namespace
+
+std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const CostGrid* cost) {
+  return nearest_search(grid, width, height, start, goal, node_limit, corner, terrain, cost,
+                        nullptr);
+}
+
+std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const LazyCostGrid& cost) {
+  return nearest_search(grid, width, height, start, goal, node_limit, corner, terrain, nullptr,
+                        &cost);
 }
 
 std::vector<Cellxy> find_path_nearest(const PathGrid& grid, int width, int height, Cellxy start,

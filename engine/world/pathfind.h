@@ -29,6 +29,15 @@ struct PathTerrain {
 using PathGrid = std::vector<std::uint8_t>;
 using CostGrid = std::vector<std::uint16_t>;
 
+// A cost grid priced while the search reads it: an entry of 0 is not priced yet, and the
+// search asks price(context, cell), which stores the cost in the grid and returns it. Costs
+// are 1 and above.
+struct LazyCostGrid {
+  CostGrid* values = nullptr;
+  std::uint16_t (*price)(void* context, std::int32_t cell) = nullptr;
+  void* context = nullptr;
+};
+
 // Every entry point returns the cells from the start to the goal (or, in the nearest
 // searches, to the best cell reached), or an empty list when there is no path or the query
 // is invalid. A node limit of 0 or less means none. A corner grid marks cells that block
@@ -44,10 +53,16 @@ std::vector<Cellxy> find_path_t(const PathGrid& grid, int width, int height, Cel
 std::vector<Cellxy> find_path_bounded_t(const PathGrid& grid, int width, int height, Cellxy start,
                                         Cellxy goal, int node_limit, const PathGrid* corner,
                                         const PathTerrain* terrain, const CostGrid* cost);
+std::vector<Cellxy> find_path_bounded_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const LazyCostGrid& cost);
 // A goal that cannot be entered is first moved to the nearest enterable cell within 16 rings.
 std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
                                         Cellxy goal, int node_limit, const PathGrid* corner,
                                         const PathTerrain* terrain, const CostGrid* cost);
+std::vector<Cellxy> find_path_nearest_t(const PathGrid& grid, int width, int height, Cellxy start,
+                                        Cellxy goal, int node_limit, const PathGrid* corner,
+                                        const PathTerrain* terrain, const LazyCostGrid& cost);
 std::vector<Cellxy> find_path_nearest(const PathGrid& grid, int width, int height, Cellxy start,
                                       Cellxy goal, int node_limit,
                                       const PathGrid* corner = nullptr);

@@ -29,6 +29,7 @@
 #include "engine/world/projectile.h"
 #include "engine/world/random.h"
 #include "engine/world/special_records.h"
+#include "engine/world/step_profile.h"
 #include "engine/world/unit.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/unit_loco.h"
@@ -912,6 +913,8 @@ class World {
   std::uint32_t deck_ver_ = 0xFFFFFFFFu;
   std::vector<std::uint8_t> hbridge_;
   std::uint32_t bridge_rng_ = 0x42524447u;
+  // Not state: a measurement of where the frames' time goes, when one is attached.
+  StepProfileLink step_profile_;
 
  private:
   using CellGroups = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>>;

@@ -56,13 +56,16 @@ double unit_reach_bound(const World& w, const DefenseView& d) {
 // weapon_in_range_from: the lepton truncation moves a point by under a lepton and the table
 // root is never low by more than a ten-thousandth, and the test leaves a thousandth and
 // 4 leptons to spare.
-bool surely_out_of_reach(const DefenseView& d, const Unit& u, double bound) {
+bool surely_out_of_reach_at(const DefenseView& d, double x, double y, double bound) {
   if (bound < 0) return false;
-  const double dx = 256.0 * u.pos_x + u.sub_x - d.ax;
-  const double dy = 256.0 * u.pos_y + u.sub_y - d.ay;
+  const double dx = x - d.ax;
+  const double dy = y - d.ay;
   const double limit = bound * 1.001 + 4.0;
   return dx * dx + dy * dy > limit * limit;
 }
+
+double reach_x(const Unit& u) { return 256.0 * u.pos_x + u.sub_x; }
+double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.sub_y; }
 
 bool seen_by(const World& w, int house, int x, int y) {
   return w.fog_of_war_ ? w.visible_at(house, x, y) : w.explored_at(house, x, y);
@@ -121,13 +124,33 @@ bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
                       unit_lept_z(u), 0);
 }
 
-int defense_acquire_unit(const World& w, const DefenseView& d, int current) {
+DefenseUnitSpots defense_unit_spots(const World& w) {
+  DefenseUnitSpots s;
+  s.x.reserve(w.units_.size());
+  s.y.reserve(w.units_.size());
+  s.alive.reserve(w.units_.size());
+  for (const Unit& u : w.units_) {
+    s.x.push_back(reach_x(u));
+    s.y.push_back(reach_y(u));
+    s.alive.push_back(u.alive ? 1 : 0);
+  }
+  return s;
+}
+
+int defense_acquire_unit(const World& w, const DefenseView& d, int current,
+                         const DefenseUnitSpots* spots) {
   if (defense_unit_fits(w, d, current)) return current;
   int best = -1;
   double best_distance = 0;
   const double bound = unit_reach_bound(w, d);
+  const std::size_t spotted = spots != nullptr ? spots->x.size() : 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
-    if (surely_out_of_reach(d, w.units_[i], bound)) continue;
+    if (i < spotted) {
+      if (spots->alive[i] == 0 || surely_out_of_reach_at(d, spots->x[i], spots->y[i], bound))
+        continue;
+    } else if (surely_out_of_reach_at(d, reach_x(w.units_[i]), reach_y(w.units_[i]), bound)) {
+      continue;
+    }
     if (!defense_unit_fits(w, d, static_cast<int>(i))) continue;
     const double dist = cell_distance(w.units_[i].pos_x, w.units_[i].pos_y, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {

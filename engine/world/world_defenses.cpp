@@ -98,6 +98,8 @@ void World::step_building_combat(double dt) {
   const auto& types = building_types();
   if (types.empty()) return;
   PowerCache power(*this);
+  DefenseUnitSpots spots;
+  bool spotted = false;
   const std::size_t count = buildings_.size();
   for (std::size_t i = 0; i < count && i < buildings_.size(); ++i) {
     const int self = static_cast<int>(i);
@@ -121,7 +123,11 @@ void World::step_building_combat(double dt) {
     if (b.combat_counter > 0) --b.combat_counter;
 
     const DefenseView d = defense_view(*this, self);
-    const int target = defense_acquire_unit(*this, d, b.target_unit);
+    if (!spotted) {
+      spots = defense_unit_spots(*this);
+      spotted = true;
+    }
+    const int target = defense_acquire_unit(*this, d, b.target_unit, &spots);
     buildings_[i].target_unit = target;
     if (target >= 0)
       engage_unit(*this, d, target, dt);

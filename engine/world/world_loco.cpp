@@ -12,6 +12,7 @@
 #include "engine/world/locomotion.h"
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/om.h"
+#include "engine/world/unit_cell_index.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
@@ -42,6 +43,8 @@ struct StepEnv {
   const Grid* crush_grid;
   const Grid* crush_leak;
   const StepTerrain* terrain;
+  // The units by cell, kept current as units step into cells.
+  UnitCellIndex& cells;
 };
 
 const MoveSpeedCtx& no_speed() {
@@ -300,6 +303,9 @@ int reserve_cell(StepEnv& env, Unit& u, int i, Cellxy from, int from_layer, Cell
 
 bool repath(StepEnv& env, Unit& u, int i, int mode) {
   if (u.path.empty()) return false;
+  const World* world = ctx_of(env).world;
+  const StepPartTimer timer(world != nullptr ? world->step_profile_.profile : nullptr,
+                            StepPart::replanning);
   const Cellxy goal = u.path.back();
   const Grid* grid = &env.land;
   const Grid* corner = env.wall_leak;
@@ -312,19 +318,24 @@ bool repath(StepEnv& env, Unit& u, int i, int mode) {
   } else if (u.domain == 2 && env.amphib != nullptr) {
     grid = env.amphib;
   }
-  const CostGrid* cost = nullptr;
-  int limit = 20000;
-  if (mode == 1 || mode == 2) {
-    CostGrid& scratch = occupancy_cost_scratch();
-    build_occupancy_cost(env.units, env.occ, env.width, env.height, i, mode == 2,
-                         ctx_of(env).world, scratch);
-    cost = &scratch;
-    limit = 4000;
-  }
   PathTerrain view;
   const PathTerrain* terrain = unit_view(env, u, view) ? &view : nullptr;
-  auto result = find_path_bounded_t(*grid, env.width, env.height, Cellxy{u.cell_x, u.cell_y},
-                                    goal, limit, corner, terrain, cost);
+  const Cellxy start{u.cell_x, u.cell_y};
+  std::vector<Cellxy> result;
+  if ((mode == 1 || mode == 2) && occupancy_cost_whole()) {
+    CostGrid& whole = occupancy_cost_scratch();
+    build_occupancy_cost(env.units, env.occ, env.width, env.height, i, mode == 2, world, whole);
+    result = find_path_bounded_t(*grid, env.width, env.height, start, goal, 4000, corner,
+                                 terrain, &whole);
+  } else if (mode == 1 || mode == 2) {
+    const OccupancyCostView cost(env.units, env.occ, env.width, env.height, i, mode == 2, world,
+                                 env.cells);
+    result = find_path_bounded_t(*grid, env.width, env.height, start, goal, 4000, corner,
+                                 terrain, cost.grid());
+  } else {
+    result = find_path_bounded_t(*grid, env.width, env.height, start, goal, 20000, corner,
+                                 terrain, nullptr);
+  }
   if (result.size() >= 2) {
     u.path = std::move(result);
     u.path_pos = 1;
@@ -455,6 +466,7 @@ void step_into(StepEnv& env, Unit& u, int i, Cellxy c, int layer) {
   if (!same(c, u.cell_x, u.cell_y)) let_go(env, i, u.cell_x, u.cell_y);
   u.cell_x = c.x;
   u.cell_y = c.y;
+  env.cells.move(i, c.x, c.y);
   u.pos_x = c.x;
   u.pos_y = c.y;
   if (env.terrain != nullptr) u.on_deck = layer > 0 ? 1 : 0;
@@ -680,6 +692,7 @@ void track_drive(StepEnv& env, Unit& u, int i) {
         let_go(env, i, u.cell_x, u.cell_y);
         u.cell_x = l.track_mid_x;
         u.cell_y = l.track_mid_y;
+        env.cells.move(i, u.cell_x, u.cell_y);
         if (env.terrain != nullptr) u.on_deck = l.track_mid_deck > 0 ? 1 : 0;
         squash_check(env, u, i);
         ++u.path_pos;
@@ -706,6 +719,7 @@ void track_drive(StepEnv& env, Unit& u, int i) {
     }
     u.cell_x = l.track_head_x;
     u.cell_y = l.track_head_y;
+    env.cells.move(i, u.cell_x, u.cell_y);
     u.pos_x = u.cell_x;
     u.pos_y = u.cell_y;
     u.facing = l.track_end_facing;
@@ -903,9 +917,11 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
   double frames = 15.0 * dt;
   const double whole = std::floor(frames + 0.5);
   if (std::fabs(frames - whole) < 0.000001) frames = whole;
+  thread_local UnitCellIndex cells;
+  cells.rebuild(units, width, height);
   StepEnv env{units,  land,  water,  width,    height, occ,       dt,         frames,
               default_speed, anims, amphib, ctx, ctx != nullptr, wall_leak, crush_grid,
-              crush_leak, terrain};
+              crush_leak, terrain, cells};
   for (std::size_t k = 0; k < units.size(); ++k) {
     Unit& u = units[k];
     const int i = static_cast<int>(k);

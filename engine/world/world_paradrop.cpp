@@ -17,6 +17,9 @@ constexpr double kJumpOffset = 128;      // leptons beside the plane's track
 constexpr double kJumpTurn = 16383;      // a quarter turn, either side
 constexpr double kSpotCentreSq = 3600;  // within 60 leptons of the centre: no spot preferred
 constexpr int kParaRings = 4;
+// The most troopers one drop carries: as many as the cells of the drop zone's rings hold.
+// Rules may name any count; each trooper beyond these would only search the full zone again.
+constexpr int kMaxParaTroopers = (2 * kParaRings + 1) * (2 * kParaRings + 1);
 
 std::int32_t paradrop_round(double v) {
   return static_cast<std::int32_t>(om::ftol(v < 0 ? v - 0.5 : v + 0.5));
@@ -63,6 +66,7 @@ void World::an_paradrop(int house, SuperweaponType type, int x, int y) {
     inf = p.sov_para_inf;
     count = p.sov_para_num;
   }
+  count = std::clamp(count, 0, kMaxParaTroopers);
   const bool from_left = x < grid_w_ / 2;
   const int entry = from_left ? 0 : grid_w_ - 1;
   const int plane = an_spawn("PDPLANE", house, entry, y);

@@ -44,49 +44,64 @@ void World::step(double dt) {
   bool amphibious = false;
   for (const Unit& u : units_) amphibious = amphibious || (u.domain == 2 && u.alive);
 
-  w6_apply_wall_kills();
-  w6_step_powered_units();
-  step_wall_crush();
-  step_movement(dt, amphibious);
-
-  step_crates();
-  step_playfield();
-  if (shroud_any_) step_visibility();
-  step_cargo(dt);
-  step_capture(dt);
-  step_service_depots();
-  step_disguises();
-  w7_step_deploy_timers();
-  step_deploy(dt);
-  if (aircraft_any_) step_flight(dt);
-  step_air_naval(dt);
-  step_superweapon(dt);
-  if (capture_any_) step_tech_structures(dt);
-
-  step_turrets(units_, buildings_, dt);
-  step_buildings(buildings_, dt);
-  free_dying_foundations();
-  step_repair_sell(dt);
-
-  step_projectiles(dt);
-  std::vector<ProjectileLaunch> launches;
-  const std::vector<MoveRequest> moves =
-      step_combat(*this, units_, buildings_, occ_, dt, projectiles_enabled_ ? &launches : nullptr,
-                  &combat_rng_);
-  for (const ProjectileLaunch& l : launches)
-    launch_projectile(l.shooter, l.target_unit, l.target_building);
-  queue_unit_fire_events();
-
-  step_building_combat(dt);
-  step_depth(dt);
-  step_w5(dt);
-  step_veterancy();
-  apply_combat_moves(moves);
-  step_missions_w7();
-  if (!types_.empty()) step_ore_and_harvest(dt);
-  stop_units_in_range();
-  step_infantry_anims(dt);
-
+  StepProfile* const profile = step_profile_.profile;
+  {
+    const StepPartTimer timer(profile, StepPart::movement);
+    w6_apply_wall_kills();
+    w6_step_powered_units();
+    step_wall_crush();
+    step_movement(dt, amphibious);
+  }
+  {
+    const StepPartTimer timer(profile, StepPart::sight);
+    step_crates();
+    step_playfield();
+    if (shroud_any_) step_visibility();
+  }
+  {
+    const StepPartTimer timer(profile, StepPart::specials);
+    step_cargo(dt);
+    step_capture(dt);
+    step_service_depots();
+    step_disguises();
+    w7_step_deploy_timers();
+    step_deploy(dt);
+    if (aircraft_any_) step_flight(dt);
+    step_air_naval(dt);
+    step_superweapon(dt);
+    if (capture_any_) step_tech_structures(dt);
+  }
+  {
+    const StepPartTimer timer(profile, StepPart::structures);
+    step_turrets(units_, buildings_, dt);
+    step_buildings(buildings_, dt);
+    free_dying_foundations();
+    step_repair_sell(dt);
+  }
+  std::vector<MoveRequest> moves;
+  {
+    const StepPartTimer timer(profile, StepPart::combat);
+    step_projectiles(dt);
+    std::vector<ProjectileLaunch> launches;
+    moves = step_combat(*this, units_, buildings_, occ_, dt,
+                        projectiles_enabled_ ? &launches : nullptr, &combat_rng_);
+    for (const ProjectileLaunch& l : launches)
+      launch_projectile(l.shooter, l.target_unit, l.target_building);
+    queue_unit_fire_events();
+    step_building_combat(dt);
+  }
+  {
+    const StepPartTimer timer(profile, StepPart::missions);
+    step_depth(dt);
+    step_w5(dt);
+    step_veterancy();
+    apply_combat_moves(moves);
+    step_missions_w7();
+    if (!types_.empty()) step_ore_and_harvest(dt);
+    stop_units_in_range();
+    step_infantry_anims(dt);
+  }
+  const StepPartTimer timer(profile, StepPart::houses);
   if (!house_repair_delay_.empty() && w7_rules_.enabled) step_ai_repair(dt);
   if (ai_any_) {
     step_ai_houses(dt);

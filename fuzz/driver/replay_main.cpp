@@ -20,6 +20,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Optional, as with libFuzzer: a target's one-time set-up, run before the first input and
+// outside every input's time limit.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -92,6 +95,7 @@ int replay_file(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   install_handlers();
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   int failures = 0;
   int count = 0;
   for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/map.h"
 #include "engine/world/building.h"
 #include "engine/world/building_placement.h"
 #include "engine/world/occupancy.h"
@@ -131,6 +132,26 @@ TEST_F(Placement, TheBaseMaskAndAlliesDecideWhichStructuresCount) {
   eligible[2] = 0;
   EXPECT_FALSE(check(15, 4, 1, 1, 1, false, nullptr, nullptr, &ally).ok);
   EXPECT_FALSE(check(15, 4, 1, 1, 1).ok);
+}
+
+TEST_F(Placement, TheLargestFoundationAnywhereIsCheckedWithoutOverflow) {
+  // A foundation as large as the largest map, at the ends of the coordinate range and over
+  // a standing structure: every cell is judged, none is legal, and nothing overflows.
+  constexpr int kSide = qv7assets::MapFile::kGridSize;
+  buildings.push_back(structure(2, 2, 2, 2, 0));
+  const std::size_t cells = static_cast<std::size_t>(kSide) * kSide;
+  for (const Cellxy at : {Cellxy{0, 0}, Cellxy{2147483647 - 3, 2147483647 - 3},
+                          Cellxy{-2147483647 - 1, 5}, Cellxy{1, -2147483647 - 1}}) {
+    const PlacementCheck c = check(at.x, at.y, kSide, kSide, 2147483647);
+    EXPECT_FALSE(c.ok);
+    ASSERT_EQ(c.cells.size(), cells);
+  }
+  const PlacementCheck c = check(0, 0, kSide, kSide, 0, true);
+  EXPECT_FALSE(c.cells[static_cast<std::size_t>(2 * kSide + 2)]);  // under the structure
+  EXPECT_TRUE(c.cells[0]);
+  // The cells of a foundation stop at the largest coordinate.
+  EXPECT_EQ(foundation_cells(2147483647 - 1, 0, kSide, 2).size(), 4u);
+  EXPECT_EQ(foundation_cells(0, 2147483647, 3, kSide).size(), 3u);
 }
 
 TEST(BuildingFrames, BuildUpUsesTheFirstHalfOfTheSprite) {

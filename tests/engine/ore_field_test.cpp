@@ -163,6 +163,25 @@ TEST(OreGrowthSeconds, NoPositiveIntervalMeansNoGrowth) {
   }
 }
 
+TEST(OreGrowthSeconds, AnIntervalShorterThanAFrameGrowsOncePerFrame) {
+  // Rules may give 0.00001 minutes: a frame still runs one growth pass, as with an interval
+  // of exactly one frame, and the intervals it cannot hold lapse.
+  for (const double interval : {1.0 / 15, 0.0006, 1e-12, 1e-300}) {
+    OreField f = field_with_ore(40, 40, 1200);
+    OreRng rng{3};
+    for (int frame = 0; frame < 5; ++frame)
+      f.step(1.0 / 15, interval, 0.02, 0.5, all_allowed(40, 40), rng, nullptr);
+    OreField once = field_with_ore(40, 40, 1200);
+    OreRng once_rng{3};
+    for (int frame = 0; frame < 5; ++frame)
+      once.step(1.0 / 15, 1.0 / 15, 0.02, 0.5, all_allowed(40, 40), once_rng, nullptr);
+    EXPECT_EQ(total_density(f), total_density(once)) << interval;
+    EXPECT_EQ(rng.state, once_rng.state) << interval;
+    EXPECT_GE(f.timer(), 0.0);
+    EXPECT_LT(f.timer(), interval);
+  }
+}
+
 TEST(OreSpreadSeconds, FullCellsSeedTheirVariantIgnoringMinesAndUnits) {
   OreField f(5, 5);
   f.set(2, 2, kOreOre, 11, 4);

@@ -103,6 +103,16 @@ TEST(BuildingTypeRead, SightIsAtMostTen) {
   EXPECT_EQ(read("[GAPOWR]\nSight=10\n").sight, 10);
 }
 
+TEST(BuildingTypeRead, AFoundationIsAtMostTheLargestMap) {
+  const std::string rules = "[GAPOWR]\nImage=GAPOWR\n";
+  const BuildingTypeDef d = read(rules, "[GAPOWR]\nFoundation=100000x100000\n");
+  EXPECT_EQ(d.foundation_w, qv7engine::kMaxFoundationSide);
+  EXPECT_EQ(d.foundation_h, qv7engine::kMaxFoundationSide);
+  const BuildingTypeDef wide = read(rules, "[GAPOWR]\nFoundation=2147483647x3\n");
+  EXPECT_EQ(wide.foundation_w, qv7engine::kMaxFoundationSide);
+  EXPECT_EQ(wide.foundation_h, 3);
+}
+
 TEST(BuildingTypeRead, TheArmourByItsIndex) {
   EXPECT_EQ(read("[GAPOWR]\nArmor=none\n").armor, qv7engine::armor_index("none"));
   EXPECT_EQ(read("[GAPOWR]\nArmor=concrete\n").armor, qv7engine::armor_index("concrete"));

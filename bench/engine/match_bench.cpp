@@ -1,0 +1,179 @@
+// A whole match at full size: 8 houses on a flat map, each with 20 structures (every fourth
+// armed) at the outer corner of its ninth of the map and an army of riflemen, rocket infantry,
+// tanks and artillery in front of them, one unit a cell; shroud and fog on. In frame 1 one
+// unit in four of every house attack-moves on the centre (the group orders count in that
+// frame), the rest guard and chase what they see. 1,000 frames are played and each is timed
+// on the CPU clock of the thread.
+//
+// Arguments: units per house, map side. Counters: steps a second over the engaged phase
+// (frames 1 to 250) and over the whole run, the worst frame, the share of each part of the
+// frame (replanning lies within movement), and the units alive at frames 250 and 1,000.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/map.h"
+#include "bench/engine/battle_kinds.h"
+#include "engine/world/step_profile.h"
+#include "engine/world/world.h"
+#include "tests/engine/world_fixture.h"
+
+namespace {
+
+using namespace qv7bench;
+
+constexpr int kHouses = 8;
+constexpr int kStructuresPerHouse = 20;
+constexpr int kFrames = 1000;
+constexpr int kEngagedFrames = 250;
+constexpr double kFrame = 1.0 / 15;
+
+double match_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct MatchBenchWorld {
+  qv7engine::World world;
+  std::vector<std::vector<std::int32_t>> raiders;
+};
+
+// The house's ninth of the map: the eight outer tiles of a 3 by 3 tiling, in reading order.
+struct MatchTile {
+  int x0, y0, size;
+};
+MatchTile house_tile(int house, int side) {
+  const int k = house < 4 ? house : house + 1;
+  const int size = side / 3;
+  return {(k % 3) * size, (k / 3) * size, size};
+}
+
+MatchBenchWorld make_match(const qv7assets::MapFile& map, int units_per_house, int side) {
+  MatchBenchWorld m{qv7engine::World(map), {}};
+  qv7engine::World& w = m.world;
+  w.refresh_building_types({structure_type(false, 0), structure_type(true, 0),
+                            structure_type(true, 3)});
+  w.enable_projectiles(qv7engine::ProjectileRules{});
+  for (int h = 0; h < kHouses; ++h) w.set_house(h, qv7engine::HouseRec{h % 2, h, "", -1, true, false});
+  w.enable_shroud(true);
+  w.fog_of_war_ = true;
+  const qv7engine::UnitCombat kinds[] = {rifleman(), rocketeer(), tank(), artillery()};
+  constexpr int kKindOfDigit[10] = {0, 0, 0, 1, 1, 2, 2, 2, 3, 3};
+  const int centre = side / 2;
+  m.raiders.resize(kHouses);
+  std::vector<std::uint8_t> taken(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+  auto at = [&](int x, int y) -> std::uint8_t& {
+    return taken[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+  };
+  for (int h = 0; h < kHouses; ++h) {
+    const MatchTile t = house_tile(h, side);
+    // Structures 2 by 2 on a 3-cell lattice, 5 by 4, in the tile's corner farthest from the
+    // centre; a free cell is kept around each.
+    const int far_x = t.x0 + t.size / 2 < centre ? t.x0 + 1 : t.x0 + t.size - 16;
+    const int far_y = t.y0 + t.size / 2 < centre ? t.y0 + 1 : t.y0 + t.size - 13;
+    for (int k = 0; k < kStructuresPerHouse; ++k) {
+      const int x = far_x + 3 * (k % 5), y = far_y + 3 * (k / 5);
+      const int type = k % 4 == 0 ? 1 + (k / 4) % 2 : 0;
+      w.add_building(type, x, y, 2, 2, h, 1500, 0, 0, true, 4, false);
+      for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 2; ++dx)
+          if (x + dx >= 0 && y + dy >= 0 && x + dx < side && y + dy < side) at(x + dx, y + dy) = 1;
+    }
+    // The army on the free cells of the tile nearest the centre, one unit a cell.
+    std::vector<qv7engine::Cellxy> cells;
+    for (int y = t.y0; y < t.y0 + t.size; ++y)
+      for (int x = t.x0; x < t.x0 + t.size; ++x)
+        if (at(x, y) == 0) cells.push_back({x, y});
+    auto d2 = [&](qv7engine::Cellxy c) {
+      return (c.x - centre) * (c.x - centre) + (c.y - centre) * (c.y - centre);
+    };
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](qv7engine::Cellxy a, qv7engine::Cellxy b) { return d2(a) < d2(b); });
+    const int n = std::min<int>(units_per_house, static_cast<int>(cells.size()));
+    for (int k = 0; k < n; ++k) {
+      const qv7engine::Cellxy c = cells[static_cast<std::size_t>(k)];
+      qv7engine::Unit& u = w.add_combat_unit(c.x, c.y, h, kinds[kKindOfDigit[k % 10]]);
+      u.tgt.guard_range = 9;
+      if (k % 4 == 1) m.raiders[static_cast<std::size_t>(h)].push_back(static_cast<std::int32_t>(w.units_.size() - 1));
+    }
+  }
+  return m;
+}
+
+int match_alive_units(const qv7engine::World& w) {
+  int alive = 0;
+  for (const qv7engine::Unit& u : w.units()) alive += u.alive_not_dying() ? 1 : 0;
+  return alive;
+}
+
+void BM_Match(benchmark::State& state) {
+  const int units_per_house = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(state.range(1));
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
+  double engaged = 0, total = 0, worst = 0, orders = 0;
+  int worst_frame = 0, alive_engaged = 0, alive_end = 0;
+  qv7engine::StepProfile profile;
+  for (auto _ : state) {
+    MatchBenchWorld m = make_match(map, units_per_house, side);
+    qv7engine::World& w = m.world;
+    profile = {};
+    w.step_profile_.profile = &profile;
+    engaged = total = worst = orders = 0;
+    for (int f = 1; f <= kFrames; ++f) {
+      const double t0 = match_cpu_seconds();
+      if (f == 1)
+        for (int h = 0; h < kHouses; ++h)
+          w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+      const double t1 = match_cpu_seconds();
+      w.step(kFrame);
+      w.fire_events_.clear();
+      w.proj_events_.clear();
+      w.frag_events_.clear();
+      w.vet_events_.clear();
+      const double t2 = match_cpu_seconds();
+      orders += t1 - t0;
+      const double frame = t2 - t0;
+      total += frame;
+      if (f <= kEngagedFrames) engaged += frame;
+      if (frame > worst) {
+        worst = frame;
+        worst_frame = f;
+      }
+      if (f == kEngagedFrames) alive_engaged = match_alive_units(w);
+    }
+    alive_end = match_alive_units(w);
+    w.step_profile_.profile = nullptr;
+    state.SetIterationTime(total);
+  }
+  state.counters["engaged_steps_per_s"] = kEngagedFrames / engaged;
+  state.counters["steps_per_s"] = kFrames / total;
+  state.counters["worst_frame_ms"] = 1000 * worst;
+  state.counters["worst_frame"] = worst_frame;
+  state.counters["orders_ms"] = 1000 * orders;
+  state.counters["alive_f250"] = alive_engaged;
+  state.counters["alive_end"] = alive_end;
+  std::int64_t parts = 0;
+  for (std::size_t p = 0; p < profile.ns.size(); ++p)
+    if (p != static_cast<std::size_t>(qv7engine::StepPart::replanning)) parts += profile.ns[p];
+  for (std::size_t p = 0; p < profile.ns.size(); ++p)
+    state.counters[std::string("pct_") + qv7engine::kStepPartNames[p]] =
+        parts > 0 ? 100.0 * static_cast<double>(profile.ns[p]) / static_cast<double>(parts) : 0.0;
+}
+
+BENCHMARK(BM_Match)
+    ->ArgNames({"units", "side"})
+    ->Args({100, 128})
+    ->Args({200, 128})
+    ->Args({400, 128})
+    ->Args({800, 128})
+    ->Args({800, 256})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Per-cell lists of units, linked through per-unit arrays so that a move is two pointer
+// updates and a rebuild touches only the cells listed before.
+#include "engine/world/unit_cell_index.h"
+
+namespace qv7engine {
+
+void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height) {
+  const std::size_t cells = width > 0 && height > 0 ? static_cast<std::size_t>(width) *
+                                                          static_cast<std::size_t>(height)
+                                                    : 0;
+  if (head_.size() != cells || w_ != width || h_ != height) {
+    head_.assign(cells, -1);
+  } else {
+    for (const std::int32_t j : listed_) {
+      const std::int32_t c = cell_[static_cast<std::size_t>(j)];
+      if (c >= 0) head_[static_cast<std::size_t>(c)] = -1;
+    }
+  }
+  w_ = width;
+  h_ = height;
+  listed_.clear();
+  next_.assign(units.size(), -1);
+  prev_.assign(units.size(), -1);
+  cell_.assign(units.size(), -1);
+  // Linked in descending order so every list reads in ascending unit order.
+  for (std::size_t k = units.size(); k-- > 0;) {
+    const Unit& u = units[k];
+    if (!u.alive || u.cell_x < 0 || u.cell_y < 0 || u.cell_x >= width || u.cell_y >= height)
+      continue;
+    link(k, u.cell_y * width + u.cell_x);
+    listed_.push_back(static_cast<std::int32_t>(k));
+  }
+}
+
+void UnitCellIndex::move(int unit, int x, int y) {
+  if (unit < 0 || static_cast<std::size_t>(unit) >= cell_.size()) return;
+  const auto k = static_cast<std::size_t>(unit);
+  const bool inside = x >= 0 && y >= 0 && x < w_ && y < h_;
+  const std::int32_t to = inside ? y * w_ + x : -1;
+  if (cell_[k] == to) return;
+  const bool listed = cell_[k] >= 0;
+  if (listed) unlink(k);
+  if (to < 0) return;
+  if (!listed) listed_.push_back(unit);
+  link(k, to);
+}
+
+void UnitCellIndex::unlink(std::size_t k) {
+  const std::int32_t p = prev_[k], n = next_[k];
+  if (p >= 0) next_[static_cast<std::size_t>(p)] = n;
+  else head_[static_cast<std::size_t>(cell_[k])] = n;
+  if (n >= 0) prev_[static_cast<std::size_t>(n)] = p;
+  next_[k] = prev_[k] = -1;
+  cell_[k] = -1;
+}
+
+void UnitCellIndex::link(std::size_t k, std::int32_t cell) {
+  const std::int32_t first = head_[static_cast<std::size_t>(cell)];
+  next_[k] = first;
+  prev_[k] = -1;
+  if (first >= 0) prev_[static_cast<std::size_t>(first)] = static_cast<std::int32_t>(k);
+  head_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(k);
+  cell_[k] = cell;
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,42 @@
+// Units by the cell they stand in, so that what stands in one cell is found without walking
+// every unit record. Lists the living units by `cell_x` and `cell_y`; whoever moves a unit
+// while the index is in use tells it. Order within a cell is not kept: readers take maxima.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/unit.h"
+
+namespace qv7engine {
+
+class UnitCellIndex {
+ public:
+  // Lists every alive unit whose cell lies inside width by height.
+  void rebuild(const std::vector<Unit>& units, int width, int height);
+  // The unit now stands in (x, y): it leaves the list of the cell it was listed in.
+  void move(int unit, int x, int y);
+  // Calls visit(unit index) for every unit listed in the cell (row-major index).
+  template <typename Visit>
+  void for_each_at(std::size_t cell, Visit&& visit) const {
+    if (cell >= head_.size()) return;
+    for (std::int32_t j = head_[cell]; j >= 0; j = next_[static_cast<std::size_t>(j)]) visit(j);
+  }
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+ private:
+  void unlink(std::size_t unit);
+  void link(std::size_t unit, std::int32_t cell);
+
+  int w_ = 0;
+  int h_ = 0;
+  std::vector<std::int32_t> head_;  // per cell: the first unit listed there, -1 none
+  std::vector<std::int32_t> next_;  // per unit: the next unit of its cell's list
+  std::vector<std::int32_t> prev_;  // per unit: the one before it, -1 at the head
+  std::vector<std::int32_t> cell_;  // per unit: the cell it is listed in, -1 none
+  std::vector<std::int32_t> listed_;  // the units listed, to clear the heads cheaply
+};
+
+}  // namespace qv7engine

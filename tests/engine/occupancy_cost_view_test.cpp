@@ -1,0 +1,204 @@
+// The cost grid priced cell by cell from the units listed in each cell must be the grid built
+// whole from every unit record, on crowds of every kind of unit and after units move.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/occupancy_cost.h"
+#include "engine/world/random.h"
+#include "engine/world/unit_cell_index.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "tests/engine/world_fixture.h"
+
+namespace qv7engine {
+namespace {
+
+constexpr int kSide = 12;
+
+// A crowd on a small grid: two units in three cells, owners 0 to 3, standing, moving (some
+// waiting, some in chains of followers), dead, dying, carried, flying, crushable infantry,
+// crushers, and spot users in a sub-cell spot grid.
+struct Crowd {
+  std::vector<Unit> units;
+  Occupancy occ;
+};
+
+Crowd make_crowd(std::uint32_t seed, bool spots) {
+  Crowd c;
+  ProjRng r{seed};
+  c.occ.reset(kSide, kSide);
+  if (spots) c.occ.spots.assign(static_cast<std::size_t>(3 * kSide * kSide), Occupancy::kEmpty);
+  const int n = kSide * kSide * 2 / 3;
+  for (int i = 0; i < n; ++i) {
+    Unit u;
+    u.cell_x = r.random(0, kSide - 1);
+    u.cell_y = r.random(0, kSide - 1);
+    u.owner = r.random(0, 3);
+    u.is_vehicle = r.random(0, 1) == 1;
+    u.crushable = !u.is_vehicle;
+    u.crusher = u.is_vehicle && r.random(0, 1) == 1;
+    const int kind = r.random(0, 19);
+    if (kind == 0) u.alive = false;
+    if (kind == 1) u.dying_clock = 3;
+    if (kind == 2) u.transport = 0;
+    if (kind == 3) {
+      u.flies = true;
+      u.flight_state = 2;
+    }
+    if (kind >= 10) {
+      // A path along a random direction: its next cell may be free, held, or off the grid.
+      const int dx = r.random(-1, 1), dy = r.random(-1, 1);
+      u.path = {{u.cell_x, u.cell_y}, {u.cell_x + dx, u.cell_y + dy}, {u.cell_x + 2 * dx, u.cell_y + 2 * dy}};
+      u.path_pos = r.random(0, 1);
+      if (kind >= 17) u.wait_clock = 0.5;
+    }
+    if (kind == 4) u.enter_transport = r.random(0, n - 1);
+    const bool spot_user = spots && !u.is_vehicle;
+    c.occ.spot_user.push_back(spot_user ? 1 : 0);
+    if (spot_user) {
+      const int spot = c.occ.free_spot(u.cell_x, u.cell_y, 0, i, 0);
+      if (spot > 0 && c.occ.at(u.cell_x, u.cell_y) == Occupancy::kEmpty)
+        c.occ.spots[3 * c.occ.cell_index(u.cell_x, u.cell_y) + static_cast<std::size_t>(spot - 2)] = i;
+    } else if (c.occ.at(u.cell_x, u.cell_y) == Occupancy::kEmpty) {
+      c.occ.set(u.cell_x, u.cell_y, i, 0);
+    }
+    c.units.push_back(u);
+  }
+  return c;
+}
+
+// Every mover's priced grid against the whole one; the index as it is.
+void expect_same_grids(const Crowd& c, const UnitCellIndex& cells, const World* world) {
+  for (int self = -1; self <= static_cast<int>(c.units.size()); ++self) {
+    for (const bool strict : {false, true}) {
+      CostGrid whole;
+      build_occupancy_cost(c.units, c.occ, kSide, kSide, self, strict, world, whole);
+      OccupancyCostView priced(c.units, c.occ, kSide, kSide, self, strict, world, cells);
+      for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
+        ASSERT_EQ(priced.price(cell), whole[static_cast<std::size_t>(cell)])
+            << "mover " << self << " strict " << strict << " cell " << cell;
+    }
+  }
+}
+
+TEST(OccupancyCostView, PricesEveryCellAsTheWholeGrid) {
+  for (const std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+    for (const bool spots : {false, true}) {
+      const Crowd c = make_crowd(seed, spots);
+      UnitCellIndex cells;
+      cells.rebuild(c.units, kSide, kSide);
+      expect_same_grids(c, cells, nullptr);
+    }
+  }
+}
+
+TEST(OccupancyCostView, FollowsUnitsThatMoveAndTheWorldsAlliances) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World w(map);
+  // Houses 0 and 1 play in one team; 2 and 3 each alone.
+  for (int h = 0; h < 4; ++h) w.set_house(h, HouseRec{0, h, "", h < 2 ? 0 : h, true, false});
+  Crowd c = make_crowd(5, true);
+  UnitCellIndex cells;
+  cells.rebuild(c.units, kSide, kSide);
+  expect_same_grids(c, cells, &w);
+  // Units step into neighbouring cells (and one off the grid); the index is told.
+  ProjRng r{9};
+  for (std::size_t i = 0; i < c.units.size(); i += 3) {
+    Unit& u = c.units[i];
+    u.cell_x = i == 0 ? -1 : (u.cell_x + r.random(0, 2)) % kSide;
+    u.cell_y = (u.cell_y + 1) % kSide;
+    cells.move(static_cast<int>(i), u.cell_x, u.cell_y);
+  }
+  expect_same_grids(c, cells, &w);
+  // A fresh index of the moved crowd lists the same.
+  cells.rebuild(c.units, kSide, kSide);
+  expect_same_grids(c, cells, &w);
+}
+
+TEST(OccupancyCostView, ASearchFindsTheSamePathsAsOverTheWholeGrid) {
+  const Crowd c = make_crowd(21, false);
+  UnitCellIndex cells;
+  cells.rebuild(c.units, kSide, kSide);
+  const PathGrid open(static_cast<std::size_t>(kSide * kSide), 1);
+  for (int self = 0; self < 40; ++self) {
+    const Cellxy from{self % kSide, 0}, to{kSide - 1 - self % kSide, kSide - 1};
+    CostGrid whole;
+    build_occupancy_cost(c.units, c.occ, kSide, kSide, self, false, nullptr, whole);
+    const OccupancyCostView view(c.units, c.occ, kSide, kSide, self, false, nullptr, cells);
+    EXPECT_EQ(find_path_bounded_t(open, kSide, kSide, from, to, 4000, nullptr, nullptr, view.grid()),
+              find_path_bounded_t(open, kSide, kSide, from, to, 4000, nullptr, nullptr, &whole));
+    EXPECT_EQ(find_path_nearest_t(open, kSide, kSide, from, to, 60, nullptr, nullptr, view.grid()),
+              find_path_nearest_t(open, kSide, kSide, from, to, 60, nullptr, nullptr, &whole));
+  }
+}
+
+TEST(OccupancyCostView, LeavesNoPricesBehindForTheNextView) {
+  Crowd c = make_crowd(11, false);
+  UnitCellIndex cells;
+  cells.rebuild(c.units, kSide, kSide);
+  {
+    OccupancyCostView first(c.units, c.occ, kSide, kSide, 0, true, nullptr, cells);
+    for (std::int32_t cell = 0; cell < kSide * kSide; ++cell) first.price(cell);
+  }
+  // The second view of another mover sees its own prices, not the first one's.
+  expect_same_grids(c, cells, nullptr);
+  // The search reads the grid through its entries: unpriced ones are 0.
+  OccupancyCostView view(c.units, c.occ, kSide, kSide, 1, false, nullptr, cells);
+  for (const std::uint16_t v : *view.grid().values) EXPECT_EQ(v, 0);
+}
+
+// Two crowds of two houses, tanks and infantry in sub-cell spots, cross each other through a
+// gap in a wall, ordered and ordered again as groups. Their searches meet standing, moving
+// and waiting units on every frame.
+std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
+  set_occupancy_cost_whole(whole);
+  const auto map = testing::flat_map(24, 24);
+  World w(map);
+  for (int y = 0; y < 24; ++y)
+    if (y < 10 || y > 13) w.passable_[static_cast<std::size_t>(y * 24 + 12)] = 0;
+  UnitCombat tank;
+  tank.strength = 300;
+  tank.is_vehicle = true;
+  tank.crusher = true;
+  tank.move_speed = 1.5;
+  tank.speed_type = kSpeedTrack;
+  UnitCombat rifle;
+  rifle.strength = 100;
+  rifle.infantry = true;
+  rifle.crushable = true;
+  rifle.move_speed = 1.0;
+  rifle.speed_type = kSpeedFoot;
+  std::vector<std::int32_t> groups[2];
+  for (int house = 0; house < 2; ++house)
+    for (int k = 0; k < 60; ++k) {
+      const int x = house == 0 ? 1 + k % 6 : 22 - k % 6;
+      const int y = 2 + k / 6 * 2;
+      w.add_combat_unit(x, y, house, k % 3 == 0 ? tank : rifle);
+      groups[house].push_back(static_cast<std::int32_t>(w.units_.size() - 1));
+    }
+  w.enable_subcells();
+  std::vector<std::uint64_t> digests;
+  for (int f = 0; f < 150; ++f) {
+    if (f == 0 || f == 70) {
+      w.group_move(0, groups[0], f == 0 ? 20 : 3, 12);
+      w.group_move(1, groups[1], f == 0 ? 3 : 20, 11);
+    }
+    w.step(1.0 / 15);
+    digests.push_back(world_digest(w));
+  }
+  set_occupancy_cost_whole(false);
+  return digests;
+}
+
+TEST(OccupancyCostView, CrowdsCrossTheSameWithTheWholeGridInEveryFrame) {
+  const std::vector<std::uint64_t> priced = play_crossing_crowds(false);
+  const std::vector<std::uint64_t> whole = play_crossing_crowds(true);
+  ASSERT_EQ(priced.size(), whole.size());
+  for (std::size_t f = 0; f < priced.size(); ++f) ASSERT_EQ(priced[f], whole[f]) << "frame " << f;
+  EXPECT_NE(priced.front(), priced.back());
+}
+
+}  // namespace
+}  // namespace qv7engine
