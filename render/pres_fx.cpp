@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "assets/ini_text.h"
+#include "engine/world/house_colors.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 
 PresFx* g_fx = nullptr;
+int g_detail_level = 2;
+std::function<void(bool, double, double)> g_smudge_hook;
 
 namespace {
 
@@ -28,12 +32,6 @@ void copy_with_alpha(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst, uint8
   SDL_SetTextureAlphaMod(t, 255);
 }
 
-bool begins_yes_or_true(std::string_view v) {
-  if (v.empty()) return false;
-  const char c = qv7assets::ascii_upper(v.front());
-  return c == 'Y' || c == 'T';
-}
-
 }  // namespace
 
 std::string PresFx::rget(const qv7assets::Ini* ini, std::string_view section, std::string_view key) {
@@ -43,41 +41,21 @@ std::string PresFx::rget(const qv7assets::Ini* ini, std::string_view section, st
   return std::string(qv7assets::trim(kept));
 }
 
-const FxWeapon& PresFx::weapon_def(const std::string& name) {
-  if (auto it = weapons_.find(name); it != weapons_.end()) return it->second;
-  FxWeapon w;
-  const std::string projectile = rget(rules_, name, "Projectile");
-  if (!projectile.empty()) {
-    w.image = rget(rules_, projectile, "Image");
-    if (qv7assets::iequals(w.image, "none")) w.image.clear();
-    w.rotates = begins_yes_or_true(rget(rules_, projectile, "Rotates"));
+std::shared_ptr<const qv7assets::ShpFile> PresFx::load_shp(std::string_view name) const {
+  if (!fs_ || name.empty()) return nullptr;
+  std::vector<uint8_t> bytes;
+  // A damaged file is drawn as a missing one rather than ending the frame.
+  try {
+    if (!fs_->read(qv7assets::to_lower(name) + ".shp", bytes)) return nullptr;
+    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
+  } catch (const std::runtime_error&) {
+    return nullptr;
   }
-  return weapons_.emplace(name, std::move(w)).first->second;
-}
-
-void PresFx::add_unit(std::string_view section, const std::string& image) {
-  std::string weapon = rget(rules_, section, "Primary");
-  if (weapon.empty()) weapon = rget(rules_, section, "Weapon1");
-  if (weapon.empty()) return;
-  unit_weapons_.insert_or_assign(image, weapon_def(weapon));
-}
-
-const FxWeapon* PresFx::unit_weapon(std::string_view image) const {
-  auto it = unit_weapons_.find(image);
-  return it == unit_weapons_.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<const qv7assets::ShpFile> PresFx::projectile_shp(const std::string& image) {
   if (auto it = projectile_shps_.find(image); it != projectile_shps_.end()) return it->second;
-  std::shared_ptr<const qv7assets::ShpFile> sprite;
-  std::vector<uint8_t> bytes;
-  // A damaged file is drawn as a missing one rather than ending the frame.
-  try {
-    if (fs_ && fs_->read(qv7assets::to_lower(image) + ".shp", bytes))
-      sprite = std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
-  } catch (const std::runtime_error&) {
-    sprite = nullptr;
-  }
+  std::shared_ptr<const qv7assets::ShpFile> sprite = load_shp(image);
   projectile_shps_.emplace(image, sprite);
   return sprite;
 }
@@ -128,9 +106,20 @@ uint8_t PresFx::alpha_for(const FxAnimType& type, int frame) {
   return 255;
 }
 
-const qv7assets::Palette* PresFx::alt_palette(int house) const {
-  auto it = alt_palettes_.find(house);
-  return it == alt_palettes_.end() ? nullptr : &it->second;
+const qv7assets::Palette* PresFx::alt_palette(int house) {
+  if (!unit_palette) return nullptr;
+  if (auto it = house_palettes.find(house); it != house_palettes.end()) return &it->second;
+  constexpr int kNoHouseHue = 25, kFull = 255;
+  qv7assets::Palette p = house >= 0 && world ? world->house_palette(*unit_palette, house)
+                                             : pal_for_hsv(*unit_palette, kNoHouseHue, kFull, kFull);
+  return &house_palettes.emplace(house, std::move(p)).first->second;
+}
+
+void PresFx::bind(const qv7assets::Palette* palette, const World* w) {
+  if (palette == unit_palette && w == world) return;
+  house_palettes.clear();
+  unit_palette = palette;
+  world = w;
 }
 
 void PresFx::draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimType& type, int frame,
