@@ -60,20 +60,36 @@ std::shared_ptr<const qv7assets::ShpFile> PresFx::projectile_shp(const std::stri
   return sprite;
 }
 
+namespace {
+
+// The frame's texture under `key`, decoded through the palette on a miss; null without one.
+template <typename Key>
+SDL_Texture* fx_frame_texture(TextureCache& cache, const qv7assets::ShpFile& shp, int frame, const SDL_Rect& dst,
+                              const qv7assets::Palette* pal, const Key& key) {
+  if (SDL_Texture* t = cache.peek(key)) return t;
+  if (!pal) return nullptr;
+  const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
+  return cache.get(key, pixels.data(), dst.w, dst.h, *pal);
+}
+
+}  // namespace
+
 void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
                   std::string_view key, int frame, int x, int y, uint8_t alpha, int w, int h,
                   const qv7assets::Palette* palette) {
   SDL_Rect dst;
   if (!place_frame(shp, frame, x, y, w, h, dst)) return;
   const std::string full = std::string(key) + ":" + std::to_string(frame);
-  SDL_Texture* t = cache.peek(full);
-  if (!t) {
-    const qv7assets::Palette* pal = palette ? palette : palette_;
-    if (!pal) return;
-    const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
-    t = cache.get(full, pixels.data(), dst.w, dst.h, *pal);
-  }
-  if (t) copy_with_alpha(r, t, dst, alpha);
+  if (SDL_Texture* t = fx_frame_texture(cache, shp, frame, dst, palette ? palette : palette_, std::string_view(full)))
+    copy_with_alpha(r, t, dst, alpha);
+}
+
+void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp, const TextureKey& key,
+                  int frame, int x, int y, uint8_t alpha, int w, int h, const qv7assets::Palette* palette) {
+  SDL_Rect dst;
+  if (!place_frame(shp, frame, x, y, w, h, dst)) return;
+  if (SDL_Texture* t = fx_frame_texture(cache, shp, frame, dst, palette ? palette : palette_, key))
+    copy_with_alpha(r, t, dst, alpha);
 }
 
 void PresFx::blit_shadow(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
@@ -129,8 +145,14 @@ void PresFx::draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimT
   const qv7assets::ShpFile& shp = *type.sprite;
   if (type.shadow)
     blit_shadow(r, cache, shp, "fxs:" + type.name, frame + shp.frame_count() / 2, x, y, w, h);
-  blit(r, cache, shp, "fx:" + type.name + std::string(suffix), frame, x, y, alpha_for(type, frame),
-       w, h, palette);
+  if (!suffix.empty()) {
+    blit(r, cache, shp, "fx:" + type.name + std::string(suffix), frame, x, y, alpha_for(type, frame), w, h, palette);
+    return;
+  }
+  if (frame < 0 || frame >= shp.frame_count()) return;
+  if (type.frame_keys.empty())
+    for (int f = 0; f < shp.frame_count(); ++f) type.frame_keys.emplace_back("fx:" + type.name + ":" + std::to_string(f));
+  blit(r, cache, shp, type.frame_keys[std::size_t(frame)], frame, x, y, alpha_for(type, frame), w, h, palette);
 }
 
 }  // namespace qv7engine

@@ -80,6 +80,9 @@ struct FxAnimType {
   int32_t loop_count = 1;  // passes; 255 stands for an endless loop
   bool ping_pong = false;
   bool reverse = false;
+  // The texture keys "fx:" + name + ":" + frame of every frame, made on the first draw, so that
+  // drawing a frame in the effect palette builds and hashes no text.
+  mutable std::vector<TextureKey> frame_keys;
 
   // The frame after `ticks` ticks at `rate` ticks a frame, or -1 once the animation is over.
   // Forward: the first pass from start to loop_end - 1, loop_count - 2 passes over the loop, a
@@ -198,6 +201,9 @@ class PresFx {
   // outside a w by h area, cached under key + ":" + frame and converted with `palette` (null:
   // palette_), drawn with `alpha`. Nothing for an index outside the sprite or an empty frame.
   void blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp, std::string_view key,
+            int frame, int x, int y, uint8_t alpha, int w, int h, const qv7assets::Palette* palette);
+  // As blit, under a key made beforehand.
+  void blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp, const TextureKey& key,
             int frame, int x, int y, uint8_t alpha, int w, int h, const qv7assets::Palette* palette);
   // As blit, with every non-zero pixel black at alpha 128 and no palette.
   void blit_shadow(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
