@@ -103,6 +103,10 @@ class Presentation {
   void unit_audio(const World& world, const InputActions& actions);
   void queue_voice(int unit, const std::string& sound, const char* why);
 
+  // Loads "shroud.shp", then "fog.shp", from the archive's "tarrock.mix" and publishes each; a
+  // failure names its file on stderr and loads nothing more.
+  void load_shroud(const qv7assets::MixFile& main_archive);
+
   // Records a radar event unless one of its kind lies too close; true when recorded.
   bool radar_event(int kind, double x, double y);
 
@@ -189,7 +193,6 @@ class Presentation {
   std::string rules_value(std::string_view section, std::string_view key) const;
   std::string art_value(std::string_view section, std::string_view key) const;
   bool seen_at(const World& world, int x, int y) const;
-  void load_shroud(const qv7assets::MixFile& main_archive);
   void tick_chrono(const World& world);
   void tick_defence_fire(const World& world, const std::vector<World::FireEvent>& fired);
   void tick_fragments(const World& world);

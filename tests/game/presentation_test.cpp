@@ -8,6 +8,10 @@
 #include "assets/map.h"
 #include "engine/world/world.h"
 #include "game/audio_system.h"
+#include "game/building_assets.h"
+#include "game/shroud_pass.h"
+#include "tests/fixtures/mix_writer.h"
+#include "tests/render/sprite_fixture.h"
 #include "game/presentation.h"
 #include "render/local_house.h"
 #include "render/pres_log.h"
@@ -151,6 +155,58 @@ TEST_F(PresentationUnits, FiredWeaponChoice) {
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[1]), "Second");
   world_.units_[2].vet_rank = 2;  // no ElitePrimary: Primary, then Weapon1
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[2]), "OnlyOne");
+}
+
+// The lines the per-frame update asks for, in order: announcements (unknown here, so traced as
+// such) and sounds.
+std::vector<std::string> frame_requests() {
+  std::vector<std::string> out;
+  for (const std::string& l : g_pres_log) {
+    const std::size_t at = l.find(' ', l.find("f="));
+    if (l.find("eva-unknown") != std::string::npos || l.find(" sound ") != std::string::npos)
+      out.push_back(l.substr(at + 1));
+  }
+  return out;
+}
+
+TEST_F(PresentationUnits, ProductionFundsAndPromotionsAreAnnounced) {
+  units(2, "E1");
+  world_.units_[1].owner = 1;
+  p_.upgrade_elite_sound_ = "Elite";
+  p_.upgrade_veteran_sound_ = "Veteran";
+  BuildingAssets assets;
+  ProductionQueues queues;
+  queues[0].item = 3;
+  queues[0].ready = true;  // started and finished within the frame
+  queues[2].item = 1;      // a unit in training
+  const std::vector<World::VetEvent> promoted = {{1, 0, 2}, {0, 0, 2}};
+  const std::vector<ProjectileEvent> none;
+  p_.update(1.0 / 15, world_, queues, assets, 50, InputActions{}, Camera{}, 1280, 720, promoted, none);
+  EXPECT_EQ(frame_requests(), (std::vector<std::string>{"eva-unknown EVA_Building", "eva-unknown EVA_ConstructionComplete",
+                                                        "eva-unknown EVA_Training", "eva-unknown EVA_InsufficientFunds",
+                                                        "sound Elite (promotion)", "eva-unknown EVA_UnitPromoted"}));
+  g_pres_log.clear();
+  p_.update(1.0 / 15, world_, queues, assets, 50, InputActions{}, Camera{}, 1280, 720, {}, none);
+  EXPECT_TRUE(frame_requests().empty()) << "the funds warning waits for the speech delay";
+  EXPECT_EQ(p_.funds_warn_next_, 1 + p_.speak_delay_);
+}
+
+TEST(PresentationSetup, AFailingFogSpriteIsNamed) {
+  std::vector<qv7fixtures::MixMember> tarrock;
+  tarrock.emplace_back("shroud.shp", qv7rendertest::solid_sprite_file(4, 4, {{0, 0, 4, 4, 1}}));
+  tarrock.emplace_back("fog.shp", std::vector<uint8_t>{9, 9, 9});
+  const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(
+      qv7fixtures::write_mix({qv7fixtures::MixMember{"tarrock.mix", qv7fixtures::write_mix(tarrock)}}));
+  {
+    Presentation p;
+    testing::internal::CaptureStderr();
+    p.load_shroud(main);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("[pres] fog.shp unavailable: ", 0), 0u) << err;
+    EXPECT_NE(g_shroud_shp, nullptr);
+    EXPECT_EQ(g_fog_shp, nullptr);
+  }
+  EXPECT_EQ(g_shroud_shp, nullptr) << "withdrawn with the presentation";
 }
 
 }  // namespace

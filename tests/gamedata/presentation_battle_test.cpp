@@ -17,7 +17,11 @@
 #include "game/building_assets.h"
 #include "game/game_data_access.h"
 #include "game/presentation.h"
+#include "game/shroud_pass.h"
+#include "render/fnt_text.h"
 #include "render/local_house.h"
+#include "render/obj_bars.h"
+#include "render/pres_layers.h"
 #include "render/pres_log.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_battle.h"
@@ -158,6 +162,43 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced(" fx impact ")) << "impacts are traced";
   EXPECT_TRUE(traced(" fx particles ")) << "particle systems are traced";
   EXPECT_TRUE(traced(" sound ")) << "sounds are traced";
+}
+
+TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  qv7engine::AudioSystem audio;
+  std::vector<qv7engine::UnitTypeDef> units(1);
+  units[0].name = "MTNK";
+  {
+    qv7engine::Presentation p;
+    ::testing::internal::CaptureStderr();
+    p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {&units}, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(qv7engine::g_fx, &p.fx_);
+    EXPECT_EQ(qv7engine::g_fx3, &p.effects_);
+    EXPECT_NE(qv7engine::g_shroud_shp, nullptr);
+    EXPECT_NE(qv7engine::g_fog_shp, nullptr);
+    EXPECT_NE(qv7engine::g_game_font, nullptr);
+    const SDL_Color chrono = p.fx_.chrono_beam_color;
+    EXPECT_EQ(std::vector<int>({chrono.r, chrono.g, chrono.b}), (std::vector<int>{255, 0, 7}));
+    EXPECT_EQ(p.radar_duration_[0], 300);
+    EXPECT_EQ(p.radar_duration_[1], 0);
+    EXPECT_EQ(p.radar_duration_[2], 300);
+    EXPECT_EQ(p.radar_duration_[3], 600);
+    EXPECT_DOUBLE_EQ(p.effects_.condition_yellow_, 0.5);
+    EXPECT_DOUBLE_EQ(qv7engine::g_condition_yellow, 0.5);
+    EXPECT_TRUE(p.effects_.vpl_loaded_);
+    EXPECT_EQ(p.effects_.splash_list_, (std::vector<std::string>{"SPLASH1", "SPLASH2"}));
+    ASSERT_NE(p.effects_.ps_type("SmokeSys"), nullptr);
+    EXPECT_EQ(p.effects_.ps_type("SmokeSys")->particle_cap, 8) << "the expansion's rules hide the match's";
+    EXPECT_EQ(p.effects_.image_units_.count("MTNK"), 1u);
+    EXPECT_TRUE(audio.voices.at("MTNK").loaded);
+    EXPECT_EQ(audio.voices.at("MTNK").move_sound, "VehicleEngine");
+  }
+  EXPECT_EQ(qv7engine::g_fx, nullptr);
+  EXPECT_EQ(qv7engine::g_fx3, nullptr);
+  EXPECT_EQ(qv7engine::g_shroud_shp, nullptr);
+  EXPECT_EQ(qv7engine::g_game_font, nullptr);
 }
 
 }  // namespace
