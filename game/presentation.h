@@ -62,6 +62,13 @@ class Presentation {
     int expiry = 0;       // frame it ends
     int start = 0;        // frame it began
   };
+  // The ambient loop of one sound source.
+  struct Amb {
+    std::string sound;
+    std::uint32_t handle = 0;
+    double x = 0, y = 0;  // cells
+    bool seen = false;
+  };
   struct QueueSeen {
     std::int32_t item = -1;
     bool ready = false;
@@ -119,6 +126,12 @@ class Presentation {
   // comma.
   std::string gen_s(std::string_view key) const;
 
+  // The ambient loops of every unit, building and dressing object that has an AmbientSound:
+  // started, moved and stopped with their sources.
+  void ambient_sounds(const World& world, const BuildingAssets& assets);
+  // One source of the ambient pass.
+  void ambient_step(const std::string& key, const std::string& sound, double x, double y);
+
   // The passes of the event reactions and sound cues, called where their turn comes.
   void unit_fx_tick(const World& world);
   void building_events(const World& world, const BuildingAssets& assets);
@@ -144,6 +157,9 @@ class Presentation {
   std::vector<std::uint8_t> deactivated_;
   std::vector<std::int32_t> selected_;        // in the order they were selected
   std::vector<std::int32_t> newly_selected_;  // added to the selection this frame
+  std::map<std::string, Amb> ambient_;
+  std::map<std::string, std::string> ambient_sound_cache_;
+  std::int32_t ambient_starts_ = 0;
   std::vector<std::int32_t> sw_anim_state_;
   std::array<double, kRadarKinds> radar_suppress_{8, 8, 8, 8, 8, 6, 2, 8, 2, 5, 8, 8, 8, 8, 8, 8, 8};
   std::array<int, kRadarKinds> radar_duration_{400, 400, 400, 600, 400, 400, 200, 200, 400,

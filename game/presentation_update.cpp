@@ -27,6 +27,7 @@ void Presentation::update(double dt, const World& world, const ProductionQueues&
   effects_.world = &world;
   if (assets.loaded) effects_.unit_palette_ = &assets.unit_palette;
   effects_.advance(world, assets);
+  ambient_sounds(world, assets);
 
   audio_.view_x_ = camera.x;
   audio_.view_y_ = camera.y;

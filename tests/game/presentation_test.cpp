@@ -209,5 +209,25 @@ TEST(PresentationSetup, AFailingFogSpriteIsNamed) {
   EXPECT_EQ(g_shroud_shp, nullptr) << "withdrawn with the presentation";
 }
 
+TEST_F(PresentationUnits, AmbientLoopsFollowTheirSources) {
+  rules_ = qv7assets::Ini::parse("[E1]\nAmbientSound=Hum ; low\n[E2]\nAmbientSound=\n");
+  p_.effects_.rules_ = &rules_;
+  units(2, "E1");
+  units(1, "E2");
+  const BuildingAssets assets;
+  p_.ambient_sounds(world_, assets);
+  EXPECT_EQ(voice_lines(), (std::vector<std::string>{"sound Hum (ambient u0)", "sound Hum (ambient u1)"}));
+  EXPECT_EQ(p_.ambient_.size(), 2u);
+  g_pres_log.clear();
+  world_.units_[1].alive = false;
+  p_.ambient_sounds(world_, assets);
+  EXPECT_TRUE(voice_lines().empty());
+  EXPECT_EQ(p_.ambient_.count("u1"), 0u) << "a source that leaves loses its loop";
+  world_.units_[1].alive = true;
+  p_.ambient_sounds(world_, assets);
+  EXPECT_EQ(voice_lines(), (std::vector<std::string>{"sound Hum (ambient u1)"}));
+  EXPECT_EQ(p_.ambient_starts_, 3);
+}
+
 }  // namespace
 }  // namespace qv7engine
