@@ -18,6 +18,7 @@
 #include "game/building_type_read.h"
 #include "game/game_data_access.h"
 #include "game/rules_trunc.h"
+#include "render/pres_effects.h"
 
 namespace qv7engine {
 namespace {
@@ -101,7 +102,7 @@ void log_entry(const BuildingTypeDef& d, const BuildingArt& a) {
 }  // namespace
 
 void read_building_repair_values(const Rules& r, BuildingAssets& t) {
-  t.condition_yellow = r.general_double("ConditionYellow", 50) / 100;
+  t.condition_yellow = fx_condition_value(r.section_string("AudioVisual", "ConditionYellow", ""), 0.5);
   t.repair_step = rules_trunc_i32(r.general_double("RepairStep", 8));
   t.repair_percent = r.general_double("RepairPercent", 15) / 100;
   t.repair_rate = r.general_double("RepairRate", 0.016);

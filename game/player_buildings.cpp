@@ -2,7 +2,7 @@
 
 #include "engine/world/superweapon.h"
 #include "game/player_rules.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

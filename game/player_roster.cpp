@@ -7,7 +7,7 @@
 #include "engine/world/stolen_tech.h"
 #include "game/ini_list_values.h"
 #include "game/player_rules.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -133,8 +133,10 @@ class PresAudio {
   double track_end_ = 0;
   std::string track_id_;
 
- private:
+  // The bundle is open with a mixer.
   bool ready() const;
+
+ private:
   void eva_walk(const qv7assets::Ini& ini, bool fallback);
   void theme_walk(const qv7assets::Ini& ini);
   void eva_decide();

@@ -6,7 +6,7 @@
 #include "assets/wav.h"
 #include "game/game_data_access.h"
 #include "game/pres_audio.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

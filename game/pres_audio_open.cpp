@@ -5,7 +5,7 @@
 
 #include "game/game_data_access.h"
 #include "game/pres_audio.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/world/om.h"
 #include "game/pres_audio.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "assets/map.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 #include "game/presentation.h"
 
 namespace qv7engine {

@@ -11,6 +11,7 @@
 #include "assets/theater.h"
 #include "assets/tmp.h"
 #include "game/rules_trunc.h"
+#include "render/pres_effects.h"
 
 namespace qv7engine {
 namespace {
@@ -59,7 +60,7 @@ LandSpeedRules read_land_speeds(const qv7assets::Rules& r) {
   out.tracked_downhill = r.general_double("TrackedDownhill", 1.0);
   out.wheeled_uphill = r.general_double("WheeledUphill", 1.0);
   out.wheeled_downhill = r.general_double("WheeledDownhill", 1.0);
-  out.condition_red = w5_rules_fraction(r, "AudioVisual", "ConditionRed", 0.25);
+  out.condition_red = fx_condition_value(r.section_string("AudioVisual", "ConditionRed", ""), 0.25);
   return out;
 }
 
@@ -94,7 +95,7 @@ LocoRules read_loco(const qv7assets::Rules& r) {
   l.path_delay = frames_of(r, "AI", "PathDelay", l.path_delay);
   l.blockage_path_delay = rules_section_i32(r, "AI", "BlockagePathDelay", l.blockage_path_delay);
   l.close_enough = rules_trunc_i32(r.general_double("CloseEnough", 2.25) * kLeptonsPerCell);
-  l.condition_yellow = w5_rules_fraction(r, "AudioVisual", "ConditionYellow", l.condition_yellow);
+  l.condition_yellow = fx_condition_value(r.section_string("AudioVisual", "ConditionYellow", ""), l.condition_yellow);
   l.hover_acceleration = r.general_double("HoverAcceleration", l.hover_acceleration);
   l.hover_brake = r.general_double("HoverBrake", l.hover_brake);
   l.hover_boost = w5_rules_fraction(r, "General", "HoverBoost", l.hover_boost);

@@ -12,7 +12,7 @@
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 #include "game/map_bundle.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 #include "game/vehicle_draw.h"
 #include "game/vehicle_facing_cache.h"
 #include "render/obj_sprites.h"

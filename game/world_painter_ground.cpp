@@ -21,34 +21,8 @@ namespace qv7engine {
 
 namespace {
 
-constexpr std::int32_t kRadPassMargin = 0;
-constexpr std::int32_t kDefaultRadLevelMax = 500;
-
-// Optional sign, then leading digits; 0 when there are none.
-long decimal_prefix(std::string_view s) { return qv7assets::leading_int(s).value_or(0); }
-
-// The radiation colour and ceiling, read from the rules the first time radiation shows.
-void read_radiation_rules(PresFx& fx) {
-  const std::vector<std::string> rgb = PresFx::split(PresFx::rget(fx.rules_, "Radiation", "RadColor"));
-  if (rgb.size() >= 3)
-    fx.rad_color = {static_cast<std::uint8_t>(decimal_prefix(rgb[0])),
-                    static_cast<std::uint8_t>(decimal_prefix(rgb[1])),
-                    static_cast<std::uint8_t>(decimal_prefix(rgb[2])), 255};
-  const std::string max = PresFx::rget(fx.rules_, "Radiation", "RadLevelMax");
-  fx.rad_max = max.empty() ? kDefaultRadLevelMax
-                           : static_cast<std::int32_t>(std::max(1L, decimal_prefix(max)));
-}
-
 void paint_radiation(const PaintFrame& f) {
-  const World& world = *f.world;
-  if (!g_fx || !world.abilities_any_ || world.rad_.live_sites() <= 0) return;
-  if (g_fx->rad_max < 1) read_radiation_rules(*g_fx);
-  SDL_SetRenderDrawBlendMode(f.r, SDL_BLENDMODE_ADD);
-  for_each_visible_cell(f.assets->map, f.cam, f.w, f.h, kRadPassMargin,
-                        [&](const qv7assets::MapCell& cell, int32_t sx, int32_t sy) {
-                          g_fx->rad_cell(f.r, *f.cache, world, cell, sx, sy);
-                        });
-  SDL_SetRenderDrawBlendMode(f.r, SDL_BLENDMODE_BLEND);
+  if (g_fx && f.world->abilities_any_) g_fx->draw_radiation(f.r, *f.world, f.assets->map, f.cam, f.w, f.h);
 }
 
 void draw_anim(const PaintFrame& f, PresFx& fx, const FxAnimType& type, int frame, SDL_Point p) {

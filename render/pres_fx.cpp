@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "assets/ini_text.h"
+#include "engine/world/house_colors.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 
 PresFx* g_fx = nullptr;
+int g_detail_level = 2;
+std::function<void(bool, double, double)> g_smudge_hook;
 
 namespace {
 
@@ -28,12 +32,6 @@ void copy_with_alpha(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst, uint8
   SDL_SetTextureAlphaMod(t, 255);
 }
 
-bool begins_yes_or_true(std::string_view v) {
-  if (v.empty()) return false;
-  const char c = qv7assets::ascii_upper(v.front());
-  return c == 'Y' || c == 'T';
-}
-
 }  // namespace
 
 std::string PresFx::rget(const qv7assets::Ini* ini, std::string_view section, std::string_view key) {
@@ -43,44 +41,38 @@ std::string PresFx::rget(const qv7assets::Ini* ini, std::string_view section, st
   return std::string(qv7assets::trim(kept));
 }
 
-const FxWeapon& PresFx::weapon_def(const std::string& name) {
-  if (auto it = weapons_.find(name); it != weapons_.end()) return it->second;
-  FxWeapon w;
-  const std::string projectile = rget(rules_, name, "Projectile");
-  if (!projectile.empty()) {
-    w.image = rget(rules_, projectile, "Image");
-    if (qv7assets::iequals(w.image, "none")) w.image.clear();
-    w.rotates = begins_yes_or_true(rget(rules_, projectile, "Rotates"));
+std::shared_ptr<const qv7assets::ShpFile> PresFx::load_shp(std::string_view name) const {
+  if (!fs_ || name.empty()) return nullptr;
+  std::vector<uint8_t> bytes;
+  // A damaged file is drawn as a missing one rather than ending the frame.
+  try {
+    if (!fs_->read(qv7assets::to_lower(name) + ".shp", bytes)) return nullptr;
+    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
+  } catch (const std::runtime_error&) {
+    return nullptr;
   }
-  return weapons_.emplace(name, std::move(w)).first->second;
-}
-
-void PresFx::add_unit(std::string_view section, const std::string& image) {
-  std::string weapon = rget(rules_, section, "Primary");
-  if (weapon.empty()) weapon = rget(rules_, section, "Weapon1");
-  if (weapon.empty()) return;
-  unit_weapons_.insert_or_assign(image, weapon_def(weapon));
-}
-
-const FxWeapon* PresFx::unit_weapon(std::string_view image) const {
-  auto it = unit_weapons_.find(image);
-  return it == unit_weapons_.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<const qv7assets::ShpFile> PresFx::projectile_shp(const std::string& image) {
   if (auto it = projectile_shps_.find(image); it != projectile_shps_.end()) return it->second;
-  std::shared_ptr<const qv7assets::ShpFile> sprite;
-  std::vector<uint8_t> bytes;
-  // A damaged file is drawn as a missing one rather than ending the frame.
-  try {
-    if (fs_ && fs_->read(qv7assets::to_lower(image) + ".shp", bytes))
-      sprite = std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
-  } catch (const std::runtime_error&) {
-    sprite = nullptr;
-  }
+  std::shared_ptr<const qv7assets::ShpFile> sprite = load_shp(image);
   projectile_shps_.emplace(image, sprite);
   return sprite;
 }
+
+namespace {
+
+// The frame's texture under `key`, decoded through the palette on a miss; null without one.
+template <typename Key>
+SDL_Texture* fx_frame_texture(TextureCache& cache, const qv7assets::ShpFile& shp, int frame, const SDL_Rect& dst,
+                              const qv7assets::Palette* pal, const Key& key) {
+  if (SDL_Texture* t = cache.peek(key)) return t;
+  if (!pal) return nullptr;
+  const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
+  return cache.get(key, pixels.data(), dst.w, dst.h, *pal);
+}
+
+}  // namespace
 
 void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
                   std::string_view key, int frame, int x, int y, uint8_t alpha, int w, int h,
@@ -88,14 +80,16 @@ void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile
   SDL_Rect dst;
   if (!place_frame(shp, frame, x, y, w, h, dst)) return;
   const std::string full = std::string(key) + ":" + std::to_string(frame);
-  SDL_Texture* t = cache.peek(full);
-  if (!t) {
-    const qv7assets::Palette* pal = palette ? palette : palette_;
-    if (!pal) return;
-    const std::vector<uint8_t> pixels = shp.decode_indexed(frame);
-    t = cache.get(full, pixels.data(), dst.w, dst.h, *pal);
-  }
-  if (t) copy_with_alpha(r, t, dst, alpha);
+  if (SDL_Texture* t = fx_frame_texture(cache, shp, frame, dst, palette ? palette : palette_, std::string_view(full)))
+    copy_with_alpha(r, t, dst, alpha);
+}
+
+void PresFx::blit(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp, const TextureKey& key,
+                  int frame, int x, int y, uint8_t alpha, int w, int h, const qv7assets::Palette* palette) {
+  SDL_Rect dst;
+  if (!place_frame(shp, frame, x, y, w, h, dst)) return;
+  if (SDL_Texture* t = fx_frame_texture(cache, shp, frame, dst, palette ? palette : palette_, key))
+    copy_with_alpha(r, t, dst, alpha);
 }
 
 void PresFx::blit_shadow(SDL_Renderer* r, TextureCache& cache, const qv7assets::ShpFile& shp,
@@ -128,9 +122,20 @@ uint8_t PresFx::alpha_for(const FxAnimType& type, int frame) {
   return 255;
 }
 
-const qv7assets::Palette* PresFx::alt_palette(int house) const {
-  auto it = alt_palettes_.find(house);
-  return it == alt_palettes_.end() ? nullptr : &it->second;
+const qv7assets::Palette* PresFx::alt_palette(int house) {
+  if (!unit_palette) return nullptr;
+  if (auto it = house_palettes.find(house); it != house_palettes.end()) return &it->second;
+  constexpr int kNoHouseHue = 25, kFull = 255;
+  qv7assets::Palette p = house >= 0 && world ? world->house_palette(*unit_palette, house)
+                                             : pal_for_hsv(*unit_palette, kNoHouseHue, kFull, kFull);
+  return &house_palettes.emplace(house, std::move(p)).first->second;
+}
+
+void PresFx::bind(const qv7assets::Palette* palette, const World* w) {
+  if (palette == unit_palette && w == world) return;
+  house_palettes.clear();
+  unit_palette = palette;
+  world = w;
 }
 
 void PresFx::draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimType& type, int frame,
@@ -140,8 +145,14 @@ void PresFx::draw_anim_frame(SDL_Renderer* r, TextureCache& cache, const FxAnimT
   const qv7assets::ShpFile& shp = *type.sprite;
   if (type.shadow)
     blit_shadow(r, cache, shp, "fxs:" + type.name, frame + shp.frame_count() / 2, x, y, w, h);
-  blit(r, cache, shp, "fx:" + type.name + std::string(suffix), frame, x, y, alpha_for(type, frame),
-       w, h, palette);
+  if (!suffix.empty()) {
+    blit(r, cache, shp, "fx:" + type.name + std::string(suffix), frame, x, y, alpha_for(type, frame), w, h, palette);
+    return;
+  }
+  if (frame < 0 || frame >= shp.frame_count()) return;
+  if (type.frame_keys.empty())
+    for (int f = 0; f < shp.frame_count(); ++f) type.frame_keys.emplace_back("fx:" + type.name + ":" + std::to_string(f));
+  blit(r, cache, shp, type.frame_keys[std::size_t(frame)], frame, x, y, alpha_for(type, frame), w, h, palette);
 }
 
 }  // namespace qv7engine

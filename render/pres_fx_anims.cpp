@@ -19,6 +19,9 @@ bool has(const qv7assets::Ini* ini, std::string_view section, std::string_view k
   return ini && !ini->find(section, key).empty();
 }
 
+// Shadow, Crater and Scorch: only a leading y (either case).
+bool anim_y(std::string_view v) { return !v.empty() && qv7assets::ascii_upper(v.front()) == 'Y'; }
+
 // Animation keys: the value begins with y or t (either case) or is exactly "1".
 bool anim_yes(std::string_view v) {
   if (v == "1") return true;
@@ -31,18 +34,6 @@ bool slot_yes(std::string_view v, bool fallback) {
   if (v.empty()) return fallback;
   const char c = qv7assets::ascii_upper(v.front());
   return c == 'Y' || c == 'T' || c == '1';
-}
-
-std::shared_ptr<const qv7assets::ShpFile> load_shp(const qv7assets::AssetFS* fs, std::string_view name) {
-  if (!fs || name.empty()) return nullptr;
-  std::vector<uint8_t> bytes;
-  // A damaged file is drawn as a missing one rather than ending the frame.
-  try {
-    if (!fs->read(qv7assets::to_lower(name) + ".shp", bytes)) return nullptr;
-    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
-  } catch (const std::runtime_error&) {
-    return nullptr;
-  }
 }
 
 // The frame window, each bound kept inside the frames and after the one before it.
@@ -65,6 +56,22 @@ int FxAnimType::frame_at(int ticks, int rate) const {
   if (rate <= 0) return start;
   const int s = ticks / rate;
   if (s < 0) return -1;
+  if (ping_pong) {
+    const int base = loop_count < 2 ? 0 : start;
+    const int span = std::max(loop_count < 2 ? end : loop_end - 2 * start, 1);
+    const int m = s % (2 * span);
+    const int frame = m <= span ? base + m : base + 2 * span - m;
+    return std::clamp(frame, 0, std::max(end - 1, 0));
+  }
+  if (reverse) {
+    const int l = loop_end;
+    if (loop_count <= 254) {
+      const long long total = static_cast<long long>(std::max(loop_count - 1, 0)) * (l + 1) + l;
+      if (total >= 0 && s >= total) return -1;
+    }
+    const int frame = s < l ? l - 1 - s : l - static_cast<int>((static_cast<long long>(s) - l) % (l + 1));
+    return std::min(std::max(frame, 0), end - 1);
+  }
   if (loop_count <= 1) return s < end - start ? start + s : -1;
   const int first = loop_end - start;
   if (s < first) return start + s;
@@ -89,33 +96,73 @@ std::vector<std::string> PresFx::split(std::string_view text) {
   return items;
 }
 
+void PresFx::fill_type(FxAnimType& t, const std::string& key,
+                       std::shared_ptr<const qv7assets::ShpFile> sprite) const {
+  t.name = key;
+  const int n = sprite->frame_count();
+  t.sprite = std::move(sprite);
+  t.shadow = anim_y(aget(key, "Shadow"));
+  t.frames = !t.shadow ? n : n < 4 ? 1 : n / 2;
+  t.translucent = anim_yes(aget(key, "Translucent"));
+  t.translucency = atoi_of(aget(key, "Translucency"));
+  t.flat = anim_yes(aget(key, "Flat"));
+  const std::string layer = qv7assets::to_lower(aget(key, "Layer"));
+  if (layer == "underground" || layer == "surface") t.flat = true;
+  t.alt_palette = anim_yes(aget(key, "AltPalette"));
+  t.start_sound = aget(key, "StartSound");
+  if (t.start_sound.empty()) t.start_sound = aget(key, "Report");
+  t.detail_level = atoi_of(aget(key, "DetailLevel"));
+  t.use_normal_light = anim_yes(aget(key, "UseNormalLight"));
+  // A rate counts frames per 900 ticks; one above 900 still takes a tick a frame, so that the
+  // animation ends.
+  constexpr int kRateBase = 900;
+  const std::string random = aget(key, "RandomRate");
+  if (const size_t comma = random.find(','); comma != std::string::npos) {
+    const int a = atoi_of(random);
+    const int b = atoi_of(qv7assets::trim(std::string_view(random).substr(comma + 1)));
+    const int ra = a > 0 && a <= kRateBase ? kRateBase / a : 0;
+    if (b > 0 && b <= kRateBase) {
+      const int rb = kRateBase / b;
+      t.random_rate_min = std::max(1, std::min(ra, rb));
+      t.random_rate_max = std::max(rb, t.random_rate_min);
+    }
+  }
+  const int rate = atoi_of(aget(key, "Rate"));
+  t.rate = rate <= 0 ? 1 : std::max(1, kRateBase / rate);
+  if (anim_yes(aget(key, "Normalized"))) {
+    for (int32_t* v : {&t.rate, &t.random_rate_min, &t.random_rate_max})
+      if (*v > 4) *v = *v * 8 / 5;
+  }
+  t.ping_pong = anim_yes(aget(key, "PingPong"));
+  t.reverse = anim_yes(aget(key, "Reverse"));
+  fill_window(t, art_, key, t.frames);
+  t.next = aget(key, "Next");
+  t.crater = anim_y(aget(key, "Crater"));
+  t.scorch = anim_y(aget(key, "Scorch"));
+  t.y_draw_offset = atoi_of(aget(key, "YDrawOffset"));
+}
+
 const FxAnimType* PresFx::type(const std::string& name) {
   if (name.empty()) return nullptr;
   const std::string key = qv7assets::to_upper(name);
   if (auto it = types_.find(key); it != types_.end()) return it->second ? &*it->second : nullptr;
-  std::string image = rget(art_, key, "Image");
+  std::string image = aget(key, "Image");
   if (image.empty()) image = key;
+  std::shared_ptr<const qv7assets::ShpFile> sprite =
+      anim_y(aget(key, "Theater")) ? (theater_shp ? theater_shp(image) : nullptr) : load_shp(image);
   std::optional<FxAnimType> made;
-  if (std::shared_ptr<const qv7assets::ShpFile> sprite = load_shp(fs_, image)) {
-    FxAnimType t;
-    t.name = key;
-    const int n = sprite->frame_count();
-    t.sprite = std::move(sprite);
-    const std::string shadow = rget(art_, key, "Shadow");
-    t.shadow = !shadow.empty() && qv7assets::ascii_upper(shadow.front()) == 'Y';
-    const int frames = !t.shadow ? n : n < 4 ? 1 : n / 2;
-    t.translucent = anim_yes(rget(art_, key, "Translucent"));
-    t.translucency = atoi_of(rget(art_, key, "Translucency"));
-    t.alt_palette = anim_yes(rget(art_, key, "AltPalette"));
-    const int rate = atoi_of(rget(art_, key, "Rate"));
-    t.rate = rate <= 0 ? 1 : 900 / rate;
-    fill_window(t, art_, key, frames);
-    t.y_draw_offset = atoi_of(rget(art_, key, "YDrawOffset"));
-    made = std::move(t);
+  if (sprite) {
+    made.emplace();
+    fill_type(*made, key, std::move(sprite));
   }
   auto& slot = types_[key];
   slot = std::move(made);
   return slot ? &*slot : nullptr;
+}
+
+const std::vector<std::string>& PresFx::explosions(const std::string& name) {
+  if (auto it = explosions_.find(name); it != explosions_.end()) return it->second;
+  return explosions_.emplace(name, split(rget(name, "Explosion"))).first->second;
 }
 
 std::string_view PresFx::bld_slot_key(int index) {
@@ -149,7 +196,7 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
   set.roof_deploying = read_slot("RoofDeployingAnim");
   set.under_roof_door = read_slot("UnderRoofDoorAnim");
   set.gate_stages = atoi_of(rget(art_, name, "GateStages"));
-  set.bib = load_shp(fs_, rget(art_, name, "BibShape"));
+  set.bib = load_shp(rget(art_, name, "BibShape"));
   for (int n = 0; n < 8; ++n) {
     const std::string v = rget(art_, name, "DamageFireOffset" + std::to_string(n));
     const size_t comma = v.find(',');

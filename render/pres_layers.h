@@ -12,6 +12,7 @@
 #include "app/texture_cache.h"
 #include "engine/world/projectile.h"
 #include "render/iso_project.h"
+#include "render/pres_effects.h"
 
 namespace qv7engine {
 
@@ -36,42 +37,6 @@ struct PresChute {
   double x = 0, y = 0;  // cells
   std::int32_t level = 0;
   std::int32_t owner = 0;
-};
-
-struct FxAnimType;
-class PresFx;
-
-// An animation playing on the ground at a point in leptons, `age` ticks old.
-struct PresGroundAnim {
-  const FxAnimType* type = nullptr;
-  double x = 0, y = 0, z = 0;
-  std::int32_t age = 0;
-};
-
-// A sparkle over an ore cell; it waits `delay` ticks before it starts.
-struct PresTwinkle {
-  std::int32_t x = 0, y = 0;
-  std::int32_t age = 0;
-  std::int32_t delay = 0;
-};
-
-// The effects layer as far as the world painter and the projectile layer ask it.
-class PresEffects {
- public:
-  virtual ~PresEffects() = default;
-  // True when it drew the projectile at anchor x with its ground and air y.
-  virtual bool draw_projectile(SDL_Renderer* r, TextureCache& cache, const World& world,
-                               const Projectile& p, int x, int ground_y, int air_y, int w, int h);
-  // The screen point of (x, y, z) in leptons, z up from level 0.
-  virtual SDL_Point to_screen(const Camera& cam, double x, double y, double z) const;
-  // Draws the live particles, particle systems, line trails and debris.
-  virtual void draw(SDL_Renderer* r, TextureCache& cache, const Camera& cam, int w, int h);
-
-  PresFx* fx = nullptr;  // the animation layer the effects draw through
-  std::vector<PresGroundAnim> ground_anims;
-  const FxAnimType* twinkle_type = nullptr;
-  std::vector<PresTwinkle> twinkles;
-  const World* world = nullptr;  // the World the twinkles belong to
 };
 
 extern std::vector<PresSinker> g_pres_sinkers;

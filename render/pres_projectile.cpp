@@ -48,13 +48,13 @@ bool pres_draw_projectile(SDL_Renderer* r, TextureCache& cache, const World& wor
   bool rotates = false;
   if (const std::string weapon = launcher_weapon(world, u, p.slot); !weapon.empty()) {
     const FxWeapon& def = g_fx->weapon_def(weapon);
-    image = def.image;
+    image = def.projectile_image;
     rotates = def.rotates;
   }
   if (image.empty()) {
     const FxWeapon* fallback = g_fx->unit_weapon(u.type_name);
-    if (!fallback || fallback->image.empty()) return false;
-    image = fallback->image;
+    if (!fallback || fallback->projectile_image.empty()) return false;
+    image = fallback->projectile_image;
     rotates = fallback->rotates;
   }
 

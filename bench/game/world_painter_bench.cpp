@@ -12,6 +12,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/showcase_frame.h"
+#include "tests/gamedata/showcase_live.h"
 
 namespace {
 
@@ -59,6 +60,30 @@ void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorldPainterShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with every layer of the presentation live over it.
+void BM_WorldPainterShowcaseLive(benchmark::State& state) {
+  using qv7gamedata::kShowcaseH;
+  using qv7gamedata::kShowcaseW;
+  qv7fixtures::ScratchDir folder;
+  qv7gamedata::write_game_folder(folder.path());
+  qv7gamedata::ShowcaseFrame frame(folder.path());
+  qv7gamedata::ShowcaseLive live(frame, folder.path());
+  live.stage();
+  WindowCanvas canvas(kShowcaseW, kShowcaseH);
+  qv7engine::TextureCache cache(canvas.renderer());
+  SDL_Renderer* r = canvas.renderer();
+  frame.render(r, cache, kShowcaseW, kShowcaseH);
+  SDL_RenderFlush(r);
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    frame.render(r, cache, kShowcaseW, kShowcaseH);
+    SDL_RenderFlush(r);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WorldPainterShowcaseLive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/pres_audio.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/pres_audio_folder.h"
 

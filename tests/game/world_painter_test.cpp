@@ -56,16 +56,15 @@ class LogFx : public PresFx {
   void draw(SDL_Renderer*, TextureCache&, const Camera&, int, int, int layer) override {
     g_log.push_back("fx" + std::to_string(layer));
   }
-  void rad_cell(SDL_Renderer* r, TextureCache&, const World&, const qv7assets::MapCell&, int,
-                int) override {
-    SDL_BlendMode mode;
-    SDL_GetRenderDrawBlendMode(r, &mode);
-    additive = additive && mode == SDL_BLENDMODE_ADD;
-    ++rad_cells;
-  }
-  bool additive = true;
-  int rad_cells = 0;
 };
+
+// The pixels of the canvas whose blue channel is at least `blue`.
+int bluish(const qv7test::SoftCanvas& c, int blue) {
+  int n = 0;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) n += c.at(x, y).b >= blue;
+  return n;
+}
 
 class LogEffects : public PresEffects {
  public:
@@ -167,7 +166,6 @@ TEST_F(WorldPainter, LayersComeInTheirOrder) {
   const std::vector<std::string> want{"ground",   "fx0",       "obj:ROCK", "bld:GAPOWR:3", "obj:TREE",
                                       "fx1",      "particles", "light"};
   EXPECT_EQ(g_log, want);
-  EXPECT_EQ(fx.rad_cells, 0);  // no radiation in the World
 
   g_log.clear();
   fx.top_layer_used = true;
@@ -344,26 +342,29 @@ TEST_F(WorldPainter, RadiationReadsItsColourOnceAndBlendsAdditively) {
   world_.rad_.init(16, 16);
   world_.rad_.detonate(4, 4, 2, 100, 0, world_.ability_rules_);
   ASSERT_GT(world_.rad_.live_sites(), 0);
+  world_.abilities_any_ = false;
   paint();
-  EXPECT_GT(fx.rad_cells, 0);
-  EXPECT_TRUE(fx.additive);
+  const int before = bluish(canvas_, 15);
+  world_.abilities_any_ = true;
+  paint();
+  EXPECT_GT(bluish(canvas_, 15), before) << "the hot cells are lit";
   EXPECT_EQ(fx.rad_color.r, 10);
   EXPECT_EQ(fx.rad_color.g, 20);
   EXPECT_EQ(fx.rad_color.b, 44);  // truncated to a byte
-  EXPECT_EQ(fx.rad_max, 1);
+  EXPECT_EQ(fx.rad_level_max, 1);
   SDL_BlendMode mode;
   SDL_GetRenderDrawBlendMode(canvas_.renderer(), &mode);
   EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
 
   fx.rules_ = nullptr;  // already read: kept
   paint();
-  EXPECT_EQ(fx.rad_max, 1);
+  EXPECT_EQ(fx.rad_level_max, 1);
   EXPECT_EQ(fx.rad_color.b, 44);
 
   LogFx fresh;  // no rules at all: the ceiling's default, the colour as it was
   g_fx = &fresh;
   paint();
-  EXPECT_EQ(fresh.rad_max, 500);
+  EXPECT_EQ(fresh.rad_level_max, 500);
   EXPECT_EQ(fresh.rad_color.g, 255);
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "tests/gamedata/building_anim_art.h"
+#include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
@@ -57,8 +58,8 @@ std::string art_ini() {
   for (const TypeDef& t : types()) type_art(out, t);
   append_lines(out, "[BOOMSM];Rate=300;Layer=air;Translucent=no;;"
                     "[BOOMLG];Rate=200;Layer=air;Translucent=no;;"
-                    "[SHELL];Rotates=no;;"
-                    "[DART];Rotates=yes;");
+                    "[SHELL];Rotates=no;UseLineTrail=yes;LineTrailColor=255,200,0;LineTrailColorDecrement=24;;"
+                    "[DART];Rotates=yes;Trailer=FXFADE;SpawnDelay=2;");
   for (const OverlayDef& o : overlays()) {
     const bool ore = o.id.rfind("VEVI", 0) == 0 || o.id.rfind("GEMS", 0) == 0;
     if (!ore && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;
@@ -67,7 +68,7 @@ std::string art_ini() {
     out.key("DamageLevels", ore ? 1 : 2);
   }
   out.raw(building_anim_art_ini());
-  return out.text();
+  return out.text() + "\n" + effects_art_ini();
 }
 
 }  // namespace qv7gamedata

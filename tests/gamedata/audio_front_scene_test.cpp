@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "game/pres_audio.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 

@@ -10,6 +10,7 @@
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/building_draw_art.h"
+#include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
@@ -259,6 +260,7 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"multimd.mix", multiplayer_map_archive()});
   files.push_back({"mapsmd03.mix", campaign_map_archive()});
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
+  files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini())}})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
   std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });
   return files;

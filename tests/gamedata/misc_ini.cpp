@@ -42,6 +42,7 @@ std::string sound_ini() {
     out.key("Sounds", s.clip);
     const bool ui = s.event.rfind("Menu", 0) == 0 || s.event.rfind("Announce", 0) == 0;
     if (ui) out.key("Type", "global");
+    if (s.event == "VehicleEngine") out.key("Control", "loop");
     out.raw("");
   }
   append_front_sounds(out);

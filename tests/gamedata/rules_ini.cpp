@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/gamedata/building_anim_art.h"
+#include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
 #include "tests/gamedata/roster.h"
@@ -57,7 +58,9 @@ void general(qv7fixtures::IniWriter& out) {
                "LowPowerPenaltyModifier=1;MultipleFactory=.75;WallBuildSpeedCoefficient=2;"
                "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6;"
                "FlightLevel=1200;ChronoDistanceFactor=40;ChronoTrigger=yes;ChronoMinimumDelay=20;"
-               "ChronoRangeMinimum=512");
+               "ChronoRangeMinimum=512;"
+               "Wake=WAKE;OreTwinkle=TWINKLE;OreTwinkleChance=6;MetallicDebris=CHUNK,CHUNK2;"
+               "SplashList=SPLASH1,SPLASH2;SpeakDelay=2;RadarEventDurations=300,,300");
   // The superweapons' strikes: a shorter curtain and storm than the built-in ones.
   append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
@@ -73,6 +76,9 @@ void general(qv7fixtures::IniWriter& out) {
   out.raw("");
 
   out.section("AudioVisual");
+  append_lines(out, "ChronoBeamColor=300,-5,7;ImpactWaterSound=TorpedoShot;UpgradeVeteranSound=AnnounceReady;"
+                    "UpgradeEliteSound=AnnounceReady;BaseUnderAttackSound=AnnounceLowPower;"
+                    "MindClearedSound=MenuClick");
   append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=50%;ConditionRed=25%;"
                     "MessageDuration=.5;FlashFrameTime=1;ShakeScreen=5");
   out.raw("");
@@ -188,6 +194,9 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
     out.key("Adjacent", 3);
     out.key("Explosion", "BOOMLG,BOOMSM");
     out.key("DieSound", "BuildingDie");
+    out.key("DamageParticleSystems", "SmokeSys");
+    out.key("MaxDebris", 3);
+    out.key("DebrisAnims", "CHUNK");
     out.key("Capturable", "yes");
     out.key("Repairable", "yes");
   } else {
@@ -198,6 +207,21 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
     out.key("VoiceMove", v + "Move");
     out.key("VoiceAttack", v + "Attack");
     out.key("DieSound", v + "Die");
+    out.key("VoiceFeedback", v + "Die," + v + "Move");
+    out.key("VoiceSpecialAttack", v + "Attack," + v + "Select," + v + "Move");
+    out.key("VoiceEnter", v + "Move");
+    if (t.kind == Kind::Infantry) {
+      out.key("VoiceCapture", v + "Select");
+    } else {
+      out.key("MoveSound", "VehicleEngine");
+      out.key("DamageParticleSystems", "SmokeSys,FireSys");
+      out.key("DamageSmokeOffset", "0,0,40");
+      out.key("MinDebris", 1);
+      out.key("MaxDebris", 4);
+      out.key("DebrisTypes", t.id);
+      out.key("DebrisMaximums", 1);
+      out.key("DebrisAnims", "CHUNK,CHUNK2");
+    }
     out.key("Points", t.cost / 50);
     if (!has_key(t.extra, "Locomotor")) {
       if (t.kind == Kind::Vehicle) out.key("Locomotor", kTracks);
@@ -346,7 +370,7 @@ std::string rules_ini() {
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
                     "[BOOMLG];Image=BOOMLG;Report=BuildingDie;");
-  return out.text();
+  return out.text() + "\n" + effects_rules_ini();
 }
 
 }  // namespace qv7gamedata

@@ -16,6 +16,7 @@ constexpr SoundDef kSounds[] = {
     {"VehicleDie", "vehdie", 150, 250},        {"BuildingDie", "blddie", 90, 300},
     {"PlaceBuilding", "place", 330, 120},      {"CashTick", "tick", 2000, 20},
     {"AnnounceReady", "ready", 700, 250},      {"AnnounceLowPower", "lowpwr", 200, 300},
+    {"VehicleEngine", "engine", 80, 400},
 };
 
 constexpr ThemeDef kThemes[] = {

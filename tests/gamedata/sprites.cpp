@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 #include "tests/fixtures/shp_writer.h"
 #include "tests/gamedata/frames.h"
@@ -232,6 +234,20 @@ std::vector<Canvas> dots(int frames, int size) {
 
 NamedFile file(std::string name, const std::vector<Canvas>& frames) { return {std::move(name), shp_of(frames)}; }
 
+// Cell diamonds of the shroud's edges: a dark diamond, fainter with the frame.
+std::vector<Canvas> shroud_diamonds(int frames, int level) {
+  std::vector<Canvas> out;
+  for (int i = 0; i < frames; ++i) {
+    Canvas c(60, 30);
+    for (int y = 0; y < 30; ++y) {
+      const int row = y < 15 ? y : 29 - y;
+      c.fill_rect(28 - 2 * row, y, 4 + 4 * row, 1, shade(kGrey, std::max(1, level - i % 3)));
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> shp_of(const std::vector<Canvas>& frames) {
@@ -317,6 +333,21 @@ std::vector<NamedFile> effect_sprites() {
   out.push_back(file("pips2.shp", dots(8, 6)));
   out.push_back(file("pipbrd.shp", {panel(36, 8, kGrey, 4), panel(36, 8, kGrey, 8)}));
   out.push_back(file("bomb.shp", blast(4, 6)));
+  // The presentation's animations: one per way of playing, the particles' images, debris,
+  // splashes, wakes and sparkles.
+  for (const auto& [name, frames, radius] : std::vector<std::tuple<const char*, int, int>>{
+           {"fxloop.shp", 8, 10},   {"fxpong.shp", 8, 8},    {"fxrev.shp", 6, 9},     {"fxrand.shp", 6, 7},
+           {"fxnorm.shp", 6, 12},   {"fxshad.shp", 8, 6},    {"fxfade.shp", 10, 9},   {"fxglass.shp", 6, 11},
+           {"fxhouse.shp", 6, 8},   {"fxchain.shp", 4, 10},  {"fxcrater.shp", 5, 12}, {"fxscorch.shp", 5, 10},
+           {"chunk.shp", 6, 4},     {"chunk2.shp", 6, 5},    {"splash1.shp", 6, 8},   {"splash2.shp", 6, 12},
+           {"wake.shp", 5, 6},      {"warpout.shp", 6, 14},  {"chronosk.shp", 6, 5},  {"v3takoff.shp", 6, 12},
+           {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6}})
+    out.push_back(file(name, blast(frames, radius)));
+  out.push_back(file("smokey.shp", dots(8, 10)));
+  out.push_back(file("gasy.shp", dots(8, 12)));
+  out.push_back(file("twinkle.shp", dots(6, 4)));
+  out.push_back(file("shroud.shp", shroud_diamonds(48, 3)));
+  out.push_back(file("fog.shp", shroud_diamonds(48, 6)));
   {
     // The cursor: an arrow in several colours; frame n tints by n.
     std::vector<Canvas> cursor;

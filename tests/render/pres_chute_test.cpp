@@ -82,11 +82,13 @@ TEST_F(PresChute, NothingWithoutAPresentation) {
 
 TEST_F(PresChute, AlternatePaletteInTheHousesColoursUnderAKeyPerHouse) {
   chute_.alt_palette = true;
-  fx_.alt_palettes_[3] = palette_of({{1, kGreen}});
+  fx_.bind(&pal_, nullptr);
+  fx_.house_palettes[3] = palette_of({{1, kGreen}});
   blit(1, 1, 0, 3);
   EXPECT_NE(cache_.peek("fx:PARACH:h3:0"), nullptr);
   EXPECT_EQ(canvas_.count({25, 29, 10, 10}, kGreen), 100);
-  // A house without an alternate palette gets the presentation's own, under its own key.
+  // Another house gets the unit palette remapped, made on request under its own key; index 1
+  // lies outside the remapped range.
   canvas_.clear(kGround.r, kGround.g, kGround.b);
   blit(1, 1, 0, 12);
   EXPECT_NE(cache_.peek("fx:PARACH:h12:0"), nullptr);

@@ -91,7 +91,7 @@ TEST_F(PresFxAnims, TypeTimingFromTheArtSection) {
   const FxAnimType* fast = fx_.type("FAST");
   ASSERT_NE(fast, nullptr);
   EXPECT_EQ(fast->sprite->frame_count(), 20);
-  EXPECT_EQ(fast->rate, 0);
+  EXPECT_EQ(fast->rate, 1);  // faster than a tick a frame still ends
   EXPECT_EQ(fast->end, 20);  // held to the frames
   EXPECT_EQ(fast->loop_end, 20);
   EXPECT_EQ(fast->loop_count, 1);

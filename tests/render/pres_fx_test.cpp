@@ -111,13 +111,13 @@ TEST(PresFxRules, ValuesAndWeaponRecords) {
                         {"Gun4", "ROCK", false}, {"Gun5", "", false}, {"NoSuchGun", "", false}};
   for (const Case& c : cases) {
     const FxWeapon& w = fx.weapon_def(c.weapon);
-    EXPECT_EQ(w.image, c.image) << c.weapon;
+    EXPECT_EQ(w.projectile_image, c.image) << c.weapon;
     EXPECT_EQ(w.rotates, c.rotates) << c.weapon;
   }
   // Kept: a later change of rules does not reach a weapon already read.
   const qv7assets::Ini other = qv7assets::Ini::parse("[Gun]\nProjectile=Still\n[Still]\nImage=ROCK\n");
   fx.rules_ = &other;
-  EXPECT_EQ(fx.weapon_def("Gun").image, "BOLT");
+  EXPECT_EQ(fx.weapon_def("Gun").projectile_image, "BOLT");
 }
 
 TEST(PresFxSprites, LowerCaseFileNameAndMissesAreKept) {

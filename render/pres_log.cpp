@@ -1,4 +1,4 @@
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 #include <cctype>
 

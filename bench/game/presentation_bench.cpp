@@ -1,0 +1,65 @@
+// The presentation's per-step and per-frame passes over a large match: 2,000 units, half of
+// them moving and a tenth damaged, observed step after step.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "assets/map.h"
+#include "engine/world/world.h"
+#include "game/audio_system.h"
+#include "game/building_assets.h"
+#include "game/presentation.h"
+
+namespace {
+
+using namespace qv7engine;
+
+struct BenchMatch {
+  BenchMatch() : world(map) {
+    for (int i = 0; i < 2000; ++i) {
+      Unit u;
+      u.type_name = i % 2 ? "HTNK" : "E1";
+      u.is_vehicle = i % 2 != 0;
+      u.pos_x = u.cell_x = 10 + i % 50;
+      u.pos_y = u.cell_y = 10 + i / 50;
+      u.strength = 100;
+      u.health = i % 10 == 0 ? 30 : 100;
+      u.owner = i % 2;
+      if (i % 2 == 0) u.path = {{u.cell_x + 1, u.cell_y}};
+      world.units_.push_back(u);
+    }
+    p.audio_system_ = &audio;
+    p.rules_ini_ = &rules;
+    p.effects_.rules_ = &rules;
+  }
+  qv7assets::MapFile map;
+  World world;
+  qv7assets::Ini rules;
+  AudioSystem audio;
+  BuildingAssets assets;
+  Presentation p;
+};
+
+void BM_PresentationLogicTick2000(benchmark::State& state) {
+  BenchMatch m;
+  const std::vector<ProjectileEvent> none;
+  for (auto _ : state) m.p.logic_tick(m.world, m.assets, 0, none);
+  state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_PresentationLogicTick2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentationUpdate2000(benchmark::State& state) {
+  BenchMatch m;
+  const std::vector<ProjectileEvent> none;
+  const std::vector<World::VetEvent> promoted;
+  const ProductionQueues queues;
+  const InputActions actions;
+  for (auto _ : state) {
+    ++m.world.vet_frame_;  // one World step a frame: the effects advance runs once
+    m.p.update(1.0 / 15, m.world, queues, m.assets, 5000, actions, Camera{}, 1280, 720, promoted, none);
+  }
+  state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_PresentationUpdate2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The event reactions and sound cue passes of the presentation, which the logic tick and the
+// per-frame update call in their turn. The unit deaths, building events, superweapon events
+// and event cues fill them; until then they show and play nothing.
+#include "game/presentation.h"
+
+namespace qv7engine {
+
+void Presentation::unit_fx_tick(const World&) {}
+
+void Presentation::building_events(const World&, const BuildingAssets&) {}
+
+void Presentation::w5_tick(const World&, const BuildingAssets&) {}
+
+void Presentation::superweapon_events(const World&) {}
+
+void Presentation::w5_init_once() {}
+
+}  // namespace qv7engine

@@ -1,0 +1,204 @@
+// A battle on the gorge observed by a presentation set up from the synthetic game folder: the
+// presentation's decisions come out the same every run, and watching leaves the World exactly
+// as it would be without a watcher.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "engine/commands/apply_command.h"
+#include "engine/commands/command.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "game/audio_system.h"
+#include "game/building_assets.h"
+#include "game/game_data_access.h"
+#include "game/presentation.h"
+#include "game/shroud_pass.h"
+#include "render/fnt_text.h"
+#include "render/local_house.h"
+#include "render/obj_bars.h"
+#include "render/pres_layers.h"
+#include "render/pres_log.h"
+#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/gorge_battle.h"
+#include "tests/gamedata/gorge_world.h"
+
+namespace {
+
+using namespace qv7gamedata;
+using qv7engine::World;
+
+constexpr int kBattleFrames = 600;
+
+struct Watched {
+  std::vector<std::string> trace;
+  std::map<std::string, std::int32_t> counts;
+  std::uint64_t digest = 0;
+  std::size_t beams = 0, anims = 0, systems = 0, trails = 0, debris = 0;
+};
+
+class PresentationBattle : public MatchSuite {
+ protected:
+  static void SetUpTestSuite() {
+    MatchSuite::SetUpTestSuite();
+    qv7engine::set_install_dir(folder());
+    qv7engine::reset_art_chain();
+    qv7engine::reset_asset_fs();
+    assets_ = std::make_unique<GorgeAssets>(load_gorge_assets());
+  }
+  static void TearDownTestSuite() {
+    assets_.reset();
+    qv7engine::reset_asset_fs();
+    MatchSuite::TearDownTestSuite();
+  }
+
+  // The battle's structure types, in the order the battle registers them.
+  static std::vector<qv7engine::BuildingTypeDef> structure_types() {
+    std::vector<qv7engine::BuildingTypeDef> types;
+    for (const GorgeBattlePlace& b : kGorgeStrongBase) {
+      bool known = false;
+      for (const auto& t : types) known = known || t.name == b.type;
+      if (!known) types.push_back(battle_building_type(battle(), b.type));
+    }
+    return types;
+  }
+
+  static Watched fight(bool watch) {
+    World w(*assets_->map);
+    set_up_gorge_world(w, *assets_->map, *assets_->theater);
+    const GorgeBattle b = set_up_gorge_battle(w, battle());
+    w.enable_projectiles(qv7engine::ProjectileRules{});
+    auto attack_move = [&](const std::vector<int>& units, const std::vector<int>& enemies, int house) {
+      const qv7engine::Unit& e = w.units_[size_t(enemies.front())];
+      qv7engine::Command c = qv7engine::make_mega(w, units, 29, qv7engine::Target{},
+                                                  qv7engine::Target::cell(e.cell_x, e.cell_y));
+      c.house = house;
+      qv7engine::apply_command(w, c, nullptr);
+    };
+    attack_move(b.strong_units, b.weak_units, GorgeBattle::kStrongHouse);
+    attack_move(b.weak_units, b.strong_units, GorgeBattle::kWeakHouse);
+
+    qv7engine::BuildingAssets buildings;
+    buildings.types = structure_types();
+    buildings.loaded = true;
+    qv7engine::AudioSystem audio;
+    std::vector<qv7engine::UnitTypeDef> units;
+    for (const char* name : {"MTNK", "E1", "HTNK", "FLAKT", "E2"}) {
+      qv7engine::UnitTypeDef t;
+      t.name = name;
+      units.push_back(t);
+    }
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+
+    qv7engine::g_local_house = GorgeBattle::kStrongHouse;
+    qv7engine::g_pres_log.clear();
+    qv7engine::g_pres_log_on = true;
+    Watched out;
+    {
+      auto p = std::make_unique<qv7engine::Presentation>();
+      if (watch) {
+        ::testing::internal::CaptureStderr();
+        p->init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {&units},
+                0);
+        ::testing::internal::GetCapturedStderr();
+      }
+      const qv7engine::ProductionQueues queues;
+      const qv7engine::InputActions actions;
+      const qv7engine::Camera camera{900, -1000};
+      for (int f = 0; f < kBattleFrames; ++f) {
+        w.step(1.0 / 15.0);
+        const std::vector<qv7engine::ProjectileEvent> events = w.take_projectile_events();
+        const std::vector<World::VetEvent> promoted = w.take_vet_events();
+        if (watch) {
+          p->logic_tick(w, buildings, 0, events);
+          p->update(1.0 / 15.0, w, queues, buildings, 5000, actions, camera, 1280, 720, promoted, events);
+          out.beams += p->fx_.beams.size();
+          out.anims += p->fx_.anims.size();
+          out.systems += p->effects_.systems_.size();
+          out.trails += p->effects_.line_trails_.size();
+          out.debris += p->effects_.debris_.size() + p->effects_.voxel_debris_.size();
+        }
+        w.take_fire_events();
+        p->fire_seen_ = 0;
+      }
+      out.counts = p->event_counts_;
+    }
+    // The decisions, without the music lines, which carry how long a track took to set up.
+    for (const std::string& line : qv7engine::g_pres_log)
+      if (line.find(" music ") == std::string::npos) out.trace.push_back(line);
+    out.digest = qv7engine::world_digest(w);
+    qv7engine::g_pres_log_on = false;
+    qv7engine::g_pres_log.clear();
+    return out;
+  }
+
+  inline static std::unique_ptr<GorgeAssets> assets_;
+};
+
+TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
+  const Watched first = fight(true);
+  const Watched second = fight(true);
+  const Watched unwatched = fight(false);
+  EXPECT_EQ(second.trace, first.trace);
+  EXPECT_EQ(second.counts, first.counts);
+  EXPECT_EQ(first.digest, unwatched.digest);
+  EXPECT_EQ(second.digest, unwatched.digest);
+  EXPECT_TRUE(unwatched.trace.empty());
+
+  // The battle shows what its weapons and warheads name.
+  EXPECT_GT(first.anims, 0u) << "warhead animations";
+  EXPECT_GT(first.beams, 0u) << "the spires' house-coloured lasers";
+  EXPECT_GT(first.trails, 0u) << "shells leave line trails";
+  EXPECT_GT(first.systems, 0u) << "damaged units smoke";
+  auto traced = [&](std::string_view what) {
+    for (const std::string& l : first.trace)
+      if (l.find(what) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(traced(" fx impact ")) << "impacts are traced";
+  EXPECT_TRUE(traced(" fx particles ")) << "particle systems are traced";
+  EXPECT_TRUE(traced(" sound ")) << "sounds are traced";
+}
+
+TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  qv7engine::AudioSystem audio;
+  std::vector<qv7engine::UnitTypeDef> units(1);
+  units[0].name = "MTNK";
+  {
+    qv7engine::Presentation p;
+    ::testing::internal::CaptureStderr();
+    p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {&units}, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(qv7engine::g_fx, &p.fx_);
+    EXPECT_EQ(qv7engine::g_fx3, &p.effects_);
+    EXPECT_NE(qv7engine::g_shroud_shp, nullptr);
+    EXPECT_NE(qv7engine::g_fog_shp, nullptr);
+    EXPECT_NE(qv7engine::g_game_font, nullptr);
+    const SDL_Color chrono = p.fx_.chrono_beam_color;
+    EXPECT_EQ(std::vector<int>({chrono.r, chrono.g, chrono.b}), (std::vector<int>{255, 0, 7}));
+    EXPECT_EQ(p.radar_duration_[0], 300);
+    EXPECT_EQ(p.radar_duration_[1], 0);
+    EXPECT_EQ(p.radar_duration_[2], 300);
+    EXPECT_EQ(p.radar_duration_[3], 600);
+    EXPECT_DOUBLE_EQ(p.effects_.condition_yellow_, 0.5);
+    EXPECT_DOUBLE_EQ(qv7engine::g_condition_yellow, 0.5);
+    EXPECT_TRUE(p.effects_.vpl_loaded_);
+    EXPECT_EQ(p.effects_.splash_list_, (std::vector<std::string>{"SPLASH1", "SPLASH2"}));
+    ASSERT_NE(p.effects_.ps_type("SmokeSys"), nullptr);
+    EXPECT_EQ(p.effects_.ps_type("SmokeSys")->particle_cap, 8) << "the expansion's rules hide the match's";
+    EXPECT_EQ(p.effects_.image_units_.count("MTNK"), 1u);
+    EXPECT_TRUE(audio.voices.at("MTNK").loaded);
+    EXPECT_EQ(audio.voices.at("MTNK").move_sound, "VehicleEngine");
+  }
+  EXPECT_EQ(qv7engine::g_fx, nullptr);
+  EXPECT_EQ(qv7engine::g_fx3, nullptr);
+  EXPECT_EQ(qv7engine::g_shroud_shp, nullptr);
+  EXPECT_EQ(qv7engine::g_game_font, nullptr);
+}
+
+}  // namespace
