@@ -1,5 +1,5 @@
 // Loading the front end's art. Nothing here stops the front end: every missing or damaged file
-// leaves its member empty with one line on standard error, and the drawing falls back.
+// leaves its member empty with one line in the log, and the drawing falls back.
 #include "game/menu_art.h"
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kMenuSoundEvents[][2] = {
     {"menu:click", "MenuClick"}, {"menu:acbopen", "MenuACBOpen"}, {"menu:acbclose", "MenuACBClose"}};
 
-void menu_art_log(const std::string& line) { std::fprintf(stderr, "[menu-art] %s\n", line.c_str()); }
+void menu_art_log(const std::string& line) { SDL_Log("[menu-art] %s", line.c_str()); }
 
 template <class Build>
 qv7assets::Palette ramp_palette(Build colour) {
@@ -158,7 +158,7 @@ void menu_interface_sounds(const std::string& folder, AudioSystem& audio,
       kept.emplace_back(key, std::move(sound));
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[menu-music] GUI sounds unavailable: %s\n", e.what());
+    SDL_Log("[menu-music] GUI sounds unavailable: %s", e.what());
   }
 }
 
@@ -168,7 +168,7 @@ void load_menu_audio(const std::string& folder, MenuArtStore& store) {
     const qv7assets::MixFile theme = qv7assets::MixFile::open_path(game_file_path(folder, "theme.mix"));
     const qv7assets::MixEntry* entry = theme.find("grinder.wav");
     if (!entry) {
-      std::fprintf(stderr, "[menu-music] grinder.wav not in theme.mix\n");
+      SDL_Log("[menu-music] grinder.wav not in theme.mix");
       store.audio = std::move(audio);
       return;
     }
@@ -199,10 +199,10 @@ void load_menu_audio(const std::string& folder, MenuArtStore& store) {
     audio->mixer->register_sound("menu:grinder", std::move(music));
     audio->ok = audio->output.open();
     SDL_Log("[audio] menu handle %s: sdl_devices=%d", audio->ok ? "ok" : "none", AudioOutput::open_device_count());
-    std::fprintf(stderr, "[menu-music] grinder.wav %s @%dHz device=%s\n", stereo ? "stereo->mono" : "mono",
-                 info.sample_rate, audio->ok ? "ok" : "none");
+    SDL_Log("[menu-music] grinder.wav %s @%dHz device=%s", stereo ? "stereo->mono" : "mono", info.sample_rate,
+            audio->ok ? "ok" : "none");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[menu-music] unavailable: %s\n", e.what());
+    SDL_Log("[menu-music] unavailable: %s", e.what());
   }
   store.audio = std::move(audio);
 }
@@ -312,14 +312,13 @@ void load_menu_art(const std::string& folder, bool no_audio, MenuArtStore& store
   fill_menu_view(store);
   g_movie_audio = store.audio.get();
   const MenuArt& a = store.art;
-  std::fprintf(stderr,
-               "[menu-art] bg=%s pal=%s btn=%s logo=%s title=%s font=%s dlg=%s bg_s=%s lwscrn=%s sdtp=%s sdbtm=%s "
-               "sdbtnbkgd=%s sdbtnanm=%s sdwrnanm=%s shell_pal=%s shell2_pal=%s sdbtnanm_pal=%s mainbttn_pal=%s "
-               "bink=%s ok=%s\n",
-               yn(a.bg), yn(a.pal), yn(a.btn), yn(a.logo), yn(a.title), yn(a.font), yn(a.dlg), yn(a.bg_s),
-               yn(a.lwscrn), yn(a.sdtp), yn(a.sdbtm), yn(a.sdbtnbkgd), yn(a.sdbtnanm), yn(a.sdwrnanm),
-               yn(a.shell_pal_ok), yn(a.shell2_pal_ok), yn(a.sdbtnanm_pal_ok), yn(a.mainbttn_pal_ok),
-               yn(a.bink_async != nullptr), yn(a.ok));
+  SDL_Log("[menu-art] bg=%s pal=%s btn=%s logo=%s title=%s font=%s dlg=%s bg_s=%s lwscrn=%s sdtp=%s sdbtm=%s "
+          "sdbtnbkgd=%s sdbtnanm=%s sdwrnanm=%s shell_pal=%s shell2_pal=%s sdbtnanm_pal=%s mainbttn_pal=%s "
+          "bink=%s ok=%s",
+          yn(a.bg), yn(a.pal), yn(a.btn), yn(a.logo), yn(a.title), yn(a.font), yn(a.dlg), yn(a.bg_s),
+          yn(a.lwscrn), yn(a.sdtp), yn(a.sdbtm), yn(a.sdbtnbkgd), yn(a.sdbtnanm), yn(a.sdwrnanm),
+          yn(a.shell_pal_ok), yn(a.shell2_pal_ok), yn(a.sdbtnanm_pal_ok), yn(a.mainbttn_pal_ok),
+          yn(a.bink_async != nullptr), yn(a.ok));
 }
 
 }  // namespace qv7engine

@@ -94,10 +94,10 @@ extern AudioSystem* g_movie_audio;
 
 // Loads the front end's art from the game folder `folder` (a path prefix ending in a separator)
 // into an empty store, and the menu audio unless `no_audio`. Never throws: what is missing or
-// damaged is reported on standard error and left empty.
+// damaged is logged and left empty.
 void load_menu_art(const std::string& folder, bool no_audio, MenuArtStore& store);
 
-// One sprite or picture of an archive; null (with a "[menu-art] " line) when missing or damaged.
+// One sprite or picture of an archive; null (with a "[menu-art] " log line) when missing or damaged.
 std::unique_ptr<qv7assets::ShpFile> load_menu_shp(const qv7assets::MixFile& archive, std::string_view name);
 std::unique_ptr<qv7assets::PcxImage> load_menu_pcx(const qv7assets::MixFile& archive, std::string_view name);
 

@@ -313,8 +313,8 @@ void SaveLoadDialog::render(SDL_Renderer* r, TextureCache& cache, uint32_t now_m
   }
   p.outline(box, red);
   if (save_mode) {
-    if (prefilled && !description.empty()) p.shade(SDL_Rect{39, 365, 395, 16}, SDL_Color{70, 110, 220, 112});
     p.edit(kDialogEdit, description, true, !prefilled && (now_ms / 400) % 2 == 0);
+    if (prefilled && !description.empty()) p.shade(SDL_Rect{39, 365, 395, 16}, SDL_Color{70, 110, 220, 112});
   }
   std::string status = message;
   if (status.empty() && hover == 0)

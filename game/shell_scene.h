@@ -213,6 +213,7 @@ class ShellScene : public Scene {
   KeyboardPage keyboard_;
   std::string resolution_text_;
   GfConfirm confirm_;
+  bool exit_shot_ = false;
   std::unique_ptr<Scene> next_scene_;
   bool quit_ = false;
   double anim_time_ = 0.0, enter_time_ = 0.0;

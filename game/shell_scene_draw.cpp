@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/block_font.h"
+#include "app/capture.h"
 #include "app/platform.h"
 #include "app/settings.h"
 #include "app/shell_ui.h"
@@ -203,7 +204,14 @@ void ShellScene::render(Platform& platform, TextureCache& cache) {
   }
   dialog_.render(r, cache, SDL_GetTicks(), false);
   keyboard_.render(r, cache, SDL_GetTicks());
-  if (confirm_.open) confirm_.render(r, &cache, false);
+  if (confirm_.open) {
+    confirm_.render(r, &cache, false);
+    // The developer auto-shot keeps the first frame of the exit question.
+    if (!exit_shot_) {
+      exit_shot_ = true;
+      dev_autoshot(platform, "shell_exit");
+    }
+  }
 }
 
 void ShellScene::play_probe(qv7play::Probe& probe) {
