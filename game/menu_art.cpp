@@ -32,7 +32,7 @@ constexpr const char* kMenuSoundEvents[][2] = {
 void menu_art_log(const std::string& line) { SDL_Log("[menu-art] %s", line.c_str()); }
 
 template <class Build>
-qv7assets::Palette ramp_palette(Build colour) {
+qv7assets::Palette menu_ramp_palette(Build colour) {
   qv7assets::Palette p;
   for (int i = 0; i < 256; ++i) {
     const int v = std::min(40 + 55 * i, 255);
@@ -253,25 +253,25 @@ void fill_menu_view(MenuArtStore& s) {
   a.font_ok = a.font != nullptr;
 }
 
-const char* yn(bool b) { return b ? "y" : "n"; }
+const char* menu_art_yn(bool b) { return b ? "y" : "n"; }
 
 }  // namespace
 
 qv7assets::Palette menu_label_palette() {
-  return ramp_palette([](int v) {
+  return menu_ramp_palette([](int v) {
     return qv7assets::Palette::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v * 92 / 100),
                                      static_cast<uint8_t>(v * 55 / 100), 255};
   });
 }
 
 qv7assets::Palette menu_yellow_palette() {
-  return ramp_palette([](int v) {
+  return menu_ramp_palette([](int v) {
     return qv7assets::Palette::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v), 0, 255};
   });
 }
 
 qv7assets::Palette menu_red_palette() {
-  return ramp_palette([](int v) { return qv7assets::Palette::Color{static_cast<uint8_t>(v * 159 / 255), 0, 0, 255}; });
+  return menu_ramp_palette([](int v) { return qv7assets::Palette::Color{static_cast<uint8_t>(v * 159 / 255), 0, 0, 255}; });
 }
 
 std::unique_ptr<qv7assets::ShpFile> load_menu_shp(const qv7assets::MixFile& archive, std::string_view name) {
@@ -315,10 +315,10 @@ void load_menu_art(const std::string& folder, bool no_audio, MenuArtStore& store
   SDL_Log("[menu-art] bg=%s pal=%s btn=%s logo=%s title=%s font=%s dlg=%s bg_s=%s lwscrn=%s sdtp=%s sdbtm=%s "
           "sdbtnbkgd=%s sdbtnanm=%s sdwrnanm=%s shell_pal=%s shell2_pal=%s sdbtnanm_pal=%s mainbttn_pal=%s "
           "bink=%s ok=%s",
-          yn(a.bg), yn(a.pal), yn(a.btn), yn(a.logo), yn(a.title), yn(a.font), yn(a.dlg), yn(a.bg_s),
-          yn(a.lwscrn), yn(a.sdtp), yn(a.sdbtm), yn(a.sdbtnbkgd), yn(a.sdbtnanm), yn(a.sdwrnanm),
-          yn(a.shell_pal_ok), yn(a.shell2_pal_ok), yn(a.sdbtnanm_pal_ok), yn(a.mainbttn_pal_ok),
-          yn(a.bink_async != nullptr), yn(a.ok));
+          menu_art_yn(a.bg), menu_art_yn(a.pal), menu_art_yn(a.btn), menu_art_yn(a.logo), menu_art_yn(a.title), menu_art_yn(a.font), menu_art_yn(a.dlg), menu_art_yn(a.bg_s),
+          menu_art_yn(a.lwscrn), menu_art_yn(a.sdtp), menu_art_yn(a.sdbtm), menu_art_yn(a.sdbtnbkgd), menu_art_yn(a.sdbtnanm), menu_art_yn(a.sdwrnanm),
+          menu_art_yn(a.shell_pal_ok), menu_art_yn(a.shell2_pal_ok), menu_art_yn(a.sdbtnanm_pal_ok), menu_art_yn(a.mainbttn_pal_ok),
+          menu_art_yn(a.bink_async != nullptr), menu_art_yn(a.ok));
 }
 
 }  // namespace qv7engine

@@ -53,14 +53,14 @@ constexpr ShellTip kShellTips[] = {
 };
 constexpr const char* kAboutTip = "Version, licence and third-party notices";
 
-constexpr SDL_Color kFallbackClear{12, 12, 14, 255};
-constexpr SDL_Color kFallbackTitle{220, 60, 50, 255};
-constexpr SDL_Color kFallbackFill{60, 26, 26, 255};
-constexpr SDL_Color kFallbackEdge{210, 70, 60, 255};
-constexpr SDL_Color kFallbackFillOff{26, 26, 30, 255};
-constexpr SDL_Color kFallbackEdgeOff{90, 90, 100, 255};
-constexpr SDL_Color kFallbackLabel{235, 235, 240, 255};
-constexpr SDL_Color kFallbackLabelOff{110, 112, 124, 255};
+constexpr SDL_Color kBlockLookClear{12, 12, 14, 255};
+constexpr SDL_Color kBlockLookTitle{220, 60, 50, 255};
+constexpr SDL_Color kBlockLookFill{60, 26, 26, 255};
+constexpr SDL_Color kBlockLookEdge{210, 70, 60, 255};
+constexpr SDL_Color kBlockLookFillOff{26, 26, 30, 255};
+constexpr SDL_Color kBlockLookEdgeOff{90, 90, 100, 255};
+constexpr SDL_Color kBlockLookLabel{235, 235, 240, 255};
+constexpr SDL_Color kBlockLookLabelOff{110, 112, 124, 255};
 
 std::vector<ShellButton> shell_draw_buttons(const std::vector<ShellPageButton>& layout) {
   std::vector<ShellButton> out;
@@ -127,16 +127,16 @@ std::string ShellScene::status_text() const {
 
 void ShellScene::render_fallback(SDL_Renderer* r, TextureCache& cache) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, kFallbackClear.r, kFallbackClear.g, kFallbackClear.b, 255);
+  SDL_SetRenderDrawColor(r, kBlockLookClear.r, kBlockLookClear.g, kBlockLookClear.b, 255);
   SDL_RenderClear(r);
   const std::string title = shell_upper(shell_page_title(page_));
-  draw_text(r, title, (kSceneCanvasW - 36 * static_cast<int>(title.size())) / 2, 60, 6, kFallbackTitle.r,
-            kFallbackTitle.g, kFallbackTitle.b);
+  draw_text(r, title, (kSceneCanvasW - 36 * static_cast<int>(title.size())) / 2, 60, 6, kBlockLookTitle.r,
+            kBlockLookTitle.g, kBlockLookTitle.b);
   for (const ShellPageButton& b : layout()) {
     const SDL_Rect d = xf().dev(b.x, b.y, b.w, b.h);
-    const SDL_Color fill = b.enabled ? kFallbackFill : kFallbackFillOff;
-    const SDL_Color edge = b.enabled ? kFallbackEdge : kFallbackEdgeOff;
-    const SDL_Color ink = b.enabled ? kFallbackLabel : kFallbackLabelOff;
+    const SDL_Color fill = b.enabled ? kBlockLookFill : kBlockLookFillOff;
+    const SDL_Color edge = b.enabled ? kBlockLookEdge : kBlockLookEdgeOff;
+    const SDL_Color ink = b.enabled ? kBlockLookLabel : kBlockLookLabelOff;
     SDL_SetRenderDrawColor(r, fill.r, fill.g, fill.b, 255);
     SDL_RenderFillRect(r, &d);
     SDL_SetRenderDrawColor(r, edge.r, edge.g, edge.b, 255);
