@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
+#include "app/paths.h"
 #include "app/settings.h"
 #include "assets/rules.h"
 #include "game/bink_async.h"
@@ -15,6 +18,8 @@
 #include "game/menu_art.h"
 #include "game/pres_log.h"
 #include "play/probe.h"
+#include "tests/fixtures/mix_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -287,6 +292,36 @@ TEST_F(Shell, TheBackgroundMovieKeepsItsPlaceAcrossPages) {
   options->update(0.01);
   EXPECT_EQ(options->movie_frame(), -1);  // no movie behind the Options page
   ShellScene::g_menu_bink_frame = -1;
+}
+
+TEST_F(Shell, PlayMoviesIsOfferedWhenMovieFilesAreFoundAtTheFirstLook) {
+  qv7fixtures::ScratchDir game, movies;
+  const std::string before = env_install_dir();
+  set_install_dir(game.path());
+  struct Case {
+    const char* file;
+    size_t bytes;
+    bool in_movie_dir;
+    bool offered;
+  };
+  for (const Case& c : {Case{"", 0, false, false}, Case{"intro.BIK", 10, true, true}, Case{".bik", 10, true, false},
+                        Case{"movmd01.mix", 63, false, false}, Case{"MOVMD01.mix", 64, false, true},
+                        Case{"movies02.mix", 100, false, true}, Case{"maps01.mix", 100, false, false}}) {
+    for (const auto& e : std::filesystem::directory_iterator(game.path())) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(movies.path())) std::filesystem::remove(e.path());
+    if (c.file[0] != '\0')
+      qv7fixtures::write_file((c.in_movie_dir ? movies.path() : game.path()) + c.file, std::vector<uint8_t>(c.bytes, 1));
+    setenv("QV7_MOVIE_DIR", movies.path().c_str(), 1);
+    movies_supplied_reset();
+    EXPECT_EQ(movies_supplied(), c.offered) << c.file;
+    // The answer is kept for the run: files that appear later change nothing.
+    qv7fixtures::write_file(movies.path() + "late.bik", {1});
+    EXPECT_EQ(movies_supplied(), c.offered) << c.file;
+    EXPECT_EQ(shell_page_layout(kPageMovies, movies_supplied())[1].enabled, c.offered);
+  }
+  unsetenv("QV7_MOVIE_DIR");
+  movies_supplied_reset();
+  set_install_dir(before);
 }
 
 TEST_F(Shell, ScriptsSeeEveryButtonAndTheBackButton) {
