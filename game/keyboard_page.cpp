@@ -185,7 +185,7 @@ void KeyboardPage::handle(const InputEvent& ev) {
     key = code > 0 ? code : 0;
     return;
   }
-  if (y > 344) {
+  if (y >= 344) {
     if (x >= 13 && x <= 198 && y <= 365) {
       capturing = true;
     } else if (x >= 231 && x <= 354 && y < 368 && selected_command() && key > 0) {
