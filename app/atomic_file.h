@@ -13,6 +13,10 @@ namespace qv7engine {
 // file untouched) on any failure.
 bool write_file_atomic(const std::string& path, std::string_view data);
 
+// Removes the temporary files that writers of `path` killed mid-write left beside it (named as
+// write_file_atomic names them) whose process no longer runs. Returns how many went.
+int remove_stale_temps(const std::string& path);
+
 enum class ReadStatus { ok, missing, unreadable, too_large };
 // Reads a whole file of at most `max_bytes`.
 ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::string& out);

@@ -12,7 +12,10 @@ namespace qv7engine {
 
 BootScene::BootScene(std::vector<std::string> loaded) : loaded_(std::move(loaded)) {}
 
+BootScene::BootScene(std::unique_ptr<Scene> prepared) : prepared_(std::move(prepared)), holding_(true) {}
+
 void BootScene::handle(const InputEvent& ev) {
+  if (holding_) return;
   if (ev.kind == kEvMouseMove || ev.kind == kEvMouseDown || ev.kind == kEvMouseUp) {
     pointer_x_ = ev.x;
     pointer_y_ = ev.y;
@@ -21,6 +24,7 @@ void BootScene::handle(const InputEvent& ev) {
 }
 
 void BootScene::render(Platform& platform, TextureCache&) {
+  if (holding_) return;
   SDL_Renderer* r = platform.renderer();
   SDL_SetRenderDrawColor(r, kBootBackground[0], kBootBackground[1], kBootBackground[2], 255);
   SDL_RenderClear(r);

@@ -2,6 +2,7 @@
 // The first scene while no main menu is registered: a placeholder that says what the start-up
 // loaded and that Escape quits, and a marker where the pointer is. Escape or closing the window
 // ends the run.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class BootScene : public Scene {
  public:
   // `loaded`: what the start-up loaded, one line each (empty: nothing is listed).
   explicit BootScene(std::vector<std::string> loaded = {});
+  // Holds a scene prepared before the loop starts (a match behind its loading screen) and hands
+  // it over on the first frame, drawing nothing itself.
+  explicit BootScene(std::unique_ptr<Scene> prepared);
+
+  std::unique_ptr<Scene> next() override { return std::move(prepared_); }
 
   void handle(const InputEvent& ev) override;
   void render(Platform& platform, TextureCache& cache) override;
@@ -36,6 +42,8 @@ class BootScene : public Scene {
 
  private:
   std::vector<std::string> loaded_;
+  std::unique_ptr<Scene> prepared_;
+  bool holding_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
   bool quit_pending_ = false;
   bool quit_ = false;

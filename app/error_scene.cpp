@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <string_view>
+#include <vector>
 
+#include "app/block_font.h"
 #include "app/capture.h"
 #include "app/exit_codes.h"
 #include "app/paths.h"
@@ -18,14 +21,29 @@ namespace qv7engine {
 namespace {
 
 constexpr const char* kMissingFileMarker = "cannot open file: ";
-// The page's panel on the menu canvas, and its buttons along the panel's foot.
-constexpr SDL_Rect kPanel{60, 140, 520, 200};
-constexpr int kPad = 12;
-constexpr int kLineH = 16;
-constexpr int kButtonH = 24;
-constexpr int kCloseW = 140;
-constexpr int kFolderW = 200;
-constexpr int kButtonY = kPanel.y + kPanel.h - kPad - kButtonH;
+// The page in frame pixels: the title, the text below it, and the buttons along the foot.
+constexpr int kErrorLeft = 80;
+constexpr int kErrorTitleY = 120;
+constexpr int kErrorTextY = 190;
+constexpr int kErrorLineH = 24;
+constexpr size_t kErrorLineChars = 80;
+constexpr SDL_Rect kErrorClose{80, 560, 240, 64};
+constexpr SDL_Rect kErrorFolder{340, 560, 400, 64};
+constexpr unsigned char kErrorTitleInk[3] = {255, 120, 90};
+constexpr unsigned char kErrorTextInk[3] = {220, 220, 220};
+constexpr unsigned char kErrorButtonFill[3] = {70, 30, 26};
+constexpr unsigned char kErrorButtonEdge[3] = {210, 70, 60};
+constexpr unsigned char kErrorLabelInk[3] = {235, 235, 240};
+
+void error_button(SDL_Renderer* r, const SDL_Rect& b, std::string_view label) {
+  SDL_SetRenderDrawColor(r, kErrorButtonFill[0], kErrorButtonFill[1], kErrorButtonFill[2], 255);
+  SDL_RenderFillRect(r, &b);
+  SDL_SetRenderDrawColor(r, kErrorButtonEdge[0], kErrorButtonEdge[1], kErrorButtonEdge[2], 255);
+  SDL_RenderDrawRect(r, &b);
+  const int w = static_cast<int>(label.size()) * kBlockAdvance * 2;
+  draw_text(r, label, b.x + (b.w - w) / 2, b.y + (b.h - kBlockGlyphH * 2) / 2, 2, kErrorLabelInk[0],
+            kErrorLabelInk[1], kErrorLabelInk[2]);
+}
 
 }  // namespace
 
@@ -60,44 +78,55 @@ ErrorScene::ErrorScene(std::string title, std::string text, Choices choices)
   SDL_Log("[error] %s: %s", title_.c_str(), text_.c_str());
 }
 
-SDL_Rect ErrorScene::close_rect() const {
-  return {kPanel.x + kPanel.w - kPad - kCloseW, kButtonY, kCloseW, kButtonH};
+std::vector<std::string> error_wrap(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i >= text.size()) break;
+    size_t end = i;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    const std::string word = text.substr(i, end - i);
+    i = end;
+    if (!line.empty() && line.size() + 1 + word.size() <= kErrorLineChars) {
+      line += " " + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
+
+SDL_Rect ErrorScene::close_rect() const { return kErrorClose; }
 
 SDL_Rect ErrorScene::folder_rect() const {
   if (!choices_.another_folder) return {0, 0, 0, 0};
-  return {kPanel.x + kPad, kButtonY, kFolderW, kButtonH};
+  return kErrorFolder;
 }
 
 void ErrorScene::handle(const InputEvent& ev) {
   if (ev.kind == kEvKey && ev.key == kKeyEscape) closed_ = true;
   if (ev.kind == kEvKey && ev.key == kKeyEnter) (choices_.another_folder ? folder_ : closed_) = true;
   if (ev.kind != kEvMouseUp) return;
-  const ShellXform xf = fit_menu_canvas(w_, h_);
-  if (point_in(xf.hit(close_rect()), ev.x, ev.y)) closed_ = true;
-  else if (point_in(xf.hit(folder_rect()), ev.x, ev.y)) folder_ = true;
+  if (point_in(close_rect(), ev.x, ev.y)) closed_ = true;
+  else if (point_in(folder_rect(), ev.x, ev.y)) folder_ = true;
 }
 
-void ErrorScene::render(Platform& platform, TextureCache& cache) {
+void ErrorScene::render(Platform& platform, TextureCache&) {
   w_ = platform.width();
   h_ = platform.height();
   SDL_Renderer* r = platform.renderer();
-  SDL_SetRenderDrawColor(r, 24, 0, 0, 255);
-  SDL_RenderClear(r);
-  ShellPainter p{r, &cache, g_shell_art, fit_menu_canvas(w_, h_)};
-  p.fill(kPanel, 64, 0, 0);
-  p.outline(kPanel, kShellEdge);
-  p.text(title_, kPanel.x, kPanel.y + kPad, kPanel.w, kLineH, kAlignCentre, ShellTone::heading, "err:",
-         kShellTextSize);
-  int y = kPanel.y + kPad + 2 * kLineH;
-  for (const std::string& line : shell_wrap(p, text_, kPanel.w - 2 * kPad)) {
-    if (y + kLineH > kButtonY - kPad / 2) break;
-    p.text(line, kPanel.x + kPad, y, kPanel.w - 2 * kPad, kLineH, kAlignLeft, ShellTone::bright, "err:",
-           kShellTextSize);
-    y += kLineH;
+  draw_text(r, title_, kErrorLeft, kErrorTitleY, 3, kErrorTitleInk[0], kErrorTitleInk[1], kErrorTitleInk[2]);
+  int y = kErrorTextY;
+  for (const std::string& line : error_wrap(text_)) {
+    draw_text(r, line, kErrorLeft, y, 2, kErrorTextInk[0], kErrorTextInk[1], kErrorTextInk[2]);
+    y += kErrorLineH;
   }
-  shell_small_button(p, close_rect(), close_label(), false, false, true);
-  if (choices_.another_folder) shell_small_button(p, folder_rect(), kErrorFolderLabel, false, false, true);
+  error_button(r, close_rect(), close_label());
+  if (choices_.another_folder) error_button(r, folder_rect(), kErrorFolderLabel);
   if (!shot_) {
     shot_ = true;
     dev_autoshot(platform, "error_page");
@@ -125,9 +154,8 @@ bool ErrorScene::locate(const std::string& target, int& x, int& y) {
                : target == button + kErrorFolderLabel ? folder_rect()
                                                        : SDL_Rect{};
   if (b.w <= 0) return false;
-  const SDL_Rect d = fit_menu_canvas(w_, h_).hit(b);
-  x = d.x + d.w / 2;
-  y = d.y + d.h / 2;
+  x = b.x + b.w / 2;
+  y = b.y + b.h / 2;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scene.h"
 
@@ -55,7 +56,7 @@ class ErrorScene : public Scene {
   const std::string& text() const { return text_; }
   // The label of the closing button: "MAIN MENU", or "QUIT" when closing ends the run.
   const char* close_label() const { return to_menu_ ? kErrorMenuLabel : kErrorQuitLabel; }
-  // Menu-canvas rectangles of the buttons; the folder button is empty when not offered.
+  // Frame rectangles of the buttons; the folder button is empty when not offered.
   SDL_Rect close_rect() const;
   SDL_Rect folder_rect() const;
 
@@ -73,5 +74,9 @@ class ErrorScene : public Scene {
 
 // The front end's error page when one is registered, else an ErrorScene.
 std::unique_ptr<Scene> make_error_scene(const std::string& title, const std::string& text);
+
+// The page's text in lines of at most 80 characters, broken at white space; a longer word
+// stands alone.
+std::vector<std::string> error_wrap(const std::string& text);
 
 }  // namespace qv7engine

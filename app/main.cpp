@@ -5,16 +5,19 @@
 #include "app/app_main.h"
 #include "app/boot_scene.h"
 #include "app/scene_factories.h"
+#include "game/front_end.h"
+#include "game/front_end_start.h"
 #include "game/startup_load.h"
 
 int main(int argc, char** argv) {
-  // The first scene opens the game data; no menu exists yet, so the placeholder that says what
-  // loaded follows it.
+  // The first scene opens the game data; the front end starts on it and the main menu follows.
   qv7engine::g_scene_factories.startup = [](bool no_audio) {
     return qv7engine::make_startup_scene([no_audio](const qv7engine::GameData& data) -> std::unique_ptr<qv7engine::Scene> {
+      qv7engine::start_front_end(data.rules, no_audio);
       if (auto first = qv7engine::make_first_scene(no_audio)) return first;
       return std::make_unique<qv7engine::BootScene>(qv7engine::describe_game_data(data));
     });
   };
+  qv7engine::g_scene_factories.main_menu = [](bool no_audio) { return qv7engine::make_main_menu_scene(no_audio); };
   return qv7engine::app_main(argc, argv);
 }

@@ -101,6 +101,9 @@ bool update_settings_file(const std::string& path, const SettingsEdit& edit) {
     return false;
   }
   if (std::optional<bool> answer = edit(doc)) return *answer;
+  // Writers killed mid-write leave their temporary files; nobody else ever removes them.
+  if (const int stale = remove_stale_temps(path); stale > 0)
+    SDL_Log("[settings] removed %d temporary file(s) left by writers that did not finish", stale);
   if (state == SettingsFileState::damaged) {
     std::string kept = keep_damaged_beside(path);
     if (kept.empty()) {

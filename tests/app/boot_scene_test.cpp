@@ -46,4 +46,21 @@ TEST_F(BootPlaceholder, SaysWhatLoadedAndThatEscapeQuits) {
             (uint32_t{kBootInk[0]} << 16) | (uint32_t{kBootInk[1]} << 8) | kBootInk[2]);
 }
 
+TEST(BootScene, HandsThePreparedSceneOverOnceAndDrawsNothing) {
+  struct Marker : Scene {
+    const char* name() const override { return "prepared"; }
+  };
+  BootScene boot(std::make_unique<Marker>());
+  EXPECT_STREQ(boot.name(), "boot");
+  InputEvent esc;
+  esc.kind = kEvKey;
+  esc.key = kKeyEscape;
+  boot.handle(esc);
+  EXPECT_FALSE(boot.wants_quit());
+  std::unique_ptr<Scene> first = boot.next();
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->name(), "prepared");
+  EXPECT_EQ(boot.next(), nullptr);
+}
+
 }  // namespace boot_scene_test

@@ -86,22 +86,31 @@ TEST(Cli, ReplayOfACommandLogIsRefusedAndOfGarbageTooButMissingIsFatal) {
   EXPECT_NE(r.out.find("fatal: cannot open file: " + dir.file("none")), std::string::npos) << r.out;
 }
 
-TEST(Cli, ReplayRunsTheBootSceneAndRecordsTheSameInput) {
+// Moves the pointer, presses "Exit Game" on the main menu in frame 3 and OK in frame 6.
+const char* kExitRecording =
+    "QV7REC 1 test\n"
+    "1 4 300 200 0 0 100 0 0 0 0 0 0 -\n"
+    "3 2 1003 640 0 0 150 0 0 0 0 0 0 -\n"
+    "4 3 1003 640 0 0 160 0 0 0 0 0 0 -\n"
+    "6 2 861 510 0 0 250 0 0 0 0 0 0 -\n"
+    "end 7\n";
+
+TEST(Cli, ReplayDrivesTheMainMenuAndRecordsTheSameInput) {
   qv7test::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(make_game_folder(dir));
-  qv7test::write_text(dir.file("in.rec"), kEscapeRecording);
+  qv7test::write_text(dir.file("in.rec"), kExitRecording);
   std::string env = "QV7_PREF_DIR=" + quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path());
   RunResult r = run_engine("--hidden --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec")) +
                                " --record-input " + quoted(dir.file("out.rec")),
                            env);
   ASSERT_EQ(r.exit_code, 0) << r.out;
   std::string recorded = qv7test::read_text(dir.file("out.rec"));
-  std::string expected_body = std::string(kEscapeRecording).substr(std::string("QV7REC 1 test\n").size());
+  std::string expected_body = std::string(kExitRecording).substr(std::string("QV7REC 1 test\n").size());
   EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), expected_body);
-  EXPECT_TRUE(std::filesystem::exists(dir.file("boot.png")));
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
   EXPECT_NE(log.find("[settings] loaded"), std::string::npos) << log;
-  EXPECT_NE(log.find("[menu] ended after 4 frames"), std::string::npos) << log;
+  // The exit question's OK ends the run on the frame it is pressed.
+  EXPECT_NE(log.find("[menu] ended after 7 frames"), std::string::npos) << log;
 }
 
 TEST(Cli, DamagedRecordingEndsTheReplayWithAClearMessage) {

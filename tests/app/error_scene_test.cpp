@@ -38,8 +38,7 @@ InputEvent key(int k) {
   return ev;
 }
 
-InputEvent release_on(const SDL_Rect& canvas_rect) {
-  const SDL_Rect d = fit_menu_canvas(kSceneCanvasW, kSceneCanvasH).hit(canvas_rect);
+InputEvent release_on(const SDL_Rect& d) {
   InputEvent ev;
   ev.kind = kEvMouseUp;
   ev.x = d.x + d.w / 2;
@@ -108,10 +107,48 @@ TEST_F(ErrorPage, TheButtonsAndEnterLeadWhereTheySay) {
   }
   int x = 0, y = 0;
   ASSERT_TRUE(probe.locate("button:CHOOSE ANOTHER FOLDER", x, y));
-  const SDL_Rect folder = fit_menu_canvas(kSceneCanvasW, kSceneCanvasH).hit(probe.folder_rect());
-  EXPECT_TRUE(point_in(folder, x, y));
+  EXPECT_TRUE(point_in(probe.folder_rect(), x, y));
   EXPECT_TRUE(probe.locate("button:QUIT", x, y));
   EXPECT_FALSE(probe.locate("button:MAIN MENU", x, y));
+}
+
+TEST_F(ErrorPage, TheMainMenuButtonTakesReleasesOfEitherButtonInsideIt) {
+  register_menu();
+  struct Case {
+    int x, y, button;
+    bool closes;
+  };
+  for (const Case& c : {Case{79, 560, 0, false}, Case{80, 560, 0, true}, Case{319, 623, 0, true},
+                        Case{320, 600, 0, false}, Case{200, 592, 1, true}, Case{200, 624, 0, false}}) {
+    ErrorScene page("T", "text");
+    InputEvent ev;
+    ev.kind = kEvMouseDown;  // a press alone does nothing
+    ev.x = c.x;
+    ev.y = c.y;
+    ev.button = c.button;
+    page.handle(ev);
+    EXPECT_EQ(page.next(), nullptr);
+    ev.kind = kEvMouseUp;
+    page.handle(ev);
+    EXPECT_EQ(page.next() != nullptr, c.closes) << c.x << "," << c.y;
+  }
+  ErrorScene page("T", "text");
+  int x = 0, y = 0;
+  ASSERT_TRUE(page.locate("button:MAIN MENU", x, y));
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 592);
+}
+
+TEST(ErrorWrap, LinesHoldAtMost80CharactersBrokenAtSpaces) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word" + std::to_string(i) + " ";
+  const std::vector<std::string> lines = error_wrap(text + std::string(100, 'x'));
+  ASSERT_GE(lines.size(), 3u);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u);
+    EXPECT_GT(lines[i].size() + 1 + lines[i + 1].substr(0, lines[i + 1].find(' ')).size(), 80u);
+  }
+  EXPECT_EQ(lines.back(), std::string(100, 'x'));
 }
 
 TEST_F(ErrorPage, WithAMenuAnOrdinaryErrorPageGoesBackToIt) {

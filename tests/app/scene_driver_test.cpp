@@ -297,40 +297,34 @@ TEST(ErrorSceneTest, DismissedWithoutAMenuItQuits) {
   EXPECT_TRUE(scene.wants_quit());
 }
 
-// Pixels of the shell's bright text colour in the frame.
-int bright_pixels(SDL_Renderer* r, SDL_Rect area) {
+// Pixels of one colour in an area of the frame.
+int pixels_of(SDL_Renderer* r, SDL_Rect area, uint32_t rgb) {
   std::vector<uint32_t> px(static_cast<size_t>(area.w) * area.h);
   SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA8888, px.data(), area.w * 4);
-  uint32_t bright = (uint32_t{kShellBright.r} << 24) | (uint32_t{kShellBright.g} << 16) | (kShellBright.b << 8) | 255u;
-  return static_cast<int>(std::count(px.begin(), px.end(), bright));
+  return static_cast<int>(std::count(px.begin(), px.end(), (rgb << 8) | 255u));
 }
 
-TEST(ErrorSceneTest, ShowsItsTextWrappedInsideThePanel) {
+TEST(ErrorSceneTest, ShowsItsTitleTextAndButtonWhereThePageSays) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   Platform platform;
   platform.create("t", 1280, 720, true);
   TextureCache cache(platform.renderer());
-  // The panel's text area: below the title, above the row of buttons at its foot.
-  const SDL_Rect panel_body{160 + 60 * 3 / 2, 140 * 3 / 2 + 40, 520 * 3 / 2, 200 * 3 / 2 - 40 - 54};
-  ErrorScene silent("TITLE", "");
-  silent.render(platform, cache);
-  EXPECT_EQ(bright_pixels(platform.renderer(), panel_body), 0);
-  ErrorScene scene("COULD NOT START THE GAME",
-                   describe_load_failure("cannot open file: /games/qv7/LANGUAGE.MIX", "/games/qv7/"));
+  const std::string text = describe_load_failure("cannot open file: /games/qv7/LANGUAGE.MIX", "/games/a-longer-folder/qv7/");
+  ErrorScene scene("COULD NOT START THE GAME", text);
+  platform.begin_frame();
   scene.render(platform, cache);
-  EXPECT_GT(bright_pixels(platform.renderer(), panel_body), 100);
-  const int panel_bottom = (140 + 200) * 3 / 2;
-  SDL_Rect below{0, panel_bottom + 8, 1280, 720 - (panel_bottom + 8)};
-  EXPECT_EQ(bright_pixels(platform.renderer(), below), 0);
-  // The panel sits where the menu canvas puts it, and nothing of it spills past its edge.
-  auto pixel = [&](int x, int y) {
-    uint32_t px = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(platform.renderer(), &one, SDL_PIXELFORMAT_RGBA8888, &px, 4);
-    return px >> 8;
-  };
-  EXPECT_EQ(pixel(panel_body.x + 4, panel_bottom - 4), 0x400000u);
-  EXPECT_EQ(pixel(1280 - 4, 720 - 4), 0x180000u);
+  SDL_Renderer* r = platform.renderer();
+  const uint32_t kTitle = 0xFF785A, kText = 0xDCDCDC, kFill = 0x461E1A, kEdge = 0xD2463C;
+  EXPECT_GT(pixels_of(r, SDL_Rect{80, 120, 1200, 21}, kTitle), 100);
+  const int lines = static_cast<int>(error_wrap(text).size());
+  ASSERT_EQ(lines, 2);
+  for (int i = 0; i < lines; ++i) EXPECT_GT(pixels_of(r, SDL_Rect{80, 190 + 24 * i, 1200, 14}, kText), 50) << i;
+  // Nothing of the text above its first row, between its rows or below its last.
+  EXPECT_EQ(pixels_of(r, SDL_Rect{0, 0, 1280, 190}, kText), 0);
+  EXPECT_EQ(pixels_of(r, SDL_Rect{0, 190 + 24 * lines, 1280, 720 - 190 - 24 * lines}, kText), 0);
+  EXPECT_EQ(pixels_of(r, SDL_Rect{81, 561, 20, 10}, kFill), 200);
+  EXPECT_EQ(pixels_of(r, SDL_Rect{80, 560, 240, 1}, kEdge), 240);
+  EXPECT_GT(pixels_of(r, SDL_Rect{146, 585, 108, 14}, 0xEBEBF0), 50);  // "MAIN MENU" or "QUIT"
 }
 
 TEST(LingeringNets, PolledUntilDoneOrTimedOut) {

@@ -201,6 +201,24 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceKeepBothKeys) {
   EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock"}));
 }
 
+TEST_F(SettingsFile, SavingRemovesTheTemporaryFilesOfWritersThatDied) {
+  // A process that has ended: its pid names no running process any more.
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+  const std::string gone = "QV7.INI.tmp." + std::to_string(dead) + ".3.4711";
+  const std::string mine = "QV7.INI.tmp." + std::to_string(::getpid()) + ".0.1";
+  const std::string parent = "QV7.INI.tmp." + std::to_string(::getppid()) + ".0.2";
+  for (const std::string& name : {gone, mine, parent, std::string("QV7.INI.tmp.notapid"), std::string("OTHER.tmp.1.0.0")})
+    write_text(pref.file(name), "half");
+  Settings s;
+  ASSERT_TRUE(save_user_settings(s));
+  EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock", mine, parent, "QV7.INI.tmp.notapid",
+                                             "OTHER.tmp.1.0.0"}));
+}
+
 TEST_F(SettingsFile, EngineIniSet) {
   // No settings loaded: nothing is written.
   EXPECT_FALSE(engine_ini_set("ResumeCampaign", "m1.map,DIZ,1"));

@@ -30,18 +30,19 @@ Image load_png(const std::string& path) {
   return img;
 }
 
-uint32_t rgb(const unsigned char (&c)[3]) { return (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2]; }
 
 TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
   if (qv7test::run_command("command -v xvfb-run").exit_code != 0) GTEST_SKIP() << "xvfb-run is not installed";
   qv7test::TempDir dir;
   ASSERT_EQ(qv7test::write_synthetic_game_folder(dir.path()), "");
-  // The pointer goes to (300, 200), then to (900, 500); Escape ends the run on frame 20.
+  // The pointer goes to (300, 200); "Exit Game" is pressed on frame 10 and the question's OK on
+  // frame 20, which ends the run.
   qv7test::write_text(dir.file("in.rec"),
                       "QV7REC 1 test\n"
                       "2 4 300 200 0 0 100 0 0 0 0 0 0 -\n"
-                      "10 4 900 500 0 0 200 0 0 0 0 0 0 -\n"
-                      "20 5 0 0 0 0 300 8 27 0 0 0 0 -\n"
+                      "10 2 1003 640 0 0 200 0 0 0 0 0 0 -\n"
+                      "11 3 1003 640 0 0 210 0 0 0 0 0 0 -\n"
+                      "20 2 861 510 0 0 300 0 0 0 0 0 0 -\n"
                       "end 21\n");
   // Under a sanitizer build the X and D-Bus client libraries keep allocations past exit that the
   // leak checker reports; the engine's own leaks are checked by the headless runs of cli_test.
@@ -55,16 +56,15 @@ TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
   EXPECT_NE(log.find("[menu] ended after 21 frames"), std::string::npos) << log;
 
-  Image img = load_png(dir.file("boot.png"));
+  // The capture of the exit question: the menu's art around it and the popup's buttons on it.
+  Image img = load_png(dir.file("shell_exit.png"));
   ASSERT_TRUE(img.px) << "no capture";
   ASSERT_EQ(img.w, 1280);
   ASSERT_EQ(img.h, 720);
-  const uint32_t background = rgb(qv7engine::kBootBackground);
-  const uint32_t pointer = rgb(qv7engine::kBootPointer);
-  EXPECT_EQ(img.rgb(900, 500), pointer);  // where the recording left the pointer
-  EXPECT_EQ(img.rgb(300, 200), background);  // where it was before
-  EXPECT_EQ(img.rgb(0, 0), background);
-  EXPECT_EQ(img.rgb(1279, 719), background);
+  const uint32_t clear = 0x0C0C0E;
+  EXPECT_NE(img.rgb(861, 510), clear);   // the OK button
+  EXPECT_NE(img.rgb(1003, 640), clear);  // the "Exit Game" button beside the popup
+  EXPECT_NE(img.rgb(400, 700), clear);   // the lower strip of the chrome
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ std::string start_and_quit_after_load(const std::string& launcher, const std::st
   const std::string ready = "[load] game data ready: " + std::to_string(fs.size()) + " archives, map ";
   EXPECT_NE(log.find(ready), std::string::npos) << ready << "\n" << log;
   EXPECT_EQ(log.find("scene build failed"), std::string::npos) << log;
+  // The main menu follows the load, drawn with the game's own menu art.
+  EXPECT_NE(log.find("[menu-art] bg=y pal=y btn=y logo=y title=y font=y dlg=y"), std::string::npos) << log;
+  EXPECT_NE(log.find("ok=y"), std::string::npos) << log;
+  for (size_t at = log.find("[menu-art] "); at != std::string::npos; at = log.find("[menu-art] ", at + 1)) {
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
   EXPECT_NE(log.find("[menu] ended after "), std::string::npos) << log;
   return log;
 }

@@ -83,9 +83,21 @@ std::string map_list_pkt() {
   return out.text();
 }
 
+// Windows line ends, headings as string-table tokens (one the table lacks), and a lone brace.
 std::string credits_txt() {
-  return "SYNTHETIC TEST GAME\n\nMade by a program, for the engine's own tests.\n"
-         "Sprites drawn from shapes, models built from boxes, music of plain tones.\n";
+  return "  {CRD_TTL:ENGINE}  \r\n"
+         "SYNTHETIC TEST GAME\r\n"
+         "\r\n"
+         "Made by a program, for the engine's own tests.\r\n"
+         "\r\n"
+         "{CRD_TTL:ART}\r\n"
+         "Sprites drawn from shapes, models built from boxes\r\n"
+         "\r\n"
+         "{CRD_TTL:MUSIC}\r\n"
+         "Music of plain tones {\r\n"
+         "\r\n"
+         "{CRD_TTL:THANKS}\r\n"
+         "Everyone who runs the tests\r\n";
 }
 
 }  // namespace qv7gamedata

@@ -1,0 +1,35 @@
+// What the front-end screens share: the rules and menu art they were started with, the play
+// script's switch for the leave animation, the string-table lookup with an English fallback,
+// and the scene every screen returns to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/scene.h"
+
+namespace qv7assets {
+class Rules;
+}
+
+namespace qv7engine {
+
+struct MenuArt;
+
+// The rules and menu art loaded for the front end; null until loaded.
+extern const qv7assets::Rules* g_menu_rules;
+extern const MenuArt* g_menu_art;
+// A play script asked for the shell's leave animation (it is skipped in scripted runs else).
+extern bool g_play_leave_band;
+
+// The text of a string-table key in the game folder's tables, `fallback` when the tables lack
+// it; characters outside printable ASCII become blanks (line feeds stay).
+std::string gf_csf(std::string_view key, std::string_view fallback);
+// Forgets the cached string tables (the game folder changed, or a test wrote new ones).
+void gf_csf_reset();
+
+// The main menu over the loaded rules and art; null when either is missing.
+std::unique_ptr<Scene> make_main_menu_scene(bool no_audio);
+
+}  // namespace qv7engine
