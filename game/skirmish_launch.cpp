@@ -78,7 +78,7 @@ void place_base_squad(World& w, int x, int y, int count, int house, const UnitCo
 void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::MapFile& map,
                         const qv7assets::MapCell* start, const BuildingAssets& buildings,
                         const qv7assets::Rules& rules, const qv7assets::Ini& rules_ini,
-                        std::vector<std::string>* log) {
+                        std::vector<int>& ai_mcvs, std::vector<std::string>* log) {
   GfRng rng{launch_seed(cfg)};
   const std::vector<qv7assets::MapWaypoint> waypoints = map.start_waypoints();
   const std::size_t active = static_cast<std::size_t>(
@@ -106,12 +106,7 @@ void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::Ma
     const int house = static_cast<int>(i);
     const int mcv = gf_spawn_start_force(w, rules_ini, rules, house, country, at.x, at.y,
                                          cfg.unit_count, cfg.tech_level, rng, log);
-    if (!slot.ai || !buildings.loaded) continue;
-    w.enable_ai_house(house, make_ai_config(buildings, rules, slot.difficulty, cfg.credits,
-                                            kSovietSide, "Russians"));
-    if (mcv >= 0) w.order_deploy_mcv(mcv);
-    // A computer house's money comes with its configuration, not as pending income.
-    w.take_income(house);
+    if (slot.ai && mcv >= 0) ai_mcvs.push_back(mcv);
   }
 }
 
@@ -133,11 +128,6 @@ void spawn_bases(World& w, const SkirmishConfig& cfg, const qv7assets::MapCell* 
     const UnitCombat infantry =
         resolve_combat_unit(rules, slot.side == kSovietSide ? "E2" : "E1").combat;
     place_base_squad(w, at.x, at.y, cfg.unit_count, house, infantry);
-    if (!slot.ai || !buildings.loaded) continue;
-    const std::string country = aiside::house_country(slot.side, slot.country, &rules);
-    w.enable_ai_house(house, make_ai_config(buildings, rules, slot.difficulty, cfg.credits,
-                                            slot.side, country));
-    w.take_income(house);
   }
 }
 
@@ -218,7 +208,8 @@ World build_campaign_world(Assets& assets, const UnitAssets& units) {
 
 World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAssets& units,
                       const BuildingAssets& buildings, const qv7assets::Rules& rules,
-                      const qv7assets::Ini* rules_ini, std::vector<std::string>* log) {
+                      const qv7assets::Ini* rules_ini, std::vector<std::string>* log,
+                      const SkirmishAiData* ai) {
   load_progress("SKIRMISH WORLD");
   World w = build_world(assets, units, 0);
   configure_skirmish_houses(w, cfg);
@@ -236,13 +227,26 @@ World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAsset
   depth_set_terrain(w, assets);
 
   const qv7assets::MapCell* start = pick_start_cell(assets.map);
+  std::vector<int> ai_mcvs;
   if (rules_ini != nullptr) {
-    spawn_start_forces(w, cfg, assets.map, start, buildings, rules, *rules_ini, log);
+    spawn_start_forces(w, cfg, assets.map, start, buildings, rules, *rules_ini, ai_mcvs, log);
   } else {
     std::vector<qv7assets::MapWaypoint> waypoints;
     if (cfg.has_map_file) waypoints = assets.map.start_waypoints();
     spawn_bases(w, cfg, start, waypoints, buildings, rules);
   }
+
+  // Without a roster or an AI data file the computer players plan and build their bases but
+  // form no teams of the file's types.
+  const UnitRoster no_roster;
+  const qv7assets::Ini no_ini;
+  arm_skirmish_ai(w, cfg, buildings, rules, rules_ini != nullptr ? *rules_ini : no_ini,
+                  ai != nullptr && ai->roster != nullptr ? *ai->roster : no_roster,
+                  ai != nullptr && ai->aimd != nullptr ? *ai->aimd : no_ini, &assets.map, units);
+  for (std::size_t i = 0; i < cfg.slots.size(); ++i)
+    // A computer house's money comes with its configuration, not as pending income.
+    if (buildings.loaded && w.ai_enabled(static_cast<int>(i))) w.take_income(static_cast<int>(i));
+  for (int mcv : ai_mcvs) w.order_deploy_mcv(mcv);
   return w;
 }
 

@@ -20,6 +20,7 @@
 #include "game/map_bundle.h"
 #include "game/skirmish_config.h"
 #include "game/unit_assets.h"
+#include "game/unit_roster.h"
 
 namespace qv7engine {
 
@@ -41,9 +42,15 @@ World build_campaign_world(Assets& assets, const UnitAssets& units);
 // A skirmish or multiplayer World ready for the scene's own wiring. `rules_ini` null: every
 // house gets a fixed base and a squad instead of a construction vehicle and start force.
 // `log` (may be null) receives the type name of every vehicle and start unit placed.
+// `ai` (may be null) brings the unit roster and the AI data file that arm the computer slots.
+struct SkirmishAiData {
+  const UnitRoster* roster = nullptr;
+  const qv7assets::Ini* aimd = nullptr;
+};
 World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAssets& units,
                       const BuildingAssets& buildings, const qv7assets::Rules& rules,
-                      const qv7assets::Ini* rules_ini, std::vector<std::string>* log);
+                      const qv7assets::Ini* rules_ini, std::vector<std::string>* log,
+                      const SkirmishAiData* ai = nullptr);
 
 // The seed of the start-position draw: the set-up's session seed, else the 32-bit FNV-1a hash
 // of the map file, else of the scenario, else the hash's offset basis; never 0.

@@ -55,24 +55,6 @@ void digest(Hasher& h, const HouseSuperweapon& s) {
                 s.cell_spread, s.percent_at_max, s.verses, s.needs_power);
 }
 
-// Computer players.
-QV7_DIGEST_FIELDS(TeamType, 3);
-void digest(Hasher& h, const TeamType& t) {
-  digest_fields(h, t.aggressive, t.suicide, t.is_base_defense);
-}
-
-QV7_DIGEST_FIELDS(AiTeam, 2);
-void digest(Hasher& h, const AiTeam& t) { digest_fields(h, t.type, t.members); }
-
-QV7_DIGEST_FIELDS(AiBaseState, 1);
-void digest(Hasher& h, const AiBaseState& s) { digest_fields(h, s.rand); }
-
-QV7_DIGEST_FIELDS(HouseAiRec, 9);
-void digest(Hasher& h, const HouseAiRec& r) {
-  digest_fields(h, r.enabled, r.firepower_mul, r.rof_mul, r.anger, r.teams, r.team_types, r.enemy,
-                r.base, r.team_rand);
-}
-
 // Events and hit records.
 QV7_DIGEST_FIELDS(VetEvent, 3);
 void digest(Hasher& h, const VetEvent& e) { digest_fields(h, e.unit, e.old_rank, e.new_rank); }

@@ -183,8 +183,9 @@ class World {
   void order_scatter_from(int unit, int fx, int fy);
   int help_value(int unit, int attacker, int team_bits) const;
   void call_for_help(int house, int victim_unit, int victim_building, int attacker);
-  // A computer player's attack order for one unit.
+  // Computer orders: attack a live enemy unit, or a standing enemy building.
   void ai_order_attack(int unit, int target);
+  void ai_order_attack_building(int unit, int building);
   void w7_override_attack(int unit, int attacker_unit, int attacker_building);
   void wake_unit(int unit);
   void group_attack_move(int house, const std::vector<std::int32_t>& units, int x, int y);
@@ -686,10 +687,65 @@ class World {
   void an_damage_unit(int unit, int damage, int killer, int inf_death);
   void an_damage_building(int building, int damage);
 
-  // ---- Computer players of a skirmish ---------------------------------------------------
-  // Until the computer players carry their own configuration, enabling one only marks the
-  // house as computer-run; the configuration is not kept.
+  // ---- Computer players -----------------------------------------------------------------
+  // Makes the house a computer player with this configuration, kept unchanged from then on.
+  // Its base and team state start afresh; its enemy, anger and age stay.
   void enable_ai_house(int house, AiHouseConfig config);
+  // Replaces the house's plan by the map's base nodes and links standing buildings to them.
+  void set_ai_base_nodes(int house, const std::vector<PlannedNode>& nodes);
+  // Null unless the house is run by the computer.
+  const AiBaseState* ai_state(int house) const;
+  double ai_credits(int house) const;
+  // The building type in the structure (0) or defense (1) queue; -1 when idle.
+  int ai_producing(int house, int which) const;
+  // The unit type in the infantry (0) or vehicle (1) queue; -1 when idle.
+  int ai_unit_producing(int house, int which) const;
+  bool ai_house_out(int house) const;
+  // A standing counted building (not a wall, not insignificant) or a live unit.
+  bool ai_house_alive(int house) const;
+  bool ai_base_centre(int house, int& x, int& y) const;
+  // The old owner's plan rebuilds a captured building; the new owner's plan takes it over.
+  void ai_resync_captured_building(int building, int old_owner, int new_owner);
+  // The house step's pieces: the base view, where a building may go, production and placing.
+  BaseView make_ai_base_view(int house, const HouseAiRec& rec) const;
+  bool ai_place_ready(int house, HouseAiRec& rec, int cat);
+  bool ai_launch_unit_ready(int house, HouseAiRec& rec, int cat);
+  bool ai_naval_spot_ok(int house, const HouseAiRec& rec, int type, int x, int y) const;
+  Cellxy ai_naval_spot_scan(int house, const HouseAiRec& rec, int type) const;
+  bool ai_cell_ok(int house, const HouseAiRec& rec, int type, int x, int y) const;
+  // Repair, money and superweapons.
+  bool ai_may_repair(int house, const Building& b) const;
+  bool ai_repair_on(int building);
+  void ai_raise_money(int house, HouseAiRec& rec);
+  int ai_team_sw_state(int house, const HouseAiRec& rec, SuperweaponType type) const;
+  int ai_sw_score_building(const HouseAiRec& rec, const Building& b) const;
+  int ai_sw_score_unit(const HouseAiRec& rec, int unit) const;
+  bool ai_sw_pick_target(int house, HouseAiRec& rec, int target, int quarry, Cellxy& out);
+  void ai_try_fire_superweapon(int house, HouseAiRec& rec);
+  // Anger from damage and the per-frame enemy upkeep.
+  void ai_note_damage(bool is_building, int victim, int house, int damage);
+  void ai_pick_enemy_house(int house, HouseAiRec& rec);
+  // Units as the computer players see them.
+  int ai_unit_type_of(const HouseAiRec& rec, int unit) const;
+  std::vector<IdleUnitView> ai_idle_units(int house, const HouseAiRec& rec) const;
+  int ai_team_need(const TeamInstance& team, const AimdData& aimd, int unit_type) const;
+  // Team commands and the quarry choices behind them.
+  void ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd);
+  bool ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const;
+  int ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_t& rng, bool can_hit_air) const;
+  int ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry, int x, int y, std::uint32_t& rng) const;
+  int ai_find_typed_building(int house, const HouseAiRec& rec, int code, bool hostile, int x, int y) const;
+  // The water cell nearest (x, y) reachable over water from (x0, y0), as x + y * 65536; -1
+  // when (x0, y0) is not water.
+  int ai_nearest_reachable_water(int x0, int y0, int x, int y) const;
+  InfiltratePurpose ai_infiltrate_purpose(int building) const;
+  int ai_team_transport(const TeamInstance& team) const;
+  // The team step's snapshots, and read access to a computer house's teams and triggers.
+  void ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstance& team, const BaseView& base,
+                         TeamView& view) const;
+  void ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& view) const;
+  const std::vector<TeamInstance>* ai_team_state(int house) const;
+  const AiTriggerState* ai_trigger_state(int house) const;
 
   // ---- Feature-wave-5 specials: arming, the frame's stages, gap cover, defusing, repair ----
   // Turns the specials on with these rules and profiles; every unit looks its profile up
@@ -931,6 +987,39 @@ class World {
     return valid_unit(i) && units_[static_cast<std::size_t>(i)].alive_not_dying();
   }
   const HouseAiRec* ai_record(int house) const;
+  bool ai_counted_building(const Building& b, int house) const;
+  bool ai_standing_own(const Building& b, int house) const;
+  double ai_wallet(int house) const;
+  bool ai_footprint_ok(int house, const AiHouseConfig& cfg, int type, int x, int y) const;
+  bool ai_cell_unheld(int x, int y) const;
+  bool ai_has_conyard(int house, const AiHouseConfig& cfg) const;
+  void ai_spread_wallet(int house);
+  void ai_take_wallet(int house);
+  void ai_step_house(int house, double dt);
+  void ai_tick_production(int house, HouseAiRec& rec, double dt);
+  void ai_defend_base(int house, const HouseAiRec& rec);
+  void ai_start_next_building(int house, HouseAiRec& rec);
+  Cellxy ai_wall_cell(int house, const HouseAiRec& rec, int wall) const;
+  bool ai_repair_first(int house);
+  void ai_repair_decision(int house, HouseAiRec& rec, double dt);
+  void ai_sell_damaged(int house, HouseAiRec& rec);
+  bool ai_quarry_admits_building(const HouseAiRec& rec, int quarry, const Building& b) const;
+  bool ai_quarry_admits_unit(int quarry, const Unit& u) const;
+  bool ai_in_match(int house) const;
+  bool ai_in_team(const HouseAiRec& rec, int unit) const;
+  bool ai_hostile_unit_owner(int house, int owner) const;
+  bool ai_hostile_building_owner(int house, int owner) const;
+  bool ai_has_attack_target(const Unit& u) const;
+  void ai_send_specialist(const HouseAiRec& rec, int unit, int building);
+  void ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd);
+  bool ai_owns_active(int house, const std::vector<std::int32_t>& types) const;
+  void ai_step_teams_of(int house, double dt);
+  void ai_team_think(int house, HouseAiRec& rec);
+  void ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint32_t& rng, double dt);
+  void ai_close_team(HouseAiRec& rec, const TeamInstance& t);
+  bool ai_start_unit(int house, HouseAiRec& rec, int k);
+  void ai_produce_for_teams(int house, HouseAiRec& rec);
+  bool ai_target_point(const Unit& u, double& x, double& y) const;
   bool vet_applies(const Unit& u, Ability a) const;
   bool within_usable(int x, int y) const;
 };

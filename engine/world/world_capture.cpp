@@ -118,8 +118,13 @@ void World::abandon_unreachable_entry(int unit) {
   u.infiltrate_target = -1;
   u.enter_transport = -1;
   if (ai_enabled(u.owner))
-    for (AiTeam& team : ai_houses_[static_cast<std::size_t>(u.owner)].teams)
-      std::erase(team.members, unit);
+    for (TeamInstance& team : ai_houses_[static_cast<std::size_t>(u.owner)].teams)
+      for (std::size_t k = team.members.size(); k-- > 0;)
+        if (team.members[k] == unit) {
+          team.members.erase(team.members.begin() + static_cast<std::ptrdiff_t>(k));
+          if (k < team.member_types.size())
+            team.member_types.erase(team.member_types.begin() + static_cast<std::ptrdiff_t>(k));
+        }
   order_guard(unit);
 }
 

@@ -83,10 +83,6 @@ void digest(Hasher& h, const UnitTypeDef& u);
 void digest(Hasher& h, const PlayerEconRules& r);
 void digest(Hasher& h, const TechIncome& t);
 void digest(Hasher& h, const PendingHarvestEvent& e);
-void digest(Hasher& h, const TeamType& t);
-void digest(Hasher& h, const AiTeam& t);
-void digest(Hasher& h, const AiBaseState& s);
-void digest(Hasher& h, const HouseAiRec& r);
 void digest(Hasher& h, const HouseSuperweapon& s);
 void digest(Hasher& h, const VetEvent& e);
 void digest(Hasher& h, const FireEvent& e);
@@ -126,6 +122,27 @@ void digest(Hasher& h, const InfSeq& s);
 void digest(Hasher& h, const InfTable& t);
 void digest(Hasher& h, const SeqEntry& e);
 void digest(Hasher& h, const UnitAnimSeq& s);
+
+// Computer players: their AI data, configuration and house record (digest_ai.cpp).
+void digest(Hasher& h, const TaskForceMember& m);
+void digest(Hasher& h, const TaskForce& t);
+void digest(Hasher& h, const ScriptAction& a);
+void digest(Hasher& h, const ScriptType& s);
+void digest(Hasher& h, const TeamType& t);
+void digest(Hasher& h, const TriggerComparator& c);
+void digest(Hasher& h, const AITriggerType& t);
+void digest(Hasher& h, const AimdData& d);
+void digest(Hasher& h, const AiCatalog& c);
+void digest(Hasher& h, const AiRules& r);
+void digest(Hasher& h, const DifficultyMods& m);
+void digest(Hasher& h, const AiTeamRules& r);
+void digest(Hasher& h, const AiTeamConfig& c);
+void digest(Hasher& h, const AiHouseConfig& c);
+void digest(Hasher& h, const PlannedNode& n);
+void digest(Hasher& h, const AiBaseState& s);
+void digest(Hasher& h, const TeamInstance& t);
+void digest(Hasher& h, const AiTriggerState& s);
+void digest(Hasher& h, const HouseAiRec& r);
 
 // The air and naval layer's World state and its records (digest_an.cpp).
 void digest(Hasher& h, const RocketFlight& f);

@@ -38,8 +38,20 @@ bool domain_matches(const Unit& h, const Unit& a) {
 }  // namespace
 
 void World::ai_order_attack(int unit, int target) {
-  if (!valid_unit(unit) || !unit_alive_not_dying(target)) return;
+  if (!unit_alive_not_dying(unit) || !unit_alive_not_dying(target)) return;
+  const int a = units_[static_cast<std::size_t>(unit)].owner;
+  const int b = units_[static_cast<std::size_t>(target)].owner;
+  if (a == b || (houses_configured_ && !is_enemy(a, b))) return;
   commit_attack_target(unit, target, -1);
+}
+
+void World::ai_order_attack_building(int unit, int building) {
+  if (!unit_alive_not_dying(unit) || !valid_building(building)) return;
+  const Building& s = buildings_[static_cast<std::size_t>(building)];
+  if (!s.in_use || s.state == kBuildingDestroyed) return;
+  const int a = units_[static_cast<std::size_t>(unit)].owner;
+  if (a == s.owner || (houses_configured_ && !is_enemy(a, s.owner))) return;
+  commit_attack_target(unit, -1, building);
 }
 
 int World::help_value(int unit, int attacker, int team_bits) const {

@@ -248,23 +248,4 @@ bool World::ai_enabled(int house) const {
   return rec != nullptr && rec->enabled;
 }
 
-void World::ai_add_anger(int house, int other, int amount) {
-  if (!ai_enabled(house)) return;
-  HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(house)];
-  const int n = houses_configured_ ? house_count() : kDefaultHouseCount;
-  grow_to<std::int32_t>(rec.anger, n, 0);
-  if (other >= 0 && other < n) rec.anger[static_cast<std::size_t>(other)] += amount;
-  int best = -1;
-  int best_anger = 0;
-  for (int k = 0; k < n && static_cast<std::size_t>(k) < rec.anger.size(); ++k) {
-    if (k == house || allied_with(house, k) || house_defeated(k)) continue;
-    const int v = rec.anger[static_cast<std::size_t>(k)];
-    if (best < 0 || v > best_anger) {
-      best = k;
-      best_anger = v;
-    }
-  }
-  rec.enemy = best;
-}
-
 }  // namespace qv7engine

@@ -107,7 +107,7 @@ bool World::capture_building(int building, int house, int bonus) {
   b.captured = true;
   b.owner = house;
   if (b.sw_building) transfer_superweapon(old, house);
-  // The computer players keep no records of buildings yet, so there is nothing to hand over.
+  ai_resync_captured_building(building, old, house);
   b.primary = false;
   const int neutral = neutral_house() >= 0 ? neutral_house() : 2;
   if (bonus > 0 && old == neutral && valid_house(*this, house)) add_money(*this, house, bonus);

@@ -26,10 +26,10 @@ void World::step_missions_w7() {
 
   for (const HouseAiRec& rec : ai_houses_) {
     if (!rec.enabled) continue;
-    for (const AiTeam& team : rec.teams) {
-      if (team.type < 0 || static_cast<std::size_t>(team.type) >= rec.team_types.size())
-        continue;
-      const TeamType& type = rec.team_types[static_cast<std::size_t>(team.type)];
+    const std::vector<TeamType>& types = rec.config.teams.aimd.team_types;
+    for (const TeamInstance& team : rec.teams) {
+      if (team.type < 0 || static_cast<std::size_t>(team.type) >= types.size()) continue;
+      const TeamType& type = types[static_cast<std::size_t>(team.type)];
       for (std::int32_t m : team.members) {
         if (!valid_unit(m)) continue;
         const std::size_t i = static_cast<std::size_t>(m);

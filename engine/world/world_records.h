@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ai/ai_base.h"
+#include "engine/ai/ai_team.h"
+#include "engine/ai/ai_trigger.h"
+#include "engine/world/ai_house_config.h"
 #include "engine/world/anim_seq.h"
 #include "engine/world/production.h"
 #include "engine/world/random.h"
@@ -198,36 +202,24 @@ struct PendingHarvestEvent {
   friend bool operator==(const PendingHarvestEvent&, const PendingHarvestEvent&) = default;
 };
 
-// Computer-player records.
-struct TeamType {
-  bool aggressive = false;
-  bool suicide = false;
-  bool is_base_defense = false;
-  friend bool operator==(const TeamType&, const TeamType&) = default;
-};
-
-struct AiTeam {
-  std::int32_t type = -1;
-  std::vector<std::int32_t> members;
-  friend bool operator==(const AiTeam&, const AiTeam&) = default;
-};
-
-struct AiBaseState {
-  std::uint32_t rand = 0x2545F491u;
-  friend bool operator==(const AiBaseState&, const AiBaseState&) = default;
-};
-
+// Everything a computer house carries from frame to frame and through a saved game, in its
+// saved order. A record the list gains by growing is disabled and holds these defaults.
 struct HouseAiRec {
   bool enabled = false;
-  double firepower_mul = 1.0;
-  double rof_mul = 1.0;
-  std::vector<std::int32_t> anger;
-  std::vector<AiTeam> teams;
-  std::vector<TeamType> team_types;
-  std::int32_t enemy = -1;
+  AiHouseConfig config;
   AiBaseState base;
-  std::uint32_t team_rand = 0x2545F491u;
+  std::vector<TeamInstance> teams;
+  double team_clock = 0;        // frames since the last team think pass
+  double autocreate_clock = 0;  // frames since the last autocreate pass
+  std::uint32_t team_seed = 0x2545F491u;
+  std::int32_t teams_created = 0;
+  AiTriggerState triggers;
+  std::int32_t enemy = -1;
+  std::vector<std::int32_t> anger;  // per house
+  std::int32_t age = 0;             // frames since first stepped, counted up to kAiAgeLimit
   friend bool operator==(const HouseAiRec&, const HouseAiRec&) = default;
 };
+
+inline constexpr std::int32_t kAiAgeLimit = 0x40000000;
 
 }  // namespace qv7engine

@@ -258,7 +258,7 @@ double World::house_firepower_mul(int house) const {
   if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
       handicap_set_[static_cast<std::size_t>(house)] == 1)
     return handicap_fp_[static_cast<std::size_t>(house)];
-  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].firepower_mul;
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config.mods.firepower;
   return 1.0;
 }
 
@@ -266,7 +266,7 @@ double World::house_rof_mul(int house) const {
   if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
       handicap_set_[static_cast<std::size_t>(house)] == 1)
     return handicap_rof_[static_cast<std::size_t>(house)];
-  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].rof_mul;
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config.mods.rof;
   return 1.0;
 }
 

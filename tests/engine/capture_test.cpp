@@ -206,7 +206,15 @@ TEST(CaptureStep, TargetIsDroppedWhenTheBuildingGoesOrTheUnitIsCarried) {
 TEST(CaptureStep, UnreachableBuildingSendsTheEngineerToGuardAndOutOfItsTeam) {
   CaptureWorld r;
   r.w.enable_ai_house(0, AiHouseConfig{});
-  r.w.ai_houses_[0].teams = {AiTeam{0, {4, 0, 5}}, AiTeam{1, {0}}};
+  qv7engine::TeamInstance first;
+  first.type = 0;
+  first.members = {4, 0, 5};
+  first.member_types = {1, 2, 3};
+  qv7engine::TeamInstance second;
+  second.type = 1;
+  second.members = {0};
+  second.member_types = {2};
+  r.w.ai_houses_[0].teams = {first, second};
   const int e = r.unit(2, 2, "ENGINEER", 0);
   ASSERT_EQ(e, 0);
   const int b = r.add(kCapTarget, 20, 20, 1);
@@ -221,6 +229,7 @@ TEST(CaptureStep, UnreachableBuildingSendsTheEngineerToGuardAndOutOfItsTeam) {
   EXPECT_TRUE(r.u(e).alive);
   EXPECT_TRUE(r.u(e).tgt.area_guard);
   EXPECT_EQ(r.w.ai_houses_[0].teams[0].members, (std::vector<std::int32_t>{4, 5}));
+  EXPECT_EQ(r.w.ai_houses_[0].teams[0].member_types, (std::vector<std::int32_t>{1, 3}));
   EXPECT_TRUE(r.w.ai_houses_[0].teams[1].members.empty());
 }
 

@@ -20,8 +20,8 @@ TEST_F(Modifiers, HandicapThenComputerThenOne) {
   EXPECT_EQ(w.handicap_fp_, (std::vector<double>{1.0, 1.0, 1.2}));
   w.ai_houses_.resize(2);
   w.ai_houses_[1].enabled = true;
-  w.ai_houses_[1].firepower_mul = 0.75;
-  w.ai_houses_[1].rof_mul = 2.0;
+  w.ai_houses_[1].config.mods.firepower = 0.75;
+  w.ai_houses_[1].config.mods.rof = 2.0;
   EXPECT_EQ(w.house_firepower_mul(1), 0.75);
   EXPECT_EQ(w.house_rof_frames(1, 30), 60);
   EXPECT_EQ(w.house_firepower_mul(0), 1.0);
@@ -112,8 +112,8 @@ TEST(SessionSeed, ReseedsEveryStream) {
   EXPECT_EQ(w.bridge_rng_, 0xe6b009ebu);
   EXPECT_EQ(w.crate_rng_, GameRandom(12345));
   EXPECT_EQ(w.session_stream_seed(24301, 7), 1289293641u);
-  EXPECT_EQ(w.ai_houses_[1].base.rand, w.session_stream_seed(0x2545f491u, 2));
-  EXPECT_EQ(w.ai_houses_[1].team_rand, w.session_stream_seed(0x2545f491u, 102));
+  EXPECT_EQ(w.ai_houses_[1].base.rng, w.session_stream_seed(0x2545f491u, 2));
+  EXPECT_EQ(w.ai_houses_[1].team_seed, w.session_stream_seed(0x2545f491u, 102));
 
   World z(map);
   z.ai_houses_.resize(1);
@@ -123,8 +123,8 @@ TEST(SessionSeed, ReseedsEveryStream) {
   z.set_session_seed(0);
   EXPECT_EQ(z.crate_rng_, crates);
   EXPECT_EQ(z.proj_rng_.state, 0x9e3779b9u);
-  EXPECT_EQ(z.ai_houses_[0].base.rand, 0x2545f491u);
-  EXPECT_EQ(z.ai_houses_[0].team_rand, 0x2545f491u);
+  EXPECT_EQ(z.ai_houses_[0].base.rng, 0x2545f491u);
+  EXPECT_EQ(z.ai_houses_[0].team_seed, 0x2545f491u);
   EXPECT_EQ(z.session_stream_seed(77, 3), 77u);
 
   World a(map), b(map);

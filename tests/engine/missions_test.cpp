@@ -270,8 +270,12 @@ TEST(CallForHelp, TeamMembersOutsideBaseDefenceAreNotRecruited) {
     rec.enabled = true;
     TeamType type;
     type.is_base_defense = base_defence;
-    rec.team_types = {type};
-    rec.teams = {AiTeam{0, {m.helpers[0]}}};
+    rec.config.teams.aimd.team_types = {type};
+    TeamInstance team;
+    team.type = 0;
+    team.members = {m.helpers[0]};
+    team.member_types = {0};
+    rec.teams = {team};
     m.hit(victim, a);
     m.w.step_missions_w7();
     EXPECT_EQ(m.sent_at(a), base_defence ? 1 : 0) << base_defence;

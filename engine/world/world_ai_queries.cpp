@@ -1,0 +1,55 @@
+// What the computer players' house and team steps ask of the World about units: a unit's type
+// in the house's roster, the house's idle units, and what a team still lacks.
+#include <algorithm>
+
+#include "engine/world/world.h"
+
+namespace qv7engine {
+
+int World::ai_unit_type_of(const HouseAiRec& rec, int unit) const {
+  if (!valid_unit(unit)) return -1;
+  const std::string& name = units_[static_cast<std::size_t>(unit)].type_name;
+  if (name.empty()) return -1;
+  const auto& roster = rec.config.teams.unit_types;
+  for (std::size_t k = 0; k < roster.size(); ++k)
+    if (roster[k].name == name) return static_cast<int>(k);
+  return -1;
+}
+
+bool World::ai_in_team(const HouseAiRec& rec, int unit) const {
+  for (const TeamInstance& t : rec.teams)
+    if (std::find(t.members.begin(), t.members.end(), unit) != t.members.end()) return true;
+  return false;
+}
+
+std::vector<IdleUnitView> World::ai_idle_units(int house, const HouseAiRec& rec) const {
+  std::vector<std::uint8_t> member(units_.size(), 0);
+  for (const TeamInstance& t : rec.teams)
+    for (std::int32_t m : t.members)
+      if (valid_unit(m)) member[static_cast<std::size_t>(m)] = 1;
+  std::vector<IdleUnitView> out;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    const Unit& u = units_[i];
+    if (!u.alive_not_dying() || u.transport >= 0 || u.owner != house || u.is_harvester || member[i] != 0) continue;
+    if (u.path_pos < static_cast<std::int64_t>(u.path.size())) continue;
+    if (u.attack_ordered) continue;
+    if (u.flies && u.altitude > 0) continue;
+    const int type = ai_unit_type_of(rec, static_cast<int>(i));
+    if (type < 0) continue;
+    out.push_back({static_cast<std::int32_t>(i), type});
+  }
+  return out;
+}
+
+int World::ai_team_need(const TeamInstance& team, const AimdData& aimd, int unit_type) const {
+  if (team.type < 0 || static_cast<std::size_t>(team.type) >= aimd.team_types.size()) return 0;
+  const std::int32_t tf = aimd.team_types[static_cast<std::size_t>(team.type)].task_force;
+  if (tf < 0 || static_cast<std::size_t>(tf) >= aimd.task_forces.size()) return 0;
+  std::int64_t need = 0;
+  for (const TaskForceMember& m : aimd.task_forces[static_cast<std::size_t>(tf)].members)
+    if (m.unit_type == unit_type) need += m.count;
+  need -= std::count(team.member_types.begin(), team.member_types.end(), unit_type);
+  return static_cast<int>(std::clamp<std::int64_t>(need, -1000000, 1000000));
+}
+
+}  // namespace qv7engine
