@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/world/unit_predicates.h"
 #include "engine/world/world.h"
 #include "game/building_draw.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/world/unit_predicates.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
 #include "render/pres_state.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 

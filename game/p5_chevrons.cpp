@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/world/combat_target.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "game/p5_art.h"
 #include "game/unit_painter.h"
@@ -11,7 +12,6 @@
 #include "render/pres_state.h"
 #include "render/pres_view.h"
 #include "render/shp_blit.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 

@@ -15,7 +15,6 @@ namespace qv7engine {
 
 namespace {
 
-
 std::string ai_config_upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;

@@ -14,10 +14,10 @@
 #include "game/ring_walk.h"
 #include "game/skirmish.h"
 #include "game/skirmish_ai.h"
+#include "game/skirmish_config.h"
 #include "game/start_base.h"
 #include "game/start_force.h"
 #include "game/unit_resolve.h"
-#include "game/skirmish_config.h"
 
 namespace qv7engine {
 

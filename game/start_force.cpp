@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 
+#include "assets/ini_text.h"
 #include "engine/world/cellxy.h"
 #include "game/unit_resolve.h"
-#include "assets/ini_text.h"
 
 namespace qv7engine {
 

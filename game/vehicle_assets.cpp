@@ -17,9 +17,9 @@
 #include "engine/world/om.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
+#include "game/startup_load.h"
 #include "game/unit_assets.h"
 #include "game/unit_resolve.h"
-#include "game/startup_load.h"
 
 namespace qv7engine {
 

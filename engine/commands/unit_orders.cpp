@@ -2,8 +2,8 @@
 // change of owner; each alone and for a selection.
 #include <cmath>
 
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {

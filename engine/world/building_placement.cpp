@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/occupancy.h"
 #include "engine/world/ore_field.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {

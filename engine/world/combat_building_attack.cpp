@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/world/building_lookup.h"
+#include "engine/world/cell_distance.h"
 #include "engine/world/combat_damage.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_step_parts.h"
@@ -10,8 +12,6 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {

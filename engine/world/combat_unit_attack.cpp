@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/world/cell_distance.h"
 #include "engine/world/combat_step_parts.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/crush.h"
@@ -10,7 +11,6 @@
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/world/building.h"
+#include "engine/world/cell_distance.h"
 #include "engine/world/unit.h"
 #include "engine/world/weapon.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 

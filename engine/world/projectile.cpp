@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/world/facing.h"
 #include "engine/world/om.h"
 #include "engine/world/random.h"
-#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/combat_damage.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 

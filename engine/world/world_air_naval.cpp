@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/world/flight.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/world/facing.h"
 #include "engine/world/flight.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
-#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {

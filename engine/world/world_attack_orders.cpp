@@ -2,9 +2,9 @@
 // and what a unit can hurt or be fooled by.
 #include <limits>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {

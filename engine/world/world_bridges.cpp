@@ -6,8 +6,8 @@
 
 #include "assets/land_type.h"
 #include "engine/world/bridges.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 

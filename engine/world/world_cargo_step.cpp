@@ -9,8 +9,8 @@
 #include "engine/world/flight.h"
 #include "engine/world/group_move.h"
 #include "engine/world/pathfind.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 

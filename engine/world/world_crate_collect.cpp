@@ -5,12 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/crate.h"
 #include "engine/world/om.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {

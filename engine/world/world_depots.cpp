@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "engine/world/abilities.h"
+#include "engine/world/building_lookup.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {

@@ -4,11 +4,11 @@
 #include <limits>
 #include <vector>
 
+#include "engine/world/cell_distance.h"
 #include "engine/world/om.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/unit_predicates.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/world/cell_distance.h"
 #include "engine/world/facing.h"
 #include "engine/world/fixed_wing.h"
 #include "engine/world/flight.h"
 #include "engine/world/om.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 namespace {

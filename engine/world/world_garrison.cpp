@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/group_move.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/cell_distance.h"
 #include "engine/world/combat_damage.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/om.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/world/bridges.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 

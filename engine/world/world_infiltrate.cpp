@@ -1,8 +1,8 @@
 // What a spy does inside an enemy building, and a building changing hands to an engineer.
 #include <algorithm>
 
-#include "engine/world/om.h"
 #include "engine/world/building_lookup.h"
+#include "engine/world/om.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {

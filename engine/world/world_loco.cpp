@@ -13,9 +13,9 @@
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/om.h"
 #include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {

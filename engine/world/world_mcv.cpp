@@ -9,8 +9,8 @@
 #include "engine/world/building_placement.h"
 #include "engine/world/facing.h"
 #include "engine/world/om.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {

@@ -1,9 +1,9 @@
 // A unit's own reactions to being shot at: whether it may fight back, the counter-attack
 // itself, stepping aside from a cell, waking up, and the attack-move order.
 #include "engine/world/combat_target.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "engine/world/combat_target.h"
 #include "engine/world/om.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {

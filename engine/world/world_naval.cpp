@@ -8,8 +8,8 @@
 #include "engine/world/building.h"
 #include "engine/world/om.h"
 #include "engine/world/repair_sell.h"
-#include "engine/world/world.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {

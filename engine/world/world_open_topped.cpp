@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/cell_distance.h"
 #include "engine/world/combat_damage.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_target.h"
@@ -11,7 +12,6 @@
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 

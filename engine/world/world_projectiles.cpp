@@ -7,12 +7,12 @@
 
 #include "assets/map.h"
 #include "engine/world/building.h"
+#include "engine/world/building_lookup.h"
 #include "engine/world/combat_damage.h"
+#include "engine/world/facing.h"
 #include "engine/world/om.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
-#include "engine/world/facing.h"
 
 namespace qv7engine {
 namespace {

@@ -1,9 +1,9 @@
 // Click repair, selling and engineer repair of structures, and their frame step.
 #include <cstddef>
 
+#include "engine/world/building_lookup.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
-#include "engine/world/building_lookup.h"
 
 namespace qv7engine {
 namespace {

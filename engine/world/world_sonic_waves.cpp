@@ -9,10 +9,10 @@
 #include "engine/world/damage_hooks.h"
 #include "engine/world/damage_math.h"
 #include "engine/world/om.h"
+#include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
-#include "engine/world/unit_predicates.h"
 
 namespace qv7engine {
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/world/abilities.h"
+#include "engine/world/cell_distance.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/damage_math.h"
 #include "engine/world/group_move.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 #include "engine/world/world_w5.h"
-#include "engine/world/cell_distance.h"
 
 namespace qv7engine {
 
