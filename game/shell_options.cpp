@@ -4,15 +4,15 @@
 #include <string>
 
 #include "app/platform.h"
-#include "app/settings.h"
 #include "app/setting_values.h"
+#include "app/settings.h"
 #include "app/shell_geometry.h"
 #include "app/shell_ui.h"
 #include "game/audio_system.h"
 #include "game/menu_art.h"
-#include "game/pres_log.h"
 #include "game/shell_scene.h"
 #include "play/probe.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -11,14 +11,14 @@
 
 #include "app/paths.h"
 #include "app/settings.h"
+#include "game/about_scene.h"
 #include "game/audio_system.h"
 #include "game/bink_async.h"
 #include "game/credits_scene.h"
-#include "game/about_scene.h"
 #include "game/front_end.h"
 #include "game/front_end_stubs.h"
 #include "game/menu_art.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 

@@ -13,7 +13,7 @@
 #include "tests/engine/world_fixture.h"
 
 namespace qv7engine {
-namespace {
+namespace occupancy_cost_view_test {
 
 constexpr int kSide = 12;
 
@@ -200,5 +200,5 @@ TEST(OccupancyCostView, CrowdsCrossTheSameWithTheWholeGridInEveryFrame) {
   EXPECT_NE(priced.front(), priced.back());
 }
 
-}  // namespace
+}  // namespace occupancy_cost_view_test
 }  // namespace qv7engine

@@ -7,9 +7,9 @@
 #include "assets/rules.h"
 #include "game/front_end_stubs.h"
 #include "game/menu_art.h"
-#include "game/pres_log.h"
 #include "game/shell_scene.h"
 #include "play/probe.h"
+#include "render/pres_log.h"
 
 namespace {
 

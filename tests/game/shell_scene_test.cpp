@@ -16,7 +16,7 @@
 #include "game/front_end.h"
 #include "game/front_end_stubs.h"
 #include "game/menu_art.h"
-#include "game/pres_log.h"
+#include "render/pres_log.h"
 #include "play/probe.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
