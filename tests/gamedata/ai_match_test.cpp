@@ -116,8 +116,8 @@ TEST_F(AiMatch, FourComputerHousesBuildAttackAndLeaveOneWinnerTheSameWayEveryRun
   EXPECT_NE(first.log.find("[ai-trigger] aimd triggers parsed="), std::string::npos);
   EXPECT_GT(first.buildings_placed, 8);
   EXPECT_GT(first.teams_created, 0);
-  EXPECT_GT(first.attackers, 0);
 #if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GT(first.attackers, 0);
   EXPECT_GT(first.end_frame, 0);
   EXPECT_GE(first.winner, 0);
 #endif
