@@ -37,6 +37,13 @@ bool World::ai_hostile_unit_owner(int house, int owner) const {
   return !houses_configured_ || is_enemy(house, owner);
 }
 
+// The picks ask the same owner again for thousands of units: each answer is looked up once.
+std::vector<std::uint8_t> World::ai_hostile_owners(int house) const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
+  for (std::size_t o = 0; o < out.size(); ++o) out[o] = ai_hostile_unit_owner(house, static_cast<int>(o)) ? 1 : 0;
+  return out;
+}
+
 bool World::ai_hostile_building_owner(int house, int owner) const {
   if (owner == house) return false;
   if (!houses_configured_) return true;
@@ -48,10 +55,15 @@ bool World::ai_has_attack_target(const Unit& u) const {
 }
 
 bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const {
+  const std::vector<std::uint8_t> hostile = ai_hostile_owners(house);
+  auto hostile_owner = [&](int owner) {
+    return owner >= 0 && static_cast<std::size_t>(owner) < hostile.size() ? hostile[static_cast<std::size_t>(owner)] != 0
+                                                                          : ai_hostile_unit_owner(house, owner);
+  };
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.fixed_wing || u.an.type.missile_spawn) continue;
-    if (!ai_hostile_unit_owner(house, u.owner) || !ai_quarry_admits_unit(quarry, u)) continue;
+    if (!hostile_owner(u.owner) || !ai_quarry_admits_unit(quarry, u)) continue;
     if (legal_threat_unit(house, static_cast<int>(i))) return true;
   }
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
@@ -63,20 +75,41 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
   return false;
 }
 
-int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_t& rng, bool can_hit_air) const {
-  const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
-  int best = -1;
-  std::int64_t best_score = 0;
+std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
+  const std::vector<std::uint8_t> hostile = ai_hostile_owners(house);
+  std::vector<AiQuarryUnit> out;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || !ai_hostile_unit_owner(house, u.owner)) continue;
-    if (u.flies && u.flight_state != 0 && !can_hit_air) continue;
-    if (!ai_quarry_admits_unit(quarry, u) || !legal_threat_unit(house, static_cast<int>(i))) continue;
+    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    const bool hostile_owner = u.owner >= 0 && static_cast<std::size_t>(u.owner) < hostile.size()
+                                   ? hostile[static_cast<std::size_t>(u.owner)] != 0
+                                   : ai_hostile_unit_owner(house, u.owner);
+    if (!hostile_owner || !legal_threat_unit(house, u)) continue;
+    out.push_back({static_cast<std::int32_t>(i), u.owner, u.cell_x, u.cell_y, u.flies && u.flight_state != 0,
+                   u.is_harvester, u.is_vehicle});
+  }
+  return out;
+}
+
+int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_t& rng, bool can_hit_air) const {
+  return ai_pick_quarry_unit_from(ai_quarry_units(house), house, quarry, x, y, rng, can_hit_air);
+}
+
+int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
+                                    std::uint32_t& rng, bool can_hit_air) const {
+  const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
+  const bool any = quarry == 1 || quarry == 8;
+  if (!any && quarry != 3 && quarry != 4 && quarry != 5) return -1;
+  int best = -1;
+  std::int64_t best_score = 0;
+  for (const AiQuarryUnit& c : candidates) {
+    if (c.airborne && !can_hit_air) continue;
+    if (!any && !(quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle)) continue;
     const std::uint32_t r = ai_rand(rng);
-    std::int64_t score = ai_cmd_dist2(u.cell_x, u.cell_y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
-    if (enemy >= 0 && u.owner != enemy) score += kAiOtherHousePenalty;
+    std::int64_t score = ai_cmd_dist2(c.x, c.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
+    if (enemy >= 0 && c.owner != enemy) score += kAiOtherHousePenalty;
     if (best < 0 || score < best_score) {
-      best = static_cast<int>(i);
+      best = c.unit;
       best_score = score;
     }
   }
@@ -214,6 +247,17 @@ void World::ai_send_specialist(const HouseAiRec& rec, int unit, int building) {
 }
 
 void World::ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd) {
+  ai_execute_team_command_with(house, rec, team, cmd, nullptr);
+}
+
+void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
+                                         const std::vector<AiQuarryUnit>* quarry_units) {
+  std::vector<AiQuarryUnit> own_list;
+  auto quarry_list = [&]() -> const std::vector<AiQuarryUnit>& {
+    if (quarry_units != nullptr) return *quarry_units;
+    if (own_list.empty()) own_list = ai_quarry_units(house);
+    return own_list;
+  };
   auto live = [&](std::int32_t m) { return unit_alive_not_dying(m); };
   auto carried = [&](std::int32_t m) { return units_[static_cast<std::size_t>(m)].transport >= 0; };
   switch (cmd.kind) {
@@ -270,7 +314,7 @@ void World::ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& te
       return;
     }
     case kTeamCmdAttack: {
-      ai_team_attack(house, rec, team, cmd);
+      ai_team_attack(house, rec, team, cmd, quarry_list());
       return;
     }
     case kTeamCmdGuard:
@@ -335,7 +379,8 @@ void World::ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& te
         tx = buildings_[static_cast<std::size_t>(b)].x;
         ty = buildings_[static_cast<std::size_t>(b)].y;
       } else if (cmd.building_type < 0) {
-        const int u = ai_pick_quarry_unit(house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
+        const int u =
+            ai_pick_quarry_unit_from(quarry_list(), house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
         if (u >= 0) {
           tx = units_[static_cast<std::size_t>(u)].cell_x;
           ty = units_[static_cast<std::size_t>(u)].cell_y;
@@ -351,7 +396,8 @@ void World::ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& te
   }
 }
 
-void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd) {
+void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
+                           const std::vector<AiQuarryUnit>& quarry_units) {
   int reference = -1;
   for (std::int32_t m : team.members)
     if (unit_alive_not_dying(m)) {
@@ -366,7 +412,7 @@ void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const
       tb = ai_find_typed_building(house, rec, cmd.building_type, true, r.cell_x, r.cell_y);
       return;
     }
-    tu = ai_pick_quarry_unit(house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
+    tu = ai_pick_quarry_unit_from(quarry_units, house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
     if (tu < 0) tb = ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed);
   };
   if (reference >= 0) pick(reference, target_unit, target_building);

@@ -256,12 +256,13 @@ void World::ai_step_teams_of(int house, double dt) {
   ai_produce_for_teams(house, rec);
 
   const BaseView base = make_ai_base_view(house, rec);
+  const std::vector<AiQuarryUnit> quarry_units = ai_quarry_units(house);
   for (std::size_t i = 0; i < rec.teams.size();) {
     TeamInstance& t = rec.teams[i];
     TeamView view;
     ai_fill_team_view(house, rec, t, base, view);
     const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.rules.dissolve_unfilled);
-    ai_execute_team_command(house, rec, t, cmd);
+    ai_execute_team_command_with(house, rec, t, cmd, &quarry_units);
     if (t.state == kTeamGathering || t.state == kTeamRunning) {
       ai_team_stuck_check(t, base, rec.team_seed, dt);
       ++i;

@@ -222,4 +222,16 @@ struct HouseAiRec {
 
 inline constexpr std::int32_t kAiAgeLimit = 0x40000000;
 
+// A unit a computer house may pick as quarry: live, outside transports, hostile and a legal
+// threat; with what the quarry codes ask of it.
+struct AiQuarryUnit {
+  std::int32_t unit = -1;
+  std::int32_t owner = -1;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool airborne = false;
+  bool harvester = false;
+  bool vehicle = false;
+};
+
 }  // namespace qv7engine

@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/ini_files.h"
@@ -8,23 +11,94 @@
 
 namespace qv7gamedata {
 
+// Fields: name, team 1, house, tech level, condition, object, comparator, weights (start, min,
+// max), skirmish, unused, side, excluded, team 2, easy, medium, brutal. The @...@ marks stand for
+// comparator fields.
+constexpr const char* kAiTriggerLines =
+    "[AITriggerTypes];"
+    "AT-CGUARD=Guard when raided,TT-CHOLD,<all>,1,0,MTNK,@AT_LEAST_1@,60,10,100,1,0,0,0,<none>,1,1,1;"
+    "AT-PGUARD=Guard when raided,TT-PHOLD,<all>,1,0,HTNK,@AT_LEAST_1@,60,10,100,1,0,0,0,<none>,1,1,1;"
+    "AT-CARMOUR=Armour when rich,TT-CFULL,<all>,1,4,<none>,@AT_LEAST_3000@,40,10,100,1,0,1,0,TT-CRAID,1,1,1;"
+    "AT-PARMOUR=Armour when rich,TT-PFULL,<all>,1,4,<none>,@AT_LEAST_3000@,40,10,100,1,0,2,0,TT-PRAID,1,1,1;"
+    "AT-CENG=Wrench for derricks,TT-CENG,<all>,1,7,CAOILD,@AT_LEAST_1@,30,10,100,1,0,1,0,<none>,1,1,1;"
+    "AT-PENG=Wrench for derricks,TT-PENG,<all>,1,7,CAOILD,@AT_LEAST_1@,30,10,100,1,0,2,0,<none>,1,1,1;"
+    "AT-TOUR=Show the sights,TT-CTOUR,<all>,1,1,GAPOWR,@AT_LEAST_1@,20,10,100,1,0,1,0,<none>,0,1,0;"
+    "AT-ALWAYS=Always a raid,TT-CRAID,Americans,1,-1,<none>,@ZERO@,10,5,50,1,0,1,0,<none>,1,1,1;"
+    "AT-CURTAIN=Curtain ready,TT-PFULL,<all>,1,5,<none>,@ZERO@,10,5,50,1,0,2,0,<none>,1,1,1;"
+    "AT-CHRONO=Chrono ready,TT-CFULL,<all>,1,6,<none>,@ZERO@,10,5,50,1,0,1,0,<none>,1,1,1;"
+    "AT-SHORT=Comparator of 63,TT-CRAID,<all>,1,-1,<none>,@SHORT@,10,5,50,1,0,0,0,<none>,1,1,1;"
+    "AT-LONG=Comparator of 65,TT-CRAID,<all>,1,-1,<none>,@LONG@,10,5,50,1,0,0,0,<none>,1,1,1;"
+    "AT-FIELDS17=Seventeen fields,TT-CRAID,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1;"
+    "AT-FIELDS20=Twenty fields,TT-PRAID,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1,1,x,y;"
+    "AT-NOTEAM=Unknown team,TT-NOBODY,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1,1;;"
+    "[AITriggerTypesEnable];AT-FIELDS20=no;AT-TOUR=yes";
+
+// Computer players of the synthetic test game: for each side an attack team, a full tank
+// team, a base guard and an engineer, a tour script that runs every script action the team
+// step knows, and AI triggers of every condition kind (with a few lines the reader must drop).
 std::string ai_ini() {
+  // A comparator field: amount and operator as little-endian hexadecimal words, six unused
+  // words of zeros; `chars` cuts or pads it to test the reader's length rule.
+  auto comparator = [](unsigned amount, unsigned op, std::size_t chars) {
+    std::string text;
+    char hex[3];
+    for (unsigned word : {amount, op})
+      for (int b = 0; b < 4; ++b) {
+        std::snprintf(hex, sizeof hex, "%02x", (word >> (8 * b)) & 0xFFu);
+        text += hex;
+      }
+    text.resize(chars, '0');
+    return text;
+  };
+  std::string triggers = kAiTriggerLines;
+  const std::pair<const char*, std::string> fields[] = {
+      {"@AT_LEAST_1@", comparator(1, 3, 64)},   {"@AT_LEAST_3000@", comparator(3000, 3, 64)},
+      {"@ZERO@", comparator(0, 0, 64)},         {"@SHORT@", comparator(0, 0, 63)},
+      {"@LONG@", comparator(0, 0, 65)}};
+  for (const auto& [mark, value] : fields)
+    for (std::size_t at = triggers.find(mark); at != std::string::npos; at = triggers.find(mark))
+      triggers.replace(at, std::string_view(mark).size(), value);
   qv7fixtures::IniWriter out;
   out.comment("Computer players of the synthetic test game.").raw("");
-  append_lines(out, "[TaskForces];1=TF-RAID;2=TF-HOLD;;"
-                    "[TF-RAID];Name=Raid party;Group=-1;0=3,E1;1=2,MTNK;;"
-                    "[TF-HOLD];Name=Home guard;Group=-1;0=4,E2;1=2,HTNK;;"
-                    "[ScriptTypes];1=SC-ATTACK;2=SC-GUARD;;"
-                    "[SC-ATTACK];Name=Attack the base;0=0,2;1=11,5;;"
-                    "[SC-GUARD];Name=Guard home;0=5,30;;"
-                    "[TeamTypes];1=TT-RAID;2=TT-HOLD;;"
-                    "[TT-RAID];Name=Raiders;Priority=5;Max=2;TaskForce=TF-RAID;Script=SC-ATTACK;House=<none>;"
-                    "TechLevel=0;Group=-1;;"
-                    "[TT-HOLD];Name=Holders;Priority=3;Max=1;TaskForce=TF-HOLD;Script=SC-GUARD;House=<none>;"
-                    "TechLevel=0;Group=-1;;"
-                    "[AITriggerTypes];"
-                    "AT-RAID=Raid,TT-RAID,<all>,1,0,<none>,0000000000000000000000000000000000000000000000000000000000000000,"
-                    "50.000000,30.000000,50.000000,1,0,0,0,<none>,1,1,1;");
+  append_lines(out, "[TaskForces];1=TF-CRAID;2=TF-PRAID;3=TF-CTANKS;4=TF-PTANKS;5=TF-CHOLD;6=TF-PHOLD;"
+    "7=TF-CENG;8=TF-PENG;9=TF-LOST;;"
+    "[TF-CRAID];Name=Concord raid;Group=-1;0=4,E1;1=2,MTNK;;"
+    "[TF-PRAID];Name=Pact raid;Group=-1;0=4,E2;1=2,HTNK;;"
+    "[TF-CTANKS];Name=Concord armour;Group=-1;0=3,MTNK;;"
+    "[TF-PTANKS];Name=Pact armour;Group=-1;0=3,HTNK;;"
+    "[TF-CHOLD];Name=Concord guard;Group=-1;0=3,GGI;;"
+    "[TF-PHOLD];Name=Pact guard;Group=-1;0=3,FLAKT;;"
+    "[TF-CENG];Name=Concord wrench;Group=-1;0=1,ENGINEER;;"
+    "[TF-PENG];Name=Pact wrench;Group=-1;0=1,SENGINEER;;"
+    "[TF-LOST];Name=Nobody builds these;0=2,NOSUCHUNIT;;"
+    "[ScriptTypes];1=SC-ATTACK;2=SC-RAID;3=SC-GUARD;4=SC-TOUR;5=SC-CAPTURE;6=SC-LOST;;"
+    "[SC-ATTACK];Name=Close in and attack;0=53,0;1=0,1;2=49,0;;"
+    "[SC-RAID];Name=Raid the base;0=0,2;1=11,15;2=49,0;;"
+    "[SC-GUARD];Name=Guard home;0=54,0;1=5,60;2=6,1;;"
+    "[SC-TOUR];Name=Every action;0=1,0;1=3,1;2=16,2;3=4,1030;4=21,0;5=47,3;6=58,0;7=46,2;8=14,0;"
+    "9=43,0;10=8,0;11=9,0;12=55,0;13=56,2;14=57,1;15=2,0;16=11,3;17=5,2;18=49,0;19=0,5;;"
+    "[SC-CAPTURE];Name=Take the derricks;0=0,11;1=49,0;;"
+    "[SC-LOST];Name=No lines;;"
+    "[TeamTypes];1=TT-CRAID;2=TT-PRAID;3=TT-CFULL;4=TT-PFULL;5=TT-CHOLD;6=TT-PHOLD;7=TT-CENG;"
+    "8=TT-PENG;9=TT-CTOUR;10=TT-LOST;;"
+    "[TT-CRAID];Name=Concord raiders;Priority=5;Max=2;TaskForce=TF-CRAID;Script=SC-ATTACK;"
+    "House=<none>;Autocreate=yes;Aggressive=yes;TechLevel=0;Group=-1;;"
+    "[TT-PRAID];Name=Pact raiders;Priority=5;Max=2;TaskForce=TF-PRAID;Script=SC-ATTACK;"
+    "House=<none>;Autocreate=yes;Aggressive=yes;TechLevel=0;Group=-1;;"
+    "[TT-CFULL];Name=Concord column;Priority=4;Max=1;TaskForce=TF-CTANKS;Script=SC-RAID;"
+    "House=<none>;Autocreate=yes;Full=yes;Suicide=yes;Waypoint=B;;"
+    "[TT-PFULL];Name=Pact column;Priority=4;Max=1;TaskForce=TF-PTANKS;Script=SC-RAID;"
+    "House=<none>;Autocreate=yes;Full=yes;Suicide=yes;Waypoint=B;;"
+    "[TT-CHOLD];Name=Concord guard;Priority=3;Max=1;TaskForce=TF-CHOLD;Script=SC-GUARD;"
+    "House=<none>;IsBaseDefense=yes;;"
+    "[TT-PHOLD];Name=Pact guard;Priority=3;Max=1;TaskForce=TF-PHOLD;Script=SC-GUARD;"
+    "House=<none>;IsBaseDefense=yes;;"
+    "[TT-CENG];Name=Concord wrench;Priority=2;Max=1;TaskForce=TF-CENG;Script=SC-CAPTURE;House=<none>;;"
+    "[TT-PENG];Name=Pact wrench;Priority=2;Max=1;TaskForce=TF-PENG;Script=SC-CAPTURE;House=<none>;;"
+    "[TT-CTOUR];Name=Sightseers;Priority=1;Max=1;TaskForce=TF-CTANKS;Script=SC-TOUR;House=<none>;"
+    "Reinforce=yes;Waypoint=AB;;"
+    "[TT-LOST];Name=Never made;TaskForce=TF-LOST;Script=SC-ATTACK;;");
+  append_lines(out, triggers);
   return out.text();
 }
 

@@ -61,6 +61,15 @@ void general(qv7fixtures::IniWriter& out) {
                "ChronoRangeMinimum=512;"
                "Wake=WAKE;OreTwinkle=TWINKLE;OreTwinkleChance=6;MetallicDebris=CHUNK,CHUNK2;"
                "SplashList=SPLASH1,SPLASH2;SpeakDelay=2;RadarEventDurations=300,,300");
+  // The computer players' per-difficulty lists, read at 2 minus the difficulty (brutal first).
+  append_lines(out, "AIIonCannonConYardValue=120,100,80;AIIonCannonWarFactoryValue=90,90,90;"
+                    "AIIonCannonPowerValue=60,60,60;AIIonCannonTechCenterValue=70,70,70;"
+                    "AIIonCannonBaseDefenseValue=35,35,35;AIIonCannonHarvesterValue=20,20,20;"
+                    "AIIonCannonEngineerValue=5,5,5;AIIonCannonThiefValue=5,5,5;AIIonCannonMCVValue=50,50,50;"
+                    "AIIonCannonAPCValue=10,10,10;MultiplayerAICM=0,0,50;AIHateDelays=150,300,450;"
+                    "AIExtraRefineries=1,1,0;AIPickWallDefensePercent=30,20,10;AIAutoDeployFrameDelay=300,450,600;"
+                    "AIVirtualPurifiers=0,0,0;HarvestersPerRefinery=2,1,1;AIMinorSuperReadyPercent=.8;"
+                    "TotalAITeamCap=8;DissolveUnfilledTeamDelay=5000;AINavalYardAdjacency=20");
   // The superweapons' strikes: a shorter curtain and storm than the built-in ones.
   append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
@@ -103,7 +112,15 @@ void general(qv7fixtures::IniWriter& out) {
                     "BuildTech=GATECH,NATECH;BuildNavalYard=GAYARD,NAYARD;BuildDefense=GAPILL,NALASR;"
                     "ConcreteWalls=GAWALL,NAWALL;MinimumAIDefensiveTeams=1,1,1;"
                     "MaximumAIDefensiveTeams=2,2,2;HarvestersPerRefinery=1,1,1;AIBaseSpacing=2;"
-                    "PathDelay=.01;BlockagePathDelay=60");
+                    "PathDelay=.01;BlockagePathDelay=60;PowerSurplus=50;PowerEmergency=75;BaseSizeAdd=3;"
+                    "RefineryRatio=.16;RefineryLimit=2;WarRatio=.1;WarLimit=1;DefenseRatio=.4;DefenseLimit=6;"
+                    "CreditReserve=100;AutocreateTime=1;InfantryReserve=3000");
+  out.raw("");
+
+  // The difficulty groups: a brutal computer player plays with [Easy], an easy one with [Difficult].
+  append_lines(out, "[Easy];Cost=.9;BuildDelay=.03;FirePower=1.1;ROF=.9;RepairDelay=.02;;"
+                    "[Normal];Cost=1;BuildDelay=.03;FirePower=1;ROF=1;RepairDelay=.02;;"
+                    "[Difficult];Cost=1.1;BuildDelay=.05;FirePower=.9;ROF=1.1;RepairDelay=.05");
   out.raw("");
 
   out.section("IQ");
