@@ -40,9 +40,12 @@ endfunction()
 # -O2 nor, in the sanitizer build, instrumentation of its own: the sanitizers are there for the
 # libraries under test, which stay instrumented, and the runtime still checks every allocation.
 # Instrumenting the large test bodies doubled the sanitizer build's time.
+# QV7_SANITIZED tells such code that it runs in the sanitizer build (the compiler's own macros
+# are off with the instrumentation), so that a long match can play a shorter prefix there.
 function(qv7_test_code target)
   target_compile_options(${target} PRIVATE -O1)
   if(QV7_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${target} PRIVATE QV7_SANITIZED=1)
   endif()
 endfunction()

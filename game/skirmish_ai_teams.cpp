@@ -12,12 +12,12 @@
 #include "engine/world/world.h"
 #include "game/building_roster.h"
 #include "game/skirmish_ai.h"
+#include "game/skirmish_config.h"
 
 namespace qv7engine {
 
 namespace {
 
-constexpr int kSovietSide = 1;
 constexpr std::size_t kAiWaypointCount = 32;
 constexpr std::array<int, 8> kAiWaypointDx = {0, 4, 4, 4, 0, -4, -4, -4};
 constexpr std::array<int, 8> kAiWaypointDy = {-4, -4, 0, 4, 4, 4, 0, -4};

@@ -14,7 +14,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace credits_about_test {
 
 using namespace qv7engine;
 
@@ -155,4 +155,4 @@ TEST(AboutScene, PagesMoveBy24LinesAndBackReturnsToOptions) {
   EXPECT_EQ(static_cast<ShellScene&>(*next).page(), kPageOptions);
 }
 
-}  // namespace
+}  // namespace credits_about_test

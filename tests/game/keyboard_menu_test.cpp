@@ -17,7 +17,7 @@
 #include "play/probe.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace keyboard_menu_test {
 
 using namespace qv7engine;
 
@@ -292,4 +292,4 @@ TEST_F(InGame, TheDiplomacyPageReportsTheHouseClicked) {
   EXPECT_EQ(diplomacy_row_y(7), 300);
 }
 
-}  // namespace
+}  // namespace keyboard_menu_test

@@ -12,7 +12,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/test_folder.h"
 
-namespace {
+namespace menu_art_test {
 
 using namespace qv7engine;
 using qv7fixtures::MixMember;
@@ -109,4 +109,4 @@ TEST(MenuArt, TheShellHooksPickEachPiecesPalette) {
   EXPECT_EQ(hooks.tone_palette(ShellTone::bright, "opy:"), store.art.yellow_pal);
 }
 
-}  // namespace
+}  // namespace menu_art_test

@@ -12,9 +12,9 @@
 #include "render/pres_fx.h"
 
 namespace qv7engine {
-namespace {
+namespace pres_effects_observe_test {
 
-class EffectsObserve : public testing::Test {
+class EffectsObserve : public ::testing::Test {
  protected:
   EffectsObserve() {
     fx_.rules_ = &rules_;
@@ -99,5 +99,5 @@ TEST_F(EffectsObserve, ProjectilesLayTrailsThatFadeAfterThem) {
   EXPECT_TRUE(effects_.line_trails_.empty());
 }
 
-}  // namespace
+}  // namespace pres_effects_observe_test
 }  // namespace qv7engine

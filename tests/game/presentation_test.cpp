@@ -17,7 +17,7 @@
 #include "render/pres_log.h"
 
 namespace qv7engine {
-namespace {
+namespace presentation_test {
 
 std::vector<int> pres_rgb(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -55,7 +55,7 @@ TEST(PresentationVoices, ReportPicksAndSplits) {
   EXPECT_EQ(Presentation::w5_split("A;x, B ,,C,"), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-class PresentationUnits : public testing::Test {
+class PresentationUnits : public ::testing::Test {
  protected:
   PresentationUnits() {
     g_local_house = 0;
@@ -199,9 +199,9 @@ TEST(PresentationSetup, AFailingFogSpriteIsNamed) {
       qv7fixtures::write_mix({qv7fixtures::MixMember{"tarrock.mix", qv7fixtures::write_mix(tarrock)}}));
   {
     Presentation p;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     p.load_shroud(main);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("[pres] fog.shp unavailable: ", 0), 0u) << err;
     EXPECT_NE(g_shroud_shp, nullptr);
     EXPECT_EQ(g_fog_shp, nullptr);
@@ -229,5 +229,5 @@ TEST_F(PresentationUnits, AmbientLoopsFollowTheirSources) {
   EXPECT_EQ(p_.ambient_starts_, 3);
 }
 
-}  // namespace
+}  // namespace presentation_test
 }  // namespace qv7engine

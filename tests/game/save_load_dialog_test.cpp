@@ -13,7 +13,7 @@
 #include "play/probe.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace save_load_dialog_test {
 
 using namespace qv7engine;
 
@@ -265,4 +265,4 @@ TEST(SaveContainer, DecodingStopsAtTheFileEnd) {
   EXPECT_FALSE(save::decode_save(huge, out, true));
 }
 
-}  // namespace
+}  // namespace save_load_dialog_test

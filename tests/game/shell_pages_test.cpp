@@ -11,7 +11,7 @@
 #include "play/probe.h"
 #include "render/pres_log.h"
 
-namespace {
+namespace shell_pages_test {
 
 using namespace qv7engine;
 
@@ -190,4 +190,4 @@ TEST_F(ShellPages, DraggingTheDifficultyToTheRightEndGivesTwoInTheSettings) {
   EXPECT_TRUE(probe.has_target("slider:difficulty=1"));
 }
 
-}  // namespace
+}  // namespace shell_pages_test

@@ -21,7 +21,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
-namespace {
+namespace shell_scene_test {
 
 using namespace qv7engine;
 
@@ -344,4 +344,4 @@ TEST_F(Shell, ScriptsSeeEveryButtonAndTheBackButton) {
   EXPECT_EQ(values["page"], kPageSingle);
 }
 
-}  // namespace
+}  // namespace shell_scene_test

@@ -34,7 +34,7 @@ using qv7engine::World;
 
 constexpr double kDt = 1.0 / 15;
 // The match ends well before this; the sanitizer build, twenty times slower, plays a prefix.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV7_SANITIZED)
 constexpr int kFrameCap = 3000;
 #else
 constexpr int kFrameCap = 36000;
@@ -116,7 +116,7 @@ TEST_F(AiMatch, FourComputerHousesBuildAttackAndLeaveOneWinnerTheSameWayEveryRun
   EXPECT_NE(first.log.find("[ai-trigger] aimd triggers parsed="), std::string::npos);
   EXPECT_GT(first.buildings_placed, 8);
   EXPECT_GT(first.teams_created, 0);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QV7_SANITIZED)
   EXPECT_GT(first.attackers, 0);
   EXPECT_GT(first.end_frame, 0);
   EXPECT_GE(first.winner, 0);

@@ -15,7 +15,7 @@
 #include "tests/gamedata/showcase_live.h"
 #include "tests/gamedata/showcase_png.h"
 
-namespace {
+namespace effects_frame_test {
 
 using namespace qv7engine;
 using qv7gamedata::kShowcaseH;
@@ -28,10 +28,10 @@ class EffectsFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
     qv7fixtures::SdlLogCapture quiet;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     frame_ = std::make_unique<qv7gamedata::ShowcaseFrame>(folder());
     live_ = std::make_unique<qv7gamedata::ShowcaseLive>(*frame_, folder());
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
   }
   void TearDown() override {
     live_.reset();
@@ -82,4 +82,4 @@ TEST_F(EffectsFrame, MatchesTheKeptPicture) {
   EXPECT_EQ(effects_differing(img, golden), 0);
 }
 
-}  // namespace
+}  // namespace effects_frame_test

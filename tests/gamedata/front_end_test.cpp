@@ -28,7 +28,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/showcase_png.h"
 
-namespace {
+namespace front_end_test {
 
 using namespace qv7engine;
 using qv7gamedata::RgbaImage;
@@ -302,4 +302,4 @@ TEST_F(FrontEnd, TheCreditsComeFromTheGameFolder) {
   EXPECT_EQ(probe.num("credit_lines"), 13);
 }
 
-}  // namespace
+}  // namespace front_end_test

@@ -27,7 +27,7 @@
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_world.h"
 
-namespace {
+namespace presentation_battle_test {
 
 using namespace qv7gamedata;
 using qv7engine::World;
@@ -201,4 +201,4 @@ TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
   EXPECT_EQ(qv7engine::g_game_font, nullptr);
 }
 
-}  // namespace
+}  // namespace presentation_battle_test

@@ -15,11 +15,11 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_effects_test {
 
 using namespace qv7engine;
 
-class PresEffectsTest : public testing::Test {
+class PresEffectsTest : public ::testing::Test {
  protected:
   PresEffectsTest() {
     std::vector<qv7rendertest::SolidFrame> frames(4, {0, 0, 2, 2, 1});
@@ -203,4 +203,4 @@ TEST_F(PresEffectsTest, LineTrailsFadeAndTheirDots) {
   EXPECT_NE(fx_trail_key(-1, 3, 7), fx_trail_key(3, -1, 7));
 }
 
-}  // namespace
+}  // namespace pres_effects_test

@@ -12,7 +12,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
-namespace {
+namespace pres_fx_live_test {
 
 using namespace qv7engine;
 
@@ -22,7 +22,7 @@ std::vector<uint8_t> live_sprite(int frames) {
   return qv7rendertest::solid_sprite_file(2, 2, f);
 }
 
-class PresFxLive : public testing::Test {
+class PresFxLive : public ::testing::Test {
  protected:
   PresFxLive() {
     std::vector<qv7fixtures::MixMember> files;
@@ -254,4 +254,4 @@ TEST_F(PresFxLive, BeamColoursLivesAndFading) {
   EXPECT_TRUE(fx_.beams.empty());
 }
 
-}  // namespace
+}  // namespace pres_fx_live_test
