@@ -29,6 +29,17 @@ inline int add_domain_unit(World& w, int x, int y, int domain = 0) {
   return static_cast<int>(w.units_.size()) - 1;
 }
 
+// An armed tank of `owner` at (x, y) with a short gun; its index.
+inline int add_test_tank(World& w, int x, int y, int owner) {
+  UnitCombat p;
+  p.image = "TANK";
+  p.strength = 100;
+  p.damage = 10;
+  p.range = 3;
+  w.add_combat_unit(x, y, owner, p);
+  return static_cast<int>(w.units_.size()) - 1;
+}
+
 inline Unit& unit(World& w, int i) { return w.units_[static_cast<std::size_t>(i)]; }
 
 }  // namespace qv7engine::testing

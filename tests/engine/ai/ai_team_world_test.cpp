@@ -30,15 +30,7 @@ struct TeamWorld {
     w.enable_ai_house(0, cfg);
   }
 
-  int unit(int x, int y, int owner) {
-    UnitCombat p;
-    p.image = "TANK";
-    p.strength = 100;
-    p.damage = 10;
-    p.range = 3;
-    w.add_combat_unit(x, y, owner, p);
-    return static_cast<int>(w.units_.size()) - 1;
-  }
+  int unit(int x, int y, int owner) { return testing::add_test_tank(w, x, y, owner); }
 };
 
 TEST(AiTeamCommands, NineMembersFillTheBlockAndTheTenthTheCentre) {

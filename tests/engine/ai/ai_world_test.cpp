@@ -36,15 +36,7 @@ struct AiWorld {
     return w.add_building(type, x, y, t.foundation_w, t.foundation_h, owner, t.strength, 0, 0, true, 0, false);
   }
 
-  int unit(int x, int y, int owner) {
-    UnitCombat p;
-    p.image = "TANK";
-    p.strength = 100;
-    p.damage = 10;
-    p.range = 3;
-    w.add_combat_unit(x, y, owner, p);
-    return static_cast<int>(w.units_.size()) - 1;
-  }
+  int unit(int x, int y, int owner) { return testing::add_test_tank(w, x, y, owner); }
 };
 
 TEST(AiHouseRecord, EnablingGrowsSeedsAndKeepsAnActiveEconomy) {
