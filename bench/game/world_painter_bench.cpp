@@ -38,16 +38,14 @@ class WindowCanvas {
   SDL_Renderer* renderer_ = nullptr;
 };
 
-void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
+// Draws the frame over and over into a window-format canvas. A match has drawn frames before
+// the timed ones: art is uploaded and the facings are made.
+void time_showcase_frames(benchmark::State& state, qv7gamedata::ShowcaseFrame& frame) {
   using qv7gamedata::kShowcaseH;
   using qv7gamedata::kShowcaseW;
-  qv7fixtures::ScratchDir folder;
-  qv7gamedata::write_game_folder(folder.path());
-  qv7gamedata::ShowcaseFrame frame(folder.path());
   WindowCanvas canvas(kShowcaseW, kShowcaseH);
   qv7engine::TextureCache cache(canvas.renderer());
   SDL_Renderer* r = canvas.renderer();
-  // A match has drawn frames before this one: art is uploaded and the facings are made.
   frame.render(r, cache, kShowcaseW, kShowcaseH);
   SDL_RenderFlush(r);
   for (auto _ : state) {
@@ -59,29 +57,23 @@ void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_WorldPainterShowcaseFrame(benchmark::State& state) {
+  qv7fixtures::ScratchDir folder;
+  qv7gamedata::write_game_folder(folder.path());
+  qv7gamedata::ShowcaseFrame frame(folder.path());
+  time_showcase_frames(state, frame);
+}
 BENCHMARK(BM_WorldPainterShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with every layer of the presentation live over it.
 void BM_WorldPainterShowcaseLive(benchmark::State& state) {
-  using qv7gamedata::kShowcaseH;
-  using qv7gamedata::kShowcaseW;
   qv7fixtures::ScratchDir folder;
   qv7gamedata::write_game_folder(folder.path());
   qv7gamedata::ShowcaseFrame frame(folder.path());
   qv7gamedata::ShowcaseLive live(frame, folder.path());
   live.stage();
-  WindowCanvas canvas(kShowcaseW, kShowcaseH);
-  qv7engine::TextureCache cache(canvas.renderer());
-  SDL_Renderer* r = canvas.renderer();
-  frame.render(r, cache, kShowcaseW, kShowcaseH);
-  SDL_RenderFlush(r);
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    frame.render(r, cache, kShowcaseW, kShowcaseH);
-    SDL_RenderFlush(r);
-  }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  time_showcase_frames(state, frame);
 }
 BENCHMARK(BM_WorldPainterShowcaseLive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
