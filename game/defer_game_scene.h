@@ -1,0 +1,16 @@
+// The hand-over from a set-up (the skirmish page, the score screen's restart, the quick-skirmish
+// start-up) to a match: the in-game scene is built behind a loading screen.
+#pragma once
+
+#include <memory>
+
+#include "app/deferred_scene.h"
+#include "game/skirmish_config.h"
+
+namespace qv7engine {
+
+// A loading scene whose build constructs the match of `cfg`; the caller hands it over through
+// its own `next`.
+std::unique_ptr<DeferredScene> defer_game_scene(bool no_audio, SkirmishConfig cfg);
+
+}  // namespace qv7engine
