@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/deferred_scene.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

@@ -9,7 +9,7 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

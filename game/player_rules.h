@@ -12,7 +12,7 @@
 #include "assets/rules.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

@@ -1,7 +1,7 @@
 // Match set-up: the ready-to-play default record and the houses of a skirmish World.
 #pragma once
 
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7assets {
 class Rules;

@@ -9,7 +9,7 @@
 
 #include "engine/world/om.h"
 #include "game/building_roster.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

@@ -13,7 +13,7 @@
 #include "assets/rules.h"
 #include "engine/world/ai_house_config.h"
 #include "game/building_assets.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/unit_assets.h"
 #include "game/unit_roster.h"
 

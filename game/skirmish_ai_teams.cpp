@@ -12,7 +12,7 @@
 #include "engine/world/world.h"
 #include "game/building_roster.h"
 #include "game/skirmish_ai.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

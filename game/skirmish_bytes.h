@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

@@ -14,7 +14,7 @@
 #include "game/ring_walk.h"
 #include "game/skirmish.h"
 #include "game/skirmish_ai.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/start_base.h"
 #include "game/start_force.h"
 #include "game/unit_resolve.h"

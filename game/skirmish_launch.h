@@ -18,7 +18,7 @@
 #include "game/building_assets.h"
 #include "game/gf_rng.h"
 #include "game/map_bundle.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/unit_assets.h"
 #include "game/unit_roster.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

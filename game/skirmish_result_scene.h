@@ -5,7 +5,7 @@
 
 #include "app/scene.h"
 #include "game/gf_skirmish_stats.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 
 namespace qv7engine {
 

@@ -18,7 +18,7 @@
 #include "engine/world/world_digest.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"

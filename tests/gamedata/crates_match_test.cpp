@@ -19,7 +19,7 @@
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"

@@ -19,7 +19,7 @@
 #include "game/building_death_wiring.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/unit_resolve.h"
 #include "game/veterancy_rules.h"

@@ -36,7 +36,7 @@
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"

@@ -17,7 +17,7 @@
 #include "game/building_roster.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
-#include "game/skirmish_config.h"
+#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/unit_resolve.h"
 #include "game/w5_wiring.h"
