@@ -32,7 +32,6 @@ int GameScene::kWinH = kSceneCanvasH;
 
 std::shared_ptr<NetPlay> g_pending_netplay;
 int g_net_local_house = -1;
-std::int64_t g_crate_seed_override = -1;
 bool g_resumed_from_autosave = false;
 
 int local_slot_of(const SkirmishConfig& config) {

@@ -38,6 +38,7 @@
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
+#include "game/p5_features.h"
 #include "game/player_rules.h"
 #include "game/pres_radar.h"
 #include "game/presentation.h"
@@ -59,10 +60,12 @@ namespace qv7engine {
 // local house, else a human --local-house slot, else 0.
 int local_slot_of(const SkirmishConfig& config);
 
+// Game time per second of wall time offline at a set-up speed (below 0: the player's setting).
+double game_scene_speed_factor(int config_speed);
+
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
-extern std::int64_t g_crate_seed_override;  // -1: none
 extern bool g_resumed_from_autosave;
 
 class GameScene : public Scene {
@@ -169,6 +172,7 @@ class GameScene : public Scene {
   double shown_credits() const { return shown_credits_; }
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
+  void set_user_paused(bool paused) { user_paused_ = paused; }
   int match_result() const { return match_result_; }
 
  private:
@@ -191,6 +195,7 @@ class GameScene : public Scene {
   void logic_frame_step();
   void apply_one_command(const Command& command);
   void money_counter_step();
+  const ProductionQueues& local_queues() const;
 
   // ---- Members, in construction order (the destructor releases them in reverse) --------
   std::deque<VehicleAssets> gf_vehicle_art_;
