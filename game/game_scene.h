@@ -186,6 +186,12 @@ class GameScene : public Scene {
   UnitRoster load_match_ai_roster();
   World build_match_world(const SkirmishConfig& config);
   void wire_world(const SkirmishConfig& config);
+  void fill_prewarm_vehicles();
+  void center_on_first_own_unit();
+  void enable_human_economies(const SkirmishConfig& config);
+  void arm_survivor_crews();
+  void load_roster_sprites();
+  void load_cursor_art();
   void open_command_log();
   void finish_command_log();
   void stop_vxl_prewarm();
@@ -196,6 +202,7 @@ class GameScene : public Scene {
   void apply_one_command(const Command& command);
   void money_counter_step();
   const ProductionQueues& local_queues() const;
+  bool presentation_ready() const;
 
   // ---- Members, in construction order (the destructor releases them in reverse) --------
   std::deque<VehicleAssets> gf_vehicle_art_;
@@ -263,7 +270,7 @@ class GameScene : public Scene {
   std::vector<const VehicleAssets*> prewarm_vehicles_;
   std::deque<VehicleAssets> unloading_art_;
   qv7assets::ShpFile cursor_shp_;
-  std::array<std::uint32_t, 256> cursor_palette_{};
+  std::array<qv7assets::Palette::Color, 256> cursor_palette_{};
   bool cursor_many_frames_ = false;
   double scroll_multiplier_ = 0.07;
   SkirmishConfig config_;
