@@ -1,5 +1,7 @@
 #include "engine/commands/command_host.h"
 
+#include <string_view>
+
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -31,6 +33,8 @@ bool cell_ok(const World& w, int x, int y) {
 
 bool valid_net_command(const World& w, const Command& c) {
   if (c.house < 0 || c.house >= w.house_count()) return false;
+  // A kind this engine does not know would do nothing yet count as carried out.
+  if (std::string_view(event_name(c.type)) == "?") return false;
   for (const Target& t : c.whom)
     if (!target_ok(w, t)) return false;
   if (!target_ok(w, c.tarcom) || !target_ok(w, c.navcom)) return false;

@@ -132,10 +132,13 @@ bool command_from_line(std::string_view line, Command& command) {
   FieldReader in(line);
   if (!in.expect_char('C')) return false;
   Command c;
-  c.frame = static_cast<std::uint32_t>(in.read_signed(kI64Min, kI64Max));
-  c.house = static_cast<std::int8_t>(in.read_i32());
+  // The frame, house and kind are checked as written: a value cut to its field's width would
+  // become another, valid-looking one (-256 is house 0).
+  c.frame = static_cast<std::uint32_t>(in.read_signed(0, std::numeric_limits<std::uint32_t>::max()));
+  c.house = static_cast<std::int8_t>(in.read_signed(std::numeric_limits<std::int8_t>::min(),
+                                                    std::numeric_limits<std::int8_t>::max()));
   c.seq = static_cast<std::uint32_t>(in.read_signed(kI64Min, kI64Max));
-  c.type = static_cast<EventType>(static_cast<std::uint8_t>(in.read_i32()));
+  c.type = static_cast<EventType>(static_cast<std::uint8_t>(in.read_signed(0, 255)));
   c.mission = static_cast<std::int8_t>(in.read_i32());
   c.tarcom.kind = static_cast<std::uint8_t>(in.read_i32());
   c.tarcom.id = in.read_i32();
@@ -220,6 +223,7 @@ CommandLog parse_command_log(std::string_view text) {
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
+    if (log.has_end) reject(line_no, "line after the end line");
     if (starts_with(line, "CFG ")) {
       std::string_view hex = line.substr(4);
       log.config.clear();
@@ -254,11 +258,16 @@ CommandLog parse_command_log(std::string_view text) {
       CommandLogCheckpoint cp;
       if (!read_frame_and_hash(line.substr(2), cp.frame, cp.hash))
         reject(line_no, "checkpoint needs a frame and a hash");
+      if (!log.checkpoints.empty() && cp.frame < log.checkpoints.back().frame)
+        reject(line_no, "checkpoint frame goes backwards");
       log.checkpoints.push_back(std::move(cp));
     } else if (line.front() == 'C') {
       Command c;
       if (!command_from_line(line, c)) reject(line_no, "malformed command line");
       if (c.house < 0) reject(line_no, "command of a negative house");
+      if (std::string_view(event_name(c.type)) == "?") reject(line_no, "unknown command kind");
+      if (!log.commands.empty() && c.frame < log.commands.back().frame)
+        reject(line_no, "command frame goes backwards");
       log.commands.push_back(std::move(c));
     }
     // Any other line is left for later versions of the format.

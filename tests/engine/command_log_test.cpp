@@ -96,12 +96,23 @@ TEST(CommandLine, TableOfMalformedAndAcceptedLines) {
   }
 }
 
-TEST(CommandLine, KeepsLowBits) {
+TEST(CommandLine, RefusesNumbersWiderThanTheirField) {
+  // Cut to their field's width these would read as frame 10, house 0 or 44, kind 14.
+  const char* lines[] = {
+      "C 4294967306 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0",
+      "C -1 0 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0",
+      "C 10 -256 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0",
+      "C 10 300 3 14 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0",
+      "C 10 0 3 270 -1 0 -1 0 -1 1 5 0 -1 -1 -1 -1 0 0 0",
+  };
+  for (const char* line : lines) {
+    Command c;
+    EXPECT_FALSE(command_from_line(line, c)) << line;
+  }
   Command c;
-  ASSERT_TRUE(command_from_line("C 4294967306 300 3 270 -1 256 1 0 -1 1 5 0 65537 -1 -1 -1 0 0 0", c));
-  EXPECT_EQ(c.frame, 10u);
-  EXPECT_EQ(c.house, 44);
-  EXPECT_EQ(static_cast<int>(c.type), 14);
+  ASSERT_TRUE(command_from_line("C 4294967295 127 3 14 -1 256 1 0 -1 1 5 0 65537 -1 -1 -1 0 0 0", c));
+  EXPECT_EQ(c.frame, 4294967295u);
+  EXPECT_EQ(c.house, 127);
   EXPECT_EQ(c.tarcom.kind, 0);
   EXPECT_EQ(c.cells[0], 1);
 }
@@ -154,6 +165,17 @@ TEST(CommandLog, RejectsWithLineNumberAndReason) {
   EXPECT_EQ(expect_reject(head + "C 1 2\n"), "cmdlog: line 2: malformed command line");
   EXPECT_EQ(expect_reject(head + "C 1 -1 0 0 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
             "cmdlog: line 2: command of a negative house");
+  EXPECT_EQ(expect_reject(head + "C 1 -256 0 0 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
+            "cmdlog: line 2: malformed command line");
+  EXPECT_EQ(expect_reject(head + "C 1 0 0 200 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
+            "cmdlog: line 2: unknown command kind");
+  EXPECT_EQ(expect_reject(head + "C 9 0 0 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"
+                                 "C 8 0 1 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
+            "cmdlog: line 3: command frame goes backwards");
+  EXPECT_EQ(expect_reject(head + "H 30 ab\nH 29 cd\n"), "cmdlog: line 3: checkpoint frame goes backwards");
+  EXPECT_EQ(expect_reject(head + "END 5 ab\nC 6 0 0 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"),
+            "cmdlog: line 3: line after the end line");
+  EXPECT_EQ(expect_reject(head + "END 5 ab\nEND 6 ab\n"), "cmdlog: line 3: line after the end line");
   EXPECT_EQ(expect_reject(head + "H 5\n"), "cmdlog: line 2: checkpoint needs a frame and a hash");
   EXPECT_EQ(expect_reject(head + "CANVAS 5\n"), "cmdlog: line 2: canvas size is not two numbers");
   std::string big(kCommandLogMaxBytes + 1, '#');
@@ -177,6 +199,9 @@ TEST(ValidNetCommand, ScreensIndicesAndCells) {
   c.house = -1;
   EXPECT_FALSE(valid_net_command(w, c));
   c.house = 2;
+  c.type = static_cast<EventType>(200);  // no such kind: applying it would do nothing
+  EXPECT_FALSE(valid_net_command(w, c));
+  c.type = EventType::Produce;
   c.whom = {{1, 0}};
   EXPECT_TRUE(valid_net_command(w, c));
   c.whom = {{15, 1}};

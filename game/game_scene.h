@@ -1,0 +1,326 @@
+// The in-game scene: one match on screen. It owns the World and everything that belongs to the
+// match, turns wall time into logic frames of 1/15 s, routes every order as a Command, saves
+// the match, records and replays its command log and ends it with a successor scene.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/scene.h"
+#include "assets/art.h"
+#include "assets/ini.h"
+#include "assets/mix.h"
+#include "assets/pal.h"
+#include "assets/rules.h"
+#include "assets/shp.h"
+#include "engine/commands/command.h"
+#include "engine/commands/command_host.h"
+#include "engine/world/skirmish_config.h"
+#include "engine/world/world.h"
+#include "engine/world/world_records.h"
+#include "game/audio_system.h"
+#include "game/building_assets.h"
+#include "game/gf_skirmish_stats.h"
+#include "game/hidden_markers.h"
+#include "game/hotkey_standin.h"
+#include "game/ingame_input.h"
+#include "game/ingame_menu.h"
+#include "game/input_actions.h"
+#include "game/map_bundle.h"
+#include "game/ore_art.h"
+#include "game/p5_art.h"
+#include "game/p5_features.h"
+#include "game/player_rules.h"
+#include "game/pres_radar.h"
+#include "game/presentation.h"
+#include "game/save_load_dialog.h"
+#include "game/scene_standins.h"
+#include "game/superweapon_rules.h"
+#include "game/unit_assets.h"
+#include "game/unit_roster.h"
+#include "game/vehicle_assets.h"
+#include "render/iso_project.h"
+#include "render/pres_map.h"
+#include "render/pres_turrets.h"
+#include "render/pres_view.h"
+#include "render/sidebar_layout.h"
+
+namespace qv7engine {
+
+// The local player's slot of a set-up: 0 in a campaign or without slots, else the network
+// local house, else a human --local-house slot, else 0.
+int local_slot_of(const SkirmishConfig& config);
+
+// Game time per second of wall time offline at a set-up speed (below 0: the player's setting).
+double game_scene_speed_factor(int config_speed);
+
+// Hand-over values the callers set before a match is built; the constructor consumes them.
+extern std::shared_ptr<NetPlay> g_pending_netplay;
+extern int g_net_local_house;        // -1: none
+extern bool g_resumed_from_autosave;
+
+class GameScene : public Scene {
+ public:
+  // The scene's CommandHost: what applied commands need of the rosters, the sidebar and the
+  // messages.
+  class SceneCmdHost : public CommandHost {
+   public:
+    explicit SceneCmdHost(GameScene& scene) : scene_(scene) {}
+    const OrderRules* order_rules() override;
+    void produce(int house, Rtti rtti, int index, bool one) override;
+    void suspend(int house, Rtti rtti, int index, bool one) override;
+    void abandon(int house, Rtti rtti, int index, bool one) override;
+    void abandon_all(int house, Rtti rtti, int index, bool one) override;
+    void place(int house, Rtti rtti, int index, int x, int y) override;
+    void selection_notify(int house, const std::vector<std::int32_t>& ids) override;
+    void diplomacy(int house, int other, AllyChange change) override;
+    void destructed(int house) override;
+
+   private:
+    GameScene& scene_;
+  };
+
+  // A replay's expected state hash at one frame, read from an "H" line of the log.
+  struct ReplayCheckpoint {
+    std::uint32_t frame = 0;
+    std::uint64_t hash = 0;
+  };
+
+  // A particle system a campaign trigger started, kept so that a save can restart it.
+  struct TrigFx {
+    std::string type;
+    std::int32_t x = 0, y = 0, z = 0;
+    std::int32_t id = 0;
+  };
+
+  // The logical canvas of a match.
+  static int kWinW;
+  static int kWinH;
+
+  GameScene(bool no_audio, SkirmishConfig config);
+  GameScene(bool no_audio, const save::SaveFile& save);
+  ~GameScene() override;
+  GameScene(const GameScene&) = delete;
+  GameScene& operator=(const GameScene&) = delete;
+
+  // ---- Scene ---------------------------------------------------------------------------
+  void update(double dt) override;
+  std::unique_ptr<Scene> next() override;
+  bool wants_quit() const override;
+  const char* name() const override { return "game"; }
+  int logical_width() const override { return kWinW; }
+  int logical_height() const override { return kWinH; }
+
+  // ---- Commands and replay -------------------------------------------------------------
+  void issue(Command command);
+  void begin_replay(const std::vector<Command>& commands);
+  void apply_due_commands();
+  // The replay's expected hashes, and whether one differed from the state reached.
+  void set_replay_checkpoints(std::vector<ReplayCheckpoint> checkpoints);
+  bool replay_diverged() const { return replay_diverged_; }
+
+  // ---- Saving and state hash -----------------------------------------------------------
+  bool save_game(const std::string& path, const std::string& description) const;
+  std::vector<std::uint8_t> state_bytes() const;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> sim_state_blobs() const;
+  std::uint64_t state_hash() const;
+  void rec_checkpoint();
+
+  // ---- Game data and rosters -----------------------------------------------------------
+  void gf_load_assets(const std::vector<std::string>& types);
+  void load_unloading_classes();
+  UnitRoster& load_extra_roster(int slot);
+  PlayerEconRules make_econ_rules(int house) const;
+  int install_econ_rules();
+
+  // ---- Presentation and map dressing ---------------------------------------------------
+  void init_presentation();
+  void init_map_dressing();
+  void start_vxl_prewarm();
+
+  // ---- Campaign -------------------------------------------------------------------------
+  void setup_campaign(const SkirmishConfig& config);
+  void camp_load_lists();
+  void campaign_audio_pump();
+  void campaign_visuals_pump();
+
+  // ---- Real play -------------------------------------------------------------------------
+  void rp_setup();
+  void rp_after_world_step();
+
+  // ---- Game over -------------------------------------------------------------------------
+  void gf_update(int frames);
+  GfSkirmishStats gf_stats() const;
+  void gf_abort_answer(int answer);
+  void gf_eva(const std::string& name);
+
+  // ---- Read access for drivers and tests -----------------------------------------------
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  std::uint32_t logic_frame() const { return logic_frame_; }
+  std::uint32_t recorded_commands() const { return recorded_commands_; }
+  int local_house() const { return local_house_; }
+  double shown_credits() const { return shown_credits_; }
+  const SkirmishConfig& config() const { return config_; }
+  bool replaying() const { return replaying_; }
+  void set_user_paused(bool paused) { user_paused_ = paused; }
+  int match_result() const { return match_result_; }
+
+ private:
+  friend class SceneCmdHost;
+
+  // Construction helpers, in the order the members need them.
+  static bool take_resumed_from_autosave();
+  Assets load_match_assets(const SkirmishConfig& config);
+  qv7assets::Ini load_match_rules_ini(const SkirmishConfig& config);
+  UnitRoster load_match_player_roster(const SkirmishConfig& config);
+  UnitRoster load_match_ai_roster();
+  World build_match_world(const SkirmishConfig& config);
+  void wire_world(const SkirmishConfig& config);
+  void open_command_log();
+  void finish_command_log();
+  void stop_vxl_prewarm();
+  void clear_module_pointers();
+
+  // One logic frame, the part after the due commands.
+  void logic_frame_step();
+  void apply_one_command(const Command& command);
+  void money_counter_step();
+  const ProductionQueues& local_queues() const;
+
+  // ---- Members, in construction order (the destructor releases them in reverse) --------
+  std::deque<VehicleAssets> gf_vehicle_art_;
+  std::unique_ptr<camp::Types> campaign_types_;
+  HotkeyTable hotkeys_;
+  int hotkeys_version_ = 0;
+  std::unique_ptr<std::ofstream> cmd_log_;
+  CommandQueue queue_;
+  CommandScheduler scheduler_;
+  std::uint32_t logic_frame_ = 0;
+  Selection notified_selection_;
+  std::vector<int> sent_selection_;
+  std::uint32_t recorded_commands_ = 0;
+  SceneCmdHost cmd_host_;
+  int rec_check_ = 0;
+  std::shared_ptr<NetPlay> net_;
+  std::unique_ptr<Scene> pending_scene_;
+  bool net_exit_done_ = false;
+  double sync_hash_ms_total_ = 0, sync_hash_ms_max_ = 0;
+  int sync_hashes_ = 0, sync_stalls_ = 0;
+  int net_speed_ = 1;
+  int saved_game_speed_ = -1;
+  std::deque<VehicleAssets> spawned_vehicle_art_;
+  std::deque<std::pair<int, UnitRoster>> extra_rosters_;
+  bool resumed_from_autosave_ = false;
+  bool no_audio_ = false;
+  std::string install_dir_;
+  qv7assets::MixFile main_mix_;
+  Assets assets_;
+  UnitAssets unit_assets_;
+  VehicleAssets tank_art_;
+  qv7assets::MixFile language_mix_;
+  qv7assets::Ini rules_ini_;
+  qv7assets::Rules rules_;
+  qv7assets::Ini art_ini_;
+  qv7assets::Art art_;
+  BuildingAssets building_assets_;
+  MinerAssets miner_art_;
+  TransportAssets transport_art_;
+  OreArt ore_art_;
+  UnitRoster player_roster_, ai_roster_;
+  World world_;
+  int current_tab_ = 0;
+  std::vector<int> tab_items_;
+  SidebarLayout sidebar_layout_;
+  bool sidebar_shown_ = true;
+  int view_w_ = 0;
+  Camera camera_;
+  std::map<std::pair<const qv7assets::ShpFile*, int>, std::vector<std::uint8_t>> opaque_masks_;
+  Input input_;
+  int local_house_ = 0;
+  double shown_credits_ = 0;
+  std::vector<int> infantry_factories_, war_factories_;
+  double build_speed_ = 0.7, low_power_penalty_ = 1.0, multiple_factory_ = 0.8;
+  AudioSystem audio_;
+  Presentation pres_;
+  std::vector<World::VetEvent> vet_events_;
+  std::vector<CrateEvent> crate_events_;
+  PresMap map_dressing_;
+  PresRadar radar_;
+  PresLight light_;
+  PresTurrets turrets_;
+  std::thread prewarm_thread_;
+  std::atomic<bool> prewarm_stop_{false};
+  std::vector<const VehicleAssets*> prewarm_vehicles_;
+  std::deque<VehicleAssets> unloading_art_;
+  qv7assets::ShpFile cursor_shp_;
+  std::array<std::uint32_t, 256> cursor_palette_{};
+  bool cursor_many_frames_ = false;
+  double scroll_multiplier_ = 0.07;
+  SkirmishConfig config_;
+  InGameMenu menu_;
+  SaveLoadDialog save_dialog_;
+  std::unique_ptr<Scene> next_scene_;
+  P5Art p5_art_;
+  std::unique_ptr<CampaignRuntime> campaign_;
+  std::size_t map_units_ = 0, map_buildings_ = 0;
+  std::string mission_title_ = "Mission";
+  std::string mission_text_;
+  MoviePlayer movie_;
+  HiddenMarkers hidden_markers_;
+
+  // ---- Per-feature state (zero, empty or -1 after construction) ------------------------
+  // Frame loop.
+  double logic_acc_ = 0;
+  bool replaying_ = false;
+  bool quit_ = false;
+  bool user_paused_ = false;
+  bool input_locked_ = false;
+  int follow_unit_ = -1;
+  int place_category_ = 0;
+  double render_ms_ = 0;
+  std::uint32_t last_update_ticks_ = 0;
+  std::vector<std::int32_t> free_unit_buildings_;
+  InputActions actions_;
+  // Replay checkpoints and state dumps.
+  std::vector<ReplayCheckpoint> replay_checkpoints_;
+  std::size_t replay_checkpoint_next_ = 0;
+  bool replay_diverged_ = false;
+  std::uint32_t rec_check_frame_ = 0;
+  std::int64_t rec_dump_frame_ = -1;
+  bool log_write_failed_ = false;
+  // Game over.
+  int match_result_ = 0;  // 0 playing, 1 won, 2 lost
+  int match_frames_ = 0;
+  int savour_frames_ = 0;
+  bool defeat_announced_ = false;
+  std::vector<std::int32_t> house_outcome_;
+  int abort_answer_ = -1;
+  // Campaign.
+  bool campaign_result_made_ = false;
+  bool campaign_audio_ready_ = false;
+  std::vector<TrigFx> trig_fx_;
+  std::vector<std::string> trig_anim_types_, trig_particle_types_;
+  bool trig_lists_loaded_ = false;
+  // Presentation.
+  std::vector<std::string> theme_ids_;
+  // Real play.
+  bool rp_active_ = false;
+  std::string rp_country_;
+  std::vector<RpSuperweapon> rp_sw_table_;
+  NukeRules nuke_params_;
+  std::vector<std::uint8_t> rp_buildable_;
+  std::vector<std::uint8_t> rp_base_normal_;
+  std::vector<int> rp_build_limits_;
+};
+
+}  // namespace qv7engine

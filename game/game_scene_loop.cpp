@@ -1,0 +1,144 @@
+// The frame loop: wall time into logic frames of 1/15 s, each frame's fixed order of work, and
+// the once-per-frame work after them.
+#include "game/game_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings.h"
+#include "engine/commands/apply_command.h"
+#include "engine/commands/command_log.h"
+#include "game/start_base.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr double kGameSceneStep = 1.0 / 15;
+constexpr double kGameSceneSlack = 1e-9;
+constexpr int kGameSceneMaxFramesOffline = 4;
+constexpr int kGameSceneMoneyStepCap = 143;
+
+}  // namespace
+
+// How much game time one second of wall time is worth offline: 60 / min(s, 6) / 15 at speed s
+// above 0, 4 at 0 or below; a set-up speed below 0 follows the player's setting.
+double game_scene_speed_factor(int config_speed) {
+  int s = config_speed;
+  if (s < 0) {
+    if (g_user_settings == nullptr) return 1.0;
+    s = g_user_settings->GameSpeed;
+  }
+  if (s <= 0) return 4.0;
+  return 60.0 / std::min(s, 6) / 15.0;
+}
+
+void GameScene::update(double dt) {
+  if (movie_.playing()) {
+    movie_.update(dt);
+    return;
+  }
+  if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) return;  // logic time stops: no catch-up afterwards
+  if (replaying_)
+    logic_acc_ = kGameSceneStep;
+  else
+    logic_acc_ += std::min(dt, 1.0) * game_scene_speed_factor(config_.game_speed);
+
+  int ran = 0;
+  while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < kGameSceneMaxFramesOffline) {
+    logic_acc_ -= kGameSceneStep;
+    apply_due_commands();
+    logic_frame_step();
+    ++ran;
+    ++logic_frame_;
+  }
+  for (int i = 0; i < ran; ++i) money_counter_step();
+
+  pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
+               view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, world_.take_projectile_events());
+  actions_ = InputActions{};
+  vet_events_.clear();
+  (void)world_.take_fire_events();
+  crate_events_.clear();
+  rec_checkpoint();
+  apply_due_commands();
+}
+
+const ProductionQueues& GameScene::local_queues() const {
+  static const ProductionQueues kNoQueues{};
+  const HouseEcon* e = world_.econ(local_house_);
+  return e != nullptr ? e->queues : kNoQueues;
+}
+
+void GameScene::logic_frame_step() {
+  campaign_audio_pump();
+  campaign_visuals_pump();
+  world_.step(kGameSceneStep);
+  world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
+  pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), world_.take_projectile_events());
+  (void)world_.take_fire_events();
+  rp_after_world_step();
+  gf_update(1);
+  for (World::VetEvent& e : world_.take_vet_events()) vet_events_.push_back(std::move(e));
+  for (CrateEvent& e : world_.take_crate_events()) crate_events_.push_back(std::move(e));
+  if (building_assets_.loaded)
+    spawn_free_units_on_open(world_, building_assets_, rules_, miner_art_, free_unit_buildings_);
+}
+
+// The sidebar's counter walks towards the house's money by an eighth of the gap, at least 1
+// and at most 143 a logic frame.
+void GameScene::money_counter_step() {
+  const double target = std::max(0.0, std::floor(world_.credits(local_house_)));
+  const double shown = std::round(shown_credits_);
+  if (target == shown) return;
+  const std::int64_t gap = static_cast<std::int64_t>(std::fabs(target - shown));
+  const std::int64_t step = std::clamp<std::int64_t>(gap / 8, 1, kGameSceneMoneyStepCap);
+  shown_credits_ = shown + (target > shown ? double(step) : -double(step));
+}
+
+void GameScene::issue(Command command) {
+  if (replaying_) return;
+  scheduler_.house = local_house_;
+  scheduler_.now = static_cast<std::int32_t>(logic_frame_);
+  scheduler_.schedule(std::move(command));
+}
+
+void GameScene::begin_replay(const std::vector<Command>& commands) {
+  replaying_ = true;
+  for (const Command& c : commands) queue_.push(c);
+}
+
+void GameScene::apply_due_commands() {
+  if (queue_.empty()) return;
+  for (const Command& c : queue_.take_due(logic_frame_)) apply_one_command(c);
+}
+
+void GameScene::apply_one_command(const Command& command) {
+  Command c = command;
+  c.frame = logic_frame_;
+  if (cmd_log_) *cmd_log_ << command_to_line(c) << '\n';
+  world_.local_house_ = c.house;
+  apply_command(world_, c, &cmd_host_);
+  ++recorded_commands_;
+  world_.local_house_ = local_house_;
+}
+
+void GameScene::set_replay_checkpoints(std::vector<ReplayCheckpoint> checkpoints) {
+  replay_checkpoints_ = std::move(checkpoints);
+  replay_checkpoint_next_ = 0;
+}
+
+
+// The scene's command host: rosters, sidebar and messages are the interface's; until it lands
+// the host answers with the rules of a match and does nothing more.
+const OrderRules* GameScene::SceneCmdHost::order_rules() { return nullptr; }
+void GameScene::SceneCmdHost::produce(int, Rtti, int, bool) {}
+void GameScene::SceneCmdHost::suspend(int, Rtti, int, bool) {}
+void GameScene::SceneCmdHost::abandon(int, Rtti, int, bool) {}
+void GameScene::SceneCmdHost::abandon_all(int, Rtti, int, bool) {}
+void GameScene::SceneCmdHost::place(int, Rtti, int, int, int) {}
+void GameScene::SceneCmdHost::selection_notify(int, const std::vector<std::int32_t>&) {}
+void GameScene::SceneCmdHost::diplomacy(int, int, AllyChange) {}
+void GameScene::SceneCmdHost::destructed(int) {}
+
+}  // namespace qv7engine

@@ -1,0 +1,40 @@
+// The least of the neighbouring layers the in-game scene holds that are not built yet: the
+// network game, the campaign runtime and its type tables, the in-game movie player and the
+// selection record. Each is replaced by the real type when its layer lands.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qv7engine {
+
+// The network-play state the lobby hands to a match. Offline matches hold none.
+struct NetPlay;
+
+// A campaign mission's runtime (triggers, teams, scripts). Campaign matches only.
+class CampaignRuntime {
+ public:
+  virtual ~CampaignRuntime() = default;
+};
+
+namespace camp {
+// Type tables of the units a map places itself.
+struct Types {};
+}  // namespace camp
+
+// The in-game movie player: holds no movie until the video layer lands.
+struct MoviePlayer {
+  bool playing() const { return false; }
+  void update(double) {}
+};
+
+// One flag byte per unit index, non-zero when selected.
+struct Selection {
+  std::vector<std::uint8_t> flags;
+};
+
+namespace save {
+struct SaveFile;
+}  // namespace save
+
+}  // namespace qv7engine
