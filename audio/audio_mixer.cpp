@@ -263,13 +263,17 @@ void Mixer::stop(const std::string& name) {
 }
 
 void Mixer::set_bus_gain(AudioBus bus, int permille) {
+  const int b = static_cast<int>(bus);
+  if (b < 0 || b >= kAudioBusCount) return;
   std::lock_guard<std::recursive_mutex> lock(mu_);
-  bus_gain_[static_cast<int>(bus)] = std::clamp(permille, 0, 1000);
+  bus_gain_[b] = std::clamp(permille, 0, 1000);
 }
 
 int Mixer::bus_gain(AudioBus bus) const {
+  const int b = static_cast<int>(bus);
+  if (b < 0 || b >= kAudioBusCount) return 0;
   std::lock_guard<std::recursive_mutex> lock(mu_);
-  return bus_gain_[static_cast<int>(bus)];
+  return bus_gain_[b];
 }
 
 void Mixer::set_music(std::shared_ptr<MusicSource> source) {

@@ -24,6 +24,7 @@ inline constexpr int kPanRight = 16384;
 inline constexpr int kMaxLiveVoices = 16;
 
 enum class AudioBus : int { Sound = 0, Voice = 1, Music = 2 };
+inline constexpr int kAudioBusCount = 3;
 
 // "lowest" 0, "low" 1, "high" 3, "critical" 4 (exact words); anything else 2.
 int priority_from_string(const std::string& word);
@@ -130,6 +131,7 @@ class Mixer {
   int active_voices() const;
   void stop(const std::string& name);
 
+  // A value outside the three buses sets nothing and reads as gain 0.
   void set_bus_gain(AudioBus bus, int permille);
   int bus_gain(AudioBus bus) const;
 
@@ -175,7 +177,7 @@ class Mixer {
   std::deque<int> eva_queue_;
   uint32_t rng_;
   uint64_t serial_ = 0;
-  int bus_gain_[3] = {1000, 1000, 1000};
+  int bus_gain_[kAudioBusCount] = {1000, 1000, 1000};
   uint32_t next_handle_ = 1;
   std::shared_ptr<MusicSource> music_;
   std::vector<int16_t> music_buf_;

@@ -93,6 +93,7 @@ void MusicStream::run(Loader loader) {
     qv7assets::WavImaStream wav;
     wav.open(loader());
     const int rate = wav.sample_rate() > 0 ? wav.sample_rate() : kAudioRate;
+    if (rate < kMusicMinRate) throw std::runtime_error("music: sample rate below the format's lowest");
     const bool mono = wav.channels() == 1;
     {
       std::lock_guard<std::mutex> lock(mu_);

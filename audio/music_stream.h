@@ -18,11 +18,17 @@ namespace qv7engine {
 // Just over two seconds of stereo at the output rate.
 inline constexpr size_t kMusicRingSamples = 88202;
 
+// The lowest rate a track may have, the lowest the WAV players of the format handle. Resampling
+// a slower track up to the output rate would multiply it (a 1 Hz block turns into 22050 times
+// its frames), so such a track fails like a damaged one.
+inline constexpr int kMusicMinRate = 8000;
+
 class MusicStream : public MusicSource {
  public:
   using Loader = std::function<std::vector<uint8_t>()>;
 
-  // Starts decoding at once on a thread of its own; the loader runs on that thread.
+  // Starts decoding at once on a thread of its own; the loader runs on that thread. A track
+  // whose rate is 0 or less plays at the output rate; one above 0 but below kMusicMinRate fails.
   explicit MusicStream(Loader loader);
   ~MusicStream() override;
   MusicStream(const MusicStream&) = delete;

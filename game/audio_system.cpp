@@ -81,6 +81,9 @@ MixerSound resolve_sound_event(AudioSystem& audio, const qv7assets::Sounds& soun
 
 void init_audio(AudioSystem& audio, const std::string& data_dir, const qv7assets::Rules& rules) {
   load_progress("AUDIO");
+  // A bundle filled before may have its mixer playing: the callback lets go of it before it is
+  // replaced below (the next pump publishes the new one).
+  audio.output.detach();
   const qv7assets::Ini sound_ini = load_ini_from_qv7md(data_dir, "soundmd.ini");
   const qv7assets::Sounds sounds = qv7assets::Sounds::load(sound_ini);
 

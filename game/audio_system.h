@@ -42,6 +42,7 @@ struct AudioSystem {
 
 // Fills the bundle from the game folder `data_dir` (a path prefix). Throws std::runtime_error
 // when audio.idx or audio.bag is missing; missing or broken clips are logged and skipped.
+// Filling a bundle again first withdraws its old mixer from the device.
 void init_audio(AudioSystem& audio, const std::string& data_dir, const qv7assets::Rules& rules);
 
 // Decodes the clips of one sound INI entry into the bundle's bank and returns its definition

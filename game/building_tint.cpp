@@ -20,7 +20,7 @@ constexpr long kFlashStep = 500;
 constexpr long kIronSaturates = 511999;
 
 int dressing_level(int x, int y) {
-  const qv7assets::MapFile* map = g_map_dressing ? g_map_dressing->map : nullptr;
+  const qv7assets::MapFile* map = g_map_dressing ? g_map_dressing->map_ : nullptr;
   const qv7assets::MapCell* c = map ? map->at(x, y) : nullptr;
   return c ? c->level : 0;
 }
@@ -31,7 +31,7 @@ std::optional<ObjTint> building_obj_tint(const World& world, const Building& b, 
   if (g_state_world != &world) return std::nullopt;
   long light = kPlain;
   bool tinted = false;
-  if (g_light && g_map_dressing && g_map_dressing->map && g_light->on) {
+  if (g_light && g_map_dressing && g_map_dressing->map_ && g_light->active_) {
     const double rel = g_light->object_rel(dressing_level(b.x, b.y));
     if (std::fabs(rel - 1.0) > 0.001) {
       light = std::lround(rel * 1000);

@@ -83,21 +83,21 @@ bool building_enters(const World& world, const Building& b, const BuildingAssets
 
 const std::vector<DrawItem>& dressing_draw_items(const PresMap& dressing) {
   DressingCache& c = g_dressing_cache;
-  if (c.built_for == &dressing && c.objects == dressing.objects.size() &&
-      c.decks == dressing.high_decks)
+  if (c.built_for == &dressing && c.objects == dressing.terrain_.size() &&
+      c.decks == dressing.deck_layers_)
     return c.items;
   c.built_for = &dressing;
-  c.objects = dressing.objects.size();
-  c.decks = dressing.high_decks;
+  c.objects = dressing.terrain_.size();
+  c.decks = dressing.deck_layers_;
   c.items.clear();
-  for (std::size_t i = 0; i < dressing.objects.size(); ++i) {
-    const PresMap::Obj& o = dressing.objects[i];
-    c.items.push_back({footprint_key(o.x, o.y, o.fw, o.fh), kDrawObject, std::int32_t(i)});
+  for (std::size_t i = 0; i < dressing.terrain_.size(); ++i) {
+    const PresMap::Obj& o = dressing.terrain_[i];
+    c.items.push_back({footprint_key(o.x, o.y, o.w, o.h), kDrawObject, std::int32_t(i)});
   }
-  if (dressing.high_decks) {
-    for (const std::int32_t piece : dressing.deck_list) {
-      if (piece < 0 || std::size_t(piece) >= dressing.deck_pieces.size()) continue;
-      c.items.push_back({deck_key(dressing.deck_pieces[std::size_t(piece)]), kDrawDeck, piece});
+  if (dressing.deck_layers_) {
+    for (const std::int32_t piece : dressing.decks_) {
+      if (piece < 0 || std::size_t(piece) >= dressing.overlays_.size()) continue;
+      c.items.push_back({deck_key(dressing.overlays_[std::size_t(piece)]), kDrawDeck, piece});
     }
   }
   std::stable_sort(c.items.begin(), c.items.end(), by_key);

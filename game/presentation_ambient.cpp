@@ -46,7 +46,7 @@ void Presentation::ambient_sounds(const World& world, const BuildingAssets& asse
                  b.x + (b.width - 1) / 2.0, b.y + (b.height - 1) / 2.0);
   }
   if (g_map_dressing) {
-    const std::vector<PresMap::Obj>& objects = g_map_dressing->objects;
+    const std::vector<PresMap::Obj>& objects = g_map_dressing->terrain_;
     for (std::size_t i = 0; i < objects.size(); ++i)
       if (objects[i].key.rfind("terr:", 0) == 0)
         ambient_step("t" + std::to_string(i), sound_of(objects[i].key.substr(5)), objects[i].x, objects[i].y);

@@ -81,7 +81,7 @@ UnitLooks unit_looks(const Unit& u) {
 std::int64_t painter_frame(const World& w) { return static_cast<std::int64_t>(w.ability_frame_); }
 
 bool pres_on_high_deck(const World& w, const Unit& u) {
-  if (!g_map_dressing || !g_map_dressing->high_decks) return false;
+  if (!g_map_dressing || !g_map_dressing->deck_layers_) return false;
   if (u.is_naval || (u.flies && u.altitude > 0) || u.transport >= 0) return false;
   const int x = u.cell_x, y = u.cell_y;
   if (!g_map_dressing->deck_cells.count(x + 1000 * y)) return false;
@@ -133,7 +133,7 @@ std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLo
   }
   long light = 1000;
   bool tinted = false;
-  if (g_light && g_light->on) {
+  if (g_light && g_light->active_) {
     const double rel = g_light->object_rel(u.level + kDeckLevels * (on_deck ? 1 : 0));
     if (std::fabs(rel - 1.0) > 0.001) {
       light = std::lround(rel * 1000);
@@ -248,20 +248,16 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
     auto it = g_map_dressing->mirage_cache.find(mirage);
     if (it == g_map_dressing->mirage_cache.end()) {
       PresMap::Obj obj;
-      obj.name = mirage;
       const std::string upper = pres_upper(mirage);
-      obj.sprite = g_map_dressing->art_shp(upper);
+      obj.shp = g_map_dressing->art_shp(upper);
       obj.key = "terr:" + upper;
-      obj.fw = obj.fh = 1;
       it = g_map_dressing->mirage_cache.emplace(mirage, std::move(obj)).first;
     }
-    if (it->second.sprite) {
+    if (it->second.shp) {
       PresMap::Obj copy = it->second;
       copy.x = u.cell_x;
       copy.y = u.cell_y;
       copy.level = u.level;
-      copy.frames.clear();
-      copy.frame_ticks.clear();
       g_map_dressing->draw(r, *cache, *world, copy, cam, w, h);
       return;
     }

@@ -21,6 +21,7 @@
 #include "assets/vpl.h"
 #include "assets/vxl.h"
 #include "engine/world/unit_combat.h"
+#include "render/voxel_models.h"
 #include "render/voxel_raster.h"
 
 namespace qv7engine {
@@ -28,18 +29,7 @@ namespace qv7engine {
 inline constexpr int kVehicleFacings = 32;
 
 struct VehicleAssets {
-  // The decoded models, shared with the facing cache's background work so that it can keep
-  // rendering while the bundle moves.
-  struct VoxelSrc {
-    qv7assets::VxlModel hull_vxl, turret_vxl, barrel_vxl;  // empty when the part is absent
-    qv7assets::HvaModel hull_hva, turret_hva, barrel_hva;
-    qv7assets::Vpl vpl;
-    qv7assets::Palette palette;  // the unit palette every house colouring starts from
-    std::vector<std::pair<qv7assets::VxlModel, qv7assets::HvaModel>> extra_turrets;
-    bool has_wo = false;
-    qv7assets::VxlModel wo_vxl;  // the alternate hull of a type with NoSpawnAlt=
-    qv7assets::HvaModel wo_hva;
-  };
+  using VoxelSrc = VoxelModels;
 
   VehicleAssets() = default;
   VehicleAssets(const VehicleAssets&) = delete;

@@ -125,12 +125,14 @@ const VoxelSprite* vxl_shadow(const VehicleAssets& va, int facing) {
 int vxl_prewarm(const std::vector<const VehicleAssets*>& bundles, const std::vector<int>& keys,
                 const std::atomic<bool>& stop) {
   const auto start = std::chrono::steady_clock::now();
-  int stored = 0;
+  int visited = 0;
   for (int key : keys) {
-    if (stop.load()) break;
     for (const VehicleAssets* va : bundles) {
-      if (stop.load()) break;
-      if (!va || !va->src) continue;
+      // Stopped (the match is torn down during loading): no line, the pass did not finish.
+      if (stop.load()) return -1;
+      if (!va) continue;
+      ++visited;
+      if (key < kFirstColourKey || !va->src) continue;
       {
         std::lock_guard<std::mutex> lock(g_vxl_mu);
         auto it = va->colour_sets.find(key);
@@ -142,15 +144,12 @@ int vxl_prewarm(const std::vector<const VehicleAssets*>& bundles, const std::vec
       std::shared_ptr<PartSets>& entry = va->colour_sets[key];
       if (entry) continue;  // the drawing built it meanwhile; its set stays, pointers into it too
       entry = std::move(sets);
-      ++stored;
     }
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start)
-                      .count();
-  std::fprintf(stderr, "[vxl-prewarm] %d sets in %lld ms (worker thread)\n", stored,
-               static_cast<long long>(ms));
-  return stored;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "[vxl-prewarm] %d sets in %g ms (worker thread)\n", visited, ms);
+  return visited;
 }
 
 void reset_vxl_frame_sprites() {

@@ -37,9 +37,11 @@ const VoxelSprite& vxl_frame_sprite(const VehicleAssets& va, int part, int owner
 // The ground shadow at facing index `facing`; null without models or outside 0..31.
 const VoxelSprite* vxl_shadow(const VehicleAssets& va, int facing);
 
-// The match start's pre-render pass: every (colour key, bundle) pair whose set is not stored
-// yet is rendered outside the lock and stored under it unless the drawing got there first.
-// Stops early once `stop` is set. Logs one "[vxl-prewarm]" line; returns the sets stored.
+// The match start's pre-render pass, colour by colour, bundle by bundle: every pair whose set
+// is not stored yet is rendered outside the lock and stored under it unless the drawing got
+// there first. Keys below 10 and bundles without models are passed over. Null bundles are
+// skipped without counting. Returns the pairs visited, and logs them in one "[vxl-prewarm]"
+// line; once `stop` is set it returns -1 before the next pair, without the line.
 int vxl_prewarm(const std::vector<const VehicleAssets*>& bundles, const std::vector<int>& keys,
                 const std::atomic<bool>& stop);
 

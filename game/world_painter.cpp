@@ -59,15 +59,15 @@ void draw_item(const PaintFrame& f, const UnitPainter& painter, const DrawItem& 
   switch (item.kind) {
     case kDrawDeck: {
       const PresMap& d = *g_map_dressing;
-      if (i >= d.deck_pieces.size()) return;
-      const PresMap::Obj& piece = d.deck_pieces[i];
+      if (i >= d.overlays_.size()) return;
+      const PresMap::Obj& piece = d.overlays_[i];
       if (!f.world->high_bridge_destroyed(piece.x, piece.y))
         g_map_dressing->draw(f.r, *f.cache, *f.world, piece, f.cam, f.w, f.h);
       return;
     }
     case kDrawObject:
-      if (i < g_map_dressing->objects.size())
-        g_map_dressing->draw(f.r, *f.cache, *f.world, g_map_dressing->objects[i], f.cam, f.w, f.h);
+      if (i < g_map_dressing->terrain_.size())
+        g_map_dressing->draw(f.r, *f.cache, *f.world, g_map_dressing->terrain_[i], f.cam, f.w, f.h);
       return;
     case kDrawBuilding:
       draw_one_building(f, item.index);

@@ -11,27 +11,14 @@
 
 #include "render/iso_project.h"
 #include "render/local_house.h"
+#include "render/pres_light.h"
 
 namespace qv7engine {
 
 class World;
 
-// The light model: the first field is the lighting switch.
-class PresLight {
- public:
-  virtual ~PresLight() = default;
-  // Light of an object at `level` relative to the ground; 1.0 without a ground factor.
-  virtual double object_rel(int level) const;
-  // Blends the light map over a w by h view of the world.
-  virtual void pass(SDL_Renderer* r, int w, int h, const Camera& cam);
-
-  bool on = false;
-};
-
 // The World the presentation state was set up for; null before.
 extern const World* g_state_world;
-// Null when no light model runs.
-extern PresLight* g_light;
 // Units flashing after a hit: unit index to the World frame the flash ends at.
 extern std::map<std::int32_t, std::int64_t> g_flash_units;
 // One byte per unit index, non-zero for a unit being crushed.

@@ -1,14 +1,30 @@
 #include "engine/world/house_colors.h"
 
+#include <mutex>
+
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
 namespace {
 
+// The match set-up replaces the schemes on the main thread while the vehicle pre-render
+// worker may be recolouring palettes: every access goes through the lock.
+std::mutex& extra_schemes_mu() {
+  static std::mutex mu;
+  return mu;
+}
+
 std::vector<Hsv>& extra_schemes() {
   static std::vector<Hsv> schemes;
   return schemes;
+}
+
+bool extra_scheme(std::size_t k, Hsv& out) {
+  std::lock_guard<std::mutex> lock(extra_schemes_mu());
+  if (k >= extra_schemes().size()) return false;
+  out = extra_schemes()[k];
+  return true;
 }
 
 int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
@@ -76,17 +92,22 @@ Palette pal_for_color(const Palette& base, int color) {
   }
   if (color >= static_cast<int>(kHsv.size())) {
     const auto k = static_cast<std::size_t>(color - static_cast<int>(kHsv.size()));
-    if (k < extra_schemes().size()) {
-      const Hsv s = extra_schemes()[k];
-      return pal_for_hsv(base, s.hue, s.sat, s.val);
-    }
+    Hsv s;
+    if (extra_scheme(k, s)) return pal_for_hsv(base, s.hue, s.sat, s.val);
   }
   return base;
 }
 
-void set_color_schemes(const std::vector<Hsv>& schemes) { extra_schemes() = schemes; }
+void set_color_schemes(const std::vector<Hsv>& schemes) {
+  std::vector<Hsv> copy = schemes;
+  std::lock_guard<std::mutex> lock(extra_schemes_mu());
+  extra_schemes().swap(copy);
+}
 
-int color_scheme_count() { return static_cast<int>(extra_schemes().size()); }
+int color_scheme_count() {
+  std::lock_guard<std::mutex> lock(extra_schemes_mu());
+  return static_cast<int>(extra_schemes().size());
+}
 
 Palette World::house_palette(const Palette& base, int house) const {
   if (houses_configured_) return pal_for_color(base, has_house_record(house) ? house_color(house) : 2);

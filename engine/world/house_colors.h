@@ -35,6 +35,8 @@ using qv7assets::Palette;
 Palette pal_for_house(const Palette& base, int house);
 Palette pal_for_hsv(const Palette& base, int hue, int sat, int val);
 Palette pal_for_color(const Palette& base, int color);
+// The schemes after the eight built-in ones (colour 8 on). Safe to call while other threads
+// build palettes with pal_for_color.
 void set_color_schemes(const std::vector<Hsv>& schemes);
 int color_scheme_count();
 

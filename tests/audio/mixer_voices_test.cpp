@@ -302,6 +302,14 @@ TEST_F(AudioMixerVoices, BusGainsAreClamped) {
   EXPECT_EQ(mixer.bus_gain(AudioBus::Music), 1000);
   EXPECT_EQ(mixer.bus_gain(AudioBus::Voice), 0);
   EXPECT_EQ(mixer.bus_gain(AudioBus::Sound), 640);
+  // A bus number from outside (a save, a setting) that names no bus changes nothing.
+  for (const int bad : {-1, 3, 1 << 20}) {
+    mixer.set_bus_gain(static_cast<AudioBus>(bad), 5);
+    EXPECT_EQ(mixer.bus_gain(static_cast<AudioBus>(bad)), 0) << bad;
+  }
+  EXPECT_EQ(mixer.bus_gain(AudioBus::Music), 1000);
+  EXPECT_EQ(mixer.bus_gain(AudioBus::Voice), 0);
+  EXPECT_EQ(mixer.bus_gain(AudioBus::Sound), 640);
 }
 
 TEST_F(AudioMixerVoices, VolumeShiftOnlyLowers) {

@@ -162,6 +162,18 @@ TEST(AudioMusicStream, BrokenTracksFinishAndAreNeverReady) {
   }
 }
 
+TEST(AudioMusicStream, TracksSlowerThanTheFormatPlaysFail) {
+  // A 1 Hz track would be stretched 22050 times over; the slowest allowed rate still plays.
+  for (const int rate : {1, qv7engine::kMusicMinRate - 1}) {
+    auto stream = stream_of(track(qv7fixtures::test_waveform(4000, 2, 3), 2, rate));
+    EXPECT_FALSE(stream->wait_ready(5000)) << rate;
+    EXPECT_TRUE(stream->finished()) << rate;
+  }
+  auto slow = stream_of(track(qv7fixtures::test_waveform(400, 1, 3), 1, qv7engine::kMusicMinRate));
+  EXPECT_TRUE(slow->wait_ready(5000));
+  EXPECT_GT(drain(*slow).size(), 400u * 2);
+}
+
 TEST(AudioMusicStream, DestroyingWhileTheDecoderWaitsForRoomReturns) {
   auto stream = stream_of(track(qv7fixtures::test_waveform(200000, 2, 6), 2, 22050));
   ASSERT_TRUE(stream->wait_ready(5000));

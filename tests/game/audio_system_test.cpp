@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "assets/audio_bag.h"
@@ -181,6 +183,25 @@ TEST_F(AudioBundleFolder, FillsTheBundle) {
   EXPECT_NE(log.find("[audio] device=ok clips=6\n"), std::string::npos) << log;
   EXPECT_NE(sdl_log.text().find("[audio] game handle ok: sdl_devices=1 handles=1"), std::string::npos);
   EXPECT_TRUE(audio.mixer->play("Select", 0.0));
+}
+
+TEST_F(AudioBundleFolder, FillingAgainWithdrawsThePlayingMixerFirst) {
+  write();
+  AudioSystem audio;
+  init(audio);
+  ASSERT_TRUE(audio.ok);
+  audio.output.pump(*audio.mixer);
+  ASSERT_TRUE(audio.mixer->play("Select", 0.0));
+  // The second fill replaces the mixer; the callback must not reach the old one any more (under
+  // the sanitizers a render into it would be a use after free) and renders silence until the
+  // new one is pumped.
+  init(audio);
+  std::vector<uint8_t> buffer(256 * 4, 0x55);
+  qv7engine::AudioOutput::callback(nullptr, buffer.data(), int(buffer.size()));
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), uint8_t(0)), std::ptrdiff_t(buffer.size()));
+  audio.output.pump(*audio.mixer);
+  qv7engine::AudioOutput::callback(nullptr, buffer.data(), int(buffer.size()));
+  audio.output.detach();
 }
 
 TEST_F(AudioBundleFolder, NoDeviceRunsSilent) {

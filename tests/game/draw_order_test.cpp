@@ -30,7 +30,7 @@ Seq kinds(const std::vector<DrawItem>& items) {
 
 PresMap::Obj obj_at(int x, int y, int fw = 1, int fh = 1) {
   PresMap::Obj o;
-  o.x = x, o.y = y, o.fw = fw, o.fh = fh;
+  o.x = x, o.y = y, o.w = fw, o.h = fh;
   return o;
 }
 
@@ -92,7 +92,7 @@ TEST_F(DrawOrder, TiesPutBuildingsThenObjectsThenUnits) {
   unit(4, 4);                  // key 8
   building(4, 4, 1, 1);        // key 8
   PresMap dressing;
-  dressing.objects = {obj_at(3, 5), obj_at(1, 1)};  // keys 8 and 2
+  dressing.terrain_ = {obj_at(3, 5), obj_at(1, 1)};  // keys 8 and 2
   g_map_dressing = &dressing;
   EXPECT_EQ(kinds(pass(&dressing)),
             (Seq{{kDrawObject, 1}, {kDrawBuilding, 0}, {kDrawObject, 0}, {kDrawUnit, 0}}));
@@ -103,10 +103,10 @@ TEST_F(DrawOrder, UnitOnTheDeckIsDrawnAfterThePieceAndUnderItBefore) {
   grid[5 * 24 + 5] = 1;
   world_.set_high_bridges(grid);
   PresMap dressing;
-  dressing.high_decks = true;
+  dressing.deck_layers_ = true;
   dressing.deck_cells = {5 + 1000 * 5};
-  dressing.deck_pieces = {obj_at(5, 5)};
-  dressing.deck_list = {0};
+  dressing.overlays_ = {obj_at(5, 5)};
+  dressing.decks_ = {0};
   g_map_dressing = &dressing;
   Unit& u = unit(5, 5);
   ASSERT_TRUE(pres_on_high_deck(world_, u));
@@ -120,17 +120,17 @@ TEST_F(DrawOrder, UnitOnTheDeckIsDrawnAfterThePieceAndUnderItBefore) {
 
 TEST_F(DrawOrder, DeckPiecesFollowTheHighDeckFlagAndTheCacheIsRebuilt) {
   PresMap dressing;
-  dressing.objects = {obj_at(2, 2)};
-  dressing.deck_pieces = {obj_at(1, 1), obj_at(0, 0)};
-  dressing.deck_list = {1, 0, 7};  // 7 is outside the table
+  dressing.terrain_ = {obj_at(2, 2)};
+  dressing.overlays_ = {obj_at(1, 1), obj_at(0, 0)};
+  dressing.decks_ = {1, 0, 7};  // 7 is outside the table
   EXPECT_EQ(kinds(dressing_draw_items(dressing)), (Seq{{kDrawObject, 0}}));
-  dressing.high_decks = true;
+  dressing.deck_layers_ = true;
   EXPECT_EQ(kinds(dressing_draw_items(dressing)), (Seq{{kDrawDeck, 1}, {kDrawDeck, 0}, {kDrawObject, 0}}));
 
   // Moving an object keeps the cache: only the address, the count and the flag are watched.
-  dressing.objects[0].x = 0, dressing.objects[0].y = 0;
+  dressing.terrain_[0].x = 0, dressing.terrain_[0].y = 0;
   EXPECT_EQ(dressing_draw_items(dressing).back().kind, kDrawObject);
-  dressing.objects.push_back(obj_at(9, 9));
+  dressing.terrain_.push_back(obj_at(9, 9));
   EXPECT_EQ(kinds(dressing_draw_items(dressing)),
             (Seq{{kDrawObject, 0}, {kDrawDeck, 1}, {kDrawDeck, 0}, {kDrawObject, 1}}));
 }

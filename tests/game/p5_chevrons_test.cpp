@@ -114,7 +114,7 @@ TEST_F(Chevrons, AUnitOnAHighDeckIsLiftedBySixtyPixels) {
   grid[1 * 12 + 3] = 1;
   world_.set_high_bridges(grid);
   PresMap decks;
-  decks.high_decks = true;
+  decks.deck_layers_ = true;
   decks.deck_cells = {3 + 1000 * 1};
   g_map_dressing = &decks;
   Unit u = infantry(3, 1, 1);

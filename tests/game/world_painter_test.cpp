@@ -44,7 +44,7 @@ class LogDressing : public PresMap {
  public:
   void draw(SDL_Renderer*, TextureCache&, const World&, const Obj& o, const Camera&, int,
             int) override {
-    g_log.push_back("obj:" + o.name);
+    g_log.push_back("obj:" + o.key);
   }
   void draw_ground(SDL_Renderer*, TextureCache&, const World&, const Camera&, int, int) override {
     g_log.push_back("ground");
@@ -75,7 +75,7 @@ class LogEffects : public PresEffects {
 
 class LogLight : public PresLight {
  public:
-  explicit LogLight(double f = 1.0) : f_(f) { on = true; }
+  explicit LogLight(double f = 1.0) : f_(f) { active_ = true; }
   double object_rel(int) const override { return f_; }
   void pass(SDL_Renderer*, int, int, const Camera&) override { g_log.push_back("light"); }
 
@@ -137,7 +137,7 @@ class WorldPainter : public ::testing::Test {
   int building(int x, int y) { return world_.add_building(0, x, y, 1, 1, 0, 100, 0, 0, true, 0, false); }
   PresMap::Obj obj(const std::string& name, int x, int y) {
     PresMap::Obj o;
-    o.name = name, o.x = x, o.y = y;
+    o.key = name, o.x = x, o.y = y;
     return o;
   }
 
@@ -151,7 +151,7 @@ class WorldPainter : public ::testing::Test {
 
 TEST_F(WorldPainter, LayersComeInTheirOrder) {
   LogDressing dressing;
-  dressing.objects = {obj("TREE", 6, 6), obj("ROCK", 1, 1)};
+  dressing.terrain_ = {obj("TREE", 6, 6), obj("ROCK", 1, 1)};
   LogFx fx;
   LogEffects effects;
   LogLight light;
@@ -196,9 +196,9 @@ TEST_F(WorldPainter, DeckPieceOfABrokenBridgeIsNotDrawnButStaysListed) {
   grid[5 * 16 + 5] = grid[5 * 16 + 6] = 1;
   world_.set_high_bridges(grid);
   LogDressing dressing;
-  dressing.high_decks = true;
-  dressing.deck_pieces = {obj("DECK-A", 5, 5), obj("DECK-B", 6, 5)};
-  dressing.deck_list = {0, 1};
+  dressing.deck_layers_ = true;
+  dressing.overlays_ = {obj("DECK-A", 5, 5), obj("DECK-B", 6, 5)};
+  dressing.decks_ = {0, 1};
   g_map_dressing = &dressing;
   paint();
   EXPECT_EQ(g_log, (std::vector<std::string>{"ground", "obj:DECK-A", "obj:DECK-B"}));
@@ -218,7 +218,7 @@ TEST_F(WorldPainter, BuildingTintOfLightIronCurtainAndFlash) {
   const int index = building(2, 2);
   Building& b = world_.buildings_[std::size_t(index)];
   LogDressing dressing;
-  dressing.map = &assets_.map;
+  dressing.map_ = &assets_.map;
   g_map_dressing = &dressing;
   g_state_world = &world_;
   const std::int64_t now = painter_frame(world_);

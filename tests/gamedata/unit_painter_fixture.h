@@ -41,7 +41,7 @@ inline void clear_painter_state() {
 // A light model of one fixed factor.
 class FixedLight : public qv7engine::PresLight {
  public:
-  explicit FixedLight(double f) : f_(f) { on = true; }
+  explicit FixedLight(double f) : f_(f) { active_ = true; }
   double object_rel(int level) const override {
     last_level = level;
     return f_;

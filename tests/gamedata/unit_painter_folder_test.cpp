@@ -145,7 +145,7 @@ TEST_F(UnitPainterFolder, UnloadingHarvesterShowsItsUnloadingArt) {
 TEST_F(UnitPainterFolder, HighDeckLiftsTheUnitFourLevels) {
   world_.arm_land_speed(std::vector<std::uint8_t>(64, 1), std::vector<std::uint8_t>(64, 0), {});
   TreeDressing dressing;
-  dressing.high_decks = true;
+  dressing.deck_layers_ = true;
   dressing.deck_cells.insert(2 + 1000 * 2);
   g_map_dressing = &dressing;
   unit().on_deck = 1;
@@ -244,9 +244,8 @@ TEST_F(UnitPainterFolder, EnemyMirageIsDrawnAsTheObjectOfTheEnvironment) {
   EXPECT_EQ(obj.x, 2);
   EXPECT_EQ(obj.y, 2);
   EXPECT_EQ(obj.key, "terr:TREE01");
-  EXPECT_EQ(obj.fw, 1);
-  EXPECT_EQ(obj.fh, 1);
-  EXPECT_TRUE(obj.frames.empty());
+  EXPECT_EQ(obj.w, 1);
+  EXPECT_EQ(obj.h, 1);
   EXPECT_EQ(drawn(canvas_), 0);  // the unit itself is not drawn
   EXPECT_EQ(dressing.asked, std::vector<std::string>{"TREE01"});
   paint(k);  // the cache entry is made once

@@ -67,7 +67,7 @@ TEST_F(UnitPainterRules, PlainUnitHasNoTint) {
   g_light = &nearly_one;
   EXPECT_FALSE(tint());
   qv7gamedata::FixedLight off(0.5);
-  off.on = false;
+  off.active_ = false;
   g_light = &off;
   EXPECT_FALSE(tint());
 }
@@ -330,7 +330,7 @@ TEST_F(UnitPainterRules, HighDeck) {
   EXPECT_FALSE(pres_on_high_deck(world_, u));  // no dressing
   g_map_dressing = &dressing_;
   EXPECT_FALSE(pres_on_high_deck(world_, u));  // its high-deck flag is off
-  dressing_.high_decks = true;
+  dressing_.deck_layers_ = true;
   EXPECT_FALSE(pres_on_high_deck(world_, u));  // not a deck cell
   dressing_.deck_cells.insert(2 + 1000 * 2);
   EXPECT_TRUE(pres_on_high_deck(world_, u));
@@ -353,7 +353,7 @@ TEST_F(UnitPainterRules, HighDeckWithoutArmedTablesAsksTheWorldsDeckCells) {
   Unit& u = unit();
   u.on_deck = 1;
   g_map_dressing = &dressing_;
-  dressing_.high_decks = true;
+  dressing_.deck_layers_ = true;
   dressing_.deck_cells = {2 + 1000 * 2, -1 + 1000 * 0};
   // This map has no high bridge: the World marks no deck cell.
   EXPECT_FALSE(pres_on_high_deck(world_, u));
@@ -365,7 +365,7 @@ TEST_F(UnitPainterRules, HighDeckWithoutArmedTablesAsksTheWorldsDeckCells) {
 TEST_F(UnitPainterRules, DeckOfAHighBridgeLiftsUntilItBreaks) {
   Unit& u = unit();
   g_map_dressing = &dressing_;
-  dressing_.high_decks = true;
+  dressing_.deck_layers_ = true;
   dressing_.deck_cells = {2 + 1000 * 2};
   std::vector<std::uint8_t> grid(64, 0);
   grid[2 * 8 + 2] = 2;

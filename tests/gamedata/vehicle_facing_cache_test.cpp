@@ -170,26 +170,31 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
   use_house_colours();
   const VehicleAssets htnk = load("HTNK");
   const VehicleAssets carrier = load("CARRIER");
+  const VehicleAssets bare;  // no models: visited, never rendered
   const FacingSet* drawn = vxl_set(htnk, 0, 0);  // key 15 made by a drawing frame
+  const auto kept = htnk.colour_sets.at(15);
   std::atomic<bool> stop{false};
   ::testing::internal::CaptureStderr();
-  const int stored = vxl_prewarm({&htnk, &carrier, nullptr}, {15, 13}, stop);
+  // The null bundle is not counted; key 3 (a fixed scheme) is visited and passed over.
+  const int visited = vxl_prewarm({&htnk, &carrier, nullptr, &bare}, {15, 13, 3}, stop);
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(stored, 3);
-  EXPECT_TRUE(std::regex_match(log, std::regex(R"(\[vxl-prewarm\] 3 sets in \d+ ms \(worker thread\)\n)")))
+  EXPECT_EQ(visited, 9);
+  EXPECT_TRUE(std::regex_match(log, std::regex(R"(\[vxl-prewarm\] 9 sets in [0-9.e+]+ ms \(worker thread\)\n)")))
       << log;
   EXPECT_EQ(vxl_set(htnk, 0, 0), drawn);
+  EXPECT_EQ(htnk.colour_sets.at(15), kept);
   ASSERT_EQ(htnk.colour_sets.size(), 2u);
   ASSERT_EQ(carrier.colour_sets.size(), 2u);
+  EXPECT_TRUE(bare.colour_sets.empty());
   const qv7assets::Palette pal3 = pal_for_color(terrain_palette(), 3);
   const VehicleAssets::VoxelSrc& s = *carrier.src;
   EXPECT_TRUE(same_set((*carrier.colour_sets.at(13))[0],
                        build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal3)));
-  // Asked to stop, it stores nothing more.
+  // Asked to stop, it stores nothing more and writes no line.
   stop = true;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(vxl_prewarm({&htnk}, {11, 12}, stop), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("[vxl-prewarm] 0 sets in ", 0), 0u);
+  EXPECT_EQ(vxl_prewarm({&htnk}, {11, 12}, stop), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(htnk.colour_sets.size(), 2u);
 }
 
