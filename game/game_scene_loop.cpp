@@ -124,7 +124,10 @@ void GameScene::apply_due_commands() {
 void GameScene::apply_one_command(const Command& command) {
   Command c = command;
   c.frame = logic_frame_;
-  if (cmd_log_) *cmd_log_ << command_to_line(c) << '\n';
+  // A replayed log comes from elsewhere: its commands pass the screen every outside command
+  // passes, and one that fails it is neither applied nor counted.
+  if (replaying_ && !valid_net_command(world_, c)) return;
+  if (cmd_log_) write_log(command_to_line(c) + "\n");
   world_.local_house_ = c.house;
   apply_command(world_, c, &cmd_host_);
   ++recorded_commands_;
