@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -155,6 +157,109 @@ TEST_F(GameSceneMatch, BuildsAndSteps) {
   EXPECT_EQ(scene.local_house(), 0);
   for (int i = 0; i < 60; ++i) scene.update(1.0 / 15);
   EXPECT_EQ(scene.logic_frame(), 60u);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// One scene for the frame loop's numbers: stepping it is cheap, building it is not.
+class GameSceneLoop : public GameSceneMatch {
+ protected:
+  // Logic frames run by `updates` updates of `dt` each.
+  static std::uint32_t frames_of(GameScene& scene, int updates, double dt) {
+    const std::uint32_t before = scene.logic_frame();
+    for (int i = 0; i < updates; ++i) scene.update(dt);
+    return scene.logic_frame() - before;
+  }
+};
+
+TEST_F(GameSceneLoop, SpeedFactorTable) {
+  const struct {
+    int speed;
+    double factor;
+  } cases[] = {{0, 4.0}, {1, 4.0}, {2, 2.0}, {3, 4.0 / 3}, {4, 1.0}, {5, 0.8}, {6, 2.0 / 3}, {9, 2.0 / 3}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(qv7engine::game_scene_speed_factor(c.speed), c.factor) << c.speed;
+  // No set-up speed and no user settings: real time.
+  EXPECT_DOUBLE_EQ(qv7engine::game_scene_speed_factor(-1), 1.0);
+}
+
+TEST_F(GameSceneLoop, WallTimeBecomesLogicFrames) {
+  SkirmishConfig cfg = four_houses();
+  GameScene scene(true, cfg);
+  // Speed 4 at 60 updates a second: one logic frame every fourth update.
+  std::vector<std::uint32_t> per_update;
+  for (int i = 0; i < 12; ++i) per_update.push_back(frames_of(scene, 1, 1.0 / 60));
+  EXPECT_EQ(per_update, (std::vector<std::uint32_t>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
+
+  // A stall of 5 s counts 1 s: 15 frames, at most 4 of them per update.
+  EXPECT_EQ(frames_of(scene, 1, 5.0), 4u);
+  EXPECT_EQ(frames_of(scene, 10, 0.0), 11u);
+
+  // Paused, nothing advances; the pause is not caught up afterwards.
+  scene.set_user_paused(true);
+  EXPECT_EQ(frames_of(scene, 60, 1.0 / 60), 0u);
+  scene.set_user_paused(false);
+  EXPECT_EQ(frames_of(scene, 4, 1.0 / 60), 1u);
+}
+
+TEST_F(GameSceneLoop, SlowestSpeedsRunAFrameEveryUpdate) {
+  for (const int speed : {0, 1}) {
+    SkirmishConfig cfg = four_houses();
+    cfg.game_speed = speed;
+    GameScene scene(true, cfg);
+    EXPECT_EQ(frames_of(scene, 8, 1.0 / 60), 8u) << speed;
+  }
+}
+
+TEST_F(GameSceneLoop, ReplayRunsOneFramePerUpdateWhateverTheTime) {
+  GameScene scene(true, four_houses());
+  scene.begin_replay({});
+  EXPECT_EQ(frames_of(scene, 1, 0.0001), 1u);
+  EXPECT_EQ(frames_of(scene, 1, 3.0), 1u);
+  EXPECT_EQ(frames_of(scene, 5, 1.0 / 60), 5u);
+  // A replay takes no orders of its own.
+  scene.issue(qv7engine::make_type_event(qv7engine::EventType::Produce, 1, 0, 0));
+  const std::uint32_t applied = scene.recorded_commands();
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), applied);
+}
+
+TEST_F(GameSceneLoop, MoneyCounterStepsAnEighthOfTheGapAtMost143) {
+  GameScene scene(true, four_houses());
+  qv7engine::World& w = scene.world();
+  const int me = scene.local_house();
+  w.set_wallet(me, 0);
+  for (int i = 0; i < 200 && scene.shown_credits() != 0; ++i) scene.update(1.0 / 15);
+  ASSERT_EQ(scene.shown_credits(), 0);
+  w.set_wallet(me, 10000);
+  std::vector<double> shown{0};
+  for (int i = 0; i < 120; ++i) {
+    scene.update(1.0 / 15);
+    shown.push_back(scene.shown_credits());
+  }
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const double target = std::floor(w.credits(me));
+    const double step = shown[i] - shown[i - 1];
+    if (shown[i - 1] == target) continue;
+    const double gap = std::abs(target - shown[i - 1]);
+    EXPECT_EQ(step, std::clamp(std::floor(gap / 8), 1.0, 143.0)) << i;
+  }
+  EXPECT_EQ(shown[1], 143);
+}
+
+TEST_F(GameSceneLoop, CommandIssuedDuringAnUpdateIsAppliedAtItsEnd) {
+  SkirmishConfig cfg = four_houses();
+  GameScene scene(true, cfg);
+  scene.update(1.0 / 15);
+  const std::uint32_t before = scene.recorded_commands();
+  scene.set_user_paused(true);
+  scene.issue(qv7engine::make_type_event(qv7engine::EventType::Produce, 1, 0, 0));
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), before);  // paused: still queued
+  scene.set_user_paused(false);
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), before + 1);
 }
 
 }  // namespace game_scene_match_test
