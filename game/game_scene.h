@@ -180,6 +180,9 @@ class GameScene : public Scene {
   bool replaying() const { return replaying_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
   int match_result() const { return match_result_; }
+  int match_frames() const { return match_frames_; }
+  const std::string& result_title() const { return result_title_; }
+  const std::string& defeat_banner() const { return defeat_banner_; }
 
  private:
   friend class SceneCmdHost;
@@ -318,8 +321,9 @@ class GameScene : public Scene {
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost
   int match_frames_ = 0;
   int savour_frames_ = 0;
-  bool defeat_announced_ = false;
-  std::vector<std::int32_t> house_outcome_;
+  std::vector<std::uint8_t> defeat_announced_;  // per house
+  std::string result_title_;
+  std::string defeat_banner_;
   int abort_answer_ = -1;
   // Campaign.
   bool campaign_result_made_ = false;

@@ -61,8 +61,15 @@ int game_scene_count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The human house plays by script: it deploys its construction vehicle at once and sends the
-// rest of its start force towards the map's centre a little later.
+// The frame at which the scripted human gives the match up, so that it ends within the test.
+#if QV7_SANITIZED
+constexpr std::uint32_t kResignFrame = 10;
+#else
+constexpr std::uint32_t kResignFrame = 300;
+#endif
+
+// The human house plays by script: it deploys its construction vehicle at once, sends the rest
+// of its start force towards the map's centre a little later, and resigns at kResignFrame.
 void game_scene_play_human(GameScene& scene) {
   qv7engine::World& w = scene.world();
   const std::uint32_t f = scene.logic_frame();
@@ -75,6 +82,11 @@ void game_scene_play_human(GameScene& scene) {
   if (f == 40 && !force.empty()) {
     const qv7engine::Target to = qv7engine::Target::cell(64, 64);
     scene.issue(qv7engine::make_mega(w, force, 1, qv7engine::Target{}, to));
+  }
+  if (f == kResignFrame) {
+    qv7engine::Command resign;
+    resign.type = qv7engine::EventType::Destruct;
+    scene.issue(resign);
   }
 }
 
@@ -96,6 +108,12 @@ class GameSceneRecord : public GameSceneMatch {
         game_scene_play_human(scene);
         scene.update(1.0 / 15);
       }
+      // The resignation ended the match; the score screen followed the savour delay.
+      EXPECT_LT(scene.match_result(), 0);
+      EXPECT_GT(scene.match_frames(), static_cast<int>(kResignFrame));
+      const qv7engine::GfSkirmishStats stats = scene.gf_stats();
+      EXPECT_EQ(stats.rows.size(), 4u);
+      EXPECT_EQ(stats.local_house, 0);
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[record] end tick=" + std::to_string(kRecordFrames)), std::string::npos) << err;
