@@ -6,6 +6,7 @@
 
 #include "engine/save/archive.h"
 #include "engine/world/digest_guard.h"
+#include "engine/world/skirmish_config.h"
 #include "engine/world/world.h"
 
 // The number of brace-initialisable elements of a record (digest_guard.h).
@@ -241,5 +242,11 @@ template <class A>
 void fields(A& ar, SwEvent& v);
 template <class A>
 void fields(A& ar, SonicWave& v);
+
+// The match set-up (fields_skirmish.cpp).
+template <class A>
+void fields(A& ar, SkirmishSlot& v);
+template <class A>
+void fields(A& ar, SkirmishConfig& v);
 
 }  // namespace qv7engine::save
