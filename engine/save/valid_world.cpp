@@ -38,6 +38,19 @@ bool valid_cell_grid(const std::vector<T>& grid, std::int64_t cells) {
   return grid.empty() || static_cast<std::int64_t>(grid.size()) == cells;
 }
 
+bool valid_cell_grids(const World& w, std::int64_t cells) {
+  for (const std::vector<std::uint8_t>* grid :
+       {&w.amphib_passable_, &w.beach_, &w.speed_land_, &w.ramp_, &w.build_static_,
+        &w.wall_leak_, &w.crush_wall_, &w.wall_ov_type_, &w.wall_ov_stage_,
+        &w.crush_grid_, &w.crush_leak_, &w.hbridge_, &w.deck_land_, &w.deck_amph_})
+    if (!valid_cell_grid(*grid, cells)) return false;
+  if (!valid_cell_grid(w.level_grid_, cells)) return false;
+  for (const std::vector<std::vector<std::uint8_t>>* grids : {&w.explored_, &w.visible_})
+    for (const std::vector<std::uint8_t>& grid : *grids)
+      if (!valid_cell_grid(grid, cells)) return false;
+  return true;
+}
+
 bool valid_occupancy(const Occupancy& o) {
   if (o.w < 0 || o.h < 0) return false;
   const std::int64_t n = static_cast<std::int64_t>(o.w) * o.h;
@@ -135,16 +148,8 @@ bool SaveAccess::valid_world(const World& w, std::string* why) {
   if (!valid_cell_grid(w.water_passable_, c.cells)) return valid_fail(why, "water grid");
   if (w.houses_.size() > kValidMaxHouses) return valid_fail(why, "house table");
   if (!valid_occupancy(w.occ_)) return valid_fail(why, "occupancy grid");
-  // The other per-cell grids the steps index by cell.
-  for (const std::vector<std::uint8_t>* grid :
-       {&w.amphib_passable_, &w.beach_, &w.speed_land_, &w.ramp_, &w.build_static_,
-        &w.map_reveal_, &w.wall_leak_, &w.crush_wall_, &w.wall_ov_type_, &w.wall_ov_stage_,
-        &w.crush_grid_, &w.crush_leak_, &w.hbridge_, &w.deck_land_, &w.deck_amph_})
-    if (!valid_cell_grid(*grid, c.cells)) return valid_fail(why, "cell grid");
-  if (!valid_cell_grid(w.level_grid_, c.cells)) return valid_fail(why, "cell grid");
-  for (const std::vector<std::vector<std::uint8_t>>* grids : {&w.explored_, &w.visible_})
-    for (const std::vector<std::uint8_t>& grid : *grids)
-      if (!valid_cell_grid(grid, c.cells)) return valid_fail(why, "cell grid");
+  // The other per-cell grids the steps index by cell (a World without a grid indexes none).
+  if (c.cells > 0 && !valid_cell_grids(w, c.cells)) return valid_fail(why, "cell grid");
   c.units = static_cast<std::int64_t>(w.units_.size());
   c.buildings = static_cast<std::int64_t>(w.buildings_.size());
   c.types = static_cast<std::int64_t>(!w.types_.empty() ? w.types_.size() : w.lookup_types_.size());

@@ -19,12 +19,12 @@ using namespace qv7engine;
 
 void write_save(const std::string& path, uint32_t version, const std::string& description, bool whole = true) {
   save::SaveFile f;
-  f.header.version = version;
-  f.header.description = description;
-  f.header.save_time = 1700000000;
-  f.sections["WRLD"] = {1, 2, 3};
-  f.sections["CONF"] = {4};
+  f.description = description;
+  f.saved_at = 1700000000;
+  f.sections[save::kTagWorld] = {1, 2, 3};
+  f.sections[save::kTagConfig] = {4};
   std::vector<uint8_t> bytes = save::encode_save(f);
+  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(version >> (8 * i));  // the format version
   if (!whole) bytes.resize(bytes.size() - 2);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
@@ -248,13 +248,12 @@ TEST_F(Dialog, MovingPastTheLastVisibleRowScrollsByOne) {
 
 TEST(SaveContainer, DecodingStopsAtTheFileEnd) {
   save::SaveFile f;
-  f.header.version = 47;
-  f.header.description = "d";
-  f.sections["WRLD"] = std::vector<uint8_t>(10, 7);
+  f.description = "d";
+  f.sections[save::kTagWorld] = std::vector<uint8_t>(10, 7);
   const std::vector<uint8_t> bytes = save::encode_save(f);
   save::SaveFile out;
   ASSERT_TRUE(save::decode_save(bytes, out, false));
-  EXPECT_EQ(out.sections["WRLD"].size(), 10u);
+  EXPECT_EQ(out.sections[save::kTagWorld].size(), 10u);
   for (size_t n = 0; n < bytes.size(); ++n) {
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
     EXPECT_FALSE(save::decode_save(cut, out, false)) << n;
