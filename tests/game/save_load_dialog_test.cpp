@@ -156,17 +156,18 @@ TEST_F(Dialog, OverwritingAndDeletingAskFirst) {
   EXPECT_FALSE(std::filesystem::exists(at("SAVE0001.SAV")));
 }
 
-TEST_F(Dialog, AFailedDeleteIsReportedAndTheRowStays) {
-  // A folder named like a save cannot be removed as a file: the delete fails.
-  std::filesystem::create_directories(at("SAVE0009.SAV/inside"));
+TEST_F(Dialog, AFailedDeleteIsReportedAndTheListFollowsTheFolder) {
+  // The file goes behind the dialog's back: the delete finds nothing to remove and fails.
+  write_save(at("SAVE0009.SAV"), 47, "gone");
   SaveLoadDialog d;
   d.open(SaveLoadDialog::kDelete, "");
   ASSERT_EQ(d.rows.size(), 1u);
+  std::filesystem::remove(at("SAVE0009.SAV"));
   d.commit(false);
   d.commit(true);
   EXPECT_EQ(d.message, "COULD NOT DELETE THAT SAVED GAME");
-  EXPECT_EQ(d.rows.size(), 1u);
-  EXPECT_EQ(d.selection, 0);
+  EXPECT_TRUE(d.rows.empty());
+  EXPECT_EQ(d.selection, -1);
 }
 
 TEST_F(Dialog, TheDescriptionIsCleanedAndCappedAt80Bytes) {
