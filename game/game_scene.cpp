@@ -56,6 +56,14 @@ int local_slot_of(const SkirmishConfig& config) {
   return 0;
 }
 
+bool setup_names_are_entries(const SkirmishConfig& config) {
+  for (const std::string* name : {&config.scenario, &config.map_file, &config.mode_rules, &config.campaign_map})
+    if (name->find_first_of("/\\:") != std::string::npos || *name == "." || *name == ".." ||
+        name->find('\0') != std::string::npos)
+      return false;
+  return true;
+}
+
 namespace {
 
 // --humans turns named in-play computer slots of a skirmish human before anything reads them.

@@ -43,7 +43,7 @@
 #include "game/pres_radar.h"
 #include "game/presentation.h"
 #include "game/save_load_dialog.h"
-#include "game/scene_record.h"
+#include "engine/save/save_file.h"
 #include "game/scene_standins.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_assets.h"
@@ -68,6 +68,10 @@ double game_scene_speed_factor(int config_speed);
 // engine's own start value. Recorder, checkpoints and replay check share it.
 inline constexpr std::uint64_t kSceneStateHashStart = 0x71a3c5e90b2d4f68ull;
 std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& blobs);
+
+// Set-ups come from other players' logs and saves: the names in them (map, scenario, rules
+// file, campaign map) pick entries of the game folder and its archives and are never paths.
+bool setup_names_are_entries(const SkirmishConfig& config);
 
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
@@ -203,7 +207,7 @@ class GameScene : public Scene {
   void load_cursor_art();
   void open_command_log();
   void write_log(const std::string& text);
-  SceneRecord scene_record() const;
+  save::SceneSave scene_record() const;
   std::vector<std::uint8_t> world_state_bytes() const;
   void finish_command_log();
   void stop_vxl_prewarm();
