@@ -185,6 +185,8 @@ class GameScene : public Scene {
   void set_user_paused(bool paused) { user_paused_ = paused; }
   int match_result() const { return match_result_; }
   int match_frames() const { return match_frames_; }
+  const std::string& loaded_track() const { return loaded_track_; }
+  bool loaded_audio() const { return loaded_audio_; }
   const std::string& result_title() const { return result_title_; }
   const std::string& defeat_banner() const { return defeat_banner_; }
 
@@ -205,6 +207,7 @@ class GameScene : public Scene {
   void arm_survivor_crews();
   void load_roster_sprites();
   void load_cursor_art();
+  bool apply_save(const save::SaveFile& file);
   void open_command_log();
   void write_log(const std::string& text);
   save::SceneSave scene_record() const;
@@ -337,6 +340,9 @@ class GameScene : public Scene {
   bool trig_lists_loaded_ = false;
   // Presentation.
   std::vector<std::string> theme_ids_;
+  // Resume.
+  std::string loaded_track_;
+  bool loaded_audio_ = false;
   // Real play.
   bool rp_active_ = false;
   std::string rp_country_;

@@ -138,6 +138,4 @@ void GameScene::rec_checkpoint() {
   }
 }
 
-bool GameScene::save_game(const std::string&, const std::string&) const { return false; }
-
 }  // namespace qv7engine

@@ -9,12 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/commands/command_log.h"
+#include "engine/save/archive.h"
+#include "engine/save/save_file.h"
+#include "engine/save/save_slots.h"
 #include "engine/world/skirmish_config.h"
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
@@ -278,6 +282,110 @@ TEST_F(GameSceneLoop, CommandIssuedDuringAnUpdateIsAppliedAtItsEnd) {
   scene.set_user_paused(false);
   scene.update(1.0 / 15);
   EXPECT_EQ(scene.recorded_commands(), before + 1);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+#if QV7_SANITIZED
+constexpr std::uint32_t kSaveFrame = 150;
+#else
+constexpr std::uint32_t kSaveFrame = 1500;
+#endif
+
+class GameSceneSave : public GameSceneMatch {
+ protected:
+  static SkirmishConfig computers_only() {
+    SkirmishConfig cfg = four_houses();
+    for (SkirmishSlot& s : cfg.slots) s.ai = true;
+    cfg.game_speed = 1;
+    return cfg;
+  }
+  static void run_to(GameScene& scene, std::uint32_t frame) {
+    while (scene.logic_frame() < frame) scene.update(1.0 / 15);
+  }
+  static qv7engine::save::SaveFile read_save(const std::string& path) {
+    qv7engine::save::Bytes bytes;
+    EXPECT_TRUE(qv7engine::save::read_file_bytes(path, bytes));
+    qv7engine::save::SaveFile file;
+    EXPECT_TRUE(qv7engine::save::decode_save(bytes, file, false));
+    return file;
+  }
+};
+
+TEST_F(GameSceneSave, SkirmishSaveHoldsItsFourSections) {
+  GameScene scene(true, four_houses());
+  run_to(scene, 30);
+  const std::string path = folder() + "four.sav";
+  ASSERT_TRUE(scene.save_game(path, "four\x01 houses"));
+  const qv7engine::save::SaveFile file = read_save(path);
+  std::vector<std::uint32_t> ids;
+  for (const auto& s : file.sections) ids.push_back(s.first);
+  namespace sv = qv7engine::save;
+  std::vector<std::uint32_t> want{sv::kTagConfig, sv::kTagWorld, sv::kTagScene, sv::kTagAudio};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ids, want);
+  EXPECT_EQ(file.description, "four houses");
+  const sv::Bytes& scne = file.sections.at(sv::kTagScene);
+  sv::SceneSave rec;
+  ASSERT_TRUE(sv::from_bytes(scne, rec));
+  EXPECT_EQ(scne.size(), 48 + 8 * rec.free_units_given.size());
+  // Without audio no music plays.
+  const sv::Bytes& audi = file.sections.at(sv::kTagAudio);
+  EXPECT_EQ(std::string(audi.begin(), audi.end()), "\n0\n");
+}
+
+TEST_F(GameSceneSave, ResumedMatchReachesTheUninterruptedState) {
+  const std::string path = folder() + "computers.sav";
+  std::string resumed_hash, straight_hash;
+  {
+    GameScene scene(true, computers_only());
+    run_to(scene, kSaveFrame);
+    ASSERT_TRUE(scene.save_game(path, "at the half"));
+    const std::uint64_t at_save = scene.state_hash();
+    run_to(scene, 2 * kSaveFrame);
+    EXPECT_NE(scene.state_hash(), at_save);  // the computer players kept playing
+    straight_hash = std::to_string(scene.state_hash());
+  }
+  ::testing::internal::CaptureStderr();
+  GameScene resumed(true, read_save(path));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[saveload] load ok frame="), std::string::npos) << err;
+  EXPECT_NE(err.find(" desc=at the half"), std::string::npos);
+  run_to(resumed, kSaveFrame);
+  resumed_hash = std::to_string(resumed.state_hash());
+  EXPECT_EQ(resumed_hash, straight_hash);
+}
+
+TEST_F(GameSceneSave, SaveOfAnotherMapFailsToLoad) {
+  GameScene scene(true, four_houses());
+  const std::string path = folder() + "other.sav";
+  ASSERT_TRUE(scene.save_game(path, "other map"));
+  qv7engine::save::SaveFile file = read_save(path);
+  file.map_width += 1;
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(GameScene(true, file), std::runtime_error);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[saveload] load FAILED frame="), std::string::npos) << err;
+  // A damaged scene record fails the same way.
+  file = read_save(path);
+  file.sections.at(qv7engine::save::kTagScene).push_back(0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(GameScene(true, file), std::runtime_error);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("load FAILED"), std::string::npos);
+}
+
+TEST_F(GameSceneSave, LoadedAudioFollowsTheSave) {
+  GameScene scene(true, four_houses());
+  const std::string path = folder() + "audio.sav";
+  ASSERT_TRUE(scene.save_game(path, "audio"));
+  qv7engine::save::SaveFile file = read_save(path);
+  const std::string text = "theme7\n0\n";
+  file.sections[qv7engine::save::kTagAudio] = qv7engine::save::Bytes(text.begin(), text.end());
+  GameScene resumed(true, file);
+  EXPECT_TRUE(resumed.loaded_audio());
+  EXPECT_EQ(resumed.loaded_track(), "theme7");
 }
 
 }  // namespace game_scene_match_test
