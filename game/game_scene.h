@@ -201,6 +201,7 @@ class GameScene : public Scene {
   UnitRoster load_match_ai_roster();
   World build_match_world(const SkirmishConfig& config);
   void wire_world(const SkirmishConfig& config);
+  void start_view();
   void fill_prewarm_vehicles();
   void center_on_first_own_unit();
   void enable_human_economies(const SkirmishConfig& config);
