@@ -100,15 +100,15 @@ class GameSceneRecord : public GameSceneMatch {
     GameSceneMatch::SetUp();
     log_ = folder() + "match.qv7cmd";
   }
-  // Records a match of kRecordFrames frames into log_ and returns its END line's hash.
-  std::string record() {
+  // Records a match of `frames` frames into log_ and returns its END line's hash.
+  std::string record(std::uint32_t frames = kRecordFrames) {
     qv7test::ScopedEnv check("QV7_REC_CHECK", std::string("30"));
     qv7engine::g_cmd_record_path = log_;
     ::testing::internal::CaptureStderr();
     {
       GameScene scene(true, four_houses());
       EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
-      while (scene.logic_frame() < kRecordFrames) {
+      while (scene.logic_frame() < frames) {
         game_scene_play_human(scene);
         scene.update(1.0 / 15);
       }
@@ -120,7 +120,7 @@ class GameSceneRecord : public GameSceneMatch {
       EXPECT_EQ(stats.local_house, 0);
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[record] end tick=" + std::to_string(kRecordFrames)), std::string::npos) << err;
+    EXPECT_NE(err.find("[record] end tick=" + std::to_string(frames)), std::string::npos) << err;
     const qv7engine::CommandLog log = qv7engine::load_command_log(log_);
     EXPECT_TRUE(log.has_end);
     return log.end_hash;
@@ -162,6 +162,28 @@ TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_scene_count(err, "[replay] first divergence at checkpoint tick"), 1) << err;
   EXPECT_NE(err.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << err;
+}
+
+TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
+#if QV7_SANITIZED
+  const std::uint32_t dump_frame = 60;
+#else
+  const std::uint32_t dump_frame = 500;
+#endif
+  qv7test::ScopedEnv dump("QV7_REC_DUMP", std::to_string(dump_frame));
+  qv7test::ScopedEnv prefix("QV7_REC_DUMP_PREFIX", folder() + "state");
+  record(dump_frame + 10);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
+  (void)::testing::internal::GetCapturedStdout();
+  (void)::testing::internal::GetCapturedStderr();
+  for (const char* blob : {"world", "scene"}) {
+    const std::string recorded = game_scene_read(folder() + "state.record." + blob + ".bin");
+    const std::string replayed = game_scene_read(folder() + "state.replay." + blob + ".bin");
+    EXPECT_FALSE(recorded.empty()) << blob;
+    EXPECT_EQ(recorded, replayed) << blob;
+  }
 }
 
 TEST_F(GameSceneRecord, UnopenablePathIsReported) {
