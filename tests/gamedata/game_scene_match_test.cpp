@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "app/options.h"
 #include "app/paths.h"
@@ -143,6 +146,24 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.find("divergence"), std::string::npos) << err;
   EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos) << out;
+}
+
+// The program itself: `--replay <log> --hidden` on the game folder exits 0 and prints the
+// recorded end hash.
+TEST_F(GameSceneRecord, TheProgramReplaysTheLogHidden) {
+  const std::string end_hash = record();
+  const std::string cmd = "QV7_PREF_DIR='" + folder() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
+                          folder() + "' --replay '" + log_ + "' --hidden 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos);
+  EXPECT_EQ(out.find("divergence"), std::string::npos);
 }
 
 TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
