@@ -21,6 +21,7 @@
 #include "game/player_roster.h"
 #include "game/skirmish_launch.h"
 #include "game/startup_load.h"
+#include "game/unit_painter.h"
 #include "game/unit_resolve.h"
 #include "render/local_house.h"
 #include "render/sidebar_mix.h"
@@ -211,6 +212,7 @@ void GameScene::stop_vxl_prewarm() {
 
 void GameScene::clear_module_pointers() {
   g_local_house = 0;
+  g_unloading_class.clear();
   g_hover_unit = -1;
 }
 

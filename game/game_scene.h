@@ -139,7 +139,8 @@ class GameScene : public Scene {
   void gf_load_assets(const std::vector<std::string>& types);
   void load_unloading_classes();
   UnitRoster& load_extra_roster(int slot);
-  PlayerEconRules make_econ_rules(int house) const;
+  // Not const: a house's roster may be loaded on its first use.
+  PlayerEconRules make_econ_rules(int house);
   int install_econ_rules();
 
   // ---- Presentation and map dressing ---------------------------------------------------
@@ -249,6 +250,7 @@ class GameScene : public Scene {
   int local_house_ = 0;
   double shown_credits_ = 0;
   std::vector<int> infantry_factories_, war_factories_;
+  std::vector<int> naval_factories_, air_factories_, building_factories_;
   double build_speed_ = 0.7, low_power_penalty_ = 1.0, multiple_factory_ = 0.8;
   AudioSystem audio_;
   Presentation pres_;
