@@ -175,6 +175,8 @@ class GameScene : public Scene {
   bool replaying() const { return replaying_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
   int match_result() const { return match_result_; }
+  // The match's building tables; a driver that registers further structure types appends here.
+  BuildingAssets& building_assets() { return building_assets_; }
 
  private:
   friend class SceneCmdHost;
