@@ -21,6 +21,7 @@
 #include "app/perf_overlay.h"
 #include "app/run_menu.h"
 #include "app/scene_driver.h"
+#include "app/scene_factories.h"
 #include "app/version.h"
 
 namespace qv7engine {
@@ -71,7 +72,14 @@ int run(const Options& o) {
       } else {
         throw std::runtime_error("cannot open file: " + o.replay_path);
       }
-      if (head == kCommandLogMagic) return refuse("--replay of a command log is not available yet");
+      if (head == kCommandLogMagic) {
+        if (o.hidden) {
+          if (!g_scene_factories.replay_hidden) return refuse("--replay of a command log is not available in this build");
+          return g_scene_factories.replay_hidden(o.replay_path);
+        }
+        if (!g_scene_factories.replay_scene) return refuse("--replay of a command log is not available in this build");
+        return run_first_scene(o.no_audio, false, g_scene_factories.replay_scene(o.replay_path, o.no_audio));
+      }
       if (head.rfind("QV7REC", 0) != 0) return refuse("--replay: not an input recording: " + o.replay_path);
     }
     InputReplay replay(std::move(rec));

@@ -1,10 +1,12 @@
 // Entry point. Scenes of the higher layers are registered here (g_scene_factories) as they
 // arrive; everything else lives in the application layer.
 #include <memory>
+#include <string>
 
 #include "app/app_main.h"
 #include "app/boot_scene.h"
 #include "app/scene_factories.h"
+#include "game/command_log_replay.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
 #include "game/startup_load.h"
@@ -19,5 +21,9 @@ int main(int argc, char** argv) {
     });
   };
   qv7engine::g_scene_factories.main_menu = [](bool no_audio) { return qv7engine::make_main_menu_scene(no_audio); };
+  qv7engine::g_scene_factories.replay_hidden = [](const std::string& path) { return qv7engine::run_hidden_replay(path); };
+  qv7engine::g_scene_factories.replay_scene = [](const std::string& path, bool no_audio) {
+    return qv7engine::make_replay_scene(path, no_audio);
+  };
   return qv7engine::app_main(argc, argv);
 }

@@ -65,7 +65,10 @@ std::unique_ptr<Scene> first_scene(bool no_audio) {
 
 }  // namespace
 
-int run_menu(bool no_audio, bool hidden, EventSource* input) {
+namespace {
+
+int run_in_window(bool no_audio, bool hidden, EventSource* input, std::unique_ptr<Scene> (*make_first)(bool),
+                  std::unique_ptr<Scene> given) {
   g_session_no_audio = no_audio;
   Settings settings = load_user_settings();
   SettingsScope settings_scope(settings);
@@ -75,10 +78,21 @@ int run_menu(bool no_audio, bool hidden, EventSource* input) {
   int code = 0;
   {
     TextureCache cache(platform.renderer());
-    frames = run_scene_driver(platform, cache, first_scene(no_audio), input, 0.0, nullptr, &code);
+    std::unique_ptr<Scene> first = given ? std::move(given) : make_first(no_audio);
+    frames = run_scene_driver(platform, cache, std::move(first), input, 0.0, nullptr, &code);
   }
   SDL_Log("[menu] ended after %d frames (exit code %d)", frames, code);
   return code;
+}
+
+}  // namespace
+
+int run_menu(bool no_audio, bool hidden, EventSource* input) {
+  return run_in_window(no_audio, hidden, input, first_scene, nullptr);
+}
+
+int run_first_scene(bool no_audio, bool hidden, std::unique_ptr<Scene> first) {
+  return run_in_window(no_audio, hidden, nullptr, nullptr, std::move(first));
 }
 
 }  // namespace qv7engine

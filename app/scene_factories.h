@@ -19,6 +19,11 @@ struct SceneFactories {
   std::function<std::unique_ptr<Scene>(bool no_audio)> resume;
   // An error page with a title and a text, whose successor is the main menu.
   std::function<std::unique_ptr<Scene>(const std::string& title, const std::string& text)> error;
+  // A command log played without a window; returns the process exit code (non-zero when the
+  // replayed state differs from the recorded one).
+  std::function<int(const std::string& path)> replay_hidden;
+  // The scene that builds a command log's match and shows it replaying.
+  std::function<std::unique_ptr<Scene>(const std::string& path, bool no_audio)> replay_scene;
 };
 
 extern SceneFactories g_scene_factories;

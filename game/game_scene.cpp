@@ -15,6 +15,16 @@
 #include "app/settings.h"
 #include "engine/world/projectile_rules.h"
 #include "game/ability_wiring.h"
+#include "game/audio_system.h"
+#include "game/building_death_wiring.h"
+#include "game/building_roster.h"
+#include "game/p5_features.h"
+#include "game/shp_vehicle_art.h"
+#include "game/skirmish_ai.h"
+#include "game/start_force.h"
+#include "game/unit_painter.h"
+#include "game/terrain_arming.h"
+#include "game/w5_wiring.h"
 #include "game/depth_setup.h"
 #include "game/game_data_access.h"
 #include "game/keyboard_page.h"
@@ -23,7 +33,9 @@
 #include "game/startup_load.h"
 #include "game/unit_painter.h"
 #include "game/unit_resolve.h"
+#include "render/iso_project.h"
 #include "render/local_house.h"
+#include "render/pres_log.h"
 #include "render/sidebar_mix.h"
 
 namespace qv7engine {
@@ -166,7 +178,6 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
     local_house_ = local_slot_of(config_);
     g_local_house = local_house_;
     wire_world(config_);
-    g_gf_spawned.clear();
     open_command_log();
   } catch (...) {
     stop_vxl_prewarm();
@@ -175,28 +186,171 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
   }
 }
 
+// Steps 11 to 34 of a new match: the World's mechanics, the computer players, production and
+// spy rules, economies, sound, abilities and the interface's hooks.
 void GameScene::wire_world(const SkirmishConfig& config) {
+  const bool campaign = !config.campaign_map.empty();
   world_.set_session_seed(config.session_seed);
   world_.enable_projectiles(resolve_projectile_rules(rules_));
   depth_arm_rules(world_, rules_);
+  w5_arm_combat(world_, rules_, &assets_.map, &assets_.theater);
+
+  fill_prewarm_vehicles();
+  load_unloading_classes();
+  if (!campaign) {
+    gf_load_assets(g_gf_spawned);
+    center_on_first_own_unit();
+  }
+  g_gf_spawned.clear();
+  load_progress("VOXEL PREWARM");
+  if (world_.house_count() > 0) start_vxl_prewarm();
+
+  load_roster_sprites();
+  if (!campaign) {
+    const qv7assets::Ini aimd = load_aimd_or_empty(install_dir_);
+    arm_skirmish_ai(world_, config, building_assets_, rules_, rules_ini_, ai_roster_, aimd, &assets_.map,
+                    unit_assets_);
+  }
   build_speed_ = rules_.general_double("BuildSpeed", 0.7);
   low_power_penalty_ = rules_.general_double("LowPowerPenaltyModifier", 1.0);
   multiple_factory_ = rules_.general_double("MultipleFactory", 0.8);
+  infantry_factories_ = factory_types_for(building_assets_, "GAPILE");
+  war_factories_ = factory_types_for(building_assets_, "GAWEAP");
+  enable_human_economies(config);
   world_.local_house_ = local_house_;
   shown_credits_ = world_.credits(local_house_);
+
   if (!no_audio_) {
     try {
       init_audio(audio_, install_dir_, rules_);
     } catch (const std::exception& e) {
-      // A match without its sound banks still plays, silently.
-      std::fprintf(stderr, "[audio] sound unavailable, the match runs silent (%s)\n", e.what());
+      // A missing or damaged sound bank costs the match its sound, not the match.
+      std::fprintf(stderr, "[audio] sound bank unavailable, the match runs silent (%s)\n", e.what());
     }
   }
   wire_abilities(world_, rules_, rules_ini_);
+  wire_w5(world_, building_assets_, rules_, rules_ini_, art_ini_);
+  arm_survivor_crews();
+  load_cursor_art();
+  if (g_user_settings != nullptr && audio_.mixer) apply_audio_settings(*audio_.mixer, *g_user_settings);
   scroll_multiplier_ = rules_.general_double("ScrollMultiplier", 0.07);
+
+  if (campaign) {
+    setup_campaign(config);
+    map_units_ = world_.units().size();
+    map_buildings_ = world_.buildings().size();
+    wire_building_deaths(world_, building_assets_, rules_, rules_ini_);
+    gf_arm_mcv(world_, building_assets_, rules_, false);
+    gf_load_assets({});
+  }
+  p5_art_ = load_p5_art(install_dir_, main_mix_);
+  g_p5_art = &p5_art_;
+  std::vector<std::vector<UnitTypeDef>> rosters;
+  if (!g_pending_netplay) rosters.push_back(player_roster_.types);
+  rosters.push_back(ai_roster_.types);
+  enable_p5_features(world_, rules_, building_assets_, config, rosters);
+
   rp_setup();
   install_econ_rules();
   init_presentation();
+}
+
+// Every vehicle art of the match, for the facing pre-render worker and the painter.
+void GameScene::fill_prewarm_vehicles() {
+  prewarm_vehicles_.clear();
+  prewarm_vehicles_.push_back(&tank_art_);
+  prewarm_vehicles_.push_back(&miner_art_.harv);
+  prewarm_vehicles_.push_back(&miner_art_.cmin);
+  if (transport_art_.available) prewarm_vehicles_.push_back(&transport_art_.art);
+  for (const VehicleAssets& v : player_roster_.vehicles) prewarm_vehicles_.push_back(&v);
+  for (const VehicleAssets& v : ai_roster_.vehicles) prewarm_vehicles_.push_back(&v);
+}
+
+// The camera starts over the local player's first unit.
+void GameScene::center_on_first_own_unit() {
+  for (const Unit& u : world_.units()) {
+    if (u.owner != local_house_) continue;
+    const ScreenPos p = cell_top_vertex(u.cell_x, u.cell_y, 0);
+    camera_.x = kWinW / 2 - p.first;
+    camera_.y = kWinH / 2 - p.second;
+    return;
+  }
+}
+
+// The human slots that no computer player runs get the player economy with their start money.
+void GameScene::enable_human_economies(const SkirmishConfig& config) {
+  std::vector<int> humans;
+  if (!config.campaign_map.empty() || config.slots.empty()) {
+    humans.push_back(0);
+  } else {
+    for (std::size_t i = 0; i < config.slots.size(); ++i)
+      if (config.slots[i].active && !config.slots[i].ai) humans.push_back(static_cast<int>(i));
+  }
+  const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
+  for (const int h : humans)
+    if (h < houses && !world_.ai_enabled(h)) world_.enable_player_economy(h, world_.take_income(h));
+}
+
+// The crews that leave a destroyed vehicle: side 0 "AlliedCrew", side 1 "SovietCrew".
+void GameScene::arm_survivor_crews() {
+  const std::pair<const char*, const char*> crews[] = {{"AlliedCrew", "E1"}, {"SovietCrew", "E2"}};
+  for (int side = 0; side < 2; ++side) {
+    const std::string name = rules_.general_string(crews[side].first, crews[side].second);
+    world_.set_survivor_crew(side, resolve_combat_unit(rules_, name).combat);
+    if (auto it = unit_assets_.anims.find(name); it != unit_assets_.anims.end()) world_.set_anim(name, it->second);
+  }
+}
+
+// Roster sprites from "tarrock.mix" (aircraft excepted), and the sprite-drawn vehicles.
+void GameScene::load_roster_sprites() {
+  qv7assets::MixFile tarrock;
+  try {
+    tarrock = main_mix_.open_nested("tarrock.mix");
+  } catch (const std::exception&) {
+    return;
+  }
+  auto voxel_says_no = [&](const std::string& image) {
+    std::string v = pres_clean(art_ini_.get(image, "Voxel", ""));
+    return !v.empty() && (v[0] == 'n' || v[0] == 'N');
+  };
+  for (const UnitRoster* roster : {&player_roster_, &ai_roster_}) {
+    for (const UnitTypeDef& t : roster->types) {
+      if (t.kind == kUnitKindVehicle && t.combat.flies) continue;
+      const std::string image = t.combat.image.empty() ? t.name : t.combat.image;
+      if (unit_assets_.shps.count(image) != 0) continue;
+      try {
+        unit_assets_.shps[image] = load_unit_shp(tarrock, image);
+        unit_assets_.anims.emplace(image, anim_from_art(art_, image));
+        if (voxel_says_no(image)) g_shp_vehicles.insert_or_assign(image, shp_vehicle_art(art_ini_, image));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "[unit-roster] infantry SHP %s unavailable (%s)\n", image.c_str(), e.what());
+      }
+    }
+  }
+  for (const auto& entry : rules_ini_.section("VehicleTypes")) {
+    std::string type = pres_clean(std::string(entry.second));
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (type.empty()) continue;
+    std::string image = rules_.image(type);
+    for (char& c : image) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (voxel_says_no(image) && g_shp_vehicles.count(image) == 0)
+      g_shp_vehicles.emplace(image, shp_vehicle_art(art_ini_, image));
+  }
+}
+
+// The mouse cursor's sprite and palette; the match goes on without them.
+void GameScene::load_cursor_art() {
+  try {
+    const qv7assets::MixFile tarrock = main_mix_.open_nested("tarrock.mix");
+    cursor_shp_ = load_unit_shp(tarrock, "mouse");
+    const qv7assets::MixFile cache = main_mix_.open_nested("cache.mix");
+    if (const qv7assets::MixEntry* pal = cache.find("mousepal.pal")) {
+      cursor_palette_ = qv7assets::Palette::load(cache.read(*pal)).colors;
+      cursor_many_frames_ = cursor_shp_.frame_count() > 190;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[repair-sell] mouse.shp unavailable (%s)\n", e.what());
+  }
 }
 
 GameScene::~GameScene() {

@@ -43,6 +43,7 @@
 #include "game/pres_radar.h"
 #include "game/presentation.h"
 #include "game/save_load_dialog.h"
+#include "game/scene_record.h"
 #include "game/scene_standins.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_assets.h"
@@ -62,6 +63,11 @@ int local_slot_of(const SkirmishConfig& config);
 
 // Game time per second of wall time offline at a set-up speed (below 0: the player's setting).
 double game_scene_speed_factor(int config_speed);
+
+// The state hash: 64-bit FNV-1a over the state blobs' bytes, blob after blob, from this
+// engine's own start value. Recorder, checkpoints and replay check share it.
+inline constexpr std::uint64_t kSceneStateHashStart = 0x71a3c5e90b2d4f68ull;
+std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& blobs);
 
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
@@ -92,7 +98,7 @@ class GameScene : public Scene {
   // A replay's expected state hash at one frame, read from an "H" line of the log.
   struct ReplayCheckpoint {
     std::uint32_t frame = 0;
-    std::uint64_t hash = 0;
+    std::string hash;  // as the log wrote it
   };
 
   // A particle system a campaign trigger started, kept so that a save can restart it.
@@ -189,7 +195,16 @@ class GameScene : public Scene {
   UnitRoster load_match_ai_roster();
   World build_match_world(const SkirmishConfig& config);
   void wire_world(const SkirmishConfig& config);
+  void fill_prewarm_vehicles();
+  void center_on_first_own_unit();
+  void enable_human_economies(const SkirmishConfig& config);
+  void arm_survivor_crews();
+  void load_roster_sprites();
+  void load_cursor_art();
   void open_command_log();
+  void write_log(const std::string& text);
+  SceneRecord scene_record() const;
+  std::vector<std::uint8_t> world_state_bytes() const;
   void finish_command_log();
   void stop_vxl_prewarm();
   void clear_module_pointers();
@@ -199,6 +214,7 @@ class GameScene : public Scene {
   void apply_one_command(const Command& command);
   void money_counter_step();
   const ProductionQueues& local_queues() const;
+  bool presentation_ready() const;
 
   // ---- Members, in construction order (the destructor releases them in reverse) --------
   std::deque<VehicleAssets> gf_vehicle_art_;
@@ -267,7 +283,7 @@ class GameScene : public Scene {
   std::vector<const VehicleAssets*> prewarm_vehicles_;
   std::deque<VehicleAssets> unloading_art_;
   qv7assets::ShpFile cursor_shp_;
-  std::array<std::uint32_t, 256> cursor_palette_{};
+  std::array<qv7assets::Palette::Color, 256> cursor_palette_{};
   bool cursor_many_frames_ = false;
   double scroll_multiplier_ = 0.07;
   SkirmishConfig config_;
@@ -300,7 +316,7 @@ class GameScene : public Scene {
   std::size_t replay_checkpoint_next_ = 0;
   bool replay_diverged_ = false;
   std::uint32_t rec_check_frame_ = 0;
-  std::int64_t rec_dump_frame_ = -1;
+  std::int64_t rec_dump_frame_ = 0;
   bool log_write_failed_ = false;
   // Game over.
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost

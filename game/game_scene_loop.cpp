@@ -54,8 +54,11 @@ void GameScene::update(double dt) {
   }
   for (int i = 0; i < ran; ++i) money_counter_step();
 
-  pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
-               view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, world_.take_projectile_events());
+  if (presentation_ready())
+    pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
+                 view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, world_.take_projectile_events());
+  else
+    (void)world_.take_projectile_events();
   actions_ = InputActions{};
   vet_events_.clear();
   (void)world_.take_fire_events();
@@ -63,6 +66,10 @@ void GameScene::update(double dt) {
   rec_checkpoint();
   apply_due_commands();
 }
+
+// The presentation answers the World's events once its set-up gave it the match's sound
+// system; a scene whose set-up did not get that far steps without it.
+bool GameScene::presentation_ready() const { return pres_.audio_system_ != nullptr; }
 
 const ProductionQueues& GameScene::local_queues() const {
   static const ProductionQueues kNoQueues{};
@@ -75,7 +82,8 @@ void GameScene::logic_frame_step() {
   campaign_visuals_pump();
   world_.step(kGameSceneStep);
   world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
-  pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), world_.take_projectile_events());
+  const std::vector<ProjectileEvent> projectiles = world_.take_projectile_events();
+  if (presentation_ready()) pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), projectiles);
   (void)world_.take_fire_events();
   rp_after_world_step();
   gf_update(1);
@@ -116,7 +124,10 @@ void GameScene::apply_due_commands() {
 void GameScene::apply_one_command(const Command& command) {
   Command c = command;
   c.frame = logic_frame_;
-  if (cmd_log_) *cmd_log_ << command_to_line(c) << '\n';
+  // A replayed log comes from elsewhere: its commands pass the screen every outside command
+  // passes, and one that fails it is neither applied nor counted.
+  if (replaying_ && !valid_net_command(world_, c)) return;
+  if (cmd_log_) write_log(command_to_line(c) + "\n");
   world_.local_house_ = c.house;
   apply_command(world_, c, &cmd_host_);
   ++recorded_commands_;

@@ -1,22 +1,149 @@
-// Saving a match, its state hash and the replay checkpoints.
+// The match's state as blobs and their hash, the command log's header, hash lines and end line,
+// state dumps on request and the replay's checkpoint check.
 #include "game/game_scene.h"
 
+#include <SDL.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/options.h"
+#include "app/version.h"
+#include "engine/commands/command_log.h"
 #include "engine/world/world_digest.h"
+#include "game/match_setup_bytes.h"
+#include "game/p5_features.h"
+#include "game/scene_record.h"
 
 namespace qv7engine {
 
+std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& blobs) {
+  std::uint64_t h = kSceneStateHashStart;
+  for (const auto& blob : blobs)
+    for (const std::uint8_t b : blob.second) {
+      h ^= b;
+      h *= 0x100000001B3ull;
+    }
+  return h;
+}
+
+SceneRecord GameScene::scene_record() const {
+  SceneRecord r;
+  r.camera_x = camera_.x;
+  r.camera_y = camera_.y;
+  r.tab = current_tab_;
+  r.credits = shown_credits_;
+  r.place_category = place_category_;
+  r.free_unit_buildings = free_unit_buildings_;
+  return r;
+}
+
+std::vector<std::uint8_t> GameScene::world_state_bytes() const {
+  // The World's own digest stands for its state until its full field list can be written.
+  const std::uint64_t d = world_digest(world_);
+  std::vector<std::uint8_t> out(8);
+  for (int i = 0; i < 8; ++i) out[std::size_t(i)] = static_cast<std::uint8_t>(d >> (8 * i));
+  return out;
+}
+
+std::vector<std::uint8_t> GameScene::state_bytes() const {
+  std::vector<std::uint8_t> out = world_state_bytes();
+  const std::vector<std::uint8_t> scene = scene_record_to_bytes(scene_record());
+  out.insert(out.end(), scene.begin(), scene.end());
+  return out;
+}
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_state_blobs() const {
+  // Where the player looks and what the sidebar shows stay out of the hash.
+  SceneRecord sim;
+  sim.free_unit_buildings = free_unit_buildings_;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> blobs;
+  blobs.emplace_back("world", world_state_bytes());
+  blobs.emplace_back("scene", scene_record_to_bytes(sim));
+  return blobs;
+}
+
+std::uint64_t GameScene::state_hash() const { return scene_state_hash(sim_state_blobs()); }
+
+void GameScene::write_log(const std::string& text) {
+  if (!cmd_log_ || log_write_failed_) return;
+  cmd_log_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!*cmd_log_) {
+    // A log cut short would replay as a different match: say so once and write no more.
+    log_write_failed_ = true;
+    std::fprintf(stderr, "[record] write to the command log failed at tick %u; the log is incomplete\n",
+                 logic_frame_);
+  }
+}
+
+void GameScene::open_command_log() {
+  const std::string path = g_cmd_record_path;
+  g_cmd_record_path.clear();  // only the first match after the option records
+  if (path.empty()) return;
+  auto log = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!*log) {
+    std::fprintf(stderr, "[record] cannot open the command log %s; the match is not recorded\n", path.c_str());
+    return;
+  }
+  cmd_log_ = std::move(log);
+  write_log(command_log_header(kVersionText, match_setup_to_bytes(config_), g_crate_seed_used, kWinW, kWinH));
+  SDL_Log("[record] command log -> %s", path.c_str());
+  const char* check = std::getenv("QV7_REC_CHECK");
+  rec_check_ = check != nullptr ? std::max(0, std::atoi(check)) : 0;
+}
+
+void GameScene::finish_command_log() {
+  if (!cmd_log_) return;
+  const std::uint64_t hash = state_hash();
+  write_log(command_log_end_line(logic_frame_, hash));
+  if (!log_write_failed_) {
+    cmd_log_->flush();
+    if (!*cmd_log_) {
+      log_write_failed_ = true;
+      std::fprintf(stderr, "[record] write to the command log failed at its end line; the log is incomplete\n");
+    }
+  }
+  if (log_write_failed_) return;  // no end report for a log that is cut
+  char line[128];
+  std::snprintf(line, sizeof(line), "[record] end tick=%u commands=%u state_hash=%016" PRIx64, logic_frame_,
+                recorded_commands_, hash);
+  SDL_Log("%s", line);
+  std::fprintf(stderr, "%s\n", line);
+}
+
+void GameScene::rec_checkpoint() {
+  const char* dump = std::getenv("QV7_REC_DUMP");
+  if (dump != nullptr && std::atoi(dump) == static_cast<std::int64_t>(logic_frame_) &&
+      static_cast<std::int64_t>(logic_frame_) != rec_dump_frame_) {
+    rec_dump_frame_ = logic_frame_;
+    const char* prefix = std::getenv("QV7_REC_DUMP_PREFIX");
+    const std::string base = std::string(prefix != nullptr ? prefix : "state") + (replaying_ ? ".replay" : ".record");
+    for (const auto& blob : sim_state_blobs()) {
+      std::ofstream out(base + "." + blob.first + ".bin", std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(blob.second.data()), static_cast<std::streamsize>(blob.second.size()));
+    }
+  }
+  if (cmd_log_ && rec_check_ > 0 && logic_frame_ % static_cast<std::uint32_t>(rec_check_) == 0 &&
+      logic_frame_ != rec_check_frame_) {
+    rec_check_frame_ = logic_frame_;
+    write_log(command_log_checkpoint_line(logic_frame_, state_hash()));
+  }
+  if (!replaying_) return;
+  while (replay_checkpoint_next_ < replay_checkpoints_.size() &&
+         logic_frame_ >= replay_checkpoints_[replay_checkpoint_next_].frame) {
+    const ReplayCheckpoint& cp = replay_checkpoints_[replay_checkpoint_next_++];
+    if (cp.frame != logic_frame_ || replay_diverged_) continue;
+    char hash[24];
+    std::snprintf(hash, sizeof(hash), "%016" PRIx64, state_hash());
+    if (cp.hash == hash) continue;
+    replay_diverged_ = true;
+    std::fprintf(stderr, "[replay] first divergence at checkpoint tick %u: %s recorded %s\n", cp.frame, hash,
+                 cp.hash.c_str());
+  }
+}
+
 bool GameScene::save_game(const std::string&, const std::string&) const { return false; }
-
-std::vector<std::uint8_t> GameScene::state_bytes() const { return {}; }
-
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_state_blobs() const { return {}; }
-
-std::uint64_t GameScene::state_hash() const { return world_digest(world_); }
-
-void GameScene::rec_checkpoint() {}
-
-void GameScene::open_command_log() {}
-
-void GameScene::finish_command_log() {}
 
 }  // namespace qv7engine

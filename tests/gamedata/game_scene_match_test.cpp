@@ -1,0 +1,265 @@
+// The in-game scene on the game folder: a match built from a set-up, stepped through its frame
+// loop, recorded and replayed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/paths.h"
+#include "engine/commands/command_log.h"
+#include "engine/world/skirmish_config.h"
+#include "game/command_log_replay.h"
+#include "game/game_scene.h"
+#include "tests/app/test_util.h"
+#include "tests/gamedata/folder_suite.h"
+
+namespace game_scene_match_test {
+
+using qv7engine::GameScene;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+class GameSceneMatch : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override { qv7engine::set_install_dir(folder()); }
+
+  static SkirmishConfig four_houses() {
+    SkirmishConfig cfg;
+    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1},
+                 SkirmishSlot{0, 2, "British", -1, true, true, 1},
+                 SkirmishSlot{1, 3, "Cubans", -1, true, true, 1}};
+    cfg.unit_count = 3;
+    cfg.game_speed = 4;
+    return cfg;
+  }
+};
+
+// Frames of the recorded match: long enough for three "H" lines and the start of the bases.
+#if QV7_SANITIZED
+constexpr std::uint32_t kRecordFrames = 120;
+#else
+constexpr std::uint32_t kRecordFrames = 450;
+#endif
+
+std::string game_scene_read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int game_scene_count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The human house plays by script: it deploys its construction vehicle at once and sends the
+// rest of its start force towards the map's centre a little later.
+void game_scene_play_human(GameScene& scene) {
+  qv7engine::World& w = scene.world();
+  const std::uint32_t f = scene.logic_frame();
+  std::vector<int> mcv, force;
+  for (std::size_t i = 0; i < w.units().size(); ++i) {
+    if (w.units()[i].owner != scene.local_house()) continue;
+    (w.is_mcv(int(i)) ? mcv : force).push_back(int(i));
+  }
+  if (f == 2 && !mcv.empty()) scene.issue(qv7engine::make_whom(w, qv7engine::EventType::Deploy, mcv));
+  if (f == 40 && !force.empty()) {
+    const qv7engine::Target to = qv7engine::Target::cell(64, 64);
+    scene.issue(qv7engine::make_mega(w, force, 1, qv7engine::Target{}, to));
+  }
+}
+
+class GameSceneRecord : public GameSceneMatch {
+ protected:
+  void SetUp() override {
+    GameSceneMatch::SetUp();
+    log_ = folder() + "match.qv7cmd";
+  }
+  // Records a match of kRecordFrames frames into log_ and returns its END line's hash.
+  std::string record() {
+    qv7test::ScopedEnv check("QV7_REC_CHECK", std::string("30"));
+    qv7engine::g_cmd_record_path = log_;
+    ::testing::internal::CaptureStderr();
+    {
+      GameScene scene(true, four_houses());
+      EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
+      while (scene.logic_frame() < kRecordFrames) {
+        game_scene_play_human(scene);
+        scene.update(1.0 / 15);
+      }
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[record] end tick=" + std::to_string(kRecordFrames)), std::string::npos) << err;
+    const qv7engine::CommandLog log = qv7engine::load_command_log(log_);
+    EXPECT_TRUE(log.has_end);
+    return log.end_hash;
+  }
+  std::string log_;
+};
+
+TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
+  const std::string end_hash = record();
+  const std::string text = game_scene_read(log_);
+  const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
+  EXPECT_GE(log.commands.size(), 2u);
+  ASSERT_EQ(log.checkpoints.size(), kRecordFrames / 30);
+  for (std::size_t i = 0; i < log.checkpoints.size(); ++i) EXPECT_EQ(log.checkpoints[i].frame, 30 * (i + 1));
+
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("divergence"), std::string::npos) << err;
+  EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos) << out;
+}
+
+TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
+  record();
+  std::string text = game_scene_read(log_);
+  std::size_t at = 0;
+  for (int k = 0; k < 3; ++k) at = text.find("\nH ", at + 1);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = text.find('\n', at + 1);
+  text[end - 1] = text[end - 1] == '0' ? '1' : '0';
+  qv7test::write_text(log_, text);
+
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(qv7engine::run_hidden_replay(log_), 0);
+  (void)::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(game_scene_count(err, "[replay] first divergence at checkpoint tick"), 1) << err;
+  EXPECT_NE(err.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << err;
+}
+
+TEST_F(GameSceneRecord, UnopenablePathIsReported) {
+  qv7engine::g_cmd_record_path = folder() + "no-such-folder/match.qv7cmd";
+  ::testing::internal::CaptureStderr();
+  { GameScene scene(true, four_houses()); }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[record] cannot open the command log"), std::string::npos) << err;
+  EXPECT_EQ(err.find("[record] end"), std::string::npos) << err;
+  EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
+}
+
+TEST_F(GameSceneMatch, BuildsAndSteps) {
+  GameScene scene(true, four_houses());
+  EXPECT_EQ(scene.local_house(), 0);
+  for (int i = 0; i < 60; ++i) scene.update(1.0 / 15);
+  EXPECT_EQ(scene.logic_frame(), 60u);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// One scene for the frame loop's numbers: stepping it is cheap, building it is not.
+class GameSceneLoop : public GameSceneMatch {
+ protected:
+  // Logic frames run by `updates` updates of `dt` each.
+  static std::uint32_t frames_of(GameScene& scene, int updates, double dt) {
+    const std::uint32_t before = scene.logic_frame();
+    for (int i = 0; i < updates; ++i) scene.update(dt);
+    return scene.logic_frame() - before;
+  }
+};
+
+TEST_F(GameSceneLoop, SpeedFactorTable) {
+  const struct {
+    int speed;
+    double factor;
+  } cases[] = {{0, 4.0}, {1, 4.0}, {2, 2.0}, {3, 4.0 / 3}, {4, 1.0}, {5, 0.8}, {6, 2.0 / 3}, {9, 2.0 / 3}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(qv7engine::game_scene_speed_factor(c.speed), c.factor) << c.speed;
+  // No set-up speed and no user settings: real time.
+  EXPECT_DOUBLE_EQ(qv7engine::game_scene_speed_factor(-1), 1.0);
+}
+
+TEST_F(GameSceneLoop, WallTimeBecomesLogicFrames) {
+  SkirmishConfig cfg = four_houses();
+  GameScene scene(true, cfg);
+  // Speed 4 at 60 updates a second: one logic frame every fourth update.
+  std::vector<std::uint32_t> per_update;
+  for (int i = 0; i < 12; ++i) per_update.push_back(frames_of(scene, 1, 1.0 / 60));
+  EXPECT_EQ(per_update, (std::vector<std::uint32_t>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
+
+  // A stall of 5 s counts 1 s: 15 frames, at most 4 of them per update.
+  EXPECT_EQ(frames_of(scene, 1, 5.0), 4u);
+  EXPECT_EQ(frames_of(scene, 10, 0.0), 11u);
+
+  // Paused, nothing advances; the pause is not caught up afterwards.
+  scene.set_user_paused(true);
+  EXPECT_EQ(frames_of(scene, 60, 1.0 / 60), 0u);
+  scene.set_user_paused(false);
+  EXPECT_EQ(frames_of(scene, 4, 1.0 / 60), 1u);
+}
+
+TEST_F(GameSceneLoop, SlowestSpeedsRunAFrameEveryUpdate) {
+  for (const int speed : {0, 1}) {
+    SkirmishConfig cfg = four_houses();
+    cfg.game_speed = speed;
+    GameScene scene(true, cfg);
+    EXPECT_EQ(frames_of(scene, 8, 1.0 / 60), 8u) << speed;
+  }
+}
+
+TEST_F(GameSceneLoop, ReplayRunsOneFramePerUpdateWhateverTheTime) {
+  GameScene scene(true, four_houses());
+  scene.begin_replay({});
+  EXPECT_EQ(frames_of(scene, 1, 0.0001), 1u);
+  EXPECT_EQ(frames_of(scene, 1, 3.0), 1u);
+  EXPECT_EQ(frames_of(scene, 5, 1.0 / 60), 5u);
+  // A replay takes no orders of its own.
+  scene.issue(qv7engine::make_type_event(qv7engine::EventType::Produce, 1, 0, 0));
+  const std::uint32_t applied = scene.recorded_commands();
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), applied);
+}
+
+TEST_F(GameSceneLoop, MoneyCounterStepsAnEighthOfTheGapAtMost143) {
+  GameScene scene(true, four_houses());
+  qv7engine::World& w = scene.world();
+  const int me = scene.local_house();
+  w.set_wallet(me, 0);
+  for (int i = 0; i < 200 && scene.shown_credits() != 0; ++i) scene.update(1.0 / 15);
+  ASSERT_EQ(scene.shown_credits(), 0);
+  w.set_wallet(me, 10000);
+  std::vector<double> shown{0};
+  for (int i = 0; i < 120; ++i) {
+    scene.update(1.0 / 15);
+    shown.push_back(scene.shown_credits());
+  }
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const double target = std::floor(w.credits(me));
+    const double step = shown[i] - shown[i - 1];
+    if (shown[i - 1] == target) continue;
+    const double gap = std::abs(target - shown[i - 1]);
+    EXPECT_EQ(step, std::clamp(std::floor(gap / 8), 1.0, 143.0)) << i;
+  }
+  EXPECT_EQ(shown[1], 143);
+}
+
+TEST_F(GameSceneLoop, CommandIssuedDuringAnUpdateIsAppliedAtItsEnd) {
+  SkirmishConfig cfg = four_houses();
+  GameScene scene(true, cfg);
+  scene.update(1.0 / 15);
+  const std::uint32_t before = scene.recorded_commands();
+  scene.set_user_paused(true);
+  scene.issue(qv7engine::make_type_event(qv7engine::EventType::Produce, 1, 0, 0));
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), before);  // paused: still queued
+  scene.set_user_paused(false);
+  scene.update(1.0 / 15);
+  EXPECT_EQ(scene.recorded_commands(), before + 1);
+}
+
+}  // namespace game_scene_match_test
