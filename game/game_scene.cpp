@@ -368,6 +368,7 @@ void GameScene::clear_module_pointers() {
   g_local_house = 0;
   g_unloading_class.clear();
   g_hover_unit = -1;
+  clear_presentation_pointers();
 }
 
 bool GameScene::wants_quit() const { return quit_; }

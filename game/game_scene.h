@@ -208,6 +208,7 @@ class GameScene : public Scene {
   void finish_command_log();
   void stop_vxl_prewarm();
   void clear_module_pointers();
+  void clear_presentation_pointers();
 
   // One logic frame, the part after the due commands.
   void logic_frame_step();

@@ -4,12 +4,6 @@
 
 namespace qv7engine {
 
-// init_presentation
-void GameScene::init_presentation() {}
-
-// init_map_dressing
-void GameScene::init_map_dressing() {}
-
 // setup_campaign
 void GameScene::setup_campaign(const SkirmishConfig&) {}
 
