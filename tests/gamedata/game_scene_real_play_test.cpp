@@ -8,6 +8,12 @@
 
 #include "app/paths.h"
 #include "engine/world/superweapon.h"
+#include "game/pres_radar.h"
+#include "render/pres_fx.h"
+#include "render/pres_light.h"
+#include "render/pres_state.h"
+#include "render/pres_turrets.h"
+#include "render/sidebar_inputs.h"
 #include "game/game_scene.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -143,6 +149,32 @@ TEST_F(GameSceneRealPlay, ExtraRostersAreBuiltOncePerSkirmishSlot) {
   const qv7engine::PlayerEconRules rules = scene->make_econ_rules(1);
   ASSERT_EQ(rules.units.size(), russians.types.size());
   for (std::size_t i = 0; i < rules.units.size(); ++i) EXPECT_EQ(rules.units[i].name, russians.types[i].name);
+}
+
+TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfterIt) {
+  qv7engine::g_radar = nullptr;
+  qv7engine::g_txt_ready.clear();
+  std::unique_ptr<GameScene> scene = build(config());
+  EXPECT_NE(log_.find("[inf-anim] tables="), std::string::npos) << log_;
+  EXPECT_NE(log_.find("[map-dressing] tile anims="), std::string::npos) << log_;
+  // The folder's string table has no TXT_READY: the built-in label stays.
+  EXPECT_EQ(qv7engine::g_txt_ready, "Ready");
+  EXPECT_EQ(qv7engine::g_txt_hold, "On Hold");
+  ASSERT_NE(qv7engine::g_radar, nullptr);
+  EXPECT_TRUE(qv7engine::g_radar->ready_);
+  EXPECT_EQ(qv7engine::g_radar->map_w_, scene->world().grid_w_);
+  // Every map cell of the World has an opaque radar colour.
+  std::size_t opaque = 0;
+  for (const auto& px : qv7engine::g_radar->base_) opaque += px[3] == 255 ? 1 : 0;
+  EXPECT_GT(opaque, 0u);
+  EXPECT_NE(qv7engine::g_map_dressing, nullptr);
+  EXPECT_TRUE(bool(qv7engine::g_smudge_hook));
+  scene.reset();
+  EXPECT_EQ(qv7engine::g_radar, nullptr);
+  EXPECT_EQ(qv7engine::g_map_dressing, nullptr);
+  EXPECT_EQ(qv7engine::g_light, nullptr);
+  EXPECT_EQ(qv7engine::g_turrets, nullptr);
+  EXPECT_FALSE(bool(qv7engine::g_smudge_hook));
 }
 
 }  // namespace game_scene_real_play_test
