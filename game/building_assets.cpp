@@ -152,18 +152,23 @@ BuildingAssets load_building_assets(const MixFile& main_archive, const MixFile& 
 
     out.types.push_back(std::move(def));
     out.art.push_back(std::move(a));
-    out.combat.push_back(rules.is_buildcat_combat(id) ? 1 : 0);
-    out.is_wall.push_back(whole_word_true(rules, id, "Wall") ? 1 : 0);
-    out.is_naval.push_back(whole_word_true(rules, id, "Naval") ? 1 : 0);
-    out.water_bound.push_back(whole_word_true(rules, id, "WaterBound") ? 1 : 0);
-    out.factory_of.push_back(rules.section_string(id, "Factory", ""));
-    out.wall_fill.push_back(wall_fill_range(rules.section_double(id, "GuardRange", 0)));
-    out.docks.push_back(docking_offsets(rules, art, id, image));
+    append_building_side_tables(out, rules, art, id, image);
   }
   out.loaded = loaded_count > 0;
 
   load_sidebar_chrome(out, main_archive, language_archive, cache, rules, loaded_count);
   return out;
+}
+
+void append_building_side_tables(BuildingAssets& out, const Rules& rules, const Art& art, std::string_view id,
+                                 const std::string& image) {
+  out.combat.push_back(rules.is_buildcat_combat(id) ? 1 : 0);
+  out.is_wall.push_back(whole_word_true(rules, id, "Wall") ? 1 : 0);
+  out.is_naval.push_back(whole_word_true(rules, id, "Naval") ? 1 : 0);
+  out.water_bound.push_back(whole_word_true(rules, id, "WaterBound") ? 1 : 0);
+  out.factory_of.push_back(rules.section_string(id, "Factory", ""));
+  out.wall_fill.push_back(wall_fill_range(rules.section_double(id, "GuardRange", 0)));
+  out.docks.push_back(docking_offsets(rules, art, id, image));
 }
 
 }  // namespace qv7engine

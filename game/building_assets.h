@@ -133,4 +133,12 @@ void load_sidebar_chrome(BuildingAssets& assets, const qv7assets::MixFile& main_
 // defaults, percentages divided by 100, counts truncated.
 void read_building_repair_values(const qv7assets::Rules& rules, BuildingAssets& assets);
 
+// The side-table entries of one more building type (rules section `id`, art image `image`):
+// the sidebar tab, Wall, Naval, WaterBound, Factory, the wall fill range and the docks.
+void append_building_side_tables(BuildingAssets& assets, const qv7assets::Rules& rules,
+                                 const qv7assets::Art& art, std::string_view id, const std::string& image);
+
+// The six prerequisite groups ("POWER" ... "TECH") with their member ids, replacing any read.
+void read_prereq_groups(const qv7assets::Rules& rules, BuildingAssets& assets);
+
 }  // namespace qv7engine

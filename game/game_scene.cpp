@@ -36,6 +36,7 @@
 #include "game/player_roster.h"
 #include "game/skirmish_launch.h"
 #include "game/startup_load.h"
+#include "game/unit_painter.h"
 #include "game/unit_resolve.h"
 #include "render/iso_project.h"
 #include "render/pres_fx.h"
@@ -413,17 +414,8 @@ void GameScene::stop_vxl_prewarm() {
 // Module pointers into this scene go before its members do; another scene's stay.
 void GameScene::clear_module_pointers() {
   if (g_p5_art == &p5_art_) g_p5_art = nullptr;
-  if (g_map_dressing == &map_dressing_) {
-    g_map_dressing = nullptr;
-    g_smudge_hook = nullptr;
-  }
-  if (g_radar == &radar_) g_radar = nullptr;
-  if (g_turrets == &turrets_) g_turrets = nullptr;
-  if (g_light == &light_) {
-    g_light = nullptr;
-    set_terrain_level_palettes(nullptr);
-  }
   g_unloading_class.clear();
+  clear_presentation_pointers();
 }
 
 bool GameScene::wants_quit() const { return quit_; }

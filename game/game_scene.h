@@ -149,7 +149,8 @@ class GameScene : public Scene {
   void gf_load_assets(const std::vector<std::string>& types);
   void load_unloading_classes();
   UnitRoster& load_extra_roster(int slot);
-  PlayerEconRules make_econ_rules(int house) const;
+  // Not const: a house's roster may be loaded on its first use.
+  PlayerEconRules make_econ_rules(int house);
   int install_econ_rules();
 
   // ---- Presentation and map dressing ---------------------------------------------------
@@ -189,6 +190,8 @@ class GameScene : public Scene {
   bool loaded_audio() const { return loaded_audio_; }
   const std::string& result_title() const { return result_title_; }
   const std::string& defeat_banner() const { return defeat_banner_; }
+  // The match's building tables; a driver that registers further structure types appends here.
+  BuildingAssets& building_assets() { return building_assets_; }
 
  private:
   friend class SceneCmdHost;
@@ -216,6 +219,7 @@ class GameScene : public Scene {
   void finish_command_log();
   void stop_vxl_prewarm();
   void clear_module_pointers();
+  void clear_presentation_pointers();
 
   // One logic frame, the part after the due commands.
   void logic_frame_step();
@@ -276,6 +280,7 @@ class GameScene : public Scene {
   int local_house_ = 0;
   double shown_credits_ = 0;
   std::vector<int> infantry_factories_, war_factories_;
+  std::vector<int> naval_factories_, air_factories_, building_factories_;
   double build_speed_ = 0.7, low_power_penalty_ = 1.0, multiple_factory_ = 0.8;
   AudioSystem audio_;
   Presentation pres_;

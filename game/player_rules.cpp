@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/ini_text.h"
 #include "render/pres_log.h"
 
 namespace qv7engine {
@@ -78,6 +79,24 @@ World::Side gf_side_of_country(const qv7assets::Rules& rules, std::string_view c
   const std::vector<std::string>& lobby = gf_lobby_countries();
   const auto at = std::find(lobby.begin(), lobby.end(), country);
   return at != lobby.end() && std::size_t(at - lobby.begin()) >= kFirstSovietPlace ? 1 : 0;
+}
+
+namespace {
+
+// The locomotor class ids are compared by their first group, as the locomotion does.
+constexpr std::string_view kRocketLocomotorId = "{B7B49766";
+constexpr int kFlyLocoKind = 6;
+
+}  // namespace
+
+bool rp_unit_flies(const qv7assets::Rules& rules, std::string_view type, const UnitCombat& combat) {
+  if (combat.loco_kind == kFlyLocoKind || combat.air_naval.missile_spawn) return true;
+  std::string loco = rules.section_string(type, "Locomotor", "");
+  const std::size_t start = loco.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  loco = loco.substr(start, kRocketLocomotorId.size());
+  for (char& c : loco) c = qv7assets::ascii_upper(c);
+  return loco == kRocketLocomotorId;
 }
 
 }  // namespace qv7engine

@@ -57,6 +57,10 @@ std::vector<std::int32_t> rp_factory_types(const BuildingAssets& assets, const q
 // The building's SuperWeapon= when that superweapon is of a standard type, else "".
 std::string rp_building_classic_sw(const qv7assets::Rules& rules, std::string_view building_id);
 
+// Whether a unit type flies: the fly or the rocket locomotor, or MissileSpawn (its profile
+// holds the first and the last; the rocket locomotor is read from the rules).
+bool rp_unit_flies(const qv7assets::Rules& rules, std::string_view type, const UnitCombat& combat);
+
 // The kind of an upper-cased superweapon Type=; 0 for any other, the warp half included.
 std::int32_t rp_sw_type_of(std::string_view type);
 

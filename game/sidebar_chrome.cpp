@@ -147,6 +147,11 @@ void load_collapse_sprite(const MixFile& main_archive, const MixFile& cache, Bui
 
 }  // namespace
 
+void read_prereq_groups(const qv7assets::Rules& rules, BuildingAssets& a) {
+  a.prereq_groups.clear();
+  for (const auto& [key, group] : kPrereqGroups) a.prereq_groups.emplace_back(key, rules.prerequisite_group(group));
+}
+
 void load_sidebar_chrome(BuildingAssets& a, const MixFile& main_archive,
                          const MixFile& language_archive, const MixFile& cache,
                          const qv7assets::Rules& rules, int loaded_count) {
@@ -154,8 +159,7 @@ void load_sidebar_chrome(BuildingAssets& a, const MixFile& main_archive,
   load_sidebar_archive(main_archive, a);
   load_cameo_extras(language_archive, a);
   load_collapse_sprite(main_archive, cache, a);
-  for (const auto& [key, group] : kPrereqGroups)
-    a.prereq_groups.emplace_back(key, rules.prerequisite_group(group));
+  read_prereq_groups(rules, a);
   std::fprintf(stderr, "[building] roster=%zu ok=%d sidebar=%s\n", a.types.size(), loaded_count,
                a.sidebar_ok ? "ok" : "missing");
 }

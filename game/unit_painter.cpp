@@ -25,7 +25,7 @@
 namespace qv7engine {
 
 std::map<std::string, ShpVehicleArt, std::less<>> g_shp_vehicles;
-std::map<std::string, VehicleAssets, std::less<>> g_unloading_class;
+std::map<std::string, const VehicleAssets*, std::less<>> g_unloading_class;
 
 namespace {
 
@@ -268,7 +268,7 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
     g_draw_unit_idx = index;
     const VehicleAssets* use = &va;
     if (u.is_harvester && u.harvest_state == kHarvesterUnloading)
-      if (auto it = g_unloading_class.find(art); it != g_unloading_class.end()) use = &it->second;
+      if (auto it = g_unloading_class.find(art); it != g_unloading_class.end() && it->second) use = it->second;
     draw_vehicle_unit(r, *cache, u, *use, cam, w, h);
   };
   if (const VehicleAssets* va = va_for_image(vehicles, art)) {

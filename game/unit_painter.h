@@ -48,10 +48,11 @@ struct UnitLooks {
 // The looks as the World's unit holds them.
 UnitLooks unit_looks(const Unit& u);
 
-// Sprite-drawn vehicles by image name, and the art a harvester shows while it unloads; filled
-// by the in-game scene.
+// Sprite-drawn vehicles by image name, and the art a harvester shows while it unloads (null
+// when that art did not load); filled by the in-game scene, whose art the entries point into,
+// and emptied when it ends.
 extern std::map<std::string, ShpVehicleArt, std::less<>> g_shp_vehicles;
-extern std::map<std::string, VehicleAssets, std::less<>> g_unloading_class;
+extern std::map<std::string, const VehicleAssets*, std::less<>> g_unloading_class;
 
 // The frame counter the flash ends and the translucency until-frame are compared with.
 std::int64_t painter_frame(const World& w);

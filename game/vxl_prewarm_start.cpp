@@ -24,7 +24,7 @@ std::thread start_vxl_prewarm_worker(const World& world, std::vector<const Vehic
   });
 }
 
-void stop_vxl_prewarm(std::atomic<bool>& stop, std::thread& worker) {
+void stop_vxl_prewarm_worker(std::atomic<bool>& stop, std::thread& worker) {
   stop.exchange(true);
   if (worker.joinable()) worker.join();
 }

@@ -23,6 +23,6 @@ std::thread start_vxl_prewarm_worker(const World& world, std::vector<const Vehic
                                      const std::atomic<bool>& stop);
 
 // Sets `stop` and joins the worker; it finishes the set it is rendering first.
-void stop_vxl_prewarm(std::atomic<bool>& stop, std::thread& worker);
+void stop_vxl_prewarm_worker(std::atomic<bool>& stop, std::thread& worker);
 
 }  // namespace qv7engine

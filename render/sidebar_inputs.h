@@ -15,5 +15,7 @@ extern std::array<int, 4> g_tab_has;
 extern std::map<std::string, int> g_cameo_flash;
 // The text of "TXT_READY"; empty until the presentation is set up.
 extern std::string g_txt_ready;
+// The text of "TXT_HOLD": the label of a queue on hold.
+extern std::string g_txt_hold;
 
 }  // namespace qv7engine

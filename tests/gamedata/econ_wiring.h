@@ -5,10 +5,9 @@
 //
 // The building tables here come from the rules' whole building list (the map structures
 // included) without loading any art, so that the economy runs on every structure the maps
-// place. The scene's production rules and the free units of a refinery are not built yet.
-// Until they are, the functions here stand in for them on the test side: small and plain, each
-// reads its numbers with the Rules accessors (or the Ini's locale-free readers) under the keys
-// those steps read, and fills only what a house building its base uses.
+// place. A house's production rules are the scene's (make_player_econ_rules) on these tables;
+// the free unit of a refinery still has its small stand-in here, reading its numbers with the
+// Rules accessors under the keys the scene's step reads.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +28,8 @@
 #include "engine/world/wall_layout.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
+#include "game/econ_rules.h"
+#include "game/player_rules.h"
 #include "tests/gamedata/gorge_battle.h"
 
 namespace qv7gamedata {
@@ -90,8 +91,15 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
 // repair and sell values as the building asset loader reads them.
 inline qv7engine::BuildingAssets econ_building_tables(const GorgeBattleRules& g) {
   qv7engine::BuildingAssets t;
-  for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes"))
+  for (const std::string& name : econ_list_values(*g.rules_ini, "BuildingTypes")) {
     t.types.push_back(econ_building_type(g, name));
+    qv7engine::append_building_side_tables(t, g.rules, g.art, name, g.rules.image(name));
+  }
+  qv7engine::read_prereq_groups(g.rules, t);
+  // No sprites, but the economy's build-up time.
+  qv7engine::BuildingArt art;
+  art.buildup_seconds = kEconBuildupSeconds;
+  t.art.assign(t.types.size(), art);
   qv7engine::read_building_repair_values(g.rules, t);
   return t;
 }
@@ -100,10 +108,7 @@ inline qv7engine::BuildingAssets econ_building_tables(const GorgeBattleRules& g)
 // economy's build-up time.
 inline qv7engine::BuildingAssets launch_building_assets(const GorgeBattleRules& g) {
   qv7engine::BuildingAssets b = econ_building_tables(g);
-  qv7engine::BuildingArt art;
-  art.buildup_seconds = kEconBuildupSeconds;
-  art.has_main = true;
-  b.art.assign(b.types.size(), art);
+  for (qv7engine::BuildingArt& art : b.art) art.has_main = true;
   b.loaded = true;
   return b;
 }
@@ -149,41 +154,30 @@ inline int econ_unit_index(const qv7engine::PlayerEconRules& rules, std::string_
   return -1;
 }
 
-// The production rules of a house playing `country` at tech level `tech_level`.
+// The production rules of a house playing `country` at tech level `tech_level`, as the scene
+// makes them from these tables in a skirmish: the factories by their Factory keys.
 inline qv7engine::PlayerEconRules econ_player_rules(const GorgeBattleRules& g,
                                                     const qv7engine::BuildingAssets& e,
                                                     std::string_view country, int tech_level) {
   const qv7assets::Rules& r = g.rules;
-  qv7engine::PlayerEconRules p;
-  p.units = econ_unit_roster(g, country);
-  p.unit_anims.resize(p.units.size());
-  p.unit_has_anim.assign(p.units.size(), 0);
-  for (size_t i = 0; i < e.types.size(); ++i) {
-    const qv7engine::BuildingTypeDef& t = e.types[i];
-    const auto index = std::int32_t(i);
-    if (t.conyard) {
-      p.factory_types[0].push_back(index);
-      p.factory_types[1].push_back(index);
-    }
-    if (t.factory >= 1) p.factory_types[size_t(t.factory) + 1].push_back(index);
-    p.water_bound.push_back(r.section_flag(t.name, "WaterBound", false) ? 1 : 0);
-    p.wall.push_back(t.wall ? 1 : 0);
-    p.wall_fill_range.push_back(qv7engine::wall_fill_range(r.section_double(t.name, "GuardRange", 0)));
-    p.buildup_total.push_back(kEconBuildupSeconds);
-    const bool allowed = t.tech_level >= 1 && t.tech_level <= tech_level &&
-                         econ_listed(r.section_string(t.name, "Owner", ""), country);
-    p.bld_allowed.push_back(allowed ? 1 : 0);
-  }
-  for (const char* group : {"Power", "Barracks", "Proc", "Factory", "Radar", "Tech"})
-    p.groups.emplace_back(battle_upper(group), r.prerequisite_group(group));
-  for (const qv7engine::UnitTypeDef& u : p.units)
-    p.unit_build_limit.push_back(std::int32_t(r.section_double(u.name, "BuildLimit", 0)));
-  p.build_speed = r.general_double("BuildSpeed", 0.7);
-  p.low_power_mod = r.general_double("LowPowerPenaltyModifier", 1.0);
-  p.multiple_factory = r.general_double("MultipleFactory", 0.8);
-  p.wall_coefficient = r.general_double("WallBuildSpeedCoefficient", 3.0);
-  p.max_queued = std::int32_t(r.general_double("MaximumQueuedObjects", 29));
-  return p;
+  qv7engine::EconRulesSources s;
+  s.rules = &r;
+  s.buildings = &e;
+  s.units = econ_unit_roster(g, country);
+  s.factory_types[0] = qv7engine::rp_factory_types(e, r, "BuildingType", false);
+  s.factory_types[1] = s.factory_types[0];
+  s.factory_types[2] = qv7engine::rp_factory_types(e, r, "InfantryType", false);
+  s.factory_types[3] = qv7engine::rp_factory_types(e, r, "UnitType", false);
+  s.factory_types[4] = qv7engine::rp_factory_types(e, r, "UnitType", true);
+  s.factory_types[5] = qv7engine::rp_factory_types(e, r, "AircraftType", false);
+  s.real_play = true;
+  s.build_speed = r.general_double("BuildSpeed", 0.7);
+  s.low_power_mod = r.general_double("LowPowerPenaltyModifier", 1.0);
+  s.multiple_factory = r.general_double("MultipleFactory", 0.8);
+  s.own_allowed = true;
+  s.country = std::string(country);
+  s.tech_level = tech_level;
+  return qv7engine::make_player_econ_rules(s);
 }
 
 // The free unit of every structure that opened since the last call: a harvester on the first

@@ -36,6 +36,7 @@
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
+#include "game/real_play.h"
 #include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/superweapon_rules.h"
@@ -50,7 +51,6 @@
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_step.h"
-#include "tests/gamedata/real_play.h"
 
 namespace specials_match_test {
 
@@ -146,7 +146,6 @@ Played SpecialsMatch::play() {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini() + kFastMode);
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  const qv7assets::Art art = qv7assets::Art::load(art_ini);
   const qv7assets::MixFile main =
       qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
   qv7engine::Assets assets = qv7engine::load_assets(folder(), main, {"multimd.mix", 0, kEightMapName});
@@ -190,7 +189,8 @@ Played SpecialsMatch::play() {
   qv7engine::enable_p5_features(w, rules, buildings, cfg, rosters);
   const std::vector<qv7engine::RpSuperweapon> table = qv7engine::rp_superweapon_table(buildings, rules);
   const qv7engine::NukeRules nuke = qv7engine::resolve_superweapon(rules);
-  real_play_setup(w, buildings, rules, art, table, rosters);
+  qv7engine::rp_wire_buildings(w, buildings, rules, table);
+  qv7engine::rp_register_spawn_types(w, rules, {&rosters[0], &rosters[1]});
   w.track_entered_ = true;
 
   // Where each house starts: its construction vehicle.
@@ -356,7 +356,7 @@ Played SpecialsMatch::play() {
     }
 
     w.step(kMatchDt);
-    real_play_after_step(w, table, nuke);
+    qv7engine::rp_grant_superweapons(w, table, nuke);
 
     for (const qv7engine::SwEvent& e : w.an_.sw_events) {
       if (e.seq <= seen) continue;
@@ -498,7 +498,8 @@ TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTur
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
     for (qv7engine::UnitTypeDef& u : roster)
       u.combat = qv7engine::resolve_combat_unit(g.rules, u.name).combat;
-  real_play_setup(w, buildings, g.rules, g.art, table, rosters);
+  qv7engine::rp_wire_buildings(w, buildings, g.rules, table);
+  qv7engine::rp_register_spawn_types(w, g.rules, {&rosters[0], &rosters[1]});
   const auto at = [&](const std::vector<std::int32_t>& list, const char* name) {
     return list.at(size_t(econ_type_index(buildings, name)));
   };

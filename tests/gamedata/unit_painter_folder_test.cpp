@@ -122,14 +122,15 @@ TEST_F(UnitPainterFolder, VoxelVehicleIsDrawnByTheVehiclePainter) {
 TEST_F(UnitPainterFolder, UnloadingHarvesterShowsItsUnloadingArt) {
   std::vector<VehicleAssets> vehicles;
   vehicles.push_back(load("HTNK"));
-  g_unloading_class.emplace("HTNK", load("MTNK"));
+  const VehicleAssets unloading = load("MTNK");
+  g_unloading_class.emplace("HTNK", &unloading);
   Unit& u = unit();
   u.type_name = "HTNK";
   u.is_vehicle = true;
   u.is_harvester = true;
   u.harvest_state = 6;
   paint(&vehicles);
-  ref_vehicle(u, g_unloading_class.at("HTNK"));
+  ref_vehicle(u, unloading);
   EXPECT_EQ(differing(canvas_, ref_), 0);
   ref_.clear(0, 0, 0);
   ref_vehicle(u, vehicles[0]);

@@ -36,7 +36,7 @@ TEST_F(VxlPrewarmStart, AWorldWithoutHouseRecordsStartsNoWorker) {
   ::testing::internal::CaptureStderr();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, stop);
   EXPECT_FALSE(worker.joinable());
-  qv7engine::stop_vxl_prewarm(stop, worker);
+  qv7engine::stop_vxl_prewarm_worker(stop, worker);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(htnk.colour_sets.empty());
 }
@@ -58,7 +58,7 @@ TEST_F(VxlPrewarmStart, TheWorkerRendersEveryHouseColourOfItsArt) {
     EXPECT_NE(va->colour_sets.at(13), nullptr);
     EXPECT_NE(va->colour_sets.at(15), nullptr);
   }
-  qv7engine::stop_vxl_prewarm(stop, worker);  // after it finished: nothing more to do
+  qv7engine::stop_vxl_prewarm_worker(stop, worker);  // after it finished: nothing more to do
 }
 
 TEST_F(VxlPrewarmStart, AMatchTornDownDuringLoadingStopsTheWorkerWithoutItsLine) {
@@ -68,14 +68,14 @@ TEST_F(VxlPrewarmStart, AMatchTornDownDuringLoadingStopsTheWorkerWithoutItsLine)
   std::atomic<bool> stop{true};
   ::testing::internal::CaptureStderr();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, stop);
-  qv7engine::stop_vxl_prewarm(stop, worker);
+  qv7engine::stop_vxl_prewarm_worker(stop, worker);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(htnk.colour_sets.empty());
   // Stopped while it runs: the join returns once the set in hand is done.
   std::atomic<bool> later{false};
   ::testing::internal::CaptureStderr();
   worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, later);
-  qv7engine::stop_vxl_prewarm(later, worker);
+  qv7engine::stop_vxl_prewarm_worker(later, worker);
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(worker.joinable());
   EXPECT_LE(htnk.colour_sets.size(), 2u);

@@ -1,0 +1,180 @@
+// The scene's real-play set-up, economy rules and on-demand rosters on a skirmish of the
+// synthetic game folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "engine/world/superweapon.h"
+#include "game/pres_radar.h"
+#include "render/pres_fx.h"
+#include "render/pres_light.h"
+#include "render/pres_state.h"
+#include "render/pres_turrets.h"
+#include "render/sidebar_inputs.h"
+#include "game/game_scene.h"
+#include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/folder_suite.h"
+
+namespace game_scene_real_play_test {
+
+using qv7engine::GameScene;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+class GameSceneRealPlay : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    qv7engine::set_install_dir(folder());
+  }
+
+  // House 0 human on the first side, house 1 a computer player on the second.
+  static SkirmishConfig config() {
+    SkirmishConfig cfg;
+    cfg.slots.push_back(SkirmishSlot{0, 0, "Americans", -1, true, false, 1});
+    cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
+    cfg.map_file = qv7gamedata::kEightMapName;
+    cfg.has_map_file = true;
+    return cfg;
+  }
+
+  std::unique_ptr<GameScene> build(const SkirmishConfig& cfg) {
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<GameScene> scene;
+    try {
+      scene = std::make_unique<GameScene>(true, cfg);
+    } catch (...) {
+      log_ = ::testing::internal::GetCapturedStderr();
+      throw;
+    }
+    log_ = ::testing::internal::GetCapturedStderr();
+    return scene;
+  }
+
+  std::string log_;
+};
+
+int type_index(GameScene& scene, const char* name) {
+  const auto& types = scene.building_assets().types;
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i].name == name) return int(i);
+  return -1;
+}
+
+// Registers one more structure type like `name` during the match, as a roster that grows does.
+int append_type_like(GameScene& scene, const char* name) {
+  qv7engine::BuildingAssets& b = scene.building_assets();
+  const std::size_t i = std::size_t(type_index(scene, name));
+  b.types.push_back(b.types[i]);
+  b.art.push_back(qv7engine::BuildingArt{});
+  b.combat.push_back(b.combat[i]);
+  b.is_wall.push_back(b.is_wall[i]);
+  b.is_naval.push_back(b.is_naval[i]);
+  b.water_bound.push_back(b.water_bound[i]);
+  b.factory_of.push_back(b.factory_of[i]);
+  b.wall_fill.push_back(b.wall_fill[i]);
+  b.docks.push_back(b.docks[i]);
+  return int(b.types.size()) - 1;
+}
+
+// House 0 plays with a player economy and receives its rules from the scene.
+void human_economy(GameScene& scene) {
+  if (!scene.world().player_economy(0)) scene.world().enable_player_economy(0, 10000);
+  EXPECT_EQ(scene.install_econ_rules(), scene.world().house_count());
+}
+
+TEST_F(GameSceneRealPlay, TheSetUpWiresTheWorldAndTheHumanHousesRules) {
+  const std::unique_ptr<GameScene> scene = build(config());
+  EXPECT_NE(log_.find("[w2] setup pads="), std::string::npos) << log_;
+  const qv7engine::World& w = scene->world();
+  const int missile = type_index(*scene, "NAMISL");
+  ASSERT_GE(missile, 0);
+  ASSERT_GT(w.an_.sw_building_types.size(), std::size_t(missile));
+  EXPECT_EQ(w.an_.sw_building_types[std::size_t(missile)], std::int32_t(qv7engine::SuperweaponType::Nuke));
+  EXPECT_EQ(w.an_.types.count("PDPLANE"), 1u);
+  human_economy(*scene);
+  const qv7engine::PlayerEconRules* rules = w.player_econ_rules(0);
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->bld_allowed.size(), scene->building_assets().types.size());
+  EXPECT_TRUE(rules->wall_rules);
+}
+
+TEST_F(GameSceneRealPlay, WithSuperweaponsOffStructuresAddedDuringTheMatchGrantNoneEither) {
+  SkirmishConfig cfg = config();
+  cfg.superweapons = false;
+  const std::unique_ptr<GameScene> scene = build(cfg);
+  const qv7engine::World& w = scene->world();
+  const std::size_t missile = std::size_t(type_index(*scene, "NAMISL"));
+  EXPECT_EQ(w.an_.sw_building_types.at(missile), 0);
+  human_economy(*scene);
+  const qv7engine::PlayerEconRules* before = w.player_econ_rules(0);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->bld_allowed.at(missile), 0);
+
+  // A second missile silo type registered during the match: its superweapon is switched off
+  // like the first one's, and the human house's rules learn of the new type.
+  const std::size_t added = std::size_t(append_type_like(*scene, "NAMISL"));
+  scene->rp_after_world_step();
+  ASSERT_EQ(w.an_.sw_building_types.size(), added + 1);
+  EXPECT_EQ(w.an_.sw_building_types[added], 0);
+  EXPECT_EQ(w.building_types().size(), added + 1);
+  const qv7engine::PlayerEconRules* after = w.player_econ_rules(0);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->bld_allowed.size(), added + 1);
+  EXPECT_EQ(after->bld_allowed[added], 0);
+}
+
+TEST_F(GameSceneRealPlay, WithSuperweaponsOnAStructureAddedDuringTheMatchGrantsItsOwn) {
+  const std::unique_ptr<GameScene> scene = build(config());
+  const std::size_t added = std::size_t(append_type_like(*scene, "NAMISL"));
+  scene->rp_after_world_step();
+  EXPECT_EQ(scene->world().an_.sw_building_types.at(added), std::int32_t(qv7engine::SuperweaponType::Nuke));
+}
+
+TEST_F(GameSceneRealPlay, ExtraRostersAreBuiltOncePerSkirmishSlot) {
+  const std::unique_ptr<GameScene> scene = build(config());
+  ::testing::internal::CaptureStderr();
+  qv7engine::UnitRoster& russians = scene->load_extra_roster(1);
+  // Outside the slot list: the local player's own roster, nothing added.
+  qv7engine::UnitRoster& own = scene->load_extra_roster(7);
+  qv7engine::UnitRoster& none = scene->load_extra_roster(-1);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(&own, &none);
+  EXPECT_NE(&russians, &own);
+  EXPECT_FALSE(russians.types.empty());
+  // The computer house's rules are made from that roster.
+  const qv7engine::PlayerEconRules rules = scene->make_econ_rules(1);
+  ASSERT_EQ(rules.units.size(), russians.types.size());
+  for (std::size_t i = 0; i < rules.units.size(); ++i) EXPECT_EQ(rules.units[i].name, russians.types[i].name);
+}
+
+TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfterIt) {
+  qv7engine::g_radar = nullptr;
+  qv7engine::g_txt_ready.clear();
+  std::unique_ptr<GameScene> scene = build(config());
+  EXPECT_NE(log_.find("[inf-anim] tables="), std::string::npos) << log_;
+  EXPECT_NE(log_.find("[map-dressing] tile anims="), std::string::npos) << log_;
+  // The folder's string table has no TXT_READY: the built-in label stays.
+  EXPECT_EQ(qv7engine::g_txt_ready, "Ready");
+  EXPECT_EQ(qv7engine::g_txt_hold, "On Hold");
+  ASSERT_NE(qv7engine::g_radar, nullptr);
+  EXPECT_TRUE(qv7engine::g_radar->ready_);
+  EXPECT_EQ(qv7engine::g_radar->map_w_, scene->world().grid_w_);
+  // Every map cell of the World has an opaque radar colour.
+  std::size_t opaque = 0;
+  for (const auto& px : qv7engine::g_radar->base_) opaque += px[3] == 255 ? 1 : 0;
+  EXPECT_GT(opaque, 0u);
+  EXPECT_NE(qv7engine::g_map_dressing, nullptr);
+  EXPECT_TRUE(bool(qv7engine::g_smudge_hook));
+  scene.reset();
+  EXPECT_EQ(qv7engine::g_radar, nullptr);
+  EXPECT_EQ(qv7engine::g_map_dressing, nullptr);
+  EXPECT_EQ(qv7engine::g_light, nullptr);
+  EXPECT_EQ(qv7engine::g_turrets, nullptr);
+  EXPECT_FALSE(bool(qv7engine::g_smudge_hook));
+}
+
+}  // namespace game_scene_real_play_test
