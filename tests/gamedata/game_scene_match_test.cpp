@@ -207,6 +207,19 @@ TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
   }
 }
 
+// A device that takes no bytes: the log opens, every write fails.
+TEST_F(GameSceneRecord, FailedWritesAreReportedAndTheCutLogGetsNoEndReport) {
+  qv7engine::g_cmd_record_path = "/dev/full";
+  ::testing::internal::CaptureStderr();
+  {
+    GameScene scene(true, four_houses());
+    while (scene.logic_frame() < 30) scene.update(1.0 / 15);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(game_scene_count(err, "write to the command log failed"), 1) << err;
+  EXPECT_EQ(err.find("[record] end"), std::string::npos) << err;
+}
+
 TEST_F(GameSceneRecord, UnopenablePathIsReported) {
   qv7engine::g_cmd_record_path = folder() + "no-such-folder/match.qv7cmd";
   ::testing::internal::CaptureStderr();
