@@ -445,3 +445,21 @@ TEST_F(GameSceneSave, LoadedAudioFollowsTheSave) {
 }
 
 }  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// --humans turns a computer slot human before anything reads the slots: it gets a player
+// economy and no computer player; the slot list outside the set-up is left alone.
+TEST_F(GameSceneMatch, HumansOptionTurnsComputerSlotsHuman) {
+  qv7engine::g_debug_humans = {2, 9, -1};
+  GameScene scene(true, four_houses());
+  qv7engine::g_debug_humans.clear();
+  EXPECT_FALSE(scene.config().slots[2].ai);
+  EXPECT_TRUE(scene.config().slots[1].ai);
+  EXPECT_TRUE(scene.world().player_economy(2));
+  EXPECT_FALSE(scene.world().ai_enabled(2));
+  EXPECT_TRUE(scene.world().ai_enabled(1));
+  EXPECT_FALSE(scene.world().player_economy(1));
+}
+
+}  // namespace game_scene_match_test
