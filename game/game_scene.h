@@ -181,6 +181,9 @@ class GameScene : public Scene {
   bool replaying() const { return replaying_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
   int match_result() const { return match_result_; }
+  const Camera& camera() const { return camera_; }
+  const std::string& mission_title() const { return mission_title_; }
+  const std::string& mission_text() const { return mission_text_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
 
