@@ -73,6 +73,55 @@ class Presentation {
     std::int32_t item = -1;
     bool ready = false;
   };
+  // One sound cue of an infantry animation sequence.
+  struct SeqSound {
+    std::int32_t frame = 0;
+    std::string sound;
+  };
+  // The event-cue state of one unit id.
+  struct UnitCue {
+    bool seen = false;
+    std::int32_t last_strength = 0;
+    bool was_sinking = false;
+    bool was_crashing = false;
+    double last_turret = 0;
+    std::uint32_t wreck_loop = 0;
+    std::uint32_t turret_loop = 0;
+    bool was_alive = true;
+    std::int32_t infiltrating = -1;
+    std::int32_t purpose = 0;
+    std::int32_t last_sequence = -1;
+    std::int32_t last_frame = -1;
+    bool bomb_attached = false;
+    std::uint32_t bomb_loop = 0;
+    bool impact_played = false;
+    bool airborne = false;
+    std::uint32_t flight_loop = 0;
+    bool in_water = false;
+    double last_x = 0, last_y = 0;
+  };
+  // The event-cue state of one building id.
+  struct BuildingCue {
+    bool seen = false;
+    std::int32_t last_strength = 0;
+    std::int32_t last_house = -1;
+    double last_turret = 0;
+    bool was_repairing = false;
+    std::uint32_t turret_loop = 0;
+    bool was_offline = false;
+    bool working = false;
+    std::uint32_t work_loop = 0;
+    bool bomb_attached = false;
+    std::uint32_t bomb_loop = 0;
+  };
+  // What a building looked like at the last step, for the building reactions.
+  struct BuildingMemory {
+    bool seen = false;
+    std::int32_t strength = 0;
+    std::int32_t owner = -1;
+    bool dying = false;
+    bool selling = false;
+  };
 
   Presentation();
   ~Presentation();
@@ -138,6 +187,20 @@ class Presentation {
   void w5_tick(const World& world, const BuildingAssets& assets);
   void superweapon_events(const World& world);
   void w5_init_once();
+  // Crates, ability events and garrison changes the scene took from the World this frame.
+  void on_world_events(const World& world, const BuildingAssets& assets,
+                       const std::vector<World::CrateEvent>& crates,
+                       const std::vector<World::AbilityEvent>& abilities,
+                       const std::vector<World::GarrisonEvent>& garrisons);
+
+  // Cue lookups and loop helpers: a memo of cleaned rules values, placed one-shots and loops
+  // that count their reason, and the turret and bomb loop state machines their callers keep.
+  const std::string& w5_bld_key(const std::string& section, const char* key);
+  const std::string& w6_av(const char* key);
+  void w6_play(const std::string& sound, double x, double y, const char* why);
+  std::uint32_t w5_loop(const std::string& sound, double x, double y, const char* why);
+  void w5_turret(std::uint32_t& state, bool turning, const std::string& sound, double x, double y);
+  void w6_bomb(bool& attached, std::uint32_t& handle, bool now, double x, double y);
 
   std::uint64_t fire_seen_ = 0;
   std::map<std::string, std::string> weapon_cache_;
@@ -146,7 +209,32 @@ class Presentation {
   const qv7assets::Palette* palette_ = nullptr;  // base palette of the house colours
   const qv7assets::Rules* rules_ = nullptr;
   const qv7assets::Ini* art_ini_ = nullptr;
+  std::map<std::string, std::string> cue_keys_;  // "section|key" to the cleaned rules value
+  std::map<std::int32_t, std::int32_t> garrison_changes_;
   std::map<std::string, std::int32_t> event_counts_;
+  std::map<std::string, std::vector<SeqSound>> seq_sounds_;
+  std::vector<UnitCue> unit_cues_;
+  std::vector<BuildingCue> building_cues_;
+  bool cues_loaded_ = false;
+  bool cue_pass_ready_ = false;
+  std::string cheer_sound_;
+  std::string building_repaired_sound_;
+  std::string building_garrisoned_sound_;
+  // CrateMoneySound, CrateRevealSound, CrateFireSound, CrateArmourSound, CrateSpeedSound,
+  // CrateUnitSound, CratePromoteSound.
+  std::array<std::string, 7> crate_sounds_;
+  std::string heal_crate_sound_;
+  std::string sinking_sound_;
+  std::string repair_bridge_sound_;
+  std::array<std::string, 2> credit_tick_sounds_;
+  std::int32_t credit_tick_count_ = 0;
+  double yellow_ratio_ = 0.5;
+  std::uint32_t feedback_seed_ = 388821;
+  std::int32_t last_bridges_destroyed_ = -1;
+  std::int32_t last_bridge_version_ = 0;
+  std::int32_t sw_event_seq_ = 0;
+  std::vector<BuildingMemory> building_memory_;
+  std::uint32_t buildable_count_ = 0xFFFFFFFFu;
   std::uint32_t report_seed_ = 20903;
   std::vector<std::uint8_t> moving_;
   std::vector<std::int32_t> last_strength_;
@@ -215,6 +303,8 @@ class Presentation {
   void tick_superweapon_anims(const World& world, const BuildingAssets& assets);
   void tick_walk_steps(const World& world);
   void tick_wakes();
+  // The die sound, explosions, debris and rubble of a building seen destroyed.
+  void building_destroyed(const World& world, const BuildingAssets& assets, const Building& b);
   void attack_voice(const World& world, int u, const UnitVoices& v, int attack_building);
 };
 

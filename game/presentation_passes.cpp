@@ -7,11 +7,7 @@ namespace qv7engine {
 
 void Presentation::unit_fx_tick(const World&) {}
 
-void Presentation::building_events(const World&, const BuildingAssets&) {}
-
 void Presentation::w5_tick(const World&, const BuildingAssets&) {}
-
-void Presentation::superweapon_events(const World&) {}
 
 void Presentation::w5_init_once() {}
 
