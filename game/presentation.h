@@ -303,6 +303,15 @@ class Presentation {
   void tick_superweapon_anims(const World& world, const BuildingAssets& assets);
   void tick_walk_steps(const World& world);
   void tick_wakes();
+  // The event-cue pass: one unit's first look or changes, the building and bridge half.
+  void unit_cue_step(const World& world, const BuildingAssets& assets, int index);
+  void unit_cue_changes(const World& world, const BuildingAssets& assets, int index);
+  bool unit_in_water(const World& world, const Unit& u) const;
+  void building_cue_pass(const World& world, const BuildingAssets& assets);
+  void building_cue_step(const World& world, const BuildingAssets& assets, int index);
+  void bridge_cue_pass(const World& world, const BuildingAssets& assets);
+  // The sound cues of an infantry type's sequence, read from the art once.
+  const std::vector<SeqSound>& seq_sounds(const std::string& type, int sequence);
   // The die sound, explosions, debris and rubble of a building seen destroyed.
   void building_destroyed(const World& world, const BuildingAssets& assets, const Building& b);
   void attack_voice(const World& world, int u, const UnitVoices& v, int attack_building);

@@ -7,8 +7,4 @@ namespace qv7engine {
 
 void Presentation::unit_fx_tick(const World&) {}
 
-void Presentation::w5_tick(const World&, const BuildingAssets&) {}
-
-void Presentation::w5_init_once() {}
-
 }  // namespace qv7engine
