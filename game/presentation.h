@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texture_cache.h"
 #include "assets/fnt.h"
 #include "assets/ini.h"
 #include "assets/mix.h"
@@ -22,7 +24,9 @@
 #include "engine/world/production.h"
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
+#include "game/ingame_input.h"
 #include "game/input_actions.h"
+#include "game/mode_cursor.h"
 #include "game/pres_audio.h"
 #include "game/pres_radar.h"
 #include "render/iso_project.h"
@@ -68,6 +72,11 @@ class Presentation {
     std::uint32_t handle = 0;
     double x = 0, y = 0;  // cells
     bool seen = false;
+  };
+  // One mouse cursor: its frames, their pace and where the mouse sits on the sprite (12345
+  // centres the sprite on that axis, 54321 puts the mouse on its far edge).
+  struct CursorDesc {
+    int start = 0, count = 1, rate = 0, hot_x = 0, hot_y = 0;
   };
   struct QueueSeen {
     std::int32_t item = -1;
@@ -163,6 +172,22 @@ class Presentation {
   // failure names its file on stderr and loads nothing more.
   void load_shroud(const qv7assets::MixFile& main_archive);
 
+  // The selection in the order units joined it, and who joined it this frame.
+  void observe_selection(const Input& input);
+  // The mind-control pairs (controller, controlled) of this frame: sounds, the animation over
+  // a controlled unit and the control lines.
+  void observe_mind_control(const World& world, const std::vector<std::pair<int, int>>& pairs);
+
+  // Picks and draws the in-game mouse cursor; false only when the cursor art is not loaded.
+  // `action` is the input action a click at the mouse would perform, -1 for none.
+  bool draw_cursor(SDL_Renderer* r, TextureCache& cache, const ModeCursor& cursor, const World& world,
+                   const Input& input, int mx, int my, bool over_sidebar, int view_right, int width,
+                   int height, int action);
+  static CursorDesc cursor_desc(int id);
+  // The cursor id for the mouse at (mx, my), as draw_cursor chooses it.
+  int cursor_pick(const World& world, const Input& input, int mx, int my, bool over_sidebar,
+                  int view_right, int width, int height, int action);
+
   // Records a radar event unless one of its kind lies too close; true when recorded.
   bool radar_event(int kind, double x, double y);
 
@@ -245,6 +270,15 @@ class Presentation {
   std::vector<std::uint8_t> deactivated_;
   std::vector<std::int32_t> selected_;        // in the order they were selected
   std::vector<std::int32_t> newly_selected_;  // added to the selection this frame
+  const Input* input_ = nullptr;
+  std::map<std::int32_t, std::int32_t> controllers_;    // controlled unit to its controller
+  std::map<std::int32_t, std::int32_t> control_since_;  // controlled unit to g_pres_tick
+  std::map<std::int32_t, std::int32_t> unit_owners_;    // every unit's house at the last look
+  std::int32_t line_frames_ = -1;  // control lines' lifetime, read on first use
+  int cursor_sw_type_ = 0;
+  int cursor_id_ = -1;
+  // Milliseconds the cursor animates by; SDL_GetTicks while unset.
+  std::function<std::uint32_t()> cursor_clock_;
   std::map<std::string, Amb> ambient_;
   std::map<std::string, std::string> ambient_sound_cache_;
   std::int32_t ambient_starts_ = 0;
@@ -297,6 +331,10 @@ class Presentation {
   std::string rules_value(std::string_view section, std::string_view key) const;
   std::string art_value(std::string_view section, std::string_view key) const;
   bool seen_at(const World& world, int x, int y) const;
+  // A mind-control key of [AudioVisual], else [General], else [CombatDamage].
+  std::string mind_control_key(const char* key) const;
+  // The targeting cursor of a superweapon type; 0 stands for the local house's own.
+  int cursor_sw_of_house(const World& world, int armed) const;
   void tick_chrono(const World& world);
   void tick_defence_fire(const World& world, const std::vector<World::FireEvent>& fired);
   void tick_fragments(const World& world);
