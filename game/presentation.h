@@ -212,6 +212,12 @@ class Presentation {
   void w5_tick(const World& world, const BuildingAssets& assets);
   void superweapon_events(const World& world);
   void w5_init_once();
+  // A dying vehicle's explosion or water splash and its debris.
+  void vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed);
+  // One shot of a unit: report, muzzle flash, beam, line trail and impact.
+  void fire_fx(const World& world, const Unit& u, const UnitVoices& v);
+  // The muzzle animation of a weapon with `count` of them that fires in the unit's direction.
+  static int muzzle_index(const Unit& u, std::size_t count);
   // Crates, ability events and garrison changes the scene took from the World this frame.
   void on_world_events(const World& world, const BuildingAssets& assets,
                        const std::vector<World::CrateEvent>& crates,
@@ -259,6 +265,18 @@ class Presentation {
   std::int32_t last_bridge_version_ = 0;
   std::int32_t sw_event_seq_ = 0;
   std::vector<BuildingMemory> building_memory_;
+  // The unit effects pass: what the last pass saw of each unit.
+  struct FxSeen {
+    double fire_time = 0;
+    double death_time = -1;
+  };
+  std::vector<FxSeen> fx_seen_;
+  std::vector<std::uint8_t> fx_alive_;
+  std::vector<std::uint8_t> fx_crushed_;
+  std::vector<std::uint8_t> fx_crash_pending_;
+  std::uint32_t body_seed_ = 12648430;
+  std::vector<World::FireEvent> tick_fired_;  // the shots of the step being shown
+  std::string spark_;  // DefaultSparkSystem, read until found
   std::uint32_t buildable_count_ = 0xFFFFFFFFu;
   std::uint32_t report_seed_ = 20903;
   std::vector<std::uint8_t> moving_;
@@ -350,6 +368,10 @@ class Presentation {
   void bridge_cue_pass(const World& world, const BuildingAssets& assets);
   // The sound cues of an infantry type's sequence, read from the art once.
   const std::vector<SeqSound>& seq_sounds(const std::string& type, int sequence);
+  // The unit effects pass: infantry deaths, the start of a death, one shot.
+  void infantry_death_fx(const World& world, int index, bool starts_dying);
+  void unit_death_start(const World& world, int index, const UnitVoices& v);
+  std::string infantry_death_anim(int kind) const;
   // The die sound, explosions, debris and rubble of a building seen destroyed.
   void building_destroyed(const World& world, const BuildingAssets& assets, const Building& b);
   void attack_voice(const World& world, int u, const UnitVoices& v, int attack_building);

@@ -61,12 +61,12 @@ void Presentation::logic_tick(const World& world, const BuildingAssets& assets, 
     const double x = e.x / 256.0, y = e.y / 256.0;
     impact(world.units()[std::size_t(e.launcher)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
   }
-  if (audio_system_) unit_fx_tick(world);
-  std::vector<World::FireEvent> fired;
+  tick_fired_.clear();
   if (fire_seen_ < world.fire_events_.size())
-    fired.assign(world.fire_events_.begin() + static_cast<std::ptrdiff_t>(fire_seen_), world.fire_events_.end());
+    tick_fired_.assign(world.fire_events_.begin() + static_cast<std::ptrdiff_t>(fire_seen_), world.fire_events_.end());
   fire_seen_ = world.fire_events_.size();
-  tick_defence_fire(world, fired);
+  if (audio_system_) unit_fx_tick(world);
+  tick_defence_fire(world, tick_fired_);
   tick_fragments(world);
   tick_superweapon_anims(world, assets);
   building_events(world, assets);
