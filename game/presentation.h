@@ -275,6 +275,8 @@ class Presentation {
   std::vector<std::uint8_t> fx_crushed_;
   std::vector<std::uint8_t> fx_crash_pending_;
   std::uint32_t body_seed_ = 12648430;
+  std::size_t units_seen_ = 0;      // units the building animation pass has looked at
+  std::size_t buildings_seen_ = 0;  // buildings it has looked at
   std::vector<World::FireEvent> tick_fired_;  // the shots of the step being shown
   std::string spark_;  // DefaultSparkSystem, read until found
   std::uint32_t buildable_count_ = 0xFFFFFFFFu;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/building_assets.h"
+#include "game/pres_bld_anim_tick.h"
 #include "game/presentation.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
@@ -68,6 +69,8 @@ void Presentation::logic_tick(const World& world, const BuildingAssets& assets, 
   if (audio_system_) unit_fx_tick(world);
   tick_defence_fire(world, tick_fired_);
   tick_fragments(world);
+  pres_bld_anim_tick(world, assets, fx_, tick_, tick_fired_, units_seen_, buildings_seen_,
+                     [&world](int house) { return world.credits(house); });
   tick_superweapon_anims(world, assets);
   building_events(world, assets);
   w5_tick(world, assets);
