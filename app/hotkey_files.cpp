@@ -2,7 +2,7 @@
 
 #include "assets/file_ci.h"
 
-#include "app/atomic_file.h"
+#include "assets/atomic_file.h"
 #include "app/paths.h"
 
 namespace qv7engine {
@@ -10,7 +10,8 @@ namespace qv7engine {
 namespace {
 
 bool read_text(const std::string& path, std::string& out) {
-  return !path.empty() && read_small_file(path, kMaxHotkeyFileBytes, out) == ReadStatus::ok;
+  return !path.empty() &&
+         qv7assets::read_small_file(path, kMaxHotkeyFileBytes, out) == qv7assets::ReadStatus::ok;
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ std::vector<std::string> hotkey_ini_texts(const std::string& game_dir, const std
 
 bool save_hotkey_text(const std::string& pref_dir, const std::string& text) {
   if (pref_dir.empty()) return false;
-  return write_file_atomic(pref_dir + kHotkeyFileName, text);
+  return qv7assets::write_file_atomic(pref_dir + kHotkeyFileName, text);
 }
 
 }  // namespace qv7engine

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/atomic_file.h"
+#include "assets/atomic_file.h"
 #include "app/version.h"
 
 namespace qv7engine {
@@ -159,10 +159,10 @@ InputRecording parse_input_recording(std::string_view text) {
 
 InputRecording read_input_recording(const std::string& path) {
   std::string text;
-  switch (read_small_file(path, kMaxInputRecordingBytes, text)) {
-    case ReadStatus::ok:
+  switch (qv7assets::read_small_file(path, kMaxInputRecordingBytes, text)) {
+    case qv7assets::ReadStatus::ok:
       return parse_input_recording(text);
-    case ReadStatus::too_large:
+    case qv7assets::ReadStatus::too_large:
       return InputRecording{{}, 0, "input recording: too large: " + path};
     default:
       return InputRecording{{}, 0, "cannot open file: " + path};

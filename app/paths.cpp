@@ -34,12 +34,6 @@ std::string with_trailing_slash(std::string dir) {
   return dir;
 }
 
-bool make_dirs(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return std::filesystem::is_directory(dir, ec);
-}
-
 std::string pref_dir_path() {
   std::string env = env_or_empty("QV7_PREF_DIR");
   if (!env.empty()) return with_trailing_slash(env);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/atomic_file.h"
+
 namespace qv7engine {
 
 // The folder of the settings file, hotkeys and saved games, ending in "/": QV7_PREF_DIR when set,
@@ -43,7 +45,6 @@ void set_install_dir(const std::string& dir);
 
 // `dir` with a "/" at its end (empty stays empty).
 std::string with_trailing_slash(std::string dir);
-// Creates `dir` and its parents; true when it exists afterwards.
-bool make_dirs(const std::string& dir);
+using qv7assets::make_dirs;
 
 }  // namespace qv7engine

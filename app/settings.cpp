@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/atomic_file.h"
+#include "assets/atomic_file.h"
 #include "app/paths.h"
 #include "app/setting_values.h"
 
@@ -46,19 +46,19 @@ IniDoc read_settings_doc(const std::string& path, SettingsFileState* state) {
   st = SettingsFileState::missing;
   if (path.empty()) return {};
   std::string text;
-  switch (read_small_file(path, kMaxSettingsFileBytes, text)) {
-    case ReadStatus::missing:
+  switch (qv7assets::read_small_file(path, kMaxSettingsFileBytes, text)) {
+    case qv7assets::ReadStatus::missing:
       return {};
-    case ReadStatus::unreadable:
+    case qv7assets::ReadStatus::unreadable:
       st = SettingsFileState::unreadable;
       SDL_Log("[settings] cannot read %s: using the defaults", path.c_str());
       return {};
-    case ReadStatus::too_large:
+    case qv7assets::ReadStatus::too_large:
       st = SettingsFileState::damaged;
       SDL_Log("[settings] %s is damaged (larger than %zu bytes): using the defaults", path.c_str(),
               kMaxSettingsFileBytes);
       return {};
-    case ReadStatus::ok:
+    case qv7assets::ReadStatus::ok:
       break;
   }
   if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
@@ -89,7 +89,7 @@ std::string keep_damaged_beside(const std::string& path) {
 
 bool update_settings_file(const std::string& path, const SettingsEdit& edit) {
   if (path.empty()) return false;
-  FileLock lock(path + ".lock");
+  qv7assets::FileLock lock(path + ".lock");
   if (!lock.held()) {
     SDL_Log("[settings] not saved: cannot lock %s.lock", path.c_str());
     return false;
@@ -102,7 +102,7 @@ bool update_settings_file(const std::string& path, const SettingsEdit& edit) {
   }
   if (std::optional<bool> answer = edit(doc)) return *answer;
   // Writers killed mid-write leave their temporary files; nobody else ever removes them.
-  if (const int stale = remove_stale_temps(path); stale > 0)
+  if (const int stale = qv7assets::remove_stale_temps(path); stale > 0)
     SDL_Log("[settings] removed %d temporary file(s) left by writers that did not finish", stale);
   if (state == SettingsFileState::damaged) {
     std::string kept = keep_damaged_beside(path);
@@ -116,7 +116,7 @@ bool update_settings_file(const std::string& path, const SettingsEdit& edit) {
 }
 
 bool write_settings_doc(const std::string& path, const IniDoc& doc) {
-  return !path.empty() && write_file_atomic(path, doc.serialize());
+  return !path.empty() && qv7assets::write_file_atomic(path, doc.serialize());
 }
 
 bool data_dir_value_ok(const std::string& value) {

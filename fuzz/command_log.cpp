@@ -10,6 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
+    // What a replay relies on: houses as written and not negative, known kinds, frames and
+    // checkpoints that never go backwards.
+    for (std::size_t i = 0; i < log.commands.size(); ++i) {
+      const qv7engine::Command& c = log.commands[i];
+      if (c.house < 0 || std::string_view(qv7engine::event_name(c.type)) == "?") __builtin_trap();
+      if (i > 0 && c.frame < log.commands[i - 1].frame) __builtin_trap();
+    }
+    for (std::size_t i = 1; i < log.checkpoints.size(); ++i)
+      if (log.checkpoints[i].frame < log.checkpoints[i - 1].frame) __builtin_trap();
     for (const qv7engine::Command& c : log.commands) {
       qv7engine::Command back;
       if (!qv7engine::command_from_line(qv7engine::command_to_line(c), back) || !(back == c))

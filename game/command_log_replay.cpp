@@ -9,7 +9,8 @@
 
 #include "app/deferred_scene.h"
 #include "game/game_scene.h"
-#include "game/match_setup_bytes.h"
+#include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
 #include "game/p5_features.h"
 
 namespace qv7engine {
@@ -29,7 +30,8 @@ struct ReplaySeedHandOver {
 
 std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_audio) {
   SkirmishConfig cfg;
-  if (!match_setup_from_bytes(log.config, cfg)) throw std::runtime_error("[replay] the log's set-up (CFG) does not decode");
+  if (!save::from_bytes(log.config, cfg)) throw std::runtime_error("the log's set-up (CFG) does not decode");
+  if (!setup_names_are_entries(cfg)) throw std::runtime_error("the log's set-up names a path, not a game file");
   ReplaySeedHandOver hand_over;
   if (log.canvas_w >= kReplayCanvasMin && log.canvas_w <= kReplayCanvasMax && log.canvas_h >= kReplayCanvasMin &&
       log.canvas_h <= kReplayCanvasMax) {

@@ -14,7 +14,7 @@ namespace qv7engine {
 class GameScene;
 
 // Builds the log's match (set-up, crate seed, canvas) and hands it the log's commands and
-// checkpoints. Throws std::runtime_error "[replay] ..." for a set-up that does not decode.
+// checkpoints. Throws std::runtime_error for a set-up that does not decode or names a path.
 std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_audio);
 
 // Runs the whole log without a window, one logic frame per update, and prints the end hash.

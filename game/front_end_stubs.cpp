@@ -115,7 +115,7 @@ std::unique_ptr<Scene> defer_load_scene(bool no_audio, const save::SaveFile& sav
   static const qv7assets::Rules kNoRules;
   static const MenuArt kNoArt;
   return std::make_unique<StubPageScene>(g_menu_rules ? *g_menu_rules : kNoRules, no_audio,
-                                         g_menu_art ? *g_menu_art : kNoArt, "Load " + save.header.description,
+                                         g_menu_art ? *g_menu_art : kNoArt, "Load " + save.description,
                                          kPageMain, "load_game");
 }
 

@@ -2,7 +2,11 @@
 // wiring steps that need the World.
 #include "game/game_scene.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -12,6 +16,7 @@
 #include "app/hotkey_files.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/platform_os.h"
 #include "app/settings.h"
 #include "engine/world/projectile_rules.h"
 #include "game/ability_wiring.h"
@@ -34,6 +39,10 @@
 #include "game/unit_painter.h"
 #include "game/unit_resolve.h"
 #include "render/iso_project.h"
+#include "render/pres_fx.h"
+#include "render/pres_light.h"
+#include "render/pres_state.h"
+#include "render/terrain_palettes.h"
 #include "render/local_house.h"
 #include "render/pres_log.h"
 #include "render/sidebar_mix.h"
@@ -55,6 +64,14 @@ int local_slot_of(const SkirmishConfig& config) {
   if (g_debug_local_house >= 0 && g_debug_local_house < n && config.slots[std::size_t(g_debug_local_house)].active)
     return config.slots[std::size_t(g_debug_local_house)].ai ? 0 : g_debug_local_house;
   return 0;
+}
+
+bool setup_names_are_entries(const SkirmishConfig& config) {
+  for (const std::string* name : {&config.scenario, &config.map_file, &config.mode_rules, &config.campaign_map})
+    if (name->find_first_of("/\\:") != std::string::npos || *name == "." || *name == ".." ||
+        name->find('\0') != std::string::npos)
+      return false;
+  return true;
 }
 
 namespace {
@@ -174,6 +191,7 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
       ai_roster_(load_match_ai_roster()),
       world_(build_match_world(config)) {
   try {
+    start_view();
     config_ = config;
     local_house_ = local_slot_of(config_);
     g_local_house = local_house_;
@@ -181,6 +199,7 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
     open_command_log();
   } catch (...) {
     stop_vxl_prewarm();
+    g_local_house = 0;
     clear_module_pointers();
     throw;
   }
@@ -266,15 +285,33 @@ void GameScene::fill_prewarm_vehicles() {
   for (const VehicleAssets& v : ai_roster_.vehicles) prewarm_vehicles_.push_back(&v);
 }
 
-// The camera starts over the local player's first unit.
+// The first tab and sidebar, the map view's width and the camera over the terrain's centre.
+void GameScene::start_view() {
+  current_tab_ = 0;
+  tab_items_ = building_buildable_tab(building_assets_, false, "GA");
+  sidebar_layout_ = SidebarLayout::compute(kWinW, kWinH, tab_items_, 0);
+  sidebar_shown_ = building_assets_.loaded && building_assets_.sidebar_ok;
+  view_w_ = kWinW - (sidebar_shown_ ? sidebar_layout_.panel.w : 0);
+  std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (terrain_screen_bounds(assets_.map, x0, y0, x1, y1)) {
+    camera_.x = view_w_ / 2 - (x0 + x1) / 2;
+    camera_.y = kWinH / 2 - (y0 + y1) / 2;
+  } else {
+    camera_ = Camera{};
+  }
+}
+
+// A skirmish starts with the camera over the local player's first living unit.
 void GameScene::center_on_first_own_unit() {
   for (const Unit& u : world_.units()) {
-    if (u.owner != local_house_) continue;
-    const ScreenPos p = cell_top_vertex(u.cell_x, u.cell_y, 0);
-    camera_.x = kWinW / 2 - p.first;
-    camera_.y = kWinH / 2 - p.second;
-    return;
+    if (u.owner != local_house_ || !u.alive) continue;
+    const qv7assets::MapCell* cell = assets_.map.at(u.cell_x, u.cell_y);
+    const ScreenPos p = cell_to_screen(u.cell_x, u.cell_y, cell != nullptr ? cell->level : 0, 60, 30, 15);
+    camera_.x = view_w_ / 2 - (p.first + 30);
+    camera_.y = kWinH / 2 - (p.second + 15);
+    break;
   }
+  sidebar_layout_ = SidebarLayout::compute(kWinW, kWinH, tab_items_, 0);
 }
 
 // The human slots that no computer player runs get the player economy with their start money.
@@ -355,6 +392,16 @@ void GameScene::load_cursor_art() {
 
 GameScene::~GameScene() {
   finish_command_log();
+  g_local_house = 0;
+  g_hover_unit = -1;
+  if (resumed_from_autosave_) {
+    if (os_keep_autosave()) {
+      SDL_Log("[lifecycle] teardown: activity restart, autosave kept");
+    } else if (const std::string dir = save_games_dir(); !dir.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(dir + "/AUTOSAVE.SAV", ignored);
+    }
+  }
   stop_vxl_prewarm();
   clear_module_pointers();
 }
@@ -364,10 +411,10 @@ void GameScene::stop_vxl_prewarm() {
   if (prewarm_thread_.joinable()) prewarm_thread_.join();
 }
 
+// Module pointers into this scene go before its members do; another scene's stay.
 void GameScene::clear_module_pointers() {
-  g_local_house = 0;
+  if (g_p5_art == &p5_art_) g_p5_art = nullptr;
   g_unloading_class.clear();
-  g_hover_unit = -1;
   clear_presentation_pointers();
 }
 

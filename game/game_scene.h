@@ -43,7 +43,7 @@
 #include "game/pres_radar.h"
 #include "game/presentation.h"
 #include "game/save_load_dialog.h"
-#include "game/scene_record.h"
+#include "engine/save/save_file.h"
 #include "game/scene_standins.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_assets.h"
@@ -68,6 +68,10 @@ double game_scene_speed_factor(int config_speed);
 // engine's own start value. Recorder, checkpoints and replay check share it.
 inline constexpr std::uint64_t kSceneStateHashStart = 0x71a3c5e90b2d4f68ull;
 std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& blobs);
+
+// Set-ups come from other players' logs and saves: the names in them (map, scenario, rules
+// file, campaign map) pick entries of the game folder and its archives and are never paths.
+bool setup_names_are_entries(const SkirmishConfig& config);
 
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
@@ -184,6 +188,11 @@ class GameScene : public Scene {
   const Camera& camera() const { return camera_; }
   const std::string& mission_title() const { return mission_title_; }
   const std::string& mission_text() const { return mission_text_; }
+  int match_frames() const { return match_frames_; }
+  const std::string& loaded_track() const { return loaded_track_; }
+  bool loaded_audio() const { return loaded_audio_; }
+  const std::string& result_title() const { return result_title_; }
+  const std::string& defeat_banner() const { return defeat_banner_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
 
@@ -198,15 +207,17 @@ class GameScene : public Scene {
   UnitRoster load_match_ai_roster();
   World build_match_world(const SkirmishConfig& config);
   void wire_world(const SkirmishConfig& config);
+  void start_view();
   void fill_prewarm_vehicles();
   void center_on_first_own_unit();
   void enable_human_economies(const SkirmishConfig& config);
   void arm_survivor_crews();
   void load_roster_sprites();
   void load_cursor_art();
+  bool apply_save(const save::SaveFile& file);
   void open_command_log();
   void write_log(const std::string& text);
-  SceneRecord scene_record() const;
+  save::SceneSave scene_record() const;
   std::vector<std::uint8_t> world_state_bytes() const;
   void finish_command_log();
   void stop_vxl_prewarm();
@@ -326,8 +337,9 @@ class GameScene : public Scene {
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost
   int match_frames_ = 0;
   int savour_frames_ = 0;
-  bool defeat_announced_ = false;
-  std::vector<std::int32_t> house_outcome_;
+  std::vector<std::uint8_t> defeat_announced_;  // per house
+  std::string result_title_;
+  std::string defeat_banner_;
   int abort_answer_ = -1;
   // Campaign.
   bool campaign_result_made_ = false;
@@ -337,6 +349,9 @@ class GameScene : public Scene {
   bool trig_lists_loaded_ = false;
   // Presentation.
   std::vector<std::string> theme_ids_;
+  // Resume.
+  std::string loaded_track_;
+  bool loaded_audio_ = false;
   // Real play.
   bool rp_active_ = false;
   std::string rp_country_;

@@ -1,14 +1,156 @@
-// The end of a match: outcome, score statistics and the successor scene.
+// The end of a skirmish: defeated houses announced, the local result recorded, a short savour
+// delay and the score screen with the match's statistics.
 #include "game/game_scene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "game/camp_text.h"
+#include "game/front_end.h"
+#include "game/skirmish_result_scene.h"
 
 namespace qv7engine {
 
-void GameScene::gf_update(int) {}
+namespace {
 
-GfSkirmishStats GameScene::gf_stats() const { return {}; }
+// A unit that left play without being destroyed (deployed, flew off, lost with its spawner)
+// counts for nobody.
+bool gf_unit_removed(const Unit& u) { return u.quiet_removed || u.ability_removed || u.consumed; }
 
-void GameScene::gf_abort_answer(int answer) { abort_answer_ = answer; }
+bool gf_unit_dead(const Unit& u) { return !u.alive || u.dying_clock >= 0; }
 
-void GameScene::gf_eva(const std::string&) {}
+bool gf_building_destroyed(const Building& b) {
+  return !b.sold && !b.removed_by_sale && (!b.in_use || b.state == kBuildingDestroyed);
+}
+
+// The name a house is shown under offline: its slot's country, else its side's default.
+std::string gf_house_name(const SkirmishConfig& config, int house) {
+  if (house < 0 || house >= static_cast<int>(config.slots.size())) return "Computer";
+  const SkirmishSlot& s = config.slots[std::size_t(house)];
+  if (!s.country.empty()) return s.country;
+  return s.side == kSovietSide ? "Russians" : "Americans";
+}
+
+}  // namespace
+
+void GameScene::gf_update(int frames) {
+  for (const DeployEvent& e : world_.take_deploy_events())
+    if (e.house == local_house_ && e.kind == 1) gf_eva("EVA_CannotDeployHere");
+  if (!config_.campaign_map.empty()) return;
+  match_frames_ += frames;
+  if (!world_.victory_enabled_) return;
+
+  const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
+  if (static_cast<int>(defeat_announced_.size()) != houses) defeat_announced_.assign(std::size_t(houses), 0);
+  for (int h = 0; h < houses; ++h) {
+    if (h == local_house_ || defeat_announced_[std::size_t(h)] || !world_.house_defeated(h)) continue;
+    defeat_announced_[std::size_t(h)] = 1;
+    if (match_result_ != 0 || world_.house_defeated(local_house_)) continue;
+    gf_eva("EVA_PlayerDefeated");
+    std::string text = camp::csf_text(install_dir_, "TXT_PLAYER_DEFEATED");
+    if (text.empty()) text = "%s has been defeated.";
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, gf_house_name(config_, h));
+    defeat_banner_ = text;
+  }
+
+  if (match_result_ != 0) {
+    if (--savour_frames_ <= 0 && !next_scene_)
+      next_scene_ = gf_make_skirmish_result_scene(no_audio_, config_, match_result_, match_frames_, gf_stats());
+    return;
+  }
+  if (local_house_ < 0 || static_cast<std::size_t>(local_house_) >= world_.house_outcome_.size()) return;
+  const int outcome = world_.house_outcome_[std::size_t(local_house_)];
+  if (outcome == 0) return;
+  match_result_ = outcome;
+  // The savour delay is given in minutes of game time.
+  savour_frames_ = static_cast<int>(rules_.general_double("SavourDelay", 0.1) * 60 * 15);
+  result_title_ = camp::csf_text(install_dir_, outcome > 0 ? "TXT_VICTORIOUS" : "TXT_LOST");
+}
+
+GfSkirmishStats GameScene::gf_stats() const {
+  GfSkirmishStats s;
+  s.local_house = local_house_;
+  s.network = net_ != nullptr;
+  s.counts = true;
+  int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
+  if (!config_.slots.empty()) houses = std::min(houses, static_cast<int>(config_.slots.size()));
+  s.rows.resize(std::size_t(std::max(houses, 0)));
+  for (int h = 0; h < houses; ++h) {
+    GfSkirmishStats::Row& r = s.rows[std::size_t(h)];
+    const std::string name = gf_house_name(config_, h);
+    const std::string shown = camp::csf_text(install_dir_, "Name:" + name);
+    r.name = shown.empty() ? name : shown;
+    r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].active;
+    r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
+  }
+  auto in_table = [&](int h) { return h >= 0 && h < houses; };
+
+  const std::vector<Unit>& units = world_.units();
+  for (const Unit& u : units) {
+    if (gf_unit_removed(u)) continue;
+    const bool dead = gf_unit_dead(u);
+    if (dead && !rules_.section_flag(u.type_name, "DontScore", false))
+      (u.owner == local_house_ ? s.own_units_lost : s.enemy_units_lost) += 1;
+    if (!in_table(u.owner)) continue;
+    GfSkirmishStats::Row& r = s.rows[std::size_t(u.owner)];
+    r.built += 1;
+    if (dead) r.losses += 1;
+  }
+  const std::vector<Building>& buildings = world_.buildings();
+  for (const Building& b : buildings) {
+    const bool lost = gf_building_destroyed(b);
+    if (lost) (b.owner == local_house_ ? s.own_buildings_lost : s.enemy_buildings_lost) += 1;
+    if (!in_table(b.owner)) continue;
+    GfSkirmishStats::Row& r = s.rows[std::size_t(b.owner)];
+    r.built += 1;
+    if (!lost) continue;
+    r.losses += 1;
+    // The last attacker is a unit; its house takes the kill and the building's worth.
+    const int by = b.last_attacker;
+    if (by < 0 || static_cast<std::size_t>(by) >= units.size()) continue;
+    const int killer = units[std::size_t(by)].owner;
+    if (!in_table(killer) || killer == b.owner) continue;
+    s.rows[std::size_t(killer)].kills += 1;
+    if (!world_.are_allied(killer, b.owner) && b.type >= 0 &&
+        static_cast<std::size_t>(b.type) < world_.building_types().size())
+      s.rows[std::size_t(killer)].score += world_.building_types()[std::size_t(b.type)].cost;
+  }
+
+  // Survivors get a bonus of about their own score again, drawn from the match's length.
+  std::uint32_t seed = static_cast<std::uint32_t>(match_frames_) * 2654435761u + 377061u;
+  for (int h = 0; h < houses; ++h) {
+    GfSkirmishStats::Row& r = s.rows[std::size_t(h)];
+    r.house = h;
+    r.alive = !world_.house_defeated(h);
+    if (!r.alive || r.score <= 0) continue;
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t sc = static_cast<std::uint32_t>(r.score);
+    r.score = static_cast<std::int32_t>(sc + 2 * (sc / 2) + ((seed >> 8) % (sc - sc / 2 + 1)));
+  }
+  std::stable_sort(s.rows.begin(), s.rows.end(),
+                   [](const GfSkirmishStats::Row& a, const GfSkirmishStats::Row& b) { return a.score > b.score; });
+  return s;
+}
+
+void GameScene::gf_abort_answer(int answer) {
+  if (answer < 0) return;
+  abort_answer_ = answer;
+  menu_.open = false;
+  if (answer != 0) return;
+  if (net_ == nullptr) {
+    next_scene_ = make_main_menu_scene(no_audio_);
+    if (!next_scene_) quit_ = true;
+    return;
+  }
+  if (match_result_ == 0) match_result_ = -1;
+  if (!next_scene_)
+    next_scene_ = gf_make_skirmish_result_scene(no_audio_, config_, match_result_, match_frames_, gf_stats());
+}
+
+void GameScene::gf_eva(const std::string& name) {
+  if (no_audio_ || !presentation_ready()) return;
+  pres_.audio_.eva(name);
+}
 
 }  // namespace qv7engine

@@ -12,10 +12,10 @@
 #include "app/options.h"
 #include "app/version.h"
 #include "engine/commands/command_log.h"
-#include "engine/world/world_digest.h"
-#include "game/match_setup_bytes.h"
+#include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
+#include "engine/save/save_access.h"
 #include "game/p5_features.h"
-#include "game/scene_record.h"
 
 namespace qv7engine {
 
@@ -29,39 +29,33 @@ std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vec
   return h;
 }
 
-SceneRecord GameScene::scene_record() const {
-  SceneRecord r;
-  r.camera_x = camera_.x;
-  r.camera_y = camera_.y;
-  r.tab = current_tab_;
-  r.credits = shown_credits_;
-  r.place_category = place_category_;
-  r.free_unit_buildings = free_unit_buildings_;
+save::SceneSave GameScene::scene_record() const {
+  save::SceneSave r;
+  r.view_x = camera_.x;
+  r.view_y = camera_.y;
+  r.sidebar_tab = current_tab_;
+  r.shown_credits = shown_credits_;
+  r.cameo_queue = place_category_;
+  r.free_units_given = free_unit_buildings_;
   return r;
 }
 
-std::vector<std::uint8_t> GameScene::world_state_bytes() const {
-  // The World's own digest stands for its state until its full field list can be written.
-  const std::uint64_t d = world_digest(world_);
-  std::vector<std::uint8_t> out(8);
-  for (int i = 0; i < 8; ++i) out[std::size_t(i)] = static_cast<std::uint8_t>(d >> (8 * i));
-  return out;
-}
+std::vector<std::uint8_t> GameScene::world_state_bytes() const { return save::save_world(world_); }
 
 std::vector<std::uint8_t> GameScene::state_bytes() const {
   std::vector<std::uint8_t> out = world_state_bytes();
-  const std::vector<std::uint8_t> scene = scene_record_to_bytes(scene_record());
+  const std::vector<std::uint8_t> scene = save::to_bytes(scene_record());
   out.insert(out.end(), scene.begin(), scene.end());
   return out;
 }
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_state_blobs() const {
   // Where the player looks and what the sidebar shows stay out of the hash.
-  SceneRecord sim;
-  sim.free_unit_buildings = free_unit_buildings_;
+  save::SceneSave sim;
+  sim.free_units_given = free_unit_buildings_;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> blobs;
   blobs.emplace_back("world", world_state_bytes());
-  blobs.emplace_back("scene", scene_record_to_bytes(sim));
+  blobs.emplace_back("scene", save::to_bytes(sim));
   return blobs;
 }
 
@@ -88,7 +82,7 @@ void GameScene::open_command_log() {
     return;
   }
   cmd_log_ = std::move(log);
-  write_log(command_log_header(kVersionText, match_setup_to_bytes(config_), g_crate_seed_used, kWinW, kWinH));
+  write_log(command_log_header(kVersionText, save::to_bytes(config_), g_crate_seed_used, kWinW, kWinH));
   SDL_Log("[record] command log -> %s", path.c_str());
   const char* check = std::getenv("QV7_REC_CHECK");
   rec_check_ = check != nullptr ? std::max(0, std::atoi(check)) : 0;
@@ -143,7 +137,5 @@ void GameScene::rec_checkpoint() {
                  cp.hash.c_str());
   }
 }
-
-bool GameScene::save_game(const std::string&, const std::string&) const { return false; }
 
 }  // namespace qv7engine

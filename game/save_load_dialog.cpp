@@ -252,8 +252,8 @@ std::string SaveLoadDialog::row_mark(const save::SlotEntry& e, bool& dimmed) {
   if (e.damaged) return "Damaged";
   if (e.other_version) return e.header.version > save::kSaveVersion ? "Newer version" : "Older version";
   dimmed = false;
-  if (e.header.save_time <= 0) return {};
-  const std::time_t t = static_cast<std::time_t>(e.header.save_time);
+  if (e.header.saved_at <= 0) return {};
+  const std::time_t t = static_cast<std::time_t>(e.header.saved_at);
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[32];

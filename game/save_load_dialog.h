@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/input_event.h"
-#include "game/save_games_standin.h"
+#include "engine/save/save_slots.h"
 
 namespace qv7play {
 class Probe;

@@ -33,8 +33,4 @@ struct Selection {
   std::vector<std::uint8_t> flags;
 };
 
-namespace save {
-struct SaveFile;
-}  // namespace save
-
 }  // namespace qv7engine

@@ -272,7 +272,8 @@ void ShellScene::load_chosen_save() {
   std::vector<uint8_t> bytes;
   save::SaveFile file;
   if (save::read_file_bytes(dialog_.path, bytes) && save::decode_save(bytes, file, false) &&
-      file.header.version == save::kSaveVersion && file.sections.count("WRLD") && file.sections.count("CONF")) {
+      file.version == save::kSaveVersion && file.sections.count(save::kTagWorld) &&
+      file.sections.count(save::kTagConfig)) {
     next_scene_ = defer_load_scene(no_audio_, file);
     return;
   }

@@ -5,29 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "engine/save/record_fields.h"
 #include "game/skirmish_names.h"
 
 namespace qv7engine {
 namespace {
-
-class ByteOut {
- public:
-  explicit ByteOut(std::vector<std::uint8_t>& out) : out_(out) {}
-  void u64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void i32(std::int32_t v) { u64(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-  void u32(std::uint32_t v) { u64(v); }
-  void flag(bool v) { out_.push_back(v ? 1 : 0); }
-  void real(double v) { u64(std::isnan(v) ? kSkirmishNanBits : std::bit_cast<std::uint64_t>(v)); }
-  void text(const std::string& s) {
-    u64(s.size());
-    out_.insert(out_.end(), s.begin(), s.end());
-  }
-
- private:
-  std::vector<std::uint8_t>& out_;
-};
 
 // Reads with a sticky failure: after the first short or out-of-range read every read gives
 // zero, false or empty and the position stays where the failure was found.
@@ -101,37 +83,11 @@ constexpr std::size_t kMinSlotBytes = 8 + 8 + 8 + 8 + 1 + 1 + 8;
 
 }  // namespace
 
+// The save layer's field list of the set-up writes these bytes, so a save's CONF section and the
+// command log's header can never differ.
 void write_skirmish_config(std::vector<std::uint8_t>& bytes, const SkirmishConfig& cfg) {
-  ByteOut out(bytes);
-  out.text(cfg.scenario);
-  out.text(cfg.map_file);
-  out.flag(cfg.has_map_file);
-  out.u64(cfg.slots.size());
-  for (const SkirmishSlot& s : cfg.slots) {
-    out.i32(s.side);
-    out.i32(s.color);
-    out.text(s.country);
-    out.i32(s.team);
-    out.flag(s.active);
-    out.flag(s.ai);
-    out.i32(s.difficulty);
-  }
-  out.real(cfg.credits);
-  out.i32(cfg.unit_count);
-  out.i32(cfg.tech_level);
-  out.flag(cfg.shroud);
-  out.flag(cfg.crates);
-  out.flag(cfg.superweapons);
-  out.flag(cfg.short_game);
-  out.text(cfg.campaign_map);
-  out.text(cfg.campaign_side);
-  out.i32(cfg.campaign_difficulty);
-  out.i32(cfg.game_speed);
-  out.i32(cfg.mcv_redeploys);
-  out.u32(cfg.session_seed);
-  out.text(cfg.mode_rules);
-  out.flag(cfg.build_off_ally);
-  out.i32(cfg.game_mode);
+  const std::vector<std::uint8_t> record = save::to_bytes(cfg);
+  bytes.insert(bytes.end(), record.begin(), record.end());
 }
 
 std::vector<std::uint8_t> skirmish_config_bytes(const SkirmishConfig& cfg) {

@@ -74,10 +74,10 @@ void BM_SaveDialogOpen200(benchmark::State& state) {
   front_end_bench();
   const std::string folder = qv7engine::save_games_dir();
   qv7engine::save::SaveFile f;
-  f.header.version = qv7engine::save::kSaveVersion;
-  f.header.description = "Benchmark save";
-  f.sections["WRLD"] = std::vector<uint8_t>(64 << 10, 1);
-  f.sections["CONF"] = std::vector<uint8_t>(256, 2);
+  f.version = qv7engine::save::kSaveVersion;
+  f.description = "Benchmark save";
+  f.sections[qv7engine::save::kTagWorld] = std::vector<uint8_t>(64 << 10, 1);
+  f.sections[qv7engine::save::kTagConfig] = std::vector<uint8_t>(256, 2);
   const std::vector<uint8_t> bytes = qv7engine::save::encode_save(f);
   for (int i = 0; i < 200; ++i) {
     char name[32];

@@ -70,14 +70,18 @@ TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
   }
 }
 
-TEST(Cli, ReplayOfACommandLogIsRefusedAndOfGarbageTooButMissingIsFatal) {
+TEST(Cli, ReplayOfALogWithoutSetUpFailsAndOfGarbageIsRefusedButMissingIsFatal) {
   qv7test::TempDir dir;
   qv7test::write_text(dir.file("cmd.log"), "QV7CMD 1\n");
+  qv7test::write_text(dir.file("late.log"), "QV7CMD 1\nEND 5 ab\nC 6 0 0 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n");
   qv7test::write_text(dir.file("junk"), "hello\n");
   std::string env = "QV7_PREF_DIR=" + quoted(dir.file("pref"));
-  RunResult r = run_engine("--replay " + quoted(dir.file("cmd.log")), env);
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.out.find("command log is not available yet"), std::string::npos) << r.out;
+  RunResult r = run_engine("--replay " + quoted(dir.file("cmd.log")) + " --hidden", env);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("[replay] the log's set-up (CFG) does not decode"), std::string::npos) << r.out;
+  r = run_engine("--replay " + quoted(dir.file("late.log")) + " --hidden", env);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("cmdlog: line 3: line after the end line"), std::string::npos) << r.out;
   r = run_engine("--replay " + quoted(dir.file("junk")), env);
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.out.find("not an input recording"), std::string::npos) << r.out;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "econ_world.h"
+#include "engine/world/econ_rules_digest.h"
 #include "engine/world/world_digest.h"
 
 namespace qv7engine {
@@ -364,7 +365,7 @@ TEST_F(Econ, PrimaryRallyAndPowerSwitchesAnswerOnlyTheOwner) {
 
 TEST_F(Econ, InstallingRulesStoresTheirDigest) {
   EXPECT_EQ(w.econ_rules_digest_.size(), 1u);
-  EXPECT_EQ(w.econ_rules_digest_[0], digest_of(w.econ_rules_[0]));
+  EXPECT_EQ(w.econ_rules_digest_[0], save::econ_rules_digest(w.econ_rules_[0]));
   PlayerEconRules r = testing::econ_rules();
   r.units[kTank].stolen_tech = 2;  // no house holds stolen technology: locked
   w.set_player_econ_rules(2, r);
@@ -385,7 +386,9 @@ TEST_F(Econ, TheEconomyDumpPrintsOneLinePerRulesField) {
     const std::string out = ::testing::internal::GetCapturedStderr();
     int lines = 0;
     for (char c : out) lines += c == '\n' ? 1 : 0;
-    EXPECT_EQ(lines, value[0] == '1' ? 20 : 0);
+    // One line per field, then one per unit type.
+    const int entries = 20 + static_cast<int>(testing::econ_rules().units.size());
+    EXPECT_EQ(lines, value[0] == '1' ? entries : 0);
     if (value[0] == '1') {
       EXPECT_EQ(out.rfind("[econdump] house 1 units ", 0), 0u) << out;
       EXPECT_NE(out.find("[econdump] house 1 wall_rules "), std::string::npos);

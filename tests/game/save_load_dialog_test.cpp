@@ -19,12 +19,12 @@ using namespace qv7engine;
 
 void write_save(const std::string& path, uint32_t version, const std::string& description, bool whole = true) {
   save::SaveFile f;
-  f.header.version = version;
-  f.header.description = description;
-  f.header.save_time = 1700000000;
-  f.sections["WRLD"] = {1, 2, 3};
-  f.sections["CONF"] = {4};
+  f.description = description;
+  f.saved_at = 1700000000;
+  f.sections[save::kTagWorld] = {1, 2, 3};
+  f.sections[save::kTagConfig] = {4};
   std::vector<uint8_t> bytes = save::encode_save(f);
+  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(version >> (8 * i));  // the format version
   if (!whole) bytes.resize(bytes.size() - 2);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
@@ -156,17 +156,18 @@ TEST_F(Dialog, OverwritingAndDeletingAskFirst) {
   EXPECT_FALSE(std::filesystem::exists(at("SAVE0001.SAV")));
 }
 
-TEST_F(Dialog, AFailedDeleteIsReportedAndTheRowStays) {
-  // A folder named like a save cannot be removed as a file: the delete fails.
-  std::filesystem::create_directories(at("SAVE0009.SAV/inside"));
+TEST_F(Dialog, AFailedDeleteIsReportedAndTheListFollowsTheFolder) {
+  // The file goes behind the dialog's back: the delete finds nothing to remove and fails.
+  write_save(at("SAVE0009.SAV"), 47, "gone");
   SaveLoadDialog d;
   d.open(SaveLoadDialog::kDelete, "");
   ASSERT_EQ(d.rows.size(), 1u);
+  std::filesystem::remove(at("SAVE0009.SAV"));
   d.commit(false);
   d.commit(true);
   EXPECT_EQ(d.message, "COULD NOT DELETE THAT SAVED GAME");
-  EXPECT_EQ(d.rows.size(), 1u);
-  EXPECT_EQ(d.selection, 0);
+  EXPECT_TRUE(d.rows.empty());
+  EXPECT_EQ(d.selection, -1);
 }
 
 TEST_F(Dialog, TheDescriptionIsCleanedAndCappedAt80Bytes) {
@@ -248,13 +249,12 @@ TEST_F(Dialog, MovingPastTheLastVisibleRowScrollsByOne) {
 
 TEST(SaveContainer, DecodingStopsAtTheFileEnd) {
   save::SaveFile f;
-  f.header.version = 47;
-  f.header.description = "d";
-  f.sections["WRLD"] = std::vector<uint8_t>(10, 7);
+  f.description = "d";
+  f.sections[save::kTagWorld] = std::vector<uint8_t>(10, 7);
   const std::vector<uint8_t> bytes = save::encode_save(f);
   save::SaveFile out;
   ASSERT_TRUE(save::decode_save(bytes, out, false));
-  EXPECT_EQ(out.sections["WRLD"].size(), 10u);
+  EXPECT_EQ(out.sections[save::kTagWorld].size(), 10u);
   for (size_t n = 0; n < bytes.size(); ++n) {
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
     EXPECT_FALSE(save::decode_save(cut, out, false)) << n;

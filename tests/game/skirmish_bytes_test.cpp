@@ -1,5 +1,7 @@
 #include "game/skirmish_bytes.h"
 
+#include "engine/save/record_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -92,6 +94,13 @@ void put_u64(Bytes& b, std::size_t at, std::uint64_t v) {
 
 TEST(SkirmishBytes, WritesTheGoldenForm) {
   EXPECT_EQ(skirmish_config_bytes(populated()), kGolden);
+}
+
+TEST(SkirmishBytes, TheSaveFieldListGivesTheGoldenFormAndReadsIt) {
+  EXPECT_EQ(qv7engine::save::to_bytes(populated()), kGolden);
+  SkirmishConfig back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(kGolden, back));
+  EXPECT_EQ(back, populated());
 }
 
 TEST(SkirmishBytes, GoldenFormReadsBackEveryField) {

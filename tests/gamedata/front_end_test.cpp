@@ -44,12 +44,12 @@ int front_differing(const RgbaImage& a, const RgbaImage& b) {
 
 void front_write_save(const std::string& path, uint32_t version, const std::string& description, bool whole) {
   save::SaveFile f;
-  f.header.version = version;
-  f.header.description = description;
-  f.header.save_time = 1700000000;
-  f.sections["WRLD"] = {1};
-  f.sections["CONF"] = {2};
+  f.description = description;
+  f.saved_at = 1700000000;
+  f.sections[save::kTagWorld] = {1};
+  f.sections[save::kTagConfig] = {2};
   std::vector<uint8_t> bytes = save::encode_save(f);
+  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(version >> (8 * i));  // the format version
   if (!whole) bytes.pop_back();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));

@@ -5,16 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/commands/command_log.h"
+#include "engine/save/archive.h"
+#include "engine/save/save_file.h"
+#include "engine/save/save_slots.h"
 #include "engine/world/skirmish_config.h"
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
@@ -61,8 +68,15 @@ int game_scene_count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The human house plays by script: it deploys its construction vehicle at once and sends the
-// rest of its start force towards the map's centre a little later.
+// The frame at which the scripted human gives the match up, so that it ends within the test.
+#if QV7_SANITIZED
+constexpr std::uint32_t kResignFrame = 10;
+#else
+constexpr std::uint32_t kResignFrame = 300;
+#endif
+
+// The human house plays by script: it deploys its construction vehicle at once, sends the rest
+// of its start force towards the map's centre a little later, and resigns at kResignFrame.
 void game_scene_play_human(GameScene& scene) {
   qv7engine::World& w = scene.world();
   const std::uint32_t f = scene.logic_frame();
@@ -76,6 +90,11 @@ void game_scene_play_human(GameScene& scene) {
     const qv7engine::Target to = qv7engine::Target::cell(64, 64);
     scene.issue(qv7engine::make_mega(w, force, 1, qv7engine::Target{}, to));
   }
+  if (f == kResignFrame) {
+    qv7engine::Command resign;
+    resign.type = qv7engine::EventType::Destruct;
+    scene.issue(resign);
+  }
 }
 
 class GameSceneRecord : public GameSceneMatch {
@@ -84,21 +103,27 @@ class GameSceneRecord : public GameSceneMatch {
     GameSceneMatch::SetUp();
     log_ = folder() + "match.qv7cmd";
   }
-  // Records a match of kRecordFrames frames into log_ and returns its END line's hash.
-  std::string record() {
+  // Records a match of `frames` frames into log_ and returns its END line's hash.
+  std::string record(std::uint32_t frames = kRecordFrames) {
     qv7test::ScopedEnv check("QV7_REC_CHECK", std::string("30"));
     qv7engine::g_cmd_record_path = log_;
     ::testing::internal::CaptureStderr();
     {
       GameScene scene(true, four_houses());
       EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
-      while (scene.logic_frame() < kRecordFrames) {
+      while (scene.logic_frame() < frames) {
         game_scene_play_human(scene);
         scene.update(1.0 / 15);
       }
+      // The resignation ended the match; the score screen followed the savour delay.
+      EXPECT_LT(scene.match_result(), 0);
+      EXPECT_GT(scene.match_frames(), static_cast<int>(kResignFrame));
+      const qv7engine::GfSkirmishStats stats = scene.gf_stats();
+      EXPECT_EQ(stats.rows.size(), 4u);
+      EXPECT_EQ(stats.local_house, 0);
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[record] end tick=" + std::to_string(kRecordFrames)), std::string::npos) << err;
+    EXPECT_NE(err.find("[record] end tick=" + std::to_string(frames)), std::string::npos) << err;
     const qv7engine::CommandLog log = qv7engine::load_command_log(log_);
     EXPECT_TRUE(log.has_end);
     return log.end_hash;
@@ -123,6 +148,24 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos) << out;
 }
 
+// The program itself: `--replay <log> --hidden` on the game folder exits 0 and prints the
+// recorded end hash.
+TEST_F(GameSceneRecord, TheProgramReplaysTheLogHidden) {
+  const std::string end_hash = record();
+  const std::string cmd = "QV7_PREF_DIR='" + folder() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
+                          folder() + "' --replay '" + log_ + "' --hidden 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos);
+  EXPECT_EQ(out.find("divergence"), std::string::npos);
+}
+
 TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
   record();
   std::string text = game_scene_read(log_);
@@ -140,6 +183,28 @@ TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_scene_count(err, "[replay] first divergence at checkpoint tick"), 1) << err;
   EXPECT_NE(err.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << err;
+}
+
+TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
+#if QV7_SANITIZED
+  const std::uint32_t dump_frame = 60;
+#else
+  const std::uint32_t dump_frame = 500;
+#endif
+  qv7test::ScopedEnv dump("QV7_REC_DUMP", std::to_string(dump_frame));
+  qv7test::ScopedEnv prefix("QV7_REC_DUMP_PREFIX", folder() + "state");
+  record(dump_frame + 10);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
+  (void)::testing::internal::GetCapturedStdout();
+  (void)::testing::internal::GetCapturedStderr();
+  for (const char* blob : {"world", "scene"}) {
+    const std::string recorded = game_scene_read(folder() + "state.record." + blob + ".bin");
+    const std::string replayed = game_scene_read(folder() + "state.replay." + blob + ".bin");
+    EXPECT_FALSE(recorded.empty()) << blob;
+    EXPECT_EQ(recorded, replayed) << blob;
+  }
 }
 
 TEST_F(GameSceneRecord, UnopenablePathIsReported) {
@@ -260,6 +325,110 @@ TEST_F(GameSceneLoop, CommandIssuedDuringAnUpdateIsAppliedAtItsEnd) {
   scene.set_user_paused(false);
   scene.update(1.0 / 15);
   EXPECT_EQ(scene.recorded_commands(), before + 1);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+#if QV7_SANITIZED
+constexpr std::uint32_t kSaveFrame = 150;
+#else
+constexpr std::uint32_t kSaveFrame = 1500;
+#endif
+
+class GameSceneSave : public GameSceneMatch {
+ protected:
+  static SkirmishConfig computers_only() {
+    SkirmishConfig cfg = four_houses();
+    for (SkirmishSlot& s : cfg.slots) s.ai = true;
+    cfg.game_speed = 1;
+    return cfg;
+  }
+  static void run_to(GameScene& scene, std::uint32_t frame) {
+    while (scene.logic_frame() < frame) scene.update(1.0 / 15);
+  }
+  static qv7engine::save::SaveFile read_save(const std::string& path) {
+    qv7engine::save::Bytes bytes;
+    EXPECT_TRUE(qv7engine::save::read_file_bytes(path, bytes));
+    qv7engine::save::SaveFile file;
+    EXPECT_TRUE(qv7engine::save::decode_save(bytes, file, false));
+    return file;
+  }
+};
+
+TEST_F(GameSceneSave, SkirmishSaveHoldsItsFourSections) {
+  GameScene scene(true, four_houses());
+  run_to(scene, 30);
+  const std::string path = folder() + "four.sav";
+  ASSERT_TRUE(scene.save_game(path, "four\x01 houses"));
+  const qv7engine::save::SaveFile file = read_save(path);
+  std::vector<std::uint32_t> ids;
+  for (const auto& s : file.sections) ids.push_back(s.first);
+  namespace sv = qv7engine::save;
+  std::vector<std::uint32_t> want{sv::kTagConfig, sv::kTagWorld, sv::kTagScene, sv::kTagAudio};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ids, want);
+  EXPECT_EQ(file.description, "four houses");
+  const sv::Bytes& scne = file.sections.at(sv::kTagScene);
+  sv::SceneSave rec;
+  ASSERT_TRUE(sv::from_bytes(scne, rec));
+  EXPECT_EQ(scne.size(), 48 + 8 * rec.free_units_given.size());
+  // Without audio no music plays.
+  const sv::Bytes& audi = file.sections.at(sv::kTagAudio);
+  EXPECT_EQ(std::string(audi.begin(), audi.end()), "\n0\n");
+}
+
+TEST_F(GameSceneSave, ResumedMatchReachesTheUninterruptedState) {
+  const std::string path = folder() + "computers.sav";
+  std::string resumed_hash, straight_hash;
+  {
+    GameScene scene(true, computers_only());
+    run_to(scene, kSaveFrame);
+    ASSERT_TRUE(scene.save_game(path, "at the half"));
+    const std::uint64_t at_save = scene.state_hash();
+    run_to(scene, 2 * kSaveFrame);
+    EXPECT_NE(scene.state_hash(), at_save);  // the computer players kept playing
+    straight_hash = std::to_string(scene.state_hash());
+  }
+  ::testing::internal::CaptureStderr();
+  GameScene resumed(true, read_save(path));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[saveload] load ok frame="), std::string::npos) << err;
+  EXPECT_NE(err.find(" desc=at the half"), std::string::npos);
+  run_to(resumed, kSaveFrame);
+  resumed_hash = std::to_string(resumed.state_hash());
+  EXPECT_EQ(resumed_hash, straight_hash);
+}
+
+TEST_F(GameSceneSave, SaveOfAnotherMapFailsToLoad) {
+  GameScene scene(true, four_houses());
+  const std::string path = folder() + "other.sav";
+  ASSERT_TRUE(scene.save_game(path, "other map"));
+  qv7engine::save::SaveFile file = read_save(path);
+  file.map_width += 1;
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(GameScene(true, file), std::runtime_error);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[saveload] load FAILED frame="), std::string::npos) << err;
+  // A damaged scene record fails the same way.
+  file = read_save(path);
+  file.sections.at(qv7engine::save::kTagScene).push_back(0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(GameScene(true, file), std::runtime_error);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("load FAILED"), std::string::npos);
+}
+
+TEST_F(GameSceneSave, LoadedAudioFollowsTheSave) {
+  GameScene scene(true, four_houses());
+  const std::string path = folder() + "audio.sav";
+  ASSERT_TRUE(scene.save_game(path, "audio"));
+  qv7engine::save::SaveFile file = read_save(path);
+  const std::string text = "theme7\n0\n";
+  file.sections[qv7engine::save::kTagAudio] = qv7engine::save::Bytes(text.begin(), text.end());
+  GameScene resumed(true, file);
+  EXPECT_TRUE(resumed.loaded_audio());
+  EXPECT_EQ(resumed.loaded_track(), "theme7");
 }
 
 }  // namespace game_scene_match_test

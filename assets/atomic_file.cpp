@@ -1,4 +1,4 @@
-#include "app/atomic_file.h"
+#include "assets/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -14,9 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/paths.h"
 
-namespace qv7engine {
+namespace qv7assets {
 
 namespace {
 
@@ -58,6 +57,12 @@ void sync_dir(const std::string& dir) {
 }
 
 }  // namespace
+
+bool make_dirs(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
+}
 
 bool write_file_atomic(const std::string& path, std::string_view data) {
   std::filesystem::path target(path);
@@ -147,4 +152,4 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-}  // namespace qv7engine
+}  // namespace qv7assets

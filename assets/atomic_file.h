@@ -1,10 +1,13 @@
 #pragma once
-// Whole-file reads and writes for the engine's own small text files (settings, hotkeys).
+// Whole-file reads and writes for the engine's own files (settings, hotkeys, saved games).
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace qv7engine {
+namespace qv7assets {
+
+// Creates `dir` and its parents; true when it exists afterwards.
+bool make_dirs(const std::string& dir);
 
 // Writes `data` to a temporary file of its own beside `path` (a unique name, so two writers
 // never share one), flushes it to disk, renames it over `path` and flushes the folder, so that a
@@ -38,4 +41,4 @@ class FileLock {
   int fd_ = -1;
 };
 
-}  // namespace qv7engine
+}  // namespace qv7assets

@@ -1,0 +1,130 @@
+// The in-game scene: a headless replay of a long eight-house match, the state hash beside a
+// plain copy of as many bytes, and the scene's own work per logic frame in a crowded match.
+
+#include <benchmark/benchmark.h>
+
+#ifdef QV7_BENCH_SHOWCASE
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/paths.h"
+#include "engine/world/skirmish_config.h"
+#include "game/command_log_replay.h"
+#include "game/game_scene.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/game_folder.h"
+
+namespace game_scene_bench {
+
+using qv7engine::GameScene;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+// The synthetic game folder, written once for the program.
+const std::string& bench_folder() {
+  static qv7fixtures::ScratchDir dir;
+  static const bool written = [] {
+    qv7gamedata::write_game_folder(dir.path());
+    qv7engine::set_install_dir(dir.path());
+    return true;
+  }();
+  (void)written;
+  return dir.path();
+}
+
+// Eight computer houses on the eight-start map.
+SkirmishConfig eight_houses() {
+  SkirmishConfig cfg;
+  const char* countries[] = {"Americans", "Russians", "British", "Cubans", "French", "Libyans", "Germans", "Iraqis"};
+  for (int i = 0; i < 8; ++i) cfg.slots.push_back(SkirmishSlot{i % 2, i, countries[i], -1, true, true, 1});
+  cfg.has_map_file = true;
+  cfg.map_file = qv7gamedata::kEightMapName;
+  cfg.unit_count = 5;
+  cfg.game_speed = 1;
+  return cfg;
+}
+
+// A 30-minute match (27,000 frames) recorded once with hash lines every 30 frames, then played
+// back headless as `--replay --hidden` does.
+void BM_HeadlessReplayThirtyMinutes(benchmark::State& state) {
+  const std::string log = bench_folder() + "thirty.qv7cmd";
+  setenv("QV7_REC_CHECK", "30", 1);
+  qv7engine::g_cmd_record_path = log;
+  {
+    GameScene scene(true, eight_houses());
+    while (scene.logic_frame() < 27000) scene.update(1.0 / 15);
+  }
+  unsetenv("QV7_REC_CHECK");
+  for (auto _ : state) {
+    if (qv7engine::run_hidden_replay(log) != 0) state.SkipWithError("the replay diverged");
+  }
+  state.counters["frames"] = 27000;
+}
+BENCHMARK(BM_HeadlessReplayThirtyMinutes)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The state hash of a running match in bytes per second, and memcpy of the same bytes.
+void BM_StateHash(benchmark::State& state) {
+  bench_folder();
+  GameScene scene(true, eight_houses());
+  while (scene.logic_frame() < 900) scene.update(1.0 / 15);
+  std::size_t bytes = 0;
+  for (const auto& blob : scene.sim_state_blobs()) bytes += blob.second.size();
+  for (auto _ : state) benchmark::DoNotOptimize(scene.state_hash());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["state_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_StateHash)->Unit(benchmark::kMillisecond);
+
+void BM_StateBytesMemcpy(benchmark::State& state) {
+  bench_folder();
+  GameScene scene(true, eight_houses());
+  while (scene.logic_frame() < 900) scene.update(1.0 / 15);
+  const std::vector<std::uint8_t> src = scene.state_bytes();
+  std::vector<std::uint8_t> dst(src.size());
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * src.size()));
+}
+BENCHMARK(BM_StateBytesMemcpy);
+
+// One logic frame of an eight-house match crowded to 3,000 units: the whole update, and the
+// World's step alone on a copy of the same World; the scene's own work is the difference.
+std::unique_ptr<GameScene> crowded_scene() {
+  bench_folder();
+  auto scene = std::make_unique<GameScene>(true, eight_houses());
+  qv7engine::World& w = scene->world();
+  const qv7engine::UnitCombat profile{};
+  for (int i = 0; w.units().size() < 3000 && i < 64 * 64; ++i) {
+    const int x = 20 + i % 96, y = 20 + i / 96;
+    if (!w.walkable(x, y) || w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
+    w.add_combat_unit(x, y, i % 8, profile);
+  }
+  return scene;
+}
+
+void BM_SceneUpdateCrowded(benchmark::State& state) {
+  std::unique_ptr<GameScene> scene = crowded_scene();
+  for (auto _ : state) scene->update(1.0 / 15);
+  state.counters["units"] = static_cast<double>(scene->world().units().size());
+}
+BENCHMARK(BM_SceneUpdateCrowded)->Unit(benchmark::kMillisecond);
+
+void BM_WorldStepCrowded(benchmark::State& state) {
+  std::unique_ptr<GameScene> scene = crowded_scene();
+  for (auto _ : state) scene->world().step(1.0 / 15);
+  state.counters["units"] = static_cast<double>(scene->world().units().size());
+}
+BENCHMARK(BM_WorldStepCrowded)->Unit(benchmark::kMillisecond);
+
+}  // namespace game_scene_bench
+
+#endif  // QV7_BENCH_SHOWCASE

@@ -1,0 +1,363 @@
+// The save encoding and the four archive kinds that speak it. Every record that is saved or
+// hashed has one `fields(archive, record)` template (record_fields.h) that hands its members,
+// in one fixed order, to `io`; the same list then writes the save view (BasicWriter<false>),
+// writes the hash view (BasicWriter<true>), reads the save view back (Reader) and folds the
+// hash view into a 64-bit FNV-1a state (SyncHasher), so file, sync hash and desync report can
+// never disagree about order or encoding.
+//
+// Encoding, little-endian, no tags or padding: bool one byte 0/1; 8-bit integers one byte as
+// is; every other integer 8 bytes, signed ones sign-extended, unsigned ones zero-extended;
+// double its 8 bytes with every NaN written as 0x7FF8000000000000; float widened to double;
+// strings and byte vectors a u64 length then the bytes; other vectors and maps a u64 count then
+// the elements (maps in ascending key order); pairs and fixed arrays their elements, no count;
+// records their field list.
+//
+// The reader never throws: a short read or an impossible count clears its sticky ok flag and
+// every later value reads as zero. A count is refused unless the bytes left can hold that many
+// elements of the element's smallest encoding, so no input allocates more than its own size
+// allows.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace qv7engine::save {
+
+inline constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ull;
+inline constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
+inline constexpr std::uint64_t kCanonicalNanBits = 0x7FF8000000000000ull;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// (member name, end offset in the writer's output) per member, while a member trace is taken.
+using FieldMarks = std::vector<std::pair<std::string, std::uint64_t>>;
+// The process-wide mark list; null unless a trace is being taken (one at a time, main thread).
+FieldMarks*& field_marks();
+
+template <bool HashView>
+class BasicWriter {
+ public:
+  static constexpr bool kHashView = HashView;
+
+  void byte(std::uint8_t b) { out.push_back(b); }
+  void word(std::uint64_t v) {
+    std::uint8_t le[8];
+    for (int i = 0; i < 8; ++i) le[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    out.insert(out.end(), le, le + 8);
+  }
+  void block(const void* p, std::uint64_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  }
+
+  Bytes out;
+};
+
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::uint64_t size) : data_(data), size_(size) {}
+  explicit Reader(const Bytes& bytes) : Reader(bytes.data(), bytes.size()) {}
+
+  // Copies n bytes and advances, or, when the flag is clear or fewer are left, clears the flag
+  // and fills the destination with zeros without moving.
+  void bytes(void* dst, std::uint64_t n) {
+    if (!ok_ || n > size_ - pos_) {
+      ok_ = false;
+      if (n > 0) std::memset(dst, 0, n);
+      return;
+    }
+    if (n > 0) std::memcpy(dst, data_ + pos_, n);
+    pos_ += n;
+  }
+  std::uint8_t byte() {
+    std::uint8_t b = 0;
+    bytes(&b, 1);
+    return b;
+  }
+  std::uint64_t word() {
+    std::uint8_t le[8];
+    bytes(le, 8);
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | le[i];
+    return v;
+  }
+
+  bool ok() const { return ok_; }
+  void fail() { ok_ = false; }
+  std::uint64_t pos() const { return pos_; }
+  std::uint64_t size() const { return size_; }
+  std::uint64_t left() const { return size_ - pos_; }
+  // Every byte was read and nothing failed: what a caller reading a whole blob requires.
+  bool done() const { return ok_ && pos_ == size_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::uint64_t size_;
+  std::uint64_t pos_ = 0;
+  bool ok_ = true;
+};
+
+class SyncHasher {
+ public:
+  explicit SyncHasher(std::uint64_t seed = kFnvOffsetBasis) : state(seed) {}
+
+  void byte(std::uint8_t b) { state = (state ^ b) * kFnvPrime; }
+  void word(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void block(const void* p, std::uint64_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    std::uint64_t h = state;
+    for (std::uint64_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
+    state = h;
+  }
+
+  std::uint64_t state;
+};
+
+// Counts the smallest encoding of a type (every container empty): the element bound of the
+// reader's counts. Internal to the archives; it visits the save view.
+struct MinSize {
+  void byte(std::uint8_t) { n += 1; }
+  void word(std::uint64_t) { n += 8; }
+  void block(const void*, std::uint64_t k) { n += k; }
+  std::uint64_t n = 0;
+};
+
+template <class A>
+inline constexpr bool kReading = std::is_same_v<A, Reader>;
+template <class A>
+inline constexpr bool kWriting = std::is_same_v<A, BasicWriter<false>> || std::is_same_v<A, BasicWriter<true>>;
+// The hash view: the members the sync hash covers. The rest visit the save view.
+template <class A>
+inline constexpr bool kHashView = std::is_same_v<A, BasicWriter<true>> || std::is_same_v<A, SyncHasher>;
+template <class A>
+inline constexpr bool kSaveView = !kHashView<A>;
+
+// Appends (name, bytes written so far) to the mark list when a trace is being taken.
+template <class A>
+void mark(A& ar, const char* name) {
+  if constexpr (kWriting<A>) {
+    if (FieldMarks* marks = field_marks()) marks->emplace_back(name, ar.out.size());
+  } else {
+    (void)ar;
+    (void)name;
+  }
+}
+
+// A count or length: fewer than 8 bytes, or more than the bytes left after it, clears the flag
+// and gives 0. `current` (the container's size before the read) does not change the result.
+inline std::uint64_t io_count(Reader& r, std::uint64_t current) {
+  (void)current;
+  if (!r.ok() || r.left() < 8) {
+    r.fail();
+    return 0;
+  }
+  const std::uint64_t c = r.word();
+  if (c > r.left()) {
+    r.fail();
+    return 0;
+  }
+  return c;
+}
+
+template <class A>
+void io_scalar(A& ar, bool& v) {
+  if constexpr (kReading<A>) {
+    v = ar.byte() != 0;
+  } else {
+    ar.byte(v ? 1 : 0);
+  }
+}
+
+template <class A>
+void io_scalar(A& ar, double& v) {
+  if constexpr (kReading<A>) {
+    v = std::bit_cast<double>(ar.word());
+  } else {
+    ar.word(std::isnan(v) ? kCanonicalNanBits : std::bit_cast<std::uint64_t>(v));
+  }
+}
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class Al>
+struct IsVector<std::vector<T, Al>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class Al>
+struct IsMap<std::map<K, V, C, Al>> : std::true_type {};
+template <class T>
+struct IsPair : std::false_type {};
+template <class X, class Y>
+struct IsPair<std::pair<X, Y>> : std::true_type {};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T>
+inline constexpr bool kByteSized =
+    std::is_same_v<T, unsigned char> || std::is_same_v<T, char> || std::is_same_v<T, signed char>;
+template <class T>
+struct IsByteVector : std::false_type {};
+template <class T, class Al>
+struct IsByteVector<std::vector<T, Al>> : std::bool_constant<kByteSized<T>> {};
+}  // namespace detail
+
+template <class A, class T>
+void io(A& ar, T& v);
+template <class A, class T, std::size_t N>
+void io(A& ar, T (&v)[N]);
+
+// The smallest number of bytes one T can take in the save encoding (at least 1).
+template <class T>
+std::uint64_t encoded_min_size() {
+  static const std::uint64_t n = [] {
+    MinSize m;
+    T value{};
+    io(m, value);
+    return std::max<std::uint64_t>(m.n, 1);
+  }();
+  return n;
+}
+
+template <class A, class T>
+void io(A& ar, T& v) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, double>) {
+    io_scalar(ar, v);
+  } else if constexpr (std::is_same_v<T, float>) {
+    double d = v;
+    io_scalar(ar, d);
+    if constexpr (kReading<A>) v = static_cast<float>(d);
+  } else if constexpr (std::is_enum_v<T>) {
+    auto u = static_cast<std::underlying_type_t<T>>(v);
+    io(ar, u);
+    if constexpr (kReading<A>) v = static_cast<T>(u);
+  } else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
+    if constexpr (kReading<A>) {
+      v = static_cast<T>(ar.byte());
+    } else {
+      ar.byte(static_cast<std::uint8_t>(v));
+    }
+  } else if constexpr (std::is_integral_v<T>) {
+    if constexpr (kReading<A>) {
+      v = static_cast<T>(ar.word());  // the low bits, no range check
+    } else if constexpr (std::is_signed_v<T>) {
+      ar.word(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    } else {
+      ar.word(static_cast<std::uint64_t>(v));
+    }
+  } else if constexpr (std::is_same_v<T, std::string> ||
+                       detail::IsByteVector<T>::value) {
+    if constexpr (std::is_same_v<A, MinSize>) {
+      ar.word(0);
+    } else if constexpr (kReading<A>) {
+      v.clear();
+      const std::uint64_t n = io_count(ar, 0);
+      if (!ar.ok()) return;
+      v.resize(static_cast<std::size_t>(n));
+      ar.bytes(v.data(), n);
+    } else {
+      ar.word(v.size());
+      ar.block(v.data(), v.size());
+    }
+  } else if constexpr (detail::IsVector<T>::value) {
+    using E = typename T::value_type;
+    if constexpr (std::is_same_v<A, MinSize>) {
+      ar.word(0);
+    } else if constexpr (kReading<A>) {
+      v.clear();
+      const std::uint64_t n = io_count(ar, 0);
+      if (!ar.ok()) return;
+      if (n > ar.left() / encoded_min_size<E>()) {
+        ar.fail();
+        return;
+      }
+      v.resize(static_cast<std::size_t>(n));
+      for (E& e : v) {
+        if (!ar.ok()) break;
+        io(ar, e);
+      }
+    } else {
+      ar.word(v.size());
+      for (E& e : v) io(ar, e);
+    }
+  } else if constexpr (detail::IsMap<T>::value) {
+    using K = typename T::key_type;
+    using V = typename T::mapped_type;
+    if constexpr (std::is_same_v<A, MinSize>) {
+      ar.word(0);
+    } else if constexpr (kReading<A>) {
+      v.clear();
+      const std::uint64_t n = io_count(ar, 0);
+      if (!ar.ok()) return;
+      if (n > ar.left() / (encoded_min_size<K>() + encoded_min_size<V>())) {
+        ar.fail();
+        return;
+      }
+      for (std::uint64_t i = 0; i < n && ar.ok(); ++i) {
+        K key{};
+        V value{};
+        io(ar, key);
+        io(ar, value);
+        if (ar.ok()) v.emplace(std::move(key), std::move(value));  // the first of equal keys wins
+      }
+    } else {
+      ar.word(v.size());
+      for (auto& [key, value] : v) {
+        io(ar, const_cast<K&>(key));
+        io(ar, value);
+      }
+    }
+  } else if constexpr (detail::IsPair<T>::value) {
+    io(ar, v.first);
+    io(ar, v.second);
+  } else if constexpr (detail::IsStdArray<T>::value) {
+    for (auto& e : v) io(ar, e);
+  } else {
+    fields(ar, v);  // a record: its own field list (record_fields.h)
+  }
+}
+
+template <class A, class T, std::size_t N>
+void io(A& ar, T (&v)[N]) {
+  for (T& e : v) io(ar, e);
+}
+
+// Several members in the order given: the field lists name a record's members with it.
+template <class A, class... Ts>
+void io_fields(A& ar, Ts&... vs) {
+  (io(ar, vs), ...);
+}
+
+// The save view of a record as bytes. Writers only read the record.
+template <class T>
+Bytes to_bytes(const T& v) {
+  BasicWriter<false> w;
+  io(w, const_cast<T&>(v));
+  return std::move(w.out);
+}
+
+// Reads the save view of a record; true only when nothing failed and every byte was used.
+template <class T>
+bool from_bytes(const Bytes& bytes, T& v) {
+  Reader r(bytes);
+  io(r, v);
+  return r.done();
+}
+
+// 64-bit FNV-1a of the bytes, continuing from `h` (the offset basis for a fresh hash).
+std::uint64_t fnv1a(const Bytes& bytes, std::uint64_t h);
+
+}  // namespace qv7engine::save

@@ -1,0 +1,162 @@
+// Field lists of the computer players' data, configuration and house record, members in
+// declaration order.
+#include "engine/save/record_fields.h"
+
+namespace qv7engine::save {
+
+QV7_SAVE_FIELDS(TaskForceMember, 2);
+template <class A>
+void fields(A& ar, TaskForceMember& m) {
+  io_fields(ar, m.count, m.unit_type);
+}
+QV7_SAVE_INSTANTIATE(TaskForceMember);
+
+QV7_SAVE_FIELDS(TaskForce, 4);
+template <class A>
+void fields(A& ar, TaskForce& t) {
+  io_fields(ar, t.id, t.name, t.group, t.members);
+}
+QV7_SAVE_INSTANTIATE(TaskForce);
+
+QV7_SAVE_FIELDS(ScriptAction, 2);
+template <class A>
+void fields(A& ar, ScriptAction& a) {
+  io_fields(ar, a.action, a.argument);
+}
+QV7_SAVE_INSTANTIATE(ScriptAction);
+
+QV7_SAVE_FIELDS(ScriptType, 3);
+template <class A>
+void fields(A& ar, ScriptType& s) {
+  io_fields(ar, s.id, s.name, s.actions);
+}
+QV7_SAVE_INSTANTIATE(ScriptType);
+
+QV7_SAVE_FIELDS(TeamType, 15);
+template <class A>
+void fields(A& ar, TeamType& t) {
+  io_fields(ar, t.id, t.name, t.house, t.task_force, t.script, t.priority, t.max, t.full,
+            t.autocreate, t.aggressive, t.reinforce, t.suicide, t.tech_level, t.is_base_defense,
+            t.waypoint);
+}
+QV7_SAVE_INSTANTIATE(TeamType);
+
+QV7_SAVE_FIELDS(TriggerComparator, 2);
+template <class A>
+void fields(A& ar, TriggerComparator& c) {
+  io_fields(ar, c.amount, c.op);
+}
+QV7_SAVE_INSTANTIATE(TriggerComparator);
+
+QV7_SAVE_FIELDS(AITriggerType, 18);
+template <class A>
+void fields(A& ar, AITriggerType& t) {
+  io_fields(ar, t.id, t.name, t.team1, t.team2, t.house, t.tech_level, t.condition, t.object_kind,
+            t.object_index, t.comparator, t.starting_weight, t.minimum_weight, t.maximum_weight,
+            t.allowed, t.side, t.excluded, t.difficulty_enabled, t.enabled);
+}
+QV7_SAVE_INSTANTIATE(AITriggerType);
+
+QV7_SAVE_FIELDS(AimdData, 4);
+template <class A>
+void fields(A& ar, AimdData& d) {
+  io_fields(ar, d.task_forces, d.script_types, d.team_types, d.trigger_types);
+}
+QV7_SAVE_INSTANTIATE(AimdData);
+
+QV7_SAVE_FIELDS(AiCatalog, 12);
+template <class A>
+void fields(A& ar, AiCatalog& c) {
+  io_fields(ar, c.conyard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.defenses,
+            c.wall, c.tech, c.superweapons, c.naval_yard, c.naval_yard_adjacency);
+}
+QV7_SAVE_INSTANTIATE(AiCatalog);
+
+QV7_SAVE_FIELDS(AiRules, 27);
+template <class A>
+void fields(A& ar, AiRules& r) {
+  io_fields(ar, r.power_surplus, r.power_emergency, r.base_size_add, r.base_spacing,
+            r.refinery_ratio, r.refinery_limit, r.war_ratio, r.war_limit, r.defense_ratio,
+            r.defense_limit, r.credit_reserve, r.condition_red, r.ion_conyard, r.ion_war_factory,
+            r.ion_power, r.ion_tech_center, r.ion_base_defense, r.ion_harvester,
+            r.ion_other_building, r.ion_other_unit, r.ion_engineer, r.ion_thief, r.ion_mcv,
+            r.ion_apc, r.extra_refineries, r.wall_defense_percent, r.minor_super_ready);
+}
+QV7_SAVE_INSTANTIATE(AiRules);
+
+QV7_SAVE_FIELDS(DifficultyMods, 8);
+template <class A>
+void fields(A& ar, DifficultyMods& m) {
+  io_fields(ar, m.cost, m.build_time, m.build_delay, m.build_slowdown, m.defense_target,
+            m.firepower, m.rof, m.repair_delay);
+}
+QV7_SAVE_INSTANTIATE(DifficultyMods);
+
+QV7_SAVE_FIELDS(AiTeamRules, 8);
+template <class A>
+void fields(A& ar, AiTeamRules& r) {
+  io_fields(ar, r.team_delay_frames, r.autocreate_time, r.team_cap, r.dissolve_delay,
+            r.dissolve_unfilled, r.credit_reserve, r.infantry_reserve, r.build_slowdown);
+}
+QV7_SAVE_INSTANTIATE(AiTeamRules);
+
+QV7_SAVE_FIELDS(AiTeamConfig, 15);
+template <class A>
+void fields(A& ar, AiTeamConfig& c) {
+  io_fields(ar, c.enabled, c.aimd, c.unit_types, c.barracks_types, c.war_factory_types,
+            c.naval_yard_types, c.waypoints, c.country, c.building_type_map, c.building_roles,
+            c.harvesters_per_refinery, c.rules, c.triggers_enabled, c.side, c.tech_level);
+}
+QV7_SAVE_INSTANTIATE(AiTeamConfig);
+
+QV7_SAVE_FIELDS(AiHouseConfig, 17);
+template <class A>
+void fields(A& ar, AiHouseConfig& c) {
+  io_fields(ar, c.difficulty, c.catalog, c.rules, c.mods, c.building_types, c.buildup_total,
+            c.groups, c.build_speed, c.low_power_mod, c.starting_credits, c.teams,
+            c.multiple_factory, c.use_superweapons, c.virtual_purifiers, c.hate_delays,
+            c.auto_deploy_delay, c.to_protect);
+}
+QV7_SAVE_INSTANTIATE(AiHouseConfig);
+
+QV7_SAVE_FIELDS(PlannedNode, 6);
+template <class A>
+void fields(A& ar, PlannedNode& n) {
+  io_fields(ar, n.id, n.type, n.x, n.y, n.building, n.rebuild);
+}
+QV7_SAVE_INSTANTIATE(PlannedNode);
+
+QV7_SAVE_FIELDS(AiBaseState, 10);
+template <class A>
+void fields(A& ar, AiBaseState& s) {
+  io_fields(ar, s.difficulty, s.think_clock, s.think_delay, s.nodes, s.rng, s.repair_clock,
+            s.queue_node, s.next_node_id, s.wanted_building, s.wanted_unit);
+}
+QV7_SAVE_INSTANTIATE(AiBaseState);
+
+QV7_SAVE_FIELDS(TeamInstance, 14);
+template <class A>
+void fields(A& ar, TeamInstance& t) {
+  io_fields(ar, t.type, t.state, t.members, t.member_types, t.line, t.line_clock, t.phase_clock,
+            t.target_x, t.target_y, t.order_issued, t.stuck_strikes, t.best_distance, t.stuck_clock,
+            t.succeeded);
+}
+QV7_SAVE_INSTANTIATE(TeamInstance);
+
+QV7_SAVE_FIELDS(AiTriggerState, 11);
+template <class A>
+void fields(A& ar, AiTriggerState& s) {
+  io_fields(ar, s.weights, s.successes, s.tries, s.seed, s.fired, s.last_fired, s.adjustments,
+            s.last_adjusted, s.last_success, s.last_old_weight, s.last_new_weight);
+}
+QV7_SAVE_INSTANTIATE(AiTriggerState);
+
+QV7_SAVE_FIELDS(HouseAiRec, 12);
+template <class A>
+void fields(A& ar, HouseAiRec& r) {
+  io_fields(ar, r.enabled, r.config, r.base, r.teams, r.team_clock, r.autocreate_clock, r.team_seed,
+            r.teams_created, r.triggers, r.enemy, r.anger, r.age);
+}
+QV7_SAVE_INSTANTIATE(HouseAiRec);
+
+}  // namespace qv7engine::save

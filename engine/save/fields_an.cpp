@@ -1,0 +1,52 @@
+// Field lists of the air and naval layer's records, members in declaration order.
+#include "engine/save/record_fields.h"
+
+namespace qv7engine::save {
+
+QV7_SAVE_FIELDS(RocketFlight, 13);
+template <class A>
+void fields(A& ar, RocketFlight& f) {
+  io_fields(ar, f.phase, f.frames_left, f.pitch, f.speed, f.cruise_distance, f.x, f.y, f.z,
+            f.heading, f.frame, f.target_x, f.target_y, f.target_z);
+}
+QV7_SAVE_INSTANTIATE(RocketFlight);
+
+QV7_SAVE_FIELDS(SwParams, 36);
+template <class A>
+void fields(A& ar, SwParams& p) {
+  io_fields(ar, p.nuke_climb_frames, p.nuke_fall_frames, p.nuke_rad_level, p.iron_curtain_duration,
+            p.chrono_delay, p.lightning_deferment, p.lightning_damage, p.lightning_duration,
+            p.lightning_hit_delay, p.lightning_scatter_delay, p.lightning_cell_spread,
+            p.lightning_separation, p.lightning_spread, p.lightning_percent_at_max,
+            p.lightning_verses, p.lightning_wall_flags, p.nuke_wall_flags);
+  io_fields(ar, p.amer_para_inf, p.amer_para_num, p.ally_para_inf, p.ally_para_num, p.sov_para_inf,
+            p.sov_para_num, p.paradrop_radius, p.parachute_fall_rate, p.cloak_delay_frames,
+            p.ship_sinking_weight, p.reload_frames, p.flight_level, p.rockets, p.repair_step,
+            p.repair_frames, p.repair_percent, p.c4_verses, p.c4_cell_spread, p.c4_percent_at_max);
+}
+QV7_SAVE_INSTANTIATE(SwParams);
+
+QV7_SAVE_FIELDS(SwStrike, 12);
+template <class A>
+void fields(A& ar, SwStrike& s) {
+  io_fields(ar, s.kind, s.house, s.x, s.y, s.origin_x, s.origin_y, s.frames, s.bolt_timer,
+            s.scatter_timer, s.seed, s.bolts, s.done);
+}
+QV7_SAVE_INSTANTIATE(SwStrike);
+
+QV7_SAVE_FIELDS(SwEvent, 8);
+template <class A>
+void fields(A& ar, SwEvent& e) {
+  io_fields(ar, e.seq, e.kind, e.house, e.type, e.x, e.y, e.x2, e.y2);
+}
+QV7_SAVE_INSTANTIATE(SwEvent);
+
+QV7_SAVE_FIELDS(SonicWave, 14);
+template <class A>
+void fields(A& ar, SonicWave& w) {
+  io_fields(ar, w.owner, w.target_unit, w.target_building, w.start_x, w.start_y, w.end_x, w.end_y,
+            w.head, w.tail, w.attached, w.tail_moving, w.damage, w.verses, w.hit_mark);
+}
+QV7_SAVE_INSTANTIATE(SonicWave);
+
+}  // namespace qv7engine::save

@@ -1,0 +1,102 @@
+// Field lists of buildings, building types and the per-cell records, members in
+// declaration order.
+#include "engine/save/record_fields.h"
+
+namespace qv7engine::save {
+
+QV7_SAVE_FIELDS(Building, 80);
+template <class A>
+void fields(A& ar, Building& b) {
+  io_fields(ar, b.type, b.x, b.y, b.width, b.height, b.owner, b.strength, b.max_strength, b.armor,
+            b.sight, b.spy_sat, b.state, b.buildup_elapsed, b.buildup_duration, b.death_timer,
+            b.in_use, b.sold, b.primary, b.rally_x, b.rally_y, b.rally_set, b.sw_building,
+            b.repairing, b.ai_repairable, b.captured, b.selling, b.sell_elapsed, b.removed_by_sale,
+            b.vet_enabled, b.combat_factor, b.killer, b.vet_state, b.c4_planted, b.c4_frame,
+            b.c4_planter, b.bomb_frame, b.bomb_planter, b.bomb_house, b.warp_remaining,
+            b.death_handled, b.target_unit, b.combat_counter, b.facing, b.prism_state,
+            b.prism_timer, b.firing, b.occupants, b.combat_a, b.combat_b, b.target_unit2,
+            b.invulnerable_frames, b.powered_off);
+  io_fields(ar, b.weapon_state);
+  io_fields(ar, b.overpowerers, b.overpowered, b.gap_active, b.naval_frame, b.combat_ref,
+            b.in_playfield, b.called_for_help, b.may_call_for_help, b.depot_next_step,
+            b.depot_client, b.being_warped, b.aux_ref);
+  io_fields(ar, b.fire_clock, b.offline, b.protect_frames, b.untargetable_count,
+            b.wall_damage_stage, b.insignificant, b.legal_target, b.foundation_freed,
+            b.owner_before_capture, b.last_attacker, b.garrison_shooter, b.garrison_cooldown,
+            b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
+}
+QV7_SAVE_INSTANTIATE(Building);
+
+QV7_SAVE_FIELDS(BuildingTypeDef, 52);
+template <class A>
+void fields(A& ar, BuildingTypeDef& t) {
+  io_fields(ar, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.net_cost,
+            t.power, t.adjacent, t.tech_level, t.conyard, t.prerequisites, t.image, t.buildup,
+            t.cameo, t.explosion, t.produce_cash_startup, t.produce_cash_amount,
+            t.produce_cash_delay, t.sight, t.spy_sat, t.unsellable, t.click_repairable, t.crewed,
+            t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair, t.factory,
+            t.soylent, t.weapons, t.armed, t.powered, t.rot, t.has_turret, t.guard_range,
+            t.can_be_occupied, t.can_occupy_fire, t.max_occupants, t.bridge_repair_hut, t.wall,
+            t.insignificant, t.w5, t.wall_damage_levels, t.powers_unit, t.gate);
+  io_fields(ar, t.prism_type, t.overpowerable, t.delayed_fire_delay, t.engineer_repairable,
+            t.undeploys);
+}
+QV7_SAVE_INSTANTIATE(BuildingTypeDef);
+
+QV7_SAVE_FIELDS(BldTypeW5, 15);
+template <class A>
+void fields(A& ar, BldTypeW5& t) {
+  io_fields(ar, t.infiltrate_purpose, t.radar, t.prism, t.overpowerable, t.gap_radius,
+            t.infantry_self_heal, t.unit_self_heal, t.cloning, t.psychic_detection_radius,
+            t.sensors_sight, t.delayed_fire_delay, t.explodes, t.eligible_for_delay_kill,
+            t.death_weapon, t.can_c4);
+}
+QV7_SAVE_INSTANTIATE(BldTypeW5);
+
+QV7_SAVE_FIELDS(Occupancy, 10);
+template <class A>
+void fields(A& ar, Occupancy& o) {
+  io_fields(ar, o.w, o.h, o.holder, o.spots, o.spot_user, o.deck_holder, o.deck_spots, o.unit_layer,
+            o.claims, o.claims_stale);
+}
+QV7_SAVE_INSTANTIATE(Occupancy);
+
+QV7_SAVE_FIELDS(OreMine, 9);
+template <class A>
+void fields(A& ar, OreMine& m) {
+  io_fields(ar, m.x, m.y, m.pulses, m.period, m.chance, m.pulse, m.active_period, m.countdown,
+            m.spawned);
+}
+QV7_SAVE_INSTANTIATE(OreMine);
+
+QV7_DIGEST_SIZE(OreField, 128);
+template <class A>
+void fields(A& ar, OreField& f) {
+  io_fields(ar, f.w_, f.h_, f.kind_, f.density_, f.variant_, f.timer_, f.mines_, f.growth_frames_,
+            f.spread_frames_, f.spread_timer_);
+}
+QV7_SAVE_INSTANTIATE(OreField);
+
+QV7_SAVE_FIELDS(RadSite, 11);
+template <class A>
+void fields(A& ar, RadSite& s) {
+  io_fields(ar, s.x, s.y, s.spread, s.spread_leptons, s.level, s.steps, s.duration, s.remaining,
+            s.last_step, s.delay, s.active);
+}
+QV7_SAVE_INSTANTIATE(RadSite);
+
+QV7_SAVE_FIELDS(RadField, 4);
+template <class A>
+void fields(A& ar, RadField& f) {
+  io_fields(ar, f.grid, f.sites, f.width, f.height);
+}
+QV7_SAVE_INSTANTIATE(RadField);
+
+QV7_SAVE_FIELDS(WallOvType, 3);
+template <class A>
+void fields(A& ar, WallOvType& t) {
+  io_fields(ar, t.strength, t.stages, t.wood);
+}
+QV7_SAVE_INSTANTIATE(WallOvType);
+
+}  // namespace qv7engine::save

@@ -1,0 +1,104 @@
+// Field lists of weapons, projectiles and unit type profiles, members in declaration order.
+#include "engine/save/record_fields.h"
+
+namespace qv7engine::save {
+
+QV7_SAVE_FIELDS(ProjectileSpec, 21);
+template <class A>
+void fields(A& ar, ProjectileSpec& s) {
+  io_fields(ar, s.kind, s.arcing, s.inaccurate, s.flak_scatter, s.inviso, s.floater, s.rot, s.speed,
+            s.acceleration, s.detonation_altitude, s.range, s.muzzle_forward, s.muzzle_lateral,
+            s.muzzle_height, s.level, s.airburst, s.very_high, s.course_lock_duration,
+            s.subject_to_cliffs, s.subject_to_elevation, s.subject_to_walls);
+}
+QV7_SAVE_INSTANTIATE(ProjectileSpec);
+
+QV7_SAVE_FIELDS(WeaponSlot, 26);
+template <class A>
+void fields(A& ar, WeaponSlot& s) {
+  io_fields(ar, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
+            s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
+            s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags,
+            s.minimum_range, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses, s.never_use);
+}
+QV7_SAVE_INSTANTIATE(WeaponSlot);
+
+QV7_SAVE_FIELDS(WeaponStats, 17);
+template <class A>
+void fields(A& ar, WeaponStats& s) {
+  io_fields(ar, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+            s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.omni_fire, s.sonic,
+            s.wall_flags, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
+}
+QV7_SAVE_INSTANTIATE(WeaponStats);
+
+QV7_SAVE_FIELDS(WeaponSpec, 22);
+template <class A>
+void fields(A& ar, WeaponSpec& s) {
+  io_fields(ar, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+            s.rad_level, s.special, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+            s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst, s.omni_fire,
+            s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
+}
+QV7_SAVE_INSTANTIATE(WeaponSpec);
+
+QV7_SAVE_FIELDS(AbilityProfile, 19);
+template <class A>
+void fields(A& ar, AbilityProfile& p) {
+  io_fields(ar, p.special, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
+            p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
+            p.no_passive_acquire, p.no_retaliate, p.suppression_threshold, p.ifv_mode, p.gunner,
+            p.weapons, p.elite_weapons, p.is_infantry);
+}
+QV7_SAVE_INSTANTIATE(AbilityProfile);
+
+QV7_SAVE_FIELDS(UnitCombat, 77);
+template <class A>
+void fields(A& ar, UnitCombat& c) {
+  io_fields(ar, c.strength, c.armor, c.image, c.damage, c.rof, c.range, c.verses, c.cell_spread,
+            c.percent_at_max, c.affects_allies, c.speed_type, c.projectile, c.rot, c.has_turret,
+            c.move_speed, c.is_vehicle, c.passengers, c.size_limit, c.size, c.flies,
+            c.cruise_height, c.climb_rate, c.crash_rate, c.air_speed, c.air_turn_rate,
+            c.balloon_hover, c.air_omni_fire, c.naval, c.water_mode, c.initial_rank, c.sight,
+            c.cost, c.trainable, c.dont_score, c.self_healing, c.crate_goodie, c.veteran_abilities,
+            c.elite_abilities, c.speed);
+  io_fields(ar, c.has_elite_primary, c.elite_primary, c.secondary, c.elite_secondary, c.primary_aa,
+            c.primary_ag, c.elite_projectile, c.has_elite_projectile, c.deploy_fire,
+            c.deploy_fire_slot, c.crusher, c.crushable, c.auto_crush, c.infantry, c.track_locomotor,
+            c.loco_kind, c.accelerates, c.acceleration_factor, c.deacceleration_factor,
+            c.slowdown_distance, c.deploys_into, c.primary_wall, c.occupier, c.occupy_weapon,
+            c.elite_occupy_weapon, c.shrapnel_count, c.shrapnel_damage, c.shrapnel_range,
+            c.shrapnel_verses, c.disguise_when_still, c.air_naval, c.inf_death, c.prone_damage,
+            c.w6, c.tgt, c.w7);
+  io_fields(ar, c.psionic_weapon, c.w5);
+}
+QV7_SAVE_INSTANTIATE(UnitCombat);
+
+QV7_SAVE_FIELDS(ProjectileRules, 4);
+template <class A>
+void fields(A& ar, ProjectileRules& r) {
+  io_fields(ar, r.gravity, r.ballistic_scatter, r.missile_rot_var, r.missile_safety_altitude);
+}
+QV7_SAVE_INSTANTIATE(ProjectileRules);
+
+QV7_SAVE_FIELDS(Projectile, 38);
+template <class A>
+void fields(A& ar, Projectile& p) {
+  io_fields(ar, p.kind, p.launcher, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy,
+            p.vz, p.target_x, p.target_y, p.target_z, p.max_speed, p.acceleration,
+            p.detonation_altitude, p.inaccurate, p.floater, p.slow, p.launch_frame, p.launch_speed,
+            p.max_z, p.slot, p.launcher_building, p.id, p.rot, p.speed, p.level, p.airburst,
+            p.very_high, p.course_lock, p.course_lock_count, p.course_locked, p.closing_samples,
+            p.closing_sum, p.last_distance, p.target_lost, p.target_airborne);
+}
+QV7_SAVE_INSTANTIATE(Projectile);
+
+QV7_SAVE_FIELDS(ProjectileEvent, 14);
+template <class A>
+void fields(A& ar, ProjectileEvent& e) {
+  io_fields(ar, e.kind, e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy,
+            e.hit_unit, e.hit_building, e.damage, e.age, e.max_z);
+}
+QV7_SAVE_INSTANTIATE(ProjectileEvent);
+
+}  // namespace qv7engine::save

@@ -1,0 +1,27 @@
+// The WRLD section: the World's save view written and read through its field list.
+#include <cstdio>
+#include <string>
+
+#include "engine/save/save_access.h"
+
+namespace qv7engine::save {
+
+Bytes save_world(const World& w) {
+  BasicWriter<false> writer;
+  SaveAccess::world(writer, const_cast<World&>(w));  // a writer only reads
+  return std::move(writer.out);
+}
+
+bool load_world(World& w, const Bytes& bytes) {
+  Reader reader(bytes);
+  SaveAccess::world(reader, w);
+  if (!reader.done()) return false;
+  std::string why;
+  if (!SaveAccess::valid_world(w, &why)) {
+    std::fprintf(stderr, "[saveload] load_world: index out of range: %s\n", why.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv7engine::save

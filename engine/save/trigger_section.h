@@ -1,0 +1,17 @@
+// The TRIG section: the trigger engine's run-time state, in the order the sync hash folds it.
+#pragma once
+
+#include "engine/save/archive.h"
+#include "engine/scenario/map_trigger_system.h"
+
+namespace qv7engine::save {
+
+template <class A>
+void fields(A& ar, MapTriggerSystem& t);
+
+Bytes save_triggers(const MapTriggerSystem& triggers);
+// Reads TRIG bytes into an engine built for the same map; true only when every byte was read.
+// On false the engine holds a mix of loaded and cleared state.
+bool load_triggers(MapTriggerSystem& triggers, const Bytes& bytes);
+
+}  // namespace qv7engine::save

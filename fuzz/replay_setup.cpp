@@ -1,0 +1,28 @@
+// Fuzz target: a command log's header as a replay reads it: the set-up bytes of its CFG line,
+// the screen of the names in it, and the checkpoint lines the replay compares.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/commands/command_log.h"
+#include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
+#include "game/game_scene.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
+    qv7engine::SkirmishConfig cfg;
+    if (qv7engine::save::from_bytes(log.config, cfg)) {
+      (void)qv7engine::setup_names_are_entries(cfg);
+      // A set-up that decodes writes the same bytes back.
+      if (qv7engine::save::to_bytes(cfg) != log.config) __builtin_trap();
+    }
+    for (const qv7engine::CommandLogCheckpoint& cp : log.checkpoints)
+      if (cp.hash.empty() || cp.hash.size() > qv7engine::kCommandLogHashMaxChars) __builtin_trap();
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,216 @@
+// The save encoding of each value kind and the reader's failure rules.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/save/record_fields.h"
+
+namespace archive_test {
+
+using qv7engine::save::BasicWriter;
+using qv7engine::save::Bytes;
+using qv7engine::save::Reader;
+using qv7engine::save::SyncHasher;
+using qv7engine::save::from_bytes;
+using qv7engine::save::io;
+using qv7engine::save::to_bytes;
+
+template <class T>
+Bytes save_bytes(T v) {
+  BasicWriter<false> w;
+  io(w, v);
+  return w.out;
+}
+
+Bytes le(std::uint64_t v) {
+  Bytes b;
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  return b;
+}
+
+TEST(SaveArchive, EachValueKindHasItsEncoding) {
+  EXPECT_EQ(save_bytes(std::int32_t{-1}), le(~0ull));
+  EXPECT_EQ(save_bytes(std::uint32_t{0xFFFFFFFFu}), le(0xFFFFFFFFull));
+  EXPECT_EQ(save_bytes(std::int16_t{-2}), le(static_cast<std::uint64_t>(-2)));
+  EXPECT_EQ(save_bytes(std::uint8_t{0xAB}), Bytes{0xAB});
+  EXPECT_EQ(save_bytes(true), Bytes{1});
+  EXPECT_EQ(save_bytes(std::string()), le(0));
+  EXPECT_EQ(save_bytes(std::vector<std::int32_t>()), le(0));
+  EXPECT_EQ(save_bytes(-0.0), le(0x8000000000000000ull));
+  EXPECT_EQ(save_bytes(1.5f), le(std::bit_cast<std::uint64_t>(1.5)));
+  EXPECT_EQ(save_bytes(std::string("ab")), (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 'a', 'b'}));
+  // Any NaN, whatever its sign or payload.
+  for (std::uint64_t bits : {0x7FF8000000000000ull, 0xFFF8000000000001ull, 0x7FF0000000000001ull}) {
+    EXPECT_EQ(save_bytes(std::bit_cast<double>(bits)), (Bytes{0, 0, 0, 0, 0, 0, 0xF8, 0x7F}));
+  }
+}
+
+TEST(SaveArchive, AMapIsWrittenInAscendingKeyOrder) {
+  std::map<std::string, std::int32_t> m;
+  m["b"] = 2;
+  m["a"] = 1;
+  Bytes expected = le(2);
+  for (const auto& [k, v] : {std::pair{'a', 1}, std::pair{'b', 2}}) {
+    const Bytes key = le(1);
+    expected.insert(expected.end(), key.begin(), key.end());
+    expected.push_back(static_cast<std::uint8_t>(k));
+    const Bytes value = le(static_cast<std::uint64_t>(v));
+    expected.insert(expected.end(), value.begin(), value.end());
+  }
+  EXPECT_EQ(save_bytes(m), expected);
+}
+
+TEST(SaveArchive, ABoolByteOfTwoReadsTrueAndWritesOne) {
+  bool b = false;
+  EXPECT_TRUE(from_bytes(Bytes{2}, b));
+  EXPECT_TRUE(b);
+  EXPECT_EQ(to_bytes(b), Bytes{1});
+}
+
+TEST(SaveArchive, AnIntegerMemberTakesTheLowBits) {
+  std::int32_t v = 0;
+  EXPECT_TRUE(from_bytes(le(0x0000000100000005ull), v));
+  EXPECT_EQ(v, 5);
+}
+
+TEST(SaveArchive, ACanonicalNanReadsBackAndPayloadsHashAlike) {
+  double d = 0;
+  EXPECT_TRUE(from_bytes(save_bytes(std::bit_cast<double>(0x7FF00000000000F1ull)), d));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(d), 0x7FF8000000000000ull);
+  SyncHasher a, b;
+  double x = std::bit_cast<double>(0x7FF00000000000F1ull);
+  double y = std::numeric_limits<double>::quiet_NaN();
+  io(a, x);
+  io(b, y);
+  EXPECT_EQ(a.state, b.state);
+}
+
+TEST(SaveArchive, OneTrailingByteFailsFromBytes) {
+  Bytes bytes = le(7);
+  bytes.push_back(0);
+  std::int32_t v = 0;
+  EXPECT_FALSE(from_bytes(bytes, v));
+  EXPECT_EQ(v, 7);
+}
+
+TEST(SaveArchive, ARecordIsExactlyItsMembersAndAListNeedsItsCount) {
+  qv7engine::CrushRules rules;
+  Bytes empty;
+  const Bytes bytes = to_bytes(rules);
+  EXPECT_EQ(bytes.size(), 1u + 8u + 1u + 1u);
+  EXPECT_TRUE(from_bytes(bytes, rules));
+  std::vector<std::int32_t> list{1};
+  EXPECT_FALSE(from_bytes(empty, list));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(SaveArchive, AStringLongerThanTheBytesLeftClearsTheFlagAndZeroesWhatFollows) {
+  Bytes bytes = le(10);
+  bytes.insert(bytes.end(), 9, 'x');
+  Reader r(bytes);
+  std::string s = "old";
+  std::int32_t after = 5;
+  io(r, s);
+  io(r, after);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(s.empty());
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(r.pos(), 8u);
+}
+
+TEST(SaveArchive, AListKeepsItsCountWithEmptyElementsAfterTheFailure) {
+  Bytes bytes = le(3);
+  for (const char* text : {"a", "bc"}) {
+    const Bytes b = save_bytes(std::string(text));
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  const Bytes third = le(100);  // a length past the end
+  bytes.insert(bytes.end(), third.begin(), third.end());
+  Reader r(bytes);
+  std::vector<std::string> v;
+  io(r, v);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(v, (std::vector<std::string>{"a", "bc", ""}));
+}
+
+// Three doubles need 24 bytes: with 17 left the count is refused before anything is read.
+TEST(SaveArchive, ACountIsBoundedByTheElementsSmallestEncoding) {
+  Bytes bytes = le(3);
+  bytes.insert(bytes.end(), 17, 0);
+  Reader r(bytes);
+  std::vector<double> v{5.0};
+  io(r, v);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(r.pos(), 8u);
+}
+
+// A count is bounded by what the bytes left can hold of the element's smallest encoding, so a
+// few bytes never ask for millions of large records.
+TEST(SaveArchive, ACountOfLargeRecordsBeyondTheBytesLeftAllocatesNothing) {
+  Bytes bytes = le(1000);
+  bytes.insert(bytes.end(), 2000, 0);
+  std::vector<qv7engine::Unit> units;
+  Reader r(bytes);
+  io(r, units);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(units.empty());
+  EXPECT_GT(qv7engine::save::encoded_min_size<qv7engine::Unit>(), 100u);
+}
+
+TEST(SaveArchive, ACountBeyondTheBytesLeftReadsAsZero) {
+  std::string s = "keep";
+  EXPECT_FALSE(from_bytes(le(1), s));
+  EXPECT_TRUE(s.empty());
+  std::map<std::string, std::int32_t> m{{"x", 1}};
+  EXPECT_FALSE(from_bytes(le(~0ull), m));
+  EXPECT_TRUE(m.empty());
+}
+
+TEST(SaveArchive, TheFirstOfTwoEqualMapKeysWins) {
+  const std::map<std::string, std::int32_t> one{{"k", 1}};
+  Bytes entry = save_bytes(one);
+  entry.erase(entry.begin(), entry.begin() + 8);
+  const std::map<std::string, std::int32_t> two{{"k", 2}};
+  Bytes entry2 = save_bytes(two);
+  entry2.erase(entry2.begin(), entry2.begin() + 8);
+  Bytes bytes = le(2);
+  bytes.insert(bytes.end(), entry.begin(), entry.end());
+  bytes.insert(bytes.end(), entry2.begin(), entry2.end());
+  std::map<std::string, std::int32_t> m;
+  EXPECT_TRUE(from_bytes(bytes, m));
+  EXPECT_EQ(m, one);
+}
+
+TEST(SaveArchive, TheHasherFoldsExactlyTheWritersBytes) {
+  qv7engine::Unit u;
+  u.type_name = "MTNK";
+  u.path = {{1, 2}, {3, 4}};
+  u.cargo = {7, -1};
+  u.altitude = std::numeric_limits<double>::quiet_NaN();
+  BasicWriter<true> w;
+  SyncHasher h;
+  io(w, u);
+  io(h, u);
+  EXPECT_EQ(h.state, qv7engine::save::fnv1a(w.out, qv7engine::save::kFnvOffsetBasis));
+  qv7engine::Unit back;
+  EXPECT_TRUE(from_bytes(to_bytes(u), back));
+  EXPECT_EQ(to_bytes(back), to_bytes(u));
+}
+
+TEST(SaveArchive, Fnv1aGivesThePublishedValuesAndContinues) {
+  using qv7engine::save::fnv1a;
+  using qv7engine::save::kFnvOffsetBasis;
+  EXPECT_EQ(fnv1a({}, 1234), 1234u);
+  EXPECT_EQ(fnv1a({'a'}, kFnvOffsetBasis), 0xAF63DC4C8601EC8Cull);
+  EXPECT_EQ(fnv1a({'f', 'o', 'o', 'b', 'a', 'r'}, kFnvOffsetBasis), 0x85944171F73967E8ull);
+  EXPECT_EQ(fnv1a({'b', 'a', 'r'}, fnv1a({'f', 'o', 'o'}, kFnvOffsetBasis)),
+            fnv1a({'f', 'o', 'o', 'b', 'a', 'r'}, kFnvOffsetBasis));
+}
+
+}  // namespace archive_test

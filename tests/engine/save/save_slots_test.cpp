@@ -1,0 +1,126 @@
+// Save slots: fresh file names, safe writes, deletion and the list of a folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/save/save_slots.h"
+#include "tests/fixtures/scratch_dir.h"
+
+namespace save_slots_test {
+
+namespace fs = std::filesystem;
+using qv7engine::save::Bytes;
+using qv7engine::save::SaveFile;
+using qv7engine::save::SlotEntry;
+
+Bytes save_bytes(const std::string& description, int version = 47) {
+  SaveFile f;
+  f.description = description;
+  f.sections[qv7engine::save::kTagWorld] = Bytes(16, 1);
+  Bytes bytes = qv7engine::save::encode_save(f);
+  bytes[8] = static_cast<std::uint8_t>(version);
+  return bytes;
+}
+
+void put(const std::string& path, const Bytes& bytes) {
+  ASSERT_TRUE(qv7engine::save::write_file(path, bytes));
+}
+
+TEST(SaveSlots, NewNamesFollowTheSeededStream) {
+  qv7fixtures::ScratchDir dir;
+  EXPECT_EQ(qv7engine::save::new_save_name(dir.path(), 0), "SAVE4976.SAV");
+  put(dir.path() + "SAVE4976.SAV", {});
+  EXPECT_EQ(qv7engine::save::new_save_name(dir.path(), 0), "SAVE610B.SAV");
+  put(dir.path() + "SAVE610B.SAV", {});
+  EXPECT_EQ(qv7engine::save::new_save_name(dir.path(), 0), "SAVE16B8.SAV");
+}
+
+TEST(SaveSlots, WritingReplacesTheFileAndLeavesNoTemporaryFile) {
+  qv7fixtures::ScratchDir dir;
+  const std::string path = dir.path() + "SAVE0001.SAV";
+  put(path, {1, 2, 3});
+  put(path, {4, 5});
+  Bytes back;
+  ASSERT_TRUE(qv7engine::save::read_file_bytes(path, back));
+  EXPECT_EQ(back, (Bytes{4, 5}));
+  int files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(qv7engine::save::read_file_bytes(path, back));
+  put(path, {});
+  EXPECT_TRUE(qv7engine::save::read_file_bytes(path, back));
+  EXPECT_TRUE(back.empty());
+}
+
+TEST(SaveSlots, AFailedWriteKeepsTheOldSave) {
+  qv7fixtures::ScratchDir dir;
+  const std::string path = dir.path() + "SAVE0002.SAV";
+  put(path, {7});
+  fs::create_directory(path + "x");
+  // The folder cannot take a file of that name: the write fails and the old save stays.
+  EXPECT_FALSE(qv7engine::save::write_file(path + "x", {1}));
+  Bytes back;
+  ASSERT_TRUE(qv7engine::save::read_file_bytes(path, back));
+  EXPECT_EQ(back, Bytes{7});
+}
+
+TEST(SaveSlots, DeletingAMissingFileIsFalse) {
+  qv7fixtures::ScratchDir dir;
+  const std::string path = dir.path() + "SAVE0003.SAV";
+  EXPECT_FALSE(qv7engine::save::delete_save(path));
+  put(path, {1});
+  EXPECT_TRUE(qv7engine::save::delete_save(path));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(SaveSlots, TheListHoldsSaveFilesWithTheirStateNewestFirst) {
+  qv7fixtures::ScratchDir dir;
+  const std::string d = dir.path();
+  put(d + "x.sav", save_bytes("first"));
+  put(d + "Y.Sav", save_bytes("second"));
+  put(d + "x.sav.bak", save_bytes("not a save name"));
+  put(d + "sav", save_bytes("too short"));
+  fs::create_directory(d + "dir.SAV");
+  put(d + "empty.SAV", {});
+  Bytes old_version = save_bytes("old", 40);
+  old_version[old_version.size() - 10] ^= 0xFF;  // broken sections do not matter
+  put(d + "old.SAV", old_version);
+  Bytes broken = save_bytes("broken");
+  broken[broken.size() - 10] ^= 0xFF;
+  put(d + "broken.SAV", broken);
+  // Equal times order by name; a newer file comes first.
+  const auto t = fs::file_time_type::clock::now();
+  for (const char* name : {"x.sav", "Y.Sav", "empty.SAV", "old.SAV", "broken.SAV"})
+    fs::last_write_time(d + name, t - std::chrono::hours(1));
+  fs::last_write_time(d + "broken.SAV", t);
+
+  const std::vector<SlotEntry> list = qv7engine::save::list_saves(d);
+  std::vector<std::string> names;
+  for (const SlotEntry& e : list) names.push_back(e.file_name);
+  EXPECT_EQ(names, (std::vector<std::string>{"broken.SAV", "Y.Sav", "empty.SAV", "old.SAV", "x.sav"}));
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_TRUE(list[0].damaged);
+  EXPECT_EQ(list[0].header.description, "broken");
+  EXPECT_FALSE(list[1].damaged);
+  EXPECT_EQ(list[1].header.description, "second");
+  EXPECT_EQ(list[1].path, d + "Y.Sav");
+  EXPECT_TRUE(list[2].damaged);
+  EXPECT_EQ(list[2].header.description, "");
+  EXPECT_TRUE(list[3].other_version);
+  EXPECT_FALSE(list[3].damaged);
+  EXPECT_EQ(list[3].header.version, 40);
+  EXPECT_NE(list[4].written_at, 0);
+}
+
+TEST(SaveSlots, NoFolderListsNothing) {
+  EXPECT_TRUE(qv7engine::save::list_saves("").empty());
+  EXPECT_TRUE(qv7engine::save::list_saves("/nonexistent/qv7/saves").empty());
+}
+
+}  // namespace save_slots_test

@@ -1,0 +1,233 @@
+// The World's field list: the WRLD bytes, the two views, the sync hash, the per-member hashes
+// and the check of a loaded World.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/save/save_access.h"
+#include "engine/save/sync_hash.h"
+#include "engine/save/trigger_section.h"
+#include "engine/world/world_digest.h"
+#include "tests/engine/econ_world.h"
+
+namespace world_save_test {
+
+using qv7engine::SaveAccess;
+using qv7engine::World;
+using qv7engine::save::BasicWriter;
+using qv7engine::save::Bytes;
+using qv7engine::save::fnv1a;
+using qv7engine::save::kFnvOffsetBasis;
+using qv7engine::save::load_world;
+using qv7engine::save::save_world;
+using qv7engine::save::world_field_hashes;
+using qv7engine::save::world_sync_hash;
+
+// A small World with an economy, buildings and a few units with links between them.
+struct SavedWorld : qv7engine::testing::EconWorld {
+  SavedWorld() {
+    add(qv7engine::testing::kYard, 5, 5);
+    add(qv7engine::testing::kBarracks, 10, 5, 1);
+    for (int i = 0; i < 4; ++i) qv7engine::testing::add_test_tank(w, 15 + i, 15, i % 2);
+    w.units_[1].target_unit = 2;
+    w.units_[2].target_building = 0;
+    w.units_[3].cargo = {0};
+    w.units_[0].path = {{16, 16}, {17, 17}};
+    for (int i = 0; i < 5; ++i) w.step(kDt);
+  }
+};
+
+Bytes hash_view_bytes(const World& w) {
+  BasicWriter<true> writer;
+  SaveAccess::world(writer, const_cast<World&>(w));
+  return writer.out;
+}
+
+class WorldSave : public ::testing::Test, public SavedWorld {};
+
+TEST_F(WorldSave, AWorldLoadsIntoAWorldOfTheSameMatchAndSavesTheSameBytes) {
+  const Bytes bytes = save_world(w);
+  World other{map};
+  ASSERT_TRUE(load_world(other, bytes));
+  EXPECT_EQ(save_world(other), bytes);
+  // The hash view differs only by the economy rules digest, which the loading scene restores.
+  other.set_player_econ_rules(0, qv7engine::testing::econ_rules());
+  EXPECT_EQ(world_sync_hash(other, nullptr), world_sync_hash(w, nullptr));
+  EXPECT_EQ(qv7engine::units_digest(other), qv7engine::units_digest(w));
+  EXPECT_EQ(qv7engine::buildings_digest(other), qv7engine::buildings_digest(w));
+}
+
+TEST_F(WorldSave, TheSyncHashIsTheFnvOfTheHashViewBytesThenOfTheTriggers) {
+  const std::uint64_t plain = fnv1a(hash_view_bytes(w), kFnvOffsetBasis);
+  EXPECT_EQ(world_sync_hash(w, nullptr), plain);
+  qv7engine::MapTriggerSystem triggers;
+  triggers.log = {"line"};
+  EXPECT_EQ(world_sync_hash(w, &triggers), fnv1a(qv7engine::save::save_triggers(triggers), plain));
+}
+
+TEST_F(WorldSave, TheEconomyDigestIsHashedButNotSaved) {
+  World other = w;
+  other.econ_rules_digest_[0] ^= 1;
+  EXPECT_EQ(save_world(other), save_world(w));
+  EXPECT_NE(world_sync_hash(other, nullptr), world_sync_hash(w, nullptr));
+}
+
+TEST_F(WorldSave, SaveOnlyMembersAreSavedButNotHashed) {
+  World other = w;
+  other.deck_land_.assign(static_cast<std::size_t>(w.grid_w_ * w.grid_h_), 1);
+  other.w5_own_ = {7};
+  EXPECT_NE(save_world(other), save_world(w));
+  EXPECT_EQ(world_sync_hash(other, nullptr), world_sync_hash(w, nullptr));
+  EXPECT_EQ(world_field_hashes(other), world_field_hashes(w));
+}
+
+TEST_F(WorldSave, FieldHashesNameEveryMemberAndPartWhereWorldsDiffer) {
+  const auto hashes = world_field_hashes(w);
+  ASSERT_EQ(hashes.size(), 160u);
+  EXPECT_EQ(hashes.front().first, "ally_reveal_");
+  EXPECT_EQ(hashes.back().first, "sw_quarry_");
+  const std::set<std::string> save_only = {"amphib_passable_", "deck_land_", "deck_amph_",
+                                           "deck_ver_",        "w5_hide_",   "w5_own_",
+                                           "crush_grid_",      "crush_leak_"};
+  std::set<std::string> names;
+  for (const auto& [name, hash] : hashes) {
+    names.insert(name);
+    if (save_only.count(name)) {
+      EXPECT_EQ(hash, 0x811C9DC5u) << name;
+    }
+  }
+  EXPECT_EQ(names.size(), 160u);
+  EXPECT_EQ(qv7engine::save::field_marks(), nullptr);
+
+  World other = w;
+  other.units_[2].owner = 1 - other.units_[2].owner;
+  const auto changed = world_field_hashes(other);
+  for (std::size_t i = 0; i < hashes.size(); ++i)
+    EXPECT_EQ(changed[i].second != hashes[i].second, hashes[i].first == "units_") << hashes[i].first;
+}
+
+TEST_F(WorldSave, ANanOfAnyPayloadHashesAlike) {
+  World a = w, b = w;
+  a.proj_accum_ = std::bit_cast<double>(0x7FF8000000000000ull);
+  b.proj_accum_ = std::bit_cast<double>(0xFFF00000000000AAull);
+  EXPECT_EQ(world_sync_hash(a, nullptr), world_sync_hash(b, nullptr));
+  EXPECT_EQ(save_world(a), save_world(b));
+}
+
+TEST_F(WorldSave, FixedArraysTakeNoCount) {
+  qv7engine::GameRandom r{7u};
+  EXPECT_EQ(qv7engine::save::to_bytes(r).size(), 252u * 8u);
+  qv7engine::AnWorld an;
+  EXPECT_EQ(qv7engine::save::to_bytes(an.nuke_verses).size(), 11u * 8u);
+}
+
+TEST_F(WorldSave, CutOrLongerBytesAreRefusedWithoutAMessage) {
+  const Bytes bytes = save_world(w);
+  testing::internal::CaptureStderr();
+  for (std::size_t n : {std::size_t{0}, std::size_t{1}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
+    World other{map};
+    EXPECT_FALSE(load_world(other, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n)))) << n;
+  }
+  Bytes longer = bytes;
+  longer.push_back(0);
+  World other{map};
+  EXPECT_FALSE(load_world(other, longer));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(WorldSave, AnIndexOutOfRangeIsRefusedWithItsReason) {
+  World bad = w;
+  bad.units_[3].transport = static_cast<std::int32_t>(bad.units_.size());
+  testing::internal::CaptureStderr();
+  World other{map};
+  EXPECT_FALSE(load_world(other, save_world(bad)));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[saveload] load_world: index out of range: unit 3 unit reference\n");
+}
+
+std::string reason(const World& w) {
+  std::string why;
+  EXPECT_FALSE(SaveAccess::valid_world(w, &why));
+  EXPECT_FALSE(SaveAccess::valid_world(w, nullptr));
+  return why;
+}
+
+TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
+  std::string why;
+  ASSERT_TRUE(SaveAccess::valid_world(w, &why)) << why;
+  {
+    World v = w;
+    v.passable_.clear();
+    v.water_passable_.clear();
+    EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
+  }
+  {
+    World v = w;
+    v.grid_w_ = 513;
+    v.units_[0].owner = 99;  // the first failure wins
+    EXPECT_EQ(reason(v), "grid size");
+    v.grid_w_ = -1;
+    EXPECT_EQ(reason(v), "grid size");
+  }
+  {
+    World v = w;
+    v.houses_.resize(65);
+    EXPECT_EQ(reason(v), "house table");
+    v.houses_.resize(64);
+    EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
+  }
+  {
+    World v = w;
+    v.units_[1].bound_to = 0x3FFFFFFF;
+    EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
+    v.units_[1].cargo = {-2};
+    EXPECT_EQ(reason(v), "unit 1 cargo list");
+  }
+  struct Case {
+    const char* text;
+    void (*spoil)(World&);
+  };
+  const Case cases[] = {
+      {"passable grid", [](World& v) { v.passable_.push_back(0); }},
+      {"water grid", [](World& v) { v.water_passable_.assign(3, 0); }},
+      {"occupancy grid", [](World& v) { v.occ_.holder.pop_back(); }},
+      {"unit 0 house", [](World& v) { v.units_[0].owner = -1; }},
+      {"unit 2 building reference", [](World& v) { v.units_[2].refinery = 50; }},
+      {"unit 0 bomb house", [](World& v) { v.units_[0].bomb_owner = 64; }},
+      {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
+      {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
+      {"building 1 house", [](World& v) { v.buildings_[1].owner = 64; }},
+      {"building 1 type", [](World& v) { v.buildings_[1].type = -2; }},
+      {"building 1 foundation", [](World& v) { v.buildings_[1].width = 0; }},
+      {"building 1 foundation", [](World& v) { v.buildings_[1].height = 9; }},
+      {"building 1 cell", [](World& v) { v.buildings_[1].x = v.grid_w_; }},
+      {"building 0 unit reference", [](World& v) { v.buildings_[0].bomb_planter = 4; }},
+      {"building 0 bomb house", [](World& v) { v.buildings_[0].bomb_house = -2; }},
+      {"building 2 occupant list", [](World& v) { v.buildings_[2].occupants = {4}; }},
+      {"projectile target", [](World& v) {
+         v.projectiles_.resize(1);
+         v.projectiles_[0].target_unit = 4;
+       }},
+  };
+  for (const Case& c : cases) {
+    World v = w;
+    c.spoil(v);
+    EXPECT_EQ(reason(v), c.text);
+  }
+  World v = w;
+  v.buildings_[1].width = v.buildings_[1].height = 8;
+  EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
+  v.grid_w_ = 0;
+  v.passable_.clear();
+  v.water_passable_.clear();
+  v.buildings_[1].x = 1000;
+  v.occ_ = qv7engine::Occupancy{};
+  std::string text;
+  EXPECT_TRUE(SaveAccess::valid_world(v, &text)) << text;
+}
+
+}  // namespace world_save_test
