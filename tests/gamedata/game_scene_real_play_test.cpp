@@ -157,9 +157,9 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   std::unique_ptr<GameScene> scene = build(config());
   EXPECT_NE(log_.find("[inf-anim] tables="), std::string::npos) << log_;
   EXPECT_NE(log_.find("[map-dressing] tile anims="), std::string::npos) << log_;
-  // The folder's string table has no TXT_READY: the built-in label stays.
+  // The cameo labels come from the folder's string table.
   EXPECT_EQ(qv7engine::g_txt_ready, "Ready");
-  EXPECT_EQ(qv7engine::g_txt_hold, "On Hold");
+  EXPECT_EQ(qv7engine::g_txt_hold, "Hold");
   ASSERT_NE(qv7engine::g_radar, nullptr);
   EXPECT_TRUE(qv7engine::g_radar->ready_);
   EXPECT_EQ(qv7engine::g_radar->map_w_, scene->world().grid_w_);
