@@ -341,6 +341,14 @@ void io_fields(A& ar, Ts&... vs) {
   (io(ar, vs), ...);
 }
 
+// One member of a traced record: its values, then its mark. A member outside the archive's view
+// (`visited` false) writes nothing but still leaves its mark, an empty range.
+template <bool visited = true, class A, class... Ts>
+void member(A& ar, const char* name, Ts&... vs) {
+  if constexpr (visited) (io(ar, vs), ...);
+  mark(ar, name);
+}
+
 // The save view of a record as bytes. Writers only read the record.
 template <class T>
 Bytes to_bytes(const T& v) {

@@ -10,14 +10,17 @@ namespace qv7engine::save {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> kSaveCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// The byte table and seven more for eight bytes a step (table k: a byte followed by k zeros).
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kSaveCrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    t[0][i] = c;
   }
-  return table;
+  for (std::uint32_t i = 0; i < 256; ++i)
+    for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
+  return t;
 }();
 
 constexpr std::size_t kSaveFixedHead = sizeof(kMagic) + 4;  // magic and version
@@ -58,8 +61,16 @@ QV7_SAVE_INSTANTIATE(SaveHeader);
 QV7_SAVE_INSTANTIATE(SceneSave);
 
 std::uint32_t crc32(const std::uint8_t* data, std::uint64_t size, std::uint32_t previous) {
+  const auto& t = kSaveCrcTables;
   std::uint32_t c = ~previous;
-  for (std::uint64_t i = 0; i < size; ++i) c = kSaveCrcTable[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
+  std::uint64_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint32_t lo = c ^ save_get_u32(data + i);
+    const std::uint32_t hi = save_get_u32(data + i + 4);
+    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+        t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  }
+  for (; i < size; ++i) c = t[0][(c ^ data[i]) & 0xFFu] ^ (c >> 8);
   return ~c;
 }
 
@@ -73,22 +84,24 @@ std::string clean_description(const std::string& text) {
 }
 
 Bytes encode_save(const SaveFile& file) {
-  Bytes out(std::begin(kMagic), std::end(kMagic));
-  save_put_u32(out, static_cast<std::uint32_t>(kSaveVersion));
   SaveHeader header = file;
   header.description = clean_description(file.description);
+  const Bytes blob = to_bytes(header);
+  // The whole file in one allocation: the sections are most of it, copied once.
+  std::uint64_t total = kSaveFixedHead + 8 + blob.size() + 8 + kSaveTrailer;
+  for (const auto& [id, bytes] : file.sections) total += 4 + 8 + bytes.size();
   BasicWriter<false> w;
-  w.out = std::move(out);
-  Bytes blob = to_bytes(header);
-  io(w, blob);
+  w.out.reserve(total);
+  w.block(kMagic, sizeof(kMagic));
+  save_put_u32(w.out, static_cast<std::uint32_t>(kSaveVersion));
+  io(w, const_cast<Bytes&>(blob));  // a writer only reads
   w.word(file.sections.size());
   for (const auto& [id, bytes] : file.sections) {
     save_put_u32(w.out, id);
-    io(w, const_cast<Bytes&>(bytes));  // a writer only reads
+    io(w, const_cast<Bytes&>(bytes));
   }
-  out = std::move(w.out);
-  save_put_u32(out, crc32(out.data(), out.size(), 0));
-  return out;
+  save_put_u32(w.out, crc32(w.out.data(), w.out.size(), 0));
+  return std::move(w.out);
 }
 
 bool decode_save(const Bytes& bytes, SaveFile& out, bool header_only) {

@@ -7,8 +7,13 @@
 namespace qv7engine::save {
 
 Bytes save_world(const World& w) {
+  // The last section's size as a first guess spares most of the growing of a large one. It
+  // only sets the capacity: the bytes never depend on it.
+  static std::size_t g_last_world_bytes = 0;
   BasicWriter<false> writer;
+  writer.out.reserve(g_last_world_bytes + g_last_world_bytes / 8);
   SaveAccess::world(writer, const_cast<World&>(w));  // a writer only reads
+  g_last_world_bytes = writer.out.size();
   return std::move(writer.out);
 }
 

@@ -58,16 +58,20 @@ TEST(SaveSlots, WritingReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(back.empty());
 }
 
-TEST(SaveSlots, AFailedWriteKeepsTheOldSave) {
+// A target the new file cannot replace (here a folder of that name) fails the write; what is
+// there stays, and no temporary file is left beside it.
+TEST(SaveSlots, AWriteThatCannotReplaceItsTargetFailsAndLeavesItAlone) {
   qv7fixtures::ScratchDir dir;
   const std::string path = dir.path() + "SAVE0002.SAV";
-  put(path, {7});
-  fs::create_directory(path + "x");
-  // The folder cannot take a file of that name: the write fails and the old save stays.
-  EXPECT_FALSE(qv7engine::save::write_file(path + "x", {1}));
-  Bytes back;
-  ASSERT_TRUE(qv7engine::save::read_file_bytes(path, back));
-  EXPECT_EQ(back, Bytes{7});
+  fs::create_directories(path + "/inside");
+  EXPECT_FALSE(qv7engine::save::write_file(path, {1}));
+  EXPECT_TRUE(fs::is_directory(path + "/inside"));
+  int entries = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 TEST(SaveSlots, DeletingAMissingFileIsFalse) {

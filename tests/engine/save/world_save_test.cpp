@@ -198,6 +198,8 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
       {"unit 0 house", [](World& v) { v.units_[0].owner = -1; }},
       {"unit 2 building reference", [](World& v) { v.units_[2].refinery = 50; }},
       {"unit 0 bomb house", [](World& v) { v.units_[0].bomb_owner = 64; }},
+      {"unit 3 cell", [](World& v) { v.units_[3].cell_x = v.grid_w_; }},
+      {"unit 0 path", [](World& v) { v.units_[0].path.push_back({0, -1}); }},
       {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
       {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
       {"building 1 house", [](World& v) { v.buildings_[1].owner = 64; }},
@@ -220,6 +222,8 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   }
   World v = w;
   v.buildings_[1].width = v.buildings_[1].height = 8;
+  v.units_[3].flies = true;  // an aircraft may be beyond the map's edge
+  v.units_[3].cell_x = -5;
   EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
   v.grid_w_ = 0;
   v.passable_.clear();

@@ -1,0 +1,350 @@
+// A saved match on the game folder: an eight-house skirmish with computer players, armed as the
+// in-game scene arms it, is saved at frame 1,500 while a tank turns, a rocket flies, a drop
+// plane carries paratroopers and a deck ship has its craft out. The save is loaded into a World
+// built from the same set-up, and both play on to frame 3,000 in step: equal sync hashes and
+// World digests every frame. Saving the loaded World gives the same bytes, and a save cut short
+// or with a byte changed is refused without touching the World it was meant for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/art.h"
+#include "assets/ini.h"
+#include "assets/mix.h"
+#include "assets/rules.h"
+#include "engine/commands/apply_command.h"
+#include "engine/save/record_fields.h"
+#include "engine/save/save_access.h"
+#include "engine/save/save_file.h"
+#include "engine/save/sync_hash.h"
+#include "engine/world/flight.h"
+#include "engine/world/group_move.h"
+#include "engine/world/om.h"
+#include "engine/world/projectile_rules.h"
+#include "engine/world/skirmish_config.h"
+#include "engine/world/superweapon.h"
+#include "engine/world/world.h"
+#include "engine/world/world_digest.h"
+#include "game/ability_wiring.h"
+#include "game/depth_setup.h"
+#include "game/game_data_access.h"
+#include "game/map_bundle.h"
+#include "game/p5_features.h"
+#include "game/skirmish_launch.h"
+#include "game/superweapon_rules.h"
+#include "game/terrain_arming.h"
+#include "game/unit_resolve.h"
+#include "game/w5_wiring.h"
+#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/match_step.h"
+#include "tests/gamedata/real_play.h"
+
+namespace save_match_test {
+
+using namespace qv7gamedata;
+using qv7engine::Command;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+using qv7engine::Target;
+using qv7engine::Unit;
+using qv7engine::World;
+using qv7engine::save::Bytes;
+using T = qv7engine::SuperweaponType;
+
+constexpr int kHouses = 8;
+constexpr int kSaveFrame = 1500;
+// The sanitizer build, twenty times slower, plays a shorter stretch after the load.
+#if defined(QV7_SANITIZED)
+constexpr int kEndFrame = kSaveFrame + 150;
+#else
+constexpr int kEndFrame = 3000;
+#endif
+constexpr int kMissionAttack = 1;
+constexpr int kMissionMove = 2;
+constexpr int kLake = 64;  // the eight-player map's lake, its middle cell in both axes
+
+// Superweapons charge within the first minute of the match.
+constexpr const char* kSaveFastMode = "\n[ParaDropSpecial]\nRechargeTime=1\n";
+
+// What every World of the match is built from, read once. The rules and the assets refer to
+// the files they were read from, which therefore stay in place beside them.
+struct MatchData {
+  std::unique_ptr<qv7assets::Ini> ini;
+  std::unique_ptr<qv7assets::Ini> art_ini;
+  std::unique_ptr<qv7assets::Rules> rules;
+  std::unique_ptr<qv7assets::Art> art;
+  std::unique_ptr<qv7assets::MixFile> main;
+  std::unique_ptr<qv7engine::Assets> assets;
+  qv7engine::UnitAssets unit_art;
+  qv7engine::BuildingAssets buildings;
+  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters;
+  std::vector<qv7engine::RpSuperweapon> table;
+  qv7engine::NukeRules nuke;
+  SkirmishConfig cfg;
+};
+
+class SaveMatch : public MatchSuite {
+ protected:
+  static void SetUpTestSuite() {
+    MatchSuite::SetUpTestSuite();
+    data_ = load();
+  }
+  static void TearDownTestSuite() {
+    data_.reset();
+    MatchSuite::TearDownTestSuite();
+  }
+
+  static std::unique_ptr<MatchData> load() {
+    auto d = std::make_unique<MatchData>();
+    d->ini = std::make_unique<qv7assets::Ini>(qv7assets::Ini::parse(rules_ini() + kSaveFastMode));
+    d->art_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(folder(), "artmd.ini"));
+    d->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*d->ini));
+    d->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*d->art_ini));
+    d->main = std::make_unique<qv7assets::MixFile>(
+        qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive));
+    d->assets = std::make_unique<qv7engine::Assets>(
+        qv7engine::load_assets(folder(), *d->main, {"multimd.mix", 0, kEightMapName}));
+    d->unit_art.e1 = qv7engine::resolve_combat_unit(*d->rules, "E1");
+    d->unit_art.e2 = qv7engine::resolve_combat_unit(*d->rules, "E2");
+    d->buildings = launch_building_assets(battle());
+    d->rosters = {econ_unit_roster(battle(), "Americans"), econ_unit_roster(battle(), "Russians")};
+    for (std::vector<qv7engine::UnitTypeDef>& roster : d->rosters)
+      for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
+    d->table = qv7engine::rp_superweapon_table(d->buildings, *d->rules);
+    d->nuke = qv7engine::resolve_superweapon(*d->rules);
+    // Even slots are people of the Concord, odd slots computer players of the Pact.
+    for (int i = 0; i < kHouses; ++i)
+      d->cfg.slots.push_back(
+          SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
+    d->cfg.unit_count = 4;
+    d->cfg.credits = 10000;
+    d->cfg.has_map_file = true;
+    d->cfg.map_file = kEightMapName;
+    return d;
+  }
+
+  // The match's World as the scene builds it from the set-up, before any frame.
+  static std::unique_ptr<World> build() {
+    MatchData& d = *data_;
+    auto world = std::make_unique<World>(
+        qv7engine::launch_skirmish(d.cfg, *d.assets, d.unit_art, d.buildings, *d.rules, d.ini.get(), nullptr));
+    World& w = *world;
+    w.set_session_seed(d.cfg.session_seed);
+    w.enable_projectiles(qv7engine::resolve_projectile_rules(*d.rules));
+    qv7engine::depth_arm_rules(w, *d.rules);
+    qv7engine::w5_arm_combat(w, *d.rules, &d.assets->map, &d.assets->theater);
+    for (int h = 0; h < kHouses; h += 2)
+      if (!w.ai_enabled(h)) w.enable_player_economy(h, w.take_income(h));
+    qv7engine::wire_abilities(w, *d.rules, *d.ini);
+    qv7engine::wire_w5(w, d.buildings, *d.rules, *d.ini, *d.art_ini);
+    qv7engine::enable_p5_features(w, *d.rules, d.buildings, d.cfg, d.rosters);
+    real_play_setup(w, d.buildings, *d.rules, *d.art, d.table, d.rosters);
+    return world;
+  }
+
+  inline static std::unique_ptr<MatchData> data_;
+};
+
+// One frame as the scene plays it. The launch log is an outbox the scene empties.
+void save_match_frame(World& w, const MatchData& d) {
+  w.step(kMatchDt);
+  real_play_after_step(w, d.table, d.nuke);
+  w.launch_events_.clear();
+}
+
+// What the match holds at the moment of saving.
+struct AtSave {
+  bool turning = false;     // a tank between two facings
+  bool rocket_flying = false;
+  bool drop_plane = false;  // the drop plane on its way with paratroopers
+  bool craft_out = false;   // a deck ship's craft away from it
+};
+
+// The first free dry spot for a foundation at least `ring` cells from (cx, cy).
+qv7engine::Cellxy save_match_spot(const World& w, int cx, int cy, int fw, int fh, int ring) {
+  for (int r = ring; r < 30; ++r)
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x) {
+        if (std::max(std::abs(x - cx), std::abs(y - cy)) != r) continue;
+        bool free = true;
+        for (int yy = y - 1; yy <= y + fh && free; ++yy)
+          for (int xx = x - 1; xx <= x + fw && free; ++xx)
+            free = w.on_map(xx, yy) && w.walkable(xx, yy) && w.building_at_cell(xx, yy) < 0 &&
+                   w.unit_at_cell(xx, yy) < 0;
+        if (free) return {x, y};
+      }
+  return {-1, -1};
+}
+
+qv7engine::Cellxy save_match_toward(qv7engine::Cellxy from, qv7engine::Cellxy to, int cells) {
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double len = std::max(1.0, qv7engine::om::sqrt(dx * dx + dy * dy));
+  return {from.x + int(qv7engine::om::ftol(dx * cells / len)), from.y + int(qv7engine::om::ftol(dy * cells / len))};
+}
+
+// Plays the match to the frame of saving as its players do, and reports what is under way.
+AtSave play_to_save(World& w, const MatchData& d) {
+  std::vector<qv7engine::Cellxy> start(kHouses, {-1, -1});
+  for (std::size_t i = 0; i < w.units().size(); ++i)
+    if (w.is_mcv(int(i))) start[std::size_t(w.units()[i].owner)] = {w.units()[i].cell_x, w.units()[i].cell_y};
+  const qv7engine::Cellxy lake{kLake, kLake};
+  const auto profile = [&](const char* type) {
+    const qv7engine::ResolvedUnit r = qv7engine::resolve_combat_unit(*d.rules, type);
+    qv7engine::UnitCombat c = r.combat;
+    c.rot = d.rules->rot(type);
+    if (d.rules->is_vehicle(type)) {
+      c.is_vehicle = true;
+      c.has_turret = d.rules->has_turret(type);
+    }
+    c.move_speed = qv7engine::unit_move_speed(r.speed);
+    return c;
+  };
+  const auto spawn = [&](const char* type, int owner, qv7engine::Cellxy near) {
+    const std::vector<qv7engine::Cellxy> free =
+        qv7engine::nearest_free_cells(near, 1, w.passable_, w.grid_w_, w.grid_h_, w.occ_);
+    w.add_combat_unit(free.at(0).x, free.at(0).y, owner, profile(type));
+    return int(w.units().size()) - 1;
+  };
+  const auto order = [&](int house, int unit, int mission, Target tarcom, Target navcom) {
+    Command c = qv7engine::make_mega(w, {unit}, std::int8_t(mission), tarcom, navcom);
+    c.house = std::int8_t(house);
+    qv7engine::apply_command(w, c, nullptr);
+  };
+
+  // House 2's signal mast grants its paratroopers; house 6 has a deck ship in the lake and a
+  // rocket sled; house 4 a tank that will turn about.
+  const int mast_type = econ_type_index(d.buildings, "NARADR");
+  const qv7engine::BuildingTypeDef& mt = d.buildings.types[std::size_t(mast_type)];
+  const qv7engine::Cellxy mast = save_match_spot(w, start[2].x, start[2].y, mt.foundation_w, mt.foundation_h, 5);
+  w.add_building(mast_type, mast.x, mast.y, mt.foundation_w, mt.foundation_h, 2, mt.strength, mt.armor, 0.0,
+                 true, mt.sight, false);
+  w.add_combat_unit(kLake - 3, kLake - 3, 6, qv7engine::resolve_combat_unit(*d.rules, "CARRIER").combat);
+  const int deck = int(w.units().size()) - 1;
+  const int prey = spawn("HTNK", 7, {kLake + 2, kLake - 7});
+  const int mark = spawn("HTNK", 7, {kLake + 2, kLake - 10});
+  const int sled = spawn("V3", 6, {kLake + 2, kLake - 18});
+  const int tank = spawn("MTNK", 4, save_match_toward(start[4], lake, 4));
+
+  AtSave at;
+  double facing_before = 0;
+  for (int f = 1; f <= kSaveFrame; ++f) {
+    if (f == kSaveFrame - 40) order(6, deck, kMissionAttack, Target::unit(w, prey), Target{});
+    if (f == kSaveFrame - 30) order(6, sled, kMissionAttack, Target::unit(w, mark), Target{});
+    if (f == kSaveFrame - 40) {
+      const qv7engine::Cellxy drop = save_match_toward(start[2], lake, 9);
+      Command c;
+      c.type = qv7engine::EventType::SpecialPlace;
+      c.house = 2;
+      c.value = static_cast<std::int32_t>(T::ParaDrop);
+      c.cells = {std::int16_t(drop.x), std::int16_t(drop.y), -1, -1};
+      qv7engine::apply_command(w, c, nullptr);
+    }
+    if (f == kSaveFrame - 3) {
+      const Unit& t = w.units()[std::size_t(tank)];
+      const qv7engine::Cellxy behind = save_match_toward({t.cell_x, t.cell_y}, start[4], 3);
+      order(4, tank, kMissionMove, Target{}, Target::cell(behind.x, behind.y));
+    }
+    if (f == kSaveFrame) facing_before = w.units()[std::size_t(tank)].facing;
+    save_match_frame(w, d);
+  }
+  at.turning = w.units()[std::size_t(tank)].facing != facing_before;
+  for (const Unit& u : w.units()) {
+    if (!u.alive_not_dying()) continue;
+    at.rocket_flying = at.rocket_flying || (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded);
+    at.drop_plane = at.drop_plane || u.type_name == "PDPLANE";
+  }
+  at.craft_out = w.units()[std::size_t(deck)].an.spawn_out > 0;
+  return at;
+}
+
+// The file the scene writes for the match at the frame of saving.
+Bytes save_match_file(const World& w, const MatchData& d) {
+  qv7engine::save::SaveFile file;
+  file.description = "AUTOSAVE";
+  file.map_name = d.cfg.map_file;
+  file.scenario = d.cfg.scenario;
+  file.map_width = d.assets->map.width;
+  file.map_height = d.assets->map.height;
+  file.map_cells = int(d.assets->map.cells.size());
+  file.frame = kSaveFrame;
+  file.sections[qv7engine::save::kTagConfig] = qv7engine::save::to_bytes(d.cfg);
+  file.sections[qv7engine::save::kTagWorld] = qv7engine::save::save_world(w);
+  file.sections[qv7engine::save::kTagScene] = qv7engine::save::to_bytes(qv7engine::save::SceneSave{});
+  file.sections[qv7engine::save::kTagAudio] = {'\n', '0', '\n'};
+  return qv7engine::save::encode_save(file);
+}
+
+// Loads a save into `w` as the scene does, all or nothing: false with the player's message
+// when the file is refused, and `w` untouched.
+bool save_match_load(World& w, const Bytes& bytes, const MatchData& d, std::string& message) {
+  message.clear();
+  qv7engine::save::SaveFile file;
+  SkirmishConfig cfg;
+  World loaded = w;
+  const bool ok = qv7engine::save::decode_save(bytes, file, false) &&
+                  file.version == qv7engine::save::kSaveVersion && file.sections.count(qv7engine::save::kTagWorld) &&
+                  file.sections.count(qv7engine::save::kTagConfig) &&
+                  qv7engine::save::from_bytes(file.sections[qv7engine::save::kTagConfig], cfg) && cfg == d.cfg &&
+                  file.map_width == d.assets->map.width && file.map_height == d.assets->map.height &&
+                  qv7engine::save::load_world(loaded, file.sections[qv7engine::save::kTagWorld]);
+  if (!ok) {
+    message = "COULD NOT LOAD THAT SAVED GAME";
+    return false;
+  }
+  w = std::move(loaded);
+  return true;
+}
+
+TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
+  std::unique_ptr<World> original = build();
+  const AtSave at = play_to_save(*original, *data_);
+  EXPECT_TRUE(at.turning);
+  EXPECT_TRUE(at.rocket_flying);
+  EXPECT_TRUE(at.drop_plane);
+  EXPECT_TRUE(at.craft_out);
+  EXPECT_GT(original->ai_houses_.size(), 0u);
+  const Bytes bytes = save_match_file(*original, *data_);
+
+  std::unique_ptr<World> loaded = build();
+  std::string message;
+  ASSERT_TRUE(save_match_load(*loaded, bytes, *data_, message)) << message;
+  EXPECT_EQ(qv7engine::save::save_world(*loaded), qv7engine::save::save_world(*original));
+  EXPECT_EQ(save_match_file(*loaded, *data_), bytes);
+  EXPECT_EQ(qv7engine::save::world_sync_hash(*loaded, nullptr),
+            qv7engine::save::world_sync_hash(*original, nullptr));
+  // The World digests agree from the first frame on: the digest also covers what the step
+  // rebuilds every frame before it reads it (the calls for help), which a save leaves out.
+  for (int f = kSaveFrame + 1; f <= kEndFrame; ++f) {
+    save_match_frame(*original, *data_);
+    save_match_frame(*loaded, *data_);
+    ASSERT_EQ(qv7engine::save::world_sync_hash(*loaded, nullptr),
+              qv7engine::save::world_sync_hash(*original, nullptr))
+        << "frame " << f;
+    ASSERT_EQ(qv7engine::world_digest(*loaded), qv7engine::world_digest(*original)) << "frame " << f;
+  }
+
+  // A save cut short or with any byte changed is refused, and the World stays as it was.
+  const std::uint64_t before = qv7engine::world_digest(*loaded);
+  const std::size_t step = std::max<std::size_t>(1, bytes.size() / 97);
+  for (std::size_t n = 0; n < bytes.size(); n += (n < 64 ? 1 : step)) {
+    EXPECT_FALSE(save_match_load(*loaded, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), *data_, message));
+    EXPECT_EQ(message, "COULD NOT LOAD THAT SAVED GAME");
+    Bytes flipped = bytes;
+    flipped[n] ^= 0x10;
+    EXPECT_FALSE(save_match_load(*loaded, flipped, *data_, message)) << "byte " << n;
+  }
+  Bytes last = bytes;
+  last.back() ^= 0x01;
+  EXPECT_FALSE(save_match_load(*loaded, last, *data_, message));
+  EXPECT_EQ(qv7engine::world_digest(*loaded), before);
+}
+
+}  // namespace save_match_test
