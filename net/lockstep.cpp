@@ -63,6 +63,9 @@ void LockstepSession::sync_reset() {
   sync_frame_ = static_cast<std::int32_t>(frame_);
   sent_events_ = 0;
   crc_ring_.fill(0);
+  // The synchronisation frame's own checksum stays: its frame packet carries it and the peers
+  // compare it like any other.
+  crc_ring_[frame_ % 256] = crc_;
   encoder_.reset();
   decoder_.reset();
   session_key_ = late_start_ ? 0 : crc_;
