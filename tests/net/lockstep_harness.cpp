@@ -4,6 +4,7 @@
 #include "engine/commands/apply_command.h"
 #include "engine/world/mission.h"
 #include "engine/world/world_digest.h"
+#include "net/net_frame_crc.h"
 #include "tests/engine/world_fixture.h"
 
 namespace qv7::net::testing {
@@ -68,7 +69,7 @@ bool HarnessEngine::tick(int frames) {
       game->issue(c);
     }
   }
-  last = game->step([this] { return static_cast<std::uint32_t>(qv7engine::world_digest(world)); }, due);
+  last = game->step([this] { return qv7engine::net_frame_crc(world); }, due);
   if (last == NetGame::Step::Stall) return true;
   if (last != NetGame::Step::Run) return false;
   for (const Command& c : due) {
