@@ -225,11 +225,10 @@ bool LockstepSession::add_to_outlist(const Event& e) {
 }
 
 int LockstepSession::receive_some() {
-  std::vector<std::uint8_t> bytes;
   for (int i = 0; i < kReceiveBatch; ++i) {
     int player = -1;
-    if (!manager_.get_private(bytes, player)) return 0;
-    const int r = process_packet(player, bytes.data(), bytes.size());
+    if (!manager_.get_private(recv_bytes_, player)) return 0;
+    const int r = process_packet(player, recv_bytes_.data(), recv_bytes_.size());
     if (r == 1) ++peers_heard_;
     if (r == 2 || r == 3) return r;
     manager_.service();

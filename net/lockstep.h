@@ -244,6 +244,7 @@ class LockstepSession {
   LockstepCounters counters_;
   std::array<std::uint8_t, codec_format::kPacketCapacity> packet_{};
   std::vector<Event> scratch_events_;
+  std::vector<std::uint8_t> recv_bytes_;
 };
 
 }  // namespace qv7::net

@@ -260,11 +260,10 @@ bool LockstepSession::poll_exit() {
   }
   manager_.service();
   if (now - exit_start_ >= 600) return true;
-  std::vector<std::uint8_t> bytes;
   for (int i = 0; i < kReceiveBatch; ++i) {
     int player = -1;
-    if (!manager_.get_private(bytes, player)) break;
-    if (process_packet(player, bytes.data(), bytes.size()) == kFailed) return true;
+    if (!manager_.get_private(recv_bytes_, player)) break;
+    if (process_packet(player, recv_bytes_.data(), recv_bytes_.size()) == kFailed) return true;
   }
   if (lowest_frame() + fsr_ < static_cast<std::int64_t>(frame_)) return false;
   for (int i = 0; i < 4; ++i) send_framesync();

@@ -1,4 +1,6 @@
-// The frame checksum of a large match: 5,000 units and 1,000 buildings.
+// The frame checksum of a large match: 5,000 units and 1,000 buildings. Each word waits for
+// the one before (rotate, then add: two cycles), and a live unit gives 26 words, so the units
+// alone take some 260,000 cycles.
 #include <benchmark/benchmark.h>
 
 #include "assets/map.h"

@@ -339,3 +339,63 @@ TEST(LockstepMaster, FrameRateFromTheSlowestMachineAndMaxAheadOfThreeSendPeriods
 }
 
 }  // namespace lockstep_test
+
+namespace lockstep_test {
+
+// Every kind of malformed packet a peer's robustness mode sends is rejected or survived.
+TEST(LockstepGarbage, ReceiversRejectOrSurviveEachMode) {
+  LockstepConfig c;
+  c.late_start = 1;
+  c.start_frame = 40;
+  c.players = {0, 1, 2};
+  std::uint32_t clock = 0;
+  LoopbackHub hub([&] { return clock; }, 5);
+  NetManager sender_m(hub.create(lockstep_addr(1)), [&] { return clock; }, 0xAA04);
+  NetManager receiver_m(hub.create(lockstep_addr(0)), [&] { return clock; }, 0xAA04);
+  sender_m.create_connection(0, lockstep_addr(0));
+  receiver_m.create_connection(1, lockstep_addr(1));
+  LockstepConfig sc = c;
+  sc.self_id = 1;
+  LockstepSession sender(sender_m, sc);
+  LockstepConfig rc = c;
+  rc.self_id = 0;
+  LockstepSession receiver(receiver_m, rc);
+  for (int mode = 0; mode < 4; ++mode) sender.send_test_garbage(mode);
+  receiver_m.service();
+  EXPECT_EQ(receiver.receive_some(), 0);
+  // Modes 0 and 1 are refused whole; mode 2's timing and mode 3's order are queued as events
+  // of the sender, for its frame.
+  EXPECT_EQ(receiver.counters().packets_rejected, 2);
+  EXPECT_TRUE(receiver.has_peer(1));
+  // The absurd timing is clamped when it runs.
+  Event t = ev::timing(1, ev::Timing{999, 60000, 200});
+  receiver.execute_net_event(t);
+  EXPECT_EQ(receiver.max_ahead(), 255u);
+  EXPECT_EQ(receiver.frame_send_rate(), 30);
+}
+
+TEST(LockstepProtocolZero, ARisingClassSetsThePendingTiming) {
+  std::uint32_t clock = 0;
+  LoopbackHub hub([&] { return clock; }, 1);
+  NetManager m(hub.create(lockstep_addr(0)), [&] { return clock; }, 0xAA04);
+  LockstepConfig c;
+  c.players = {0};
+  c.p0_enabled = 1;
+  LockstepSession s(m, c);
+  EXPECT_EQ(p0_class_of(4), 1);
+  EXPECT_EQ(p0_class_of(12), 3);
+  EXPECT_EQ(p0_class_of(33), 9);
+  Event r = ev::response_time2(0, ev::ResponseTime2{20, 5});
+  s.protocol_zero_handle(r);
+  // Class 5 gives max-ahead 20 at 60 frames a second, sent by the timing master.
+  Event zero = ev::response_time2(0, ev::ResponseTime2{0, 9});
+  s.protocol_zero_handle(zero);  // a report of 0 is ignored
+  LockstepConfig mc = c;
+  mc.timing_master = 1;
+  LockstepSession master(m, mc);
+  master.protocol_zero_handle(r);
+  master.master_timing();  // frame 0 with a change pending
+  ASSERT_EQ(master.out_size(), 1u);
+}
+
+}  // namespace lockstep_test
