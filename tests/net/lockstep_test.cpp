@@ -235,29 +235,6 @@ TEST(LockstepTiming, TimingEventsClampAndOpenARepairWindow) {
   EXPECT_EQ(p.s->peers().at(1).process_time, -1);
 }
 
-TEST(LockstepTiming, RepairMovesEventsInsideTheWindow) {
-  std::uint32_t clock = 0;
-  LoopbackHub hub([&] { return clock; }, 1);
-  NetManager m(hub.create(lockstep_addr(0)), [&] { return clock; }, 0xAA04);
-  LockstepConfig c;
-  c.players = {0};
-  c.late_start = 1;
-  c.start_frame = 100;
-  c.max_ahead = 10;
-  c.frame_send_rate = 5;
-  LockstepSession s(m, c);
-  Event t = ev::timing(0, ev::Timing{15, 15, 5});
-  t.frame = 100;
-  s.execute_net_event(t);
-  // Frames 100..114 run as they come; the events that were stamped 101..114 run at 115.
-  for (std::uint32_t f = 100; f < 115; ++f) {
-    s.begin_frame(0);
-    ASSERT_EQ(s.poll(), 0);
-    s.end_frame();
-  }
-  EXPECT_EQ(s.frame(), 115u);
-}
-
 TEST(LockstepRemoval, SlowestPeerLagAndUnknownRemoval) {
   std::uint32_t clock = 0;
   LoopbackHub hub([&] { return clock; }, 1);
@@ -396,6 +373,68 @@ TEST(LockstepProtocolZero, ARisingClassSetsThePendingTiming) {
   master.protocol_zero_handle(r);
   master.master_timing();  // frame 0 with a change pending
   ASSERT_EQ(master.out_size(), 1u);
+}
+
+}  // namespace lockstep_test
+
+namespace lockstep_test {
+
+// A timing change that raises max-ahead from 10 to 15 at frame 100 moves a peer's events
+// stamped for 101 to 114 to frame 115, on every player alike.
+TEST(LockstepTiming, EventsInsideTheRepairWindowRunAtItsEnd) {
+  LockstepConfig c;
+  c.late_start = 1;
+  c.start_frame = 100;
+  c.protocol = 1;
+  c.max_ahead = 10;
+  c.frame_send_rate = 5;
+  c.check_from = 100000;
+  Pair p(c);
+  auto peer_send = [&](std::uint8_t kind, std::uint32_t frame, std::uint16_t count, bool with_sale) {
+    std::vector<std::uint8_t> b(14);
+    FrameHeader h;
+    h.kind = kind;
+    h.player = 1;
+    h.frame = frame;
+    h.delay = 10;
+    h.count = count;
+    h.write(b.data());
+    if (with_sale) {
+      const Event sale = ev::whom(EV_SELL, 1, {4, 6});
+      b.push_back(EV_SELL);
+      b.insert(b.end(), sale.data.begin(), sale.data.begin() + 5);
+    }
+    p.theirs.send_private(b.data(), b.size(), true, 0);
+    p.theirs.service();
+  };
+  p.s->begin_frame(0);
+  peer_send(EV_FRAMEINFO, 105, 0, true);  // the sale runs at 105
+  int r = p.s->poll();  // everyone heard: the peer counts as at frame 0 until it reports again
+  peer_send(EV_FRAMESYNC, 110, 1, false);
+  for (int i = 0; i < 100 && r == LockstepSession::kStall; ++i) r = p.s->poll();
+  ASSERT_EQ(r, LockstepSession::kRun);
+  Event timing = ev::timing(0, ev::Timing{15, 15, 5});
+  timing.frame = 100;
+  p.s->execute_net_event(timing);
+  p.s->end_frame();
+  std::uint32_t sold_at = 0;
+  for (std::uint32_t f = 101; f <= 116; ++f) {
+    peer_send(EV_FRAMESYNC, f + 10, 1, false);
+    p.s->begin_frame(0);
+    r = LockstepSession::kStall;
+    for (int i = 0; i < 100 && r == LockstepSession::kStall; ++i) {
+      p.clock += 16;
+      p.theirs.service();
+      r = p.s->poll();
+    }
+    ASSERT_EQ(r, LockstepSession::kRun) << f;
+    for (const ExecItem& x : p.s->exec()) {
+      if (x.event.type == EV_SELL) sold_at = p.s->frame();
+    }
+    p.s->end_frame();
+  }
+  EXPECT_EQ(sold_at, 115u);
+  EXPECT_EQ(p.s->counters().postponed, 1);
 }
 
 }  // namespace lockstep_test
