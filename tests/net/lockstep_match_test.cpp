@@ -22,8 +22,10 @@ using qv7::net::testing::HarnessEngine;
 
 #if defined(QV7_SANITIZED)
 constexpr int kFrames = 300;
+constexpr int kLongFrames = 2000;
 #else
 constexpr int kFrames = 1500;
+constexpr int kLongFrames = 10000;
 #endif
 constexpr std::uint16_t kMagic = 0xAA04;
 
@@ -60,14 +62,15 @@ void expect_same_worlds(const HarnessEngine& a, const HarnessEngine& b) {
   }
 }
 
-TEST(LockstepMatch, ThreeEnginesOnALossyHubStayInStepEveryFrame) {
+// Three engines on a hub that loses, repeats and delays datagrams play `frames` frames.
+void play_lossy_match(int frames) {
   HubMatch m{HandOver{}};
   m.hub.set_loss(0.05);
   m.hub.set_duplicate(0.05);
   m.hub.set_delay(0, 90);
-  m.play(kFrames);
+  m.play(frames);
   for (const HarnessEngine& e : m.engines) {
-    ASSERT_TRUE(e.finished(kFrames)) << "house " << e.house << ": " << NetGame::step_name(e.last);
+    ASSERT_TRUE(e.finished(frames)) << "house " << e.house << ": " << NetGame::step_name(e.last);
     EXPECT_EQ(e.rejected_commands, 0);
   }
   expect_same_worlds(m.engines[0], m.engines[1]);
@@ -76,7 +79,20 @@ TEST(LockstepMatch, ThreeEnginesOnALossyHubStayInStepEveryFrame) {
   // The orders travelled: the units left their corners.
   EXPECT_NE(m.engines[0].world.units_[0].cell_x, 4);
   EXPECT_NE(m.engines[0].world.units_[5].cell_x, 34);
+  // The host's timing events ran on every engine at one frame: all run with the same values.
+  const LockstepSession& host = m.engines[0].game->session();
+  EXPECT_EQ(host.max_ahead(), 15u);  // raised from 10 by a timing event
+  for (const HarnessEngine& e : m.engines) {
+    EXPECT_EQ(e.game->session().max_ahead(), host.max_ahead());
+    EXPECT_EQ(e.game->session().fps(), host.fps());
+    EXPECT_EQ(e.game->session().frame_send_rate(), host.frame_send_rate());
+  }
 }
+
+TEST(LockstepMatch, ThreeEnginesOnALossyHubStayInStepEveryFrame) { play_lossy_match(kFrames); }
+
+// The same match played long, through many timing changes and checksum comparisons.
+TEST(LockstepMatchLong, TenThousandFramesOnALossyHub) { play_lossy_match(kLongFrames); }
 
 TEST(LockstepMatch, DatagramsFromOutsideTheSessionChangeNothing) {
   HubMatch quiet{HandOver{}};
