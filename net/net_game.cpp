@@ -222,6 +222,7 @@ void NetGame::poll_global(std::vector<NetChat>& chats, std::vector<AwayNotice>& 
       BeaconMsg m;
       if (!decode_beacon_msg(b, n, m)) continue;
       m.player = static_cast<std::int8_t>(sender);
+      if (const NetPeer* peer = peer_of(sender); peer && !peer->name.empty()) m.name = peer->name;
       beacons.push_back(std::move(m));
     } else if (id == mf::kLeftId) {
       session_->destroy_connection(sender, true);

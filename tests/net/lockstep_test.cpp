@@ -438,3 +438,62 @@ TEST(LockstepTiming, EventsInsideTheRepairWindowRunAtItsEnd) {
 }
 
 }  // namespace lockstep_test
+
+namespace lockstep_test {
+
+TEST(LockstepSendRate, OnlyMultiplesOfTheRateSendAndStampsRoundUp) {
+  std::uint32_t clock = 0;
+  LoopbackHub hub([&] { return clock; }, 1);
+  NetManager m(hub.create(lockstep_addr(0)), [&] { return clock; }, 0xAA04);
+  LockstepConfig c;
+  c.players = {0};
+  c.max_ahead = 10;
+  c.frame_send_rate = 5;
+  LockstepSession s(m, c);
+  std::vector<int> sent_by_frame;
+  std::uint32_t sold_at = 0;
+  for (std::uint32_t f = 0; f <= 16; ++f) {
+    if (f == 1) s.queue_local(ev::whom(EV_SELL, 0, {2, 6}));
+    const int before = s.counters().packets_sent;
+    s.begin_frame(0);
+    ASSERT_EQ(s.poll(), 0);
+    if (s.counters().packets_sent != before) sent_by_frame.push_back(static_cast<int>(f));
+    for (const ExecItem& x : s.exec()) {
+      if (x.event.type == EV_SELL) sold_at = f;
+    }
+    s.end_frame();
+  }
+  EXPECT_EQ(sent_by_frame, (std::vector<int>{0, 5, 10, 15}));
+  EXPECT_EQ(sold_at, 15u);  // sent at 5 for 5 + 10
+}
+
+TEST(LockstepChecksums, AMismatchBeforeChecksStartIsOnlyMarked) {
+  LockstepConfig c;
+  c.late_start = 1;
+  c.start_frame = 50;
+  c.frame_send_rate = 1;
+  Pair p(c);  // checks start 256 frames after the synchronisation
+  p.s->initial_reset();
+  std::uint8_t b[14];
+  FrameHeader h;
+  h.player = 1;
+  h.frame = 50;
+  h.delay = 10;
+  h.crc = 0xBAD;
+  h.write(b);
+  ASSERT_EQ(p.s->process_packet(1, b, 14), 1);
+  EXPECT_TRUE(p.s->execute_dolist());
+  EXPECT_EQ(p.s->desync().player, -1);
+
+  LockstepConfig checked = c;
+  checked.check_from = 0;
+  Pair q(checked);
+  q.s->initial_reset();
+  ASSERT_EQ(q.s->process_packet(1, b, 14), 1);
+  EXPECT_FALSE(q.s->execute_dolist());
+  EXPECT_EQ(q.s->desync().player, 1);
+  EXPECT_EQ(q.s->desync().frame, 40u);
+  EXPECT_EQ(q.s->desync().peer_crc, 0xBADu);
+}
+
+}  // namespace lockstep_test

@@ -156,6 +156,7 @@ TEST(NetGameMessages, ChatBeaconAwayFromPeersOnly) {
   ASSERT_EQ(beacons.size(), 1u);
   EXPECT_EQ(beacons[0].player, 0);
   EXPECT_EQ(beacons[0].x, 300);
+  EXPECT_EQ(beacons[0].name, "Al");
   ASSERT_GE(aways.size(), 1u);  // sent twice; the second is the acknowledged copy
   EXPECT_EQ(aways[0].player, 0);
   EXPECT_EQ(aways[0].seconds, 90u);
