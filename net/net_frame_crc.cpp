@@ -1,0 +1,162 @@
+// The fields of the frame checksum, in their fixed order.
+#include "net/net_frame_crc.h"
+
+#include <bit>
+#include <cmath>
+
+#include "engine/ai/ai_team.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr std::uint32_t kDeadWord = 0xDEAD;
+
+// A running checksum over 32-bit words.
+struct FrameCrc {
+  std::uint32_t h = 0;
+  void word(std::uint32_t v) { h = net_crc_mix(h, v); }
+  void i32(std::int32_t v) { word(static_cast<std::uint32_t>(v)); }
+  void u64(std::uint64_t v) {
+    word(static_cast<std::uint32_t>(v));
+    word(static_cast<std::uint32_t>(v >> 32));
+  }
+  // Every NaN hashes alike, whatever its payload.
+  void f64(double v) { u64(std::isnan(v) ? 0x7FF8000000000000ull : std::bit_cast<std::uint64_t>(v)); }
+  void count(std::size_t n) { word(static_cast<std::uint32_t>(n)); }
+};
+
+std::uint32_t frame_crc_cell(std::int32_t x, std::int32_t y) {
+  return static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * 65536u;
+}
+
+void frame_crc_units(FrameCrc& c, const World& w) {
+  for (const Unit& u : w.units_) {
+    c.h = (c.h << 1) | (c.h >> 31);
+    if (!u.alive) {
+      c.h += kDeadWord;
+      continue;
+    }
+    c.h += frame_crc_cell(u.cell_x, u.cell_y) + static_cast<std::uint8_t>(u.sprite_facing);
+    c.f64(u.pos_x);
+    c.f64(u.pos_y);
+    c.f64(u.facing);
+    c.f64(u.turret_facing);
+    c.f64(u.altitude);
+    c.i32(u.owner);
+    c.i32(u.health);  // the unit's current strength
+    c.i32(u.target_unit);
+    c.i32(u.target_building);
+    c.word(u.attack_ordered ? 1u : 0u);
+    c.count(u.path.size());
+    c.i32(static_cast<std::int32_t>(u.path_pos));
+    c.i32(u.transport);
+    c.i32(u.garrison);
+    c.i32(u.rearm);
+    c.f64(u.dying_clock);
+    c.word(u.harvest_state);
+    c.f64(u.ore_load);
+    c.f64(u.gem_load);
+  }
+}
+
+void frame_crc_structures(FrameCrc& c, const World& w) {
+  c.count(w.buildings_.size());
+  for (const Building& b : w.buildings_) {
+    if (!b.in_use) {
+      c.word(kDeadWord);
+      continue;
+    }
+    c.word(frame_crc_cell(b.x, b.y) + static_cast<std::uint8_t>(b.owner));
+    c.i32(b.type);
+    c.i32(b.strength);
+    c.i32(b.state);
+    c.f64(b.buildup_elapsed);
+    c.f64(b.death_timer);
+  }
+  c.count(w.projectiles_.size());
+  for (const Projectile& p : w.projectiles_) {
+    c.word(frame_crc_cell(p.x, p.y) + static_cast<std::uint32_t>(p.z));
+    c.i32(p.target_unit);
+    c.i32(p.target_building);
+    c.word(static_cast<std::uint8_t>(p.kind));
+  }
+  c.count(w.crates_.size());
+  for (const Crate& k : w.crates_) c.word(static_cast<std::uint32_t>(k.powerup) + frame_crc_cell(k.x, k.y));
+}
+
+void frame_crc_houses(FrameCrc& c, const World& w) {
+  c.count(w.econ_.size());
+  for (const HouseEcon& e : w.econ_) {
+    c.f64(e.wallet);
+    c.word(e.hold);
+    for (std::size_t q = 0; q < e.queues.q.size(); ++q) {
+      const ProductionState& s = e.queues.q[q];
+      c.i32(s.item);
+      c.i32(s.step);
+      c.f64(s.accum);
+      c.f64(s.paid);
+      c.word(s.ready ? 1u : 0u);
+      c.count(e.backlog[q].size());
+    }
+  }
+  for (std::uint64_t d : w.econ_rules_digest_) c.u64(d);
+  c.u64(w.human_mask_);
+  for (double v : w.house_credits_) c.f64(v);
+  for (std::uint8_t v : w.house_defeated_) c.word(v);
+  for (std::int32_t v : w.house_outcome_) c.i32(v);
+  c.count(w.ally_pairs_.size());
+  for (std::uint8_t v : w.ally_pairs_) c.word(v);
+  c.word(w.allies_allowed_ ? 1u : 0u);
+  c.word(w.ally_change_allowed_ ? 1u : 0u);
+  c.word(w.game_over_ ? 1u : 0u);
+  c.word(w.observer_reveal_ ? 1u : 0u);
+  c.i32(w.victory_defeats_seen_);
+  for (const HouseRec& h : w.houses_) {
+    c.i32(h.team);
+    c.word(h.combatant ? 1u : 0u);
+  }
+}
+
+void frame_crc_streams(FrameCrc& c, const World& w) {
+  c.i32(w.crate_rng_.first);
+  c.i32(w.crate_rng_.second);
+  for (std::uint32_t v : w.crate_rng_.table) c.word(v);
+  c.word(w.proj_rng_.state);
+  c.word(w.combat_rng_.state);
+  c.word(w.ore_rng_.state);
+  c.word(w.bridge_rng_);
+  c.word(w.an_.rand_state);
+  c.i32(w.an_.frame);
+  for (const World::HouseAiRec& ai : w.ai_houses_) {
+    if (!ai.enabled) continue;
+    c.word(ai.base.rng);
+    c.word(ai.team_seed);
+    c.word(ai.triggers.seed);
+    c.i32(ai.enemy);
+    std::uint32_t live = 0;
+    for (const TeamInstance& t : ai.teams) live += t.state != kTeamFinished ? 1u : 0u;
+    c.word(live);
+  }
+  c.i32(w.proj_frame_);
+  c.u64(w.vet_frame_);
+  c.u64(w.ability_frame_);
+  c.u64(w.repair_frame_);
+}
+
+}  // namespace
+
+std::uint32_t NetCrcAccess::crc(const World& w, const std::vector<std::int32_t>* ids) {
+  FrameCrc c;
+  c.h = static_cast<std::uint32_t>(w.units_.size());
+  frame_crc_units(c, w);
+  frame_crc_structures(c, w);
+  frame_crc_houses(c, w);
+  frame_crc_streams(c, w);
+  if (ids) {
+    for (std::int32_t v : *ids) c.i32(v);
+  }
+  return c.h;
+}
+
+}  // namespace qv7engine
