@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/fixtures/csf_writer.h"
+#include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
 
@@ -104,6 +105,7 @@ std::vector<uint8_t> expansion_strings() {
   add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
+  for (const auto& [label, title] : lobby_map_titles()) labels.push_back({label, {title}, {}});
   return qv7fixtures::write_csf(labels);
 }
 
