@@ -253,7 +253,7 @@ void SkirmishSetupScene::handle(const InputEvent& ev) {
       break;
     case kEvText:
       if (!editing_) break;
-      for (const char* p = ev.text; *p && p < ev.text + kInputTextBytes; ++p) {
+      for (const char* p = ev.text; p < ev.text + kInputTextBytes && *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 32 && c <= 126 && state_.handle.size() < static_cast<size_t>(kLobbyHandleMax))
           state_.handle += static_cast<char>(c);

@@ -5,7 +5,7 @@ namespace qv7engine {
 namespace {
 
 // The set-up's own random stream: a draw is always the state shifted right by 8.
-struct LobbyLcg {
+struct LobbyConvertLcg {
   std::uint32_t x;
   std::uint32_t draw() {
     x = x * 1664525u + 1013904223u;
@@ -18,7 +18,7 @@ struct LobbyLcg {
 std::vector<LobbyResolvedSlot> lobby_resolve(const LobbyState& state, const LobbyConvertCtx& ctx) {
   const std::uint32_t n = static_cast<std::uint32_t>(ctx.countries.size());
   const std::uint32_t m = n > 0 ? n : 1;
-  LobbyLcg rng{ctx.seed != 0 ? ctx.seed : kDefaultSeed};
+  LobbyConvertLcg rng{ctx.seed != 0 ? ctx.seed : kDefaultSeed};
   bool used[8] = {};
   int used_count = 0;
   auto mark = [&](int c) {

@@ -11,27 +11,27 @@ namespace qv7engine {
 
 namespace {
 
-constexpr const char* kLobbyMpSection = "MultiPlayer";
-constexpr const char* kLobbySkSection = "Skirmish";
+constexpr const char* kLobbySettingsMp = "MultiPlayer";
+constexpr const char* kLobbySettingsSk = "Skirmish";
 
-std::string lobby_lower(std::string_view s) {
+std::string lobby_settings_lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string lobby_slot_key(int row) {
+std::string lobby_settings_slot_key(int row) {
   char key[16];
   std::snprintf(key, sizeof key, "Slot%02d", row);
   return key;
 }
 
-bool lobby_country_valid(int country, const std::vector<std::string>& countries) {
+bool lobby_settings_country_ok(int country, const std::vector<std::string>& countries) {
   return country >= 0 && static_cast<size_t>(country) < countries.size();
 }
 
 // Brings every row back into the model's rules: known countries, colours 0..7 held once.
-void lobby_repair(LobbyState& s, const std::vector<std::string>& countries) {
+void lobby_settings_repair(LobbyState& s, const std::vector<std::string>& countries) {
   bool used[8] = {};
   for (int r = 0; r < kLobbyRows; ++r) {
     LobbyRow& row = s.rows[static_cast<size_t>(r)];
@@ -40,7 +40,7 @@ void lobby_repair(LobbyState& s, const std::vector<std::string>& countries) {
       row.color = kLobbyRandom;
       continue;
     }
-    if (row.country != kLobbyRandom && !lobby_country_valid(row.country, countries)) row.country = kLobbyRandom;
+    if (row.country != kLobbyRandom && !lobby_settings_country_ok(row.country, countries)) row.country = kLobbyRandom;
     if (row.color == kLobbyRandom) continue;
     if (row.color < 0 || row.color > 7 || used[row.color])
       row.color = kLobbyRandom;
@@ -49,7 +49,7 @@ void lobby_repair(LobbyState& s, const std::vector<std::string>& countries) {
   }
 }
 
-void lobby_read_slot(LobbyRow& row, std::string_view value) {
+void lobby_settings_read_slot(LobbyRow& row, std::string_view value) {
   int parts[3] = {lobby_ai_to_slot_type(row.ai), kLobbyRandom, kLobbyRandom};
   size_t start = 0;
   for (int i = 0; i < 3 && start <= value.size(); ++i) {
@@ -103,66 +103,66 @@ std::string lobby_handle_decode(std::string_view text) {
 
 void lobby_store(const LobbyState& s, IniDoc& doc, const std::vector<std::string>& countries) {
   const LobbyRow& me = s.rows[0];
-  doc.set(kLobbyMpSection, "Handle", lobby_handle_encode(s.handle));
-  doc.set(kLobbyMpSection, "Color", hb_format_int(me.color < 0 ? 0 : me.color));
-  doc.set(kLobbyMpSection, "ColorEx", hb_format_int(me.color < 0 ? -2 : -1));
+  doc.set(kLobbySettingsMp, "Handle", lobby_handle_encode(s.handle));
+  doc.set(kLobbySettingsMp, "Color", hb_format_int(me.color < 0 ? 0 : me.color));
+  doc.set(kLobbySettingsMp, "ColorEx", hb_format_int(me.color < 0 ? -2 : -1));
   const int side = me.country < 0 ? 0 : me.country;
-  doc.set(kLobbyMpSection, "Side",
-          lobby_country_valid(side, countries) ? countries[static_cast<size_t>(side)] : hb_format_int(side));
-  doc.set(kLobbyMpSection, "SideEx", hb_format_int(me.country < 0 ? -2 : -1));
-  doc.set(kLobbyMpSection, "GameMode", hb_format_int(s.game_mode));
-  doc.set(kLobbySkSection, "GameMode", hb_format_int(s.game_mode));
-  doc.set(kLobbySkSection, "ScenIndex", hb_format_int(s.scen_index));
-  doc.set(kLobbySkSection, "GameSpeed", hb_format_int(s.game_speed));
-  doc.set(kLobbySkSection, "Credits", hb_format_int(s.credits));
-  doc.set(kLobbySkSection, "UnitCount", hb_format_int(s.unit_count));
-  doc.set(kLobbySkSection, "ShortGame", hb_format_bool(s.short_game));
-  doc.set(kLobbySkSection, "SuperWeaponsAllowed", hb_format_bool(s.super_weapons));
-  doc.set(kLobbySkSection, "BuildOffAlly", hb_format_bool(s.build_off_ally));
-  doc.set(kLobbySkSection, "MCVRepacks", hb_format_bool(s.mcv_repacks));
-  doc.set(kLobbySkSection, "CratesAppear", hb_format_bool(s.crates));
+  doc.set(kLobbySettingsMp, "Side",
+          lobby_settings_country_ok(side, countries) ? countries[static_cast<size_t>(side)] : hb_format_int(side));
+  doc.set(kLobbySettingsMp, "SideEx", hb_format_int(me.country < 0 ? -2 : -1));
+  doc.set(kLobbySettingsMp, "GameMode", hb_format_int(s.game_mode));
+  doc.set(kLobbySettingsSk, "GameMode", hb_format_int(s.game_mode));
+  doc.set(kLobbySettingsSk, "ScenIndex", hb_format_int(s.scen_index));
+  doc.set(kLobbySettingsSk, "GameSpeed", hb_format_int(s.game_speed));
+  doc.set(kLobbySettingsSk, "Credits", hb_format_int(s.credits));
+  doc.set(kLobbySettingsSk, "UnitCount", hb_format_int(s.unit_count));
+  doc.set(kLobbySettingsSk, "ShortGame", hb_format_bool(s.short_game));
+  doc.set(kLobbySettingsSk, "SuperWeaponsAllowed", hb_format_bool(s.super_weapons));
+  doc.set(kLobbySettingsSk, "BuildOffAlly", hb_format_bool(s.build_off_ally));
+  doc.set(kLobbySettingsSk, "MCVRepacks", hb_format_bool(s.mcv_repacks));
+  doc.set(kLobbySettingsSk, "CratesAppear", hb_format_bool(s.crates));
   char slot[48];
   for (int r = 1; r < kLobbyRows; ++r) {
     const LobbyRow& row = s.rows[static_cast<size_t>(r)];
     std::snprintf(slot, sizeof slot, "%d,%d,%d", lobby_ai_to_slot_type(row.ai), row.country, row.color);
-    doc.set(kLobbySkSection, lobby_slot_key(r), slot);
+    doc.set(kLobbySettingsSk, lobby_settings_slot_key(r), slot);
   }
-  if (!s.scen_file.empty()) doc.set(kLobbySkSection, "ScenFile", s.scen_file);
+  if (!s.scen_file.empty()) doc.set(kLobbySettingsSk, "ScenFile", s.scen_file);
 }
 
 LobbyState lobby_load(const IniDoc& doc, const LobbyState& defaults, const LobbyRulesInfo& info,
                       const std::vector<std::string>& countries) {
   LobbyState s = defaults;
   LobbyRow& me = s.rows[0];
-  if (auto v = doc.get(kLobbyMpSection, "Handle")) s.handle = lobby_handle_decode(*v);
+  if (auto v = doc.get(kLobbySettingsMp, "Handle")) s.handle = lobby_handle_decode(*v);
 
-  const auto color_ex = doc.get(kLobbyMpSection, "ColorEx");
+  const auto color_ex = doc.get(kLobbySettingsMp, "ColorEx");
   if (color_ex && hb_parse_int(*color_ex, -1) == kLobbyRandom) {
     me.color = kLobbyRandom;
-  } else if (auto v = doc.get(kLobbyMpSection, "Color")) {
+  } else if (auto v = doc.get(kLobbySettingsMp, "Color")) {
     me.color = hb_parse_int(*v, me.color);
   }
 
-  const auto side_ex = doc.get(kLobbyMpSection, "SideEx");
+  const auto side_ex = doc.get(kLobbySettingsMp, "SideEx");
   if (side_ex && hb_parse_int(*side_ex, -1) == kLobbyRandom) {
     me.country = kLobbyRandom;
-  } else if (auto v = doc.get(kLobbyMpSection, "Side")) {
-    const std::string want = lobby_lower(*v);
+  } else if (auto v = doc.get(kLobbySettingsMp, "Side")) {
+    const std::string want = lobby_settings_lower(*v);
     int found = -1;
     for (size_t i = 0; i < countries.size() && found < 0; ++i)
-      if (lobby_lower(countries[i]) == want) found = static_cast<int>(i);
+      if (lobby_settings_lower(countries[i]) == want) found = static_cast<int>(i);
     me.country = found >= 0 ? found : hb_parse_int(*v, me.country);
   }
 
   auto read_int = [&](const char* key, std::int32_t& field) {
-    if (auto v = doc.get(kLobbySkSection, key)) field = hb_parse_int(*v, field);
+    if (auto v = doc.get(kLobbySettingsSk, key)) field = hb_parse_int(*v, field);
   };
   auto read_bool = [&](const char* key, bool& field) {
-    if (auto v = doc.get(kLobbySkSection, key)) field = hb_parse_bool(*v, field);
+    if (auto v = doc.get(kLobbySettingsSk, key)) field = hb_parse_bool(*v, field);
   };
   read_int("GameMode", s.game_mode);
   read_int("ScenIndex", s.scen_index);
-  if (auto v = doc.get(kLobbySkSection, "ScenFile")) s.scen_file = *v;
+  if (auto v = doc.get(kLobbySettingsSk, "ScenFile")) s.scen_file = *v;
   read_int("GameSpeed", s.game_speed);
   s.game_speed = std::clamp(s.game_speed, 0, 6);
   read_int("Credits", s.credits);
@@ -176,9 +176,9 @@ LobbyState lobby_load(const IniDoc& doc, const LobbyState& defaults, const Lobby
   read_bool("CratesAppear", s.crates);
 
   for (int r = 1; r < kLobbyRows; ++r)
-    if (auto v = doc.get(kLobbySkSection, lobby_slot_key(r))) lobby_read_slot(s.rows[static_cast<size_t>(r)], *v);
+    if (auto v = doc.get(kLobbySettingsSk, lobby_settings_slot_key(r))) lobby_settings_read_slot(s.rows[static_cast<size_t>(r)], *v);
 
-  lobby_repair(s, countries);
+  lobby_settings_repair(s, countries);
   if (s.handle.size() > static_cast<size_t>(kLobbyHandleMax)) s.handle.resize(kLobbyHandleMax);
   return s;
 }

@@ -6,9 +6,9 @@ namespace qv7engine {
 
 namespace {
 
-void lobby_close_row(LobbyRow& row) { row = LobbyRow{}; }
+void lobby_state_close_row(LobbyRow& row) { row = LobbyRow{}; }
 
-bool lobby_valid_row(int row) { return row >= 0 && row < kLobbyRows; }
+bool lobby_state_valid_row(int row) { return row >= 0 && row < kLobbyRows; }
 
 }  // namespace
 
@@ -67,11 +67,11 @@ void lobby_set_ai(LobbyState& state, int row, int level) {
   if (level >= 0 && level <= 2)
     r.ai = level;
   else
-    lobby_close_row(r);
+    lobby_state_close_row(r);
 }
 
 bool lobby_set_color(LobbyState& state, int row, int color) {
-  if (!lobby_valid_row(row) || !lobby_row_active(state, row)) return false;
+  if (!lobby_state_valid_row(row) || !lobby_row_active(state, row)) return false;
   if (color != kLobbyRandom) {
     if (color < 0 || color > 7) return false;
     const int owner = lobby_color_owner(state, color);
@@ -82,13 +82,13 @@ bool lobby_set_color(LobbyState& state, int row, int color) {
 }
 
 void lobby_set_country(LobbyState& state, int row, int country) {
-  if (!lobby_valid_row(row) || !lobby_row_active(state, row)) return;
+  if (!lobby_state_valid_row(row) || !lobby_row_active(state, row)) return;
   state.rows[static_cast<size_t>(row)].country = country < 0 ? kLobbyRandom : country;
 }
 
 void lobby_apply_max_players(LobbyState& state, int max_players) {
   if (max_players >= kLobbyRows) return;
-  for (int r = std::max(max_players, 1); r < kLobbyRows; ++r) lobby_close_row(state.rows[static_cast<size_t>(r)]);
+  for (int r = std::max(max_players, 1); r < kLobbyRows; ++r) lobby_state_close_row(state.rows[static_cast<size_t>(r)]);
 }
 
 int lobby_validate(const LobbyState& state, int max_players) {
