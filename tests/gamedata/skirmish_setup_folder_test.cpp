@@ -268,6 +268,54 @@ TEST_F(SkirmishSetupFolder, TheSetupViewAndTheChooserDraw) {
   expect_kept(draw(page), "skirmish_chooser.png");
 }
 
+// The preview box in frame pixels.
+int skp_box_lit(const RgbaImage& img) {
+  int lit = 0;
+  for (int y = 56; y < 56 + 168; ++y)
+    for (int x = 889; x < 889 + 216; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)) * 4;
+      lit += img.px[i] != 0 || img.px[i + 1] != 0 || img.px[i + 2] != 0;
+    }
+  return lit;
+}
+
+TEST_F(SkirmishSetupFolder, PreviewsAreDecodedOnceAndKeptInTheCache) {
+  start_front_end(rules_, true);
+  // The first map's preview is damaged: the box stays black, on every frame.
+  SkirmishSetupScene damaged(*g_menu_rules, true, *g_menu_art);
+  ASSERT_EQ(probe_of(damaged).texts.at("map"), "dunes.map");
+  EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
+  EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
+  // The duel map's preview, decoded by one visit, is drawn the same by the next from the cache.
+  auto visit = [&] {
+    auto page = std::make_unique<SkirmishSetupScene>(*g_menu_rules, true, *g_menu_art);
+    click(*page, "button:" + gf_csf("GUI:ChooseMap", "Customize Battle"));
+    click(*page, "map:duel.map");
+    click(*page, "button:" + gf_csf("GUI:UseMap", "Use Map"));
+    return page;
+  };
+  auto first = visit();
+  const RgbaImage a = draw(*first);
+  auto second = visit();
+  const RgbaImage b = draw(*second);
+  EXPECT_GT(skp_box_lit(a), 200 * 100);
+  EXPECT_EQ(a.px, b.px);
+}
+
+TEST_F(SkirmishSetupFolder, CountriesShowTheirStringTableNames) {
+  start_front_end(rules_, true);
+  SkirmishSetupScene page(*g_menu_rules, true, *g_menu_art);
+  click(page, "combo:country0");
+  const qv7play::Probe p = probe_of(page);
+  EXPECT_TRUE(p.has_target("pick:Aldmere")) << "Name:Americans";
+  EXPECT_TRUE(p.has_target("pick:" + gf_csf("GUI:RandomEx", "Random (?\?\?)")));
+  EXPECT_FALSE(p.has_target("pick:Vostra"));  // the last of ten rows, below the seven shown
+  for (int i = 0; i < 3; ++i) click(page, "list:down");
+  click(page, "pick:Vostra");
+  EXPECT_EQ(probe_of(page).texts.at("country(0)"), "Russians");
+  EXPECT_EQ(probe_of(page).texts.at("side(0)"), "SOVIET");
+}
+
 TEST_F(SkirmishSetupFolder, TheScoreScreenDrawsBothHeaders) {
   start_front_end(rules_, true);
   GfSkirmishResultScene skirmish(true, 1, 2 * 54000 + 3 * 900 + 4 * 15, sample_stats(false));
