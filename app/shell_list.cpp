@@ -50,7 +50,7 @@ void ShellList::draw(const ShellPainter& p, bool focused) const {
     int tx = x + 4;
     if (r < static_cast<int>(swatches.size())) {
       const SDL_Color& c = swatches[static_cast<std::size_t>(r)];
-      p.fill({x + 3, ry + 3, row_h - 6, row_h - 6}, c.r, c.g, c.b);
+      if (c.a != 0) p.fill({x + 3, ry + 3, row_h - 6, row_h - 6}, c.r, c.g, c.b);  // clear: no swatch
       tx += row_h - 4;
     }
     p.text12(rows[static_cast<std::size_t>(r)], tx, ry, text_right - tx - 2, row_h, kAlignLeft,

@@ -7,6 +7,7 @@
 #include "game/front_end.h"
 #include "game/menu_art.h"
 #include "game/shell_scene.h"
+#include "game/skirmish_setup_scene.h"
 #include "play/probe.h"
 #include "render/shell_frame.h"
 
@@ -27,8 +28,6 @@ ShellButton stub_back_button() {
 }
 
 }  // namespace
-
-SkirmishSetupFactory g_skirmish_setup_factory;
 
 StubPageScene::StubPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art, std::string title,
                              int return_page, const char* name)
@@ -89,9 +88,7 @@ MoviesPageScene::MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, c
     : StubPageScene(rules, no_audio, art, "Play Movies", kPageMovies, "movies") {}
 
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art) {
-  if (g_skirmish_setup_factory)
-    if (auto s = g_skirmish_setup_factory(rules, no_audio, art)) return s;
-  return std::make_unique<StubPageScene>(rules, no_audio, art, "Skirmish", kPageSingle, "skirmish");
+  return std::make_unique<SkirmishSetupScene>(rules, no_audio, art);
 }
 
 CampaignStartStub::CampaignStartStub(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art,

@@ -60,10 +60,7 @@ class MoviesPageScene : public StubPageScene {
   void build() {}
 };
 
-// The skirmish setup page; the skirmish issue registers the real one. It returns to Single Player.
-using SkirmishSetupFactory =
-    std::function<std::unique_ptr<Scene>(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)>;
-extern SkirmishSetupFactory g_skirmish_setup_factory;
+// The skirmish setup page (SkirmishSetupScene); it returns to Single Player.
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
 
 // Where a campaign start goes while the campaign runtime has no start scene: it keeps what it

@@ -1,5 +1,5 @@
 // The front end on the synthetic game folder: one main-menu frame with the menu art loaded
-// (software renderer, 1280 by 720), building a new page as a page change does, and opening the
+// (software renderer, 1280 by 720), one skirmish setup page frame, building a new page as a page change does, and opening the
 // load dialog over 200 saved games.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "game/game_data_access.h"
 #include "game/save_load_dialog.h"
 #include "game/shell_scene.h"
+#include "game/skirmish_setup_scene.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -57,6 +58,21 @@ void BM_ShellMainMenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShellMainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+// The skirmish setup page with its preview decoded and in the texture cache, as after its first
+// frame.
+void BM_SkirmishSetupFrame(benchmark::State& state) {
+  FrontEndBench& b = front_end_bench();
+  qv7engine::TextureCache cache(b.platform->renderer());
+  qv7engine::SkirmishSetupScene scene(*qv7engine::g_menu_rules, true, *qv7engine::g_menu_art);
+  scene.render(*b.platform, cache);
+  for (auto _ : state) {
+    scene.update(1.0 / 60);
+    scene.render(*b.platform, cache);
+    SDL_RenderFlush(b.platform->renderer());
+  }
+}
+BENCHMARK(BM_SkirmishSetupFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ShellBuildPage(benchmark::State& state) {
   FrontEndBench& b = front_end_bench();

@@ -201,7 +201,7 @@ TEST_F(Shell, ButtonsLeadToTheirScenes) {
     const char* scene;
   };
   for (const Case& c : {Case{kPageMain, "Network", "mp_lan"}, Case{kPageMain, "Internet", "mp_online"},
-                        Case{kPageSingle, "Skirmish", "skirmish"}, Case{kPageMovies, "View Credits", "credits"},
+                        Case{kPageSingle, "Skirmish", "lobby"}, Case{kPageMovies, "View Credits", "credits"},
                         Case{kPageOptions, "About", "about"}}) {
     auto s = page(c.page);
     const SDL_Point p = centre_of(*s, c.label);

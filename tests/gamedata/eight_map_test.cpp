@@ -220,10 +220,11 @@ TEST_F(EightMap, IsListedWithTheMultiplayerMaps) {
   const qv7assets::CsfStrings strings = qv7assets::CsfStrings::load(csf.data(), csf.size());
   ASSERT_NE(strings.find(entry->description), nullptr);
   EXPECT_EQ(*strings.find(entry->description), u"Eight Fields (8)");
-  // The four-player maps stay listed ahead of it.
-  ASSERT_EQ(list.entries.size(), 3u);
+  // The four-player maps stay listed ahead of it, and the lobby's own maps after it.
+  ASSERT_GT(list.entries.size(), 3u);
   EXPECT_EQ(list.entries[0].file, "xmp31s2.map");
   EXPECT_EQ(list.entries[1].file, "twinford.map");
+  EXPECT_EQ(list.entries[2].file, kEightMapName);
 }
 
 }  // namespace eight_map_test

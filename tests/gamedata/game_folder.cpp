@@ -14,6 +14,7 @@
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/name_case.h"
 #include "tests/gamedata/ore_pip_art.h"
 #include "tests/gamedata/palettes.h"
@@ -229,13 +230,15 @@ std::vector<uint8_t> campaign_map_archive() {
   return qv7fixtures::write_mix(m);
 }
 
-// The multiplayer maps that the map list names: two for four players and one for eight.
+// The multiplayer maps that the map list names: two for four players and one for eight, then
+// the lobby's own maps.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_text(m, "xmp31s2.map", default_map("Fordlands"));
   add_text(m, "twinford.map", default_map("Twinford"));
   add_text(m, kEightMapName, eight_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
+  for (const auto& [name, text] : lobby_map_files()) add_text(m, name, text);
   return qv7fixtures::write_mix(m);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
+#include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
 
@@ -148,12 +149,16 @@ std::string keyboard_ini() {
 }
 
 std::string map_list_pkt() {
+  const LobbyMapList lobby = lobby_map_list_entries(4);
   qv7fixtures::IniWriter out;
-  append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;3=EIGHTFLD;;"
-                    "[XMP31S2];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
+  append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;3=EIGHTFLD");
+  out.raw(lobby.multimaps);
+  append_lines(out, "[XMP31S2];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
                     "[TWINFORD];Description=MAP:Twinford;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
                     "[EIGHTFLD];Description=MAP:EightFields;CD=0,1;MinPlayers=2;MaxPlayers=8;"
                     "GameMode=standard;");
+  // The lobby's own maps follow the match maps.
+  out.raw(lobby.sections);
   return out.text();
 }
 
