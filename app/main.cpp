@@ -5,6 +5,7 @@
 #include "app/app_main.h"
 #include "app/boot_scene.h"
 #include "app/scene_factories.h"
+#include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
 #include "game/startup_load.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     });
   };
   qv7engine::g_scene_factories.main_menu = [](bool no_audio) { return qv7engine::make_main_menu_scene(no_audio); };
+  qv7engine::g_scene_factories.gestures = [] { return std::make_unique<qv7engine::TouchGestures>(); };
   return qv7engine::app_main(argc, argv);
 }

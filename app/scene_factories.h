@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scene.h"
+#include "engine/input/touch_gesture_model.h"
 
 namespace qv7engine {
 
@@ -19,6 +20,8 @@ struct SceneFactories {
   std::function<std::unique_ptr<Scene>(bool no_audio)> resume;
   // An error page with a title and a text, whose successor is the main menu.
   std::function<std::unique_ptr<Scene>(const std::string& title, const std::string& text)> error;
+  // The touch gesture recogniser the platform feeds fingers to; null: fingers are ignored.
+  std::function<std::unique_ptr<TouchGestureModel>()> gestures;
 };
 
 extern SceneFactories g_scene_factories;

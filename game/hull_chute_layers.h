@@ -11,7 +11,7 @@
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 #include "app/settings.h"
 #include "app/shell_list.h"
 #include "game/keyboard_page.h"

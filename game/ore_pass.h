@@ -12,7 +12,7 @@
 #include "engine/world/world.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -25,7 +25,7 @@
 #include "game/input_actions.h"
 #include "game/pres_audio.h"
 #include "game/pres_radar.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_effects.h"
 #include "render/pres_fx.h"
 

@@ -7,7 +7,7 @@
 #include "engine/world/world.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

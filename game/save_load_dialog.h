@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 #include "game/save_games_standin.h"
 
 namespace qv7play {

@@ -15,7 +15,7 @@
 #include "app/texture_cache.h"
 #include "assets/map.h"
 #include "assets/shp.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

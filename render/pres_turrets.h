@@ -8,7 +8,7 @@
 
 #include "app/texture_cache.h"
 #include "engine/world/building.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -11,7 +11,7 @@
 
 #include "app/texture_cache.h"
 #include "engine/world/unit.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

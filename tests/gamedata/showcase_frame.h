@@ -20,7 +20,7 @@
 #include "game/p5_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_fx.h"
 
 namespace qv7gamedata {

@@ -18,7 +18,7 @@
 #include "game/vehicle_draw.h"
 #include "game/vehicle_facing_cache.h"
 #include "render/house_draw.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_fx.h"
 #include "render/pres_state.h"
 #include "render/pres_walk_rates.h"

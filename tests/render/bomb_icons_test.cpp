@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/world/world.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pip_art.h"
 #include "render/unit_pips.h"
 #include "tests/app/soft_canvas.h"
