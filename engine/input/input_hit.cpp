@@ -43,6 +43,10 @@ int Input::unit_under(int x, int y) const {
   long long best_d = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
+    // Most units lie far to the side: rounding moves the point by half a pixel at most, so a
+    // unit more than a pixel beyond the box's width is out before the rest of its record is read.
+    const double fx = (input_unit_x(u) - input_unit_y(u)) * 30.0 + camera_.x + 30;
+    if (fx < x - kHitBoxHalfW - 1 || fx > x + kHitBoxHalfW + 1) continue;
     if (!input_unit_usable(u) || input_unit_carried(u)) continue;
     int sx = 0, sy = 0;
     input_unit_lifted_point(u, camera_, sx, sy);
