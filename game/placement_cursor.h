@@ -22,7 +22,7 @@ inline constexpr SDL_Color kPlaceBlocked{220, 0, 0, 160};
 // Nothing unless the type being placed is one of `buildings`. Without `check` the placement
 // test runs for the local house. `assets` is not const: the theater reads its tiles on demand.
 void draw_placement_cursor(SDL_Renderer* r, TextureCache& cache, const World& world,
-                           const BuildingAssets& buildings, const Input& input, Assets& assets,
+                           const BuildingAssets& buildings, const PainterInput& input, Assets& assets,
                            Camera camera, int view_w, int view_h,
                            const std::optional<PlacementCheck>& check = std::nullopt);
 

@@ -171,6 +171,20 @@ TEST(InputEvents, ActionNamesOutsideTheTableAreNone) {
   EXPECT_STREQ(qv7engine::Input::action_name(static_cast<Action>(-1)), "none");
 }
 
+TEST(InputEvents, EveryEventFirstDropsUnitsThatLeftPlay) {
+  InputMatch m;
+  const int a = m.add(10, 5, 0), b = m.add(12, 5, 0);
+  m.input.selection_.set(a, true);
+  m.input.selection_.set(b, true);
+  m.unit(a).alive = false;
+  m.input.handle(InputMatch::ev(kEvMouseMove, 5, 5));
+  EXPECT_EQ(m.input.selection_.ids(), (std::vector<int>{b}));
+  // The order that follows is for the survivor alone.
+  m.input.issue_order(900, 600);
+  ASSERT_EQ(m.sent.size(), 1u);
+  EXPECT_EQ(m.sent[0].whom_ids(), (std::vector<std::int32_t>{b}));
+}
+
 TEST(InputEvents, QuitAndPanEvents) {
   InputMatch m;
   InputEvent pan = InputMatch::ev(qv7engine::kEvPan, 0, 0);
