@@ -8,11 +8,11 @@
 
 #include "app/texture_cache.h"
 #include "engine/world/building_placement.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
-#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

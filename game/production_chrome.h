@@ -4,10 +4,10 @@
 #include <SDL.h>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
-#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -12,6 +12,7 @@
 #include "app/texture_cache.h"
 #include "assets/asset_fs.h"
 #include "assets/ini.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
@@ -20,7 +21,6 @@
 #include "game/p5_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "engine/world/iso_project.h"
 #include "render/pres_fx.h"
 
 namespace qv7gamedata {
