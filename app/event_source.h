@@ -1,5 +1,5 @@
 #pragma once
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 
 namespace qv7engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
 #include "app/shell_ui.h"
+#include "engine/input/input_event.h"
 
 namespace qv7engine {
 

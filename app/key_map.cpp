@@ -36,8 +36,9 @@ constexpr KeyEntry kKeyTable[] = {
     {SDLK_KP_3, kVkNumpad0 + 3, kKeyOther},
     {SDLK_KP_4, kVkNumpad0 + 4, kKeyOther},
     {SDLK_KP_5, kVkNumpad0 + 5, kKeyOther},
-    // Without NumLock the X server reports the keypad 5 as "begin", which SDL calls Clear.
-    {SDLK_CLEAR, kVkNumpad0 + 5, kKeyOther},
+    // Without NumLock the X server reports the keypad 5 as "begin", which SDL calls Clear: the
+    // key Windows calls Clear too.
+    {SDLK_CLEAR, kVkClear, kKeyOther},
     {SDLK_KP_6, kVkNumpad0 + 6, kKeyOther},
     {SDLK_KP_7, kVkNumpad0 + 7, kKeyOther},
     {SDLK_KP_8, kVkNumpad0 + 8, kKeyOther},
@@ -81,6 +82,11 @@ void key_event_from_sdl(SDL_Keycode key, Uint16 mod, InputEvent& ev) {
     ev.vk = kVkF1 + (key - SDLK_F1);
     if (key == SDLK_F1) ev.key = kKeyF1;
     if (key == SDLK_F10) ev.key = kKeyF10;
+    return;
+  }
+  // Where SDL reports the keypad 5 as itself whatever the NumLock state, it is Clear without it.
+  if (key == SDLK_KP_5 && (mod & KMOD_NUM) == 0) {
+    ev.vk = kVkClear;
     return;
   }
   for (const KeyEntry& e : kKeyTable) {

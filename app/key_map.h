@@ -1,14 +1,14 @@
 #pragma once
 #include <SDL.h>
 
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 
 namespace qv7engine {
 
 // Windows virtual-key codes the engine's hotkeys and pages use.
 inline constexpr int kVkBackspace = 0x08;
 inline constexpr int kVkTab = 0x09;
-inline constexpr int kVkClear = 0x0C;  // never produced: the keypad 5 always gives kVkNumpad0 + 5
+inline constexpr int kVkClear = 0x0C;  // Clear, and the keypad 5 without NumLock
 inline constexpr int kVkEnter = 0x0D;
 inline constexpr int kVkEscape = 0x1B;
 inline constexpr int kVkSpace = 0x20;
@@ -43,7 +43,7 @@ inline constexpr int kVkRightBracket = 0xDD;
 inline constexpr int kVkQuote = 0xDE;
 
 // Fills a key-down event from an SDL key code and modifier mask: Shift, Ctrl and Alt from the
-// mask bits 0x0003, 0x00C0 and 0x0300, the virtual-key code and the named key, and kind kEvKey;
+// mask bits 0x0003, 0x00C0 and 0x0300 (NumLock, 0x1000, tells the keypad 5 from Clear), the virtual-key code and the named key, and kind kEvKey;
 // kind kEvNone when the key means nothing to the engine (a modifier alone, for one). The time
 // is left alone.
 void key_event_from_sdl(SDL_Keycode key, Uint16 mod, InputEvent& ev);

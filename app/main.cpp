@@ -7,6 +7,7 @@
 #include "app/boot_scene.h"
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
+#include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
 #include "game/startup_load.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   qv7engine::g_scene_factories.replay_scene = [](const std::string& path, bool no_audio) {
     return qv7engine::make_replay_scene(path, no_audio);
   };
+  qv7engine::g_scene_factories.gestures = [] { return std::make_unique<qv7engine::TouchGestures>(); };
   return qv7engine::app_main(argc, argv);
 }

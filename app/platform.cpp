@@ -135,8 +135,8 @@ bool Platform::translate(const SDL_Event& e, InputEvent& ev) {
       if (!gestures_) return false;
       int ww = 0, wh = 0;
       if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-      float x = e.tfinger.x * static_cast<float>(ww);
-      float y = e.tfinger.y * static_cast<float>(wh);
+      int x = static_cast<int>(e.tfinger.x * static_cast<float>(ww));
+      int y = static_cast<int>(e.tfinger.y * static_cast<float>(wh));
       if (e.type == SDL_FINGERDOWN) gestures_->finger_down(e.tfinger.fingerId, x, y, e.tfinger.timestamp);
       else if (e.type == SDL_FINGERMOTION) gestures_->finger_move(e.tfinger.fingerId, x, y, e.tfinger.timestamp);
       else gestures_->finger_up(e.tfinger.fingerId, x, y, e.tfinger.timestamp);

@@ -6,26 +6,12 @@
 #include <memory>
 
 #include "app/event_source.h"
+#include "engine/input/touch_gesture_model.h"
 
 namespace qv7engine {
 
 inline constexpr int kCanvasW = 1280;
 inline constexpr int kCanvasH = 720;
-
-// The touch gesture recogniser of the input layer, seen from the platform: the platform feeds
-// it SDL's finger events (positions in window pixels, times in milliseconds) and hands out the
-// events it makes before SDL's own.
-class TouchGestureModel {
- public:
-  virtual void finger_down(int64_t finger, float x, float y, uint32_t time) = 0;
-  virtual void finger_move(int64_t finger, float x, float y, uint32_t time) = 0;
-  virtual void finger_up(int64_t finger, float x, float y, uint32_t time) = 0;
-  virtual void tick(uint32_t time) = 0;
-  virtual bool pop(InputEvent& ev) = 0;
-  // The long-press ring: true while a hold is shown, with its point and progress 0..1.
-  virtual bool hold_feedback(uint32_t time, int& x, int& y, float& progress) const = 0;
-  virtual ~TouchGestureModel() = default;
-};
 
 class Platform : public EventSource {
  public:

@@ -74,6 +74,8 @@ int run_in_window(bool no_audio, bool hidden, EventSource* input, std::unique_pt
   SettingsScope settings_scope(settings);
   Platform platform;
   platform.create(kWindowTitle, kCanvasW, kCanvasH, hidden);
+  // Fingers reach the scenes through the gesture recogniser instead of SDL's mouse emulation.
+  if (g_scene_factories.gestures) platform.set_gesture_model(g_scene_factories.gestures());
   int frames = 0;
   int code = 0;
   {

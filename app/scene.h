@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 
 namespace qv7play {
 class Probe;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scene.h"
+#include "engine/input/touch_gesture_model.h"
 
 namespace qv7engine {
 
@@ -24,6 +25,8 @@ struct SceneFactories {
   std::function<int(const std::string& path)> replay_hidden;
   // The scene that builds a command log's match and shows it replaying.
   std::function<std::unique_ptr<Scene>(const std::string& path, bool no_audio)> replay_scene;
+  // The touch gesture recogniser the platform feeds fingers to; null: fingers are ignored.
+  std::function<std::unique_ptr<TouchGestureModel>()> gestures;
 };
 
 extern SceneFactories g_scene_factories;

@@ -8,8 +8,8 @@
 
 #include "app/texture_cache.h"
 #include "engine/world/building.h"
+#include "engine/world/iso_project.h"
 #include "game/building_assets.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

@@ -38,7 +38,7 @@
 #include "game/startup_load.h"
 #include "game/unit_painter.h"
 #include "game/unit_resolve.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
 #include "render/pres_state.h"

@@ -31,7 +31,7 @@
 #include "game/building_assets.h"
 #include "game/gf_skirmish_stats.h"
 #include "game/hidden_markers.h"
-#include "game/hotkey_standin.h"
+#include "engine/input/hotkeys.h"
 #include "game/ingame_input.h"
 #include "game/ingame_menu.h"
 #include "game/input_actions.h"
@@ -49,7 +49,7 @@
 #include "game/unit_assets.h"
 #include "game/unit_roster.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_map.h"
 #include "render/pres_turrets.h"
 #include "render/pres_view.h"
@@ -279,7 +279,7 @@ class GameScene : public Scene {
   int view_w_ = 0;
   Camera camera_;
   std::map<std::pair<const qv7assets::ShpFile*, int>, std::vector<std::uint8_t>> opaque_masks_;
-  Input input_;
+  PainterInput input_;
   int local_house_ = 0;
   double shown_credits_ = 0;
   std::vector<int> infantry_factories_, war_factories_;

@@ -10,9 +10,9 @@
 
 #include "app/texture_cache.h"
 #include "assets/ini.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the world painter and its overlays read of the player's input: the selected units and
 // their team numbers, the drag box, the selected structure and the structure being placed with
-// its footprint cell. The input model fills it each frame.
+// its footprint cell. The in-game scene fills it from its mouse model (engine/input/input.h)
+// each frame; it carries a name of its own so that no program holds two different Input types.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace qv7engine {
 
-struct Input {
+struct PainterInput {
   std::vector<std::uint8_t> selected;  // by unit index, non-zero when selected
   std::vector<std::int32_t> team;      // by unit index, the team number (0: none)
   int selected_building = -1;  // -1: none
@@ -34,7 +35,7 @@ struct Input {
   }
 };
 
-// The selection flags the developer modes set when they draw without an Input.
+// The selection flags the developer modes set when they draw without a PainterInput.
 extern std::vector<std::uint8_t> g_demo_selection;
 
 }  // namespace qv7engine

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
 #include "app/settings.h"
 #include "app/shell_list.h"
+#include "engine/input/input_event.h"
 #include "game/keyboard_page.h"
 
 namespace qv7play {

@@ -44,7 +44,7 @@ std::string KeyboardPage::cat_name(const std::string& key) {
 }
 
 std::string KeyboardPage::display_name(const HotCommandInfo& c) {
-  std::string text = gf_csf(c.name_key, c.english);
+  std::string text = gf_csf(c.name_key, c.english_name);
   const std::string name = c.ini_name;
   const std::string number = std::to_string(c.binding.slot);
   if (c.binding.slot > 0 && text.find(number) == std::string::npos &&
@@ -181,7 +181,7 @@ void KeyboardPage::handle(const InputEvent& ev) {
   if (const int row = commands.hit(x, y); row >= 0) {
     commands.selected = row;
     const HotCommandInfo* c = selected_command();
-    const int code = c ? table.code_of(c->binding.command, c->binding.slot) : -1;
+    const int code = c ? table.code_of(c->binding.cmd, c->binding.slot) : -1;
     key = code > 0 ? code : 0;
     return;
   }
@@ -221,16 +221,17 @@ void KeyboardPage::render(SDL_Renderer* r, TextureCache& cache, uint32_t now_ms)
   p.text(gf_csf("GUI:Description", "Description"), 12, 109, 207, 16, kAlignLeft, ShellTone::heading, "oph:", 14);
   const HotCommandInfo* c = selected_command();
   if (c) {
-    const std::vector<std::string> lines = shell_wrap(p, gf_csf(c->desc_key, c->english), 199);
+    const std::vector<std::string> lines = shell_wrap(p, gf_csf(c->desc_key, c->english_name), 199);
     for (size_t i = 0; i < lines.size() && i < 8; ++i)
       p.text(lines[i], 16, 125 + 16 * static_cast<int>(i), 199, 16, kAlignLeft, ShellTone::bright, "opy:", 12);
   }
   p.text(gf_csf("GUI:CurrentHotkey", "Current Hotkey"), 13, 322, 186, 18, kAlignLeft, ShellTone::bright, "opy:", 12);
   p.edit(kEdit, capturing ? "" : hotkey_label(key), capturing, capturing && (now_ms / 400) % 2 == 0);
   if (key > 0)
-    if (const HotBinding* b = table.binding_of(key)) {
+    if (const HotBinding b = table.lookup(key & 0xFF, key & kHotShift, key & kHotCtrl, key & kHotAlt);
+        b.cmd != HotCmd::None) {
       for (const HotCommandInfo& h : hot_command_list()) {
-        if (!(h.binding == *b)) continue;
+        if (h.binding != b) continue;
         p.text(gf_csf("GUI:CurrentlyAssigned", "Currently assigned to:"), 231, 290, 219, 18, kAlignLeft,
                ShellTone::bright, "opy:", 12);
         p.text(p.fit(display_name(h), 219), 231, 308, 219, 18, kAlignLeft, ShellTone::bright, "opy:", 12);
@@ -282,7 +283,7 @@ void KeyboardPage::play_probe(qv7play::Probe& probe) const {
   const HotCommandInfo* c = selected_command();
   probe.texts["kb_cmd"] = c ? c->ini_name : "";
   for (const HotCommandInfo& h : hot_command_list())
-    probe.nums[std::string("kb_bind(") + h.ini_name + ")"] = table.code_of(h.binding.command, h.binding.slot);
+    probe.nums[std::string("kb_bind(") + h.ini_name + ")"] = table.code_of(h.binding.cmd, h.binding.slot);
 }
 
 }  // namespace qv7engine

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
 #include "app/shell_list.h"
-#include "game/hotkey_standin.h"
+#include "engine/input/hot_command_list.h"
+#include "engine/input/hotkeys.h"
+#include "engine/input/input_event.h"
 
 namespace qv7play {
 class Probe;

@@ -9,10 +9,10 @@
 #include "app/texture_cache.h"
 #include "assets/map.h"
 #include "assets/pal.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

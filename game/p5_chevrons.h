@@ -4,8 +4,8 @@
 
 #include "app/texture_cache.h"
 #include "assets/pal.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

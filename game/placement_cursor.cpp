@@ -93,7 +93,7 @@ bool pres_draw_place_grid(SDL_Renderer* r, TextureCache& cache, Assets& assets,
 }
 
 void draw_placement_cursor(SDL_Renderer* r, TextureCache& cache, const World& world,
-                           const BuildingAssets& buildings, const Input& input, Assets& assets,
+                           const BuildingAssets& buildings, const PainterInput& input, Assets& assets,
                            Camera camera, int view_w, int view_h,
                            const std::optional<PlacementCheck>& check) {
   const int type = input.placing_type;

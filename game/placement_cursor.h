@@ -8,11 +8,11 @@
 
 #include "app/texture_cache.h"
 #include "engine/world/building_placement.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 
@@ -22,7 +22,7 @@ inline constexpr SDL_Color kPlaceBlocked{220, 0, 0, 160};
 // Nothing unless the type being placed is one of `buildings`. Without `check` the placement
 // test runs for the local house. `assets` is not const: the theater reads its tiles on demand.
 void draw_placement_cursor(SDL_Renderer* r, TextureCache& cache, const World& world,
-                           const BuildingAssets& buildings, const Input& input, Assets& assets,
+                           const BuildingAssets& buildings, const PainterInput& input, Assets& assets,
                            Camera camera, int view_w, int view_h,
                            const std::optional<PlacementCheck>& check = std::nullopt);
 

@@ -21,6 +21,7 @@
 #include "assets/pal.h"
 #include "assets/rules.h"
 #include "assets/shp.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/production.h"
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
@@ -29,7 +30,6 @@
 #include "game/mode_cursor.h"
 #include "game/pres_audio.h"
 #include "game/pres_radar.h"
-#include "render/iso_project.h"
 #include "render/pres_effects.h"
 #include "render/pres_fx.h"
 
@@ -173,7 +173,7 @@ class Presentation {
   void load_shroud(const qv7assets::MixFile& main_archive);
 
   // The selection in the order units joined it, and who joined it this frame.
-  void observe_selection(const Input& input);
+  void observe_selection(const PainterInput& input);
   // The mind-control pairs (controller, controlled) of this frame: sounds, the animation over
   // a controlled unit and the control lines.
   void observe_mind_control(const World& world, const std::vector<std::pair<int, int>>& pairs);
@@ -181,11 +181,11 @@ class Presentation {
   // Picks and draws the in-game mouse cursor; false only when the cursor art is not loaded.
   // `action` is the input action a click at the mouse would perform, -1 for none.
   bool draw_cursor(SDL_Renderer* r, TextureCache& cache, const ModeCursor& cursor, const World& world,
-                   const Input& input, int mx, int my, bool over_sidebar, int view_right, int width,
+                   const PainterInput& input, int mx, int my, bool over_sidebar, int view_right, int width,
                    int height, int action);
   static CursorDesc cursor_desc(int id);
   // The cursor id for the mouse at (mx, my), as draw_cursor chooses it.
-  int cursor_pick(const World& world, const Input& input, int mx, int my, bool over_sidebar,
+  int cursor_pick(const World& world, const PainterInput& input, int mx, int my, bool over_sidebar,
                   int view_right, int width, int height, int action);
 
   // Records a radar event unless one of its kind lies too close; true when recorded.
@@ -290,7 +290,7 @@ class Presentation {
   std::vector<std::uint8_t> deactivated_;
   std::vector<std::int32_t> selected_;        // in the order they were selected
   std::vector<std::int32_t> newly_selected_;  // added to the selection this frame
-  const Input* input_ = nullptr;
+  const PainterInput* input_ = nullptr;
   std::map<std::int32_t, std::int32_t> controllers_;    // controlled unit to its controller
   std::map<std::int32_t, std::int32_t> control_since_;  // controlled unit to g_pres_tick
   std::map<std::int32_t, std::int32_t> unit_owners_;    // every unit's house at the last look

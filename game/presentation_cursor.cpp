@@ -8,7 +8,7 @@
 
 #include "game/game_data_access.h"
 #include "game/presentation.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/local_house.h"
 #include "render/pres_log.h"
 
@@ -90,7 +90,7 @@ int Presentation::cursor_sw_of_house(const World& world, int armed) const {
   return cursor_sw_id(t);
 }
 
-int Presentation::cursor_pick(const World& world, const Input& input, int mx, int my, bool over_sidebar,
+int Presentation::cursor_pick(const World& world, const PainterInput& input, int mx, int my, bool over_sidebar,
                               int view_right, int width, int height, int action) {
   const int dx = (mx >= width - kCursorEdge ? 1 : 0) - (mx <= kCursorEdge ? 1 : 0);
   const int dy = (my >= height - kCursorEdge ? 1 : 0) - (my <= kCursorEdge ? 1 : 0);
@@ -198,7 +198,7 @@ int Presentation::cursor_pick(const World& world, const Input& input, int mx, in
 }
 
 bool Presentation::draw_cursor(SDL_Renderer* r, TextureCache& cache, const ModeCursor& cursor,
-                               const World& world, const Input& input, int mx, int my,
+                               const World& world, const PainterInput& input, int mx, int my,
                                bool over_sidebar, int view_right, int width, int height, int action) {
   if (!cursor.loaded) return false;
   cursor_sw_type_ = input.sw_type;

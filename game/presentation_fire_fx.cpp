@@ -7,7 +7,7 @@
 #include "engine/world/facing.h"
 #include "game/presentation.h"
 #include "game/unit_painter.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/local_house.h"
 #include "render/voxel_raster.h"
 

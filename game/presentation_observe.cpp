@@ -17,7 +17,7 @@ constexpr int kObserveNoControl = 1073741824;
 
 }  // namespace
 
-void Presentation::observe_selection(const Input& input) {
+void Presentation::observe_selection(const PainterInput& input) {
   input_ = &input;
   newly_selected_.clear();
   auto selected = [&](std::int32_t u) {

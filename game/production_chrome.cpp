@@ -18,7 +18,7 @@ constexpr int kRallyClipH = 10000;
 bool alive(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
 
 // The selected building when it is one of the table's and alive; null otherwise.
-const Building* selected_alive(const World& world, const Input& input) {
+const Building* selected_alive(const World& world, const PainterInput& input) {
   if (!world.valid_building(input.selected_building)) return nullptr;
   const Building& b = world.buildings()[static_cast<std::size_t>(input.selected_building)];
   return alive(b) ? &b : nullptr;
@@ -70,7 +70,7 @@ int chrome_cell_level(const Assets& assets, int x, int y) {
   return c != nullptr ? c->level : 0;
 }
 
-void draw_production_chrome(SDL_Renderer* r, const World& world, const Input& input,
+void draw_production_chrome(SDL_Renderer* r, const World& world, const PainterInput& input,
                             const Assets& assets, Camera camera, int view_w, TextureCache* cache) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   const Building* sel = selected_alive(world, input);

@@ -4,10 +4,10 @@
 #include <SDL.h>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 
@@ -15,7 +15,7 @@ inline constexpr SDL_Color kPrimaryTriangle{255, 220, 40, 220};
 inline constexpr SDL_Color kRallyCross{40, 230, 230, 230};
 
 // Once per frame, after the world. `cache` may be null: then only the triangles and crosses.
-void draw_production_chrome(SDL_Renderer* r, const World& world, const Input& input,
+void draw_production_chrome(SDL_Renderer* r, const World& world, const PainterInput& input,
                             const Assets& assets, Camera camera, int view_w, TextureCache* cache);
 
 // The boxed label over building `b`, centred on (x, y), in its owner's colour. Nothing without

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_event.h"
+#include "engine/input/input_event.h"
 #include "engine/save/save_slots.h"
 
 namespace qv7play {

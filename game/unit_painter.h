@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/unit.h"
 #include "game/shp_vehicle_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
 #include "render/obj_tint.h"
 
 namespace qv7engine {

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
 #include "render/voxel_raster.h"
 
 namespace qv7engine {

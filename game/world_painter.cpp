@@ -109,7 +109,7 @@ void paint_shroud(const PaintFrame& f) {
 }  // namespace
 
 void render_world(SDL_Renderer* r, TextureCache& cache, Assets& assets, UnitAssets& units,
-                  const World& world, const Camera& cam, int w, int h, const Input* input,
+                  const World& world, const Camera& cam, int w, int h, const PainterInput* input,
                   const std::vector<VehicleAssets>* vehicles, const BuildingAssets* buildings,
                   const OreArt* ore) {
   const PaintFrame f{r, &cache, &assets, &units, &world, cam, w, h, input, vehicles, buildings, ore};

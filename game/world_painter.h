@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 
@@ -30,7 +30,7 @@ extern std::int32_t g_terrain_drawn;
 // `buildings` null: no buildings or map objects, units in draw order without depth keys.
 // `ore` null: no ore pass.
 void render_world(SDL_Renderer* r, TextureCache& cache, Assets& assets, UnitAssets& units,
-                  const World& world, const Camera& cam, int w, int h, const Input* input,
+                  const World& world, const Camera& cam, int w, int h, const PainterInput* input,
                   const std::vector<VehicleAssets>* vehicles, const BuildingAssets* buildings,
                   const OreArt* ore);
 

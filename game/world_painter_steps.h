@@ -17,7 +17,7 @@ struct PaintFrame {
   const World* world = nullptr;
   Camera cam{};
   int w = 0, h = 0;
-  const Input* input = nullptr;
+  const PainterInput* input = nullptr;
   const std::vector<VehicleAssets>* vehicles = nullptr;
   const BuildingAssets* buildings = nullptr;
   const OreArt* ore = nullptr;

@@ -11,7 +11,7 @@
 #include "assets/map.h"
 #include "assets/pal.h"
 #include "assets/theater.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/terrain_index.h"
 #include "render/terrain_list.h"
 #include "render/terrain_palettes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The screen point every object primitive places an object at: for whole cells the centre of the
 // cell's diamond, lifted by the height level and shifted by the camera.
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -3,7 +3,7 @@
 // the pips that count the cargo it carries.
 #include <SDL.h>
 
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

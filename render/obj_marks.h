@@ -3,7 +3,7 @@
 // selection diamond, a unit's remaining path and the drag box.
 #include <SDL.h>
 
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -9,7 +9,7 @@
 #include "app/texture_cache.h"
 #include "assets/pal.h"
 #include "assets/shp.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/voxel_raster.h"
 
 namespace qv7engine {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "app/texture_cache.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/pres_fx.h"
 
 namespace qv7engine {

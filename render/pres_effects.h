@@ -23,8 +23,8 @@
 #include "assets/vpl.h"
 #include "assets/vxl.h"
 #include "engine/world/building.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/projectile.h"
-#include "render/iso_project.h"
 #include "render/voxel_raster.h"
 
 namespace qv7engine {

@@ -23,7 +23,7 @@
 #include "assets/mix.h"
 #include "assets/pal.h"
 #include "assets/shp.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

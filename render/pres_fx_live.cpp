@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
-#include "render/iso_project.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
 

@@ -12,7 +12,7 @@
 #include "assets/ini.h"
 #include "assets/map.h"
 #include "assets/pal.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/world/iso_project.h"
 #include "engine/world/veterancy.h"
-#include "render/iso_project.h"
 #include "render/pres_fx.h"
 
 namespace qv7engine {

@@ -16,7 +16,7 @@
 #include "assets/mix.h"
 #include "assets/pal.h"
 #include "engine/world/building.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/voxel_models.h"
 #include "render/voxel_raster.h"
 

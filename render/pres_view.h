@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/local_house.h"
 #include "render/pres_light.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/map.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace qv7engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "render/terrain_index.h"
 #include "render/terrain_palettes.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/unit.h"
-#include "render/iso_project.h"
 
 namespace qv7engine {
 

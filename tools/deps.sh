@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld pkg-config
   libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
-  liblzo2-dev sox imagemagick xvfb xauth
+  liblzo2-dev zlib1g-dev sox imagemagick xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "assets/map.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ TEST(KeyMap, KeysAndTheirCodes) {
       {SDLK_a, 'A', kKeyOther},        {SDLK_z, 'Z', kKeyOther},          {SDLK_0, '0', kKeyOther},
       {SDLK_9, '9', kKeyOther},        {SDLK_F1, 112, kKeyF1},            {SDLK_F10, 121, kKeyF10},
       {SDLK_F12, 123, kKeyOther},      {SDLK_KP_0, 96, kKeyOther},        {SDLK_KP_1, 97, kKeyOther},
-      {SDLK_KP_9, 105, kKeyOther},     {SDLK_KP_5, 101, kKeyOther},       {SDLK_CLEAR, 101, kKeyOther},
+      {SDLK_KP_9, 105, kKeyOther},     {SDLK_CLEAR, kVkClear, kKeyOther},
       {SDLK_KP_PERIOD, 110, kKeyOther}, {SDLK_BACKSLASH, 220, kKeyOther}, {SDLK_BACKSPACE, 8, kKeyBackspace},
       {SDLK_TAB, 9, kKeyOther},        {SDLK_RETURN, 13, kKeyEnter},      {SDLK_KP_ENTER, 13, kKeyEnter},
       {SDLK_ESCAPE, 27, kKeyEscape},   {SDLK_AC_BACK, 27, kKeyEscape},    {SDLK_SPACE, 32, kKeyOther},
@@ -31,8 +31,19 @@ TEST(KeyMap, KeysAndTheirCodes) {
     EXPECT_EQ(ev.kind, kEvKey) << c.sdl;
     EXPECT_EQ(ev.vk, c.vk) << c.sdl;
     EXPECT_EQ(ev.key, c.named) << c.sdl;
-    EXPECT_NE(ev.vk, kVkClear);
   }
+}
+
+TEST(KeyMap, KeypadFiveIsClearWithoutNumLock) {
+  InputEvent ev;
+  key_event_from_sdl(SDLK_KP_5, KMOD_NUM, ev);
+  EXPECT_EQ(ev.vk, 101);
+  key_event_from_sdl(SDLK_KP_5, 0, ev);
+  EXPECT_EQ(ev.kind, kEvKey);
+  EXPECT_EQ(ev.vk, kVkClear);
+  // The other keypad digits keep their numbers either way: the sidebar keys are keypad 2 and 8.
+  key_event_from_sdl(SDLK_KP_2, 0, ev);
+  EXPECT_EQ(ev.vk, 98);
 }
 
 TEST(KeyMap, ModifierBits) {

@@ -10,7 +10,7 @@
 namespace qv7engine::testing {
 namespace {
 
-enum McvType { kYard = 0, kPost, kDome, kSmallYard };
+enum McvType { kMcvYard = 0, kPost, kDome, kSmallYard };
 
 std::vector<BuildingTypeDef> mcv_types() {
   std::vector<BuildingTypeDef> t(4);
@@ -20,11 +20,11 @@ std::vector<BuildingTypeDef> mcv_types() {
     t[i].strength = 1000;
     t[i].cost = 1000;
   }
-  t[kYard].foundation_w = t[kYard].foundation_h = 4;
-  t[kYard].conyard = true;
-  t[kYard].undeploys = true;
-  t[kYard].sight = 5;
-  t[kYard].armor = 3;
+  t[kMcvYard].foundation_w = t[kMcvYard].foundation_h = 4;
+  t[kMcvYard].conyard = true;
+  t[kMcvYard].undeploys = true;
+  t[kMcvYard].sight = 5;
+  t[kMcvYard].armor = 3;
   t[kPost].strength = 100;
   t[kDome].foundation_w = t[kDome].foundation_h = 2;
   t[kSmallYard].foundation_w = t[kSmallYard].foundation_h = 2;
@@ -65,7 +65,7 @@ struct McvWorld {
   void arm_undeploy() {
     w.skirmish_session_ = true;
     w.mcv_redeploys_ = true;
-    w.set_undeploy_unit(kYard, mcv_profile());
+    w.set_undeploy_unit(kMcvYard, mcv_profile());
     w.set_undeploy_unit(kSmallYard, mcv_profile("SMALLYARD"));
   }
   int live_units() const {
@@ -125,7 +125,7 @@ TEST(McvDeploy, AVehicleThatFitsWhereItStandsDeploysThereWithItsCornerUpAndLeft)
   m.w.step_deploy(kFrame);  // the default facing already is the default deploy facing
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   const Building& b = m.building(0);
-  EXPECT_EQ(b.type, kYard);
+  EXPECT_EQ(b.type, kMcvYard);
   EXPECT_EQ(b.x, 9);
   EXPECT_EQ(b.y, 9);
   EXPECT_EQ(b.width, 4);
@@ -149,7 +149,7 @@ TEST(McvDeploy, AVehicleThatFitsWhereItStandsDeploysThereWithItsCornerUpAndLeft)
 
 TEST(McvDeploy, TheVehicleTurnsToTheDeployFacingFirst) {
   McvWorld m;
-  m.w.lookup_types_[kYard].deploy_facing = 0;  // north
+  m.w.lookup_types_[kMcvYard].deploy_facing = 0;  // north
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 65536.0;  // a turn a second: 4369 a frame
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
@@ -167,7 +167,7 @@ TEST(McvDeploy, TheVehicleTurnsToTheDeployFacingFirst) {
 
 TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
   McvWorld m;
-  m.w.lookup_types_[kYard].deploy_facing = 64;  // east
+  m.w.lookup_types_[kMcvYard].deploy_facing = 64;  // east
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 0;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
@@ -181,7 +181,7 @@ TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
 TEST(McvDeploy, AnUnmaskedDeployFacingIsTakenOnTheByteCircle) {
   McvWorld m;
   m.arm_undeploy();
-  m.w.lookup_types_[kYard].deploy_facing = 256 + 64;
+  m.w.lookup_types_[kMcvYard].deploy_facing = 256 + 64;
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 0;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
@@ -264,7 +264,7 @@ TEST(McvDeploy, AVehicleMovedAwayWhileDrivingToItsCellStopsDeploying) {
 
 TEST(McvDeploy, AVehicleMovedOffWhileTurningInPlaceStopsDeploying) {
   McvWorld m;
-  m.w.lookup_types_[kYard].deploy_facing = 0;
+  m.w.lookup_types_[kMcvYard].deploy_facing = 0;
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 3840;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
@@ -277,7 +277,7 @@ TEST(McvDeploy, AVehicleMovedOffWhileTurningInPlaceStopsDeploying) {
 
 TEST(McvDeploy, ACellTakenWhileTurningGivesACannotDeployEvent) {
   McvWorld m;
-  m.w.lookup_types_[kYard].deploy_facing = 0;
+  m.w.lookup_types_[kMcvYard].deploy_facing = 0;
   const int mcv = m.add_mcv(10, 10);
   m.unit(mcv).turn_rate = 3840;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
@@ -335,8 +335,8 @@ TEST(McvDeploy, FinishingAUnitThatIsNoMcvChangesNothing) {
 TEST(McvUndeploy, AYardAtAQuarterHealthPacksIntoAVehicleAtAQuarterHealth) {
   McvWorld m;
   m.arm_undeploy();
-  m.w.lookup_types_[kYard].deploy_facing = 96;
-  const int yard = m.add(kYard, 10, 10);
+  m.w.lookup_types_[kMcvYard].deploy_facing = 96;
+  const int yard = m.add(kMcvYard, 10, 10);
   m.building(yard).strength = 250;
   ASSERT_TRUE(m.w.begin_sell(yard, 0, false));
   ASSERT_EQ(m.w.units_.size(), 1u);
@@ -348,7 +348,7 @@ TEST(McvUndeploy, AYardAtAQuarterHealthPacksIntoAVehicleAtAQuarterHealth) {
   EXPECT_EQ(u.health, 250);
   EXPECT_EQ(u.facing, 96 * 256.0);
   EXPECT_EQ(u.turret_facing, 96 * 256.0);
-  EXPECT_EQ(u.deploys_into, kYard);
+  EXPECT_EQ(u.deploys_into, kMcvYard);
   EXPECT_TRUE(m.building(yard).removed_by_sale);
   EXPECT_TRUE(m.w.house_credits_.empty() || m.w.house_credits_[0] == 0.0);  // no refund
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
@@ -378,7 +378,7 @@ TEST(McvUndeploy, RefusedPackingPaysLikeAnyOtherSale) {
   } const cases[] = {
       {"redeploys off", [](McvWorld& m, int) { m.w.mcv_redeploys_ = false; }},
       {"not a skirmish", [](McvWorld& m, int) { m.w.skirmish_session_ = false; }},
-      {"no packing flag", [](McvWorld& m, int) { m.w.lookup_types_[kYard].undeploys = false; }},
+      {"no packing flag", [](McvWorld& m, int) { m.w.lookup_types_[kMcvYard].undeploys = false; }},
       {"not listed",
        [](McvWorld& m, int) {
          m.w.undeploy_types_.clear();
@@ -394,7 +394,7 @@ TEST(McvUndeploy, RefusedPackingPaysLikeAnyOtherSale) {
   for (const Case& c : cases) {
     McvWorld m;
     m.arm_undeploy();
-    const int yard = m.add(kYard, 10, 10);
+    const int yard = m.add(kMcvYard, 10, 10);
     c.setup(m, yard);
     const int before = m.live_units();
     ASSERT_TRUE(m.w.begin_sell(yard, 0, false)) << c.what;
@@ -408,7 +408,7 @@ TEST(McvUndeploy, AComputerPlayersYardNeverPacksUp) {
   McvWorld m;
   m.arm_undeploy();
   m.w.enable_ai_house(1, AiHouseConfig{});
-  const int yard = m.add(kYard, 10, 10, 1);
+  const int yard = m.add(kMcvYard, 10, 10, 1);
   EXPECT_FALSE(m.w.try_undeploy(yard));
   ASSERT_TRUE(m.w.begin_sell(yard, 1, false));
   EXPECT_TRUE(m.w.units_.empty());
@@ -439,10 +439,10 @@ TEST(McvUndeploy, RegistrationReplacesTheProfileOfAListedType) {
   a.strength = 10;
   UnitCombat b = mcv_profile();
   b.strength = 20;
-  m.w.set_undeploy_unit(kYard, a);
+  m.w.set_undeploy_unit(kMcvYard, a);
   m.w.set_undeploy_unit(kSmallYard, a);
-  m.w.set_undeploy_unit(kYard, b);
-  EXPECT_EQ(m.w.undeploy_types_, (std::vector<std::int32_t>{kYard, kSmallYard}));
+  m.w.set_undeploy_unit(kMcvYard, b);
+  EXPECT_EQ(m.w.undeploy_types_, (std::vector<std::int32_t>{kMcvYard, kSmallYard}));
   ASSERT_EQ(m.w.undeploy_units_.size(), 2u);
   EXPECT_EQ(m.w.undeploy_units_[0].strength, 20);
   EXPECT_EQ(m.w.undeploy_units_[1].strength, 10);

@@ -85,21 +85,22 @@ TEST_F(Keyboard, AssigningMovesAKeyAndLeavingWritesTheTable) {
   KeyboardPage page;
   page.open_page();
   ASSERT_EQ(page.commands.rows.size(), hot_command_list().size());
-  // Select "StopObject" (row 3), capture G, which "GuardObject" holds, and assign it.
+  // Select "UnitTab" (row 3), capture G, which "GuardObject" holds, and assign it.
   page.handle(canvas_click(240, 79 + 1 + 16 * 3 + 4));
-  EXPECT_EQ(page.key, 83);
+  EXPECT_EQ(page.key, 82);
   page.handle(canvas_click(100, 350));
   EXPECT_TRUE(page.capturing);
   page.handle(kb_key('G'));
   page.handle(canvas_click(240, 350));
   EXPECT_TRUE(page.assigned);
-  EXPECT_EQ(page.table.code_of(4, 0), 'G');
-  EXPECT_EQ(page.table.code_of(3, 0), -1);
+  EXPECT_EQ(page.table.code_of(HotCmd::UnitTab, 0), 'G');
+  // The command that lost its key stays listed, unbound.
+  EXPECT_EQ(page.table.code_of(HotCmd::GuardObject, 0), 0);
   page.handle(kb_key(27));
   EXPECT_FALSE(page.open);
   EXPECT_EQ(g_hotkeys_version, before + 1);
   const std::string text = read_all(pref_.path() + "Keyboard.ini");
-  EXPECT_NE(text.find("StopObject=71"), std::string::npos) << text;
+  EXPECT_NE(text.find("UnitTab=71"), std::string::npos) << text;
   EXPECT_NE(text.find("GuardObject=0"), std::string::npos) << text;
   // Browsing alone writes nothing.
   std::filesystem::remove(pref_.path() + "Keyboard.ini");
@@ -122,7 +123,7 @@ TEST_F(Keyboard, AFailedWriteKeepsTheChangedTableForTheNextVisit) {
   page.leave();
   EXPECT_EQ(g_hotkeys_version, before);
   page.open_page();
-  EXPECT_EQ(page.table.code_of(hot_command_list()[0].binding.command, 0), 'Q');
+  EXPECT_EQ(page.table.code_of(hot_command_list()[0].binding.cmd, 0), 'Q');
 }
 
 TEST_F(Keyboard, CategoriesFilterTheCommands) {
@@ -132,14 +133,17 @@ TEST_F(Keyboard, CategoriesFilterTheCommands) {
   EXPECT_EQ(page.categories.rows[0], "All");
   page.handle(canvas_click(100, 90));
   EXPECT_TRUE(page.choosing_category);
-  page.handle(canvas_click(100, 103 + 1 + 16 * 2 + 4));  // the second category
+  // The categories come in the order of the command list: the fifth is "TXT_CONTROL", whose
+  // commands are PlanningMode, StopObject, AllToCheer, DeployObject, GuardObject,
+  // ScatterObject and ToggleAlliance.
+  page.handle(canvas_click(100, 103 + 1 + 16 * 5 + 4));
   EXPECT_FALSE(page.choosing_category);
-  EXPECT_EQ(page.category, 2);
-  EXPECT_EQ(page.commands.rows.size(), 2u);
+  EXPECT_EQ(page.category, 5);
+  EXPECT_EQ(page.commands.rows.size(), 7u);
   EXPECT_EQ(page.key, 0);
   qv7play::Probe probe;
   page.play_probe(probe);
-  EXPECT_EQ(probe.num("kb_rows"), 2);
+  EXPECT_EQ(probe.num("kb_rows"), 7);
   EXPECT_TRUE(probe.has_target("kb:cmd:GuardObject"));
 }
 

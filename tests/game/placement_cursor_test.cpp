@@ -86,7 +86,7 @@ class PlacementCursor : public ::testing::Test {
                                0, false);
   }
   void draw(int type, int x, int y, const std::optional<PlacementCheck>& check = std::nullopt) {
-    Input in;
+    PainterInput in;
     in.placing_type = type;
     in.cursor_cell = {x, y};
     draw_placement_cursor(canvas_.renderer(), cache_, world_, buildings_, in, assets_, kCam, kCanvasW,
@@ -278,7 +278,7 @@ TEST_F(PlacementCursor, SpriteIsCulledToTheViewSize) {
   check.near_base = true;
   check.cells = {true};
   ::testing::internal::CaptureStderr();
-  Input in;
+  PainterInput in;
   in.placing_type = kBase;
   in.cursor_cell = {5, 5};
   const auto [o, t] = box(5, 5);

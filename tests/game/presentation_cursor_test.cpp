@@ -56,7 +56,7 @@ class PresentationCursor : public ::testing::Test {
 
   qv7assets::MapFile map_;
   World world_;
-  Input input_;
+  PainterInput input_;
   Presentation p_;
 };
 
@@ -148,7 +148,7 @@ TEST_F(PresentationCursor, FramesFollowTheInjectedClock) {
 
 TEST(PresentationObserve, SelectionKeepsItsOrder) {
   Presentation p;
-  Input in;
+  PainterInput in;
   in.selected.assign(8, 0);
   in.selected[5] = in.selected[2] = 1;
   p.observe_selection(in);

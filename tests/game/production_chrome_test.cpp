@@ -77,7 +77,7 @@ class ProductionChrome : public ::testing::Test {
     return i;
   }
   void draw(int selected, bool with_cache = true, int view_w = kCanvasW) {
-    Input in;
+    PainterInput in;
     in.selected_building = selected;
     draw_production_chrome(canvas_.renderer(), world_, in, assets_, kCam, view_w,
                            with_cache ? &cache_ : nullptr);

@@ -130,7 +130,7 @@ class WorldPainter : public ::testing::Test {
   }
   ~WorldPainter() override { clear_globals(); }
 
-  void paint(const Input* input = nullptr, const OreArt* ore = nullptr) {
+  void paint(const PainterInput* input = nullptr, const OreArt* ore = nullptr) {
     render_world(canvas_.renderer(), cache_, assets_, units_, world_, kCam, kW, kH, input, nullptr,
                  &buildings_, ore);
   }
@@ -289,9 +289,9 @@ TEST_F(WorldPainter, CrateTextureKeepsTheFirstPalette) {
 TEST_F(WorldPainter, SelectedUnitsGetPlainMarksWithoutPipArtAndNoneUnderPips) {
   Unit& u = world_.add_unit(4, 4, "E1", 0);
   u.pos_x = u.pos_y = 4;
-  Input nothing;
+  PainterInput nothing;
   nothing.selected = {0};
-  Input one;
+  PainterInput one;
   one.selected = {1};
 
   paint(&nothing);

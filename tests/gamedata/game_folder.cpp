@@ -267,6 +267,7 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
   files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini())}})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
+  files.push_back({"KeyboardMD.ini", bytes_of(keyboard_md_ini())});
   // A movie archive the menu only checks for: its presence enables the movies page.
   files.push_back({"movmd01.mix", qv7fixtures::write_mix({{"placeholder.bin", std::vector<uint8_t>(64, 0)}})});
   std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });

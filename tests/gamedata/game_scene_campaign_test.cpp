@@ -7,7 +7,7 @@
 
 #include "app/paths.h"
 #include "game/game_scene.h"
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"
 

@@ -14,6 +14,7 @@ std::string eva_ini();       // evamd.ini
 std::string modes_ini();     // mpmodesmd.ini
 std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the one game mode
 std::string keyboard_ini();  // Keyboard.ini
+std::string keyboard_md_ini();  // KeyboardMD.ini
 std::string map_list_pkt();  // missionsmd.pkt
 std::string credits_txt();   // credits.txt
 std::string mission_ini();   // mission.ini: the campaign missions' titles and briefings

@@ -148,6 +148,15 @@ std::string keyboard_ini() {
   return out.text();
 }
 
+// The expansion's hotkey file, read only when "Keyboard.ini" cannot be: it binds the one command
+// without a default key and takes a key from another command.
+std::string keyboard_md_ini() {
+  qv7fixtures::IniWriter out;
+  append_lines(out, "[Hotkey];HealthNav=74;VeterancyNav=0;PlanningMode=89;CenterView=36;"
+                    "Unknown=5;TeamSelect_11=59;");
+  return out.text();
+}
+
 std::string map_list_pkt() {
   const LobbyMapList lobby = lobby_map_list_entries(4);
   qv7fixtures::IniWriter out;

@@ -109,7 +109,7 @@ class PresentationBattle : public MatchSuite {
       const qv7engine::ProductionQueues queues;
       const qv7engine::InputActions actions;
       const qv7engine::Camera camera{900, -1000};
-      qv7engine::Input input;
+      qv7engine::PainterInput input;
       for (int f = 0; f < kBattleFrames; ++f) {
         w.step(1.0 / 15.0);
         const std::vector<qv7engine::ProjectileEvent> events = w.take_projectile_events();

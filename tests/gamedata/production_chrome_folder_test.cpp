@@ -136,7 +136,7 @@ TEST_F(ProductionChromeFolder, SelectedBarracksShowsItsLabelAndRallyLine) {
   world_->buildings_[size_t(pile)].primary = true;
   world_->set_rally(pile, start_x + 8, start_y + 3);
   const Camera cam = camera_on(start_x + 4, start_y);
-  Input in;
+  PainterInput in;
   in.selected_building = pile;
   draw_production_chrome(canvas_.renderer(), *world_, in, *assets_, cam, kW, &cache_);
 
@@ -168,7 +168,7 @@ TEST_F(ProductionChromeFolder, PlacementCursorShowsThePlaceSpriteFrames) {
   add("GACNST", start_x, start_y, 0);
   const int powr = roster_index("GAPOWR");
   const BuildingTypeDef& t = buildings_.types[size_t(powr)];
-  Input in;
+  PainterInput in;
   in.placing_type = powr;
   in.cursor_cell = {start_x + 4, start_y};
   const Camera cam = camera_on(in.cursor_cell.x, in.cursor_cell.y);

@@ -40,12 +40,12 @@
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
 #include "game/w5_wiring.h"
+#include "game/real_play.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_step.h"
-#include "tests/gamedata/real_play.h"
 
 namespace save_match_test {
 
@@ -146,7 +146,8 @@ class SaveMatch : public MatchSuite {
     qv7engine::wire_abilities(w, *d.rules, *d.ini);
     qv7engine::wire_w5(w, d.buildings, *d.rules, *d.ini, *d.art_ini);
     qv7engine::enable_p5_features(w, *d.rules, d.buildings, d.cfg, d.rosters);
-    real_play_setup(w, d.buildings, *d.rules, *d.art, d.table, d.rosters);
+    qv7engine::rp_wire_buildings(w, d.buildings, *d.rules, d.table);
+    qv7engine::rp_register_spawn_types(w, *d.rules, {&d.rosters[0], &d.rosters[1]});
     return world;
   }
 
@@ -156,7 +157,7 @@ class SaveMatch : public MatchSuite {
 // One frame as the scene plays it. The launch log is an outbox the scene empties.
 void save_match_frame(World& w, const MatchData& d) {
   w.step(kMatchDt);
-  real_play_after_step(w, d.table, d.nuke);
+  qv7engine::rp_grant_superweapons(w, d.table, d.nuke);
   w.launch_events_.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "app/texture_cache.h"
 #include "assets/asset_fs.h"
 #include "assets/ini.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
 #include "game/building_assets.h"
 #include "game/ingame_input.h"
@@ -20,7 +21,6 @@
 #include "game/p5_art.h"
 #include "game/unit_assets.h"
 #include "game/vehicle_assets.h"
-#include "render/iso_project.h"
 #include "render/pres_fx.h"
 
 namespace qv7gamedata {
@@ -45,7 +45,7 @@ class ShowcaseFrame {
   void render(SDL_Renderer* r, qv7engine::TextureCache& cache, int w, int h);
 
   qv7engine::World& world() { return *world_; }
-  qv7engine::Input& input() { return input_; }
+  qv7engine::PainterInput& input() { return input_; }
   qv7engine::Assets& assets() { return *assets_; }
   qv7engine::UnitAssets& units() { return units_; }
   const std::vector<qv7engine::VehicleAssets>& vehicles() const { return vehicles_; }
@@ -66,7 +66,7 @@ class ShowcaseFrame {
   qv7engine::P5Art p5_;
   qv7engine::PresFx fx_;
   std::unique_ptr<qv7engine::World> world_;
-  qv7engine::Input input_;
+  qv7engine::PainterInput input_;
 };
 
 }  // namespace qv7gamedata

@@ -152,7 +152,7 @@ std::vector<std::string> showcase_infantry_types() {
   return {std::begin(kSpriteTypes), std::end(kSpriteTypes)};
 }
 
-qv7engine::Input populate_showcase(World& w, const qv7engine::BuildingAssets& b,
+qv7engine::PainterInput populate_showcase(World& w, const qv7engine::BuildingAssets& b,
                                    const qv7assets::Rules& rules) {
   w.set_house(kHome, qv7engine::HouseRec{0, 5, "", -1, true, true});
   w.set_house(kEnemy, qv7engine::HouseRec{1, 3, "", -1, true, false});
@@ -187,7 +187,7 @@ qv7engine::Input populate_showcase(World& w, const qv7engine::BuildingAssets& b,
   w.crates_.push_back(qv7engine::Crate{62, 58, -1, 0, 0});
   set_view(w);
 
-  qv7engine::Input in;
+  qv7engine::PainterInput in;
   in.selected.assign(w.units_.size(), 0);
   in.team.assign(w.units_.size(), 0);
   for (int i : {kLeadTank, kTank, kHalberdier, kRifle1, kSkimmer, kPlane, kEnemyTank})

@@ -35,7 +35,7 @@ std::vector<std::string> showcase_infantry_types();
 
 // Fills `w`, a World on the default map whose building types are `b`'s, with the scene, and
 // returns the selection: a few units of each house selected, two of house 0 in team 1.
-qv7engine::Input populate_showcase(qv7engine::World& w, const qv7engine::BuildingAssets& b,
+qv7engine::PainterInput populate_showcase(qv7engine::World& w, const qv7engine::BuildingAssets& b,
                                    const qv7assets::Rules& rules);
 
 }  // namespace qv7gamedata

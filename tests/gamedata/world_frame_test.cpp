@@ -253,26 +253,26 @@ TEST_F(WorldFrame, EveryPartOfTheSceneShows) {
   const RgbaImage whole = draw();
   struct Case {
     const char* what;
-    std::function<void(World&, Input&)> remove;
+    std::function<void(World&, PainterInput&)> remove;
   };
   const auto move_away = [](ShowcaseCell c) {
-    return [c](World& w, Input&) { move_off_view(w, w.building_at_cell(c.x, c.y)); };
+    return [c](World& w, PainterInput&) { move_off_view(w, w.building_at_cell(c.x, c.y)); };
   };
   const Case cases[] = {
       {"house 0's yard", move_away(qv7gamedata::kShowcaseYard)},
       {"the enemy refinery under fog", move_away(qv7gamedata::kShowcaseFoggedRefinery)},
-      {"the shots", [](World& w, Input&) { w.projectiles_.clear(); }},
-      {"the ore", [](World& w, Input&) { w.ore_ = OreField(w.grid_w_, w.grid_h_); }},
-      {"the crate", [](World& w, Input&) { w.crates_.clear(); }},
-      {"the selection", [](World&, Input& in) { in.selected.assign(in.selected.size(), 0); }},
-      {"the units", [](World& w, Input&) {
+      {"the shots", [](World& w, PainterInput&) { w.projectiles_.clear(); }},
+      {"the ore", [](World& w, PainterInput&) { w.ore_ = OreField(w.grid_w_, w.grid_h_); }},
+      {"the crate", [](World& w, PainterInput&) { w.crates_.clear(); }},
+      {"the selection", [](World&, PainterInput& in) { in.selected.assign(in.selected.size(), 0); }},
+      {"the units", [](World& w, PainterInput&) {
          for (Unit& u : w.units_) u.alive = false;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const World world = frame_->world();
-    const Input input = frame_->input();
+    const PainterInput input = frame_->input();
     c.remove(frame_->world(), frame_->input());
     EXPECT_GT(differing(whole, draw()), 20);
     frame_->world() = world;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/iso_project.h"
 #include "engine/world/world.h"
-#include "render/iso_project.h"
 #include "render/pip_art.h"
 #include "render/unit_pips.h"
 #include "tests/app/soft_canvas.h"

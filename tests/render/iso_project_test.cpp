@@ -1,4 +1,4 @@
-#include "render/iso_project.h"
+#include "engine/world/iso_project.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "engine/world/unit.h"
 #include "render/house_draw.h"
-#include "render/iso_project.h"
 #include "render/obj_bars.h"
 #include "render/obj_tint.h"
 #include "tests/app/soft_canvas.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/save/save_access.h"
+#include "engine/save/record_fields.h"
 #include "engine/save/sync_hash.h"
 #include "engine/save/trigger_section.h"
 #include "engine/world/world_digest.h"
