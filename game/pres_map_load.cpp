@@ -40,29 +40,14 @@ std::string pres_map_field(std::string_view field) { return std::string(field); 
 
 }  // namespace
 
-std::string PresMap::rget(std::string_view section, std::string_view key) const {
-  if (!rules_) return {};
-  return pres_clean(rules_->get(section, key));
-}
-
-std::shared_ptr<const qv7assets::ShpFile> PresMap::art_shp(const std::string& name) {
-  if (auto it = shp_cache_.find(name); it != shp_cache_.end()) return it->second;
-  art_chain();
-  std::string image = art_ ? pres_clean(art_->get(name, "Image")) : std::string();
-  if (image.empty()) image = rget(name, "Image");
-  if (image.empty()) image = name;
-  auto sprite = std::make_shared<qv7assets::ShpFile>();
-  std::shared_ptr<const qv7assets::ShpFile> got;
-  if (!asset_art_shp(image, *sprite).empty()) got = std::move(sprite);
-  else
-    std::fprintf(stderr, "[map-dressing] no art for %s (image %s)\n", name.c_str(), image.c_str());
-  shp_cache_.emplace(name, got);
-  return got;
-}
-
 void PresMap::load(const qv7assets::MixFile& /*main*/, const qv7assets::Ini& map_ini,
                    const qv7assets::Ini& rules, const qv7assets::Ini& art,
                    const qv7assets::MapFile& map) {
+  if (!read_sprite_)
+    read_sprite_ = [](std::string_view image, qv7assets::ShpFile& sprite) {
+      art_chain();
+      return asset_art_shp(image, sprite);
+    };
   terrain_.clear();
   smudges_.clear();
   overlays_.clear();

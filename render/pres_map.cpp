@@ -10,6 +10,7 @@
 #include "render/local_house.h"
 #include "render/map_pals.h"
 #include "render/pres_fx.h"
+#include "render/pres_log.h"
 #include "render/pres_state.h"
 
 namespace qv7engine {
@@ -81,6 +82,25 @@ bool pres_map_explored(const World& world, int x, int y) {
 }
 
 }  // namespace
+
+std::string PresMap::rget(std::string_view section, std::string_view key) const {
+  if (!rules_) return {};
+  return pres_clean(rules_->get(section, key));
+}
+
+std::shared_ptr<const qv7assets::ShpFile> PresMap::art_shp(const std::string& name) {
+  if (auto it = shp_cache_.find(name); it != shp_cache_.end()) return it->second;
+  std::string image = art_ ? pres_clean(art_->get(name, "Image")) : std::string();
+  if (image.empty()) image = rget(name, "Image");
+  if (image.empty()) image = name;
+  auto sprite = std::make_shared<qv7assets::ShpFile>();
+  std::shared_ptr<const qv7assets::ShpFile> got;
+  if (read_sprite_ && !read_sprite_(image, *sprite).empty()) got = std::move(sprite);
+  else
+    std::fprintf(stderr, "[map-dressing] no art for %s (image %s)\n", name.c_str(), image.c_str());
+  shp_cache_.emplace(name, got);
+  return got;
+}
 
 void PresMap::advance_anim(Obj& o) {
   const int n = o.shp ? o.shp->frame_count() : 0;

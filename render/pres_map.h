@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,10 @@ class PresMap {
   void add_smudge(bool crater, double x, double y);
   // The sprite of a dressing type, cached with its misses; null when absent.
   virtual std::shared_ptr<const qv7assets::ShpFile> art_shp(const std::string& name);
+  // Reads the sprite of an image name; returns where it was found, empty when nowhere. The game
+  // layer installs its archive lookup when it loads a map.
+  using SpriteReader = std::function<std::string(std::string_view image, qv7assets::ShpFile& sprite)>;
+  SpriteReader read_sprite_;
   // A rules value cut at ';' and trimmed; empty when absent.
   std::string rget(std::string_view section, std::string_view key) const;
 
