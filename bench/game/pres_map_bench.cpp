@@ -14,6 +14,8 @@
 #include "game/pres_radar.h"
 #include "render/map_pals.h"
 #include "render/pres_map.h"
+#include "render/pres_turrets.h"
+#include "tests/render/voxel_models.h"
 #include "tests/render/sprite_fixture.h"
 
 namespace {
@@ -78,5 +80,40 @@ void BM_DressingDraw200(benchmark::State& state) {
   SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DressingDraw200)->Unit(benchmark::kMillisecond);
+
+// The first turret of a house colouring drawn: its 32 turret and 32 barrel facings rendered.
+void BM_TurretFacingsFirstUse(benchmark::State& state) {
+  const qv7assets::MapFile map = pres_bench_map(8);
+  qv7engine::World world(map);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  {
+    qv7engine::TextureCache cache(r);
+    qv7engine::PresTurrets turrets;
+    qv7engine::PresTurrets::Type t;
+    t.src = std::make_shared<qv7engine::VoxelModels>();
+    t.src->turret_vxl = qv7test::model_of({qv7test::box_section(12, 10, 6, 12, 10, 6)});
+    for (qv7assets::VxlVoxel& v : t.src->turret_vxl.sections[0].voxels) v = {40, 3, 1};
+    t.src->turret_hva = qv7test::still();
+    t.src->barrel_vxl = t.src->turret_vxl;
+    t.src->barrel_hva = t.src->turret_hva;
+    t.src->vpl = qv7test::levels_vpl();
+    t.src->palette = qv7test::index_palette();
+    t.has_barrel = true;
+    qv7engine::Building b;
+    b.x = b.y = 3;
+    b.state = qv7engine::kBuildingComplete;
+    for (auto _ : state) {
+      state.PauseTiming();
+      t.sets.clear();
+      turrets.types_["GTGCAN"] = t;
+      state.ResumeTiming();
+      turrets.draw(r, cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 0}, 320, 240);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_TurretFacingsFirstUse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
