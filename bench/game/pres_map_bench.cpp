@@ -20,6 +20,22 @@
 
 namespace {
 
+// A software renderer over a w by h surface, with a texture cache on it.
+struct PresBenchCanvas {
+  PresBenchCanvas(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)),
+        cache(std::make_unique<qv7engine::TextureCache>(renderer)) {}
+  ~PresBenchCanvas() {
+    cache.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  std::unique_ptr<qv7engine::TextureCache> cache;
+};
+
 qv7assets::MapFile pres_bench_map(int side) {
   qv7assets::MapFile m;
   m.width = m.height = side;
@@ -46,10 +62,10 @@ BENCHMARK(BM_RadarImage512)->Unit(benchmark::kMillisecond);
 void BM_DressingDraw200(benchmark::State& state) {
   const qv7assets::MapFile map = pres_bench_map(200);
   qv7engine::World world(map);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  PresBenchCanvas canvas(1280, 720);
+  SDL_Renderer* r = canvas.renderer;
+  qv7engine::TextureCache& cache = *canvas.cache;
   {
-    qv7engine::TextureCache cache(r);
     qv7assets::Palette pal{};
     for (std::size_t i = 0; i < pal.colors.size(); ++i) pal.colors[i] = {std::uint8_t(i), 40, 40, 255};
     qv7engine::g_map_pals = {&pal, &pal, &pal};
@@ -76,8 +92,6 @@ void BM_DressingDraw200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(dressing.terrain_.size()));
     qv7engine::g_map_pals = {nullptr, nullptr, nullptr};
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DressingDraw200)->Unit(benchmark::kMillisecond);
 
@@ -85,10 +99,10 @@ BENCHMARK(BM_DressingDraw200)->Unit(benchmark::kMillisecond);
 void BM_TurretFacingsFirstUse(benchmark::State& state) {
   const qv7assets::MapFile map = pres_bench_map(8);
   qv7engine::World world(map);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  PresBenchCanvas canvas(320, 240);
+  SDL_Renderer* r = canvas.renderer;
+  qv7engine::TextureCache& cache = *canvas.cache;
   {
-    qv7engine::TextureCache cache(r);
     qv7engine::PresTurrets turrets;
     qv7engine::PresTurrets::Type t;
     t.src = std::make_shared<qv7engine::VoxelModels>();
@@ -111,8 +125,6 @@ void BM_TurretFacingsFirstUse(benchmark::State& state) {
       turrets.draw(r, cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 0}, 320, 240);
     }
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_TurretFacingsFirstUse)->Unit(benchmark::kMillisecond);
 
