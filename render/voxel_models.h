@@ -1,5 +1,5 @@
 #pragma once
-// The decoded voxel models of one piece of art (hull, turret and barrel with their motion data),
+// The decoded voxel models of one art image (hull, turret and barrel with their motion data),
 // the voxel lighting table and the palette every house colouring starts from. Shared with the
 // facing renderer's background work, so that it can keep rendering while the owner moves.
 #include <utility>

@@ -14,9 +14,27 @@
 #include "game/pres_radar.h"
 #include "render/map_pals.h"
 #include "render/pres_map.h"
+#include "render/pres_turrets.h"
+#include "tests/render/voxel_models.h"
 #include "tests/render/sprite_fixture.h"
 
 namespace {
+
+// A software renderer over a w by h surface, with a texture cache on it.
+struct PresBenchCanvas {
+  PresBenchCanvas(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)),
+        cache(std::make_unique<qv7engine::TextureCache>(renderer)) {}
+  ~PresBenchCanvas() {
+    cache.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  std::unique_ptr<qv7engine::TextureCache> cache;
+};
 
 qv7assets::MapFile pres_bench_map(int side) {
   qv7assets::MapFile m;
@@ -44,10 +62,10 @@ BENCHMARK(BM_RadarImage512)->Unit(benchmark::kMillisecond);
 void BM_DressingDraw200(benchmark::State& state) {
   const qv7assets::MapFile map = pres_bench_map(200);
   qv7engine::World world(map);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  PresBenchCanvas canvas(1280, 720);
+  SDL_Renderer* r = canvas.renderer;
+  qv7engine::TextureCache& cache = *canvas.cache;
   {
-    qv7engine::TextureCache cache(r);
     qv7assets::Palette pal{};
     for (std::size_t i = 0; i < pal.colors.size(); ++i) pal.colors[i] = {std::uint8_t(i), 40, 40, 255};
     qv7engine::g_map_pals = {&pal, &pal, &pal};
@@ -74,9 +92,40 @@ void BM_DressingDraw200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(dressing.terrain_.size()));
     qv7engine::g_map_pals = {nullptr, nullptr, nullptr};
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DressingDraw200)->Unit(benchmark::kMillisecond);
+
+// The first turret of a house colouring drawn: its 32 turret and 32 barrel facings rendered.
+void BM_TurretFacingsFirstUse(benchmark::State& state) {
+  const qv7assets::MapFile map = pres_bench_map(8);
+  qv7engine::World world(map);
+  PresBenchCanvas canvas(320, 240);
+  SDL_Renderer* r = canvas.renderer;
+  qv7engine::TextureCache& cache = *canvas.cache;
+  {
+    qv7engine::PresTurrets turrets;
+    qv7engine::PresTurrets::Type t;
+    t.src = std::make_shared<qv7engine::VoxelModels>();
+    t.src->turret_vxl = qv7test::model_of({qv7test::box_section(12, 10, 6, 12, 10, 6)});
+    for (qv7assets::VxlVoxel& v : t.src->turret_vxl.sections[0].voxels) v = {40, 3, 1};
+    t.src->turret_hva = qv7test::still();
+    t.src->barrel_vxl = t.src->turret_vxl;
+    t.src->barrel_hva = t.src->turret_hva;
+    t.src->vpl = qv7test::levels_vpl();
+    t.src->palette = qv7test::index_palette();
+    t.has_barrel = true;
+    qv7engine::Building b;
+    b.x = b.y = 3;
+    b.state = qv7engine::kBuildingComplete;
+    for (auto _ : state) {
+      state.PauseTiming();
+      t.sets.clear();
+      turrets.types_["GTGCAN"] = t;
+      state.ResumeTiming();
+      turrets.draw(r, cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 0}, 320, 240);
+    }
+  }
+}
+BENCHMARK(BM_TurretFacingsFirstUse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(PresMapLoad, OverlaysSkipOreDummiesAndUnknownIds) {
   overlay(1, 1, 2);     // ore: the world painter draws it
   overlay(2, 1, 3);     // DUMMY
   overlay(3, 1, 9);     // past the list
-  overlay(4, 1, 4, 7);  // bridge piece
+  overlay(4, 1, 4, 7);  // a bridge span
   overlay(5, 1, 5);     // no art
   overlay(6, 1, 4, 2);
   load("");

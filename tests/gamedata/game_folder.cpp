@@ -9,6 +9,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/building_anim_art.h"
+#include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/building_draw_art.h"
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/eight_map.h"
@@ -122,6 +123,7 @@ Members theater_archive() {
   add_all(m, ore_sprites());
   add_all(m, gem_sprites());
   add_all(m, crate_sprites());
+  add_all(m, dressing_sprites());
   return m;
 }
 
@@ -227,6 +229,7 @@ std::vector<uint8_t> campaign_map_archive() {
   add_text(m, kGorgeMapName, gorge_map());
   add_text(m, kSnowMapName, snow_map());
   add_text(m, kLunarMapName, lunar_map());
+  add_text(m, kDressingMapName, dressing_map());
   return qv7fixtures::write_mix(m);
 }
 

@@ -2,6 +2,7 @@
 // through the art lookups a match uses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/game_data_access.h"
 #include "render/pres_light.h"
 #include "render/pres_map.h"
+#include "game/light_sources.h"
+#include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
@@ -76,6 +79,59 @@ TEST_F(PresMapFolder, TheGorgeIsLitNeutrally) {
   light.load(map.ini, qv7assets::Palette{});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(light.active_);
+}
+
+TEST_F(PresMapFolder, TheDressingMapIsDressedAndLit) {
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  const GorgeAssets dress = load_temperate_map("mapsmd03.mix", kDressingMapName);
+  const qv7assets::MapFile& map = *dress.map;
+  qv7engine::PresMap dressing;
+  qv7engine::PresLight light;
+  qv7assets::Palette theater;
+  for (std::size_t i = 0; i < theater.colors.size(); ++i)
+    theater.colors[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 255};
+  ::testing::internal::CaptureStderr();
+  light.load(map.ini, theater);
+  dressing.load(main, map.ini, folder_rules(), *battle().art_ini, map);
+  dressing.place_structures(map.ini, [](const std::string&, int, int, int) { return false; });
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[light] Ambient=0.85 RGB=1.1,1,0.9 Ground=0 Level=0.03 -> I0="), std::string::npos) << log;
+  EXPECT_NE(log.find("[map-dressing] terrain=3 smudge=2 overlays=4 missing-art=0"), std::string::npos) << log;
+  EXPECT_NE(log.find("[map-dressing] structures: neutral-world=0 civilian-dressing=1 invisible=0 lights=1"),
+            std::string::npos) << log;
+  ASSERT_EQ(dressing.terrain_.size(), 4u);
+  EXPECT_EQ(dressing.terrain_[0].x, kDressingTreeX);
+  EXPECT_EQ(dressing.terrain_[0].y, kDressingTreeY);
+  EXPECT_TRUE(dressing.terrain_[0].animated);
+  EXPECT_EQ(dressing.terrain_[0].anim_rate, 4);
+  EXPECT_EQ(dressing.terrain_[2].lift, 16) << "the ore mine";
+  EXPECT_EQ(dressing.terrain_[3].key, "civ:LAMPPOST");
+  // Three stone walls in a row and a timber fence after them.
+  ASSERT_EQ(dressing.walls_.size(), 4u);
+  for (const qv7engine::PresMap::Obj& o : dressing.overlays_) {
+    if (o.x == 17) {
+      EXPECT_EQ(o.frame, 10);
+    }
+    if (o.x == 18) {
+      EXPECT_EQ(o.frame, 8) << "the fence is another kind";
+    }
+  }
+  // Craters come from the single-cell crater type only.
+  dressing.add_smudge(true, 14, 14);
+  ASSERT_EQ(dressing.smudges_.size(), 3u);
+  EXPECT_EQ(dressing.smudges_[2].key, "smudge:CR1");
+  // The lamp post lights the cells around it.
+  qv7engine::g_light = &light;
+  std::map<std::string, qv7engine::LightType, std::less<>> types;
+  qv7engine::World world(map);
+  const qv7engine::BuildingAssets none;
+  ::testing::internal::CaptureStderr();
+  qv7engine::update_light_sources(light, world, folder_rules(), none, map, &dressing, types);
+  ::testing::internal::GetCapturedStderr();
+  qv7engine::g_light = nullptr;
+  ASSERT_EQ(light.srcs_.size(), 1u);
+  EXPECT_EQ(light.srcs_[0].red, 1300);
+  EXPECT_FALSE(light.lit_.empty());
 }
 
 }  // namespace pres_map_folder_test

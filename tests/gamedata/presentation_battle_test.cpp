@@ -67,6 +67,26 @@ class PresentationBattle : public MatchSuite {
     return types;
   }
 
+  // What the battle adds to the fighting, the same in every run: a raid on the base, a
+  // structure taken by the enemy, a nuclear missile launched and detonated, and a span of the
+  // low bridge destroyed and then repaired.
+  static void script_base_events(World& w, const GorgeBattle& b, int frame, int& span) {
+    const int bx = kGorgeWaterFirst + 1, by = kGorgeLowBridgeFirstRow + 1;
+    if (frame == 300) {
+      span = w.bridge_overlay_at(bx, by);
+      w.set_bridge_cell(bx, by, 100);
+    }
+    if (frame == 360 && span >= 0) w.set_bridge_cell(bx, by, span);
+    if (b.buildings.size() < 2) return;
+    qv7engine::Building& first = w.buildings_[std::size_t(b.buildings[0])];
+    if (frame == 120 || frame == 125) first.strength -= first.max_strength / 10;
+    if (frame == 200) w.buildings_[std::size_t(b.buildings[1])].owner = GorgeBattle::kWeakHouse;
+    if (frame == 260) {
+      w.an_.sw_events.push_back({1, 3, GorgeBattle::kWeakHouse, 1, first.x, first.y, 40, 40});
+      w.an_.sw_events.push_back({2, 5, GorgeBattle::kWeakHouse, 1, first.x, first.y, -1, -1});
+    }
+  }
+
   static Watched fight(bool watch) {
     World w(*assets_->map);
     set_up_gorge_world(w, *assets_->map, *assets_->theater);
@@ -110,8 +130,10 @@ class PresentationBattle : public MatchSuite {
       const qv7engine::InputActions actions;
       const qv7engine::Camera camera{900, -1000};
       qv7engine::PainterInput input;
+      int span = -1;
       for (int f = 0; f < kBattleFrames; ++f) {
         w.step(1.0 / 15.0);
+        script_base_events(w, b, f, span);
         const std::vector<qv7engine::ProjectileEvent> events = w.take_projectile_events();
         const std::vector<World::VetEvent> promoted = w.take_vet_events();
         const std::vector<World::CrateEvent> crates = w.take_crate_events();
@@ -173,6 +195,11 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced(" fx particles ")) << "particle systems are traced";
   EXPECT_TRUE(traced(" sound ")) << "sounds are traced";
   EXPECT_TRUE(traced(" (die)")) << "the unit effects pass sounds deaths";
+  EXPECT_TRUE(traced("EVA_OurBaseIsUnderAttack")) << "the raid on the base";
+  EXPECT_TRUE(traced("EVA_BuildingCaptured")) << "the structure taken";
+  EXPECT_TRUE(traced("EVA_NuclearMissileLaunched")) << "the missile";
+  EXPECT_TRUE(traced("fx superweapon ")) << "and its detonation";
+  EXPECT_TRUE(traced("EVA_BridgeRepaired")) << "the bridge mended without a hut in the match";
   EXPECT_TRUE(traced(" (report)")) << "and the units' shots";
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/gamedata/building_anim_art.h"
+#include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
@@ -387,7 +388,7 @@ std::string rules_ini() {
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
                     "[BOOMLG];Image=BOOMLG;Report=BuildingDie;");
-  return out.text() + "\n" + effects_rules_ini();
+  return out.text() + "\n" + effects_rules_ini() + "\n" + dressing_rules_ini();
 }
 
 }  // namespace qv7gamedata
