@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "engine/world/building.h"
 #include "engine/world/superweapon.h"
 #include "game/pres_radar.h"
+#include "game/unit_painter.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
 #include "render/pres_state.h"
@@ -175,6 +177,57 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   EXPECT_EQ(qv7engine::g_light, nullptr);
   EXPECT_EQ(qv7engine::g_turrets, nullptr);
   EXPECT_FALSE(bool(qv7engine::g_smudge_hook));
+}
+
+TEST_F(GameSceneRealPlay, TheHarvestersUnloadingArtIsLoadedOnceAndWithdrawnWithTheMatch) {
+  std::unique_ptr<GameScene> scene = build(config());
+  EXPECT_NE(log_.find("[veh] HARV UnloadingClass=CMIN ok=1\n"), std::string::npos) << log_;
+  ASSERT_EQ(qv7engine::g_unloading_class.count("HARV"), 1u);
+  const qv7engine::VehicleAssets* art = qv7engine::g_unloading_class.at("HARV");
+  ASSERT_NE(art, nullptr);
+  EXPECT_EQ(art->combat.image, "CMIN");
+  // A second pass finds the image recorded and loads nothing.
+  ::testing::internal::CaptureStderr();
+  scene->load_unloading_classes();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[veh] HARV"), std::string::npos);
+  EXPECT_EQ(qv7engine::g_unloading_class.at("HARV"), art);
+  scene.reset();
+  EXPECT_TRUE(qv7engine::g_unloading_class.empty());
+}
+
+TEST_F(GameSceneRealPlay, AHouseHoldsTheSuperweaponsOfItsCompleteStructuresOnly) {
+  const std::unique_ptr<GameScene> scene = build(config());
+  qv7engine::World& w = scene->world();
+  const int missile = type_index(*scene, "NAMISL");
+  const qv7engine::BuildingTypeDef& t = scene->building_assets().types[std::size_t(missile)];
+  const auto silo = [&](int x, int y, bool complete) {
+    return w.add_building(missile, x, y, t.foundation_w, t.foundation_h, 0, t.strength, t.armor, 5.0, complete,
+                          t.sight, false);
+  };
+  const auto nukes = [&] {
+    int n = 0;
+    for (const qv7engine::SuperweaponType k : w.sw_types(0)) n += k == qv7engine::SuperweaponType::Nuke ? 1 : 0;
+    return n;
+  };
+  // A silo still building up grants nothing.
+  const int first = silo(4, 4, false);
+  ASSERT_GE(first, 0);
+  scene->rp_after_world_step();
+  EXPECT_EQ(nukes(), 0);
+  // Two complete silos grant the kind once.
+  w.buildings_[std::size_t(first)].state = qv7engine::kBuildingComplete;
+  const int second = silo(10, 4, true);
+  ASSERT_GE(second, 0);
+  scene->rp_after_world_step();
+  EXPECT_EQ(nukes(), 1);
+  EXPECT_TRUE(w.sw_types(1).empty());
+  // When the last silo is gone the house loses it after the next step.
+  w.buildings_[std::size_t(first)].in_use = false;
+  scene->rp_after_world_step();
+  EXPECT_EQ(nukes(), 1);
+  w.buildings_[std::size_t(second)].in_use = false;
+  scene->rp_after_world_step();
+  EXPECT_EQ(nukes(), 0);
 }
 
 }  // namespace game_scene_real_play_test
