@@ -26,7 +26,10 @@
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
 #include "tests/app/test_util.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/game_folder.h"
 
 namespace game_scene_match_test {
 
@@ -460,6 +463,29 @@ TEST_F(GameSceneMatch, HumansOptionTurnsComputerSlotsHuman) {
   EXPECT_FALSE(scene.world().ai_enabled(2));
   EXPECT_TRUE(scene.world().ai_enabled(1));
   EXPECT_FALSE(scene.world().player_economy(1));
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// A game folder whose sound bank lacks its index: the match still starts, silent, with one line.
+TEST(GameSceneSilent, MissingSoundBankLeavesTheMatchSilent) {
+  qv7fixtures::ScratchDir dir;
+  qv7gamedata::write_game_folder(dir.path());
+  qv7gamedata::edit_archive({dir.path() + "language.mix", {"audio.mix"}, {"audio.idx"}, {}});
+  qv7engine::set_install_dir(dir.path());
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 3;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<GameScene> scene;
+  EXPECT_NO_THROW(scene = std::make_unique<GameScene>(false, cfg));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(game_scene_count(err, "the match runs silent"), 1) << err;
+  ASSERT_NE(scene, nullptr);
+  for (int i = 0; i < 15; ++i) scene->update(1.0 / 15);
+  EXPECT_EQ(scene->logic_frame(), 15u);
 }
 
 }  // namespace game_scene_match_test
