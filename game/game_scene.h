@@ -225,6 +225,9 @@ class GameScene : public Scene {
   void logic_frame_step();
   void apply_one_command(const Command& command);
   void money_counter_step();
+  void announce_factory_exits();
+  void play_unit_event_sounds();
+  std::string unit_event_sound(const Unit& u, const char* key) const;
   const ProductionQueues& local_queues() const;
   bool presentation_ready() const;
 

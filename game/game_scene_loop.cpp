@@ -9,6 +9,7 @@
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command_log.h"
 #include "game/start_base.h"
+#include "render/local_house.h"
 
 namespace qv7engine {
 
@@ -61,7 +62,11 @@ void GameScene::update(double dt) {
     (void)world_.take_projectile_events();
   actions_ = InputActions{};
   vet_events_.clear();
+  // Fire events are the presentation's per-step business; ability and garrison events wait for
+  // the interface that shows them. None of them may pile up over a long match.
   (void)world_.take_fire_events();
+  (void)world_.take_ability_events();
+  (void)world_.take_garrison_events();
   crate_events_.clear();
   rec_checkpoint();
   apply_due_commands();
@@ -81,6 +86,7 @@ void GameScene::logic_frame_step() {
   campaign_audio_pump();
   campaign_visuals_pump();
   world_.step(kGameSceneStep);
+  announce_factory_exits();
   world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
   const std::vector<ProjectileEvent> projectiles = world_.take_projectile_events();
   if (presentation_ready()) pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), projectiles);
@@ -91,6 +97,48 @@ void GameScene::logic_frame_step() {
   for (CrateEvent& e : world_.take_crate_events()) crate_events_.push_back(std::move(e));
   if (building_assets_.loaded)
     spawn_free_units_on_open(world_, building_assets_, rules_, miner_art_, free_unit_buildings_);
+  play_unit_event_sounds();
+}
+
+// Units of the local house that left a factory in this step show on the radar, with the
+// announcement when the radar took the event.
+void GameScene::announce_factory_exits() {
+  const std::vector<std::pair<std::int32_t, std::int32_t>> exits = std::move(world_.launch_events_);
+  world_.launch_events_.clear();
+  if (!presentation_ready()) return;
+  for (const auto& [house, unit] : exits) {
+    if (house != g_local_house || unit < 0 || static_cast<std::size_t>(unit) >= world_.units().size()) continue;
+    const Unit& u = world_.units()[std::size_t(unit)];
+    if (pres_.radar_event(6, u.pos_x, u.pos_y)) gf_eva("EVA_UnitReady");
+  }
+}
+
+// The sound of a unit type for a harvest or cargo event: its own key, else the AudioVisual one.
+std::string GameScene::unit_event_sound(const Unit& u, const char* key) const {
+  std::string s = rules_.section_string(u.type_name, key, "");
+  if (s.empty()) s = rules_.section_string("AudioVisual", key, "");
+  return s;
+}
+
+// Chrono miners leaving and arriving, and units entering and leaving transports, are heard.
+void GameScene::play_unit_event_sounds() {
+  const std::vector<PendingHarvestEvent> harvest = world_.take_harvest_events();
+  const std::vector<CargoEvent> cargo = world_.take_cargo_events();
+  if (!presentation_ready()) return;
+  auto valid = [&](int unit) { return unit >= 0 && static_cast<std::size_t>(unit) < world_.units().size(); };
+  for (const PendingHarvestEvent& e : harvest) {
+    if ((e.kind != 0 && e.kind != 1) || !valid(e.unit)) continue;
+    const Unit& u = world_.units()[std::size_t(e.unit)];
+    const std::string sound = unit_event_sound(u, e.kind == 0 ? "ChronoOutSound" : "ChronoInSound");
+    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, e.kind == 0 ? "chrono out" : "chrono in");
+  }
+  for (const CargoEvent& e : cargo) {
+    if (e.kind == 1 || !valid(e.unit)) continue;
+    const Unit& u = world_.units()[std::size_t(e.unit)];
+    const bool enter = e.kind == 0;
+    const std::string sound = unit_event_sound(u, enter ? "EnterTransportSound" : "LeaveTransportSound");
+    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, enter ? "enter transport" : "leave transport");
+  }
 }
 
 // The sidebar's counter walks towards the house's money by an eighth of the gap, at least 1
