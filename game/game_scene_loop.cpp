@@ -2,10 +2,13 @@
 // the once-per-frame work after them.
 #include "game/game_scene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/settings.h"
+#include "app/shell_geometry.h"
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command_log.h"
 #include "game/start_base.h"
@@ -19,6 +22,8 @@ constexpr double kGameSceneStep = 1.0 / 15;
 constexpr double kGameSceneSlack = 1e-9;
 constexpr int kGameSceneMaxFramesOffline = 4;
 constexpr int kGameSceneMoneyStepCap = 143;
+constexpr int kGameSceneEdge = 24;               // pixels of the edge zone that scrolls
+constexpr double kGameSceneScrollTick = 0.016;   // seconds per scroll step
 
 }  // namespace
 
@@ -35,11 +40,19 @@ double game_scene_speed_factor(int config_speed) {
 }
 
 void GameScene::update(double dt) {
+  if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
+    hover_time_ += dt;
+  } else {
+    hover_x_ = pointer_x_;
+    hover_y_ = pointer_y_;
+    hover_time_ = 0;
+  }
   if (movie_.playing()) {
     movie_.update(dt);
     return;
   }
   if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) return;  // logic time stops: no catch-up afterwards
+  scroll_step(dt);
   if (replaying_)
     logic_acc_ = kGameSceneStep;
   else
@@ -75,6 +88,40 @@ void GameScene::update(double dt) {
 // The presentation answers the World's events once its set-up gave it the match's sound
 // system; a scene whose set-up did not get that far steps without it.
 bool GameScene::presentation_ready() const { return pres_.audio_system_ != nullptr; }
+
+// Arrow keys and the pointer at a screen edge scroll the view, faster the longer they do.
+void GameScene::scroll_step(double dt) {
+  int hs = 0, vs = 0;
+  if (!input_locked_) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    auto held = [&](SDL_Scancode k) { return keys != nullptr && static_cast<int>(k) < count && keys[k] != 0; };
+    hs = int(held(SDL_SCANCODE_LEFT)) - int(held(SDL_SCANCODE_RIGHT));
+    vs = int(held(SDL_SCANCODE_UP)) - int(held(SDL_SCANCODE_DOWN));
+    if (pointer_known_) {
+      hs += (pointer_x_ <= kGameSceneEdge ? 1 : 0) - (pointer_x_ >= kWinW - kGameSceneEdge ? 1 : 0);
+      vs += (pointer_y_ <= kGameSceneEdge ? 1 : 0) - (pointer_y_ >= kWinH - kGameSceneEdge ? 1 : 0);
+    }
+    hs = (hs > 0) - (hs < 0);
+    vs = (vs > 0) - (vs < 0);
+  }
+  if (hs == 0 && vs == 0) {
+    scroll_steps_ = 0;
+    scroll_clock_ = 0;
+    return;
+  }
+  const int rate = g_user_settings != nullptr ? g_user_settings->ScrollRate : 3;
+  const int cap = edge_scroll_accel_cap(rate);
+  int distance = 0;
+  scroll_clock_ += dt;
+  while (scroll_clock_ >= kGameSceneScrollTick) {
+    scroll_clock_ -= kGameSceneScrollTick;
+    distance += edge_scroll_distance(rate, scroll_steps_, scroll_multiplier_);
+    if (scroll_steps_ < cap) ++scroll_steps_;
+  }
+  camera_.x += hs * distance;
+  camera_.y += vs * distance;
+}
 
 const ProductionQueues& GameScene::local_queues() const {
   static const ProductionQueues kNoQueues{};

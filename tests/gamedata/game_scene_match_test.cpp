@@ -489,3 +489,31 @@ TEST(GameSceneSilent, MissingSoundBankLeavesTheMatchSilent) {
 }
 
 }  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// The pointer at the left edge scrolls the view right, faster as it stays; back in the middle,
+// the view rests.
+TEST_F(GameSceneLoop, PointerAtTheEdgeScrollsTheView) {
+  GameScene scene(true, four_houses());
+  const int x0 = scene.camera().x, y0 = scene.camera().y;
+  scene.set_pointer(3, GameScene::kWinH / 2);
+  scene.update(0.1);
+  const int first = scene.camera().x - x0;
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(scene.camera().y, y0);
+  scene.update(0.1);
+  EXPECT_GT(scene.camera().x - x0 - first, first);  // accelerating
+  scene.set_pointer(GameScene::kWinW / 2, GameScene::kWinH - 1);
+  const int x1 = scene.camera().x;
+  scene.update(0.1);
+  EXPECT_EQ(scene.camera().x, x1);
+  EXPECT_LT(scene.camera().y, y0);  // the bottom edge shows more of the bottom
+  scene.set_pointer(GameScene::kWinW / 2, GameScene::kWinH / 2);
+  const qv7engine::Camera rest = scene.camera();
+  scene.update(0.1);
+  EXPECT_EQ(scene.camera().x, rest.x);
+  EXPECT_EQ(scene.camera().y, rest.y);
+}
+
+}  // namespace game_scene_match_test
