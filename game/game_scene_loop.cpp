@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/perf_overlay.h"
 #include "app/settings.h"
 #include "app/shell_geometry.h"
 #include "engine/commands/apply_command.h"
@@ -61,6 +62,7 @@ void GameScene::update(double dt) {
   int ran = 0;
   while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < kGameSceneMaxFramesOffline) {
     logic_acc_ -= kGameSceneStep;
+    ++g_perf_logic_ticks;
     apply_due_commands();
     logic_frame_step();
     ++ran;
