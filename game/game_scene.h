@@ -108,7 +108,7 @@ class GameScene : public Scene {
   // A particle system a campaign trigger started, kept so that a save can restart it.
   struct TrigFx {
     std::string type;
-    std::int32_t x = 0, y = 0, z = 0;
+    double x = 0, y = 0, z = 0;  // leptons
     std::int32_t id = 0;
   };
 
