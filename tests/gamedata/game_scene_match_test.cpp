@@ -20,6 +20,7 @@
 #include "app/paths.h"
 #include "engine/commands/command_log.h"
 #include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
 #include "engine/save/save_file.h"
 #include "engine/save/save_slots.h"
 #include "engine/world/skirmish_config.h"
@@ -139,6 +140,10 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   const std::string text = game_scene_read(log_);
   const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
   EXPECT_GE(log.commands.size(), 2u);
+  // The set-up line holds exactly the bytes a save's CONF section holds for the set-up.
+  EXPECT_EQ(log.config, qv7engine::save::to_bytes(four_houses()));
+  EXPECT_EQ(log.canvas_w, GameScene::kWinW);
+  EXPECT_TRUE(log.has_seed);
   ASSERT_EQ(log.checkpoints.size(), kRecordFrames / 30);
   for (std::size_t i = 0; i < log.checkpoints.size(); ++i) EXPECT_EQ(log.checkpoints[i].frame, 30 * (i + 1));
 
