@@ -15,7 +15,10 @@ struct TableSource {
   const char* archive;
   const char* table;
 };
-constexpr TableSource kTables[] = {{"qv7md.mix", "qv7md.csf"}, {"qv7.mix", "qv7.csf"}};
+// The language archives hold the tables in the game's folder; the main archives are asked
+// after them.
+constexpr TableSource kTables[] = {
+    {"langmd.mix", "qv7md.csf"}, {"qv7md.mix", "qv7md.csf"}, {"language.mix", "qv7.csf"}, {"qv7.mix", "qv7.csf"}};
 
 std::string ascii(const std::u16string& text) {
   std::string out;

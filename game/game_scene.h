@@ -192,6 +192,9 @@ class GameScene : public Scene {
   }
   Camera camera() const { return camera_; }
   int match_result() const { return match_result_; }
+  const Camera& camera() const { return camera_; }
+  const std::string& mission_title() const { return mission_title_; }
+  const std::string& mission_text() const { return mission_text_; }
   int match_frames() const { return match_frames_; }
   const std::string& loaded_track() const { return loaded_track_; }
   bool loaded_audio() const { return loaded_audio_; }

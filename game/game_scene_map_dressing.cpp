@@ -8,12 +8,12 @@
 #include <exception>
 #include <string>
 
-#include "assets/mix.h"
 #include "engine/world/building_placement.h"
 #include "game/building_roster.h"
 #include "game/game_data_access.h"
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
+#include "game/match_map_ini.h"
 #include "game/pres_radar.h"
 #include "render/map_pals.h"
 #include "render/pres_fx.h"
@@ -36,21 +36,9 @@ int game_scene_neutral_house(const World& w) {
 
 void GameScene::init_map_dressing() {
   try {
-    std::string archive = "multimd.mix";
-    std::string entry;
-    if (!config_.campaign_map.empty()) {
-      // The campaign maps' archive lookup belongs to the scenario layer; until it lands they
-      // are looked for with the multiplayer maps.
-      entry = to_lower(config_.campaign_map);
-    } else if (config_.has_map_file) {
-      entry = config_.map_file;
-    } else {
-      archive = kDefaultMapArchive;
-    }
-    const qv7assets::MixFile mix = qv7assets::MixFile::open_path(install_dir_ + archive);
-    const qv7assets::MixEntry* e = entry.empty() ? mix.find(kDefaultMapId) : mix.find(entry);
-    if (!e) return;
-    const qv7assets::Ini map_ini = qv7assets::Ini::parse(mix.read(*e));
+    const std::optional<qv7assets::Ini> read = read_match_map_ini(install_dir_, config_);
+    if (!read) return;
+    const qv7assets::Ini& map_ini = *read;
 
     light_.load(map_ini, assets_.iso_palette);
     g_light = &light_;

@@ -4,12 +4,6 @@
 
 namespace qv7engine {
 
-// setup_campaign
-void GameScene::setup_campaign(const SkirmishConfig&) {}
-
-// camp_load_lists
-void GameScene::camp_load_lists() {}
-
 // campaign_audio_pump
 void GameScene::campaign_audio_pump() {}
 

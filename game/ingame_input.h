@@ -3,6 +3,7 @@
 // their team numbers, the drag box, the selected structure and the structure being placed with
 // its footprint cell. The input model fills it each frame.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/world/cellxy.h"
@@ -15,6 +16,11 @@ struct Input {
   int selected_building = -1;  // -1: none
   int placing_type = -1;       // roster index; -1 when not placing
   Cellxy cursor_cell;          // top-left cell of the footprint centred on the cursor
+  bool sw_armed = false;       // a superweapon waits for its target
+  int sw_type = 0;             // the armed superweapon's type; 0 for the house's own
+  bool pick_by_art = false;    // buildings are picked by their art rather than their foundation
+  // The building under a screen point, -1 for none; unset picks nothing.
+  std::function<int(int x, int y, bool by_art)> pick_building;
   // The drag box's corners in screen pixels while `dragging`.
   bool dragging = false;
   int drag_x0 = 0, drag_y0 = 0, drag_x1 = 0, drag_y1 = 0;

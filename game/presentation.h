@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texture_cache.h"
 #include "assets/fnt.h"
 #include "assets/ini.h"
 #include "assets/mix.h"
@@ -22,7 +24,9 @@
 #include "engine/world/production.h"
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
+#include "game/ingame_input.h"
 #include "game/input_actions.h"
+#include "game/mode_cursor.h"
 #include "game/pres_audio.h"
 #include "game/pres_radar.h"
 #include "render/iso_project.h"
@@ -69,9 +73,63 @@ class Presentation {
     double x = 0, y = 0;  // cells
     bool seen = false;
   };
+  // One mouse cursor: its frames, their pace and where the mouse sits on the sprite (12345
+  // centres the sprite on that axis, 54321 puts the mouse on its far edge).
+  struct CursorDesc {
+    int start = 0, count = 1, rate = 0, hot_x = 0, hot_y = 0;
+  };
   struct QueueSeen {
     std::int32_t item = -1;
     bool ready = false;
+  };
+  // One sound cue of an infantry animation sequence.
+  struct SeqSound {
+    std::int32_t frame = 0;
+    std::string sound;
+  };
+  // The event-cue state of one unit id.
+  struct UnitCue {
+    bool seen = false;
+    std::int32_t last_strength = 0;
+    bool was_sinking = false;
+    bool was_crashing = false;
+    double last_turret = 0;
+    std::uint32_t wreck_loop = 0;
+    std::uint32_t turret_loop = 0;
+    bool was_alive = true;
+    std::int32_t infiltrating = -1;
+    std::int32_t purpose = 0;
+    std::int32_t last_sequence = -1;
+    std::int32_t last_frame = -1;
+    bool bomb_attached = false;
+    std::uint32_t bomb_loop = 0;
+    bool impact_played = false;
+    bool airborne = false;
+    std::uint32_t flight_loop = 0;
+    bool in_water = false;
+    double last_x = 0, last_y = 0;
+  };
+  // The event-cue state of one building id.
+  struct BuildingCue {
+    bool seen = false;
+    std::int32_t last_strength = 0;
+    std::int32_t last_house = -1;
+    double last_turret = 0;
+    bool was_repairing = false;
+    std::uint32_t turret_loop = 0;
+    bool was_offline = false;
+    bool working = false;
+    std::uint32_t work_loop = 0;
+    bool bomb_attached = false;
+    std::uint32_t bomb_loop = 0;
+  };
+  // What a building looked like at the last step, for the building reactions.
+  struct BuildingMemory {
+    bool seen = false;
+    std::int32_t strength = 0;
+    std::int32_t owner = -1;
+    bool dying = false;
+    bool selling = false;
   };
 
   Presentation();
@@ -114,6 +172,22 @@ class Presentation {
   // failure names its file on stderr and loads nothing more.
   void load_shroud(const qv7assets::MixFile& main_archive);
 
+  // The selection in the order units joined it, and who joined it this frame.
+  void observe_selection(const Input& input);
+  // The mind-control pairs (controller, controlled) of this frame: sounds, the animation over
+  // a controlled unit and the control lines.
+  void observe_mind_control(const World& world, const std::vector<std::pair<int, int>>& pairs);
+
+  // Picks and draws the in-game mouse cursor; false only when the cursor art is not loaded.
+  // `action` is the input action a click at the mouse would perform, -1 for none.
+  bool draw_cursor(SDL_Renderer* r, TextureCache& cache, const ModeCursor& cursor, const World& world,
+                   const Input& input, int mx, int my, bool over_sidebar, int view_right, int width,
+                   int height, int action);
+  static CursorDesc cursor_desc(int id);
+  // The cursor id for the mouse at (mx, my), as draw_cursor chooses it.
+  int cursor_pick(const World& world, const Input& input, int mx, int my, bool over_sidebar,
+                  int view_right, int width, int height, int action);
+
   // Records a radar event unless one of its kind lies too close; true when recorded.
   bool radar_event(int kind, double x, double y);
 
@@ -138,6 +212,26 @@ class Presentation {
   void w5_tick(const World& world, const BuildingAssets& assets);
   void superweapon_events(const World& world);
   void w5_init_once();
+  // A dying vehicle's explosion or water splash and its debris.
+  void vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed);
+  // One shot of a unit: report, muzzle flash, beam, line trail and impact.
+  void fire_fx(const World& world, const Unit& u, const UnitVoices& v);
+  // The muzzle animation of a weapon with `count` of them that fires in the unit's direction.
+  static int muzzle_index(const Unit& u, std::size_t count);
+  // Crates, ability events and garrison changes the scene took from the World this frame.
+  void on_world_events(const World& world, const BuildingAssets& assets,
+                       const std::vector<World::CrateEvent>& crates,
+                       const std::vector<World::AbilityEvent>& abilities,
+                       const std::vector<World::GarrisonEvent>& garrisons);
+
+  // Cue lookups and loop helpers: a memo of cleaned rules values, placed one-shots and loops
+  // that count their reason, and the turret and bomb loop state machines their callers keep.
+  const std::string& w5_bld_key(const std::string& section, const char* key);
+  const std::string& w6_av(const char* key);
+  void w6_play(const std::string& sound, double x, double y, const char* why);
+  std::uint32_t w5_loop(const std::string& sound, double x, double y, const char* why);
+  void w5_turret(std::uint32_t& state, bool turning, const std::string& sound, double x, double y);
+  void w6_bomb(bool& attached, std::uint32_t& handle, bool now, double x, double y);
 
   std::uint64_t fire_seen_ = 0;
   std::map<std::string, std::string> weapon_cache_;
@@ -146,7 +240,46 @@ class Presentation {
   const qv7assets::Palette* palette_ = nullptr;  // base palette of the house colours
   const qv7assets::Rules* rules_ = nullptr;
   const qv7assets::Ini* art_ini_ = nullptr;
+  std::map<std::string, std::string> cue_keys_;  // "section|key" to the cleaned rules value
+  std::map<std::int32_t, std::int32_t> garrison_changes_;
   std::map<std::string, std::int32_t> event_counts_;
+  std::map<std::string, std::vector<SeqSound>> seq_sounds_;
+  std::vector<UnitCue> unit_cues_;
+  std::vector<BuildingCue> building_cues_;
+  bool cues_loaded_ = false;
+  bool cue_pass_ready_ = false;
+  std::string cheer_sound_;
+  std::string building_repaired_sound_;
+  std::string building_garrisoned_sound_;
+  // CrateMoneySound, CrateRevealSound, CrateFireSound, CrateArmourSound, CrateSpeedSound,
+  // CrateUnitSound, CratePromoteSound.
+  std::array<std::string, 7> crate_sounds_;
+  std::string heal_crate_sound_;
+  std::string sinking_sound_;
+  std::string repair_bridge_sound_;
+  std::array<std::string, 2> credit_tick_sounds_;
+  std::int32_t credit_tick_count_ = 0;
+  double yellow_ratio_ = 0.5;
+  std::uint32_t feedback_seed_ = 388821;
+  std::int32_t last_bridges_destroyed_ = -1;
+  std::int32_t last_bridge_version_ = 0;
+  std::int32_t sw_event_seq_ = 0;
+  std::vector<BuildingMemory> building_memory_;
+  // The unit effects pass: what the last pass saw of each unit.
+  struct FxSeen {
+    double fire_time = 0;
+    double death_time = -1;
+  };
+  std::vector<FxSeen> fx_seen_;
+  std::vector<std::uint8_t> fx_alive_;
+  std::vector<std::uint8_t> fx_crushed_;
+  std::vector<std::uint8_t> fx_crash_pending_;
+  std::uint32_t body_seed_ = 12648430;
+  std::size_t units_seen_ = 0;      // units the building animation pass has looked at
+  std::size_t buildings_seen_ = 0;  // buildings it has looked at
+  std::vector<World::FireEvent> tick_fired_;  // the shots of the step being shown
+  std::string spark_;  // DefaultSparkSystem, read until found
+  std::uint32_t buildable_count_ = 0xFFFFFFFFu;
   std::uint32_t report_seed_ = 20903;
   std::vector<std::uint8_t> moving_;
   std::vector<std::int32_t> last_strength_;
@@ -157,6 +290,15 @@ class Presentation {
   std::vector<std::uint8_t> deactivated_;
   std::vector<std::int32_t> selected_;        // in the order they were selected
   std::vector<std::int32_t> newly_selected_;  // added to the selection this frame
+  const Input* input_ = nullptr;
+  std::map<std::int32_t, std::int32_t> controllers_;    // controlled unit to its controller
+  std::map<std::int32_t, std::int32_t> control_since_;  // controlled unit to g_pres_tick
+  std::map<std::int32_t, std::int32_t> unit_owners_;    // every unit's house at the last look
+  std::int32_t line_frames_ = -1;  // control lines' lifetime, read on first use
+  int cursor_sw_type_ = 0;
+  int cursor_id_ = -1;
+  // Milliseconds the cursor animates by; SDL_GetTicks while unset.
+  std::function<std::uint32_t()> cursor_clock_;
   std::map<std::string, Amb> ambient_;
   std::map<std::string, std::string> ambient_sound_cache_;
   std::int32_t ambient_starts_ = 0;
@@ -209,12 +351,31 @@ class Presentation {
   std::string rules_value(std::string_view section, std::string_view key) const;
   std::string art_value(std::string_view section, std::string_view key) const;
   bool seen_at(const World& world, int x, int y) const;
+  // A mind-control key of [AudioVisual], else [General], else [CombatDamage].
+  std::string mind_control_key(const char* key) const;
+  // The targeting cursor of a superweapon type; 0 stands for the local house's own.
+  int cursor_sw_of_house(const World& world, int armed) const;
   void tick_chrono(const World& world);
   void tick_defence_fire(const World& world, const std::vector<World::FireEvent>& fired);
   void tick_fragments(const World& world);
   void tick_superweapon_anims(const World& world, const BuildingAssets& assets);
   void tick_walk_steps(const World& world);
   void tick_wakes();
+  // The event-cue pass: one unit's first look or changes, the building and bridge half.
+  void unit_cue_step(const World& world, const BuildingAssets& assets, int index);
+  void unit_cue_changes(const World& world, const BuildingAssets& assets, int index);
+  bool unit_in_water(const World& world, const Unit& u) const;
+  void building_cue_pass(const World& world, const BuildingAssets& assets);
+  void building_cue_step(const World& world, const BuildingAssets& assets, int index);
+  void bridge_cue_pass(const World& world, const BuildingAssets& assets);
+  // The sound cues of an infantry type's sequence, read from the art once.
+  const std::vector<SeqSound>& seq_sounds(const std::string& type, int sequence);
+  // The unit effects pass: infantry deaths, the start of a death, one shot.
+  void infantry_death_fx(const World& world, int index, bool starts_dying);
+  void unit_death_start(const World& world, int index, const UnitVoices& v);
+  std::string infantry_death_anim(int kind) const;
+  // The die sound, explosions, debris and rubble of a building seen destroyed.
+  void building_destroyed(const World& world, const BuildingAssets& assets, const Building& b);
   void attack_voice(const World& world, int u, const UnitVoices& v, int attack_building);
 };
 

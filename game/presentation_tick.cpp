@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/building_assets.h"
+#include "game/pres_bld_anim_tick.h"
 #include "game/presentation.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
@@ -61,13 +62,15 @@ void Presentation::logic_tick(const World& world, const BuildingAssets& assets, 
     const double x = e.x / 256.0, y = e.y / 256.0;
     impact(world.units()[std::size_t(e.launcher)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
   }
-  if (audio_system_) unit_fx_tick(world);
-  std::vector<World::FireEvent> fired;
+  tick_fired_.clear();
   if (fire_seen_ < world.fire_events_.size())
-    fired.assign(world.fire_events_.begin() + static_cast<std::ptrdiff_t>(fire_seen_), world.fire_events_.end());
+    tick_fired_.assign(world.fire_events_.begin() + static_cast<std::ptrdiff_t>(fire_seen_), world.fire_events_.end());
   fire_seen_ = world.fire_events_.size();
-  tick_defence_fire(world, fired);
+  if (audio_system_) unit_fx_tick(world);
+  tick_defence_fire(world, tick_fired_);
   tick_fragments(world);
+  pres_bld_anim_tick(world, assets, fx_, tick_, tick_fired_, units_seen_, buildings_seen_,
+                     [&world](int house) { return world.credits(house); });
   tick_superweapon_anims(world, assets);
   building_events(world, assets);
   w5_tick(world, assets);

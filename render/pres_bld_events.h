@@ -19,7 +19,13 @@ struct BldEventState {
     bool on = false;
   };
   std::array<Slot, PresFx::kBldSlots> slots{};
+  bool started = false;  // the record has had its first look
+  bool trace = false;    // slot starts are written to the log
+  int fill_index = -1;   // storage fill stage shown, 0 to 3
+  int depot_phase = 0;   // 0 idle, 1 SpecialAnim, 2 SpecialAnimTwo, 3 SpecialAnimThree
+  bool docked = false;   // a unit is docked at the refinery
   int gate_stage = 0;
+  int last_near = -100000;  // last tick an allied unit stood at the gate
 };
 
 // The key of a building's record: from its footprint's origin cell and its type index.

@@ -240,6 +240,7 @@ class PresFx {
     BldSlot deploying, under_door, roof_deploying, under_roof_door;
     std::shared_ptr<const qv7assets::ShpFile> bib;
     std::vector<std::pair<int32_t, int32_t>> fire_offsets;  // present ones, in key order
+    bool anim_delayed_fire = false;  // SpecialAnim plays when the building fires
     int32_t gate_stages = 0;
   };
   // The art key of a slot; empty for the slots without one (0, 1, 2 and 9).

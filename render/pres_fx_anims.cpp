@@ -1,6 +1,7 @@
 // Animation types and building animation sets of the effects layer, read from the art INI and
 // the sprites of the asset file system on first request and kept for the life of the layer.
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -190,11 +191,16 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
     return slot;
   };
   BldAnims set;
-  for (int i = 0; i < kBldSlots; ++i) set.slots[size_t(i)] = read_slot(bld_slot_key(i));
+  int counted = 0;
+  for (int i = 0; i < kBldSlots; ++i) {
+    set.slots[size_t(i)] = read_slot(bld_slot_key(i));
+    if (set.slots[size_t(i)].anim) ++counted;
+  }
   set.deploying = read_slot("DeployingAnim");
   set.under_door = read_slot("UnderDoorAnim");
   set.roof_deploying = read_slot("RoofDeployingAnim");
   set.under_roof_door = read_slot("UnderRoofDoorAnim");
+  set.anim_delayed_fire = slot_yes(rget(art_, name, "IsAnimDelayedFire"), false);
   set.gate_stages = atoi_of(rget(art_, name, "GateStages"));
   set.bib = load_shp(rget(art_, name, "BibShape"));
   for (int n = 0; n < 8; ++n) {
@@ -204,6 +210,8 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
     const std::string_view after = qv7assets::trim(std::string_view(v).substr(comma + 1));
     set.fire_offsets.emplace_back(atoi_of(v), atoi_of(after));
   }
+  std::fprintf(stderr, "[fx] building %s anims=%d bib=%d fires=%zu\n", name.c_str(), counted, set.bib ? 1 : 0,
+               set.fire_offsets.size());
   return bld_anims_.emplace(name, std::move(set)).first->second;
 }
 

@@ -62,4 +62,17 @@ void BM_PresentationUpdate2000(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentationUpdate2000)->Unit(benchmark::kMicrosecond);
 
+// The three per-unit passes of a frame together: effects, event cues and unit audio.
+void BM_UnitFxCuesAudio2000(benchmark::State& state) {
+  BenchMatch m;
+  const InputActions actions;
+  for (auto _ : state) {
+    m.p.unit_fx_tick(m.world);
+    m.p.w5_tick(m.world, m.assets);
+    m.p.unit_audio(m.world, actions);
+  }
+  state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_UnitFxCuesAudio2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

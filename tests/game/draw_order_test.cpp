@@ -123,6 +123,7 @@ TEST_F(DrawOrder, DeckPiecesFollowTheHighDeckFlagAndTheCacheIsRebuilt) {
   dressing.terrain_ = {obj_at(2, 2)};
   dressing.overlays_ = {obj_at(1, 1), obj_at(0, 0)};
   dressing.decks_ = {1, 0, 7};  // 7 is outside the table
+  dressing.deck_layers_ = false;
   EXPECT_EQ(kinds(dressing_draw_items(dressing)), (Seq{{kDrawObject, 0}}));
   dressing.deck_layers_ = true;
   EXPECT_EQ(kinds(dressing_draw_items(dressing)), (Seq{{kDrawDeck, 1}, {kDrawDeck, 0}, {kDrawObject, 0}}));

@@ -64,6 +64,7 @@ Members local_archive() {
   Members m;
   add_text(m, "temperat.ini", theater_ini());
   add_text(m, "theme.ini", theme_ini());
+  add_text(m, "mission.ini", mission_ini());
   add_text(m, "credits.txt", credits_txt());
   add(m, "voxels.vpl", voxel_lighting());
   add(m, "game.fnt", unicode_font());
@@ -234,6 +235,7 @@ std::vector<uint8_t> multiplayer_map_archive() {
   add_text(m, "xmp31s2.map", default_map("Fordlands"));
   add_text(m, "twinford.map", default_map("Twinford"));
   add_text(m, kEightMapName, eight_map());
+  for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   return qv7fixtures::write_mix(m);
 }
 

@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "engine/world/superweapon.h"
 #include "game/pres_radar.h"
+#include "game/unit_painter.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
 #include "render/pres_state.h"
@@ -157,9 +158,9 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   std::unique_ptr<GameScene> scene = build(config());
   EXPECT_NE(log_.find("[inf-anim] tables="), std::string::npos) << log_;
   EXPECT_NE(log_.find("[map-dressing] tile anims="), std::string::npos) << log_;
-  // The folder's string table has no TXT_READY: the built-in label stays.
+  // The cameo labels come from the folder's string table.
   EXPECT_EQ(qv7engine::g_txt_ready, "Ready");
-  EXPECT_EQ(qv7engine::g_txt_hold, "On Hold");
+  EXPECT_EQ(qv7engine::g_txt_hold, "Hold");
   ASSERT_NE(qv7engine::g_radar, nullptr);
   EXPECT_TRUE(qv7engine::g_radar->ready_);
   EXPECT_EQ(qv7engine::g_radar->map_w_, scene->world().grid_w_);
@@ -175,6 +176,22 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   EXPECT_EQ(qv7engine::g_light, nullptr);
   EXPECT_EQ(qv7engine::g_turrets, nullptr);
   EXPECT_FALSE(bool(qv7engine::g_smudge_hook));
+}
+
+TEST_F(GameSceneRealPlay, TheHarvestersUnloadingArtIsLoadedOnceAndWithdrawnWithTheMatch) {
+  std::unique_ptr<GameScene> scene = build(config());
+  EXPECT_NE(log_.find("[veh] HARV UnloadingClass=CMIN ok=1\n"), std::string::npos) << log_;
+  ASSERT_EQ(qv7engine::g_unloading_class.count("HARV"), 1u);
+  const qv7engine::VehicleAssets* art = qv7engine::g_unloading_class.at("HARV");
+  ASSERT_NE(art, nullptr);
+  EXPECT_EQ(art->combat.image, "CMIN");
+  // A second pass finds the image recorded and loads nothing.
+  ::testing::internal::CaptureStderr();
+  scene->load_unloading_classes();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[veh] HARV"), std::string::npos);
+  EXPECT_EQ(qv7engine::g_unloading_class.at("HARV"), art);
+  scene.reset();
+  EXPECT_TRUE(qv7engine::g_unloading_class.empty());
 }
 
 }  // namespace game_scene_real_play_test

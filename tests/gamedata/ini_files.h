@@ -16,5 +16,6 @@ std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the one 
 std::string keyboard_ini();  // Keyboard.ini
 std::string map_list_pkt();  // missionsmd.pkt
 std::string credits_txt();   // credits.txt
+std::string mission_ini();   // mission.ini: the campaign missions' titles and briefings
 
 }  // namespace qv7gamedata

@@ -174,4 +174,11 @@ std::string credits_txt() {
          "Everyone who runs the tests\r\n";
 }
 
+// One entry per campaign map: its title and briefing labels. The second side's mission leaves
+// its briefing to the map's own [Basic] label.
+std::string mission_ini() {
+  return "[DIZ01MD.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01 ; from the string table\n"
+         "[VUV01MD.MAP]\nUIName=Name:VUV01\nBriefing=\n";
+}
+
 }  // namespace qv7gamedata

@@ -109,13 +109,23 @@ class PresentationBattle : public MatchSuite {
       const qv7engine::ProductionQueues queues;
       const qv7engine::InputActions actions;
       const qv7engine::Camera camera{900, -1000};
+      qv7engine::Input input;
       for (int f = 0; f < kBattleFrames; ++f) {
         w.step(1.0 / 15.0);
         const std::vector<qv7engine::ProjectileEvent> events = w.take_projectile_events();
         const std::vector<World::VetEvent> promoted = w.take_vet_events();
+        const std::vector<World::CrateEvent> crates = w.take_crate_events();
+        const std::vector<World::AbilityEvent> abilities = w.take_ability_events();
+        const std::vector<World::GarrisonEvent> garrisons = w.take_garrison_events();
         if (watch) {
           p->logic_tick(w, buildings, 0, events);
+          input.selected.assign(w.units_.size(), 0);
+          for (const int u : b.strong_units)
+            if (std::size_t(u) < input.selected.size()) input.selected[std::size_t(u)] = 1;
+          p->observe_selection(input);
+          p->observe_mind_control(w, {});
           p->update(1.0 / 15.0, w, queues, buildings, 5000, actions, camera, 1280, 720, promoted, events);
+          p->on_world_events(w, buildings, crates, abilities, garrisons);
           out.beams += p->fx_.beams.size();
           out.anims += p->fx_.anims.size();
           out.systems += p->effects_.systems_.size();
@@ -162,6 +172,8 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced(" fx impact ")) << "impacts are traced";
   EXPECT_TRUE(traced(" fx particles ")) << "particle systems are traced";
   EXPECT_TRUE(traced(" sound ")) << "sounds are traced";
+  EXPECT_TRUE(traced(" (die)")) << "the unit effects pass sounds deaths";
+  EXPECT_TRUE(traced(" (report)")) << "and the units' shots";
 }
 
 TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {

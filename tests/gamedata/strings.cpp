@@ -104,6 +104,11 @@ std::vector<uint8_t> expansion_strings() {
   add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
+  // The campaign missions' titles and the first side's briefing; the second side's briefing
+  // label is left out, so that its lookup shows the label.
+  add(labels, "Name:DIZ01", "Operation Crossing");
+  add(labels, "Name:VUV01", "Operation Bridgehead");
+  add(labels, "Brief:DIZ01", "Hold the bridge.");
   return qv7fixtures::write_csf(labels);
 }
 

@@ -131,7 +131,9 @@ void put_overlay(qv7fixtures::MapContent& m, int x, int y, int id, int data) {
   m.overlay_data[i] = uint8_t(data);
 }
 
-std::string default_map(const std::string& title) {
+namespace {
+
+qv7fixtures::MapContent default_map_content(const std::string& title) {
   qv7fixtures::MapContent m = temperate_map(kMapSize);
 
   // x + y runs down the screen, x - y across it. The river crosses the map at x + y = 128;
@@ -192,6 +194,30 @@ std::string default_map(const std::string& title) {
   for (int s = 0; s < 4; ++s)
     m.extra += "Waypoint" + std::to_string(s + 1) + "=" + std::to_string(kStarts[s].x) + "," + std::to_string(kStarts[s].y) + "\n";
   m.extra += "\n[Description]\nTitle=" + title + "\n";
+  return m;
+}
+
+}  // namespace
+
+std::string default_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title)); }
+
+std::string campaign_map(int side) {
+  qv7fixtures::MapContent m = default_map_content(side == 0 ? "Crossing" : "Bridgehead");
+  // The mission's home: a cell by the first start, away from the river.
+  const StartCell home{kStarts[side].x + 2, kStarts[side].y - 2};
+  m.waypoints.emplace_back(std::to_string(kCampaignHomeWaypoint), std::to_string(home.y * 1000 + home.x));
+  const std::string tag = side == 0 ? "DIZ" : "VUV";
+  m.extra += "\n[Basic]\nName=" + tag + " Crossing\nHomeCell=" + std::to_string(kCampaignHomeWaypoint) +
+             "\nBriefing=Brief:" + tag + "01Map\nPlayer=" + (side == 0 ? "Americans" : "Russians") + "\n";
+  m.extra += "\n[Map]\nLocalSize=" + std::string(kCampaignLocalSize) + "\n";
+  // Map objects of every kind, owned by the neutral house and by a player house (the second
+  // kind is for the campaign runtime, not for a skirmish on this map).
+  m.extra += "\n[Structures]\n0=Neutral,GAPOWR,256,20,60,0,None,0,0,1,0,0,None,None,None,0,0\n";
+  m.extra += "\n[Units]\n0=Neutral,HTNK,256,24,62,64,Guard,None,0,-1,0,-1,0,0\n"
+             "1=Americans,MTNK,200,26,62,0,Area Guard,None,100,-1,0,-1,0,0\n";
+  m.extra += "\n[Infantry]\n0=Neutral,E1,256,24,64,2,Sleep,128,None,0,-1,0,0,0\n";
+  m.extra += "\n[Aircraft]\n0=Neutral,ORCA,256,28,60,96,Guard,None,0,-1,0,0\n";
+  m.extra += "\n[Ships]\n0=Neutral,DEST,256,60,66,192,Guard,None,0,-1,0,-1,0,0\n";
   return qv7fixtures::write_map(m);
 }
 

@@ -42,4 +42,11 @@ struct StartCell {
 inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}};
 std::string default_map(const std::string& title);
 
+// The campaign missions: one map per side (0 and 1) with its [Basic] section (home waypoint,
+// briefing label), a playable area and map objects of every kind.
+inline constexpr int kCampaignHomeWaypoint = 98;
+inline constexpr const char* kCampaignLocalSize = "10,12,40,30";
+inline constexpr const char* kCampaignMapNames[2] = {"diz01md.map", "vuv01md.map"};
+std::string campaign_map(int side);
+
 }  // namespace qv7gamedata

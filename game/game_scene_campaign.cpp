@@ -1,0 +1,126 @@
+// A campaign mission in the scene: the hand-over to the campaign runtime, the starting money,
+// the camera over the mission's home or its playable area, the mission's title and briefing,
+// and the rules lists that trigger effects index into.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/deferred_scene.h"
+#include "assets/ini_text.h"
+#include "assets/mix.h"
+#include "game/camp_text.h"
+#include "game/game_scene.h"
+#include "game/live_infantry_anims.h"
+#include "game/match_map_ini.h"
+
+namespace qv7engine {
+
+namespace {
+
+// Four comma-separated integers; false unless all four are there.
+bool game_scene_campaign_rect(const std::string& text, int out[4]) {
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = text.find(',', at);
+    const std::string piece = clean_ini_value(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (piece.empty()) return false;
+    out[i] = std::atoi(piece.c_str());
+    if (end == std::string::npos) return i == 3;
+    at = end + 1;
+  }
+  return true;
+}
+
+// A section's values cut at ";", trimmed and upper-cased, each once, in file order.
+void game_scene_campaign_list(const qv7assets::Ini& ini, std::string_view section, std::vector<std::string>& out) {
+  for (const auto& entry : ini.section(section)) {
+    std::string v = clean_ini_value(std::string(entry.second));
+    for (char& c : v) c = qv7assets::ascii_upper(c);
+    if (v.empty() || std::find(out.begin(), out.end(), v) != out.end()) continue;
+    out.push_back(std::move(v));
+  }
+}
+
+}  // namespace
+
+void GameScene::setup_campaign(const SkirmishConfig& config) {
+  load_progress("CAMPAIGN MISSION");
+  // The campaign runtime (map houses, objects and triggers) is not built yet: the mission runs
+  // on what the World build placed, with no triggers.
+  campaign_ = std::make_unique<CampaignRuntime>();
+  load_unloading_classes();
+  for (const auto& [image, seq] : unit_assets_.anims) world_.set_anim(image, seq);
+  shown_credits_ = world_.credits(local_house_);
+
+  const std::optional<qv7assets::Ini> map_ini = read_match_map_ini(install_dir_, config);
+  if (!map_ini) return;
+  int size[4] = {0, 0, 0, 0}, local[4] = {0, 0, 0, 0};
+  const bool area = game_scene_campaign_rect(map_ini->get("Map", "Size", ""), size) &&
+                    game_scene_campaign_rect(map_ini->get("Map", "LocalSize", ""), local) && size[2] > 0 &&
+                    size[3] > 0 && local[2] > 0 && local[3] > 0;
+  const auto centre_on = [&](double cx, double cy, int level) {
+    // The projection is linear: a half cell lies halfway between two cell corners.
+    const ScreenPos a = cell_top_vertex(int(std::floor(cx)), int(std::floor(cy)), level);
+    const ScreenPos b = cell_top_vertex(int(std::ceil(cx)), int(std::ceil(cy)), level);
+    camera_.x = kWinW / 2 - (a.first + b.first) / 2;
+    camera_.y = kWinH / 2 - (a.second + b.second) / 2;
+  };
+  const std::string home = clean_ini_value(map_ini->get("Basic", "HomeCell", ""));
+  bool centred = false;
+  if (!home.empty()) {
+    const int number = std::atoi(home.c_str());
+    for (const qv7assets::MapWaypoint& w : assets_.map.waypoints) {
+      if (w.number != number) continue;
+      const qv7assets::MapCell* cell = assets_.map.at(w.x, w.y);
+      centre_on(w.x, w.y, cell ? cell->level : 0);
+      centred = true;
+      break;
+    }
+  }
+  if (!centred && area) {
+    const int W = size[2], x = local[0], y = local[1], w = local[2], h = local[3];
+    const double A = W + 2 * y + h, B = w + 2 * x - W;
+    centre_on((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
+  }
+
+  // The mission's entry of "mission.ini" names its title and briefing; the map's own briefing
+  // serves when the entry has none.
+  std::string ui_name, briefing;
+  try {
+    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
+    if (const qv7assets::MixEntry* e = local_mix.find("mission.ini")) {
+      const qv7assets::Ini missions = qv7assets::Ini::parse(local_mix.read(*e));
+      ui_name = clean_ini_value(missions.get(config.campaign_map, "UIName", ""));
+      briefing = clean_ini_value(missions.get(config.campaign_map, "Briefing", ""));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[campaign] mission.ini unavailable: %s\n", e.what());
+  }
+  if (!ui_name.empty()) mission_title_ = camp::csf_text(install_dir_, ui_name);
+  if (briefing.empty()) briefing = clean_ini_value(map_ini->get("Basic", "Briefing", ""));
+  if (!briefing.empty()) {
+    const std::string text = camp::csf_text(install_dir_, briefing);
+    mission_text_ = text.empty() ? briefing : text;
+  }
+  if (!ui_name.empty() && mission_title_.empty()) mission_title_ = ui_name;
+}
+
+void GameScene::camp_load_lists() {
+  if (trig_lists_loaded_) return;
+  trig_lists_loaded_ = true;
+  try {
+    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
+    if (const qv7assets::MixEntry* e = local_mix.find("rules.ini"))
+      game_scene_campaign_list(qv7assets::Ini::parse(local_mix.read(*e)), "Animations", trig_anim_types_);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[campaign] rules.ini unavailable: %s\n", e.what());
+  }
+  // The runtime's base rules are the match's until the runtime reads its own.
+  game_scene_campaign_list(rules_ini_, "ParticleSystems", trig_particle_types_);
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,27 @@
+#include "game/match_map_ini.h"
+
+#include "assets/mix.h"
+#include "game/game_data_access.h"
+#include "game/map_bundle.h"
+
+namespace qv7engine {
+
+std::optional<qv7assets::Ini> read_match_map_ini(const std::string& install_dir, const SkirmishConfig& config) {
+  std::string archive = "multimd.mix";
+  std::string entry;
+  if (!config.campaign_map.empty()) {
+    // The campaign maps' archive lookup belongs to the scenario layer; until it lands they are
+    // looked for with the multiplayer maps.
+    entry = to_lower(config.campaign_map);
+  } else if (config.has_map_file) {
+    entry = config.map_file;
+  } else {
+    archive = kDefaultMapArchive;
+  }
+  const qv7assets::MixFile mix = qv7assets::MixFile::open_path(install_dir + archive);
+  const qv7assets::MixEntry* e = entry.empty() ? mix.find(kDefaultMapId) : mix.find(entry);
+  if (!e) return std::nullopt;
+  return qv7assets::Ini::parse(mix.read(*e));
+}
+
+}  // namespace qv7engine

@@ -1,0 +1,183 @@
+// The unit effects pass: each step it compares every unit with the step before and shows
+// infantry death animations and bodies, death sounds, vehicle explosions and water splashes,
+// crash impacts and the "unit lost" announcement; each shot runs the weapon fire step.
+#include <cmath>
+#include <cstdlib>
+
+#include "assets/ini_text.h"
+#include "engine/world/rocket.h"
+#include "game/presentation.h"
+#include "game/unit_painter.h"
+#include "render/local_house.h"
+#include "render/pres_log.h"
+#include "render/pres_state.h"
+#include "render/pres_view.h"
+
+namespace qv7engine {
+
+namespace {
+
+constexpr double kUnitFxLeptonLift = 0.143515625;
+// Sequences that end an infantry unit without a body: WetDie1, WetDie2 and the air deaths.
+constexpr int kUnitFxNoBodySequences[] = {20, 21, 34, 35, 36};
+// The aircraft height below which a dying vehicle's debris may land in water.
+constexpr double kUnitFxWaterHeight = 11;
+
+const char* unit_fx_death_key(int kind) {
+  switch (kind) {
+    case 3: return "InfantryExplode";
+    case 4: return "FlamingInfantry";
+    case 6: return "InfantryHeadPop";
+    case 7: return "InfantryNuked";
+    case 8: return "InfantryVirus";
+    case 10: return "InfantryBrute";
+    default: return nullptr;
+  }
+}
+
+int unit_fx_nearest(double v) { return int(std::lround(v)); }
+
+bool unit_fx_water(const World* world, double x, double y) {
+  if (!world) return false;
+  const int cx = unit_fx_nearest(x), cy = unit_fx_nearest(y);
+  if (!world->on_map(cx, cy)) return false;
+  const std::size_t i = std::size_t(cy) * std::size_t(world->grid_w_) + std::size_t(cx);
+  return i < world->water_passable_.size() && world->water_passable_[i] != 0;
+}
+
+bool unit_fx_rocket(const Unit& u) { return u.an.rocket.phase != kRocketIdle; }
+
+// The unit flies with the flying locomotor (a balloon hovers instead).
+bool unit_fx_fly_loco(const Unit& u) { return u.flies && !u.balloon_hover; }
+
+}  // namespace
+
+std::string Presentation::infantry_death_anim(int kind) const {
+  if (kind == 5) return "ELECTRO";
+  const char* key = unit_fx_death_key(kind);
+  if (!key) return {};
+  std::string name = rules_value("AudioVisual", key);
+  return name.empty() ? rules_value("General", key) : name;
+}
+
+void Presentation::unit_fx_tick(const World& world) {
+  const std::vector<Unit>& units = world.units();
+  fx_seen_.resize(units.size(), FxSeen{});
+  fx_alive_.resize(units.size(), 1);
+  const int me = g_local_house;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Unit& u = units[i];
+    const UnitVoices& v = voices_of(u);
+    const bool starts_dying = u.dying_clock >= 0 && fx_seen_[i].death_time < 0;
+    if (u.is_infantry && !u.is_vehicle && !u.flies && u.transport < 0 &&
+        (u.owner == me || world.object_visible_at(me, u.cell_x, u.cell_y)))
+      infantry_death_fx(world, int(i), starts_dying);
+    fx_alive_[i] = u.alive ? 1 : 0;
+    if (starts_dying) unit_death_start(world, int(i), v);
+    if (i < fx_crash_pending_.size() && fx_crash_pending_[i] && !u.an.crashing && u.altitude <= 0 &&
+        fx_seen_[i].death_time >= 0) {
+      fx_crash_pending_[i] = 0;
+      if (world.object_visible_at(me, u.cell_x, u.cell_y)) {
+        if (!unit_fx_fly_loco(u) && !u.balloon_hover) {
+          vehicle_death_fx(world, u, i);
+        } else {
+          const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+          std::string weapon = rules_value(s, "DeathWeapon");
+          if (weapon.empty()) weapon = rules_value(s, "Primary");
+          int damage = std::atoi(rules_value(weapon, "Damage").c_str());
+          const std::string modifier = rules_value(s, "DeathWeaponDamageModifier");
+          if (!modifier.empty()) damage = int(damage * std::atof(modifier.c_str()));
+          if (!death_weapon_fx(weapon, damage, u.pos_x, u.pos_y, u.level)) vehicle_death_fx(world, u, i);
+        }
+        ++event_counts_["crash impact"];
+      }
+    }
+    fx_seen_[i] = {0, u.dying_clock};
+  }
+  for (const World::FireEvent& e : tick_fired_)
+    if (world.valid_unit(e.shooter_unit) && units[std::size_t(e.shooter_unit)].transport < 0)
+      fire_fx(world, units[std::size_t(e.shooter_unit)], voices_of(units[std::size_t(e.shooter_unit)]));
+}
+
+void Presentation::infantry_death_fx(const World& world, int index, bool starts_dying) {
+  const Unit& u = world.units()[std::size_t(index)];
+  const int level = level_at(world, u.pos_x, u.pos_y) + (pres_on_high_deck(world, u) ? 4 : 0);
+  const std::string anim = infantry_death_anim(u.inf_death);
+  if (starts_dying && !anim.empty()) {
+    if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.owner))
+      audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "infantry death anim");
+    return;
+  }
+  const std::size_t i = std::size_t(index);
+  if (u.alive || !fx_alive_[i] || (i < fx_crushed_.size() && fx_crushed_[i]) || u.dying_clock < 0 ||
+      !anim.empty())
+    return;
+  for (int seq : kUnitFxNoBodySequences)
+    if (u.inf_anim.seq == seq) return;
+  const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  std::string list = rules_value(s, "DeadBodies");
+  if (list.empty()) {
+    auto t = world.inf_tables_.tables.find(u.type_name);
+    if (t == world.inf_tables_.tables.end() || !t->second.not_human) list = rules_value("General", "DeadBodies");
+  }
+  const std::vector<std::string> bodies = w5_split(list);
+  if (bodies.empty()) return;
+  body_seed_ = body_seed_ * 1664525u + 1013904223u;
+  fx_.spawn(bodies[(body_seed_ >> 8) % bodies.size()], u.pos_x, u.pos_y, level, 0, -1);
+}
+
+void Presentation::unit_death_start(const World& world, int index, const UnitVoices& v) {
+  const Unit& u = world.units()[std::size_t(index)];
+  const std::size_t i = std::size_t(index);
+  const int me = g_local_house;
+  audio_.play_at(v.die, u.pos_x, u.pos_y, "die");
+  const bool rocket = unit_fx_rocket(u);
+  const bool visible = world.object_visible_at(me, u.cell_x, u.cell_y);
+  bool crash = false;
+  if (u.flies && u.altitude > 0 && !rocket && (u.an.type.crashable || unit_fx_fly_loco(u))) {
+    if (fx_crash_pending_.size() < world.units().size()) fx_crash_pending_.resize(world.units().size(), 0);
+    fx_crash_pending_[i] = 1;
+    crash = true;
+  }
+  const bool sinks = u.is_naval && !u.an.type.underwater && u.an.type.weight >= world.an_.params.ship_sinking_weight;
+  if (!crash && !sinks && u.is_vehicle && !rocket && !u.an.crashing && !u.an.sunk && visible)
+    vehicle_death_fx(world, u, i);
+  if (u.owner != me) return;
+  if (v.spawned || u.an.spawner_owner >= 0 || rocket) {
+    ++event_counts_["spawned no unit lost"];
+    return;
+  }
+  if (radar_event(7, u.pos_x, u.pos_y)) audio_.eva("EVA_UnitLost");
+}
+
+void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed) {
+  const double g = u.flies ? u.altitude : 0;
+  const int deck = pres_on_high_deck(world, u) ? 4 : 0;
+  const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  if (!u.an.sunk && (!u.flies || g < kUnitFxWaterHeight) && world.cell_is_water(u.cell_x, u.cell_y) &&
+      u.on_deck == 0) {
+    const std::string wake = rules_value("General", "Wake");
+    if (!wake.empty()) fx_.spawn(wake, u.pos_x, u.pos_y, u.level, 0, -1);
+    if (!effects_.splash_list_.empty()) {
+      if (const FxAnimType* t = fx_.spawn(effects_.splash_list_.back(), u.pos_x, u.pos_y, u.level,
+                                          5 * kUnitFxLeptonLift, -1)) {
+        audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "water explosion");
+        ++event_counts_["water explosion"];
+      }
+    }
+  } else if (const std::vector<std::string>& list = fx_.explosions(s); !list.empty()) {
+    const std::uint32_t mixed = (std::uint32_t(seed) * 2654435761u) ^ (std::uint32_t(g_pres_tick) * 40503u);
+    std::size_t index = (mixed >> 7) % list.size();
+    const std::string explodes = qv7assets::to_lower(rules_value(s, "Explodes"));
+    const std::string ammo = rules_value(s, "Ammo");
+    if (!explodes.empty() && (explodes[0] == '1' || explodes[0] == 't' || explodes[0] == 'y') &&
+        (ammo.empty() || std::atoi(ammo.c_str()) < 0 || u.an.plane_ammo > 0))
+      index = list.size() - 1;
+    if (const FxAnimType* t = fx_.spawn(list[index], u.pos_x, u.pos_y, u.level + deck, kUnitFxLeptonLift * g, -1))
+      audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "explosion");
+  }
+  effects_.spawn_debris(s, 256 * u.pos_x, 256 * u.pos_y, (u.level + deck) * 104 + g,
+                        unit_fx_water(world_, u.pos_x, u.pos_y) && g < kUnitFxWaterHeight);
+}
+
+}  // namespace qv7engine
