@@ -190,7 +190,6 @@ class GameScene : public Scene {
     pointer_y_ = y;
     pointer_known_ = true;
   }
-  Camera camera() const { return camera_; }
   int match_result() const { return match_result_; }
   const Camera& camera() const { return camera_; }
   const std::string& mission_title() const { return mission_title_; }
