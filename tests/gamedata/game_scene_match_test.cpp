@@ -522,3 +522,27 @@ TEST_F(GameSceneLoop, PointerAtTheEdgeScrollsTheView) {
 }
 
 }  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// With sound, the save's music section names the playing track and says that it plays.
+TEST_F(GameSceneSave, MusicSectionNamesThePlayingTrack) {
+  qv7test::ScopedEnv driver("SDL_AUDIODRIVER", std::string("dummy"));
+  GameScene scene(false, four_houses());
+  for (int i = 0; i < 30; ++i) scene.update(1.0 / 15);
+  const std::string path = folder() + "music.sav";
+  ASSERT_TRUE(scene.save_game(path, "music"));
+  const qv7engine::save::Bytes audi = read_save(path).sections.at(qv7engine::save::kTagAudio);
+  const std::string text(audi.begin(), audi.end());
+  // The match's theme plays from the start: its name, then "1".
+  const std::size_t feed = text.find('\n');
+  ASSERT_NE(feed, std::string::npos) << text;
+  EXPECT_GT(feed, 0u) << text;
+  EXPECT_EQ(text.substr(feed), "\n1\n");
+  // Resumed, the same track is asked for again.
+  GameScene resumed(false, read_save(path));
+  EXPECT_TRUE(resumed.loaded_audio());
+  EXPECT_EQ(resumed.loaded_track(), text.substr(0, feed));
+}
+
+}  // namespace game_scene_match_test
