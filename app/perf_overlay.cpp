@@ -5,6 +5,7 @@
 namespace qv7engine {
 
 bool g_perf_overlay = false;
+std::uint64_t g_perf_logic_ticks = 0;
 
 namespace {
 
@@ -21,8 +22,10 @@ void PerfOverlay::record(double frame_ms, uint32_t now_ms) {
   second_worst_ms_ = std::max(second_worst_ms_, frame_ms);
   if (now_ms - second_start_ms_ >= 1000) {
     if (second_start_ms_ != 0)
-      SDL_Log("[perf] %d fps, worst frame %.1f ms", second_frames_, second_worst_ms_);
+      SDL_Log("[perf] %d fps, worst frame %.1f ms, %llu logic frames", second_frames_, second_worst_ms_,
+              static_cast<unsigned long long>(g_perf_logic_ticks - second_logic_start_));
     second_start_ms_ = now_ms;
+    second_logic_start_ = g_perf_logic_ticks;
     second_frames_ = 0;
     second_worst_ms_ = 0;
   }

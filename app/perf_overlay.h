@@ -9,6 +9,9 @@
 namespace qv7engine {
 
 extern bool g_perf_overlay;
+// Logic frames the running match has stepped, over the whole run; the once-a-second line shows
+// how many fell into that second.
+extern std::uint64_t g_perf_logic_ticks;
 
 class PerfOverlay {
  public:
@@ -24,6 +27,7 @@ class PerfOverlay {
   uint32_t second_start_ms_ = 0;
   int second_frames_ = 0;
   double second_worst_ms_ = 0;
+  std::uint64_t second_logic_start_ = 0;
 };
 
 }  // namespace qv7engine

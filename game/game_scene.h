@@ -108,7 +108,7 @@ class GameScene : public Scene {
   // A particle system a campaign trigger started, kept so that a save can restart it.
   struct TrigFx {
     std::string type;
-    std::int32_t x = 0, y = 0, z = 0;
+    double x = 0, y = 0, z = 0;  // leptons
     std::int32_t id = 0;
   };
 
@@ -184,6 +184,12 @@ class GameScene : public Scene {
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
+  // Where a real mouse last reported the pointer, in canvas pixels.
+  void set_pointer(int x, int y) {
+    pointer_x_ = x;
+    pointer_y_ = y;
+    pointer_known_ = true;
+  }
   int match_result() const { return match_result_; }
   const Camera& camera() const { return camera_; }
   const std::string& mission_title() const { return mission_title_; }
@@ -228,6 +234,10 @@ class GameScene : public Scene {
   void logic_frame_step();
   void apply_one_command(const Command& command);
   void money_counter_step();
+  void scroll_step(double dt);
+  void announce_factory_exits();
+  void play_unit_event_sounds();
+  std::string unit_event_sound(const Unit& u, const char* key) const;
   const ProductionQueues& local_queues() const;
   bool presentation_ready() const;
 
@@ -326,6 +336,12 @@ class GameScene : public Scene {
   std::uint32_t last_update_ticks_ = 0;
   std::vector<std::int32_t> free_unit_buildings_;
   InputActions actions_;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  bool pointer_known_ = false;
+  int hover_x_ = 0, hover_y_ = 0;
+  double hover_time_ = 0;
+  double scroll_clock_ = 0;
+  int scroll_steps_ = 0;
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

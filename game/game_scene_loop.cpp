@@ -2,13 +2,18 @@
 // the once-per-frame work after them.
 #include "game/game_scene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "app/perf_overlay.h"
 #include "app/settings.h"
+#include "app/shell_geometry.h"
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command_log.h"
 #include "game/start_base.h"
+#include "render/local_house.h"
 
 namespace qv7engine {
 
@@ -18,6 +23,8 @@ constexpr double kGameSceneStep = 1.0 / 15;
 constexpr double kGameSceneSlack = 1e-9;
 constexpr int kGameSceneMaxFramesOffline = 4;
 constexpr int kGameSceneMoneyStepCap = 143;
+constexpr int kGameSceneEdge = 24;               // pixels of the edge zone that scrolls
+constexpr double kGameSceneScrollTick = 0.016;   // seconds per scroll step
 
 }  // namespace
 
@@ -34,11 +41,19 @@ double game_scene_speed_factor(int config_speed) {
 }
 
 void GameScene::update(double dt) {
+  if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
+    hover_time_ += dt;
+  } else {
+    hover_x_ = pointer_x_;
+    hover_y_ = pointer_y_;
+    hover_time_ = 0;
+  }
   if (movie_.playing()) {
     movie_.update(dt);
     return;
   }
   if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) return;  // logic time stops: no catch-up afterwards
+  scroll_step(dt);
   if (replaying_)
     logic_acc_ = kGameSceneStep;
   else
@@ -47,6 +62,7 @@ void GameScene::update(double dt) {
   int ran = 0;
   while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < kGameSceneMaxFramesOffline) {
     logic_acc_ -= kGameSceneStep;
+    ++g_perf_logic_ticks;
     apply_due_commands();
     logic_frame_step();
     ++ran;
@@ -61,7 +77,11 @@ void GameScene::update(double dt) {
     (void)world_.take_projectile_events();
   actions_ = InputActions{};
   vet_events_.clear();
+  // Fire events are the presentation's per-step business; ability and garrison events wait for
+  // the interface that shows them. None of them may pile up over a long match.
   (void)world_.take_fire_events();
+  (void)world_.take_ability_events();
+  (void)world_.take_garrison_events();
   crate_events_.clear();
   rec_checkpoint();
   apply_due_commands();
@@ -70,6 +90,40 @@ void GameScene::update(double dt) {
 // The presentation answers the World's events once its set-up gave it the match's sound
 // system; a scene whose set-up did not get that far steps without it.
 bool GameScene::presentation_ready() const { return pres_.audio_system_ != nullptr; }
+
+// Arrow keys and the pointer at a screen edge scroll the view, faster the longer they do.
+void GameScene::scroll_step(double dt) {
+  int hs = 0, vs = 0;
+  if (!input_locked_) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    auto held = [&](SDL_Scancode k) { return keys != nullptr && static_cast<int>(k) < count && keys[k] != 0; };
+    hs = int(held(SDL_SCANCODE_LEFT)) - int(held(SDL_SCANCODE_RIGHT));
+    vs = int(held(SDL_SCANCODE_UP)) - int(held(SDL_SCANCODE_DOWN));
+    if (pointer_known_) {
+      hs += (pointer_x_ <= kGameSceneEdge ? 1 : 0) - (pointer_x_ >= kWinW - kGameSceneEdge ? 1 : 0);
+      vs += (pointer_y_ <= kGameSceneEdge ? 1 : 0) - (pointer_y_ >= kWinH - kGameSceneEdge ? 1 : 0);
+    }
+    hs = (hs > 0) - (hs < 0);
+    vs = (vs > 0) - (vs < 0);
+  }
+  if (hs == 0 && vs == 0) {
+    scroll_steps_ = 0;
+    scroll_clock_ = 0;
+    return;
+  }
+  const int rate = g_user_settings != nullptr ? g_user_settings->ScrollRate : 3;
+  const int cap = edge_scroll_accel_cap(rate);
+  int distance = 0;
+  scroll_clock_ += dt;
+  while (scroll_clock_ >= kGameSceneScrollTick) {
+    scroll_clock_ -= kGameSceneScrollTick;
+    distance += edge_scroll_distance(rate, scroll_steps_, scroll_multiplier_);
+    if (scroll_steps_ < cap) ++scroll_steps_;
+  }
+  camera_.x += hs * distance;
+  camera_.y += vs * distance;
+}
 
 const ProductionQueues& GameScene::local_queues() const {
   static const ProductionQueues kNoQueues{};
@@ -81,6 +135,7 @@ void GameScene::logic_frame_step() {
   campaign_audio_pump();
   campaign_visuals_pump();
   world_.step(kGameSceneStep);
+  announce_factory_exits();
   world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
   const std::vector<ProjectileEvent> projectiles = world_.take_projectile_events();
   if (presentation_ready()) pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), projectiles);
@@ -91,6 +146,48 @@ void GameScene::logic_frame_step() {
   for (CrateEvent& e : world_.take_crate_events()) crate_events_.push_back(std::move(e));
   if (building_assets_.loaded)
     spawn_free_units_on_open(world_, building_assets_, rules_, miner_art_, free_unit_buildings_);
+  play_unit_event_sounds();
+}
+
+// Units of the local house that left a factory in this step show on the radar, with the
+// announcement when the radar took the event.
+void GameScene::announce_factory_exits() {
+  const std::vector<std::pair<std::int32_t, std::int32_t>> exits = std::move(world_.launch_events_);
+  world_.launch_events_.clear();
+  if (!presentation_ready()) return;
+  for (const auto& [house, unit] : exits) {
+    if (house != g_local_house || unit < 0 || static_cast<std::size_t>(unit) >= world_.units().size()) continue;
+    const Unit& u = world_.units()[std::size_t(unit)];
+    if (pres_.radar_event(6, u.pos_x, u.pos_y)) gf_eva("EVA_UnitReady");
+  }
+}
+
+// The sound of a unit type for a harvest or cargo event: its own key, else the AudioVisual one.
+std::string GameScene::unit_event_sound(const Unit& u, const char* key) const {
+  std::string s = rules_.section_string(u.type_name, key, "");
+  if (s.empty()) s = rules_.section_string("AudioVisual", key, "");
+  return s;
+}
+
+// Chrono miners leaving and arriving, and units entering and leaving transports, are heard.
+void GameScene::play_unit_event_sounds() {
+  const std::vector<PendingHarvestEvent> harvest = world_.take_harvest_events();
+  const std::vector<CargoEvent> cargo = world_.take_cargo_events();
+  if (!presentation_ready()) return;
+  auto valid = [&](int unit) { return unit >= 0 && static_cast<std::size_t>(unit) < world_.units().size(); };
+  for (const PendingHarvestEvent& e : harvest) {
+    if ((e.kind != 0 && e.kind != 1) || !valid(e.unit)) continue;
+    const Unit& u = world_.units()[std::size_t(e.unit)];
+    const std::string sound = unit_event_sound(u, e.kind == 0 ? "ChronoOutSound" : "ChronoInSound");
+    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, e.kind == 0 ? "chrono out" : "chrono in");
+  }
+  for (const CargoEvent& e : cargo) {
+    if (e.kind == 1 || !valid(e.unit)) continue;
+    const Unit& u = world_.units()[std::size_t(e.unit)];
+    const bool enter = e.kind == 0;
+    const std::string sound = unit_event_sound(u, enter ? "EnterTransportSound" : "LeaveTransportSound");
+    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, enter ? "enter transport" : "leave transport");
+  }
 }
 
 // The sidebar's counter walks towards the house's money by an eighth of the gap, at least 1

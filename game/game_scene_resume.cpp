@@ -14,6 +14,7 @@
 #include "engine/save/save_access.h"
 #include "engine/save/save_slots.h"
 #include "game/camp_text.h"
+#include "game/scene_sections.h"
 
 namespace qv7engine {
 
@@ -93,17 +94,25 @@ bool GameScene::apply_save(const save::SaveFile& file) {
     if (world_.player_economy(h)) world_.set_player_econ_rules(h, make_econ_rules(h));
   world_.local_house_ = local_house_;
 
-  if (const auto audio = file.sections.find(save::kTagAudio); audio != file.sections.end()) {
-    const std::string text(audio->second.begin(), audio->second.end());
-    const std::size_t feed = text.find('\n');
-    loaded_track_ = text.substr(0, feed);
-    const bool on = feed != std::string::npos && feed + 1 < text.size() && text[feed + 1] == '1';
-    if (on) {
-      if (!loaded_track_.empty()) pres_.audio_.jukebox_play(loaded_track_);
+  AudioSection music;
+  if (const auto audio = file.sections.find(save::kTagAudio);
+      audio != file.sections.end() && read_audio_section(audio->second, music)) {
+    if (music.playing) {
+      if (!music.track.empty()) pres_.audio_.jukebox_play(music.track);
     } else {
       pres_.audio_.music_stop();
     }
+    loaded_track_ = music.track;
     loaded_audio_ = true;
+  }
+
+  // Trigger-started particle systems run again where they were.
+  trig_fx_.clear();
+  if (const auto pfx = file.sections.find(save::kTagParticles); pfx != file.sections.end() && presentation_ready()) {
+    for (const ParticleEntry& e : read_particle_section(pfx->second)) {
+      const std::int32_t id = pres_.effects_.spawn_system(e.type, e.x, e.y, e.z, PresEffects::Owner{});
+      if (id != 0) trig_fx_.push_back(TrigFx{e.type, e.x, e.y, e.z, id});
+    }
   }
   return true;
 }

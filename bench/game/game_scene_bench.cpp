@@ -100,7 +100,9 @@ BENCHMARK(BM_StateBytesMemcpy);
 // World's step alone on a copy of the same World; the scene's own work is the difference.
 std::unique_ptr<GameScene> crowded_scene() {
   bench_folder();
-  auto scene = std::make_unique<GameScene>(true, eight_houses());
+  SkirmishConfig cfg = eight_houses();
+  cfg.game_speed = 4;  // one logic frame per update of 1/15 s
+  auto scene = std::make_unique<GameScene>(true, cfg);
   qv7engine::World& w = scene->world();
   const qv7engine::UnitCombat profile{};
   for (int i = 0; w.units().size() < 3000 && i < 64 * 64; ++i) {

@@ -20,13 +20,17 @@
 #include "app/paths.h"
 #include "engine/commands/command_log.h"
 #include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
 #include "engine/save/save_file.h"
 #include "engine/save/save_slots.h"
 #include "engine/world/skirmish_config.h"
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
 #include "tests/app/test_util.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/game_folder.h"
 
 namespace game_scene_match_test {
 
@@ -136,6 +140,10 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   const std::string text = game_scene_read(log_);
   const qv7engine::CommandLog log = qv7engine::parse_command_log(text);
   EXPECT_GE(log.commands.size(), 2u);
+  // The set-up line holds exactly the bytes a save's CONF section holds for the set-up.
+  EXPECT_EQ(log.config, qv7engine::save::to_bytes(four_houses()));
+  EXPECT_EQ(log.canvas_w, GameScene::kWinW);
+  EXPECT_TRUE(log.has_seed);
   ASSERT_EQ(log.checkpoints.size(), kRecordFrames / 30);
   for (std::size_t i = 0; i < log.checkpoints.size(); ++i) EXPECT_EQ(log.checkpoints[i].frame, 30 * (i + 1));
 
@@ -460,6 +468,81 @@ TEST_F(GameSceneMatch, HumansOptionTurnsComputerSlotsHuman) {
   EXPECT_FALSE(scene.world().ai_enabled(2));
   EXPECT_TRUE(scene.world().ai_enabled(1));
   EXPECT_FALSE(scene.world().player_economy(1));
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// A game folder whose sound bank lacks its index: the match still starts, silent, with one line.
+TEST(GameSceneSilent, MissingSoundBankLeavesTheMatchSilent) {
+  qv7fixtures::ScratchDir dir;
+  qv7gamedata::write_game_folder(dir.path());
+  qv7gamedata::edit_archive({dir.path() + "language.mix", {"audio.mix"}, {"audio.idx"}, {}});
+  qv7engine::set_install_dir(dir.path());
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 3;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<GameScene> scene;
+  EXPECT_NO_THROW(scene = std::make_unique<GameScene>(false, cfg));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(game_scene_count(err, "the match runs silent"), 1) << err;
+  ASSERT_NE(scene, nullptr);
+  for (int i = 0; i < 15; ++i) scene->update(1.0 / 15);
+  EXPECT_EQ(scene->logic_frame(), 15u);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// The pointer at the left edge scrolls the view right, faster as it stays; back in the middle,
+// the view rests.
+TEST_F(GameSceneLoop, PointerAtTheEdgeScrollsTheView) {
+  GameScene scene(true, four_houses());
+  const int x0 = scene.camera().x, y0 = scene.camera().y;
+  scene.set_pointer(3, GameScene::kWinH / 2);
+  scene.update(0.1);
+  const int first = scene.camera().x - x0;
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(scene.camera().y, y0);
+  scene.update(0.1);
+  EXPECT_GT(scene.camera().x - x0 - first, first);  // accelerating
+  scene.set_pointer(GameScene::kWinW / 2, GameScene::kWinH - 1);
+  const int x1 = scene.camera().x;
+  scene.update(0.1);
+  EXPECT_EQ(scene.camera().x, x1);
+  EXPECT_LT(scene.camera().y, y0);  // the bottom edge shows more of the bottom
+  scene.set_pointer(GameScene::kWinW / 2, GameScene::kWinH / 2);
+  const qv7engine::Camera rest = scene.camera();
+  scene.update(0.1);
+  EXPECT_EQ(scene.camera().x, rest.x);
+  EXPECT_EQ(scene.camera().y, rest.y);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// With sound, the save's music section names the playing track and says that it plays.
+TEST_F(GameSceneSave, MusicSectionNamesThePlayingTrack) {
+  qv7test::ScopedEnv driver("SDL_AUDIODRIVER", std::string("dummy"));
+  GameScene scene(false, four_houses());
+  for (int i = 0; i < 30; ++i) scene.update(1.0 / 15);
+  const std::string path = folder() + "music.sav";
+  ASSERT_TRUE(scene.save_game(path, "music"));
+  const qv7engine::save::Bytes audi = read_save(path).sections.at(qv7engine::save::kTagAudio);
+  const std::string text(audi.begin(), audi.end());
+  // The match's theme plays from the start: its name, then "1".
+  const std::size_t feed = text.find('\n');
+  ASSERT_NE(feed, std::string::npos) << text;
+  EXPECT_GT(feed, 0u) << text;
+  EXPECT_EQ(text.substr(feed), "\n1\n");
+  // Resumed, the same track is asked for again.
+  GameScene resumed(false, read_save(path));
+  EXPECT_TRUE(resumed.loaded_audio());
+  EXPECT_EQ(resumed.loaded_track(), text.substr(0, feed));
 }
 
 }  // namespace game_scene_match_test
