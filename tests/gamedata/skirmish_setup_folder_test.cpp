@@ -19,6 +19,7 @@
 #include "game/front_end.h"
 #include "game/front_end_start.h"
 #include "game/game_data_access.h"
+#include "game/game_scene.h"
 #include "game/menu_art.h"
 #include "game/skirmish_result_scene.h"
 #include "game/skirmish_setup_scene.h"
@@ -381,6 +382,11 @@ TEST_F(SkirmishSetupFolder, FromTheMainMenuToTheStartOfAMatch) {
 TEST_F(SkirmishSetupFolder, TheStartedMatchEndsOnTheScoreScreen) {
   start_front_end(rules_, true);
   SkirmishSetupScene page(*g_menu_rules, true, *g_menu_art);
+  click(page, "button:" + gf_csf("GUI:ChooseMap", "Customize Battle"));
+  click(page, "map:duel.map");
+  click(page, "button:" + gf_csf("GUI:UseMap", "Use Map"));
+  click(page, "combo:ai1");
+  click(page, "pick:" + gf_csf("GUI:AIEasy", "Easy Enemy"));
   click(page, "start", 77);
   std::unique_ptr<Scene> loading = page.next();
   ASSERT_NE(loading, nullptr);
@@ -394,22 +400,23 @@ TEST_F(SkirmishSetupFolder, TheStartedMatchEndsOnTheScoreScreen) {
   Platform& platform_ = platform();
   TextureCache cache(platform_.renderer());
   std::unique_ptr<Scene> match = deferred->build(platform_, cache);
-  if (failure.find("the in-game scene is not available") != std::string::npos)
-    GTEST_SKIP() << "the in-game scene is not built yet";
   ASSERT_TRUE(failure.empty()) << failure;
-  ASSERT_NE(match, nullptr);
-  // A short match: the local player gives up at once through the in-game scene's own surface.
-  match->cheat({"lose"});
+  auto* scene = dynamic_cast<GameScene*>(match.get());
+  ASSERT_NE(scene, nullptr);
+  // A short match: the local player resigns at once.
+  Command resign;
+  resign.type = EventType::Destruct;
+  scene->issue(resign);
   std::unique_ptr<Scene> result;
   for (int frame = 0; frame < 15 * 120 && !result; ++frame) {
     match->update(1.0 / 15);
     result = match->next();
   }
   ASSERT_NE(result, nullptr);
-  EXPECT_STREQ(result->name(), "scene");
+  EXPECT_LT(scene->match_result(), 0);
   const qv7play::Probe p = probe_of(*result);
   EXPECT_EQ(p.name, "result");
-  EXPECT_EQ(p.nums.at("score_rows") >= 2, true);
+  EXPECT_GE(p.nums.at("score_rows"), 2);
   click(*result, "continue");
   auto menu = result->next();
   ASSERT_NE(menu, nullptr);
