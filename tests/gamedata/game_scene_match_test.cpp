@@ -403,21 +403,29 @@ TEST_F(GameSceneSave, SkirmishSaveHoldsItsFourSections) {
 TEST_F(GameSceneSave, ResumedMatchReachesTheUninterruptedState) {
   const std::string path = folder() + "computers.sav";
   std::string resumed_hash, straight_hash;
+  std::uint32_t saved_at = 0, straight_end = 0;
+  std::uint64_t straight_world_frame = 0;
   {
     GameScene scene(true, computers_only());
     run_to(scene, kSaveFrame);
+    // An update may run more than one logic frame: the save is where the loop stopped.
+    saved_at = scene.logic_frame();
     ASSERT_TRUE(scene.save_game(path, "at the half"));
     const std::uint64_t at_save = scene.state_hash();
     run_to(scene, 2 * kSaveFrame);
     EXPECT_NE(scene.state_hash(), at_save);  // the computer players kept playing
     straight_hash = std::to_string(scene.state_hash());
+    straight_end = scene.logic_frame();
+    straight_world_frame = scene.world().vet_frame_;
   }
   ::testing::internal::CaptureStderr();
   GameScene resumed(true, read_save(path));
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("[saveload] load ok frame="), std::string::npos) << err;
   EXPECT_NE(err.find(" desc=at the half"), std::string::npos);
-  run_to(resumed, kSaveFrame);
+  // The resumed scene counts its logic frames from the save on.
+  run_to(resumed, straight_end - saved_at);
+  ASSERT_EQ(resumed.world().vet_frame_, straight_world_frame);
   resumed_hash = std::to_string(resumed.state_hash());
   EXPECT_EQ(resumed_hash, straight_hash);
 }
