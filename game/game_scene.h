@@ -32,9 +32,10 @@
 #include "game/gf_skirmish_stats.h"
 #include "game/hidden_markers.h"
 #include "engine/input/hotkeys.h"
+#include "engine/input/input.h"
 #include "game/ingame_input.h"
 #include "game/ingame_menu.h"
-#include "game/input_actions.h"
+#include "engine/input/input_actions.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
@@ -132,6 +133,10 @@ class GameScene : public Scene {
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
+  // A production order of the local player for a building type or a roster entry.
+  void issue_type_event(EventType kind, bool building, int index);
+  // In a campaign, tells the runtime the player's selection whenever it changed.
+  void select_notify_tick();
   void begin_replay(const std::vector<Command>& commands);
   void apply_due_commands();
   // The replay's expected hashes, and whether one differed from the state reached.
@@ -199,6 +204,10 @@ class GameScene : public Scene {
   bool loaded_audio() const { return loaded_audio_; }
   const std::string& result_title() const { return result_title_; }
   const std::string& defeat_banner() const { return defeat_banner_; }
+  Input& input() { return input_; }
+  CommandHost& command_host() { return cmd_host_; }
+  const PainterInput& painter_input() const { return painter_input_; }
+  const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
 
@@ -220,6 +229,13 @@ class GameScene : public Scene {
   void arm_survivor_crews();
   void load_roster_sprites();
   void load_cursor_art();
+  void install_input_hooks();
+  // The production queue of a house's item; false for an index outside its table.
+  bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
+  bool cmd_host_is_current(int house, QueueCat queue, int index) const;
+  UnitRoster& roster_of_house(int house);
+  bool building_art_opaque(int building, int x, int y);
+  void fill_painter_input();
   bool apply_save(const save::SaveFile& file);
   void open_command_log();
   void write_log(const std::string& text);
@@ -289,7 +305,8 @@ class GameScene : public Scene {
   int view_w_ = 0;
   Camera camera_;
   std::map<std::pair<const qv7assets::ShpFile*, int>, std::vector<std::uint8_t>> opaque_masks_;
-  PainterInput input_;
+  Input input_;
+  PainterInput painter_input_;
   int local_house_ = 0;
   double shown_credits_ = 0;
   std::vector<int> infantry_factories_, war_factories_;
