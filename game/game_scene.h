@@ -74,6 +74,9 @@ std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vec
 // file, campaign map) pick entries of the game folder and its archives and are never paths.
 bool setup_names_are_entries(const SkirmishConfig& config);
 
+// Bytes the user may still write beside `path`; false when the system cannot tell.
+bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
+
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
@@ -124,6 +127,7 @@ class GameScene : public Scene {
   GameScene& operator=(const GameScene&) = delete;
 
   // ---- Scene ---------------------------------------------------------------------------
+  void handle(const InputEvent& ev) override;
   void update(double dt) override;
   std::unique_ptr<Scene> next() override;
   bool wants_quit() const override;
@@ -188,6 +192,15 @@ class GameScene : public Scene {
   double shown_credits() const { return shown_credits_; }
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
+  bool menu_open() const { return menu_.open; }
+  // Acts on what the save/load dialog reported: back to the menu, load or save.
+  void dialog_result(int result);
+  SaveLoadDialog& save_dialog() { return save_dialog_; }
+  bool user_paused() const { return user_paused_; }
+  bool autosaved() const { return autosaved_; }
+  int save_indicators() const { return save_indicators_; }
+  // The text the last successful save from the dialog posts.
+  const std::string& saved_message() const { return saved_message_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
   // Where a real mouse last reported the pointer, in canvas pixels.
   void set_pointer(int x, int y) {
@@ -230,6 +243,14 @@ class GameScene : public Scene {
   void load_roster_sprites();
   void load_cursor_art();
   void install_input_hooks();
+  // Event routing and the dialog's saving and loading.
+  void open_ingame_menu();
+  void resize_canvas();
+  void sidebar_press(const InputEvent& ev);
+  void menu_action(int action);
+  void load_from_dialog();
+  void save_from_dialog();
+  void autosave_on_background();
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
   bool cmd_host_is_current(int house, QueueCat queue, int index) const;
@@ -359,6 +380,11 @@ class GameScene : public Scene {
   double hover_time_ = 0;
   double scroll_clock_ = 0;
   int scroll_steps_ = 0;
+  // Event routing.
+  bool touch_mode_ = false;
+  bool autosaved_ = false;
+  int save_indicators_ = 0;
+  std::string saved_message_;
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

@@ -2,13 +2,17 @@
 // the painters' copy of the input, the command host and the campaign's selection notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "app/paths.h"
 #include "engine/commands/apply_command.h"
 #include "game/game_scene.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"
 
@@ -158,6 +162,163 @@ TEST_F(GameSceneInput, ACampaignTellsItsRuntimeEachChangeOfTheSelection) {
   scene->update(1.0 / 15);
   EXPECT_TRUE(notified(*scene).empty());
   EXPECT_EQ(scene->recorded_commands(), commands + 1);
+}
+
+}  // namespace game_scene_input_test
+
+namespace game_scene_input_test {
+
+// Mouse and key events as the scene loop hands them over.
+qv7engine::InputEvent game_scene_input_mouse(int kind, int x, int y, int button = 0, std::uint32_t time = 0) {
+  qv7engine::InputEvent ev;
+  ev.kind = kind;
+  ev.x = x;
+  ev.y = y;
+  ev.button = button;
+  ev.time = time;
+  return ev;
+}
+
+qv7engine::InputEvent game_scene_input_key(int key) {
+  qv7engine::InputEvent ev;
+  ev.kind = qv7engine::kEvKey;
+  ev.key = key;
+  return ev;
+}
+
+// A preferences folder of its own, so that saves land in a scratch "Saved Games".
+class ScratchHome {
+ public:
+  ScratchHome() { setenv("QV7_PREF_DIR", dir_.path().c_str(), 1); }
+  ~ScratchHome() { unsetenv("QV7_PREF_DIR"); }
+  ScratchHome(const ScratchHome&) = delete;
+  ScratchHome& operator=(const ScratchHome&) = delete;
+
+ private:
+  qv7fixtures::ScratchDir dir_;
+};
+
+class GameSceneEvents : public GameSceneInput {
+ protected:
+  static void click(GameScene& scene, int x, int y, int button, std::uint32_t time) {
+    scene.handle(game_scene_input_mouse(qv7engine::kEvMouseMove, x, y, button, time));
+    scene.handle(game_scene_input_mouse(qv7engine::kEvMouseDown, x, y, button, time));
+    scene.handle(game_scene_input_mouse(qv7engine::kEvMouseUp, x, y, button, time));
+  }
+  static std::vector<int> own_units(const GameScene& scene) {
+    std::vector<int> out;
+    const std::vector<qv7engine::Unit>& units = scene.world().units();
+    for (std::size_t i = 0; i < units.size(); ++i)
+      if (units[i].alive && units[i].owner == scene.local_house()) out.push_back(static_cast<int>(i));
+    return out;
+  }
+};
+
+TEST_F(GameSceneEvents, ClicksSelectBoxAndOrderTheLocalPlayersUnits) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  scene->update(1.0 / 15);
+  const std::vector<int> own = own_units(*scene);
+  ASSERT_GE(own.size(), 2u);
+  qv7engine::Input& in = scene->input();
+  int sx = 0, sy = 0;
+  in.unit_ground_px(scene->world().units()[std::size_t(own[0])], sx, sy);
+  ASSERT_GT(sx, 0);
+  ASSERT_LT(sx, scene->logical_width());
+
+  // A click on a unit selects it alone.
+  click(*scene, sx, sy - 4, 0, 1000);
+  scene->update(1.0 / 15);
+  EXPECT_EQ(in.selection_.ids(), (std::vector<int>{own[0]}));
+
+  // A right click throws the selection away.
+  click(*scene, sx, sy - 4, 1, 3000);
+  EXPECT_TRUE(in.selection_.ids().empty());
+
+  // A box around every own unit selects them all.
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+  for (const int u : own) {
+    int ux = 0, uy = 0;
+    in.unit_ground_px(scene->world().units()[std::size_t(u)], ux, uy);
+    x0 = std::min(x0, ux - 20), y0 = std::min(y0, uy - 30), x1 = std::max(x1, ux + 20), y1 = std::max(y1, uy + 10);
+  }
+  scene->handle(game_scene_input_mouse(qv7engine::kEvMouseDown, x0, y0, 0, 5000));
+  scene->handle(game_scene_input_mouse(qv7engine::kEvMouseMove, x1, y1, 0, 5100));
+  scene->update(1.0 / 15);
+  EXPECT_TRUE(scene->painter_input().dragging);
+  scene->handle(game_scene_input_mouse(qv7engine::kEvMouseUp, x1, y1, 0, 5200));
+  EXPECT_EQ(in.selection_.ids(), own);
+
+  // A click on open ground orders the selection there: the command reaches the World.
+  const std::uint32_t before = scene->recorded_commands();
+  const int gx = sx + 150, gy = sy + 45;
+  ASSERT_EQ(in.action_at(gx, gy), qv7engine::Input::Action::move);
+  click(*scene, gx, gy, 0, 8000);
+  scene->update(1.0 / 15);
+  EXPECT_EQ(scene->recorded_commands(), before + 1);
+}
+
+TEST_F(GameSceneEvents, EscapeAndF10OpenTheMenuWhichThenTakesEveryEvent) {
+  for (const int key : {qv7engine::kKeyEscape, qv7engine::kKeyF10}) {
+    const std::unique_ptr<GameScene> scene = skirmish();
+    scene->handle(game_scene_input_key(key));
+    EXPECT_TRUE(scene->menu_open());
+    const std::uint32_t frame = scene->logic_frame();
+    scene->update(1.0 / 15);
+    EXPECT_EQ(scene->logic_frame(), frame);  // the open menu pauses the match
+    // A map click while the menu is open selects nothing.
+    const int unit = own_unit(*scene);
+    int sx = 0, sy = 0;
+    scene->input().unit_ground_px(scene->world().units()[std::size_t(unit)], sx, sy);
+    click(*scene, sx, sy - 4, 0, 100);
+    EXPECT_TRUE(scene->input().selection_.ids().empty());
+  }
+}
+
+TEST_F(GameSceneEvents, GoingToTheBackgroundPausesAndSavesTheMatch) {
+  const ScratchHome home;
+  const std::unique_ptr<GameScene> scene = skirmish();
+  qv7engine::InputEvent ev;
+  ev.kind = qv7engine::kEvBackground;
+  ::testing::internal::CaptureStderr();
+  scene->handle(ev);
+  ev.kind = qv7engine::kEvForeground;
+  scene->handle(ev);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(scene->menu_open());
+  EXPECT_TRUE(scene->autosaved());
+  EXPECT_TRUE(std::filesystem::exists(qv7engine::save_games_dir() + "/AUTOSAVE.SAV"));
+}
+
+TEST_F(GameSceneEvents, AFullDiskRefusesTheSaveAndSaysSo) {
+  const ScratchHome home;
+  const std::unique_ptr<GameScene> scene = skirmish();
+  qv7engine::SaveLoadDialog& dialog = scene->save_dialog();
+  dialog.open(qv7engine::SaveLoadDialog::kSave, "Mine");
+  dialog.path = qv7engine::save_games_dir() + "/SAVE0001.SAV";
+  setenv("QV7_TEST_FREE_BYTES", "0", 1);
+  scene->dialog_result(qv7engine::SaveLoadDialog::kSaveChosen);
+  EXPECT_TRUE(dialog.is_open);
+  EXPECT_EQ(dialog.message, "NOT ENOUGH DISK SPACE");
+  EXPECT_EQ(dialog.description, "Mine");
+  EXPECT_FALSE(std::filesystem::exists(dialog.path));
+  // Room for the save and the reserve: it is written.
+  setenv("QV7_TEST_FREE_BYTES", "1000000000", 1);
+  dialog.path = qv7engine::save_games_dir() + "/SAVE0001.SAV";
+  scene->dialog_result(qv7engine::SaveLoadDialog::kSaveChosen);
+  unsetenv("QV7_TEST_FREE_BYTES");
+  EXPECT_TRUE(std::filesystem::exists(qv7engine::save_games_dir() + "/SAVE0001.SAV"));
+  EXPECT_EQ(scene->save_indicators(), 1);
+}
+
+TEST(GameSceneFreeBytes, TheTestSwitchStandsForTheDisk) {
+  std::uint64_t free_bytes = 7;
+  setenv("QV7_TEST_FREE_BYTES", "12345", 1);
+  EXPECT_TRUE(qv7engine::save_free_bytes("/nowhere/x.sav", free_bytes));
+  EXPECT_EQ(free_bytes, 12345u);
+  setenv("QV7_TEST_FREE_BYTES", "12x", 1);
+  EXPECT_FALSE(qv7engine::save_free_bytes("x.sav", free_bytes));
+  unsetenv("QV7_TEST_FREE_BYTES");
+  EXPECT_TRUE(qv7engine::save_free_bytes("x.sav", free_bytes));  // the current folder's disk
 }
 
 }  // namespace game_scene_input_test
