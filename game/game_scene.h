@@ -129,6 +129,7 @@ class GameScene : public Scene {
   // ---- Scene ---------------------------------------------------------------------------
   void handle(const InputEvent& ev) override;
   void update(double dt) override;
+  void render(Platform& platform, TextureCache& cache) override;
   std::unique_ptr<Scene> next() override;
   bool wants_quit() const override;
   const char* name() const override { return "game"; }
