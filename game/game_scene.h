@@ -194,6 +194,9 @@ class GameScene : public Scene {
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
   bool menu_open() const { return menu_.open; }
+  // The next rendered frame is written as a screenshot.
+  void request_screenshot() { screenshot_pending_ = true; }
+  const std::string& last_capture_path() const { return last_capture_path_; }
   // Acts on what the save/load dialog reported: back to the menu, load or save.
   void dialog_result(int result);
   SaveLoadDialog& save_dialog() { return save_dialog_; }
@@ -252,6 +255,7 @@ class GameScene : public Scene {
   void load_from_dialog();
   void save_from_dialog();
   void autosave_on_background();
+  void take_screenshot(SDL_Renderer* r);
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
   bool cmd_host_is_current(int house, QueueCat queue, int index) const;
@@ -386,6 +390,9 @@ class GameScene : public Scene {
   bool autosaved_ = false;
   int save_indicators_ = 0;
   std::string saved_message_;
+  // Drawing.
+  bool screenshot_pending_ = false;
+  std::string last_capture_path_;
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/texture_cache.h"
 #include "game/game_scene.h"
 #include "render/local_house.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
 
@@ -63,8 +65,13 @@ TEST_F(GameSceneRender, ASkirmishFrameMatchesItsKeptPicture) {
   const std::vector<qv7engine::Unit>& units = scene.world().units();
   for (std::size_t i = 0; i < units.size(); ++i)
     if (units[i].alive && units[i].owner == scene.local_house()) scene.input().selection_.set(static_cast<int>(i), true);
+  // A structure is being placed where the pointer is.
+  ASSERT_FALSE(scene.building_assets().types.empty());
+  scene.set_pointer(520, 420);
+  scene.input().cursor_x_ = 520;
+  scene.input().cursor_y_ = 420;
+  scene.input().begin_placement(0, 2, 2);
   const RgbaImage img = draw(scene);
-  EXPECT_EQ(qv7engine::g_hover_unit, -1);  // no real mouse reported the pointer
   const std::string path = kGameSceneGoldenDir + "game_scene_skirmish_frame.png";
   const char* update = std::getenv("QV7_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
@@ -74,6 +81,24 @@ TEST_F(GameSceneRender, ASkirmishFrameMatchesItsKeptPicture) {
   const RgbaImage kept = qv7gamedata::read_png(path);
   ASSERT_GT(kept.w, 0) << "no kept picture " << path << ": write it with QV7_UPDATE_GOLDEN=1, look at it";
   EXPECT_EQ(img, kept);
+}
+
+TEST_F(GameSceneRender, AScreenshotTakesTheFirstFreeName) {
+  const qv7fixtures::ScratchDir pref;
+  setenv("QV7_PREF_DIR", pref.path().c_str(), 1);
+  for (const char* taken : {"SCRN0000.png", "SCRN0001.png"}) std::ofstream(pref.path() + taken) << "x";
+  ::testing::internal::CaptureStderr();
+  GameScene scene(true, SkirmishConfig{});
+  ::testing::internal::GetCapturedStderr();
+  (void)draw(scene);
+  EXPECT_TRUE(scene.last_capture_path().empty());  // nothing asked
+  scene.request_screenshot();
+  const RgbaImage img = draw(scene);
+  unsetenv("QV7_PREF_DIR");
+  EXPECT_EQ(scene.last_capture_path(), pref.path() + "SCRN0002.png");
+  const RgbaImage shot = qv7gamedata::read_png(pref.path() + "SCRN0002.png");
+  EXPECT_EQ(shot.w, img.w);
+  EXPECT_EQ(shot.h, img.h);
 }
 
 }  // namespace game_scene_render_test
