@@ -189,7 +189,8 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
       ore_art_(load_ore_art(main_mix_)),
       player_roster_(load_match_player_roster(config)),
       ai_roster_(load_match_ai_roster()),
-      world_(build_match_world(config)) {
+      world_(build_match_world(config)),
+      input_(world_, camera_, kWinW, kWinH) {
   try {
     start_view();
     config_ = config;
@@ -250,6 +251,7 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   wire_abilities(world_, rules_, rules_ini_);
   wire_w5(world_, building_assets_, rules_, rules_ini_, art_ini_);
   arm_survivor_crews();
+  install_input_hooks();
   load_cursor_art();
   if (g_user_settings != nullptr && audio_.mixer) apply_audio_settings(*audio_.mixer, *g_user_settings);
   scroll_multiplier_ = rules_.general_double("ScrollMultiplier", 0.07);
@@ -272,6 +274,7 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   rp_setup();
   install_econ_rules();
   init_presentation();
+  input_.sink_ = [this](Command c) { issue(std::move(c)); };
 }
 
 // Every vehicle art of the match, for the facing pre-render worker and the painter.
@@ -299,6 +302,7 @@ void GameScene::start_view() {
   } else {
     camera_ = Camera{};
   }
+  input_.set_viewport(view_w_, kWinH);
 }
 
 // A skirmish starts with the camera over the local player's first living unit.

@@ -32,9 +32,10 @@
 #include "game/gf_skirmish_stats.h"
 #include "game/hidden_markers.h"
 #include "engine/input/hotkeys.h"
+#include "engine/input/input.h"
 #include "game/ingame_input.h"
 #include "game/ingame_menu.h"
-#include "game/input_actions.h"
+#include "engine/input/input_actions.h"
 #include "game/map_bundle.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
@@ -72,6 +73,9 @@ std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vec
 // Set-ups come from other players' logs and saves: the names in them (map, scenario, rules
 // file, campaign map) pick entries of the game folder and its archives and are never paths.
 bool setup_names_are_entries(const SkirmishConfig& config);
+
+// Bytes the user may still write beside `path`; false when the system cannot tell.
+bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
 
 // Hand-over values the callers set before a match is built; the constructor consumes them.
 extern std::shared_ptr<NetPlay> g_pending_netplay;
@@ -123,7 +127,9 @@ class GameScene : public Scene {
   GameScene& operator=(const GameScene&) = delete;
 
   // ---- Scene ---------------------------------------------------------------------------
+  void handle(const InputEvent& ev) override;
   void update(double dt) override;
+  void render(Platform& platform, TextureCache& cache) override;
   std::unique_ptr<Scene> next() override;
   bool wants_quit() const override;
   const char* name() const override { return "game"; }
@@ -132,6 +138,10 @@ class GameScene : public Scene {
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
+  // A production order of the local player for a building type or a roster entry.
+  void issue_type_event(EventType kind, bool building, int index);
+  // In a campaign, tells the runtime the player's selection whenever it changed.
+  void select_notify_tick();
   void begin_replay(const std::vector<Command>& commands);
   void apply_due_commands();
   // The replay's expected hashes, and whether one differed from the state reached.
@@ -183,6 +193,18 @@ class GameScene : public Scene {
   double shown_credits() const { return shown_credits_; }
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
+  bool menu_open() const { return menu_.open; }
+  // The next rendered frame is written as a screenshot.
+  void request_screenshot() { screenshot_pending_ = true; }
+  const std::string& last_capture_path() const { return last_capture_path_; }
+  // Acts on what the save/load dialog reported: back to the menu, load or save.
+  void dialog_result(int result);
+  SaveLoadDialog& save_dialog() { return save_dialog_; }
+  bool user_paused() const { return user_paused_; }
+  bool autosaved() const { return autosaved_; }
+  int save_indicators() const { return save_indicators_; }
+  // The text the last successful save from the dialog posts.
+  const std::string& saved_message() const { return saved_message_; }
   void set_user_paused(bool paused) { user_paused_ = paused; }
   // Where a real mouse last reported the pointer, in canvas pixels.
   void set_pointer(int x, int y) {
@@ -199,6 +221,10 @@ class GameScene : public Scene {
   bool loaded_audio() const { return loaded_audio_; }
   const std::string& result_title() const { return result_title_; }
   const std::string& defeat_banner() const { return defeat_banner_; }
+  Input& input() { return input_; }
+  CommandHost& command_host() { return cmd_host_; }
+  const PainterInput& painter_input() const { return painter_input_; }
+  const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
 
@@ -220,6 +246,22 @@ class GameScene : public Scene {
   void arm_survivor_crews();
   void load_roster_sprites();
   void load_cursor_art();
+  void install_input_hooks();
+  // Event routing and the dialog's saving and loading.
+  void open_ingame_menu();
+  void resize_canvas();
+  void sidebar_press(const InputEvent& ev);
+  void menu_action(int action);
+  void load_from_dialog();
+  void save_from_dialog();
+  void autosave_on_background();
+  void take_screenshot(SDL_Renderer* r);
+  // The production queue of a house's item; false for an index outside its table.
+  bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
+  bool cmd_host_is_current(int house, QueueCat queue, int index) const;
+  UnitRoster& roster_of_house(int house);
+  bool building_art_opaque(int building, int x, int y);
+  void fill_painter_input();
   bool apply_save(const save::SaveFile& file);
   void open_command_log();
   void write_log(const std::string& text);
@@ -289,7 +331,8 @@ class GameScene : public Scene {
   int view_w_ = 0;
   Camera camera_;
   std::map<std::pair<const qv7assets::ShpFile*, int>, std::vector<std::uint8_t>> opaque_masks_;
-  PainterInput input_;
+  Input input_;
+  PainterInput painter_input_;
   int local_house_ = 0;
   double shown_credits_ = 0;
   std::vector<int> infantry_factories_, war_factories_;
@@ -342,6 +385,14 @@ class GameScene : public Scene {
   double hover_time_ = 0;
   double scroll_clock_ = 0;
   int scroll_steps_ = 0;
+  // Event routing.
+  bool touch_mode_ = false;
+  bool autosaved_ = false;
+  int save_indicators_ = 0;
+  std::string saved_message_;
+  // Drawing.
+  bool screenshot_pending_ = false;
+  std::string last_capture_path_;
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/perf_overlay.h"
 #include "app/settings.h"
@@ -70,6 +71,11 @@ void GameScene::update(double dt) {
   }
   for (int i = 0; i < ran; ++i) money_counter_step();
 
+  input_.selection_.prune(world_);
+  actions_ = std::exchange(input_.actions_, InputActions{});
+  select_notify_tick();
+  fill_painter_input();
+  if (presentation_ready()) pres_.observe_selection(painter_input_);
   if (presentation_ready())
     pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
                  view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, world_.take_projectile_events());
@@ -235,18 +241,5 @@ void GameScene::set_replay_checkpoints(std::vector<ReplayCheckpoint> checkpoints
   replay_checkpoints_ = std::move(checkpoints);
   replay_checkpoint_next_ = 0;
 }
-
-
-// The scene's command host: rosters, sidebar and messages are the interface's; until it lands
-// the host answers with the rules of a match and does nothing more.
-const OrderRules* GameScene::SceneCmdHost::order_rules() { return nullptr; }
-void GameScene::SceneCmdHost::produce(int, Rtti, int, bool) {}
-void GameScene::SceneCmdHost::suspend(int, Rtti, int, bool) {}
-void GameScene::SceneCmdHost::abandon(int, Rtti, int, bool) {}
-void GameScene::SceneCmdHost::abandon_all(int, Rtti, int, bool) {}
-void GameScene::SceneCmdHost::place(int, Rtti, int, int, int) {}
-void GameScene::SceneCmdHost::selection_notify(int, const std::vector<std::int32_t>&) {}
-void GameScene::SceneCmdHost::diplomacy(int, int, AllyChange) {}
-void GameScene::SceneCmdHost::destructed(int) {}
 
 }  // namespace qv7engine

@@ -26,7 +26,7 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/world.h"
 #include "game/ingame_input.h"
-#include "game/input_actions.h"
+#include "engine/input/input_actions.h"
 #include "game/mode_cursor.h"
 #include "game/pres_audio.h"
 #include "game/pres_radar.h"

@@ -202,10 +202,10 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
     last_strength_[i] = u.health;
   }
 
-  int chosen = actions.unit;
-  if (actions.selected) {
+  int chosen = actions.ack_unit;
+  if (actions.select_ack) {
     if (!newly_selected_.empty()) chosen = newly_selected_.front();
-  } else if (actions.attack_given || actions.order_given) {
+  } else if (actions.attack_ack || actions.order_ack) {
     for (const std::int32_t id : selected_)
       if (world.valid_unit(id) && units[std::size_t(id)].owner == g_local_house) {
         chosen = id;
@@ -218,11 +218,11 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
     const bool passive = u.owner >= 0 && std::size_t(u.owner) < world.passive_houses_.size() &&
                          world.passive_houses_[std::size_t(u.owner)] != 0;
     if (u.owner == g_local_house || passive) {
-      if (actions.selected) {
+      if (actions.select_ack) {
         queue_voice(chosen, v.select, "select");
-      } else if (u.owner == g_local_house && actions.attack_given) {
-        attack_voice(world, chosen, v, actions.attack_building);
-      } else if (u.owner == g_local_house && actions.order_given) {
+      } else if (u.owner == g_local_house && actions.attack_ack) {
+        attack_voice(world, chosen, v, actions.attacked_building);
+      } else if (u.owner == g_local_house && actions.order_ack) {
         switch (actions.order_kind) {
           case 1: queue_voice(chosen, voices_first({&v.enter, &v.move}), "enter order"); break;
           case 2: queue_voice(chosen, voices_first({&v.capture, &v.enter, &v.move}), "capture order"); break;
@@ -236,7 +236,7 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
       }
     }
   }
-  if (actions.repair_clicked) audio_.eva("EVA_Repairing");
+  if (actions.repair_click) audio_.eva("EVA_Repairing");
 
   for (auto& [unit, v] : voice_queue_) {
     if (v.pending.empty()) continue;

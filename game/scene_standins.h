@@ -1,6 +1,6 @@
 // The least of the neighbouring layers the in-game scene holds that are not built yet: the
-// network game, the campaign runtime and its type tables, the in-game movie player and the
-// selection record. Each is replaced by the real type when its layer lands.
+// network game, the campaign runtime and its type tables and the in-game movie player. Each
+// is replaced by the real type when its layer lands.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +26,6 @@ struct Types {};
 struct MoviePlayer {
   bool playing() const { return false; }
   void update(double) {}
-};
-
-// One flag byte per unit index, non-zero when selected.
-struct Selection {
-  std::vector<std::uint8_t> flags;
 };
 
 }  // namespace qv7engine

@@ -99,7 +99,7 @@ TEST_F(PresentationUnits, FiveUnitsSelectedAtOnceGiveOneVoice) {
   units(5, "E1");
   p_.newly_selected_ = {3, 0, 1, 2, 4};
   InputActions a;
-  a.selected = true;
+  a.select_ack = true;
   p_.unit_audio(world_, a);
   EXPECT_EQ(voice_lines(), (std::vector<std::string>{"sound Ready (select)"}));
   ASSERT_EQ(p_.voice_queue_.size(), 1u);
@@ -125,14 +125,14 @@ TEST_F(PresentationUnits, OrderVoicesFallBack) {
   for (const Case& c : cases) {
     g_pres_log.clear();
     InputActions a;
-    a.order_given = true;
+    a.order_ack = true;
     a.order_kind = c.kind;
     p_.unit_audio(world_, a);
     EXPECT_EQ(voice_lines(), (std::vector<std::string>{c.line})) << c.kind;
   }
   g_pres_log.clear();
   InputActions deploy;
-  deploy.order_given = true;
+  deploy.order_ack = true;
   deploy.order_kind = 5;  // no deploy voice and no fallback
   p_.unit_audio(world_, deploy);
   EXPECT_TRUE(voice_lines().empty());

@@ -1,0 +1,104 @@
+// A frame of a skirmish drawn by the in-game scene on the software renderer, kept as a picture:
+// the map with the selected units, the sidebar and the production chrome.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
+#include "game/game_scene.h"
+#include "render/local_house.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/showcase_png.h"
+
+namespace game_scene_render_test {
+
+using qv7engine::GameScene;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+using qv7gamedata::RgbaImage;
+
+const std::string kGameSceneGoldenDir = std::string(QV7_SOURCE_DIR) + "/tests/gamedata/golden/";
+
+class GameSceneRender : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    qv7engine::set_install_dir(folder());
+  }
+
+  static qv7engine::Platform& platform() {
+    static qv7engine::Platform* p = [] {
+      auto* made = new qv7engine::Platform;
+      made->create("in-game frame", GameScene::kWinW, GameScene::kWinH, true);
+      return made;
+    }();
+    return *p;
+  }
+
+  static RgbaImage draw(GameScene& scene) {
+    qv7engine::Platform& p = platform();
+    qv7engine::TextureCache cache(p.renderer());
+    p.begin_frame();
+    scene.render(p, cache);
+    return qv7gamedata::read_frame(p.renderer(), p.width(), p.height());
+  }
+};
+
+TEST_F(GameSceneRender, ASkirmishFrameMatchesItsKeptPicture) {
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+               SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  ::testing::internal::CaptureStderr();
+  GameScene scene(true, cfg);
+  ::testing::internal::GetCapturedStderr();
+  for (int i = 0; i < 5; ++i) scene.update(1.0 / 15);
+  // The local player's units are selected: their health bars show.
+  const std::vector<qv7engine::Unit>& units = scene.world().units();
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (units[i].alive && units[i].owner == scene.local_house()) scene.input().selection_.set(static_cast<int>(i), true);
+  // A structure is being placed where the pointer is.
+  ASSERT_FALSE(scene.building_assets().types.empty());
+  scene.set_pointer(520, 420);
+  scene.input().cursor_x_ = 520;
+  scene.input().cursor_y_ = 420;
+  scene.input().begin_placement(0, 2, 2);
+  const RgbaImage img = draw(scene);
+  const std::string path = kGameSceneGoldenDir + "game_scene_skirmish_frame.png";
+  const char* update = std::getenv("QV7_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    qv7gamedata::write_png(path, img);
+    return;
+  }
+  const RgbaImage kept = qv7gamedata::read_png(path);
+  ASSERT_GT(kept.w, 0) << "no kept picture " << path << ": write it with QV7_UPDATE_GOLDEN=1, look at it";
+  EXPECT_EQ(img, kept);
+}
+
+TEST_F(GameSceneRender, AScreenshotTakesTheFirstFreeName) {
+  const qv7fixtures::ScratchDir pref;
+  setenv("QV7_PREF_DIR", pref.path().c_str(), 1);
+  for (const char* taken : {"SCRN0000.png", "SCRN0001.png"}) std::ofstream(pref.path() + taken) << "x";
+  ::testing::internal::CaptureStderr();
+  GameScene scene(true, SkirmishConfig{});
+  ::testing::internal::GetCapturedStderr();
+  (void)draw(scene);
+  EXPECT_TRUE(scene.last_capture_path().empty());  // nothing asked
+  scene.request_screenshot();
+  const RgbaImage img = draw(scene);
+  unsetenv("QV7_PREF_DIR");
+  EXPECT_EQ(scene.last_capture_path(), pref.path() + "SCRN0002.png");
+  const RgbaImage shot = qv7gamedata::read_png(pref.path() + "SCRN0002.png");
+  EXPECT_EQ(shot.w, img.w);
+  EXPECT_EQ(shot.h, img.h);
+}
+
+}  // namespace game_scene_render_test
