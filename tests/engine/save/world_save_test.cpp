@@ -184,6 +184,9 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   {
     World v = w;
     v.units_[1].bound_to = 0x3FFFFFFF;
+    v.units_[1].w7.held_units = {0, 3};
+    v.units_[2].inf_anim.seq = 41;
+    v.buildings_[1].overpowerers = {2, 3};
     EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
     v.units_[1].cargo = {-2};
     EXPECT_EQ(reason(v), "unit 1 cargo list");
@@ -203,6 +206,19 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
       {"unit 0 path", [](World& v) { v.units_[0].path.push_back({0, -1}); }},
       {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
       {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.defuse_unit = 4; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.repair_target = -2; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.strike_designator = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_a = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_b = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.psionic_target = 4; }},
+      {"unit 1 building reference", [](World& v) { v.units_[1].w7.depot_target = 3; }},
+      {"unit 1 controlled list", [](World& v) { v.units_[1].w7.held_units = {0, 4}; }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = 42; }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = -2; }},
+      {"building 0 unit reference", [](World& v) { v.buildings_[0].killer = 4; }},
+      {"building 2 unit reference", [](World& v) { v.buildings_[2].depot_client = -3; }},
+      {"building 1 charger list", [](World& v) { v.buildings_[1].overpowerers = {1, 4}; }},
       {"building 1 house", [](World& v) { v.buildings_[1].owner = 64; }},
       {"building 1 type", [](World& v) { v.buildings_[1].type = -2; }},
       {"building 1 foundation", [](World& v) { v.buildings_[1].width = 0; }},
