@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/save/record_fields.h"
+#include "engine/save/trigger_section.h"
 
 namespace save_order_test {
 
@@ -104,6 +105,35 @@ TEST(SaveOrder, RecordsWithEmptyListsHaveTheirFixedSizes) {
       {"HouseEcon", to_bytes(qv7engine::HouseEcon{}).size(), 448},
   };
   for (const SizeCase& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.record;
+}
+
+TEST(SaveOrder, AnEmptySetUpAndTheTriggerStatesHaveTheirFixedSizes) {
+  qv7engine::SkirmishConfig setup;
+  setup.scenario.clear();
+  setup.map_file.clear();
+  setup.slots.clear();
+  EXPECT_EQ(to_bytes(setup).size(), 118u);
+
+  using Triggers = qv7engine::MapTriggerSystem;
+  EXPECT_EQ(to_bytes(Triggers::Trig{}).size(), 42u);
+  Triggers::Tag tag;
+  EXPECT_EQ(to_bytes(tag).size(), 27u);
+  tag.trigs.resize(3);
+  EXPECT_EQ(to_bytes(tag).size(), 27u + 3 * 42u);
+}
+
+// The event bits are unsigned: bit 31 alone is zero-extended and reads back unchanged.
+TEST(SaveOrder, ATriggersEventBitsAreZeroExtended) {
+  using Trig = qv7engine::MapTriggerSystem::Trig;
+  Trig t;
+  t.occurred = 0x80000000u;
+  const Bytes bytes = to_bytes(t);
+  const Bytes expect{0, 0, 0, 0x80, 0, 0, 0, 0};
+  // trigger, house, done, timer start, timer length, then the bits.
+  EXPECT_EQ(Bytes(bytes.begin() + 33, bytes.begin() + 41), expect);
+  Trig back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(bytes, back));
+  EXPECT_EQ(back, t);
 }
 
 }  // namespace save_order_test

@@ -150,6 +150,28 @@ TEST_F(WorldSave, AnIndexOutOfRangeIsRefusedWithItsReason) {
             "[saveload] load_world: index out of range: unit 3 unit reference\n");
 }
 
+// The queue keeps at most 64 events and drops its oldest 32 when a 65th arrives; a longer list
+// read from a save is cut the same way at its next append.
+TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
+  World v = w;
+  v.an_.sw_events.clear();
+  const auto kind = static_cast<qv7engine::SwEventKind>(1);
+  const auto type = static_cast<qv7engine::SuperweaponType>(0);
+  for (int i = 0; i < 64; ++i) v.an_event(kind, 0, type, i, 0, 0, 0);
+  ASSERT_EQ(v.an_.sw_events.size(), 64u);
+  v.an_event(kind, 0, type, 64, 0, 0, 0);
+  ASSERT_EQ(v.an_.sw_events.size(), 33u);
+  EXPECT_EQ(v.an_.sw_events.front().x, 32);
+
+  v.an_.sw_events.resize(100);
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(v)));
+  EXPECT_EQ(loaded.an_.sw_events.size(), 100u);
+  loaded.an_event(kind, 0, type, 7, 0, 0, 0);
+  EXPECT_EQ(loaded.an_.sw_events.size(), 69u);
+  EXPECT_EQ(loaded.an_.sw_events.back().x, 7);
+}
+
 std::string reason(const World& w) {
   std::string why;
   EXPECT_FALSE(SaveAccess::valid_world(w, &why));
