@@ -11,9 +11,10 @@ namespace qv7engine {
 
 namespace {
 
-// A unit that an ability has attached to something other than a unit.
-constexpr std::int32_t kLoadedAttachedSpecialA = 0x3FFFFFFE;
-constexpr std::int32_t kLoadedAttachedSpecialB = 0x3FFFFFFF;
+// A unit's carrier while it waits in or drops from a paradrop, and while it garrisons a
+// building: numbers past the unit table that stand for no unit.
+constexpr std::int32_t kLoadedCarrierParadrop = 0x3FFFFFFE;
+constexpr std::int32_t kLoadedCarrierGarrison = 0x3FFFFFFF;
 constexpr std::uint32_t kLoadedMaxGrid = 512;
 constexpr std::size_t kLoadedMaxHouses = 64;
 constexpr std::int32_t kLoadedMaxFoundation = 8;
@@ -73,10 +74,10 @@ bool loaded_occupancy(const Occupancy& o) {
 // Null when the unit passes, else the reason.
 const char* loaded_unit_reason(const World& w, const Unit& u, const LoadedCounts& c) {
   if (!loaded_house(u.owner)) return "house";
-  if (u.bound_to != kLoadedAttachedSpecialA && u.bound_to != kLoadedAttachedSpecialB &&
-      !loaded_index(u.bound_to, c.units))
+  if (u.transport != kLoadedCarrierParadrop && u.transport != kLoadedCarrierGarrison &&
+      !loaded_index(u.transport, c.units))
     return "unit reference";
-  for (std::int32_t v : {u.target_unit, u.transport, u.enter_transport, u.ability_fire_unit,
+  for (std::int32_t v : {u.target_unit, u.bound_to, u.enter_transport, u.ability_fire_unit,
                          u.bomb_planter, u.ability_target_unit, u.w5.defuse_unit,
                          u.w5.repair_target, u.w5.strike_designator, u.w7.w7_ref_a,
                          u.w7.w7_ref_b, u.w7.psionic_target})

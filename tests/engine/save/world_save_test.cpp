@@ -205,7 +205,9 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   }
   {
     World v = w;
-    v.units_[1].bound_to = 0x3FFFFFFF;
+    // A garrisoned unit and a paratrooper have carriers past the unit table.
+    v.units_[1].transport = 0x3FFFFFFF;
+    v.units_[2].transport = 0x3FFFFFFE;
     v.units_[1].w7.held_units = {0, 3};
     v.units_[2].inf_anim.seq = 41;
     v.buildings_[1].overpowerers = {2, 3};
@@ -229,6 +231,8 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
       {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
       {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
       {"unit 0 unit reference", [](World& v) { v.units_[0].w5.defuse_unit = 4; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].transport = 0x3FFFFFFD; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].bound_to = 0x3FFFFFFF; }},
       {"unit 0 unit reference", [](World& v) { v.units_[0].w5.repair_target = -2; }},
       {"unit 0 unit reference", [](World& v) { v.units_[0].w5.strike_designator = 4; }},
       {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_a = 4; }},
