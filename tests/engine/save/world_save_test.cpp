@@ -172,6 +172,18 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
   EXPECT_EQ(loaded.an_.sw_events.back().x, 7);
 }
 
+// A unit inside a garrison or under a parachute has a carrier that is no unit index; its save
+// must load.
+TEST_F(WorldSave, AGarrisonedUnitAndAParatrooperLoad) {
+  World v = w;
+  v.units_[1].transport = 0x3FFFFFFF;
+  v.units_[2].transport = World::kParachuteCarrier;
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(v)));
+  EXPECT_EQ(loaded.units_[1].transport, 0x3FFFFFFF);
+  EXPECT_EQ(loaded.units_[2].transport, World::kParachuteCarrier);
+}
+
 std::string reason(const World& w) {
   std::string why;
   EXPECT_FALSE(SaveAccess::valid_world(w, &why));
