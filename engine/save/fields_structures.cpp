@@ -1,5 +1,5 @@
-// Field lists of buildings, building types and the per-cell records, members in
-// declaration order.
+// Field lists of buildings, building types and the per-cell records, members in save order
+// (declaration order except where a list says otherwise).
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
