@@ -184,6 +184,23 @@ TEST_F(WorldSave, AGarrisonedUnitAndAParatrooperLoad) {
   EXPECT_EQ(loaded.units_[2].transport, World::kParachuteCarrier);
 }
 
+// The specials' clock is saved: a save taken one step before its periodic pass runs that pass
+// on the same step as the run that was never saved.
+TEST_F(WorldSave, ASaveOneStepBeforeTheSpecialsPassRunsItOnTime) {
+  World run = w;
+  run.arm_w5(qv7engine::RulesW5{}, qv7engine::W5Profiles{});
+  run.w5_.frame = 449;
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(run)));
+  EXPECT_EQ(loaded.w5_.frame, 449u);
+  for (int i = 0; i < 3; ++i) {
+    run.step(kDt);
+    loaded.step(kDt);
+    EXPECT_EQ(world_sync_hash(loaded, nullptr), world_sync_hash(run, nullptr)) << i;
+  }
+  EXPECT_EQ(loaded.w5_.frame, 452u);
+}
+
 std::string reason(const World& w) {
   std::string why;
   EXPECT_FALSE(SaveAccess::valid_world(w, &why));
