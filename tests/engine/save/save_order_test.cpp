@@ -86,6 +86,31 @@ TEST(SaveOrder, AUnitsDeckByteIsRawAndItsMaskZeroExtended) {
             expect);
 }
 
+// The kinds of the entered and garrison events keep their 32-bit pattern; other kinds are signed.
+TEST(SaveOrder, EnteredAndGarrisonKindsAreZeroExtendedAndADeployKindSignExtended) {
+  const Bytes zero_extended{0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0};
+  const Bytes sign_extended{0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  auto first_word = [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 8); };
+
+  qv7engine::GarrisonEvent garrison;
+  garrison.kind = static_cast<std::int32_t>(0xfffffffeu);
+  EXPECT_EQ(first_word(to_bytes(garrison)), zero_extended);
+  qv7engine::GarrisonEvent garrison_back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(to_bytes(garrison), garrison_back));
+  EXPECT_EQ(garrison_back, garrison);
+
+  qv7engine::EnteredEvent entered;
+  entered.kind = -2;
+  EXPECT_EQ(first_word(to_bytes(entered)), zero_extended);
+  qv7engine::EnteredEvent entered_back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(to_bytes(entered), entered_back));
+  EXPECT_EQ(entered_back.kind, -2);
+
+  qv7engine::DeployEvent deploy;
+  deploy.kind = -2;
+  EXPECT_EQ(first_word(to_bytes(deploy)), sign_extended);
+}
+
 struct SizeCase {
   const char* record;
   std::size_t bytes;
