@@ -335,6 +335,15 @@ void io(A& ar, T (&v)[N]) {
   for (T& e : v) io(ar, e);
 }
 
+// A signed 32-bit member kept as its unsigned bit pattern (zero-extended), so that any pattern,
+// a negative one included, reads back as the same 32 bits.
+template <class A>
+void io_bits32(A& ar, std::int32_t& v) {
+  auto bits = static_cast<std::uint32_t>(v);
+  io(ar, bits);
+  if constexpr (kReading<A>) v = static_cast<std::int32_t>(bits);
+}
+
 // Several members in the order given: the field lists name a record's members with it.
 template <class A, class... Ts>
 void io_fields(A& ar, Ts&... vs) {

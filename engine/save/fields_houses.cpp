@@ -90,14 +90,16 @@ QV7_SAVE_INSTANTIATE(FireEvent);
 QV7_SAVE_FIELDS(GarrisonEvent, 3);
 template <class A>
 void fields(A& ar, GarrisonEvent& e) {
-  io_fields(ar, e.kind, e.building, e.house);
+  io_bits32(ar, e.kind);
+  io_fields(ar, e.building, e.house);
 }
 QV7_SAVE_INSTANTIATE(GarrisonEvent);
 
 QV7_SAVE_FIELDS(EnteredEvent, 5);
 template <class A>
 void fields(A& ar, EnteredEvent& e) {
-  io_fields(ar, e.kind, e.unit, e.building, e.house, e.consumed);
+  io_bits32(ar, e.kind);
+  io_fields(ar, e.unit, e.building, e.house, e.consumed);
 }
 QV7_SAVE_INSTANTIATE(EnteredEvent);
 

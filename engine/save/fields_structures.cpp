@@ -1,5 +1,5 @@
-// Field lists of buildings, building types and the per-cell records, members in
-// declaration order.
+// Field lists of buildings, building types and the per-cell records, members in save order
+// (declaration order except where a list says otherwise).
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -7,10 +7,12 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(Building, 80);
 template <class A>
 void fields(A& ar, Building& b) {
+  // The computer player's repair flags lead the record.
+  io_fields(ar, b.ai_repairable, b.captured);
   io_fields(ar, b.type, b.x, b.y, b.width, b.height, b.owner, b.strength, b.max_strength, b.armor,
             b.sight, b.spy_sat, b.state, b.buildup_elapsed, b.buildup_duration, b.death_timer,
             b.in_use, b.sold, b.primary, b.rally_x, b.rally_y, b.rally_set, b.sw_building,
-            b.repairing, b.ai_repairable, b.captured, b.selling, b.sell_elapsed, b.removed_by_sale,
+            b.repairing, b.selling, b.sell_elapsed, b.removed_by_sale,
             b.vet_enabled, b.combat_factor, b.killer, b.vet_state, b.c4_planted, b.c4_frame,
             b.c4_planter, b.bomb_frame, b.bomb_planter, b.bomb_house, b.warp_remaining,
             b.death_handled, b.target_unit, b.combat_counter, b.facing, b.prism_state,

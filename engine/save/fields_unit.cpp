@@ -1,4 +1,5 @@
-// Field lists of the unit record and its embedded blocks, members in declaration order.
+// Field lists of the unit record and its embedded blocks, members in save order (declaration
+// order except where a list says otherwise).
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -15,7 +16,9 @@ void fields(A& ar, Unit& u) {
   io_fields(ar, u.damage, u.rof, u.range, u.verses, u.cell_spread, u.percent_at_max,
             u.affects_allies, u.psionic_weapon);
   // Sub-cell position and speed class.
-  io_fields(ar, u.sub_spot, u.sub_x, u.sub_y, u.speed_type, u.speed_mult, u.projectile);
+  io_fields(ar, u.sub_spot, u.sub_x, u.sub_y, u.speed_type, u.speed_mult);
+  // Crush and terrain flags sit with the speed class, ahead of the active weapon's projectile.
+  io_fields(ar, u.auto_crush, u.crush_chase, u.is_infantry, u.track_driven, u.projectile);
   // Targets and firing.
   io_fields(ar, u.target_unit, u.target_building, u.attack_ordered, u.rearm, u.fire_pose,
             u.inf_death, u.prone_damage, u.inf_anim, u.anchor_x, u.anchor_y);
@@ -48,14 +51,13 @@ void fields(A& ar, Unit& u) {
   // Weapon slots and class flags.
   io_fields(ar, u.secondary_weapon, u.elite_secondary_weapon, u.primary_aa, u.primary_ag,
             u.projectile_base, u.projectile_elite, u.elite_primary, u.active_slot, u.active_aa,
-            u.active_ag, u.can_deploy, u.deployed_slot, u.crusher, u.auto_crush, u.is_infantry,
-            u.track_driven, u.crush_chase, u.crushable, u.deploys_into, u.deploy_state,
+            u.active_ag, u.can_deploy, u.deployed_slot, u.crusher, u.crushable, u.deploys_into, u.deploy_state,
             u.deploy_cell_x, u.deploy_cell_y, u.consumed, u.primary_hits_bridges, u.occupier,
             u.occupy_weapon, u.elite_occupy_weapon, u.garrison, u.occupy_target, u.target_cell_x,
             u.target_cell_y, u.cell_hit_pending, u.frag_count, u.frag_damage, u.frag_range,
             u.frag_verses, u.disguise_when_still, u.disguise_clock);
   // Embedded blocks and the last fields.
-  io_fields(ar, u.an, u.w5, u.w6, u.tgt, u.ai_rule_frame, u.on_deck, u.loco, u.w7);
+  io_fields(ar, u.an, u.w5, u.w6, u.tgt, u.on_deck, u.loco, u.w7, u.ai_rule_frame);
 }
 QV7_SAVE_INSTANTIATE(Unit);
 
@@ -109,12 +111,13 @@ void fields(A& ar, AnUnit& a) {
             a.spare_a, a.spawn_ready, a.spawn_out, a.spare_b, a.spare_c, a.spawn_pending);
   io_fields(ar, a.spawn_request_unit, a.spawn_request_building, a.spawner_owner, a.land_pending,
             a.para_count, a.para_type, a.drop_x, a.drop_y, a.exit_x, a.exit_y, a.elite,
-            a.rocket_outcome, a.rocket, a.para_fall, a.drop_passes, a.dropping, a.drop_timer,
-            a.speed_now, a.throttle, a.burst_left);
+            a.rocket_outcome, a.rocket, a.para_fall, a.speed_now, a.throttle, a.burst_left);
   io_fields(ar, a.slot_state, a.slot_timer, a.slot_unit, a.spawn_tick, a.launch_delay,
             a.target_mode, a.spawn_target_unit, a.spawn_target_building, a.next_target_unit,
             a.next_target_building, a.launch_hold, a.leave_permit, a.crash_hp, a.on_water,
             a.fired_at, a.spare_d);
+  // The paradrop pass state closes the record.
+  io_fields(ar, a.drop_passes, a.dropping, a.drop_timer);
 }
 QV7_SAVE_INSTANTIATE(AnUnit);
 

@@ -1,5 +1,5 @@
-// The field lists of the World's inner records: one template per record, its members in
-// declaration order, defined in the fields_*.cpp files and instantiated there for every archive
+// The field lists of the World's inner records: one template per record, its members in save
+// order (mostly declaration order; a list notes where it differs), defined in the fields_*.cpp files and instantiated there for every archive
 // kind. Next to each list a guard breaks the build when the record gains a member, so that a
 // new member is saved and hashed before it can be used.
 #pragma once

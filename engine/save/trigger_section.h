@@ -7,6 +7,10 @@
 namespace qv7engine::save {
 
 template <class A>
+void fields(A& ar, MapTriggerSystem::Trig& t);
+template <class A>
+void fields(A& ar, MapTriggerSystem::Tag& t);
+template <class A>
 void fields(A& ar, MapTriggerSystem& t);
 
 Bytes save_triggers(const MapTriggerSystem& triggers);

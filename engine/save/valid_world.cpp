@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "engine/save/save_access.h"
+#include "engine/world/inf_anim.h"
 
 namespace qv7engine {
 
 namespace {
 
-// A unit that an ability has attached to something other than a unit.
-constexpr std::int32_t kLoadedAttachedSpecialA = 0x3FFFFFFE;
-constexpr std::int32_t kLoadedAttachedSpecialB = 0x3FFFFFFF;
+// A unit's carrier while it waits in or drops from a paradrop, and while it garrisons a
+// building: numbers past the unit table that stand for no unit.
+constexpr std::int32_t kLoadedCarrierParadrop = 0x3FFFFFFE;
+constexpr std::int32_t kLoadedCarrierGarrison = 0x3FFFFFFF;
 constexpr std::uint32_t kLoadedMaxGrid = 512;
 constexpr std::size_t kLoadedMaxHouses = 64;
 constexpr std::int32_t kLoadedMaxFoundation = 8;
@@ -72,19 +74,24 @@ bool loaded_occupancy(const Occupancy& o) {
 // Null when the unit passes, else the reason.
 const char* loaded_unit_reason(const World& w, const Unit& u, const LoadedCounts& c) {
   if (!loaded_house(u.owner)) return "house";
-  if (u.bound_to != kLoadedAttachedSpecialA && u.bound_to != kLoadedAttachedSpecialB &&
-      !loaded_index(u.bound_to, c.units))
+  if (u.transport != kLoadedCarrierParadrop && u.transport != kLoadedCarrierGarrison &&
+      !loaded_index(u.transport, c.units))
     return "unit reference";
-  for (std::int32_t v : {u.target_unit, u.transport, u.enter_transport, u.ability_fire_unit,
-                         u.bomb_planter, u.ability_target_unit, u.w5.defuse_unit})
+  for (std::int32_t v : {u.target_unit, u.bound_to, u.enter_transport, u.ability_fire_unit,
+                         u.bomb_planter, u.ability_target_unit, u.w5.defuse_unit,
+                         u.w5.repair_target, u.w5.strike_designator, u.w7.w7_ref_a,
+                         u.w7.w7_ref_b, u.w7.psionic_target})
     if (!loaded_index(v, c.units)) return "unit reference";
   for (std::int32_t v : {u.target_building, u.refinery, u.capture_target, u.infiltrate_target,
                          u.garrison, u.occupy_target, u.ability_fire_building,
                          u.ability_target_building, u.w5.assault_building, u.w5.defuse_building,
-                         u.w5.strike_building})
+                         u.w5.strike_building, u.w7.depot_target})
     if (!loaded_index(v, c.buildings)) return "building reference";
   if (!loaded_bomb_house(u.bomb_owner)) return "bomb house";
   if (!loaded_list(u.cargo, c.units)) return "cargo list";
+  if (!loaded_list(u.w7.held_units, c.units)) return "controlled list";
+  // The sequence indexes the infantry tables directly.
+  if (u.inf_anim.seq < -1 || u.inf_anim.seq >= kInfSequenceCount) return "infantry sequence";
   const AnUnit& a = u.an;
   for (std::int32_t v : {a.spawner_owner, a.target_unit, a.spawn_request_unit,
                          a.spawn_target_unit, a.next_target_unit})
@@ -112,12 +119,13 @@ const char* loaded_building_reason(const World& w, const Building& b, const Load
     return "foundation";
   if (w.grid_w_ != 0 && w.grid_h_ != 0 && !loaded_on_grid(w, b.x, b.y)) return "cell";
   for (std::int32_t v : {b.c4_planter, b.bomb_planter, b.target_unit, b.target_unit2,
-                         b.garrison_target_unit})
+                         b.garrison_target_unit, b.killer, b.depot_client})
     if (!loaded_index(v, c.units)) return "unit reference";
   for (std::int32_t v : {b.combat_ref, b.garrison_target_building})
     if (!loaded_index(v, c.buildings)) return "building reference";
   if (!loaded_bomb_house(b.bomb_house)) return "bomb house";
   if (!loaded_list(b.occupants, c.units)) return "occupant list";
+  if (!loaded_list(b.overpowerers, c.units)) return "charger list";
   return nullptr;
 }
 

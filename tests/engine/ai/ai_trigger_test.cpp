@@ -73,6 +73,13 @@ TEST(AiTrigger, RoundingForcedWeightAndLimits) {
     EXPECT_NE(x, s);  // the draw still happens
   }
 
+  // A learned weight rounds before the test: 4999.6 counts as the forcing 5000.
+  AimdData near = data_with({always(40), always(4999.6), always(60)});
+  for (std::uint32_t s = 1; s < 20; ++s) {
+    std::uint32_t x = s;
+    EXPECT_EQ(qv7engine::select_trigger(near, weights_of(near), {}, TriggerView{}, x).trigger, 1);
+  }
+
   AimdData capped = data_with({always(50)});
   capped.team_types[0].max = 0;
   std::uint32_t before = seed;

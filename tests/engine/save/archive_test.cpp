@@ -123,6 +123,39 @@ TEST(SaveArchive, AStringLongerThanTheBytesLeftClearsTheFlagAndZeroesWhatFollows
   EXPECT_EQ(r.pos(), 8u);
 }
 
+TEST(SaveArchive, AStringAsLongAsTheBytesLeftTakesThemAll) {
+  Bytes bytes = le(3);
+  bytes.insert(bytes.end(), {'a', 'b', 'c'});
+  std::string s;
+  EXPECT_TRUE(from_bytes(bytes, s));
+  EXPECT_EQ(s, "abc");
+}
+
+// Once the flag is clear, every container read leaves its target empty and takes no byte.
+TEST(SaveArchive, ContainersReadAfterAFailureAreEmptiedWithoutReading) {
+  Bytes bytes = le(1);  // a count with no element after it
+  const Bytes rest = save_bytes(std::vector<std::int32_t>{4, 5});
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  Reader r(bytes.data(), 8);
+  std::vector<double> first{1.0};
+  io(r, first);
+  ASSERT_FALSE(r.ok());
+  std::string s = "old";
+  Bytes raw{1, 2};
+  std::vector<std::int32_t> ints{7};
+  std::map<std::string, std::int32_t> map{{"k", 1}};
+  io(r, s);
+  io(r, raw);
+  io(r, ints);
+  io(r, map);
+  EXPECT_TRUE(first.empty());
+  EXPECT_TRUE(s.empty());
+  EXPECT_TRUE(raw.empty());
+  EXPECT_TRUE(ints.empty());
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(r.pos(), 8u);
+}
+
 TEST(SaveArchive, AListKeepsItsCountWithEmptyElementsAfterTheFailure) {
   Bytes bytes = le(3);
   for (const char* text : {"a", "bc"}) {

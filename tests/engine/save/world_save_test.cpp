@@ -150,6 +150,57 @@ TEST_F(WorldSave, AnIndexOutOfRangeIsRefusedWithItsReason) {
             "[saveload] load_world: index out of range: unit 3 unit reference\n");
 }
 
+// The queue keeps at most 64 events and drops its oldest 32 when a 65th arrives; a longer list
+// read from a save is cut the same way at its next append.
+TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
+  World v = w;
+  v.an_.sw_events.clear();
+  const auto kind = static_cast<qv7engine::SwEventKind>(1);
+  const auto type = static_cast<qv7engine::SuperweaponType>(0);
+  for (int i = 0; i < 64; ++i) v.an_event(kind, 0, type, i, 0, 0, 0);
+  ASSERT_EQ(v.an_.sw_events.size(), 64u);
+  v.an_event(kind, 0, type, 64, 0, 0, 0);
+  ASSERT_EQ(v.an_.sw_events.size(), 33u);
+  EXPECT_EQ(v.an_.sw_events.front().x, 32);
+
+  v.an_.sw_events.resize(100);
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(v)));
+  EXPECT_EQ(loaded.an_.sw_events.size(), 100u);
+  loaded.an_event(kind, 0, type, 7, 0, 0, 0);
+  EXPECT_EQ(loaded.an_.sw_events.size(), 69u);
+  EXPECT_EQ(loaded.an_.sw_events.back().x, 7);
+}
+
+// A unit inside a garrison or under a parachute has a carrier that is no unit index; its save
+// must load.
+TEST_F(WorldSave, AGarrisonedUnitAndAParatrooperLoad) {
+  World v = w;
+  v.units_[1].transport = 0x3FFFFFFF;
+  v.units_[2].transport = World::kParachuteCarrier;
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(v)));
+  EXPECT_EQ(loaded.units_[1].transport, 0x3FFFFFFF);
+  EXPECT_EQ(loaded.units_[2].transport, World::kParachuteCarrier);
+}
+
+// The specials' clock is saved: a save taken one step before its periodic pass runs that pass
+// on the same step as the run that was never saved.
+TEST_F(WorldSave, ASaveOneStepBeforeTheSpecialsPassRunsItOnTime) {
+  World run = w;
+  run.arm_w5(qv7engine::RulesW5{}, qv7engine::W5Profiles{});
+  run.w5_.frame = 449;
+  World loaded = w;
+  ASSERT_TRUE(load_world(loaded, save_world(run)));
+  EXPECT_EQ(loaded.w5_.frame, 449u);
+  for (int i = 0; i < 3; ++i) {
+    run.step(kDt);
+    loaded.step(kDt);
+    EXPECT_EQ(world_sync_hash(loaded, nullptr), world_sync_hash(run, nullptr)) << i;
+  }
+  EXPECT_EQ(loaded.w5_.frame, 452u);
+}
+
 std::string reason(const World& w) {
   std::string why;
   EXPECT_FALSE(SaveAccess::valid_world(w, &why));
@@ -183,7 +234,12 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   }
   {
     World v = w;
-    v.units_[1].bound_to = 0x3FFFFFFF;
+    // A garrisoned unit and a paratrooper have carriers past the unit table.
+    v.units_[1].transport = 0x3FFFFFFF;
+    v.units_[2].transport = 0x3FFFFFFE;
+    v.units_[1].w7.held_units = {0, 3};
+    v.units_[2].inf_anim.seq = 41;
+    v.buildings_[1].overpowerers = {2, 3};
     EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
     v.units_[1].cargo = {-2};
     EXPECT_EQ(reason(v), "unit 1 cargo list");
@@ -203,6 +259,21 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
       {"unit 0 path", [](World& v) { v.units_[0].path.push_back({0, -1}); }},
       {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
       {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.defuse_unit = 4; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].transport = 0x3FFFFFFD; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].bound_to = 0x3FFFFFFF; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.repair_target = -2; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.strike_designator = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_a = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_b = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.psionic_target = 4; }},
+      {"unit 1 building reference", [](World& v) { v.units_[1].w7.depot_target = 3; }},
+      {"unit 1 controlled list", [](World& v) { v.units_[1].w7.held_units = {0, 4}; }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = 42; }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = -2; }},
+      {"building 0 unit reference", [](World& v) { v.buildings_[0].killer = 4; }},
+      {"building 2 unit reference", [](World& v) { v.buildings_[2].depot_client = -3; }},
+      {"building 1 charger list", [](World& v) { v.buildings_[1].overpowerers = {1, 4}; }},
       {"building 1 house", [](World& v) { v.buildings_[1].owner = 64; }},
       {"building 1 type", [](World& v) { v.buildings_[1].type = -2; }},
       {"building 1 foundation", [](World& v) { v.buildings_[1].width = 0; }},
