@@ -1,4 +1,4 @@
-#include "game/ini_list_values.h"
+#include "engine/scenario/ini_list_values.h"
 
 #include <gtest/gtest.h>
 
