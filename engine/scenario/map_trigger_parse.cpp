@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "assets/ini_text.h"
+#include "engine/scenario/campaign_text.h"
 #include "engine/scenario/ini_list_values.h"
 #include "engine/scenario/map_trigger.h"
 
@@ -23,21 +23,7 @@ std::vector<std::string_view> map_trigger_fields(std::string_view value) {
   return out;
 }
 
-// Leading blanks, a sign, then digits up to the first other character; no digits read 0. Values
-// beyond 32 bits stay at the nearest end.
-std::int32_t map_trigger_number(std::string_view field) {
-  std::size_t i = 0;
-  while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-  std::int64_t n = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    n = std::min<std::int64_t>(n * 10 + (field[i] - '0'), std::int64_t{1} << 32);
-  }
-  if (negative) n = -n;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t map_trigger_number(std::string_view field) { return campaign_text::to_int(field); }
 
 // The fields left after a record count: a count far above them would pad one empty record per
 // count without bound, while every record needs at least one field of its own.
