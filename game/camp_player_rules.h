@@ -1,7 +1,7 @@
 #pragma once
-// What a campaign mission lets the local player build: country, tech level and the allowed
-// types. The scenario layer reads them from the mission; until it does, a mission plays the
-// side's default country at tech level 10 with every type allowed.
+// What a campaign mission lets the local player build: the country the player fields, the tech
+// level and the type names that exist for the mission (the base game's four type lists and the
+// map's own additions).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +11,13 @@
 namespace qv7engine::camp {
 
 struct PlayerRules {
-  std::string country;
+  std::string country = "Americans";
   int tech_level = 10;
-  std::vector<std::string> allowed_types;  // upper-case ids; empty allows every type
+  std::vector<std::string> types;  // upper-cased; empty lets every type through
 };
 
-// The rules of the campaign map `map` played on side `side` ("VUV" in any case: the second
-// side). `data_dir` and `main_mix` are where the mission is read from.
+// The rules of the campaign map `map` played on side `side` ("DIZ" or "Vuv"). Throws when the
+// map is not in its archive.
 PlayerRules campaign_player_rules(const std::string& data_dir, const qv7assets::MixFile& main_mix,
                                   const std::string& map, const std::string& side);
 

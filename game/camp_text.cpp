@@ -2,47 +2,65 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
-#include "assets/csf.h"
 #include "assets/mix.h"
+#include "assets/read_file.h"
 #include "game/game_data_access.h"
 
 namespace qv7engine::camp {
 namespace {
 
-struct TableSource {
-  const char* archive;
-  const char* table;
+struct CampStringTable {
+  std::optional<std::string> dir;  // the folder the table was loaded from
+  std::optional<qv7assets::CsfStrings> strings;
 };
-// The language archives hold the tables in the game's folder; the main archives are asked
-// after them.
-constexpr TableSource kTables[] = {
-    {"langmd.mix", "qv7md.csf"}, {"qv7md.mix", "qv7md.csf"}, {"language.mix", "qv7.csf"}, {"qv7.mix", "qv7.csf"}};
 
-std::string ascii(const std::u16string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char16_t c : text) out += c == u'\n' || (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : ' ';
-  return out;
+CampStringTable& camp_string_table() {
+  static CampStringTable table;
+  return table;
+}
+
+std::optional<qv7assets::CsfStrings> camp_load_strings(const std::string& data_dir) {
+  // A missing or damaged source only means the next one is asked.
+  try {
+    const std::vector<std::uint8_t> bytes = qv7assets::read_file(game_file_path(data_dir, "qv7.csf"));
+    if (!bytes.empty()) {
+      return qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+    }
+  } catch (const std::exception&) {
+  }
+  try {
+    const qv7assets::MixFile mix = qv7assets::MixFile::open_path(game_file_path(data_dir, "language.mix"));
+    if (const qv7assets::MixEntry* entry = mix.find("qv7.csf")) {
+      const std::vector<std::uint8_t> bytes = mix.read(*entry);
+      return qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+    }
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string csf_text(const std::string& data_dir, std::string_view label) {
-  for (const TableSource& s : kTables) {
-    // A missing or damaged archive or table only means the next one is asked.
-    try {
-      const qv7assets::MixFile mix = qv7assets::MixFile::open_path(game_file_path(data_dir, s.archive));
-      const qv7assets::MixEntry* entry = mix.find(s.table);
-      if (entry == nullptr) continue;
-      const std::vector<std::uint8_t> bytes = mix.read(*entry);
-      const qv7assets::CsfStrings strings = qv7assets::CsfStrings::load(bytes.data(), bytes.size());
-      if (const std::u16string* text = strings.find(label)) return ascii(*text);
-    } catch (const std::exception&) {
-    }
+const qv7assets::CsfStrings* csf(const std::string& data_dir) {
+  CampStringTable& table = camp_string_table();
+  if (table.dir != data_dir) {
+    table.strings = camp_load_strings(data_dir);
+    table.dir = data_dir;
   }
-  return {};
+  return table.strings ? &*table.strings : nullptr;
+}
+
+std::string csf_text(const std::string& data_dir, std::string_view label) {
+  const qv7assets::CsfStrings* strings = csf(data_dir);
+  const std::u16string* text = strings != nullptr ? strings->find(label) : nullptr;
+  if (text == nullptr) return std::string(label);
+  std::string out;
+  out.reserve(text->size());
+  for (char16_t c : *text) out += c == u'\n' || (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : ' ';
+  return out;
 }
 
 }  // namespace qv7engine::camp

@@ -1,14 +1,19 @@
 #pragma once
-// Texts of the game's string tables for the world overlays, looked up in the game folder.
+// The game's string table for campaign and in-game texts: "qv7.csf" loose in the game folder,
+// else inside its "language.mix". The table belongs to its folder: asking with another folder
+// loads that folder's.
 #include <string>
 #include <string_view>
 
+#include "assets/csf.h"
+
 namespace qv7engine::camp {
 
+// The table of the folder, or null when neither source holds a readable one.
+const qv7assets::CsfStrings* csf(const std::string& data_dir);
+
 // The label's text as plain ASCII: characters outside printable ASCII become blanks, line feeds
-// are kept. The expansion's table ("qv7md.csf" in "langmd.mix", then in "qv7md.mix") is
-// searched before the base game's ("qv7.csf" in "language.mix", then in "qv7.mix"). Empty
-// when the folder, the tables or the label are missing; never throws.
+// are kept. The label itself when the table or the label is missing; never throws.
 std::string csf_text(const std::string& data_dir, std::string_view label);
 
 }  // namespace qv7engine::camp

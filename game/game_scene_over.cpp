@@ -49,7 +49,7 @@ void GameScene::gf_update(int frames) {
     if (match_result_ != 0 || world_.house_defeated(local_house_)) continue;
     gf_eva("EVA_PlayerDefeated");
     std::string text = camp::csf_text(install_dir_, "TXT_PLAYER_DEFEATED");
-    if (text.empty()) text = "%s has been defeated.";
+    if (text.empty() || text == "TXT_PLAYER_DEFEATED") text = "%s has been defeated.";
     if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, gf_house_name(config_, h));
     defeat_banner_ = text;
   }
@@ -65,7 +65,9 @@ void GameScene::gf_update(int frames) {
   match_result_ = outcome;
   // The savour delay is given in minutes of game time.
   savour_frames_ = static_cast<int>(rules_.general_double("SavourDelay", 0.1) * 60 * 15);
-  result_title_ = camp::csf_text(install_dir_, outcome > 0 ? "TXT_VICTORIOUS" : "TXT_LOST");
+  const char* title = outcome > 0 ? "TXT_VICTORIOUS" : "TXT_LOST";
+  result_title_ = camp::csf_text(install_dir_, title);
+  if (result_title_ == title) result_title_.clear();
 }
 
 GfSkirmishStats GameScene::gf_stats() const {
@@ -79,8 +81,9 @@ GfSkirmishStats GameScene::gf_stats() const {
   for (int h = 0; h < houses; ++h) {
     GfSkirmishStats::Row& r = s.rows[std::size_t(h)];
     const std::string name = gf_house_name(config_, h);
-    const std::string shown = camp::csf_text(install_dir_, "Name:" + name);
-    r.name = shown.empty() ? name : shown;
+    const std::string label = "Name:" + name;
+    const std::string shown = camp::csf_text(install_dir_, label);
+    r.name = shown.empty() || shown == label ? name : shown;
     r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].active;
     r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
   }

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/world/stolen_tech.h"
-#include "game/ini_list_values.h"
+#include "engine/scenario/ini_list_values.h"
 #include "game/player_rules.h"
 #include "render/pres_log.h"
 

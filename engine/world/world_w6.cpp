@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/scenario/scenario_basic.h"
 #include "engine/world/om.h"
 #include "engine/world/visibility.h"
 #include "engine/world/world.h"
@@ -223,13 +224,8 @@ bool World::object_visible_at(int house, int x, int y) const {
 
 bool World::within_usable(int x, int y) const {
   const PlayfieldW6& p = playfield_;
-  const int l = on_map(x, y) ? cell_level(x, y) : 0;
-  const long long s = static_cast<long long>(x) + y;
-  const long long d = static_cast<long long>(x) - y;
-  return static_cast<long long>(p.map_width) + 2LL * p.local_y + l < s &&
-         s <= static_cast<long long>(p.map_width) + 2LL * p.local_y + 2LL * p.local_h + l + 2 &&
-         d < 2LL * (static_cast<long long>(p.local_x) + p.local_w) - p.map_width &&
-         -d < static_cast<long long>(p.map_width) - 2LL * p.local_x;
+  const MapLocalSize area{true, p.map_width, 0, p.local_x, p.local_y, p.local_w, p.local_h};
+  return within_usable_area(area, x, y, on_map(x, y) ? cell_level(x, y) : 0);
 }
 
 bool World::cell_in_playfield(int x, int y) const {

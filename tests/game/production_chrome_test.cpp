@@ -330,7 +330,7 @@ TEST_F(ProductionChrome, LabelTextComesFromTheStringTableOrFallsBack) {
       const std::u16string text(c.folder_text, c.folder_text + std::string(c.folder_text).size());
       std::vector<qv7fixtures::MixMember> files;
       files.emplace_back("qv7.csf", qv7fixtures::write_csf({{"TXT_PRIMARY", {text}, {}}}));
-      qv7fixtures::write_file(dir.path() + "qv7.mix", qv7fixtures::write_mix(files));
+      qv7fixtures::write_file(dir.path() + "language.mix", qv7fixtures::write_mix(files));
     }
     set_install_dir(dir.path());
     reset_primary_label();

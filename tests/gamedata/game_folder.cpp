@@ -221,11 +221,12 @@ Members expansion_theme_archive() {
   return m;
 }
 
-// The expansion's campaign maps: the default map of a skirmish without a chosen map, and the
-// gorge of the movement and bridge tests.
+// The expansion's campaign maps: the default map of a skirmish without a chosen map, the gorge
+// of the movement and bridge tests, and one mission per side, where a campaign reads its map.
 std::vector<uint8_t> campaign_map_archive() {
   Members m;
   add_text(m, "sov07tmd.map", default_map("Four Corners"));
+  for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   add_text(m, kGorgeMapName, gorge_map());
   add_text(m, kSnowMapName, snow_map());
   add_text(m, kLunarMapName, lunar_map());

@@ -95,6 +95,12 @@ std::vector<uint8_t> base_strings() {
     if (!known) add(labels, l, text_of_label(l));
   }
   for (const OwnText& t : kShellTexts) add(labels, t.label, t.text);
+  // The campaign missions' titles and the first side's briefing, in the base table where the
+  // campaign reads its texts; the second side's briefing label is left out, so that its lookup
+  // shows the label.
+  add(labels, "Name:DIZ01", "Operation Crossing");
+  add(labels, "Name:VUV01", "Operation Bridgehead");
+  add(labels, "Brief:DIZ01", "Hold the bridge.");
   return qv7fixtures::write_csf(labels);
 }
 
@@ -105,11 +111,6 @@ std::vector<uint8_t> expansion_strings() {
   add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
-  // The campaign missions' titles and the first side's briefing; the second side's briefing
-  // label is left out, so that its lookup shows the label.
-  add(labels, "Name:DIZ01", "Operation Crossing");
-  add(labels, "Name:VUV01", "Operation Bridgehead");
-  add(labels, "Brief:DIZ01", "Hold the bridge.");
   for (const auto& [label, title] : lobby_map_titles()) labels.push_back({label, {title}, {}});
   return qv7fixtures::write_csf(labels);
 }

@@ -1,13 +1,13 @@
-#include "game/ini_list_values.h"
+#include "engine/scenario/ini_list_values.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace qv7engine {
-namespace {
+namespace ini_list_values_test {
 
+using qv7engine::ini_list_values;
 using Strings = std::vector<std::string>;
 
 TEST(IniListValues, ValuesInFileOrderTrimmedAndCutAtTheComment) {
@@ -21,5 +21,10 @@ TEST(IniListValues, ValuesInFileOrderTrimmedAndCutAtTheComment) {
   EXPECT_TRUE(ini_list_values(qv7assets::Ini::parse(""), "InfantryTypes").empty());
 }
 
-}  // namespace
-}  // namespace qv7engine
+// Only characters up to and including the space are trimmed: a DEL stays part of the name.
+TEST(IniListValues, DelIsNotTrimmed) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse("[Countries]\n1=Yuri\x7f\n");
+  EXPECT_EQ(ini_list_values(ini, "Countries"), Strings{"Yuri\x7f"});
+}
+
+}  // namespace ini_list_values_test
