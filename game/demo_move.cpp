@@ -34,6 +34,19 @@ std::size_t demo_move_path_len(const World& w, int unit) {
   return w.units_[static_cast<std::size_t>(unit)].path.size();
 }
 
+// Orders the group to (x, y). The target is developer input: a cell off the grid is not
+// clamped onto it, it leaves the units without a path.
+void demo_move_order(World& w, const std::vector<std::int32_t>& units, int x, int y) {
+  if (!w.on_map(x, y)) {
+    for (std::int32_t i : units) {
+      w.units_[static_cast<std::size_t>(i)].path.clear();
+      w.units_[static_cast<std::size_t>(i)].path_pos = 0;
+    }
+    return;
+  }
+  w.group_move(-1, units, x, y);
+}
+
 Camera demo_move_camera_on(int x, int y) {
   const ScreenPos p = cell_to_screen(x, y, 0, 60, 30, 15);
   return Camera{kDemoViewW / 2 - p.first, kDemoViewH / 2 - p.second};
@@ -87,7 +100,7 @@ int run_demo_move(int x, int y) {
   const int sx = w.units_[0].cell_x;
   const int sy = w.units_[0].cell_y;
   demo_select(0);
-  w.group_move(-1, {0}, x, y);
+  demo_move_order(w, {0}, x, y);
   const std::size_t path_len = demo_move_path_len(w, 0);
   std::cerr << "[demo] start=(" << sx << "," << sy << ") target=(" << x << "," << y
             << ") path_len=" << path_len << " goal_walkable=" << (w.walkable(x, y) ? "yes" : "no") << "\n";
@@ -132,7 +145,7 @@ int run_demo_group(int n, int x, int y) {
     group.push_back(i);
     demo_select(i);
   }
-  w.group_move(-1, group, x, y);
+  demo_move_order(w, group, x, y);
   auto moving = [&] {
     for (int i = 0; i < count; ++i)
       if (!demo_move_path_done(w, i)) return true;
@@ -175,7 +188,7 @@ int run_demo_retarget(int a, int b, int c, int d) {
   const int sx = w.units_[0].cell_x;
   const int sy = w.units_[0].cell_y;
   demo_select(0);
-  w.group_move(-1, {0}, a, b);
+  demo_move_order(w, {0}, a, b);
   const std::size_t len1 = demo_move_path_len(w, 0);
   std::cerr << "[demo-retarget] start=(" << sx << "," << sy << ") first_target=(" << a << "," << b
             << ") path_len1=" << len1 << "\n";
@@ -193,7 +206,7 @@ int run_demo_retarget(int a, int b, int c, int d) {
   const double mid_x = u.pos_x;
   const double mid_y = u.pos_y;
   const bool fractional = mid_x != static_cast<double>(u.cell_x) || mid_y != static_cast<double>(u.cell_y);
-  w.group_move(-1, {0}, c, d);
+  demo_move_order(w, {0}, c, d);
   const std::size_t len2 = demo_move_path_len(w, 0);
   const bool no_snap = w.units_[0].pos_x == mid_x && w.units_[0].pos_y == mid_y;
   std::cerr << "[demo-retarget] retargeted at t=" << demo_move_num(sim_time) << "s (moving=" << moving
