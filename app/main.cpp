@@ -8,6 +8,7 @@
 #include "app/demo_scan.h"
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
+#include "game/demo_combat.h"
 #include "game/demo_move.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
   demos["--demo-retarget"] = [](const qv7engine::DemoChoice& c) {
     return qv7engine::run_demo_retarget(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3]);
   };
+  demos["--demo-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_combat(); };
   return qv7engine::app_main(argc, argv);
 }

@@ -94,6 +94,19 @@ TEST_F(DemoModesCli, RetargetWithoutAPathExitsTwo) {
   EXPECT_NE(r.out.find("[demo-retarget] no path to first target; aborting."), std::string::npos) << r.out;
 }
 
+TEST_F(DemoModesCli, CombatFightsTwiceWithTheSameLogUntilASideIsGone) {
+  // The number after --demo-combat is read and not used.
+  const RunResult r = demo("--demo-combat 7");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("identical=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("overlap(r1/r2)=n/n dangling(r1/r2)=n/n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--- first 5 log lines ---\nt="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" died"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("deterministic=yes logs="), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_combat_start.png"));
+  EXPECT_TRUE(image("demo_combat_end.png"));
+}
+
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {
   for (const char* mode : {"--demo-naval", "--demo-tank --demo-move 1 2", "--demo-prod"}) {
     const RunResult r = demo(mode);
