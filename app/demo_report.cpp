@@ -7,11 +7,10 @@ namespace qv7engine {
 
 namespace {
 
-void demo_report_append(std::vector<std::string>& lines, const char* prefix, const char* format,
-                        std::va_list ap) {
+void demo_report_append(std::vector<std::string>& lines, const char* format, std::va_list ap) {
   char buf[256];
   std::vsnprintf(buf, sizeof buf, format, ap);
-  lines.push_back(std::string(prefix) + buf);
+  lines.emplace_back(buf);
 }
 
 }  // namespace
@@ -19,14 +18,14 @@ void demo_report_append(std::vector<std::string>& lines, const char* prefix, con
 void DemoRun::log(const char* format, ...) {
   std::va_list ap;
   va_start(ap, format);
-  demo_report_append(lines, "", format, ap);
+  demo_report_append(lines, format, ap);
   va_end(ap);
 }
 
 void DemoRun::fail(const char* format, ...) {
   std::va_list ap;
   va_start(ap, format);
-  demo_report_append(lines, "WEDGE: ", format, ap);
+  demo_report_append(lines, format, ap);
   va_end(ap);
   ok = false;
 }

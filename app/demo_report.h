@@ -17,7 +17,8 @@ struct DemoRun {
 
   // Appends one printf-formatted line (at most 255 bytes).
   void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Appends a "WEDGE: " line and marks the run failed.
+  // Appends a failed check's line (its "WEDGE:" text, as the mode words it) and marks the
+  // run failed.
   void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 

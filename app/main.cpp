@@ -10,6 +10,7 @@
 #include "game/command_log_replay.h"
 #include "game/demo_combat.h"
 #include "game/demo_move.h"
+#include "game/demo_shroud.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     return qv7engine::run_demo_retarget(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3]);
   };
   demos["--demo-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_combat(); };
+  demos["--demo-shroud"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_shroud(); };
   return qv7engine::app_main(argc, argv);
 }

@@ -101,10 +101,31 @@ TEST_F(DemoModesCli, CombatFightsTwiceWithTheSameLogUntilASideIsGone) {
   EXPECT_NE(r.out.find("identical=yes"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("overlap(r1/r2)=n/n dangling(r1/r2)=n/n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("--- first 5 log lines ---\nt="), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" died"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("shots="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("deaths(r1/r2)=0/0"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("deterministic=yes logs="), std::string::npos) << r.out;
   EXPECT_TRUE(image("demo_combat_start.png"));
   EXPECT_TRUE(image("demo_combat_end.png"));
+}
+
+std::string demo_modes_verdict(const std::string& out) {
+  const std::size_t at = out.find("deterministic=");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(DemoModesCli, ShroudPassesItsSixChecksWithTheSameVerdictInTwoProcesses) {
+  const RunResult r = demo("--demo-shroud");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("[demo-shroud] run1 lines=7 run2 lines=7 identical=yes ok(r1/r2)=Y/Y"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("full=yes"), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_shroud_start.png"));
+  EXPECT_TRUE(image("demo_shroud_end.png"));
+  const std::string verdict = demo_modes_verdict(r.out);
+  EXPECT_NE(verdict.find("deterministic=yes lines=7 shroud_hash="), std::string::npos) << verdict;
+  // An at-once mode ends the scan: the tank demo after it is never read.
+  EXPECT_EQ(demo_modes_verdict(demo("--demo-shroud --demo-tank").out), verdict);
 }
 
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {

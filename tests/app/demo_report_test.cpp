@@ -92,10 +92,10 @@ TEST(DemoReport, VerdictTable) {
 TEST(DemoReport, FailedCheckAddsAWedgeLineAndTheRunGoesOn) {
   qv7engine::DemoRun r;
   r.log("frame %ld", 12L);
-  r.fail("%s lost %d", "HTK", 3);
+  r.fail("[shroud] WEDGE: %s lost %d", "HTK", 3);
   r.log("after");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{"frame 12", "WEDGE: HTK lost 3", "after"}));
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"frame 12", "[shroud] WEDGE: HTK lost 3", "after"}));
 }
 
 }  // namespace demo_report_test
