@@ -10,6 +10,7 @@
 #include "game/command_log_replay.h"
 #include "game/demo_combat.h"
 #include "game/demo_move.h"
+#include "game/demo_multihouse.h"
 #include "game/demo_shroud.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
   };
   demos["--demo-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_combat(); };
   demos["--demo-shroud"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_shroud(); };
+  demos["--demo-multihouse"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_multihouse(); };
   return qv7engine::app_main(argc, argv);
 }

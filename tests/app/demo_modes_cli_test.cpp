@@ -128,6 +128,20 @@ TEST_F(DemoModesCli, ShroudPassesItsSixChecksWithTheSameVerdictInTwoProcesses) {
   EXPECT_EQ(demo_modes_verdict(demo("--demo-shroud --demo-tank").out), verdict);
 }
 
+TEST_F(DemoModesCli, MultihouseFightsOnlyEnemiesAndTheLastTeamWins) {
+  const RunResult r = demo("--demo-multihouse");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("identical=yes ok(r1/r2)=Y/Y"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("team(0,1,2,3)=(0,1,0,3) allied(0,2)=yes enemy(0,1)=yes house3=noncombatant"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("target_house=1 enemy_acquired=yes allies_dont_fight=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("winning_team=0 neutral(3)_defeated=no team_wins=yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_multihouse_end.png"));
+  EXPECT_EQ(demo_modes_verdict(demo("--demo-tank --demo-multihouse").out), demo_modes_verdict(r.out));
+}
+
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {
   for (const char* mode : {"--demo-naval", "--demo-tank --demo-move 1 2", "--demo-prod"}) {
     const RunResult r = demo(mode);
