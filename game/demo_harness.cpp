@@ -30,11 +30,14 @@ DemoData load_demo_data() {
   return DemoData{std::move(dir), std::move(main), std::move(assets), std::move(units)};
 }
 
+Camera demo_camera_on(int x, int y) {
+  const ScreenPos p = cell_to_screen(x, y, 0, 60, 30, 15);
+  return Camera{kDemoViewW / 2 - p.first, kDemoViewH / 2 - p.second};
+}
+
 Camera demo_start_camera(const qv7assets::MapFile& map, int dx, int dy) {
   const qv7assets::MapCell* start = pick_start_cell(map);
-  if (!start) return Camera{};
-  const ScreenPos p = cell_to_screen(start->x + dx, start->y + dy, 0, 60, 30, 15);
-  return Camera{kDemoViewW / 2 - p.first, kDemoViewH / 2 - p.second};
+  return start ? demo_camera_on(start->x + dx, start->y + dy) : Camera{};
 }
 
 ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::string>& candidates,

@@ -50,6 +50,8 @@ struct DemoData {
 // Loading errors are thrown.
 DemoData load_demo_data();
 
+// The camera that puts cell (x, y) at height 0 in the middle of the view.
+Camera demo_camera_on(int x, int y);
 // The camera that puts the map's start cell moved by (dx, dy) in the middle of the view;
 // (0, 0) for a map without a start cell.
 Camera demo_start_camera(const qv7assets::MapFile& map, int dx, int dy);

@@ -47,11 +47,6 @@ void demo_move_order(World& w, const std::vector<std::int32_t>& units, int x, in
   w.group_move(-1, units, x, y);
 }
 
-Camera demo_move_camera_on(int x, int y) {
-  const ScreenPos p = cell_to_screen(x, y, 0, 60, 30, 15);
-  return Camera{kDemoViewW / 2 - p.first, kDemoViewH / 2 - p.second};
-}
-
 // The hidden window of a drawn movement demo, drawing and capturing the World.
 struct DemoMoveView {
   DemoWindow window;
@@ -112,7 +107,7 @@ int run_demo_move(int x, int y) {
   int fx = 0, fy = 0;
   {
     // Halves truncate toward zero, as C's integer division does.
-    DemoMoveView view("QV7 Engine (demo-move)", demo_move_camera_on((sx + x) / 2, (sy + y) / 2));
+    DemoMoveView view("QV7 Engine (demo-move)", demo_camera_on((sx + x) / 2, (sy + y) / 2));
     view.shot(data, w, start_png);
     for (int frames = 0; !demo_move_path_done(w, 0) && frames < kDemoMoveFrameCap; ++frames) {
       w.step(kDemoMoveDt);
@@ -154,7 +149,7 @@ int run_demo_group(int n, int x, int y) {
   bool overlap_seen = false;
   double sim_time = 0;
   {
-    DemoMoveView view("QV7 Engine (demo-group)", demo_move_camera_on(x, y));
+    DemoMoveView view("QV7 Engine (demo-group)", demo_camera_on(x, y));
     view.shot(data, w, start_png);
     while (moving() && sim_time < kDemoMoveTimeCap) {
       w.step(kDemoMoveDt);
