@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
   demos["--demo-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_combat(); };
   demos["--demo-shroud"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_shroud(); };
   demos["--demo-multihouse"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_multihouse(); };
+  demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   return qv7engine::app_main(argc, argv);
 }
