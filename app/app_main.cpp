@@ -7,10 +7,12 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_files.h"
+#include "app/demo_scan.h"
 #include "app/error_scene.h"
 #include "app/exit_codes.h"
 #include "app/input_recording.h"
@@ -57,6 +59,15 @@ void say_why_it_ended(int code, const std::string& log_path) {
   }
   if (!log_path.empty()) what += "; the log is " + log_path;
   std::fprintf(stderr, "qv7engine: %s\n", what.c_str());
+}
+
+// The data folder of a demo run: the first pass stops at the mode's word, so "--data" may
+// stand anywhere on the line.
+std::string demo_data_dir(const std::vector<std::string>& args) {
+  std::string dir;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--data") dir = args[++i];
+  return dir;
 }
 
 int run(const Options& o) {
@@ -112,13 +123,24 @@ int app_main(int argc, char** argv) {
     print_usage(stderr);
     return kExitUsage;
   }
-  if (!o.mode.empty()) return refuse(o.mode + " is not available yet: the part of the engine it runs is not built");
+  // A developer mode: the mode scan of the whole command line picks it; modes whose parts are
+  // not built are refused, never faked.
+  std::optional<DemoChoice> demo;
+  Options plain = o;
+  if (!o.mode.empty()) {
+    if (is_demo_scan_option(o.mode)) demo = scan_demo_modes(args);
+    const std::string& chosen = demo ? demo->option : o.mode;
+    if (!g_demo_drivers.count(chosen))
+      return refuse(chosen + " is not available yet: the part of the engine it runs is not built");
+    if (!demo) plain.mode.clear();  // its words were missing: ignored, the normal start follows
+  }
+  if (demo) plain.data_dir = demo_data_dir(args);
 
   std::string log_path = setup_logging();
   install_assertion_handler();
   SDL_Log("%s", kVersionText);
   os_profiler_start();
-  g_data_dir_cli = o.data_dir;
+  g_data_dir_cli = plain.data_dir;
   const char* env_record = std::getenv("QV7_RECORD");
   g_cmd_record_path = !o.record_path.empty() ? o.record_path : (env_record ? env_record : "");
   g_debug_humans = o.humans;
@@ -129,11 +151,11 @@ int app_main(int argc, char** argv) {
 
   int code = kExitOk;
   try {
-    code = run(o);
+    code = demo ? g_demo_drivers.at(demo->option)(*demo) : run(plain);
   } catch (const std::exception& e) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "fatal: %s", e.what());
     std::fprintf(stderr, "fatal: %s\n", e.what());
-    if (can_show_message_box(o))
+    if (!demo && can_show_message_box(o))
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "qv7engine", describe_load_failure(e.what()).c_str(), nullptr);
     code = kExitFatal;
   }

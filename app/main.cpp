@@ -5,8 +5,13 @@
 
 #include "app/app_main.h"
 #include "app/boot_scene.h"
+#include "app/demo_scan.h"
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
+#include "game/demo_combat.h"
+#include "game/demo_move.h"
+#include "game/demo_multihouse.h"
+#include "game/demo_shroud.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
@@ -27,5 +32,17 @@ int main(int argc, char** argv) {
     return qv7engine::make_replay_scene(path, no_audio);
   };
   qv7engine::g_scene_factories.gestures = [] { return std::make_unique<qv7engine::TouchGestures>(); };
+  auto& demos = qv7engine::g_demo_drivers;
+  demos["--demo-move"] = [](const qv7engine::DemoChoice& c) { return qv7engine::run_demo_move(c.numbers[0], c.numbers[1]); };
+  demos["--demo-group"] = [](const qv7engine::DemoChoice& c) {
+    return qv7engine::run_demo_group(c.numbers[0], c.numbers[1], c.numbers[2]);
+  };
+  demos["--demo-retarget"] = [](const qv7engine::DemoChoice& c) {
+    return qv7engine::run_demo_retarget(c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3]);
+  };
+  demos["--demo-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_combat(); };
+  demos["--demo-shroud"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_shroud(); };
+  demos["--demo-multihouse"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_multihouse(); };
+  demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   return qv7engine::app_main(argc, argv);
 }

@@ -1,0 +1,153 @@
+// The demo modes run end to end on the synthetic game folder, as a developer starts them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/test_util.h"
+
+namespace demo_modes_cli_test {
+
+using qv7test::quoted;
+using qv7test::RunResult;
+
+class DemoModesCli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new qv7test::TempDir();
+    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
+    ASSERT_EQ(failed, "");
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  RunResult demo(const std::string& args) {
+    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
+                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
+    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
+  }
+  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
+
+  static qv7test::TempDir* folder_;
+  qv7test::TempDir images_;
+};
+
+qv7test::TempDir* DemoModesCli::folder_ = nullptr;
+
+TEST_F(DemoModesCli, MoveWalksTowardItsTargetAndWritesBothImages) {
+  const RunResult r = demo("--demo-move 66 67");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("start_cell=("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[demo] finished sim_time="), std::string::npos) << r.out;
+  EXPECT_TRUE(image("task12_start.png"));
+  EXPECT_TRUE(image("task12_end.png"));
+}
+
+TEST_F(DemoModesCli, MoveWithoutAPathExitsTwoWithoutAWindow) {
+  // The unit's own cell, read from the report of an off-grid target.
+  const RunResult start = demo("--demo-move -5 -5");
+  const std::size_t at = start.out.find("[demo] start=(");
+  ASSERT_NE(at, std::string::npos) << start.out;
+  const std::size_t open = start.out.find('(', at);
+  const std::string cell = start.out.substr(open + 1, start.out.find(')', open) - open - 1);
+  const std::string own = cell.substr(0, cell.find(',')) + " " + cell.substr(cell.find(',') + 1);
+  for (const std::string& target : {own, std::string("-5 -5"), std::string("5000 3")}) {
+    const RunResult r = demo("--demo-move " + target);
+    EXPECT_EQ(r.exit_code, 2) << target << "\n" << r.out;
+    EXPECT_NE(r.out.find("[demo] no path to target (unreachable / off-grid / == start); aborting."),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_FALSE(image("task12_start.png"));
+}
+
+TEST_F(DemoModesCli, GroupOfNoUnitsEndsAtOnce) {
+  const RunResult r = demo("--demo-group 0 70 67");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("units=0 target=(70,67) sim_time=0s overlap_seen=no"), std::string::npos) << r.out;
+}
+
+TEST_F(DemoModesCli, GroupWalksWithoutTwoUnitsInOneCell) {
+  const RunResult r = demo("--demo-group 1 69 67");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("overlap_seen=no"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  unit 1 final=("), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_group_start.png"));
+  EXPECT_TRUE(image("demo_group_end.png"));
+}
+
+TEST_F(DemoModesCli, RetargetKeepsTheMidStepPositionAndArrives) {
+  const RunResult r = demo("--demo-retarget 70 67 60 67");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("(moving=1 fractional=1)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no_backward_snap=yes final_cell=(60,67) arrived_at_second=yes"), std::string::npos)
+      << r.out;
+  // The same run in a second process prints the same report.
+  EXPECT_EQ(demo("--demo-retarget 70 67 60 67").out, r.out);
+}
+
+TEST_F(DemoModesCli, RetargetWithoutAPathExitsTwo) {
+  const RunResult r = demo("--demo-retarget -3 -3 60 67");
+  EXPECT_EQ(r.exit_code, 2) << r.out;
+  EXPECT_NE(r.out.find("[demo-retarget] no path to first target; aborting."), std::string::npos) << r.out;
+}
+
+TEST_F(DemoModesCli, CombatFightsTwiceWithTheSameLogUntilASideIsGone) {
+  // The number after --demo-combat is read and not used.
+  const RunResult r = demo("--demo-combat 7");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("identical=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("overlap(r1/r2)=n/n dangling(r1/r2)=n/n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--- first 5 log lines ---\nt="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("shots="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("deaths(r1/r2)=0/0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("deterministic=yes logs="), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_combat_start.png"));
+  EXPECT_TRUE(image("demo_combat_end.png"));
+}
+
+std::string demo_modes_verdict(const std::string& out) {
+  const std::size_t at = out.find("deterministic=");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(DemoModesCli, ShroudPassesItsSixChecksWithTheSameVerdictInTwoProcesses) {
+  const RunResult r = demo("--demo-shroud");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("[demo-shroud] run1 lines=7 run2 lines=7 identical=yes ok(r1/r2)=Y/Y"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("full=yes"), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_shroud_start.png"));
+  EXPECT_TRUE(image("demo_shroud_end.png"));
+  const std::string verdict = demo_modes_verdict(r.out);
+  EXPECT_NE(verdict.find("deterministic=yes lines=7 shroud_hash="), std::string::npos) << verdict;
+  // An at-once mode ends the scan: the tank demo after it is never read.
+  EXPECT_EQ(demo_modes_verdict(demo("--demo-shroud --demo-tank").out), verdict);
+}
+
+TEST_F(DemoModesCli, MultihouseFightsOnlyEnemiesAndTheLastTeamWins) {
+  const RunResult r = demo("--demo-multihouse");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("identical=yes ok(r1/r2)=Y/Y"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("team(0,1,2,3)=(0,1,0,3) allied(0,2)=yes enemy(0,1)=yes house3=noncombatant"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("target_house=1 enemy_acquired=yes allies_dont_fight=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("winning_team=0 neutral(3)_defeated=no team_wins=yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_multihouse_end.png"));
+  EXPECT_EQ(demo_modes_verdict(demo("--demo-tank --demo-multihouse").out), demo_modes_verdict(r.out));
+}
+
+TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {
+  for (const char* mode : {"--demo-naval", "--demo-transport --demo-move 1 2", "--demo-prod"}) {
+    const RunResult r = demo(mode);
+    EXPECT_EQ(r.exit_code, 2) << mode;
+    EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace demo_modes_cli_test
