@@ -104,18 +104,6 @@ void CampaignStartStub::play_probe(qv7play::Probe& probe) {
 }
 
 CampaignStartFactory g_campaign_start_factory;
-LoadGameFactory g_load_game_factory;
-
-std::unique_ptr<Scene> defer_load_scene(bool no_audio, const save::SaveFile& save) {
-  if (g_load_game_factory)
-    if (auto s = g_load_game_factory(no_audio, save)) return s;
-  static const qv7assets::Rules kNoRules;
-  static const MenuArt kNoArt;
-  return std::make_unique<StubPageScene>(g_menu_rules ? *g_menu_rules : kNoRules, no_audio,
-                                         g_menu_art ? *g_menu_art : kNoArt, "Load " + save.description,
-                                         kPageMain, "load_game");
-}
-
 std::unique_ptr<Scene> make_campaign_start_scene(bool no_audio, const std::string& name, const std::string& side,
                                                  int difficulty) {
   if (g_campaign_start_factory)

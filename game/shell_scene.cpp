@@ -15,6 +15,7 @@
 #include "game/audio_system.h"
 #include "game/bink_async.h"
 #include "game/credits_scene.h"
+#include "game/defer_game_scene.h"
 #include "game/front_end.h"
 #include "game/front_end_stubs.h"
 #include "game/menu_art.h"

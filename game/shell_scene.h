@@ -106,11 +106,6 @@ using CampaignStartFactory = std::function<std::unique_ptr<Scene>(bool no_audio,
                                                                   const std::string& side, int difficulty)>;
 extern CampaignStartFactory g_campaign_start_factory;
 
-// The scene that restores a saved game behind the loading screen; the save-game issue registers
-// the real one.
-using LoadGameFactory = std::function<std::unique_ptr<Scene>(bool no_audio, const save::SaveFile& save)>;
-extern LoadGameFactory g_load_game_factory;
-std::unique_ptr<Scene> defer_load_scene(bool no_audio, const save::SaveFile& save);
 std::unique_ptr<Scene> make_campaign_start_scene(bool no_audio, const std::string& name, const std::string& side,
                                                  int difficulty);
 

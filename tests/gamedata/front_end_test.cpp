@@ -285,7 +285,7 @@ TEST_F(FrontEnd, LoadSavedGameListsTheSavesWithTheirMarks) {
   single->handle(enter);
   auto loading = single->next();
   ASSERT_NE(loading, nullptr);
-  EXPECT_STREQ(loading->name(), "load_game");
+  EXPECT_STREQ(loading->name(), "loading");
 }
 
 TEST_F(FrontEnd, TheCreditsComeFromTheGameFolder) {
