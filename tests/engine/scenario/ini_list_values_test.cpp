@@ -23,8 +23,8 @@ TEST(IniListValues, ValuesInFileOrderTrimmedAndCutAtTheComment) {
 
 // Only characters up to and including the space are trimmed: a DEL stays part of the name.
 TEST(IniListValues, DelIsNotTrimmed) {
-  const qv7assets::Ini ini = qv7assets::Ini::parse("[Countries]\n1=Yuri\x7f\n");
-  EXPECT_EQ(ini_list_values(ini, "Countries"), Strings{"Yuri\x7f"});
+  const qv7assets::Ini ini = qv7assets::Ini::parse("[Countries]\n1=Ostland\x7f\n");
+  EXPECT_EQ(ini_list_values(ini, "Countries"), Strings{"Ostland\x7f"});
 }
 
 }  // namespace ini_list_values_test

@@ -50,9 +50,9 @@ TEST(MapTriggerCatalog, LookupsIgnoreCaseAndEmptyFindsOnlyEmpty) {
 
 TEST(MapTriggerParse, NameListsKeepCallerOrderThenMapAdditions) {
   const MapTriggerData d = parse(
-      "[Countries]\n1=russians\n2=Yuri\n[BuildingTypes]\n1=NEWBLD\n2=gapowr\n"
+      "[Countries]\n1=russians\n2=Ostland\n[BuildingTypes]\n1=NEWBLD\n2=gapowr\n"
       "[TeamTypes]\n1=T1\n2=t1\n3=T2\n");
-  EXPECT_EQ(d.house_types, (std::vector<std::string>{"Americans", "Russians", "Neutral", "Yuri"}));
+  EXPECT_EQ(d.house_types, (std::vector<std::string>{"Americans", "Russians", "Neutral", "Ostland"}));
   EXPECT_EQ(d.building_types, (std::vector<std::string>{"GAPOWR", "NAPOWR", "NEWBLD"}));
   EXPECT_EQ(d.teams, (std::vector<std::string>{"T1", "T2"}));
   EXPECT_EQ(d.variable_init.size(), 100u);
