@@ -72,17 +72,18 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
     frame_.reset();
   }
 
-  // The lit frame, with one light source standing at the middle of the view when `lit`.
+  // The lit frame, with one light source standing at the middle of the view when `lit`: the
+  // camera puts cell (65, 64) under the view's centre.
   RgbaImage draw(bool lit) {
     std::vector<PresLight::Src> srcs;
-    if (lit) srcs.push_back({30 * 256, 30 * 256, 1800, 900, 1200, 900, 500});
+    if (lit) srcs.push_back({65 * 256 + 128, 64 * 256 + 128, 1800, 900, 1200, 900, 500});
     if (light_.set_sources(std::move(srcs)) && lit) {
       ::testing::internal::CaptureStderr();
       light_.rebuild(frame_->assets().map);
       light_.build_order(frame_->assets().map);
       ::testing::internal::GetCapturedStderr();
     }
-    qv7test::SoftCanvas canvas(kShowcaseW, kShowcaseH);
+    qv7test::SoftCanvas& canvas = canvas_;
     canvas.clear(0, 0, 0);
     TextureCache cache(canvas.renderer());
     frame_->render(canvas.renderer(), cache, kShowcaseW, kShowcaseH);
@@ -101,6 +102,9 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
   }
 
   std::unique_ptr<qv7gamedata::ShowcaseFrame> frame_;
+  // One canvas for every draw: the radar keeps its texture from frame to frame, so the renderer
+  // that owns it has to outlive the radar.
+  qv7test::SoftCanvas canvas_{kShowcaseW, kShowcaseH};
   qv7assets::Ini rules_, art_;
   PresMap dressing_;
   PresLight light_;
