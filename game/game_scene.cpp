@@ -273,6 +273,7 @@ void GameScene::wire_world(const SkirmishConfig& config) {
 
   rp_setup();
   install_econ_rules();
+  switch_tab(current_tab_);
   init_presentation();
   input_.sink_ = [this](Command c) { issue(std::move(c)); };
 }

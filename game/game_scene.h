@@ -62,6 +62,9 @@ namespace qv7engine {
 // local house, else a human --local-house slot, else 0.
 int local_slot_of(const SkirmishConfig& config);
 
+// The production queue a roster entry is built in: aircraft, naval, vehicle, else infantry.
+QueueCat unit_production_queue(const UnitTypeDef& t);
+
 // Game time per second of wall time offline at a set-up speed (below 0: the player's setting).
 double game_scene_speed_factor(int config_speed);
 
@@ -184,6 +187,37 @@ class GameScene : public Scene {
   void gf_abort_answer(int answer);
   void gf_eva(const std::string& name);
 
+  // ---- Sidebar: tabs, cameos and the cameo menu -----------------------------------------
+  // One button of the cameo pop-up menu.
+  struct CameoMenuBtn {
+    int id = 0;  // kCameoMenuPause ... kCameoMenuCancelAll
+    std::string label;
+    SbRect rect;
+  };
+  static constexpr int kCameoMenuPause = 1;
+  static constexpr int kCameoMenuResume = 2;
+  static constexpr int kCameoMenuCancel = 3;
+  static constexpr int kCameoMenuCancelAll = 4;
+  std::vector<int> tab_buildable(int tab) const;
+  std::vector<int> rp_tab_buildable(int tab) const;
+  void switch_tab(int tab);
+  int strip_scroll(int rows);
+  void cameo_click(int item, bool right, bool shift);
+  void cameo_menu_open(int item, const SbRect& cameo);
+  std::vector<CameoMenuBtn> cameo_menu_buttons() const;
+  // The top of a menu of `buttons` buttons beside `cameo`: centred on it, kept on the canvas.
+  static int cameo_menu_top(int buttons, const SbRect& cameo, int win_h);
+  int current_tab() const { return current_tab_; }
+  const std::vector<int>& tab_items() const { return tab_items_; }
+  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
+  // The last EVA line the sidebar or the superweapon panel asked for, for drivers and tests.
+  const std::string& interface_voice() const { return interface_voice_; }
+
+  // ---- Superweapon arming and targeting ------------------------------------------------
+  void w2_arm_sw(SuperweaponType type);
+  void w2_sw_target(int x, int y);
+  SuperweaponType armed_sw() const { return armed_sw_; }
+
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
   const World& world() const { return world_; }
@@ -223,6 +257,8 @@ class GameScene : public Scene {
   const std::string& defeat_banner() const { return defeat_banner_; }
   Input& input() { return input_; }
   CommandHost& command_host() { return cmd_host_; }
+  // Commands scheduled and not yet applied.
+  const CommandQueue& command_queue() const { return queue_; }
   const PainterInput& painter_input() const { return painter_input_; }
   const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
@@ -251,6 +287,16 @@ class GameScene : public Scene {
   void open_ingame_menu();
   void resize_canvas();
   void sidebar_press(const InputEvent& ev);
+  bool cameo_menu_event(const InputEvent& ev);
+  int sidebar_tech_limit() const;
+  bool sidebar_lists_unit(const UnitTypeDef& u, int index, int tab) const;
+  void sidebar_refresh_rp_tab();
+  void sidebar_publish_tabs();
+  int sidebar_category() const;
+  void draw_cameo_labels(SDL_Renderer* r, TextureCache& cache);
+  void draw_cameo_menu(SDL_Renderer* r);
+  void interface_eva(const std::string& name);
+  void take_interface_actions();
   void menu_action(int action);
   void load_from_dialog();
   void save_from_dialog();
@@ -427,6 +473,14 @@ class GameScene : public Scene {
   std::vector<std::uint8_t> rp_buildable_;
   std::vector<std::uint8_t> rp_base_normal_;
   std::vector<int> rp_build_limits_;
+  // Sidebar and superweapons.
+  mutable int campaign_tech_level_ = -1;
+  int cameo_menu_item_ = -1;
+  int cameo_menu_tab_ = 0;
+  SbRect cameo_menu_rect_;
+  std::string interface_voice_;
+  SuperweaponType armed_sw_ = SuperweaponType::None;
+  int sw_source_x_ = -1, sw_source_y_ = -1;
 };
 
 }  // namespace qv7engine

@@ -20,14 +20,14 @@ QueueCat cmd_host_building_queue(const BuildingAssets& assets, int index) {
   return i < assets.combat.size() && assets.combat[i] != 0 ? QueueCat::Defense : QueueCat::Structure;
 }
 
-QueueCat cmd_host_unit_queue(const UnitTypeDef& t) {
+}  // namespace
+
+QueueCat unit_production_queue(const UnitTypeDef& t) {
   if (t.aircraft) return QueueCat::Aircraft;
   if (t.naval) return QueueCat::Naval;
   if (t.kind == kUnitKindVehicle) return QueueCat::Vehicle;
   return QueueCat::Infantry;
 }
-
-}  // namespace
 
 // The queue an item of `house` is built in; false for an index outside its table.
 bool GameScene::cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue) {
@@ -39,7 +39,7 @@ bool GameScene::cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& que
   }
   const UnitRoster& roster = roster_of_house(house);
   if (static_cast<std::size_t>(index) >= roster.types.size()) return false;
-  queue = cmd_host_unit_queue(roster.types[static_cast<std::size_t>(index)]);
+  queue = unit_production_queue(roster.types[static_cast<std::size_t>(index)]);
   return true;
 }
 

@@ -68,6 +68,7 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (input_locked_) return;
+  if (cameo_menu_event(ev)) return;
   if (sidebar_shown_ && ev.kind == kEvMouseDown && sidebar_layout_.panel.contains(ev.x, ev.y)) {
     sidebar_press(ev);
     return;
@@ -93,16 +94,6 @@ void GameScene::resize_canvas() {
   camera_.x = view_w_ / 2 + camera_.x - old_view_w / 2;
   camera_.y = kWinH / 2 + camera_.y - old_h / 2;
   input_.pan(0, 0);
-}
-
-// A press inside the sidebar never reaches the map: a tab other than the current one switches.
-void GameScene::sidebar_press(const InputEvent& ev) {
-  if (ev.button != 0) return;
-  const int tab = sidebar_layout_.tab_at(ev.x, ev.y);
-  if (tab < 0 || tab == current_tab_) return;
-  current_tab_ = tab;
-  tab_items_ = building_buildable_tab(building_assets_, tab == 1, "GA");
-  sidebar_layout_ = SidebarLayout::compute(kWinW, kWinH, tab_items_, 0);
 }
 
 void GameScene::menu_action(int action) {

@@ -72,7 +72,7 @@ void GameScene::update(double dt) {
   for (int i = 0; i < ran; ++i) money_counter_step();
 
   input_.selection_.prune(world_);
-  actions_ = std::exchange(input_.actions_, InputActions{});
+  take_interface_actions();
   select_notify_tick();
   fill_painter_input();
   if (presentation_ready()) pres_.observe_selection(painter_input_);
@@ -150,6 +150,7 @@ void GameScene::logic_frame_step() {
   gf_update(1);
   for (World::VetEvent& e : world_.take_vet_events()) vet_events_.push_back(std::move(e));
   for (CrateEvent& e : world_.take_crate_events()) crate_events_.push_back(std::move(e));
+  sidebar_refresh_rp_tab();
   if (building_assets_.loaded)
     spawn_free_units_on_open(world_, building_assets_, rules_, miner_art_, free_unit_buildings_);
   play_unit_event_sounds();

@@ -84,7 +84,7 @@ bool GameScene::apply_save(const save::SaveFile& file) {
 
   camera_.x = saved.view_x;
   camera_.y = saved.view_y;
-  current_tab_ = saved.sidebar_tab >= 0 && saved.sidebar_tab <= 3 ? saved.sidebar_tab : 0;
+  switch_tab(saved.sidebar_tab >= 0 && saved.sidebar_tab <= 3 ? saved.sidebar_tab : 0);
   shown_credits_ = saved.shown_credits;
   place_category_ = saved.cameo_queue;
   free_unit_buildings_ = saved.free_units_given;
