@@ -561,3 +561,17 @@ TEST_F(GameSceneSidebar, APlayerBuildsPlacesTrainsAndFiresWithTheMouse) {
 }
 
 }  // namespace game_scene_sidebar_test
+
+namespace game_scene_sidebar_test {
+
+TEST_F(GameSceneSidebar, SomeStrikesShowTheirTimerAndTheDropsDoNot) {
+  const qv7assets::Ini rules = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
+  for (const char* sw : {"NukeSpecial", "IronCurtainSpecial", "LightningStormSpecial", "ChronoSphereSpecial"}) {
+    EXPECT_EQ(rules.get(sw, "ShowTimer"), "yes") << sw;
+    EXPECT_EQ(rules.get(sw, "IsPowered"), "yes") << sw;  // the section goes on where it began
+  }
+  EXPECT_EQ(rules.get("ParaDropSpecial", "ShowTimer"), "no");
+  EXPECT_EQ(rules.get("AmerParaDropSpecial", "ShowTimer"), "");
+}
+
+}  // namespace game_scene_sidebar_test
