@@ -288,6 +288,7 @@ class GameScene : public Scene {
   void resize_canvas();
   void sidebar_press(const InputEvent& ev);
   bool cameo_menu_event(const InputEvent& ev);
+  bool sidebar_pan(const InputEvent& ev);
   int sidebar_tech_limit() const;
   bool sidebar_lists_unit(const UnitTypeDef& u, int index, int tab) const;
   void sidebar_refresh_rp_tab();
@@ -478,6 +479,7 @@ class GameScene : public Scene {
   int cameo_menu_item_ = -1;
   int cameo_menu_tab_ = 0;
   SbRect cameo_menu_rect_;
+  int strip_pan_acc_ = 0;
   std::string interface_voice_;
   SuperweaponType armed_sw_ = SuperweaponType::None;
   int sw_source_x_ = -1, sw_source_y_ = -1;

@@ -69,6 +69,7 @@ void GameScene::handle(const InputEvent& ev) {
   }
   if (input_locked_) return;
   if (cameo_menu_event(ev)) return;
+  if (sidebar_pan(ev)) return;
   if (sidebar_shown_ && ev.kind == kEvMouseDown && sidebar_layout_.panel.contains(ev.x, ev.y)) {
     sidebar_press(ev);
     return;

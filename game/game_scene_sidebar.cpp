@@ -22,6 +22,7 @@ constexpr int kCameoMenuBtnW = 84;
 constexpr int kCameoMenuBtnH = 44;
 constexpr int kCameoMenuBtnStep = 46;
 constexpr int kCameoMenuBtnLeft = 90;
+constexpr int kStripPanRow = 48;  // pixels of a finger's drag per row of the strip
 
 std::string sidebar_upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -292,6 +293,17 @@ bool GameScene::cameo_menu_event(const InputEvent& ev) {
   }
   if (ev.kind == kEvMouseDown) cameo_menu_item_ = -1;
   return false;
+}
+
+// A finger dragged along the sidebar scrolls the strip a row for every 48 pixels; the radar
+// keeps its own drags.
+bool GameScene::sidebar_pan(const InputEvent& ev) {
+  if (ev.kind != kEvPan || !sidebar_shown_ || !sidebar_layout_.panel.contains(ev.x, ev.y)) return false;
+  if (sidebar_layout_.radar.contains(ev.x, ev.y)) return true;
+  strip_pan_acc_ += ev.dy;
+  for (; strip_pan_acc_ < -47; strip_pan_acc_ += kStripPanRow) (void)strip_scroll(1);
+  for (; strip_pan_acc_ > 47; strip_pan_acc_ -= kStripPanRow) (void)strip_scroll(-1);
+  return true;
 }
 
 // ---- Presses inside the sidebar ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the map with the selected units, the sidebar and the production chrome.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/texture_cache.h"
 #include "game/game_scene.h"
 #include "render/local_house.h"
+#include "render/sidebar_inputs.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
@@ -99,6 +101,52 @@ TEST_F(GameSceneRender, AScreenshotTakesTheFirstFreeName) {
   const RgbaImage shot = qv7gamedata::read_png(pref.path() + "SCRN0002.png");
   EXPECT_EQ(shot.w, img.w);
   EXPECT_EQ(shot.h, img.h);
+}
+
+// The sidebar's tab states and the cameo menu are drawn from the production of the frame.
+TEST_F(GameSceneRender, TabsAndTheCameoMenuShowTheProduction) {
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+               SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 5;
+  ::testing::internal::CaptureStderr();
+  GameScene scene(true, cfg);
+  ::testing::internal::GetCapturedStderr();
+  qv7engine::World& w = scene.world();
+  const qv7engine::Unit* mcv = nullptr;
+  for (const qv7engine::Unit& u : w.units())
+    if (u.alive && u.owner == scene.local_house()) mcv = &u;
+  ASSERT_NE(mcv, nullptr);
+  const auto& types = scene.building_assets().types;
+  int dx = 4;
+  for (const char* name : {"GACNST", "GAPOWR", "GAPILE"}) {
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if (types[i].name == name)
+        w.add_building(static_cast<int>(i), mcv->cell_x + dx, mcv->cell_y, types[i].foundation_w, types[i].foundation_h,
+                       scene.local_house(), types[i].strength, 0, 0.0, true, 4, false);
+    dx -= 4;
+  }
+  scene.switch_tab(2);
+  ASSERT_FALSE(scene.tab_items().empty());
+  const int item = scene.tab_items().front();
+  scene.cameo_click(item, false, false);
+  scene.cameo_click(item, false, false);
+  scene.update(1.0 / 15);
+  const qv7engine::CameoSlot slot = scene.sidebar_layout().slots.front();
+  scene.cameo_menu_open(item, slot.rect);
+  const std::vector<GameScene::CameoMenuBtn> buttons = scene.cameo_menu_buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  const RgbaImage img = draw(scene);
+  EXPECT_EQ(qv7engine::g_tab_has, (std::array<int, 4>{1, 1, 1, 0}));  // no war factory: no vehicles
+  EXPECT_EQ(qv7engine::g_tab_flash, (std::array<int, 4>{0, 0, 0, 0}));
+  // Each button's outline is drawn in the menu's gold.
+  for (const GameScene::CameoMenuBtn& b : buttons) {
+    const std::size_t at = (static_cast<std::size_t>(b.rect.y) * static_cast<std::size_t>(img.w) +
+                            static_cast<std::size_t>(b.rect.x + b.rect.w / 2)) * 4;
+    EXPECT_GE(img.px[at], 200) << b.label;
+    EXPECT_GE(img.px[at + 1], 160) << b.label;
+    EXPECT_LE(img.px[at + 2], 100) << b.label;
+  }
 }
 
 }  // namespace game_scene_render_test

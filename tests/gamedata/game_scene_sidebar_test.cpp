@@ -263,6 +263,19 @@ TEST_F(GameSceneSidebar, StripScrollStopsAtTheEndsWithoutRecomputing) {
   const SbRect up = scene->sidebar_layout().scroll_up;
   click(*scene, up.x + up.w / 2, up.y + up.h / 2);
   EXPECT_EQ(scene->sidebar_layout().scroll, 0);
+  // A finger dragged up the strip scrolls a row for every 48 pixels, down scrolls back.
+  const SbRect strip = scene->sidebar_layout().slots.front().rect;
+  InputEvent pan = mouse(qv7engine::kEvPan, strip.x + 10, strip.y + 10, 0, 0);
+  pan.touch = true;
+  pan.dy = -47;
+  scene->handle(pan);
+  EXPECT_EQ(scene->sidebar_layout().scroll, 0);
+  pan.dy = -50;
+  scene->handle(pan);
+  EXPECT_EQ(scene->sidebar_layout().scroll, 2);  // 97 pixels: two rows
+  pan.dy = 49;
+  scene->handle(pan);
+  EXPECT_EQ(scene->sidebar_layout().scroll, 1);
 }
 
 // ---- Cameo clicks ------------------------------------------------------------------------------
