@@ -294,6 +294,7 @@ class GameScene : public Scene {
   void sidebar_refresh_rp_tab();
   void sidebar_publish_tabs();
   int sidebar_category() const;
+  bool sidebar_factory_available(int category) const;
   void draw_cameo_labels(SDL_Renderer* r, TextureCache& cache);
   void draw_cameo_menu(SDL_Renderer* r);
   void interface_eva(const std::string& name);

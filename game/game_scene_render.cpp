@@ -53,20 +53,12 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
     sidebar_publish_tabs();
     const ProductionQueues& queues = local_queues();
     const int queue = sidebar_category();
-    const std::vector<int>* factories = queue == 2   ? &infantry_factories_
-                                        : queue == 3 ? &war_factories_
-                                        : queue == 4 ? &naval_factories_
-                                        : queue == 5 ? &air_factories_
-                                                     : nullptr;
-    const bool factory =
-        factories == nullptr ||
-        !world_.factory_category_lost(std::vector<std::int32_t>(factories->begin(), factories->end()), local_house_);
     const int mode = input_.base_mode_ == Input::BaseMode::repair ? kSidebarRepairMode
                      : input_.base_mode_ == Input::BaseMode::sell ? kSidebarSellMode
                                                                    : 0;
     draw_sidebar(r, cache, building_assets_, sidebar_layout_, queues[queue], world_,
                  static_cast<int>(shown_credits_), logic_frame_ / 15.0, current_tab_,
-                 current_tab_ >= 2 ? &player_roster_ : nullptr, factory, mode);
+                 current_tab_ >= 2 ? &player_roster_ : nullptr, sidebar_factory_available(queue), mode);
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
   if (sidebar_shown_) draw_cameo_labels(r, cache);

@@ -41,6 +41,17 @@ int GameScene::sidebar_category() const {
   return 3;
 }
 
+// Unit categories whose every factory is lost show their strip as unavailable.
+bool GameScene::sidebar_factory_available(int category) const {
+  const std::vector<int>* factories = category == 2   ? &infantry_factories_
+                                      : category == 3 ? &war_factories_
+                                      : category == 4 ? &naval_factories_
+                                      : category == 5 ? &air_factories_
+                                                      : nullptr;
+  if (factories == nullptr) return true;
+  return !world_.factory_category_lost(std::vector<std::int32_t>(factories->begin(), factories->end()), local_house_);
+}
+
 // Over each cameo: how many are queued, and "Ready" or "On Hold" on the item in production.
 void GameScene::draw_cameo_labels(SDL_Renderer* r, TextureCache& cache) {
   const ProductionQueues& queues = local_queues();

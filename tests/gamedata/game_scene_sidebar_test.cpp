@@ -216,6 +216,34 @@ TEST_F(GameSceneSidebar, AStructureInProductionStaysListedWhenItsPrerequisitesGo
   EXPECT_EQ(std::find(after.begin(), after.end(), barracks), after.end());
 }
 
+TEST_F(GameSceneSidebar, AUnitAtItsBuildLimitLeavesTheTabUnlessItIsInProduction) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  add_own(*scene, "GACNST", 4, 0);
+  add_own(*scene, "GAPOWR", -4, 0);
+  add_own(*scene, "GAPILE", 0, 4);
+  add_own(*scene, "GATECH", 0, -4);
+  const int ace = roster_index(*scene, "TANY");
+  ASSERT_GE(ace, 0);
+  const auto listed = [&] {
+    const std::vector<int> list = scene->tab_buildable(2);
+    return std::find(list.begin(), list.end(), ace) != list.end();
+  };
+  EXPECT_TRUE(listed());
+  scene->switch_tab(2);
+  scene->cameo_click(ace, false, false);
+  scene->update(kFrame);
+  ASSERT_EQ(queue(*scene, QueueCat::Infantry).item, ace);
+  const qv7engine::Unit& mcv = scene->world().units()[static_cast<std::size_t>(own_unit(*scene))];
+  scene->world().add_unit(mcv.cell_x + 1, mcv.cell_y + 1, "TANY", 0).owner = scene->local_house();
+  EXPECT_TRUE(listed());  // the one in production stays
+  scene->cameo_click(ace, true, false);
+  scene->update(kFrame);
+  scene->cameo_click(ace, true, false);
+  scene->update(kFrame);
+  ASSERT_EQ(queue(*scene, QueueCat::Infantry).item, -1);
+  EXPECT_FALSE(listed());
+}
+
 TEST_F(GameSceneSidebar, TheTabsPublishTheirEntriesAndTheOpenTabFollowsTheWorld) {
   const std::unique_ptr<GameScene> scene = skirmish();
   add_own(*scene, "GACNST", 4, 0);

@@ -57,7 +57,7 @@ constexpr TypeDef kUnits[] = {
      "Pip=green;Crushable=yes;IFVMode=2", kPine},
     // Plants charges on the structures she attacks.
     {"TANY", K::Infantry, 0, "Ace", 1000, 125, 5, 6, 8, "none", "Carbine", "BARRACKS,TECH", 0, 0, 0,
-     "Pip=green;Crushable=yes;C4=yes", kLight},
+     "Pip=green;Crushable=yes;C4=yes;BuildLimit=1", kLight},
     // Blinks to where it is sent instead of walking, and erases what it aims at.
     {"CLEG", K::Infantry, 0, "Warden", 1000, 150, 4, 6, 7, "flak", "WarpRay", "BARRACKS,TECH", 0, 0, 0,
      "Pip=yellow;Crushable=yes;Teleporter=yes", kCyan},
