@@ -411,9 +411,14 @@ TEST_F(GameSceneSidebar, TheMenuOffersWhatTheItemsStateAllowsAndItsButtonsAct) {
   scene->cameo_click(pikeman, false, false);
   scene->cameo_click(pikeman, false, false);
   scene->update(kFrame);
-  scene->cameo_menu_open(pikeman, cameo);
+  // A long touch press on the cameo opens its menu.
+  InputEvent hold = mouse(qv7engine::kEvMouseDown, x, y, 1, 5);
+  hold.touch = true;
+  hold.long_press = true;
+  scene->handle(hold);
   std::vector<GameScene::CameoMenuBtn> buttons = scene->cameo_menu_buttons();
   ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(scene->command_queue().commands().size(), 0u);  // and orders nothing
   EXPECT_EQ(buttons[0].label, "PAUSE");
   EXPECT_EQ(buttons[1].label, "CANCEL");
   EXPECT_EQ(buttons[2].label, "ALL");
