@@ -511,6 +511,8 @@ class GameScene : public Scene {
   std::vector<std::uint8_t> rp_base_normal_;
   std::vector<int> rp_build_limits_;
   // Network play.
+  long net_desync_at_ = -1;
+  bool net_fuzz_ = false;
   bool observer_ = false;
   bool net_stalled_ = false;
   std::uint64_t stall_started_ms_ = 0;

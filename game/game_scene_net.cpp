@@ -29,19 +29,13 @@ constexpr std::uint64_t kNetAwayCapSeconds = 300;
 constexpr double kNetNoticeSeconds = 8.0;
 
 long net_env_desync_at() {
-  static const long at = [] {
-    const char* v = std::getenv("QV7_NET_DESYNC_AT");
-    return v == nullptr || v[0] == '\0' ? -1L : std::atol(v);
-  }();
-  return at;
+  const char* v = std::getenv("QV7_NET_DESYNC_AT");
+  return v == nullptr || v[0] == '\0' ? -1L : std::atol(v);
 }
 
 bool net_env_fuzz() {
-  static const bool on = [] {
-    const char* v = std::getenv("QV7_NET_FUZZ");
-    return v != nullptr && v[0] == '1';
-  }();
-  return on;
+  const char* v = std::getenv("QV7_NET_FUZZ");
+  return v != nullptr && v[0] == '1';
 }
 
 int net_clamp_speed(int speed) { return std::clamp(speed, 0, 6); }
@@ -53,6 +47,9 @@ int net_clamp_speed(int speed) { return std::clamp(speed, 0, 6); }
 void GameScene::net_adopt() {
   if (!g_pending_netplay) return;
   net_ = std::exchange(g_pending_netplay, nullptr);
+  // The developer switches are read once a match, so that one process can run several.
+  net_desync_at_ = net_env_desync_at();
+  net_fuzz_ = net_env_fuzz();
   world_.local_house_ = local_house_;
   net_speed_ = net_clamp_speed(net_->game_speed);
   qv7::net::NetGame& game = *net_->game;
@@ -137,8 +134,7 @@ std::uint32_t GameScene::net_checksum() {
 
 // Developer switches of the run branch and the trail of recorded checksums.
 void GameScene::net_gate_hooks() {
-  const long desync_at = net_env_desync_at();
-  if (desync_at >= 0 && static_cast<std::uint32_t>(desync_at) == logic_frame_) {
+  if (net_desync_at_ >= 0 && static_cast<std::uint32_t>(net_desync_at_) == logic_frame_) {
     const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
     if (local_house_ >= 0 && local_house_ < houses &&
         static_cast<std::size_t>(local_house_) < world_.house_credits_.size())
@@ -146,7 +142,7 @@ void GameScene::net_gate_hooks() {
     std::fprintf(stderr, "[net] TEST: injected a divergence at frame %u\n", logic_frame_);
     pres_log(0, "net test divergence");
   }
-  if (net_env_fuzz() && logic_frame_ >= 300 && logic_frame_ <= 2399 && logic_frame_ % 37 == 0)
+  if (net_fuzz_ && logic_frame_ >= 300 && logic_frame_ <= 2399 && logic_frame_ % 37 == 0)
     net_->game->session().send_test_garbage(static_cast<int>(logic_frame_ / 37));
   const std::uint32_t n = static_cast<std::uint32_t>(std::max(net_->hash_every, 15));
   if (logic_frame_ % n == 0 && logic_frame_ != last_trail_frame_) {

@@ -1,0 +1,279 @@
+// Network matches of in-game scenes on the game folder: several scenes in one process, each
+// handed its network game as the lobby hands it, play one skirmish over an in-process hub that
+// loses, repeats and delays datagrams, and keep the same World every frame. Players chat,
+// place beacons, leave, and go out of sync.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "engine/save/sync_hash.h"
+#include "engine/world/skirmish_config.h"
+#include "game/defer_net_game_scene.h"
+#include "game/game_scene.h"
+#include "net/loopback_hub.h"
+#include "tests/app/test_util.h"
+#include "tests/gamedata/folder_suite.h"
+
+namespace net_match_test {
+
+using qv7::net::LoopbackHub;
+using qv7::net::NetAddr;
+using qv7::net::NetGame;
+using qv7::net::NetGameConfig;
+using qv7::net::NetManager;
+using qv7::net::NetPeer;
+using qv7::net::PeerAddr;
+using qv7engine::GameScene;
+using qv7engine::NetPlay;
+using qv7engine::NetPlayer;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+#if QV7_SANITIZED
+constexpr std::uint32_t kFrames = 80;
+#else
+constexpr std::uint32_t kFrames = 360;
+#endif
+constexpr std::uint16_t kMagic = 0xAA04;
+const char* const kNames[] = {"Ann", "Bob", ""};
+
+PeerAddr net_match_addr(int player) {
+  return PeerAddr{NetAddr{0x7F000001u, static_cast<std::uint16_t>(5000 + player)}, 0};
+}
+
+// Houses 0 to `humans` - 1 are the players; one computer house plays beside them on every peer.
+SkirmishConfig net_match_config(int humans) {
+  SkirmishConfig cfg;
+  for (int h = 0; h < humans; ++h) cfg.slots.push_back(SkirmishSlot{h % 2, h, h % 2 ? "Russians" : "Americans", -1, true, false, 1});
+  cfg.slots.push_back(SkirmishSlot{1, humans, "Cubans", -1, true, true, 1});
+  cfg.unit_count = 3;
+  return cfg;
+}
+
+struct NetMatch {
+  std::uint32_t clock = 1000;
+  LoopbackHub hub{[this] { return clock; }, 0x5EED};
+  std::vector<std::unique_ptr<GameScene>> scenes;
+  std::vector<std::vector<std::uint64_t>> hashes;  // per scene, the sync hash after each frame
+  std::vector<std::uint32_t> issued;               // per scene, the frame of its last scripted order
+
+  // `desync_house` builds its scene with QV7_NET_DESYNC_AT set to `desync_at`.
+  explicit NetMatch(int humans, int desync_house = -1, int desync_at = -1) {
+    for (int p = 0; p < humans; ++p) endpoints_.push_back(&hub.create(net_match_addr(p)));
+    for (int p = 0; p < humans; ++p) {
+      auto np = std::make_shared<NetPlay>();
+      np->manager = std::make_unique<NetManager>(*hub_endpoint(p), [this] { return clock; }, kMagic);
+      NetGameConfig c;
+      c.self_id = p;
+      c.host_id = 0;
+      c.timing_master = p == 0 ? 1 : 0;
+      c.check_from = 0;
+      c.hash_every = 1;
+      for (int q = 0; q < humans; ++q) {
+        c.players.push_back(q);
+        if (q != p) c.peers.push_back(NetPeer{q, net_match_addr(q), ""});
+      }
+      np->game = std::make_unique<NetGame>(*np->manager, c);
+      for (int q = 0; q < humans; ++q) np->players.push_back(NetPlayer{q, q, false, kNames[q % 3], q});
+      np->players.push_back(NetPlayer{-1, humans, true, "Bot", 7});
+      np->map_name = "default";
+      np->session_seed = 4242;
+      np->hash_every = 1;
+      np->game_speed = 4;
+      qv7engine::NetHandOver h{np, p, 4242, {}};
+      std::optional<qv7test::ScopedEnv> env;
+      if (p == desync_house) env.emplace("QV7_NET_DESYNC_AT", std::to_string(desync_at));
+      scenes.push_back(qv7engine::build_net_game_scene(true, net_match_config(humans), h));
+    }
+    hashes.resize(scenes.size());
+    issued.assign(scenes.size(), ~0u);
+  }
+
+  qv7::net::DatagramIO* hub_endpoint(int p) { return endpoints_.size() > std::size_t(p) ? endpoints_[std::size_t(p)] : nullptr; }
+
+  // The scripted orders of a house: deploy the construction vehicle, then send the rest out.
+  void orders(std::size_t i) {
+    GameScene& s = *scenes[i];
+    const std::uint32_t f = s.logic_frame();
+    if (issued[i] == f) return;
+    issued[i] = f;
+    qv7engine::World& w = s.world();
+    std::vector<int> mcv, force;
+    for (std::size_t u = 0; u < w.units().size(); ++u) {
+      if (w.units()[u].owner != s.local_house() || !w.units()[u].alive) continue;
+      (w.is_mcv(int(u)) ? mcv : force).push_back(int(u));
+    }
+    if (f == 3 && !mcv.empty()) s.issue(qv7engine::make_whom(w, qv7engine::EventType::Deploy, mcv));
+    if (f == 20 + 7 * i && !force.empty())
+      s.issue(qv7engine::make_mega(w, force, 1, qv7engine::Target{}, qv7engine::Target::cell(60 + int(i), 60)));
+  }
+
+  // One rendered frame of every scene that is still on; the clock moves on 20 ms.
+  void round(const std::vector<std::size_t>& on) {
+    for (std::size_t i : on) {
+      orders(i);
+      GameScene& s = *scenes[i];
+      const std::uint32_t before = s.logic_frame();
+      s.update(1.0 / 15);
+      if (s.logic_frame() != before) hashes[i].push_back(qv7engine::save::world_sync_hash(s.world(), nullptr));
+    }
+    clock += 20;
+  }
+
+  bool all_reached(const std::vector<std::size_t>& on, std::uint32_t frames) const {
+    return std::all_of(on.begin(), on.end(), [&](std::size_t i) { return scenes[i]->logic_frame() >= frames; });
+  }
+
+  void play(const std::vector<std::size_t>& on, std::uint32_t frames) {
+    for (int r = 0; r < 40 * static_cast<int>(frames) + 2000 && !all_reached(on, frames); ++r) round(on);
+  }
+
+  std::vector<qv7::net::DatagramIO*> endpoints_;
+};
+
+class NetMatchSuite : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override { qv7engine::set_install_dir(folder()); }
+};
+
+
+void net_match_same_hashes(const NetMatch& m, std::size_t a, std::size_t b) {
+  const std::size_t n = std::min(m.hashes[a].size(), m.hashes[b].size());
+  ASSERT_GT(n, 0u);
+  for (std::size_t f = 0; f < n; ++f) ASSERT_EQ(m.hashes[a][f], m.hashes[b][f]) << "frame " << f;
+}
+
+bool net_match_posted(const GameScene& s, const std::string& text) {
+  for (const GameScene::NetMessage& m : s.net_messages())
+    if (m.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(NetMatchSuite, ThreeScenesPlayInStepOverALossyHub) {
+  NetMatch m(3);
+  m.hub.set_loss(0.05);
+  m.hub.set_duplicate(0.05);
+  m.hub.set_delay(0, 90);
+  // A stranger on the hub sends the first player datagrams; none of them may count.
+  LoopbackHub::Endpoint& stranger = m.hub.create(PeerAddr{NetAddr{0x7F000009u, 6000}, 0});
+  const std::vector<std::uint8_t> junk(64, 0x5A);
+  m.round({0, 1, 2});
+  for (int k = 0; k < 20; ++k) stranger.send(net_match_addr(0), junk.data(), junk.size());
+  m.play({0, 1, 2}, kFrames);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const GameScene& s = *m.scenes[i];
+    ASSERT_GE(s.logic_frame(), kFrames) << "house " << i << ": " << s.net_end_title() << " " << s.net_end_text();
+    EXPECT_FALSE(s.net_ended());
+    EXPECT_GT(s.sync_hashes(), 0);
+  }
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+  EXPECT_GT(m.hub.dropped(), 0u);
+  // Every player's orders reached every World: each construction vehicle unpacked everywhere.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m.scenes[i]->recorded_commands(), m.scenes[0]->recorded_commands());
+  EXPECT_GE(m.scenes[0]->recorded_commands(), 6u);
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "waiting for every player to finish loading"));
+}
+
+TEST_F(NetMatchSuite, ChatAndBeaconReachTheOtherPlayers) {
+  NetMatch m(3);
+  m.hub.set_delay(0, 40);
+  m.play({0, 1, 2}, 10);
+  GameScene& ann = *m.scenes[0];
+  qv7engine::InputEvent key;
+  key.kind = qv7engine::kEvKey;
+  key.key = qv7engine::kKeyEnter;
+  ann.handle(key);
+  ASSERT_TRUE(ann.chat_open());
+  qv7engine::InputEvent text;
+  text.kind = qv7engine::kEvText;
+  std::snprintf(text.text, sizeof text.text, "%s", "hello there  ");
+  ann.handle(text);
+  ann.handle(key);
+  EXPECT_FALSE(ann.chat_open());
+  EXPECT_EQ(ann.chat_sent(), 1);
+  EXPECT_EQ(ann.chat_last_to(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(net_match_posted(ann, "Ann: hello there"));
+
+  ann.set_beacon_placing(true);
+  qv7engine::InputEvent click;
+  click.kind = qv7engine::kEvMouseDown;
+  click.x = 300;
+  click.y = 300;
+  ann.handle(click);
+  ASSERT_TRUE(ann.beacon(0, 0).active);
+  EXPECT_EQ(ann.beacon_selected(), 0);
+  m.play({0, 1, 2}, 40);
+  for (std::size_t i = 1; i < 3; ++i) {
+    const GameScene& s = *m.scenes[i];
+    EXPECT_TRUE(net_match_posted(s, "Ann: hello there")) << "house " << i;
+    ASSERT_TRUE(s.beacon(0, 0).active) << "house " << i;
+    EXPECT_EQ(s.beacon(0, 0).cell_x, ann.beacon(0, 0).cell_x);
+    EXPECT_EQ(s.beacon(0, 0).cell_y, ann.beacon(0, 0).cell_y);
+  }
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+}
+
+TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
+  NetMatch m(3);
+  m.hub.set_loss(0.03);
+  m.hub.set_delay(0, 60);
+  m.play({0, 1, 2}, 30);
+  GameScene& cyd = *m.scenes[2];
+  cyd.gf_abort_answer(0);
+  EXPECT_EQ(cyd.next(), nullptr);  // parked while the EXIT goes through the lockstep
+  std::unique_ptr<qv7engine::Scene> after;
+  for (int r = 0; r < 4000 && !after; ++r) {
+    m.round({0, 1, 2});
+    after = cyd.next();
+  }
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(cyd.net_left());
+  m.play({0, 1}, 30 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const GameScene& s = *m.scenes[i];
+    EXPECT_EQ(s.houses_out(), (std::vector<int>{2})) << "house " << i;
+    EXPECT_TRUE(net_match_posted(s, "Player 3 has left the game.")) << "house " << i;
+    EXPECT_FALSE(s.net_ended());
+  }
+  net_match_same_hashes(m, 0, 1);
+  // The house left at the same frame on both: its units are gone on both.
+  for (const qv7engine::Unit& u : m.scenes[0]->world().units()) EXPECT_FALSE(u.alive && u.owner == 2);
+}
+
+TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
+  NetMatch m(2, 1, 12);
+  m.play({0, 1}, 60);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const GameScene& s = *m.scenes[i];
+    ASSERT_TRUE(s.net_ended()) << "house " << i;
+    EXPECT_FALSE(s.net_end_title().empty());
+    EXPECT_NE(s.net_end_text().find("The game is out of sync with"), std::string::npos);
+    EXPECT_NE(s.net_end_text().find("\nDesync report: "), std::string::npos) << s.net_end_text();
+    EXPECT_LT(s.logic_frame(), 60u);
+  }
+  const std::string folder = qv7engine::save_games_dir();
+  bool txt = false;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("DESYNC_F", 0) != 0 || e.path().extension() != ".TXT") continue;
+    txt = true;
+    std::ifstream in(e.path());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "QV7 network desync report");
+  }
+  EXPECT_TRUE(txt);
+}
+
+}  // namespace net_match_test
