@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "app/scene_driver.h"
 #include "app/settings.h"
 #include "engine/save/sync_hash.h"
 #include "engine/world/skirmish_config.h"
@@ -51,8 +52,9 @@ PeerAddr net_match_addr(int player) {
 }
 
 // Houses 0 to `humans` - 1 are the players; one computer house plays beside them on every peer.
-SkirmishConfig net_match_config(int humans) {
+SkirmishConfig net_match_config(int humans, int game_mode) {
   SkirmishConfig cfg;
+  cfg.game_mode = game_mode;
   for (int h = 0; h < humans; ++h) cfg.slots.push_back(SkirmishSlot{h % 2, h, h % 2 ? "Russians" : "Americans", -1, true, false, 1});
   cfg.slots.push_back(SkirmishSlot{1, humans, "Cubans", -1, true, true, 1});
   cfg.unit_count = 3;
@@ -66,8 +68,15 @@ struct NetMatch {
   std::vector<std::vector<std::uint64_t>> hashes;  // per scene, the sync hash after each frame
   std::vector<std::uint32_t> issued;               // per scene, the frame of its last scripted order
 
-  // `desync_house` builds its scene with QV7_NET_DESYNC_AT set to `desync_at`.
-  explicit NetMatch(int humans, int desync_house = -1, int desync_at = -1) {
+  struct Options {
+    int desync_house = -1;  // builds its scene with QV7_NET_DESYNC_AT set to desync_at
+    int desync_at = -1;
+    int game_speed = 4;
+    int game_mode = 0;
+  };
+
+  explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
+  NetMatch(int humans, const Options& o) {
     for (int p = 0; p < humans; ++p) endpoints_.push_back(&hub.create(net_match_addr(p)));
     for (int p = 0; p < humans; ++p) {
       auto np = std::make_shared<NetPlay>();
@@ -88,11 +97,11 @@ struct NetMatch {
       np->map_name = "default";
       np->session_seed = 4242;
       np->hash_every = 1;
-      np->game_speed = 4;
+      np->game_speed = o.game_speed;
       qv7engine::NetHandOver h{np, p, 4242, {}};
       std::optional<qv7test::ScopedEnv> env;
-      if (p == desync_house) env.emplace("QV7_NET_DESYNC_AT", std::to_string(desync_at));
-      scenes.push_back(qv7engine::build_net_game_scene(true, net_match_config(humans), h));
+      if (p == o.desync_house) env.emplace("QV7_NET_DESYNC_AT", std::to_string(o.desync_at));
+      scenes.push_back(qv7engine::build_net_game_scene(true, net_match_config(humans, o.game_mode), h));
     }
     hashes.resize(scenes.size());
     issued.assign(scenes.size(), ~0u);
@@ -243,7 +252,7 @@ TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
   for (std::size_t i = 0; i < 2; ++i) {
     const GameScene& s = *m.scenes[i];
     EXPECT_EQ(s.houses_out(), (std::vector<int>{2})) << "house " << i;
-    EXPECT_TRUE(net_match_posted(s, "Player 3 has left the game.")) << "house " << i;
+    EXPECT_TRUE(net_match_posted(s, "Player 3 has gone home.")) << "house " << i;
     EXPECT_FALSE(s.net_ended());
   }
   net_match_same_hashes(m, 0, 1);
@@ -252,7 +261,7 @@ TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
 }
 
 TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
-  NetMatch m(2, 1, 12);
+  NetMatch m(2, NetMatch::Options{1, 12});
   m.play({0, 1}, 60);
   for (std::size_t i = 0; i < 2; ++i) {
     const GameScene& s = *m.scenes[i];
@@ -274,6 +283,119 @@ TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
     EXPECT_EQ(first, "QV7 network desync report");
   }
   EXPECT_TRUE(txt);
+}
+
+TEST_F(NetMatchSuite, TheLobbySpeedIsPlayedAndTheUsersSpeedComesBack) {
+  qv7engine::Settings settings;
+  settings.GameSpeed = 2;
+  qv7engine::Settings* before = qv7engine::g_user_settings;
+  qv7engine::g_user_settings = &settings;
+  const std::size_t lingering = qv7engine::g_net_lingering.size();
+  {
+    NetMatch m(2, NetMatch::Options{-1, -1, 9});
+    EXPECT_EQ(m.scenes[0]->net_speed(), 6);
+    EXPECT_EQ(m.scenes[0]->net_play()->game->speed(), 6);
+    EXPECT_EQ(settings.GameSpeed, 6);
+    m.play({0, 1}, 5);
+    // The slider asks for a speed above the range: the match agrees on 0..6 through a command.
+    settings.GameSpeed = -3;
+    m.round({0, 1});
+    EXPECT_EQ(settings.GameSpeed, 6);  // shows the match's speed until the change executes
+    m.play({0, 1}, 40);
+    for (const auto& s : m.scenes) EXPECT_EQ(s->net_speed(), 0);
+    EXPECT_EQ(settings.GameSpeed, 0);
+    // The second scene was built while the first played at the lobby's speed: the first one
+    // built gives the player's own speed back last.
+    m.scenes[1].reset();
+    m.scenes[0].reset();
+  }
+  EXPECT_EQ(settings.GameSpeed, 2);
+  // Each network game outlives its scene until its goodbye is done.
+  ASSERT_EQ(qv7engine::g_net_lingering.size(), lingering + 2);
+  qv7engine::g_net_lingering.resize(lingering);
+  qv7engine::g_user_settings = before;
+}
+
+TEST_F(NetMatchSuite, ADepartureIsHandledOnceAndOnlyForAHouseOfTheMatch) {
+  NetMatch m(2);
+  GameScene& s = *m.scenes[0];
+  const std::size_t posted = s.net_messages().size();
+  s.net_house_left(-1, true);
+  s.net_house_left(9, false);
+  EXPECT_TRUE(s.houses_out().empty());
+  s.net_house_left(1, true);
+  s.net_house_left(1, false);
+  EXPECT_EQ(s.houses_out(), (std::vector<int>{1}));
+  ASSERT_EQ(s.net_messages().size(), posted + 1);
+  EXPECT_EQ(s.net_messages().back().text, "Bob has gone home.");
+  EXPECT_FALSE(s.net_ended());
+  // Removed by the others while not leaving: the match ends with the connection-lost dialog.
+  s.net_house_left(0, false);
+  EXPECT_TRUE(s.net_left());
+  ASSERT_TRUE(s.net_ended());
+  EXPECT_EQ(s.net_end_title(), "Connection lost");
+  EXPECT_FALSE(s.net_gate());
+}
+
+TEST_F(NetMatchSuite, TheModeDecidesWhetherAlliancesMayChange) {
+  struct Case {
+    int mode;
+    bool allowed, changeable;
+  };
+  for (const Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}, Case{3, false, true}}) {
+    NetMatch m(2, NetMatch::Options{-1, -1, 4, c.mode});
+    EXPECT_EQ(m.scenes[0]->world().allies_allowed_, c.allowed) << "mode " << c.mode;
+    EXPECT_EQ(m.scenes[0]->world().ally_change_allowed_, c.changeable) << "mode " << c.mode;
+    EXPECT_TRUE(m.scenes[0]->world().observer_reveal_);
+    EXPECT_EQ(m.scenes[0]->mp_request_alliance(1), c.allowed && c.changeable) << "mode " << c.mode;
+  }
+}
+
+TEST_F(NetMatchSuite, AnAllianceIsMadeOnEveryPeerAtOneFrame) {
+  // Three players and a computer: two may ally while others are left to fight.
+  NetMatch m(3, NetMatch::Options{-1, -1, 4, 1});
+  m.play({0, 1, 2}, 5);
+  ASSERT_TRUE(m.scenes[0]->mp_request_alliance(1));
+  m.play({0, 1, 2}, 30);
+  ASSERT_TRUE(m.scenes[1]->mp_request_alliance(0));
+  m.play({0, 1, 2}, 60);
+  for (const auto& s : m.scenes) {
+    EXPECT_TRUE(s->world().allied_with(0, 1));
+    EXPECT_TRUE(s->world().allied_with(1, 0));
+    EXPECT_EQ(s->dip_events(), 2);
+    EXPECT_EQ(s->dip_last(), "Bob joined hands with Ann");
+    EXPECT_TRUE(net_match_posted(*s, "Ann joined hands with Bob"));
+  }
+  EXPECT_FALSE(m.scenes[2]->world().allied_with(2, 0));
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+}
+
+TEST_F(NetMatchSuite, ABeaconTextIsCutWholeCharactersAndSent) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  GameScene& ann = *m.scenes[0];
+  ann.beacon_place(0, -1, 10, 12, true);
+  qv7engine::InputEvent key;
+  key.kind = qv7engine::kEvKey;
+  key.key = qv7engine::kKeyEnter;
+  ann.handle(key);  // a selected beacon: the line edits its text
+  ASSERT_TRUE(ann.chat_open());
+  qv7engine::InputEvent text;
+  text.kind = qv7engine::kEvText;
+  // 99 bytes, then one event of 31 that puts a two-byte letter across byte 127.
+  for (const std::string& part : {std::string(31, 'a'), std::string(31, 'b'), std::string(31, 'c'), std::string(6, 'd'),
+                                 std::string(27, 'e') + "\xC3\xA9" + "fg"}) {
+    std::snprintf(text.text, sizeof text.text, "%s", part.c_str());
+    ann.handle(text);
+  }
+  EXPECT_EQ(ann.chat_text().size(), 130u);
+  ann.handle(key);
+  ASSERT_EQ(ann.beacon(0, 0).text.size(), 126u);
+  EXPECT_EQ(ann.beacon(0, 0).text.back(), 'e');
+  m.play({0, 1}, 30);
+  EXPECT_EQ(m.scenes[1]->beacon(0, 0).text, ann.beacon(0, 0).text);
+  EXPECT_EQ(m.scenes[1]->beacon(0, 0).cell_x, 10);
 }
 
 }  // namespace net_match_test
