@@ -248,16 +248,7 @@ void GameScene::net_away_notices(const std::vector<qv7::net::AwayNotice>& aways,
 double GameScene::net_tick_fps() const {
   if (!net_) return 15.0;
   const qv7::net::LockstepSession& s = net_->game->session();
-  const std::uint32_t rate = s.fps();
-  std::uint32_t ms = rate == 0 ? 33 : 1000 / rate;
-  const std::uint32_t m = s.max_ahead();
-  const std::uint32_t lag = s.peer_lag_frames();
-  if (net_->game->mode() == 4 && m > 30 && lag > 0) {
-    if (lag >= (m >> 2)) ms += 10;
-    if (lag >= (m >> 1)) ms += 10;
-    if (lag >= ((3 * m) >> 2)) ms += 10;
-  }
-  return ms == 0 ? 60.0 : 1000.0 / ms;
+  return net_tick_rate(s.fps(), net_->game->mode(), s.max_ahead(), s.peer_lag_frames());
 }
 
 void GameScene::net_drain_tick_events() {

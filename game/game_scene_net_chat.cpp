@@ -51,7 +51,10 @@ bool GameScene::net_handle(const InputEvent& ev) {
   if (net_ended_) {
     const bool ok = (left && net_chat_inside(end_ok_rect_, ev.x, ev.y)) ||
                     (ev.kind == kEvKey && (ev.key == kKeyEnter || ev.key == kKeyEscape));
-    if (ok && !next_scene_) next_scene_ = make_main_menu_scene(no_audio_);
+    if (ok && !next_scene_) {
+      next_scene_ = make_main_menu_scene(no_audio_);
+      if (!next_scene_) quit_ = true;  // no menu to go back to: the program ends
+    }
     return ev.kind != kEvQuit;
   }
   if (left && net_wait_panel_shown()) {

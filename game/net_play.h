@@ -55,6 +55,11 @@ struct NetPlay {
   std::uint32_t now_ms() const;
 };
 
+// Logic frames a second of an online match: 1000 / (1000 / `desired_fps`) ms, slowed by 10 ms
+// for each quarter of `max_ahead` the furthest-behind peer trails by (`lag` frames), in
+// internet-server matches (mode 4) with a max-ahead above 30 only.
+double net_tick_rate(std::uint32_t desired_fps, std::int32_t mode, std::uint32_t max_ahead, std::uint32_t lag);
+
 // Whether QV7_NET_FULL_HASH asks for the full sync hash: set, not empty, not starting "0".
 bool net_full_hash_from_env();
 

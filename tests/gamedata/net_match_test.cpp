@@ -10,17 +10,20 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/paths.h"
 #include "app/scene_driver.h"
+#include "app/texture_cache.h"
 #include "app/settings.h"
 #include "engine/save/sync_hash.h"
 #include "engine/world/skirmish_config.h"
 #include "game/defer_net_game_scene.h"
 #include "game/game_scene.h"
 #include "net/loopback_hub.h"
+#include "net/udp_datagram_io.h"
 #include "tests/app/test_util.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -73,13 +76,28 @@ struct NetMatch {
     int desync_at = -1;
     int game_speed = 4;
     int game_mode = 0;
+    bool udp = false;  // real UDP sockets on 127.0.0.1 instead of the hub
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
   NetMatch(int humans, const Options& o) {
-    for (int p = 0; p < humans; ++p) endpoints_.push_back(&hub.create(net_match_addr(p)));
+    std::vector<std::unique_ptr<qv7::net::UdpDatagramIO>> sockets;
+    std::vector<PeerAddr> addrs;
+    for (int p = 0; p < humans; ++p) {
+      if (!o.udp) {
+        addrs.push_back(net_match_addr(p));
+        endpoints_.push_back(&hub.create(addrs.back()));
+        continue;
+      }
+      auto io = std::make_unique<qv7::net::UdpDatagramIO>();
+      if (!io->open_direct(0, 0x7F000001u)) throw std::runtime_error("udp: no socket on 127.0.0.1");
+      addrs.push_back(PeerAddr{NetAddr{0x7F000001u, io->socket().local_port()}, 0});
+      endpoints_.push_back(io.get());
+      sockets.push_back(std::move(io));
+    }
     for (int p = 0; p < humans; ++p) {
       auto np = std::make_shared<NetPlay>();
+      if (o.udp) np->io = std::move(sockets[std::size_t(p)]);
       np->manager = std::make_unique<NetManager>(*hub_endpoint(p), [this] { return clock; }, kMagic);
       NetGameConfig c;
       c.self_id = p;
@@ -89,7 +107,7 @@ struct NetMatch {
       c.hash_every = 1;
       for (int q = 0; q < humans; ++q) {
         c.players.push_back(q);
-        if (q != p) c.peers.push_back(NetPeer{q, net_match_addr(q), ""});
+        if (q != p) c.peers.push_back(NetPeer{q, addrs[std::size_t(q)], ""});
       }
       np->game = std::make_unique<NetGame>(*np->manager, c);
       for (int q = 0; q < humans; ++q) np->players.push_back(NetPlayer{q, q, false, kNames[q % 3], q});
@@ -261,6 +279,12 @@ TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
 }
 
 TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
+  // Reports of earlier runs go first, so that only this match's are read.
+  const std::string folder = qv7engine::save_games_dir();
+  ASSERT_FALSE(folder.empty());
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().filename().string().rfind("DESYNC_F", 0) == 0) std::filesystem::remove(e.path(), ec);
   NetMatch m(2, NetMatch::Options{1, 12});
   m.play({0, 1}, 60);
   for (std::size_t i = 0; i < 2; ++i) {
@@ -271,16 +295,26 @@ TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
     EXPECT_NE(s.net_end_text().find("\nDesync report: "), std::string::npos) << s.net_end_text();
     EXPECT_LT(s.logic_frame(), 60u);
   }
-  const std::string folder = qv7engine::save_games_dir();
   bool txt = false;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
     if (name.rfind("DESYNC_F", 0) != 0 || e.path().extension() != ".TXT") continue;
     txt = true;
     std::ifstream in(e.path());
-    std::string first;
-    std::getline(in, first);
-    EXPECT_EQ(first, "QV7 network desync report");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "QV7 network desync report");
+    EXPECT_EQ(lines[2].rfind("local house ", 0), 0u);
+    EXPECT_EQ(lines[6], "save " + e.path().parent_path().string() + "/" + e.path().stem().string() + ".SAV");
+    EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".SAV")));
+    EXPECT_EQ(lines[7], "session seed 4242  map default");
+    // The fed checksums run from frame 0 up to the frame the session reached, one a line.
+    const auto fed = std::find(lines.begin(), lines.end(), "fed CRCs (frame crc), oldest first:");
+    ASSERT_NE(fed, lines.end());
+    int want = 0;
+    for (auto it = fed + 1; it != lines.end(); ++it, ++want) EXPECT_EQ(it->substr(0, it->find(' ')), std::to_string(want));
+    EXPECT_GT(want, 10);
   }
   EXPECT_TRUE(txt);
 }
@@ -396,6 +430,75 @@ TEST_F(NetMatchSuite, ABeaconTextIsCutWholeCharactersAndSent) {
   m.play({0, 1}, 30);
   EXPECT_EQ(m.scenes[1]->beacon(0, 0).text, ann.beacon(0, 0).text);
   EXPECT_EQ(m.scenes[1]->beacon(0, 0).cell_x, 10);
+}
+
+TEST_F(NetMatchSuite, TheOverlayKeepsWhatItDrewClickable) {
+  NetMatch m(2);
+  m.play({0, 1}, 3);
+  GameScene& ann = *m.scenes[0];
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, GameScene::kWinW, GameScene::kWinH, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr);
+  {
+    qv7engine::TextureCache cache(r);
+    ann.net_render(r, cache);
+    const SDL_Rect chat = ann.net_rect(0);
+    ASSERT_GT(chat.w, 0);
+    EXPECT_EQ(ann.net_rect(1).w, 0);
+    // A click on "Chat" opens the line; the box is at least 200 wide and "Send" sits beside it.
+    qv7engine::InputEvent click;
+    click.kind = qv7engine::kEvMouseDown;
+    click.x = chat.x + 2;
+    click.y = chat.y + 2;
+    EXPECT_TRUE(ann.net_handle(click));
+    EXPECT_TRUE(ann.chat_open());
+    ann.net_render(r, cache);
+    const SDL_Rect box = ann.net_rect(1), send = ann.net_rect(2);
+    EXPECT_GE(box.w, 200);
+    EXPECT_EQ(send.x, box.x + box.w + 8);
+    // "Send" with a blank line sends nothing and closes it.
+    qv7engine::InputEvent blank;
+    blank.kind = qv7engine::kEvText;
+    std::snprintf(blank.text, sizeof blank.text, "%s", "   ");
+    ann.handle(blank);
+    click.x = send.x + 1;
+    click.y = send.y + 1;
+    ann.handle(click);
+    EXPECT_FALSE(ann.chat_open());
+    EXPECT_EQ(ann.chat_sent(), 0);
+
+    // Removed by the others: the end dialog lies over everything and only its OK leads on.
+    ann.net_house_left(0, false);
+    ann.net_render(r, cache);
+    EXPECT_EQ(ann.net_rect(0).w, 0);
+    const SDL_Rect ok = ann.net_rect(5);
+    ASSERT_GT(ok.w, 0);
+    qv7engine::InputEvent move;
+    move.kind = qv7engine::kEvMouseMove;
+    EXPECT_TRUE(ann.net_handle(move));
+    EXPECT_EQ(ann.next(), nullptr);
+    click.x = ok.x + 1;
+    click.y = ok.y + 1;
+    ann.handle(click);
+    // Back to the main menu, or out of the program when there is no menu to go back to.
+    EXPECT_TRUE(ann.next() != nullptr || ann.wants_quit());
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(NetMatchSuite, TwoScenesPlayInStepOverUdpOnTheLoopbackAddress) {
+  NetMatch::Options o;
+  o.udp = true;
+  NetMatch m(2, o);
+  m.play({0, 1}, kFrames / 2);
+  for (const auto& s : m.scenes) {
+    ASSERT_GE(s->logic_frame(), kFrames / 2) << s->net_end_title();
+    EXPECT_FALSE(s->net_ended());
+  }
+  net_match_same_hashes(m, 0, 1);
+  EXPECT_EQ(m.scenes[0]->recorded_commands(), m.scenes[1]->recorded_commands());
 }
 
 }  // namespace net_match_test
