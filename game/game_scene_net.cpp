@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::uint64_t kNetAwayCapSeconds = 300;
 constexpr double kNetNoticeSeconds = 8.0;
+constexpr std::size_t kNetMessagesKept = 64;
 
 long net_env_desync_at() {
   const char* v = std::getenv("QV7_NET_DESYNC_AT");
@@ -280,6 +281,8 @@ void GameScene::net_command_effects(const Command& c) {
 // ---- Messages and colours --------------------------------------------------------------
 
 void GameScene::net_post(const std::string& text, double seconds, SDL_Color colour) {
+  // Peers can say a lot in a long match: only the latest lines are kept for the panel.
+  if (net_messages_.size() >= kNetMessagesKept) net_messages_.erase(net_messages_.begin());
   net_messages_.push_back(NetMessage{text, seconds, colour});
 }
 

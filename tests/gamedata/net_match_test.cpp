@@ -80,7 +80,7 @@ struct NetMatch {
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
-  NetMatch(int humans, const Options& o) {
+  NetMatch(int humans, const Options& o) : lingering_at_start(qv7engine::g_net_lingering.size()) {
     std::vector<std::unique_ptr<qv7::net::UdpDatagramIO>> sockets;
     std::vector<PeerAddr> addrs;
     for (int p = 0; p < humans; ++p) {
@@ -164,6 +164,16 @@ struct NetMatch {
     for (int r = 0; r < 40 * static_cast<int>(frames) + 2000 && !all_reached(on, frames); ++r) round(on);
   }
 
+  // The network games linger after their scenes, over endpoints this match owns: they go
+  // with it.
+  ~NetMatch() {
+    scenes.clear();
+    qv7engine::g_net_lingering.resize(std::min(qv7engine::g_net_lingering.size(), lingering_at_start));
+  }
+  NetMatch(const NetMatch&) = delete;
+  NetMatch& operator=(const NetMatch&) = delete;
+
+  std::size_t lingering_at_start = 0;
   std::vector<qv7::net::DatagramIO*> endpoints_;
 };
 
@@ -342,11 +352,10 @@ TEST_F(NetMatchSuite, TheLobbySpeedIsPlayedAndTheUsersSpeedComesBack) {
     // built gives the player's own speed back last.
     m.scenes[1].reset();
     m.scenes[0].reset();
+    EXPECT_EQ(settings.GameSpeed, 2);
+    // Each network game outlives its scene until its goodbye is done.
+    EXPECT_EQ(qv7engine::g_net_lingering.size(), lingering + 2);
   }
-  EXPECT_EQ(settings.GameSpeed, 2);
-  // Each network game outlives its scene until its goodbye is done.
-  ASSERT_EQ(qv7engine::g_net_lingering.size(), lingering + 2);
-  qv7engine::g_net_lingering.resize(lingering);
   qv7engine::g_user_settings = before;
 }
 
