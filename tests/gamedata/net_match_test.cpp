@@ -77,6 +77,7 @@ struct NetMatch {
     int game_speed = 4;
     int game_mode = 0;
     bool udp = false;  // real UDP sockets on 127.0.0.1 instead of the hub
+    bool ai_takeover = false;
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
@@ -116,6 +117,7 @@ struct NetMatch {
       np->session_seed = 4242;
       np->hash_every = 1;
       np->game_speed = o.game_speed;
+      np->ai_takeover = o.ai_takeover;
       qv7engine::NetHandOver h{np, p, 4242, {}};
       std::optional<qv7test::ScopedEnv> env;
       if (p == o.desync_house) env.emplace("QV7_NET_DESYNC_AT", std::to_string(o.desync_at));
@@ -508,6 +510,29 @@ TEST_F(NetMatchSuite, TwoScenesPlayInStepOverUdpOnTheLoopbackAddress) {
   }
   net_match_same_hashes(m, 0, 1);
   EXPECT_EQ(m.scenes[0]->recorded_commands(), m.scenes[1]->recorded_commands());
+}
+
+TEST_F(NetMatchSuite, AComputerTakesOverTheHouseOfAPlayerWhoLeft) {
+  NetMatch::Options o;
+  o.ai_takeover = true;
+  NetMatch m(3, o);
+  m.play({0, 1, 2}, 20);
+  GameScene& cyd = *m.scenes[2];
+  cyd.gf_abort_answer(0);
+  EXPECT_EQ(cyd.next(), nullptr);
+  for (int r = 0; r < 4000 && !cyd.net_left(); ++r) m.round({0, 1, 2});
+  ASSERT_TRUE(cyd.net_left());
+  m.play({0, 1}, 20 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const qv7engine::World& w = m.scenes[i]->world();
+    EXPECT_TRUE(w.ai_enabled(2)) << "house " << i;
+    EXPECT_EQ(w.human_mask_ >> 2 & 1, 0u);
+    EXPECT_FALSE(w.house_defeated(2));
+    EXPECT_TRUE(std::any_of(w.units().begin(), w.units().end(),
+                            [](const qv7engine::Unit& u) { return u.alive && u.owner == 2; }));
+    EXPECT_TRUE(net_match_posted(*m.scenes[i], "The computer takes over Player 3."));
+  }
+  net_match_same_hashes(m, 0, 1);
 }
 
 }  // namespace net_match_test
