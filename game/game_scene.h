@@ -338,6 +338,7 @@ class GameScene : public Scene {
   // Network play: hand-over and release, the checksum provider, the network-only effects of a
   // command, messages and names.
   void net_adopt();
+  void net_menu_flags();
   void net_release();
   std::uint32_t net_checksum();
   void net_gate_hooks();

@@ -43,6 +43,7 @@ double game_scene_speed_factor(int config_speed) {
 }
 
 void GameScene::update(double dt) {
+  net_menu_flags();
   if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
     hover_time_ += dt;
   } else {

@@ -85,6 +85,23 @@ void GameScene::net_release() {
   g_net_lingering.push_back(LingeringNet{[lingering] { return lingering->game->poll_exit(); }});
 }
 
+// The in-game menu offers the network pages in a network match, and "Observe" while the local
+// player still plays and more than one human player is left in the match.
+void GameScene::net_menu_flags() {
+  menu_.network = net_ != nullptr;
+  menu_.can_observe = false;
+  if (!net_ || observer_ || world_.house_defeated(local_house_)) return;
+  if (static_cast<std::size_t>(local_house_) < world_.house_outcome_.size() &&
+      world_.house_outcome_[std::size_t(local_house_)] != 0)
+    return;
+  int playing = 0;
+  for (const NetPlayer& p : net_->players)
+    if (!p.computer && !world_.house_defeated(p.house) &&
+        std::find(houses_out_.begin(), houses_out_.end(), p.house) == houses_out_.end())
+      ++playing;
+  menu_.can_observe = playing > 1;
+}
+
 // ---- Gate ------------------------------------------------------------------------------
 
 bool GameScene::net_gate() {
