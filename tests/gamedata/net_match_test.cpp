@@ -78,6 +78,7 @@ struct NetMatch {
     int game_mode = 0;
     bool udp = false;  // real UDP sockets on 127.0.0.1 instead of the hub
     bool ai_takeover = false;
+    bool full_hash = false;  // the full sync hash every 15 frames instead of the cheap one every frame
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
@@ -105,7 +106,7 @@ struct NetMatch {
       c.host_id = 0;
       c.timing_master = p == 0 ? 1 : 0;
       c.check_from = 0;
-      c.hash_every = 1;
+      c.hash_every = qv7::net::net_default_hash_every(o.full_hash);
       for (int q = 0; q < humans; ++q) {
         c.players.push_back(q);
         if (q != p) c.peers.push_back(NetPeer{q, addrs[std::size_t(q)], ""});
@@ -115,7 +116,8 @@ struct NetMatch {
       np->players.push_back(NetPlayer{-1, humans, true, "Bot", 7});
       np->map_name = "default";
       np->session_seed = 4242;
-      np->hash_every = 1;
+      np->hash_every = c.hash_every;
+      np->full_hash = o.full_hash;
       np->game_speed = o.game_speed;
       np->ai_takeover = o.ai_takeover;
       qv7engine::NetHandOver h{np, p, 4242, {}};
@@ -531,6 +533,22 @@ TEST_F(NetMatchSuite, AComputerTakesOverTheHouseOfAPlayerWhoLeft) {
     EXPECT_TRUE(std::any_of(w.units().begin(), w.units().end(),
                             [](const qv7engine::Unit& u) { return u.alive && u.owner == 2; }));
     EXPECT_TRUE(net_match_posted(*m.scenes[i], "The computer takes over Player 3."));
+  }
+  net_match_same_hashes(m, 0, 1);
+}
+
+TEST_F(NetMatchSuite, TheFullSyncHashIsTakenEveryFifteenthFrame) {
+  NetMatch::Options o;
+  o.full_hash = true;
+  NetMatch m(2, o);
+  m.play({0, 1}, 61);
+  for (const auto& s : m.scenes) {
+    ASSERT_GE(s->logic_frame(), 61u);
+    EXPECT_FALSE(s->net_ended());
+    // Frames 0, 15, 30 ... up to the frame begun last, and no other.
+    const int f = static_cast<int>(s->logic_frame());
+    EXPECT_GE(s->sync_hashes(), (f - 1) / 15 + 1);
+    EXPECT_LE(s->sync_hashes(), f / 15 + 1);
   }
   net_match_same_hashes(m, 0, 1);
 }
