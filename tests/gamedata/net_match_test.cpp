@@ -553,4 +553,21 @@ TEST_F(NetMatchSuite, TheFullSyncHashIsTakenEveryFifteenthFrame) {
   net_match_same_hashes(m, 0, 1);
 }
 
+TEST_F(NetMatchSuite, AnAwayPlayerHoldsTheWaitForFiveMinutesAtMost) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  m.scenes[1]->net_play()->game->send_away(false, 1000);
+  for (int r = 0; r < 50 && m.scenes[0]->away_players().empty(); ++r) m.round({0, 1});
+  ASSERT_EQ(m.scenes[0]->away_players().size(), 1u);
+  const auto [house, deadline] = m.scenes[0]->away_players()[0];
+  EXPECT_EQ(house, 1);
+  EXPECT_LE(deadline, std::uint64_t{m.clock} + 300000);
+  EXPECT_GT(deadline, std::uint64_t{m.clock} + 299000);
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob paused the game (app in the background)."));
+  m.scenes[1]->net_play()->game->send_away(true, 0);
+  for (int r = 0; r < 50 && !m.scenes[0]->away_players().empty(); ++r) m.round({0, 1});
+  EXPECT_TRUE(m.scenes[0]->away_players().empty());
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob is back."));
+}
+
 }  // namespace net_match_test
