@@ -276,6 +276,8 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   switch_tab(current_tab_);
   init_presentation();
   input_.sink_ = [this](Command c) { issue(std::move(c)); };
+  if (!campaign) mp_setup_diplomacy();
+  net_adopt();
 }
 
 // Every vehicle art of the match, for the facing pre-render worker and the painter.
@@ -396,6 +398,7 @@ void GameScene::load_cursor_art() {
 }
 
 GameScene::~GameScene() {
+  net_release();
   finish_command_log();
   g_local_house = 0;
   g_hover_unit = -1;
@@ -425,6 +428,20 @@ void GameScene::clear_module_pointers() {
 
 bool GameScene::wants_quit() const { return quit_; }
 
-std::unique_ptr<Scene> GameScene::next() { return std::move(next_scene_); }
+std::unique_ptr<Scene> GameScene::next() {
+  std::unique_ptr<Scene> s = std::move(next_scene_);
+  // Leaving a network match that others still play: the successor waits until our EXIT has
+  // gone through the lockstep.
+  if (s && net_ && !net_left_ && !net_ended_ && net_->game->connected_players() > 1) {
+    if (!net_exit_done_) {
+      net_exit_done_ = true;
+      net_->game->request_exit();
+      std::fprintf(stderr, "[net] leaving: EXIT queued at frame %u\n", logic_frame_);
+    }
+    pending_scene_ = std::move(s);
+    return nullptr;
+  }
+  return s;
+}
 
 }  // namespace qv7engine

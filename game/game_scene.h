@@ -37,6 +37,7 @@
 #include "game/ingame_menu.h"
 #include "engine/input/input_actions.h"
 #include "game/map_bundle.h"
+#include "game/net_play.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
 #include "game/p5_features.h"
@@ -218,6 +219,68 @@ class GameScene : public Scene {
   void w2_sw_target(int x, int y);
   SuperweaponType armed_sw() const { return armed_sw_; }
 
+  // ---- Network play ----------------------------------------------------------------------
+  bool net_gate();
+  void net_frame();
+  double net_tick_fps() const;
+  void net_drain_tick_events();
+  void net_house_left(int house, bool exited);
+  std::string net_write_desync_dump();
+  bool net_handle(const InputEvent& ev);
+  void net_chat_ime();
+  void net_chat_send();
+  void beacon_place(int house, int slot, int cell_x, int cell_y, bool local);
+  void net_render(SDL_Renderer* r, TextureCache& cache);
+  SDL_Rect net_button(SDL_Renderer* r, TextureCache& cache, const std::string& label, int cx, int top,
+                      double scale) const;
+  void net_box(SDL_Renderer* r, const SDL_Rect& rect) const;
+  void mp_setup_diplomacy();
+  bool mp_request_alliance(int house);
+  void mp_on_diplomacy(int a, int b, AllyChange change);
+  void mp_destruct();
+  void open_diplomacy();
+  // A map beacon: by house index 0 to 7 and slot 0 to 2.
+  struct Beacon {
+    bool active = false;
+    int cell_x = 0, cell_y = 0;
+    std::string text;  // UTF-8, at most 127 bytes
+  };
+  // A message the network side posts for the player, kept until the message panel shows it.
+  struct NetMessage {
+    std::string text;
+    double seconds = 0;
+    SDL_Color colour{0, 0, 0, 0};
+  };
+  const std::shared_ptr<NetPlay>& net_play() const { return net_; }
+  bool net_ended() const { return net_ended_; }
+  bool net_left() const { return net_left_; }
+  bool net_stalled() const { return net_stalled_; }
+  const std::string& net_end_title() const { return net_end_title_; }
+  const std::string& net_end_text() const { return net_end_text_; }
+  int net_speed() const { return net_speed_; }
+  int sync_stalls() const { return sync_stalls_; }
+  int sync_hashes() const { return sync_hashes_; }
+  const std::vector<int>& houses_out() const { return houses_out_; }
+  const std::vector<NetMessage>& net_messages() const { return net_messages_; }
+  const Beacon& beacon(int house, int slot) const { return beacons_[std::size_t(house)][std::size_t(slot)]; }
+  int beacon_events() const { return beacon_events_; }
+  int beacon_selected() const { return beacon_sel_; }
+  bool chat_open() const { return chat_open_; }
+  const std::string& chat_text() const { return chat_text_; }
+  int chat_sent() const { return chat_sent_; }
+  int chat_blocked() const { return chat_blocked_; }
+  const std::vector<int>& chat_last_to() const { return chat_last_to_; }
+  void set_observer(bool on) { observer_ = on; }
+  void set_listener(int house, bool on) {
+    if (house >= 0 && static_cast<std::size_t>(house) < listeners_.size()) listeners_[std::size_t(house)] = on ? 1 : 0;
+  }
+  void set_beacon_placing(bool on) { beacon_placing_ = on; }
+  void set_hold_until(std::uint64_t ms) { hold_until_ms_ = ms; }
+  int dip_events() const { return dip_events_; }
+  const std::string& dip_last() const { return dip_last_; }
+  const std::vector<std::pair<int, std::uint64_t>>& away_players() const { return away_players_; }
+  const SDL_Rect& net_rect(int which) const;
+
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
   const World& world() const { return world_; }
@@ -319,6 +382,27 @@ class GameScene : public Scene {
   void stop_vxl_prewarm();
   void clear_module_pointers();
   void clear_presentation_pointers();
+
+  // Network play: hand-over and release, the checksum provider, the network-only effects of a
+  // command, messages and names.
+  void net_adopt();
+  void net_menu_flags();
+  void net_release();
+  std::uint32_t net_checksum();
+  void net_gate_hooks();
+  void net_end(int result);
+  void net_command_effects(const Command& c);
+  void net_post(const std::string& text, double seconds, SDL_Color colour);
+  void net_beacon_message(const qv7::net::BeaconMsg& m);
+  void net_chat_message(const qv7::net::NetChat& m);
+  void net_away_notices(const std::vector<qv7::net::AwayNotice>& aways, std::uint64_t now);
+  void net_computer_takeover(int house, const std::string& name);
+  void net_chat_close();
+  bool net_wait_panel_shown() const;
+  double net_message_seconds() const;
+  SDL_Color house_colour(int house) const;
+  std::string net_local_name() const;
+  std::string net_text(const char* key, const char* fallback) const;
 
   // One logic frame, the part after the due commands.
   void logic_frame_step();
@@ -484,6 +568,41 @@ class GameScene : public Scene {
   std::string interface_voice_;
   SuperweaponType armed_sw_ = SuperweaponType::None;
   int sw_source_x_ = -1, sw_source_y_ = -1;
+
+  // Network play.
+  long net_desync_at_ = -1;
+  bool net_fuzz_ = false;
+  bool observer_ = false;
+  bool net_stalled_ = false;
+  std::uint64_t stall_started_ms_ = 0;
+  std::uint32_t last_trail_frame_ = 0;
+  bool net_left_ = false;
+  bool net_ended_ = false;
+  std::string net_end_title_, net_end_text_;
+  std::vector<std::pair<int, std::uint64_t>> away_players_;
+  std::uint64_t hold_until_ms_ = 0;
+  std::vector<World::FireEvent> tick_fire_events_;
+  std::vector<World::AbilityEvent> tick_ability_events_;
+  std::vector<World::GarrisonEvent> tick_garrison_events_;
+  std::vector<ProjectileEvent> tick_projectile_events_;
+  std::vector<int> houses_out_;
+  std::vector<NetMessage> net_messages_;
+  // Chat, beacons and diplomacy.
+  bool chat_open_ = false;
+  std::string chat_text_;
+  int chat_mode_ = 1;
+  int chat_sent_ = 0, chat_blocked_ = 0;
+  std::vector<int> chat_last_to_;
+  std::vector<char> listeners_ = std::vector<char>(8, 1);
+  std::array<std::array<Beacon, 3>, 8> beacons_{};
+  bool beacon_placing_ = false;
+  int beacon_sel_ = -1;
+  bool beacon_text_edit_ = false;
+  int beacon_events_ = 0;
+  int dip_events_ = 0;
+  std::string dip_last_;
+  // Overlay rectangles of the last drawn frame: chat button, chat box, send, drop, quit, OK.
+  SDL_Rect chat_button_rect_{}, chat_box_rect_{}, send_rect_{}, drop_rect_{}, quit_rect_{}, end_ok_rect_{};
 };
 
 }  // namespace qv7engine

@@ -98,8 +98,9 @@ void GameScene::SceneCmdHost::selection_notify(int house, const std::vector<std:
     if (id >= 0 && static_cast<std::size_t>(id) < units) sel.set(id, true);
 }
 
-// Alliances made in a match are the diplomacy page's; the host hands them on to nobody yet.
-void GameScene::SceneCmdHost::diplomacy(int, int, AllyChange) {}
+void GameScene::SceneCmdHost::diplomacy(int house, int other, AllyChange change) {
+  scene_.mp_on_diplomacy(house, other, change);
+}
 
 void GameScene::SceneCmdHost::destructed(int) {}
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +43,7 @@ double game_scene_speed_factor(int config_speed) {
 }
 
 void GameScene::update(double dt) {
+  net_menu_flags();
   if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
     hover_time_ += dt;
   } else {
@@ -57,17 +59,31 @@ void GameScene::update(double dt) {
   scroll_step(dt);
   if (replaying_)
     logic_acc_ = kGameSceneStep;
+  else if (net_)
+    logic_acc_ += std::min(dt, 1.0) * net_tick_fps() / 15.0;
   else
     logic_acc_ += std::min(dt, 1.0) * game_scene_speed_factor(config_.game_speed);
 
   int ran = 0;
-  while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < kGameSceneMaxFramesOffline) {
+  while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < (net_ ? 1 : kGameSceneMaxFramesOffline)) {
+    const auto frame_start = std::chrono::steady_clock::now();
+    if (net_ && !net_gate()) break;  // the lockstep holds this frame back
     logic_acc_ -= kGameSceneStep;
     ++g_perf_logic_ticks;
     apply_due_commands();
     logic_frame_step();
     ++ran;
+    if (net_) net_drain_tick_events();
     ++logic_frame_;
+    if (net_)
+      net_->game->session().note_process_time(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count() +
+          render_ms_);
+  }
+  if (net_) {
+    // A stalled gate keeps at most one step of time back.
+    logic_acc_ = std::min(logic_acc_, kGameSceneStep);
+    net_frame();
   }
   for (int i = 0; i < ran; ++i) money_counter_step();
 
@@ -76,11 +92,11 @@ void GameScene::update(double dt) {
   select_notify_tick();
   fill_painter_input();
   if (presentation_ready()) pres_.observe_selection(painter_input_);
+  std::vector<ProjectileEvent> projectiles =
+      net_ ? std::exchange(tick_projectile_events_, {}) : world_.take_projectile_events();
   if (presentation_ready())
     pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
-                 view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, world_.take_projectile_events());
-  else
-    (void)world_.take_projectile_events();
+                 view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, std::move(projectiles));
   actions_ = InputActions{};
   vet_events_.clear();
   // Fire events are the presentation's per-step business; ability and garrison events wait for
@@ -88,6 +104,9 @@ void GameScene::update(double dt) {
   (void)world_.take_fire_events();
   (void)world_.take_ability_events();
   (void)world_.take_garrison_events();
+  tick_fire_events_.clear();
+  tick_ability_events_.clear();
+  tick_garrison_events_.clear();
   crate_events_.clear();
   rec_checkpoint();
   apply_due_commands();
@@ -210,6 +229,11 @@ void GameScene::money_counter_step() {
 
 void GameScene::issue(Command command) {
   if (replaying_) return;
+  if (net_) {
+    // Online the order goes to every peer and comes back at its frame like everyone's.
+    if (!observer_ && !net_left_ && !net_ended_) net_->game->issue(command);
+    return;
+  }
   scheduler_.house = local_house_;
   scheduler_.now = static_cast<std::int32_t>(logic_frame_);
   scheduler_.schedule(std::move(command));
@@ -232,6 +256,7 @@ void GameScene::apply_one_command(const Command& command) {
   // passes, and one that fails it is neither applied nor counted.
   if (replaying_ && !valid_net_command(world_, c)) return;
   if (cmd_log_) write_log(command_to_line(c) + "\n");
+  net_command_effects(c);
   world_.local_house_ = c.house;
   apply_command(world_, c, &cmd_host_);
   ++recorded_commands_;

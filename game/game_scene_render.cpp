@@ -67,6 +67,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   const std::uint32_t now = SDL_GetTicks();
   if (menu_.open) menu_.render(r, cache, now);
   if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);
+  net_render(r, cache);
   if (screenshot_pending_) take_screenshot(r);
   render_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

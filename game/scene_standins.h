@@ -1,15 +1,12 @@
 // The least of the neighbouring layers the in-game scene holds that are not built yet: the
-// network game, the campaign runtime and its type tables and the in-game movie player. Each
-// is replaced by the real type when its layer lands.
+// campaign runtime and its type tables and the in-game movie player. Each is replaced by the
+// real type when its layer lands.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 namespace qv7engine {
-
-// The network-play state the lobby hands to a match. Offline matches hold none.
-struct NetPlay;
 
 // A campaign mission's runtime (triggers, teams, scripts). Campaign matches only.
 class CampaignRuntime {

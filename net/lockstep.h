@@ -136,6 +136,8 @@ class LockstepSession {
 
   void set_on_removed(RemovedFn fn) { on_removed_ = std::move(fn); }
   std::uint32_t frame() const { return frame_; }
+  // The checksum fed for a frame of the last 256 (entry frame modulo 256).
+  std::uint32_t crc_at(std::uint32_t frame) const { return crc_ring_[frame % crc_ring_.size()]; }
   const std::vector<ExecItem>& exec() const { return exec_; }
   int phase() const { return phase_; }
   bool waiting_long() const { return waiting_long_; }

@@ -28,7 +28,9 @@ NetGame::NetGame(NetManager& manager, NetGameConfig c)
       host_id_(c.host_id),
       master_id_(c.host_id),
       hash_every_(std::max(c.hash_every, 1)),
-      hold_ms_(c.hold_ms) {
+      hold_ms_(c.hold_ms),
+      mode_(c.mode),
+      speed_(std::clamp(c.game_speed, 0, 6)) {
   for (const NetPeer& p : peers_) manager_.create_connection(p.player, p.addr);
   manager_.set_timing(ChannelTiming{std::max<std::uint32_t>(30, manager_.response_time() + 2), 0xFFFFFFFFu, 600});
   if (master_id_ < 0) {

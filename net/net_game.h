@@ -86,6 +86,15 @@ class NetGame {
   std::uint32_t provider_calls() const { return provider_calls_; }
   std::int32_t removeplayer_refused() const { return removeplayer_refused_; }
   std::size_t backlog() const { return backlog_.size(); }
+  // Whether the exit handshake was asked for already, from the match or from the lobby.
+  bool exit_requested() const { return exit_requested_; }
+  // The game speed every peer plays at; the match writes it when a speed change executes.
+  std::int32_t speed() const { return speed_; }
+  void set_speed(std::int32_t speed) { speed_ = speed; }
+  std::int32_t self_id() const { return self_id_; }
+  GameMode mode() const { return mode_; }
+  // Connected players, the local one included.
+  int connected_players() const { return session_->player_count(); }
 
  private:
   const NetPeer* peer_of(int player) const;
@@ -100,6 +109,8 @@ class NetGame {
   std::int32_t master_id_;
   std::int32_t hash_every_;
   std::int32_t hold_ms_;
+  GameMode mode_;
+  std::int32_t speed_ = 0;
   std::unique_ptr<LockstepSession> session_;
   bool frame_begun_ = false;
   bool crc_valid_ = false;

@@ -186,6 +186,7 @@ std::vector<uint8_t> expansion_archive() {
   add_text(m, "thememd.ini", theme_ini());
   add_text(m, "mpmodesmd.ini", modes_ini());
   add_text(m, "MPBattleMD.ini", battle_mode_ini());
+  add_text(m, "MPFixedMD.ini", fixed_mode_ini());
   m.push_back(archive("localmd.mix", local));
   m.push_back(archive("cachemd.mix", {}));
   Members tarr;

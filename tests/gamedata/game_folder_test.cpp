@@ -193,7 +193,7 @@ TEST_F(GameFolder, MediaDecode) {
 TEST_F(GameFolder, ExpansionArchiveHoldsTheGameIniFiles) {
   const qv7assets::MixFile md = open("qv7md.mix");
   for (const char* name : {"rulesmd.ini", "artmd.ini", "soundmd.ini", "aimd.ini", "evamd.ini", "thememd.ini",
-                           "mpmodesmd.ini", "MPBattleMD.ini"})
+                           "mpmodesmd.ini", "MPBattleMD.ini", "MPFixedMD.ini"})
     EXPECT_NE(md.find(name), nullptr) << name;
   EXPECT_NE(std::filesystem::file_size(dir_->path() + "Keyboard.ini"), 0u);
 }

@@ -12,7 +12,8 @@ std::string sound_ini();     // soundmd.ini
 std::string theme_ini();     // theme.ini (and thememd.ini)
 std::string eva_ini();       // evamd.ini
 std::string modes_ini();     // mpmodesmd.ini
-std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the one game mode
+std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the battle mode
+std::string fixed_mode_ini();   // MPFixedMD.ini: alliances allowed, not changeable
 std::string keyboard_ini();  // Keyboard.ini
 std::string keyboard_md_ini();  // KeyboardMD.ini
 std::string map_list_pkt();  // missionsmd.pkt

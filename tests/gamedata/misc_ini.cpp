@@ -128,6 +128,15 @@ std::string modes_ini() {
   qv7fixtures::IniWriter out;
   out.comment("Game modes of the synthetic test game.").raw("");
   append_lines(out, "[Battle];1=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard,yes;");
+  // A mode whose alliances are fixed at the start, and one whose entry names no rules file.
+  append_lines(out, "[Fixed];2=GUI:Battle,STT:ModeBattle,  MPFixedMD.ini\t,standard,yes;3=GUI:Battle,STT:ModeBattle;");
+  return out.text();
+}
+
+std::string fixed_mode_ini() {
+  qv7fixtures::IniWriter out;
+  out.comment("Rules overlay of the mode with fixed alliances.").raw("");
+  append_lines(out, "[MultiplayerDialogSettings];AlliesAllowed=yes;AllyChangeAllowed=no;");
   return out.text();
 }
 

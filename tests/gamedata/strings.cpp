@@ -55,9 +55,17 @@ constexpr OwnText kShellTexts[] = {
 
 std::u16string widen(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
+// The in-match texts that name players carry the "%s" the match fills in.
+constexpr OwnText kPlayerTexts[] = {{"TXT_LEFT_GAME", "%s has gone home."},
+                                    {"TXT_HAS_ALLIED", "%s joined hands with %s"},
+                                    {"TXT_AT_WAR", "%s turned on %s"},
+                                    {"TXT_FROM", "Message from %s:"}};
+
 // "GUI:StartGame" gives "Start Game", "TXT_LOW_POWER" gives "Low power".
 std::string text_of_label(std::string_view label) {
   if (label == "GUI:Soviets") return std::string(sides()[1].title);
+  for (const OwnText& t : kPlayerTexts)
+    if (label == t.label) return t.text;
   const size_t cut = label.find_first_of(":_");
   const std::string_view rest = label.substr(cut + 1);
   std::string out;

@@ -1,0 +1,573 @@
+// Network matches of in-game scenes on the game folder: several scenes in one process, each
+// handed its network game as the lobby hands it, play one skirmish over an in-process hub that
+// loses, repeats and delays datagrams, and keep the same World every frame. Players chat,
+// place beacons, leave, and go out of sync.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/paths.h"
+#include "app/scene_driver.h"
+#include "app/texture_cache.h"
+#include "app/settings.h"
+#include "engine/save/sync_hash.h"
+#include "engine/world/skirmish_config.h"
+#include "game/defer_net_game_scene.h"
+#include "game/game_scene.h"
+#include "net/loopback_hub.h"
+#include "net/udp_datagram_io.h"
+#include "tests/app/test_util.h"
+#include "tests/gamedata/folder_suite.h"
+
+namespace net_match_test {
+
+using qv7::net::LoopbackHub;
+using qv7::net::NetAddr;
+using qv7::net::NetGame;
+using qv7::net::NetGameConfig;
+using qv7::net::NetManager;
+using qv7::net::NetPeer;
+using qv7::net::PeerAddr;
+using qv7engine::GameScene;
+using qv7engine::NetPlay;
+using qv7engine::NetPlayer;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+#if QV7_SANITIZED
+constexpr std::uint32_t kFrames = 80;
+#else
+constexpr std::uint32_t kFrames = 360;
+#endif
+constexpr std::uint16_t kMagic = 0xAA04;
+const char* const kNames[] = {"Ann", "Bob", ""};
+
+PeerAddr net_match_addr(int player) {
+  return PeerAddr{NetAddr{0x7F000001u, static_cast<std::uint16_t>(5000 + player)}, 0};
+}
+
+// Houses 0 to `humans` - 1 are the players; one computer house plays beside them on every peer.
+SkirmishConfig net_match_config(int humans, int game_mode) {
+  SkirmishConfig cfg;
+  cfg.game_mode = game_mode;
+  for (int h = 0; h < humans; ++h) cfg.slots.push_back(SkirmishSlot{h % 2, h, h % 2 ? "Russians" : "Americans", -1, true, false, 1});
+  cfg.slots.push_back(SkirmishSlot{1, humans, "Cubans", -1, true, true, 1});
+  cfg.unit_count = 3;
+  return cfg;
+}
+
+struct NetMatch {
+  std::uint32_t clock = 1000;
+  LoopbackHub hub{[this] { return clock; }, 0x5EED};
+  std::vector<std::unique_ptr<GameScene>> scenes;
+  std::vector<std::vector<std::uint64_t>> hashes;  // per scene, the sync hash after each frame
+  std::vector<std::uint32_t> issued;               // per scene, the frame of its last scripted order
+
+  struct Options {
+    int desync_house = -1;  // builds its scene with QV7_NET_DESYNC_AT set to desync_at
+    int desync_at = -1;
+    int game_speed = 4;
+    int game_mode = 0;
+    bool udp = false;  // real UDP sockets on 127.0.0.1 instead of the hub
+    bool ai_takeover = false;
+    bool full_hash = false;  // the full sync hash every 15 frames instead of the cheap one every frame
+  };
+
+  explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
+  NetMatch(int humans, const Options& o) : lingering_at_start(qv7engine::g_net_lingering.size()) {
+    std::vector<std::unique_ptr<qv7::net::UdpDatagramIO>> sockets;
+    std::vector<PeerAddr> addrs;
+    for (int p = 0; p < humans; ++p) {
+      if (!o.udp) {
+        addrs.push_back(net_match_addr(p));
+        endpoints_.push_back(&hub.create(addrs.back()));
+        continue;
+      }
+      auto io = std::make_unique<qv7::net::UdpDatagramIO>();
+      if (!io->open_direct(0, 0x7F000001u)) throw std::runtime_error("udp: no socket on 127.0.0.1");
+      addrs.push_back(PeerAddr{NetAddr{0x7F000001u, io->socket().local_port()}, 0});
+      endpoints_.push_back(io.get());
+      sockets.push_back(std::move(io));
+    }
+    for (int p = 0; p < humans; ++p) {
+      auto np = std::make_shared<NetPlay>();
+      if (o.udp) np->io = std::move(sockets[std::size_t(p)]);
+      np->manager = std::make_unique<NetManager>(*hub_endpoint(p), [this] { return clock; }, kMagic);
+      NetGameConfig c;
+      c.self_id = p;
+      c.host_id = 0;
+      c.timing_master = p == 0 ? 1 : 0;
+      c.check_from = 0;
+      c.hash_every = qv7::net::net_default_hash_every(o.full_hash);
+      for (int q = 0; q < humans; ++q) {
+        c.players.push_back(q);
+        if (q != p) c.peers.push_back(NetPeer{q, addrs[std::size_t(q)], ""});
+      }
+      np->game = std::make_unique<NetGame>(*np->manager, c);
+      for (int q = 0; q < humans; ++q) np->players.push_back(NetPlayer{q, q, false, kNames[q % 3], q});
+      np->players.push_back(NetPlayer{-1, humans, true, "Bot", 7});
+      np->map_name = "default";
+      np->session_seed = 4242;
+      np->hash_every = c.hash_every;
+      np->full_hash = o.full_hash;
+      np->game_speed = o.game_speed;
+      np->ai_takeover = o.ai_takeover;
+      qv7engine::NetHandOver h{np, p, 4242, {}};
+      std::optional<qv7test::ScopedEnv> env;
+      if (p == o.desync_house) env.emplace("QV7_NET_DESYNC_AT", std::to_string(o.desync_at));
+      scenes.push_back(qv7engine::build_net_game_scene(true, net_match_config(humans, o.game_mode), h));
+    }
+    hashes.resize(scenes.size());
+    issued.assign(scenes.size(), ~0u);
+  }
+
+  qv7::net::DatagramIO* hub_endpoint(int p) { return endpoints_.size() > std::size_t(p) ? endpoints_[std::size_t(p)] : nullptr; }
+
+  // The scripted orders of a house: deploy the construction vehicle, then send the rest out.
+  void orders(std::size_t i) {
+    GameScene& s = *scenes[i];
+    const std::uint32_t f = s.logic_frame();
+    if (issued[i] == f) return;
+    issued[i] = f;
+    qv7engine::World& w = s.world();
+    std::vector<int> mcv, force;
+    for (std::size_t u = 0; u < w.units().size(); ++u) {
+      if (w.units()[u].owner != s.local_house() || !w.units()[u].alive) continue;
+      (w.is_mcv(int(u)) ? mcv : force).push_back(int(u));
+    }
+    if (f == 3 && !mcv.empty()) s.issue(qv7engine::make_whom(w, qv7engine::EventType::Deploy, mcv));
+    if (f == 20 + 7 * i && !force.empty())
+      s.issue(qv7engine::make_mega(w, force, 1, qv7engine::Target{}, qv7engine::Target::cell(60 + int(i), 60)));
+  }
+
+  // One rendered frame of every scene that is still on; the clock moves on 20 ms.
+  void round(const std::vector<std::size_t>& on) {
+    for (std::size_t i : on) {
+      orders(i);
+      GameScene& s = *scenes[i];
+      const std::uint32_t before = s.logic_frame();
+      s.update(1.0 / 15);
+      if (s.logic_frame() != before) hashes[i].push_back(qv7engine::save::world_sync_hash(s.world(), nullptr));
+    }
+    clock += 20;
+  }
+
+  bool all_reached(const std::vector<std::size_t>& on, std::uint32_t frames) const {
+    return std::all_of(on.begin(), on.end(), [&](std::size_t i) { return scenes[i]->logic_frame() >= frames; });
+  }
+
+  void play(const std::vector<std::size_t>& on, std::uint32_t frames) {
+    for (int r = 0; r < 40 * static_cast<int>(frames) + 2000 && !all_reached(on, frames); ++r) round(on);
+  }
+
+  // The network games linger after their scenes, over endpoints this match owns: they go
+  // with it.
+  ~NetMatch() {
+    scenes.clear();
+    qv7engine::g_net_lingering.resize(std::min(qv7engine::g_net_lingering.size(), lingering_at_start));
+  }
+  NetMatch(const NetMatch&) = delete;
+  NetMatch& operator=(const NetMatch&) = delete;
+
+  std::size_t lingering_at_start = 0;
+  std::vector<qv7::net::DatagramIO*> endpoints_;
+};
+
+class NetMatchSuite : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override { qv7engine::set_install_dir(folder()); }
+};
+
+
+void net_match_same_hashes(const NetMatch& m, std::size_t a, std::size_t b) {
+  const std::size_t n = std::min(m.hashes[a].size(), m.hashes[b].size());
+  ASSERT_GT(n, 0u);
+  for (std::size_t f = 0; f < n; ++f) ASSERT_EQ(m.hashes[a][f], m.hashes[b][f]) << "frame " << f;
+}
+
+bool net_match_posted(const GameScene& s, const std::string& text) {
+  for (const GameScene::NetMessage& m : s.net_messages())
+    if (m.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(NetMatchSuite, ThreeScenesPlayInStepOverALossyHub) {
+  NetMatch m(3);
+  m.hub.set_loss(0.05);
+  m.hub.set_duplicate(0.05);
+  m.hub.set_delay(0, 90);
+  // A stranger on the hub sends the first player datagrams; none of them may count.
+  LoopbackHub::Endpoint& stranger = m.hub.create(PeerAddr{NetAddr{0x7F000009u, 6000}, 0});
+  const std::vector<std::uint8_t> junk(64, 0x5A);
+  m.round({0, 1, 2});
+  for (int k = 0; k < 20; ++k) stranger.send(net_match_addr(0), junk.data(), junk.size());
+  m.play({0, 1, 2}, kFrames);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const GameScene& s = *m.scenes[i];
+    ASSERT_GE(s.logic_frame(), kFrames) << "house " << i << ": " << s.net_end_title() << " " << s.net_end_text();
+    EXPECT_FALSE(s.net_ended());
+    EXPECT_GT(s.sync_hashes(), 0);
+  }
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+  EXPECT_GT(m.hub.dropped(), 0u);
+  // Every player's orders reached every World: each construction vehicle unpacked everywhere.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m.scenes[i]->recorded_commands(), m.scenes[0]->recorded_commands());
+  EXPECT_GE(m.scenes[0]->recorded_commands(), 6u);
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "waiting for every player to finish loading"));
+}
+
+TEST_F(NetMatchSuite, ChatAndBeaconReachTheOtherPlayers) {
+  NetMatch m(3);
+  m.hub.set_delay(0, 40);
+  m.play({0, 1, 2}, 10);
+  GameScene& ann = *m.scenes[0];
+  qv7engine::InputEvent key;
+  key.kind = qv7engine::kEvKey;
+  key.key = qv7engine::kKeyEnter;
+  ann.handle(key);
+  ASSERT_TRUE(ann.chat_open());
+  qv7engine::InputEvent text;
+  text.kind = qv7engine::kEvText;
+  std::snprintf(text.text, sizeof text.text, "%s", "hello there  ");
+  ann.handle(text);
+  ann.handle(key);
+  EXPECT_FALSE(ann.chat_open());
+  EXPECT_EQ(ann.chat_sent(), 1);
+  EXPECT_EQ(ann.chat_last_to(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(net_match_posted(ann, "Ann: hello there"));
+
+  ann.set_beacon_placing(true);
+  qv7engine::InputEvent click;
+  click.kind = qv7engine::kEvMouseDown;
+  click.x = 300;
+  click.y = 300;
+  ann.handle(click);
+  ASSERT_TRUE(ann.beacon(0, 0).active);
+  EXPECT_EQ(ann.beacon_selected(), 0);
+  m.play({0, 1, 2}, 40);
+  for (std::size_t i = 1; i < 3; ++i) {
+    const GameScene& s = *m.scenes[i];
+    EXPECT_TRUE(net_match_posted(s, "Ann: hello there")) << "house " << i;
+    ASSERT_TRUE(s.beacon(0, 0).active) << "house " << i;
+    EXPECT_EQ(s.beacon(0, 0).cell_x, ann.beacon(0, 0).cell_x);
+    EXPECT_EQ(s.beacon(0, 0).cell_y, ann.beacon(0, 0).cell_y);
+  }
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+}
+
+TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
+  NetMatch m(3);
+  m.hub.set_loss(0.03);
+  m.hub.set_delay(0, 60);
+  m.play({0, 1, 2}, 30);
+  GameScene& cyd = *m.scenes[2];
+  cyd.gf_abort_answer(0);
+  EXPECT_EQ(cyd.next(), nullptr);  // parked while the EXIT goes through the lockstep
+  std::unique_ptr<qv7engine::Scene> after;
+  for (int r = 0; r < 4000 && !after; ++r) {
+    m.round({0, 1, 2});
+    after = cyd.next();
+  }
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(cyd.net_left());
+  m.play({0, 1}, 30 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const GameScene& s = *m.scenes[i];
+    EXPECT_EQ(s.houses_out(), (std::vector<int>{2})) << "house " << i;
+    EXPECT_TRUE(net_match_posted(s, "Player 3 has gone home.")) << "house " << i;
+    EXPECT_FALSE(s.net_ended());
+  }
+  net_match_same_hashes(m, 0, 1);
+  // The house left at the same frame on both: its units are gone on both.
+  for (const qv7engine::Unit& u : m.scenes[0]->world().units()) EXPECT_FALSE(u.alive && u.owner == 2);
+}
+
+TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
+  // Reports of earlier runs go first, so that only this match's are read.
+  const std::string folder = qv7engine::save_games_dir();
+  ASSERT_FALSE(folder.empty());
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().filename().string().rfind("DESYNC_F", 0) == 0) std::filesystem::remove(e.path(), ec);
+  NetMatch m(2, NetMatch::Options{1, 12});
+  m.play({0, 1}, 60);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const GameScene& s = *m.scenes[i];
+    ASSERT_TRUE(s.net_ended()) << "house " << i;
+    EXPECT_FALSE(s.net_end_title().empty());
+    EXPECT_NE(s.net_end_text().find("The game is out of sync with"), std::string::npos);
+    EXPECT_NE(s.net_end_text().find("\nDesync report: "), std::string::npos) << s.net_end_text();
+    EXPECT_LT(s.logic_frame(), 60u);
+  }
+  bool txt = false;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("DESYNC_F", 0) != 0 || e.path().extension() != ".TXT") continue;
+    txt = true;
+    std::ifstream in(e.path());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "QV7 network desync report");
+    EXPECT_EQ(lines[2].rfind("local house ", 0), 0u);
+    EXPECT_EQ(lines[6], "save " + e.path().parent_path().string() + "/" + e.path().stem().string() + ".SAV");
+    EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".SAV")));
+    EXPECT_EQ(lines[7], "session seed 4242  map default");
+    // The fed checksums run from frame 0 up to the frame the session reached, one a line.
+    const auto fed = std::find(lines.begin(), lines.end(), "fed CRCs (frame crc), oldest first:");
+    ASSERT_NE(fed, lines.end());
+    int want = 0;
+    for (auto it = fed + 1; it != lines.end(); ++it, ++want) EXPECT_EQ(it->substr(0, it->find(' ')), std::to_string(want));
+    EXPECT_GT(want, 10);
+  }
+  EXPECT_TRUE(txt);
+}
+
+TEST_F(NetMatchSuite, TheLobbySpeedIsPlayedAndTheUsersSpeedComesBack) {
+  qv7engine::Settings settings;
+  settings.GameSpeed = 2;
+  qv7engine::Settings* before = qv7engine::g_user_settings;
+  qv7engine::g_user_settings = &settings;
+  const std::size_t lingering = qv7engine::g_net_lingering.size();
+  {
+    NetMatch m(2, NetMatch::Options{-1, -1, 9});
+    EXPECT_EQ(m.scenes[0]->net_speed(), 6);
+    EXPECT_EQ(m.scenes[0]->net_play()->game->speed(), 6);
+    EXPECT_EQ(settings.GameSpeed, 6);
+    m.play({0, 1}, 5);
+    // The slider asks for a speed above the range: the match agrees on 0..6 through a command.
+    settings.GameSpeed = -3;
+    m.round({0, 1});
+    EXPECT_EQ(settings.GameSpeed, 6);  // shows the match's speed until the change executes
+    m.play({0, 1}, 40);
+    for (const auto& s : m.scenes) EXPECT_EQ(s->net_speed(), 0);
+    EXPECT_EQ(settings.GameSpeed, 0);
+    // The second scene was built while the first played at the lobby's speed: the first one
+    // built gives the player's own speed back last.
+    m.scenes[1].reset();
+    m.scenes[0].reset();
+    EXPECT_EQ(settings.GameSpeed, 2);
+    // Each network game outlives its scene until its goodbye is done.
+    EXPECT_EQ(qv7engine::g_net_lingering.size(), lingering + 2);
+  }
+  qv7engine::g_user_settings = before;
+}
+
+TEST_F(NetMatchSuite, ADepartureIsHandledOnceAndOnlyForAHouseOfTheMatch) {
+  NetMatch m(2);
+  GameScene& s = *m.scenes[0];
+  const std::size_t posted = s.net_messages().size();
+  s.net_house_left(-1, true);
+  s.net_house_left(9, false);
+  EXPECT_TRUE(s.houses_out().empty());
+  s.net_house_left(1, true);
+  s.net_house_left(1, false);
+  EXPECT_EQ(s.houses_out(), (std::vector<int>{1}));
+  ASSERT_EQ(s.net_messages().size(), posted + 1);
+  EXPECT_EQ(s.net_messages().back().text, "Bob has gone home.");
+  EXPECT_FALSE(s.net_ended());
+  // Removed by the others while not leaving: the match ends with the connection-lost dialog.
+  s.net_house_left(0, false);
+  EXPECT_TRUE(s.net_left());
+  ASSERT_TRUE(s.net_ended());
+  EXPECT_EQ(s.net_end_title(), "Connection lost");
+  EXPECT_FALSE(s.net_gate());
+}
+
+TEST_F(NetMatchSuite, TheModeDecidesWhetherAlliancesMayChange) {
+  struct Case {
+    int mode;
+    bool allowed, changeable;
+  };
+  for (const Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}, Case{3, false, true}}) {
+    NetMatch m(2, NetMatch::Options{-1, -1, 4, c.mode});
+    EXPECT_EQ(m.scenes[0]->world().allies_allowed_, c.allowed) << "mode " << c.mode;
+    EXPECT_EQ(m.scenes[0]->world().ally_change_allowed_, c.changeable) << "mode " << c.mode;
+    EXPECT_TRUE(m.scenes[0]->world().observer_reveal_);
+    EXPECT_EQ(m.scenes[0]->mp_request_alliance(1), c.allowed && c.changeable) << "mode " << c.mode;
+  }
+}
+
+TEST_F(NetMatchSuite, AnAllianceIsMadeOnEveryPeerAtOneFrame) {
+  // Three players and a computer: two may ally while others are left to fight.
+  NetMatch m(3, NetMatch::Options{-1, -1, 4, 1});
+  m.play({0, 1, 2}, 5);
+  ASSERT_TRUE(m.scenes[0]->mp_request_alliance(1));
+  m.play({0, 1, 2}, 30);
+  ASSERT_TRUE(m.scenes[1]->mp_request_alliance(0));
+  m.play({0, 1, 2}, 60);
+  for (const auto& s : m.scenes) {
+    EXPECT_TRUE(s->world().allied_with(0, 1));
+    EXPECT_TRUE(s->world().allied_with(1, 0));
+    EXPECT_EQ(s->dip_events(), 2);
+    EXPECT_EQ(s->dip_last(), "Bob joined hands with Ann");
+    EXPECT_TRUE(net_match_posted(*s, "Ann joined hands with Bob"));
+  }
+  EXPECT_FALSE(m.scenes[2]->world().allied_with(2, 0));
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+}
+
+TEST_F(NetMatchSuite, ABeaconTextIsCutWholeCharactersAndSent) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  GameScene& ann = *m.scenes[0];
+  ann.beacon_place(0, -1, 10, 12, true);
+  qv7engine::InputEvent key;
+  key.kind = qv7engine::kEvKey;
+  key.key = qv7engine::kKeyEnter;
+  ann.handle(key);  // a selected beacon: the line edits its text
+  ASSERT_TRUE(ann.chat_open());
+  qv7engine::InputEvent text;
+  text.kind = qv7engine::kEvText;
+  // 99 bytes, then one event of 31 that puts a two-byte letter across byte 127.
+  for (const std::string& part : {std::string(31, 'a'), std::string(31, 'b'), std::string(31, 'c'), std::string(6, 'd'),
+                                 std::string(27, 'e') + "\xC3\xA9" + "fg"}) {
+    std::snprintf(text.text, sizeof text.text, "%s", part.c_str());
+    ann.handle(text);
+  }
+  EXPECT_EQ(ann.chat_text().size(), 130u);
+  ann.handle(key);
+  ASSERT_EQ(ann.beacon(0, 0).text.size(), 126u);
+  EXPECT_EQ(ann.beacon(0, 0).text.back(), 'e');
+  m.play({0, 1}, 30);
+  EXPECT_EQ(m.scenes[1]->beacon(0, 0).text, ann.beacon(0, 0).text);
+  EXPECT_EQ(m.scenes[1]->beacon(0, 0).cell_x, 10);
+}
+
+TEST_F(NetMatchSuite, TheOverlayKeepsWhatItDrewClickable) {
+  NetMatch m(2);
+  m.play({0, 1}, 3);
+  GameScene& ann = *m.scenes[0];
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, GameScene::kWinW, GameScene::kWinH, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr);
+  {
+    qv7engine::TextureCache cache(r);
+    ann.net_render(r, cache);
+    const SDL_Rect chat = ann.net_rect(0);
+    ASSERT_GT(chat.w, 0);
+    EXPECT_EQ(ann.net_rect(1).w, 0);
+    // A click on "Chat" opens the line; the box is at least 200 wide and "Send" sits beside it.
+    qv7engine::InputEvent click;
+    click.kind = qv7engine::kEvMouseDown;
+    click.x = chat.x + 2;
+    click.y = chat.y + 2;
+    EXPECT_TRUE(ann.net_handle(click));
+    EXPECT_TRUE(ann.chat_open());
+    ann.net_render(r, cache);
+    const SDL_Rect box = ann.net_rect(1), send = ann.net_rect(2);
+    EXPECT_GE(box.w, 200);
+    EXPECT_EQ(send.x, box.x + box.w + 8);
+    // "Send" with a blank line sends nothing and closes it.
+    qv7engine::InputEvent blank;
+    blank.kind = qv7engine::kEvText;
+    std::snprintf(blank.text, sizeof blank.text, "%s", "   ");
+    ann.handle(blank);
+    click.x = send.x + 1;
+    click.y = send.y + 1;
+    ann.handle(click);
+    EXPECT_FALSE(ann.chat_open());
+    EXPECT_EQ(ann.chat_sent(), 0);
+
+    // Removed by the others: the end dialog lies over everything and only its OK leads on.
+    ann.net_house_left(0, false);
+    ann.net_render(r, cache);
+    EXPECT_EQ(ann.net_rect(0).w, 0);
+    const SDL_Rect ok = ann.net_rect(5);
+    ASSERT_GT(ok.w, 0);
+    qv7engine::InputEvent move;
+    move.kind = qv7engine::kEvMouseMove;
+    EXPECT_TRUE(ann.net_handle(move));
+    EXPECT_EQ(ann.next(), nullptr);
+    click.x = ok.x + 1;
+    click.y = ok.y + 1;
+    ann.handle(click);
+    // Back to the main menu, or out of the program when there is no menu to go back to.
+    EXPECT_TRUE(ann.next() != nullptr || ann.wants_quit());
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(NetMatchSuite, TwoScenesPlayInStepOverUdpOnTheLoopbackAddress) {
+  NetMatch::Options o;
+  o.udp = true;
+  NetMatch m(2, o);
+  m.play({0, 1}, kFrames / 2);
+  for (const auto& s : m.scenes) {
+    ASSERT_GE(s->logic_frame(), kFrames / 2) << s->net_end_title();
+    EXPECT_FALSE(s->net_ended());
+  }
+  net_match_same_hashes(m, 0, 1);
+  EXPECT_EQ(m.scenes[0]->recorded_commands(), m.scenes[1]->recorded_commands());
+}
+
+TEST_F(NetMatchSuite, AComputerTakesOverTheHouseOfAPlayerWhoLeft) {
+  NetMatch::Options o;
+  o.ai_takeover = true;
+  NetMatch m(3, o);
+  m.play({0, 1, 2}, 20);
+  GameScene& cyd = *m.scenes[2];
+  cyd.gf_abort_answer(0);
+  EXPECT_EQ(cyd.next(), nullptr);
+  for (int r = 0; r < 4000 && !cyd.net_left(); ++r) m.round({0, 1, 2});
+  ASSERT_TRUE(cyd.net_left());
+  m.play({0, 1}, 20 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const qv7engine::World& w = m.scenes[i]->world();
+    EXPECT_TRUE(w.ai_enabled(2)) << "house " << i;
+    EXPECT_EQ(w.human_mask_ >> 2 & 1, 0u);
+    EXPECT_FALSE(w.house_defeated(2));
+    EXPECT_TRUE(std::any_of(w.units().begin(), w.units().end(),
+                            [](const qv7engine::Unit& u) { return u.alive && u.owner == 2; }));
+    EXPECT_TRUE(net_match_posted(*m.scenes[i], "The computer takes over Player 3."));
+  }
+  net_match_same_hashes(m, 0, 1);
+}
+
+TEST_F(NetMatchSuite, TheFullSyncHashIsTakenEveryFifteenthFrame) {
+  NetMatch::Options o;
+  o.full_hash = true;
+  NetMatch m(2, o);
+  m.play({0, 1}, 61);
+  for (const auto& s : m.scenes) {
+    ASSERT_GE(s->logic_frame(), 61u);
+    EXPECT_FALSE(s->net_ended());
+    // Frames 0, 15, 30 ... up to the frame begun last, and no other.
+    const int f = static_cast<int>(s->logic_frame());
+    EXPECT_GE(s->sync_hashes(), (f - 1) / 15 + 1);
+    EXPECT_LE(s->sync_hashes(), f / 15 + 1);
+  }
+  net_match_same_hashes(m, 0, 1);
+}
+
+TEST_F(NetMatchSuite, AnAwayPlayerHoldsTheWaitForFiveMinutesAtMost) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  m.scenes[1]->net_play()->game->send_away(false, 1000);
+  for (int r = 0; r < 50 && m.scenes[0]->away_players().empty(); ++r) m.round({0, 1});
+  ASSERT_EQ(m.scenes[0]->away_players().size(), 1u);
+  const auto [house, deadline] = m.scenes[0]->away_players()[0];
+  EXPECT_EQ(house, 1);
+  EXPECT_LE(deadline, std::uint64_t{m.clock} + 300000);
+  EXPECT_GT(deadline, std::uint64_t{m.clock} + 299000);
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob paused the game (app in the background)."));
+  m.scenes[1]->net_play()->game->send_away(true, 0);
+  for (int r = 0; r < 50 && !m.scenes[0]->away_players().empty(); ++r) m.round({0, 1});
+  EXPECT_TRUE(m.scenes[0]->away_players().empty());
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob is back."));
+}
+
+}  // namespace net_match_test
