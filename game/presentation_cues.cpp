@@ -11,6 +11,7 @@
 #include "render/pres_effects.h"
 #include "render/pres_layers.h"
 #include "render/pres_log.h"
+#include "render/pres_state.h"
 
 namespace qv7engine {
 
