@@ -446,4 +446,84 @@ TEST(MapTriggerRuntime, ASavedStateRunsOnLikeTheOriginal) {
   EXPECT_GT(t.fires_, 3);
 }
 
+// One event on a persistent tag of house 0's trigger, raised once: does it count as occurred?
+TEST(MapTriggerEvents, EachEventByItsRule) {
+  struct Case {
+    const char* what;
+    const char* event;  // id, kind, value[, text]
+    int raised;
+    RaiseContext ctx;
+    bool occurs;
+  };
+  RaiseContext attacker = object_of(0);
+  attacker.other_house = 1;
+  RaiseContext spy = object_of(0);
+  spy.disguise_house = 1;
+  const Case cases[] = {
+      {"destroyed raised", "7,0,0", 7, {}, true},
+      {"destroyed by another id", "7,0,0", 6, {}, false},
+      {"entered by the house", "1,0,0", 1, object_of(0), true},
+      {"entered by another house", "1,0,1", 1, object_of(0), false},
+      {"entered by anyone", "1,0,-1", 1, object_of(1), true},
+      {"entered without an object", "1,0,-1", 1, {}, false},
+      {"global 60 clear is always", "28,0,60", 8, {}, true},
+      {"global 60 set is never", "27,0,60", 8, {}, false},
+      {"no buildings of house 1", "10,0,1", 8, {}, false},
+      {"no buildings of a missing house", "10,0,2", 8, {}, true},
+      {"credits of at least 500", "12,0,500", 8, {}, false},
+      {"credits of at most 500", "52,0,500", 8, {}, true},
+      {"attacked by house 1", "44,0,1", 44, attacker, true},
+      {"attacked by house 1, no attacker", "44,0,1", 44, object_of(0), false},
+      {"spied as house 1", "53,0,1", 53, spy, true},
+      {"ten seconds at frame 0", "47,0,10", 8, {}, false},
+      {"zero seconds at frame 0", "47,0,0", 8, {}, true},
+      {"tanks alive", "60,2,1,HTNK", 8, {}, true},
+      {"no tanks alive", "61,2,0,HTNK", 8, {}, false},
+      {"unknown type never none", "61,2,0,NOPE", 8, {}, false},
+      {"low power of house 1", "30,0,1", 8, {}, false},
+      {"never", "0,0,0", 0, object_of(0), false},
+      {"an id past the table", "70,0,0", 3, {}, true},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("[Triggers]\nA=Americans,<none>,a,0,1,1,1,0\n[Events]\nA=1,") + c.event +
+                             "\n[Actions]\nA=1,0,0,0,0,0,0,0,A\n[Tags]\nG=2,g,A\n";
+    const MapTriggerData d = triggers_of(text.c_str());
+    TableTriggerHost host = two_houses();
+    host.houses[0].credits = 300;
+    host.technos["HTNK"] = 2;
+    MapTriggerSystem t{d, 1, 0};
+    t.start(host);
+    EXPECT_EQ(t.raise_tag(0, c.raised, c.ctx, host), c.occurs) << c.what;
+  }
+}
+
+TEST(MapTriggerEvents, LogicAndCellRaisesReachOnlyTheirListeners) {
+  const MapTriggerData d = triggers_of(
+      "[Triggers]\nA=Americans,<none>,a,0,1,1,1,0\nB=Americans,<none>,b,0,1,1,1,0\nC=Americans,<none>,c,0,1,1,1,0\n"
+      "[Events]\nA=2,23,2,0,Team1,13,0,100\nB=1,13,0,100\nC=1,24,0,-1\n"
+      "[Actions]\nA=1,0,0,0,0,0,0,0,A\nB=1,0,0,0,0,0,0,0,A\nC=1,0,0,0,0,0,0,0,A\n"
+      "[Tags]\nGA=2,g,A\nGB=2,g,B\nGC=0,g,C\n[CellTags]\n12345=GC\n");
+  struct LeftHost : TableTriggerHost {
+    bool team_left_map(const std::string& team) const override { return team == "Team1"; }
+  } host;
+  host.houses[0] = {};
+  MapTriggerSystem t{d, 1, 0};
+  t.start(host);
+  // The cell-tag instance comes first.
+  EXPECT_EQ(t.instances_[0].type, 2);
+  EXPECT_EQ(d.cell_tags[0].x, 345);
+  EXPECT_EQ(d.cell_tags[0].y, 12);
+  EXPECT_TRUE(t.cell_waits_on(345, 12, 24));
+  EXPECT_FALSE(t.raise_cell(345, 12, 24, {}, host));
+  EXPECT_FALSE(t.raise_cell(1, 1, 24, object_of(0), host));
+  EXPECT_TRUE(t.raise_cell(345, 12, 24, object_of(0), host));
+  // Team1 left, but the trigger also waits for its timer.
+  EXPECT_FALSE(t.raise_logic(23, {}, host));
+  EXPECT_EQ(t.fires_, 1);
+  for (int i = 0; i < 100 * 15; ++i) t.tick(host);
+  EXPECT_TRUE(t.raise_logic(23, {}, host));
+  EXPECT_EQ(count_lines(t, "fire A"), 1);
+  EXPECT_EQ(count_lines(t, "fire B"), 0);
+}
+
 }  // namespace map_trigger_system_test
