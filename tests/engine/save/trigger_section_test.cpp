@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,10 @@ TEST(TriggerSection, AnIndexOutsideTheMapRefusesTheSection) {
       {"event base", [](MapTriggerSystem& t) { t.event_base_[1] = 1; }},
       {"globals", [](MapTriggerSystem& t) { t.globals_.pop_back(); }},
       {"difficulty", [](MapTriggerSystem& t) { t.difficulty_ = 3; }},
+      {"negative frame", [](MapTriggerSystem& t) { t.frame_ = -1; }},
+      {"frame near wrapping", [](MapTriggerSystem& t) { t.frame_ = INT32_MAX; }},
+      {"mission timer after the frame", [](MapTriggerSystem& t) { t.timer_start_ = t.frame_ + 1; }},
+      {"state timer after the frame", [](MapTriggerSystem& t) { t.instances_[0].trigs[1].timer_start = t.frame_ + 1; }},
   };
   for (const auto& c : cases) {
     MapTriggerSystem bad = running_triggers();

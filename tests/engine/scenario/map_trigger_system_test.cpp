@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,29 @@ TEST(MapTriggerActions, TimerStopKeepsTheTimeLeftAndTimerStartResumesIt) {
   shorten.value = 20;
   t.execute(shorten, {}, host);
   EXPECT_EQ(t.timer_length_, 0);
+}
+
+// Seconds from map text are held within 32 bits as frames instead of wrapping.
+TEST(MapTriggerActions, HugeTimesSaturate) {
+  const MapTriggerData d = triggers_of(
+      "[Triggers]\nA=Americans,<none>,a,0,1,1,1,0\n[Events]\nA=1,13,0,2147483647\n[Tags]\nG=2,g,A\n");
+  MapTriggerSystem t{d, 1, 0};
+  TableTriggerHost host = two_houses();
+  t.get_instance(0);
+  EXPECT_EQ(t.instances_[0].trigs[0].timer_length, INT32_MAX);
+  MapAction a;
+  a.id = 27;
+  a.value = 2147483647;
+  t.execute(a, {}, host);
+  EXPECT_EQ(t.timer_length_, INT32_MAX);
+  a.id = 25;
+  t.execute(a, {}, host);
+  EXPECT_EQ(t.timer_length_, INT32_MAX);
+  a.id = 26;
+  a.value = -2147483647 - 1;
+  t.execute(a, {}, host);
+  EXPECT_EQ(t.timer_length_, INT32_MAX);
+  EXPECT_EQ(qv7engine::trigger_frames(-1000000000), INT32_MIN);
 }
 
 TEST(MapTriggerActions, ForceTriggerNestingStopsAfterNineLevels) {
