@@ -57,4 +57,13 @@ qv7assets::Ini load_map_ini(const std::string& data_dir, const std::string& map)
   return qv7assets::Ini::parse(mix.read(*entry));
 }
 
+CampaignTables load_tables(const qv7assets::MixFile& main_mix) {
+  const qv7assets::Ini mapsel = load_qv7_local_ini(main_mix, "mapsel.ini");
+  const qv7assets::Ini mission = load_qv7_local_ini(main_mix, "mission.ini");
+  const qv7assets::Ini battle = load_qv7_local_ini(main_mix, "battle.ini");
+  CampaignTables tables;
+  tables.parse(battle, mission, mapsel);
+  return tables;
+}
+
 }  // namespace qv7engine::camp

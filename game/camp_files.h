@@ -8,6 +8,7 @@
 
 #include "assets/ini.h"
 #include "assets/mix.h"
+#include "engine/scenario/campaign_tables.h"
 
 namespace qv7engine::camp {
 
@@ -33,5 +34,10 @@ std::string mix_for_map(std::string_view map);
 
 // The campaign map parsed; throws "campaign map not found: <map>" when its archive lacks it.
 qv7assets::Ini load_map_ini(const std::string& data_dir, const std::string& map);
+
+// The campaign tables of the main archive's "local.mix": "mapsel.ini", "mission.ini" and
+// "battle.ini", each empty when absent. Throws the archive reader's error when there is no
+// "local.mix".
+CampaignTables load_tables(const qv7assets::MixFile& main_mix);
 
 }  // namespace qv7engine::camp

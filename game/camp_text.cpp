@@ -53,6 +53,8 @@ const qv7assets::CsfStrings* csf(const std::string& data_dir) {
   return table.strings ? &*table.strings : nullptr;
 }
 
+void csf_forget() { camp_string_table() = CampStringTable{}; }
+
 std::string csf_text(const std::string& data_dir, std::string_view label) {
   const qv7assets::CsfStrings* strings = csf(data_dir);
   const std::u16string* text = strings != nullptr ? strings->find(label) : nullptr;

@@ -12,6 +12,9 @@ namespace qv7engine::camp {
 // The table of the folder, or null when neither source holds a readable one.
 const qv7assets::CsfStrings* csf(const std::string& data_dir);
 
+// Forgets the loaded table, so that the next lookup reads the folder again.
+void csf_forget();
+
 // The label's text as plain ASCII: characters outside printable ASCII become blanks, line feeds
 // are kept. The label itself when the table or the label is missing; never throws.
 std::string csf_text(const std::string& data_dir, std::string_view label);

@@ -23,10 +23,11 @@ extern const MenuArt* g_menu_art;
 // A play script asked for the shell's leave animation (it is skipped in scripted runs else).
 extern bool g_play_leave_band;
 
-// The text of a string-table key in the game folder's tables, `fallback` when the tables lack
-// it; characters outside printable ASCII become blanks (line feeds stay).
+// The text of a string-table key in the game folder's table ("qv7.csf" loose, else in
+// "language.mix"), `fallback` when the table lacks it or its text is the key itself; characters
+// outside printable ASCII become blanks (line feeds stay).
 std::string gf_csf(std::string_view key, std::string_view fallback);
-// Forgets the cached string tables (the game folder changed, or a test wrote new ones).
+// Forgets the loaded string table (a test wrote a new one into the same folder).
 void gf_csf_reset();
 
 // The main menu over the loaded rules and art; null when either is missing.

@@ -1,10 +1,12 @@
 // The least of the neighbouring layers the in-game scene holds that are not built yet: the
-// campaign runtime and its type tables and the in-game movie player. Each is replaced by the
-// real type when its layer lands.
+// campaign runtime and the in-game movie player. Each is replaced by the real type when its
+// layer lands.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "game/camp_types.h"
 
 namespace qv7engine {
 
@@ -13,11 +15,6 @@ class CampaignRuntime {
  public:
   virtual ~CampaignRuntime() = default;
 };
-
-namespace camp {
-// Type tables of the units a map places itself.
-struct Types {};
-}  // namespace camp
 
 // The in-game movie player: holds no movie until the video layer lands.
 struct MoviePlayer {

@@ -8,25 +8,23 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(MapTriggerSystem::Trig, 7);
 template <class A>
 void fields(A& ar, MapTriggerSystem::Trig& t) {
-  io_fields(ar, t.type, t.event_value, t.fired, t.timer_start, t.timer_length, t.occurred,
-            t.enabled);
+  io_fields(ar, t.trigger, t.house, t.done, t.timer_start, t.timer_length, t.latched, t.enabled);
 }
 
 QV7_SAVE_FIELDS(MapTriggerSystem::Tag, 6);
 template <class A>
 void fields(A& ar, MapTriggerSystem::Tag& t) {
-  io_fields(ar, t.type, t.trigs, t.attach_count, t.destroyed, t.busy, t.has_fired);
+  io_fields(ar, t.type, t.trigs, t.objects, t.destroyed, t.busy, t.fired);
 }
 
-QV7_SAVE_FIELDS(MapTriggerSystem, 28);
+// Every member but the map data; the mission timer's text travels last.
 template <class A>
 void fields(A& ar, MapTriggerSystem& t) {
-  io_fields(ar, t.difficulty, t.rand_state, t.frame, t.globals, t.locals, t.variable_changed,
-            t.mission_timer_start, t.mission_timer_length, t.outcome, t.tags, t.tag_instance,
-            t.watched, t.logic_instances, t.house_instances, t.event_values, t.first_event,
-            t.house_flags, t.log, t.firings, t.logic_firings, t.house_firings,
-            t.variable_firings, t.raising_event, t.firing_depth, t.firing_trigger,
-            t.campaign_mode, t.deferred_fire, t.timer_text);
+  io_fields(ar, t.difficulty_, t.seed_, t.frame_, t.globals_, t.locals_, t.vars_changed_, t.timer_start_,
+            t.timer_length_, t.outcome_, t.instances_, t.instance_of_, t.map_tags_, t.logic_tags_,
+            t.house_tags_, t.event_house_, t.event_base_, t.house_flags_, t.log_, t.fires_, t.logic_fires_,
+            t.house_fires_, t.variable_fires_, t.current_event_, t.force_depth_, t.current_trigger_,
+            t.campaign_mode_, t.consumed_, t.timer_text_);
 }
 
 QV7_SAVE_INSTANTIATE(MapTriggerSystem::Trig);
@@ -36,7 +34,10 @@ QV7_SAVE_INSTANTIATE(MapTriggerSystem);
 Bytes save_triggers(const MapTriggerSystem& triggers) { return to_bytes(triggers); }
 
 bool load_triggers(MapTriggerSystem& triggers, const Bytes& bytes) {
-  return from_bytes(bytes, triggers);
+  MapTriggerSystem loaded = triggers;
+  if (!from_bytes(bytes, loaded) || !loaded.fits_map()) return false;
+  triggers = std::move(loaded);
+  return true;
 }
 
 }  // namespace qv7engine::save

@@ -14,8 +14,8 @@ template <class A>
 void fields(A& ar, MapTriggerSystem& t);
 
 Bytes save_triggers(const MapTriggerSystem& triggers);
-// Reads TRIG bytes into an engine built for the same map; true only when every byte was read.
-// On false the engine holds a mix of loaded and cleared state.
+// Reads TRIG bytes into an engine built for the same map; true only when every byte was read and
+// every stored index fits that map. On false the engine is left as it was.
 bool load_triggers(MapTriggerSystem& triggers, const Bytes& bytes);
 
 }  // namespace qv7engine::save

@@ -108,4 +108,23 @@ TEST(CampPlayerRules, CountrySideAndTypes) {
   EXPECT_TRUE(qv7engine::camp::allowed_type(qv7engine::camp::PlayerRules{}, "APOC"));
 }
 
+// The tables come from "local.mix"; a missing file leaves its part empty, a missing "local.mix"
+// is the archive reader's error.
+TEST(CampFiles, TablesFromTheLocalArchive) {
+  const CampFolder folder("[Basic]\n", "[Basic]\n");
+  const qv7engine::CampaignTables t = qv7engine::camp::load_tables(folder.main());
+  ASSERT_EQ(t.battles.size(), 0u);  // ALL1 has no section of its own
+  EXPECT_TRUE(t.stages.empty());
+  EXPECT_FALSE(t.mission("ALL01T.MAP").found);
+
+  qv7fixtures::ScratchDir bare;
+  qv7fixtures::write_file(bare.path() + "/qv7.mix", qv7fixtures::write_mix({MixMember("other.ini", bytes_of("[A]\n"))}));
+  try {
+    qv7engine::camp::load_tables(qv7assets::MixFile::open_path(bare.path() + "/qv7.mix"));
+    ADD_FAILURE() << "no local archive";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "mix: nested entry not found: local.mix");
+  }
+}
+
 }  // namespace camp_files_test

@@ -11,6 +11,7 @@
 #include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/building_draw_art.h"
+#include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
@@ -67,6 +68,8 @@ Members local_archive() {
   add_text(m, "temperat.ini", theater_ini());
   add_text(m, "theme.ini", theme_ini());
   add_text(m, "mission.ini", mission_ini());
+  add_text(m, "battle.ini", battle_ini());
+  add_text(m, "mapsel.ini", mapsel_ini());
   add_text(m, "credits.txt", credits_txt());
   add(m, "voxels.vpl", voxel_lighting());
   add(m, "game.fnt", unicode_font());
@@ -269,6 +272,12 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"thememd.mix", qv7fixtures::write_mix(expansion_theme_archive())});
   files.push_back({"multimd.mix", multiplayer_map_archive()});
   files.push_back({"mapsmd03.mix", campaign_map_archive()});
+  for (int side = 0; side < 2; ++side) {
+    files.push_back({kFirstMissionArchives[side],
+                     qv7fixtures::write_mix({MixMember{kFirstMissionNames[side], bytes_of(first_mission_map(side))}})});
+  }
+  // The string table loose as well as in the language archive: the loose one is read first.
+  files.push_back({"qv7.csf", base_strings()});
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
   files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini())}})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});

@@ -198,10 +198,13 @@ std::string credits_txt() {
 }
 
 // One entry per campaign map: its title and briefing labels. The second side's mission leaves
-// its briefing to the map's own [Basic] label.
+// its briefing to the map's own [Basic] label; the first missions carry loading-screen data.
 std::string mission_ini() {
   return "[DIZ01MD.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01 ; from the string table\n"
-         "[VUV01MD.MAP]\nUIName=Name:VUV01\nBriefing=\n";
+         "[VUV01MD.MAP]\nUIName=Name:VUV01\nBriefing=\n"
+         "[ALL01T.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01\nLSLoadMessage=LoadMsg:DIZ01\n"
+         "LS800BkgdName=ls800diz.shp\nLS800BriefLocX=40\nLS800BriefLocY=300\n"
+         "[SOV01T.MAP]\nUIName=Name:VUV01\nBriefing=Brief:VUV01\n";
 }
 
 }  // namespace qv7gamedata

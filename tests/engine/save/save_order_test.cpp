@@ -151,7 +151,7 @@ TEST(SaveOrder, AnEmptySetUpAndTheTriggerStatesHaveTheirFixedSizes) {
 TEST(SaveOrder, ATriggersEventBitsAreZeroExtended) {
   using Trig = qv7engine::MapTriggerSystem::Trig;
   Trig t;
-  t.occurred = 0x80000000u;
+  t.latched = 0x80000000u;
   const Bytes bytes = to_bytes(t);
   const Bytes expect{0, 0, 0, 0x80, 0, 0, 0, 0};
   // trigger, house, done, timer start, timer length, then the bits.

@@ -65,8 +65,9 @@ TEST_F(WorldSave, AWorldLoadsIntoAWorldOfTheSameMatchAndSavesTheSameBytes) {
 TEST_F(WorldSave, TheSyncHashIsTheFnvOfTheHashViewBytesThenOfTheTriggers) {
   const std::uint64_t plain = fnv1a(hash_view_bytes(w), kFnvOffsetBasis);
   EXPECT_EQ(world_sync_hash(w, nullptr), plain);
-  qv7engine::MapTriggerSystem triggers;
-  triggers.log = {"line"};
+  const qv7engine::MapTriggerData map;
+  qv7engine::MapTriggerSystem triggers{map, 1, 0};
+  triggers.log_ = {"line"};
   EXPECT_EQ(world_sync_hash(w, &triggers), fnv1a(qv7engine::save::save_triggers(triggers), plain));
 }
 

@@ -1,0 +1,102 @@
+#include "tests/gamedata/campaign_files.h"
+
+#include <span>
+
+#include "tests/gamedata/roster.h"
+#include "tests/gamedata/terrain.h"
+
+namespace qv7gamedata {
+
+namespace {
+
+// The country's position in the rules' [Countries], which is its house number in the triggers.
+int campaign_country_index(std::string_view id) {
+  const std::span<const CountryDef> all = countries();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string battle_ini() {
+  return "[Battles]\n1=ALL1\n2=SOV1\n3=GONE ; named, but without a section\n"
+         "[ALL1]\nScenario=ALL01T.MAP\nDescription=Name:DIZ01\nFinalMovie=<none>\nCD=1\n"
+         "[SOV1]\nScenario=SOV01T.MAP\nDescription=Name:VUV01\nDebugOnly=no\n";
+}
+
+std::string mapsel_ini() {
+  return "[DIZ]\n1=ALL1A\n2=ALL1B\n"
+         "[Vuv]\n1=SOV1A\n"
+         "[ALL1A]\nScenario=ALL01T.MAP\n1=ALL1B\n"
+         "[ALL1B]\nScenario=DIZ01MD.MAP\n"
+         "[SOV1A]\nScenario=SOV01T.MAP\n1=SOV1B\n";
+}
+
+// The mission script: two seconds in, the opening sets a three-minute mission timer and a
+// global, and forces a trigger whose line comes later; the global makes the first trigger of a
+// looping chain set a local and clear it again; when the enemy's base is gone its production
+// begins and the chain's second trigger prepares the victory, which needs the expired timer. A zone
+// cell creates the strike team; a trigger of the hardest level only never fires.
+std::string first_mission_map(int side) {
+  const std::string player = side == 0 ? "Americans" : "Russians";
+  const std::string enemy = side == 0 ? "Russians" : "Americans";
+  const int player_index = campaign_country_index(player);
+  const int enemy_index = campaign_country_index(enemy);
+  const std::string tag = side == 0 ? "DIZ" : "VUV";
+  std::string t = default_map(tag + " First Mission");
+  t += "\n[Basic]\nName=" + tag + " First Mission\nPlayer=" + player + "\nBriefing=Brief:" + tag +
+       "01\nIntro=" + tag + "intro\nWin=" + tag + "win\nLose=" + tag + "lose\n";
+  t += "[Map]\nSize=0,0,128,128\nLocalSize=2,4,120,110\n";
+  // A country of the map's own, with a parent, a rule section and list additions.
+  t += "[Countries]\n50=" + tag + "Rebels\n[" + tag + "Rebels]\nParentCountry=" + enemy + "\n";
+  t += "[E1]\nStrength=140\n[InfantryTypes]\n0=E1\n1=" + tag + "SPY\n[" + tag + "SPY]\nStrength=80\n";
+  // Objects: the long form and the short one (an old map's lines stop after the tag).
+  t += "[Structures]\n0=" + enemy + ",GAPOWR,256,60,60,0,None,0,0,1,0,0,None,None,None,0,0\n"
+       "1=" + enemy + ",GAPOWR,200,64,60,0,None\n";
+  t += "[Units]\n0=" + player + ",MTNK,256,40,50,64,Guard,None,0,-1,0,-1,0,0\n"
+       "1=" + enemy + ",HTNK,256,62,64,0,Area Guard,G06\n";
+  t += "[Infantry]\n0=" + player + ",E1,256,41,51,2,Guard,64,None,0,-1,0,0,0\n";
+  t += "[Aircraft]\n0=" + enemy + ",ORCA,256,70,60,96,Guard,None,0,-1,0,0\n";
+  // Teams, their script and task force.
+  t += "[ScriptTypes]\n0=S1\n[S1]\nName=Strike path\n0=3,0\n1=0,2\n";
+  t += "[TaskForces]\n0=TF1\n[TF1]\nName=Tanks\n0=2,MTNK\nGroup=-1\n";
+  t += "[TeamTypes]\n0=StrikeA\n[StrikeA]\nName=Strike\nHouse=" + player +
+       "\nScript=S1\nTaskForce=TF1\nTag=TeamTag\nMax=1\nPriority=5\nWaypoint=B\n";
+  // T04 is forced by the opening before its own line; T02 and T03 link to each other.
+  t += "[Triggers]\n"
+       "T01=" + player + ",<none>,Opening,0,1,1,1,0\n"
+       "T02=" + player + ",T03,Loop One,0,1,1,1,0\n"
+       "T03=" + player + ",T02,Loop Two,0,1,1,1,0\n"
+       "T05=" + player + ",<none>,Victory,0,1,1,1,0\n"
+       "T06=" + enemy + ",<none>,Enemy base gone,0,1,1,1,0\n"
+       "T07=" + player + ",<none>,Zone,0,1,1,1,0\n"
+       "T04=" + player + ",<none>,Later,0,1,1,1,0\n"
+       "T08=" + player + ",<none>,Hard only,0,0,0,1,0\n";
+  t += "[Events]\n"
+       "T01=1,13,0,2\n"
+       "T02=1,27,0,1\n"
+       "T03=1,36,0,4\n"
+       "T04=1,13,0,9999\n"
+       "T05=2,14,0,0,36,0,3\n"
+       "T06=1,10,0," + std::to_string(enemy_index) + "\n"
+       "T07=1,24,0,-1\n"
+       "T08=1,13,0,1\n";
+  t += "[Actions]\n"
+       "T01=4,27,0,180,0,0,0,0,A,28,0,1,0,0,0,0,A,11,4,Txt:Intro,0,0,0,0,A,22,2,T04,0,0,0,0,A\n"
+       "T04=2,56,0,5,0,0,0,0,A,21,4,Speech01,0,0,0,0,A\n"
+       "T02=2,56,0,2,0,0,0,0,A,29,0,1,0,0,0,0,A\n"
+       "T03=2,56,0,3,0,0,0,0,A,57,0,4,0,0,0,0,A\n"
+       "T05=2,1,0," + std::to_string(player_index) + ",0,0,0,0,A,19,4,WinSound,0,0,0,0,A\n"
+       "T06=2,3,0," + std::to_string(enemy_index) + ",0,0,0,0,A,56,0,4,0,0,0,0,A\n"
+       "T07=1,4,1,StrikeA,0,0,0,0,B\n"
+       "T08=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n";
+  t += "[Tags]\nG01=0,Opening,T01\nG02=2,Loop,T02\nG04=2,Later,T04\nG05=0,Victory,T05\nG06=0,Enemy,T06\n"
+       "G07=0,Zone,T07\nG08=0,Hard,T08\n";
+  t += "[CellTags]\n" + std::to_string(kZoneCellY * 1000 + kZoneCellX) + "=G07\n";
+  t += "[VariableNames]\n0=Intro seen,1\n3=Victory ready,0\n";
+  return t;
+}
+
+}  // namespace qv7gamedata

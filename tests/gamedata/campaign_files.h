@@ -1,0 +1,21 @@
+// The campaign's files of the synthetic game folder: the battle, map-selection and mission
+// tables of "local.mix", and each side's first mission with a full set of trigger sections.
+#pragma once
+
+#include <string>
+
+namespace qv7gamedata {
+
+// The first mission of each side: "all01t.map" in "Maps01.mix", "sov01t.map" in "MAPS02.MIX".
+inline constexpr const char* kFirstMissionNames[2] = {"all01t.map", "sov01t.map"};
+inline constexpr const char* kFirstMissionArchives[2] = {"Maps01.mix", "MAPS02.MIX"};
+// The cell of the zone trigger's cell tag in each first mission.
+inline constexpr int kZoneCellX = 30;
+inline constexpr int kZoneCellY = 40;
+
+std::string battle_ini();
+// Two sides; the first mission of the second side leads to a stage that does not exist.
+std::string mapsel_ini();
+std::string first_mission_map(int side);
+
+}  // namespace qv7gamedata
