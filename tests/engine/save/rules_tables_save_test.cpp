@@ -66,8 +66,12 @@ TEST(RulesTablesSave, RecordsWithEmptyStringsAndListsHaveTheirFixedSizes) {
       {"UnitTypeW7", to_bytes(UnitTypeW7{}).size(), 51},
       {"UnitProfileW5 (two transport flags after the twelve)", to_bytes(UnitProfileW5{}).size(),
        68 + 2},
+      {"AnType", to_bytes(AnType{}).size(), 405},
       {"UnitCombat", to_bytes(UnitCombat{}).size() - combat_tail, 2092},
       {"UnitTypeDef", to_bytes(UnitTypeDef{}).size() - combat_tail, 2154},
+      {"BldTypeW5", to_bytes(BldTypeW5{}).size(), 273},
+      // Two prism and charge flags, the fire delay and two more flags follow the type's list.
+      {"BuildingTypeDef", to_bytes(BuildingTypeDef{}).size() - (1 + 1 + 8 + 1 + 1), 963},
       {"InfTable", to_bytes(InfTable{}).size(), 1390},
       {"CrateRules", to_bytes(crates).size() - anim_names, 507},
       {"RepairSellRules", to_bytes(RepairSellRules{}).size(), 64},
