@@ -178,6 +178,13 @@ TEST(RulesTablesSave, AStolenTechByteStaysOneByteAndAVehicleByteOfTwoReadsAsSet)
   qv7engine::UnitTypeDef back;
   ASSERT_TRUE(from_bytes(b, back));
   EXPECT_EQ(back.stolen_tech, 0x64);
+
+  // The kind is the vehicle flag, right after the tech level.
+  Bytes vehicle = b;
+  vehicle[24] = 2;
+  ASSERT_TRUE(from_bytes(vehicle, back));
+  EXPECT_EQ(back.kind, qv7engine::kUnitKindVehicle);
+  EXPECT_EQ(to_bytes(back)[24], 1);
 }
 
 // Every table travels whole: a default record of each kind and a changed one come back equal.
