@@ -10,7 +10,10 @@
 
 #include "assets/art.h"
 #include "assets/ini.h"
+#include "assets/map.h"
 #include "assets/rules.h"
+#include "engine/world/world.h"
+#include "game/terrain_arming.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
@@ -256,13 +259,37 @@ TEST(GameIniMovement, EveryLandTypeHasEverySpeedColumn) {
   for (const char* land : {"Clear", "Road", "Water", "Rock", "Wall", "Veviziri", "Beach", "Rough", "Ice", "Railroad",
                            "Tunnel", "Weeds"})
     for (const char* column : {"Foot", "Track", "Wheel", "Hover", "Float", "Amphibious", "FloatBeach"}) {
-      const std::string v = rules.get(land, column);
-      EXPECT_TRUE(!v.empty() && v.back() == '%') << land << " " << column;
+      EXPECT_FALSE(rules.get(land, column).empty()) << land << " " << column;
     }
+  // Three cells of land no map lays, in the other forms the reader takes.
+  EXPECT_EQ(rules.get("Weeds", "Foot"), "50%");
+  EXPECT_EQ(rules.get("Tunnel", "Track"), "1.5");
+  EXPECT_EQ(rules.get("Railroad", "Wheel"), "-2");
   EXPECT_EQ(rules.get("Water", "Hover"), "100%");
   EXPECT_EQ(rules.get("Water", "Track"), "0%");
   EXPECT_EQ(rules.get("Beach", "FloatBeach"), "100%");
   EXPECT_EQ(rules.get("Clear", "FloatBeach"), "0%");
+}
+
+// The folder's land speeds as the World holds them: a percentage, a capped fraction and a
+// negative one kept as it is.
+TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  qv7assets::MapFile map;
+  map.width = 4;
+  map.height = 4;
+  for (int y = 0; y < map.height; ++y)
+    for (int x = 0; x < map.width; ++x) map.cells.push_back({x, y, 0u, 0, 0});
+  map.build_index();
+  qv7engine::World w(map);
+  qv7engine::w5_arm_combat(w, rules, nullptr, nullptr);
+  const float(&speed)[12][8] = w.land_rules_.speed;
+  EXPECT_EQ(speed[11][0], 0.5f);   // Weeds, foot
+  EXPECT_EQ(speed[10][1], 1.0f);   // Tunnel, track
+  EXPECT_EQ(speed[9][2], -2.0f);   // Railroad, wheel
+  EXPECT_EQ(speed[2][3], 1.0f);    // Water, hover: 100%
+  EXPECT_EQ(speed[7][2], 0.6f);    // Rough, wheel: 60%
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {
