@@ -14,6 +14,7 @@
 #include "assets/rules.h"
 #include "engine/world/world.h"
 #include "game/terrain_arming.h"
+#include "game/unit_resolve.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
@@ -290,6 +291,16 @@ TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
   EXPECT_EQ(speed[9][2], -2.0f);   // Railroad, wheel
   EXPECT_EQ(speed[2][3], 1.0f);    // Water, hover: 100%
   EXPECT_EQ(speed[7][2], 0.6f);    // Rough, wheel: 60%
+}
+
+// The sky trooper's locomotor is written after a blank: it is still the jump-jet kind.
+TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
+  EXPECT_NE(rules_ini().find("Locomotor= {92612C46"), std::string::npos);
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
+  EXPECT_EQ(trooper.loco_kind, 5);
+  EXPECT_TRUE(trooper.flies);
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {

@@ -67,8 +67,8 @@ constexpr TypeDef kUnits[] = {
      "AirstrikeRechargeTime=600;EliteAirstrikeRechargeTime=450",
      kPine},
     {"JUMPJET", K::Infantry, 0, "Sky Trooper", 600, 120, 8, 6, 5, "flak", "Carbine", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly;"
-     "Landable=yes",
+     "Pip=green;Crushable=no;Locomotor= {92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;"
+     "MovementZone=Fly;Landable=yes",
      kCyan},
     {"ENGINEER", K::Infantry, 0, "Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
      "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no", kTan},
