@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "assets/map.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
+#include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
 #include "tests/gamedata/ini_files.h"
@@ -301,6 +303,17 @@ TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
   const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
   EXPECT_EQ(trooper.loco_kind, 5);
   EXPECT_TRUE(trooper.flies);
+}
+
+// The folder's chute falls slower than one lepton a frame, which the parameters raise to one;
+// its storm warhead names seven armour classes and hits the other four at full strength.
+TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  const qv7engine::SwParams p = qv7engine::resolve_sw_params(rules);
+  EXPECT_EQ(p.parachute_fall_rate, 1);
+  const std::array<std::int32_t, 11> verses = {100, 100, 100, 80, 60, 50, 100, 100, 100, 100, 100};
+  EXPECT_EQ(p.lightning_verses, verses);
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {

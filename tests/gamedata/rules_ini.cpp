@@ -75,7 +75,7 @@ void general(qv7fixtures::IniWriter& out) {
   // The superweapons' strikes: a shorter curtain and storm than the built-in ones.
   append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
-                    "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-6");
+                    "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-0.4");
   out.key("DamageFireTypes", kDamageFireTypes);
   out.raw("");
 
