@@ -316,6 +316,14 @@ TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
   EXPECT_EQ(p.lightning_verses, verses);
 }
 
+// The folder's missiles: speed 50 flies 128 leptons a frame, speed 150 the cap of 255.
+TEST(GameIniMovement, TheMissilesTopSpeeds) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.air_naval.rocket_speed, 128);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.air_naval.rocket_speed, 255);
+}
+
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {
   const qv7assets::Ini rules = qv7assets::Ini::parse(rules_ini());
   for (const char* key : {"CloseEnough", "HoverAcceleration", "HoverBrake", "HoverBoost", "TrackedUphill",

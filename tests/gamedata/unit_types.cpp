@@ -199,9 +199,10 @@ constexpr TypeDef kUnits[] = {
      kGrey},
     {"V3ROCKET", K::Aircraft, -1, "Long Rocket", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
-    {"DMISL", K::Aircraft, -1, "Deck Missile", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
+    // The two missiles fly at the rocket's scale from below and from above its cap.
+    {"DMISL", K::Aircraft, -1, "Deck Missile", 500, 50, 50, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
-    {"CMISL", K::Aircraft, -1, "Cruise Missile", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
+    {"CMISL", K::Aircraft, -1, "Cruise Missile", 500, 50, 150, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
     {"HORNET", K::Aircraft, -1, "Deck Hornet", 100, 100, 14, 6, -1, "light", "KiteMissile", "", 0, 0, 0,
      "ROT=8;Spawned=yes;Ammo=2", kSteel},
