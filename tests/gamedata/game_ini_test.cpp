@@ -17,6 +17,7 @@
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
+#include "tests/engine/world_fixture.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
@@ -279,12 +280,7 @@ TEST(GameIniMovement, EveryLandTypeHasEverySpeedColumn) {
 TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  qv7assets::MapFile map;
-  map.width = 4;
-  map.height = 4;
-  for (int y = 0; y < map.height; ++y)
-    for (int x = 0; x < map.width; ++x) map.cells.push_back({x, y, 0u, 0, 0});
-  map.build_index();
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(4, 4);
   qv7engine::World w(map);
   qv7engine::w5_arm_combat(w, rules, nullptr, nullptr);
   const float(&speed)[12][8] = w.land_rules_.speed;

@@ -11,6 +11,7 @@
 
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
+#include "tests/engine/save/first_changed_byte.h"
 #include "tests/engine/econ_world.h"
 
 namespace rules_tables_save_test {
@@ -19,19 +20,7 @@ using qv7engine::save::Bytes;
 using qv7engine::save::from_bytes;
 using qv7engine::save::to_bytes;
 
-// The offset of the first byte a change to a default record moves.
-template <class T>
-std::size_t first_changed_byte(const std::function<void(T&)>& change) {
-  T changed{};
-  change(changed);
-  const Bytes a = to_bytes(T{});
-  const Bytes b = to_bytes(changed);
-  EXPECT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) return i;
-  ADD_FAILURE() << "the change moved no byte";
-  return 0;
-}
+using qv7engine::testing::first_changed_byte;
 
 std::int64_t word_at(const Bytes& b, std::size_t at) {
   std::uint64_t v = 0;
