@@ -143,8 +143,9 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   t.country = c;
   fill_ai_building_maps(t, assets, rules, rules_ini);
   cfg.to_protect.clear();
-  for (const UnitTypeDef& u : t.unit_types)
-    cfg.to_protect.push_back(rules.section_flag(u.name, "ToProtect", false) ? 1 : 0);
+  // One flag per building type, in the order of the house's building table.
+  for (const BuildingTypeDef& b : cfg.building_types)
+    cfg.to_protect.push_back(rules.section_flag(b.name, "ToProtect", false) ? 1 : 0);
   cfg.multiple_factory = rules.general_double("MultipleFactory", 0.8);
   t.rules.dissolve_unfilled = true;
   t.harvesters_per_refinery = ai_team_slot_value(rules, "HarvestersPerRefinery", d, 1);

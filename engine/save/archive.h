@@ -344,6 +344,16 @@ void io_bits32(A& ar, std::int32_t& v) {
   if constexpr (kReading<A>) v = static_cast<std::int32_t>(bits);
 }
 
+// An 8-bit member (an integer or an enumeration stored in 8 bits) kept in a full 8-byte word,
+// zero-extended; the reader keeps the low 8 bits, so any word reads without a range check.
+template <class A, class T>
+void io_word8(A& ar, T& v) {
+  static_assert(sizeof(T) == 1, "io_word8 widens 8-bit members only");
+  auto word = static_cast<std::uint64_t>(static_cast<std::uint8_t>(v));
+  io(ar, word);
+  if constexpr (kReading<A>) v = static_cast<T>(static_cast<std::uint8_t>(word));
+}
+
 // Several members in the order given: the field lists name a record's members with it.
 template <class A, class... Ts>
 void io_fields(A& ar, Ts&... vs) {

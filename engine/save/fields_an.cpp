@@ -1,4 +1,5 @@
-// Field lists of the air and naval layer's records, members in declaration order.
+// Field lists of the air and naval layer's records, members in save order (declaration order
+// except where a list says otherwise).
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -18,11 +19,14 @@ void fields(A& ar, SwParams& p) {
             p.chrono_delay, p.lightning_deferment, p.lightning_damage, p.lightning_duration,
             p.lightning_hit_delay, p.lightning_scatter_delay, p.lightning_cell_spread,
             p.lightning_separation, p.lightning_spread, p.lightning_percent_at_max,
-            p.lightning_verses, p.lightning_wall_flags, p.nuke_wall_flags);
+            p.lightning_verses);
   io_fields(ar, p.amer_para_inf, p.amer_para_num, p.ally_para_inf, p.ally_para_num, p.sov_para_inf,
-            p.sov_para_num, p.paradrop_radius, p.parachute_fall_rate, p.cloak_delay_frames,
-            p.ship_sinking_weight, p.reload_frames, p.flight_level, p.rockets, p.repair_step,
-            p.repair_frames, p.repair_percent, p.c4_verses, p.c4_cell_spread, p.c4_percent_at_max);
+            p.sov_para_num, p.paradrop_radius, p.cloak_delay_frames, p.ship_sinking_weight,
+            p.reload_frames, p.flight_level, p.rockets, p.repair_step, p.repair_frames,
+            p.repair_percent);
+  // The fall rate and the two warheads' wall bits are saved after the repair settings.
+  io_fields(ar, p.parachute_fall_rate, p.lightning_wall_flags, p.nuke_wall_flags, p.c4_verses,
+            p.c4_cell_spread, p.c4_percent_at_max);
 }
 QV7_SAVE_INSTANTIATE(SwParams);
 

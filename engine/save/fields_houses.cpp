@@ -35,8 +35,13 @@ QV7_SAVE_INSTANTIATE(HouseEcon);
 QV7_SAVE_FIELDS(UnitTypeDef, 14);
 template <class A>
 void fields(A& ar, UnitTypeDef& u) {
-  io_fields(ar, u.name, u.cost, u.tech_level, u.kind, u.chrono_miner, u.prerequisites, u.cameo,
-            u.combat, u.naval, u.aircraft, u.harvester, u.storage, u.stolen_tech, u.base_tech_level);
+  io_fields(ar, u.name, u.cost, u.tech_level);
+  // The kind travels as the vehicle flag: any byte but 0 reads back as a vehicle.
+  bool vehicle = u.kind != kUnitKindInfantry;
+  io(ar, vehicle);
+  if constexpr (kReading<A>) u.kind = vehicle ? kUnitKindVehicle : kUnitKindInfantry;
+  io_fields(ar, u.chrono_miner, u.prerequisites, u.cameo, u.combat, u.naval, u.aircraft,
+            u.harvester, u.storage, u.stolen_tech, u.base_tech_level);
 }
 QV7_SAVE_INSTANTIATE(UnitTypeDef);
 

@@ -1,5 +1,5 @@
-// Field lists of the rules blocks, random streams and animation tables, members in
-// declaration order.
+// Field lists of the rules blocks, random streams and animation tables, members in save order
+// (declaration order except where a list says otherwise).
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -51,8 +51,9 @@ QV7_SAVE_INSTANTIATE(LocoRules);
 QV7_SAVE_FIELDS(CombatW7Rules, 21);
 template <class A>
 void fields(A& ar, CombatW7Rules& r) {
+  // The IQ ceiling and the arrival distance come before the repair IQ and the credit reserve.
   io_fields(ar, r.enabled, r.player_return_fire, r.player_scatter, r.iq_guard_area, r.iq_auto_crush,
-            r.iq_scatter, r.iq_repair_sell, r.credit_reserve, r.max_iq, r.close_enough,
+            r.iq_scatter, r.max_iq, r.close_enough, r.iq_repair_sell, r.credit_reserve,
             r.normal_targeting_delay, r.guard_area_targeting_delay, r.incoming,
             r.my_effectiveness_coefficient, r.target_effectiveness_coefficient,
             r.target_special_threat_coefficient, r.target_strength_coefficient,
@@ -108,9 +109,10 @@ QV7_SAVE_INSTANTIATE(HarvestScan);
 QV7_SAVE_FIELDS(RepairSellRules, 8);
 template <class A>
 void fields(A& ar, RepairSellRules& r) {
+  // The depots' repair rate, declared fifth, is saved last.
   io_fields(ar, r.repair_step, r.repair_percent, r.repair_rate, r.refund_percent,
-            r.unit_repair_rate, r.allied_survivor_divisor, r.soviet_survivor_divisor,
-            r.third_survivor_divisor);
+            r.allied_survivor_divisor, r.soviet_survivor_divisor, r.third_survivor_divisor,
+            r.unit_repair_rate);
 }
 QV7_SAVE_INSTANTIATE(RepairSellRules);
 

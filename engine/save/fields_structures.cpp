@@ -38,8 +38,9 @@ void fields(A& ar, BuildingTypeDef& t) {
             t.produce_cash_delay, t.sight, t.spy_sat, t.unsellable, t.click_repairable, t.crewed,
             t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair, t.factory,
             t.soylent, t.weapons, t.armed, t.powered, t.rot, t.has_turret, t.guard_range,
-            t.can_be_occupied, t.can_occupy_fire, t.max_occupants, t.bridge_repair_hut, t.wall,
-            t.insignificant, t.w5, t.wall_damage_levels, t.powers_unit, t.gate);
+            t.can_be_occupied, t.can_occupy_fire, t.max_occupants, t.bridge_repair_hut);
+  // The ability block comes before the wall and insignificant flags it follows in memory.
+  io_fields(ar, t.w5, t.wall, t.insignificant, t.wall_damage_levels, t.powers_unit, t.gate);
   io_fields(ar, t.prism_type, t.overpowerable, t.delayed_fire_delay, t.engineer_repairable,
             t.undeploys);
 }

@@ -93,9 +93,10 @@ void fields(A& ar, AnType& a) {
   io_fields(ar, a.naval_targeting, a.land_targeting, a.no_passive_acquire, a.organic, a.teleporter,
             a.underwater, a.cloakable, a.sensors, a.sensors_sight, a.crashable, a.weight,
             a.minimum_range, a.fixed_wing, a.ammo, a.fly_speed, a.spawned, a.missile_spawn,
-            a.rocket_damage, a.rocket_kind, a.rocket_speed, a.no_shadow, a.spawner, a.spawns,
-            a.spawns_number, a.spawn_regen_rate, a.spawn_reload_rate);
-  io_fields(ar, a.landable, a.reserved_speed, a.jumpjet_accel, a.plain_shot, a.fighter,
+            a.rocket_damage, a.spawner, a.spawns, a.spawns_number, a.spawn_regen_rate,
+            a.spawn_reload_rate, a.landable, a.reserved_speed);
+  // The rocket kind, its speed and the shadow flag follow the spare double.
+  io_fields(ar, a.rocket_kind, a.rocket_speed, a.no_shadow, a.jumpjet_accel, a.plain_shot, a.fighter,
             a.slowdown_distance, a.cell_rangefinding, a.airport_bound, a.death_weapon,
             a.spawn_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
             a.radial_fire_segments, a.radar_invisible, a.hover_attack);
@@ -124,10 +125,11 @@ QV7_SAVE_INSTANTIATE(AnUnit);
 QV7_SAVE_FIELDS(UnitProfileW5, 14);
 template <class A>
 void fields(A& ar, UnitProfileW5& p) {
-  io_fields(ar, p.occupies_on_attack, p.passengers_earn_kills, p.electric_assault,
-            p.electric_assault_rof, p.open_topped, p.deploy_frames, p.airstrike_team,
-            p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
+  io_fields(ar, p.electric_assault, p.electric_assault_rof, p.open_topped, p.deploy_frames,
+            p.airstrike_team, p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
             p.elite_airstrike_recharge, p.airstrike_range, p.paralyzes, p.culling);
+  // The two transport flags, declared first, close the record.
+  io_fields(ar, p.occupies_on_attack, p.passengers_earn_kills);
 }
 QV7_SAVE_INSTANTIATE(UnitProfileW5);
 

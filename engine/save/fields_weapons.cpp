@@ -1,4 +1,5 @@
-// Field lists of weapons, projectiles and unit type profiles, members in declaration order.
+// Field lists of weapons, projectiles and unit type profiles. The save order is the file
+// format; where it departs from the declaration order a list says so.
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -6,7 +7,8 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(ProjectileSpec, 21);
 template <class A>
 void fields(A& ar, ProjectileSpec& s) {
-  io_fields(ar, s.kind, s.arcing, s.inaccurate, s.flak_scatter, s.inviso, s.floater, s.rot, s.speed,
+  io_word8(ar, s.kind);  // a full word, though the member is one byte
+  io_fields(ar, s.arcing, s.inaccurate, s.flak_scatter, s.inviso, s.floater, s.rot, s.speed,
             s.acceleration, s.detonation_altitude, s.range, s.muzzle_forward, s.muzzle_lateral,
             s.muzzle_height, s.level, s.airburst, s.very_high, s.course_lock_duration,
             s.subject_to_cliffs, s.subject_to_elevation, s.subject_to_walls);
@@ -18,17 +20,20 @@ template <class A>
 void fields(A& ar, WeaponSlot& s) {
   io_fields(ar, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
             s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
-            s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags,
-            s.minimum_range, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses, s.never_use);
+            s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags);
+  // The shrapnel block is saved before the minimum range that precedes it in memory.
+  io_fields(ar, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses, s.minimum_range,
+            s.never_use);
 }
 QV7_SAVE_INSTANTIATE(WeaponSlot);
 
 QV7_SAVE_FIELDS(WeaponStats, 17);
 template <class A>
 void fields(A& ar, WeaponStats& s) {
-  io_fields(ar, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
-            s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.omni_fire, s.sonic,
-            s.wall_flags, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
+  // Omni-fire is saved beside the verses, away from its place after the burst in memory.
+  io_fields(ar, s.damage, s.rof, s.range, s.verses, s.omni_fire, s.cell_spread, s.percent_at_max,
+            s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.sonic, s.wall_flags,
+            s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
 }
 QV7_SAVE_INSTANTIATE(WeaponStats);
 
@@ -36,7 +41,9 @@ QV7_SAVE_FIELDS(WeaponSpec, 22);
 template <class A>
 void fields(A& ar, WeaponSpec& s) {
   io_fields(ar, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
-            s.rad_level, s.special, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+            s.rad_level);
+  io_word8(ar, s.special);
+  io_fields(ar, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
             s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst, s.omni_fire,
             s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
 }
@@ -45,7 +52,8 @@ QV7_SAVE_INSTANTIATE(WeaponSpec);
 QV7_SAVE_FIELDS(AbilityProfile, 19);
 template <class A>
 void fields(A& ar, AbilityProfile& p) {
-  io_fields(ar, p.special, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
+  io_word8(ar, p.special);
+  io_fields(ar, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
             p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
             p.no_passive_acquire, p.no_retaliate, p.suppression_threshold, p.ifv_mode, p.gunner,
             p.weapons, p.elite_weapons, p.is_infantry);
@@ -55,21 +63,24 @@ QV7_SAVE_INSTANTIATE(AbilityProfile);
 QV7_SAVE_FIELDS(UnitCombat, 77);
 template <class A>
 void fields(A& ar, UnitCombat& c) {
-  io_fields(ar, c.strength, c.armor, c.image, c.damage, c.rof, c.range, c.verses, c.cell_spread,
-            c.percent_at_max, c.affects_allies, c.speed_type, c.projectile, c.rot, c.has_turret,
-            c.move_speed, c.is_vehicle, c.passengers, c.size_limit, c.size, c.flies,
+  // The primary warhead's death and prone numbers, the crush and terrain flags and the
+  // locomotion settings are saved away from their places in memory.
+  io_fields(ar, c.strength, c.inf_death, c.prone_damage, c.armor, c.image, c.damage, c.rof,
+            c.range, c.verses, c.cell_spread, c.percent_at_max, c.affects_allies, c.projectile,
+            c.rot, c.has_turret, c.move_speed, c.speed_type, c.auto_crush, c.infantry,
+            c.track_locomotor, c.is_vehicle, c.passengers, c.size_limit, c.size, c.flies,
             c.cruise_height, c.climb_rate, c.crash_rate, c.air_speed, c.air_turn_rate,
             c.balloon_hover, c.air_omni_fire, c.naval, c.water_mode, c.initial_rank, c.sight,
-            c.cost, c.trainable, c.dont_score, c.self_healing, c.crate_goodie, c.veteran_abilities,
-            c.elite_abilities, c.speed);
-  io_fields(ar, c.has_elite_primary, c.elite_primary, c.secondary, c.elite_secondary, c.primary_aa,
-            c.primary_ag, c.elite_projectile, c.has_elite_projectile, c.deploy_fire,
-            c.deploy_fire_slot, c.crusher, c.crushable, c.auto_crush, c.infantry, c.track_locomotor,
-            c.loco_kind, c.accelerates, c.acceleration_factor, c.deacceleration_factor,
-            c.slowdown_distance, c.deploys_into, c.primary_wall, c.occupier, c.occupy_weapon,
+            c.cost, c.trainable, c.dont_score, c.self_healing, c.crate_goodie);
+  io_fields(ar, c.veteran_abilities, c.elite_abilities, c.speed, c.has_elite_primary,
+            c.elite_primary, c.secondary, c.elite_secondary, c.primary_aa, c.primary_ag,
+            c.elite_projectile, c.has_elite_projectile, c.deploy_fire, c.deploy_fire_slot,
+            c.crusher, c.crushable, c.deploys_into, c.primary_wall, c.occupier, c.occupy_weapon,
             c.elite_occupy_weapon, c.shrapnel_count, c.shrapnel_damage, c.shrapnel_range,
-            c.shrapnel_verses, c.disguise_when_still, c.air_naval, c.inf_death, c.prone_damage,
-            c.w6, c.tgt, c.w7);
+            c.shrapnel_verses, c.disguise_when_still, c.air_naval, c.w6, c.tgt);
+  io_fields(ar, c.loco_kind, c.accelerates, c.acceleration_factor, c.deacceleration_factor,
+            c.slowdown_distance, c.w7);
+  // The mind-control flag and the feature-wave profile follow the whole rules profile.
   io_fields(ar, c.psionic_weapon, c.w5);
 }
 QV7_SAVE_INSTANTIATE(UnitCombat);

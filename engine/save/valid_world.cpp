@@ -18,6 +18,7 @@ constexpr std::int32_t kLoadedCarrierGarrison = 0x3FFFFFFF;
 constexpr std::uint32_t kLoadedMaxGrid = 512;
 constexpr std::size_t kLoadedMaxHouses = 64;
 constexpr std::int32_t kLoadedMaxFoundation = 8;
+constexpr std::size_t kLoadedMaxWallKinds = 255;
 
 struct LoadedCounts {
   std::int64_t units = 0;
@@ -129,16 +130,59 @@ const char* loaded_building_reason(const World& w, const Building& b, const Load
   return nullptr;
 }
 
+// A computer player's configuration indexes its own tables: its building table, its roster
+// and the lists of its AI data; the difficulty picks entries of three-entry tables. Null when
+// every index holds.
+const char* loaded_ai_config_reason(const AiHouseConfig& cfg) {
+  if (cfg.difficulty < 0 || cfg.difficulty > 2) return "difficulty";
+  const auto buildings = static_cast<std::int64_t>(cfg.building_types.size());
+  const auto units = static_cast<std::int64_t>(cfg.teams.unit_types.size());
+  const AiCatalog& cat = cfg.catalog;
+  for (std::int32_t v : {cat.conyard, cat.power, cat.refinery, cat.barracks, cat.war_factory,
+                         cat.radar, cat.wall, cat.tech, cat.naval_yard})
+    if (!loaded_index(v, buildings)) return "building index";
+  const AiTeamConfig& t = cfg.teams;
+  for (const std::vector<std::int32_t>* list :
+       {&cat.defenses, &cat.superweapons, &t.barracks_types, &t.war_factory_types,
+        &t.naval_yard_types, &t.building_type_map})
+    if (!loaded_list(*list, buildings)) return "building index";
+  const AimdData& aimd = t.aimd;
+  for (const TaskForce& force : aimd.task_forces)
+    for (const TaskForceMember& m : force.members)
+      if (!loaded_index(m.unit_type, units)) return "unit index";
+  const auto forces = static_cast<std::int64_t>(aimd.task_forces.size());
+  const auto scripts = static_cast<std::int64_t>(aimd.script_types.size());
+  // A kept team type always names a task force and a script.
+  for (const TeamType& team : aimd.team_types) {
+    if (team.task_force < 0 || team.task_force >= forces) return "task force index";
+    if (team.script < 0 || team.script >= scripts) return "script index";
+  }
+  const auto teams = static_cast<std::int64_t>(aimd.team_types.size());
+  for (const AITriggerType& trigger : aimd.trigger_types) {
+    if (trigger.team1 < 0 || trigger.team1 >= teams || !loaded_index(trigger.team2, teams))
+      return "team type index";
+    if (trigger.object_kind == 1 && !loaded_index(trigger.object_index, units)) return "unit index";
+    if (trigger.object_kind == 2 && !loaded_index(trigger.object_index, buildings))
+      return "building index";
+  }
+  return nullptr;
+}
+
 // The links the computer players and the projectiles follow; null when all hold.
 const char* loaded_links_reason(const World& w, const LoadedCounts& c) {
   for (const Projectile& p : w.projectiles_)
     if (!loaded_index(p.target_unit, c.units) || !loaded_index(p.target_building, c.buildings))
       return "projectile target";
   for (const HouseAiRec& rec : w.ai_houses_) {
+    if (const char* reason = loaded_ai_config_reason(rec.config)) return reason;
+    const auto ai_types = static_cast<std::int64_t>(rec.config.building_types.size());
     for (const PlannedNode& node : rec.base.nodes)
-      if (!loaded_index(node.building, c.buildings)) return "base plan";
+      if (!loaded_index(node.building, c.buildings) || !loaded_index(node.type, ai_types))
+        return "base plan";
+    const auto team_types = static_cast<std::int64_t>(rec.config.teams.aimd.team_types.size());
     for (const TeamInstance& team : rec.teams)
-      if (!loaded_list(team.members, c.units)) return "team member";
+      if (!loaded_list(team.members, c.units) || !loaded_index(team.type, team_types))
+        return "team member";
   }
   return nullptr;
 }
@@ -162,6 +206,10 @@ bool SaveAccess::valid_world(const World& w, std::string* why) {
   if (!loaded_occupancy(w.occ_)) return loaded_fail(why, "occupancy grid");
   // The other per-cell grids the steps index by cell (a World without a grid indexes none).
   if (c.cells > 0 && !loaded_cell_grids(w, c.cells)) return loaded_fail(why, "cell grid");
+  // Each wall-overlay cell holds 0 or the 1-based index of its kind.
+  if (w.wall_ov_types_.size() > kLoadedMaxWallKinds) return loaded_fail(why, "wall overlay kinds");
+  for (std::uint8_t kind : w.wall_ov_type_)
+    if (kind > w.wall_ov_types_.size()) return loaded_fail(why, "wall overlay grid");
   c.units = static_cast<std::int64_t>(w.units_.size());
   c.buildings = static_cast<std::int64_t>(w.buildings_.size());
   c.types = static_cast<std::int64_t>(!w.types_.empty() ? w.types_.size() : w.lookup_types_.size());

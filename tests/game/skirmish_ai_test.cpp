@@ -149,5 +149,21 @@ TEST(AiSlotConfig, CreditBonusAndSlotValues) {
             std::string::npos);
 }
 
+// The protect flags follow the house's building table, one byte per building type.
+TEST(AiSlotConfig, ProtectFlagsFollowTheBuildingTable) {
+  const BuildingAssets a = ai_tables({"NAHAND", "NADEPT", "NAWEAP"});
+  RulesDoc d("[NADEPT]\nToProtect=yes\n[E1]\nToProtect=yes\n");
+  UnitRoster roster;
+  roster.types.resize(1);
+  roster.types[0].name = "E1";
+  const qv7assets::Ini aimd;
+  ErrCapture err;
+  SkirmishSlot slot;
+  slot.side = 1;
+  slot.ai = true;
+  const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
+  EXPECT_EQ(cfg.to_protect, (std::vector<std::uint8_t>{0, 1, 0}));
+}
+
 }  // namespace
 }  // namespace qv7engine

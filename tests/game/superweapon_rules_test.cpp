@@ -114,7 +114,7 @@ TEST(ResolveSwParams, FallRateAndPeriodsNeverBelowOne) {
     const char* value;
     int fall_rate;
   };
-  for (const Case c : {Case{"0", 1}, Case{"-2.5", 3}, Case{"-2.4", 2}, Case{"4", 1}}) {
+  for (const Case c : {Case{"0", 1}, Case{"-2.5", 3}, Case{"-2.4", 2}, Case{"-0.4", 1}, Case{"4", 1}}) {
     const RulesText t(std::string("[General]\nParachuteMaxFallRate=") + c.value +
                       "\nCloakDelay=0\nReloadRate=-1\n");
     const SwParams p = resolve_sw_params(t.rules);

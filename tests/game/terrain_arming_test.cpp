@@ -53,7 +53,8 @@ TEST(TerrainArming, RulesFractionReadsPercentagesAndComments) {
 
 TEST(TerrainArming, LandSpeedTableCapsAtFullSpeed) {
   const RulesText r("[Clear]\nFoot=50%\nTrack=1.2\nWheel=0.7;comment\nHover=\n"
-                    "[Water]\nFloat=100%\nTrack=0%\n[Rough]\nAmphibious=40%\n");
+                    "[Water]\nFloat=100%\nTrack=0%\n[Rough]\nAmphibious=40%\nFoot=-2\n"
+                    "[Road]\nTrack=1.5\n");
   const qv7assets::MapFile map = flat(4, 4);
   World w(map);
   qv7engine::w5_arm_combat(w, r.rules, nullptr, nullptr, "");
@@ -66,6 +67,8 @@ TEST(TerrainArming, LandSpeedTableCapsAtFullSpeed) {
   EXPECT_EQ(s[2][5], 1.0f);
   EXPECT_EQ(s[2][1], 0.0f);
   EXPECT_EQ(s[7][6], 0.4f);
+  EXPECT_EQ(s[7][0], -2.0f);  // only the top is capped
+  EXPECT_EQ(s[1][1], 1.0f);
   EXPECT_EQ(s[11][7], 1.0f);  // no section
   EXPECT_EQ(w.land_rules_.condition_red, 0.25);
   EXPECT_EQ(w.land_rules_.tracked_uphill, 1.0);

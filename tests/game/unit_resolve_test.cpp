@@ -244,7 +244,8 @@ TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
   const RulesText t(
       "[V3ROCKET]\nLocomotor={B7B49766-E576-11D3-9BD9-00104B972FE8}\nSpeed=30\n"
       "[CMISL]\nLocomotor={4a582746-9839-11d1-b709-00a024ddafd1}\nMissileSpawn=yes\nSpeed=120\n"
-      "[Odd]\nMissileSpawn=yes\nSpeed=-2\n");
+      "[Odd]\nMissileSpawn=yes\nSpeed=-2\n"
+      "[SLOW]\nMissileSpawn=yes\nSpeed=50\n[FAST]\nMissileSpawn=yes\nSpeed=150\n");
   const UnitCombat v3 = resolve_combat_unit(t.rules, "V3ROCKET").combat;
   EXPECT_TRUE(v3.air_naval.missile_spawn);
   EXPECT_FALSE(v3.air_naval.fixed_wing);
@@ -261,6 +262,9 @@ TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
   EXPECT_EQ(odd.air_naval.rocket_kind, 1);
   EXPECT_EQ(odd.air_naval.rocket_damage, 300);
   EXPECT_EQ(odd.air_naval.rocket_speed, 0);
+  // Leptons per frame: 50 × 256 / 100, and 150 capped at the flight's 255.
+  EXPECT_EQ(resolve_combat_unit(t.rules, "SLOW").combat.air_naval.rocket_speed, 128);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "FAST").combat.air_naval.rocket_speed, 255);
 }
 
 TEST(ResolveCombatUnit, CarriersWithoutSpawnsTakeTheGameRockets) {

@@ -13,6 +13,7 @@
 #include "assets/ini.h"
 #include "assets/mix.h"
 #include "assets/rules.h"
+#include "engine/save/record_fields.h"
 #include "game/building_assets.h"
 #include "game/building_roster.h"
 #include "engine/world/wall_layout.h"
@@ -176,6 +177,31 @@ TEST_F(BuildingAssetsFolder, BuildableTabsOfBothSidesInSidebarOrder) {
                                       "NATECH", "NANRCT", "NAINDP", "NAIRON", "NAMISL"}));
   EXPECT_EQ(names(true, "NA"), (std::vector<std::string>{"NAWALL", "NALASR", "NABNKR", "NAFLAK", "NASAM"}));
   EXPECT_EQ(qv7engine::factory_types_for(a, "GAWEAP"), std::vector<int>{3});
+}
+
+// The folder's building table as a saved match carries it: a naval yard's factory kind, a
+// drain of 50 as a sign-extended word, and every type back as it was written.
+TEST_F(BuildingAssetsFolder, TheTableTravelsInASaveAsItWasLoaded) {
+  const std::vector<qv7engine::BuildingTypeDef>& types = loaded_->assets.types;
+  auto find = [&](std::string_view id) -> const qv7engine::BuildingTypeDef* {
+    for (const qv7engine::BuildingTypeDef& t : types)
+      if (t.name == id) return &t;
+    return nullptr;
+  };
+  const qv7engine::BuildingTypeDef* yard = find("GAYARD");
+  const qv7engine::BuildingTypeDef* gun = find("GTGCAN");
+  ASSERT_NE(yard, nullptr);
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(yard->factory, 3);
+  EXPECT_EQ(gun->power, -50);
+  const qv7engine::save::Bytes gun_bytes = qv7engine::save::to_bytes(*gun);
+  const std::size_t power_at = 8 + gun->name.size() + 6 * 8;  // after the id and six numbers
+  EXPECT_EQ(qv7engine::save::Bytes(gun_bytes.begin() + static_cast<std::ptrdiff_t>(power_at),
+                                   gun_bytes.begin() + static_cast<std::ptrdiff_t>(power_at) + 8),
+            (qv7engine::save::Bytes{0xce, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}));
+  std::vector<qv7engine::BuildingTypeDef> back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(qv7engine::save::to_bytes(types), back));
+  EXPECT_EQ(back, types);
 }
 
 TEST(BuildingAssetsFolderErrors, AMissingBuildingSprite) {

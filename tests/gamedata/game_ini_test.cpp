@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "assets/art.h"
 #include "assets/ini.h"
+#include "assets/map.h"
 #include "assets/rules.h"
+#include "engine/world/world.h"
+#include "game/superweapon_rules.h"
+#include "game/terrain_arming.h"
+#include "game/unit_resolve.h"
+#include "tests/engine/world_fixture.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
@@ -256,13 +263,61 @@ TEST(GameIniMovement, EveryLandTypeHasEverySpeedColumn) {
   for (const char* land : {"Clear", "Road", "Water", "Rock", "Wall", "Veviziri", "Beach", "Rough", "Ice", "Railroad",
                            "Tunnel", "Weeds"})
     for (const char* column : {"Foot", "Track", "Wheel", "Hover", "Float", "Amphibious", "FloatBeach"}) {
-      const std::string v = rules.get(land, column);
-      EXPECT_TRUE(!v.empty() && v.back() == '%') << land << " " << column;
+      EXPECT_FALSE(rules.get(land, column).empty()) << land << " " << column;
     }
+  // Three cells of land no map lays, in the other forms the reader takes.
+  EXPECT_EQ(rules.get("Weeds", "Foot"), "50%");
+  EXPECT_EQ(rules.get("Tunnel", "Track"), "1.5");
+  EXPECT_EQ(rules.get("Railroad", "Wheel"), "-2");
   EXPECT_EQ(rules.get("Water", "Hover"), "100%");
   EXPECT_EQ(rules.get("Water", "Track"), "0%");
   EXPECT_EQ(rules.get("Beach", "FloatBeach"), "100%");
   EXPECT_EQ(rules.get("Clear", "FloatBeach"), "0%");
+}
+
+// The folder's land speeds as the World holds them: a percentage, a capped fraction and a
+// negative one kept as it is.
+TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(4, 4);
+  qv7engine::World w(map);
+  qv7engine::w5_arm_combat(w, rules, nullptr, nullptr);
+  const float(&speed)[12][8] = w.land_rules_.speed;
+  EXPECT_EQ(speed[11][0], 0.5f);   // Weeds, foot
+  EXPECT_EQ(speed[10][1], 1.0f);   // Tunnel, track
+  EXPECT_EQ(speed[9][2], -2.0f);   // Railroad, wheel
+  EXPECT_EQ(speed[2][3], 1.0f);    // Water, hover: 100%
+  EXPECT_EQ(speed[7][2], 0.6f);    // Rough, wheel: 60%
+}
+
+// The sky trooper's locomotor is written after a blank: it is still the jump-jet kind.
+TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
+  EXPECT_NE(rules_ini().find("Locomotor= {92612C46"), std::string::npos);
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
+  EXPECT_EQ(trooper.loco_kind, 5);
+  EXPECT_TRUE(trooper.flies);
+}
+
+// The folder's chute falls slower than one lepton a frame, which the parameters raise to one;
+// its storm warhead names seven armour classes and hits the other four at full strength.
+TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  const qv7engine::SwParams p = qv7engine::resolve_sw_params(rules);
+  EXPECT_EQ(p.parachute_fall_rate, 1);
+  const std::array<std::int32_t, 11> verses = {100, 100, 100, 80, 60, 50, 100, 100, 100, 100, 100};
+  EXPECT_EQ(p.lightning_verses, verses);
+}
+
+// The folder's missiles: speed 50 flies 128 leptons a frame, speed 150 the cap of 255.
+TEST(GameIniMovement, TheMissilesTopSpeeds) {
+  const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
+  const qv7assets::Rules rules = qv7assets::Rules::load(ini);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.air_naval.rocket_speed, 128);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.air_naval.rocket_speed, 255);
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {

@@ -97,7 +97,8 @@ constexpr WarheadDef kWarheads[] = {
     {"Prism", "100%,100%,90%,100%,100%,90%,100%,90%,80%,100%,100%", "0", "1", "AffectsAllies=no;AnimList=FXGLASS"},
     {"Wave", "0%,0%,0%,100%,100%,100%,0%,100%,0%,100%,100%"},
     {"NUKE", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "4"},
-    {"IonWH", "100%,100%,100%,80%,60%,50%,100%,80%,70%,100%,100%", "1"},
+    // Seven classes named: the storm hits the other four at full strength.
+    {"IonWH", "100%,100%,100%,80%,60%,50%,100%", "1"},
     // Radiation: the eruption's blast spreads three cells, the hot ground hurts by its own table.
     {"RadWH", "100%,80%,80%,40%,20%,10%,50%,10%,10%,100%,100%", "3", ".5"},
     {"RadSite", "100%,80%,90%,40%,20%,10%,0%,0%,0%,100%,100%"},

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tests/gamedata/building_anim_art.h"
@@ -74,7 +75,7 @@ void general(qv7fixtures::IniWriter& out) {
   // The superweapons' strikes: a shorter curtain and storm than the built-in ones.
   append_lines(out, "IronCurtainDuration=600;ChronoDelay=45;LightningDeferment=200;LightningDamage=200;"
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
-                    "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-6");
+                    "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-0.4");
   out.key("DamageFireTypes", kDamageFireTypes);
   out.raw("");
 
@@ -340,10 +341,24 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
       {"Tunnel", false, {100, 100, 100, 100, 0, 100, 0}}, {"Weeds", false, {100, 100, 100, 100, 0, 100, 0}},
   };
   static constexpr const char* kColumns[] = {"Foot", "Track", "Wheel", "Hover", "Float", "Amphibious", "FloatBeach"};
+  // A few cells no map lays are written as the reader must also take them: a bare fraction
+  // above 1 (capped) and a negative one (kept).
+  struct LandText {
+    const char* land;
+    const char* column;
+    const char* value;
+  };
+  static constexpr LandText kTexts[] = {
+      {"Weeds", "Foot", "50%"}, {"Tunnel", "Track", "1.5"}, {"Railroad", "Wheel", "-2"}};
   for (const LandRow& row : kLand) {
     out.section(row.name);
     out.key("Buildable", row.buildable ? "yes" : "no");
-    for (size_t c = 0; c < std::size(kColumns); ++c) out.key(kColumns[c], std::to_string(row.pct[c]) + "%");
+    for (size_t c = 0; c < std::size(kColumns); ++c) {
+      std::string value = std::to_string(row.pct[c]) + "%";
+      for (const LandText& t : kTexts)
+        if (std::string_view(t.land) == row.name && std::string_view(t.column) == kColumns[c]) value = t.value;
+      out.key(kColumns[c], value);
+    }
     out.raw("");
   }
   // The two resources the maps lay: ore grows on a timer and spreads from full cells, gems

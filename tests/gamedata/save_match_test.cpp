@@ -304,6 +304,54 @@ bool save_match_load(World& w, const Bytes& bytes, const MatchData& d, std::stri
   return true;
 }
 
+// Empties or changes every rules and type table a World carries.
+void save_match_spoil_tables(World& w) {
+  w.types_.clear();
+  w.lookup_types_.clear();
+  w.anims_.clear();
+  w.inf_tables_.tables.clear();
+  w.an_.params.parachute_fall_rate = 99;
+  w.an_.types.clear();
+  w.survivor_crew_.clear();
+  w.crate_pool_.clear();
+  w.undeploy_units_.clear();
+  w.crate_rules_.powerups[0].share = 99;
+  w.repair_rules_.unit_repair_rate = 9;
+  w.ability_rules_.ivan_weapon.damage = 1;
+  w.ability_profiles_.clear();
+  w.land_rules_.speed[0][0] = 0.25f;
+  w.w7_rules_.base_defense_response = 9;
+  w.w5_.profiles.clear();
+  for (qv7engine::HouseAiRec& rec : w.ai_houses_) rec.config = qv7engine::AiHouseConfig{};
+}
+
+// Each table of `loaded` writes the bytes of the same table of `original`.
+void save_match_expect_tables(const World& loaded, const World& original) {
+  using qv7engine::save::to_bytes;
+  EXPECT_EQ(to_bytes(loaded.types_), to_bytes(original.types_));
+  EXPECT_EQ(to_bytes(loaded.lookup_types_), to_bytes(original.lookup_types_));
+  EXPECT_EQ(to_bytes(loaded.wall_ov_types_), to_bytes(original.wall_ov_types_));
+  EXPECT_EQ(to_bytes(loaded.anims_), to_bytes(original.anims_));
+  EXPECT_EQ(to_bytes(loaded.inf_tables_), to_bytes(original.inf_tables_));
+  EXPECT_EQ(to_bytes(loaded.an_.params), to_bytes(original.an_.params));
+  EXPECT_EQ(to_bytes(loaded.an_.types), to_bytes(original.an_.types));
+  EXPECT_EQ(to_bytes(loaded.survivor_crew_), to_bytes(original.survivor_crew_));
+  EXPECT_EQ(to_bytes(loaded.crate_pool_), to_bytes(original.crate_pool_));
+  EXPECT_EQ(to_bytes(loaded.undeploy_units_), to_bytes(original.undeploy_units_));
+  EXPECT_EQ(to_bytes(loaded.crate_rules_), to_bytes(original.crate_rules_));
+  EXPECT_EQ(to_bytes(loaded.repair_rules_), to_bytes(original.repair_rules_));
+  EXPECT_EQ(to_bytes(loaded.ability_rules_), to_bytes(original.ability_rules_));
+  EXPECT_EQ(to_bytes(loaded.ability_profiles_), to_bytes(original.ability_profiles_));
+  EXPECT_EQ(to_bytes(loaded.land_rules_), to_bytes(original.land_rules_));
+  EXPECT_EQ(to_bytes(loaded.loco_rules_), to_bytes(original.loco_rules_));
+  EXPECT_EQ(to_bytes(loaded.w7_rules_), to_bytes(original.w7_rules_));
+  EXPECT_EQ(to_bytes(loaded.vet_rules_), to_bytes(original.vet_rules_));
+  EXPECT_EQ(to_bytes(loaded.w5_), to_bytes(original.w5_));
+  ASSERT_EQ(loaded.ai_houses_.size(), original.ai_houses_.size());
+  for (std::size_t i = 0; i < loaded.ai_houses_.size(); ++i)
+    EXPECT_EQ(to_bytes(loaded.ai_houses_[i].config), to_bytes(original.ai_houses_[i].config)) << i;
+}
+
 TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
   std::unique_ptr<World> original = build();
   const AtSave at = play_to_save(*original, *data_);
@@ -315,8 +363,11 @@ TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
   const Bytes bytes = save_match_file(*original, *data_);
 
   std::unique_ptr<World> loaded = build();
+  // The rules and type tables come from the save, not from the match the World was built as.
+  save_match_spoil_tables(*loaded);
   std::string message;
   ASSERT_TRUE(save_match_load(*loaded, bytes, *data_, message)) << message;
+  save_match_expect_tables(*loaded, *original);
   EXPECT_EQ(qv7engine::save::save_world(*loaded), qv7engine::save::save_world(*original));
   EXPECT_EQ(save_match_file(*loaded, *data_), bytes);
   EXPECT_EQ(qv7engine::save::world_sync_hash(*loaded, nullptr),

@@ -67,8 +67,8 @@ constexpr TypeDef kUnits[] = {
      "AirstrikeRechargeTime=600;EliteAirstrikeRechargeTime=450",
      kPine},
     {"JUMPJET", K::Infantry, 0, "Sky Trooper", 600, 120, 8, 6, 5, "flak", "Carbine", "BARRACKS,RADAR", 0, 0, 0,
-     "Pip=green;Crushable=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;MovementZone=Fly;"
-     "Landable=yes",
+     "Pip=green;Crushable=no;Locomotor= {92612C46-F71F-11d1-AC9F-006008055BB5};SpeedType=Winged;"
+     "MovementZone=Fly;Landable=yes",
      kCyan},
     {"ENGINEER", K::Infantry, 0, "Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
      "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no", kTan},
@@ -199,9 +199,10 @@ constexpr TypeDef kUnits[] = {
      kGrey},
     {"V3ROCKET", K::Aircraft, -1, "Long Rocket", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
-    {"DMISL", K::Aircraft, -1, "Deck Missile", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
+    // The two missiles fly at the rocket's scale from below and from above its cap.
+    {"DMISL", K::Aircraft, -1, "Deck Missile", 500, 50, 50, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
-    {"CMISL", K::Aircraft, -1, "Cruise Missile", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
+    {"CMISL", K::Aircraft, -1, "Cruise Missile", 500, 50, 150, 2, -1, "light", "", "", 0, 0, 0,
      "ROT=10;MissileSpawn=yes", kRed},
     {"HORNET", K::Aircraft, -1, "Deck Hornet", 100, 100, 14, 6, -1, "light", "KiteMissile", "", 0, 0, 0,
      "ROT=8;Spawned=yes;Ammo=2", kSteel},

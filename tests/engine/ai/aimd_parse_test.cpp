@@ -142,6 +142,9 @@ TEST(AimdComparator, DecodesLowByteFirst) {
   ASSERT_TRUE(qv7engine::decode_comparator("0a000000" "02000000" + kZeros48, c));
   EXPECT_EQ(c.amount, 10);
   EXPECT_EQ(c.op, 2);
+  ASSERT_TRUE(qv7engine::decode_comparator("03000000" "05000000" + kZeros48, c));
+  EXPECT_EQ(c.amount, 3);
+  EXPECT_EQ(c.op, 5);
   ASSERT_TRUE(qv7engine::decode_comparator("00010000" "FFffFFff" + kZeros48, c));
   EXPECT_EQ(c.amount, 256);
   EXPECT_EQ(c.op, -1);

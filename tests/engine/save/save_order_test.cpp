@@ -8,26 +8,17 @@
 
 #include "engine/save/record_fields.h"
 #include "engine/save/trigger_section.h"
+#include "tests/engine/save/first_changed_byte.h"
 
 namespace save_order_test {
 
 using qv7engine::save::Bytes;
 using qv7engine::save::to_bytes;
 
-// The offset of the first byte a change to a default record moves: where the changed member
-// starts in the save encoding (each change below alters the member's first byte).
+// Where a changed member starts in the save encoding.
 template <class T>
 std::size_t offset_of(const std::function<void(T&)>& change) {
-  const T base{};
-  T changed{};
-  change(changed);
-  const Bytes a = to_bytes(base);
-  const Bytes b = to_bytes(changed);
-  EXPECT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) return i;
-  ADD_FAILURE() << "the change moved no byte";
-  return 0;
+  return qv7engine::testing::first_changed_byte<T>(change);
 }
 
 TEST(SaveOrder, ABuildingStartsWithItsRepairFlagsThenItsType) {
