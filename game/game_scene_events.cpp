@@ -68,11 +68,16 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (input_locked_) return;
-  if (sidebar_shown_ && ev.kind == kEvMouseDown && sidebar_layout_.panel.contains(ev.x, ev.y)) {
-    sidebar_press(ev);
+  if (hotkey(ev)) return;
+  if (touch_panel_event(ev) || touch_banner_event(ev)) return;
+  InputEvent e = ev;
+  touch_add_sticky(e);
+  touch_snap_sidebar(e);
+  if (sidebar_shown_ && e.kind == kEvMouseDown && sidebar_layout_.panel.contains(e.x, e.y)) {
+    sidebar_press(e);
     return;
   }
-  input_.handle(ev);
+  input_.handle(e);
 }
 
 // The menu opens on its main page with the player's settings copied in; the match pauses.
@@ -99,10 +104,7 @@ void GameScene::resize_canvas() {
 void GameScene::sidebar_press(const InputEvent& ev) {
   if (ev.button != 0) return;
   const int tab = sidebar_layout_.tab_at(ev.x, ev.y);
-  if (tab < 0 || tab == current_tab_) return;
-  current_tab_ = tab;
-  tab_items_ = building_buildable_tab(building_assets_, tab == 1, "GA");
-  sidebar_layout_ = SidebarLayout::compute(kWinW, kWinH, tab_items_, 0);
+  if (tab >= 0 && tab != current_tab_) switch_tab(tab);
 }
 
 void GameScene::menu_action(int action) {

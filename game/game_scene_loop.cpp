@@ -49,6 +49,7 @@ void GameScene::update(double dt) {
     hover_y_ = pointer_y_;
     hover_time_ = 0;
   }
+  touch_frame(dt);
   if (movie_.playing()) {
     movie_.update(dt);
     return;
@@ -71,6 +72,7 @@ void GameScene::update(double dt) {
   }
   for (int i = 0; i < ran; ++i) money_counter_step();
 
+  follow_step();
   input_.selection_.prune(world_);
   actions_ = std::exchange(input_.actions_, InputActions{});
   select_notify_tick();
