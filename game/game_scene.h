@@ -240,6 +240,7 @@ class GameScene : public Scene {
   void deploy_selected();
   bool unit_on_screen(const Unit& u) const;
   int follow_unit() const { return follow_unit_; }
+  Presentation& presentation() { return pres_; }
   const HotkeyTable& hotkeys() const { return hotkeys_; }
   int current_tab() const { return current_tab_; }
   const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
@@ -259,6 +260,7 @@ class GameScene : public Scene {
   bool touch_panel_open() const { return touch_panel_open_; }
   bool touch_panel_alt() const { return touch_panel_alt_; }
   bool touch_box_mode() const { return touch_box_mode_; }
+  int touch_mark_building() const { return touch_mark_building_; }
   // The sticky Shift, Ctrl and Alt of the touch buttons, in that order.
   std::array<bool, 3> touch_sticky() const { return {touch_sticky_shift_, touch_sticky_ctrl_, touch_sticky_alt_}; }
 
@@ -297,6 +299,7 @@ class GameScene : public Scene {
   int touch_button_at(int x, int y) const;
   bool touch_panel_event(const InputEvent& ev);
   bool touch_banner_event(const InputEvent& ev);
+  bool touch_mark_tap(const InputEvent& ev);
   void touch_button_action(int id, const InputEvent& ev);
   void touch_add_sticky(InputEvent& ev);
   void touch_frame(double dt);
@@ -466,6 +469,10 @@ class GameScene : public Scene {
   int touch_pressed_button_ = -1;
   int touch_mark_building_ = -1;
   bool touch_mark_cell_set_ = false;
+  int touch_mark_cell_x_ = 0, touch_mark_cell_y_ = 0;
+  bool touch_place_cell_set_ = false;
+  int touch_place_cell_x_ = 0, touch_place_cell_y_ = 0;
+  bool touch_marked_ = false;  // the last press only marked: its release is swallowed
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

@@ -69,7 +69,7 @@ void GameScene::handle(const InputEvent& ev) {
   }
   if (input_locked_) return;
   if (hotkey(ev)) return;
-  if (touch_panel_event(ev) || touch_banner_event(ev)) return;
+  if (touch_panel_event(ev) || touch_banner_event(ev) || touch_mark_tap(ev)) return;
   InputEvent e = ev;
   touch_add_sticky(e);
   touch_snap_sidebar(e);

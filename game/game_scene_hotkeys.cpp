@@ -303,9 +303,8 @@ void GameScene::deploy_selected() {
       speaker = i;
   }
   if (whom.empty()) return;
-  Command c;
+  Command c;  // no mission (255); `issue` stamps the house
   c.type = EventType::Deploy;
-  c.house = -1;  // none: travels as 255
   c.whom = std::move(whom);
   issue(std::move(c));
   if (speaker < 0 || !presentation_ready()) return;

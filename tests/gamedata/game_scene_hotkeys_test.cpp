@@ -283,4 +283,36 @@ TEST_F(GameSceneHotkeys, CenterBaseFindsTheConstructionYard) {
   EXPECT_FALSE(scene->camera().x == away.x && scene->camera().y == away.y);
 }
 
+// Presses within 1.6 s step back through the radar events and wrap; a later press starts again
+// at the newest.
+TEST_F(GameSceneHotkeys, RadarEventJumpsStepBackAndWrap) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  const std::vector<int> own = own_units(*scene);
+  ASSERT_GE(own.size(), 2u);
+  const qv7engine::Unit& older = scene->world().units()[static_cast<std::size_t>(own[0])];
+  const qv7engine::Unit& newer = scene->world().units()[static_cast<std::size_t>(own[1])];
+  auto camera_on = [&](const qv7engine::Unit& u) {
+    scene->input().center_on_cell(u.cell_x, u.cell_y, 0);
+    const qv7engine::Camera c = scene->camera();
+    scene->input().pan(-20000, -20000);
+    return c;
+  };
+  const qv7engine::Camera at_older = camera_on(older), at_newer = camera_on(newer);
+  ASSERT_FALSE(at_older.x == at_newer.x && at_older.y == at_newer.y);
+  std::vector<qv7engine::Presentation::RadarEv>& events = scene->presentation().radar_events_;
+  events.clear();
+  events.push_back({0, static_cast<double>(older.cell_x), static_cast<double>(older.cell_y), 0, 0});
+  events.push_back({0, static_cast<double>(newer.cell_x), static_cast<double>(newer.cell_y), 0, 0});
+  const struct {
+    std::uint32_t time;
+    bool newest;
+  } presses[] = {{1000, true}, {2000, false}, {3599, true}, {5199, true}, {6000, false}};
+  for (const auto& p : presses) {
+    scene->handle(key_for(*scene, HotCmd::CenterOnRadarEvent, 0, p.time));
+    const qv7engine::Camera want = p.newest ? at_newer : at_older;
+    EXPECT_EQ(scene->camera().x, want.x) << p.time;
+    EXPECT_EQ(scene->camera().y, want.y) << p.time;
+  }
+}
+
 }  // namespace game_scene_hotkeys_test

@@ -249,4 +249,25 @@ TEST_F(GameSceneTouch, TheSceneDrawsTheCursorForTheMouseOnly) {
   EXPECT_FALSE(scene->system_cursor_hidden());
 }
 
+// A finger places with two taps on the same cell: the first only marks it.
+TEST_F(GameSceneTouch, APlacementTapMarksItsCellAndASecondTapThereBuilds) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  qv7engine::Input& in = scene->input();
+  in.begin_placement(0, 2, 2);
+  tap(*scene, 600, 400);
+  EXPECT_FALSE(in.actions_.place_click);
+  tap(*scene, 700, 450);  // another cell: marked instead
+  EXPECT_FALSE(in.actions_.place_click);
+  tap(*scene, 700, 450);
+  EXPECT_TRUE(in.actions_.place_click);
+  // A mouse click places at once.
+  in.actions_ = qv7engine::InputActions{};
+  InputEvent mouse = touch_event(qv7engine::kEvMouseDown, 500, 380);
+  mouse.touch = false;
+  scene->handle(mouse);
+  mouse.kind = qv7engine::kEvMouseUp;
+  scene->handle(mouse);
+  EXPECT_TRUE(in.actions_.place_click);
+}
+
 }  // namespace game_scene_touch_test
