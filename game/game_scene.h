@@ -261,6 +261,9 @@ class GameScene : public Scene {
   bool touch_panel_alt() const { return touch_panel_alt_; }
   bool touch_box_mode() const { return touch_box_mode_; }
   int touch_mark_building() const { return touch_mark_building_; }
+  // Cells of the ring drawn around a marked superweapon target: the local house's nuke spread,
+  // the storm's spread, else 0.
+  double touch_mark_ring_cells() const;
   // The sticky Shift, Ctrl and Alt of the touch buttons, in that order.
   std::array<bool, 3> touch_sticky() const { return {touch_sticky_shift_, touch_sticky_ctrl_, touch_sticky_alt_}; }
 
@@ -304,6 +307,7 @@ class GameScene : public Scene {
   void touch_add_sticky(InputEvent& ev);
   void touch_frame(double dt);
   void draw_touch_buttons(SDL_Renderer* r);
+  void draw_touch_marks(SDL_Renderer* r);
   void draw_mouse_cursor(SDL_Renderer* r, TextureCache& cache);
   bool draw_base_mode_cursor(SDL_Renderer* r, TextureCache& cache);
   // Event routing and the dialog's saving and loading.

@@ -61,7 +61,10 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
   draw_mouse_cursor(r, cache);
-  if (touch_mode_) draw_touch_buttons(r);
+  if (touch_mode_) {
+    draw_touch_buttons(r);
+    draw_touch_marks(r);
+  }
   draw_touch_mode_banner(r);
 
   const std::uint32_t now = SDL_GetTicks();

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/texture_cache.h"
 #include "engine/input/touch_gestures.h"
+#include "engine/world/superweapon.h"
 #include "game/game_scene.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -268,6 +270,41 @@ TEST_F(GameSceneTouch, APlacementTapMarksItsCellAndASecondTapThereBuilds) {
   mouse.kind = qv7engine::kEvMouseUp;
   scene->handle(mouse);
   EXPECT_TRUE(in.actions_.place_click);
+}
+
+// The nuke's ring around a marked target has the spread of the local house's own record (house
+// 0's belongs to someone else when the player plays house 1); the storm's comes from the rules.
+TEST_F(GameSceneTouch, TheTargetRingTakesTheLocalHousesNuke) {
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, true, 1}, SkirmishSlot{1, 1, "Russians", -1, true, false, 1}};
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  qv7engine::g_debug_local_house = 1;
+  ::testing::internal::CaptureStderr();
+  GameScene scene(true, cfg);
+  ::testing::internal::GetCapturedStderr();
+  qv7engine::g_debug_local_house = -1;
+  ASSERT_EQ(scene.local_house(), 1);
+  qv7engine::World& world = scene.world();
+  world.grant_superweapon(0, qv7engine::SuperweaponType::Nuke, 60, 100, 9, 1.0, {});
+  world.grant_superweapon(1, qv7engine::SuperweaponType::Nuke, 60, 100, 4, 1.0, {});
+  qv7engine::Input& in = scene.input();
+  in.sw_mode_ = true;
+  in.sw_type_ = static_cast<int>(qv7engine::SuperweaponType::Nuke);
+  EXPECT_DOUBLE_EQ(scene.touch_mark_ring_cells(), 4.0);
+  in.sw_type_ = static_cast<int>(qv7engine::SuperweaponType::LightningStorm);
+  EXPECT_DOUBLE_EQ(scene.touch_mark_ring_cells(), world.an_.params.lightning_cell_spread);
+  in.sw_type_ = static_cast<int>(qv7engine::SuperweaponType::IronCurtain);
+  EXPECT_DOUBLE_EQ(scene.touch_mark_ring_cells(), 0.0);
+  // A first tap marks the target, and the frame draws the marks.
+  in.sw_type_ = static_cast<int>(qv7engine::SuperweaponType::Nuke);
+  tap(scene, 600, 400);
+  qv7engine::Platform platform;
+  platform.create("marks", GameScene::kWinW, GameScene::kWinH, true);
+  qv7engine::TextureCache cache(platform.renderer());
+  platform.begin_frame();
+  scene.render(platform, cache);
+  EXPECT_TRUE(scene.touch_banner_visible());
 }
 
 }  // namespace game_scene_touch_test
