@@ -1,15 +1,12 @@
 // What a hotkey does during a match: the scene looks the key up in its own table (reloaded when
 // the keyboard page saved a new one) and runs the bound command on the mouse model, the camera,
 // the sidebar or the command stream.
-#include <SDL.h>
-
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/hotkey_files.h"
-#include "app/settings.h"
 #include "engine/input/unit_facts.h"
 #include "game/game_scene.h"
 #include "game/keyboard_page.h"

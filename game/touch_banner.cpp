@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/block_font.h"
 #include "game/game_scene.h"
