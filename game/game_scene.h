@@ -308,6 +308,7 @@ class GameScene : public Scene {
   void touch_frame(double dt);
   void draw_touch_buttons(SDL_Renderer* r);
   void draw_touch_marks(SDL_Renderer* r);
+  void draw_touch_hold(SDL_Renderer* r, const Platform& platform);
   void draw_mouse_cursor(SDL_Renderer* r, TextureCache& cache);
   bool draw_base_mode_cursor(SDL_Renderer* r, TextureCache& cache);
   // Event routing and the dialog's saving and loading.

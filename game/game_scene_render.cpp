@@ -66,6 +66,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
     draw_touch_marks(r);
   }
   draw_touch_mode_banner(r);
+  if (touch_mode_) draw_touch_hold(r, platform);
 
   const std::uint32_t now = SDL_GetTicks();
   if (menu_.open) menu_.render(r, cache, now);

@@ -1,10 +1,12 @@
 // What a finger's first tap marked, drawn over the map: the building a second tap repairs or
-// sells, and the cells a superweapon would strike with the reach of its blast.
+// sells, and the cells a superweapon would strike with the reach of its blast; and the ring of
+// a finger that holds still.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstddef>
 
+#include "app/platform.h"
 #include "engine/world/iso_project.h"
 #include "engine/world/superweapon.h"
 #include "game/game_scene.h"
@@ -83,6 +85,29 @@ void GameScene::draw_touch_marks(SDL_Renderer* r) {
     const SDL_Point a = at(i), b = at(i + 1);
     SDL_RenderDrawLine(r, a.x, a.y, b.x, b.y);
     SDL_RenderDrawLine(r, a.x, a.y + 1, b.x, b.y + 1);
+  }
+}
+
+// The ring that fills clockwise from straight up while a finger holds still; it turns green
+// when the hold has become a right click.
+void GameScene::draw_touch_hold(SDL_Renderer* r, const Platform& platform) {
+  int x = 0, y = 0;
+  float progress = 0;
+  if (pointer_known_ || !platform.touch_hold(x, y, progress)) return;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  const int steps = static_cast<int>(160 * progress);
+  for (int j = 0; j <= steps; ++j) {
+    const double theta = j * 6.2831853 / 160 - 1.5707963;
+    for (int radius = 26; radius <= 30; ++radius) {
+      if (radius == 26 || radius == 30)
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 192);
+      else if (progress >= 1)
+        SDL_SetRenderDrawColor(r, 120, 255, 120, 255);
+      else
+        SDL_SetRenderDrawColor(r, 255, 235, 120, 255);
+      SDL_RenderDrawPoint(r, x + static_cast<int>(std::lround(radius * std::cos(theta))),
+                          y + static_cast<int>(std::lround(radius * std::sin(theta))));
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/world/superweapon.h"
 #include "game/game_scene.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/showcase_png.h"
 
 namespace game_scene_touch_test {
 
@@ -305,6 +306,29 @@ TEST_F(GameSceneTouch, TheTargetRingTakesTheLocalHousesNuke) {
   platform.begin_frame();
   scene.render(platform, cache);
   EXPECT_TRUE(scene.touch_banner_visible());
+}
+
+// A finger held long enough shows a full green ring around it, starting straight up.
+TEST_F(GameSceneTouch, AHeldFingerShowsItsRing) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  qv7engine::Platform platform;
+  platform.create("hold", GameScene::kWinW, GameScene::kWinH, true);
+  auto gestures = std::make_unique<qv7engine::TouchGestures>();
+  qv7engine::TouchGestures* held = gestures.get();
+  platform.set_gesture_model(std::move(gestures));
+  held->finger_down(1, 300, 300, 1000);
+  held->tick(1500);
+  ASSERT_EQ(held->state(), qv7engine::TouchGestures::kHeld);
+  scene->handle(touch_event(qv7engine::kEvMouseMove, 300, 300));
+  qv7engine::TextureCache cache(platform.renderer());
+  platform.begin_frame();
+  scene->render(platform, cache);
+  const qv7gamedata::RgbaImage img = qv7gamedata::read_frame(platform.renderer(), platform.width(), platform.height());
+  const std::size_t at = (static_cast<std::size_t>(300 - 28) * static_cast<std::size_t>(img.w) + 300) * 4;
+  ASSERT_LT(at + 2, img.px.size());
+  EXPECT_EQ(img.px[at], 120);
+  EXPECT_EQ(img.px[at + 1], 255);
+  EXPECT_EQ(img.px[at + 2], 120);
 }
 
 }  // namespace game_scene_touch_test
