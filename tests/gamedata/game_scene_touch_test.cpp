@@ -16,6 +16,7 @@
 #include "engine/input/touch_gestures.h"
 #include "engine/world/superweapon.h"
 #include "game/game_scene.h"
+#include "render/pres_walk_rates.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
 
@@ -329,6 +330,17 @@ TEST_F(GameSceneTouch, AHeldFingerShowsItsRing) {
   EXPECT_EQ(img.px[at], 120);
   EXPECT_EQ(img.px[at + 1], 255);
   EXPECT_EQ(img.px[at + 2], 120);
+}
+
+// The painters read the rules of the running match through a module pointer; a match that
+// ended must not leave it behind for the next one to draw with.
+TEST_F(GameSceneTouch, AnEndedMatchLeavesNoRulesPointerBehind) {
+  {
+    const std::unique_ptr<GameScene> scene = skirmish();
+    scene->update(1.0 / 15);
+    ASSERT_NE(qv7engine::g_walk_rules, nullptr);
+  }
+  EXPECT_EQ(qv7engine::g_walk_rules, nullptr);
 }
 
 }  // namespace game_scene_touch_test
