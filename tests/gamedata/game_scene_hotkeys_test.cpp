@@ -29,14 +29,23 @@ using qv7engine::SkirmishSlot;
 // A preferences folder of its own: screenshots and the player's hotkey file land there.
 class PrefHome {
  public:
-  PrefHome() { setenv("QV7_PREF_DIR", dir_.path().c_str(), 1); }
-  ~PrefHome() { unsetenv("QV7_PREF_DIR"); }
+  PrefHome() {
+    if (const char* old = std::getenv("QV7_PREF_DIR")) old_ = old;
+    setenv("QV7_PREF_DIR", dir_.path().c_str(), 1);
+  }
+  ~PrefHome() {
+    if (old_.empty())
+      unsetenv("QV7_PREF_DIR");
+    else
+      setenv("QV7_PREF_DIR", old_.c_str(), 1);
+  }
   PrefHome(const PrefHome&) = delete;
   PrefHome& operator=(const PrefHome&) = delete;
   const std::string& path() const { return dir_.path(); }
 
  private:
   qv7fixtures::ScratchDir dir_;
+  std::string old_;
 };
 
 class GameSceneHotkeys : public qv7gamedata::FolderSuite {
