@@ -14,6 +14,7 @@
 
 #include "app/deferred_scene.h"
 #include "app/hotkey_files.h"
+#include "engine/input/touch_gestures.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/platform_os.h"
@@ -386,11 +387,12 @@ void GameScene::load_roster_sprites() {
 void GameScene::load_cursor_art() {
   try {
     const qv7assets::MixFile tarrock = main_mix_.open_nested("tarrock.mix");
-    cursor_shp_ = load_unit_shp(tarrock, "mouse");
+    cursor_.shp = load_unit_shp(tarrock, "mouse");
     const qv7assets::MixFile cache = main_mix_.open_nested("cache.mix");
     if (const qv7assets::MixEntry* pal = cache.find("mousepal.pal")) {
-      cursor_palette_ = qv7assets::Palette::load(cache.read(*pal)).colors;
-      cursor_many_frames_ = cursor_shp_.frame_count() > 190;
+      cursor_.palette = qv7assets::Palette::load(cache.read(*pal));
+      cursor_.loaded = true;
+      cursor_many_frames_ = cursor_.shp.frame_count() > 190;
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[repair-sell] mouse.shp unavailable (%s)\n", e.what());
@@ -412,6 +414,7 @@ GameScene::~GameScene() {
   }
   stop_vxl_prewarm();
   clear_module_pointers();
+  TouchGestures::box_mode_ = false;
 }
 
 void GameScene::stop_vxl_prewarm() {

@@ -38,6 +38,7 @@
 #include "engine/input/input_actions.h"
 #include "game/map_bundle.h"
 #include "game/net_play.h"
+#include "game/mode_cursor.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
 #include "game/p5_features.h"
@@ -327,6 +328,44 @@ class GameScene : public Scene {
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
 
+  // ---- Hotkeys ---------------------------------------------------------------------------
+  // True when `ev` is a key press bound to a hot command (carried out, even when it then does
+  // nothing); the event goes no further.
+  bool hotkey(const InputEvent& ev);
+  void hotkey_nav(bool veterancy);
+  void hotkey_radar_event(unsigned int now_ms);
+  void cycle_object(int step);
+  void center_base();
+  void deploy_selected();
+  bool unit_on_screen(const Unit& u) const;
+  int follow_unit() const { return follow_unit_; }
+  Presentation& presentation() { return pres_; }
+  const HotkeyTable& hotkeys() const { return hotkeys_; }
+  int current_tab() const { return current_tab_; }
+  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
+  bool system_cursor_hidden() const { return system_cursor_hidden_; }
+
+  // ---- Touch buttons and banner ----------------------------------------------------------
+  struct TouchBtn {
+    const char* label;
+    int id;
+  };
+  const std::vector<TouchBtn>& touch_buttons() const;
+  bool touch_banner_visible() const;
+  void draw_touch_mode_banner(SDL_Renderer* r);
+  // Moves a sidebar tap that hit no control onto the nearest one within 20 pixels.
+  void touch_snap_sidebar(InputEvent& ev) const;
+  bool touch_mode() const { return touch_mode_; }
+  bool touch_panel_open() const { return touch_panel_open_; }
+  bool touch_panel_alt() const { return touch_panel_alt_; }
+  bool touch_box_mode() const { return touch_box_mode_; }
+  int touch_mark_building() const { return touch_mark_building_; }
+  // Cells of the ring drawn around a marked superweapon target: the local house's nuke spread,
+  // the storm's spread, else 0.
+  double touch_mark_ring_cells() const;
+  // The sticky Shift, Ctrl and Alt of the touch buttons, in that order.
+  std::array<bool, 3> touch_sticky() const { return {touch_sticky_shift_, touch_sticky_ctrl_, touch_sticky_alt_}; }
+
  private:
   friend class SceneCmdHost;
 
@@ -346,6 +385,30 @@ class GameScene : public Scene {
   void load_roster_sprites();
   void load_cursor_art();
   void install_input_hooks();
+  // Hotkey commands whose sidebar, radar or network parts live elsewhere.
+  void hotkey_strip_scroll(int rows);
+  void hotkey_alliance(int other);
+  void hotkey_place_beacon();
+  void hotkey_delete_beacon();
+  void hotkey_cheer();
+  void hotkey_combatants();
+  void hotkey_follow();
+  void follow_step();
+  // Touch buttons: the panel's events, its per-frame timer and the drawing.
+  bool touch_panel_usable() const;
+  int touch_button_top() const;
+  int touch_button_at(int x, int y) const;
+  bool touch_panel_event(const InputEvent& ev);
+  bool touch_banner_event(const InputEvent& ev);
+  bool touch_mark_tap(const InputEvent& ev);
+  void touch_button_action(int id, const InputEvent& ev);
+  void touch_add_sticky(InputEvent& ev);
+  void touch_frame(double dt);
+  void draw_touch_buttons(SDL_Renderer* r);
+  void draw_touch_marks(SDL_Renderer* r);
+  void draw_touch_hold(SDL_Renderer* r, const Platform& platform);
+  void draw_mouse_cursor(SDL_Renderer* r, TextureCache& cache);
+  bool draw_base_mode_cursor(SDL_Renderer* r, TextureCache& cache);
   // Event routing and the dialog's saving and loading.
   void open_ingame_menu();
   void resize_canvas();
@@ -482,8 +545,7 @@ class GameScene : public Scene {
   std::atomic<bool> prewarm_stop_{false};
   std::vector<const VehicleAssets*> prewarm_vehicles_;
   std::deque<VehicleAssets> unloading_art_;
-  qv7assets::ShpFile cursor_shp_;
-  std::array<qv7assets::Palette::Color, 256> cursor_palette_{};
+  ModeCursor cursor_;
   bool cursor_many_frames_ = false;
   double scroll_multiplier_ = 0.07;
   SkirmishConfig config_;
@@ -525,6 +587,28 @@ class GameScene : public Scene {
   // Drawing.
   bool screenshot_pending_ = false;
   std::string last_capture_path_;
+  bool system_cursor_hidden_ = false;
+  // Hotkeys.
+  std::array<Camera, 4> view_bookmarks_{};
+  std::array<bool, 4> view_bookmark_set_{};
+  int nav_mode_ = 0;  // 0 none, 1 health, 2 veterancy
+  int nav_band_ = -1;
+  int radar_event_cycle_ = -1;
+  unsigned int radar_event_last_ms_ = 0;
+  std::int64_t next_cheer_tick_ = 0;
+  // Touch buttons and banner.
+  bool touch_panel_open_ = false;
+  double touch_panel_time_ = 0;
+  bool touch_panel_alt_ = false;
+  bool touch_sticky_shift_ = false, touch_sticky_ctrl_ = false, touch_sticky_alt_ = false;
+  bool touch_box_mode_ = false;
+  int touch_pressed_button_ = -1;
+  int touch_mark_building_ = -1;
+  bool touch_mark_cell_set_ = false;
+  int touch_mark_cell_x_ = 0, touch_mark_cell_y_ = 0;
+  bool touch_place_cell_set_ = false;
+  int touch_place_cell_x_ = 0, touch_place_cell_y_ = 0;
+  bool touch_marked_ = false;  // the last press only marked: its release is swallowed
   // Replay checkpoints and state dumps.
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;

@@ -69,13 +69,18 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (input_locked_) return;
-  if (cameo_menu_event(ev)) return;
-  if (sidebar_pan(ev)) return;
-  if (sidebar_shown_ && ev.kind == kEvMouseDown && sidebar_layout_.panel.contains(ev.x, ev.y)) {
-    sidebar_press(ev);
+  if (hotkey(ev)) return;
+  if (touch_panel_event(ev) || touch_banner_event(ev) || touch_mark_tap(ev)) return;
+  InputEvent e = ev;
+  touch_add_sticky(e);
+  if (cameo_menu_event(e)) return;
+  if (sidebar_pan(e)) return;
+  touch_snap_sidebar(e);
+  if (sidebar_shown_ && e.kind == kEvMouseDown && sidebar_layout_.panel.contains(e.x, e.y)) {
+    sidebar_press(e);
     return;
   }
-  input_.handle(ev);
+  input_.handle(e);
 }
 
 // The menu opens on its main page with the player's settings copied in; the match pauses.

@@ -51,6 +51,7 @@ void GameScene::update(double dt) {
     hover_y_ = pointer_y_;
     hover_time_ = 0;
   }
+  touch_frame(dt);
   if (movie_.playing()) {
     movie_.update(dt);
     return;
@@ -87,6 +88,7 @@ void GameScene::update(double dt) {
   }
   for (int i = 0; i < ran; ++i) money_counter_step();
 
+  follow_step();
   input_.selection_.prune(world_);
   take_interface_actions();
   select_notify_tick();

@@ -63,11 +63,22 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
   if (sidebar_shown_) draw_cameo_labels(r, cache);
   draw_cameo_menu(r);
+  draw_mouse_cursor(r, cache);
+  if (touch_mode_) {
+    draw_touch_buttons(r);
+    draw_touch_marks(r);
+  }
+  draw_touch_mode_banner(r);
+  if (touch_mode_) draw_touch_hold(r, platform);
 
   const std::uint32_t now = SDL_GetTicks();
   if (menu_.open) menu_.render(r, cache, now);
   if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);
   net_render(r, cache);
+  if ((menu_.open || save_dialog_.is_open) && system_cursor_hidden_) {
+    SDL_ShowCursor(SDL_ENABLE);
+    system_cursor_hidden_ = false;
+  }
   if (screenshot_pending_) take_screenshot(r);
   render_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -535,6 +535,8 @@ class World {
   // Click repair: mode below 0 toggles, 0 stops, above 0 starts.
   bool set_repair(int building, int house, int mode);
   bool begin_sell(int building, int house, bool refuse);
+  // Logic frames the repair and sell step has counted; the repair cursor animates by it.
+  std::uint64_t repair_frame() const { return repair_frame_; }
   // Refund, survivors and removal at the end of a sale.
   void complete_sell(int building);
   void add_sale_survivors(const std::vector<Cellxy>& cells, int owner, int side, int count);

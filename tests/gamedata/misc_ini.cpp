@@ -153,7 +153,7 @@ std::string keyboard_ini() {
   append_lines(out, "[Hotkey];Options=27;CenterBase=72;DeployObject=68;GuardObject=71;StopObject=83;"
                     "ScatterObject=88;ToggleRepair=75;ToggleSell=76;NextObject=78;PreviousObject=334;"
                     "TypeSelect=84;StructureTab=81;DefenseTab=87;InfantryTab=69;UnitTab=82;"
-                    "PlaceBeacon=66;ScreenCapture=512;TeamSelect_1=49;TeamCreate_1=561;View1=112;SetView1=624;");
+                    "PlaceBeacon=66;ScreenCapture=339;TeamSelect_1=49;TeamCreate_1=561;View1=112;SetView1=624;");
   return out.text();
 }
 
