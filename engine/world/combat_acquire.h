@@ -32,6 +32,10 @@ struct CombatBuckets {
   // reading their records (owners change only by orders, never within the combat step).
   // Empty: read from the records.
   std::vector<std::vector<std::int32_t>> owners;
+  // Per square, the houses of its units: bit h for house h below 63, bit 63 for any other
+  // owner. A scan passes over a square none of whose houses it is at war with. Empty: every
+  // square is visited.
+  std::vector<std::uint64_t> houses;
   // The structures with a foundation, each listed in every square its foundation covers, in
   // ascending index order; filled by add_building_buckets. Without them (or when the count
   // no longer matches) a scan visits every structure.
