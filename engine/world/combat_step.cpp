@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_step_parts.h"
 #include "engine/world/combat_target.h"
@@ -92,6 +93,10 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
   CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units);
   add_building_buckets(buckets, buildings);
   CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
+  // No unit moves within the pass, so its area hits find their victims by square.
+  thread_local AreaUnitSquares squares;
+  squares.rebuild(units, w.grid_w_, w.grid_h_);
+  const AreaUnitSquaresScope scope(squares);
   for (std::size_t k = 0; k < units.size(); ++k) unit_turn(p, buckets, static_cast<int>(k), dt);
   return moves;
 }
