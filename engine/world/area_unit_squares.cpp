@@ -23,7 +23,8 @@ int area_square_of(double v, int n) {
 
 }  // namespace
 
-void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int grid_h) {
+void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int grid_h,
+                              const LiveUnits* live) {
   units_ = &units;
   count_ = units.size();
   w_ = std::max(1, (grid_w + 7) / 8);
@@ -32,18 +33,23 @@ void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int gr
   if (squares_.size() != n) squares_.assign(n, {});
   for (auto& list : squares_) list.clear();
   anywhere_.clear();
-  for (std::size_t k = 0; k < units.size(); ++k) {
+  auto list = [&](std::size_t k) {
     const Unit& u = units[k];
-    if (!u.alive) continue;
+    if (!u.alive) return;
     const double x = 256.0 * u.pos_x + u.sub_x, y = 256.0 * u.pos_y + u.sub_y;
     const auto i = static_cast<std::int32_t>(k);
     if (!area_usable(x) || !area_usable(y)) {
       anywhere_.push_back(i);
-      continue;
+      return;
     }
     squares_[static_cast<std::size_t>(area_square_of(y, h_)) * static_cast<std::size_t>(w_) +
              static_cast<std::size_t>(area_square_of(x, w_))]
         .push_back(i);
+  };
+  if (live != nullptr) {
+    live->for_each(units, list);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) list(k);
   }
 }
 

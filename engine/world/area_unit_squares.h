@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/live_units.h"
 #include "engine/world/unit.h"
 
 namespace qv7engine {
@@ -15,7 +16,9 @@ class AreaUnitSquares {
   static constexpr double kSquareLeptons = 8 * 256.0;
 
   // Lists every alive unit of the table by where it stands, 256 * pos + sub on each axis.
-  void rebuild(const std::vector<Unit>& units, int grid_w, int grid_h);
+  // Visits the units through `live` when given.
+  void rebuild(const std::vector<Unit>& units, int grid_w, int grid_h,
+               const LiveUnits* live = nullptr);
   // Whether the listing still answers for this table: the same one, no unit added since.
   bool covers(const std::vector<Unit>& units) const {
     return units_ == &units && count_ == units.size();

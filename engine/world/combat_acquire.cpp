@@ -438,22 +438,28 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
 
 }  // namespace
 
-CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units) {
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
+                                   const LiveUnits* live) {
   CombatBuckets b;
   b.bw = std::max(1, (grid_w + 7) / 8);
   b.bh = std::max(1, (grid_h + 7) / 8);
   b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
   b.owners.assign(b.lists.size(), {});
   b.houses.assign(b.lists.size(), 0);
-  for (std::size_t k = 0; k < units.size(); ++k) {
+  auto list = [&](std::size_t k) {
     const Unit& u = units[k];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    if (!u.alive_not_dying() || u.transport >= 0) return;
     const int c = bucket_of(u.pos_x, b.bw), r = bucket_of(u.pos_y, b.bh);
     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
                            static_cast<std::size_t>(c);
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.owner);
     b.houses[at] |= acquire_house_bit(u.owner);
+  };
+  if (live != nullptr) {
+    live->for_each(units, list);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) list(k);
   }
   return b;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/world/building.h"
+#include "engine/world/live_units.h"
 #include "engine/world/random.h"
 #include "engine/world/unit.h"
 
@@ -47,7 +48,9 @@ struct CombatBuckets {
   }
 };
 
-CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units);
+// Visits the units through `live` when given.
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
+                                   const LiveUnits* live = nullptr);
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings);
 
 // One candidate of the threat pick: a unit or a building at a distance in leptons.

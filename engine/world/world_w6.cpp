@@ -144,11 +144,12 @@ void World::step_visibility() {
     seeing[static_cast<std::size_t>(owner)] = 1;
     return vis.data();
   };
-  for (const Unit& u : units_) {
-    if (!u.alive) continue;
+  live_units_.for_each(units_, [&](std::size_t k) {
+    const Unit& u = units_[k];
+    if (!u.alive) return;
     if (std::uint8_t* vis = sight_grid(u.owner))
       mark_disc(nullptr, vis, grid_w_, grid_h_, u.cell_x, u.cell_y, u.sight);
-  }
+  });
   for (const Building& b : buildings_) {
     if (!b.in_use || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
     std::uint8_t* vis = sight_grid(b.owner);
@@ -169,8 +170,9 @@ void World::step_visibility() {
   // 7: detection masks, before full reveals and allied sight of this frame.
   const int mask_houses = std::min(n, 32);
   const auto& test = fog_of_war_ ? visible_ : explored_;
-  for (Unit& u : units_) {
-    if (!u.alive) continue;
+  live_units_.for_each(units_, [&](std::size_t k) {
+    Unit& u = units_[k];
+    if (!u.alive) return;
     const bool on = on_map(u.cell_x, u.cell_y);
     const std::size_t c = on ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(grid_w_) +
                                    static_cast<std::size_t>(u.cell_x)
@@ -181,7 +183,7 @@ void World::step_visibility() {
       if (g.empty() || (on && c < g.size() && g[c] != 0)) mask |= 1u << h;
     }
     u.detected_by = mask;
-  }
+  });
 
   // 8: full reveals.
   for (int h = 0; h < n; ++h) {
