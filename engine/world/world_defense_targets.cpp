@@ -159,30 +159,31 @@ bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
 
 DefenseUnitSpots defense_unit_spots(const World& w) {
   DefenseUnitSpots s;
-  s.x.reserve(w.units_.size());
-  s.y.reserve(w.units_.size());
-  s.alive.reserve(w.units_.size());
+  // Units not alive keep a spot of 0 and are never read.
+  s.x.assign(w.units_.size(), 0.0);
+  s.y.assign(w.units_.size(), 0.0);
+  s.alive.assign(w.units_.size(), 0);
   s.squares_w = std::max(1, (w.grid_w_ + 7) / 8);
   s.squares_h = std::max(1, (w.grid_h_ + 7) / 8);
   s.squares.assign(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h),
                    {});
-  for (std::size_t i = 0; i < w.units_.size(); ++i) {
+  w.live_units_.for_each(w.units_, [&](std::size_t i) {
     const Unit& u = w.units_[i];
+    if (!u.alive) return;
     const double x = reach_x(u), y = reach_y(u);
-    s.x.push_back(x);
-    s.y.push_back(y);
-    s.alive.push_back(u.alive ? 1 : 0);
-    if (!u.alive) continue;
+    s.x[i] = x;
+    s.y[i] = y;
+    s.alive[i] = 1;
     const std::int32_t k = static_cast<std::int32_t>(i);
     if (!std::isfinite(x) || !std::isfinite(y)) {
       s.anywhere.push_back(k);
-      continue;
+      return;
     }
     const int c = defense_spot_square(x, s.squares_w), r = defense_spot_square(y, s.squares_h);
     s.squares[static_cast<std::size_t>(r) * static_cast<std::size_t>(s.squares_w) +
               static_cast<std::size_t>(c)]
         .push_back(k);
-  }
+  });
   return s;
 }
 
