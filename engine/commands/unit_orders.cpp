@@ -1,5 +1,6 @@
 // The World's elementary unit orders: stop, guard, scatter to a free neighbour cell, and a
 // change of owner; each alone and for a selection.
+#include <array>
 #include <cmath>
 
 #include "engine/world/unit_predicates.h"
@@ -135,13 +136,25 @@ void World::order_scatter(int unit, bool blocked) {
 bool World::scatter_to_neighbour(int unit, int start) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
+  // Which neighbours hold a unit, as unit_at_cell answers, found in one pass over the units:
+  // nothing changes before the move is ordered.
+  std::array<bool, 8> held{};
+  if (occ_.spots.empty()) {
+    for (const Unit& o : units_) {
+      if (!unit_holds_cell(o)) continue;
+      for (int d = 0; d < 8; ++d)
+        if (o.cell_x == u.cell_x + kScatterDx[d] && o.cell_y == u.cell_y + kScatterDy[d])
+          held[static_cast<std::size_t>(d)] = true;
+    }
+  }
   for (int k = 0; k < 8; ++k) {
     const int d = (((start + k) % 8) + 8) % 8;
     const int x = u.cell_x + kScatterDx[d];
     const int y = u.cell_y + kScatterDy[d];
     const int layer = scatter_cell_layer(unit, x, y);
     if (layer < 0) continue;
-    const bool free = occ_.spots.empty() ? unit_at_cell(x, y) < 0 : occ_.free_for(unit, x, y, layer);
+    const bool free = occ_.spots.empty() ? !held[static_cast<std::size_t>(d)]
+                                         : occ_.free_for(unit, x, y, layer);
     if (!free || building_at_cell(x, y) >= 0) continue;
     u.target_unit = u.target_building = -1;
     u.attack_ordered = false;

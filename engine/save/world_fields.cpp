@@ -6,16 +6,17 @@
 // end offset) for the desync report's per-member hashes, also when its view skips it.
 //
 // Not visited: the map pointer (the input the World was built from), the step profile link (a
-// measurement), the place queries (pointers into the World, rebuilt with it), the economy
-// rules themselves, the local house (whose screen this is) and the per-frame outboxes
-// launch_events_ (a log no step reads) and help_marks_ (rebuilt by every step).
+// measurement), the live units (listed anew by every step), the place queries (pointers into
+// the World, rebuilt with it), the economy rules themselves, the local house (whose screen
+// this is) and the per-frame outboxes launch_events_ (a log no step reads) and help_marks_
+// (rebuilt by every step).
 #include "engine/save/save_access.h"
 
 #include "engine/save/record_fields.h"
 
 namespace qv7engine {
 
-QV7_DIGEST_SIZE(World, 7920);
+QV7_DIGEST_SIZE(World, 7960);
 template <class A>
 void SaveAccess::world(A& ar, World& w) {
   save::member(ar, "ally_reveal_", w.ally_reveal_);

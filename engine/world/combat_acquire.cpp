@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/world/combat_target.h"
@@ -14,6 +15,12 @@ namespace qv7engine {
 namespace {
 
 constexpr double kFar = 1e300;
+// The bit of CombatBuckets::houses that stands for every owner from it on and below 0.
+constexpr int kOtherHouses = 63;
+
+std::uint64_t acquire_house_bit(int owner) {
+  return std::uint64_t{1} << (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses);
+}
 
 int bucket_of(double pos, int count) {
   const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
@@ -58,6 +65,13 @@ class AcquireFoes {
     std::int8_t& e = enemy_[static_cast<std::size_t>(owner)];
     if (e < 0) e = w_.is_enemy(owner_, owner) ? 1 : 0;
     return e != 0;
+  }
+  // Whether a square with these houses (CombatBuckets::houses) may hold a foe.
+  bool any_at_war(std::uint64_t houses) {
+    if ((houses >> kOtherHouses) != 0) return true;
+    for (; houses != 0; houses &= houses - 1)
+      if (at_war(std::countr_zero(houses))) return true;
+    return false;
   }
   static bool in_play(const Unit& t) { return t.alive_not_dying() && t.transport < 0; }
 
@@ -156,18 +170,21 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
 }
 
 // Visits the units of the buckets within s cells of u, rows then columns ascending, each with
-// its owner (from the buckets when they have them, else from its record).
+// its owner (from the buckets when they have them, else from its record). Squares without a
+// house foes is at war with are passed over: the visit would turn all their units away.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
-                 double s, Visit visit) {
+                 double s, AcquireFoes& foes, Visit visit) {
   const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
   const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
   const bool owned = buckets.owners.size() == buckets.lists.size();
+  const bool housed = buckets.houses.size() == buckets.lists.size();
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t at =
           static_cast<std::size_t>(r) * static_cast<std::size_t>(buckets.bw) +
           static_cast<std::size_t>(c);
+      if (housed && !foes.any_at_war(buckets.houses[at])) continue;
       const std::vector<std::int32_t>& list = buckets.lists[at];
       const std::vector<std::int32_t>* owners =
           owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
@@ -253,7 +270,8 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c, int owner) {
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
+              [&](int c, int owner) {
     if (!foes.at_war(owner)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
@@ -376,7 +394,8 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   double best_d = kFar;
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, [&](int c, int owner) {
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
+              [&](int c, int owner) {
     if (!foes.at_war(owner)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
     if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
@@ -419,20 +438,28 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
 
 }  // namespace
 
-CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units) {
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
+                                   const LiveUnits* live) {
   CombatBuckets b;
   b.bw = std::max(1, (grid_w + 7) / 8);
   b.bh = std::max(1, (grid_h + 7) / 8);
   b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
   b.owners.assign(b.lists.size(), {});
-  for (std::size_t k = 0; k < units.size(); ++k) {
+  b.houses.assign(b.lists.size(), 0);
+  auto list = [&](std::size_t k) {
     const Unit& u = units[k];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    if (!u.alive_not_dying() || u.transport >= 0) return;
     const int c = bucket_of(u.pos_x, b.bw), r = bucket_of(u.pos_y, b.bh);
     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
                            static_cast<std::size_t>(c);
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.owner);
+    b.houses[at] |= acquire_house_bit(u.owner);
+  };
+  if (live != nullptr) {
+    live->for_each(units, list);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) list(k);
   }
   return b;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/world/building.h"
+#include "engine/world/live_units.h"
 #include "engine/world/random.h"
 #include "engine/world/unit.h"
 
@@ -32,6 +33,10 @@ struct CombatBuckets {
   // reading their records (owners change only by orders, never within the combat step).
   // Empty: read from the records.
   std::vector<std::vector<std::int32_t>> owners;
+  // Per square, the houses of its units: bit h for house h below 63, bit 63 for any other
+  // owner. A scan passes over a square none of whose houses it is at war with. Empty: every
+  // square is visited.
+  std::vector<std::uint64_t> houses;
   // The structures with a foundation, each listed in every square its foundation covers, in
   // ascending index order; filled by add_building_buckets. Without them (or when the count
   // no longer matches) a scan visits every structure.
@@ -43,7 +48,9 @@ struct CombatBuckets {
   }
 };
 
-CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units);
+// Visits the units through `live` when given.
+CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
+                                   const LiveUnits* live = nullptr);
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings);
 
 // One candidate of the threat pick: a unit or a building at a distance in leptons.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/om.h"
 #include "engine/world/walls.h"
@@ -106,29 +107,38 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
   const double reach_slack = static_cast<double>(reach) + 2.0;
   std::vector<AreaHit> hits;
   const int n_units = static_cast<int>(units.size());
-  for (int j = 0; j < n_units; ++j) {
-    if (j == si) continue;
+  auto consider = [&](int j) {
+    if (j == si) return;
     const Unit& u = units[static_cast<std::size_t>(j)];
     // Beyond the reach along one axis is beyond it in space: skipped before the rest of the
     // record is read. The slack covers the truncation of the lepton position; a position that
     // truncation would turn into 0 goes the long way.
     if (far_on_axis(256.0 * u.pos_x + u.sub_x, x, reach_slack) ||
         far_on_axis(256.0 * u.pos_y + u.sub_y, y, reach_slack))
-      continue;
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
+      return;
+    if (!u.alive_not_dying() || u.transport >= 0) return;
     int entry = 0;
     const bool flier = unit_airborne(u);
     if (flier) {
-      if (z <= ground) continue;
+      if (z <= ground) return;
     } else {
-      if ((u.on_deck != 0) != on_deck) continue;
+      if ((u.on_deck != 0) != on_deck) return;
       entry = spread_ring_entry(cell_of(unit_lept_x(u)) - cx, cell_of(unit_lept_y(u)) - cy);
-      if (entry < 0 || entry >= entries) continue;
+      if (entry < 0 || entry >= entries) return;
     }
     const int d = floor_dist(wide(unit_lept_x(u)) - x, wide(unit_lept_y(u)) - y,
                              wide(u.height_leptons()) - z);
-    if (d > reach) continue;
+    if (d > reach) return;
     hits.push_back({entry, j, flier ? d / 2 : d});
+  };
+  // Within a pass that lists the units by square, only those of the squares around the
+  // impact can pass the axis test; the rest are never read.
+  thread_local std::vector<std::int32_t> near;
+  const AreaUnitSquares* squares = area_unit_squares();
+  if (squares != nullptr && squares->covers(units) && squares->near(x, y, reach_slack, near)) {
+    for (const std::int32_t j : near) consider(j);
+  } else {
+    for (int j = 0; j < n_units; ++j) consider(j);
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const AreaHit& a, const AreaHit& b) { return a.entry < b.entry; });

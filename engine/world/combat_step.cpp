@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_step_parts.h"
 #include "engine/world/combat_target.h"
@@ -89,10 +90,17 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
                                      std::vector<Building>& buildings, Occupancy& occ, double dt,
                                      std::vector<ProjectileLaunch>* launches, ProjRng* rng) {
   std::vector<MoveRequest> moves;
-  CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units);
+  CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units, &w.live_units_);
   add_building_buckets(buckets, buildings);
   CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
-  for (std::size_t k = 0; k < units.size(); ++k) unit_turn(p, buckets, static_cast<int>(k), dt);
+  // No unit moves within the pass, so its area hits find their victims by square.
+  thread_local AreaUnitSquares squares;
+  squares.rebuild(units, w.grid_w_, w.grid_h_, &w.live_units_);
+  const AreaUnitSquaresScope scope(squares);
+  // A unit not alive has no turn: the pass visits the live ones.
+  w.live_units_.for_each(units, [&](std::size_t k) {
+    if (units[k].alive) unit_turn(p, buckets, static_cast<int>(k), dt);
+  });
   return moves;
 }
 

@@ -47,6 +47,14 @@ bool defense_unit_fits(const World& w, const DefenseView& d, int unit);
 struct DefenseUnitSpots {
   std::vector<double> x, y;
   std::vector<std::uint8_t> alive;  // 0: dead for good, never a target
+  // The units not dead for good by squares of kSquareLeptons of their spot (those beyond the
+  // map in its edge squares), each list ascending; a unit with a spot that is no number is
+  // listed in `anywhere` instead. Empty squares: the scans walk every unit.
+  static constexpr double kSquareLeptons = 8 * 256.0;
+  int squares_w = 0;
+  int squares_h = 0;
+  std::vector<std::vector<std::int32_t>> squares;
+  std::vector<std::int32_t> anywhere;
 };
 DefenseUnitSpots defense_unit_spots(const World& w);
 int defense_acquire_unit(const World& w, const DefenseView& d, int current,

@@ -4,7 +4,8 @@
 
 namespace qv7engine {
 
-void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height) {
+void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height,
+                            const LiveUnits* live) {
   const std::size_t cells = width > 0 && height > 0 ? static_cast<std::size_t>(width) *
                                                           static_cast<std::size_t>(height)
                                                     : 0;
@@ -23,13 +24,21 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   prev_.assign(units.size(), -1);
   cell_.assign(units.size(), -1);
   // Linked in descending order so every list reads in ascending unit order.
-  for (std::size_t k = units.size(); k-- > 0;) {
+  auto list = [&](std::size_t k) {
     const Unit& u = units[k];
     if (!u.alive || u.cell_x < 0 || u.cell_y < 0 || u.cell_x >= width || u.cell_y >= height)
-      continue;
+      return;
     link(k, u.cell_y * width + u.cell_x);
     listed_.push_back(static_cast<std::int32_t>(k));
+  };
+  if (live == nullptr) {
+    for (std::size_t k = units.size(); k-- > 0;) list(k);
+    return;
   }
+  thread_local std::vector<std::size_t> order;
+  order.clear();
+  live->for_each(units, [&](std::size_t k) { order.push_back(k); });
+  for (std::size_t n = order.size(); n-- > 0;) list(order[n]);
 }
 
 void UnitCellIndex::move(int unit, int x, int y) {

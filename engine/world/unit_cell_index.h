@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/world/live_units.h"
 #include "engine/world/unit.h"
 
 namespace qv7engine {
 
 class UnitCellIndex {
  public:
-  // Lists every alive unit whose cell lies inside width by height.
-  void rebuild(const std::vector<Unit>& units, int width, int height);
+  // Lists every alive unit whose cell lies inside width by height; visits the units through
+  // `live` when given.
+  void rebuild(const std::vector<Unit>& units, int width, int height,
+               const LiveUnits* live = nullptr);
   // The unit now stands in (x, y): it leaves the list of the cell it was listed in.
   void move(int unit, int x, int y);
   // Calls visit(unit index) for every unit listed in the cell (row-major index).

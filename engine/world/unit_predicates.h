@@ -13,6 +13,11 @@ inline bool unit_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
 // Alive, not dying and not carried: on the map and able to act.
 inline bool unit_free_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
 
+// What World::unit_at_cell finds in a cell: alive, not dying, not carried, not in the air.
+inline bool unit_holds_cell(const Unit& u) {
+  return u.alive && !(u.dying_clock >= 0) && u.transport < 0 && !(u.flies && u.flight_state != 0);
+}
+
 // No path, or every step of it taken.
 inline bool unit_path_done(const Unit& u) {
   return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());

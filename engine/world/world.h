@@ -29,6 +29,7 @@
 #include "engine/world/projectile.h"
 #include "engine/world/random.h"
 #include "engine/world/special_records.h"
+#include "engine/world/live_units.h"
 #include "engine/world/step_profile.h"
 #include "engine/world/unit.h"
 #include "engine/world/unit_combat.h"
@@ -973,6 +974,8 @@ class World {
   std::uint32_t bridge_rng_ = 0x42524447u;
   // Not state: a measurement of where the frames' time goes, when one is attached.
   StepProfileLink step_profile_;
+  // Not state: the units alive as the frame began, for the frame's passes.
+  LiveUnits live_units_;
 
  private:
   using CellGroups = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>>;

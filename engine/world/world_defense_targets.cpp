@@ -1,6 +1,7 @@
 // What a base defence may shoot at: enemy units it can see and detect, enemy structures worth
 // a shot, the weapon slot for each, and whether that slot reaches from the defence's aim point.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/world/combat_target.h"
@@ -67,6 +68,38 @@ bool surely_out_of_reach_at(const DefenseView& d, double x, double y, double bou
 double reach_x(const Unit& u) { return 256.0 * u.pos_x + u.sub_x; }
 double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.sub_y; }
 
+// The square of DefenseUnitSpots along one axis of n squares; a finite v.
+int defense_spot_square(double v, int n) {
+  const double q = std::floor(v / DefenseUnitSpots::kSquareLeptons);
+  if (!(q > 0)) return 0;
+  if (q >= n - 1) return n - 1;
+  return static_cast<int>(q);
+}
+
+// The units of the spots' squares that may lie within `limit` leptons of the aim point, in
+// ascending index order. The window is a square wider than the limit, so that rounding can
+// never leave out a unit the reach test would keep.
+const std::vector<std::int32_t>& defense_units_near(const DefenseUnitSpots& s,
+                                                    const DefenseView& d, double limit) {
+  thread_local std::vector<std::int32_t> near;
+  near.clear();
+  const double reach = limit + 64.0;
+  const int c0 = defense_spot_square(d.ax - reach, s.squares_w);
+  const int c1 = defense_spot_square(d.ax + reach, s.squares_w);
+  const int r0 = defense_spot_square(d.ay - reach, s.squares_h);
+  const int r1 = defense_spot_square(d.ay + reach, s.squares_h);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const auto& list = s.squares[static_cast<std::size_t>(r) *
+                                       static_cast<std::size_t>(s.squares_w) +
+                                   static_cast<std::size_t>(c)];
+      near.insert(near.end(), list.begin(), list.end());
+    }
+  near.insert(near.end(), s.anywhere.begin(), s.anywhere.end());
+  std::sort(near.begin(), near.end());
+  return near;
+}
+
 bool seen_by(const World& w, int house, int x, int y) {
   return w.fog_of_war_ ? w.visible_at(house, x, y) : w.explored_at(house, x, y);
 }
@@ -126,14 +159,31 @@ bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
 
 DefenseUnitSpots defense_unit_spots(const World& w) {
   DefenseUnitSpots s;
-  s.x.reserve(w.units_.size());
-  s.y.reserve(w.units_.size());
-  s.alive.reserve(w.units_.size());
-  for (const Unit& u : w.units_) {
-    s.x.push_back(reach_x(u));
-    s.y.push_back(reach_y(u));
-    s.alive.push_back(u.alive ? 1 : 0);
-  }
+  // Units not alive keep a spot of 0 and are never read.
+  s.x.assign(w.units_.size(), 0.0);
+  s.y.assign(w.units_.size(), 0.0);
+  s.alive.assign(w.units_.size(), 0);
+  s.squares_w = std::max(1, (w.grid_w_ + 7) / 8);
+  s.squares_h = std::max(1, (w.grid_h_ + 7) / 8);
+  s.squares.assign(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h),
+                   {});
+  w.live_units_.for_each(w.units_, [&](std::size_t i) {
+    const Unit& u = w.units_[i];
+    if (!u.alive) return;
+    const double x = reach_x(u), y = reach_y(u);
+    s.x[i] = x;
+    s.y[i] = y;
+    s.alive[i] = 1;
+    const std::int32_t k = static_cast<std::int32_t>(i);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      s.anywhere.push_back(k);
+      return;
+    }
+    const int c = defense_spot_square(x, s.squares_w), r = defense_spot_square(y, s.squares_h);
+    s.squares[static_cast<std::size_t>(r) * static_cast<std::size_t>(s.squares_w) +
+              static_cast<std::size_t>(c)]
+        .push_back(k);
+  });
   return s;
 }
 
@@ -144,19 +194,32 @@ int defense_acquire_unit(const World& w, const DefenseView& d, int current,
   double best_distance = 0;
   const double bound = unit_reach_bound(w, d);
   const std::size_t spotted = spots != nullptr ? spots->x.size() : 0;
-  for (std::size_t i = 0; i < w.units_.size(); ++i) {
+  auto consider = [&](std::size_t i) {
+    if (!defense_unit_fits(w, d, static_cast<int>(i))) return;
+    const double dist = cell_distance(w.units_[i].pos_x, w.units_[i].pos_y, d.cx, d.cy);
+    if (best < 0 || dist < best_distance) {
+      best = static_cast<int>(i);
+      best_distance = dist;
+    }
+  };
+  std::size_t i = 0;
+  const bool squared = spots != nullptr && !spots->squares.empty() && bound >= 0 &&
+                       bound < 4000 * 256.0 && std::isfinite(d.ax) && std::isfinite(d.ay);
+  if (squared) {
+    for (const std::int32_t k : defense_units_near(*spots, d, bound * 1.001 + 4.0)) {
+      const std::size_t j = static_cast<std::size_t>(k);
+      if (!surely_out_of_reach_at(d, spots->x[j], spots->y[j], bound)) consider(j);
+    }
+    i = spotted;
+  }
+  for (; i < w.units_.size(); ++i) {
     if (i < spotted) {
       if (spots->alive[i] == 0 || surely_out_of_reach_at(d, spots->x[i], spots->y[i], bound))
         continue;
     } else if (surely_out_of_reach_at(d, reach_x(w.units_[i]), reach_y(w.units_[i]), bound)) {
       continue;
     }
-    if (!defense_unit_fits(w, d, static_cast<int>(i))) continue;
-    const double dist = cell_distance(w.units_[i].pos_x, w.units_[i].pos_y, d.cx, d.cy);
-    if (best < 0 || dist < best_distance) {
-      best = static_cast<int>(i);
-      best_distance = dist;
-    }
+    consider(i);
   }
   return best;
 }

@@ -15,7 +15,7 @@ void digest(Hasher& h, const InfTables& t) {
   digest_fields(h, t.friendly_house, t.idle_scale, t.tables);
 }
 
-QV7_DIGEST_SIZE(World, 7920);
+QV7_DIGEST_SIZE(World, 7960);
 void digest(Hasher& h, const World& w) {
   // Projectiles, veterancy and crates.
   digest_fields(h, w.ally_reveal_, w.projectiles_enabled_, w.proj_rules_, w.proj_rng_,
@@ -36,7 +36,7 @@ void digest(Hasher& h, const World& w) {
   digest_fields(h, w.cargo_any_, w.player_orders_, w.passive_houses_, w.playfield_, w.handicap_set_,
                 w.handicap_fp_, w.handicap_rof_, w.house_repair_delay_, w.house_repair_clock_,
                 w.ai_demand_ids_, w.ai_demand_counts_, w.cargo_events_, w.aircraft_any_);
-  // map_ and step_profile_ are left out: see world_digest.h.
+  // map_, step_profile_ and live_units_ are left out: see world_digest.h.
   // Units, buildings and the grids.
   digest_fields(h, w.units_, w.buildings_, w.passable_, w.sw_quarry_, w.wall_leak_, w.crush_wall_,
                 w.wall_ov_type_, w.wall_ov_types_, w.wall_ov_stage_, w.w6_wall_kills_,

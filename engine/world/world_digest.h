@@ -2,9 +2,10 @@
 // visited field by field in declaration order and hashed as digest_hasher.h lays down. Two
 // Worlds that compare equal have the same digest on every build, compiler and optimisation
 // level, so determinism tests can compare digests frame by frame and pin one as a golden
-// value. Two members are left out: the World's map pointer (the map is the input the World
-// was built from, not state, and a pointer value differs from run to run) and the link to a
-// step profile (a measurement, not state).
+// value. Three members are left out: the World's map pointer (the map is the input the World
+// was built from, not state, and a pointer value differs from run to run), the link to a
+// step profile (a measurement, not state) and the frame's list of live units (listed anew by
+// every step, empty between steps).
 //
 // Adding a field to a record: add it to the record's visitor at its place in the declaration
 // order, then update the guard next to the visitor (digest_guard.h).

@@ -913,31 +913,37 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
                 const std::vector<std::uint8_t>* amphib, MoveSpeedCtx* ctx,
                 const std::vector<std::uint8_t>* wall_leak,
                 const std::vector<std::uint8_t>* crush_grid,
-                const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain) {
+                const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain,
+                const LiveUnits* live) {
   double frames = 15.0 * dt;
   const double whole = std::floor(frames + 0.5);
   if (std::fabs(frames - whole) < 0.000001) frames = whole;
   thread_local UnitCellIndex cells;
-  cells.rebuild(units, width, height);
+  cells.rebuild(units, width, height, live);
   StepEnv env{units,  land,  water,  width,    height, occ,       dt,         frames,
               default_speed, anims, amphib, ctx, ctx != nullptr, wall_leak, crush_grid,
               crush_leak, terrain, cells};
-  for (std::size_t k = 0; k < units.size(); ++k) {
+  auto step_one = [&](std::size_t k) {
     Unit& u = units[k];
     const int i = static_cast<int>(k);
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) continue;
+    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) return;
     grow_layer(occ, i, u.on_deck != 0);
     const int kind = u.loco.loco_kind;
     const bool tracked = loco_is_track(u);
     if (!unit_has_steps(u)) {
       if (tracked && u.loco.track >= 0) stop_mid_track(env, u, i);
       else settle(env, u, i);
-      continue;
+      return;
     }
-    if (u.an.launch_hold) continue;
+    if (u.an.launch_hold) return;
     if (tracked) track_drive(env, u, i);
     else if (kind == 2) hover(env, u, i);
     else walk(env, u, i);
+  };
+  if (live != nullptr) {
+    live->for_each(units, step_one);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) step_one(k);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/world/anim_seq.h"
 #include "engine/world/cellxy.h"
 #include "engine/world/inf_anim.h"
+#include "engine/world/live_units.h"
 #include "engine/world/occupancy.h"
 #include "engine/world/ore_field.h"
 #include "engine/world/pathfind.h"
@@ -60,7 +61,8 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
                 const std::vector<std::uint8_t>* amphib, MoveSpeedCtx* ctx,
                 const std::vector<std::uint8_t>* wall_leak,
                 const std::vector<std::uint8_t>* crush_grid,
-                const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain);
+                const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain,
+                const LiveUnits* live = nullptr);
 
 // 0 drive, 1 walk, 2 hover, 3 ship.
 int unit_loco_kind(const Unit& u);

@@ -41,8 +41,11 @@ void World::step(double dt) {
   hit_log() = w7_rules_.enabled ? &w7_hits_ : nullptr;
 
   if (repair_frame_ % kCleanupFrames == 0) release_dead_unit_buffers();
+  const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
-  for (const Unit& u : units_) amphibious = amphibious || (u.domain == 2 && u.alive);
+  live_units_.for_each(units_, [&](std::size_t k) {
+    amphibious = amphibious || (units_[k].domain == 2 && units_[k].alive);
+  });
 
   StepProfile* const profile = step_profile_.profile;
   {

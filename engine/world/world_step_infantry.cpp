@@ -75,8 +75,8 @@ void World::tick_infantry_table(int index, Unit& u, const InfTable& table, doubl
 }
 
 void World::step_infantry_anims(double dt) {
-  for (std::size_t i = 0; i < units_.size(); ++i) {
-    if (!units_[i].alive) continue;
+  live_units_.for_each(units_, [&](std::size_t i) {
+    if (!units_[i].alive) return;
     const UnitAnimSeq& set = anim_for_image(anims_, units_[i].type_name);
     if (valid_unit(units_[i].target_unit) && units_[static_cast<std::size_t>(units_[i].target_unit)].alive) {
       const Unit& t = units_[static_cast<std::size_t>(units_[i].target_unit)];
@@ -94,12 +94,13 @@ void World::step_infantry_anims(double dt) {
       u.anim_frame = u.sprite_facing * set.fire_up.stride + set.fire_up.start +
                      clamped_step(0.4 - u.fire_pose, set.fire_up.count);
     }
-  }
+  });
   if (map_ == nullptr) return;
-  for (Unit& u : units_) {
+  live_units_.for_each(units_, [&](std::size_t i) {
+    Unit& u = units_[i];
     const qv7assets::MapCell* c = u.alive ? map_->at(u.cell_x, u.cell_y) : nullptr;
     if (c != nullptr) u.level = c->level;
-  }
+  });
 }
 
 }  // namespace qv7engine

@@ -67,7 +67,7 @@ void World::step_movement(double dt, bool amphibious) {
   step_units(units_, passable_, water_passable_, grid_w_, grid_h_, occ_, dt, move_cps_, anims_,
              amphib, &ctx, leak_fits ? &wall_leak_ : nullptr, crush ? &crush_grid_ : nullptr,
              crush && leak_fits ? &crush_leak_ : nullptr,
-             layered || gates ? &terrain : nullptr);
+             layered || gates ? &terrain : nullptr, &live_units_);
   std::sort(requests.begin(), requests.end());
   requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
   for (std::int32_t i : requests) order_scatter(i, true);

@@ -1,4 +1,5 @@
 // Creating and removing units and buildings, and the cell lookups.
+#include "engine/world/unit_predicates.h"
 #include "engine/world/world.h"
 
 #include "engine/world/armor.h"
@@ -208,9 +209,7 @@ void World::consume_unit(int i) {
 int World::unit_at_cell(int x, int y) const {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) continue;
-    if (u.flies && u.flight_state != 0) continue;
-    if (u.cell_x == x && u.cell_y == y) return static_cast<int>(i);
+    if (unit_holds_cell(u) && u.cell_x == x && u.cell_y == y) return static_cast<int>(i);
   }
   return -1;
 }

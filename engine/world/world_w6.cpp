@@ -21,37 +21,68 @@ long long isqrt(long long v) {
 }
 }  // namespace
 
-int reveal_disc(std::vector<std::uint8_t>& explored, std::vector<std::uint8_t>& visible, int w,
-                int h, int x, int y, int radius) {
-  if (w <= 0 || h <= 0) return 0;
-  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (explored.size() != cells || visible.size() != cells) return 0;
+namespace {
+// The half width of each row of a disc, from the centre row out: isqrt(r * r - dy * dy).
+// Sights are small, so each radius is worked out once per thread.
+constexpr int kTabledDiscRadius = 255;
+const std::vector<int>& disc_half_widths(int r) {
+  thread_local std::vector<std::vector<int>> tables(kTabledDiscRadius + 1);
+  std::vector<int>& t = tables[static_cast<std::size_t>(r)];
+  if (t.empty()) {
+    const long long r2 = static_cast<long long>(r) * r;
+    for (long long dy = 0; dy <= r; ++dy) t.push_back(static_cast<int>(isqrt(r2 - dy * dy)));
+  }
+  return t;
+}
+
+// Marks the cells of the disc in each grid given (each w * h bytes, checked by the caller);
+// returns the number of cells.
+int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x, int y,
+              int radius) {
   const int r = radius >= 0 ? radius : 0;
   const long long r2 = static_cast<long long>(r) * r;
+  const std::vector<int>* halves = r <= kTabledDiscRadius ? &disc_half_widths(r) : nullptr;
   // Clip the square to the map first; the disc test is then per cell inside.
   const long long y0 = std::max<long long>(static_cast<long long>(y) - r, 0);
   const long long y1 = std::min<long long>(static_cast<long long>(y) + r, h - 1);
   const long long x0 = std::max<long long>(static_cast<long long>(x) - r, 0);
   const long long x1 = std::min<long long>(static_cast<long long>(x) + r, w - 1);
   int marked = 0;
-  auto mark_row = [&](long long cy, long long half) {
-    if (cy < y0 || cy > y1) return;
+  for (long long cy = y0; cy <= y1; ++cy) {
+    const long long dy = cy - y;
+    long long half = 0;
+    if (halves != nullptr) {
+      half = (*halves)[static_cast<std::size_t>(dy < 0 ? -dy : dy)];
+    } else {
+      const long long rest = r2 - dy * dy;
+      if (rest < 0) continue;
+      half = isqrt(rest);
+    }
     const long long a = std::max(x0, static_cast<long long>(x) - half);
     const long long b = std::min(x1, static_cast<long long>(x) + half);
-    if (a > b) return;
+    if (a > b) continue;
     const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
                            static_cast<std::size_t>(a);
     const auto len = static_cast<std::size_t>(b - a + 1);
-    std::memset(explored.data() + at, 1, len);
-    std::memset(visible.data() + at, 1, len);
+    if (explored != nullptr) std::memset(explored + at, 1, len);
+    std::memset(visible + at, 1, len);
     marked += static_cast<int>(len);
-  };
-  for (long long cy = y0; cy <= y1; ++cy) {
-    const long long dy = cy - y;
-    const long long rest = r2 - dy * dy;
-    if (rest >= 0) mark_row(cy, isqrt(rest));
   }
   return marked;
+}
+
+bool disc_grids_fit(const std::vector<std::uint8_t>& explored,
+                    const std::vector<std::uint8_t>& visible, int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  return explored.size() == cells && visible.size() == cells;
+}
+}  // namespace
+
+int reveal_disc(std::vector<std::uint8_t>& explored, std::vector<std::uint8_t>& visible, int w,
+                int h, int x, int y, int radius) {
+  if (!disc_grids_fit(explored, visible, w, h)) return 0;
+  return mark_disc(explored.data(), visible.data(), w, h, x, y, radius);
 }
 
 void World::enable_shroud(bool on) {
@@ -101,24 +132,37 @@ void World::step_visibility() {
   // 3: this frame's sight starts empty.
   for (auto& g : visible_) std::fill(g.begin(), g.end(), 0);
 
-  // 4-5: units and buildings see.
-  for (const Unit& u : units_) {
-    if (!u.alive || u.owner < 0 || u.owner >= n || !house_in(visible_, u.owner)) continue;
-    auto& vis = visible_[static_cast<std::size_t>(u.owner)];
-    if (vis.empty()) continue;
-    reveal_disc(explored_[static_cast<std::size_t>(u.owner)], vis, grid_w_, grid_h_, u.cell_x,
-                u.cell_y, u.sight);
-  }
+  // 4-5: units and buildings see. Sight is marked in this frame's grid alone, which held
+  // nothing before; the explored grid then gains all of it at once.
+  std::vector<std::uint8_t> seeing(static_cast<std::size_t>(std::max(n, 0)), 0);
+  auto sight_grid = [&](int owner) -> std::uint8_t* {
+    if (owner < 0 || owner >= n || !house_in(visible_, owner)) return nullptr;
+    auto& vis = visible_[static_cast<std::size_t>(owner)];
+    if (vis.empty() || !disc_grids_fit(explored_[static_cast<std::size_t>(owner)], vis, grid_w_,
+                                       grid_h_))
+      return nullptr;
+    seeing[static_cast<std::size_t>(owner)] = 1;
+    return vis.data();
+  };
+  live_units_.for_each(units_, [&](std::size_t k) {
+    const Unit& u = units_[k];
+    if (!u.alive) return;
+    if (std::uint8_t* vis = sight_grid(u.owner))
+      mark_disc(nullptr, vis, grid_w_, grid_h_, u.cell_x, u.cell_y, u.sight);
+  });
   for (const Building& b : buildings_) {
     if (!b.in_use || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
-    if (b.owner < 0 || b.owner >= n || !house_in(visible_, b.owner)) continue;
-    auto& vis = visible_[static_cast<std::size_t>(b.owner)];
-    if (vis.empty()) continue;
-    auto& exp = explored_[static_cast<std::size_t>(b.owner)];
+    std::uint8_t* vis = sight_grid(b.owner);
+    if (vis == nullptr) continue;
     for (int y = b.y; y < b.y + b.height; ++y)
       for (int x = b.x; x < b.x + b.width; ++x)
-        reveal_disc(exp, vis, grid_w_, grid_h_, x, y, b.sight);
+        mark_disc(nullptr, vis, grid_w_, grid_h_, x, y, b.sight);
   }
+  for (int h = 0; h < n; ++h)
+    if (seeing[static_cast<std::size_t>(h)] != 0) {
+      auto& vis = visible_[static_cast<std::size_t>(h)];
+      or_into(explored_[static_cast<std::size_t>(h)].data(), vis.data(), vis.size());
+    }
 
   // 6: gap generators.
   w5_gap_pass(0);
@@ -126,8 +170,9 @@ void World::step_visibility() {
   // 7: detection masks, before full reveals and allied sight of this frame.
   const int mask_houses = std::min(n, 32);
   const auto& test = fog_of_war_ ? visible_ : explored_;
-  for (Unit& u : units_) {
-    if (!u.alive) continue;
+  live_units_.for_each(units_, [&](std::size_t k) {
+    Unit& u = units_[k];
+    if (!u.alive) return;
     const bool on = on_map(u.cell_x, u.cell_y);
     const std::size_t c = on ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(grid_w_) +
                                    static_cast<std::size_t>(u.cell_x)
@@ -138,7 +183,7 @@ void World::step_visibility() {
       if (g.empty() || (on && c < g.size() && g[c] != 0)) mask |= 1u << h;
     }
     u.detected_by = mask;
-  }
+  });
 
   // 8: full reveals.
   for (int h = 0; h < n; ++h) {

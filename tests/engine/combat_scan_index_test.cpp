@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/world/combat_acquire.h"
@@ -86,10 +87,48 @@ TEST(ScanIndex, StructureSquaresPickWhatAWalkOverEveryStructurePicks) {
   EXPECT_GT(picked, 100);  // the comparison covers many structure picks, not only misses
 }
 
+// Units of six houses in two teams, a house beyond the table and one of no house: passing
+// over the squares without a foe leaves every pick and every move as visiting them makes it.
+TEST(ScanIndex, SquaresWithoutAFoeAreSkippedWithoutChangingAPick) {
+  const auto map = testing::flat_map(kSide, kSide);
+  constexpr int kOwners[] = {0, 1, 2, 3, 4, 5, 70, -1};
+  int attacks = 0;
+  for (const bool threat : {false, true}) {
+    for (const std::uint32_t seed : {5u, 61u}) {
+      World w = scattered(map, threat, seed);
+      for (int h = 0; h < 6; ++h) w.set_house(h, HouseRec{0, h, "", h % 3 == 0 ? 0 : 1, true, false});
+      ProjRng owners{seed + 1};
+      for (Unit& u : w.units_) u.owner = kOwners[owners.random(0, 7)];
+      CombatBuckets plain = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
+      const CombatBuckets skipping = plain;
+      plain.houses.clear();
+      for (std::size_t i = 0; i < w.units_.size(); ++i) {
+        std::vector<Unit> a = w.units_, b = w.units_;
+        std::vector<MoveRequest> moves_a, moves_b;
+        ProjRng rng_a{seed}, rng_b{seed};
+        const int k = static_cast<int>(i);
+        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, plain, &rng_a, moves_a);
+        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, skipping, &rng_b, moves_b);
+        EXPECT_EQ(oa, ob) << i;
+        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
+        EXPECT_EQ(moves_a, moves_b) << i;
+        attacks += oa == AcquireOutcome::AttackUnit ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(attacks, 100);  // many scans end on a unit, not only on nothing
+}
+
 TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   const auto map = testing::flat_map(kSide, kSide);
   World w = scattered(map, false, 55u);
   for (Unit& u : w.units_) u.owner = 1 - u.owner;  // the structures' enemies are now the many
+  // Units off the map, and one whose spot is no number, are listed where the scan finds them.
+  w.units_[3].pos_x = -40.5;
+  w.units_[8].pos_y = kSide + 30.25;
+  w.units_[13].pos_x = std::numeric_limits<double>::quiet_NaN();
+  w.units_[21].alive = false;
+  const DefenseUnitSpots spots = defense_unit_spots(w);
   int found = 0;
   for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
     const Building& b = w.buildings_[k];
@@ -107,6 +146,7 @@ TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
       }
     }
     EXPECT_EQ(defense_acquire_unit(w, d, -1), best) << "structure " << k;
+    EXPECT_EQ(defense_acquire_unit(w, d, -1, &spots), best) << "structure " << k;
     found += best >= 0 ? 1 : 0;
   }
   EXPECT_GT(found, 20);

@@ -60,6 +60,42 @@ TEST(UnitOrders, SurroundedUnitDoesNotScatterButDraws) {
   EXPECT_NE(m.world.combat_rng_, before);
 }
 
+// Seven neighbours hold live vehicles; the eighth holds a unit off its hold, in the state of
+// the row. The scatter goes there exactly when that unit does not stand in the cell.
+TEST(UnitOrders, ScatterCountsOnlyTheUnitsThatStandInTheirCells) {
+  struct Row {
+    const char* state;
+    void (*set)(Unit&);
+    bool frees;
+  };
+  const Row rows[] = {
+      {"standing", [](Unit&) {}, false},
+      {"dying", [](Unit& u) { u.dying_clock = 0.3; }, true},
+      {"dead", [](Unit& u) { u.alive = false; }, true},
+      {"carried", [](Unit& u) { u.transport = 0; }, true},
+      {"flying", [](Unit& u) { u.flies = true; u.flight_state = 2; }, true},
+      {"landed", [](Unit& u) { u.flies = true; u.flight_state = 0; }, false},
+  };
+  for (const Row& row : rows) {
+    MoveWorld m;
+    const int c = m.vehicle(5, 5);
+    int odd = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        const int v = m.vehicle(5 + dx, 5 + dy);
+        if (dx == 1 && dy == 1) odd = v;
+      }
+    m.world.occ_.release_all_of(odd, -1, -1);
+    row.set(m.unit(odd));
+    m.world.order_scatter(c, false);
+    EXPECT_EQ(m.moving(c), row.frees) << row.state;
+    if (row.frees && m.moving(c)) {
+      EXPECT_EQ(m.unit(c).path.back(), (Cellxy{6, 6})) << row.state;
+    }
+  }
+}
+
 TEST(UnitOrders, ScatterMovesToAFreeNeighbour) {
   MoveWorld m;
   const int c = m.vehicle(5, 5);

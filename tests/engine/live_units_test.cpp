@@ -1,0 +1,38 @@
+// The frame's list of live units: the alive ones as the frame began and any added since, in
+// ascending order; every record outside a frame or for another table.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/world/live_units.h"
+
+namespace qv7engine {
+namespace live_units_test {
+
+std::vector<std::size_t> visited(const LiveUnits& live, const std::vector<Unit>& units) {
+  std::vector<std::size_t> out;
+  live.for_each(units, [&](std::size_t k) { out.push_back(k); });
+  return out;
+}
+
+TEST(LiveUnits, AFrameVisitsTheAliveAndTheAddedInOrder) {
+  std::vector<Unit> units(6);
+  units[1].alive = units[4].alive = false;
+  LiveUnits live;
+  EXPECT_EQ(visited(live, units), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  {
+    const LiveUnitsFrame frame(live, units);
+    units[2].alive = false;  // died within the frame: still visited, the pass checks
+    units.emplace_back();
+    EXPECT_EQ(visited(live, units), (std::vector<std::size_t>{0, 2, 3, 5, 6}));
+    const LiveUnits copy = live;  // another World's table: every record
+    EXPECT_EQ(visited(copy, units).size(), units.size());
+    const std::vector<Unit> other = units;
+    EXPECT_EQ(visited(live, other).size(), other.size());
+  }
+  EXPECT_EQ(visited(live, units).size(), units.size());
+}
+
+}  // namespace live_units_test
+}  // namespace qv7engine
