@@ -341,8 +341,6 @@ class GameScene : public Scene {
   int follow_unit() const { return follow_unit_; }
   Presentation& presentation() { return pres_; }
   const HotkeyTable& hotkeys() const { return hotkeys_; }
-  int current_tab() const { return current_tab_; }
-  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
   bool system_cursor_hidden() const { return system_cursor_hidden_; }
 
   // ---- Touch buttons and banner ----------------------------------------------------------

@@ -53,7 +53,11 @@ class BasicWriter {
   void word(std::uint64_t v) {
     std::uint8_t le[8];
     for (int i = 0; i < 8; ++i) le[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    out.insert(out.end(), le, le + 8);
+    // resize and copy rather than a range insert: GCC 12 misreads the insert into an empty
+    // vector as an overflow (-Wstringop-overflow) once it is inlined deep enough.
+    const std::size_t at = out.size();
+    out.resize(at + 8);
+    std::memcpy(out.data() + at, le, 8);
   }
   void block(const void* p, std::uint64_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
