@@ -31,12 +31,14 @@
 #include "game/building_assets.h"
 #include "game/gf_skirmish_stats.h"
 #include "game/hidden_markers.h"
+#include "game/hud_messages.h"
 #include "engine/input/hotkeys.h"
 #include "engine/input/input.h"
 #include "game/ingame_input.h"
 #include "game/ingame_menu.h"
 #include "engine/input/input_actions.h"
 #include "game/map_bundle.h"
+#include "game/mission_timers.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
 #include "game/p5_features.h"
@@ -184,6 +186,19 @@ class GameScene : public Scene {
   void gf_abort_answer(int answer);
   void gf_eva(const std::string& name);
 
+  // ---- Messages and mission timers -----------------------------------------------------
+  // Shows a message for `seconds` (0 or less: the rules' MessageDelay, at least 4 s) in
+  // `colour` (all zero: the HUD's own colour).
+  void post_message(std::string text, double seconds = -1, SDL_Color colour = SDL_Color{0, 0, 0, 0});
+  // Ages the messages by `dt` seconds and posts the low-power notice and the campaign's texts.
+  void messages_tick(double dt);
+  // Rebuilds the countdown lines; returns the number of houses looked at.
+  int build_timer_stack();
+  const std::vector<HudMsg>& messages() const { return messages_; }
+  const std::vector<TimerLine>& timer_lines() const { return timer_lines_; }
+  double hud_clock() const { return hud_clock_; }
+  CampaignRuntime* campaign_runtime() { return campaign_.get(); }
+
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
   const World& world() const { return world_; }
@@ -256,6 +271,11 @@ class GameScene : public Scene {
   void save_from_dialog();
   void autosave_on_background();
   void take_screenshot(SDL_Renderer* r);
+  // The HUD's message and countdown passes of the frame.
+  void draw_messages(SDL_Renderer* r, TextureCache& cache) const;
+  void draw_timers(SDL_Renderer* r, TextureCache& cache);
+  void post_campaign_texts();
+  bool hud_touch_scale() const { return touch_mode_ && !pointer_known_; }
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
   bool cmd_host_is_current(int house, QueueCat queue, int index) const;
@@ -400,6 +420,14 @@ class GameScene : public Scene {
   std::uint32_t rec_check_frame_ = 0;
   std::int64_t rec_dump_frame_ = 0;
   bool log_write_failed_ = false;
+  // Messages and mission timers.
+  double hud_clock_ = 0;
+  std::vector<HudMsg> messages_;
+  bool low_power_shown_ = false;
+  std::size_t camp_msg_cursor_ = 0;
+  bool camp_msg_started_ = false;
+  std::vector<TimerLine> timer_lines_;
+  std::map<SuperweaponType, std::string> sw_timer_labels_;
   // Game over.
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost
   int match_frames_ = 0;

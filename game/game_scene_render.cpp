@@ -61,6 +61,9 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
 
+  draw_messages(r, cache);
+  draw_timers(r, cache);
+
   const std::uint32_t now = SDL_GetTicks();
   if (menu_.open) menu_.render(r, cache, now);
   if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);

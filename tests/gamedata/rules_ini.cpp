@@ -315,6 +315,12 @@ void superweapons(qv7fixtures::IniWriter& out) {
   out.raw("");
 }
 
+// The nuke's charge counts down over the map; the other weapons keep theirs to the sidebar.
+void superweapon_timers(qv7fixtures::IniWriter& out) {
+  append_lines(out, "[NukeSpecial];ShowTimer=yes");
+  out.raw("");
+}
+
 void land_and_overlays(qv7fixtures::IniWriter& out) {
   // The land types, with whether structures may be placed on them and how fast each speed
   // column crosses them (percent): Foot, Track, Wheel, Hover, Float, Amphibious, FloatBeach.
@@ -383,6 +389,7 @@ std::string rules_ini() {
   for (const TypeDef& t : types()) type_section(out, t);
   weapons_and_warheads(out);
   superweapons(out);
+  superweapon_timers(out);
   land_and_overlays(out);
   crates(out);
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
