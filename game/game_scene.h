@@ -199,6 +199,16 @@ class GameScene : public Scene {
   double hud_clock() const { return hud_clock_; }
   CampaignRuntime* campaign_runtime() { return campaign_.get(); }
 
+  // ---- Radar panel -----------------------------------------------------------------------
+  // The panel is live: shroud on, a working radar, and its opening animation done.
+  bool radar_active() const;
+  // The map cell under a canvas point of the panel; false outside it.
+  bool radar_cell_at(int x, int y, int& cx, int& cy) const;
+  // A press on the panel: moves the player's selection there or centres the view. True when
+  // the press lies in the panel, which then takes it whatever the radar's state.
+  bool radar_click(const InputEvent& ev);
+  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
+
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
   const World& world() const { return world_; }
@@ -276,6 +286,8 @@ class GameScene : public Scene {
   void draw_timers(SDL_Renderer* r, TextureCache& cache);
   void post_campaign_texts();
   bool hud_touch_scale() const { return touch_mode_ && !pointer_known_; }
+  bool radar_panel_opening() const;
+  void sidebar_pan(const InputEvent& ev);
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
   bool cmd_host_is_current(int house, QueueCat queue, int index) const;
@@ -407,6 +419,7 @@ class GameScene : public Scene {
   int scroll_steps_ = 0;
   // Event routing.
   bool touch_mode_ = false;
+  bool touch_sticky_alt_ = false;
   bool autosaved_ = false;
   int save_indicators_ = 0;
   std::string saved_message_;

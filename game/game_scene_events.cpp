@@ -68,6 +68,10 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (input_locked_) return;
+  if (sidebar_shown_ && ev.kind == kEvPan && sidebar_layout_.panel.contains(ev.x, ev.y)) {
+    sidebar_pan(ev);
+    return;
+  }
   if (sidebar_shown_ && ev.kind == kEvMouseDown && sidebar_layout_.panel.contains(ev.x, ev.y)) {
     sidebar_press(ev);
     return;
@@ -95,9 +99,11 @@ void GameScene::resize_canvas() {
   input_.pan(0, 0);
 }
 
-// A press inside the sidebar never reaches the map: a tab other than the current one switches.
+// A press inside the sidebar never reaches the map: the radar panel answers its own presses, and
+// a tab other than the current one switches.
 void GameScene::sidebar_press(const InputEvent& ev) {
   if (ev.button != 0) return;
+  if (radar_click(ev)) return;
   const int tab = sidebar_layout_.tab_at(ev.x, ev.y);
   if (tab < 0 || tab == current_tab_) return;
   current_tab_ = tab;

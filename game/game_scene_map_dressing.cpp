@@ -19,6 +19,7 @@
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
 #include "render/pres_state.h"
+#include "render/pres_walk_rates.h"
 #include "render/terrain_palettes.h"
 
 namespace qv7engine {
@@ -140,6 +141,7 @@ void GameScene::clear_presentation_pointers() {
   if (g_turrets == &turrets_) g_turrets = nullptr;
   if (g_map_dressing == &map_dressing_) g_map_dressing = nullptr;
   if (g_radar == &radar_) g_radar = nullptr;
+  if (g_walk_rules == &rules_ini_) g_walk_rules = nullptr;
   g_smudge_hook = nullptr;
   set_terrain_level_palettes(nullptr);
 }

@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
 #include "game/building_roster.h"
 #include "game/game_scene.h"
+#include "game/operational_radar.h"
+#include "game/pres_radar.h"
+#include "render/pres_state.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"
 
@@ -57,6 +62,23 @@ class GameSceneHud : public qv7gamedata::FolderSuite {
     const qv7engine::BuildingTypeDef& t = scene.building_assets().types[std::size_t(type)];
     return scene.world().add_building(type, x, y, t.foundation_w, t.foundation_h, house, t.strength, t.armor, 0.0,
                                       true, t.sight, false);
+  }
+
+  static qv7engine::Platform& platform() {
+    static qv7engine::Platform* p = [] {
+      auto* made = new qv7engine::Platform;
+      made->create("in-game HUD", GameScene::kWinW, GameScene::kWinH, true);
+      return made;
+    }();
+    return *p;
+  }
+
+  // Draws one frame of the scene, as the scene loop does after its update.
+  static void draw(GameScene& scene) {
+    qv7engine::Platform& p = platform();
+    qv7engine::TextureCache cache(p.renderer());
+    p.begin_frame();
+    scene.render(p, cache);
   }
 
   static int count_texts(const GameScene& scene, const std::string& text) {
@@ -169,6 +191,125 @@ TEST_F(GameSceneHud, AResumedMissionDoesNotReplayItsOldTexts) {
   scene->messages_tick(0);
   EXPECT_EQ(count_texts(*scene, "Late news"), 1);
   EXPECT_EQ(count_texts(*scene, "Recent"), 1);
+}
+
+qv7engine::InputEvent game_scene_hud_press(int x, int y, bool touch = false) {
+  qv7engine::InputEvent ev;
+  ev.kind = qv7engine::kEvMouseDown;
+  ev.x = x;
+  ev.y = y;
+  ev.touch = touch;
+  return ev;
+}
+
+class GameSceneRadar : public GameSceneHud {
+ protected:
+  // A skirmish whose local house owns a powered radar under the shroud, its panel open.
+  static std::unique_ptr<GameScene> with_radar() {
+    std::unique_ptr<GameScene> scene = skirmish();
+    const qv7gamedata::StartCell at = qv7gamedata::kStarts[0];
+    for (int i = 0; i < 3; ++i) place(*scene, "GAPOWR", scene->local_house(), at.x - 6 + 2 * i, at.y + 6);
+    place(*scene, "GAAIRC", scene->local_house(), at.x - 6, at.y + 9);
+    scene->world().enable_shroud(true);
+    qv7engine::g_radar_online_since = -1000;
+    draw(*scene);  // the minimap is on screen
+    return scene;
+  }
+  // A point inside the radar panel, `fx` and `fy` of the way across it.
+  static std::pair<int, int> radar_point(const GameScene& scene, double fx, double fy) {
+    const qv7engine::SbRect& r = scene.sidebar_layout().radar;
+    return {r.x + static_cast<int>(r.w * fx), r.y + static_cast<int>(r.h * fy)};
+  }
+  static std::vector<int> own_units(const GameScene& scene, bool own) {
+    std::vector<int> out;
+    const std::vector<qv7engine::Unit>& units = scene.world().units();
+    for (std::size_t i = 0; i < units.size(); ++i)
+      if (units[i].alive && (units[i].owner == scene.local_house()) == own) out.push_back(static_cast<int>(i));
+    return out;
+  }
+};
+
+TEST_F(GameSceneRadar, APressOnTheRadarCentresTheViewOnItsCell) {
+  const std::unique_ptr<GameScene> scene = with_radar();
+  ASSERT_TRUE(scene->radar_active());
+  const auto [x, y] = radar_point(*scene, 0.7, 0.6);
+  int cx = -1, cy = -1;
+  ASSERT_TRUE(scene->radar_cell_at(x, y, cx, cy));
+  const qv7engine::Camera before = scene->camera();
+  scene->handle(game_scene_hud_press(x, y));
+  const qv7engine::Camera after = scene->camera();
+  EXPECT_TRUE(after.x != before.x || after.y != before.y);
+  // The same cell again keeps the view; another cell moves it.
+  scene->handle(game_scene_hud_press(x, y));
+  EXPECT_EQ(scene->camera().x, after.x);
+  EXPECT_EQ(scene->camera().y, after.y);
+  const auto [x2, y2] = radar_point(*scene, 0.3, 0.3);
+  scene->handle(game_scene_hud_press(x2, y2));
+  EXPECT_TRUE(scene->camera().x != after.x || scene->camera().y != after.y);
+}
+
+TEST_F(GameSceneRadar, WithOwnUnitsSelectedAPressOrdersThemThere) {
+  const std::unique_ptr<GameScene> scene = with_radar();
+  const std::vector<int> own = own_units(*scene, true);
+  ASSERT_FALSE(own.empty());
+  for (const int u : own) scene->input().selection_.set(u, true);
+  scene->update(1.0 / 15);
+  const std::uint32_t commands = scene->recorded_commands();
+  const qv7engine::Camera before = scene->camera();
+  const auto [x, y] = radar_point(*scene, 0.5, 0.5);
+  scene->handle(game_scene_hud_press(x, y));
+  for (int i = 0; i < 4; ++i) scene->update(1.0 / 15);
+  EXPECT_EQ(scene->recorded_commands(), commands + 1);
+  EXPECT_EQ(scene->camera().x, before.x);
+  EXPECT_EQ(scene->camera().y, before.y);
+  // A tap on a touch screen looks instead.
+  scene->handle(game_scene_hud_press(x, y, true));
+  for (int i = 0; i < 4; ++i) scene->update(1.0 / 15);
+  EXPECT_EQ(scene->recorded_commands(), commands + 1);
+  EXPECT_TRUE(scene->camera().x != before.x || scene->camera().y != before.y);
+}
+
+TEST_F(GameSceneRadar, OnlyEnemiesSelectedThePressCentresTheView) {
+  const std::unique_ptr<GameScene> scene = with_radar();
+  const std::vector<int> enemy = own_units(*scene, false);
+  ASSERT_FALSE(enemy.empty());
+  scene->input().selection_.set(enemy[0], true);
+  const std::uint32_t commands = scene->recorded_commands();
+  const qv7engine::Camera before = scene->camera();
+  const auto [x, y] = radar_point(*scene, 0.5, 0.5);
+  scene->handle(game_scene_hud_press(x, y));
+  scene->update(1.0 / 15);
+  EXPECT_EQ(scene->recorded_commands(), commands);
+  EXPECT_TRUE(scene->camera().x != before.x || scene->camera().y != before.y);
+}
+
+TEST_F(GameSceneRadar, WithoutShroudOrRadarThePanelTakesPressesAndDoesNothing) {
+  const std::unique_ptr<GameScene> scene = with_radar();
+  const auto [x, y] = radar_point(*scene, 0.5, 0.5);
+  const qv7engine::Camera before = scene->camera();
+  scene->world().enable_shroud(false);
+  EXPECT_FALSE(scene->radar_active());
+  scene->handle(game_scene_hud_press(x, y));
+  EXPECT_EQ(scene->camera().x, before.x);
+  EXPECT_EQ(scene->camera().y, before.y);
+  scene->world().enable_shroud(true);
+  // The panel is still opening: presses are ignored.
+  qv7engine::g_radar_online_since = static_cast<int>(qv7engine::g_pres_tick);
+  if (scene->building_assets().has_radar && scene->building_assets().sb_radar.frame_count() > 2 &&
+      qv7engine::g_radar != nullptr) {
+    EXPECT_FALSE(scene->radar_active());
+    scene->handle(game_scene_hud_press(x, y));
+    EXPECT_EQ(scene->camera().x, before.x);
+  }
+  qv7engine::g_radar_online_since = -1000;
+  // Sold or dying, the radar is gone.
+  for (qv7engine::Building& b : scene->world().buildings_)
+    if (b.owner == scene->local_house() && b.type == qv7engine::roster_index(scene->building_assets(), "GAAIRC"))
+      b.state = qv7engine::kBuildingDestroyed;
+  EXPECT_FALSE(scene->radar_active());
+  scene->handle(game_scene_hud_press(x, y));
+  EXPECT_EQ(scene->camera().x, before.x);
+  EXPECT_EQ(scene->camera().y, before.y);
 }
 
 }  // namespace game_scene_hud_test
