@@ -209,6 +209,25 @@ class GameScene : public Scene {
   bool radar_click(const InputEvent& ev);
   const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
 
+  // ---- Tooltips, the selected building and screen helpers --------------------------------
+  // The tooltip of this frame: the pointer's once it rested 0.5 s, or a held finger's; empty
+  // while tooltips are off or a menu or dialog is open.
+  std::string tooltip_now() const;
+  // The tooltip of a canvas point of the sidebar; empty elsewhere.
+  std::string tooltip_at(int x, int y) const;
+  // The display name of a rules type: its UIName's text, or the type's own name.
+  std::string tt_ui_name(const std::string& type) const;
+  // The string table's text of `key`, or `fallback` when the table lacks it.
+  std::string tt_csf(const std::string& key, const std::string& fallback) const;
+  // The corners and health of the building the player selected.
+  void draw_selected_building(SDL_Renderer* r) const;
+  // The window point of a cell's top vertex; returns wy.
+  int cell_to_window(int cx, int cy, int& wx, int& wy) const;
+  // A house's text colour as ARGB.
+  std::uint32_t house_text_color(int house) const;
+  // Whether a unit's ground point lies inside the view.
+  bool unit_on_screen(int unit) const;
+
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
   const World& world() const { return world_; }
@@ -287,6 +306,8 @@ class GameScene : public Scene {
   void post_campaign_texts();
   bool hud_touch_scale() const { return touch_mode_ && !pointer_known_; }
   bool radar_panel_opening() const;
+  void draw_tooltip(SDL_Renderer* r, TextureCache& cache) const;
+  int map_level_at(int cx, int cy) const;
   void sidebar_pan(const InputEvent& ev);
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
@@ -441,6 +462,8 @@ class GameScene : public Scene {
   bool camp_msg_started_ = false;
   std::vector<TimerLine> timer_lines_;
   std::map<SuperweaponType, std::string> sw_timer_labels_;
+  // Tooltips and the selected building: the cache of the frame being drawn.
+  TextureCache* hud_cache_ = nullptr;
   // Game over.
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost
   int match_frames_ = 0;

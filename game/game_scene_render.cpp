@@ -60,6 +60,9 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
                  current_tab_ >= 2 ? &player_roster_ : nullptr, true, mode);
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
+  hud_cache_ = &cache;
+  draw_selected_building(r);
+  draw_tooltip(r, cache);
 
   draw_messages(r, cache);
   draw_timers(r, cache);
