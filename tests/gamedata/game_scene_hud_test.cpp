@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "app/settings.h"
 #include "app/platform.h"
 #include "app/texture_cache.h"
 #include "game/building_roster.h"
@@ -17,6 +18,7 @@
 #include "game/pres_radar.h"
 #include "render/pres_state.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/showcase_png.h"
 #include "tests/gamedata/terrain.h"
 
 namespace game_scene_hud_test {
@@ -310,6 +312,100 @@ TEST_F(GameSceneRadar, WithoutShroudOrRadarThePanelTakesPressesAndDoesNothing) {
   scene->handle(game_scene_hud_press(x, y));
   EXPECT_EQ(scene->camera().x, before.x);
   EXPECT_EQ(scene->camera().y, before.y);
+}
+
+std::vector<int> game_scene_hud_own_units(const GameScene& scene) {
+  std::vector<int> out;
+  const std::vector<qv7engine::Unit>& units = scene.world().units();
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (units[i].alive && units[i].owner == scene.local_house()) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+class GameSceneTooltips : public GameSceneHud {
+ protected:
+  // Rests the pointer at (x, y) for `seconds`, as frames of the scene loop.
+  static void rest(GameScene& scene, int x, int y, double seconds) {
+    scene.set_pointer(x, y);
+    scene.update(0.0);  // the pointer moved: the rest starts
+    if (seconds > 0) scene.update(seconds);
+  }
+  static std::pair<int, int> centre(const qv7engine::SbRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+};
+
+TEST_F(GameSceneTooltips, ATooltipWaitsHalfASecondAndFollowsTheSettings) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  const auto [x, y] = centre(scene->sidebar_layout().tabs[0]);
+  rest(*scene, x, y, 0.375);
+  EXPECT_EQ(scene->tooltip_now(), "");
+  scene->update(0.125);
+  EXPECT_EQ(scene->tooltip_now(), "Buildings");
+  qv7engine::Settings settings;
+  settings.ToolTips = false;
+  qv7engine::g_user_settings = &settings;
+  EXPECT_EQ(scene->tooltip_now(), "");
+  qv7engine::g_user_settings = nullptr;
+  EXPECT_EQ(scene->tooltip_now(), "Buildings");
+  // Off the sidebar there is none.
+  EXPECT_EQ(scene->tooltip_at(10, 10), "");
+}
+
+TEST_F(GameSceneTooltips, TabsButtonsCameosAndThePowerBarHaveTheirTexts) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  const qv7engine::SidebarLayout& l = scene->sidebar_layout();
+  const auto at = [&](const qv7engine::SbRect& r) {
+    const auto [x, y] = centre(r);
+    return scene->tooltip_at(x, y);
+  };
+  EXPECT_EQ(at(l.tabs[0]), "Buildings");
+  EXPECT_EQ(at(l.tabs[1]), "Armory Tab");  // the table lacks "TIP:TAB2"
+  EXPECT_EQ(at(l.tabs[3]), "Machines");
+  // The buttons are as large as their chrome: a point near their corner lies inside.
+  const auto near_corner = [&](const qv7engine::SbRect& r) { return scene->tooltip_at(r.x + 2, r.y + 2); };
+  ASSERT_TRUE(scene->building_assets().has_repair_sell);
+  EXPECT_EQ(near_corner(l.repair), "Repair mode");
+  EXPECT_EQ(near_corner(l.sell), "Sell mode");
+  if (scene->building_assets().has_opt_diplo) EXPECT_EQ(near_corner(l.options), "Options");
+  ASSERT_FALSE(l.slots.empty());
+  const qv7engine::BuildingTypeDef& first = scene->building_assets().types[std::size_t(l.slots[0].item)];
+  EXPECT_EQ(at(l.slots[0].rect), scene->tt_ui_name(first.name) + "\n$" + std::to_string(first.cost));
+  EXPECT_NE(scene->tt_ui_name(first.name), first.name);  // the type's UIName from the table
+  const qv7engine::PowerTotals p =
+      qv7engine::power_totals(scene->world().buildings(), scene->world().building_types(), scene->local_house());
+  EXPECT_EQ(scene->tooltip_at(l.power.x + 2, l.power.y + 2),
+            "Power output " + std::to_string(p.output) + "\nPower drain " + std::to_string(p.drain));
+}
+
+// A frame with the HUD of this file: a message, a countdown, the selected building's marks and a
+// tooltip over the sidebar, kept as a picture.
+TEST_F(GameSceneTooltips, AFrameWithMessagesTimersAndATooltipMatchesItsKeptPicture) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  for (int i = 0; i < 3; ++i) scene->update(1.0 / 15);
+  scene->post_message("Reinforcements have arrived");
+  const auto [x, y] = centre(scene->sidebar_layout().tabs[0]);
+  rest(*scene, x, y, 0.5);
+  // A damaged structure of the player's, selected, and a charging weapon with a timer.
+  const std::vector<int> own = game_scene_hud_own_units(*scene);
+  ASSERT_FALSE(own.empty());
+  const qv7engine::Unit& near = scene->world().units()[std::size_t(own[0])];
+  const int plant = place(*scene, "GAPOWR", scene->local_house(), near.cell_x + 2, near.cell_y - 1);
+  scene->world().buildings_[std::size_t(plant)].strength /= 3;
+  scene->input().selected_building_ = plant;
+  qv7engine::World& w = scene->world();
+  w.grant_superweapon(scene->local_house(), SuperweaponType::Nuke, 360, 500, 0, 1, {});
+  w.sw_rec(scene->local_house(), SuperweaponType::Nuke)->charge_secs = 61;
+  draw(*scene);
+  const qv7gamedata::RgbaImage img =
+      qv7gamedata::read_frame(platform().renderer(), platform().width(), platform().height());
+  const std::string path = std::string(QV7_SOURCE_DIR) + "/tests/gamedata/golden/game_scene_hud_frame.png";
+  const char* update = std::getenv("QV7_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    qv7gamedata::write_png(path, img);
+    return;
+  }
+  const qv7gamedata::RgbaImage kept = qv7gamedata::read_png(path);
+  ASSERT_GT(kept.w, 0) << "no kept picture " << path << ": write it with QV7_UPDATE_GOLDEN=1, look at it";
+  EXPECT_EQ(img, kept);
 }
 
 }  // namespace game_scene_hud_test
