@@ -376,6 +376,28 @@ TEST_F(GameSceneTooltips, TabsButtonsCameosAndThePowerBarHaveTheirTexts) {
             "Power output " + std::to_string(p.output) + "\nPower drain " + std::to_string(p.drain));
 }
 
+TEST_F(GameSceneTooltips, ScreenHelpersPlaceCellsAndUnitsInTheView) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  const std::vector<int> own = game_scene_hud_own_units(*scene);
+  ASSERT_FALSE(own.empty());
+  const qv7engine::Unit& u = scene->world().units()[std::size_t(own[0])];
+  qv7engine::Camera& cam = scene->input().camera_;
+  const int view_w = scene->sidebar_layout().panel.x;
+  // The unit's ground point exactly on the view's right edge is outside it; a pixel left, inside.
+  cam.x = view_w - 30 - (u.cell_x - u.cell_y) * 30;
+  cam.y = 200 - (u.cell_x + u.cell_y) * 15 - 15 + u.level * 15;
+  EXPECT_FALSE(scene->unit_on_screen(own[0]));
+  cam.x -= 1;
+  EXPECT_TRUE(scene->unit_on_screen(own[0]));
+  EXPECT_FALSE(scene->unit_on_screen(-1));
+  EXPECT_FALSE(scene->unit_on_screen(static_cast<int>(scene->world().units().size())));
+  // A cell without map data stands at height 0.
+  int wx = 0, wy = 0;
+  EXPECT_EQ(scene->cell_to_window(-5, -3, wx, wy), (-8 + 1) * 15 + cam.y);
+  EXPECT_EQ(wx, (-5 + 3 + 1) * 30 + cam.x);
+  EXPECT_EQ(scene->house_text_color(0) >> 24, 0xffu);
+}
+
 // A frame with the HUD of this file: a message, a countdown, the selected building's marks and a
 // tooltip over the sidebar, kept as a picture.
 TEST_F(GameSceneTooltips, AFrameWithMessagesTimersAndATooltipMatchesItsKeptPicture) {
