@@ -31,6 +31,7 @@
 #include "game/building_assets.h"
 #include "game/gf_skirmish_stats.h"
 #include "game/hidden_markers.h"
+#include "game/hud_messages.h"
 #include "engine/input/hotkeys.h"
 #include "engine/input/input.h"
 #include "game/ingame_input.h"
@@ -39,6 +40,7 @@
 #include "game/map_bundle.h"
 #include "game/net_play.h"
 #include "game/mode_cursor.h"
+#include "game/mission_timers.h"
 #include "game/ore_art.h"
 #include "game/p5_art.h"
 #include "game/p5_features.h"
@@ -281,6 +283,47 @@ class GameScene : public Scene {
   const std::string& dip_last() const { return dip_last_; }
   const std::vector<std::pair<int, std::uint64_t>>& away_players() const { return away_players_; }
   const SDL_Rect& net_rect(int which) const;
+  // ---- Messages and mission timers -----------------------------------------------------
+  // Shows a message for `seconds` (0 or less: the rules' MessageDelay, at least 4 s) in
+  // `colour` (all zero: the HUD's own colour).
+  void post_message(std::string text, double seconds = -1, SDL_Color colour = SDL_Color{0, 0, 0, 0});
+  // Ages the messages by `dt` seconds and posts the low-power notice and the campaign's texts.
+  void messages_tick(double dt);
+  // Rebuilds the countdown lines; returns the number of houses looked at.
+  int build_timer_stack();
+  const std::vector<HudMsg>& messages() const { return messages_; }
+  const std::vector<TimerLine>& timer_lines() const { return timer_lines_; }
+  double hud_clock() const { return hud_clock_; }
+  CampaignRuntime* campaign_runtime() { return campaign_.get(); }
+
+  // ---- Radar panel -----------------------------------------------------------------------
+  // The panel is live: shroud on, a working radar, and its opening animation done.
+  bool radar_active() const;
+  // The map cell under a canvas point of the panel; false outside it.
+  bool radar_cell_at(int x, int y, int& cx, int& cy) const;
+  // A press on the panel: moves the player's selection there or centres the view. True when
+  // the press lies in the panel, which then takes it whatever the radar's state.
+  bool radar_click(const InputEvent& ev);
+  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
+
+  // ---- Tooltips, the selected building and screen helpers --------------------------------
+  // The tooltip of this frame: the pointer's once it rested 0.5 s, or a held finger's; empty
+  // while tooltips are off or a menu or dialog is open.
+  std::string tooltip_now() const;
+  // The tooltip of a canvas point of the sidebar; empty elsewhere.
+  std::string tooltip_at(int x, int y) const;
+  // The display name of a rules type: its UIName's text, or the type's own name.
+  std::string tt_ui_name(const std::string& type) const;
+  // The string table's text of `key`, or `fallback` when the table lacks it.
+  std::string tt_csf(const std::string& key, const std::string& fallback) const;
+  // The corners and health of the building the player selected.
+  void draw_selected_building(SDL_Renderer* r) const;
+  // The window point of a cell's top vertex; returns wy.
+  int cell_to_window(int cx, int cy, int& wx, int& wy) const;
+  // A house's text colour as ARGB.
+  std::uint32_t house_text_color(int house) const;
+  // Whether a unit's ground point lies inside the view.
+  bool unit_on_screen(int unit) const;
 
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }
@@ -428,6 +471,15 @@ class GameScene : public Scene {
   void save_from_dialog();
   void autosave_on_background();
   void take_screenshot(SDL_Renderer* r);
+  // The HUD's message and countdown passes of the frame.
+  void draw_messages(SDL_Renderer* r, TextureCache& cache) const;
+  void draw_timers(SDL_Renderer* r, TextureCache& cache);
+  void post_campaign_texts();
+  bool hud_touch_scale() const { return touch_mode_ && !pointer_known_; }
+  bool radar_panel_opening() const;
+  void draw_tooltip(SDL_Renderer* r, TextureCache& cache) const;
+  int map_level_at(int cx, int cy) const;
+  void radar_pan(const InputEvent& ev);
   // The production queue of a house's item; false for an index outside its table.
   bool cmd_host_queue_of(int house, Rtti rtti, int index, QueueCat& queue);
   bool cmd_host_is_current(int house, QueueCat queue, int index) const;
@@ -614,6 +666,16 @@ class GameScene : public Scene {
   std::uint32_t rec_check_frame_ = 0;
   std::int64_t rec_dump_frame_ = 0;
   bool log_write_failed_ = false;
+  // Messages and mission timers.
+  double hud_clock_ = 0;
+  std::vector<HudMsg> messages_;
+  bool low_power_shown_ = false;
+  std::size_t camp_msg_cursor_ = 0;
+  bool camp_msg_started_ = false;
+  std::vector<TimerLine> timer_lines_;
+  std::map<SuperweaponType, std::string> sw_timer_labels_;
+  // Tooltips and the selected building: the cache of the frame being drawn.
+  TextureCache* hud_cache_ = nullptr;
   // Game over.
   int match_result_ = 0;  // 0 playing, 1 won, 2 lost
   int match_frames_ = 0;

@@ -57,6 +57,7 @@ void GameScene::update(double dt) {
     return;
   }
   if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) return;  // logic time stops: no catch-up afterwards
+  messages_tick(dt);
   scroll_step(dt);
   if (replaying_)
     logic_acc_ = kGameSceneStep;

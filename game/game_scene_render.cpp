@@ -63,6 +63,12 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
   if (sidebar_shown_) draw_cameo_labels(r, cache);
   draw_cameo_menu(r);
+  hud_cache_ = &cache;
+  draw_selected_building(r);
+  draw_tooltip(r, cache);
+
+  draw_messages(r, cache);
+  draw_timers(r, cache);
   draw_mouse_cursor(r, cache);
   if (touch_mode_) {
     draw_touch_buttons(r);

@@ -88,6 +88,7 @@ void GameScene::save_from_dialog() {
   pres_log(static_cast<long>(logic_frame_), "saving indicator");
   if (save_game(path, description)) {
     saved_message_ = camp::csf_text(install_dir_, "TXT_GAME_WAS_SAVED");
+    post_message(saved_message_);
     return;
   }
   save_dialog_.open(SaveLoadDialog::kSave, description);

@@ -299,7 +299,10 @@ bool GameScene::cameo_menu_event(const InputEvent& ev) {
 // keeps its own drags.
 bool GameScene::sidebar_pan(const InputEvent& ev) {
   if (ev.kind != kEvPan || !sidebar_shown_ || !sidebar_layout_.panel.contains(ev.x, ev.y)) return false;
-  if (sidebar_layout_.radar.contains(ev.x, ev.y)) return true;
+  if (sidebar_layout_.radar.contains(ev.x, ev.y)) {
+    radar_pan(ev);
+    return true;
+  }
   strip_pan_acc_ += ev.dy;
   for (; strip_pan_acc_ < -47; strip_pan_acc_ += kStripPanRow) (void)strip_scroll(1);
   for (; strip_pan_acc_ > 47; strip_pan_acc_ -= kStripPanRow) (void)strip_scroll(-1);
@@ -350,6 +353,7 @@ void GameScene::sidebar_press(const InputEvent& ev) {
     (void)strip_scroll(1);
     return;
   }
+  if (radar_click(ev)) return;
   const int tab = l.tab_at(ev.x, ev.y);
   if (tab >= 0) {
     if (tab != current_tab_) switch_tab(tab);

@@ -13,7 +13,7 @@
 namespace qv7engine {
 
 PresRadar* g_radar = nullptr;
-int g_radar_online_since = 0;
+int g_radar_online_since = -1000;
 int g_radar_offline_since = 0;
 
 namespace {

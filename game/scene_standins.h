@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/scenario/map_trigger_system.h"
 #include "game/camp_types.h"
 
 namespace qv7engine {
@@ -13,7 +15,17 @@ namespace qv7engine {
 // A campaign mission's runtime (triggers, teams, scripts). Campaign matches only.
 class CampaignRuntime {
  public:
+  // A text the mission raised, with the runtime frame it was raised at.
+  struct Message {
+    std::int32_t frame = 0;
+    std::string text;
+  };
+
   virtual ~CampaignRuntime() = default;
+
+  std::int32_t frame = 0;          // runtime frames run
+  std::vector<Message> messages;   // in the order raised
+  MapTriggerSystem triggers;       // the map's trigger state: the mission timer and its text
 };
 
 // The in-game movie player: holds no movie until the video layer lands.

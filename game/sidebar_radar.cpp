@@ -8,6 +8,7 @@
 #include "engine/world/om.h"
 #include "game/operational_radar.h"
 #include "game/pres_radar.h"
+#include "game/radar_panel.h"
 #include "game/sidebar_parts.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
@@ -18,7 +19,6 @@ namespace qv7engine {
 
 namespace {
 
-constexpr int kTicksPerFrame = 4;
 constexpr SDL_Color kExplored{30, 120, 30, 255};
 constexpr SDL_Color kFogged{30, 60, 30, 255};
 constexpr int kHouseColourEntry = 24;
@@ -71,7 +71,7 @@ RadarPanel radar_panel(const SidebarLayout& layout, int frames, bool sprite, boo
   if (!online) {
     if (!sprite) return p;
     if (painter && frames > 2 && online_since < offline_since) {
-      const int f = (frames - 2) - (tick - offline_since) / kTicksPerFrame;
+      const int f = (frames - 2) - (tick - offline_since) / kRadarTicksPerFrame;
       if (f > 0) {
         p.frame = f;
         p.key = "sb:radar:" + std::to_string(f);
@@ -86,7 +86,7 @@ RadarPanel radar_panel(const SidebarLayout& layout, int frames, bool sprite, boo
   p.rect = layout.radar;
   if (!painter || !sprite || frames < 2) return p;
   if (frames >= 3) {
-    const int f = (tick - online_since) / kTicksPerFrame + 1;
+    const int f = (tick - online_since) / kRadarTicksPerFrame + 1;
     if (f > 0 && f < frames - 1) {
       p.frame = f;
       p.key = "sb:radar:" + std::to_string(f);

@@ -71,7 +71,7 @@ inline qv7engine::BuildingTypeDef type_named(const std::string& name, int tech,
 }
 
 // Building types: 0 "YARD" (construction yard), 1 "POWR" (+50 power), 2 "TECH" (needs POWR),
-// 3 "RADR" (radar, drains 100), each with a cameo in kBuildingCameo + index.
+// 3 "NARADR" (radar, drains 100), each with a cameo in kBuildingCameo + index.
 inline qv7engine::BuildingAssets sidebar_assets() {
   qv7engine::BuildingAssets a;
   a.sidebar_palette = palette_by(sidebar_rgb);
@@ -99,7 +99,7 @@ inline qv7engine::BuildingAssets sidebar_assets() {
   a.has_radar = a.has_side3 = a.has_addon = a.has_scroll = a.has_repair_sell = true;
   a.has_opt_diplo = a.has_darken = a.has_nuke_cameo = a.sidebar_ok = true;
   a.types = {type_named("YARD", 1), type_named("POWR", 1), type_named("TECH", 1, {"POWR"}),
-             type_named("RADR", 1)};
+             type_named("NARADR", 1)};
   a.types[0].conyard = true;
   a.types[1].power = 50;
   a.types[3].power = -100;

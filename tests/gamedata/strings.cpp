@@ -88,6 +88,32 @@ void add(std::vector<qv7fixtures::CsfLabel>& out, std::string label, std::string
   out.push_back({std::move(label), {widen(text)}, {}});
 }
 
+// The sidebar's tooltips and the superweapons' timer names. "TIP:TAB2" is left out, so that the
+// armoury tab shows the engine's own text, and the power text is a format of two numbers.
+constexpr OwnText kTooltipTexts[] = {
+    {"TIP:TAB1", "Buildings"},
+    {"TIP:TAB3", "Soldiers"},
+    {"TIP:TAB4", "Machines"},
+    {"TIP:SCROLLUP", "Scroll up"},
+    {"TIP:SCROLLDOWN", "Scroll down"},
+    {"TIP:OPTIONSBUTTON", "Options"},
+    {"TIP:DIPLOMACYBUTTON", "Diplomacy"},
+    {"TXT_POWER_DRAIN", "Power output %d \n Power drain %d"},
+    {"Name:NukeSpecial", "Warhead Silo"},
+    {"Name:IronCurtainSpecial", "Stasis Field"},
+    {"Name:LightningStormSpecial", "Storm Call"},
+};
+
+bool has_tooltip_text(std::string_view label) {
+  for (const OwnText& t : kTooltipTexts)
+    if (label == t.label) return true;
+  return false;
+}
+
+void add_tooltip_texts(std::vector<qv7fixtures::CsfLabel>& out) {
+  for (const OwnText& t : kTooltipTexts) add(out, t.label, t.text);
+}
+
 }  // namespace
 
 std::vector<uint8_t> base_strings() {
@@ -96,7 +122,9 @@ std::vector<uint8_t> base_strings() {
   for (const CountryDef& c : countries()) add(labels, "Name:" + std::string(c.id), c.title);
   for (const SideDef& s : sides()) add(labels, "Side:" + std::string(s.key), s.title);
   for (const ThemeDef& t : theme_defs()) add(labels, "THEME:" + std::string(t.id), t.id);
-  for (const char* l : kInterfaceLabels) add(labels, l, text_of_label(l));
+  for (const char* l : kInterfaceLabels)
+    if (!has_tooltip_text(l)) add(labels, l, text_of_label(l));
+  add_tooltip_texts(labels);
   for (const char* l : kShellLabels) {
     bool known = false;
     for (const char* k : kInterfaceLabels) known = known || std::string_view(k) == l;
