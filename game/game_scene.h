@@ -304,7 +304,6 @@ class GameScene : public Scene {
   // A press on the panel: moves the player's selection there or centres the view. True when
   // the press lies in the panel, which then takes it whatever the radar's state.
   bool radar_click(const InputEvent& ev);
-  const SidebarLayout& sidebar_layout() const { return sidebar_layout_; }
 
   // ---- Tooltips, the selected building and screen helpers --------------------------------
   // The tooltip of this frame: the pointer's once it rested 0.5 s, or a held finger's; empty

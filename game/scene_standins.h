@@ -25,7 +25,9 @@ class CampaignRuntime {
 
   std::int32_t frame = 0;          // runtime frames run
   std::vector<Message> messages;   // in the order raised
-  MapTriggerSystem triggers;       // the map's trigger state: the mission timer and its text
+  MapTriggerData trigger_data;     // the map's triggers (none until the runtime reads the map)
+  // The map's trigger state: the mission timer and its text.
+  MapTriggerSystem triggers{trigger_data, 1, MapTriggerSystem::kDefaultSeed};
 };
 
 // The in-game movie player: holds no movie until the video layer lands.

@@ -166,15 +166,15 @@ TEST_F(GameSceneHud, TheMissionTimerShowsHoursFromAnHourOn) {
   ASSERT_NE(runtime, nullptr);
   EXPECT_TRUE(timer_texts(*scene).empty());
   qv7engine::MapTriggerSystem& t = runtime->triggers;
-  t.mission_timer_start = 100;
-  t.mission_timer_length = 54000;
-  t.frame = 100;
+  t.timer_start_ = 100;
+  t.timer_length_ = 54000;
+  t.frame_ = 100;
   EXPECT_EQ(timer_texts(*scene), (std::vector<std::string>{"Time Remaining  1:00:00"}));
-  t.frame = 115;
+  t.frame_ = 115;
   EXPECT_EQ(timer_texts(*scene), (std::vector<std::string>{"Time Remaining  59:59"}));
-  t.frame = 100 + 54000 + 30;
+  t.frame_ = 100 + 54000 + 30;
   EXPECT_EQ(timer_texts(*scene), (std::vector<std::string>{"Time Remaining  00:00"}));
-  t.timer_text = "Name:DIZ01";
+  t.timer_text_ = "Name:DIZ01";
   EXPECT_EQ(timer_texts(*scene), (std::vector<std::string>{"Operation Crossing  00:00"}));
 }
 
@@ -365,7 +365,9 @@ TEST_F(GameSceneTooltips, TabsButtonsCameosAndThePowerBarHaveTheirTexts) {
   ASSERT_TRUE(scene->building_assets().has_repair_sell);
   EXPECT_EQ(near_corner(l.repair), "Repair mode");
   EXPECT_EQ(near_corner(l.sell), "Sell mode");
-  if (scene->building_assets().has_opt_diplo) EXPECT_EQ(near_corner(l.options), "Options");
+  if (scene->building_assets().has_opt_diplo) {
+    EXPECT_EQ(near_corner(l.options), "Options");
+  }
   ASSERT_FALSE(l.slots.empty());
   const qv7engine::BuildingTypeDef& first = scene->building_assets().types[std::size_t(l.slots[0].item)];
   EXPECT_EQ(at(l.slots[0].rect), scene->tt_ui_name(first.name) + "\n$" + std::to_string(first.cost));
