@@ -92,6 +92,7 @@ class NetGame {
   std::int32_t speed() const { return speed_; }
   void set_speed(std::int32_t speed) { speed_ = speed; }
   std::int32_t self_id() const { return self_id_; }
+  std::int32_t host_id() const { return host_id_; }
   GameMode mode() const { return mode_; }
   // Connected players, the local one included.
   int connected_players() const { return session_->player_count(); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -69,6 +70,8 @@ struct NetMatch {
   LoopbackHub hub{[this] { return clock; }, 0x5EED};
   std::vector<std::unique_ptr<GameScene>> scenes;
   std::vector<std::vector<std::uint64_t>> hashes;  // per scene, the sync hash after each frame
+  // Per scene, the commands applied by the end of each frame it reached.
+  std::vector<std::map<std::uint32_t, std::uint32_t>> commands_at;
   std::vector<std::uint32_t> issued;               // per scene, the frame of its last scripted order
 
   struct Options {
@@ -126,6 +129,7 @@ struct NetMatch {
       scenes.push_back(qv7engine::build_net_game_scene(true, net_match_config(humans, o.game_mode), h));
     }
     hashes.resize(scenes.size());
+    commands_at.resize(scenes.size());
     issued.assign(scenes.size(), ~0u);
   }
 
@@ -156,6 +160,7 @@ struct NetMatch {
       const std::uint32_t before = s.logic_frame();
       s.update(1.0 / 15);
       if (s.logic_frame() != before) hashes[i].push_back(qv7engine::save::world_sync_hash(s.world(), nullptr));
+      commands_at[i][s.logic_frame()] = s.recorded_commands();
     }
     clock += 20;
   }
@@ -511,7 +516,11 @@ TEST_F(NetMatchSuite, TwoScenesPlayInStepOverUdpOnTheLoopbackAddress) {
     EXPECT_FALSE(s->net_ended());
   }
   net_match_same_hashes(m, 0, 1);
-  EXPECT_EQ(m.scenes[0]->recorded_commands(), m.scenes[1]->recorded_commands());
+  // Over real sockets one peer may stop a frame or two ahead: compare at the frame both reached.
+  const std::uint32_t both = std::min(m.scenes[0]->logic_frame(), m.scenes[1]->logic_frame());
+  ASSERT_TRUE(m.commands_at[0].count(both) && m.commands_at[1].count(both)) << "frame " << both;
+  EXPECT_EQ(m.commands_at[0].at(both), m.commands_at[1].at(both));
+  EXPECT_GE(m.commands_at[0].at(both), 1u);
 }
 
 TEST_F(NetMatchSuite, AComputerTakesOverTheHouseOfAPlayerWhoLeft) {
