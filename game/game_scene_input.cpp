@@ -11,9 +11,15 @@
 namespace qv7engine {
 
 // A unit that turns into a building may be deployed; buildings are picked by their art when
-// the match has building art; orders leave through `issue` once the match is wired.
+// the match has building art; orders leave through `issue` once the match is wired. The click
+// rules learn which structures take harvesters (refineries) and rally points (factories of
+// units, aircraft and ships).
 void GameScene::install_input_hooks() {
   input_.deploy_test_ = [](const Unit& u) { return u.deploys_into >= 0; };
+  input_.refinery_types_.assign(world_.refinery_types_.begin(), world_.refinery_types_.end());
+  input_.factory_types_.clear();
+  for (std::size_t i = 0; i < building_assets_.types.size(); ++i)
+    if (building_assets_.types[i].factory > 0) input_.factory_types_.push_back(static_cast<int>(i));
   if (building_assets_.loaded)
     input_.art_hit_test_ = [this](int b, int x, int y) { return building_art_opaque(b, x, y); };
 }

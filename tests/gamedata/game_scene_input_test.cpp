@@ -77,6 +77,21 @@ TEST_F(GameSceneInput, AMatchInstallsItsHooksInTheMouseModel) {
   u.deploys_into = 0;
   EXPECT_TRUE(in.deploy_test_(u));
   EXPECT_EQ(static_cast<bool>(in.art_hit_test_), scene->building_assets().loaded);
+  // Factories of units take rally points, refineries harvesters; a construction yard neither.
+  const auto type_of = [&](const char* name) {
+    const auto& types = scene->building_assets().types;
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if (types[i].name == name) return static_cast<int>(i);
+    return -1;
+  };
+  const auto has = [](const std::vector<int>& list, int type) {
+    return type >= 0 && std::find(list.begin(), list.end(), type) != list.end();
+  };
+  EXPECT_TRUE(has(in.factory_types_, type_of("GAPILE")));
+  EXPECT_TRUE(has(in.factory_types_, type_of("GAWEAP")));
+  EXPECT_FALSE(has(in.factory_types_, type_of("GACNST")));
+  EXPECT_TRUE(has(in.refinery_types_, type_of("GAREFN")));
+  EXPECT_FALSE(has(in.refinery_types_, type_of("GAWEAP")));
   // Buildings outside the World's list are never hit.
   if (in.art_hit_test_) {
     EXPECT_FALSE(in.art_hit_test_(-1, 0, 0));

@@ -1,0 +1,65 @@
+#include "game/recording_player.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "app/options.h"
+#include "app/platform.h"
+#include "game/game_scene.h"
+
+namespace qv7engine {
+
+namespace {
+
+std::string recording_player_read_log(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+RecordingPlayResult play_recording_in_skirmish(const InputRecording& recording, const SkirmishConfig& config,
+                                               const std::string& log_path, const RecordingSetup& setup,
+                                               Platform* platform, TextureCache* cache, const RecordingFrameHook& hook) {
+  RecordingPlayResult result;
+  result.error = recording.error;
+  g_cmd_record_path = log_path;
+  auto scene = std::make_unique<GameScene>(true, config);
+  g_cmd_record_path.clear();  // a scene that could not open the log leaves the path behind
+  if (setup) setup(*scene);
+  const bool draw = platform != nullptr && cache != nullptr;
+  std::size_t next = 0;
+  bool quit = false;
+  for (std::uint32_t frame = 0; frame < recording.frames && !quit; ++frame) {
+    for (; next < recording.events.size() && recording.events[next].frame == frame; ++next) {
+      const InputEvent& ev = recording.events[next].ev;
+      if (ev.kind == kEvQuit) {
+        quit = true;
+        break;
+      }
+      scene->handle(ev);
+    }
+    if (quit) break;
+    scene->update(kRecordingFrameStep);
+    if (draw) {
+      platform->begin_frame();
+      scene->render(*platform, *cache);
+    }
+    if (hook) hook(frame, *scene, draw ? platform : nullptr);
+    if (draw) platform->present();
+    result.frames = frame + 1;
+    if (scene->wants_quit()) break;
+  }
+  result.end_tick = scene->logic_frame();
+  result.commands = scene->recorded_commands();
+  result.end_hash = scene->state_hash();
+  scene.reset();  // writes the log's END line
+  result.command_log = recording_player_read_log(log_path);
+  return result;
+}
+
+}  // namespace qv7engine

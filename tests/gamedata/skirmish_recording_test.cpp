@@ -1,0 +1,180 @@
+// A player's skirmish as an input recording on the game folder: played back it makes the same
+// match every time, headless, in a hidden window and in a real X window, and one of its frames
+// is kept as a picture.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/input_recording.h"
+#include "app/paths.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
+#include "engine/commands/event_type.h"
+#include "game/game_scene.h"
+#include "game/recording_player.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/showcase_png.h"
+#include "tests/gamedata/showcase_recording.h"
+
+namespace skirmish_recording_test {
+
+using qv7engine::GameScene;
+using qv7engine::InputRecording;
+using qv7engine::RecordingPlayResult;
+
+const std::string kRecordingGoldenDir = std::string(QV7_SOURCE_DIR) + "/tests/gamedata/golden/";
+
+class SkirmishRecording : public qv7gamedata::FolderSuite {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    qv7engine::set_install_dir(folder());
+  }
+
+  // The script's recording, written once and read back through the recording reader.
+  static const InputRecording& recording() {
+    static const InputRecording rec = [] {
+      ::testing::internal::CaptureStderr();
+      const std::string text = qv7gamedata::write_skirmish_recording();
+      ::testing::internal::GetCapturedStderr();
+      return qv7engine::parse_input_recording(text);
+    }();
+    return rec;
+  }
+
+  static RecordingPlayResult play(const std::string& log, qv7engine::Platform* platform = nullptr,
+                                  qv7engine::TextureCache* cache = nullptr,
+                                  const qv7engine::RecordingFrameHook& hook = {}) {
+    const InputRecording& rec = recording();
+    ::testing::internal::CaptureStderr();
+    RecordingPlayResult r = qv7engine::play_recording_in_skirmish(rec, qv7gamedata::recording_skirmish(), log,
+                                                                  qv7gamedata::recording_base, platform, cache, hook);
+    ::testing::internal::GetCapturedStderr();
+    return r;
+  }
+
+  static std::string hash_text(std::uint64_t h) {
+    char text[24];
+    std::snprintf(text, sizeof(text), "%016" PRIx64, h);
+    return text;
+  }
+};
+
+TEST_F(SkirmishRecording, PlayedBackHeadlessItGivesTheSameLogAndEndHashEveryRun) {
+  ASSERT_TRUE(recording().error.empty()) << recording().error;
+  ASSERT_GT(recording().events.size(), 60u);
+  const qv7fixtures::ScratchDir dir;
+  const RecordingPlayResult a = play(dir.path() + "a.qv7cmd");
+  const RecordingPlayResult b = play(dir.path() + "b.qv7cmd");
+  EXPECT_TRUE(a.error.empty()) << a.error;
+  EXPECT_EQ(a.frames, recording().frames);
+  // The player's clicks and keys became the match's commands: moves, the attack and the force
+  // fire, deploy, stop, production from the tabs, two placements, the rally point, sell,
+  // repair and the storm.
+  std::set<int> kinds;
+  std::istringstream lines(a.command_log);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string tag;
+    int frame = 0, house = 0, serial = 0, kind = 0;
+    if (fields >> tag >> frame >> house >> serial >> kind && tag == "C") kinds.insert(kind);
+  }
+  using qv7engine::EventType;
+  for (const EventType kind : {EventType::MegaMission, EventType::Deploy, EventType::Idle, EventType::Place,
+                               EventType::Produce, EventType::Archive, EventType::Sell, EventType::Repair,
+                               EventType::SpecialPlace})
+    EXPECT_EQ(kinds.count(static_cast<int>(kind)), 1u) << "no command of kind " << static_cast<int>(kind) << "\n"
+                                                      << a.command_log;
+  EXPECT_GE(a.commands, 14u);
+  EXPECT_FALSE(a.command_log.empty());
+  EXPECT_EQ(a.command_log, b.command_log);
+  EXPECT_EQ(a.end_hash, b.end_hash);
+  EXPECT_NE(a.command_log.find(hash_text(a.end_hash)), std::string::npos) << "the END line holds the end hash";
+}
+
+TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
+  static qv7engine::Platform* platform = [] {
+    auto* made = new qv7engine::Platform;
+    made->create("recorded skirmish", GameScene::kWinW, GameScene::kWinH, true);
+    return made;
+  }();
+  qv7engine::TextureCache cache(platform->renderer());
+  const qv7fixtures::ScratchDir dir;
+  qv7gamedata::RgbaImage placing, tooltip_frame;
+  bool footprint = false;
+  std::string tooltip;
+  const RecordingPlayResult drawn =
+      play(dir.path() + "drawn.qv7cmd", platform, &cache,
+           [&](std::uint32_t frame, GameScene& scene, qv7engine::Platform* p) {
+             if (p == nullptr) return;
+             if (frame == qv7gamedata::kRecordingPlacingFrame) {
+               footprint = scene.input().place_type_ >= 0;
+               placing = qv7gamedata::read_frame(p->renderer(), p->width(), p->height());
+             }
+             if (frame == qv7gamedata::kRecordingTooltipFrame) {
+               tooltip = scene.tooltip_now();
+               tooltip_frame = qv7gamedata::read_frame(p->renderer(), p->width(), p->height());
+             }
+           });
+  // Drawing changes nothing in the match.
+  EXPECT_EQ(drawn.end_hash, play(dir.path() + "plain.qv7cmd").end_hash);
+  EXPECT_TRUE(footprint) << "the player is placing a structure";
+  EXPECT_FALSE(tooltip.empty());
+  const char* update = std::getenv("QV7_UPDATE_GOLDEN");
+  for (const auto& [name, img] : {std::pair<const char*, const qv7gamedata::RgbaImage&>{"skirmish_recording_placing.png", placing},
+                                  {"skirmish_recording_tooltip.png", tooltip_frame}}) {
+    ASSERT_GT(img.w, 0) << name;
+    const std::string path = kRecordingGoldenDir + name;
+    if (update != nullptr && std::string(update) == "1") {
+      qv7gamedata::write_png(path, img);
+      continue;
+    }
+    const qv7gamedata::RgbaImage kept = qv7gamedata::read_png(path);
+    ASSERT_GT(kept.w, 0) << "no kept picture " << path << ": write it with QV7_UPDATE_GOLDEN=1, look at it";
+    EXPECT_EQ(img, kept) << name;
+  }
+}
+
+// The real-window half of the next test: run by it in a child under a virtual X server.
+TEST_F(SkirmishRecording, RealWindowRun) {
+  const char* out = std::getenv("QV7_RECORDING_HASH_OUT");
+  if (out == nullptr) GTEST_SKIP() << "run under Xvfb by SkirmishRecording.InARealWindowUnderXvfbTheEndHashIsTheSame";
+  qv7engine::Platform platform;
+  platform.create("recorded skirmish", GameScene::kWinW, GameScene::kWinH, false);
+  qv7engine::TextureCache cache(platform.renderer());
+  const qv7fixtures::ScratchDir dir;
+  const RecordingPlayResult r = play(dir.path() + "window.qv7cmd", &platform, &cache);
+  std::ofstream(out) << hash_text(r.end_hash) << "\n";
+}
+
+TEST_F(SkirmishRecording, InARealWindowUnderXvfbTheEndHashIsTheSame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run (package xvfb) is not installed";
+  const qv7fixtures::ScratchDir dir;
+  const std::string out = dir.path() + "hash.txt";
+  // Under a sanitizer build the X client libraries keep allocations past exit that the leak
+  // checker reports; the match's own leaks are checked by the headless runs.
+  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 "
+                          "ASAN_OPTIONS=detect_leaks=0 QV7_RECORDING_HASH_OUT='" + out +
+                          "' '" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter=SkirmishRecording.RealWindowRun"
+                          " >'" + dir.path() + "child.txt' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream child_log(dir.path() + "child.txt");
+  std::stringstream child;
+  child << child_log.rdbuf();
+  ASSERT_EQ(rc, 0) << child.str();
+  std::ifstream in(out);
+  std::string window_hash;
+  in >> window_hash;
+  EXPECT_EQ(window_hash, hash_text(play(dir.path() + "headless.qv7cmd").end_hash)) << child.str();
+}
+
+}  // namespace skirmish_recording_test
