@@ -1,0 +1,56 @@
+// The in-game frame of the recorded skirmish (the map, the sidebar, timers, messages, a tooltip,
+// a placement footprint and the cursor) drawn by the scene at 1280 by 720 on the software
+// renderer: frames per second of the whole render, the world painter's pass included.
+#include <benchmark/benchmark.h>
+
+#ifdef QV7_BENCH_SHOWCASE
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/input_recording.h"
+#include "app/paths.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
+#include "game/game_scene.h"
+#include "game/recording_player.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/showcase_recording.h"
+
+namespace game_scene_render_bench {
+
+void BM_GameSceneRenderRecordedFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  const qv7fixtures::ScratchDir folder;
+  qv7gamedata::write_game_folder(folder.path());
+  qv7engine::set_install_dir(folder.path());
+  const qv7engine::InputRecording rec = qv7engine::parse_input_recording(qv7gamedata::write_skirmish_recording());
+  qv7engine::Platform platform;
+  platform.create("recorded skirmish", qv7engine::GameScene::kWinW, qv7engine::GameScene::kWinH, true);
+  qv7engine::TextureCache cache(platform.renderer());
+  bool timed = false;
+  // The match is played up to the kept frame, drawn all along, and that frame is timed.
+  qv7engine::play_recording_in_skirmish(
+      rec, qv7gamedata::recording_skirmish(), folder.path() + "bench.qv7cmd", qv7gamedata::recording_base,
+      &platform, &cache, [&](std::uint32_t frame, qv7engine::GameScene& scene, qv7engine::Platform* p) {
+        if (frame != qv7gamedata::kRecordingPlacingFrame || p == nullptr) return;
+        timed = true;
+        for (auto _ : state) {
+          p->begin_frame();
+          scene.render(*p, cache);
+          SDL_RenderFlush(p->renderer());
+        }
+      });
+  if (!timed) state.SkipWithError("the recording never reached its kept frame");
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameSceneRenderRecordedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace game_scene_render_bench
+
+#endif  // QV7_BENCH_SHOWCASE
