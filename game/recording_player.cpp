@@ -32,16 +32,17 @@ RecordingPlayResult play_recording_in_skirmish(const InputRecording& recording, 
   g_cmd_record_path.clear();  // a scene that could not open the log leaves the path behind
   if (setup) setup(*scene);
   const bool draw = platform != nullptr && cache != nullptr;
-  std::size_t next = 0;
-  bool quit = false;
-  for (std::uint32_t frame = 0; frame < recording.frames && !quit; ++frame) {
-    for (; next < recording.events.size() && recording.events[next].frame == frame; ++next) {
-      const InputEvent& ev = recording.events[next].ev;
-      if (ev.kind == kEvQuit) {
+  // The events come as the program's own loop takes them from a recording, so both end it at
+  // the same frame.
+  InputReplay replay(recording);
+  for (std::uint32_t frame = 0;; ++frame) {
+    InputEvent ev;
+    bool quit = false;
+    while (!quit && replay.poll(ev)) {
+      if (ev.kind == kEvQuit)
         quit = true;
-        break;
-      }
-      scene->handle(ev);
+      else
+        scene->handle(ev);
     }
     if (quit) break;
     scene->update(kRecordingFrameStep);

@@ -144,6 +144,32 @@ TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
   }
 }
 
+// A quit event ends the run at its frame; a damaged recording plays its good part and says why
+// it stopped.
+TEST_F(SkirmishRecording, AQuitEventOrDamageEndsTheRunEarly) {
+  const qv7fixtures::ScratchDir dir;
+  struct Case {
+    const char* text;
+    std::uint32_t frames;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"QV7REC 1 t\n4 1 0 0 0 0 0 0 0 0 0 0 0 -\nend 20\n", 4, false},
+      {"QV7REC 1 t\n2 4 10 10 0 0 0 0 0 0 0 0 0 -\n6 4 10 10 0 0 0 0 0 0\n", 2, true},
+  };
+  for (const Case& c : cases) {
+    const InputRecording rec = qv7engine::parse_input_recording(c.text);
+    ::testing::internal::CaptureStderr();
+    const RecordingPlayResult r = qv7engine::play_recording_in_skirmish(rec, qv7gamedata::recording_skirmish(),
+                                                                        dir.path() + "short.qv7cmd");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.frames, c.frames) << c.text;
+    EXPECT_EQ(r.end_tick, c.frames) << c.text;
+    EXPECT_EQ(!r.error.empty(), c.damaged) << c.text;
+    EXPECT_NE(r.command_log.find("END " + std::to_string(c.frames) + " "), std::string::npos) << r.command_log;
+  }
+}
+
 // The real-window half of the next test: run by it in a child under a virtual X server.
 TEST_F(SkirmishRecording, RealWindowRun) {
   const char* out = std::getenv("QV7_RECORDING_HASH_OUT");
