@@ -6,12 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/key_map.h"
-#include "engine/input/hotkeys.h"
-#include "game/game_scene.h"
-#include "game/recording_player.h"
 #include "engine/world/production.h"
 #include "engine/world/world_records.h"
+#include "game/game_scene.h"
+#include "game/recording_player.h"
 
 namespace qv7gamedata {
 
@@ -54,7 +52,8 @@ constexpr ScriptLine kPlayerScript[] = {
     {50, "repair"},               {52, "click building GAPOWR"},
     {54, "right"},                {56, "radar 0.5 0.5"},       {58, "radar 0.3 0.6"},
     {60, "key 72"},               {62, "key 81"},              // Q: the structure tab
-    {70, "arm"},                  {72, "click cell 6 8"},      {118, "tab 1"},
+    {70, "arm"},                  {72, "click cell 6 8"},      {90, "sell"},
+    {92, "click building GAPOWR"}, {104, "click building GAPOWR"}, {108, "right"},               {118, "tab 1"},
     {120, "cameo 0"},             {122, "point 500 400"},      {140, "hover cameo 1"},
     {156, "click cell 2 -10"},    {160, "right"},
 };
@@ -111,7 +110,8 @@ class ScriptPlayer {
       throw std::runtime_error("script: the player has no unit that deploys");
     } else if (verb == "select" || verb == "shift") {
       const std::vector<int> own = recording_units(scene_, true);
-      const std::size_t n = static_cast<std::size_t>(std::atoi(what.c_str() + what.rfind(' ') + 1));
+      std::size_t n = 0;
+      in >> n;
       if (n >= own.size()) throw std::runtime_error("script: no own unit " + what);
       unit_point(own[n], x, y);
       click(frame, x, y, 0, verb == "shift", false);
@@ -171,7 +171,9 @@ class ScriptPlayer {
       }
       push(frame, ev);
     } else if (verb == "hover") {
-      const qv7engine::SbRect r = scene_.sidebar_layout().slots.at(static_cast<std::size_t>(std::atoi(arg.c_str()) + 0)).rect;
+      std::size_t n = 0;
+      in >> n;
+      const qv7engine::SbRect r = scene_.sidebar_layout().slots.at(n).rect;
       move(frame, r.x + r.w / 2, r.y + r.h / 2);
     } else if (verb == "point") {
       int py = 0;
@@ -204,10 +206,10 @@ class ScriptPlayer {
       push(frame, ev);
     }
   }
-  // The point nearest (x, y) where the mouse model finds what `hit` asks for, as a player
-  // aims at what is drawn rather than at a cell.
+  // Moves (x, y) to the nearest point in view where the mouse model finds what `hit` asks for,
+  // as a player aims at what is drawn rather than at a cell; false when there is none.
   template <typename Hit>
-  void aim(int& x, int& y, const Hit& hit, const std::string& what) const {
+  bool aim(int& x, int& y, const Hit& hit) const {
     int best = -1, bx = x, by = y;
     for (int dy = -90; dy <= 90; dy += 3)
       for (int dx = -90; dx <= 90; dx += 3) {
@@ -216,32 +218,34 @@ class ScriptPlayer {
             y + dy < GameScene::kWinH && hit(x + dx, y + dy))
           best = d, bx = x + dx, by = y + dy;
       }
-    if (best < 0) throw std::runtime_error("script: nothing to click for " + what);
     x = bx;
     y = by;
+    return best >= 0;
   }
   void unit_point(int unit, int& x, int& y) const {
     recording_unit_point(scene_, unit, x, y);
-    aim(x, y, [&](int ax, int ay) { return scene_.input().unit_under(ax, ay) == unit; }, "unit " + std::to_string(unit));
+    if (!aim(x, y, [&](int ax, int ay) { return scene_.input().unit_under(ax, ay) == unit; }))
+      throw std::runtime_error("script: unit " + std::to_string(unit) + " is not in view");
   }
+  // The first standing structure of the type that is in view.
   void building_point(const std::string& type, int& x, int& y) const {
     const auto& types = scene_.building_assets().types;
-    for (const qv7engine::Building& b : scene_.world().buildings()) {
+    const std::vector<qv7engine::Building>& buildings = scene_.world().buildings();
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+      const qv7engine::Building& b = buildings[i];
       if (!b.in_use || b.owner != scene_.local_house() || b.type < 0) continue;
       const auto& t = types[static_cast<std::size_t>(b.type)];
       if (t.name != type) continue;
       recording_cell_point(scene_, b.x + t.foundation_w / 2, b.y + t.foundation_h / 2, x, y);
-      const int index = static_cast<int>(&b - scene_.world().buildings().data());
       // Orders read the drawn building, the sell and repair modes its footprint: both must agree.
-      aim(x, y,
-          [&](int ax, int ay) {
+      const int index = static_cast<int>(i);
+      if (aim(x, y, [&](int ax, int ay) {
             return scene_.input().pick_building(ax, ay, true) == index &&
                    scene_.input().pick_building(ax, ay, false) == index;
-          },
-          type);
-      return;
+          }))
+        return;
     }
-    throw std::runtime_error("script: no building " + type);
+    throw std::runtime_error("script: no " + type + " in view");
   }
 
   GameScene& scene_;

@@ -111,6 +111,7 @@ TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
   const qv7fixtures::ScratchDir dir;
   qv7gamedata::RgbaImage placing, tooltip_frame;
   bool footprint = false;
+  std::size_t messages = 0;
   std::string tooltip;
   const RecordingPlayResult drawn =
       play(dir.path() + "drawn.qv7cmd", platform, &cache,
@@ -122,6 +123,7 @@ TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
              }
              if (frame == qv7gamedata::kRecordingTooltipFrame) {
                tooltip = scene.tooltip_now();
+               messages = scene.messages().size();
                tooltip_frame = qv7gamedata::read_frame(p->renderer(), p->width(), p->height());
              }
            });
@@ -129,6 +131,7 @@ TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
   EXPECT_EQ(drawn.end_hash, play(dir.path() + "plain.qv7cmd").end_hash);
   EXPECT_TRUE(footprint) << "the player is placing a structure";
   EXPECT_FALSE(tooltip.empty());
+  EXPECT_GE(messages, 1u) << "selling the power plants brought the low-power notice";
   const char* update = std::getenv("QV7_UPDATE_GOLDEN");
   for (const auto& [name, img] : {std::pair<const char*, const qv7gamedata::RgbaImage&>{"skirmish_recording_placing.png", placing},
                                   {"skirmish_recording_tooltip.png", tooltip_frame}}) {
