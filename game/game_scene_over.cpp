@@ -88,36 +88,52 @@ GfSkirmishStats GameScene::gf_stats() const {
     r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
   }
   auto in_table = [&](int h) { return h >= 0 && h < houses; };
-
   const std::vector<Unit>& units = world_.units();
-  for (const Unit& u : units) {
+
+  // The unit credited with a death is the one that hit it last. Its house takes the kill of a
+  // house of the table, and the worth of any enemy's.
+  auto credit = [&](int by, int victim_house, std::int64_t worth) {
+    if (by < 0 || static_cast<std::size_t>(by) >= units.size()) return;
+    const int killer = units[std::size_t(by)].owner;
+    if (!in_table(killer) || killer == victim_house) return;
+    GfSkirmishStats::Row& r = s.rows[std::size_t(killer)];
+    if (in_table(victim_house)) r.kills += 1;
+    if (worth > 0 && !world_.are_allied(killer, victim_house))
+      r.score = static_cast<std::int32_t>(std::min<std::int64_t>(r.score + worth, INT32_MAX));
+  };
+
+  // Units and buildings placed by a campaign map count only as losses and kills.
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Unit& u = units[i];
     if (gf_unit_removed(u)) continue;
-    const bool dead = gf_unit_dead(u);
-    if (dead && !rules_.section_flag(u.type_name, "DontScore", false))
-      (u.owner == local_house_ ? s.own_units_lost : s.enemy_units_lost) += 1;
-    if (!in_table(u.owner)) continue;
-    GfSkirmishStats::Row& r = s.rows[std::size_t(u.owner)];
-    r.built += 1;
-    if (dead) r.losses += 1;
+    if (!gf_unit_dead(u)) {
+      if (in_table(u.owner) && i >= map_units_) s.rows[std::size_t(u.owner)].built += 1;
+      continue;
+    }
+    const bool dont_score = rules_.section_flag(u.type_name, "DontScore", false);
+    if (!dont_score) (u.owner == local_house_ ? s.own_units_lost : s.enemy_units_lost) += 1;
+    if (in_table(u.owner)) {
+      GfSkirmishStats::Row& r = s.rows[std::size_t(u.owner)];
+      if (i >= map_units_) r.built += 1;
+      r.losses += 1;
+    }
+    // Veterans are worth twice their cost, elite units three times.
+    const std::int64_t worth = dont_score ? 0 : std::int64_t(u.vet.cost) * (vet_rank(u.vet.value) + 1);
+    credit(u.vet.killer, u.owner, worth);
   }
   const std::vector<Building>& buildings = world_.buildings();
-  for (const Building& b : buildings) {
+  for (std::size_t i = 0; i < buildings.size(); ++i) {
+    const Building& b = buildings[i];
     const bool lost = gf_building_destroyed(b);
     if (lost) (b.owner == local_house_ ? s.own_buildings_lost : s.enemy_buildings_lost) += 1;
-    if (!in_table(b.owner)) continue;
-    GfSkirmishStats::Row& r = s.rows[std::size_t(b.owner)];
-    r.built += 1;
+    if (in_table(b.owner)) {
+      GfSkirmishStats::Row& r = s.rows[std::size_t(b.owner)];
+      if (i >= map_buildings_) r.built += 1;
+      if (lost) r.losses += 1;
+    }
     if (!lost) continue;
-    r.losses += 1;
-    // The last attacker is a unit; its house takes the kill and the building's worth.
-    const int by = b.last_attacker;
-    if (by < 0 || static_cast<std::size_t>(by) >= units.size()) continue;
-    const int killer = units[std::size_t(by)].owner;
-    if (!in_table(killer) || killer == b.owner) continue;
-    s.rows[std::size_t(killer)].kills += 1;
-    if (!world_.are_allied(killer, b.owner) && b.type >= 0 &&
-        static_cast<std::size_t>(b.type) < world_.building_types().size())
-      s.rows[std::size_t(killer)].score += world_.building_types()[std::size_t(b.type)].cost;
+    const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < world_.building_types().size();
+    credit(b.killer, b.owner, typed ? world_.building_types()[std::size_t(b.type)].cost : 0);
   }
 
   // Survivors get a bonus of about their own score again, drawn from the match's length.

@@ -15,6 +15,7 @@
 #include "engine/save/archive.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
+#include "engine/save/sync_hash.h"
 #include "game/p5_features.h"
 
 namespace qv7engine {
@@ -49,17 +50,31 @@ std::vector<std::uint8_t> GameScene::state_bytes() const {
   return out;
 }
 
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_state_blobs() const {
-  // Where the player looks and what the sidebar shows stay out of the hash.
+namespace {
+
+// What the state covers of the scene: not where the player looks nor what the sidebar shows.
+save::SceneSave scene_save_sim_record(const save::SceneSave& full) {
   save::SceneSave sim;
-  sim.free_units_given = free_unit_buildings_;
+  sim.free_units_given = full.free_units_given;
+  return sim;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_state_blobs() const {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> blobs;
   blobs.emplace_back("world", world_state_bytes());
-  blobs.emplace_back("scene", save::to_bytes(sim));
+  blobs.emplace_back("scene", save::to_bytes(scene_save_sim_record(scene_record())));
   return blobs;
 }
 
-std::uint64_t GameScene::state_hash() const { return scene_state_hash(sim_state_blobs()); }
+std::uint64_t GameScene::state_hash() const {
+  // The hash of the blobs' bytes, folded straight from the records without building them.
+  save::SaveHasher hasher(save::world_save_hash(world_, kSceneStateHashStart));
+  save::SceneSave sim = scene_save_sim_record(scene_record());
+  save::io(hasher, sim);
+  return hasher.state;
+}
 
 void GameScene::write_log(const std::string& text) {
   if (!cmd_log_ || log_write_failed_) return;

@@ -3,7 +3,8 @@
 // in one fixed order, to `io`; the same list then writes the save view (BasicWriter<false>),
 // writes the hash view (BasicWriter<true>), reads the save view back (Reader) and folds the
 // hash view into a 64-bit FNV-1a state (SyncHasher), so file, sync hash and desync report can
-// never disagree about order or encoding.
+// never disagree about order or encoding. SaveHasher folds the save view the same way, giving
+// the hash of a save's bytes without building them.
 //
 // Encoding, little-endian, no tags or padding: bool one byte 0/1; 8-bit integers one byte as
 // is; every other integer 8 bytes, signed ones sign-extended, unsigned ones zero-extended;
@@ -111,13 +112,20 @@ class Reader {
   bool ok_ = true;
 };
 
-class SyncHasher {
+// Folds what a writer of the same view would write into a 64-bit FNV-1a state, writing
+// nothing: the hash view gives the peers' sync hash, the save view the hash of a save's bytes.
+template <bool HashView>
+class BasicSyncHasher {
  public:
-  explicit SyncHasher(std::uint64_t seed = kFnvOffsetBasis) : state(seed) {}
+  static constexpr bool kHashView = HashView;
+
+  explicit BasicSyncHasher(std::uint64_t seed = kFnvOffsetBasis) : state(seed) {}
 
   void byte(std::uint8_t b) { state = (state ^ b) * kFnvPrime; }
   void word(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+    std::uint64_t h = state;
+    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * kFnvPrime;
+    state = h;
   }
   void block(const void* p, std::uint64_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
@@ -128,6 +136,8 @@ class SyncHasher {
 
   std::uint64_t state;
 };
+using SyncHasher = BasicSyncHasher<true>;
+using SaveHasher = BasicSyncHasher<false>;
 
 // Counts the smallest encoding of a type (every container empty): the element bound of the
 // reader's counts. Internal to the archives; it visits the save view.

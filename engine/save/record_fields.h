@@ -19,6 +19,7 @@
   template void fields(BasicWriter<true>&, T&);                 \
   template void fields(Reader&, T&);                            \
   template void fields(SyncHasher&, T&);                        \
+  template void fields(SaveHasher&, T&);                        \
   template void fields(MinSize&, T&)
 
 namespace qv7engine::save {

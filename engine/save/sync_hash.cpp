@@ -12,6 +12,12 @@ std::uint64_t world_sync_hash(const World& w, const MapTriggerSystem* triggers) 
   return hasher.state;
 }
 
+std::uint64_t world_save_hash(const World& w, std::uint64_t seed) {
+  SaveHasher hasher(seed);
+  SaveAccess::world(hasher, const_cast<World&>(w));  // the hasher only reads
+  return hasher.state;
+}
+
 std::vector<std::pair<std::string, std::uint32_t>> world_field_hashes(const World& w) {
   FieldMarks marks;
   BasicWriter<true> writer;

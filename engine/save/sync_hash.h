@@ -20,6 +20,10 @@ inline constexpr std::uint32_t kFnv32Prime = 0x01000193u;
 // equal to fnv1a of the BasicWriter<true> bytes followed by the TRIG bytes. Builds no bytes.
 std::uint64_t world_sync_hash(const World& w, const MapTriggerSystem* triggers);
 
+// 64-bit FNV-1a of the World's save view continuing from `seed`: equal to fnv1a(save_world(w),
+// seed). Builds no bytes.
+std::uint64_t world_save_hash(const World& w, std::uint64_t seed);
+
 // (member name, 32-bit FNV-1a of the member's hash-view bytes) for each World member, in save
 // order; members outside the hash view give the empty hash.
 std::vector<std::pair<std::string, std::uint32_t>> world_field_hashes(const World& w);

@@ -195,10 +195,12 @@ template void SaveAccess::world(save::BasicWriter<false>&, World&);
 template void SaveAccess::world(save::BasicWriter<true>&, World&);
 template void SaveAccess::world(save::Reader&, World&);
 template void SaveAccess::world(save::SyncHasher&, World&);
+template void SaveAccess::world(save::SaveHasher&, World&);
 template void SaveAccess::an_world(save::BasicWriter<false>&, AnWorld&);
 template void SaveAccess::an_world(save::BasicWriter<true>&, AnWorld&);
 template void SaveAccess::an_world(save::Reader&, AnWorld&);
 template void SaveAccess::an_world(save::SyncHasher&, AnWorld&);
+template void SaveAccess::an_world(save::SaveHasher&, AnWorld&);
 template void SaveAccess::an_world(save::MinSize&, AnWorld&);
 
 }  // namespace qv7engine

@@ -415,6 +415,8 @@ TEST_F(GameSceneSave, ResumedMatchReachesTheUninterruptedState) {
     run_to(scene, 2 * kSaveFrame);
     EXPECT_NE(scene.state_hash(), at_save);  // the computer players kept playing
     straight_hash = std::to_string(scene.state_hash());
+    // Folded from the records, the hash is the one of the state's bytes.
+    EXPECT_EQ(scene.state_hash(), qv7engine::scene_state_hash(scene.sim_state_blobs()));
     straight_end = scene.logic_frame();
     straight_world_frame = scene.world().vet_frame_;
   }

@@ -71,6 +71,20 @@ TEST_F(WorldSave, TheSyncHashIsTheFnvOfTheHashViewBytesThenOfTheTriggers) {
   EXPECT_EQ(world_sync_hash(w, &triggers), fnv1a(qv7engine::save::save_triggers(triggers), plain));
 }
 
+// The save view folded without its bytes: the same value as the bytes' hash, from any seed, and
+// blind to the members only the hash view holds.
+TEST_F(WorldSave, TheSaveHashIsTheFnvOfTheSaveBytes) {
+  for (const std::uint64_t seed : {kFnvOffsetBasis, std::uint64_t{0x71a3c5e90b2d4f68ull}})
+    EXPECT_EQ(qv7engine::save::world_save_hash(w, seed), fnv1a(save_world(w), seed));
+  World other = w;
+  other.econ_rules_digest_[0] ^= 1;
+  EXPECT_EQ(qv7engine::save::world_save_hash(other, kFnvOffsetBasis),
+            qv7engine::save::world_save_hash(w, kFnvOffsetBasis));
+  other.w5_own_ = {7};
+  EXPECT_NE(qv7engine::save::world_save_hash(other, kFnvOffsetBasis),
+            qv7engine::save::world_save_hash(w, kFnvOffsetBasis));
+}
+
 TEST_F(WorldSave, TheEconomyDigestIsHashedButNotSaved) {
   World other = w;
   other.econ_rules_digest_[0] ^= 1;
