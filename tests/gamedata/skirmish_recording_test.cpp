@@ -191,7 +191,9 @@ TEST_F(SkirmishRecording, InARealWindowUnderXvfbTheEndHashIsTheSame) {
   const std::string out = dir.path() + "hash.txt";
   // Under a sanitizer build the X client libraries keep allocations past exit that the leak
   // checker reports; the match's own leaks are checked by the headless runs.
-  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1600x900x24' env SDL_VIDEODRIVER=x11 "
+  // The child runs the one test whatever shard of the suite ctest made this process.
+  const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1600x900x24' env -u GTEST_SHARD_INDEX "
+                          "-u GTEST_TOTAL_SHARDS SDL_VIDEODRIVER=x11 "
                           "ASAN_OPTIONS=detect_leaks=0 QV7_RECORDING_HASH_OUT='" + out +
                           "' '" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter=SkirmishRecording.RealWindowRun"
                           " >'" + dir.path() + "child.txt' 2>&1";
@@ -203,6 +205,7 @@ TEST_F(SkirmishRecording, InARealWindowUnderXvfbTheEndHashIsTheSame) {
   std::ifstream in(out);
   std::string window_hash;
   in >> window_hash;
+  ASSERT_FALSE(window_hash.empty()) << "the child wrote no hash:\n" << child.str();
   EXPECT_EQ(window_hash, hash_text(play(dir.path() + "headless.qv7cmd").end_hash)) << child.str();
 }
 
