@@ -17,6 +17,7 @@
 #include "game/game_scene.h"
 #include "game/keyboard_page.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 
 namespace game_scene_hotkeys_test {
@@ -56,14 +57,7 @@ class GameSceneHotkeys : public qv7gamedata::FolderSuite {
   }
 
   static std::unique_ptr<GameScene> skirmish() {
-    SkirmishConfig cfg;
-    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
-                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-    cfg.unit_count = 5;
-    cfg.game_speed = 4;
-    ::testing::internal::CaptureStderr();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    auto scene = qv7gamedata::quiet_duel_scene();
     scene->update(1.0 / 15);
     return scene;
   }

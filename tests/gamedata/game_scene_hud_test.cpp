@@ -17,6 +17,7 @@
 #include "game/operational_radar.h"
 #include "game/pres_radar.h"
 #include "render/pres_state.h"
+#include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
 #include "tests/gamedata/terrain.h"
@@ -36,14 +37,7 @@ class GameSceneHud : public qv7gamedata::FolderSuite {
   }
 
   static std::unique_ptr<GameScene> skirmish() {
-    SkirmishConfig cfg;
-    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
-                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-    cfg.unit_count = 5;
-    cfg.game_speed = 4;
-    ::testing::internal::CaptureStderr();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    auto scene = qv7gamedata::quiet_duel_scene();
     return scene;
   }
 

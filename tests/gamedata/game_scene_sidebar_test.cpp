@@ -15,6 +15,7 @@
 #include "engine/world/superweapon.h"
 #include "game/game_scene.h"
 #include "render/sidebar_inputs.h"
+#include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 
 namespace game_scene_sidebar_test {
@@ -41,14 +42,7 @@ class GameSceneSidebar : public qv7gamedata::FolderSuite {
   }
 
   static std::unique_ptr<GameScene> skirmish() {
-    SkirmishConfig cfg;
-    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
-                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-    cfg.unit_count = 5;
-    cfg.game_speed = 4;
-    ::testing::internal::CaptureStderr();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    auto scene = qv7gamedata::quiet_duel_scene();
     qv7engine::World& w = scene->world();
     qv7engine::PlayerEconRules rules = *w.player_econ_rules(scene->local_house());
     rules.build_speed = kQuickBuildSpeed;

@@ -17,6 +17,7 @@
 #include "engine/world/superweapon.h"
 #include "game/game_scene.h"
 #include "render/pres_walk_rates.h"
+#include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
 
@@ -64,14 +65,7 @@ class GameSceneTouch : public qv7gamedata::FolderSuite {
   void TearDown() override { qv7engine::TouchGestures::box_mode_ = false; }
 
   static std::unique_ptr<GameScene> skirmish() {
-    SkirmishConfig cfg;
-    cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
-                 SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-    cfg.unit_count = 5;
-    cfg.game_speed = 4;
-    ::testing::internal::CaptureStderr();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    auto scene = qv7gamedata::quiet_duel_scene();
     scene->update(1.0 / 15);
     return scene;
   }

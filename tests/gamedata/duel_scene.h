@@ -1,0 +1,25 @@
+#pragma once
+// A two-house skirmish on the game folder's default map: the player (house 0) against one
+// computer house, five start units each. Its set-up log is swallowed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/world/skirmish_config.h"
+#include "game/game_scene.h"
+
+namespace qv7gamedata {
+
+inline std::unique_ptr<qv7engine::GameScene> quiet_duel_scene() {
+  qv7engine::SkirmishConfig cfg;
+  cfg.slots = {qv7engine::SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+               qv7engine::SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  ::testing::internal::CaptureStderr();
+  auto scene = std::make_unique<qv7engine::GameScene>(true, cfg);
+  ::testing::internal::GetCapturedStderr();
+  return scene;
+}
+
+}  // namespace qv7gamedata
