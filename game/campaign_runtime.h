@@ -121,6 +121,13 @@ class CampaignRuntime {
   bool untracked_type(const std::string& type) const;
   bool mind_controller(const std::string& type);
 
+  // Object tracking: tracks for new World objects, then the events of what changed.
+  int sync_tracks();
+  void poll_entered();
+  void poll_objects();
+  void raise_obj(Track& track, int event, int house);
+  void raise_attacked(Track& track, int owner, int attacker);
+
   const std::vector<std::uint8_t>* selected_ = nullptr;
   camp::Launch launch_;
   std::string data_dir_;
@@ -136,6 +143,8 @@ class CampaignRuntime {
   MapTriggerData trigger_data_;
   MapTeamData teams_data_;
   MissionEnd end_;
+  // Answers the trigger system's questions; events are raised only while there is one.
+  std::unique_ptr<TriggerHost> host_;
   std::unique_ptr<MapTriggerSystem> triggers_;
   std::vector<std::string> house_names_;
   std::vector<std::int32_t> house_type_of_;
@@ -182,6 +191,17 @@ class CampaignRuntime {
   std::vector<std::uint8_t> bridge_broken_;
   std::uint32_t bridge_version_seen_ = 0;
   std::int32_t team_units_skipped_ = 0;
+
+ private:
+  RaiseContext raise_context(int house) const;
+  int mapped_house(int house) const;
+  // A raise on the track's tag; the tag is forgotten once the raise reports it used up.
+  void raise_on_tag(Track& track, int event, const RaiseContext& context);
+  void raise_damage_thresholds(Track& track, int strength, int full, int owner);
+  int attacker_of(int owner, int unit_target, int building_target) const;
+  void lose_team_member(Track& track, int unit);
+  void poll_unit(std::size_t k);
+  void poll_building(std::size_t b);
 };
 
 }  // namespace qv7engine
