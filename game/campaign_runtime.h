@@ -128,6 +128,12 @@ class CampaignRuntime {
   void raise_obj(Track& track, int event, int house);
   void raise_attacked(Track& track, int owner, int attacker);
 
+  // Cell searches. Kinds of nearest_enemy: 2, 6, 7, 9 buildings only, 4 infantry only, 5 vehicles
+  // only, any other kind units then buildings.
+  int nearest_enemy(int house, int x, int y, int kind, bool& is_building) const;
+  bool free_water_near(int x, int y, int& found_x, int& found_y, int radius) const;
+  bool far_cell(int x, int y, bool water, int hint_x, int hint_y, int& found_x, int& found_y) const;
+
   const std::vector<std::uint8_t>* selected_ = nullptr;
   camp::Launch launch_;
   std::string data_dir_;
