@@ -128,6 +128,12 @@ class CampaignRuntime {
   void raise_obj(Track& track, int event, int house);
   void raise_attacked(Track& track, int owner, int attacker);
 
+  // Creates a unit of the rules id for the house at or near (x, y); the World unit index, or -1
+  // when the type does not resolve or no cell is found. Strength is on the 0..256 scale (0 or
+  // less keeps full strength); a spot of 0 or more asks infantry for that sub-cell spot.
+  int place_unit(const std::string& rules_id, int house, int x, int y, int strength, const std::string& tag,
+                 const std::string& mission, bool far_fallback, int far_x, int far_y, int spot);
+
   // Cell searches. Kinds of nearest_enemy: 2, 6, 7, 9 buildings only, 4 infantry only, 5 vehicles
   // only, any other kind units then buildings.
   int nearest_enemy(int house, int x, int y, int kind, bool& is_building) const;
