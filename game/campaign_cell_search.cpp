@@ -6,29 +6,12 @@
 #include <vector>
 
 #include "engine/world/world.h"
+#include "game/campaign_rings.h"
 #include "game/campaign_runtime.h"
 
 namespace qv7engine {
 
 namespace {
-
-// The first on-map cell of the rings 0..radius around (cx, cy) that `accept` takes.
-template <typename Accept>
-bool campaign_ring_search(const World& world, int cx, int cy, int radius, int& out_x, int& out_y,
-                          const Accept& accept) {
-  for (int r = 0; r <= radius; ++r) {
-    for (int y = cy - r; y <= cy + r; ++y) {
-      const bool edge_row = y == cy - r || y == cy + r;
-      for (int x = cx - r; x <= cx + r; x += edge_row || r == 0 ? 1 : 2 * r) {
-        if (!world.on_map(x, y) || !accept(x, y)) continue;
-        out_x = x;
-        out_y = y;
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 bool campaign_cell_clear(const World& world, int x, int y) {
   return world.unit_at_cell(x, y) == -1 && world.building_at_cell(x, y) == -1;

@@ -7,6 +7,7 @@
 #include "engine/scenario/map_teams.h"
 #include "engine/world/world.h"
 #include "game/camp_files.h"
+#include "game/campaign_rings.h"
 #include "game/campaign_runtime.h"
 
 namespace qv7engine {
@@ -14,20 +15,6 @@ namespace qv7engine {
 namespace {
 
 constexpr int kPlacementRadius = 12;
-
-// The first on-map cell of the rings 0..12 around (cx, cy), top row first, left to right.
-template <typename Accept>
-bool campaign_placement_rings(const World& world, int cx, int cy, int& out_x, int& out_y, const Accept& accept) {
-  for (int r = 0; r <= kPlacementRadius; ++r)
-    for (int y = cy - r; y <= cy + r; ++y)
-      for (int x = cx - r; x <= cx + r; x += (y == cy - r || y == cy + r || r == 0) ? 1 : 2 * r)
-        if (world.on_map(x, y) && accept(x, y)) {
-          out_x = x;
-          out_y = y;
-          return true;
-        }
-  return false;
-}
 
 }  // namespace
 
@@ -45,7 +32,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
   if (airborne) {
     const int cx = world.grid_w_ < 2 ? 0 : std::clamp(x, 0, world.grid_w_ - 1);
     const int cy = world.grid_h_ < 2 ? 0 : std::clamp(y, 0, world.grid_h_ - 1);
-    if (!campaign_placement_rings(world, cx, cy, sx, sy, [&](int px, int py) {
+    if (!campaign_ring_search(world, cx, cy, kPlacementRadius, sx, sy, [&](int px, int py) {
           return clear(px, py) && world.occ_.inside(px, py) && world.occ_.at(px, py) == -1;
         }))
       return -1;
@@ -65,7 +52,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
       const bool water_first = type->water_mode == 2 && !world.walkable(x, y) &&
                                free_water_near(x, y, sx, sy, kPlacementRadius);
       if (!water_first &&
-          !campaign_placement_rings(world, x, y, sx, sy,
+          !campaign_ring_search(world, x, y, kPlacementRadius, sx, sy,
                                     [&](int px, int py) { return world.walkable(px, py) && clear(px, py); }) &&
           !(far_fallback && far_cell(x, y, false, far_x, far_y, sx, sy)))
         return -1;

@@ -127,6 +127,9 @@ class CampaignRuntime {
   void poll_objects();
   void raise_obj(Track& track, int event, int house);
   void raise_attacked(Track& track, int owner, int attacker);
+  // For a team script: 0 no iron curtain, 1 ready with enough power, 2 charged past the
+  // computer players' minor readiness mark.
+  int iron_curtain_state(int house) const;
 
   // Creates a unit of the rules id for the house at or near (x, y); the World unit index, or -1
   // when the type does not resolve or no cell is found. Strength is on the 0..256 scale (0 or
@@ -209,6 +212,8 @@ class CampaignRuntime {
   int mapped_house(int house) const;
   // A raise on the track's tag; the tag is forgotten once the raise reports it used up.
   void raise_on_tag(Track& track, int event, const RaiseContext& context);
+  // The object left play: its tag's instance goes with it.
+  void detach_track_tag(Track& track);
   void raise_damage_thresholds(Track& track, int strength, int full, int owner);
   int attacker_of(int owner, int unit_target, int building_target) const;
   void lose_team_member(Track& track, int unit);

@@ -76,6 +76,12 @@ void CampaignRuntime::raise_attacked(Track& track, int owner, int attacker) {
   raise_on_tag(track, kEvAttackedBy, context);
 }
 
+void CampaignRuntime::detach_track_tag(Track& track) {
+  if (track.tag < 0) return;
+  if (triggers_) triggers_->detach_tag(track.tag);
+  track.tag = -1;
+}
+
 int CampaignRuntime::sync_tracks() {
   const World& world = *world_;
   while (unit_tracks_.size() < world.units_.size()) {
@@ -129,10 +135,7 @@ void CampaignRuntime::poll_entered() {
       if (t.gone) continue;
       t.gone = true;
       raise_obj(t, kEvLeftPlay, e.house);
-      if (t.tag >= 0) {
-        if (triggers_) triggers_->detach_tag(t.tag);
-        t.tag = -1;
-      }
+      detach_track_tag(t);
     }
   }
 }
@@ -224,10 +227,7 @@ void CampaignRuntime::poll_unit(std::size_t k) {
   }
   if (w.quiet_removed) {
     track.gone = true;
-    if (track.tag >= 0) {
-      if (triggers_) triggers_->detach_tag(track.tag);
-      track.tag = -1;
-    }
+    detach_track_tag(track);
     return;
   }
   if (!w.alive && !dying && campaign_tracks_index(teams_.size(), track.team)) lose_team_member(track, unit);
@@ -239,10 +239,7 @@ void CampaignRuntime::poll_unit(std::size_t k) {
   }
   if (campaign_tracks_index(destroyed_units_.size(), w.owner)) ++destroyed_units_[static_cast<std::size_t>(w.owner)];
   for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny}) raise_obj(track, event, w.owner);
-  if (track.tag >= 0) {
-    if (triggers_) triggers_->detach_tag(track.tag);
-    track.tag = -1;
-  }
+  detach_track_tag(track);
 }
 
 void CampaignRuntime::poll_building(std::size_t k) {
@@ -265,10 +262,7 @@ void CampaignRuntime::poll_building(std::size_t k) {
   if (campaign_tracks_index(destroyed_buildings_.size(), b.owner))
     ++destroyed_buildings_[static_cast<std::size_t>(b.owner)];
   for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny}) raise_obj(track, event, b.owner);
-  if (track.tag >= 0) {
-    if (triggers_) triggers_->detach_tag(track.tag);
-    track.tag = -1;
-  }
+  detach_track_tag(track);
 }
 
 void CampaignRuntime::poll_objects() {
