@@ -219,3 +219,24 @@ TEST(CampaignIronCurtain, ReadinessFollowsTheChargeMarkAndPower) {
 }
 
 }  // namespace campaign_tracks_test
+
+namespace campaign_tracks_test {
+
+TEST_F(CampaignTracks, MovingAlongARowRaisesTheRowEventOnItsCellTags) {
+  with_triggers(2, 25);  // fires whenever a unit crosses the cell tag's row
+  r_.trigger_data_.cell_tags = {{12, 10, 0}};
+  const int k = add_unit("MTNK", 0);  // the trigger's own house enters
+  r_.sync_tracks();
+  const struct {
+    int x, y, raised;
+  } steps[] = {{11, 10, 1}, {11, 11, 1}, {13, 10, 2}};
+  for (const auto& s : steps) {
+    world_.units_[static_cast<std::size_t>(k)].cell_x = s.x;
+    world_.units_[static_cast<std::size_t>(k)].cell_y = s.y;
+    r_.poll_objects();
+    EXPECT_EQ(r_.raised_, s.raised) << s.x << "," << s.y;
+  }
+  EXPECT_EQ(r_.unit_tracks_[0].x, 13);
+}
+
+}  // namespace campaign_tracks_test
