@@ -49,6 +49,7 @@
 #include "game/presentation.h"
 #include "game/save_load_dialog.h"
 #include "engine/save/save_file.h"
+#include "game/campaign_runtime.h"
 #include "game/scene_standins.h"
 #include "game/superweapon_rules.h"
 #include "game/unit_assets.h"

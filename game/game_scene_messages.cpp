@@ -46,11 +46,11 @@ void GameScene::messages_tick(double dt) {
 // The runtime's new texts, wrapped to the view; on the scene's first tick the old ones of a
 // resumed game are skipped.
 void GameScene::post_campaign_texts() {
-  const std::vector<CampaignRuntime::Message>& list = campaign_->messages;
+  const std::vector<CampaignRuntime::Objective>& list = campaign_->objectives_;
   if (list.size() < camp_msg_cursor_) camp_msg_cursor_ = 0;
   const int limit = hud_wrap_limit(view_w_, hud_touch_scale());
   for (std::size_t i = camp_msg_cursor_; i < list.size(); ++i) {
-    if (!camp_msg_started_ && list[i].frame < campaign_->frame - kCampMsgReplayFrames) continue;
+    if (!camp_msg_started_ && list[i].frame < campaign_->frame_ - kCampMsgReplayFrames) continue;
     post_message(hud_wrap_words(list[i].text, limit));
   }
   camp_msg_cursor_ = list.size();

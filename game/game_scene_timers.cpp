@@ -26,8 +26,8 @@ SDL_Color game_scene_timer_colour(const qv7assets::Palette& palette) {
 int GameScene::build_timer_stack() {
   timer_lines_.clear();
   const qv7assets::Palette& base = building_assets_.unit_palette;
-  if (campaign_ && campaign_->triggers.timer_start_ != -1) {
-    const MapTriggerSystem& t = campaign_->triggers;
+  if (campaign_ && campaign_->triggers_ && campaign_->triggers_->timer_start_ != -1) {
+    const MapTriggerSystem& t = *campaign_->triggers_;
     const std::int64_t frames = std::max<std::int64_t>(
         0, std::int64_t{t.timer_start_} + t.timer_length_ - t.frame_);
     std::string label = t.timer_text_.empty() ? std::string() : camp::csf_text(install_dir_, t.timer_text_);

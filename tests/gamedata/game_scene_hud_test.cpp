@@ -159,7 +159,8 @@ TEST_F(GameSceneHud, TheMissionTimerShowsHoursFromAnHourOn) {
   qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
   ASSERT_NE(runtime, nullptr);
   EXPECT_TRUE(timer_texts(*scene).empty());
-  qv7engine::MapTriggerSystem& t = runtime->triggers;
+  ASSERT_NE(runtime->triggers_, nullptr);
+  qv7engine::MapTriggerSystem& t = *runtime->triggers_;
   t.timer_start_ = 100;
   t.timer_length_ = 54000;
   t.frame_ = 100;
@@ -176,14 +177,14 @@ TEST_F(GameSceneHud, AResumedMissionDoesNotReplayItsOldTexts) {
   const std::unique_ptr<GameScene> scene = mission();
   qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
   ASSERT_NE(runtime, nullptr);
-  runtime->frame = 1000;
-  runtime->messages = {{100, "Long ago"}, {699, "Too old"}, {700, "Recent"}};
+  runtime->frame_ = 1000;
+  runtime->objectives_ = {{100, "Long ago"}, {699, "Too old"}, {700, "Recent"}};
   scene->messages_tick(0);
   EXPECT_EQ(count_texts(*scene, "Long ago"), 0);
   EXPECT_EQ(count_texts(*scene, "Too old"), 0);
   EXPECT_EQ(count_texts(*scene, "Recent"), 1);
   // After the first tick every new text shows, however old its frame.
-  runtime->messages.push_back({5, "Late news"});
+  runtime->objectives_.push_back({5, "Late news"});
   scene->messages_tick(0);
   EXPECT_EQ(count_texts(*scene, "Late news"), 1);
   EXPECT_EQ(count_texts(*scene, "Recent"), 1);

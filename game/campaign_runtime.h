@@ -1,0 +1,224 @@
+// A campaign mission's runtime: it sits beside the World for the whole mission, keeps a shadow
+// record of every unit and building, raises the map's trigger events from what changed, runs the
+// triggers and the map teams, and latches the mission's outcome. The in-game scene and the
+// runtime's own operations read and write its members directly.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/ini.h"
+#include "engine/ai/ai_base.h"
+#include "engine/scenario/map_teams.h"
+#include "engine/scenario/map_trigger.h"
+#include "engine/scenario/map_trigger_system.h"
+#include "engine/scenario/scenario_basic.h"
+#include "engine/scenario/trigger_host.h"
+#include "game/camp_types.h"
+
+namespace qv7engine {
+
+class World;
+struct UnitTypeDef;
+struct Assets;
+struct BuildingAssets;
+
+namespace camp {
+
+// What the in-game scene knows of the mission when it builds the runtime.
+struct Launch {
+  std::string map;
+  std::string side;
+  std::int32_t difficulty = 1;  // 0 easy, 1 normal, 2 hard; clamped where it indexes something
+};
+
+}  // namespace camp
+
+class CampaignRuntime {
+ public:
+  // The shadow of one World unit or building, at the same index as its object.
+  struct Track {
+    std::int32_t tag = -1;  // index into the trigger data's tags, -1 none
+    std::string type;       // rules id, upper case
+    std::int32_t x = -1;    // cell last seen; -1 for buildings
+    std::int32_t y = -1;
+    std::int32_t strength = 0;
+    bool gone = false;        // death or removal handled
+    bool discovered = false;  // the discovered-by-player event was raised
+    bool selected = false;    // the selected event was raised and the object is still selected
+    std::int32_t team = -1;   // index into teams_
+    bool hunting = false;
+    bool scripted = false;          // placed by the runtime
+    std::uint8_t damage_bits = 0;   // 1 first damage, 2 half strength, 4 quarter strength
+    std::int32_t controlled = -1;   // unit held under mind control
+    std::int32_t prior_owner = -1;  // owner before this unit was mind-controlled
+    std::uint8_t hold = 0;          // 0 none, 1 asleep, 2 harmless
+    bool powered_off = false;
+  };
+
+  // One live map team.
+  struct Team {
+    std::int32_t type = 0;    // team type in teams_data_
+    std::int32_t script = 0;  // its script
+    std::int32_t house = 0;   // engine house
+    std::vector<std::int32_t> members;  // World unit indices
+    MapTeamState state;
+    std::int32_t dest_x = -1;
+    std::int32_t dest_y = -1;
+    std::int32_t order_frame = 0;
+    bool recruiting = false;
+    std::int32_t recruit_frame = 0;
+    bool dropping = false;
+  };
+
+  // One unit to create for a team.
+  struct Member {
+    std::string type;
+    bool carrier = false;
+  };
+
+  struct Objective {
+    std::int32_t frame = 0;
+    std::string text;
+  };
+
+  struct AudioReq {
+    std::int32_t action = 0;
+    std::string name;
+    std::int32_t value = 0;
+    std::int32_t waypoint = 0;
+  };
+
+  // Per house, the last object it built: a building type of the trigger data, and positions in
+  // the vehicle, infantry and aircraft lists.
+  struct LastBuilt {
+    std::int32_t building = -1;
+    std::int32_t vehicle = -1;
+    std::int32_t infantry = -1;
+    std::int32_t aircraft = -1;
+  };
+
+  CampaignRuntime() = default;
+  CampaignRuntime(const CampaignRuntime&) = delete;
+  CampaignRuntime& operator=(const CampaignRuntime&) = delete;
+  virtual ~CampaignRuntime() = default;
+
+  // Houses of the map turned into the World's houses, player first.
+  void setup_houses();
+
+  // Latches the mission's outcome (1 won, 2 lost) once; later calls change nothing.
+  void flag_end(int outcome);
+
+  // Lookups.
+  int engine_house_of_name(std::string_view name) const;
+  std::string building_type_id(int index) const;
+  const std::string& unit_type(int unit) const;
+  bool rules_flag_default(const std::string& section, const char* key, bool fallback) const;
+  bool untracked_type(const std::string& type) const;
+  bool mind_controller(const std::string& type);
+
+  // Object tracking: tracks for new World objects, then the events of what changed.
+  int sync_tracks();
+  void poll_entered();
+  void poll_objects();
+  void raise_obj(Track& track, int event, int house);
+  void raise_attacked(Track& track, int owner, int attacker);
+  // For a team script: 0 no iron curtain, 1 ready with enough power, 2 charged past the
+  // computer players' minor readiness mark.
+  int iron_curtain_state(int house) const;
+
+  // Creates a unit of the rules id for the house at or near (x, y); the World unit index, or -1
+  // when the type does not resolve or no cell is found. Strength is on the 0..256 scale (0 or
+  // less keeps full strength); a spot of 0 or more asks infantry for that sub-cell spot.
+  int place_unit(const std::string& rules_id, int house, int x, int y, int strength, const std::string& tag,
+                 const std::string& mission, bool far_fallback, int far_x, int far_y, int spot);
+
+  // Cell searches. Kinds of nearest_enemy: 2, 6, 7, 9 buildings only, 4 infantry only, 5 vehicles
+  // only, any other kind units then buildings.
+  int nearest_enemy(int house, int x, int y, int kind, bool& is_building) const;
+  bool free_water_near(int x, int y, int& found_x, int& found_y, int radius) const;
+  bool far_cell(int x, int y, bool water, int hint_x, int hint_y, int& found_x, int& found_y) const;
+
+  const std::vector<std::uint8_t>* selected_ = nullptr;
+  camp::Launch launch_;
+  std::string data_dir_;
+  World* world_ = nullptr;
+  Assets* assets_ = nullptr;
+  BuildingAssets* building_assets_ = nullptr;
+  const qv7assets::Ini* rules_ini_ = nullptr;
+  qv7assets::Ini map_ini_;
+  qv7assets::Ini base_rules_;
+  ScenarioBasic basic_;
+  // Empty until the runtime is built from a mission's files.
+  std::optional<camp::Types> types_;
+  MapTriggerData trigger_data_;
+  MapTeamData teams_data_;
+  MissionEnd end_;
+  // Answers the trigger system's questions; events are raised only while there is one.
+  std::unique_ptr<TriggerHost> host_;
+  std::unique_ptr<MapTriggerSystem> triggers_;
+  std::vector<std::string> house_names_;
+  std::vector<std::int32_t> house_type_of_;
+  std::vector<std::int32_t> listed_house_type_;
+  std::vector<std::vector<PlannedNode>> base_nodes_;
+  std::vector<std::string> vehicle_types_;
+  std::vector<std::string> infantry_types_;
+  std::vector<std::string> aircraft_types_;
+  std::vector<std::int32_t> destroyed_units_;
+  std::vector<std::int32_t> destroyed_buildings_;
+  std::vector<LastBuilt> last_built_;
+  std::vector<Track> unit_tracks_;
+  std::vector<Track> building_tracks_;
+  std::vector<Team> teams_;
+  std::vector<Objective> objectives_;
+  std::vector<std::string> log_;
+  const std::vector<UnitTypeDef>* scene_roster_ = nullptr;
+  mutable std::map<std::string, bool> mind_controllers_;
+  mutable std::map<std::string, bool> untracked_;
+  std::vector<std::uint8_t> production_state_;
+  std::vector<AudioReq> audio_;
+  std::vector<VisualRequest> visuals_;
+  std::vector<std::string> weapon_names_;
+  std::string team_note_;
+  std::int64_t log_read_ = 0;
+  std::int32_t player_side_ = 3;
+  double player_credits_ = 0;
+  double frame_clock_ = 0;
+  std::int32_t frame_ = 0;
+  std::int32_t reveal_radius_ = 9;
+  std::int32_t placed_buildings_ = 0;
+  std::int32_t placed_units_ = 0;
+  std::int32_t skipped_objects_ = 0;
+  std::int32_t teams_created_ = 0;
+  std::int32_t raised_ = 0;
+  bool placing_ = false;
+  std::int32_t placing_veterancy_ = 0;
+  std::vector<std::int32_t> preferred_target_;
+  std::vector<std::uint8_t> fire_sale_;
+  std::vector<std::string> lost_team_types_;
+  MapLocalSize local_size_;
+  bool local_size_set_ = false;
+  std::int32_t playfield_changes_ = 0;
+  std::vector<std::uint8_t> bridge_broken_;
+  std::uint32_t bridge_version_seen_ = 0;
+  std::int32_t team_units_skipped_ = 0;
+
+ private:
+  RaiseContext raise_context(int house) const;
+  int mapped_house(int house) const;
+  // A raise on the track's tag; the tag is forgotten once the raise reports it used up.
+  void raise_on_tag(Track& track, int event, const RaiseContext& context);
+  // The object left play: its tag's instance goes with it.
+  void detach_track_tag(Track& track);
+  void raise_damage_thresholds(Track& track, int strength, int full, int owner);
+  int attacker_of(int owner, int unit_target, int building_target) const;
+  void lose_team_member(Track& track, int unit);
+  void poll_unit(std::size_t k);
+  void poll_building(std::size_t b);
+};
+
+}  // namespace qv7engine
