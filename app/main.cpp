@@ -8,10 +8,13 @@
 #include "app/demo_scan.h"
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
+#include "game/demo_aircraft.h"
 #include "game/demo_combat.h"
 #include "game/demo_move.h"
 #include "game/demo_multihouse.h"
+#include "game/demo_naval.h"
 #include "game/demo_shroud.h"
+#include "game/demo_transport.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
@@ -44,5 +47,8 @@ int main(int argc, char** argv) {
   demos["--demo-shroud"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_shroud(); };
   demos["--demo-multihouse"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_multihouse(); };
   demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
+  demos["--demo-aircraft"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_aircraft(); };
+  demos["--demo-naval"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_naval(); };
+  demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   return qv7engine::app_main(argc, argv);
 }

@@ -29,6 +29,10 @@ TEST(WorldHashFnv, FoldsEightBytesLeastSignificantFirst) {
       {fnv_mix(kFnvOffsetBasis, false), {0, 0, 0, 0, 0, 0, 0, 0}},
       {fnv_mix(kFnvOffsetBasis, std::uint64_t{0x0102030405060708ull}), {8, 7, 6, 5, 4, 3, 2, 1}},
       {fnv_mix(kFnvOffsetBasis, std::int32_t{0x12345678}), {0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}},
+      {fnv_mix(kFnvOffsetBasis, std::int32_t{7}), {7, 0, 0, 0, 0, 0, 0, 0}},
+      {fnv_mix(kFnvOffsetBasis, std::int32_t{0x10000}), {0, 0, 1, 0, 0, 0, 0, 0}},
+      {fnv_mix(kFnvOffsetBasis, std::uint64_t{0x8000000000000000ull}), {0, 0, 0, 0, 0, 0, 0, 0x80}},
+      {fnv_mix(kFnvOffsetBasis, std::int32_t{-256}), {0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.folded, fold_bytes(kFnvOffsetBasis, c.bytes));
 }

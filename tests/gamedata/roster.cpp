@@ -41,7 +41,7 @@ constexpr WeaponDef kWeapons[] = {
     {"Launcher", 40, 50, 7.0, "Dart", "AP", 25, "RocketShot"},
     {"Torch", 45, 40, 3.0, "Invisible", "Fire", 100, "TorchShot"},
     {"LightCannon", 60, 45, 5.75, "Shell", "AP", 40, "CannonShot", "Anim=FXSHAD"},
-    {"HeavyCannon", 90, 60, 6.0, "Shell", "AP", 40, "CannonShot", "Anim=FXSHAD"},
+    {"HeavyCannon", 90, 60, 6.0, "Shell", "Sabot", 40, "CannonShot", "Anim=FXSHAD"},
     {"TwinCannon", 80, 60, 6.0, "Shell", "AP", 40, "CannonShot", "Burst=2"},
     {"SpikeMissile", 50, 60, 7.0, "SkyDart", "AP", 35, "RocketShot", "Burst=2"},
     {"TowerGun", 70, 40, 6.5, "Shell", "AP", 40, "CannonShot"},
@@ -63,6 +63,8 @@ constexpr WeaponDef kWeapons[] = {
     {"KiteMissile", 100, 30, 6.0, "Dart", "AP", 30, "RocketShot"},
     {"LongRocket", 200, 150, 12.0, "Dart", "HE", 20, "RocketShot", "Spawner=yes"},
     {"BargeBomb", 250, 90, 1.5, "Shell", "HE", 20, "CannonShot"},
+    // The sky barge drops it straight down; its blast fells two soldiers side by side.
+    {"BlimpBomb", 250, 90, 1.5, "Shell", "BlimpHE", 20, "CannonShot"},
     {"SkiffGun", 50, 40, 7.0, "Shell", "HE", 40, "CannonShot"},
     {"EelTorpedo", 200, 90, 6.0, "Torp", "Wave", 20, "TorpedoShot"},
     {"RadEruption", 100, 90, 3.0, "Invisible", "RadWH", 100, "ArcShot", "RadLevel=200;IsRadBeam=yes"},
@@ -88,6 +90,8 @@ constexpr std::string_view kArmours[] = {"none",  "flak",  "plate",    "light", 
 constexpr WarheadDef kWarheads[] = {
     {"SA", "100%,80%,80%,50%,25%,25%,75%,50%,25%,100%,100%", "0", "1", "AnimList=FXFADE"},
     {"AP", "30%,50%,60%,100%,100%,100%,60%,70%,50%,100%,100%", "0", "1", "AnimList=FXLOOP,FXPONG,FXREV"},
+    // The heavy cannon's shells: a quarter of 90 against soldiers (22), the full 90 against armour.
+    {"Sabot", "25%,50%,60%,100%,100%,100%,60%,70%,50%,100%,100%", "0", "1", "AnimList=FXLOOP,FXPONG,FXREV"},
     {"HE", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", ".5", "1", "AnimList=FXRAND,FXNORM;Conventional=yes"},
     {"Blast", "100%,90%,90%,75%,60%,50%,100%,70%,60%,100%,100%", "1.5", ".25",
      "AnimList=FXCRATER,FXSCORCH;Conventional=yes"},
@@ -96,6 +100,9 @@ constexpr WarheadDef kWarheads[] = {
     {"Spark", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "AnimList=FXHOUSE"},
     {"Prism", "100%,100%,90%,100%,100%,90%,100%,90%,80%,100%,100%", "0", "1", "AffectsAllies=no;AnimList=FXGLASS"},
     {"Wave", "0%,0%,0%,100%,100%,100%,0%,100%,0%,100%,100%"},
+    // The sky barge's bomb: a cell and a half across, half strength at its edge.
+    {"BlimpHE", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", "1.5", ".5",
+     "Conventional=yes;AnimList=FXRAND,FXNORM"},
     {"NUKE", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "4"},
     // Seven classes named: the storm hits the other four at full strength.
     {"IonWH", "100%,100%,100%,80%,60%,50%,100%", "1"},

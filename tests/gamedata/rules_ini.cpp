@@ -277,7 +277,7 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
     out.key("InfDeath", w.id == "Fire" ? 4 : blast ? 2 : 1);
     out.key("CellSpread", w.cell_spread);
     out.key("PercentAtMax", w.percent_at_max);
-    out.key("Wall", w.id == "HE" || w.id == "AP" || w.id == "Blast" ? "yes" : "no");
+    out.key("Wall", w.id == "HE" || w.id == "AP" || w.id == "Sabot" || w.id == "Blast" ? "yes" : "no");
     out.key("Wood", w.id == "Fire" ? "yes" : "no");
     append_lines(out, w.extra);
     out.raw("");

@@ -131,8 +131,10 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=5;Crusher=yes;VeteranAbilities=STRONGER,FIREPOWER,SIGHT,FASTER;"
      "EliteAbilities=SELF_HEAL,STRONGER,FIREPOWER,ROF",
      kSteel},
-    {"ZEP", K::Vehicle, 1, "Sky Barge", 2000, 1000, 2, 7, 10, "heavy", "BargeBomb", "FACTORY,TECH", 0, 0, 0,
-     "ROT=2;AllowedToStartInMultiplayer=no;Locomotor={4A582746-9839-11d1-B709-00A024DDAFD1}", kOlive},
+    // Hovers where it stops and bombs straight down.
+    {"ZEP", K::Vehicle, 1, "Sky Barge", 2000, 1000, 2, 7, 10, "heavy", "BlimpBomb", "FACTORY,TECH", 0, 0, 0,
+     "ROT=2;AllowedToStartInMultiplayer=no;Locomotor={92612C46-F71F-11d1-AC9F-006008055BB5};BalloonHover=yes",
+     kOlive},
     {"SHAD", K::Vehicle, 0, "Shade Rotor", 900, 200, 12, 8, 7, "light", "", "FACTORY,RADAR", 0, 0, 0,
      "ROT=6;Passengers=5;SizeLimit=1;AllowedToStartInMultiplayer=no;"
      "Locomotor={4A582746-9839-11d1-B709-00A024DDAFD1}",
@@ -169,8 +171,9 @@ constexpr TypeDef kUnits[] = {
      "Naval=yes;Underwater=yes;ROT=4;AllowedToStartInMultiplayer=no;Cloakable=yes", kOlive},
     {"DRED", K::Ship, 1, "Dreadnought", 2000, 1000, 4, 7, 9, "heavy", "LongRocket", "NAYARD,TECH", 0, 0, 0,
      "Naval=yes;ROT=3;AllowedToStartInMultiplayer=no;Spawns=DMISL;SpawnsNumber=2;SpawnRegenRate=60", kOlive},
+    // Picks its own targets only alongside; told to, it shells anything in reach.
     {"HYD", K::Ship, 1, "Seal Boat", 1000, 400, 8, 6, 4, "heavy", "FlakGun", "NAYARD", 0, 0, 0,
-     "Naval=yes;Turret=yes;ROT=5;AllowedToStartInMultiplayer=no", kOlive},
+     "Naval=yes;Turret=yes;ROT=5;AllowedToStartInMultiplayer=no;GuardRange=1", kOlive},
     {"SQD", K::Ship, 1, "Squid", 1000, 200, 6, 6, 6, "light", "EelTorpedo", "NAYARD,RADAR", 0, 0, 0,
      "Naval=yes;Underwater=yes;ROT=6;AllowedToStartInMultiplayer=no", kViolet},
     {"DEST", K::Ship, 0, "Gun Skiff", 1000, 600, 8, 6, 4, "heavy", "SkiffGun", "GAYARD", 0, 0, 0,

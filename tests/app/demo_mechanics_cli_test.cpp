@@ -1,0 +1,94 @@
+// The unit-mechanics demo modes run end to end on the synthetic game folder: each passes its
+// checks in both runs and prints the same verdict in a second process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/test_util.h"
+
+namespace demo_mechanics_cli_test {
+
+using qv7test::quoted;
+using qv7test::RunResult;
+
+std::string demo_mechanics_verdict(const std::string& out) {
+  const std::size_t at = out.find("deterministic=");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+class DemoMechanicsCli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new qv7test::TempDir();
+    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
+    ASSERT_EQ(failed, "");
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  RunResult demo(const std::string& args) {
+    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
+                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
+    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
+  }
+  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
+
+  // Runs the mode, expects it to pass with both images and no failed check, and returns its
+  // report.
+  RunResult passes(const std::string& mode, const std::string& summary) {
+    const RunResult r = demo("--demo-" + mode);
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find(summary), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("identical=yes ok(r1/r2)=Y/Y"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("deterministic=yes lines="), std::string::npos) << r.out;
+    EXPECT_TRUE(image("demo_" + mode + "_start.png")) << mode;
+    EXPECT_TRUE(image("demo_" + mode + "_end.png")) << mode;
+    return r;
+  }
+
+  static qv7test::TempDir* folder_;
+  qv7test::TempDir images_;
+};
+
+qv7test::TempDir* DemoMechanicsCli::folder_ = nullptr;
+
+TEST_F(DemoMechanicsCli, TankHitsTankForNinetyAndInfantryForTwentyTwo) {
+  const RunResult r = demo("--demo-tank");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("identical=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hit90_rhino=Y hit22_infantry=Y"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hit90_rhino=yes hit22_infantry=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("deterministic=yes logs="), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_tank_start.png"));
+  EXPECT_TRUE(image("demo_tank_end.png"));
+}
+
+TEST_F(DemoMechanicsCli, TransportRefusesTheExtraPassengerAndUnloadsLastInFirstOut) {
+  const RunResult r = passes("transport", "[transport] variant=HTK passengers=5 size_limit=1 size=1 gis=6");
+  EXPECT_NE(r.out.find("[cargo] refuse unit=2 (full) count=5/5"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[transport] final boards=5 refusals=1 ejects=5"), std::string::npos) << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-transport").out), demo_mechanics_verdict(r.out));
+}
+
+TEST_F(DemoMechanicsCli, AircraftCruisesOffTheGridAndOneBombKillsBothTargets) {
+  const RunResult r = passes("aircraft", "[aircraft] variant=ZEP");
+  EXPECT_NE(r.out.find("splash_kills=2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[aircraft] final took_off=yes cruised=yes"), std::string::npos) << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-aircraft").out), demo_mechanics_verdict(r.out));
+}
+
+TEST_F(DemoMechanicsCli, NavalCrossesWaterStaysOffLandAndSinksTheEnemy) {
+  const std::string verdict = demo_mechanics_verdict(passes("naval", "[naval] variant=HYD").out);
+  EXPECT_NE(verdict.find("naval_hash="), std::string::npos) << verdict;
+  // An at-once mode ends the scan where it stands: the tank demo before it is never run.
+  const RunResult r = demo("--demo-tank --demo-naval");
+  EXPECT_NE(r.out.find("[naval] final moved_on_water=yes land_blocked=yes"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[demo-tank]"), std::string::npos) << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(r.out), verdict);
+}
+
+}  // namespace demo_mechanics_cli_test
