@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 
 #include "engine/world/cargo.h"
 #include "engine/world/world.h"
@@ -95,24 +96,53 @@ int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_
   return ai_pick_quarry_unit_from(ai_quarry_units(house), house, quarry, x, y, rng, can_hit_air);
 }
 
+// Every admitted candidate draws once, in list order, and scores its distance times 90 to 110.
+// A candidate whose least possible score is above the best greatest one cannot win: only the
+// others are scored, the draws between them are skipped over, and the state ends where the
+// full scan leaves it.
 int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
                                     std::uint32_t& rng, bool can_hit_air) const {
   const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
   const bool any = quarry == 1 || quarry == 8;
   if (!any && quarry != 3 && quarry != 4 && quarry != 5) return -1;
+  auto admitted = [&](const AiQuarryUnit& c) {
+    if (c.airborne && !can_hit_air) return false;
+    return any || (quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle);
+  };
+  auto penalty = [&](const AiQuarryUnit& c) { return enemy >= 0 && c.owner != enemy ? kAiOtherHousePenalty : 0; };
+  // The nearest admitted candidate of the enemy and of the others: the best greatest score.
+  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  std::int64_t near_enemy = kNone;
+  std::int64_t near_other = kNone;
+  std::uint64_t draws = 0;
+  for (const AiQuarryUnit& c : candidates) {
+    if (!admitted(c)) continue;
+    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
+    std::int64_t& near = enemy < 0 || c.owner == enemy ? near_enemy : near_other;
+    near = std::min(near, d);
+    ++draws;
+  }
+  if (draws == 0) return -1;
+  const std::int64_t bound = near_enemy != kNone ? near_enemy * 110 : near_other * 110 + kAiOtherHousePenalty;
   int best = -1;
   std::int64_t best_score = 0;
+  std::uint32_t state = rng;
+  std::uint64_t drawn = 0;
+  std::uint64_t position = 0;
   for (const AiQuarryUnit& c : candidates) {
-    if (c.airborne && !can_hit_air) continue;
-    if (!any && !(quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle)) continue;
-    const std::uint32_t r = ai_rand(rng);
-    std::int64_t score = ai_cmd_dist2(c.x, c.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
-    if (enemy >= 0 && c.owner != enemy) score += kAiOtherHousePenalty;
+    if (!admitted(c)) continue;
+    ++position;
+    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
+    if (d * 90 + penalty(c) > bound) continue;
+    state = ai_rand_skip(state, position - drawn);
+    drawn = position;
+    const std::int64_t score = d * static_cast<std::int64_t>(state % 21 + 90) + penalty(c);
     if (best < 0 || score < best_score) {
       best = c.unit;
       best_score = score;
     }
   }
+  rng = ai_rand_skip(state, draws - drawn);
   return best;
 }
 
