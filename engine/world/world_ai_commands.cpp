@@ -97,9 +97,10 @@ int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_
 }
 
 // Every admitted candidate draws once, in list order, and scores its distance times 90 to 110.
-// A candidate whose least possible score is above the best greatest one cannot win: only the
-// others are scored, the draws between them are skipped over, and the state ends where the
-// full scan leaves it.
+// A candidate whose least possible score is above the best greatest one cannot win. One pass
+// finds that bound and keeps the candidates that could still win under the bound so far (a
+// superset of those under the final one); only these are scored, the draws between them are
+// skipped over, and the state ends where the full scan leaves it.
 int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
                                     std::uint32_t& rng, bool can_hit_air) const {
   const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
@@ -109,34 +110,32 @@ int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates,
     if (c.airborne && !can_hit_air) return false;
     return any || (quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle);
   };
-  auto penalty = [&](const AiQuarryUnit& c) { return enemy >= 0 && c.owner != enemy ? kAiOtherHousePenalty : 0; };
-  // The nearest admitted candidate of the enemy and of the others: the best greatest score.
-  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
-  std::int64_t near_enemy = kNone;
-  std::int64_t near_other = kNone;
+  struct Contender {
+    std::uint64_t position;  // draws up to and including its own
+    std::int32_t unit;
+    std::int64_t distance;
+    std::int64_t penalty;
+  };
+  std::vector<Contender> contenders;
+  std::int64_t bound = std::numeric_limits<std::int64_t>::max();
   std::uint64_t draws = 0;
   for (const AiQuarryUnit& c : candidates) {
     if (!admitted(c)) continue;
-    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
-    std::int64_t& near = enemy < 0 || c.owner == enemy ? near_enemy : near_other;
-    near = std::min(near, d);
     ++draws;
+    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
+    const std::int64_t penalty = enemy >= 0 && c.owner != enemy ? kAiOtherHousePenalty : 0;
+    bound = std::min(bound, d * 110 + penalty);
+    if (d * 90 + penalty <= bound) contenders.push_back({draws, c.unit, d, penalty});
   }
-  if (draws == 0) return -1;
-  const std::int64_t bound = near_enemy != kNone ? near_enemy * 110 : near_other * 110 + kAiOtherHousePenalty;
   int best = -1;
   std::int64_t best_score = 0;
   std::uint32_t state = rng;
   std::uint64_t drawn = 0;
-  std::uint64_t position = 0;
-  for (const AiQuarryUnit& c : candidates) {
-    if (!admitted(c)) continue;
-    ++position;
-    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
-    if (d * 90 + penalty(c) > bound) continue;
-    state = ai_rand_skip(state, position - drawn);
-    drawn = position;
-    const std::int64_t score = d * static_cast<std::int64_t>(state % 21 + 90) + penalty(c);
+  for (const Contender& c : contenders) {
+    if (c.distance * 90 + c.penalty > bound) continue;
+    state = ai_rand_skip(state, c.position - drawn);
+    drawn = c.position;
+    const std::int64_t score = c.distance * static_cast<std::int64_t>(state % 21 + 90) + c.penalty;
     if (best < 0 || score < best_score) {
       best = c.unit;
       best_score = score;

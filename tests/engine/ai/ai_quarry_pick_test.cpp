@@ -62,9 +62,10 @@ TEST(AiQuarryPick, ChoosesAndDrawsAsScoringEveryCandidate) {
   for (int enemy : {-1, 1, 2}) {
     w.ai_houses_[0].enemy = enemy;
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{33, 43}, std::pair{60, 10}, std::pair{20, 50}})
-      for (std::uint32_t seed : {1u, 0x2545F491u, 987654321u}) {
-        std::uint32_t fast = seed;
-        std::uint32_t slow = seed;
+      // Many streams: a unit a little farther than the nearest wins only on a low draw.
+      for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        std::uint32_t fast = seed * 2654435761u;
+        std::uint32_t slow = fast;
         EXPECT_EQ(w.ai_pick_quarry_unit(0, 1, x, y, fast, true), pick_by_drawing_each(w, 0, enemy, x, y, slow))
             << enemy << " " << x << "," << y << " " << seed;
         EXPECT_EQ(fast, slow);
