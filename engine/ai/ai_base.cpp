@@ -2,10 +2,7 @@
 #include "engine/ai/ai_base.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstddef>
 #include <string_view>
 
 namespace qv7engine {
@@ -94,49 +91,6 @@ std::uint32_t ai_rand(std::uint32_t& state) {
   state ^= state << 13;
   state ^= state >> 17;
   state ^= state << 5;
-  return state;
-}
-
-namespace {
-
-// The xorshift step is linear over the bits of the state: a power of it is a 32 by 32 bit
-// matrix, kept as the images of the 32 single bits.
-using AiRandMatrix = std::array<std::uint32_t, 32>;
-
-std::uint32_t ai_rand_apply(const AiRandMatrix& m, std::uint32_t v) {
-  std::uint32_t out = 0;
-  for (; v != 0; v &= v - 1) out ^= m[static_cast<std::size_t>(std::countr_zero(v))];
-  return out;
-}
-
-// The step raised to 2^k, for every k.
-const std::array<AiRandMatrix, 64>& ai_rand_powers() {
-  static const std::array<AiRandMatrix, 64> powers = [] {
-    std::array<AiRandMatrix, 64> p{};
-    for (std::size_t j = 0; j < 32; ++j) {
-      std::uint32_t bit = std::uint32_t{1} << j;
-      p[0][j] = ai_rand(bit);
-    }
-    for (std::size_t k = 1; k < p.size(); ++k)
-      for (std::size_t j = 0; j < 32; ++j) p[k][j] = ai_rand_apply(p[k - 1], p[k - 1][j]);
-    return p;
-  }();
-  return powers;
-}
-
-// Below this many draws stepping is cheaper than the matrices.
-constexpr std::uint64_t kAiRandStepLimit = 64;
-
-}  // namespace
-
-std::uint32_t ai_rand_skip(std::uint32_t state, std::uint64_t draws) {
-  if (draws < kAiRandStepLimit) {
-    for (; draws > 0; --draws) ai_rand(state);
-    return state;
-  }
-  const auto& powers = ai_rand_powers();
-  for (std::size_t k = 0; draws != 0; ++k, draws >>= 1)
-    if ((draws & 1) != 0) state = ai_rand_apply(powers[k], state);
   return state;
 }
 

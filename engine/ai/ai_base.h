@@ -83,10 +83,6 @@ inline constexpr std::int32_t kLocationRings = 40;
 // The xorshift32 step (13, 17, 5) behind every draw of a computer player. Zero stays zero.
 std::uint32_t ai_rand(std::uint32_t& state);
 
-// The state after `draws` calls of `ai_rand`, without making them: long skips cost a few
-// hundred operations whatever their length.
-std::uint32_t ai_rand_skip(std::uint32_t state, std::uint64_t draws);
-
 // The nearest integer, halves away from zero, as the decisions round; false, with `out`
 // untouched, when it does not fit in 32 bits.
 bool ai_round32(double v, std::int32_t& out);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
-#include <limits>
 
 #include "engine/world/cargo.h"
 #include "engine/world/world.h"
@@ -96,52 +95,24 @@ int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_
   return ai_pick_quarry_unit_from(ai_quarry_units(house), house, quarry, x, y, rng, can_hit_air);
 }
 
-// Every admitted candidate draws once, in list order, and scores its distance times 90 to 110.
-// A candidate whose least possible score is above the best greatest one cannot win. One pass
-// finds that bound and keeps the candidates that could still win under the bound so far (a
-// superset of those under the final one); only these are scored, the draws between them are
-// skipped over, and the state ends where the full scan leaves it.
 int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
                                     std::uint32_t& rng, bool can_hit_air) const {
   const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
   const bool any = quarry == 1 || quarry == 8;
   if (!any && quarry != 3 && quarry != 4 && quarry != 5) return -1;
-  auto admitted = [&](const AiQuarryUnit& c) {
-    if (c.airborne && !can_hit_air) return false;
-    return any || (quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle);
-  };
-  struct Contender {
-    std::uint64_t position;  // draws up to and including its own
-    std::int32_t unit;
-    std::int64_t distance;
-    std::int64_t penalty;
-  };
-  std::vector<Contender> contenders;
-  std::int64_t bound = std::numeric_limits<std::int64_t>::max();
-  std::uint64_t draws = 0;
-  for (const AiQuarryUnit& c : candidates) {
-    if (!admitted(c)) continue;
-    ++draws;
-    const std::int64_t d = ai_cmd_dist2(c.x, c.y, x, y);
-    const std::int64_t penalty = enemy >= 0 && c.owner != enemy ? kAiOtherHousePenalty : 0;
-    bound = std::min(bound, d * 110 + penalty);
-    if (d * 90 + penalty <= bound) contenders.push_back({draws, c.unit, d, penalty});
-  }
   int best = -1;
   std::int64_t best_score = 0;
-  std::uint32_t state = rng;
-  std::uint64_t drawn = 0;
-  for (const Contender& c : contenders) {
-    if (c.distance * 90 + c.penalty > bound) continue;
-    state = ai_rand_skip(state, c.position - drawn);
-    drawn = c.position;
-    const std::int64_t score = c.distance * static_cast<std::int64_t>(state % 21 + 90) + c.penalty;
+  for (const AiQuarryUnit& c : candidates) {
+    if (c.airborne && !can_hit_air) continue;
+    if (!any && !(quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle)) continue;
+    const std::uint32_t r = ai_rand(rng);
+    std::int64_t score = ai_cmd_dist2(c.x, c.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
+    if (enemy >= 0 && c.owner != enemy) score += kAiOtherHousePenalty;
     if (best < 0 || score < best_score) {
       best = c.unit;
       best_score = score;
     }
   }
-  rng = ai_rand_skip(state, draws - drawn);
   return best;
 }
 

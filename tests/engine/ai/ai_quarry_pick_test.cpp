@@ -1,6 +1,5 @@
-// The quarry pick scores only the candidates that can still win and skips the draws between
-// them: it must choose the unit and leave the house's stream where drawing for every candidate
-// does.
+// A team's quarry pick over hundreds of candidates: it chooses the unit and leaves the house's
+// stream where drawing once for every candidate in index order does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,15 +13,6 @@
 namespace ai_quarry_pick_test {
 
 using qv7engine::World;
-
-TEST(AiRandSkip, EqualsDrawingOneByOne) {
-  for (std::uint32_t seed : {1u, 0x2545F491u, 0xFFFFFFFFu, 0u})
-    for (std::uint64_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 123457u}) {
-      std::uint32_t stepped = seed;
-      for (std::uint64_t i = 0; i < n; ++i) qv7engine::ai_rand(stepped);
-      EXPECT_EQ(qv7engine::ai_rand_skip(seed, n), stepped) << seed << " " << n;
-    }
-}
 
 // Every live unit of another house, in index order, draws once and scores its squared distance
 // times 90 plus the draw's remainder by 21; units outside the chosen enemy lose to every unit
