@@ -83,7 +83,8 @@ void BM_AiHouseAndTeamSteps(benchmark::State& state) {
     ++w.repair_frame_;
   }
 }
-BENCHMARK(BM_AiHouseAndTeamSteps)->Unit(benchmark::kMillisecond);
+// The same frames every run: the teams move on through their scripts, and later frames ask less.
+BENCHMARK(BM_AiHouseAndTeamSteps)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_AiNearestReachableWater(benchmark::State& state) {
   static const qv7assets::MapFile map = qv7engine::testing::flat_map(512, 512);

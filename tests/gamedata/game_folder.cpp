@@ -13,6 +13,7 @@
 #include "tests/gamedata/building_draw_art.h"
 #include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/effects_ini.h"
+#include "tests/gamedata/ai_four_map.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
@@ -238,6 +239,9 @@ std::vector<uint8_t> campaign_map_archive() {
   return qv7fixtures::write_mix(m);
 }
 
+// The computer players' own match map, outside the map list.
+void add_ai_match_maps(Members& m) { add_text(m, kAiFourMapName, ai_four_map()); }
+
 // The multiplayer maps that the map list names: two for four players and one for eight, then
 // the lobby's own maps.
 std::vector<uint8_t> multiplayer_map_archive() {
@@ -247,6 +251,7 @@ std::vector<uint8_t> multiplayer_map_archive() {
   add_text(m, kEightMapName, eight_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   for (const auto& [name, text] : lobby_map_files()) add_text(m, name, text);
+  add_ai_match_maps(m);
   return qv7fixtures::write_mix(m);
 }
 
