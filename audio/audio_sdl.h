@@ -28,6 +28,9 @@ class AudioOutput {
   // Withdraws the mixer and closes the handle; the last handle closes the device.
   void close();
 
+  // Whether this handle holds the device open.
+  bool is_open() const { return device_ != 0; }
+
   static void set_paused(bool paused);
   static int open_device_count();
   static int handle_count();

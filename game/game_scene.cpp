@@ -276,6 +276,8 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   install_econ_rules();
   switch_tab(current_tab_);
   init_presentation();
+  // The presentation's audio now carries the announcements the mission's triggers name.
+  campaign_audio_ready_ = campaign_ != nullptr;
   input_.sink_ = [this](Command c) { issue(std::move(c)); };
   if (!campaign) mp_setup_diplomacy();
   net_adopt();

@@ -181,6 +181,8 @@ class GameScene : public Scene {
   void camp_load_lists();
   void campaign_audio_pump();
   void campaign_visuals_pump();
+  bool input_locked() const { return input_locked_; }
+  bool camera_gliding() const { return glide_active_; }
 
   // ---- Real play -------------------------------------------------------------------------
   void rp_setup();
@@ -475,6 +477,14 @@ class GameScene : public Scene {
   void draw_messages(SDL_Renderer* r, TextureCache& cache) const;
   void draw_timers(SDL_Renderer* r, TextureCache& cache);
   void post_campaign_texts();
+  // The campaign pumps' parts.
+  const qv7assets::MapWaypoint* campaign_waypoint(int number) const;
+  int campaign_cell_level(int x, int y) const;
+  // The non-empty entry at `position` of "theme.ini"'s [Themes], empty when there is none.
+  std::string campaign_theme_name(int position);
+  void campaign_glide_step();
+  void campaign_anim_request(const VisualRequest& r, std::int64_t now);
+  void campaign_flash_team(const VisualRequest& r, std::int64_t now);
   bool hud_touch_scale() const { return touch_mode_ && !pointer_known_; }
   bool radar_panel_opening() const;
   void draw_tooltip(SDL_Renderer* r, TextureCache& cache) const;
@@ -690,6 +700,14 @@ class GameScene : public Scene {
   std::vector<TrigFx> trig_fx_;
   std::vector<std::string> trig_anim_types_, trig_particle_types_;
   bool trig_lists_loaded_ = false;
+  // The campaign pumps: the input lock's start and the camera glide, in cells.
+  std::int64_t input_lock_frame_ = 0;
+  bool glide_active_ = false;
+  bool glide_stepped_ = false;
+  std::array<double, 2> glide_from_{}, glide_to_{};
+  double glide_t_ = 0;
+  double glide_step_ = 0;
+  std::array<int, 2> glide_last_camera_{};
   // Presentation.
   std::vector<std::string> theme_ids_;
   // Resume.
