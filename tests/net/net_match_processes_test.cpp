@@ -113,7 +113,7 @@ struct TwoPlayers {
     }
     for (int p = 0; p < 2; ++p) {
       std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                                   "QV7_PREF_DIR=" + dir.file("pref" + std::to_string(p)), "ASAN_OPTIONS=detect_leaks=0"};
+                                   "QV7_PREF_DIR=" + dir.file("pref" + std::to_string(p))};
       if (p == 1 && !extra_env_of_second.empty()) env.push_back(extra_env_of_second);
       const std::vector<std::string> args{"--data", dir.file("game"), "--hidden", "--no-audio",
                                           "--local-house", std::to_string(p),
@@ -144,17 +144,24 @@ struct TwoPlayers {
         c.pid = -1;
       }
       if (std::chrono::steady_clock::now() > deadline) {
-        for (Child& c : children) {
-          if (c.done()) continue;
-          kill(c.pid, SIGKILL);
-          waitpid(c.pid, nullptr, 0);
-          c.pid = -1;
-        }
+        end_children();
         ADD_FAILURE() << "the players did not finish in time";
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
+
+  // Ends the children still running (only those this test started, by their ids).
+  void end_children() {
+    for (Child& c : children) {
+      if (c.done()) continue;
+      kill(c.pid, SIGKILL);
+      waitpid(c.pid, nullptr, 0);
+      c.pid = -1;
+    }
+  }
+  // A test that stopped early leaves no player behind.
+  ~TwoPlayers() { end_children(); }
 
   std::string log(int p) const {
     return net_processes_read(children[p].err_path) + net_processes_read(children[p].out_path);
