@@ -18,6 +18,7 @@
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
+#include "game/net_match_cli.h"
 #include "game/startup_load.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   qv7engine::g_scene_factories.replay_scene = [](const std::string& path, bool no_audio) {
     return qv7engine::make_replay_scene(path, no_audio);
   };
+  qv7engine::g_scene_factories.net_match = [](const qv7engine::Options& o) { return qv7engine::run_net_match_line(o); };
   qv7engine::g_scene_factories.gestures = [] { return std::make_unique<qv7engine::TouchGestures>(); };
   auto& demos = qv7engine::g_demo_drivers;
   demos["--demo-move"] = [](const qv7engine::DemoChoice& c) { return qv7engine::run_demo_move(c.numbers[0], c.numbers[1]); };

@@ -24,9 +24,16 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--record", "<file>", "write the commands of the next match to a command log"},
     {"--record-input", "<file>", "record the raw input of the session to <file>"},
     {"--replay", "<file>", "play a command log or an input recording back"},
-    {"--hidden", "", "with --replay: no window; a command log is checked against its hashes"},
+    {"--hidden", "", "with --replay or --net-peer: no window; a command log is checked against its hashes"},
     {"--local-house", "<n>", "the house the local player controls in a match"},
     {"--humans", "<list>", "comma-separated houses played by humans in a match"},
+    {"--net-peer", "<h>=<addr>", "play a network match: house <h> is played at a.b.c.d:port (repeat per player)"},
+    {"--net-port", "<port>", "with --net-peer: the UDP port this player listens on"},
+    {"--net-relay", "<addr>", "with --net-peer: play through the relay at a.b.c.d:port; peers give tunnel ids"},
+    {"--net-tunnel", "<id>", "with --net-relay: this player's tunnel id at the relay"},
+    {"--net-seed", "<n>", "with --net-peer: the session seed every player must share"},
+    {"--net-computers", "<n>", "with --net-peer: computer houses after the players' houses"},
+    {"--net-frames", "<n>", "with --net-peer and --hidden: play n frames, printing the sync hash of each"},
     {"--version", "", "print the engine's version and exit"},
     {"--help", "", "print this help and exit"},
 };
@@ -45,10 +52,13 @@ bool is_mode(std::string_view arg) {
   return false;
 }
 
-bool parse_int(std::string_view s, int& out) {
+template <typename T>
+bool option_number(std::string_view s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
+
+bool parse_int(std::string_view s, int& out) { return option_number(s, out); }
 
 }  // namespace
 
@@ -110,11 +120,38 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
       }
+    } else if (a == "--net-peer") {
+      if (!value(v)) return r;
+      o.net_peers.push_back(v);
+    } else if (a == "--net-port") {
+      if (!value(v)) return r;
+      if (!parse_int(v, o.net_port) || o.net_port < 0 || o.net_port > 65535) {
+        r.error = "--net-port needs a port from 0 to 65535, not \"" + v + "\"";
+        return r;
+      }
+    } else if (a == "--net-relay") {
+      if (!value(o.net_relay)) return r;
+    } else if (a == "--net-tunnel" || a == "--net-seed" || a == "--net-frames") {
+      if (!value(v)) return r;
+      std::uint32_t& out = a == "--net-tunnel" ? o.net_tunnel : a == "--net-seed" ? o.net_seed : o.net_frames;
+      if (!option_number(v, out)) {
+        r.error = a + " needs a whole number, not \"" + v + "\"";
+        return r;
+      }
+    } else if (a == "--net-computers") {
+      if (!value(v)) return r;
+      if (!parse_int(v, o.net_computers) || o.net_computers < 0 || o.net_computers > 7) {
+        r.error = "--net-computers needs a number from 0 to 7, not \"" + v + "\"";
+        return r;
+      }
     } else {
       r.error = "unknown option: " + a;
       return r;
     }
   }
+  if (o.net_peers.empty() && (o.net_port != 0 || !o.net_relay.empty() || o.net_tunnel != 0 || o.net_seed != 0 ||
+                              o.net_computers != 0 || o.net_frames != 0))
+    r.error = "the --net- options need --net-peer";
   return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The command line.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ struct Options {
   bool hidden = false;            // --hidden
   int local_house = -1;           // --local-house
   std::vector<int> humans;        // --humans
+  // A network match started from the command line instead of the lobby; --net-peer starts one.
+  // The addresses stay text here: the network layer reads them.
+  std::vector<std::string> net_peers;  // --net-peer <house>=<address>, or <house>=<tunnel id> with --net-relay
+  int net_port = 0;                    // --net-port: the local UDP port, 0 for any
+  std::string net_relay;               // --net-relay <address>
+  std::uint32_t net_tunnel = 0;        // --net-tunnel: this player's id at the relay
+  std::uint32_t net_seed = 0;          // --net-seed: the session seed every player must share
+  int net_computers = 0;               // --net-computers: computer houses after the players'
+  std::uint32_t net_frames = 0;        // --net-frames: with --hidden, the frames to play
   std::string mode;               // a developer mode or game mode this build does not have yet
 };
 

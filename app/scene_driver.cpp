@@ -48,6 +48,17 @@ void poll_lingering_nets() {
   }
 }
 
+}  // namespace
+
+void finish_lingering_nets() {
+  while (!g_net_lingering.empty()) {
+    poll_lingering_nets();
+    if (!g_net_lingering.empty()) SDL_Delay(1);
+  }
+}
+
+namespace {
+
 // The cache holds textures of the old device after a reset, and gives memory back when asked.
 void cache_event(const InputEvent& ev, TextureCache& cache) {
   if (ev.kind == kEvRenderReset) {

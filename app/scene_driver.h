@@ -44,6 +44,9 @@ struct LingeringNet {
 };
 inline constexpr uint32_t kLingerMs = 12000;
 extern std::vector<LingeringNet> g_net_lingering;
+// Polls the lingering network games until every one is done or out of time; for a run that
+// ends without a scene loop to poll them.
+void finish_lingering_nets();
 
 // When set, the loop records the raw input it polls into this "QV7REC 1" file.
 extern std::string g_input_record_path;

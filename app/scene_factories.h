@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/options.h"
 #include "app/scene.h"
 #include "engine/input/touch_gesture_model.h"
 
@@ -25,6 +26,8 @@ struct SceneFactories {
   std::function<int(const std::string& path)> replay_hidden;
   // The scene that builds a command log's match and shows it replaying.
   std::function<std::unique_ptr<Scene>(const std::string& path, bool no_audio)> replay_scene;
+  // A network match of the command line (--net-peer); returns the process exit code.
+  std::function<int(const Options& options)> net_match;
   // The touch gesture recogniser the platform feeds fingers to; null: fingers are ignored.
   std::function<std::unique_ptr<TouchGestureModel>()> gestures;
 };

@@ -52,6 +52,8 @@ TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
       {"--data", "--data needs a value"},
       {"--local-house x", "--local-house needs a house number"},
       {"--humans 1,,2", "--humans needs house numbers"},
+      {"--net-port 70000", "--net-port needs a port from 0 to 65535"},
+      {"--net-relay 127.0.0.1:6000", "the --net- options need --net-peer"},
   };
   for (const Case& c : cases) {
     RunResult r = run_engine(c.args);
@@ -59,6 +61,13 @@ TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage:"), std::string::npos) << c.args;
   }
+}
+
+TEST(Cli, ANetworkMatchWithABadPeerAddressIsRefused) {
+  qv7test::TempDir dir;
+  RunResult r = run_engine("--local-house 0 --net-peer 1=256.0.0.1:5000", "QV7_PREF_DIR=" + quoted(dir.file("pref")));
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.out.find("--net-peer needs <house>=a.b.c.d:port, not \"1=256.0.0.1:5000\""), std::string::npos) << r.out;
 }
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {

@@ -48,6 +48,12 @@ constexpr std::uint32_t kFrames = 80;
 #else
 constexpr std::uint32_t kFrames = 360;
 #endif
+// The long match: thousands of frames, so that what drifts slowly shows.
+#if QV7_SANITIZED
+constexpr std::uint32_t kLongFrames = 300;
+#else
+constexpr std::uint32_t kLongFrames = 10000;
+#endif
 constexpr std::uint16_t kMagic = 0xAA04;
 const char* const kNames[] = {"Ann", "Bob", ""};
 
@@ -82,10 +88,12 @@ struct NetMatch {
     bool udp = false;  // real UDP sockets on 127.0.0.1 instead of the hub
     bool ai_takeover = false;
     bool full_hash = false;  // the full sync hash every 15 frames instead of the cheap one every frame
+    std::uint32_t hash_stride = 1;  // the test's own sync hash after every this many frames
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
-  NetMatch(int humans, const Options& o) : lingering_at_start(qv7engine::g_net_lingering.size()) {
+  NetMatch(int humans, const Options& o)
+      : lingering_at_start(qv7engine::g_net_lingering.size()), hash_stride(o.hash_stride) {
     std::vector<std::unique_ptr<qv7::net::UdpDatagramIO>> sockets;
     std::vector<PeerAddr> addrs;
     for (int p = 0; p < humans; ++p) {
@@ -159,7 +167,8 @@ struct NetMatch {
       GameScene& s = *scenes[i];
       const std::uint32_t before = s.logic_frame();
       s.update(1.0 / 15);
-      if (s.logic_frame() != before) hashes[i].push_back(qv7engine::save::world_sync_hash(s.world(), nullptr));
+      if (s.logic_frame() != before && s.logic_frame() % hash_stride == 0)
+        hashes[i].push_back(qv7engine::save::world_sync_hash(s.world(), nullptr));
       commands_at[i][s.logic_frame()] = s.recorded_commands();
     }
     clock += 20;
@@ -169,8 +178,14 @@ struct NetMatch {
     return std::all_of(on.begin(), on.end(), [&](std::size_t i) { return scenes[i]->logic_frame() >= frames; });
   }
 
+  bool all_ended(const std::vector<std::size_t>& on) const {
+    return std::all_of(on.begin(), on.end(), [&](std::size_t i) { return scenes[i]->net_ended(); });
+  }
+
+  // Plays until every scene reached the frame, or every one's match ended on the way.
   void play(const std::vector<std::size_t>& on, std::uint32_t frames) {
-    for (int r = 0; r < 40 * static_cast<int>(frames) + 2000 && !all_reached(on, frames); ++r) round(on);
+    for (int r = 0; r < 40 * static_cast<int>(frames) + 2000 && !all_reached(on, frames) && !all_ended(on); ++r)
+      round(on);
   }
 
   // The network games linger after their scenes, over endpoints this match owns: they go
@@ -183,6 +198,7 @@ struct NetMatch {
   NetMatch& operator=(const NetMatch&) = delete;
 
   std::size_t lingering_at_start = 0;
+  std::uint32_t hash_stride = 1;
   std::vector<qv7::net::DatagramIO*> endpoints_;
 };
 
@@ -228,6 +244,28 @@ TEST_F(NetMatchSuite, ThreeScenesPlayInStepOverALossyHub) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m.scenes[i]->recorded_commands(), m.scenes[0]->recorded_commands());
   EXPECT_GE(m.scenes[0]->recorded_commands(), 6u);
   EXPECT_TRUE(net_match_posted(*m.scenes[0], "waiting for every player to finish loading"));
+}
+
+// Its own suite, so that the long match runs apart from the short ones.
+class NetMatchLong : public NetMatchSuite {};
+
+TEST_F(NetMatchLong, ThreeScenesPlayInStepForThousandsOfFramesOverALossyHub) {
+  NetMatch m(3);
+  m.hub.set_loss(0.05);
+  m.hub.set_duplicate(0.05);
+  m.hub.set_delay(0, 90);
+  m.play({0, 1, 2}, kLongFrames);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const GameScene& s = *m.scenes[i];
+    ASSERT_GE(s.logic_frame(), kLongFrames) << "house " << i << ": " << s.net_end_title() << " " << s.net_end_text();
+    EXPECT_FALSE(s.net_ended());
+    // A checksum went out for every frame begun, and every peer compared it.
+    EXPECT_GE(s.sync_hashes(), static_cast<int>(s.logic_frame())) << "house " << i;
+    EXPECT_LE(s.sync_hashes(), static_cast<int>(s.logic_frame()) + 1) << "house " << i;
+  }
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m.scenes[i]->recorded_commands(), m.scenes[0]->recorded_commands());
 }
 
 TEST_F(NetMatchSuite, ChatAndBeaconReachTheOtherPlayers) {
