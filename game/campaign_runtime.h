@@ -219,6 +219,22 @@ class CampaignRuntime {
   void lose_team_member(Track& track, int unit);
   void poll_unit(std::size_t k);
   void poll_building(std::size_t b);
+
+  // ---- Mind control, map teams and their scripts ----
+ public:
+  // The first pass of the object poll: completes the captures the World's combat marked and
+  // releases units whose controller is lost, held elsewhere or over its limit.
+  void poll_mind_control();
+  // Releases the unit from the controller, back to its owner before the capture; with decide, a
+  // computer owner gets a fate decision for it.
+  void mc_free(int controller, int unit, bool decide);
+  // What a unit newly given to (or returned to) a computer house does: join the controller's
+  // map team, hunt, or stay put, by the house's weighted roll.
+  void decide_unit_fate(int controller, int unit, bool captured);
+
+ private:
+  // An active controller: drops targets it cannot take and completes a marked capture.
+  void control_step(std::size_t k);
 };
 
 }  // namespace qv7engine
