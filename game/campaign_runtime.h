@@ -232,9 +232,34 @@ class CampaignRuntime {
   // map team, hunt, or stay put, by the house's weighted roll.
   void decide_unit_fate(int controller, int unit, bool captured);
 
+  // Creates a map team of the team type: from units on the map, or with reinforce as its task
+  // force brought in at the waypoint (-1: the type's own). Leaves a note in team_note_.
+  bool create_team(const std::string& id, bool reinforce, int waypoint);
+  // Adds at most one suitable unit of the map per task force line; whether any joined.
+  bool recruit(Team& team);
+  // Ties every member's track to the team at index, with the team type's tag.
+  void adopt(Team& team, int index);
+  // A new unit of the type for the house aboard the carrier; its index, or -1.
+  int add_passenger(int carrier, const std::string& type, int house, const std::string& tag);
+  // The building a team script line aims at: a building type index in the low 16 bits of
+  // packed, the choice (0 weakest, 1 strongest, 3 farthest, else nearest) in the high 16 bits.
+  int find_team_building(const Team& team, int packed, int x, int y, bool friendly) const;
+  // The cell of a map waypoint; false when the map has no such waypoint.
+  bool waypoint_cell(int number, int& x, int& y) const;
+  // Units of the team type's task force whose types resolve.
+  int team_strength(const Team& team);
+
  private:
   // An active controller: drops targets it cannot take and completes a marked capture.
   void control_step(std::size_t k);
+  // Members, in task force order, of a reinforcement; unresolved types are counted as skipped.
+  std::vector<Member> reinforcement_members(const MapTeamType& type);
+  bool reinforcement_naval(const std::string& type) const;
+  // The team's members arrive aboard a drop plane flying in from the house's map edge.
+  bool deliver_droppod(Team& team, const std::vector<Member>& members, int waypoint, int wx, int wy,
+                       const std::string& tag);
+  // A placed or boarded team is appended and its members adopted.
+  void add_team(Team team);
 };
 
 }  // namespace qv7engine
