@@ -248,6 +248,9 @@ class CampaignRuntime {
   bool waypoint_cell(int number, int& x, int& y) const;
   // Units of the team type's task force whose types resolve.
   int team_strength(const Team& team);
+  // One pass over every map team: releases units the player took over, winds down done teams,
+  // refills, and carries out each running team's script step as World orders.
+  void step_teams();
 
  private:
   // An active controller: drops targets it cannot take and completes a marked capture.
@@ -260,6 +263,27 @@ class CampaignRuntime {
                        const std::string& tag);
   // A placed or boarded team is appended and its members adopted.
   void add_team(Team team);
+
+  // What the script interpreter is told of a team, and what the step needs of it again.
+  struct TeamLook {
+    MapTeamView view;
+    int leader = -1;
+    bool idle = true;
+    bool air_lifted = false;
+  };
+  void step_team(int n);
+  TeamLook look_at_team(Team& team);
+  bool team_transport(const TeamLook& look, int unit) const;
+  // The team type's id or name; empty for a team without a type.
+  const std::string& team_type_field(const Team& team, std::string MapTeamType::*field) const;
+  void team_move(Team& team, const TeamLook& look, const MapTeamStep& step);
+  void team_attack(Team& team, const MapTeamStep& step);
+  void team_scatter(const Team& team);
+  void team_unloaded(Team& team, const TeamLook& look, int mode);
+  void team_load(Team& team, const TeamLook& look);
+  void team_face(const Team& team, int argument);
+  void team_follow(Team& team, const TeamLook& look, int n, bool first);
+  void team_change(int n, int type);
 };
 
 }  // namespace qv7engine
