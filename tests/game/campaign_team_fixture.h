@@ -45,17 +45,20 @@ class TeamWorld : public ::testing::Test {
     define("APC", [](UnitCombat& c) {
       c.is_vehicle = true;
       c.passengers = 5;
+      c.size_limit = 1;
     });
     define("HELI", [](UnitCombat& c) {
       c.is_vehicle = true;
       c.flies = true;
       c.passengers = 5;
+      c.size_limit = 1;
     });
     define("LST", [](UnitCombat& c) {
       c.is_vehicle = true;
       c.naval = true;
       c.water_mode = 1;
       c.passengers = 5;
+      c.size_limit = 1;
     });
     map_.waypoints = {{0, 10, 10}, {1, 30, 30}, {2, 20, 35}};
   }

@@ -281,4 +281,40 @@ TEST_F(CampaignTeamScript, ChangeHouseGivesTheMembersAwayAndEndsTheTeam) {
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(rifle)].team, -1);
 }
 
+TEST_F(CampaignTeamScript, LoadBoardsTheCarrierAndARefusalDropsTheMember) {
+  scripted("Board", {{1, "APC"}, {3, "E1"}}, {{14, 0}});
+  const int apc = unit_at("APC", 1, 10, 10);
+  const int a = unit_at("E1", 1, 11, 10);
+  const int b = unit_at("E1", 1, 11, 11);
+  const int c = unit_at("E1", 1, 10, 11);
+  at(b).w7.held_units = {a};  // a controller of captives does not board
+  team_of(0, {apc, a, b, c});
+  frames(1);
+  EXPECT_EQ(at(a).enter_transport, apc);
+  EXPECT_EQ(r_.teams_[0].members, (std::vector<std::int32_t>{apc, a, c}));
+  EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(b)].team, -1);
+  EXPECT_EQ(at(c).enter_transport, -1);  // the rest wait for the next frame
+  frames(1);
+  EXPECT_EQ(at(c).enter_transport, apc);
+}
+
+TEST_F(CampaignTeamScript, FollowHeadsForTheNearestAllyOutsideTheTeam) {
+  scripted("Tail", {{2, "E1"}}, {{10, 0}});
+  const int a = unit_at("E1", 1, 10, 10);
+  const int b = unit_at("E1", 1, 11, 10);
+  const int guide = unit_at("MTNK", 1, 20, 10);
+  unit_at("MTNK", 0, 12, 12);  // nearer, but of another house
+  team_of(0, {a, b});
+  frames(1);
+  for (const int m : {a, b}) {
+    ASSERT_FALSE(at(m).path.empty()) << m;
+    EXPECT_EQ(at(m).path.back(), (qv7engine::Cellxy{at(guide).cell_x, at(guide).cell_y}));
+  }
+  EXPECT_EQ(r_.teams_[0].order_frame, 0);
+  frames(29);
+  EXPECT_EQ(r_.teams_[0].order_frame, 0);  // looks again only after 29 frames
+  frames(1);
+  EXPECT_EQ(r_.teams_[0].order_frame, 30);
+}
+
 }  // namespace campaign_team_script_test
