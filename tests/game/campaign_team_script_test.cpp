@@ -317,4 +317,25 @@ TEST_F(CampaignTeamScript, FollowHeadsForTheNearestAllyOutsideTheTeam) {
   EXPECT_EQ(r_.teams_[0].order_frame, 30);
 }
 
+TEST_F(CampaignTeamScript, ADoneTeamSendsHomelessJetsOffTheMap) {
+  define("JET", [](UnitCombat& c) {
+    c.is_vehicle = true;
+    c.flies = true;
+    c.air_naval.fixed_wing = true;
+  });
+  scripted("Wing", {{2, "JET"}}, {{5, 1}});
+  world_.buildings_.resize(1);
+  world_.buildings_[0].owner = 1;
+  const int homeless = unit_at("JET", 1, 10, 10);
+  const int based = unit_at("JET", 1, 14, 10);
+  at(based).an.pad = 0;
+  team_of(0, {homeless, based});
+  r_.teams_[0].state.done = true;
+  frames(1);
+  EXPECT_EQ(at(homeless).an.mission, 5);  // leaving by the nearest edge
+  EXPECT_NE(at(based).an.mission, 5);
+  EXPECT_TRUE(r_.teams_[0].members.empty());
+  EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(homeless)].team, -1);
+}
+
 }  // namespace campaign_team_script_test
