@@ -338,4 +338,40 @@ TEST_F(CampaignTeamScript, ADoneTeamSendsHomelessJetsOffTheMap) {
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(homeless)].team, -1);
 }
 
+TEST_F(CampaignTeamScript, AttackLinesPickTheirTargets) {
+  scripted("Strike", {{1, "E1"}}, {{0, 4}});  // infantry only
+  scripted("Raid", {{1, "E1"}}, {{1, 1}});    // whatever stands on waypoint 1
+  const int a = unit_at("E1", 1, 10, 10);
+  const int b = unit_at("E1", 1, 28, 28);
+  unit_at("MTNK", 0, 11, 11);  // nearest, but not infantry
+  const int rifle = unit_at("E1", 0, 14, 10);
+  const int squatter = unit_at("MTNK", 0, 30, 30);
+  team_of(0, {a});
+  team_of(1, {b});
+  frames(1);
+  EXPECT_EQ(at(a).target_unit, rifle);
+  EXPECT_EQ(at(b).target_unit, squatter);
+  EXPECT_EQ(r_.teams_[0].dest_x, -1);
+}
+
+TEST_F(CampaignTeamScript, AComputerEngineerCapturesTheTargetBuildingOthersAttackIt) {
+  r_.trigger_data_.building_types = {"GAPOWR"};
+  world_.buildings_.resize(1);
+  qv7engine::Building& plant = world_.buildings_[0];
+  plant.owner = 0;
+  plant.x = plant.y = 20;
+  plant.strength = plant.max_strength = 500;
+  r_.sync_tracks();
+  r_.building_tracks_[0].type = "GAPOWR";
+  scripted("Grab", {{2, "E1"}}, {{46, 0}});
+  const int engineer = unit_at("E1", 1, 10, 10);
+  const int rifle = unit_at("E1", 1, 11, 10);
+  at(engineer).tgt.name = "E1";
+  at(engineer).w7.engineer = true;
+  team_of(0, {engineer, rifle});
+  frames(1);
+  EXPECT_EQ(at(engineer).capture_target, 0);
+  EXPECT_EQ(at(rifle).target_building, 0);
+}
+
 }  // namespace campaign_team_script_test
