@@ -331,4 +331,21 @@ TEST_F(CampaignMindControl, AUnitReleasedToAComputerHouseNeverJoinsATeam) {
   EXPECT_TRUE(saw_team_roll);
 }
 
+TEST_F(CampaignMindControl, ACaptiveLeavesItsMapTeamAndAControllerThatBoardsLetsGo) {
+  const int mind = add_unit("MIND", 0);
+  const int tank = add_unit("MTNK", 1);
+  in_team(tank);
+  track(tank).hunting = true;
+  hit(mind, tank);
+  EXPECT_TRUE(r_.teams_[0].members.empty());
+  EXPECT_EQ(track(tank).team, -1);
+  EXPECT_FALSE(track(tank).hunting);
+  unit(mind).transport = 5;  // the controller went into a transport: its hold ends
+  r_.poll_objects();
+  EXPECT_EQ(unit(tank).owner, 1);
+  EXPECT_TRUE(unit(mind).w7.held_units.empty());
+  ASSERT_EQ(campaign_mind_control_fates(r_.log_).size(), 1u);  // back with a computer house
+  EXPECT_NE(campaign_mind_control_fates(r_.log_)[0].word, "team");
+}
+
 }  // namespace campaign_mind_control_test
