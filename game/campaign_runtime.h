@@ -219,6 +219,71 @@ class CampaignRuntime {
   void lose_team_member(Track& track, int unit);
   void poll_unit(std::size_t k);
   void poll_building(std::size_t b);
+
+  // ---- Mind control, map teams and their scripts ----
+ public:
+  // The first pass of the object poll: completes the captures the World's combat marked and
+  // releases units whose controller is lost, held elsewhere or over its limit.
+  void poll_mind_control();
+  // Releases the unit from the controller, back to its owner before the capture; with decide, a
+  // computer owner gets a fate decision for it.
+  void mc_free(int controller, int unit, bool decide);
+  // What a unit newly given to (or returned to) a computer house does: join the controller's
+  // map team, hunt, or stay put, by the house's weighted roll.
+  void decide_unit_fate(int controller, int unit, bool captured);
+
+  // Creates a map team of the team type: from units on the map, or with reinforce as its task
+  // force brought in at the waypoint (-1: the type's own). Leaves a note in team_note_.
+  bool create_team(const std::string& id, bool reinforce, int waypoint);
+  // Adds at most one suitable unit of the map per task force line; whether any joined.
+  bool recruit(Team& team);
+  // Ties every member's track to the team at index, with the team type's tag.
+  void adopt(Team& team, int index);
+  // A new unit of the type for the house aboard the carrier; its index, or -1.
+  int add_passenger(int carrier, const std::string& type, int house, const std::string& tag);
+  // The building a team script line aims at: a building type index in the low 16 bits of
+  // packed, the choice (0 weakest, 1 strongest, 3 farthest, else nearest) in the high 16 bits.
+  int find_team_building(const Team& team, int packed, int x, int y, bool friendly) const;
+  // The cell of a map waypoint; false when the map has no such waypoint.
+  bool waypoint_cell(int number, int& x, int& y) const;
+  // Units of the team type's task force whose types resolve.
+  int team_strength(const Team& team);
+  // One pass over every map team: releases units the player took over, winds down done teams,
+  // refills, and carries out each running team's script step as World orders.
+  void step_teams();
+
+ private:
+  // An active controller: drops targets it cannot take and completes a marked capture.
+  void control_step(std::size_t k);
+  // Members, in task force order, of a reinforcement; unresolved types are counted as skipped.
+  std::vector<Member> reinforcement_members(const MapTeamType& type);
+  bool reinforcement_naval(const std::string& type) const;
+  // The team's members arrive aboard a drop plane flying in from the house's map edge.
+  bool deliver_droppod(Team& team, const std::vector<Member>& members, int waypoint, int wx, int wy,
+                       const std::string& tag);
+  // A placed or boarded team is appended and its members adopted.
+  void add_team(Team team);
+
+  // What the script interpreter is told of a team, and what the step needs of it again.
+  struct TeamLook {
+    MapTeamView view;
+    int leader = -1;
+    bool idle = true;
+    bool air_lifted = false;
+  };
+  void step_team(int n);
+  TeamLook look_at_team(Team& team);
+  bool team_transport(const TeamLook& look, int unit) const;
+  // The team type's id or name; empty for a team without a type.
+  const std::string& team_type_field(const Team& team, std::string MapTeamType::*field) const;
+  void team_move(Team& team, const TeamLook& look, const MapTeamStep& step);
+  void team_attack(Team& team, const MapTeamStep& step);
+  void team_scatter(const Team& team);
+  void team_unloaded(Team& team, const TeamLook& look, int mode);
+  void team_load(Team& team, const TeamLook& look);
+  void team_face(const Team& team, int argument);
+  void team_follow(Team& team, const TeamLook& look, int n, bool first);
+  void team_change(int n, int type);
 };
 
 }  // namespace qv7engine

@@ -268,6 +268,7 @@ void CampaignRuntime::poll_building(std::size_t k) {
 void CampaignRuntime::poll_objects() {
   sync_tracks();
   poll_entered();
+  poll_mind_control();
   for (std::size_t k = 0; k < unit_tracks_.size(); ++k)
     if (!unit_tracks_[k].gone) poll_unit(k);
   for (std::size_t b = 0; b < building_tracks_.size(); ++b)

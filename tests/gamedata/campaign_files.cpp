@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/terrain.h"
 
@@ -96,6 +97,7 @@ std::string first_mission_map(int side) {
        "G07=0,Zone,T07\nG08=0,Hard,T08\n";
   t += "[CellTags]\n" + std::to_string(kZoneCellY * 1000 + kZoneCellX) + "=G07\n";
   t += "[VariableNames]\n0=Intro seen,1\n3=Victory ready,0\n";
+  t += campaign_team_sections(side);
   return t;
 }
 

@@ -108,14 +108,14 @@ TEST_F(CampaignFolder, EachSidesFirstMissionReadsWhole) {
     ASSERT_EQ(d.cell_tags.size(), 1u);
     EXPECT_EQ(d.cell_tags[0].x, qv7gamedata::kZoneCellX);
     EXPECT_EQ(d.variable_init[0], 1);
-    EXPECT_EQ(d.teams, (std::vector<std::string>{"StrikeA"}));
+    EXPECT_EQ(d.teams, (std::vector<std::string>{"StrikeA", "Reserve", "Airdrop", "Convoy", "Flotilla"}));
     EXPECT_EQ(d.find_house_type(side == 0 ? "DIZRebels" : "VUVRebels"), static_cast<int>(d.house_types.size()) - 1);
 
     const std::vector<qv7engine::MapObjectRec> objects = qv7engine::parse_map_objects(map);
     EXPECT_EQ(objects.size(), 6u);
     const qv7engine::MapTeamData teams = qv7engine::parse_map_teams(map);
-    EXPECT_EQ(teams.teams.size(), 1u);
-    EXPECT_EQ(teams.scripts.size(), 1u);
+    EXPECT_EQ(teams.teams.size(), 5u);
+    EXPECT_EQ(teams.scripts.size(), 2u);
     EXPECT_NE(teams.taskforce("TF1"), nullptr);
 
     const qv7assets::Ini merged = qv7engine::camp::overlay_map_rules(rules(), map);
