@@ -1,0 +1,59 @@
+// A campaign computer house armed for AI triggers on the game folder: the folder's global AI
+// data merges under the map's own sections unless the map says to ignore it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/ini.h"
+#include "assets/map.h"
+#include "engine/world/world.h"
+#include "game/campaign_runtime.h"
+#include "game/game_data_access.h"
+#include "tests/gamedata/folder_suite.h"
+
+namespace campaign_production_folder_test {
+
+class CampaignProductionFolder : public qv7gamedata::FolderSuite {
+ protected:
+  // The scripts the armed house ends up with, for a map whose [Basic] has `ignore_line`.
+  std::vector<std::string> armed_scripts(const std::string& ignore_line) {
+    const qv7assets::Ini rules = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
+    const std::vector<qv7engine::UnitTypeDef> roster;
+    qv7assets::MapFile map;
+    qv7engine::World world(map);
+    qv7engine::MapTriggerData data;
+    data.house_types = {"Americans", "Russians"};
+    qv7engine::CampaignRuntime r;
+    r.world_ = &world;
+    r.data_dir_ = folder();
+    r.rules_ini_ = &rules;
+    r.scene_roster_ = &roster;
+    r.map_ini_ = qv7assets::Ini::parse("[Basic]\n" + ignore_line +
+                                       "\n[Houses]\n0=Player\n1=Enemy\n[Enemy]\nCountry=Russians\n"
+                                       "[ScriptTypes]\n0=SC-MAPONLY\n[SC-MAPONLY]\nName=Map script\n0=49,0\n"
+                                       "[AITriggerTypes]\n");
+    r.house_names_ = {"Player", "Enemy"};
+    r.house_type_of_ = {0, 1};
+    r.triggers_ = std::make_unique<qv7engine::MapTriggerSystem>(data, 1, 0);
+    r.triggers_->house_flags_ = {0, 4};
+    world.set_house(0, qv7engine::HouseRec{0, 0, "Americans", 0, true, false});
+    world.set_house(1, qv7engine::HouseRec{1, 1, "Russians", 1, true, false});
+    r.arm_production_houses();
+    std::vector<std::string> ids;
+    if (!world.ai_enabled(1)) return ids;
+    for (const auto& script : world.ai_houses_[1].config.teams.aimd.script_types) ids.push_back(script.id);
+    return ids;
+  }
+};
+
+TEST_F(CampaignProductionFolder, TheGlobalAiDataMergesUnlessTheMapIgnoresIt) {
+  const std::vector<std::string> merged = armed_scripts("IgnoreGlobalAITriggers=no");
+  ASSERT_GT(merged.size(), 1u);
+  EXPECT_EQ(merged.back(), "SC-MAPONLY");
+  EXPECT_EQ(armed_scripts(""), merged);
+  EXPECT_EQ(armed_scripts("IgnoreGlobalAITriggers=yes ; map only"), (std::vector<std::string>{"SC-MAPONLY"}));
+}
+
+}  // namespace campaign_production_folder_test
