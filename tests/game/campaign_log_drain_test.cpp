@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/world/world.h"
 #include "game/campaign_runtime.h"
+#include "tests/engine/scenario/trigger_test_host.h"
 
 namespace campaign_log_drain_test {
 
@@ -114,6 +116,35 @@ TEST_F(CampaignLogDrain, ASecondDrainFindsNothingNew) {
   r_.drain_log();
   ASSERT_EQ(r_.audio_.size(), 2u);
   EXPECT_EQ(r_.audio_[1].name, "Bang");
+}
+
+// The lines come from the trigger engine itself: a fired trigger's recorded actions reach the
+// scene in the form the drain reads.
+TEST_F(CampaignLogDrain, ActionsFiredByTheTriggerEngineReachTheScene) {
+  const int enemy_infantry = add_unit(1, false);
+  data_ = qv7engine::parse_map_triggers(
+      qv7assets::Ini::parse("[Triggers]\nA=Americans,<none>,a,0,1,1,1,0\n[Events]\nA=1,13,0,0\n"
+                            "[Actions]\nA=3,19,7,Boom,0,0,0,0,C,11,4,Mission:Hold,0,0,0,0,A,113,0,1,0,0,0,0,A\n"
+                            "[Tags]\nG=2,g,A\n"),
+      {"Americans", "Russians"}, {});
+  r_.house_type_of_ = {0, 1};
+  r_.triggers_ = std::make_unique<qv7engine::MapTriggerSystem>(data_, 1, 0);
+  qv7engine::testing::TableTriggerHost host;
+  host.houses = {{0, {}}, {1, {}}};
+  r_.triggers_->attach_tag(0);
+  r_.triggers_->start(host);
+  r_.frame_ = 12;
+  ASSERT_EQ(r_.triggers_->force_fire("A", host), 1);
+  r_.drain_log();
+  ASSERT_EQ(r_.audio_.size(), 1u);
+  EXPECT_EQ(r_.audio_[0].action, 19);
+  EXPECT_EQ(r_.audio_[0].name, "Boom");
+  EXPECT_EQ(r_.audio_[0].waypoint, 2);
+  ASSERT_EQ(r_.objectives_.size(), 1u);
+  EXPECT_EQ(r_.objectives_[0].text, "Mission:Hold");
+  EXPECT_EQ(r_.objectives_[0].frame, 12);
+  EXPECT_TRUE(cheering(enemy_infantry));
+  EXPECT_EQ(r_.log_read_, static_cast<std::int64_t>(r_.triggers_->log_.size()));
 }
 
 }  // namespace campaign_log_drain_test
