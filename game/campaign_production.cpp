@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <set>
+#include <utility>
 
 #include "assets/ini_text.h"
 #include "assets/rules.h"
@@ -31,6 +32,10 @@ std::string production_building_id(const AiHouseConfig& config, std::int32_t ind
   return config.building_types[static_cast<std::size_t>(index)].name;
 }
 
+std::uint8_t production_bits(bool production, bool map_ai) {
+  return static_cast<std::uint8_t>((map_ai ? kMapAiArmed : 0) | (production ? kProductionArmed : 0) | kProductionTaken);
+}
+
 bool production_truth(const std::string& value) {
   return !value.empty() && (value[0] == '1' || value[0] == 'T' || value[0] == 'Y');
 }
@@ -53,6 +58,59 @@ void production_write_section(std::string& out, const qv7assets::Ini& doc, const
     out.append(entry.second);
     out += '\n';
   }
+}
+
+// The team side of a house armed for the map's AI triggers: the global AI data merged with the
+// map's, a roster cut to what the house's side and parent country may build, factories of the
+// parent country, and the map's team settings.
+AiTeamConfig production_map_ai_teams(const CampaignRuntime& r, const qv7assets::Rules& rules,
+                                     const qv7assets::Ini& rules_ini, const BuildingAssets& buildings,
+                                     const std::string& house, int side, const std::string& country,
+                                     AiDifficulty difficulty) {
+  const World& world = *r.world_;
+  const qv7assets::Ini& map = r.map_ini_;
+  std::string parent = camp::trim_comment(map.get(country, "ParentCountry", ""));
+  if (parent.empty()) parent = country;
+  UnitRoster roster;
+  for (const UnitTypeDef& type : *r.scene_roster_)
+    if (aiside::owned_by(rules, type.name, side, parent)) roster.types.push_back(type);
+
+  // Around the player's first live unit, else the middle of the map.
+  int ref_x = world.grid_w_ / 2;
+  int ref_y = world.grid_h_ / 2;
+  for (const Unit& u : world.units_) {
+    if (!u.alive_not_dying() || u.owner != 0) continue;
+    ref_x = u.cell_x;
+    ref_y = u.cell_y;
+    break;
+  }
+
+  const std::string ignore = camp::trim_comment(map.get("Basic", "IgnoreGlobalAITriggers", "no"));
+  qv7assets::Ini global;
+  if (!production_truth(qv7assets::to_upper(ignore))) {
+    try {
+      global = load_ini_from_qv7md(r.data_dir_, "aimd.ini");
+    } catch (const std::exception&) {
+      global = qv7assets::Ini{};  // the map's own data alone
+    }
+  }
+  const qv7assets::Ini merged = qv7assets::Ini::parse(CampaignRuntime::merged_ai_ini(global, map));
+  AiTeamConfig teams =
+      make_ai_team_config(buildings, roster, rules, merged, difficulty, ref_x, ref_y, true, world.map_);
+  // The map's own triggers are meant for this house, whatever their allowed value says.
+  for (AITriggerType& trigger : teams.aimd.trigger_types) trigger.allowed = true;
+  const AiHouseConfig parent_config = make_ai_config(buildings, rules, difficulty, 0.0, side, parent);
+  const std::vector<int> barracks =
+      factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.barracks).c_str());
+  const std::vector<int> factories =
+      factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.war_factory).c_str());
+  teams.barracks_types.assign(barracks.begin(), barracks.end());
+  teams.war_factory_types.assign(factories.begin(), factories.end());
+  teams.side = side == 1 ? 2 : 1;
+  teams.tech_level = map.get_int(house, "TechLevel", 10);
+  teams.country = country;
+  fill_ai_building_maps(teams, buildings, rules, rules_ini);
+  return teams;
 }
 
 }  // namespace
@@ -113,8 +171,7 @@ void CampaignRuntime::arm_production_houses() {
     std::uint8_t state = production_state_[idx];
     if (state == 0 && world.ai_enabled(h)) {
       // A house that is a computer player already has what it wishes for now.
-      state = static_cast<std::uint8_t>((ai_triggers ? kMapAiArmed : 0) | (production ? kProductionArmed : 0) |
-                                        kProductionTaken);
+      state = production_bits(production, ai_triggers);
       production_state_[idx] = state;
     }
     if (!(production && (state & kProductionArmed) == 0) && !(ai_triggers && (state & kMapAiArmed) == 0)) continue;
@@ -132,47 +189,8 @@ void CampaignRuntime::arm_production_houses() {
     if (!arm_production) config.catalog = AiCatalog{};
 
     if (arm_ai) {
-      std::string parent = camp::trim_comment(map_ini_.get(country, "ParentCountry", ""));
-      if (parent.empty()) parent = country;
-      UnitRoster roster;
-      for (const UnitTypeDef& type : *scene_roster_)
-        if (aiside::owned_by(rules, type.name, side, parent)) roster.types.push_back(type);
-
-      int ref_x = world.grid_w_ / 2;
-      int ref_y = world.grid_h_ / 2;
-      for (const Unit& u : world.units_) {
-        if (!u.alive_not_dying() || u.owner != 0) continue;
-        ref_x = u.cell_x;
-        ref_y = u.cell_y;
-        break;
-      }
-
-      const std::string ignore = qv7assets::to_upper(camp::trim_comment(map_ini_.get("Basic", "IgnoreGlobalAITriggers", "no")));
-      qv7assets::Ini global;
-      if (!production_truth(ignore)) {
-        try {
-          global = load_ini_from_qv7md(data_dir_, "aimd.ini");
-        } catch (const std::exception&) {
-          global = qv7assets::Ini{};
-        }
-      }
-      const qv7assets::Ini merged = qv7assets::Ini::parse(merged_ai_ini(global, map_ini_));
-      AiTeamConfig teams = make_ai_team_config(buildings, roster, rules, merged, config.difficulty, ref_x, ref_y,
-                                               true, world.map_);
-      // The map's own triggers are meant for this house, whatever their allowed flag says.
-      for (AITriggerType& trigger : teams.aimd.trigger_types) trigger.allowed = true;
-      const AiHouseConfig parent_config = make_ai_config(buildings, rules, config.difficulty, 0.0, side, parent);
-      const std::string barracks = production_building_id(parent_config, parent_config.catalog.barracks);
-      const std::string factory = production_building_id(parent_config, parent_config.catalog.war_factory);
-      const std::vector<int> barracks_types = factory_types_for(buildings, barracks.c_str());
-      const std::vector<int> factory_types = factory_types_for(buildings, factory.c_str());
-      teams.barracks_types.assign(barracks_types.begin(), barracks_types.end());
-      teams.war_factory_types.assign(factory_types.begin(), factory_types.end());
-      teams.side = side == 1 ? 2 : 1;
-      teams.tech_level = map_ini_.get_int(name, "TechLevel", 10);
-      teams.country = country;
-      fill_ai_building_maps(teams, buildings, rules, rules_ini);
-      config.teams = std::move(teams);
+      config.teams =
+          production_map_ai_teams(*this, rules, rules_ini, buildings, name, side, country, config.difficulty);
     }
 
     int iq = map_ini_.get_int(name, "IQ", 0);
@@ -181,9 +199,8 @@ void CampaignRuntime::arm_production_houses() {
     const int superweapons = std::atoi(camp::trim_comment(rules_ini.get("IQ", "SuperWeapons", "4")).c_str());
     config.use_superweapons = superweapons <= iq;
 
-    production_state_[idx] =
-        static_cast<std::uint8_t>((arm_ai ? kMapAiArmed : 0) | (arm_production ? kProductionArmed : 0) | kProductionTaken);
-    world.enable_ai_house(h, config);
+    production_state_[idx] = production_bits(arm_production, arm_ai);
+    world.enable_ai_house(h, std::move(config));
     if (arm_production && idx < base_nodes_.size()) world.set_ai_base_nodes(h, base_nodes_[idx]);
 
     const int position = production_listed_position(map_ini_, name);

@@ -18,7 +18,7 @@ using qv7engine::World;
 // Houses in set-up order: Player, then Red, Blue and Green, which [Houses] lists at 0, 1 and 2.
 constexpr const char* kCampaignProductionMap =
     "[Houses]\n0=red ; first\n1=Blue\n2=Green\n3=Player\n"
-    "[Red]\nCountry=Russians\nIQ=7\n[Blue]\nCountry=Russians\nIQ=5\n[Green]\nCountry=Russians\n"
+    "[Red]\nCountry=Russians\nIQ=7\n[Blue]\nCountry=Russians\nIQ=5\nTechLevel=6\n[Green]\nCountry=Russians\n"
     "[AITriggerTypes]\nT1=Name,TeamA,<all>,1,0,<none>,0000,0,50,1,100,0,0,0,0,1,1,1\n";
 
 class CampaignProduction : public ::testing::Test {
@@ -109,6 +109,7 @@ TEST_F(CampaignProduction, WithoutNodesAHouseGetsAiTriggersOnlyAndNoBuildings) {
   EXPECT_TRUE(rec.config.teams.triggers_enabled);
   EXPECT_EQ(rec.config.teams.side, 2);
   EXPECT_EQ(rec.config.teams.country, "Russians");
+  EXPECT_EQ(rec.config.teams.tech_level, 6);
   EXPECT_EQ(camp_lines(), (std::vector<std::string>{"[camp] f5  +map AI triggers: Blue nodes=0"}));
   EXPECT_EQ(r_.production_state_[2], 6);
 }
