@@ -48,6 +48,13 @@ bool checkpoint_columns_cover(std::size_t n, const Columns&... columns) {
 
 CampaignHostSave CampaignRuntime::capture() const {
   CampaignHostSave s;
+  const std::size_t units = unit_tracks_.size();
+  for (auto* column : {&s.unit_tags, &s.unit_cell_x, &s.unit_cell_y, &s.unit_strength, &s.unit_team,
+                       &s.unit_controlled, &s.unit_prior_owner})
+    column->reserve(units);
+  s.unit_types.reserve(units);
+  s.unit_flags.reserve(units);
+  s.unit_hold.reserve(units);
   for (const Track& t : unit_tracks_) {
     s.unit_tags.push_back(t.tag);
     s.unit_cell_x.push_back(t.x);
