@@ -35,8 +35,8 @@ void CampaignRuntime::drain_log() {
   if (!triggers_) return;
   // Indexed rather than iterated: the trigger log may grow while its lines are read.
   while (log_read_ >= 0 && static_cast<std::size_t>(log_read_) < triggers_->log_.size()) {
-    const std::string line = triggers_->log_[static_cast<std::size_t>(log_read_)];
-    log_.push_back(line);
+    log_.push_back(triggers_->log_[static_cast<std::size_t>(log_read_)]);
+    const std::string& line = log_.back();  // log_ does not grow again before the next line
     const bool recorded = line.find("(recorded)") != std::string::npos;
 
     int action = 0, value = 0, waypoint = 0;
