@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/save/host_section.h"
+#include "engine/save/trigger_section.h"
 #include "engine/world/world.h"
 #include "game/campaign_runtime.h"
 
@@ -232,6 +234,36 @@ TEST_F(CampaignCheckpoint, ARecordThatDoesNotFitIsRefusedAndChangesNothing) {
   }
   EXPECT_TRUE(r_.restore(good));
   EXPECT_EQ(r_.frame_, 77);
+}
+
+// A load brings the trigger log and the count of drained lines back together: nothing drained
+// before the save is drained again.
+TEST_F(CampaignCheckpoint, TheDrainStaysInStepWithTheRestoredTriggerLog) {
+  qv7engine::MapTriggerData data;
+  r_.triggers_ = std::make_unique<qv7engine::MapTriggerSystem>(data, 1, 0);
+  r_.triggers_->log_ = {"  a19 PlaySoundEffect v=1 wp=0 Boom (recorded)", "f=3 fire A \"\" k=0"};
+  r_.log_read_ = 0;
+  r_.drain_log();
+  ASSERT_EQ(r_.audio_.size(), 1u);
+  const qv7engine::save::Bytes trig = qv7engine::save::save_triggers(*r_.triggers_);
+  const qv7engine::save::Bytes host = qv7engine::save::save_host(r_.capture());
+
+  CampaignRuntime loaded;
+  loaded.world_ = &world_;
+  loaded.house_names_ = r_.house_names_;
+  loaded.trigger_data_.tags.resize(4);
+  loaded.teams_data_ = r_.teams_data_;
+  loaded.triggers_ = std::make_unique<qv7engine::MapTriggerSystem>(data, 1, 0);
+  ASSERT_TRUE(qv7engine::save::load_triggers(*loaded.triggers_, trig));
+  CampaignHostSave record;
+  ASSERT_TRUE(qv7engine::save::load_host(host, record));
+  ASSERT_TRUE(loaded.restore(record));
+  loaded.drain_log();
+  EXPECT_TRUE(loaded.audio_.empty());
+  loaded.triggers_->log_.push_back("  a20 PlayMusicTheme v=0 wp=0 Theme (recorded)");
+  loaded.drain_log();
+  ASSERT_EQ(loaded.audio_.size(), 1u);
+  EXPECT_EQ(loaded.audio_[0].name, "Theme");
 }
 
 }  // namespace campaign_checkpoint_test
