@@ -18,6 +18,7 @@
 #include "engine/scenario/map_trigger_system.h"
 #include "engine/scenario/scenario_basic.h"
 #include "engine/scenario/trigger_host.h"
+#include "engine/save/host_section.h"
 #include "game/camp_types.h"
 
 namespace qv7engine {
@@ -206,6 +207,20 @@ class CampaignRuntime {
   std::vector<std::uint8_t> bridge_broken_;
   std::uint32_t bridge_version_seen_ = 0;
   std::int32_t team_units_skipped_ = 0;
+
+  // Presentation, computer houses, checkpoint and the trigger host.
+  class Host;
+  // Turns the trigger lines written since the last call into audio requests, objectives and
+  // cheers, copying every line into log_.
+  void drain_log();
+  // Makes computer players of the houses whose trigger flags ask for production or AI triggers.
+  void arm_production_houses();
+  // One INI text: the global AI data's task forces, scripts and teams followed by the map's
+  // (a map definition replaces a global one of the same id whole), then both AI trigger lists.
+  static std::string merged_ai_ini(const qv7assets::Ini& global, const qv7assets::Ini& map);
+  CampaignHostSave capture() const;
+  // False, with nothing changed, when the record does not fit the World or this mission.
+  bool restore(const CampaignHostSave& save);
 
  private:
   RaiseContext raise_context(int house) const;

@@ -8,6 +8,7 @@
 #include "app/paths.h"
 #include "app/version.h"
 #include "engine/save/sync_hash.h"
+#include "game/camp_text.h"
 #include "game/game_data_access.h"
 #include "game/game_scene.h"
 #include "game/skirmish_ai.h"
