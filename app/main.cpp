@@ -13,6 +13,7 @@
 #include "game/demo_move.h"
 #include "game/demo_multihouse.h"
 #include "game/demo_naval.h"
+#include "game/demo_projectile.h"
 #include "game/demo_shroud.h"
 #include "game/demo_transport.h"
 #include "engine/input/touch_gestures.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   demos["--demo-aircraft"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_aircraft(); };
   demos["--demo-naval"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_naval(); };
+  demos["--demo-projectile"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_projectile(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   return qv7engine::app_main(argc, argv);
 }

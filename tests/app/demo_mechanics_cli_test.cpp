@@ -91,4 +91,23 @@ TEST_F(DemoMechanicsCli, NavalCrossesWaterStaysOffLandAndSinksTheEnemy) {
   EXPECT_EQ(demo_mechanics_verdict(r.out), verdict);
 }
 
+TEST_F(DemoMechanicsCli, ProjectilesArcMissScatterAndFallAsTheRulesSay) {
+  const RunResult r = demo("--demo-projectile");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  for (const char* line :
+       {"[demo-projectile] gravity=6 ballistic_scatter=256 run1 lines=6 run2 lines=6",
+        "[proj] firewall: enabled=no fire_frame=16 hit_frame=16 same=yes events=0",
+        "victim=1 damage=90 early_damage=no", "[proj] miss: old_cell=", "victim=-1 damage=0 target_hp=125/125",
+        "victim=1 damage=22 target_hp=103/125", "[proj] kirov: speed=1 launch_z=580 altitude=500",
+        "damage=374 hit_A=yes hit_B=yes", "[proj] flak: shots=", "[demo-projectile] deterministic=yes projectile_hash="})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("WITNESS FAILED"), std::string::npos) << r.out;
+  for (const char* name : {"demo_projectile_start.png", "demo_projectile_mid.png", "demo_projectile_end.png"})
+    EXPECT_TRUE(image(name)) << name;
+  // An at-once mode: the tank flag before it is never consulted, and a second process agrees.
+  const RunResult again = demo("--demo-tank --demo-projectile");
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(demo_mechanics_verdict(again.out), demo_mechanics_verdict(r.out));
+}
+
 }  // namespace demo_mechanics_cli_test

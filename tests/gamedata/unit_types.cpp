@@ -98,7 +98,7 @@ constexpr TypeDef kUnits[] = {
     {"HTNK", K::Vehicle, 1, "Bison Tank", 900, 400, 5, 6, 2, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kOlive},
-    {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
+    {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
     // Its hull's flat second section casts the shadow.
     {"APOC", K::Vehicle, 1, "Siege Tank", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
