@@ -9,6 +9,7 @@
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
 #include "game/demo_aircraft.h"
+#include "game/demo_capture.h"
 #include "game/demo_combat.h"
 #include "game/demo_move.h"
 #include "game/demo_multihouse.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   demos["--demo-aircraft"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_aircraft(); };
   demos["--demo-naval"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_naval(); };
+  demos["--demo-capture"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_capture(); };
   demos["--demo-projectile"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_projectile(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   return qv7engine::app_main(argc, argv);

@@ -110,4 +110,14 @@ TEST_F(DemoMechanicsCli, ProjectilesArcMissScatterAndFallAsTheRulesSay) {
   EXPECT_EQ(demo_mechanics_verdict(again.out), demo_mechanics_verdict(r.out));
 }
 
+TEST_F(DemoMechanicsCli, CaptureInfiltrationAndDisguiseFollowTheRules) {
+  const RunResult r = passes("capture", "[cap] engineer captured enemy: house=0 owned0 2->3 delta=yes");
+  for (const char* line : {"[cap] enemy SW charged ready=yes", "[cap] captured CAOILD: house=0 startup +1000 income +20",
+                           "[cap] spy refinery: house1 1000->500", "[cap] spy power plant: blackout_frames(1)=1000",
+                           "[cap] spy SW building: ready yes->no (reset)", "produced_veteran(0)=yes",
+                           "[cap] disguise: set=yes past_nondetector=yes dog_revealed=dog-sees-through"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-capture").out), demo_mechanics_verdict(r.out));
+}
+
 }  // namespace demo_mechanics_cli_test
