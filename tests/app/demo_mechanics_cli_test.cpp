@@ -120,4 +120,16 @@ TEST_F(DemoMechanicsCli, CaptureInfiltrationAndDisguiseFollowTheRules) {
   EXPECT_EQ(demo_mechanics_verdict(demo("--demo-capture").out), demo_mechanics_verdict(r.out));
 }
 
+TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) {
+  const RunResult r = passes("veterancy", "[vet] rules ratio=3.00 combat=1.10 armor=1.50 rof=0.80");
+  for (const char* line : {"[vet] hero E1 cost=200 dmg=15 rof=20 elite=yes(20/15)", "veteran-victim x2=yes",
+                           "[vet] armor: elite hero first hit=10  rookie control first hit=15  (E2 dmg 15)",
+                           "(+4 over 56 frames, max 125)", "[crate] enabled=yes radius=640 regen=2.0 initial=1",
+                           "[crate] 1: picked=Armor applied=Armor", "[crate] 2: picked=Armor applied=Money",
+                           "[crate] 6: picked=HealBase applied=HealBase", "base hp=800/800", "[crate] expiry: slot 0"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("NOT collected"), std::string::npos) << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-veterancy").out), demo_mechanics_verdict(r.out));
+}
+
 }  // namespace demo_mechanics_cli_test

@@ -383,10 +383,10 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
   }
 }
 
-// Crates: a few at the start, each lasting one to four minutes, and every powerup listed;
+// Crates: one or a few at the start, each lasting one to four minutes, and every powerup listed;
 // the ones the World carries out are drawn, the others only name their animation.
 void crates(qv7fixtures::IniWriter& out) {
-  append_lines(out, "[CrateRules];CrateMinimum=2;CrateMaximum=6;CrateRadius=2.5;CrateRegen=2;;"
+  append_lines(out, "[CrateRules];CrateMinimum=1;CrateMaximum=6;CrateRadius=2.5;CrateRegen=2;;"
                     "[Powerups];Money=15,MONEY,yes,1500;Unit=10,<none>,no;HealBase=5,HEALALL,yes;"
                     "Cloak=0,CLOAK,yes;Explosion=0,<none>,yes,400;Napalm=0,<none>,no,500;"
                     "Squad=5,<none>,no;Darkness=0,SHROUDX,yes;Reveal=10,REVEAL,yes;"

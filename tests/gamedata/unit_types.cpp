@@ -16,9 +16,12 @@ using K = Kind;
 // (unused for units) foundation w, h, power, extra rules lines, body ramp.
 constexpr TypeDef kUnits[] = {
     // Infantry. The first two are the squads every match starts with.
-    {"E1", K::Infantry, 0, "Pikeman", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
+    // The pikeman costs two slingers, so a veteran slinger he kills (worth double) brings him a
+    // third of a rank. A veteran hits harder and faster and takes less; an elite heals himself.
+    {"E1", K::Infantry, 0, "Pikeman", 200, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
-     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE",
+     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE;"
+     "VeteranAbilities=STRONGER,FIREPOWER,ROF;EliteAbilities=SELF_HEAL",
      kSteel},
     {"E2", K::Infantry, 1, "Slinger", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
