@@ -16,6 +16,7 @@
 #include "game/demo_naval.h"
 #include "game/demo_projectile.h"
 #include "game/demo_shroud.h"
+#include "game/demo_superweapon.h"
 #include "game/demo_transport.h"
 #include "game/demo_veterancy.h"
 #include "engine/input/touch_gestures.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   demos["--demo-capture"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_capture(); };
   demos["--demo-projectile"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_projectile(); };
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
+  demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   return qv7engine::app_main(argc, argv);
 }

@@ -132,4 +132,13 @@ TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) 
   EXPECT_EQ(demo_mechanics_verdict(demo("--demo-veterancy").out), demo_mechanics_verdict(r.out));
 }
 
+TEST_F(DemoMechanicsCli, TheMissileChargesFiresKillsInItsRadiusAndRecharges) {
+  const RunResult r = passes("superweapon", "[sw] granted recharge_secs=360.0 damage=500 cell_spread=4.0");
+  for (const char* line : {"[sw] charging recharge_secs=360.0 frames_to_ready=5401 ready=yes",
+                           "returned=yes reset_timer=yes", "[sw] flight frames=400",
+                           "[sw] detonate killed=6 damaged=0 in_radius=6", "far_untouched=yes"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-superweapon").out), demo_mechanics_verdict(r.out));
+}
+
 }  // namespace demo_mechanics_cli_test
