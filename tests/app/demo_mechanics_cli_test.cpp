@@ -30,7 +30,9 @@ class DemoMechanicsCli : public ::testing::Test {
   }
 
   RunResult demo(const std::string& args) {
-    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
+    // The drawn run steps and draws every frame: SDL's software renderer draws one in a few
+    // milliseconds where a GL renderer without a GPU takes ten times as long.
+    const std::string env = "SDL_RENDER_DRIVER=software QV7_PREF_DIR=" + quoted(images_.file("pref")) +
                             " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
     return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
   }
