@@ -9,12 +9,16 @@
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
 #include "game/demo_aircraft.h"
+#include "game/demo_capture.h"
 #include "game/demo_combat.h"
 #include "game/demo_move.h"
 #include "game/demo_multihouse.h"
 #include "game/demo_naval.h"
+#include "game/demo_projectile.h"
 #include "game/demo_shroud.h"
+#include "game/demo_superweapon.h"
 #include "game/demo_transport.h"
+#include "game/demo_veterancy.h"
 #include "engine/input/touch_gestures.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
   demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   demos["--demo-aircraft"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_aircraft(); };
   demos["--demo-naval"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_naval(); };
+  demos["--demo-capture"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_capture(); };
+  demos["--demo-projectile"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_projectile(); };
+  demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
+  demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   return qv7engine::app_main(argc, argv);
 }

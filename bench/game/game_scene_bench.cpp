@@ -14,30 +14,17 @@
 
 #include "app/options.h"
 #include "app/paths.h"
+#include "bench/game/bench_game_folder.h"
 #include "engine/world/skirmish_config.h"
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
-#include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/eight_map.h"
-#include "tests/gamedata/game_folder.h"
 
 namespace game_scene_bench {
 
 using qv7engine::GameScene;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
-
-// The synthetic game folder, written once for the program.
-const std::string& bench_folder() {
-  static qv7fixtures::ScratchDir dir;
-  static const bool written = [] {
-    qv7gamedata::write_game_folder(dir.path());
-    qv7engine::set_install_dir(dir.path());
-    return true;
-  }();
-  (void)written;
-  return dir.path();
-}
 
 // Eight computer houses on the eight-start map.
 SkirmishConfig eight_houses() {
@@ -54,7 +41,7 @@ SkirmishConfig eight_houses() {
 // A 30-minute match (27,000 frames) recorded once with hash lines every 30 frames, then played
 // back headless as `--replay --hidden` does.
 void BM_HeadlessReplayThirtyMinutes(benchmark::State& state) {
-  const std::string log = bench_folder() + "thirty.qv7cmd";
+  const std::string log = qv7bench::bench_game_folder() + "thirty.qv7cmd";
   setenv("QV7_REC_CHECK", "30", 1);
   qv7engine::g_cmd_record_path = log;
   {
@@ -71,7 +58,7 @@ BENCHMARK(BM_HeadlessReplayThirtyMinutes)->Unit(benchmark::kSecond)->Iterations(
 
 // The state hash of a running match in bytes per second, and memcpy of the same bytes.
 void BM_StateHash(benchmark::State& state) {
-  bench_folder();
+  qv7bench::bench_game_folder();
   GameScene scene(true, eight_houses());
   while (scene.logic_frame() < 900) scene.update(1.0 / 15);
   std::size_t bytes = 0;
@@ -83,7 +70,7 @@ void BM_StateHash(benchmark::State& state) {
 BENCHMARK(BM_StateHash)->Unit(benchmark::kMillisecond);
 
 void BM_StateBytesMemcpy(benchmark::State& state) {
-  bench_folder();
+  qv7bench::bench_game_folder();
   GameScene scene(true, eight_houses());
   while (scene.logic_frame() < 900) scene.update(1.0 / 15);
   const std::vector<std::uint8_t> src = scene.state_bytes();
@@ -99,7 +86,7 @@ BENCHMARK(BM_StateBytesMemcpy);
 // One logic frame of an eight-house match crowded to 3,000 units: the whole update, and the
 // World's step alone on a copy of the same World; the scene's own work is the difference.
 std::unique_ptr<GameScene> crowded_scene() {
-  bench_folder();
+  qv7bench::bench_game_folder();
   SkirmishConfig cfg = eight_houses();
   cfg.game_speed = 4;  // one logic frame per update of 1/15 s
   auto scene = std::make_unique<GameScene>(true, cfg);

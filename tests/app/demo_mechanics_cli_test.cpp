@@ -30,7 +30,9 @@ class DemoMechanicsCli : public ::testing::Test {
   }
 
   RunResult demo(const std::string& args) {
-    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
+    // The drawn run steps and draws every frame: SDL's software renderer draws one in a few
+    // milliseconds where a GL renderer without a GPU takes ten times as long.
+    const std::string env = "SDL_RENDER_DRIVER=software QV7_PREF_DIR=" + quoted(images_.file("pref")) +
                             " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
     return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
   }
@@ -89,6 +91,56 @@ TEST_F(DemoMechanicsCli, NavalCrossesWaterStaysOffLandAndSinksTheEnemy) {
   EXPECT_NE(r.out.find("[naval] final moved_on_water=yes land_blocked=yes"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[demo-tank]"), std::string::npos) << r.out;
   EXPECT_EQ(demo_mechanics_verdict(r.out), verdict);
+}
+
+TEST_F(DemoMechanicsCli, ProjectilesArcMissScatterAndFallAsTheRulesSay) {
+  const RunResult r = demo("--demo-projectile");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  for (const char* line :
+       {"[demo-projectile] gravity=6 ballistic_scatter=256 run1 lines=6 run2 lines=6",
+        "[proj] firewall: enabled=no fire_frame=16 hit_frame=16 same=yes events=0",
+        "victim=1 damage=90 early_damage=no", "[proj] miss: old_cell=", "victim=-1 damage=0 target_hp=125/125",
+        "victim=1 damage=22 target_hp=103/125", "[proj] kirov: speed=1 launch_z=580 altitude=500",
+        "damage=374 hit_A=yes hit_B=yes", "[proj] flak: shots=", "[demo-projectile] deterministic=yes projectile_hash="})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("WITNESS FAILED"), std::string::npos) << r.out;
+  for (const char* name : {"demo_projectile_start.png", "demo_projectile_mid.png", "demo_projectile_end.png"})
+    EXPECT_TRUE(image(name)) << name;
+  // An at-once mode: the tank flag before it is never consulted, and a second process agrees.
+  const RunResult again = demo("--demo-tank --demo-projectile");
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(demo_mechanics_verdict(again.out), demo_mechanics_verdict(r.out));
+}
+
+TEST_F(DemoMechanicsCli, CaptureInfiltrationAndDisguiseFollowTheRules) {
+  const RunResult r = passes("capture", "[cap] engineer captured enemy: house=0 owned0 2->3 delta=yes");
+  for (const char* line : {"[cap] enemy SW charged ready=yes", "[cap] captured CAOILD: house=0 startup +1000 income +20",
+                           "[cap] spy refinery: house1 1000->500", "[cap] spy power plant: blackout_frames(1)=1000",
+                           "[cap] spy SW building: ready yes->no (reset)", "produced_veteran(0)=yes",
+                           "[cap] disguise: set=yes past_nondetector=yes dog_revealed=dog-sees-through"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-capture").out), demo_mechanics_verdict(r.out));
+}
+
+TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) {
+  const RunResult r = passes("veterancy", "[vet] rules ratio=3.00 combat=1.10 armor=1.50 rof=0.80");
+  for (const char* line : {"[vet] hero E1 cost=200 dmg=15 rof=20 elite=yes(20/15)", "veteran-victim x2=yes",
+                           "[vet] armor: elite hero first hit=10  rookie control first hit=15  (E2 dmg 15)",
+                           "(+4 over 56 frames, max 125)", "[crate] enabled=yes radius=640 regen=2.0 initial=1",
+                           "[crate] 1: picked=Armor applied=Armor", "[crate] 2: picked=Armor applied=Money",
+                           "[crate] 6: picked=HealBase applied=HealBase", "base hp=800/800", "[crate] expiry: slot 0"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("NOT collected"), std::string::npos) << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-veterancy").out), demo_mechanics_verdict(r.out));
+}
+
+TEST_F(DemoMechanicsCli, TheMissileChargesFiresKillsInItsRadiusAndRecharges) {
+  const RunResult r = passes("superweapon", "[sw] granted recharge_secs=360.0 damage=500 cell_spread=4.0");
+  for (const char* line : {"[sw] charging recharge_secs=360.0 frames_to_ready=5401 ready=yes",
+                           "returned=yes reset_timer=yes", "[sw] flight frames=400",
+                           "[sw] detonate killed=6 damaged=0 in_radius=6", "far_untouched=yes"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-superweapon").out), demo_mechanics_verdict(r.out));
 }
 
 }  // namespace demo_mechanics_cli_test

@@ -128,8 +128,8 @@ class CratesMatch : public qv7gamedata::MatchSuite {
 
 TEST_F(CratesMatch, UnitsCollectCratesOfSeveralKindsTheSameWayTwice) {
   const Played first = play(-1);
-  // The folder's rules: two to six crates, two humans, so two at the start.
-  EXPECT_EQ(first.rules.min_crates, 2);
+  // The folder's rules: one to six crates, two humans, so two at the start.
+  EXPECT_EQ(first.rules.min_crates, 1);
   EXPECT_EQ(first.rules.max_crates, 6);
   EXPECT_EQ(first.rules.radius, 640);
   EXPECT_EQ(first.rules.regen, 2.0);

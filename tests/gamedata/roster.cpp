@@ -41,7 +41,8 @@ constexpr WeaponDef kWeapons[] = {
     {"Launcher", 40, 50, 7.0, "Dart", "AP", 25, "RocketShot"},
     {"Torch", 45, 40, 3.0, "Invisible", "Fire", 100, "TorchShot"},
     {"LightCannon", 60, 45, 5.75, "Shell", "AP", 40, "CannonShot", "Anim=FXSHAD"},
-    {"HeavyCannon", 90, 60, 6.0, "Shell", "Sabot", 40, "CannonShot", "Anim=FXSHAD"},
+    // The heavy cannon lobs its sabot shell over the field: it lands where its target stood.
+    {"HeavyCannon", 90, 60, 6.0, "ArcShell", "Sabot", 40, "CannonShot", "Anim=FXSHAD"},
     {"TwinCannon", 80, 60, 6.0, "Shell", "AP", 40, "CannonShot", "Burst=2"},
     {"SpikeMissile", 50, 60, 7.0, "SkyDart", "AP", 35, "RocketShot", "Burst=2"},
     {"TowerGun", 70, 40, 6.5, "Shell", "AP", 40, "CannonShot"},
@@ -54,6 +55,8 @@ constexpr WeaponDef kWeapons[] = {
     {"PrismShot", 100, 90, 7.5, "Invisible", "Prism", 100, "ArcShot", "IsLaser=yes;IsHouseColor=yes"},
     {"PrismSupport", 0, 60, 8.0, "Invisible", "Prism", 100, ""},
     {"FlakGun", 30, 20, 6.0, "FlakBurst", "HE", 60, "CannonShot"},
+    // The flak carrier's ground gun throws its bursts wide, the wider the farther it fires.
+    {"FlakCannon", 30, 20, 6.0, "FlakArc", "HE", 60, "CannonShot"},
     {"FlakLob", 25, 30, 5.0, "Shell", "HE", 40, "CannonShot"},
     {"FlakLobE", 35, 25, 5.5, "Shell", "HE", 40, "CannonShot"},
     {"FlakSky", 30, 25, 7.0, "FlakBurst", "Flak", 60, "CannonShot"},
@@ -64,7 +67,7 @@ constexpr WeaponDef kWeapons[] = {
     {"LongRocket", 200, 150, 12.0, "Dart", "HE", 20, "RocketShot", "Spawner=yes"},
     {"BargeBomb", 250, 90, 1.5, "Shell", "HE", 20, "CannonShot"},
     // The sky barge drops it straight down; its blast fells two soldiers side by side.
-    {"BlimpBomb", 250, 90, 1.5, "Shell", "BlimpHE", 20, "CannonShot"},
+    {"BlimpBomb", 250, 90, 1.5, "Drop", "BlimpHE", 20, "CannonShot"},
     {"SkiffGun", 50, 40, 7.0, "Shell", "HE", 40, "CannonShot"},
     {"EelTorpedo", 200, 90, 6.0, "Torp", "Wave", 20, "TorpedoShot"},
     {"RadEruption", 100, 90, 3.0, "Invisible", "RadWH", 100, "ArcShot", "RadLevel=200;IsRadBeam=yes"},

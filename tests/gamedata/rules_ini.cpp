@@ -89,7 +89,7 @@ void general(qv7fixtures::IniWriter& out) {
   out.section("AudioVisual");
   append_lines(out, "ChronoBeamColor=300,-5,7;ImpactWaterSound=TorpedoShot;UpgradeVeteranSound=AnnounceReady;"
                     "UpgradeEliteSound=AnnounceReady;BaseUnderAttackSound=AnnounceLowPower;"
-                    "MindClearedSound=MenuClick");
+                    "MindClearedSound=MenuClick;Gravity=6");
   append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=50%;ConditionRed=25%;"
                     "MessageDuration=.5;FlashFrameTime=1;ShakeScreen=5");
   out.raw("");
@@ -283,9 +283,13 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
     out.raw("");
   }
   // Flak bursts in the air over its target and scatters the farther it flies, throwing shards;
-  // the lobbed shell arcs and lands wide; the sky dart only climbs after aircraft.
+  // the heavy shell arcs onto where its target stood, the carrier's flak arcs and lands wider
+  // the farther it flies, the barge's bomb falls straight down; the lobbed shell arcs and lands wide; the sky dart only climbs after aircraft.
   append_lines(out, "[Invisible];Inviso=yes;Image=none;;"
                     "[Shell];Arcing=no;Image=SHELL;ROT=0;;"
+                    "[ArcShell];Arcing=yes;Image=SHELL;ROT=0;;"
+                    "[FlakArc];Arcing=yes;Inaccurate=yes;FlakScatter=yes;Image=SHELL;ROT=0;;"
+                    "[Drop];Vertical=yes;Acceleration=2;Image=SHELL;ROT=0;;"
                     "[Lob];Arcing=yes;Inaccurate=yes;Image=SHELL;ROT=0;SubjectToCliffs=no;;"
                     "[FlakBurst];Image=SHELL;ROT=0;AA=yes;AG=yes;Airburst=yes;FlakScatter=yes;"
                     "Inaccurate=yes;ShrapnelWeapon=FlakShard;ShrapnelCount=3;;"
@@ -379,10 +383,10 @@ void land_and_overlays(qv7fixtures::IniWriter& out) {
   }
 }
 
-// Crates: a few at the start, each lasting one to four minutes, and every powerup listed;
+// Crates: one or a few at the start, each lasting one to four minutes, and every powerup listed;
 // the ones the World carries out are drawn, the others only name their animation.
 void crates(qv7fixtures::IniWriter& out) {
-  append_lines(out, "[CrateRules];CrateMinimum=2;CrateMaximum=6;CrateRadius=2.5;CrateRegen=2;;"
+  append_lines(out, "[CrateRules];CrateMinimum=1;CrateMaximum=6;CrateRadius=2.5;CrateRegen=2;;"
                     "[Powerups];Money=15,MONEY,yes,1500;Unit=10,<none>,no;HealBase=5,HEALALL,yes;"
                     "Cloak=0,CLOAK,yes;Explosion=0,<none>,yes,400;Napalm=0,<none>,no,500;"
                     "Squad=5,<none>,no;Darkness=0,SHROUDX,yes;Reveal=10,REVEAL,yes;"

@@ -71,8 +71,10 @@ constexpr int kMissionAttack = 1;
 constexpr int kMissionMove = 2;
 constexpr int kLake = 64;  // the eight-player map's lake, its middle cell in both axes
 
-// Superweapons charge within the first minute of the match.
-constexpr const char* kSaveFastMode = "\n[ParaDropSpecial]\nRechargeTime=1\n";
+// Superweapons charge within the first minute of the match, and the heavy cannon keeps the flat
+// shell the match was tuned with: its arcing shell would sink the deck ship's and the rocket
+// sled's targets before the moment of the save.
+constexpr const char* kSaveFastMode = "\n[ParaDropSpecial]\nRechargeTime=1\n[ArcShell]\nArcing=no\n";
 
 // What every World of the match is built from, read once. The rules and the assets refer to
 // the files they were read from, which therefore stay in place beside them.

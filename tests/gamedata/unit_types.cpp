@@ -16,9 +16,12 @@ using K = Kind;
 // (unused for units) foundation w, h, power, extra rules lines, body ramp.
 constexpr TypeDef kUnits[] = {
     // Infantry. The first two are the squads every match starts with.
-    {"E1", K::Infantry, 0, "Pikeman", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
+    // The pikeman costs two slingers, so a veteran slinger he kills (worth double) brings him a
+    // third of a rank. A veteran hits harder and faster and takes less; an elite heals himself.
+    {"E1", K::Infantry, 0, "Pikeman", 200, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
-     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE",
+     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE;"
+     "VeteranAbilities=STRONGER,FIREPOWER,ROF;EliteAbilities=SELF_HEAL",
      kSteel},
     {"E2", K::Infantry, 1, "Slinger", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
@@ -98,7 +101,7 @@ constexpr TypeDef kUnits[] = {
     {"HTNK", K::Vehicle, 1, "Bison Tank", 900, 400, 5, 6, 2, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kOlive},
-    {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakGun", "FACTORY", 0, 0, 0,
+    {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
     // Its hull's flat second section casts the shadow.
     {"APOC", K::Vehicle, 1, "Siege Tank", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,

@@ -1,0 +1,97 @@
+// The demo modes on the synthetic game folder: one drawn frame of the demo map at 1280 by 720
+// on the software renderer, and each unit-mechanics mode's two runs (drawn offscreen, then
+// headless), one at a time.
+#include <benchmark/benchmark.h>
+
+#ifdef QV7_BENCH_SHOWCASE
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/texture_cache.h"
+#include "bench/game/bench_game_folder.h"
+#include "engine/world/world.h"
+#include "engine/world/world_map.h"
+#include "game/demo_capture.h"
+#include "game/demo_harness.h"
+#include "game/demo_projectile.h"
+#include "game/demo_superweapon.h"
+#include "game/demo_veterancy.h"
+#include "game/skirmish_launch.h"
+#include "game/start_base.h"
+#include "tests/fixtures/scratch_dir.h"
+
+namespace {
+
+// The demo map with a squad of each side near its start cell, drawn the way a demo's first run
+// draws every frame.
+void BM_DemoFrameDraw(benchmark::State& state) {
+  qv7bench::bench_game_folder();
+  qv7engine::DemoData data = qv7engine::load_demo_data();
+  qv7engine::World w = qv7engine::build_world(data.assets, data.units, 0);
+  const qv7assets::MapCell* start = qv7engine::pick_start_cell(data.assets.map);
+  const int sx = start ? start->x : 20, sy = start ? start->y : 20;
+  qv7engine::spawn_squad(w, sx, sy, 5, 0, data.units.e1.combat);
+  qv7engine::spawn_squad(w, sx + 6, sy + 3, 5, 1, data.units.e2.combat);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, qv7engine::kDemoViewW, qv7engine::kDemoViewH, 32,
+                                                        SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) throw std::runtime_error(SDL_GetError());
+  {
+    qv7engine::TextureCache cache(renderer);
+    const qv7engine::Camera camera = qv7engine::demo_start_camera(data.assets.map, 3, 0);
+    qv7engine::DemoFrame frame;
+    frame.render = true;
+    frame.renderer = renderer;
+    frame.cache = &cache;
+    frame.camera = &camera;
+    qv7engine::draw_demo_frame(frame, data, w, nullptr);  // art uploaded before the timed frames
+    SDL_RenderFlush(renderer);
+    for (auto _ : state) {
+      qv7engine::draw_demo_frame(frame, data, w, nullptr);
+      SDL_RenderFlush(renderer);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DemoFrameDraw)->Unit(benchmark::kMillisecond);
+
+// A whole mode, its report kept off the benchmark's own output.
+void demo_bench_mode(benchmark::State& state, int (*mode)()) {
+  qv7bench::bench_game_folder();
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Without a GPU a GL renderer draws ten times slower than SDL's software one; a run with
+  // SDL_RENDER_DRIVER already set measures that renderer.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  static qv7fixtures::ScratchDir images;
+  setenv("QV7_DEMO_IMAGE_DIR", images.path().c_str(), 1);
+  for (auto _ : state) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    const int code = mode();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(quiet);
+    close(saved);
+    if (code != 0) state.SkipWithError("the mode failed");
+  }
+}
+BENCHMARK_CAPTURE(demo_bench_mode, projectile, &qv7engine::run_demo_projectile)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(demo_bench_mode, capture, &qv7engine::run_demo_capture)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(demo_bench_mode, veterancy, &qv7engine::run_demo_veterancy)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(demo_bench_mode, superweapon, &qv7engine::run_demo_superweapon)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+#endif  // QV7_BENCH_SHOWCASE
