@@ -201,6 +201,36 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced("fx superweapon ")) << "and its detonation";
   EXPECT_TRUE(traced("EVA_BridgeRepaired")) << "the bridge mended without a hut in the match";
   EXPECT_TRUE(traced(" (report)")) << "and the units' shots";
+  EXPECT_TRUE(traced("sound VehicleEngine (working)")) << "the power plants hum";
+}
+
+TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {
+  World w(*assets_->map);
+  set_up_gorge_world(w, *assets_->map, *assets_->theater);
+  w.add_unit(20, 40, "E1", 0).owner = GorgeBattle::kWeakHouse;
+  w.add_unit(21, 40, "E1", 0).owner = GorgeBattle::kStrongHouse;
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  qv7engine::AudioSystem audio;
+  qv7engine::g_local_house = GorgeBattle::kStrongHouse;
+  qv7engine::g_pres_log.clear();
+  qv7engine::g_pres_log_on = true;
+  {
+    qv7engine::Presentation p;
+    ::testing::internal::CaptureStderr();
+    p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {}, 0);
+    ::testing::internal::GetCapturedStderr();
+    p.observe_mind_control(w, {{0, 1}});
+    ASSERT_EQ(p.fx_.attached.count(1), 1u);
+    EXPECT_EQ(p.fx_.attached.at(1).type->name, "MINDCROWN");
+    EXPECT_EQ(p.line_frames_, 15);
+    ASSERT_EQ(p.fx_.links.size(), 1u) << "a fresh control shows its line";
+    EXPECT_EQ(p.fx_.links[0].from, 0);
+    bool heard = false;
+    for (const std::string& l : qv7engine::g_pres_log) heard = heard || l.find("sound ArcShot (mind control)") != std::string::npos;
+    EXPECT_TRUE(heard) << "the local player's unit was taken";
+  }
+  qv7engine::g_pres_log_on = false;
+  qv7engine::g_pres_log.clear();
 }
 
 TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
@@ -218,6 +248,8 @@ TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
     EXPECT_NE(qv7engine::g_shroud_shp, nullptr);
     EXPECT_NE(qv7engine::g_fog_shp, nullptr);
     EXPECT_NE(qv7engine::g_game_font, nullptr);
+    EXPECT_NE(p.fx_.tarrock_mix.find("mouse.shp"), nullptr) << "the sprite archives stay open";
+    EXPECT_FALSE(p.fx_.tarrmd_mix.entries().empty());
     const SDL_Color chrono = p.fx_.chrono_beam_color;
     EXPECT_EQ(std::vector<int>({chrono.r, chrono.g, chrono.b}), (std::vector<int>{255, 0, 7}));
     EXPECT_EQ(p.radar_duration_[0], 300);
