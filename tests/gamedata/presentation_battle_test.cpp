@@ -1,6 +1,6 @@
-// A battle on the gorge observed by a presentation set up from the synthetic game folder: the
-// presentation's decisions come out the same every run, and watching leaves the World exactly
-// as it would be without a watcher.
+// A battle on the gorge, dressed and lit, observed by a presentation set up from the synthetic
+// game folder: the presentation's decisions come out the same every run, and watching leaves the
+// World exactly as it would be without a watcher.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,6 +22,9 @@
 #include "render/local_house.h"
 #include "render/obj_bars.h"
 #include "render/pres_layers.h"
+#include "render/pres_light.h"
+#include "render/pres_map.h"
+#include "render/pres_state.h"
 #include "render/pres_log.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_battle.h"
@@ -39,6 +42,7 @@ struct Watched {
   std::map<std::string, std::int32_t> counts;
   std::uint64_t digest = 0;
   std::size_t beams = 0, anims = 0, systems = 0, trails = 0, debris = 0;
+  std::size_t decks = 0;  // pieces of the low bridge in the map's dressing
 };
 
 class PresentationBattle : public MatchSuite {
@@ -118,6 +122,19 @@ class PresentationBattle : public MatchSuite {
     qv7engine::g_pres_log.clear();
     qv7engine::g_pres_log_on = true;
     Watched out;
+    // The map dressed and lit as a match dresses it, under the watcher's eyes only.
+    qv7engine::PresMap dressing;
+    qv7engine::PresLight light;
+    if (watch) {
+      const qv7assets::MapFile& map = *assets_->map;
+      ::testing::internal::CaptureStderr();
+      light.load(map.ini, qv7assets::Palette{});
+      dressing.load(main, map.ini, *battle().rules_ini, *battle().art_ini, map);
+      ::testing::internal::GetCapturedStderr();
+      qv7engine::g_map_dressing = &dressing;
+      qv7engine::g_light = &light;
+      out.decks = dressing.decks_.size();
+    }
     {
       auto p = std::make_unique<qv7engine::Presentation>();
       if (watch) {
@@ -159,6 +176,8 @@ class PresentationBattle : public MatchSuite {
       }
       out.counts = p->event_counts_;
     }
+    qv7engine::g_map_dressing = nullptr;
+    qv7engine::g_light = nullptr;
     // The decisions, without the music lines, which carry how long a track took to set up.
     for (const std::string& line : qv7engine::g_pres_log)
       if (line.find(" music ") == std::string::npos) out.trace.push_back(line);
@@ -180,6 +199,7 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_EQ(first.digest, unwatched.digest);
   EXPECT_EQ(second.digest, unwatched.digest);
   EXPECT_TRUE(unwatched.trace.empty());
+  EXPECT_GT(first.decks, 0u) << "the low bridge is part of the dressed map";
 
   // The battle shows what its weapons and warheads name.
   EXPECT_GT(first.anims, 0u) << "warhead animations";
