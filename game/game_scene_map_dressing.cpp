@@ -140,6 +140,7 @@ void GameScene::clear_presentation_pointers() {
   if (g_light == &light_) g_light = nullptr;
   if (g_turrets == &turrets_) g_turrets = nullptr;
   if (g_map_dressing == &map_dressing_) g_map_dressing = nullptr;
+  if (g_map_pals[0] == &assets_.iso_palette) g_map_pals = {};
   if (g_radar == &radar_) g_radar = nullptr;
   if (g_walk_rules == &rules_ini_) g_walk_rules = nullptr;
   g_smudge_hook = nullptr;

@@ -105,6 +105,19 @@ void Presentation::init(const std::string& data_dir, const qv7assets::MixFile& m
     auto sprite = std::make_shared<qv7assets::ShpFile>();
     return asset_art_shp(image, *sprite).empty() ? nullptr : std::move(sprite);
   };
+  fx_.building_shp = [](const std::string& image) -> std::shared_ptr<const qv7assets::ShpFile> {
+    auto sprite = std::make_shared<qv7assets::ShpFile>();
+    return asset_building_shp(image, *sprite, false) ? std::move(sprite) : nullptr;
+  };
+  // A sprite archive the game folder lacks leaves the layer with the one it had.
+  try {
+    fx_.tarrock_mix = main_archive.open_nested("tarrock.mix");
+  } catch (const std::exception&) {
+  }
+  try {
+    fx_.tarrmd_mix = qv7assets::MixFile::open_path(data_dir + "qv7md.mix").open_nested("tarrmd.mix");
+  } catch (const std::exception&) {
+  }
   // Missing or damaged effect palettes leave the layer drawing with what it has.
   try {
     bool found = false;

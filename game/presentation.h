@@ -373,6 +373,8 @@ class Presentation {
   // The unit effects pass: infantry deaths, the start of a death, one shot.
   void infantry_death_fx(const World& world, int index, bool starts_dying);
   void unit_death_start(const World& world, int index, const UnitVoices& v);
+  // A rocket's end: its explosion when shot down, else a splash or its warhead's animations.
+  void rocket_end_fx(const World& world, const Unit& u);
   std::string infantry_death_anim(int kind) const;
   // The die sound, explosions, debris and rubble of a building seen destroyed.
   void building_destroyed(const World& world, const BuildingAssets& assets, const Building& b);

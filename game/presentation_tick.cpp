@@ -99,6 +99,11 @@ void Presentation::tick_chrono(const World& world) {
         fx_.spawn("CHRONOSK", u.pos_x + 0.46875, u.pos_y + 0.46875, u.level, 0, -1);
     }
     last = {u.cell_x, u.cell_y};
+    if (u.alive && u.transport == World::kParachuteCarrier && u.an.para_fall > 0) {
+      // A drop that has landed leaves its record behind; the next drop opens a fresh canopy.
+      PresChute& c = g_chutes[static_cast<std::int32_t>(i)];
+      if (c.start_tick < 0 || c.landing_tick >= 0) c = PresChute{static_cast<std::int32_t>(tick_), -1};
+    }
     g_tick_state.flags[i] = effect ? 1 : 0;
   }
 }

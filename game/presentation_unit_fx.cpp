@@ -1,6 +1,7 @@
 // The unit effects pass: each step it compares every unit with the step before and shows
 // infantry death animations and bodies, death sounds, vehicle explosions and water splashes,
 // crash impacts and the "unit lost" announcement; each shot runs the weapon fire step.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +46,22 @@ bool unit_fx_water(const World* world, double x, double y) {
   return i < world->water_passable_.size() && world->water_passable_[i] != 0;
 }
 
-bool unit_fx_rocket(const Unit& u) { return u.an.rocket.phase != kRocketIdle; }
+bool unit_fx_rocket(const Unit& u) { return u.an.type.missile_spawn; }
+
+// The victim was run over: by a crushing vehicle still beside it.
+bool unit_fx_crushed(const World& world, const Unit& u) {
+  constexpr double kCrushReach = 1.6;  // cells, on each axis
+  if (!world.valid_unit(u.crushed_by) || !u.crushable) return false;
+  const Unit& by = world.units()[std::size_t(u.crushed_by)];
+  return by.is_vehicle && by.crusher && std::abs(by.pos_x - u.pos_x) <= kCrushReach &&
+         std::abs(by.pos_y - u.pos_y) <= kCrushReach;
+}
+
+// The height level of the map cell nearest to (x, y), 0 off the map.
+int unit_fx_cell_level(const World& world, double x, double y) {
+  const int cx = unit_fx_nearest(x), cy = unit_fx_nearest(y);
+  return world.on_map(cx, cy) ? world.cell_level(cx, cy) : 0;
+}
 
 // The unit flies with the flying locomotor (a balloon hovers instead).
 bool unit_fx_fly_loco(const Unit& u) { return u.flies && !u.balloon_hover; }
@@ -130,9 +146,18 @@ void Presentation::unit_death_start(const World& world, int index, const UnitVoi
   const Unit& u = world.units()[std::size_t(index)];
   const std::size_t i = std::size_t(index);
   const int me = g_local_house;
-  audio_.play_at(v.die, u.pos_x, u.pos_y, "die");
+  if (unit_fx_crushed(world, u)) {
+    audio_.play_at(v.crush_sound, u.pos_x, u.pos_y, "crushed");
+    if (fx_crushed_.size() < world.units().size()) fx_crushed_.resize(world.units().size(), 0);
+    fx_crushed_[i] = 1;
+    if (g_pres_crushed.size() <= i) g_pres_crushed.resize(i + 1, 0);
+    g_pres_crushed[i] = 1;
+  } else {
+    audio_.play_at(v.die, u.pos_x, u.pos_y, "die");
+  }
   const bool rocket = unit_fx_rocket(u);
   const bool visible = world.object_visible_at(me, u.cell_x, u.cell_y);
+  if (rocket && visible) rocket_end_fx(world, u);
   bool crash = false;
   if (u.flies && u.altitude > 0 && !rocket && (u.an.type.crashable || unit_fx_fly_loco(u))) {
     if (fx_crash_pending_.size() < world.units().size()) fx_crash_pending_.resize(world.units().size(), 0);
@@ -148,6 +173,38 @@ void Presentation::unit_death_start(const World& world, int index, const UnitVoi
     return;
   }
   if (radar_event(7, u.pos_x, u.pos_y)) audio_.eva("EVA_UnitLost");
+}
+
+void Presentation::rocket_end_fx(const World& world, const Unit& u) {
+  const int kind = u.an.type.rocket_kind < 0 ? 1 : std::min(u.an.type.rocket_kind, 2);
+  const RocketBlock& block = world.an_.params.rockets.blocks[std::size_t(kind)];
+  const int damage = u.an.elite ? block.elite_damage : block.damage;
+  const std::string& warhead = u.an.elite ? block.elite_warhead.name : block.warhead.name;
+  const double z = u.altitude * kUnitFxLeptonLift;
+  const double x = u.pos_x, y = u.pos_y;
+  if (u.an.rocket_outcome == 2 || (u.an.rocket_outcome == 0 && u.alive)) {
+    const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+    const std::vector<std::string>& list = fx_.explosions(s);
+    if (list.empty()) return;
+    const std::uint32_t mixed = ((std::uint32_t(u.cell_x) * 131u + std::uint32_t(u.cell_y)) * 2654435761u) ^
+                                (std::uint32_t(g_pres_tick) * 40503u);
+    if (const FxAnimType* t = fx_.spawn(list[(mixed >> 7) % list.size()], x, y, unit_fx_cell_level(world, x, y), z, -1))
+      audio_.play_at(t->start_sound, x, y, "rocket shot down");
+    return;
+  }
+  if (!effects_.splash_list_.empty() && world_ && unit_fx_water(world_, x, y) && z < 30) {
+    const std::size_t n = effects_.splash_list_.size();
+    const std::size_t index = std::size_t(std::min<long long>(static_cast<long long>(n) * 35 - 1, std::max(damage, 0)) / 35);
+    if (const FxAnimType* t = fx_.spawn(effects_.splash_list_[index], x, y, level_at(world, x, y), 0, -1)) {
+      audio_.play_at(t->start_sound, x, y, "splash");
+      return;
+    }
+  }
+  const std::vector<std::string> anims = w5_split(rules_value(pres_upper(warhead), "AnimList"));
+  if (anims.empty()) return;
+  const std::size_t index = std::min<std::size_t>(std::size_t(std::max(damage, 0) / 25), anims.size() - 1);
+  if (const FxAnimType* t = fx_.spawn(anims[index], x, y, unit_fx_cell_level(world, x, y), z, -1))
+    audio_.play_at(t->start_sound, x, y, "rocket explosion");
 }
 
 void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include "assets/ini_text.h"
 #include "game/audio_system.h"
+#include "engine/world/abilities.h"
 #include "game/presentation.h"
 #include "render/local_house.h"
 #include "render/pres_log.h"
@@ -194,8 +195,15 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
       }
     }
     moving_[i] = moving ? 1 : 0;
-    // The World switches no units off yet, so only the flag's clearing is kept.
-    if (!live) deactivated_[i] = 0;
+    if (!live) {
+      deactivated_[i] = 0;
+    } else if (unit_unpowered(u) != (deactivated_[i] != 0)) {
+      if (unit_unpowered(u))
+        audio_.play_at(v.deactivate_sound, x, y, "deactivate");
+      else
+        audio_.play_at(v.activate_sound, x, y, "activate");
+      deactivated_[i] = unit_unpowered(u) ? 1 : 0;
+    }
     if (u.owner == g_local_house && u.is_harvester && live && last_strength_[i] >= 0 &&
         last_strength_[i] > u.health && u.health > 0 && radar_event(4, x, y))
       audio_.eva("EVA_OreMinerUnderAttack");
@@ -219,7 +227,8 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
                          world.passive_houses_[std::size_t(u.owner)] != 0;
     if (u.owner == g_local_house || passive) {
       if (actions.select_ack) {
-        queue_voice(chosen, v.select, "select");
+        queue_voice(chosen, unit_unpowered(u) && !v.select_deactivated.empty() ? v.select_deactivated : v.select,
+                    "select");
       } else if (u.owner == g_local_house && actions.attack_ack) {
         attack_voice(world, chosen, v, actions.attacked_building);
       } else if (u.owner == g_local_house && actions.order_ack) {

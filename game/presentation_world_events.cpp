@@ -205,7 +205,7 @@ void Presentation::building_destroyed(const World& world, const BuildingAssets& 
   }
   const PresFx::BldRules& r = fx_.building_rules(pres_upper(name));
   if (r.destroy_anim.empty()) return;
-  const FxAnimType* t = fx_.type(r.destroy_anim);
+  const FxAnimType* t = fx_.theater_type(r.destroy_anim);
   if (!t || t->frames < 1) return;
   PresFx::Anim a;
   a.type = t;

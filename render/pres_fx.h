@@ -163,6 +163,12 @@ class PresFx {
   const qv7assets::MixFile* archive = nullptr;
   // The theater's variant of an image, for animations with Theater=yes; set-up installs it.
   std::function<std::shared_ptr<const qv7assets::ShpFile>(const std::string&)> theater_shp;
+  // The building sprite of an image, the second chance of theater_type; set-up installs it.
+  std::function<std::shared_ptr<const qv7assets::ShpFile>(const std::string&)> building_shp;
+  // The sprite archives of the base game and of the expansion, kept open for the match; empty
+  // archives when the game folder lacks them.
+  qv7assets::MixFile tarrock_mix;
+  qv7assets::MixFile tarrmd_mix;
 
   // The value of `key` in `section`, cut at its first ';' and trimmed; empty without an INI or
   // a value.
@@ -250,6 +256,9 @@ class PresFx {
   // The animation type of a name (upper-cased): its art section over the sprite <Image or
   // name>.shp of fs_; null without a sprite. Results, null included, are kept.
   const FxAnimType* type(const std::string& name);
+  // As type, but a name without an animation sprite is tried once more as a building sprite
+  // (while the main archive is set), as building slots, rubble and tile animations name them.
+  const FxAnimType* theater_type(const std::string& name);
   // The comma-separated items, each cut at ';' and trimmed; empty items dropped.
   static std::vector<std::string> split(std::string_view text);
   const qv7assets::Ini* art_ = nullptr;

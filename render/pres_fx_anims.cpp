@@ -161,6 +161,20 @@ const FxAnimType* PresFx::type(const std::string& name) {
   return slot ? &*slot : nullptr;
 }
 
+const FxAnimType* PresFx::theater_type(const std::string& name) {
+  if (const FxAnimType* t = type(name)) return t;
+  if (name.empty() || !archive || !building_shp) return nullptr;
+  const std::string key = qv7assets::to_upper(name);
+  std::string image = aget(key, "Image");
+  if (image.empty()) image = key;
+  std::shared_ptr<const qv7assets::ShpFile> sprite = building_shp(image);
+  if (!sprite) return nullptr;
+  std::optional<FxAnimType>& slot = types_[key];
+  slot.emplace();
+  fill_type(*slot, key, std::move(sprite));
+  return &*slot;
+}
+
 const std::vector<std::string>& PresFx::explosions(const std::string& name) {
   if (auto it = explosions_.find(name); it != explosions_.end()) return it->second;
   return explosions_.emplace(name, split(rget(name, "Explosion"))).first->second;
@@ -181,9 +195,9 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
     BldSlot slot;
     if (key.empty()) return slot;
     const std::string k(key);
-    slot.anim = type(rget(art_, name, k));
-    slot.damaged = type(rget(art_, name, k + "Damaged"));
-    slot.garrisoned = type(rget(art_, name, k + "Garrisoned"));
+    slot.anim = theater_type(rget(art_, name, k));
+    slot.damaged = theater_type(rget(art_, name, k + "Damaged"));
+    slot.garrisoned = theater_type(rget(art_, name, k + "Garrisoned"));
     slot.x = atoi_of(rget(art_, name, k + "X"));
     slot.y = atoi_of(rget(art_, name, k + "Y"));
     slot.powered = slot_yes(rget(art_, name, k + "Powered"), true);

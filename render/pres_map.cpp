@@ -251,7 +251,7 @@ void PresMap::draw_tile_anims(SDL_Renderer* r, TextureCache& cache, const World&
   if (!g_fx || g_pres_tick < 0) return;
   for (const TileAnim& a : tile_anims_) {
     if (!pres_map_explored(world, a.x, a.y)) continue;
-    const FxAnimType* t = g_fx->type(a.anim);
+    const FxAnimType* t = g_fx->theater_type(a.anim);
     if (!t || !t->sprite) continue;
     const int frame = pres_map_anim_frame(*t, g_pres_tick);
     if (frame < 0) continue;

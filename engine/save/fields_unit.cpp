@@ -4,7 +4,9 @@
 
 namespace qv7engine::save {
 
-QV7_SAVE_FIELDS(Unit, 164);
+// One member more than the list holds: crushed_by, a note for the presentation that is only read
+// in the step it is written, so a loaded unit starts without it.
+QV7_SAVE_FIELDS(Unit, 165);
 template <class A>
 void fields(A& ar, Unit& u) {
   // Place and sprite.

@@ -4,7 +4,9 @@
 
 namespace qv7engine {
 
-QV7_DIGEST_FIELDS(Unit, 164);
+// One member more than the visitor hashes: crushed_by, a note for the presentation that the
+// simulation writes and never reads.
+QV7_DIGEST_FIELDS(Unit, 165);
 void digest(Hasher& h, const Unit& u) {
   // Place and sprite.
   digest_fields(h, u.cell_x, u.cell_y, u.level, u.anim_frame, u.type_name, u.path, u.path_pos,

@@ -78,6 +78,9 @@ struct Unit {
   bool alive = true;
   double dying_clock = -1.0;
   bool quiet_removed = false;  // left without dying: docked, flown off the map, exploded
+  // The unit that ran this one over, -1 none. Only the presentation reads it, in the step the
+  // unit starts dying, so it stays out of the digest and the saves.
+  std::int32_t crushed_by = -1;
   bool is_vehicle = false;
   double facing = 32768;
   double turret_facing = 32768;

@@ -164,6 +164,7 @@ void crush_kill(StepEnv& env, int v, int by) {
   Unit& victim = env.units[static_cast<std::size_t>(v)];
   victim.health = 0;
   victim.vet.killer = by;
+  victim.crushed_by = by;
   victim.target_unit = -1;
   victim.target_building = -1;
   victim.dying_clock = 0;

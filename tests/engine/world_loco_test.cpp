@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/locomotion.h"
+#include "engine/world/world_digest.h"
 #include "move_world.h"
 
 namespace qv7engine {
@@ -153,10 +154,16 @@ TEST(WorldLoco, CrusherKillsHostileInfantryWithoutCrushRule) {
   EXPECT_EQ(m.unit(foe).health, 0);
   EXPECT_EQ(m.unit(foe).dying_clock, 0);
   EXPECT_EQ(m.unit(foe).vet.killer, t);
+  EXPECT_EQ(m.unit(foe).crushed_by, t);
   EXPECT_EQ(m.world.occ_.at(5, 4), t);
   // Friendly infantry is never crushed: it blocks.
   u.path = {{5, 5}, {4, 4}};
   EXPECT_EQ(m.unit(pal).health, 50);
+  EXPECT_EQ(m.unit(pal).crushed_by, -1);
+  // Who crushed whom is the presentation's note: the World's state is the same without it.
+  const std::uint64_t digest = world_digest(m.world);
+  m.unit(foe).crushed_by = -1;
+  EXPECT_EQ(world_digest(m.world), digest);
 }
 
 TEST(WorldLoco, TransportOnNextCellEndsTheMove) {

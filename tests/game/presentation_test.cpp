@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/map.h"
+#include "engine/world/capture.h"
 #include "engine/world/world.h"
 #include "game/audio_system.h"
 #include "game/building_assets.h"
@@ -136,6 +137,46 @@ TEST_F(PresentationUnits, OrderVoicesFallBack) {
   deploy.order_kind = 5;  // no deploy voice and no fallback
   p_.unit_audio(world_, deploy);
   EXPECT_TRUE(voice_lines().empty());
+}
+
+TEST_F(PresentationUnits, SwitchingOffAndOnIsHeardOnce) {
+  UnitVoices v;
+  v.select = "Ready";
+  v.select_deactivated = "Asleep";
+  v.activate_sound = "PowerUp";
+  v.deactivate_sound = "PowerDown";
+  v.loaded = true;
+  audio_.voices["E1"] = v;
+  units(1, "E1");
+  p_.selected_ = {0};
+  Unit& u = world_.units_[0];
+  struct Step {
+    bool off;
+    bool alive;
+    std::vector<std::string> lines;
+  };
+  const Step steps[] = {{false, true, {}},
+                        {true, true, {"sound PowerDown (deactivate)"}},
+                        {true, true, {}},
+                        {false, true, {"sound PowerUp (activate)"}},
+                        {true, true, {"sound PowerDown (deactivate)"}},
+                        {true, false, {}},
+                        {false, true, {}}};
+  int n = 0;
+  for (const Step& s : steps) {
+    g_pres_log.clear();
+    unpowered(u) = s.off;
+    u.alive = s.alive;
+    p_.unit_audio(world_, InputActions{});
+    EXPECT_EQ(voice_lines(), s.lines) << "step " << n++;
+  }
+  g_pres_log.clear();
+  unpowered(u) = true;
+  p_.newly_selected_ = {0};
+  InputActions a;
+  a.select_ack = true;
+  p_.unit_audio(world_, a);
+  EXPECT_EQ(voice_lines(), (std::vector<std::string>{"sound PowerDown (deactivate)", "sound Asleep (select)"}));
 }
 
 TEST_F(PresentationUnits, FiredWeaponChoice) {

@@ -12,6 +12,7 @@
 #include "game/presentation.h"
 #include "render/local_house.h"
 #include "render/pres_log.h"
+#include "render/pres_view.h"
 #include "tests/engine/world_fixture.h"
 #include "tests/render/sprite_fixture.h"
 
@@ -139,6 +140,101 @@ TEST_F(PresentationUnitFx, LostUnitsPassTheRadarGate) {
   for (const std::string& l : g_pres_log) lost += l.find("EVA_UnitLost") != std::string::npos;
   EXPECT_EQ(lost, 1) << "the second is within the gate's distance, the third was spawned";
   EXPECT_EQ(p_.event_counts_["spawned no unit lost"], 1);
+}
+
+TEST_F(PresentationUnitFx, ACrushedSoldierIsHeardAndLeavesNoBody) {
+  rules_ = qv7assets::Ini::parse("[General]\nDeadBodies=B0\n");
+  anim("B0");
+  UnitVoices v;
+  v.die = "Scream";
+  v.crush_sound = "Squish";
+  v.loaded = true;
+  audio_.voices["E1"] = v;
+  struct Case {
+    double tank_x;        // the victim stands at x 4
+    bool crusher;
+    bool crushable;
+    bool by_tank;
+    const char* sound;
+    bool body;
+  };
+  const Case cases[] = {{5.5, true, true, true, "sound Squish (crushed)", false},
+                        {5.7, true, true, true, "sound Scream (die)", true},
+                        {5.0, false, true, true, "sound Scream (die)", true},
+                        {5.0, true, false, true, "sound Scream (die)", true},
+                        {5.0, true, true, false, "sound Scream (die)", true}};
+  for (const Case& c : cases) {
+    Presentation p;
+    p.audio_system_ = &audio_;
+    p.rules_ini_ = &rules_;
+    p.fx_.rules_ = &rules_;
+    p.fx_.types_ = p_.fx_.types_;
+    world_.units_.clear();
+    g_pres_crushed.clear();
+    const int victim = unit(4, 4, 1);
+    const int tank = unit(c.tank_x, 4, 0);
+    world_.units_[std::size_t(tank)].type_name = "HTNK";
+    world_.units_[std::size_t(tank)].is_vehicle = true;
+    world_.units_[std::size_t(tank)].crusher = c.crusher;
+    Unit& u = world_.units_[std::size_t(victim)];
+    u.is_infantry = true;
+    u.crushable = c.crushable;
+    p.unit_fx_tick(world_);
+    g_pres_log.clear();
+    u.dying_clock = 0;
+    u.crushed_by = c.by_tank ? tank : 7;
+    p.unit_fx_tick(world_);
+    u.alive = false;
+    p.unit_fx_tick(world_);
+    std::vector<std::string> sounds;
+    for (const std::string& l : g_pres_log)
+      if (l.find(" sound ") != std::string::npos) sounds.push_back(l.substr(l.find("sound ")));
+    EXPECT_EQ(sounds, std::vector<std::string>{c.sound}) << c.tank_x;
+    EXPECT_EQ(p.fx_.anims.size(), c.body ? 1u : 0u) << c.tank_x;
+    EXPECT_EQ(victim < int(g_pres_crushed.size()) && g_pres_crushed[std::size_t(victim)], !c.body) << c.tank_x;
+  }
+  g_pres_crushed.clear();
+}
+
+TEST_F(PresentationUnitFx, ARocketEndsInItsWarheadSplashOrExplosion) {
+  rules_ = qv7assets::Ini::parse("[ROCKWH]\nAnimList=A0,A1,A2,A3\n[E1]\nExplosion=X0\n");
+  for (const char* a : {"A0", "A1", "A2", "A3", "S0", "S1", "S2", "X0"}) anim(a);
+  p_.effects_.splash_list_ = {"S0", "S1", "S2"};
+  p_.world_ = &world_;
+  world_.water_passable_.assign(std::size_t(world_.grid_w_) * std::size_t(world_.grid_h_), 0);
+  world_.water_passable_[std::size_t(8 * world_.grid_w_ + 8)] = 1;
+  RocketBlock& block = world_.an_.params.rockets.blocks[1];
+  block.warhead.name = "RockWh";
+  struct Case {
+    double x;
+    int damage;
+    int outcome;
+    bool alive;
+    const char* shown;
+  };
+  const Case cases[] = {{4, 60, 1, false, "A2"},   // 60 / 25
+                        {4, 900, 1, false, "A3"},  // the last of four
+                        {8, 100, 1, false, "S2"},  // min(104, 100) / 35 over water
+                        {8, 10, 1, false, "S0"},
+                        {4, 60, 2, false, "X0"},   // shot down
+                        {4, 60, 0, true, "X0"}};   // still flying when it died
+  for (const Case& c : cases) {
+    p_.fx_.anims.clear();
+    world_.units_.clear();
+    block.damage = c.damage;
+    const int r = unit(c.x, c.x, 0);
+    Unit& u = world_.units_[std::size_t(r)];
+    u.an.type.missile_spawn = true;
+    u.an.type.rocket_kind = -1;  // read as block 1
+    u.an.rocket_outcome = c.outcome;
+    p_.fx_seen_.clear();
+    p_.unit_fx_tick(world_);
+    u.dying_clock = 0;
+    u.alive = c.alive;
+    p_.unit_fx_tick(world_);
+    EXPECT_EQ(spawned(), std::vector<std::string>{c.shown}) << c.x << " " << c.damage << " " << c.outcome;
+  }
+  EXPECT_EQ(p_.event_counts_["spawned no unit lost"], 6) << "a rocket is no unit lost";
 }
 
 TEST_F(PresentationUnitFx, EachPresentationReadsItsOwnSparkSystem) {

@@ -5,6 +5,7 @@
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
+#include "tests/gamedata/pres_cue_art.h"
 #include "tests/gamedata/roster.h"
 
 namespace qv7gamedata {
@@ -59,7 +60,8 @@ std::string art_ini() {
   append_lines(out, "[BOOMSM];Rate=300;Layer=air;Translucent=no;;"
                     "[BOOMLG];Rate=200;Layer=air;Translucent=no;;"
                     "[SHELL];Rotates=no;UseLineTrail=yes;LineTrailColor=255,200,0;LineTrailColorDecrement=24;;"
-                    "[DART];Rotates=yes;Trailer=FXFADE;SpawnDelay=2;");
+                    "[DART];Rotates=yes;Trailer=FXFADE;SpawnDelay=2;;"
+                    "[SKYDART];Voxel=yes;Trailer=FXFADE;SpawnDelay=3;");
   for (const OverlayDef& o : overlays()) {
     const bool ore = o.id.rfind("VEVI", 0) == 0 || o.id.rfind("GEMS", 0) == 0;
     if (!ore && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;
@@ -68,7 +70,7 @@ std::string art_ini() {
     out.key("DamageLevels", ore ? 1 : 2);
   }
   out.raw(building_anim_art_ini());
-  return out.text() + "\n" + effects_art_ini();
+  return out.text() + "\n" + effects_art_ini() + "\n" + pres_cue_art_ini();
 }
 
 }  // namespace qv7gamedata

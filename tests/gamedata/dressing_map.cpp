@@ -33,7 +33,8 @@ std::vector<uint8_t> dressing_with_shadows(const std::vector<Canvas>& frames) {
 std::string dressing_map() {
   qv7fixtures::MapContent m = temperate_map(kDressingMapSize);
   qv7assets::for_each_diamond_cell(kDressingMapSize, kDressingMapSize, [&](int32_t x, int32_t y) {
-    m.cells.push_back({x, y, kTileClear, 0, uint8_t(x >= 16 ? 2 : 0)});
+    const bool fountain = x == kDressingFountainX && y == kDressingFountainY;
+    m.cells.push_back({x, y, fountain ? kTileFountain : kTileClear, 0, uint8_t(x >= 16 ? 2 : 0)});
   });
   const int stone = dressing_overlay_id("STONEWALL"), timber = dressing_overlay_id("TIMBERFENCE");
   for (int x = 16; x <= 18; ++x) put_overlay(m, x, 16, stone);

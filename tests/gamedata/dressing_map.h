@@ -14,6 +14,8 @@ inline constexpr int kDressingMapSize = 24;
 // Where the map places its lit structure and its first tree.
 inline constexpr int kDressingLampX = 20, kDressingLampY = 18;
 inline constexpr int kDressingTreeX = 14, kDressingTreeY = 13;
+// The cell of its fountain, a tile with an animation.
+inline constexpr int kDressingFountainX = 11, kDressingFountainY = 15;
 
 std::string dressing_map();
 // [TerrainTypes], [SmudgeTypes] and the sections of the dressing's types.

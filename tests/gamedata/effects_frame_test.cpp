@@ -1,6 +1,6 @@
 // The showcase frame with every layer of the presentation live over it: animations of each
-// way of playing, beams of each kind, particle systems of each behaviour, debris, a line trail
-// and a projectile drawn by its weapon's art. The picture is kept beside the showcase frame's.
+// way of playing, beams of each kind, particle systems of each behaviour, debris, a line trail,
+// a projectile drawn by its weapon's art and the defences' voxel turrets. The picture is kept beside the showcase frame's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "render/pres_turrets.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
@@ -62,6 +63,8 @@ TEST_F(EffectsFrame, EveryLayerShowsOverTheShowcase) {
   ASSERT_FALSE(live_->fx().anims.empty());
   ASSERT_FALSE(live_->fx().beams.empty());
   ASSERT_FALSE(live_->effects().systems_.empty());
+  ASSERT_NE(g_turrets, nullptr);
+  EXPECT_EQ(g_turrets->types_.count("GATOW"), 1u) << "the gun turret turns its voxel turret";
   const RgbaImage live = draw();
   EXPECT_GT(effects_differing(plain, live), 1000);
   EXPECT_EQ(draw(), live) << "the same frame twice";

@@ -20,6 +20,7 @@
 #include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/name_case.h"
 #include "tests/gamedata/ore_pip_art.h"
+#include "tests/gamedata/pres_cue_art.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pictures.h"
 #include "tests/gamedata/place_art.h"
@@ -73,6 +74,7 @@ Members local_archive() {
   add_text(m, "mapsel.ini", mapsel_ini());
   add_text(m, "credits.txt", credits_txt());
   add(m, "voxels.vpl", voxel_lighting());
+  add_all(m, turret_voxels());
   add(m, "game.fnt", unicode_font());
   add_all(m, menu_pictures());
   const std::vector<uint8_t> shell = palette_file(shell_palette());
@@ -128,6 +130,8 @@ Members theater_archive() {
   add_all(m, gem_sprites());
   add_all(m, crate_sprites());
   add_all(m, dressing_sprites());
+  add_all(m, tile_anim_sprites());
+  add_all(m, bridge_sprites());
   return m;
 }
 
@@ -180,6 +184,8 @@ std::vector<uint8_t> expansion_archive() {
   Members local;
   for (const TypeDef& t : types())
     if (t.kind == Kind::Vehicle || t.kind == Kind::Aircraft || t.kind == Kind::Ship) add_all(local, vehicle_voxels(t));
+  add_all(local, projectile_voxels());
+  add_all(local, expansion_turret_voxels());
   add_text(local, "snowmd.ini", snow_theater_ini());
   Members m;
   add_text(m, "rulesmd.ini", rules_ini());

@@ -123,8 +123,8 @@ TEST_F(GameIni, OverlayIdsPutBridgesAndOreWhereTheEngineLooks) {
   std::vector<std::string> names;
   for (const auto& e : lines) names.emplace_back(e.second);
   ASSERT_GE(names.size(), size_t(kOreFirst + kOreKinds));
-  EXPECT_EQ(names[kLowBridgeFirst], "PLANKS00");
-  EXPECT_EQ(names[kLowBridgeFirst + 27], "PLANKS27");
+  EXPECT_EQ(names[kLowBridgeFirst], "BRIDGE00");
+  EXPECT_EQ(names[kLowBridgeFirst + 27], "BRIDGE27");
   for (int k = 0; k < kOreKinds; ++k) {
     EXPECT_EQ(rules_ini_.get(names[size_t(kOreFirst + k)], "Veviziri"), "yes");
     EXPECT_GT(rules_.value(names[size_t(kOreFirst + k)]), 0);

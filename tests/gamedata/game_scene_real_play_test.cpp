@@ -11,6 +11,7 @@
 #include "engine/world/superweapon.h"
 #include "game/pres_radar.h"
 #include "game/unit_painter.h"
+#include "render/map_pals.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
 #include "render/pres_state.h"
@@ -171,11 +172,13 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   EXPECT_GT(opaque, 0u);
   EXPECT_NE(qv7engine::g_map_dressing, nullptr);
   EXPECT_TRUE(bool(qv7engine::g_smudge_hook));
+  EXPECT_NE(qv7engine::g_map_pals[0], nullptr);
   scene.reset();
   EXPECT_EQ(qv7engine::g_radar, nullptr);
   EXPECT_EQ(qv7engine::g_map_dressing, nullptr);
   EXPECT_EQ(qv7engine::g_light, nullptr);
   EXPECT_EQ(qv7engine::g_turrets, nullptr);
+  EXPECT_EQ(qv7engine::g_map_pals[0], nullptr) << "no palette of the ended match is left behind";
   EXPECT_FALSE(bool(qv7engine::g_smudge_hook));
 }
 

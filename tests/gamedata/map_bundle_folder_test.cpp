@@ -29,7 +29,7 @@ using qv7assets::LandType;
 using qv7engine::Assets;
 using qv7engine::MapSelection;
 
-constexpr size_t kTemplates = 11;  // clear, rough, water, cliff, four ramps, two roads, shore
+constexpr size_t kTemplates = 12;  // clear, rough, water, cliff, four ramps, two roads, shore, fountain
 
 class MapBundleFolder : public qv7gamedata::FolderSuite {
  protected:
@@ -68,7 +68,7 @@ TEST_F(MapBundleFolder, TheDefaultTemperateMap) {
   EXPECT_EQ(a.theater.templates().size(), kTemplates);
   EXPECT_EQ(a.theater.extra_archives().size(), 2u);  // temperat.mix, generic.mix
   EXPECT_EQ(log_, "[assets] theater=TEMPERATE size=64x64 cells=" + std::to_string(a.map.cells.size()) +
-                      " templates=11\n");
+                      " templates=" + std::to_string(kTemplates) + "\n");
 
   // The rules' overlay types: walls impose their land, ore and bridges leave the cell's own.
   ASSERT_EQ(a.overlay_land.size(), overlays().size());

@@ -12,6 +12,9 @@
 #include "game/game_data_access.h"
 #include "render/pres_light.h"
 #include "render/pres_map.h"
+#include "render/pres_fx.h"
+#include "render/pres_turrets.h"
+#include "game/building_assets.h"
 #include "game/light_sources.h"
 #include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -58,13 +61,21 @@ TEST_F(PresMapFolder, TheGorgeDressingHasItsBridgesAndStructures) {
   EXPECT_EQ(dressing.terrain_[0].key, "civ:CABHUT");
   EXPECT_EQ(dressing.terrain_[0].x, kGorgeHutX);
   EXPECT_EQ(dressing.terrain_[0].pal, 2);
-  // The folder's bridge pieces have no overlay art: each cell counts, each name is logged once.
+  // The low bridge's pieces are bridge overlays with art, each a deck; the high bridge's spans
+  // have no overlay art: each cell counts, each name is logged once.
+  ASSERT_EQ(dressing.overlays_.size(), 15u);
+  ASSERT_EQ(dressing.decks_.size(), dressing.overlays_.size());
+  for (std::size_t i = 0; i < dressing.overlays_.size(); ++i) {
+    EXPECT_TRUE(dressing.overlays_[i].bridge) << i;
+    EXPECT_EQ(dressing.overlays_[i].key.rfind("ovl:BRIDGE", 0), 0u) << i;
+    EXPECT_EQ(dressing.decks_[i], std::int32_t(i));
+  }
   std::size_t named = 0;
-  for (std::size_t at = log.find("no art for PLANKS00"); at != std::string::npos; at = log.find("no art for PLANKS00", at + 1))
+  for (std::size_t at = log.find("no art for HIGHSPAN01"); at != std::string::npos; at = log.find("no art for HIGHSPAN01", at + 1))
     ++named;
   EXPECT_EQ(named, 1u);
   EXPECT_GT(dressing.missing_art_, 8);
-  EXPECT_NE(log.find("[map-dressing] terrain=0 smudge=0 overlays=0 missing-art="), std::string::npos) << log;
+  EXPECT_NE(log.find("[map-dressing] terrain=0 smudge=0 overlays=15 missing-art="), std::string::npos) << log;
   EXPECT_NE(log.find("[map-dressing] structures: neutral-world=1 "), std::string::npos) << log;
   // A crater on the water is still the dressing's to refuse: the hook's mask belongs to the scene.
   dressing.add_smudge(true, 5, 5);
@@ -132,6 +143,53 @@ TEST_F(PresMapFolder, TheDressingMapIsDressedAndLit) {
   ASSERT_EQ(light.srcs_.size(), 1u);
   EXPECT_EQ(light.srcs_[0].red, 1300);
   EXPECT_FALSE(light.lit_.empty());
+}
+
+TEST_F(PresMapFolder, TheFountainTilePlaysItsWaterForEver) {
+  const GorgeAssets dress = load_temperate_map("mapsmd03.mix", kDressingMapName);
+  std::vector<qv7engine::PresMap::TileAnim> anims;
+  for (const qv7assets::MapCell& c : dress.map->cells)
+    if (const qv7engine::TileAnim* a = dress.theater->tile_anim(c.tile); a && a->attaches_to == c.sub_tile)
+      anims.push_back({c.x, c.y, c.level, a->x_offset, a->y_offset, a->name});
+  ASSERT_EQ(anims.size(), 1u);
+  EXPECT_EQ(anims[0].x, kDressingFountainX);
+  EXPECT_EQ(anims[0].y, kDressingFountainY);
+  EXPECT_EQ(anims[0].dy, -6);
+  // The water is a theater sprite of the animation's own name, found the way the map's
+  // dressing finds it.
+  qv7engine::PresFx fx;
+  fx.art_ = battle().art_ini.get();
+  fx.theater_shp = [](const std::string& image) -> std::shared_ptr<const qv7assets::ShpFile> {
+    auto sprite = std::make_shared<qv7assets::ShpFile>();
+    return qv7engine::asset_art_shp(image, *sprite).empty() ? nullptr : std::move(sprite);
+  };
+  const qv7engine::FxAnimType* water = fx.theater_type(anims[0].anim);
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->frames, 6);
+  EXPECT_EQ(water->loop_count, 255);
+  EXPECT_TRUE(water->translucent);
+}
+
+TEST_F(PresMapFolder, TheGunTurretHasItsVoxelTurretAndBarrel) {
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  qv7engine::BuildingAssets buildings;
+  for (const char* name : {"GAPOWR", "GATOW", "NASAM"}) {
+    qv7engine::BuildingTypeDef t;
+    t.name = name;
+    buildings.types.push_back(t);
+  }
+  qv7engine::PresTurrets turrets;
+  ::testing::internal::CaptureStderr();
+  turrets.load(main, folder(), folder_rules(), buildings, qv7assets::Palette{});
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(turrets.types_.size(), 1u) << log;
+  const qv7engine::PresTurrets::Type& gun = turrets.types_.at("GATOW");
+  EXPECT_TRUE(gun.has_barrel);
+  EXPECT_EQ(gun.anim_y, 6);
+  // The sky spike's head has its model in the base archive and its motion only in the
+  // expansion's: the two must come from one archive.
+  EXPECT_NE(log.find("[turret] NASAM TurretAnim=SAMHEAD voxel missing\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[turret] voxel turrets=1\n"), std::string::npos) << log;
 }
 
 }  // namespace pres_map_folder_test

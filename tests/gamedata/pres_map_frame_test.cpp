@@ -1,6 +1,7 @@
 // A full frame of the showcase scene with the map side of the presentation live: the map's
-// dressing with its craters, coloured lighting with a lit structure, the radar minimap in a
-// corner and the mouse cursor over it all. The picture is kept beside the showcase frame's.
+// dressing with its craters and its bridge, coloured lighting with a lit structure, the
+// defences' voxel turrets, the radar minimap in a corner and the folder's mouse cursor over it
+// all. The picture is kept beside the showcase frame's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "game/light_sources.h"
 #include "game/pres_radar.h"
 #include "game/presentation.h"
+#include "game/unit_assets.h"
 #include "render/map_pals.h"
 #include "render/pres_state.h"
+#include "render/pres_turrets.h"
 #include "render/pres_view.h"
 #include "render/terrain_palettes.h"
 #include "tests/app/soft_canvas.h"
@@ -22,7 +25,6 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_frame.h"
 #include "tests/gamedata/showcase_png.h"
-#include "tests/render/sprite_fixture.h"
 
 namespace pres_map_frame_test {
 
@@ -45,12 +47,16 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
     const qv7assets::MapFile& map = frame_->assets().map;
     dressing_.load(main, map.ini, rules_, art_, map);
+    turrets_.load(main, folder(), rules_, frame_->buildings(), frame_->buildings().unit_palette);
     for (int i = 0; i < 6; ++i) dressing_.add_smudge(i % 2 == 0, 10 + i * 2, 12 + i);
     light_.load(qv7assets::Ini::parse("[Lighting]\nAmbient=0.8\nRed=1.2\nGreen=1\nBlue=0.9\nLevel=0.03\n"),
                 frame_->assets().iso_palette);
     ::testing::internal::GetCapturedStderr();
     g_map_dressing = &dressing_;
     g_light = &light_;
+    g_turrets = &turrets_;
+    const qv7assets::Palette& iso = frame_->assets().iso_palette;
+    g_map_pals = {&iso, &iso, &frame_->buildings().unit_palette};
     set_terrain_level_palettes(&light_.level_palettes_);
     radar_.set_map(map, map.width, map.height);
     for (const qv7assets::MapCell& c : map.cells)
@@ -58,15 +64,17 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
         radar_.base_[std::size_t(c.y) * std::size_t(map.width) + std::size_t(c.x)] = {
             std::uint8_t(40 + c.level * 12), std::uint8_t(70 + c.level * 8), 40, 255};
     radar_.ready_ = true;
-    cursor_.shp = qv7rendertest::solid_sprite(
-        24, 24, std::vector<qv7rendertest::SolidFrame>(300, {4, 4, 16, 16, 15}));
-    for (std::size_t i = 0; i < cursor_.palette.colors.size(); ++i)
-      cursor_.palette.colors[i] = {255, std::uint8_t(i * 9), 0, 255};
+    // The folder's own cursor, as a match loads it.
+    cursor_.shp = load_unit_shp(main.open_nested("tarrock.mix"), "mouse");
+    const qv7assets::MixFile cache = main.open_nested("cache.mix");
+    cursor_.palette = qv7assets::Palette::load(cache.read(*cache.find("mousepal.pal")));
     cursor_.loaded = true;
     pres_.cursor_clock_ = [] { return std::uint32_t(0); };
   }
   void TearDown() override {
     set_terrain_level_palettes(nullptr);
+    g_map_pals = {};
+    g_turrets = nullptr;
     g_light = nullptr;
     g_map_dressing = nullptr;
     frame_.reset();
@@ -108,6 +116,7 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
   qv7assets::Ini rules_, art_;
   PresMap dressing_;
   PresLight light_;
+  PresTurrets turrets_;
   PresRadar radar_;
   ModeCursor cursor_;
   Presentation pres_;

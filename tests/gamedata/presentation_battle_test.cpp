@@ -1,6 +1,6 @@
-// A battle on the gorge observed by a presentation set up from the synthetic game folder: the
-// presentation's decisions come out the same every run, and watching leaves the World exactly
-// as it would be without a watcher.
+// A battle on the gorge, dressed and lit, observed by a presentation set up from the synthetic
+// game folder: the presentation's decisions come out the same every run, and watching leaves the
+// World exactly as it would be without a watcher.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,6 +22,9 @@
 #include "render/local_house.h"
 #include "render/obj_bars.h"
 #include "render/pres_layers.h"
+#include "render/pres_light.h"
+#include "render/pres_map.h"
+#include "render/pres_state.h"
 #include "render/pres_log.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_battle.h"
@@ -39,6 +42,7 @@ struct Watched {
   std::map<std::string, std::int32_t> counts;
   std::uint64_t digest = 0;
   std::size_t beams = 0, anims = 0, systems = 0, trails = 0, debris = 0;
+  std::size_t decks = 0;  // pieces of the low bridge in the map's dressing
 };
 
 class PresentationBattle : public MatchSuite {
@@ -118,6 +122,19 @@ class PresentationBattle : public MatchSuite {
     qv7engine::g_pres_log.clear();
     qv7engine::g_pres_log_on = true;
     Watched out;
+    // The map dressed and lit as a match dresses it, under the watcher's eyes only.
+    qv7engine::PresMap dressing;
+    qv7engine::PresLight light;
+    if (watch) {
+      const qv7assets::MapFile& map = *assets_->map;
+      ::testing::internal::CaptureStderr();
+      light.load(map.ini, qv7assets::Palette{});
+      dressing.load(main, map.ini, *battle().rules_ini, *battle().art_ini, map);
+      ::testing::internal::GetCapturedStderr();
+      qv7engine::g_map_dressing = &dressing;
+      qv7engine::g_light = &light;
+      out.decks = dressing.decks_.size();
+    }
     {
       auto p = std::make_unique<qv7engine::Presentation>();
       if (watch) {
@@ -159,6 +176,8 @@ class PresentationBattle : public MatchSuite {
       }
       out.counts = p->event_counts_;
     }
+    qv7engine::g_map_dressing = nullptr;
+    qv7engine::g_light = nullptr;
     // The decisions, without the music lines, which carry how long a track took to set up.
     for (const std::string& line : qv7engine::g_pres_log)
       if (line.find(" music ") == std::string::npos) out.trace.push_back(line);
@@ -180,6 +199,7 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_EQ(first.digest, unwatched.digest);
   EXPECT_EQ(second.digest, unwatched.digest);
   EXPECT_TRUE(unwatched.trace.empty());
+  EXPECT_GT(first.decks, 0u) << "the low bridge is part of the dressed map";
 
   // The battle shows what its weapons and warheads name.
   EXPECT_GT(first.anims, 0u) << "warhead animations";
@@ -201,6 +221,36 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced("fx superweapon ")) << "and its detonation";
   EXPECT_TRUE(traced("EVA_BridgeRepaired")) << "the bridge mended without a hut in the match";
   EXPECT_TRUE(traced(" (report)")) << "and the units' shots";
+  EXPECT_TRUE(traced("sound VehicleEngine (working)")) << "the power plants hum";
+}
+
+TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {
+  World w(*assets_->map);
+  set_up_gorge_world(w, *assets_->map, *assets_->theater);
+  w.add_unit(20, 40, "E1", 0).owner = GorgeBattle::kWeakHouse;
+  w.add_unit(21, 40, "E1", 0).owner = GorgeBattle::kStrongHouse;
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  qv7engine::AudioSystem audio;
+  qv7engine::g_local_house = GorgeBattle::kStrongHouse;
+  qv7engine::g_pres_log.clear();
+  qv7engine::g_pres_log_on = true;
+  {
+    qv7engine::Presentation p;
+    ::testing::internal::CaptureStderr();
+    p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {}, 0);
+    ::testing::internal::GetCapturedStderr();
+    p.observe_mind_control(w, {{0, 1}});
+    ASSERT_EQ(p.fx_.attached.count(1), 1u);
+    EXPECT_EQ(p.fx_.attached.at(1).type->name, "MINDCROWN");
+    EXPECT_EQ(p.line_frames_, 15);
+    ASSERT_EQ(p.fx_.links.size(), 1u) << "a fresh control shows its line";
+    EXPECT_EQ(p.fx_.links[0].from, 0);
+    bool heard = false;
+    for (const std::string& l : qv7engine::g_pres_log) heard = heard || l.find("sound ArcShot (mind control)") != std::string::npos;
+    EXPECT_TRUE(heard) << "the local player's unit was taken";
+  }
+  qv7engine::g_pres_log_on = false;
+  qv7engine::g_pres_log.clear();
 }
 
 TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
@@ -218,6 +268,8 @@ TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
     EXPECT_NE(qv7engine::g_shroud_shp, nullptr);
     EXPECT_NE(qv7engine::g_fog_shp, nullptr);
     EXPECT_NE(qv7engine::g_game_font, nullptr);
+    EXPECT_NE(p.fx_.tarrock_mix.find("mouse.shp"), nullptr) << "the sprite archives stay open";
+    EXPECT_FALSE(p.fx_.tarrmd_mix.entries().empty());
     const SDL_Color chrono = p.fx_.chrono_beam_color;
     EXPECT_EQ(std::vector<int>({chrono.r, chrono.g, chrono.b}), (std::vector<int>{255, 0, 7}));
     EXPECT_EQ(p.radar_duration_[0], 300);

@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "assets/asset_fs.h"
 #include "assets/map.h"
 #include "assets/theater_name.h"
 #include "game/game_data_access.h"
+#include "assets/mix.h"
+#include "engine/world/facing.h"
+#include "render/voxel_raster.h"
+#include "render/pres_effects.h"
 #include "render/pres_fx.h"
 #include "render/pres_projectile.h"
 #include "tests/app/soft_canvas.h"
@@ -105,6 +110,35 @@ TEST_F(ProjectileSpriteFolder, TheLaunchersRocketPointsWhereItFlies) {
   EXPECT_LT(up.y + up.height, dart->height() / 2 + 2);
   EXPECT_EQ(right.height, 1);
   EXPECT_GE(right.x, dart->width() / 2);
+}
+
+TEST_F(ProjectileSpriteFolder, TheSkyDartFliesAsAModel) {
+  const qv7assets::Ini art = load_ini_from_qv7md(dir_.path(), "artmd.ini");
+  fx_.art_ = &art;
+  PresEffects effects;
+  ::testing::internal::CaptureStderr();
+  effects.init(fx_, rules_, qv7assets::MixFile::open_path(dir_.path() + "qv7.mix"), dir_.path());
+  ::testing::internal::GetCapturedStderr();
+  effects.unit_palette_ = &palette_;
+  Unit& apoc = world_.add_unit(2, 2, "APOC", 0);
+  apoc.tgt.name = "APOC";
+  Projectile p;
+  p.launcher = 1;
+  p.slot = 1;  // the anti-air missiles
+  p.vx = 10, p.vy = 0, p.vz = 0;
+  canvas_.clear(kGround.r, kGround.g, kGround.b);
+  ASSERT_TRUE(effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100));
+  const int heading = facing_to_index(facing_u16_from_delta(10, 0), 32);
+  EXPECT_NE(cache_.peek("pvx:SKYDART:" + std::to_string(heading * 64 + 16)), nullptr) << "level flight";
+  const SDL_Rect level = drawn_box();
+  EXPECT_GT(level.w, level.h) << "seen from the side, the dart is long";
+  p.vz = 10;  // climbing after an aircraft
+  canvas_.clear(kGround.r, kGround.g, kGround.b);
+  ASSERT_TRUE(effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100));
+  EXPECT_NE(cache_.peek("pvx:SKYDART:" + std::to_string(heading * 64 + 16 + 3)), nullptr) << "pitched up 45 degrees";
+  p.slot = 0;  // the primary cannon's shell stays a sprite
+  effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100);
+  EXPECT_EQ(cache_.peek("pvx:SHELL:" + std::to_string(heading * 64 + 16 + 3)), nullptr);
 }
 
 }  // namespace projectile_sprite_folder_test

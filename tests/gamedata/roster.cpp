@@ -131,7 +131,7 @@ std::vector<OverlayDef> make_overlays() {
       std::snprintf(buf, sizeof buf, "HIGHSPAN%02d", id - 23);
       out.push_back({buf, "Land=Road"});
     } else if (id >= kLowBridgeFirst && id < kLowBridgeFirst + 28) {
-      std::snprintf(buf, sizeof buf, "PLANKS%02d", id - kLowBridgeFirst);
+      std::snprintf(buf, sizeof buf, "BRIDGE%02d", id - kLowBridgeFirst);
       out.push_back({buf, "Land=Road"});
     } else if (id >= kGemFirst && id < kGemFirst + kGemKinds) {
       std::snprintf(buf, sizeof buf, "GEMS%02d", id - kGemFirst + 1);

@@ -9,6 +9,7 @@
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/ini_text.h"
+#include "tests/gamedata/pres_cue_art.h"
 #include "tests/gamedata/roster.h"
 
 namespace qv7gamedata {
@@ -294,7 +295,7 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
                     "[FlakBurst];Image=SHELL;ROT=0;AA=yes;AG=yes;Airburst=yes;FlakScatter=yes;"
                     "Inaccurate=yes;ShrapnelWeapon=FlakShard;ShrapnelCount=3;;"
                     "[Dart];ROT=12;Image=DART;Rotates=yes;SubjectToCliffs=no;;"
-                    "[SkyDart];ROT=20;Image=DART;AA=yes;AG=no;Acceleration=4;SubjectToCliffs=no;;"
+                    "[SkyDart];ROT=20;Image=SKYDART;AA=yes;AG=no;Acceleration=4;SubjectToCliffs=no;;"
                     "[Torp];ROT=6;Image=none;Level=yes;SubjectToWalls=no;");
   out.raw("");
 }
@@ -416,7 +417,7 @@ std::string rules_ini() {
   append_lines(out, "[Animations];1=BOOMSM;2=BOOMLG;3=SHELL;4=DART;;"
                     "[BOOMSM];Image=BOOMSM;Report=CannonShot;;"
                     "[BOOMLG];Image=BOOMLG;Report=BuildingDie;");
-  return out.text() + "\n" + effects_rules_ini() + "\n" + dressing_rules_ini();
+  return out.text() + "\n" + effects_rules_ini() + "\n" + dressing_rules_ini() + "\n" + pres_cue_rules_ini();
 }
 
 }  // namespace qv7gamedata

@@ -27,9 +27,12 @@ ShowcaseLive::ShowcaseLive(ShowcaseFrame& frame, const std::string& folder) : fr
   effects_.unit_palette_ = &unit_palette;
   g_fx = &fx_;
   g_fx3 = &effects_;
+  turrets_.load(main, folder, rules_, frame.buildings(), unit_palette);
+  g_turrets = &turrets_;
 }
 
 ShowcaseLive::~ShowcaseLive() {
+  if (g_turrets == &turrets_) g_turrets = nullptr;
   if (g_fx3 == &effects_) g_fx3 = nullptr;
   if (g_fx == &fx_) g_fx = nullptr;
 }

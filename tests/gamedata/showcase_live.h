@@ -1,8 +1,8 @@
 #pragma once
 // The presentation's layers live over the showcase frame: animations of each way of playing,
 // beams of each kind, particle systems of each behaviour, debris, a line trail and a projectile
-// drawn by its weapon's art, placed around the middle of the bridge. For the effects frame test
-// and the painter's benchmark.
+// drawn by its weapon's art, placed around the middle of the bridge, and the voxel turrets of the
+// defences. For the effects frame test and the painter's benchmark.
 #include <memory>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "assets/ini.h"
 #include "render/pres_effects.h"
 #include "render/pres_fx.h"
+#include "render/pres_turrets.h"
 #include "tests/gamedata/showcase_frame.h"
 
 namespace qv7gamedata {
@@ -37,6 +38,7 @@ class ShowcaseLive {
   qv7assets::AssetFS fs_;
   qv7engine::PresFx fx_;
   qv7engine::PresEffects effects_;
+  qv7engine::PresTurrets turrets_;
 };
 
 }  // namespace qv7gamedata

@@ -9,6 +9,7 @@
 #include "tests/fixtures/shp_writer.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/palettes.h"
+#include "tests/gamedata/pres_cue_art.h"
 
 namespace qv7gamedata {
 
@@ -348,18 +349,7 @@ std::vector<NamedFile> effect_sprites() {
   out.push_back(file("twinkle.shp", dots(6, 4)));
   out.push_back(file("shroud.shp", shroud_diamonds(48, 3)));
   out.push_back(file("fog.shp", shroud_diamonds(48, 6)));
-  {
-    // The cursor: an arrow in several colours; frame n tints by n.
-    std::vector<Canvas> cursor;
-    for (int i = 0; i < 64; ++i) {
-      Canvas c(32, 32);
-      const uint8_t ink = shade(Ramp(i % 16 == 0 ? 15 : i % 16), 13);
-      for (int y = 0; y < 14; ++y) c.fill_rect(0, y, y / 2 + 1, 1, ink);
-      c.line(2, 8, 8, 16, ink);
-      cursor.push_back(std::move(c));
-    }
-    out.push_back(file("mouse.shp", cursor));
-  }
+  out.push_back(file("mouse.shp", cursor_frames()));
   return out;
 }
 

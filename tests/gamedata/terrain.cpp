@@ -28,13 +28,14 @@ struct TileSet {
   const char* file;
   int tiles;
   const char* general_key;  // the [General] key that gives the set its kind, or null
+  const char* anim = nullptr;  // the animation drawn on its tile, or null
 };
 // In tile-number order; the first tile of set n is the sum of the counts before it.
 constexpr TileSet kTileSets[] = {
     {"Clear", "clear", 1, nullptr},      {"Rough ground", "rough", 1, "RoughTile"},
     {"Water", "water", 1, "WaterSet"},   {"Cliffs", "cliff", 1, "CliffSet"},
     {"Ramps", "ramp", 4, nullptr},       {"Roads", "road", 2, "PavedRoads"},
-    {"Shore", "shore", 1, "ShorePieces"},
+    {"Shore", "shore", 1, "ShorePieces"},        {"Fountains", "fount", 1, nullptr, "FOUNTAIN"},
 };
 
 // A template of one cell: the diamond filled by `paint`, with the given header bytes.
@@ -87,7 +88,10 @@ std::string theater_ini() {
     out += section;
     out += "SetName=" + std::string(kTileSets[set].set_name) + "\n";
     out += "FileName=" + std::string(kTileSets[set].file) + "\n";
-    out += "TilesInSet=" + std::to_string(kTileSets[set].tiles) + "\n\n";
+    out += "TilesInSet=" + std::to_string(kTileSets[set].tiles) + "\n";
+    if (kTileSets[set].anim)
+      out += "Tile01Anim=" + std::string(kTileSets[set].anim) + "\nTile01AttachesTo=0\nTile01YOffset=-6\n";
+    out += "\n";
   }
   return out;
 }
@@ -111,6 +115,11 @@ std::vector<NamedFile> theater_tiles() {
                    return std::abs(x - 30) < 3 || std::abs(y - 15) < 2 ? shade(kGrey, 11) : shade(kGrey, 6);
                  })});
   out.push_back({"shore01.tem", one_cell(kTerrainBeach, 0, kHouse, ground(kHouse, 8, 5))});
+  // A stone basin; its water plays as the tile's animation.
+  out.push_back({"fount01.tem", one_cell(kTerrainClear, 0, kRock, [](int x, int y) {
+                   const int dx = std::abs(x - 30), dy = std::abs(y - 15) * 2;
+                   return dx + dy < 18 ? shade(kWater, 7) : dx + dy < 24 ? shade(kRock, 10) : shade(kGrass, 6);
+                 })});
   return out;
 }
 

@@ -20,6 +20,7 @@ enum Tile : uint32_t {
   kTileRoad = 8,
   kTileRoadCross = 9,
   kTileShore = 10,
+  kTileFountain = 11,  // its water plays the animation FOUNTAIN
 };
 
 // "temperat.ini": the tilesets and the [General] keys that give them their kind of ground.

@@ -165,6 +165,29 @@ std::vector<NamedFile> vehicle_voxels(const TypeDef& t) {
   return with_extra_parts(t, std::move(out));
 }
 
+std::vector<NamedFile> projectile_voxels() {
+  // The sky dart: a grey body with a house-coloured nose and fins.
+  const uint8_t body = shade(kGrey, 10), nose = shade(kHouse, 12);
+  const std::vector<VoxelBox> boxes = {{0, 1, 1, 10, 3, 3, body}, {10, 1, 1, 12, 3, 3, nose}, {0, 0, 0, 2, 4, 4, nose}};
+  return {{"skydart.vxl", qv7fixtures::write_vxl(model_of(section_of("Body", 12, 4, 4, boxes)))},
+          {"skydart.hva", still_hva("Body")}};
+}
+
+std::vector<NamedFile> turret_voxels() {
+  // The gun turret's head, house-striped, and its long barrel.
+  const uint8_t head = shade(kSteel, 9), stripe = shade(kHouse, 11);
+  const std::vector<VoxelBox> boxes = {{0, 0, 0, 10, 10, 5, head}, {2, 2, 5, 8, 8, 6, stripe}};
+  return {{"towergun.vxl", qv7fixtures::write_vxl(model_of(section_of("Turret", 10, 10, 6, boxes)))},
+          {"towergun.hva", still_hva("Turret")},
+          {"towergunbarl.vxl", qv7fixtures::write_vxl(model_of(section_of(
+                                   "Barrel", 16, 2, 2, {{0, 0, 0, 16, 2, 2, shade(kGrey, 5)}})))},
+          {"towergunbarl.hva", still_hva("Barrel")},
+          {"samhead.vxl", qv7fixtures::write_vxl(model_of(section_of(
+                              "Turret", 8, 8, 4, {{0, 0, 0, 8, 8, 4, shade(kOlive, 10)}})))}};
+}
+
+std::vector<NamedFile> expansion_turret_voxels() { return {{"samhead.hva", still_hva("Turret")}}; }
+
 std::vector<uint8_t> voxel_lighting() {
   qv7assets::Vpl vpl;
   vpl.remap_start = 16;

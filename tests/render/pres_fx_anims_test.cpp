@@ -1,6 +1,7 @@
 // Animation types and building animation sets read from an art INI and sprites in an archive.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,34 @@ TEST_F(PresFxAnims, BuildingSetFromItsArtSection) {
   // Offsets without a comma are skipped and only 0 to 7 are read.
   EXPECT_EQ(set.fire_offsets, (std::vector<std::pair<int32_t, int32_t>>{{10, -3}, {5, -7}}));
   EXPECT_EQ(&fx_.building("GAPOWR"), &set);
+}
+
+TEST_F(PresFxAnims, TheaterTypeFallsBackToBuildingSprites) {
+  art("[FLAG]\nImage=FLAGPOLE\nRate=300\n[SPIN]\nRate=100\n[GAFLAG]\nActiveAnim=FLAG\n");
+  std::vector<std::string> asked;
+  fx_.building_shp = [&](const std::string& image) -> std::shared_ptr<const qv7assets::ShpFile> {
+    asked.push_back(image);
+    if (image != "FLAGPOLE") return nullptr;
+    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(sprite_of(6)));
+  };
+  EXPECT_EQ(fx_.theater_type("FLAG"), nullptr) << "no main archive: no second chance";
+  EXPECT_TRUE(asked.empty());
+  const qv7assets::MixFile main;
+  fx_.archive = &main;
+  EXPECT_EQ(fx_.theater_type(""), nullptr);
+  EXPECT_EQ(fx_.theater_type("NOPE"), nullptr);
+  const FxAnimType* flag = fx_.theater_type("flag");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->name, "FLAG");
+  EXPECT_EQ(flag->frames, 6);
+  EXPECT_EQ(flag->rate, 3) << "filled from the art section";
+  EXPECT_EQ(fx_.type("FLAG"), flag) << "the cached null is replaced";
+  EXPECT_EQ(asked, (std::vector<std::string>{"NOPE", "FLAGPOLE"}));
+  const FxAnimType* spin = fx_.theater_type("SPIN");
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->frames, 20) << "an animation sprite comes first";
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(fx_.building("GAFLAG").slots[3].anim, flag) << "building slots take the second chance";
 }
 
 TEST_F(PresFxAnims, BuildingWithoutArtHoldsDefaults) {

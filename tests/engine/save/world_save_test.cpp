@@ -199,6 +199,18 @@ TEST_F(WorldSave, AGarrisonedUnitAndAParatrooperLoad) {
   EXPECT_EQ(loaded.units_[2].transport, World::kParachuteCarrier);
 }
 
+// Who ran a unit over is read only in the step it happens: a save leaves it out, the same
+// bytes with or without it, and a loaded unit starts with none.
+TEST_F(WorldSave, WhoCrushedAUnitIsNotSaved) {
+  World v = w;
+  const std::vector<std::uint8_t> plain = save_world(v);
+  v.units_[1].crushed_by = 2;
+  EXPECT_EQ(save_world(v), plain);
+  World loaded = v;
+  ASSERT_TRUE(load_world(loaded, plain));
+  EXPECT_EQ(loaded.units_[1].crushed_by, -1);
+}
+
 // The specials' clock is saved: a save taken one step before its periodic pass runs that pass
 // on the same step as the run that was never saved.
 TEST_F(WorldSave, ASaveOneStepBeforeTheSpecialsPassRunsItOnTime) {
