@@ -259,6 +259,8 @@ void GameScene::campaign_anim_request(const VisualRequest& r, std::int64_t now) 
   }
   const int level = campaign_cell_level(w->x, w->y);
   const FxAnimType* spawned = pres_.fx_.spawn(type, w->x, w->y, level, 0, -1);
+  if (spawned == nullptr && r.action == 41 && pres_.fx_.theater_type(type) != nullptr)
+    spawned = pres_.fx_.spawn(type, w->x, w->y, level, 0, -1);
   if (spawned != nullptr && !spawned->start_sound.empty())
     pres_.audio_.play_at(spawned->start_sound, w->x, w->y, r.action == 41 ? "trigger anim" : "trigger explosion");
   if (r.action == 41)
