@@ -27,15 +27,16 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--hidden", "", "with --replay: no window; a command log is checked against its hashes"},
     {"--local-house", "<n>", "the house the local player controls in a match"},
     {"--humans", "<list>", "comma-separated houses played by humans in a match"},
+    {"--campaign", "<map>", "start the campaign mission of that map on its loading screen"},
     {"--version", "", "print the engine's version and exit"},
     {"--help", "", "print this help and exit"},
 };
 
 // Modes of the engine whose parts are not built yet. They are refused, never faked.
 constexpr std::string_view kModes[] = {
-    "--campaign",   "--quick-skirmish", "--play",        "--gf-play",      "--probe-combat",
-    "--probe-realplay", "--ai-soak",   "--scene-shot",  "--menu-shot",    "--screenshot",
-    "--depth-dump", "--depth-survey",  "--campaign-survey",
+    "--quick-skirmish", "--play",       "--gf-play",     "--probe-combat", "--probe-realplay",
+    "--ai-soak",        "--scene-shot", "--menu-shot",   "--screenshot",   "--depth-dump",
+    "--depth-survey",   "--campaign-survey",
 };
 
 bool is_mode(std::string_view arg) {
@@ -87,6 +88,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!value(o.record_input_path)) return r;
     } else if (a == "--replay") {
       if (!value(o.replay_path)) return r;
+    } else if (a == "--campaign") {
+      if (!value(o.campaign)) return r;
     } else if (a == "--hidden") {
       o.hidden = true;
     } else if (a == "--local-house") {

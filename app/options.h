@@ -18,6 +18,7 @@ struct Options {
   bool hidden = false;            // --hidden
   int local_house = -1;           // --local-house
   std::vector<int> humans;        // --humans
+  std::string campaign;           // --campaign: the map of the campaign mission to start
   std::string mode;               // a developer mode or game mode this build does not have yet
 };
 

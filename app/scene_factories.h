@@ -25,6 +25,8 @@ struct SceneFactories {
   std::function<int(const std::string& path)> replay_hidden;
   // The scene that builds a command log's match and shows it replaying.
   std::function<std::unique_ptr<Scene>(const std::string& path, bool no_audio)> replay_scene;
+  // The loading screen of the campaign mission of a map named on the command line.
+  std::function<std::unique_ptr<Scene>(const std::string& map, bool no_audio)> campaign;
   // The touch gesture recogniser the platform feeds fingers to; null: fingers are ignored.
   std::function<std::unique_ptr<TouchGestureModel>()> gestures;
 };

@@ -24,6 +24,7 @@
 #include "game/audio_system.h"
 #include "game/building_death_wiring.h"
 #include "game/building_roster.h"
+#include "game/campaign_checkpoint.h"
 #include "game/p5_features.h"
 #include "game/shp_vehicle_art.h"
 #include "game/skirmish_ai.h"
@@ -258,6 +259,8 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   scroll_multiplier_ = rules_.general_double("ScrollMultiplier", 0.07);
 
   if (campaign) {
+    // The mission has started: a checkpoint of it has nothing left to offer.
+    campaign_checkpoint_clear();
     setup_campaign(config);
     map_units_ = world_.units().size();
     map_buildings_ = world_.buildings().size();

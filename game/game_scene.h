@@ -181,6 +181,9 @@ class GameScene : public Scene {
   void camp_load_lists();
   void campaign_audio_pump();
   void campaign_visuals_pump();
+  // Once the mission's outcome is latched and its borrowed frames have run: the Win or Lose
+  // movie, then the result page.
+  void campaign_end_step();
 
   // ---- Real play -------------------------------------------------------------------------
   void rp_setup();

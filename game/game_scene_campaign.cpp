@@ -52,11 +52,12 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
   // The runtime is not yet built from the mission's map: the mission runs on what the World
   // build placed, with a trigger system that holds no triggers.
   campaign_ = std::make_unique<CampaignRuntime>();
-  campaign_->launch_.map = config.campaign_map;
+  campaign_->launch_ = camp::Launch{config.campaign_map, config.campaign_side, config.campaign_difficulty};
   campaign_->data_dir_ = install_dir_;
   campaign_->world_ = &world_;
   campaign_->rules_ini_ = &rules_ini_;
-  campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, 1, MapTriggerSystem::kDefaultSeed);
+  campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, campaign_->launch_.difficulty,
+                                                          MapTriggerSystem::kDefaultSeed);
   load_unloading_classes();
   for (const auto& [image, seq] : unit_assets_.anims) world_.set_anim(image, seq);
   shown_credits_ = world_.credits(local_house_);

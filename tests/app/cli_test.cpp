@@ -52,6 +52,7 @@ TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
       {"--data", "--data needs a value"},
       {"--local-house x", "--local-house needs a house number"},
       {"--humans 1,,2", "--humans needs house numbers"},
+      {"--campaign", "--campaign needs a value"},
   };
   for (const Case& c : cases) {
     RunResult r = run_engine(c.args);
@@ -62,7 +63,7 @@ TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
 }
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
-  for (const char* mode : {"--campaign SOV01", "--quick-skirmish", "--play s.txt --out o", "--demo-roster",
+  for (const char* mode : {"--quick-skirmish", "--play s.txt --out o", "--demo-roster",
                            "--probe-combat", "--ai-soak --frames 9", "--depth-dump a b c d e", "--screenshot"}) {
     RunResult r = run_engine(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;
