@@ -9,6 +9,7 @@
 #include "app/deferred_scene.h"
 #include "app/paths.h"
 #include "app/platform.h"
+#include "app/quit_after_load.h"
 #include "assets/ini.h"
 #include "assets/ini_text.h"
 #include "assets/mix.h"
@@ -156,7 +157,10 @@ std::unique_ptr<Scene> CampaignLoadScene::next() {
       "LOADING",
       [no_audio = no_audio_, config = config_]() -> std::unique_ptr<Scene> {
         game_logical_size(GameScene::kWinW, GameScene::kWinH);
-        return std::make_unique<GameScene>(no_audio, config);
+        auto mission = std::make_unique<GameScene>(no_audio, config);
+        // An automated run that started here ends by itself once the mission is up.
+        arm_quit_after_load();
+        return mission;
       },
       [shown](SDL_Renderer* r, TextureCache& cache, float f) {
         shown->draw_screen(r, cache, kWaitShare + (1.0 - kWaitShare) * f);

@@ -24,6 +24,7 @@
 #include "game/audio_system.h"
 #include "game/building_death_wiring.h"
 #include "game/building_roster.h"
+#include "game/camp_files.h"
 #include "game/campaign_checkpoint.h"
 #include "game/p5_features.h"
 #include "game/shp_vehicle_art.h"
@@ -104,11 +105,10 @@ bool GameScene::take_resumed_from_autosave() {
 Assets GameScene::load_match_assets(const SkirmishConfig& config) {
   MapSelection sel;
   if (!config.campaign_map.empty()) {
-    // The campaign maps' archive lookup belongs to the scenario layer; until it lands the
-    // missions are looked for in the multiplayer map archive.
+    // A mission's map lives in its side's or the expansion's campaign archive.
     std::string name = config.campaign_map;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    sel = {"multimd.mix", 0, name};
+    sel = {camp::mix_for_map(config.campaign_map), 0, name};
   } else if (config.has_map_file) {
     sel = {"multimd.mix", 0, config.map_file};
   } else {
