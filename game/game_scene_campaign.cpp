@@ -21,20 +21,6 @@ namespace qv7engine {
 
 namespace {
 
-// Four comma-separated integers; false unless all four are there.
-bool game_scene_campaign_rect(const std::string& text, int out[4]) {
-  std::size_t at = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::size_t end = text.find(',', at);
-    const std::string piece = clean_ini_value(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    if (piece.empty()) return false;
-    out[i] = std::atoi(piece.c_str());
-    if (end == std::string::npos) return i == 3;
-    at = end + 1;
-  }
-  return true;
-}
-
 // A section's values cut at ";", trimmed and upper-cased, each once, in file order.
 void game_scene_campaign_list(const qv7assets::Ini& ini, std::string_view section, std::vector<std::string>& out) {
   for (const auto& entry : ini.section(section)) {
@@ -56,6 +42,7 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
   campaign_->data_dir_ = install_dir_;
   campaign_->world_ = &world_;
   campaign_->rules_ini_ = &rules_ini_;
+  campaign_->scene_roster_ = &ai_roster_.types;
   campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, campaign_->launch_.difficulty,
                                                           MapTriggerSystem::kDefaultSeed);
   load_unloading_classes();
@@ -64,10 +51,10 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
 
   const std::optional<qv7assets::Ini> map_ini = read_match_map_ini(install_dir_, config);
   if (!map_ini) return;
-  int size[4] = {0, 0, 0, 0}, local[4] = {0, 0, 0, 0};
-  const bool area = game_scene_campaign_rect(map_ini->get("Map", "Size", ""), size) &&
-                    game_scene_campaign_rect(map_ini->get("Map", "LocalSize", ""), local) && size[2] > 0 &&
-                    size[3] > 0 && local[2] > 0 && local[3] > 0;
+  // A trigger of the runtime may have set the playable area already; else the map's own.
+  const MapLocalSize play_area = campaign_->local_size_set_ ? campaign_->local_size_ : parse_map_local_size(*map_ini);
+  const bool area = play_area.has_local && play_area.width > 0 && play_area.local_width > 0 &&
+                    play_area.local_height > 0;
   const auto centre_on = [&](double cx, double cy, int level) {
     // The projection is linear: a half cell lies halfway between two cell corners.
     const ScreenPos a = cell_top_vertex(int(std::floor(cx)), int(std::floor(cy)), level);
@@ -88,7 +75,8 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
     }
   }
   if (!centred && area) {
-    const int W = size[2], x = local[0], y = local[1], w = local[2], h = local[3];
+    const int W = play_area.width, x = play_area.local_x, y = play_area.local_y, w = play_area.local_width,
+              h = play_area.local_height;
     const double A = W + 2 * y + h, B = w + 2 * x - W;
     centre_on((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
   }
