@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/deferred_scene.h"
+#include "app/texture_cache.h"
 #include "game/campaign_load_scene.h"
 #include "play/probe.h"
 #include "render/hud_font.h"
+#include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_scene_suite.h"
@@ -169,6 +171,52 @@ TEST_F(CampaignLoad, TheProbeNamesTheMissionAndTheStartTarget) {
   EXPECT_EQ(probe.nums["difficulty"], 2);
   EXPECT_EQ(probe.targets["start"].x, 560);
   EXPECT_EQ(probe.targets["start"].w, 160);
+}
+
+// Whether any pixel of the box has the colour.
+bool load_box_has(const qv7test::SoftCanvas& canvas, SDL_Rect box, qv7test::Rgb colour) {
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x)
+      if (canvas.at(x, y) == colour) return true;
+  return false;
+}
+
+// Whether any pixel of the box is neither black nor the texts' colour.
+bool load_box_has_picture(const qv7test::SoftCanvas& canvas, SDL_Rect box, qv7test::Rgb text) {
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x)
+      if (canvas.at(x, y) != qv7test::Rgb{0, 0, 0} && canvas.at(x, y) != text) return true;
+  return false;
+}
+
+TEST_F(CampaignLoad, TheScreenDrawsThePictureTextsAndBarInTheSidesColour) {
+  struct Case {
+    const char* map;
+    const char* side;
+    qv7test::Rgb colour;
+  };
+  // An 800 by 600 picture scales by 1.2 to the same frame as no picture at all.
+  for (const Case& c : {Case{"ALL01T.MAP", "DIZ", {164, 210, 255}}, Case{"VUV02MD.MAP", "vUv", {255, 255, 0}}}) {
+    SCOPED_TRACE(c.map);
+    const auto s = mission(c.map, c.side);
+    qv7test::SoftCanvas canvas(1280, 720);
+    qv7engine::TextureCache cache(canvas.renderer());
+    s->draw_screen(canvas.renderer(), cache, 0.5);
+    // The bar (400, 699, 480, 9): outlined, filled over (478 - 2) / 2 pixels inside.
+    EXPECT_EQ(canvas.at(400, 699), c.colour);
+    EXPECT_EQ(canvas.at(879, 707), c.colour);
+    EXPECT_EQ(canvas.at(399, 703), (qv7test::Rgb{0, 0, 0}));
+    EXPECT_EQ(canvas.at(639, 703), c.colour);
+    EXPECT_EQ(canvas.at(641, 703), (qv7test::Rgb{0, 0, 0}));
+    // The title starts at (188, 24); nothing of the side's colour lies left of the column.
+    EXPECT_TRUE(load_box_has(canvas, {188, 24, 300, 40}, c.colour));
+    EXPECT_FALSE(load_box_has(canvas, {0, 0, 186, 690}, c.colour));
+    // The picture's one frame sits at (40, 30) of its canvas: (208, 36, 76, 57) on the screen,
+    // under the texts, which are the side's colour on a black shadow.
+    EXPECT_EQ(load_box_has_picture(canvas, {208, 36, 76, 57}, c.colour), s->has_art());
+    EXPECT_FALSE(load_box_has_picture(canvas, {150, 36, 57, 57}, c.colour));
+    EXPECT_FALSE(load_box_has_picture(canvas, {285, 36, 40, 57}, c.colour));
+  }
 }
 
 TEST(CampaignLoadWrap, WrapsAtSixPixelsACharacterWithoutTheHudFont) {

@@ -2,9 +2,12 @@
 // where Continue, Restart and Main Menu lead, the time it shows and whom its graph compares.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "app/platform.h"
+#include "app/texture_cache.h"
 #include "game/campaign_load_scene.h"
 #include "game/campaign_result_scene.h"
 #include "game/resume_scene.h"
@@ -161,6 +164,36 @@ TEST_F(CampaignResult, TheGraphComparesThePlayerWithTheStrongestActiveEnemy) {
     EXPECT_EQ(probe.nums["graph_rows"], c.them >= 0 ? 4 : 0) << c.what;
     EXPECT_EQ(probe.nums["places_shown"], c.places) << c.what;
   }
+}
+
+// The colour of one window pixel of what the renderer drew.
+SDL_Color result_pixel(qv7engine::Platform& platform, int x, int y) {
+  const SDL_Rect at{x, y, 1, 1};
+  std::uint32_t px = 0;
+  SDL_RenderReadPixels(platform.renderer(), &at, SDL_PIXELFORMAT_RGBA8888, &px, 4);
+  return SDL_Color{std::uint8_t(px >> 24), std::uint8_t(px >> 16), std::uint8_t(px >> 8), 255};
+}
+
+TEST_F(CampaignResult, ThePageDrawsTheGraphBarsOfBothSides) {
+  qv7engine::g_campaign_last_stats.rows = {stats_row("P", 0, false, 4, 2, 50), stats_row("E", 1, true, 2, 1, 40)};
+  const auto page = result("DIZ01MD.MAP", "DIZ", 1);
+  qv7engine::Platform platform;
+  platform.create("result", 1280, 720, true);
+  qv7engine::TextureCache cache(platform.renderer());
+  qv7engine::InputEvent hover;
+  hover.kind = qv7engine::kEvMouseMove;
+  hover.x = 160 + 490 * 3 / 2;
+  hover.y = 205 * 3 / 2;
+  page->handle(hover);
+  page->render(platform, cache);
+  // The shell canvas sits at 1.5 times its size, 160 pixels in: the kills bars start at canvas
+  // (120, 150) and (120, 165); the player's is full, the opponent's half as long.
+  const SDL_Color mine = result_pixel(platform, 160 + 121 * 3 / 2, 150 * 3 / 2 + 3);
+  EXPECT_EQ((std::array<int, 3>{mine.r, mine.g, mine.b}), (std::array<int, 3>{40, 110, 255}));
+  const SDL_Color theirs = result_pixel(platform, 160 + 121 * 3 / 2, 165 * 3 / 2 + 3);
+  EXPECT_EQ((std::array<int, 3>{theirs.r, theirs.g, theirs.b}), (std::array<int, 3>{230, 30, 30}));
+  const SDL_Color past = result_pixel(platform, 160 + (120 + 200) * 3 / 2, 165 * 3 / 2 + 3);
+  EXPECT_NE((std::array<int, 3>{past.r, past.g, past.b}), (std::array<int, 3>{230, 30, 30}));
 }
 
 }  // namespace campaign_result_scene_test

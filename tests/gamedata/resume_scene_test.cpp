@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/platform.h"
+#include "app/texture_cache.h"
 #include "game/campaign_load_scene.h"
 #include "game/game_scene.h"
 #include "game/resume_scene.h"
@@ -157,6 +159,33 @@ TEST_F(ResumePage, AnAutosaveThatCannotBeDeletedIsReportedNotDiscarded) {
   EXPECT_NE(log.text().find("[lifecycle] autosave not discarded"), std::string::npos) << log.text();
   EXPECT_EQ(log.text().find("[lifecycle] autosave discarded"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(autosave_file()));
+}
+
+TEST_F(ResumePage, EachKindOfPageDrawsWithAndWithoutItsPopup) {
+  qv7engine::Platform platform;
+  platform.create("resume", 1280, 720, true);
+  qv7engine::TextureCache cache(platform.renderer());
+  store_checkpoint("DIZ02MD.MAP,DIZ,2");
+  for (int kind = 0; kind < 3; ++kind) {
+    if (kind == ResumeScene::kAutosave) write_autosave(qv7engine::save::kSaveVersion, 1, "DIZ01MD.MAP", "", 15);
+    if (kind == ResumeScene::kStale) write_autosave(qv7engine::save::kSaveVersion + 1, 1, "DIZ01MD.MAP", "", 15);
+    if (kind == ResumeScene::kCheckpoint) std::filesystem::remove(autosave_file());
+    const std::unique_ptr<Scene> s = qv7engine::make_resume_scene(true);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(page(s).kind(), kind);
+    qv7play::Probe probe;
+    s->play_probe(probe);
+    EXPECT_EQ(probe.targets.count("resume"), kind == ResumeScene::kStale ? 0u : 1u);
+    qv7engine::InputEvent hover;
+    hover.kind = qv7engine::kEvMouseMove;
+    hover.x = probe.targets["menu"].x + 4;
+    hover.y = probe.targets["menu"].y + 4;
+    s->handle(hover);
+    s->render(platform, cache);
+    s->handle(key(qv7engine::kKeyEscape));
+    s->render(platform, cache);
+    EXPECT_EQ(page(s).confirm().open, kind != ResumeScene::kStale);
+  }
 }
 
 }  // namespace resume_scene_test
