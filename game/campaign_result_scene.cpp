@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "app/paths.h"
@@ -103,13 +101,6 @@ void CampaignResultScene::read_mission() {
   title_ = mission.ui_name.empty() ? config_.campaign_map : camp::csf_text(dir, mission.ui_name);
 }
 
-std::string CampaignResultScene::time_text(long frames) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s %02ld:%02ld:%02ld", gf_csf("GUI:Time", "Time").c_str(), frames / 54000,
-                (frames / 900) % 60, (frames / 15) % 60);
-  return buf;
-}
-
 CampaignResultScene::Graph CampaignResultScene::graph() const {
   Graph g;
   int first_candidate = -1;
@@ -146,9 +137,8 @@ void CampaignResultScene::handle(const InputEvent& ev) {
 }
 
 int CampaignResultScene::hovered() const {
-  const ShellXform xf = ui_xform();
-  const int cx = static_cast<int>(std::floor((mouse_x_ - xf.ox) / xf.s));
-  const int cy = static_cast<int>(std::floor((mouse_y_ - xf.oy) / xf.s));
+  int cx = 0, cy = 0;
+  ui_to_logical(mouse_x_, mouse_y_, cx, cy);
   int hover = -1;
   for (int i = 0; i < 3; ++i)
     if (result_button_enabled(*this, i) && point_in(kResultButtons[i].rect, cx, cy)) hover = i;
@@ -183,7 +173,7 @@ void CampaignResultScene::render(Platform& platform, TextureCache& cache) {
                         : gf_csf("TXT_SCENARIO_LOST", "Mission Failed"),
           24, 60, 423, 30, kAlignCentre);
   body(title_, 24, 92, 423, 20, kAlignCentre);
-  body(time_text(frames_), 24, 112, 423, 20, kAlignCentre);
+  body(play_time_text(frames_), 24, 112, 423, 20, kAlignCentre);
   p.shade({24, 136, 423, 229}, SDL_Color{0, 0, 0, 170});
   p.outline({24, 136, 423, 229}, SDL_Color{255, 0, 0, 255});
 

@@ -41,8 +41,6 @@ class CampaignResultScene : public Scene {
 
   bool can_continue() const { return outcome_ == 1 && (!next_map_.empty() || end_of_game_); }
   Graph graph() const;
-  // "Time HH:MM:SS" of `frames` logic frames.
-  static std::string time_text(long frames);
 
   const std::string& next_map() const { return next_map_; }
   const std::string& title() const { return title_; }

@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -45,13 +43,6 @@ const std::vector<std::string>& resume_lines(int kind) {
   return kLines[std::clamp(kind, 0, 2)];
 }
 
-std::string resume_play_time(std::int64_t f) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%s %02ld:%02ld:%02ld", gf_csf("GUI:Time", "Time").c_str(), long(f / 54000),
-                long((f / 900) % 60), long((f / 15) % 60));
-  return buf;
-}
-
 std::string resume_last_component(const std::string& path) {
   const std::size_t at = path.find_last_of("/\\");
   return at == std::string::npos ? path : path.substr(at + 1);
@@ -76,7 +67,7 @@ std::unique_ptr<Scene> resume_autosave_scene(bool no_audio) {
     title = gf_csf("GUI:SkirmishGame", "Skirmish");
     if (!file->map_name.empty()) title += ": " + resume_last_component(file->map_name);
   }
-  const std::string detail = resume_play_time(file->frame);
+  const std::string detail = play_time_text(file->frame);
   return std::make_unique<ResumeScene>(no_audio, ResumeScene::kAutosave, std::move(file), CampaignCheckpoint{},
                                        std::move(title), detail);
 }
@@ -189,9 +180,8 @@ std::unique_ptr<Scene> ResumeScene::next() {
 
 int ResumeScene::hovered() const {
   if (confirm_.open) return -1;
-  const ShellXform xf = ui_xform();
-  const int cx = static_cast<int>(std::floor((mouse_x_ - xf.ox) / xf.s));
-  const int cy = static_cast<int>(std::floor((mouse_y_ - xf.oy) / xf.s));
+  int cx = 0, cy = 0;
+  ui_to_logical(mouse_x_, mouse_y_, cx, cy);
   if (kind_ != kStale && point_in(kResumeButton, cx, cy)) return 0;
   if (point_in(kResumeMenuButton, cx, cy)) return 1;
   return -1;

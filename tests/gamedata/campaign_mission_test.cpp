@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -68,29 +70,57 @@ TEST_F(CampaignMission, AWonMissionHandsOverToItsResultWhichStoresTheNextMission
 
 std::string mission_quoted(const std::string& s) { return "'" + s + "'"; }
 
-TEST(CampaignCommandLine, StartsTheMissionOnItsLoadingScreenAndEndsWhenAsked) {
-  qv7fixtures::ScratchDir dir;
-  const std::string data = dir.path() + "gamedata";
-  qv7gamedata::write_game_folder(data);
+// Runs the engine headless on `data` with the preference folder `pref`; the exit code, and the
+// log in `log`.
+int mission_run_engine(const std::string& data, const std::string& pref, const std::string& args, std::string& log) {
   const std::string cmd = "timeout 120 env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"
                           " QV7_CAMP_AUTOSTART=1 QV7_QUIT_AFTER_LOAD_MS=200 QV7_LOG_STDERR=1 QV7_PREF_DIR=" +
-                          mission_quoted(dir.path() + "pref") + " " + mission_quoted(QV7_ENGINE_EXE) +
-                          " --hidden --no-audio --campaign all01t.map --data " + mission_quoted(data) + " 2>&1";
+                          mission_quoted(pref) + " " + mission_quoted(QV7_ENGINE_EXE) + " --hidden --no-audio " + args +
+                          " --data " + mission_quoted(data) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string log;
+  if (p == nullptr) return -1;
   char buf[4096];
   std::size_t n = 0;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
   const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status)) << log;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class CampaignCommandLine : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<qv7fixtures::ScratchDir>();
+    qv7gamedata::write_game_folder(data());
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  static std::string data() { return dir_->path() + "gamedata"; }
+  static std::string pref(const char* name) { return dir_->path() + name; }
+
+ private:
+  inline static std::unique_ptr<qv7fixtures::ScratchDir> dir_;
+};
+
+TEST_F(CampaignCommandLine, StartsTheMissionOnItsLoadingScreenAndEndsWhenAsked) {
+  std::string log;
+  EXPECT_EQ(mission_run_engine(data(), pref("pref-start"), "--campaign all01t.map", log), 0) << log;
   // The map's opening movies are asked for, the mission is built, and the run ends by itself.
   EXPECT_NE(log.find("[movie] DIZintro unavailable"), std::string::npos) << log;
   EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
   EXPECT_NE(log.find("[load] quitting in 200 ms"), std::string::npos) << log;
   EXPECT_EQ(log.find("loading screen art unavailable"), std::string::npos) << log;
   EXPECT_EQ(log.find("scene build failed"), std::string::npos) << log;
+}
+
+TEST_F(CampaignCommandLine, ARelaunchOffersTheStoredCheckpointBeforeTheMenu) {
+  const std::string dir = pref("pref-relaunch");
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream ini(dir + "/QV7.INI", std::ios::binary);
+    ini << "[Engine]\nResumeCampaign=DIZ02MD.MAP,DIZ,2\n";
+  }
+  std::string log;
+  EXPECT_EQ(mission_run_engine(data(), dir, "", log), 0) << log;
+  EXPECT_NE(log.find("[lifecycle] campaign checkpoint found: DIZ02MD.MAP"), std::string::npos) << log;
 }
 
 }  // namespace campaign_mission_test

@@ -132,9 +132,14 @@ TEST_F(CampaignResult, TheLastMissionEndsTheCampaignWithoutACheckpoint) {
 }
 
 TEST_F(CampaignResult, TheTimeShowsHoursMinutesAndSeconds) {
-  EXPECT_EQ(CampaignResultScene::time_text(54000), "Time 01:00:00");
-  EXPECT_EQ(CampaignResultScene::time_text(899), "Time 00:00:59");
-  EXPECT_EQ(CampaignResultScene::time_text(0), "Time 00:00:00");
+  EXPECT_EQ(qv7engine::play_time_text(54000), "Time 01:00:00");
+  EXPECT_EQ(qv7engine::play_time_text(899), "Time 00:00:59");
+  EXPECT_EQ(qv7engine::play_time_text(0), "Time 00:00:00");
+  // The page shows the frames it was given.
+  const auto page = result("DIZ01MD.MAP", "DIZ", 1, 1, 54000);
+  qv7play::Probe probe;
+  page->play_probe(probe);
+  EXPECT_EQ(probe.nums["result_frames"], 54000);
 }
 
 TEST_F(CampaignResult, TheGraphComparesThePlayerWithTheStrongestActiveEnemy) {
