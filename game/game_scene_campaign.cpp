@@ -12,6 +12,7 @@
 #include "app/deferred_scene.h"
 #include "assets/ini_text.h"
 #include "assets/mix.h"
+#include "game/camp_files.h"
 #include "game/camp_text.h"
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
@@ -85,12 +86,9 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
   // serves when the entry has none.
   std::string ui_name, briefing;
   try {
-    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
-    if (const qv7assets::MixEntry* e = local_mix.find("mission.ini")) {
-      const qv7assets::Ini missions = qv7assets::Ini::parse(local_mix.read(*e));
-      ui_name = clean_ini_value(missions.get(config.campaign_map, "UIName", ""));
-      briefing = clean_ini_value(missions.get(config.campaign_map, "Briefing", ""));
-    }
+    const MissionInfo mission = camp::load_tables(main_mix_).mission(config.campaign_map);
+    ui_name = mission.ui_name;
+    briefing = mission.briefing;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[campaign] mission.ini unavailable: %s\n", e.what());
   }
@@ -107,9 +105,7 @@ void GameScene::camp_load_lists() {
   if (trig_lists_loaded_) return;
   trig_lists_loaded_ = true;
   try {
-    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
-    if (const qv7assets::MixEntry* e = local_mix.find("rules.ini"))
-      game_scene_campaign_list(qv7assets::Ini::parse(local_mix.read(*e)), "Animations", trig_anim_types_);
+    game_scene_campaign_list(camp::load_qv7_local_ini(main_mix_, "rules.ini"), "Animations", trig_anim_types_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[campaign] rules.ini unavailable: %s\n", e.what());
   }
