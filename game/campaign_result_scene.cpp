@@ -116,14 +116,9 @@ CampaignResultScene::Graph CampaignResultScene::graph() const {
 }
 
 void CampaignResultScene::handle(const InputEvent& ev) {
-  const bool mouse = ev.kind == kEvMouseDown || ev.kind == kEvMouseUp || ev.kind == kEvMouseMove;
-  if (mouse) {
-    mouse_x_ = ev.x;
-    mouse_y_ = ev.y;
-    if (ev.button == 1) return;
-    if (ev.kind == kEvMouseUp) mouse_down_ = false;
-    if (ev.kind != kEvMouseDown) return;
-    mouse_down_ = true;
+  bool left_press = false;
+  if (page_pointer_event(ev, mouse_x_, mouse_y_, mouse_down_, left_press)) {
+    if (!left_press) return;
     for (int i = 0; i < 3; ++i)
       if (point_in(ui_dev(kResultButtons[i].rect), ev.x, ev.y) && result_button_enabled(*this, i)) {
         action_ = kResultButtons[i].action;

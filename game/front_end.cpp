@@ -13,6 +13,17 @@ const qv7assets::Rules* g_menu_rules = nullptr;
 const MenuArt* g_menu_art = nullptr;
 bool g_play_leave_band = false;
 
+bool page_pointer_event(const InputEvent& ev, int& x, int& y, bool& down, bool& left_press) {
+  left_press = false;
+  if (ev.kind != kEvMouseDown && ev.kind != kEvMouseUp && ev.kind != kEvMouseMove) return false;
+  x = ev.x;
+  y = ev.y;
+  if (ev.button == 1) return true;
+  if (ev.kind == kEvMouseUp) down = false;
+  if (ev.kind == kEvMouseDown) down = left_press = true;
+  return true;
+}
+
 std::string play_time_text(std::int64_t frames) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %02ld:%02ld:%02ld", gf_csf("GUI:Time", "Time").c_str(), long(frames / 54000),

@@ -123,13 +123,9 @@ void ResumeScene::handle(const InputEvent& ev) {
     if (confirm_.handle(ev) == 0) action_ = kActionDiscard;
     return;
   }
-  if (ev.kind == kEvMouseDown || ev.kind == kEvMouseUp || ev.kind == kEvMouseMove) {
-    mouse_x_ = ev.x;
-    mouse_y_ = ev.y;
-    if (ev.button == 1) return;
-    if (ev.kind == kEvMouseUp) mouse_down_ = false;
-    if (ev.kind != kEvMouseDown) return;
-    mouse_down_ = true;
+  bool left_press = false;
+  if (page_pointer_event(ev, mouse_x_, mouse_y_, mouse_down_, left_press)) {
+    if (!left_press) return;
     if (kind_ != kStale && point_in(ui_dev(kResumeButton), ev.x, ev.y)) action_ = kActionResume;
     if (point_in(ui_dev(kResumeMenuButton), ev.x, ev.y)) ask_discard();
     return;
