@@ -146,6 +146,23 @@ TEST_F(ResumePage, TheDiscardPopupKeepsEverythingUntilOk) {
   EXPECT_NE(log.text().find("[lifecycle] campaign checkpoint discarded"), std::string::npos);
 }
 
+TEST_F(ResumePage, OkOnTheAutosavesPopupDeletesTheFile) {
+  write_autosave(qv7engine::save::kSaveVersion, 0, "Skirmish", "", 10);
+  const std::unique_ptr<Scene> s = qv7engine::make_resume_scene(true);
+  ASSERT_NE(s, nullptr);
+  s->handle(key(qv7engine::kKeyEscape));
+  ASSERT_TRUE(page(s).confirm().open);
+  qv7play::Probe probe;
+  s->play_probe(probe);
+  EXPECT_EQ(probe.texts["confirm_text"], "Discard the interrupted game? It cannot be resumed later.");
+  s->handle(press(probe.targets["confirm:yes"].x + 3, probe.targets["confirm:yes"].y + 3));
+  qv7fixtures::SdlLogCapture log;
+  EXPECT_EQ(s->next(), nullptr);
+  EXPECT_TRUE(s->wants_quit());
+  EXPECT_FALSE(std::filesystem::exists(autosave_file()));
+  EXPECT_NE(log.text().find("[lifecycle] autosave discarded"), std::string::npos);
+}
+
 TEST_F(ResumePage, AnAutosaveThatCannotBeDeletedIsReportedNotDiscarded) {
   write_autosave(qv7engine::save::kSaveVersion - 1, 0, "Skirmish", "", 10);
   const std::unique_ptr<Scene> s = qv7engine::make_resume_scene(true);
