@@ -2,8 +2,6 @@
 // the camera over the mission's home or its playable area, the mission's title and briefing,
 // and the rules lists that trigger effects index into.
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -56,30 +54,27 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
   const MapLocalSize play_area = campaign_->local_size_set_ ? campaign_->local_size_ : parse_map_local_size(*map_ini);
   const bool area = play_area.has_local && play_area.width > 0 && play_area.local_width > 0 &&
                     play_area.local_height > 0;
-  const auto centre_on = [&](double cx, double cy, int level) {
-    // The projection is linear: a half cell lies halfway between two cell corners.
-    const ScreenPos a = cell_top_vertex(int(std::floor(cx)), int(std::floor(cy)), level);
-    const ScreenPos b = cell_top_vertex(int(std::ceil(cx)), int(std::ceil(cy)), level);
-    camera_.x = kWinW / 2 - (a.first + b.first) / 2;
-    camera_.y = kWinH / 2 - (a.second + b.second) / 2;
-  };
-  const std::string home = clean_ini_value(map_ini->get("Basic", "HomeCell", ""));
+  const int W = play_area.width, x = play_area.local_x, y = play_area.local_y, w = play_area.local_width,
+            h = play_area.local_height;
+  if (area) {
+    // The playable diamond in pixels; panning by nothing clamps the camera into it.
+    const int top = (W - 5 + 2 * y) * 15;
+    input_.set_view_limits((2 * x - W + 1) * 30, top, (2 * (x + w) - W + 1) * 30, top + 135 + 30 * h);
+    input_.pan(0, 0);
+  }
+  const int home = parse_scenario_basic(*map_ini).home_cell;
   bool centred = false;
-  if (!home.empty()) {
-    const int number = std::atoi(home.c_str());
-    for (const qv7assets::MapWaypoint& w : assets_.map.waypoints) {
-      if (w.number != number) continue;
-      const qv7assets::MapCell* cell = assets_.map.at(w.x, w.y);
-      centre_on(w.x, w.y, cell ? cell->level : 0);
-      centred = true;
-      break;
-    }
+  for (const qv7assets::MapWaypoint& p : assets_.map.waypoints) {
+    if (p.number != home) continue;
+    const qv7assets::MapCell* cell = assets_.map.at(p.x, p.y);
+    input_.center_on_cell(p.x, p.y, cell ? cell->level : 0);
+    centred = true;
+    break;
   }
   if (!centred && area) {
-    const int W = play_area.width, x = play_area.local_x, y = play_area.local_y, w = play_area.local_width,
-              h = play_area.local_height;
+    // The middle of the local area, which may fall on a half cell.
     const double A = W + 2 * y + h, B = w + 2 * x - W;
-    centre_on((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
+    input_.center_on_cell((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
   }
 
   // The mission's entry of "mission.ini" names its title and briefing; the map's own briefing
