@@ -75,6 +75,10 @@ int run(const Options& o) {
     if (!g_scene_factories.net_match) return refuse("--net-peer is not available in this build");
     return g_scene_factories.net_match(o);
   }
+  if (!o.campaign.empty()) {
+    if (!g_scene_factories.campaign) return refuse("--campaign is not available in this build");
+    return run_first_scene(o.no_audio, o.hidden, g_scene_factories.campaign(o.campaign, o.no_audio));
+  }
   if (!o.replay_path.empty()) {
     InputRecording rec = read_input_recording(o.replay_path);
     if (rec.events.empty() && !rec.error.empty()) {

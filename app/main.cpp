@@ -20,9 +20,11 @@
 #include "game/demo_transport.h"
 #include "game/demo_veterancy.h"
 #include "engine/input/touch_gestures.h"
+#include "game/campaign_load_scene.h"
 #include "game/front_end.h"
 #include "game/front_end_start.h"
 #include "game/net_match_cli.h"
+#include "game/resume_scene.h"
 #include "game/startup_load.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
     });
   };
   qv7engine::g_scene_factories.main_menu = [](bool no_audio) { return qv7engine::make_main_menu_scene(no_audio); };
+  qv7engine::g_scene_factories.resume = [](bool no_audio) { return qv7engine::make_resume_scene(no_audio); };
+  qv7engine::g_scene_factories.campaign = [](const std::string& map, bool no_audio) {
+    return qv7engine::make_command_line_campaign_scene(no_audio, map);
+  };
   qv7engine::g_scene_factories.replay_hidden = [](const std::string& path) { return qv7engine::run_hidden_replay(path); };
   qv7engine::g_scene_factories.replay_scene = [](const std::string& path, bool no_audio) {
     return qv7engine::make_replay_scene(path, no_audio);

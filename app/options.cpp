@@ -34,15 +34,16 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--net-seed", "<n>", "with --net-peer: the session seed every player must share"},
     {"--net-computers", "<n>", "with --net-peer: computer houses after the players' houses"},
     {"--net-frames", "<n>", "with --net-peer and --hidden: play n frames, printing the sync hash of each"},
+    {"--campaign", "<map>", "start the campaign mission of that map on its loading screen"},
     {"--version", "", "print the engine's version and exit"},
     {"--help", "", "print this help and exit"},
 };
 
 // Modes of the engine whose parts are not built yet. They are refused, never faked.
 constexpr std::string_view kModes[] = {
-    "--campaign",   "--quick-skirmish", "--play",        "--gf-play",      "--probe-combat",
-    "--probe-realplay", "--ai-soak",   "--scene-shot",  "--menu-shot",    "--screenshot",
-    "--depth-dump", "--depth-survey",  "--campaign-survey",
+    "--quick-skirmish", "--play",       "--gf-play",     "--probe-combat", "--probe-realplay",
+    "--ai-soak",        "--scene-shot", "--menu-shot",   "--screenshot",   "--depth-dump",
+    "--depth-survey",   "--campaign-survey",
 };
 
 bool is_mode(std::string_view arg) {
@@ -97,6 +98,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!value(o.record_input_path)) return r;
     } else if (a == "--replay") {
       if (!value(o.replay_path)) return r;
+    } else if (a == "--campaign") {
+      if (!value(o.campaign)) return r;
     } else if (a == "--hidden") {
       o.hidden = true;
     } else if (a == "--local-house") {

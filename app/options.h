@@ -28,6 +28,7 @@ struct Options {
   std::uint32_t net_seed = 0;          // --net-seed: the session seed every player must share
   int net_computers = 0;               // --net-computers: computer houses after the players'
   std::uint32_t net_frames = 0;        // --net-frames: with --hidden, the frames to play
+  std::string campaign;           // --campaign: the map of the campaign mission to start
   std::string mode;               // a developer mode or game mode this build does not have yet
 };
 

@@ -3,6 +3,7 @@
 // and the scene every screen returns to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ extern bool g_play_leave_band;
 // "language.mix"), `fallback` when the table lacks it or its text is the key itself; characters
 // outside printable ASCII become blanks (line feeds stay).
 std::string gf_csf(std::string_view key, std::string_view fallback);
+// Follows the pointer for a page of buttons: the position of every mouse event, and whether the
+// left button is held (a right-button event changes only the position). True for a mouse event;
+// `left_press` then tells whether it pressed the left button.
+bool page_pointer_event(const InputEvent& ev, int& x, int& y, bool& down, bool& left_press);
+
+// "Time HH:MM:SS" (the label from the string table) of a match `frames` logic frames long.
+std::string play_time_text(std::int64_t frames);
+
 // Forgets the loaded string table (a test wrote a new one into the same folder).
 void gf_csf_reset();
 

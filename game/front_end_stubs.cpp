@@ -91,27 +91,4 @@ std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, 
   return std::make_unique<SkirmishSetupScene>(rules, no_audio, art);
 }
 
-CampaignStartStub::CampaignStartStub(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art,
-                                     std::string campaign_name, std::string side_name, int level)
-    : StubPageScene(rules, no_audio, art, "Campaign " + campaign_name, kPageCampaign, "campaign_start"),
-      campaign(std::move(campaign_name)), side(std::move(side_name)), difficulty(level) {}
-
-void CampaignStartStub::play_probe(qv7play::Probe& probe) {
-  StubPageScene::play_probe(probe);
-  probe.texts["campaign"] = campaign;
-  probe.texts["side"] = side;
-  probe.nums["difficulty"] = difficulty;
-}
-
-CampaignStartFactory g_campaign_start_factory;
-std::unique_ptr<Scene> make_campaign_start_scene(bool no_audio, const std::string& name, const std::string& side,
-                                                 int difficulty) {
-  if (g_campaign_start_factory)
-    if (auto s = g_campaign_start_factory(no_audio, name, side, difficulty)) return s;
-  static const qv7assets::Rules kNoRules;
-  static const MenuArt kNoArt;
-  return std::make_unique<CampaignStartStub>(g_menu_rules ? *g_menu_rules : kNoRules, no_audio,
-                                             g_menu_art ? *g_menu_art : kNoArt, name, side, difficulty);
-}
-
 }  // namespace qv7engine

@@ -63,16 +63,4 @@ class MoviesPageScene : public StubPageScene {
 // The skirmish setup page (SkirmishSetupScene); it returns to Single Player.
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
 
-// Where a campaign start goes while the campaign runtime has no start scene: it keeps what it
-// was asked to start and shows it.
-class CampaignStartStub : public StubPageScene {
- public:
-  CampaignStartStub(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art, std::string campaign,
-                    std::string side, int difficulty);
-  void play_probe(qv7play::Probe& probe) override;
-
-  std::string campaign, side;
-  int difficulty;
-};
-
 }  // namespace qv7engine

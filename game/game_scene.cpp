@@ -24,6 +24,8 @@
 #include "game/audio_system.h"
 #include "game/building_death_wiring.h"
 #include "game/building_roster.h"
+#include "game/camp_files.h"
+#include "game/campaign_checkpoint_value.h"
 #include "game/p5_features.h"
 #include "game/shp_vehicle_art.h"
 #include "game/skirmish_ai.h"
@@ -103,11 +105,10 @@ bool GameScene::take_resumed_from_autosave() {
 Assets GameScene::load_match_assets(const SkirmishConfig& config) {
   MapSelection sel;
   if (!config.campaign_map.empty()) {
-    // The campaign maps' archive lookup belongs to the scenario layer; until it lands the
-    // missions are looked for in the multiplayer map archive.
+    // A mission's map lives in its side's or the expansion's campaign archive.
     std::string name = config.campaign_map;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    sel = {"multimd.mix", 0, name};
+    sel = {camp::mix_for_map(config.campaign_map), 0, name};
   } else if (config.has_map_file) {
     sel = {"multimd.mix", 0, config.map_file};
   } else {
@@ -258,6 +259,8 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   scroll_multiplier_ = rules_.general_double("ScrollMultiplier", 0.07);
 
   if (campaign) {
+    // The mission has started: a checkpoint of it has nothing left to offer.
+    campaign_checkpoint_clear();
     setup_campaign(config);
     map_units_ = world_.units().size();
     map_buildings_ = world_.buildings().size();

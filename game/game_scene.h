@@ -183,6 +183,9 @@ class GameScene : public Scene {
   void campaign_visuals_pump();
   bool input_locked() const { return input_locked_; }
   bool camera_gliding() const { return glide_active_; }
+  // Once the mission's outcome is latched and its borrowed frames have run: the Win or Lose
+  // movie, then the result page.
+  void campaign_end_step();
 
   // ---- Real play -------------------------------------------------------------------------
   void rp_setup();

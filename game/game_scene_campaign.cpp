@@ -2,8 +2,6 @@
 // the camera over the mission's home or its playable area, the mission's title and briefing,
 // and the rules lists that trigger effects index into.
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "app/deferred_scene.h"
 #include "assets/ini_text.h"
 #include "assets/mix.h"
+#include "game/camp_files.h"
 #include "game/camp_text.h"
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
@@ -20,20 +19,6 @@
 namespace qv7engine {
 
 namespace {
-
-// Four comma-separated integers; false unless all four are there.
-bool game_scene_campaign_rect(const std::string& text, int out[4]) {
-  std::size_t at = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::size_t end = text.find(',', at);
-    const std::string piece = clean_ini_value(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    if (piece.empty()) return false;
-    out[i] = std::atoi(piece.c_str());
-    if (end == std::string::npos) return i == 3;
-    at = end + 1;
-  }
-  return true;
-}
 
 // A section's values cut at ";", trimmed and upper-cased, each once, in file order.
 void game_scene_campaign_list(const qv7assets::Ini& ini, std::string_view section, std::vector<std::string>& out) {
@@ -52,56 +37,53 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
   // The runtime is not yet built from the mission's map: the mission runs on what the World
   // build placed, with a trigger system that holds no triggers.
   campaign_ = std::make_unique<CampaignRuntime>();
-  campaign_->launch_.map = config.campaign_map;
+  campaign_->launch_ = camp::Launch{config.campaign_map, config.campaign_side, config.campaign_difficulty};
   campaign_->data_dir_ = install_dir_;
   campaign_->world_ = &world_;
   campaign_->rules_ini_ = &rules_ini_;
-  campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, 1, MapTriggerSystem::kDefaultSeed);
+  campaign_->scene_roster_ = &ai_roster_.types;
+  campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, campaign_->launch_.difficulty,
+                                                          MapTriggerSystem::kDefaultSeed);
   load_unloading_classes();
   for (const auto& [image, seq] : unit_assets_.anims) world_.set_anim(image, seq);
   shown_credits_ = world_.credits(local_house_);
 
   const std::optional<qv7assets::Ini> map_ini = read_match_map_ini(install_dir_, config);
   if (!map_ini) return;
-  int size[4] = {0, 0, 0, 0}, local[4] = {0, 0, 0, 0};
-  const bool area = game_scene_campaign_rect(map_ini->get("Map", "Size", ""), size) &&
-                    game_scene_campaign_rect(map_ini->get("Map", "LocalSize", ""), local) && size[2] > 0 &&
-                    size[3] > 0 && local[2] > 0 && local[3] > 0;
-  const auto centre_on = [&](double cx, double cy, int level) {
-    // The projection is linear: a half cell lies halfway between two cell corners.
-    const ScreenPos a = cell_top_vertex(int(std::floor(cx)), int(std::floor(cy)), level);
-    const ScreenPos b = cell_top_vertex(int(std::ceil(cx)), int(std::ceil(cy)), level);
-    camera_.x = kWinW / 2 - (a.first + b.first) / 2;
-    camera_.y = kWinH / 2 - (a.second + b.second) / 2;
-  };
-  const std::string home = clean_ini_value(map_ini->get("Basic", "HomeCell", ""));
+  // A trigger of the runtime may have set the playable area already; else the map's own.
+  const MapLocalSize play_area = campaign_->local_size_set_ ? campaign_->local_size_ : parse_map_local_size(*map_ini);
+  const bool area = play_area.has_local && play_area.width > 0 && play_area.local_width > 0 &&
+                    play_area.local_height > 0;
+  const int W = play_area.width, x = play_area.local_x, y = play_area.local_y, w = play_area.local_width,
+            h = play_area.local_height;
+  if (area) {
+    // The playable diamond in pixels; panning by nothing clamps the camera into it.
+    const int top = (W - 5 + 2 * y) * 15;
+    input_.set_view_limits((2 * x - W + 1) * 30, top, (2 * (x + w) - W + 1) * 30, top + 135 + 30 * h);
+    input_.pan(0, 0);
+  }
+  const int home = parse_scenario_basic(*map_ini).home_cell;
   bool centred = false;
-  if (!home.empty()) {
-    const int number = std::atoi(home.c_str());
-    for (const qv7assets::MapWaypoint& w : assets_.map.waypoints) {
-      if (w.number != number) continue;
-      const qv7assets::MapCell* cell = assets_.map.at(w.x, w.y);
-      centre_on(w.x, w.y, cell ? cell->level : 0);
-      centred = true;
-      break;
-    }
+  for (const qv7assets::MapWaypoint& p : assets_.map.waypoints) {
+    if (p.number != home) continue;
+    const qv7assets::MapCell* cell = assets_.map.at(p.x, p.y);
+    input_.center_on_cell(p.x, p.y, cell ? cell->level : 0);
+    centred = true;
+    break;
   }
   if (!centred && area) {
-    const int W = size[2], x = local[0], y = local[1], w = local[2], h = local[3];
+    // The middle of the local area, which may fall on a half cell.
     const double A = W + 2 * y + h, B = w + 2 * x - W;
-    centre_on((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
+    input_.center_on_cell((A + 1 + B) / 2, (A + 1 - B) / 2, 0);
   }
 
   // The mission's entry of "mission.ini" names its title and briefing; the map's own briefing
   // serves when the entry has none.
   std::string ui_name, briefing;
   try {
-    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
-    if (const qv7assets::MixEntry* e = local_mix.find("mission.ini")) {
-      const qv7assets::Ini missions = qv7assets::Ini::parse(local_mix.read(*e));
-      ui_name = clean_ini_value(missions.get(config.campaign_map, "UIName", ""));
-      briefing = clean_ini_value(missions.get(config.campaign_map, "Briefing", ""));
-    }
+    const MissionInfo mission = camp::load_tables(main_mix_).mission(config.campaign_map);
+    ui_name = mission.ui_name;
+    briefing = mission.briefing;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[campaign] mission.ini unavailable: %s\n", e.what());
   }
@@ -118,9 +100,7 @@ void GameScene::camp_load_lists() {
   if (trig_lists_loaded_) return;
   trig_lists_loaded_ = true;
   try {
-    const qv7assets::MixFile local_mix = main_mix_.open_nested("local.mix");
-    if (const qv7assets::MixEntry* e = local_mix.find("rules.ini"))
-      game_scene_campaign_list(qv7assets::Ini::parse(local_mix.read(*e)), "Animations", trig_anim_types_);
+    game_scene_campaign_list(camp::load_qv7_local_ini(main_mix_, "rules.ini"), "Animations", trig_anim_types_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[campaign] rules.ini unavailable: %s\n", e.what());
   }

@@ -37,7 +37,10 @@ std::string gf_house_name(const SkirmishConfig& config, int house) {
 void GameScene::gf_update(int frames) {
   for (const DeployEvent& e : world_.take_deploy_events())
     if (e.house == local_house_ && e.kind == 1) gf_eva("EVA_CannotDeployHere");
-  if (!config_.campaign_map.empty()) return;
+  if (!config_.campaign_map.empty()) {
+    campaign_end_step();
+    return;
+  }
   match_frames_ += frames;
   if (!world_.victory_enabled_) return;
 

@@ -1,6 +1,7 @@
 #include "game/match_map_ini.h"
 
 #include "assets/mix.h"
+#include "game/camp_files.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 
@@ -10,8 +11,7 @@ std::optional<qv7assets::Ini> read_match_map_ini(const std::string& install_dir,
   std::string archive = "multimd.mix";
   std::string entry;
   if (!config.campaign_map.empty()) {
-    // The campaign maps' archive lookup belongs to the scenario layer; until it lands they are
-    // looked for with the multiplayer maps.
+    archive = camp::mix_for_map(config.campaign_map);
     entry = to_lower(config.campaign_map);
   } else if (config.has_map_file) {
     entry = config.map_file;

@@ -12,6 +12,7 @@
 #include "app/shell_ui.h"
 #include "app/shell_widgets.h"
 #include "app/texture_cache.h"
+#include "game/campaign_load_scene.h"
 #include "game/front_end.h"
 #include "game/menu_art.h"
 #include "game/shell_scene.h"

@@ -101,14 +101,6 @@ struct CampaignPageState {
   static constexpr SDL_Rect kSlider{135, 406, 210, 21};
 };
 
-// The scene built to start a campaign's first mission; the campaign issue registers the real one.
-using CampaignStartFactory = std::function<std::unique_ptr<Scene>(bool no_audio, const std::string& name,
-                                                                  const std::string& side, int difficulty)>;
-extern CampaignStartFactory g_campaign_start_factory;
-
-std::unique_ptr<Scene> make_campaign_start_scene(bool no_audio, const std::string& name, const std::string& side,
-                                                 int difficulty);
-
 class ShellScene : public Scene {
  public:
   ShellScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art, ShellPage page);

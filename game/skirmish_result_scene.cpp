@@ -39,12 +39,7 @@ GfSkirmishResultScene::GfSkirmishResultScene(bool no_audio_flag, int match_resul
 
 GfSkirmishResultScene::~GfSkirmishResultScene() = default;
 
-std::string GfSkirmishResultScene::time_text(int frames) {
-  const long h = frames / 54000, m = (frames / 900) % 60, s = (frames / 15) % 60;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s %02ld:%02ld:%02ld", gf_csf("GUI:Time", "Time").c_str(), h, m, s);
-  return buf;
-}
+std::string GfSkirmishResultScene::time_text(int frames) { return play_time_text(frames); }
 
 void GfSkirmishResultScene::handle(const InputEvent& ev) {
   const bool mouse = ev.kind == kEvMouseDown || ev.kind == kEvMouseUp || ev.kind == kEvMouseMove;

@@ -54,6 +54,7 @@ TEST(Cli, BadCommandLinesAreRefusedWithUsage) {
       {"--humans 1,,2", "--humans needs house numbers"},
       {"--net-port 70000", "--net-port needs a port from 0 to 65535"},
       {"--net-relay 127.0.0.1:6000", "the --net- options need --net-peer"},
+      {"--campaign", "--campaign needs a value"},
   };
   for (const Case& c : cases) {
     RunResult r = run_engine(c.args);
@@ -71,7 +72,7 @@ TEST(Cli, ANetworkMatchWithABadPeerAddressIsRefused) {
 }
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
-  for (const char* mode : {"--campaign SOV01", "--quick-skirmish", "--play s.txt --out o", "--demo-roster",
+  for (const char* mode : {"--quick-skirmish", "--play s.txt --out o", "--demo-roster",
                            "--probe-combat", "--ai-soak --frames 9", "--depth-dump a b c d e", "--screenshot"}) {
     RunResult r = run_engine(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/shell_geometry.h"
 #include "assets/rules.h"
+#include "game/campaign_load_scene.h"
 #include "game/front_end_stubs.h"
 #include "game/menu_art.h"
 #include "game/shell_scene.h"
@@ -14,6 +15,14 @@
 namespace shell_pages_test {
 
 using namespace qv7engine;
+
+// The first map the started campaign loads, in upper case: the tables' spelling and the coded
+// default differ only in case.
+std::string started_map(Scene& scene) {
+  std::string map = static_cast<CampaignLoadScene&>(scene).config().campaign_map;
+  for (char& c : map) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return map;
+}
 
 InputEvent page_event(int kind, int x, int y, uint32_t time = 0) {
   InputEvent ev;
@@ -141,20 +150,22 @@ TEST_F(ShellPages, TheCampaignPageStartsWithTheAlliedCampaignAndTheSettingsDiffi
   s->handle(page_event(kEvMouseDown, x, y));
   auto next = s->next();
   ASSERT_NE(next, nullptr);
-  auto& start = static_cast<CampaignStartStub&>(*next);
-  EXPECT_EQ(start.campaign, "ALL1");
-  EXPECT_EQ(start.side, "DIZ");
-  EXPECT_EQ(start.difficulty, 2);
+  const SkirmishConfig& start = static_cast<CampaignLoadScene&>(*next).config();
+  EXPECT_EQ(started_map(*next), "ALL01T.MAP");
+  EXPECT_EQ(start.campaign_side, "DIZ");
+  EXPECT_EQ(start.campaign_difficulty, 2);
 }
 
 TEST_F(ShellPages, TwoClicksOnAWellWithin399MillisecondsStartItsCampaign) {
   struct Case {
     int first_well, second_well;
     uint32_t gap;
-    const char* started;
+    const char* started;  // the first map of the campaign started, empty when none
+    const char* side;
   };
-  for (const Case& c : {Case{0, 0, 399, "ALL1"}, Case{0, 0, 400, ""}, Case{1, 0, 100, ""}, Case{2, 2, 10, "SOV1"},
-                        Case{1, 1, 0, "TUT1"}}) {
+  // The boot camp has no battle of its own in the tables: it starts on the first side's map.
+  for (const Case& c : {Case{0, 0, 399, "ALL01T.MAP", "DIZ"}, Case{0, 0, 400, "", ""}, Case{1, 0, 100, "", ""},
+                        Case{2, 2, 10, "SOV01T.MAP", "Vuv"}, Case{1, 1, 0, "ALL01T.MAP", "DIZ"}}) {
     auto s = page(kPageCampaign);
     const SDL_Rect a = CampaignPageState::well[c.first_well].rect;
     const SDL_Rect b = CampaignPageState::well[c.second_well].rect;
@@ -167,7 +178,8 @@ TEST_F(ShellPages, TwoClicksOnAWellWithin399MillisecondsStartItsCampaign) {
       continue;
     }
     ASSERT_NE(next, nullptr) << c.started;
-    EXPECT_EQ(static_cast<CampaignStartStub&>(*next).campaign, c.started);
+    EXPECT_EQ(started_map(*next), c.started);
+    EXPECT_EQ(static_cast<CampaignLoadScene&>(*next).config().campaign_side, c.side);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "tests/gamedata/campaign_teams_map.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/terrain.h"
 
@@ -28,11 +29,14 @@ std::string battle_ini() {
 }
 
 std::string mapsel_ini() {
-  return "[DIZ]\n1=ALL1A\n2=ALL1B\n"
-         "[Vuv]\n1=SOV1A\n"
+  return "[DIZ]\n1=ALL1A\n2=ALL1B\n3=ALL1C\n"
+         "[Vuv]\n1=SOV1A\n2=SOV1B\n3=SOV1C\n"
          "[ALL1A]\nScenario=ALL01T.MAP\n1=ALL1B\n"
-         "[ALL1B]\nScenario=DIZ01MD.MAP\n"
-         "[SOV1A]\nScenario=SOV01T.MAP\n1=SOV1B\n";
+         "[ALL1B]\nScenario=DIZ01MD.MAP\n1=ALL1C\n"
+         "[ALL1C]\nScenario=DIZ02MD.MAP\n"
+         "[SOV1A]\nScenario=SOV01T.MAP\n1=SOV1X\n2=SOV1B\n"
+         "[SOV1B]\nScenario=VUV01MD.MAP\n1=SOV1C\n"
+         "[SOV1C]\nScenario=VUV02MD.MAP\n";
 }
 
 // The mission script: two seconds in, the opening sets a three-minute mission timer and a
@@ -48,7 +52,7 @@ std::string first_mission_map(int side) {
   const std::string tag = side == 0 ? "DIZ" : "VUV";
   std::string t = default_map(tag + " First Mission");
   t += "\n[Basic]\nName=" + tag + " First Mission\nPlayer=" + player + "\nBriefing=Brief:" + tag +
-       "01\nIntro=" + tag + "intro\nWin=" + tag + "win\nLose=" + tag + "lose\n";
+       "01\n" + chain_movie_lines(tag);
   t += "[Map]\nSize=0,0,128,128\nLocalSize=2,4,120,110\n";
   // A country of the map's own, with a parent, a rule section and list additions.
   t += "[Countries]\n50=" + tag + "Rebels\n[" + tag + "Rebels]\nParentCountry=" + enemy + "\n";

@@ -18,6 +18,7 @@
 #include "game/camp_text.h"
 #include "game/game_data_access.h"
 #include "tests/engine/scenario/trigger_test_host.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -82,7 +83,13 @@ TEST_F(CampaignFolder, TheTablesChainEachSidesMissions) {
   EXPECT_EQ(t.battle("ALL1")->scenario, "ALL01T.MAP");
   EXPECT_EQ(t.battle("GONE"), nullptr);
   EXPECT_EQ(t.next_scenario("DIZ", "all01t.map"), "DIZ01MD.MAP");
-  EXPECT_EQ(t.next_scenario("Vuv", "SOV01T.MAP"), "");  // its next stage is missing
+  // The second side's first stage names a missing stage first: the one after it follows.
+  EXPECT_EQ(t.next_scenario("Vuv", "SOV01T.MAP"), "VUV01MD.MAP");
+  for (int side = 0; side < 2; ++side) {
+    const char* name = side == 0 ? "DIZ" : "Vuv";
+    EXPECT_EQ(t.next_scenario(name, qv7gamedata::kChainMaps[side][1]), qv7gamedata::kChainMaps[side][2]);
+    EXPECT_EQ(t.next_scenario(name, qv7gamedata::kChainMaps[side][2]), "");
+  }
   const qv7engine::MissionInfo m = t.mission(qv7gamedata::kFirstMissionNames[0]);
   EXPECT_TRUE(m.found);
   EXPECT_EQ(m.background_800, "ls800diz.shp");

@@ -11,6 +11,7 @@
 #include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/dressing_map.h"
 #include "tests/gamedata/building_draw_art.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/ai_four_map.h"
@@ -165,6 +166,9 @@ Members cameo_archive() {
 std::vector<uint8_t> main_archive() {
   Members m;
   m.push_back(archive("local.mix", local_archive()));
+  Members load;
+  add_all(load, loading_screen_files());
+  m.push_back(archive("load.mix", load));
   m.push_back(archive("cache.mix", cache_archive()));
   m.push_back(archive("neutral.mix", neutral_archive()));
   m.push_back(archive("sidec01.mix", sidebar_archive(0)));
@@ -238,6 +242,7 @@ std::vector<uint8_t> campaign_map_archive() {
   Members m;
   add_text(m, "sov07tmd.map", default_map("Four Corners"));
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
+  for (int side = 0; side < 2; ++side) add_text(m, kLastMissionNames[side], last_mission_map(side));
   add_text(m, kGorgeMapName, gorge_map());
   add_text(m, kSnowMapName, snow_map());
   add_text(m, kLunarMapName, lunar_map());

@@ -9,6 +9,7 @@
 #include "game/game_scene.h"
 #include "engine/world/iso_project.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/terrain.h"
 
 namespace game_scene_campaign_test {
@@ -23,9 +24,9 @@ class GameSceneCampaign : public qv7gamedata::FolderSuite {
     qv7engine::set_install_dir(folder());
   }
 
-  static std::unique_ptr<GameScene> mission(int side) {
+  static std::unique_ptr<GameScene> mission(int side, const char* map = nullptr) {
     SkirmishConfig cfg;
-    cfg.campaign_map = qv7gamedata::kCampaignMapNames[side];
+    cfg.campaign_map = map != nullptr ? map : qv7gamedata::kCampaignMapNames[side];
     cfg.campaign_side = side == 0 ? "DIZ" : "VUV";
     ::testing::internal::CaptureStderr();
     auto scene = std::make_unique<GameScene>(true, cfg);
@@ -48,10 +49,22 @@ TEST_F(GameSceneCampaign, TheCameraStartsOverTheHomeWaypointAndTheMoneyIsShown) 
   const std::unique_ptr<GameScene> scene = mission(0);
   // The home lies on level ground by the first start.
   const qv7gamedata::StartCell home{qv7gamedata::kStarts[0].x + 2, qv7gamedata::kStarts[0].y - 2};
+  // The cell's centre, half a cell below its top corner, comes to the middle of the map view
+  // (the canvas without the sidebar).
   const qv7engine::ScreenPos p = qv7engine::cell_top_vertex(home.x, home.y, 0);
-  EXPECT_EQ(scene->camera().x, GameScene::kWinW / 2 - p.first);
-  EXPECT_EQ(scene->camera().y, GameScene::kWinH / 2 - p.second);
+  const int view_w = GameScene::kWinW - scene->sidebar_layout().panel.w;
+  EXPECT_EQ(scene->camera().x, view_w / 2 - p.first);
+  EXPECT_EQ(scene->camera().y, GameScene::kWinH / 2 - p.second - 15);
   EXPECT_EQ(scene->shown_credits(), scene->world().credits(scene->local_house()));
+}
+
+TEST_F(GameSceneCampaign, WithoutAHomeTheCameraStartsOverTheMiddleOfThePlayableArea) {
+  // The last mission has the map's own area, (2, 4, 60, 56) of a 64-wide map, and no home: its
+  // middle is the half cell (64.5, 64.5).
+  const std::unique_ptr<GameScene> scene = mission(0, qv7gamedata::kLastMissionNames[0]);
+  const int view_w = GameScene::kWinW - scene->sidebar_layout().panel.w;
+  EXPECT_EQ(scene->camera().x, view_w / 2 - 30);
+  EXPECT_EQ(scene->camera().y, GameScene::kWinH / 2 - 129 * 15 - 15);
 }
 
 }  // namespace game_scene_campaign_test

@@ -203,8 +203,12 @@ std::string mission_ini() {
   return "[DIZ01MD.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01 ; from the string table\n"
          "[VUV01MD.MAP]\nUIName=Name:VUV01\nBriefing=\n"
          "[ALL01T.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01\nLSLoadMessage=LoadMsg:DIZ01\n"
-         "LS800BkgdName=ls800diz.shp\nLS800BriefLocX=40\nLS800BriefLocY=300\n"
-         "[SOV01T.MAP]\nUIName=Name:VUV01\nBriefing=Brief:VUV01\n";
+         "LS800BkgdName=ls800diz.shp\nLS800BriefLocX=40\nLS800BriefLocY=300\nLSLoadBriefing=LoadBrief:DIZ01\n"
+         "[SOV01T.MAP]\nUIName=Name:VUV01\nBriefing=Brief:VUV01\nLS800BkgdName=LS800VUV.SHP\n"
+         "LSLoadBriefing=LoadBrief:VUV01\n"
+         // The last missions: the second names a picture that load.mix does not hold.
+         "[DIZ02MD.MAP]\nUIName=Name:DIZ02\nLS800BkgdName=ls800diz.shp\n"
+         "[VUV02MD.MAP]\nUIName=Name:VUV02\nLS800BkgdName=ls800none.shp\n";
 }
 
 }  // namespace qv7gamedata

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/fixtures/csf_writer.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/roster.h"
 #include "tests/gamedata/sound_list.h"
@@ -137,6 +138,7 @@ std::vector<uint8_t> base_strings() {
   add(labels, "Name:DIZ01", "Operation Crossing");
   add(labels, "Name:VUV01", "Operation Bridgehead");
   add(labels, "Brief:DIZ01", "Hold the bridge.");
+  for (const auto& [label, text] : chain_texts()) add(labels, label, text);
   return qv7fixtures::write_csf(labels);
 }
 

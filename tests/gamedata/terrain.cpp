@@ -6,6 +6,7 @@
 #include "assets/map.h"
 #include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/tmp_writer.h"
+#include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/canvas.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/palettes.h"
@@ -217,7 +218,8 @@ std::string campaign_map(int side) {
   m.waypoints.emplace_back(std::to_string(kCampaignHomeWaypoint), std::to_string(home.y * 1000 + home.x));
   const std::string tag = side == 0 ? "DIZ" : "VUV";
   m.extra += "\n[Basic]\nName=" + tag + " Crossing\nHomeCell=" + std::to_string(kCampaignHomeWaypoint) +
-             "\nBriefing=Brief:" + tag + "01Map\nPlayer=" + (side == 0 ? "Americans" : "Russians") + "\n";
+             "\nBriefing=Brief:" + tag + "01Map\nPlayer=" + (side == 0 ? "Americans" : "Russians") + "\n" +
+             chain_movie_lines(tag);
   m.extra += "\n[Map]\nLocalSize=" + std::string(kCampaignLocalSize) + "\n";
   // Map objects of every kind, owned by the neutral house and by a player house (the second
   // kind is for the campaign runtime, not for a skirmish on this map).

@@ -46,7 +46,7 @@ std::string default_map(const std::string& title);
 // The campaign missions: one map per side (0 and 1) with its [Basic] section (home waypoint,
 // briefing label), a playable area and map objects of every kind.
 inline constexpr int kCampaignHomeWaypoint = 98;
-inline constexpr const char* kCampaignLocalSize = "10,12,40,30";
+inline constexpr const char* kCampaignLocalSize = "10,2,40,30";
 inline constexpr const char* kCampaignMapNames[2] = {"diz01md.map", "vuv01md.map"};
 std::string campaign_map(int side);
 

@@ -1,0 +1,126 @@
+// A campaign mission of the synthetic game folder from its loading screen to its result: the
+// mission builds from its own archive and forgets the checkpoint, its latched outcome leads to
+// the result page, which stores the next mission, and the next start offers it. The command
+// line starts a mission the same way.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/campaign_result_scene.h"
+#include "game/game_scene.h"
+#include "game/resume_scene.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/campaign_chain.h"
+#include "tests/gamedata/campaign_scene_suite.h"
+
+namespace campaign_mission_test {
+
+using qv7engine::GameScene;
+using qv7engine::Scene;
+
+class CampaignMission : public qv7gamedata::CampaignSceneSuite {
+ protected:
+  static std::unique_ptr<GameScene> first_mission() {
+    qv7engine::SkirmishConfig config;
+    config.campaign_map = qv7gamedata::kChainMaps[0][0];
+    config.campaign_side = "DIZ";
+    config.campaign_difficulty = 2;
+    ::testing::internal::CaptureStderr();
+    auto scene = std::make_unique<GameScene>(true, config);
+    ::testing::internal::GetCapturedStderr();
+    return scene;
+  }
+};
+
+TEST_F(CampaignMission, AWonMissionHandsOverToItsResultWhichStoresTheNextMission) {
+  store_checkpoint("ALL01T.MAP,DIZ,2");
+  const std::unique_ptr<GameScene> scene = first_mission();
+  EXPECT_EQ(stored_checkpoint(), "");  // the mission has started
+  EXPECT_EQ(scene->mission_title(), "Operation Crossing");
+  qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
+  ASSERT_NE(runtime, nullptr);
+  EXPECT_EQ(runtime->launch_.side, "DIZ");
+  EXPECT_EQ(runtime->launch_.difficulty, 2);
+
+  // Nothing ends before the outcome, nor before its borrowed frames have run.
+  scene->update(0.2);
+  EXPECT_EQ(scene->next(), nullptr);
+  runtime->end_.borrowed_frames = 30;
+  runtime->end_.flag(1, runtime->frame_);
+  scene->update(0.2);
+  EXPECT_EQ(scene->next(), nullptr);
+  runtime->frame_ += 30;
+  scene->update(0.2);
+  const std::unique_ptr<Scene> result = scene->next();
+  ASSERT_NE(result, nullptr);
+  auto& page = static_cast<qv7engine::CampaignResultScene&>(*result);
+  EXPECT_EQ(page.next_map(), qv7gamedata::kChainMaps[0][1]);
+  EXPECT_EQ(stored_checkpoint(), std::string(qv7gamedata::kChainMaps[0][1]) + ",DIZ,2");
+
+  const std::unique_ptr<Scene> relaunch = qv7engine::make_resume_scene(true);
+  ASSERT_NE(relaunch, nullptr);
+  EXPECT_EQ(static_cast<qv7engine::ResumeScene&>(*relaunch).checkpoint().map, qv7gamedata::kChainMaps[0][1]);
+}
+
+std::string mission_quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the engine headless on `data` with the preference folder `pref`; the exit code, and the
+// log in `log`.
+int mission_run_engine(const std::string& data, const std::string& pref, const std::string& args, std::string& log) {
+  const std::string cmd = "timeout 120 env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"
+                          " QV7_CAMP_AUTOSTART=1 QV7_QUIT_AFTER_LOAD_MS=200 QV7_LOG_STDERR=1 QV7_PREF_DIR=" +
+                          mission_quoted(pref) + " " + mission_quoted(QV7_ENGINE_EXE) + " --hidden --no-audio " + args +
+                          " --data " + mission_quoted(data) + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class CampaignCommandLine : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<qv7fixtures::ScratchDir>();
+    qv7gamedata::write_game_folder(data());
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  static std::string data() { return dir_->path() + "gamedata"; }
+  static std::string pref(const char* name) { return dir_->path() + name; }
+
+ private:
+  inline static std::unique_ptr<qv7fixtures::ScratchDir> dir_;
+};
+
+TEST_F(CampaignCommandLine, StartsTheMissionOnItsLoadingScreenAndEndsWhenAsked) {
+  std::string log;
+  EXPECT_EQ(mission_run_engine(data(), pref("pref-start"), "--campaign all01t.map", log), 0) << log;
+  // The map's opening movies are asked for, the mission is built, and the run ends by itself.
+  EXPECT_NE(log.find("[movie] DIZintro unavailable"), std::string::npos) << log;
+  EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
+  EXPECT_NE(log.find("[load] quitting in 200 ms"), std::string::npos) << log;
+  EXPECT_EQ(log.find("loading screen art unavailable"), std::string::npos) << log;
+  EXPECT_EQ(log.find("scene build failed"), std::string::npos) << log;
+}
+
+TEST_F(CampaignCommandLine, ARelaunchOffersTheStoredCheckpointBeforeTheMenu) {
+  const std::string dir = pref("pref-relaunch");
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream ini(dir + "/QV7.INI", std::ios::binary);
+    ini << "[Engine]\nResumeCampaign=DIZ02MD.MAP,DIZ,2\n";
+  }
+  std::string log;
+  EXPECT_EQ(mission_run_engine(data(), dir, "", log), 0) << log;
+  EXPECT_NE(log.find("[lifecycle] campaign checkpoint found: DIZ02MD.MAP"), std::string::npos) << log;
+}
+
+}  // namespace campaign_mission_test
