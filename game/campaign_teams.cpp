@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/map.h"
 #include "assets/ini_text.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
