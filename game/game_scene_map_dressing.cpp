@@ -14,7 +14,9 @@
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
 #include "game/match_map_ini.h"
+#include "game/ore_pass.h"
 #include "game/pres_radar.h"
+#include "render/house_draw.h"
 #include "render/map_pals.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
@@ -143,6 +145,10 @@ void GameScene::clear_presentation_pointers() {
   if (g_map_pals[0] == &assets_.iso_palette) g_map_pals = {};
   if (g_radar == &radar_) g_radar = nullptr;
   if (g_walk_rules == &rules_ini_) g_walk_rules = nullptr;
+  // The world painter publishes the World and assets it drew; a later drawing without a match
+  // must not read the ended one's.
+  if (g_color_world == &world_) set_color_world(nullptr);
+  if (g_pres_assets == &assets_) g_pres_assets = nullptr;
   g_smudge_hook = nullptr;
   set_terrain_level_palettes(nullptr);
 }

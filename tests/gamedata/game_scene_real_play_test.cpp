@@ -11,6 +11,7 @@
 #include "engine/world/superweapon.h"
 #include "game/pres_radar.h"
 #include "game/unit_painter.h"
+#include "render/house_draw.h"
 #include "render/map_pals.h"
 #include "render/pres_fx.h"
 #include "render/pres_light.h"
@@ -173,7 +174,9 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   EXPECT_NE(qv7engine::g_map_dressing, nullptr);
   EXPECT_TRUE(bool(qv7engine::g_smudge_hook));
   EXPECT_NE(qv7engine::g_map_pals[0], nullptr);
+  qv7engine::set_color_world(&scene->world());  // as drawing the match does
   scene.reset();
+  EXPECT_EQ(qv7engine::g_color_world, nullptr) << "no World of the ended match is left behind";
   EXPECT_EQ(qv7engine::g_radar, nullptr);
   EXPECT_EQ(qv7engine::g_map_dressing, nullptr);
   EXPECT_EQ(qv7engine::g_light, nullptr);
