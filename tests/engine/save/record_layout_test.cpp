@@ -51,6 +51,107 @@ void expect_layout(const std::vector<Member<T>>& members) {
   EXPECT_EQ(to_bytes(T{}).size(), at);
 }
 
+// The repair flags lead; the weapon state's four slots sit at their own places.
+TEST(RecordLayout, ABuildingWithEmptyListsIs391Bytes) {
+  using B = qv7engine::Building;
+  using qv7engine::kBuildingComplete;
+  expect_layout<B>({
+      {"ai repairable", [](B& b) { b.ai_repairable = true; }, 1},
+      {"captured", [](B& b) { b.captured = true; }, 1},
+      {"type", [](B& b) { b.type = 0; }, 8},
+      {"cell x", [](B& b) { b.x = 1; }, 8},
+      {"cell y", [](B& b) { b.y = 1; }, 8},
+      {"width", [](B& b) { b.width = 2; }, 8},
+      {"height", [](B& b) { b.height = 2; }, 8},
+      {"house", [](B& b) { b.owner = 1; }, 8},
+      {"strength", [](B& b) { b.strength = 1; }, 8},
+      {"max strength", [](B& b) { b.max_strength = 1; }, 8},
+      {"armor", [](B& b) { b.armor = 1; }, 8},
+      {"sight", [](B& b) { b.sight = 1; }, 8},
+      {"reveals map", [](B& b) { b.spy_sat = true; }, 1},
+      {"state", [](B& b) { b.state = kBuildingComplete; }, 8},
+      {"buildup elapsed", [](B& b) { b.buildup_elapsed = kLowBit; }, 8},
+      {"buildup duration", [](B& b) { b.buildup_duration = kLowBit; }, 8},
+      {"death timer", [](B& b) { b.death_timer = std::nextafter(-1.0, 0.0); }, 8},
+      {"alive", [](B& b) { b.in_use = false; }, 1},
+      {"footprint released", [](B& b) { b.foundation_freed = true; }, 1},
+      {"primary", [](B& b) { b.primary = true; }, 1},
+      {"rally x", [](B& b) { b.rally_x = 1; }, 8},
+      {"rally y", [](B& b) { b.rally_y = 1; }, 8},
+      {"has rally", [](B& b) { b.rally_set = true; }, 1},
+      {"grants superweapon", [](B& b) { b.sw_building = true; }, 1},
+      {"repairing", [](B& b) { b.repairing = true; }, 1},
+      {"selling", [](B& b) { b.selling = true; }, 1},
+      {"sell elapsed", [](B& b) { b.sell_elapsed = kLowBit; }, 8},
+      {"erased", [](B& b) { b.erased = true; }, 1},
+      {"veterancy tracked", [](B& b) { b.vet_enabled = true; }, 1},
+      {"armor factor", [](B& b) { b.combat_factor = std::nextafter(1.0, 2.0); }, 8},
+      {"killer", [](B& b) { b.killer = 0; }, 8},
+      {"kill credited", [](B& b) { b.vet_state = true; }, 1},
+      {"delayed kill", [](B& b) { b.c4_planted = true; }, 1},
+      {"delayed kill frame", [](B& b) { b.c4_frame = 0; }, 8},
+      {"c4 planter", [](B& b) { b.c4_planter = 0; }, 8},
+      {"bomb frame", [](B& b) { b.bomb_frame = 0; }, 8},
+      {"bomb planter", [](B& b) { b.bomb_planter = 0; }, 8},
+      {"bomb house", [](B& b) { b.bomb_house = 0; }, 8},
+      {"warp remaining", [](B& b) { b.warp_remaining = 1; }, 8},
+      {"death processed", [](B& b) { b.death_handled = true; }, 1},
+      {"target unit", [](B& b) { b.target_unit = 0; }, 8},
+      {"rearm frames", [](B& b) { b.combat_counter = 1; }, 8},
+      {"turret facing", [](B& b) { b.facing = std::nextafter(32768.0, 0.0); }, 8},
+      {"last weapon", [](B& b) { b.last_weapon() = 1; }, 8},
+      {"fire cooldown", [](B& b) { b.fire_cooldown = kLowBit; }, 8},
+      {"offline", [](B& b) { b.offline = true; }, 1},
+      {"occupants", [](B& b) { b.occupants = {4}; }, 8},
+      {"next occupant", [](B& b) { b.garrison_shooter = 1; }, 8},
+      {"garrison rearm frames", [](B& b) { b.garrison_cooldown = 1; }, 8},
+      {"garrison target unit", [](B& b) { b.garrison_target_unit = 0; }, 8},
+      {"invulnerable frames", [](B& b) { b.invulnerable_frames = 1; }, 8},
+      {"prism state", [](B& b) { b.prism_state = 1; }, 8},
+      {"prism charge frames", [](B& b) { b.prism_charge_frames = 1; }, 8},
+      {"prism supporters", [](B& b) { b.prism_supports() = 1; }, 8},
+      {"prism support target", [](B& b) { b.prism_master() = 0; }, 8},
+      {"chargers", [](B& b) { b.overpowerers = {4}; }, 8},
+      {"charged", [](B& b) { b.overpowered = true; }, 1},
+      {"gap active", [](B& b) { b.gap_active = true; }, 1},
+      {"powered down", [](B& b) { b.powered_off = true; }, 1},
+      {"burst count", [](B& b) { b.burst() = 1; }, 8},
+      {"wall stage", [](B& b) { b.wall_damage_stage = 1; }, 8},
+      {"target building", [](B& b) { b.combat_ref = 0; }, 8},
+      {"in playfield", [](B& b) { b.in_playfield = false; }, 1},
+      {"insignificant", [](B& b) { b.insignificant = true; }, 1},
+      {"legal target", [](B& b) { b.legal_target = false; }, 1},
+      {"next service frame", [](B& b) { b.depot_next_step = 0; }, 8},
+      {"service client", [](B& b) { b.depot_client = 0; }, 8},
+      {"warping", [](B& b) { b.being_warped = true; }, 1},
+      {"garrison target building", [](B& b) { b.garrison_target_building = 0; }, 8},
+  });
+  EXPECT_EQ(to_bytes(B{}).size(), 391u);
+}
+
+TEST(RecordLayout, ABuildingsListsAndWideFramesReadBack) {
+  qv7engine::Building b;
+  b.killer = -1;
+  b.c4_frame = std::int64_t{1} << 40;
+  b.bomb_frame = -(std::int64_t{1} << 40);
+  b.occupants = {3, 5};
+  b.overpowerers = {7};
+  const Bytes bytes = to_bytes(b);
+  EXPECT_EQ(bytes.size(), 391u + 3 * 8);
+  qv7engine::Building back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(bytes, back));
+  EXPECT_EQ(back, b);
+}
+
+TEST(RecordLayout, ABuildingsBoolByteOfTwoReadsTrueAndSavesAsOne) {
+  Bytes bytes = to_bytes(qv7engine::Building{});
+  bytes[1] = 2;  // captured
+  qv7engine::Building back;
+  ASSERT_TRUE(qv7engine::save::from_bytes(bytes, back));
+  EXPECT_TRUE(back.captured);
+  EXPECT_EQ(to_bytes(back)[1], 1);
+}
+
 TEST(RecordLayout, AProjectile) {
   using qv7engine::Projectile;
   using P = Projectile;
