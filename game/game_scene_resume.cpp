@@ -86,8 +86,8 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   camera_.y = saved.view_y;
   switch_tab(saved.sidebar_tab >= 0 && saved.sidebar_tab <= 3 ? saved.sidebar_tab : 0);
   shown_credits_ = saved.shown_credits;
-  place_category_ = saved.cameo_queue;
-  free_unit_buildings_ = saved.free_units_given;
+  place_category_ = saved.placing_queue;
+  free_unit_buildings_ = saved.opening_states;
 
   const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   for (int h = 0; h < houses; ++h)

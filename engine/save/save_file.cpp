@@ -53,8 +53,8 @@ void fields(A& ar, SaveHeader& h) {
 QV7_SAVE_FIELDS(SceneSave, 6);
 template <class A>
 void fields(A& ar, SceneSave& s) {
-  io_fields(ar, s.view_x, s.view_y, s.sidebar_tab, s.shown_credits, s.cameo_queue,
-            s.free_units_given);
+  io_fields(ar, s.view_x, s.view_y, s.sidebar_tab, s.shown_credits, s.placing_queue,
+            s.opening_states);
 }
 
 QV7_SAVE_INSTANTIATE(SaveHeader);

@@ -59,8 +59,9 @@ struct SceneSave {
   std::int32_t view_y = 0;
   std::int32_t sidebar_tab = 0;  // 0 to 3
   double shown_credits = 0;      // the counter as displayed, counting towards the credits
-  std::int32_t cameo_queue = 0;  // production category of the last cameo click
-  std::vector<std::int32_t> free_units_given;  // buildings whose free units were granted
+  std::int32_t placing_queue = 0;  // the structure queue (0 or 1) of the structure being placed
+  // Per building, the state the free-unit pass last saw (-1 before the first look).
+  std::vector<std::int32_t> opening_states;
   friend bool operator==(const SceneSave&, const SceneSave&) = default;
 };
 

@@ -139,7 +139,7 @@ TEST(SaveFileContainer, DescriptionsAreCleaned) {
 
 TEST(SaveFileContainer, TheSceneRecordIs48BytesAndEightPerBuilding) {
   qv7engine::save::SceneSave s;
-  s.free_units_given = {3, 9};
+  s.opening_states = {3, 9};
   s.shown_credits = 1234.5;
   const Bytes bytes = qv7engine::save::to_bytes(s);
   EXPECT_EQ(bytes.size(), 48u + 16u);
