@@ -46,7 +46,7 @@ std::uint32_t save_read_u32(Reader& r) {
 QV7_SAVE_FIELDS(SaveHeader, 10);
 template <class A>
 void fields(A& ar, SaveHeader& h) {
-  io_fields(ar, h.description, h.campaign, h.map_name, h.scenario, h.map_width, h.map_height,
+  io_fields(ar, h.description, h.campaign, h.map_file, h.map_name, h.map_width, h.map_height,
             h.map_cells, h.frame, h.saved_at);
 }
 

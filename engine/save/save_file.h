@@ -38,8 +38,8 @@ struct SaveHeader {
   std::int32_t version = kSaveVersion;  // after decoding, the version found in the file
   std::string description;              // stored cleaned (clean_description)
   std::int32_t campaign = 0;            // 1 for a campaign mission
-  std::string map_name;
-  std::string scenario;
+  std::string map_file;  // the set-up's map file, empty for a built-in map
+  std::string map_name;  // the campaign map in a campaign match, else the built-in map's name
   std::int32_t map_width = 0;
   std::int32_t map_height = 0;
   std::int32_t map_cells = 0;
