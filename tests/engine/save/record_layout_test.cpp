@@ -198,6 +198,21 @@ TEST(RecordLayout, AProjectile) {
   EXPECT_EQ(to_bytes(P{}).size(), 241u);
 }
 
+TEST(RecordLayout, AShotsKindKeepsTheLowByteOfItsWord) {
+  Bytes shot = to_bytes(qv7engine::Projectile{});
+  shot[0] = 0x03;
+  shot[1] = 0x01;
+  qv7engine::Projectile p;
+  ASSERT_TRUE(qv7engine::save::from_bytes(shot, p));
+  EXPECT_EQ(p.kind, 3);
+  Bytes event = to_bytes(qv7engine::ProjectileEvent{});
+  event[0] = 0x02;
+  event[7] = 0x80;
+  qv7engine::ProjectileEvent e;
+  ASSERT_TRUE(qv7engine::save::from_bytes(event, e));
+  EXPECT_EQ(e.kind, 2);
+}
+
 TEST(RecordLayout, AProjectileEvent) {
   using E = qv7engine::ProjectileEvent;
   expect_layout<E>({
