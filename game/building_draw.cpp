@@ -78,7 +78,7 @@ void draw_dying(SDL_Renderer* r, TextureCache& cache, const Building& b, const B
                ax, ay, 255, w, h, &palette);
     return;
   }
-  if (!b.in_use || b.sold || !a.twlt || a.twlt->frame_count() <= 0) return;
+  if (!b.in_use || building_sold(b) || !a.twlt || a.twlt->frame_count() <= 0) return;
   const qv7assets::ShpFile& collapse = *a.twlt;
   // A clock that never started (or is not a number) shows the first frame.
   const std::int64_t t = b.death_timer > 0 ? om::ftol(b.death_timer * kLogicFps) : 0;
@@ -167,7 +167,7 @@ void draw_health_bar(SDL_Renderer* r, const Building& b, const Box& box) {
 }  // namespace
 
 bool building_leaves_rubble(const Building& b, const BuildingAssets& assets) {
-  if (!g_fx || b.sold || b.removed_by_sale || b.type < 0) return false;
+  if (!g_fx || building_sold(b) || b.erased || b.type < 0) return false;
   const auto t = static_cast<std::size_t>(b.type);
   if (t >= assets.types.size() || t >= assets.art.size()) return false;
   const std::string& id = assets.types[t].name;

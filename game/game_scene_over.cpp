@@ -21,7 +21,7 @@ bool gf_unit_removed(const Unit& u) { return u.quiet_removed || u.ability_remove
 bool gf_unit_dead(const Unit& u) { return !u.alive || u.dying_clock >= 0; }
 
 bool gf_building_destroyed(const Building& b) {
-  return !b.sold && !b.removed_by_sale && (!b.in_use || b.state == kBuildingDestroyed);
+  return !building_sold(b) && !b.erased && (!b.in_use || b.state == kBuildingDestroyed);
 }
 
 // The name a house is shown under offline: its slot's country, else its side's default.

@@ -37,8 +37,8 @@ bool GameScene::save_game(const std::string& path, const std::string& descriptio
   save::SaveFile file;
   file.description = save::clean_description(description);
   file.campaign = campaign_ ? 1 : 0;
-  file.map_name = config_.map_file;
-  file.scenario = campaign_ ? config_.campaign_map : config_.scenario;
+  file.map_file = config_.map_file;
+  file.map_name = campaign_ ? config_.campaign_map : config_.scenario;
   file.map_width = assets_.map.width;
   file.map_height = assets_.map.height;
   file.map_cells = static_cast<std::int32_t>(assets_.map.cells.size());
@@ -86,8 +86,8 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   camera_.y = saved.view_y;
   switch_tab(saved.sidebar_tab >= 0 && saved.sidebar_tab <= 3 ? saved.sidebar_tab : 0);
   shown_credits_ = saved.shown_credits;
-  place_category_ = saved.cameo_queue;
-  free_unit_buildings_ = saved.free_units_given;
+  place_category_ = saved.placing_queue;
+  free_unit_buildings_ = saved.opening_states;
 
   const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   for (int h = 0; h < houses; ++h)

@@ -36,8 +36,8 @@ save::SceneSave GameScene::scene_record() const {
   r.view_y = camera_.y;
   r.sidebar_tab = current_tab_;
   r.shown_credits = shown_credits_;
-  r.cameo_queue = place_category_;
-  r.free_units_given = free_unit_buildings_;
+  r.placing_queue = place_category_;
+  r.opening_states = free_unit_buildings_;
   return r;
 }
 
@@ -55,7 +55,7 @@ namespace {
 // What the state covers of the scene: not where the player looks nor what the sidebar shows.
 save::SceneSave scene_save_sim_record(const save::SceneSave& full) {
   save::SceneSave sim;
-  sim.free_units_given = full.free_units_given;
+  sim.opening_states = full.opening_states;
   return sim;
 }
 

@@ -159,7 +159,7 @@ void Presentation::building_events(const World& world, const BuildingAssets& ass
       audio_.eva("EVA_OurAllyIsUnderAttack");
       audio_.play(base_attack_sound_, "ally under attack");
     }
-    if (dying && !m.dying && !b.sold) building_destroyed(world, assets, b);
+    if (dying && !m.dying && !building_sold(b)) building_destroyed(world, assets, b);
     if (b.selling && !m.selling && o == me) {
       audio_.play_at(sell_sound_, cx, cy, "sell");
       audio_.eva("EVA_StructureSold");

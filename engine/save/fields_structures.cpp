@@ -4,28 +4,25 @@
 
 namespace qv7engine::save {
 
-QV7_SAVE_FIELDS(Building, 80);
+QV7_SAVE_FIELDS(Building, 66);
 template <class A>
 void fields(A& ar, Building& b) {
   // The computer player's repair flags lead the record.
   io_fields(ar, b.ai_repairable, b.captured);
   io_fields(ar, b.type, b.x, b.y, b.width, b.height, b.owner, b.strength, b.max_strength, b.armor,
             b.sight, b.spy_sat, b.state, b.buildup_elapsed, b.buildup_duration, b.death_timer,
-            b.in_use, b.sold, b.primary, b.rally_x, b.rally_y, b.rally_set, b.sw_building,
-            b.repairing, b.selling, b.sell_elapsed, b.removed_by_sale,
-            b.vet_enabled, b.combat_factor, b.killer, b.vet_state, b.c4_planted, b.c4_frame,
-            b.c4_planter, b.bomb_frame, b.bomb_planter, b.bomb_house, b.warp_remaining,
-            b.death_handled, b.target_unit, b.combat_counter, b.facing, b.prism_state,
-            b.prism_timer, b.firing, b.occupants, b.combat_a, b.combat_b, b.target_unit2,
-            b.invulnerable_frames, b.powered_off);
-  io_fields(ar, b.weapon_state);
-  io_fields(ar, b.overpowerers, b.overpowered, b.gap_active, b.naval_frame, b.combat_ref,
-            b.in_playfield, b.called_for_help, b.may_call_for_help, b.depot_next_step,
-            b.depot_client, b.being_warped, b.aux_ref);
-  io_fields(ar, b.fire_clock, b.offline, b.protect_frames, b.untargetable_count,
-            b.wall_damage_stage, b.insignificant, b.legal_target, b.foundation_freed,
-            b.owner_before_capture, b.last_attacker, b.garrison_shooter, b.garrison_cooldown,
-            b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
+            b.in_use, b.foundation_freed, b.primary, b.rally_x, b.rally_y, b.rally_set,
+            b.sw_building, b.repairing, b.selling, b.sell_elapsed, b.erased, b.vet_enabled,
+            b.combat_factor, b.killer, b.vet_state, b.c4_planted, b.c4_frame, b.c4_planter,
+            b.bomb_frame, b.bomb_planter, b.bomb_house, b.warp_remaining, b.death_handled,
+            b.target_unit, b.combat_counter, b.facing);
+  // The weapon state's four slots are spread over the record.
+  io_fields(ar, b.last_weapon(), b.fire_cooldown, b.offline, b.occupants, b.garrison_shooter,
+            b.garrison_cooldown, b.garrison_target_unit, b.invulnerable_frames, b.prism_state,
+            b.prism_charge_frames, b.prism_supports(), b.prism_master(), b.overpowerers,
+            b.overpowered, b.gap_active, b.powered_off, b.burst(), b.wall_damage_stage,
+            b.combat_ref, b.in_playfield, b.insignificant, b.legal_target, b.depot_next_step,
+            b.depot_client, b.being_warped, b.garrison_target_building);
 }
 QV7_SAVE_INSTANTIATE(Building);
 

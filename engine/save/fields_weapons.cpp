@@ -92,10 +92,23 @@ void fields(A& ar, ProjectileRules& r) {
 }
 QV7_SAVE_INSTANTIATE(ProjectileRules);
 
+namespace {
+
+// A shot's or a shot event's kind is an 8-bit value in a full word: a reader keeps its low byte.
+template <class A>
+void projectile_kind_word(A& ar, std::int32_t& kind) {
+  auto low = static_cast<std::uint8_t>(kind);
+  io_word8(ar, low);
+  if constexpr (kReading<A>) kind = low;
+}
+
+}  // namespace
+
 QV7_SAVE_FIELDS(Projectile, 38);
 template <class A>
 void fields(A& ar, Projectile& p) {
-  io_fields(ar, p.kind, p.launcher, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy,
+  projectile_kind_word(ar, p.kind);
+  io_fields(ar, p.launcher, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy,
             p.vz, p.target_x, p.target_y, p.target_z, p.max_speed, p.acceleration,
             p.detonation_altitude, p.inaccurate, p.floater, p.slow, p.launch_frame, p.launch_speed,
             p.max_z, p.slot, p.launcher_building, p.id, p.rot, p.speed, p.level, p.airburst,
@@ -107,7 +120,8 @@ QV7_SAVE_INSTANTIATE(Projectile);
 QV7_SAVE_FIELDS(ProjectileEvent, 14);
 template <class A>
 void fields(A& ar, ProjectileEvent& e) {
-  io_fields(ar, e.kind, e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy,
+  projectile_kind_word(ar, e.kind);
+  io_fields(ar, e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy,
             e.hit_unit, e.hit_building, e.damage, e.age, e.max_z);
 }
 QV7_SAVE_INSTANTIATE(ProjectileEvent);

@@ -46,15 +46,15 @@ std::uint32_t save_read_u32(Reader& r) {
 QV7_SAVE_FIELDS(SaveHeader, 10);
 template <class A>
 void fields(A& ar, SaveHeader& h) {
-  io_fields(ar, h.description, h.campaign, h.map_name, h.scenario, h.map_width, h.map_height,
+  io_fields(ar, h.description, h.campaign, h.map_file, h.map_name, h.map_width, h.map_height,
             h.map_cells, h.frame, h.saved_at);
 }
 
 QV7_SAVE_FIELDS(SceneSave, 6);
 template <class A>
 void fields(A& ar, SceneSave& s) {
-  io_fields(ar, s.view_x, s.view_y, s.sidebar_tab, s.shown_credits, s.cameo_queue,
-            s.free_units_given);
+  io_fields(ar, s.view_x, s.view_y, s.sidebar_tab, s.shown_credits, s.placing_queue,
+            s.opening_states);
 }
 
 QV7_SAVE_INSTANTIATE(SaveHeader);

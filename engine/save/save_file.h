@@ -38,8 +38,8 @@ struct SaveHeader {
   std::int32_t version = kSaveVersion;  // after decoding, the version found in the file
   std::string description;              // stored cleaned (clean_description)
   std::int32_t campaign = 0;            // 1 for a campaign mission
-  std::string map_name;
-  std::string scenario;
+  std::string map_file;  // the set-up's map file, empty for a built-in map
+  std::string map_name;  // the campaign map in a campaign match, else the built-in map's name
   std::int32_t map_width = 0;
   std::int32_t map_height = 0;
   std::int32_t map_cells = 0;
@@ -59,8 +59,9 @@ struct SceneSave {
   std::int32_t view_y = 0;
   std::int32_t sidebar_tab = 0;  // 0 to 3
   double shown_credits = 0;      // the counter as displayed, counting towards the credits
-  std::int32_t cameo_queue = 0;  // production category of the last cameo click
-  std::vector<std::int32_t> free_units_given;  // buildings whose free units were granted
+  std::int32_t placing_queue = 0;  // the structure queue (0 or 1) of the structure being placed
+  // Per building, the state the free-unit pass last saw (-1 before the first look).
+  std::vector<std::int32_t> opening_states;
   friend bool operator==(const SceneSave&, const SceneSave&) = default;
 };
 

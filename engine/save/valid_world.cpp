@@ -119,7 +119,7 @@ const char* loaded_building_reason(const World& w, const Building& b, const Load
       b.height > kLoadedMaxFoundation)
     return "foundation";
   if (w.grid_w_ != 0 && w.grid_h_ != 0 && !loaded_on_grid(w, b.x, b.y)) return "cell";
-  for (std::int32_t v : {b.c4_planter, b.bomb_planter, b.target_unit, b.target_unit2,
+  for (std::int32_t v : {b.c4_planter, b.bomb_planter, b.target_unit,
                          b.garrison_target_unit, b.killer, b.depot_client})
     if (!loaded_index(v, c.units)) return "unit reference";
   for (std::int32_t v : {b.combat_ref, b.garrison_target_building})

@@ -31,7 +31,7 @@ struct Building {
   double buildup_duration = 0;
   double death_timer = -1;  // seconds since dying began
   bool in_use = true;       // a dead structure keeps its slot so the others keep their indices
-  bool sold = false;
+  bool foundation_freed = false;
   bool primary = false;
   std::int32_t rally_x = 0, rally_y = 0;
   bool rally_set = false;
@@ -39,9 +39,11 @@ struct Building {
   bool repairing = false;
   bool ai_repairable = false;
   bool captured = false;
+  // Set when a sale starts; a completed sale leaves it set on the dead record (building_sold),
+  // a death during the sale clears it.
   bool selling = false;
   double sell_elapsed = 0;
-  bool removed_by_sale = false;
+  bool erased = false;  // removed by a warp attack: no death weapon
   bool vet_enabled = false;
   double combat_factor = 1.0;  // armour factor of the veterancy step
   std::int32_t killer = -1;
@@ -57,44 +59,29 @@ struct Building {
   std::int32_t target_unit = -1;
   std::int32_t combat_counter = 0;  // frames until the next shot may start
   double facing = 32768.0;          // of the weapon, 65536 a turn
-  std::int32_t prism_state = 0;     // 0 idle, 1 charging a delayed shot, 2 supporting
-  double prism_timer = 0;           // frames left of the charge or support
-  bool firing = false;
-  std::vector<std::int32_t> occupants;
-  std::int32_t combat_a = 0, combat_b = 0;
-  std::int32_t target_unit2 = -1;
-  std::int32_t invulnerable_frames = 0;  // never a target while above 0
-  bool powered_off = false;  // also keeps a consumer's drain out of the power totals
   // Last weapon slot fired, burst counter, prism supporters gathered, prism master fed.
   std::array<std::int32_t, 4> weapon_state{0, 0, 0, -1};
+  double fire_cooldown = 0;  // seconds of firing pose after a shot of the weapon or the garrison
+  bool offline = false;      // unable to act this frame
+  std::vector<std::int32_t> occupants;
+  std::int32_t garrison_shooter = 0;
+  std::int32_t garrison_cooldown = 0;
+  std::int32_t garrison_target_unit = -1;
+  std::int32_t invulnerable_frames = 0;  // never a target while above 0
+  std::int32_t prism_state = 0;          // 0 idle, 1 charging a delayed shot, 2 supporting
+  std::int32_t prism_charge_frames = 0;  // frames left of the charge or support
   std::vector<std::int32_t> overpowerers;
   bool overpowered = false;  // an Overpowerable defence fires its second slot
   bool gap_active = false;
-  std::int64_t naval_frame = 0;
+  bool powered_off = false;  // also keeps a consumer's drain out of the power totals
+  std::int32_t wall_damage_stage = 0;
   std::int32_t combat_ref = -1;  // the defence's structure target
   bool in_playfield = true;
-  bool called_for_help = false;
-  bool may_call_for_help = true;
+  bool insignificant = false;
+  bool legal_target = true;
   std::int64_t depot_next_step = -1;
   std::int32_t depot_client = -1;
   bool being_warped = false;  // frozen by the warp ability; yields no power
-  std::int32_t aux_ref = -1;
-
-  // State the defence, garrison and depth steps keep beyond the shared record.
-  double fire_clock = 0;  // seconds of firing pose
-  bool offline = false;   // unable to act this frame
-  std::int32_t protect_frames = 0;
-  std::int32_t untargetable_count = 0;
-  std::int32_t wall_damage_stage = 0;
-  bool insignificant = false;
-  bool legal_target = true;
-  bool foundation_freed = false;
-  std::int32_t owner_before_capture = -1;
-  std::int32_t last_attacker = -1;
-  std::int32_t garrison_shooter = 0;
-  std::int32_t garrison_cooldown = 0;
-  double garrison_flash = 0;
-  std::int32_t garrison_target_unit = -1;
   std::int32_t garrison_target_building = -1;
 
   std::int32_t& last_weapon() { return weapon_state[0]; }
@@ -108,6 +95,11 @@ struct Building {
 
   friend bool operator==(const Building&, const Building&) = default;
 };
+
+// A building whose sale completed: it died with its sale still marked.
+inline bool building_sold(const Building& b) {
+  return b.selling && b.state == kBuildingDestroyed && b.sell_elapsed >= b.buildup_duration;
+}
 
 // One structure type. The building art loader fills it from the rules and art files (the weapon
 // resolver completes the weapons, occupancy and abilities); the World keeps a copy per match,

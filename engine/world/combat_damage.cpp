@@ -39,7 +39,7 @@ bool far_on_axis(double lepton, int impact, double slack) {
   return lepton > -kSafe && lepton < kSafe && std::fabs(lepton - impact) > slack;
 }
 
-bool protected_building(const Building& b) { return b.invulnerable_frames > 0 || b.protect_frames > 0; }
+bool protected_building(const Building& b) { return b.invulnerable_frames > 0; }
 
 struct AreaHit {
   int entry;

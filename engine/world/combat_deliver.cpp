@@ -94,7 +94,7 @@ void deliver_building_hit(std::vector<Unit>& units, std::vector<Building>& build
   if (!b.in_use || b.state == kBuildingDestroyed) return;
   int d = a.damage;
   if (b.vet_enabled) d = receive_damage(d, b.combat_factor, false, 1.0);
-  if (b.invulnerable_frames > 0 || b.protect_frames > 0) return;
+  if (b.invulnerable_frames > 0) return;
   d = damage_vs(d, a.verses, b.armor);
   b.strength -= d;
   if (d > 0 && a.owner >= 0) damage_feed().tell(true, bi, a.owner, d);

@@ -4,25 +4,23 @@
 
 namespace qv7engine {
 
-QV7_DIGEST_FIELDS(Building, 80);
+QV7_DIGEST_FIELDS(Building, 66);
 void digest(Hasher& h, const Building& b) {
   digest_fields(h, b.type, b.x, b.y, b.width, b.height, b.owner, b.strength, b.max_strength,
                 b.armor, b.sight, b.spy_sat, b.state, b.buildup_elapsed, b.buildup_duration,
-                b.death_timer, b.in_use, b.sold, b.primary, b.rally_x, b.rally_y, b.rally_set,
-                b.sw_building, b.repairing, b.ai_repairable, b.captured, b.selling,
-                b.sell_elapsed, b.removed_by_sale, b.vet_enabled, b.combat_factor, b.killer,
-                b.vet_state, b.c4_planted, b.c4_frame, b.c4_planter, b.bomb_frame,
-                b.bomb_planter, b.bomb_house, b.warp_remaining, b.death_handled, b.target_unit,
-                b.combat_counter, b.facing, b.prism_state, b.prism_timer, b.firing, b.occupants,
-                b.combat_a, b.combat_b, b.target_unit2, b.invulnerable_frames, b.powered_off);
+                b.death_timer, b.in_use, b.foundation_freed, b.primary, b.rally_x, b.rally_y,
+                b.rally_set, b.sw_building, b.repairing, b.ai_repairable, b.captured, b.selling,
+                b.sell_elapsed, b.erased, b.vet_enabled, b.combat_factor, b.killer, b.vet_state,
+                b.c4_planted, b.c4_frame, b.c4_planter, b.bomb_frame, b.bomb_planter,
+                b.bomb_house, b.warp_remaining, b.death_handled, b.target_unit, b.combat_counter,
+                b.facing);
   for (const std::int32_t v : b.weapon_state) digest_fields(h, v);
-  digest_fields(h, b.overpowerers, b.overpowered, b.gap_active, b.naval_frame, b.combat_ref,
-                b.in_playfield, b.called_for_help, b.may_call_for_help, b.depot_next_step,
-                b.depot_client, b.being_warped, b.aux_ref);
-  digest_fields(h, b.fire_clock, b.offline, b.protect_frames, b.untargetable_count,
-                b.wall_damage_stage, b.insignificant, b.legal_target, b.foundation_freed,
-                b.owner_before_capture, b.last_attacker, b.garrison_shooter, b.garrison_cooldown,
-                b.garrison_flash, b.garrison_target_unit, b.garrison_target_building);
+  digest_fields(h, b.fire_cooldown, b.offline, b.occupants, b.garrison_shooter,
+                b.garrison_cooldown, b.garrison_target_unit, b.invulnerable_frames, b.prism_state,
+                b.prism_charge_frames, b.overpowerers, b.overpowered, b.gap_active, b.powered_off,
+                b.wall_damage_stage, b.combat_ref, b.in_playfield, b.insignificant,
+                b.legal_target, b.depot_next_step, b.depot_client, b.being_warped,
+                b.garrison_target_building);
 }
 
 QV7_DIGEST_FIELDS(BuildingTypeDef, 52);

@@ -80,7 +80,7 @@ void World::ability_death_pass() {
       const double cy = (b.height - 1) * 0.5 + b.y;
       const std::vector<BuildingTypeDef>& types = building_types();
       const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
-      if (!b.removed_by_sale && typed) {
+      if (!b.erased && !building_sold(b) && typed) {
         const BldTypeW5& t = types[static_cast<std::size_t>(b.type)].w5;
         if (t.explodes && t.death_weapon.valid) {
           const WeaponSpec w = t.death_weapon;

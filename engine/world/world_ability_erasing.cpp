@@ -103,7 +103,7 @@ void World::ability_step_erasing_buildings() {
     b.bomb_frame = -1;
     b.c4_planted = false;
     kill_building(b);
-    b.removed_by_sale = true;
+    b.erased = true;
     for (Unit& a : units_) {
       if (a.ability_target_building != building) continue;
       a.ability_target_building = -1;

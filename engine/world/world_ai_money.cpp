@@ -137,7 +137,7 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   };
   double coming = 0;
   for (const Building& b : buildings_)
-    if (b.in_use && b.owner == house && b.selling) coming += refund_of(b);
+    if (b.in_use && b.owner == house && b.selling && !building_sold(b)) coming += refund_of(b);
   if (credits + coming > price) return;
   for (std::size_t n = base.nodes.size(); n-- > 0;) {
     const std::int32_t bi = base.nodes[n].building;

@@ -26,7 +26,7 @@ void defense_fire(World& w, int building, int slot, int target_unit, int target_
   b.combat_counter = burst_rearm_frames(b.burst(), weapon->burst, w.house_rof_frames(b.owner, weapon->rof),
                                &w.combat_rng_);
   b.last_weapon() = slot;
-  b.fire_clock = kDefenseFireFlash;
+  b.fire_cooldown = kDefenseFireFlash;
   w.fire_events_.push_back(FireEvent{-1, building, target_unit, target_building, slot, weapon->name});
 
   if (w.projectiles_enabled_ && weapon->projectile.kind != 0) {

@@ -63,7 +63,7 @@ void engage_unit(World& w, const DefenseView& d, int target, double dt) {
     if (t.prism_type) {
       defense_prism_start(w, d);
     } else {
-      b.prism_timer = t.delayed_fire_delay;
+      b.prism_charge_frames = t.delayed_fire_delay;
       b.prism_state = 1;
     }
     return;
@@ -109,7 +109,7 @@ void World::step_building_combat(double dt) {
     const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
     if (!t.armed) continue;
 
-    b.fire_clock = std::max(0.0, b.fire_clock - dt);
+    b.fire_cooldown = std::max(0.0, b.fire_cooldown - dt);
     if (w5_.enabled && b.prism_state != 0) {
       defense_charge_tick(*this, self);
       continue;

@@ -49,7 +49,7 @@ struct GarrisonAim {
     if (!k.in_use || k.state == kBuildingDestroyed || !w.is_enemy(owner, k.owner)) return false;
     const auto& types = w.building_types();
     if (k.type < 0 || static_cast<std::size_t>(k.type) >= types.size()) return false;
-    if (types[static_cast<std::size_t>(k.type)].wall || k.untargetable_count >= 1) return false;
+    if (types[static_cast<std::size_t>(k.type)].wall) return false;
     if (!slot_can_target(weapon, false, k.armor)) return false;
     const double d = foundation_distance(k, cx, cy);
     return d >= 0 && d <= reach;
@@ -101,7 +101,8 @@ void World::step_garrison_combat(double dt) {
     }
     Building& b = buildings_[bi];
     if (b.garrison_cooldown > 0) --b.garrison_cooldown;
-    b.garrison_flash = std::max(0.0, b.garrison_flash - dt);
+    // An armed structure's own weapon step counts the firing pose down.
+    if (!types[static_cast<std::size_t>(b.type)].armed) b.fire_cooldown = std::max(0.0, b.fire_cooldown - dt);
     const auto n = static_cast<std::int32_t>(b.occupants.size());
     if (b.garrison_shooter < 0 || b.garrison_shooter >= n) b.garrison_shooter = 0;
     const int shooter_index = b.occupants[static_cast<std::size_t>(b.garrison_shooter)];
@@ -158,7 +159,7 @@ void World::step_garrison_combat(double dt) {
     } else {
       b.garrison_cooldown = rearm_after(base, combat_rng_);
     }
-    b.garrison_flash = 0.4;
+    b.fire_cooldown = 0.4;
     const int damage =
         static_cast<int>(om::ftol(weapon.damage * depth_rules_.occupy_damage_multiplier));
     const Unit shooter = garrison_shooter_unit(b, weapon, cx, cy, damage, base, range);

@@ -43,7 +43,7 @@ int nearest_free_supporter(const World& w, const DefenseView& d, const Building&
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
     if (!same_tower_kind(o, self) || o.state != kBuildingComplete) continue;
-    if (o.combat_counter > 0 || o.prism_timer != 0 || o.prism_state != 0 || o.target_unit >= 0) continue;
+    if (o.combat_counter > 0 || o.prism_charge_frames != 0 || o.prism_state != 0 || o.target_unit >= 0) continue;
     const double dist = centre_distance(o, self);
     if (dist > reach) continue;
     if (best < 0 || dist < best_distance) {
@@ -65,16 +65,16 @@ int delayed_fire_delay_of(const World& w, const Building& b) {
 void defense_charge_tick(World& w, int building) {
   Building& b = w.buildings_[static_cast<std::size_t>(building)];
   if (b.combat_counter > 0) --b.combat_counter;
-  if (b.prism_timer >= 2) {
-    --b.prism_timer;
+  if (b.prism_charge_frames >= 2) {
+    --b.prism_charge_frames;
     return;
   }
   const int was = b.prism_state;
   b.prism_state = 0;
-  b.prism_timer = 0;
+  b.prism_charge_frames = 0;
   if (was == 2) {
     w.fire_events_.push_back(FireEvent{-1, building, -1, b.prism_master(), 1, "PrismSupport"});
-    b.fire_clock = kDefenseFireFlash;
+    b.fire_cooldown = kDefenseFireFlash;
     b.prism_supports() = 0;
     b.prism_master() = -1;
     b.combat_counter = w.w5_.rules.prism_support_delay;
@@ -104,11 +104,11 @@ void defense_prism_start(World& w, const DefenseView& d) {
       Building& helper = w.buildings_[static_cast<std::size_t>(s)];
       helper.prism_master() = d.index;
       helper.prism_state = 2;
-      helper.prism_timer = delayed_fire_delay_of(w, helper);
+      helper.prism_charge_frames = delayed_fire_delay_of(w, helper);
       return;
     }
   }
-  self.prism_timer = d.type->delayed_fire_delay;
+  self.prism_charge_frames = d.type->delayed_fire_delay;
   self.prism_state = 1;
 }
 
@@ -124,7 +124,7 @@ bool World::w5_prism_fire(int building, int target_unit, int slot) {
   b.combat_counter = burst_rearm_frames(b.burst(), weapon->burst, house_rof_frames(b.owner, weapon->rof),
                                &combat_rng_);
   b.last_weapon() = slot;
-  b.fire_clock = kDefenseFireFlash;
+  b.fire_cooldown = kDefenseFireFlash;
 
   const std::int32_t n = b.prism_supports();
   std::uint32_t m = 256;

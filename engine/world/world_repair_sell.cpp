@@ -54,7 +54,6 @@ void World::complete_sell(int building) {
                             static_cast<std::size_t>(c.x);
     if (idx < passable_.size()) passable_[idx] = 1;
   }
-  buildings_[static_cast<std::size_t>(building)].sold = true;
 
   // A construction yard that packs up into its vehicle again is neither paid for nor crewed.
   if (!try_undeploy(building)) {
@@ -78,9 +77,8 @@ void World::complete_sell(int building) {
   }
 
   Building& sold = buildings_[static_cast<std::size_t>(building)];
+  // The sale mark stays on the dead record: it tells a sale from a destruction.
   kill_building(sold);
-  sold.removed_by_sale = true;
-  sold.selling = false;
   sold.repairing = false;
 }
 
@@ -131,7 +129,7 @@ void World::step_repair_sell(double dt) {
     if (!b.in_use || !b.selling) continue;
     // A structure that dies while being sold is destroyed, not sold.
     if (b.state == kBuildingDestroyed) {
-      b.selling = false;
+      if (!building_sold(b)) b.selling = false;
       continue;
     }
     b.sell_elapsed += dt;

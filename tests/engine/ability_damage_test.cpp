@@ -302,7 +302,7 @@ TEST(AbilityDeaths, ABuildingsDeathWeaponAndBombGoOffOnceAndNotAfterASale) {
     const int b = w.add_building(0, 10, 5, 2, 2, 1, 100, 0, 0, true, 0, false);
     const int near = add_typed(w, 12, 6, "U", 0, 100);
     Building& x = w.buildings_[static_cast<std::size_t>(b)];
-    x.removed_by_sale = c.sold;
+    x.selling = c.sold;  // killed below: a completed sale
     x.bomb_frame = 1000;
     x.bomb_planter = 7;
     kill_building(x);

@@ -345,7 +345,7 @@ TEST(AbilityErase, ErasingABuildingTakesItsGarrisonWithoutDeaths) {
   run_frames(w, 1);
   const Building& x = w.buildings_[static_cast<std::size_t>(b)];
   EXPECT_EQ(x.state, kBuildingDestroyed);
-  EXPECT_TRUE(x.removed_by_sale);
+  EXPECT_TRUE(x.erased);
   EXPECT_EQ(x.killer, a);
   EXPECT_TRUE(x.occupants.empty());
   EXPECT_FALSE(at(w, g).alive);

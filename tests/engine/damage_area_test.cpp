@@ -249,7 +249,7 @@ TEST_F(DamageArea, BuildingsOfFriendsAndProtectedOnesTakeNothing) {
   const int s = shooter(1);
   const int own = w.add_building(-1, 5, 5, 1, 1, 1, 500, 0, 0, true, 0, false);
   const int shielded = w.add_building(-1, 7, 7, 1, 1, 2, 500, 0, 0, true, 0, false);
-  w.buildings_[static_cast<std::size_t>(shielded)].protect_frames = 3;
+  w.buildings_[static_cast<std::size_t>(shielded)].invulnerable_frames = 3;
   hit(s, 5, 5);
   hit(s, 7, 7);
   EXPECT_EQ(w.buildings_[static_cast<std::size_t>(own)].strength, 500);

@@ -70,7 +70,7 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   EXPECT_EQ(b(master).prism_supports(), 1);
   EXPECT_EQ(b(s1).prism_state, 2);
   EXPECT_EQ(b(s1).prism_master(), master);
-  EXPECT_EQ(b(s1).prism_timer, kCharge - 1);  // its tick ran after the master in this frame
+  EXPECT_EQ(b(s1).prism_charge_frames, kCharge - 1);  // its tick ran after the master in this frame
   EXPECT_EQ(b(s2).prism_state, 0);
   step();
   EXPECT_EQ(b(master).prism_supports(), 2);
@@ -82,7 +82,7 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   EXPECT_EQ(b(master).prism_state, 0);
   step();  // nobody left to recruit: the charge starts in the fourth frame
   EXPECT_EQ(b(master).prism_state, 1);
-  EXPECT_EQ(b(master).prism_timer, kCharge);
+  EXPECT_EQ(b(master).prism_charge_frames, kCharge);
   EXPECT_TRUE(w.fire_events_.empty());
 
   // Frames 5 .. 4 + kCharge: the supporters finish one per frame, then the master fires.
@@ -100,7 +100,7 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
         EXPECT_EQ(s.combat_counter, 45);
         EXPECT_EQ(s.prism_master(), -1);
         EXPECT_EQ(s.prism_state, 0);
-        EXPECT_DOUBLE_EQ(s.fire_clock, 0.4);
+        EXPECT_DOUBLE_EQ(s.fire_cooldown, 0.4);
       } else {
         shot_frame = frame;
       }
@@ -179,7 +179,7 @@ TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
   const int e = enemy(13, 10);
   step();
   EXPECT_EQ(b(d).prism_state, 1);
-  EXPECT_EQ(b(d).prism_timer, kCharge);
+  EXPECT_EQ(b(d).prism_charge_frames, kCharge);
   u(e).pos_x = 30;  // out of range: a charging defence fires anyway
   for (int k = 0; k < kCharge - 1; ++k) step();
   EXPECT_TRUE(w.fire_events_.empty());

@@ -70,7 +70,7 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, d, e, -1, 0, "Gun"}));
   EXPECT_EQ(b(d).target_unit, e);
   EXPECT_EQ(b(d).last_weapon(), 0);
-  EXPECT_DOUBLE_EQ(b(d).fire_clock, 0.4);
+  EXPECT_DOUBLE_EQ(b(d).fire_cooldown, 0.4);
   EXPECT_LT(u(e).health, 2000);
   const int rearm = b(d).combat_counter;
   EXPECT_GE(rearm, 20);  // rate of fire plus 0 to 2 frames
@@ -81,7 +81,7 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   step(rearm - 1);
   EXPECT_TRUE(w.fire_events_.empty());
   EXPECT_EQ(b(d).combat_counter, 1);
-  EXPECT_DOUBLE_EQ(b(d).fire_clock, 0.0);
+  EXPECT_DOUBLE_EQ(b(d).fire_cooldown, 0.0);
   step();
   EXPECT_EQ(w.fire_events_.size(), 1u);
 }

@@ -11,8 +11,9 @@
 #include "battle_world.h"
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command_log.h"
+#include "engine/save/save_access.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
@@ -55,7 +56,7 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
 
   // Play and record, as the host of a match does.
   std::string log = command_log_header("test", {1, 2, 3}, 0x5EED1234u, 640, 480);
-  std::vector<std::uint64_t> digests;
+  std::vector<std::uint64_t> hashes;
   Seen seen;
   std::size_t next = 0;
   for (int f = 0; f < kFrames; ++f) {
@@ -64,7 +65,7 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
         log += command_to_line(orders[next]) + "\n";
     live.step(kFrame);
     watch(live, seen);
-    digests.push_back(world_digest(live));
+    hashes.push_back(save::world_sync_hash(live, nullptr));
   }
   ASSERT_EQ(next, orders.size());
 
@@ -76,7 +77,7 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
     for (; next < read.commands.size() && read.commands[next].frame == static_cast<std::uint32_t>(f); ++next)
       ASSERT_TRUE(apply_net_command(replay, read.commands[next], read.commands[next].house, nullptr));
     replay.step(kFrame);
-    ASSERT_EQ(world_digest(replay), digests[static_cast<std::size_t>(f)]) << "frame " << f;
+    ASSERT_EQ(save::world_sync_hash(replay, nullptr), hashes[static_cast<std::size_t>(f)]) << "frame " << f;
   }
   EXPECT_EQ(live, replay);
 
@@ -91,21 +92,25 @@ TEST(Determinism, ABattleReplayedFromItsLogMatchesEveryFrame) {
   EXPECT_GT(seen.deaths[1], 0);
 }
 
-// The battle's state after 1,000 frames, pinned: the plain and the sanitizer builds, and every
-// later change that is meant to keep the simulation as it is, must reach this same value.
+// The battle's saved state at the start and its sync hash after 1,000 frames, pinned: the plain
+// and the sanitizer builds, and every later change that is meant to keep the simulation as it
+// is, must reach these same values.
 TEST(Determinism, AFixedBattleReachesItsPinnedStateAfterAThousandFrames) {
   constexpr int kFrames = 1000;
   const qv7assets::MapFile map = testing::battle_map();
   World w(map);
   const testing::Battle battle = testing::set_up_battle(w);
   const std::vector<Command> orders = testing::battle_orders(w, battle, kFrames);
+  const std::uint64_t start = save::fnv1a(save::save_world(w), save::kFnvOffsetBasis);
+  EXPECT_EQ(start, 0x6669F87ADCD67EADull) << std::hex << start;
   std::size_t next = 0;
   for (int f = 0; f < kFrames; ++f) {
     for (; next < orders.size() && orders[next].frame == static_cast<std::uint32_t>(f); ++next)
       apply_net_command(w, orders[next], orders[next].house, nullptr);
     w.step(kFrame);
   }
-  EXPECT_EQ(world_digest(w), 0x9BD5B4F09E6D3210ull) << std::hex << world_digest(w);
+  const std::uint64_t hash = save::world_sync_hash(w, nullptr);
+  EXPECT_EQ(hash, 0x57074F3424D56D63ull) << std::hex << hash;
 }
 
 TEST(Determinism, DifferentSeedsDiverge) {
@@ -114,7 +119,7 @@ TEST(Determinism, DifferentSeedsDiverge) {
   World b(map);
   b.set_session_seed(1);
   EXPECT_NE(a, b);
-  EXPECT_NE(world_digest(a), world_digest(b));
+  EXPECT_NE(save::world_sync_hash(a, nullptr), save::world_sync_hash(b, nullptr));
 }
 
 }  // namespace

@@ -506,7 +506,7 @@ TEST_F(GarrisonFire, RateOfFireMultiplierShortensThePause) {
   // 30 / 2 occupants = 15, then truncated 15 / 2 = 7, plus 0..2 random frames.
   EXPECT_GE(b().garrison_cooldown, 7);
   EXPECT_LE(b().garrison_cooldown, 9);
-  EXPECT_DOUBLE_EQ(b().garrison_flash, 0.4);
+  EXPECT_DOUBLE_EQ(b().fire_cooldown, 0.4);
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST(McvUndeploy, AYardAtAQuarterHealthPacksIntoAVehicleAtAQuarterHealth) {
   EXPECT_EQ(u.facing, 96 * 256.0);
   EXPECT_EQ(u.turret_facing, 96 * 256.0);
   EXPECT_EQ(u.deploys_into, kMcvYard);
-  EXPECT_TRUE(m.building(yard).removed_by_sale);
+  EXPECT_TRUE(building_sold(m.building(yard)));
   EXPECT_TRUE(m.w.house_credits_.empty() || m.w.house_credits_[0] == 0.0);  // no refund
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
   ASSERT_EQ(events.size(), 1u);

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/save/sync_hash.h"
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/random.h"
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "tests/engine/world_fixture.h"
 
 namespace qv7engine {
@@ -186,7 +186,7 @@ std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
       w.group_move(1, groups[1], f == 0 ? 3 : 20, 11);
     }
     w.step(1.0 / 15);
-    digests.push_back(world_digest(w));
+    digests.push_back(qv7engine::save::world_sync_hash(w, nullptr));
   }
   set_occupancy_cost_whole(false);
   return digests;

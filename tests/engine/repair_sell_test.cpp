@@ -148,12 +148,12 @@ TEST(RepairSellWorld, SellingStopsTheRepairAndCompletesAfterTheBuildupTime) {
   EXPECT_TRUE(r.b(s).selling);
   EXPECT_FALSE(r.w.begin_sell(s, 0, false));  // a second sell is refused
   r.repair_frames(22);
-  EXPECT_FALSE(r.b(s).sold);
+  EXPECT_FALSE(building_sold(r.b(s)));
   EXPECT_EQ(r.b(s).state, kBuildingComplete);
   r.repair_frames(1);  // 23 frames is the first to reach 1.5 s
-  EXPECT_TRUE(r.b(s).sold);
-  EXPECT_TRUE(r.b(s).removed_by_sale);
-  EXPECT_FALSE(r.b(s).selling);
+  EXPECT_TRUE(building_sold(r.b(s)));
+  EXPECT_FALSE(r.b(s).erased);
+  EXPECT_TRUE(r.b(s).selling);  // the mark stays on the dead record
   EXPECT_EQ(r.b(s).state, kBuildingDestroyed);
   EXPECT_DOUBLE_EQ(r.w.house_credits_[0], 500);
   for (const Cellxy& c : foundation_cells(10, 10, 2, 2))
@@ -168,7 +168,7 @@ TEST(RepairSellWorld, TheRefundReachesAPersonsWalletInTheSameLogicFrame) {
   for (int f = 0; f < 22; ++f) r.w.step(EconWorld::kDt);
   EXPECT_DOUBLE_EQ(r.w.credits(0), 10000);
   r.w.step(EconWorld::kDt);
-  EXPECT_TRUE(r.b(s).sold);
+  EXPECT_TRUE(building_sold(r.b(s)));
   EXPECT_DOUBLE_EQ(r.w.credits(0), 10500);
 }
 
@@ -186,7 +186,7 @@ TEST(RepairSellWorld, RefundDependsOnWhoSellsAndTheFixedAmount) {
     r.type(kRadar).soylent = c.soylent;
     const int s = r.add(kRadar, 10, 10, c.owner);
     ASSERT_TRUE(r.w.begin_sell(s, c.owner, false));  // no build-up time: sold at once
-    EXPECT_TRUE(r.b(s).sold);
+    EXPECT_TRUE(building_sold(r.b(s)));
     EXPECT_DOUBLE_EQ(r.w.house_credits_[static_cast<std::size_t>(c.owner)], c.refund)
         << c.owner << " " << c.computer << " " << c.soylent;
   }
@@ -210,7 +210,7 @@ TEST(RepairSellWorld, SalesAreRefusedForStructuresThatCannotBeSold) {
   EXPECT_FALSE(r.w.begin_sell(-1, 0, false));
   for (const int s : {up, charged, theirs, refused, unsellable}) {
     EXPECT_FALSE(r.b(s).selling);
-    EXPECT_FALSE(r.b(s).sold);
+    EXPECT_FALSE(building_sold(r.b(s)));
   }
   EXPECT_FALSE(r.w.repair_sell_any_);
   EXPECT_TRUE(r.w.house_credits_.empty() || r.w.house_credits_[0] == 0);
@@ -225,8 +225,8 @@ TEST(RepairSellWorld, AStructureDyingDuringItsSaleIsNotPaidFor) {
   kill_building(r.b(s));
   r.repair_frames(30);
   EXPECT_FALSE(r.b(s).selling);
-  EXPECT_FALSE(r.b(s).sold);
-  EXPECT_FALSE(r.b(s).removed_by_sale);
+  EXPECT_FALSE(building_sold(r.b(s)));
+  EXPECT_FALSE(r.b(s).erased);
   EXPECT_TRUE(r.w.house_credits_.empty() || r.w.house_credits_[0] == 0);
 }
 

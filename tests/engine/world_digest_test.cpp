@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/save/save_access.h"
+#include "engine/save/sync_hash.h"
 #include "world_fixture.h"
 
 namespace qv7engine {
@@ -105,6 +107,7 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
   const auto map = testing::flat_map(16, 16);
   const World base = busy_world(map);
   const std::uint64_t d0 = world_digest(base);
+  const std::uint64_t s0 = save::world_sync_hash(base, nullptr);
   const std::vector<Mutation> cases = {
       {"unit position", [](World& w) { w.units_[1].pos_x += 1.0 / 1024; }},
       {"unit bool flag", [](World& w) { w.units_[0].w7.was_firing = true; }},
@@ -114,7 +117,7 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
       {"unit type name", [](World& w) { w.units_[1].type_name += "x"; }},
       {"unit base block", [](World& w) { w.units_[0].w6.can_approach_target = false; }},
       {"unit loco block", [](World& w) { w.units_[1].loco.block_clock = 0; }},
-      {"building fire clock", [](World& w) { w.buildings_[0].fire_clock = 0.5; }},
+      {"building fire clock", [](World& w) { w.buildings_[0].fire_cooldown = 0.5; }},
       {"building occupants", [](World& w) { w.buildings_[0].occupants.push_back(0); }},
       {"occupancy cell", [](World& w) { w.occ_.holder[w.occ_.cell_index(3, 3)] = 1; }},
       {"occupancy claims", [](World& w) { w.occ_.claims_stale = !w.occ_.claims_stale; }},
@@ -134,7 +137,6 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
       {"rules block", [](World& w) { w.land_rules_.speed[11][7] = 0.5f; }},
       {"ability profile map", [](World& w) { w.ability_profiles_["Spy"] = AbilityProfile{}; }},
       {"infantry tables", [](World& w) { w.inf_tables_.tables["E1"].seqs[41].present = true; }},
-      {"place query flag", [](World& w) { w.place_query_.ai = true; }},
       {"special counters", [](World& w) { w.w5_.counters[9] = 1; }},
       {"radiation grid size", [](World& w) { w.rad_.init(2, 1); }},
       {"radiation site", [](World& w) { w.rad_.sites.push_back(RadSite{}); }},
@@ -145,7 +147,17 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
     m.change(w);
     EXPECT_NE(w, base) << m.what;  // the case does change state
     EXPECT_NE(world_digest(w), d0) << m.what;
+    // What the digest sees, a save keeps and the peers' sync hash sees.
+    EXPECT_NE(save::world_sync_hash(w, nullptr), s0) << m.what;
+    World back = base;
+    ASSERT_TRUE(save::load_world(back, save::save_world(w))) << m.what;
+    EXPECT_EQ(back, w) << m.what;
   }
+  // The place query is a fixed scratch object of the placement search, not match state: the
+  // digest sees its flag, a save leaves it out.
+  World w = base;
+  w.place_query_.ai = true;
+  EXPECT_NE(world_digest(w), d0);
 }
 
 TEST(WorldDigest, EqualWorldsAndCopiesDigestAlike) {
@@ -231,7 +243,9 @@ TEST(WorldDigest, PinnedValueOfAFixedWorld) {
   w.add_combat_unit(9, 7, 1, p);
   w.add_building(0, 5, 5, 2, 2, 2, 300, 1, 12.0, true, 2, false);
   w.step_visibility();
-  EXPECT_EQ(world_digest(w), 0x3BEFDDB60FC7F6D5ull);
+  EXPECT_EQ(world_digest(w), 0xAE5F087426CB1802ull);
+  const std::uint64_t hash = save::world_sync_hash(w, nullptr);
+  EXPECT_EQ(hash, 0x0BE444A07B55D42Full) << std::hex << hash;
 }
 
 }  // namespace

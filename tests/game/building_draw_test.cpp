@@ -378,7 +378,8 @@ TEST_F(BuildingDraw, NoRubbleWhenSoldShortOrNotLeavingAny) {
   draw(b, assets_of(8));  // no LeaveRubble
   rules("GAPOWR", &PresFx::BldRules::leave_rubble);
   draw(b, assets_of(6));  // too few frames
-  b.sold = true;
+  b.selling = true;  // sold
+  b.sell_elapsed = b.buildup_duration;
   draw(b, assets_of(8));
   EXPECT_TRUE(untouched());
 }
@@ -408,9 +409,10 @@ TEST_F(BuildingDraw, NoCollapseWhenSoldGoneOrWithoutTheSprite) {
   draw(b, a);  // no collapse sprite
   a.twlt = std::make_unique<qv7assets::ShpFile>(sprite(12));
   a.anim_palette = test_palette();
-  b.sold = true;
+  b.selling = true;  // sold
+  b.sell_elapsed = b.buildup_duration;
   draw(b, a);
-  b.sold = false;
+  b.selling = false;
   b.in_use = false;
   draw(b, a);
   EXPECT_TRUE(untouched());

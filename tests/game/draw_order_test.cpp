@@ -181,7 +181,7 @@ TEST_F(DrawOrder, DeadBuildingStaysOnlyAsRubble) {
     Building& dead = world_.buildings_[std::size_t(b)];
     dead.state = kBuildingDestroyed;
     dead.in_use = false;
-    dead.sold = spoil == kSold;
+    dead.selling = spoil == kSold;  // a completed sale
     dead.type = spoil == kTypeOutside ? 3 : 0;
     const Seq want = stays ? Seq{{kDrawBuilding, b}} : Seq{};
     EXPECT_EQ(kinds(pass()), want) << int(spoil);

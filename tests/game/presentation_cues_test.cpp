@@ -149,7 +149,7 @@ TEST_F(PresentationCues, SoldBuildingsAndOwnSalesOnly) {
   p_.building_events(world_, assets_);
   p_.building_events(world_, assets_);
   world_.buildings_[0].state = kBuildingDestroyed;
-  world_.buildings_[0].sold = true;
+  world_.buildings_[0].sell_elapsed = world_.buildings_[0].buildup_duration;  // sold
   p_.building_events(world_, assets_);
   EXPECT_EQ(cue_lines(), (std::vector<std::string>{"sound Cash (sell)", "EVA_StructureSold"}));
 }

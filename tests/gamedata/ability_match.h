@@ -14,7 +14,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
+#include "engine/save/sync_hash.h"
 #include "game/ability_wiring.h"
 #include "game/building_death_wiring.h"
 #include "game/game_data_access.h"
@@ -94,7 +94,7 @@ struct Match {
   }
 
   const qv7engine::Unit& unit(int i) const { return world->units()[std::size_t(i)]; }
-  std::uint64_t digest() const { return qv7engine::world_digest(*world); }
+  std::uint64_t digest() const { return qv7engine::save::world_sync_hash(*world, nullptr); }
 };
 
 // Houses 0 (a person, Americans) and 1 (Russians, no computer player) with their start forces

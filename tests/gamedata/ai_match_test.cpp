@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "tests/gamedata/ai_match.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -75,7 +75,7 @@ class AiMatch : public qv7gamedata::MatchSuite {
     out.units_built = static_cast<int>(w->units_.size()) - static_cast<int>(launched_units);
     for (std::uint8_t a : attacked) out.attackers += a;
     out.winner = w->winning_team();
-    out.digest = qv7engine::world_digest(*w);
+    out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;
   }
 };

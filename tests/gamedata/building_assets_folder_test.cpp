@@ -14,8 +14,10 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/save/record_fields.h"
+#include "engine/world/abil_w5_rules.h"
 #include "game/building_assets.h"
 #include "game/building_roster.h"
+#include "game/building_type_read.h"
 #include "engine/world/wall_layout.h"
 #include "game/game_data_access.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -194,6 +196,7 @@ TEST_F(BuildingAssetsFolder, TheTableTravelsInASaveAsItWasLoaded) {
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(yard->factory, 3);
   EXPECT_EQ(gun->power, -50);
+
   const qv7engine::save::Bytes gun_bytes = qv7engine::save::to_bytes(*gun);
   const std::size_t power_at = 8 + gun->name.size() + 6 * 8;  // after the id and six numbers
   EXPECT_EQ(qv7engine::save::Bytes(gun_bytes.begin() + static_cast<std::ptrdiff_t>(power_at),
@@ -202,6 +205,23 @@ TEST_F(BuildingAssetsFolder, TheTableTravelsInASaveAsItWasLoaded) {
   std::vector<qv7engine::BuildingTypeDef> back;
   ASSERT_TRUE(qv7engine::save::from_bytes(qv7engine::save::to_bytes(types), back));
   EXPECT_EQ(back, types);
+}
+
+// The map-placed workshop's factory kind is written in lower case: it builds nothing, yet a spy
+// still finds a factory in it to infiltrate.
+TEST_F(BuildingAssetsFolder, AFactoryKindInLowerCaseBuildsNothing) {
+  const std::string dir = dir_->path();
+  // The readers refer to the files they were read from, which stay in place beside them.
+  const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(dir, "rulesmd.ini");
+  const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir, "artmd.ini");
+  const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
+  const qv7assets::Art art = qv7assets::Art::load(art_ini);
+  qv7engine::BuildingTypeDef workshop = qv7engine::read_building_type(rules, art, "CAWORK");
+  EXPECT_EQ(workshop.factory, 0);
+  qv7engine::fill_building_abilities(rules, "CAWORK", workshop.w5);
+  EXPECT_EQ(workshop.w5.infiltrate_purpose, qv7engine::kInfiltrateVeteranUnits);
+  const qv7engine::BuildingTypeDef works = qv7engine::read_building_type(rules, art, "GAWEAP");
+  EXPECT_EQ(works.factory, 2);
 }
 
 TEST(BuildingAssetsFolderErrors, AMissingBuildingSprite) {

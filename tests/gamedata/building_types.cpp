@@ -101,12 +101,15 @@ constexpr TypeDef kBuildings[] = {
 };
 
 // Structures that only maps place, listed after the engine's building list: the hut that mends
-// the bridges near it and a gate that opens for its owner's allies.
+// the bridges near it, a gate that opens for its owner's allies, and a workshop whose factory
+// kind is written in lower case (the kind is read exactly, so it builds nothing).
 constexpr TypeDef kMapStructures[] = {
     {"CABHUT", K::Building, -1, "Bridge Hut", 0, 500, 0, 2, -1, "wood", "", "", 1, 1, 0,
      "BridgeRepairHut=yes;Capturable=no;Unsellable=yes;ClickRepairable=no;Insignificant=yes", kTan},
     {"GAGATE_A", K::Building, 0, "Swing Gate", 250, 1000, 0, 2, 3, "concrete", "", "BARRACKS", 3, 1, 0,
      "Gate=yes;BuildCat=Combat", kSteel},
+    {"CAWORK", K::Building, -1, "Workshop", 0, 600, 0, 2, -1, "wood", "", "", 2, 2, 0,
+     "Factory=unittype;Insignificant=yes", kTan},
 };
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include "assets/mix.h"
 #include "assets/theater.h"
 #include "engine/commands/apply_command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/abilities.h"
 #include "engine/world/group_move.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/econ_wiring.h"
 #include "game/unit_resolve.h"
 #include "tests/gamedata/econ_wiring.h"
@@ -159,7 +159,7 @@ Outcome CaptureMatch::play() {
                                              w.repair_rules_.repair_percent);
   out.own_drone_unpowered = qv7engine::unit_unpowered(w.units()[size_t(own_drone)]);
   out.enemy_drone_unpowered = qv7engine::unit_unpowered(w.units()[size_t(enemy_drone)]);
-  out.digest = qv7engine::world_digest(w);
+  out.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return out;
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/unit_resolve.h"
 #include "tests/engine/move_world.h"
 #include "tests/gamedata/gorge_battle.h"
@@ -153,7 +153,7 @@ CargoRun CargoFolder::play() {
   for (std::size_t i = before + 1; i < w.units_.size(); ++i)
     out.jumpers.push_back({w.units_[i].cell_x, w.units_[i].cell_y});
   for (const qv7engine::SwEvent& e : w.an_.sw_events) out.dropped_events += e.kind == 8 ? 1 : 0;
-  out.digest = qv7engine::world_digest(w);
+  out.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return out;
 }
 

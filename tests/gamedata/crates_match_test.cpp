@@ -15,7 +15,7 @@
 #include "assets/rules.h"
 #include "engine/world/crate.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
+#include "engine/save/sync_hash.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
@@ -121,7 +121,7 @@ class CratesMatch : public qv7gamedata::MatchSuite {
           out.granted.push_back(w->units()[static_cast<std::size_t>(e.value)].type_name);
       }
     }
-    out.digest = qv7engine::world_digest(*w);
+    out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;
   }
 };

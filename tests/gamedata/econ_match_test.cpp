@@ -16,10 +16,10 @@
 #include "assets/map.h"
 #include "assets/mix.h"
 #include "assets/theater.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/production.h"
 #include "engine/world/stolen_tech.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/econ_wiring.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
@@ -200,7 +200,7 @@ MatchLog EconMatch::play() {
     const int dy = std::max({kFactorySpot.y - t.cell_y, t.cell_y - (kFactorySpot.y + f.foundation_h - 1), 0});
     log.tank_distance = std::max(dx, dy);
   }
-  log.digest = qv7engine::world_digest(w);
+  log.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return log;
 }
 

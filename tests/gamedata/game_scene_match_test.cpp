@@ -394,7 +394,7 @@ TEST_F(GameSceneSave, SkirmishSaveHoldsItsFourSections) {
   const sv::Bytes& scne = file.sections.at(sv::kTagScene);
   sv::SceneSave rec;
   ASSERT_TRUE(sv::from_bytes(scne, rec));
-  EXPECT_EQ(scne.size(), 48 + 8 * rec.free_units_given.size());
+  EXPECT_EQ(scne.size(), 48 + 8 * rec.opening_states.size());
   // Without audio no music plays.
   const sv::Bytes& audi = file.sections.at(sv::kTagAudio);
   EXPECT_EQ(std::string(audi.begin(), audi.end()), "\n0\n");

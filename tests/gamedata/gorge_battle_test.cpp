@@ -12,8 +12,8 @@
 
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/armor.h"
-#include "engine/world/world_digest.h"
 #include "engine/world/world.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
@@ -323,7 +323,7 @@ BattleResult fight(World& w, const GorgeBattle& b) {
   }
   r.strong_alive = alive_count(w, b.strong_units);
   r.weak_alive = alive_count(w, b.weak_units);
-  r.digest = qv7engine::world_digest(w);
+  r.digest = qv7engine::save::world_sync_hash(w, nullptr);
   for (const qv7engine::FireEvent& e : w.fire_events_) {
     r.unit_shots += e.shooter_unit >= 0 ? 1 : 0;
     r.defence_shots += e.shooter_building >= 0 ? 1 : 0;

@@ -11,8 +11,8 @@
 #include "app/paths.h"
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/audio_system.h"
 #include "game/building_assets.h"
 #include "game/game_data_access.h"
@@ -181,7 +181,7 @@ class PresentationBattle : public MatchSuite {
     // The decisions, without the music lines, which carry how long a track took to set up.
     for (const std::string& line : qv7engine::g_pres_log)
       if (line.find(" music ") == std::string::npos) out.trace.push_back(line);
-    out.digest = qv7engine::world_digest(w);
+    out.digest = qv7engine::save::world_sync_hash(w, nullptr);
     qv7engine::g_pres_log_on = false;
     qv7engine::g_pres_log.clear();
     return out;

@@ -1,8 +1,9 @@
 // A saved match on the game folder: an eight-house skirmish with computer players, armed as the
-// in-game scene arms it, is saved at frame 1,500 while a tank turns, a rocket flies, a drop
-// plane carries paratroopers and a deck ship has its craft out. The save is loaded into a World
+// in-game scene arms it, is saved at frame 1,500 while a tank turns, a rocket cruises, a drop
+// plane is between two jumps with a paratrooper under its chute and a deck ship has its craft
+// out. The save is loaded into a World
 // built from the same set-up, and both play on to frame 3,000 in step: equal sync hashes and
-// World digests every frame. Saving the loaded World gives the same bytes, and a save cut short
+// saved states every frame. Saving the loaded World gives the same bytes, and a save cut short
 // or with a byte changed is refused without touching the World it was meant for.
 
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@
 #include "engine/world/group_move.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
+#include "engine/world/rocket.h"
 #include "engine/world/skirmish_config.h"
 #include "engine/world/superweapon.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/ability_wiring.h"
 #include "game/depth_setup.h"
 #include "game/game_data_access.h"
@@ -169,6 +170,9 @@ struct AtSave {
   bool rocket_flying = false;
   bool drop_plane = false;  // the drop plane on its way with paratroopers
   bool craft_out = false;   // a deck ship's craft away from it
+  bool rocket_cruising = false;  // a rocket in the level stretch of its flight
+  bool between_jumps = false;  // the drop plane over its zone with troopers still aboard
+  bool trooper_falling = false;  // a paratrooper under its chute
 };
 
 // The first free dry spot for a foundation at least `ring` cells from (cx, cy).
@@ -241,7 +245,8 @@ AtSave play_to_save(World& w, const MatchData& d) {
   for (int f = 1; f <= kSaveFrame; ++f) {
     if (f == kSaveFrame - 40) order(6, deck, kMissionAttack, Target::unit(w, prey), Target{});
     if (f == kSaveFrame - 30) order(6, sled, kMissionAttack, Target::unit(w, mark), Target{});
-    if (f == kSaveFrame - 40) {
+    // Called this early, the plane is over its zone between two jumps at the frame of saving.
+    if (f == kSaveFrame - 262) {
       const qv7engine::Cellxy drop = save_match_toward(start[2], lake, 9);
       Command c;
       c.type = qv7engine::EventType::SpecialPlace;
@@ -263,6 +268,10 @@ AtSave play_to_save(World& w, const MatchData& d) {
     if (!u.alive_not_dying()) continue;
     at.rocket_flying = at.rocket_flying || (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded);
     at.drop_plane = at.drop_plane || u.type_name == "PDPLANE";
+    at.rocket_cruising = at.rocket_cruising || (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded &&
+                                                u.an.rocket.phase == qv7engine::kRocketCruise);
+    at.between_jumps = at.between_jumps || (u.type_name == "PDPLANE" && u.an.dropping && u.an.para_count > 0);
+    at.trooper_falling = at.trooper_falling || u.an.para_fall > 0;
   }
   at.craft_out = w.units()[std::size_t(deck)].an.spawn_out > 0;
   return at;
@@ -272,8 +281,8 @@ AtSave play_to_save(World& w, const MatchData& d) {
 Bytes save_match_file(const World& w, const MatchData& d) {
   qv7engine::save::SaveFile file;
   file.description = "AUTOSAVE";
-  file.map_name = d.cfg.map_file;
-  file.scenario = d.cfg.scenario;
+  file.map_file = d.cfg.map_file;
+  file.map_name = d.cfg.scenario;
   file.map_width = d.assets->map.width;
   file.map_height = d.assets->map.height;
   file.map_cells = int(d.assets->map.cells.size());
@@ -361,6 +370,9 @@ TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
   EXPECT_TRUE(at.rocket_flying);
   EXPECT_TRUE(at.drop_plane);
   EXPECT_TRUE(at.craft_out);
+  EXPECT_TRUE(at.rocket_cruising);
+  EXPECT_TRUE(at.between_jumps);
+  EXPECT_TRUE(at.trooper_falling);
   EXPECT_GT(original->ai_houses_.size(), 0u);
   const Bytes bytes = save_match_file(*original, *data_);
 
@@ -374,19 +386,21 @@ TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
   EXPECT_EQ(save_match_file(*loaded, *data_), bytes);
   EXPECT_EQ(qv7engine::save::world_sync_hash(*loaded, nullptr),
             qv7engine::save::world_sync_hash(*original, nullptr));
-  // The World digests agree from the first frame on: the digest also covers what the step
-  // rebuilds every frame before it reads it (the calls for help), which a save leaves out.
+  // The peers' sync hash agrees every frame, and so does the hash of everything a save holds
+  // (the sync hash leaves out the grids the step derives from the others).
   for (int f = kSaveFrame + 1; f <= kEndFrame; ++f) {
     save_match_frame(*original, *data_);
     save_match_frame(*loaded, *data_);
     ASSERT_EQ(qv7engine::save::world_sync_hash(*loaded, nullptr),
               qv7engine::save::world_sync_hash(*original, nullptr))
         << "frame " << f;
-    ASSERT_EQ(qv7engine::world_digest(*loaded), qv7engine::world_digest(*original)) << "frame " << f;
+    ASSERT_EQ(qv7engine::save::world_save_hash(*loaded, qv7engine::save::kFnvOffsetBasis),
+              qv7engine::save::world_save_hash(*original, qv7engine::save::kFnvOffsetBasis))
+        << "frame " << f;
   }
 
   // A save cut short or with any byte changed is refused, and the World stays as it was.
-  const std::uint64_t before = qv7engine::world_digest(*loaded);
+  const Bytes before = qv7engine::save::save_world(*loaded);
   const std::size_t step = std::max<std::size_t>(1, bytes.size() / 97);
   for (std::size_t n = 0; n < bytes.size(); n += (n < 64 ? 1 : step)) {
     EXPECT_FALSE(save_match_load(*loaded, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), *data_, message));
@@ -398,7 +412,7 @@ TEST_F(SaveMatch, ASavedMatchLoadsIntoTheSameSetUpAndPlaysOnInStep) {
   Bytes last = bytes;
   last.back() ^= 0x01;
   EXPECT_FALSE(save_match_load(*loaded, last, *data_, message));
-  EXPECT_EQ(qv7engine::world_digest(*loaded), before);
+  EXPECT_EQ(qv7engine::save::save_world(*loaded), before);
 }
 
 }  // namespace save_match_test

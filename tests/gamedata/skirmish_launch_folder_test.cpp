@@ -13,7 +13,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
+#include "engine/save/sync_hash.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "engine/world/skirmish_config.h"
@@ -73,7 +73,7 @@ class SkirmishLaunchFolder : public qv7gamedata::MatchSuite {
     for (const qv7engine::Unit& u : w->units())
       if (u.owner >= 0 && u.owner < kHouses) ++out.units_per_house[static_cast<std::size_t>(u.owner)];
     for (int f = 0; f < kFrames; ++f) w->step(kMatchDt);
-    out.digest = qv7engine::world_digest(*w);
+    out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;
   }
 };

@@ -14,7 +14,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
+#include "engine/save/sync_hash.h"
 #include "game/ability_wiring.h"
 #include "game/building_death_wiring.h"
 #include "game/game_data_access.h"
@@ -132,13 +132,13 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     // Computer houses ordered their vehicles to unpack; let them turn and settle.
     for (int f = 0; f < 60; ++f) w->step(kMatchDt);
     out.yards_after_launch = yards(*w);
-    out.digest_at_start = qv7engine::world_digest(*w);
+    out.digest_at_start = qv7engine::save::world_sync_hash(*w, nullptr);
     march(*w);
     out.units_at_march = alive(*w);
     for (int f = 60; f < kFrames; ++f) w->step(kMatchDt);
     out.units_at_end = alive(*w);
     out.yards_at_end = yards(*w);
-    out.digest = qv7engine::world_digest(*w);
+    out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;
   }
 

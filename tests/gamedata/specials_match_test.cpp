@@ -30,7 +30,7 @@
 #include "engine/world/projectile_rules.h"
 #include "engine/world/superweapon.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
+#include "engine/save/sync_hash.h"
 #include "game/ability_wiring.h"
 #include "game/depth_setup.h"
 #include "game/game_data_access.h"
@@ -410,7 +410,7 @@ Played SpecialsMatch::play() {
   out.captured_owner = w.buildings()[size_t(derrick)].owner;
   out.hornets_out = int(hornets.size());
   for (const Unit& u : w.units()) out.bombers += u.w5.strike_designator == diver;
-  out.digest = qv7engine::world_digest(w);
+  out.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return out;
 }
 

@@ -17,9 +17,9 @@
 #include "assets/map.h"
 #include "assets/mix.h"
 #include "assets/theater.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/superweapon.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "game/econ_wiring.h"
 #include "game/superweapon_rules.h"
 #include "tests/gamedata/econ_wiring.h"
@@ -251,7 +251,7 @@ MatchRun SuperweaponMatch::play() {
   run.storm_victim_health = w.units()[size_t(storm_victim)].health;
   run.curtained_health = w.units()[size_t(curtained)].health;
   run.rad_sites = w.rad_.sites.size();
-  run.digest = qv7engine::world_digest(w);
+  run.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return run;
 }
 

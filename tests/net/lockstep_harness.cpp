@@ -2,8 +2,8 @@
 #include "tests/net/lockstep_harness.h"
 
 #include "engine/commands/apply_command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/mission.h"
-#include "engine/world/world_digest.h"
 #include "net/net_frame_crc.h"
 #include "tests/engine/world_fixture.h"
 
@@ -77,7 +77,7 @@ bool HarnessEngine::tick(int frames) {
     if (!qv7engine::apply_net_command(world, c, c.house, nullptr)) ++rejected_commands;
   }
   world.step(qv7engine::testing::kFrame);
-  digests.push_back(qv7engine::world_digest(world));
+  digests.push_back(qv7engine::save::world_sync_hash(world, nullptr));
   return true;
 }
 

@@ -16,8 +16,8 @@ using qv7engine::save::encode_save;
 SaveFile sample_file() {
   SaveFile f;
   f.description = "Base\nat dawn";
-  f.map_name = "gorge.map";
-  f.scenario = "gorge";
+  f.map_file = "gorge.map";
+  f.map_name = "gorge";
   f.map_width = 64;
   f.map_height = 48;
   f.map_cells = 3072;
@@ -91,7 +91,7 @@ TEST(SaveFileContainer, AnotherVersionDecodesWithNoSections) {
   EXPECT_TRUE(decode_save(bytes, out, false));
   EXPECT_EQ(out.version, 48);
   EXPECT_TRUE(out.sections.empty());
-  EXPECT_EQ(out.map_name, "gorge.map");
+  EXPECT_EQ(out.map_file, "gorge.map");
 }
 
 // Rebuilds a file from its parts with a fresh trailer, to show the decoder's own checks.
@@ -139,7 +139,7 @@ TEST(SaveFileContainer, DescriptionsAreCleaned) {
 
 TEST(SaveFileContainer, TheSceneRecordIs48BytesAndEightPerBuilding) {
   qv7engine::save::SceneSave s;
-  s.free_units_given = {3, 9};
+  s.opening_states = {3, 9};
   s.shown_credits = 1234.5;
   const Bytes bytes = qv7engine::save::to_bytes(s);
   EXPECT_EQ(bytes.size(), 48u + 16u);
