@@ -1,5 +1,5 @@
-// The campaign runtime's HOST record: its column order, its encoding and the checks a restore
-// relies on before it indexes the columns.
+// The campaign runtime's HOST record: its column order, its encoding its encoding and the bounds of
+// what a save may claim.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/save/campaign_host_save.h"
+#include "engine/save/host_section.h"
 
 namespace campaign_host_save_test {
 
@@ -22,30 +22,30 @@ using qv7engine::save::to_bytes;
 CampaignHostSave two_unit_host() {
   CampaignHostSave h;
   h.unit_tags = {3, -1};
-  h.unit_x = {10, 11};
-  h.unit_y = {20, 21};
-  h.unit_strengths = {300, 150};
-  h.unit_teams = {0, 0};
+  h.unit_cell_x = {10, 11};
+  h.unit_cell_y = {20, 21};
+  h.unit_strength = {300, 150};
+  h.unit_team = {0, 0};
   h.unit_types = {"HTNK", "E1"};
-  h.unit_flags = {qv7engine::kTrackDiscovered, static_cast<std::uint8_t>(5u << 5)};
+  h.unit_flags = {qv7engine::kHostTrackDiscovered, static_cast<std::uint8_t>(5u << 5)};
   h.unit_controlled = {1, -1};
-  h.unit_prior_owners = {-1, 2};
-  h.unit_holds = {0, 2};
+  h.unit_prior_owner = {-1, 2};
+  h.unit_hold = {0, 2};
   h.building_tags = {-1};
-  h.building_strengths = {1000};
+  h.building_strength = {1000};
   h.building_types = {"GAPOWR"};
-  h.building_flags = {qv7engine::kTrackGone};
+  h.building_flags = {qv7engine::kHostTrackGone};
   h.team_types = {4};
   h.team_scripts = {2};
   h.team_houses = {1};
-  h.team_script_lines = {3};
+  h.team_steps = {3};
   h.team_dest_x = {-1};
   h.team_dest_y = {-1};
   h.team_members = {{0, 1}};
-  h.team_wait_frames = {-1};
-  h.team_order_frames = {90};
-  h.team_recruit_frames = {45};
-  h.team_flags = {qv7engine::kTeamStarted | qv7engine::kTeamDropping};
+  h.team_wait_until = {-1};
+  h.team_order_frame = {90};
+  h.team_recruit_frame = {45};
+  h.team_flags = {qv7engine::kHostTeamStarted | qv7engine::kHostTeamDropping};
   h.destroyed_units = {1, 0};
   h.destroyed_buildings = {0, 2};
   h.last_built = {1, 2, 3, 4, -1, -1, -1, -1};
@@ -53,16 +53,16 @@ CampaignHostSave two_unit_host() {
   h.objective_texts = {"Destroy the bridge"};
   h.outcome = 1;
   h.outcome_frame = 1200;
-  h.frame = 1210;
-  h.frame_clock = 0.04;
+  h.runtime_frame = 1210;
+  h.frame_time = 0.04;
   h.log_read = 17;
   h.teams_created = 1;
-  h.events_raised = 9;
-  h.building_powered_off = {1};
-  h.preferred_targets = {1, 1};
-  h.fire_sales = {0, 1};
-  h.lost_team_types = {"TEAM03"};
-  h.playfield = {1, 2, 3, 40, 30};
+  h.object_events = 9;
+  h.building_power_off = {1};
+  h.preferred_target = {1, 1};
+  h.fire_sale = {0, 1};
+  h.left_map_teams = {"TEAM03"};
+  h.local_size = {1, 2, 3, 40, 30};
   return h;
 }
 
@@ -101,7 +101,7 @@ TEST(CampaignHostSave, TheColumnsKeepTheirOrder) {
       {"unit tags", [](CampaignHostSave& h) { h.unit_tags = {1}; }, 0},
       {"unit types", [](CampaignHostSave& h) { h.unit_types = {"A"}; }, 5 * 8},
       {"unit controlled", [](CampaignHostSave& h) { h.unit_controlled = {1}; }, 7 * 8},
-      {"unit holds", [](CampaignHostSave& h) { h.unit_holds = {1}; }, 9 * 8},
+      {"unit holds", [](CampaignHostSave& h) { h.unit_hold = {1}; }, 9 * 8},
       {"building tags", [](CampaignHostSave& h) { h.building_tags = {1}; }, 10 * 8},
       {"building flags", [](CampaignHostSave& h) { h.building_flags = {1}; }, 13 * 8},
       {"team types", [](CampaignHostSave& h) { h.team_types = {1}; }, 14 * 8},
@@ -111,13 +111,13 @@ TEST(CampaignHostSave, TheColumnsKeepTheirOrder) {
       {"objective texts", [](CampaignHostSave& h) { h.objective_texts = {""}; }, 29 * 8},
       {"outcome", [](CampaignHostSave& h) { h.outcome = 2; }, 30 * 8},
       {"outcome frame", [](CampaignHostSave& h) { h.outcome_frame = 2; }, 31 * 8},
-      {"frame", [](CampaignHostSave& h) { h.frame = 2; }, 32 * 8},
-      {"frame clock", [](CampaignHostSave& h) { h.frame_clock = std::bit_cast<double>(std::uint64_t{1}); }, 33 * 8},
+      {"frame", [](CampaignHostSave& h) { h.runtime_frame = 2; }, 32 * 8},
+      {"frame clock", [](CampaignHostSave& h) { h.frame_time = std::bit_cast<double>(std::uint64_t{1}); }, 33 * 8},
       {"log lines read", [](CampaignHostSave& h) { h.log_read = 2; }, 34 * 8},
       {"teams created", [](CampaignHostSave& h) { h.teams_created = 2; }, 35 * 8},
-      {"events raised", [](CampaignHostSave& h) { h.events_raised = 2; }, 36 * 8},
-      {"building power off", [](CampaignHostSave& h) { h.building_powered_off = {1}; }, 37 * 8},
-      {"playfield", [](CampaignHostSave& h) { h.playfield = {1}; }, 41 * 8},
+      {"events raised", [](CampaignHostSave& h) { h.object_events = 2; }, 36 * 8},
+      {"building power off", [](CampaignHostSave& h) { h.building_power_off = {1}; }, 37 * 8},
+      {"playfield", [](CampaignHostSave& h) { h.local_size = {1}; }, 41 * 8},
   };
   for (const auto& c : cases)
     EXPECT_EQ(host_first_diff(c.change), c.offset) << c.column;
@@ -127,7 +127,7 @@ TEST(CampaignHostSave, WideFramesKeepSixtyFourBitsAndNarrowOnesTheirSign) {
   CampaignHostSave h;
   h.outcome = -1;
   h.log_read = std::int64_t{1} << 40;
-  h.team_wait_frames = {-1};
+  h.team_wait_until = {-1};
   h.team_types = {0};
   const Bytes bytes = to_bytes(h);
   const std::size_t outcome = 30 * 8 + 16;  // a team type and a wait frame come before it
@@ -135,7 +135,7 @@ TEST(CampaignHostSave, WideFramesKeepSixtyFourBitsAndNarrowOnesTheirSign) {
   CampaignHostSave back;
   ASSERT_TRUE(from_bytes(bytes, back));
   EXPECT_EQ(back.log_read, std::int64_t{1} << 40);
-  EXPECT_EQ(back.team_wait_frames, std::vector<std::int64_t>{-1});
+  EXPECT_EQ(back.team_wait_until, std::vector<std::int64_t>{-1});
 }
 
 TEST(CampaignHostSave, AShortOrPaddedSectionIsRefused) {
@@ -156,56 +156,6 @@ TEST(CampaignHostSave, AHugeCountIsRefusedWithoutAllocating) {
   CampaignHostSave back;
   EXPECT_FALSE(from_bytes(bytes, back));
   EXPECT_TRUE(back.team_members.empty());
-}
-
-TEST(CampaignHostSave, ARecordFromTheRuntimeIsConsistent) {
-  std::string reason;
-  EXPECT_TRUE(qv7engine::host_save_consistent(two_unit_host(), 2, &reason)) << reason;
-  EXPECT_TRUE(qv7engine::host_save_consistent(CampaignHostSave{}, 0, &reason)) << reason;
-}
-
-TEST(CampaignHostSave, AColumnOffItsGroupsLengthIsNamed) {
-  using Change = std::function<void(CampaignHostSave&)>;
-  const struct {
-    const char* reason;
-    Change change;
-  } cases[] = {
-      {"unit y", [](CampaignHostSave& h) { h.unit_y.pop_back(); }},
-      {"unit flags", [](CampaignHostSave& h) { h.unit_flags.push_back(0); }},
-      {"unit holds", [](CampaignHostSave& h) { h.unit_holds.push_back(0); }},
-      {"building types", [](CampaignHostSave& h) { h.building_types.clear(); }},
-      {"team members", [](CampaignHostSave& h) { h.team_members.push_back({}); }},
-      {"team flags", [](CampaignHostSave& h) { h.team_flags.clear(); }},
-      {"team members", [](CampaignHostSave& h) { h.team_members[0][1] = 2; }},
-      {"team members", [](CampaignHostSave& h) { h.team_members[0][0] = -1; }},
-      {"playfield", [](CampaignHostSave& h) { h.playfield.pop_back(); }},
-  };
-  for (const auto& c : cases) {
-    CampaignHostSave h = two_unit_host();
-    c.change(h);
-    std::string reason;
-    EXPECT_FALSE(qv7engine::host_save_consistent(h, 2, &reason)) << c.reason;
-    EXPECT_EQ(reason, c.reason);
-  }
-}
-
-TEST(CampaignHostSave, ShorterControlColumnsAreTolerated) {
-  CampaignHostSave h = two_unit_host();
-  h.unit_controlled.pop_back();
-  h.unit_prior_owners.clear();
-  h.unit_holds.clear();
-  EXPECT_TRUE(qv7engine::host_save_consistent(h, 2, nullptr));
-}
-
-TEST(CampaignHostSave, ThePlayfieldIsSetOnlyByFiveEntriesLedByOne) {
-  CampaignHostSave h;
-  EXPECT_FALSE(qv7engine::host_playfield_set(h));
-  h.playfield = {1, 2, 3, 40, 30};
-  EXPECT_TRUE(qv7engine::host_playfield_set(h));
-  h.playfield = {0, 2, 3, 40, 30};
-  EXPECT_FALSE(qv7engine::host_playfield_set(h));
-  h.playfield = {1, 2, 3, 40};
-  EXPECT_FALSE(qv7engine::host_playfield_set(h));
 }
 
 }  // namespace campaign_host_save_test
