@@ -62,10 +62,10 @@ std::unique_ptr<Scene> resume_autosave_scene(bool no_audio) {
   if (!usable) return std::make_unique<ResumeScene>(no_audio, ResumeScene::kStale, nullptr, CampaignCheckpoint{}, "", "");
   std::string title;
   if (file->campaign == 1) {
-    title = resume_mission_name(file->scenario);
+    title = resume_mission_name(file->map_name);
   } else {
     title = gf_csf("GUI:SkirmishGame", "Skirmish");
-    if (!file->map_name.empty()) title += ": " + resume_last_component(file->map_name);
+    if (!file->map_file.empty()) title += ": " + resume_last_component(file->map_name);
   }
   const std::string detail = play_time_text(file->frame);
   return std::make_unique<ResumeScene>(no_audio, ResumeScene::kAutosave, std::move(file), CampaignCheckpoint{},
@@ -229,7 +229,7 @@ void ResumeScene::play_probe(qv7play::Probe& probe) {
   static const char* const kKinds[3] = {"autosave", "campaign", "stale"};
   probe.texts["resume_kind"] = kKinds[std::clamp(kind_, 0, 2)];
   probe.texts["resume_what"] = title_;
-  probe.texts["resume_map"] = kind_ == kCheckpoint ? checkpoint_.map : save_ ? save_->scenario : "";
+  probe.texts["resume_map"] = kind_ == kCheckpoint ? checkpoint_.map : save_ ? save_->map_name : "";
   if (kind_ != kStale) {
     const SDL_Rect d = ui_dev(kResumeButton);
     probe.targets["resume"] = {d.x, d.y, d.w, d.h};

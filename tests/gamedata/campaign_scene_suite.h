@@ -62,8 +62,8 @@ class CampaignSceneSuite : public FolderSuite {
     qv7engine::save::SaveFile file;
     file.description = "AUTOSAVE";
     file.campaign = campaign;
-    file.scenario = scenario;
-    file.map_name = map_path;
+    file.map_name = scenario;
+    file.map_file = map_path;
     file.frame = frames;
     file.sections[qv7engine::save::kTagWorld] = {1, 2, 3};
     file.sections[qv7engine::save::kTagConfig] = {4, 5};
