@@ -65,7 +65,7 @@ std::unique_ptr<Scene> resume_autosave_scene(bool no_audio) {
     title = resume_mission_name(file->map_name);
   } else {
     title = gf_csf("GUI:SkirmishGame", "Skirmish");
-    if (!file->map_file.empty()) title += ": " + resume_last_component(file->map_name);
+    if (!file->map_file.empty()) title += ": " + resume_last_component(file->map_file);
   }
   const std::string detail = play_time_text(file->frame);
   return std::make_unique<ResumeScene>(no_audio, ResumeScene::kAutosave, std::move(file), CampaignCheckpoint{},
