@@ -212,7 +212,7 @@ int combat_drive(DemoData& data, const std::vector<VehicleAssets>* vehicles) {
             << " identical=" << (identical ? "yes" : "NO") << " deaths(r1/r2)=" << r1.deaths << "/" << r2.deaths
             << " overlap(r1/r2)=" << yn(r1.overlap) << "/" << yn(r2.overlap) << " dangling(r1/r2)="
             << yn(r1.dangling) << "/" << yn(r2.dangling);
-  if (tanks) std::cerr << " hit90_rhino=" << yn(r1.hit90) << " hit22_infantry=" << yn(r1.hit22);
+  if (tanks) std::cerr << " hit90_tank=" << yn(r1.hit90) << " hit22_infantry=" << yn(r1.hit22);
   std::cerr << "\n";
   std::ostringstream time;
   time << r1.sim_time;
@@ -224,7 +224,7 @@ int combat_drive(DemoData& data, const std::vector<VehicleAssets>* vehicles) {
   for (std::size_t i = n > 5 ? n - 5 : 0; i < n; ++i) std::cout << r1.lines[i] << "\n";
   std::cout << "shots=" << r1.hits << " deaths=" << r1.deaths;
   if (tanks)
-    std::cout << " hit90_rhino=" << (r1.hit90 ? "yes" : "no") << " hit22_infantry=" << (r1.hit22 ? "yes" : "no");
+    std::cout << " hit90_tank=" << (r1.hit90 ? "yes" : "no") << " hit22_infantry=" << (r1.hit22 ? "yes" : "no");
   std::cout << "\n"
             << "start_png=" << drawn.start_png << "\nend_png=" << drawn.end_png << "\n"
             << "deterministic=" << (identical ? "yes" : "no") << " logs=" << n << " lines\n";

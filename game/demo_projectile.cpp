@@ -146,7 +146,7 @@ void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
   if (!good) proj_witness(run, miss ? "miss" : "reaim");
 }
 
-void proj_kirov(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
+void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
   const std::int32_t before_a = s.unit(1).health, before_b = s.unit(2).health;
   s.w.order_unit_move(0, s.unit(0).cell_x, s.unit(0).cell_y);
   for (int f = 0; f < 600 && s.unit(0).flight_state != 2; ++f) s.step();
@@ -168,12 +168,12 @@ void proj_kirov(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
     }
   }
   const bool hit_a = s.unit(1).health < before_a, hit_b = s.unit(2).health < before_b;
-  run.log("[proj] kirov: speed=%d launch_z=%d altitude=%.0f flight_frames=%d damage=%d hit_A=%s hit_B=%s",
+  run.log("[proj] ZEP: speed=%d launch_z=%d altitude=%.0f flight_frames=%d damage=%d hit_A=%s hit_B=%s",
           launch.speed, launch.z, altitude, blast.age, blast.damage, proj_yes(hit_a), proj_yes(hit_b));
   const bool good = launched && detonated && launch.speed == 1 &&
                     launch.z == om::ftol32(altitude) + zep.projectile.muzzle_height && blast.age > 19 && hit_a &&
                     hit_b;
-  if (!good) proj_witness(run, "kirov");
+  if (!good) proj_witness(run, "ZEP");
 }
 
 void proj_flak(DemoRun& run, ProjScenario& s) {
@@ -246,7 +246,7 @@ DemoRun simulate_projectile(DemoData& data, const std::vector<VehicleAssets>& ve
   scenario(true, {{&tank, 0, 0, 0}, {&soldier, 4, 0, 1}}, [&](ProjScenario& s) { proj_walk_away(run, s, true); });
   scenario(true, {{&tank, 0, 0, 0}, {&soldier, 4, 0, 1}}, [&](ProjScenario& s) { proj_walk_away(run, s, false); });
   scenario(true, {{&zep, 0, 0, 0}, {&soldier, 6, 0, 1}, {&soldier, 7, 0, 1}},
-           [&](ProjScenario& s) { proj_kirov(run, s, zep); });
+           [&](ProjScenario& s) { proj_zep_bomb(run, s, zep); });
   scenario(true, {{&flak, 0, 0, 0}, {&soldier, 4, 1, 1}}, [&](ProjScenario& s) { proj_flak(run, s); });
   run.hash = h;
   return run;

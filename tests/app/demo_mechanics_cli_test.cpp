@@ -62,8 +62,8 @@ TEST_F(DemoMechanicsCli, TankHitsTankForNinetyAndInfantryForTwentyTwo) {
   const RunResult r = demo("--demo-tank");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("identical=yes"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("hit90_rhino=Y hit22_infantry=Y"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("hit90_rhino=yes hit22_infantry=yes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hit90_tank=Y hit22_infantry=Y"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hit90_tank=yes hit22_infantry=yes"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("deterministic=yes logs="), std::string::npos) << r.out;
   EXPECT_TRUE(image("demo_tank_start.png"));
   EXPECT_TRUE(image("demo_tank_end.png"));
@@ -100,7 +100,7 @@ TEST_F(DemoMechanicsCli, ProjectilesArcMissScatterAndFallAsTheRulesSay) {
        {"[demo-projectile] gravity=6 ballistic_scatter=256 run1 lines=6 run2 lines=6",
         "[proj] firewall: enabled=no fire_frame=16 hit_frame=16 same=yes events=0",
         "victim=1 damage=90 early_damage=no", "[proj] miss: old_cell=", "victim=-1 damage=0 target_hp=125/125",
-        "victim=1 damage=22 target_hp=103/125", "[proj] kirov: speed=1 launch_z=580 altitude=500",
+        "victim=1 damage=22 target_hp=103/125", "[proj] ZEP: speed=1 launch_z=580 altitude=500",
         "damage=374 hit_A=yes hit_B=yes", "[proj] flak: shots=", "[demo-projectile] deterministic=yes projectile_hash="})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("WITNESS FAILED"), std::string::npos) << r.out;

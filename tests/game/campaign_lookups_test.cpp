@@ -79,11 +79,11 @@ TEST(CampaignLookups, InsignificantOrUnscoredTypesAreUntrackedAndCached) {
 
 TEST(CampaignLookups, MindControllersAreTypesWhosePrimaryWarheadControlsMinds) {
   const Ini rules = Ini::parse(
-      "[YURI]\nPrimary=MindBlast\n[MindBlast]\nWarhead=Psi\n[Psi]\nMindControl=yes\n"
+      "[PSICTRL]\nPrimary=MindBlast\n[MindBlast]\nWarhead=Psi\n[Psi]\nMindControl=yes\n"
       "[MTNK]\nPrimary=Cannon\n[Cannon]\nWarhead=AP\n[AP]\nVerses=100%\n[GI]\n");
   CampaignRuntime r;
   r.rules_ini_ = &rules;
-  EXPECT_TRUE(r.mind_controller("YURI"));
+  EXPECT_TRUE(r.mind_controller("PSICTRL"));
   EXPECT_FALSE(r.mind_controller("MTNK"));
   EXPECT_FALSE(r.mind_controller("GI"));
   EXPECT_EQ(r.mind_controllers_.size(), 3u);
