@@ -19,9 +19,10 @@ namespace ai_match_test {
 
 using qv7engine::World;
 
-// The match ends well before this; the sanitizer build, twenty times slower, plays a prefix.
+// The match ends well before this; the sanitizer build, twenty times slower, plays a prefix long
+// enough for the first team (frame 3,499) and the first unit built (frame 3,607).
 #if defined(QV7_SANITIZED)
-constexpr int kFrameCap = 3000;
+constexpr int kFrameCap = 3700;
 #else
 constexpr int kFrameCap = 36000;
 #endif

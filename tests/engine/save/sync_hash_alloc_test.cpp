@@ -20,6 +20,8 @@ std::atomic<std::uint64_t> g_sync_hash_allocations{0};
 }  // namespace sync_hash_alloc_test
 
 // Counts every scalar allocation of the program; the array and aligned forms keep the library's.
+// The sanitizer build keeps its own allocator whole: it pairs every new with its delete.
+#if !defined(QV7_SANITIZED)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
@@ -27,15 +29,24 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n != 0 ? n : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  sync_hash_alloc_test::g_sync_hash_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n != 0 ? n : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace sync_hash_alloc_test {
 
 using qv7engine::World;
 
 TEST(SyncHashAllocation, HashingABattleMidFightAllocatesNothing) {
+#if defined(QV7_SANITIZED)
+  GTEST_SKIP() << "the sanitizer build keeps its own operator new";
+#endif
   const qv7assets::MapFile map = qv7engine::testing::battle_map();
   World w(map);
   const qv7engine::testing::Battle battle = qv7engine::testing::set_up_battle(w);
