@@ -52,6 +52,17 @@ class DemoMechanicsCli : public ::testing::Test {
     return r;
   }
 
+  // A second process must print the same verdict. The plain build shows it; the sanitizer build,
+  // ten times slower, checks one process per mode.
+  void agrees_in_a_second_process(const std::string& args, const RunResult& first) {
+#if defined(QV7_SANITIZED)
+    (void)args;
+    (void)first;
+#else
+    EXPECT_EQ(demo_mechanics_verdict(demo(args).out), demo_mechanics_verdict(first.out));
+#endif
+  }
+
   static qv7test::TempDir* folder_;
   qv7test::TempDir images_;
 };
@@ -73,14 +84,14 @@ TEST_F(DemoMechanicsCli, TransportRefusesTheExtraPassengerAndUnloadsLastInFirstO
   const RunResult r = passes("transport", "[transport] variant=HTK passengers=5 size_limit=1 size=1 gis=6");
   EXPECT_NE(r.out.find("[cargo] refuse unit=2 (full) count=5/5"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[transport] final boards=5 refusals=1 ejects=5"), std::string::npos) << r.out;
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-transport").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-transport", r);
 }
 
 TEST_F(DemoMechanicsCli, AircraftCruisesOffTheGridAndOneBombKillsBothTargets) {
   const RunResult r = passes("aircraft", "[aircraft] variant=ZEP");
   EXPECT_NE(r.out.find("splash_kills=2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[aircraft] final took_off=yes cruised=yes"), std::string::npos) << r.out;
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-aircraft").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-aircraft", r);
 }
 
 TEST_F(DemoMechanicsCli, NavalCrossesWaterStaysOffLandAndSinksTheEnemy) {
@@ -119,7 +130,7 @@ TEST_F(DemoMechanicsCli, CaptureInfiltrationAndDisguiseFollowTheRules) {
                            "[cap] spy SW building: ready yes->no (reset)", "produced_veteran(0)=yes",
                            "[cap] disguise: set=yes past_nondetector=yes dog_revealed=dog-sees-through"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-capture").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-capture", r);
 }
 
 TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) {
@@ -131,7 +142,7 @@ TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) 
                            "[crate] 6: picked=HealBase applied=HealBase", "base hp=800/800", "[crate] expiry: slot 0"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("NOT collected"), std::string::npos) << r.out;
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-veterancy").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-veterancy", r);
 }
 
 TEST_F(DemoMechanicsCli, TheMissileChargesFiresKillsInItsRadiusAndRecharges) {
@@ -140,7 +151,7 @@ TEST_F(DemoMechanicsCli, TheMissileChargesFiresKillsInItsRadiusAndRecharges) {
                            "returned=yes reset_timer=yes", "[sw] flight frames=400",
                            "[sw] detonate killed=6 damaged=0 in_radius=6", "far_untouched=yes"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-superweapon").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-superweapon", r);
 }
 
 }  // namespace demo_mechanics_cli_test
