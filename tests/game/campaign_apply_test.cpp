@@ -328,4 +328,97 @@ TEST_F(CampaignApply, TheHostHandsEffectsToTheRuntime) {
   EXPECT_TRUE(world_.explored_at(0, 39, 39));
 }
 
+TEST_F(CampaignApply, FloodRevealStopsAtUnlikeCellsAndAtItsReach) {
+  qv7assets::MapFile wide = qv7engine::testing::flat_map(150, 12);
+  wide.waypoints = {{0, 10, 5}, {1, 100, 5}};
+  qv7engine::World world(wide);
+  world.enable_shroud(true);
+  r_.world_ = &world;
+  for (int y = 0; y < world.grid_h_; ++y) world.passable_[static_cast<std::size_t>(y * world.grid_w_ + 100)] = 0;
+  ASSERT_TRUE(r_.apply(effect(18, -1, 0)));
+  EXPECT_TRUE(world.explored_at(0, 74, 5)) << "64 cells out";
+  EXPECT_FALSE(world.explored_at(0, 80, 5)) << "beyond the reach";
+
+  // From a blocked cell only blocked cells are reached: the wall's own column.
+  ASSERT_TRUE(r_.apply(effect(18, -1, 1)));
+  EXPECT_TRUE(world.explored_at(0, 100, 11));
+  EXPECT_FALSE(world.explored_at(0, 104, 5));
+}
+
+TEST_F(CampaignApply, TheStormStrikesTheMiddleOfThePlayfield) {
+  const struct {
+    const char* map;
+    bool resized;
+    int x, y;
+  } cases[] = {{"", false, 20, 20},
+               {"[Map]\nSize=0,0,40,40\nLocalSize=2,4,36,30\n", false, 20, 19},
+               {"[Map]\nSize=0,0,40,40\nLocalSize=2,4,36,30\n", true, 13, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    world_.an_.strikes.clear();
+    r_.map_ini_ = Ini::parse(c.map);
+    r_.local_size_set_ = false;
+    if (c.resized) {
+      TriggerEffect resize = effect(40);
+      resize.params = {3, 5, 20, 15};
+      ASSERT_TRUE(r_.apply(resize));
+    }
+    ASSERT_TRUE(r_.apply(effect(44, 1)));
+    ASSERT_EQ(world_.an_.strikes.size(), 1u);
+    EXPECT_EQ(world_.an_.strikes[0].x, c.x);
+    EXPECT_EQ(world_.an_.strikes[0].y, c.y);
+    EXPECT_EQ(world_.an_.strikes[0].house, 0);
+    EXPECT_FALSE(r_.apply(effect(44, 1))) << "a storm is already raging";
+  }
+}
+
+TEST_F(CampaignApply, LightningStrikesForTheEffectsHouseOrThePlayer) {
+  const struct {
+    int kind;
+    int house;
+    int striker;
+  } cases[] = {{102, 1, 1}, {102, -1, 0}, {102, 5, 0}};
+  for (const auto& c : cases) {
+    world_.an_.strikes.clear();
+    ASSERT_TRUE(r_.apply(effect(c.kind, c.house, 1))) << c.house;
+    ASSERT_EQ(world_.an_.strikes.size(), 1u);
+    EXPECT_EQ(world_.an_.strikes[0].house, c.striker) << c.house;
+    EXPECT_EQ(world_.an_.strikes[0].x, 30);
+  }
+  EXPECT_TRUE(r_.apply(effect(90, 1, 1)));
+}
+
+TEST_F(CampaignApply, ReinforcementsArriveAtTheTeamsOrTheEffectsWaypoint) {
+  team_type("Tanks", {{1, "MTNK"}});
+  const struct {
+    int kind;
+    int waypoint;
+    const char* at;
+  } cases[] = {{7, 2, "wp=0(10,10)"}, {80, 1, "wp=1(30,30)"}, {107, 2, "wp=2(20,35)"}};
+  for (const auto& c : cases) {
+    TriggerEffect e = effect(c.kind, -1, c.waypoint);
+    e.team = "Tanks";
+    ASSERT_TRUE(r_.apply(e)) << c.kind;
+    EXPECT_NE(r_.team_note_.find(c.at), std::string::npos) << c.kind << " " << r_.team_note_;
+  }
+  const std::size_t units = world_.units_.size();
+  TriggerEffect gather = effect(4);
+  gather.team = "Tanks";
+  EXPECT_TRUE(r_.apply(gather));
+  EXPECT_EQ(world_.units_.size(), units) << "a created team only gathers units on the map";
+  gather.team = "Missing";
+  EXPECT_FALSE(r_.apply(gather));
+}
+
+TEST_F(CampaignApply, TaggedOccupiedBuildingsAreEmptied) {
+  const int empty = building_at(1, 5, 5, 0);
+  EXPECT_FALSE(r_.apply(effect(111))) << "nobody inside";
+  const int held = building_at(1, 8, 8, 0);
+  const int inside = unit_at("E1", 1, 20, 20);
+  world_.buildings_[static_cast<std::size_t>(held)].occupants = {inside};
+  ASSERT_TRUE(r_.apply(effect(111)));
+  EXPECT_TRUE(building(held).occupants.empty());
+  EXPECT_TRUE(building(empty).occupants.empty());
+}
+
 }  // namespace campaign_apply_test
