@@ -38,6 +38,7 @@ void campaign_apply_take_building(World& world, std::size_t b, int house) {
 
 bool CampaignRuntime::apply_team_end(const TriggerEffect& effect) {
   const int type = teams_data_.find_team(effect.team);
+  if (type < 0) return false;  // an unknown name must not match the teams that have no type
   bool ended = false;
   for (std::size_t n = 0; n < teams_.size(); ++n) {
     if (teams_[n].type != type || teams_[n].state.done) continue;

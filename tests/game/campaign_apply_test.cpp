@@ -314,6 +314,13 @@ TEST_F(CampaignApply, DestroyingATeamReleasesItsMembers) {
   EXPECT_EQ(track(a).team, -1);
   EXPECT_EQ(track(b).team, -1);
   EXPECT_FALSE(r_.apply(e)) << "already ended";
+
+  CampaignRuntime::Team typeless;
+  typeless.type = -1;
+  r_.teams_.push_back(typeless);
+  e.team = "Missing";
+  EXPECT_FALSE(r_.apply(e));
+  EXPECT_FALSE(r_.teams_.back().state.done) << "an unknown team type ends no team";
 }
 
 TEST_F(CampaignApply, TheHostHandsEffectsToTheRuntime) {
