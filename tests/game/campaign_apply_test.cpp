@@ -428,4 +428,20 @@ TEST_F(CampaignApply, TaggedOccupiedBuildingsAreEmptied) {
   EXPECT_TRUE(building(empty).occupants.empty());
 }
 
+TEST_F(CampaignApply, ACrateAtTheWaypointHoldsTheValuesPowerUpOrAChanceOne) {
+  EXPECT_FALSE(r_.apply(effect(108, -1, 0))) << "the match has no crates";
+  world_.crates_any_ = true;
+  world_.crates_.assign(2, qv7engine::Crate{});
+  const struct {
+    int value;
+    int powerup;
+  } cases[] = {{20, -1}, {3, 3}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    TriggerEffect e = effect(108, -1, static_cast<int>(i));
+    e.value = cases[i].value;
+    ASSERT_TRUE(r_.apply(e)) << cases[i].value;
+    EXPECT_EQ(world_.crates_[i].powerup, cases[i].powerup) << cases[i].value;
+  }
+}
+
 }  // namespace campaign_apply_test
