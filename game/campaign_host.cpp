@@ -22,13 +22,7 @@ bool campaign_host_owned_live(const Building& b, int house) { return building_st
 
 }  // namespace
 
-int CampaignRuntime::Host::engine_house(int house) const {
-  if (house < 0) return -1;
-  const auto& types = runtime_->house_type_of_;
-  for (std::size_t e = 0; e < types.size(); ++e)
-    if (types[e] == house) return static_cast<int>(e);
-  return -1;
-}
+int CampaignRuntime::Host::engine_house(int house) const { return runtime_->engine_house_of(house); }
 
 bool CampaignRuntime::Host::house_exists(int house) const { return engine_house(house) >= 0; }
 
@@ -216,7 +210,7 @@ std::string CampaignRuntime::Host::infantry_type_id(int index) const {
   return qv7assets::to_upper(ids[static_cast<std::size_t>(index)]);
 }
 
-bool CampaignRuntime::Host::apply(const TriggerEffect& /*effect*/) { return false; }
+bool CampaignRuntime::Host::apply(const TriggerEffect& effect) { return runtime_->apply(effect); }
 
 std::string CampaignRuntime::Host::take_note() {
   std::string note = std::move(runtime_->team_note_);

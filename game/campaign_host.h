@@ -34,7 +34,7 @@ class CampaignRuntime::Host : public TriggerHost {
   bool team_left_map(const std::string& team_type) const override;
   bool waypoint_cell(int waypoint, int& x, int& y) const override;
   std::string infantry_type_id(int index) const override;
-  // World effects are not carried out yet: every effect reports that it did nothing.
+  // Carried out by the runtime's apply.
   bool apply(const TriggerEffect& effect) override;
   std::string take_note() override;
   void present(const VisualRequest& request) override;

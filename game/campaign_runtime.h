@@ -299,6 +299,41 @@ class CampaignRuntime {
   void team_face(const Team& team, int argument);
   void team_follow(Team& team, const TeamLook& look, int n, bool first);
   void team_change(int n, int type);
+  // A member of a team that ends lets go of it; a computer house's fixed-wing aircraft with no
+  // airfield left flies off the map.
+  void release_team_member(int n, int unit);
+
+  // ---- Trigger effects on the World ----
+ public:
+  // Carries out a fired action's world effect; whether it was carried out. An effect may leave
+  // a note in team_note_.
+  bool apply(const TriggerEffect& effect);
+  // The first engine house playing the trigger house type, or -1.
+  int engine_house_of(int house) const;
+  // The rules' weapon ids in order of first mention; empty for an index outside the list.
+  std::string qv7_weapon_by_index(int index);
+
+ private:
+  // The track's tag holds the trigger at trigger_index.
+  bool tagged_by(const Track& track, int trigger_index) const;
+  bool apply_team_end(const TriggerEffect& effect);
+  bool apply_all_to_hunt(const TriggerEffect& effect);
+  bool apply_fire_sale(const TriggerEffect& effect);
+  bool apply_change_owner(const TriggerEffect& effect);
+  bool apply_hand_over(const TriggerEffect& effect);
+  bool apply_alliance(const TriggerEffect& effect);
+  bool apply_preferred_target(const TriggerEffect& effect);
+  bool apply_destroy_tagged(const TriggerEffect& effect);
+  bool apply_sell_tagged(const TriggerEffect& effect);
+  bool apply_power_tagged(const TriggerEffect& effect);
+  bool apply_evict_tagged(const TriggerEffect& effect);
+  bool apply_wake(const TriggerEffect& effect);
+  bool apply_flood_reveal(const TriggerEffect& effect);
+  bool apply_resize_view(const TriggerEffect& effect);
+  bool apply_weapon_strike(const TriggerEffect& effect);
+  bool apply_storm(const TriggerEffect& effect);
+  bool apply_bridge_break(const TriggerEffect& effect);
+  bool apply_create_building(const TriggerEffect& effect);
 };
 
 }  // namespace qv7engine

@@ -133,23 +133,26 @@ CampaignRuntime::TeamLook CampaignRuntime::look_at_team(Team& team) {
   return look;
 }
 
+void CampaignRuntime::release_team_member(int n, int m) {
+  if (!team_script_index(unit_tracks_.size(), m) || unit_tracks_[static_cast<std::size_t>(m)].team != n) return;
+  unit_tracks_[static_cast<std::size_t>(m)].team = -1;
+  World& world = *world_;
+  const Unit& u = world.units_[static_cast<std::size_t>(m)];
+  if (std::getenv("QV7_CAMP_DEBUG")) {
+    std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name << " air=" << (u.flies ? 1 : 0)
+              << " fw=" << (u.an.type.fixed_wing ? 1 : 0) << " home=" << u.an.pad << "\n";
+  }
+  // Aircraft with nowhere to land fly off the map.
+  if (u.alive_not_dying() && u.flies && u.an.type.fixed_wing && !world.human_commanded(u.owner) &&
+      team_script_homeless(world, u))
+    world.order_leave_map(m);
+}
+
 void CampaignRuntime::step_team(int n) {
   World& world = *world_;
   Team& team = teams_[static_cast<std::size_t>(n)];
   if (team.state.done) {
-    for (const int m : team.members) {
-      if (!team_script_index(unit_tracks_.size(), m) || unit_tracks_[static_cast<std::size_t>(m)].team != n) continue;
-      unit_tracks_[static_cast<std::size_t>(m)].team = -1;
-      const Unit& u = world.units_[static_cast<std::size_t>(m)];
-      if (std::getenv("QV7_CAMP_DEBUG")) {
-        std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name << " air=" << (u.flies ? 1 : 0)
-                  << " fw=" << (u.an.type.fixed_wing ? 1 : 0) << " home=" << u.an.pad << "\n";
-      }
-      // Aircraft with nowhere to land fly off the map.
-      if (u.alive_not_dying() && u.flies && u.an.type.fixed_wing && !world.human_commanded(u.owner) &&
-          team_script_homeless(world, u))
-        world.order_leave_map(m);
-    }
+    for (const int m : team.members) release_team_member(n, m);
     team.members.clear();
     return;
   }
