@@ -55,7 +55,7 @@ void ability_stage_drone_vs_rhino(AbilityDemo& d) {
   const int ticks = static_cast<int>(tick_frames.size());
   const std::int64_t first_tick = ticks > 0 ? tick_frames.front() : -1;
   bool gap60 = ticks >= 2, dmg50 = ticks >= 1;
-  for (int i = 1; i < ticks; ++i) gap60 = gap60 && tick_frames[static_cast<std::size_t>(i)] == tick_frames[static_cast<std::size_t>(i) - 1] + 60;
+  for (std::size_t i = 1; i < tick_frames.size(); ++i) gap60 = gap60 && tick_frames[i] == tick_frames[i - 1] + 60;
   for (int amount : tick_amounts) dmg50 = dmg50 && amount == 50;
   d.end_stage(
       "[ab] stage1 drone_vs_rhino: infect=%lld first_tick=%lld ticks=%d gap60=%s dmg50=%s host_dead=%s "

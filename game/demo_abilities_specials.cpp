@@ -138,8 +138,9 @@ void ability_stage_ivan(AbilityDemo& d) {
   d.end_stage("[ab] stage6 ivan: plant=%lld blast=%lld delay=%lld target_dead=%s neighbor_hp=%d fire_once=%s",
               static_cast<long long>(plant), static_cast<long long>(blast), static_cast<long long>(delay),
               ability_demo_yes(target_dead), neighbor_hp, ability_demo_yes(fire_once));
-  d.wedge_if(delay != 451 || plant < 0, "IVAN bomb did not detonate on plant+451 (DetonationFrame < Frame)");
-  d.wedge_if(neighbor_hp != 175 || target_standing, "IvanWH splash drifted (450 at the center, 225 one cell out)");
+  d.wedge_if(delay != 451 || plant < 0, "IVAN bomb did not detonate on plant+451");
+  d.wedge_if(neighbor_hp != 175 || target_standing,
+             "the IVAN bomb's splash drifted (450 at the center, 225 one cell out)");
 }
 
 void ability_stage_terrorist(AbilityDemo& d) {
@@ -164,8 +165,8 @@ void ability_stage_terrorist(AbilityDemo& d) {
   d.end_stage("[ab] stage7 terrorist: suicides=%d death_weapons=%d tank_hp=%d gi_hp=%d", suicides, death_weapons,
               tank_hp, gi_hp);
   d.wedge_if(suicides != 1 || death_weapons != 1,
-             "TERROR did not die by his Suicide weapon and fire TerrorBomb once");
-  d.wedge_if(d.found() && tank_hp > 399, "TerrorBomb did not damage the tank");
+             "TERROR did not die by his Suicide weapon and fire his death weapon once");
+  d.wedge_if(d.found() && tank_hp > 399, "the TERROR death weapon did not damage the tank");
 }
 
 void ability_stage_ifv(AbilityDemo& d) {
@@ -192,9 +193,9 @@ void ability_stage_ifv(AbilityDemo& d) {
   }
   d.end_stage("[ab] stage8 ifv: gi_mode=%d gi_rof=%d empty_mode=%d deso_mode=%d deso_dmg=%d", gi_mode, gi_rof,
               empty_mode, deso_mode, deso_dmg);
-  d.wedge_if(gi_mode != 2 || gi_rof != 15, "E1 in an IFV is not Weapon3=CRM60 (IFVMode 2, ROF 15)");
-  d.wedge_if(empty_mode != 0, "an empty IFV did not return to Weapon1 (RemoveGunner)");
-  d.wedge_if(deso_mode != 9 || deso_dmg != 175, "DESO in an IFV is not Weapon10=CRRadBeamWeapon (175)");
+  d.wedge_if(gi_mode != 2 || gi_rof != 15, "E1 in an IFV does not fire Weapon3 (IFVMode 2, ROF 15)");
+  d.wedge_if(empty_mode != 0, "an empty IFV did not return to Weapon1");
+  d.wedge_if(deso_mode != 9 || deso_dmg != 175, "DESO in an IFV does not fire Weapon10 (175)");
   d.capture(d.x() + 2, d.y() + 2, d.inputs().end_png);
 }
 

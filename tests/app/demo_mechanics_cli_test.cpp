@@ -129,7 +129,8 @@ TEST_F(DemoMechanicsCli, AbilitiesKeepTheirFramesAndDamage) {
   EXPECT_NE(r.out.find("[demo-abilities] run1 lines=9 run2 lines=9 identical=yes ok(r1/r2)=Y/Y"), std::string::npos)
       << r.out;
   for (const char* line :
-       {"first_tick=72 ticks=8 gap60=yes dmg50=yes host_dead=yes", "[ab] stage2 drone_vs_gi: infect=72 ticks=1 kill_dmg=125 exit=72",
+       {"first_tick=72 ticks=8 gap60=yes dmg50=yes host_dead=yes",
+        "[ab] stage2 drone_vs_gi: infect=72 ticks=1 kill_dmg=125 exit=72",
         "eruptions=4 center0=500.000", "g1_first=52 expect=52", "phase16=yes deso_hp=150",
         "teleport_immediate=yes frozen=53", "frames=157 erased_not_killed=yes",
         "delay=27 sellable_before=yes sell_refused=yes dead=yes", "delay=451 target_dead=yes neighbor_hp=175",
