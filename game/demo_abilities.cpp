@@ -189,23 +189,39 @@ void ability_demo_add_sprites(DemoData& data, const qv7assets::Rules& rules) {
 
 }  // namespace
 
-int run_demo_abilities() {
-  DemoData data = load_demo_data();
-  const qv7assets::MixFile language = qv7assets::MixFile::open_path(game_file_path(data.data_dir, "language.mix"));
-  const qv7assets::Ini rules_ini = load_ini_from_qv7md(data.data_dir, "rulesmd.ini");
-  const qv7assets::Ini art_ini = load_ini_from_qv7md(data.data_dir, "artmd.ini");
-  const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
+AbilityDemoInputs AbilityDemoBundle::headless() {
+  AbilityDemoInputs in;
+  in.data = &data;
+  in.buildings = &buildings;
+  in.rules = rules.get();
+  in.rules_ini = rules_ini.get();
+  return in;
+}
+
+std::unique_ptr<AbilityDemoBundle> load_ability_demo_bundle() {
+  auto b = std::make_unique<AbilityDemoBundle>(load_demo_data());
+  const std::string& dir = b->data.data_dir;
+  const qv7assets::MixFile language = qv7assets::MixFile::open_path(game_file_path(dir, "language.mix"));
+  b->rules_ini = std::make_unique<qv7assets::Ini>(load_ini_from_qv7md(dir, "rulesmd.ini"));
+  const qv7assets::Ini art_ini = load_ini_from_qv7md(dir, "artmd.ini");
+  b->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*b->rules_ini));
   const qv7assets::Art art = qv7assets::Art::load(art_ini);
-  BuildingAssets buildings = load_building_assets(*data.main, language, rules, art);
-  if (!buildings.loaded) {
+  b->buildings = load_building_assets(*b->data.main, language, *b->rules, art);
+  if (b->buildings.loaded) ability_demo_add_sprites(b->data, *b->rules);
+  return b;
+}
+
+int run_demo_abilities() {
+  const std::unique_ptr<AbilityDemoBundle> bundle = load_ability_demo_bundle();
+  if (!bundle->buildings.loaded) {
     std::fputs("[demo-abilities] FAILED: building assets unavailable\n", stderr);
     return 1;
   }
-  ability_demo_add_sprites(data, rules);
-
   const std::string base = demo_image_dir();
-  AbilityDemoInputs drawn{&data, &buildings, &rules, &rules_ini, true, nullptr, nullptr,
-                          base + "demo_abilities_mid.png", base + "demo_abilities_end.png"};
+  AbilityDemoInputs drawn = bundle->headless();
+  drawn.render = true;
+  drawn.mid_png = base + "demo_abilities_mid.png";
+  drawn.end_png = base + "demo_abilities_end.png";
   DemoRun r1;
   {
     DemoWindow window("QV7 Engine (demo-abilities)", kDemoViewW, kDemoViewH);
@@ -213,12 +229,7 @@ int run_demo_abilities() {
     drawn.cache = &window.cache();
     r1 = simulate_abilities(drawn);
   }
-  AbilityDemoInputs headless;
-  headless.data = &data;
-  headless.buildings = &buildings;
-  headless.rules = &rules;
-  headless.rules_ini = &rules_ini;
-  const DemoRun r2 = simulate_abilities(headless);
+  const DemoRun r2 = simulate_abilities(bundle->headless());
   return demo_report({"demo-abilities", "abilities"}, r1, r2, {{"mid", drawn.mid_png}, {"end", drawn.end_png}},
                      stdout, stderr);
 }

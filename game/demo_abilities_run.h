@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo_report.h"
@@ -80,5 +81,23 @@ void ability_stage_terrorist(AbilityDemo& d);
 void ability_stage_ifv(AbilityDemo& d);
 
 DemoRun simulate_abilities(const AbilityDemoInputs& in);
+
+// What both runs read: the harness's data with the stages' infantry sprites added, the rules
+// and the building tables. Rules views point into their documents, so the bundle stays put.
+struct AbilityDemoBundle {
+  explicit AbilityDemoBundle(DemoData loaded) : data(std::move(loaded)) {}
+
+  DemoData data;
+  std::unique_ptr<qv7assets::Ini> rules_ini;
+  std::unique_ptr<qv7assets::Rules> rules;
+  BuildingAssets buildings;
+
+  // The inputs of the headless run.
+  AbilityDemoInputs headless();
+};
+
+// Loads the bundle from the data folder; loading errors are thrown. The building tables may
+// report that they did not load.
+std::unique_ptr<AbilityDemoBundle> load_ability_demo_bundle();
 
 }  // namespace qv7engine
