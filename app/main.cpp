@@ -8,6 +8,7 @@
 #include "app/demo_scan.h"
 #include "app/scene_factories.h"
 #include "game/command_log_replay.h"
+#include "game/demo_abilities.h"
 #include "game/demo_aircraft.h"
 #include "game/demo_capture.h"
 #include "game/demo_combat.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   demos["--demo-tank"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_tank(); };
   demos["--demo-aircraft"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_aircraft(); };
   demos["--demo-naval"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_naval(); };
+  demos["--demo-abilities"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_abilities(); };
   demos["--demo-capture"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_capture(); };
   demos["--demo-projectile"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_projectile(); };
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };

@@ -133,6 +133,27 @@ TEST_F(DemoMechanicsCli, CaptureInfiltrationAndDisguiseFollowTheRules) {
   agrees_in_a_second_process("--demo-capture", r);
 }
 
+TEST_F(DemoMechanicsCli, AbilitiesKeepTheirFramesAndDamage) {
+  const RunResult r = demo("--demo-abilities");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[demo-abilities] run1 lines=9 run2 lines=9 identical=yes ok(r1/r2)=Y/Y"), std::string::npos)
+      << r.out;
+  for (const char* line :
+       {"first_tick=72 ticks=8 gap60=yes dmg50=yes host_dead=yes",
+        "[ab] stage2 drone_vs_gi: infect=72 ticks=1 kill_dmg=125 exit=72",
+        "eruptions=4 center0=500.000", "g1_first=52 expect=52", "phase16=yes deso_hp=150",
+        "teleport_immediate=yes frozen=53", "frames=157 erased_not_killed=yes",
+        "delay=27 sellable_before=yes sell_refused=yes dead=yes", "delay=451 target_dead=yes neighbor_hp=175",
+        "[ab] stage7 terrorist: suicides=1 death_weapons=1",
+        "[ab] stage8 ifv: gi_mode=2 gi_rof=15 empty_mode=0 deso_mode=9 deso_dmg=175",
+        "mid_png=", "end_png=", "deterministic=yes lines=9 abilities_hash="})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_TRUE(image("demo_abilities_mid.png"));
+  EXPECT_TRUE(image("demo_abilities_end.png"));
+  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-abilities").out), demo_mechanics_verdict(r.out));
+}
+
 TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) {
   const RunResult r = passes("veterancy", "[vet] rules ratio=3.00 combat=1.10 armor=1.50 rof=0.80");
   for (const char* line : {"[vet] hero E1 cost=200 dmg=15 rof=20 elite=yes(20/15)", "veteran-victim x2=yes",

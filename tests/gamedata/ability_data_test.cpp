@@ -112,9 +112,12 @@ TEST_F(AbilityData, RadiationDeployerAndDeathBurst) {
   ASSERT_TRUE(d.secondary.present);
   EXPECT_EQ(d.secondary.name, "RadEruption");
   EXPECT_EQ(d.secondary.damage, 100);
-  EXPECT_EQ(d.secondary.rof, 90);
-  EXPECT_EQ(rules_->section_double("RadEruption", "RadLevel", 0), 200);
-  EXPECT_EQ(rules_->weapon_warhead("RadEruption"), "RadWH");
+  EXPECT_EQ(d.secondary.rof, 60);
+  EXPECT_EQ(rules_->section_double("RadEruption", "RadLevel", 0), 500);
+  // The eruption's warhead hurts nothing itself; its ten cells give the site 2688 leptons.
+  EXPECT_EQ(rules_->weapon_warhead("RadEruption"), "EruptWH");
+  EXPECT_EQ(rules_->section_double("EruptWH", "CellSpread", 0), 10);
+  EXPECT_EQ(rules_->verses("EruptWH"), (std::vector<int>(11, 0)));
   EXPECT_EQ(rules_->section_double("RadWH", "CellSpread", 0), 3);
   // Death burst: 300 damage at half strength, the radiation warhead's spread and table.
   const qv7engine::WeaponSpec& death = d.air_naval.death_weapon;
@@ -187,31 +190,38 @@ TEST_F(AbilityData, SpecialWeapons) {
       EXPECT_EQ(rules_->weapon_warhead(r.weapon), r.section);
     }
   }
+  // The sapper runner's blast when he goes up reaches two cells.
+  EXPECT_EQ(ini_->get("TERROR", "DeathWeapon"), "TerrorBomb");
+  EXPECT_EQ(rules_->weapon_warhead("TerrorBomb"), "TerrorWH");
+  EXPECT_EQ(rules_->section_double("TerrorWH", "CellSpread", 0), 2);
   EXPECT_EQ(unit("DRON").rof, 60);
   EXPECT_EQ(rules_->section_double("DRON", "SuppressionThreshold", 0), 20);
-  // The crawler's gnawing cannot hurt infantry, so it only rides vehicles.
-  EXPECT_EQ(unit("DRON").verses[0], 0);
+  // A soldier the crawler leaps on dies at once; vehicles it rides and gnaws.
+  EXPECT_EQ(unit("DRON").verses[0], 100);
   EXPECT_EQ(unit("DRON").verses[5], 100);
   EXPECT_TRUE(flag("TANY", "C4"));
   EXPECT_FALSE(flag("E1", "C4"));
   EXPECT_EQ(rules_->section_double("CombatDamage", "C4Delay", 0), 0.03);
-  EXPECT_EQ(rules_->section_double("CombatDamage", "IvanDamage", 0), 400);
+  EXPECT_EQ(rules_->section_double("CombatDamage", "IvanDamage", 0), 450);
   EXPECT_EQ(rules_->section_double("CombatDamage", "IvanTimedDelay", 0), 450);
   const std::string blast = ini_->get("CombatDamage", "IvanWarhead");
   EXPECT_EQ(blast, "IvanBlast");
-  EXPECT_EQ(rules_->section_double(blast, "CellSpread", 0), 2);
+  EXPECT_EQ(rules_->section_double(blast, "CellSpread", 0), 1);
   EXPECT_EQ(rules_->section_double(blast, "PercentAtMax", 0), 0.5);
   EXPECT_EQ(rules_->verses(blast)[7], 200);
 }
 
 // The mule carrier's gun follows its passenger's mode: Weapon1 by default, Weapon2 with a
-// halberdier, Weapon3 with a marksman; each numbered weapon and its elite form resolve.
+// halberdier, Weapon3 with a soldier or a marksman, Weapon10 with an ash walker; each numbered
+// weapon and its elite form resolve.
 TEST_F(AbilityData, GunnerWeaponsAndPassengerModes) {
   EXPECT_TRUE(flag("FV", "Gunner"));
-  ASSERT_EQ(rules_->section_double("FV", "WeaponCount", 0), 3);
-  const char* const normal[] = {"Launcher", "FlakSky", "RapidGun"};
-  const char* const elite[] = {"Launcher", "FlakSkyE", "RapidGun"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(rules_->section_double("FV", "WeaponCount", 0), 10);
+  const char* const normal[] = {"Launcher", "FlakSky", "ChainGun",  "Carbine",       "FlakLob",
+                                "SparkGun", "Torch",   "LongRifle", "GuardLauncher", "RadBeam"};
+  const char* const elite[] = {"Launcher", "FlakSkyE", "ChainGun",  "CarbineE",      "FlakLobE",
+                               "SparkGun", "Torch",    "LongRifle", "GuardLauncher", "RadBeam"};
+  for (int i = 0; i < 10; ++i) {
     const std::string n = std::to_string(i + 1);
     EXPECT_EQ(ini_->get("FV", "Weapon" + n), normal[i]);
     EXPECT_EQ(ini_->get("FV", "EliteWeapon" + n), elite[i]);
@@ -219,21 +229,24 @@ TEST_F(AbilityData, GunnerWeaponsAndPassengerModes) {
     EXPECT_TRUE(qv7engine::resolve_weapon_slot(*rules_, elite[i]).present) << elite[i];
   }
   EXPECT_EQ(unit("FV").passengers, 1);
-  EXPECT_EQ(rules_->section_double("E1", "IFVMode", 0), 0);
+  EXPECT_EQ(rules_->section_double("E1", "IFVMode", 0), 2);
+  EXPECT_EQ(rules_->section_double("DESO", "IFVMode", 0), 9);
+  EXPECT_EQ(qv7engine::resolve_weapon_slot(*rules_, "ChainGun").rof, 15);
+  EXPECT_EQ(qv7engine::resolve_weapon_slot(*rules_, "RadBeam").damage, 175);
   EXPECT_EQ(rules_->section_double("GGI", "IFVMode", 0), 1);
   EXPECT_EQ(rules_->section_double("SNIPE", "IFVMode", 0), 2);
 }
 
 TEST_F(AbilityData, RadiationChronoAndGeneralRules) {
-  EXPECT_EQ(rules_->section_double("Radiation", "RadDurationMultiple", 0), 2);
-  EXPECT_EQ(rules_->section_double("Radiation", "RadApplicationDelay", 0), 15);
-  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelMax", 0), 400);
-  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelDelay", 0), 60);
-  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelFactor", 0), 0.25);
+  EXPECT_EQ(rules_->section_double("Radiation", "RadDurationMultiple", 0), 1);
+  EXPECT_EQ(rules_->section_double("Radiation", "RadApplicationDelay", 0), 16);
+  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelMax", 0), 500);
+  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelDelay", 0), 90);
+  EXPECT_EQ(rules_->section_double("Radiation", "RadLevelFactor", 0), 0.2);
   const std::string site = ini_->get("Radiation", "RadSiteWarhead");
   EXPECT_EQ(site, "RadSite");
   EXPECT_EQ(rules_->verses(site), (std::vector<int>{100, 80, 90, 40, 20, 10, 0, 0, 0, 100, 100}));
-  EXPECT_EQ(rules_->general_double("ChronoDistanceFactor", 0), 40);
+  EXPECT_EQ(rules_->general_double("ChronoDistanceFactor", 0), 48);
   EXPECT_TRUE(rules_->section_flag("General", "ChronoTrigger", false));
   EXPECT_EQ(rules_->general_double("ChronoMinimumDelay", 0), 20);
   EXPECT_EQ(rules_->general_double("ChronoRangeMinimum", 0), 512);

@@ -53,11 +53,29 @@ struct DesoRun {
   std::uint64_t digest = 0;
 };
 
+// Crafted numbers over the folder's: hot ground that lasts twice its level, hurts every 15
+// frames, cools a step every 60 and hurts at a quarter of its level up to 400, from an eruption
+// of level 200 over the three-cell radiation warhead.
+void ash_walker_crafted_rules(Match& m, int deso) {
+  qv7engine::AbilityRules& a = m.w().ability_rules_;
+  a.rad_duration_multiple = 2;
+  a.rad_application_delay = 15;
+  a.rad_level_max = 400;
+  a.rad_level_delay = 60;
+  a.rad_level_factor = 0.25;
+  qv7engine::WeaponSpec& eruption = m.w().units_[std::size_t(deso)].ability.deploy_weapon;
+  eruption.rad_level = 200;
+  eruption.cell_spread = 3;
+  eruption.percent_at_max = 0.5;
+  eruption.verses = {100, 80, 80, 40, 20, 10, 50, 10, 10, 100, 100};
+}
+
 DesoRun run_deso() {
   Match m = launch_match(true);
   const Cellxy at = quiet_spot(m);
   DesoRun out;
   const int deso = m.add("DESO", 0, at.x, at.y);
+  ash_walker_crafted_rules(m, deso);
   const Cellxy d{m.unit(deso).cell_x, m.unit(deso).cell_y};
   EXPECT_TRUE(m.w().order_deploy(deso));
   std::vector<AbilityEvent> ev = step_collect(m, 1);
@@ -118,6 +136,7 @@ ClegRun run_cleg() {
   Match m = launch_match(true);
   const Cellxy at = quiet_spot(m);
   ClegRun out;
+  m.w().ability_rules_.chrono_distance_factor = 40;  // crafted over the folder's 48
   const int cleg = m.add("CLEG", 0, at.x - 4, at.y);
   out.from = {m.unit(cleg).cell_x, m.unit(cleg).cell_y};
   out.to = m.free_cell(out.from.x + 8, out.from.y);

@@ -70,7 +70,8 @@ constexpr WeaponDef kWeapons[] = {
     {"BlimpBomb", 250, 90, 1.5, "Drop", "BlimpHE", 20, "CannonShot"},
     {"SkiffGun", 50, 40, 7.0, "Shell", "HE", 40, "CannonShot"},
     {"EelTorpedo", 200, 90, 6.0, "Torp", "Wave", 20, "TorpedoShot"},
-    {"RadEruption", 100, 90, 3.0, "Invisible", "RadWH", 100, "ArcShot", "RadLevel=200;IsRadBeam=yes"},
+    // The eruption only heats the ground: a site of level 500 reaching ten and a half cells.
+    {"RadEruption", 100, 60, 3.0, "Invisible", "EruptWH", 100, "ArcShot", "RadLevel=500;IsRadBeam=yes"},
     {"RadBurst", 300, 1, 1.0, "Invisible", "RadWH", 100, "", "RadLevel=100"},
     {"GuardLauncher", 60, 40, 8.0, "Dart", "AP", 25, "RocketShot"},
     {"FortMortar", 80, 60, 2.5, "Lob", "Blast", 40, "CannonShot", "AreaFire=yes"},
@@ -78,6 +79,11 @@ constexpr WeaponDef kWeapons[] = {
     {"WarpRay", 8, 1, 5.0, "Invisible", "Warp", 100, "ArcShot", "IsRadBeam=yes"},
     {"StickyBomb", 1, 30, 1.5, "Invisible", "Sticky", 100, ""},
     {"SapperBlast", 500, 10, 1.5, "Invisible", "HE", 100, "", "Suicide=yes"},
+    // What the sapper runner leaves when he goes up: a blast two cells across.
+    {"TerrorBomb", 400, 1, 1.0, "Invisible", "TerrorWH", 100, ""},
+    // The mule carrier's gun with a soldier aboard, and its beam with an ash walker aboard.
+    {"ChainGun", 15, 15, 5.0, "Invisible", "SA", 100, "CarbineShot"},
+    {"RadBeam", 175, 60, 5.0, "Invisible", "RadWH", 100, "ArcShot", "IsRadBeam=yes"},
     {"SonicPulse", 30, 60, 5.0, "Invisible", "Wave", 100, "", "IsSonic=yes;AmbientDamage=20"},
     // The deck ship launches its hornets at what comes within reach.
     {"HornetLaunch", 1, 60, 9.0, "Invisible", "SA", 100, "", "Spawner=yes"},
@@ -112,11 +118,15 @@ constexpr WarheadDef kWarheads[] = {
     // Radiation: the eruption's blast spreads three cells, the hot ground hurts by its own table.
     {"RadWH", "100%,80%,80%,40%,20%,10%,50%,10%,10%,100%,100%", "3", ".5"},
     {"RadSite", "100%,80%,90%,40%,20%,10%,0%,0%,0%,100%,100%"},
-    // The crawler's gnawing, the warden's erasing, the charger's sticky charge and its blast.
-    {"Leech", "0%,0%,0%,100%,100%,100%,0%,0%,0%,100%,100%", "0", "1", "Parasite=yes"},
+    // The crawler's gnawing (a soldier it leaps on dies at once), the warden's erasing, the
+    // charger's sticky charge and its blast.
+    {"Leech", "100%,0%,0%,100%,100%,100%,0%,0%,0%,100%,100%", "0", "1", "Parasite=yes"},
     {"Warp", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "Temporal=yes"},
     {"Sticky", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "IvanBomb=yes"},
-    {"IvanBlast", "100%,100%,100%,100%,100%,90%,100%,200%,30%,100%,100%", "2", ".5"},
+    // The sticky charge: full strength on its cell, half one cell out.
+    {"IvanBlast", "100%,100%,100%,100%,100%,100%,100%,200%,30%,100%,100%", "1", ".5"},
+    {"EruptWH", "0%,0%,0%,0%,0%,0%,0%,0%,0%,0%,0%", "10", "1"},
+    {"TerrorWH", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", "2", ".5", "Conventional=yes"},
 };
 
 std::vector<OverlayDef> make_overlays() {

@@ -60,7 +60,7 @@ void general(qv7fixtures::IniWriter& out) {
                "PrismSupportDuration=15;"
                "LowPowerPenaltyModifier=1;MultipleFactory=.75;WallBuildSpeedCoefficient=2;"
                "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6;"
-               "FlightLevel=1200;ChronoDistanceFactor=40;ChronoTrigger=yes;ChronoMinimumDelay=20;"
+               "FlightLevel=1200;ChronoDistanceFactor=48;ChronoTrigger=yes;ChronoMinimumDelay=20;"
                "ChronoRangeMinimum=512;"
                "Wake=WAKE;OreTwinkle=TWINKLE;OreTwinkleChance=6;MetallicDebris=CHUNK,CHUNK2;"
                "SplashList=SPLASH1,SPLASH2;SpeakDelay=2;RadarEventDurations=300,,300");
@@ -80,11 +80,11 @@ void general(qv7fixtures::IniWriter& out) {
   out.key("DamageFireTypes", kDamageFireTypes);
   out.raw("");
 
-  // Hot ground: each site lasts twice its level in frames, hurts every 15 frames and cools a
-  // step every 60.
+  // Hot ground: each site lasts its level in frames, hurts every 16 frames and cools a step
+  // every 90.
   out.section("Radiation");
-  append_lines(out, "RadDurationMultiple=2;RadApplicationDelay=15;RadLevelMax=400;RadLevelDelay=60;"
-                    "RadLevelFactor=.25;RadSiteWarhead=RadSite");
+  append_lines(out, "RadDurationMultiple=1;RadApplicationDelay=16;RadLevelMax=500;RadLevelDelay=90;"
+                    "RadLevelFactor=.2;RadSiteWarhead=RadSite");
   out.raw("");
 
   out.section("AudioVisual");
@@ -99,7 +99,7 @@ void general(qv7fixtures::IniWriter& out) {
   append_lines(out, "BallisticScatter=1.0;HomingScatter=.5;Splatter=BOOMSM;C4Warhead=HE;"
                     "DeathWeapon=TowerGun;FlameDamage=Fire;MaxDamage=1000;MinDamage=1;"
                     "BridgeStrength=1200;DestroyableBridges=yes;"
-                    "C4Delay=.03;IvanDamage=400;IvanTimedDelay=450;IvanWarhead=IvanBlast");
+                    "C4Delay=.03;IvanDamage=450;IvanTimedDelay=450;IvanWarhead=IvanBlast");
   out.raw("");
 
   out.section("MultiplayerDialogSettings");

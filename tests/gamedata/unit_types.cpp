@@ -20,7 +20,7 @@ constexpr TypeDef kUnits[] = {
     // third of a rank. A veteran hits harder and faster and takes less; an elite heals himself.
     {"E1", K::Infantry, 0, "Pikeman", 200, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
-     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE;"
+     "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE;IFVMode=2;"
      "VeteranAbilities=STRONGER,FIREPOWER,ROF;EliteAbilities=SELF_HEAL",
      kSteel},
     {"E2", K::Infantry, 1, "Slinger", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
@@ -39,12 +39,12 @@ constexpr TypeDef kUnits[] = {
      "Pip=yellow;Crushable=yes;VeteranAbilities=STRONGER,FIREPOWER;EliteAbilities=ROF,SCATTER", kViolet},
     // Runs at its target and blows itself up.
     {"TERROR", K::Infantry, 1, "Sapper Runner", 200, 50, 6, 4, 3, "none", "SapperBlast", "BARRACKS,RADAR", 0,
-     0, 0, "Pip=red;Crushable=yes", kRed},
+     0, 0, "Pip=red;Crushable=yes;DeathWeapon=TerrorBomb", kRed},
     // Deployed, it erupts where it stands every few seconds and leaves the ground hot; it bursts
     // the same way when it dies, and its own radiation never hurts it.
     {"DESO", K::Infantry, 1, "Ash Walker", 1500, 150, 4, 5, 8, "flak", "Torch", "BARRACKS,TECH", 0, 0, 0,
      "Pip=red;Crushable=yes;Secondary=RadEruption;Deployer=yes;DeployFire=yes;DeployFireWeapon=1;"
-     "ImmuneToRadiation=yes;Explodes=yes;DeathWeapon=RadBurst;DeathWeaponDamageModifier=.5",
+     "ImmuneToRadiation=yes;Explodes=yes;DeathWeapon=RadBurst;DeathWeaponDamageModifier=.5;IFVMode=9",
      kFire},
     // Sticks a timed charge on what it attacks.
     {"IVAN", K::Infantry, 1, "Charger", 600, 100, 4, 5, 6, "none", "StickyBomb", "BARRACKS,RADAR", 0, 0, 0,
@@ -120,10 +120,13 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kSteel},
     // Its gun depends on who rides in it: rockets by default, flak with a halberdier aboard, a
-    // rapid gun with a marksman.
+    // chain gun with a soldier or a marksman, a beam with an ash walker.
     {"FV", K::Vehicle, 0, "Mule Carrier", 600, 200, 9, 6, 3, "light", "Launcher", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=3;Weapon1=Launcher;Weapon2=FlakSky;"
-     "Weapon3=RapidGun;EliteWeapon1=Launcher;EliteWeapon2=FlakSkyE;EliteWeapon3=RapidGun",
+     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=10;Weapon1=Launcher;Weapon2=FlakSky;"
+     "Weapon3=ChainGun;Weapon4=Carbine;Weapon5=FlakLob;Weapon6=SparkGun;Weapon7=Torch;Weapon8=LongRifle;"
+     "Weapon9=GuardLauncher;Weapon10=RadBeam;EliteWeapon1=Launcher;EliteWeapon2=FlakSkyE;EliteWeapon3=ChainGun;"
+     "EliteWeapon4=CarbineE;EliteWeapon5=FlakLobE;EliteWeapon6=SparkGun;EliteWeapon7=Torch;EliteWeapon8=LongRifle;"
+     "EliteWeapon9=GuardLauncher;EliteWeapon10=RadBeam",
      kTan},
     // Three turrets: its own, and two smaller ones that sway; the barrel recoils.
     {"SREF", K::Vehicle, 0, "Prism Cart", 1200, 150, 4, 6, 8, "light", "BeamGun", "FACTORY,TECH", 0, 0, 0,
