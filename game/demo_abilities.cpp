@@ -157,13 +157,13 @@ DemoRun AbilityDemo::finish() {
 
 DemoRun simulate_abilities(const AbilityDemoInputs& in) {
   AbilityDemo d(in);
-  ability_stage_drone_vs_rhino(d);
-  ability_stage_drone_vs_gi(d);
-  ability_stage_desolator(d);
-  ability_stage_legionnaire(d);
+  ability_stage_drone_vs_htnk(d);
+  ability_stage_drone_vs_e1(d);
+  ability_stage_deso(d);
+  ability_stage_cleg(d);
   ability_stage_c4(d);
   ability_stage_ivan(d);
-  ability_stage_terrorist(d);
+  ability_stage_terror(d);
   ability_stage_ifv(d);
   return d.finish();
 }

@@ -11,7 +11,7 @@ namespace qv7engine {
 
 namespace {
 
-constexpr int kDroneRhinoFrames = 900;
+constexpr int kDroneHtnkFrames = 900;
 constexpr int kDroneGiFrames = 200;
 constexpr int kDesoFrames = 240;
 constexpr int kDesoAddReadAt = 70;
@@ -24,7 +24,7 @@ void ability_target_unit(Unit& attacker, int target) {
 
 }  // namespace
 
-void ability_stage_drone_vs_rhino(AbilityDemo& d) {
+void ability_stage_drone_vs_htnk(AbilityDemo& d) {
   d.begin_stage(false);
   std::int64_t infect = -1, drone_exit = -1;
   std::vector<std::int64_t> tick_frames;
@@ -34,7 +34,7 @@ void ability_stage_drone_vs_rhino(AbilityDemo& d) {
     const int drone = d.spawn_unit("DRON", d.x(), d.y() + 2, 1, false);
     const int host = d.spawn_unit("HTNK", d.x() + 3, d.y() + 2, 0, true);
     ability_target_unit(d.unit(drone), host);
-    for (int i = 0; i < kDroneRhinoFrames && drone_exit < 0; ++i) {
+    for (int i = 0; i < kDroneHtnkFrames && drone_exit < 0; ++i) {
       const std::int64_t f = d.step();
       for (const AbilityEvent& e : d.take_events()) {
         if (ability_event_is(e, AbilityEventKind::ParasiteAttached)) infect = f;
@@ -58,7 +58,7 @@ void ability_stage_drone_vs_rhino(AbilityDemo& d) {
   for (std::size_t i = 1; i < tick_frames.size(); ++i) gap60 = gap60 && tick_frames[i] == tick_frames[i - 1] + 60;
   for (int amount : tick_amounts) dmg50 = dmg50 && amount == 50;
   d.end_stage(
-      "[ab] stage1 drone_vs_rhino: infect=%lld first_tick=%lld ticks=%d gap60=%s dmg50=%s host_dead=%s "
+      "[ab] stage1 drone_vs_htnk: infect=%lld first_tick=%lld ticks=%d gap60=%s dmg50=%s host_dead=%s "
       "drone_exit=%lld drone_on_map=%s",
       static_cast<long long>(infect), static_cast<long long>(first_tick), ticks, ability_demo_yes(gap60),
       ability_demo_yes(dmg50), ability_demo_yes(host_dead), static_cast<long long>(drone_exit),
@@ -69,7 +69,7 @@ void ability_stage_drone_vs_rhino(AbilityDemo& d) {
   d.wedge_if(pop_out_failed, "the drone did not pop out when its host died");
 }
 
-void ability_stage_drone_vs_gi(AbilityDemo& d) {
+void ability_stage_drone_vs_e1(AbilityDemo& d) {
   d.begin_stage(false);
   std::int64_t infect = -1, exit = -1;
   int ticks = 0, kill_dmg = -1;
@@ -89,13 +89,13 @@ void ability_stage_drone_vs_gi(AbilityDemo& d) {
       }
     }
   }
-  d.end_stage("[ab] stage2 drone_vs_gi: infect=%lld ticks=%d kill_dmg=%d exit=%lld", static_cast<long long>(infect),
+  d.end_stage("[ab] stage2 drone_vs_e1: infect=%lld ticks=%d kill_dmg=%d exit=%lld", static_cast<long long>(infect),
               ticks, kill_dmg, static_cast<long long>(exit));
   d.wedge_if(ticks != 1 || kill_dmg != 125 || infect != exit,
              "infantry was not killed on the drone's first tick (dmg=Health) with the drone ejected that frame");
 }
 
-void ability_stage_desolator(AbilityDemo& d) {
+void ability_stage_deso(AbilityDemo& d) {
   d.begin_stage(false);
   int eruptions = 0, g1_hits = 0, g1_first = -1, tank_first = -1, sites = 0, deso_hp = -1;
   double center0 = -1.0, center_after_add = -1.0;
@@ -131,7 +131,7 @@ void ability_stage_desolator(AbilityDemo& d) {
   }
   const int expect = rad_damage(rad_cell_amount(1280, 2688, 500), AbilityRules{});
   d.end_stage(
-      "[ab] stage3 desolator: eruptions=%d center0=%.3f center_after_add=%.3f sites=%d g1_hits=%d g1_first=%d "
+      "[ab] stage3 DESO: eruptions=%d center0=%.3f center_after_add=%.3f sites=%d g1_hits=%d g1_first=%d "
       "expect=%d tank_first=%d phase16=%s deso_hp=%d g2_alive=%s",
       eruptions, center0, center_after_add, sites, g1_hits, g1_first, expect, tank_first, ability_demo_yes(phase16),
       deso_hp, ability_demo_yes(g2_alive));

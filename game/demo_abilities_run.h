@@ -71,13 +71,13 @@ const char* ability_demo_yes(bool v);
 bool ability_event_is(const AbilityEvent& e, AbilityEventKind kind);
 
 // The stages, in the order a run plays them.
-void ability_stage_drone_vs_rhino(AbilityDemo& d);
-void ability_stage_drone_vs_gi(AbilityDemo& d);
-void ability_stage_desolator(AbilityDemo& d);
-void ability_stage_legionnaire(AbilityDemo& d);
+void ability_stage_drone_vs_htnk(AbilityDemo& d);
+void ability_stage_drone_vs_e1(AbilityDemo& d);
+void ability_stage_deso(AbilityDemo& d);
+void ability_stage_cleg(AbilityDemo& d);
 void ability_stage_c4(AbilityDemo& d);
 void ability_stage_ivan(AbilityDemo& d);
-void ability_stage_terrorist(AbilityDemo& d);
+void ability_stage_terror(AbilityDemo& d);
 void ability_stage_ifv(AbilityDemo& d);
 
 DemoRun simulate_abilities(const AbilityDemoInputs& in);

@@ -34,7 +34,7 @@ void specials_step_while(AbilityDemo& d, int cap, Pred waiting) {
 
 }  // namespace
 
-void ability_stage_legionnaire(AbilityDemo& d) {
+void ability_stage_cleg(AbilityDemo& d) {
   d.begin_stage(false);
   bool teleport_immediate = false, erased_not_killed = false;
   int frozen = 0;
@@ -63,7 +63,7 @@ void ability_stage_legionnaire(AbilityDemo& d) {
   }
   const std::int64_t frames = erase - attach + 1;
   d.end_stage(
-      "[ab] stage4 legionnaire: teleport_immediate=%s frozen=%d attach=%lld erase=%lld frames=%lld "
+      "[ab] stage4 CLEG: teleport_immediate=%s frozen=%d attach=%lld erase=%lld frames=%lld "
       "erased_not_killed=%s",
       ability_demo_yes(teleport_immediate), frozen, static_cast<long long>(attach), static_cast<long long>(erase),
       static_cast<long long>(frames), ability_demo_yes(erased_not_killed));
@@ -143,7 +143,7 @@ void ability_stage_ivan(AbilityDemo& d) {
              "the IVAN bomb's splash drifted (450 at the center, 225 one cell out)");
 }
 
-void ability_stage_terrorist(AbilityDemo& d) {
+void ability_stage_terror(AbilityDemo& d) {
   d.begin_stage(false);
   int suicides = 0, death_weapons = 0, tank_hp = -1, gi_hp = -1;
   if (d.found()) {
@@ -162,7 +162,7 @@ void ability_stage_terrorist(AbilityDemo& d) {
     tank_hp = d.unit(tank).health;
     gi_hp = d.unit(gi).health;
   }
-  d.end_stage("[ab] stage7 terrorist: suicides=%d death_weapons=%d tank_hp=%d gi_hp=%d", suicides, death_weapons,
+  d.end_stage("[ab] stage7 TERROR: suicides=%d death_weapons=%d tank_hp=%d gi_hp=%d", suicides, death_weapons,
               tank_hp, gi_hp);
   d.wedge_if(suicides != 1 || death_weapons != 1,
              "TERROR did not die by his Suicide weapon and fire his death weapon once");

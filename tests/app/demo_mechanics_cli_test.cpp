@@ -141,17 +141,17 @@ TEST_F(DemoMechanicsCli, AbilitiesKeepTheirFramesAndDamage) {
       << r.out;
   for (const char* line :
        {"first_tick=72 ticks=8 gap60=yes dmg50=yes host_dead=yes",
-        "[ab] stage2 drone_vs_gi: infect=72 ticks=1 kill_dmg=125 exit=72",
+        "[ab] stage2 drone_vs_e1: infect=72 ticks=1 kill_dmg=125 exit=72",
         "eruptions=4 center0=500.000", "g1_first=52 expect=52", "phase16=yes deso_hp=150",
         "teleport_immediate=yes frozen=53", "frames=157 erased_not_killed=yes",
         "delay=27 sellable_before=yes sell_refused=yes dead=yes", "delay=451 target_dead=yes neighbor_hp=175",
-        "[ab] stage7 terrorist: suicides=1 death_weapons=1",
+        "[ab] stage7 TERROR: suicides=1 death_weapons=1",
         "[ab] stage8 ifv: gi_mode=2 gi_rof=15 empty_mode=0 deso_mode=9 deso_dmg=175",
         "mid_png=", "end_png=", "deterministic=yes lines=9 abilities_hash="})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_TRUE(image("demo_abilities_mid.png"));
   EXPECT_TRUE(image("demo_abilities_end.png"));
-  EXPECT_EQ(demo_mechanics_verdict(demo("--demo-abilities").out), demo_mechanics_verdict(r.out));
+  agrees_in_a_second_process("--demo-abilities", r);
 }
 
 TEST_F(DemoMechanicsCli, VeterancyPromotesArmoursHealsAndCratesApplyTheirKinds) {

@@ -47,7 +47,7 @@ TEST_F(AbilitiesDemoFolder, EveryStagePassesAndASecondRunAgrees) {
   const qv7engine::DemoRun a = qv7engine::simulate_abilities(bundle_->headless());
   EXPECT_TRUE(a.ok);
   ASSERT_EQ(a.lines.size(), 9u);
-  EXPECT_EQ(a.lines[0].rfind("[ab] stage1 drone_vs_rhino: ", 0), 0u) << a.lines[0];
+  EXPECT_EQ(a.lines[0].rfind("[ab] stage1 drone_vs_htnk: ", 0), 0u) << a.lines[0];
   EXPECT_EQ(a.lines[7].rfind("[ab] stage8 ifv: ", 0), 0u) << a.lines[7];
   char hash_line[64];
   std::snprintf(hash_line, sizeof hash_line, "[ab] abilities_hash=%016llx", static_cast<unsigned long long>(a.hash));
@@ -67,15 +67,15 @@ TEST_F(AbilitiesDemoFolder, WithoutAFreeAreaEveryStageKeepsItsDefaults) {
   b.data.assets.map = kept;
   EXPECT_FALSE(run.ok);
   for (const char* line :
-       {"[ab] stage1 drone_vs_rhino: infect=-1 first_tick=-1 ticks=0 gap60=no dmg50=no host_dead=no drone_exit=-1 "
+       {"[ab] stage1 drone_vs_htnk: infect=-1 first_tick=-1 ticks=0 gap60=no dmg50=no host_dead=no drone_exit=-1 "
         "drone_on_map=no",
-        "[ab] stage2 drone_vs_gi: infect=-1 ticks=0 kill_dmg=-1 exit=-1",
-        "[ab] stage3 desolator: eruptions=0 center0=-1.000 center_after_add=-1.000 sites=0 g1_hits=0 g1_first=-1 "
+        "[ab] stage2 drone_vs_e1: infect=-1 ticks=0 kill_dmg=-1 exit=-1",
+        "[ab] stage3 DESO: eruptions=0 center0=-1.000 center_after_add=-1.000 sites=0 g1_hits=0 g1_first=-1 "
         "expect=52 tank_first=-1 phase16=yes deso_hp=-1 g2_alive=no",
-        "[ab] stage4 legionnaire: teleport_immediate=no frozen=0 attach=-1 erase=-1 frames=1 erased_not_killed=no",
+        "[ab] stage4 CLEG: teleport_immediate=no frozen=0 attach=-1 erase=-1 frames=1 erased_not_killed=no",
         "[ab] stage5 c4: plant=-1 blast=-1 delay=0 sellable_before=no sell_refused=no dead=no",
         "[ab] stage6 ivan: plant=-1 blast=-1 delay=0 target_dead=no neighbor_hp=-1 fire_once=no",
-        "[ab] stage7 terrorist: suicides=0 death_weapons=0 tank_hp=-1 gi_hp=-1",
+        "[ab] stage7 TERROR: suicides=0 death_weapons=0 tank_hp=-1 gi_hp=-1",
         "[ab] stage8 ifv: gi_mode=-1 gi_rof=-1 empty_mode=-1 deso_mode=-1 deso_dmg=-1"})
     EXPECT_TRUE(abilities_has_line(run, line)) << line;
   // Stage 1's four checks, the no-area one first; stage 3's phase and immunity checks pass, and
