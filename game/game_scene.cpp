@@ -70,7 +70,7 @@ int local_slot_of(const SkirmishConfig& config) {
 }
 
 bool setup_names_are_entries(const SkirmishConfig& config) {
-  for (const std::string* name : {&config.scenario, &config.map_file, &config.mode_rules, &config.campaign_map})
+  for (const std::string* name : {&config.scenario, &config.map_file, &config.mode_rules_file, &config.campaign_map})
     if (name->find_first_of("/\\:") != std::string::npos || *name == "." || *name == ".." ||
         name->find('\0') != std::string::npos)
       return false;
@@ -133,17 +133,17 @@ Assets GameScene::load_match_assets(const SkirmishConfig& config) {
 
 qv7assets::Ini GameScene::load_match_rules_ini(const SkirmishConfig& config) {
   qv7assets::Ini base = load_ini_from_qv7md(install_dir_, kRulesIniName);
-  if (config.campaign_map.empty() && !config.mode_rules.empty()) {
+  if (config.campaign_map.empty() && !config.mode_rules_file.empty()) {
     try {
       // Later entries of a key win and a repeated section continues the first, so the game
       // type's file read after the rules lays its values over them.
-      const std::vector<std::uint8_t> over = read_qv7md_file(install_dir_, config.mode_rules);
+      const std::vector<std::uint8_t> over = read_qv7md_file(install_dir_, config.mode_rules_file);
       std::vector<std::uint8_t> text = read_qv7md_file(install_dir_, kRulesIniName);
       text.push_back('\n');
       text.insert(text.end(), over.begin(), over.end());
       return qv7assets::Ini::parse(std::move(text));
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[mp] game type rules %s unavailable (%s)\n", config.mode_rules.c_str(), e.what());
+      std::fprintf(stderr, "[mp] game type rules %s unavailable (%s)\n", config.mode_rules_file.c_str(), e.what());
     }
   }
   return base;

@@ -123,9 +123,9 @@ bool read_skirmish_config(std::span<const std::uint8_t> bytes, std::size_t& pos,
   cfg.campaign_side = in.text();
   cfg.campaign_difficulty = in.i32();
   cfg.game_speed = in.i32();
-  cfg.mcv_redeploys = in.i32();
+  cfg.mcv_repacks = in.i32();
   cfg.session_seed = in.u32();
-  cfg.mode_rules = in.text();
+  cfg.mode_rules_file = in.text();
   cfg.build_off_ally = in.flag();
   cfg.game_mode = in.i32();
   const bool names_ok = clear_unsafe_skirmish_names(cfg);

@@ -87,7 +87,7 @@ void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::Ma
   const std::vector<std::int32_t>& starts = g_simdiff_starts.empty() ? drawn : g_simdiff_starts;
 
   gf_arm_mcv(w, buildings, rules, true);
-  if (cfg.mcv_redeploys >= 0) w.mcv_redeploys_ = cfg.mcv_redeploys != 0;
+  if (cfg.mcv_repacks >= 0) w.mcv_redeploys_ = cfg.mcv_repacks != 0;
 
   std::size_t k = 0;
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {

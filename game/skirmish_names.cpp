@@ -28,7 +28,7 @@ bool clear_unsafe_skirmish_names(SkirmishConfig& cfg) {
     cfg.has_map_file = false;
     ok = false;
   }
-  ok = keep_if_bare(cfg.mode_rules) && ok;
+  ok = keep_if_bare(cfg.mode_rules_file) && ok;
   ok = keep_if_bare(cfg.campaign_map) && ok;
   return ok;
 }

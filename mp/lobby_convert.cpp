@@ -63,7 +63,7 @@ SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& c
   cfg.superweapons = state.super_weapons;
   cfg.short_game = state.short_game;
   cfg.game_speed = state.game_speed;
-  cfg.mcv_redeploys = state.mcv_repacks ? 1 : 0;
+  cfg.mcv_repacks = state.mcv_repacks ? 1 : 0;
   cfg.build_off_ally = state.build_off_ally;
   for (const LobbyResolvedSlot& rs : lobby_resolve(state, ctx)) {
     SkirmishSlot slot;

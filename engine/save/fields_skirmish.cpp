@@ -16,8 +16,8 @@ template <class A>
 void fields(A& ar, SkirmishConfig& c) {
   io_fields(ar, c.scenario, c.map_file, c.has_map_file, c.slots, c.credits, c.unit_count,
             c.tech_level, c.shroud, c.crates, c.superweapons, c.short_game, c.campaign_map,
-            c.campaign_side, c.campaign_difficulty, c.game_speed, c.mcv_redeploys,
-            c.session_seed, c.mode_rules, c.build_off_ally, c.game_mode);
+            c.campaign_side, c.campaign_difficulty, c.game_speed, c.mcv_repacks,
+            c.session_seed, c.mode_rules_file, c.build_off_ally, c.game_mode);
 }
 QV7_SAVE_INSTANTIATE(SkirmishConfig);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -88,11 +89,17 @@ std::vector<SlotEntry> list_saves(const std::string& folder) {
     }
     std::error_code time_ec;
     const auto written = file.last_write_time(time_ec);
-    entry.written_at = time_ec ? 0 : static_cast<std::int64_t>(written.time_since_epoch().count());
+    // Nanoseconds since 1970 (UTC): a wall time the list can show, and fine enough that two
+    // saves of one second still sort newest first. The file clock's own epoch varies.
+    entry.modified = time_ec ? 0
+                             : static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                             std::filesystem::file_time_type::clock::to_sys(written)
+                                                                 .time_since_epoch())
+                                                             .count());
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const SlotEntry& a, const SlotEntry& b) {
-    if (a.written_at != b.written_at) return a.written_at > b.written_at;
+    if (a.modified != b.modified) return a.modified > b.modified;
     return a.file_name < b.file_name;
   });
   return entries;

@@ -19,7 +19,7 @@ struct SlotEntry {
   SaveHeader header;           // the reset values when the header could not be read
   bool other_version = false;  // a save of another format version
   bool damaged = false;        // unreadable, or a current-version save that fails to decode
-  std::int64_t written_at = 0;  // the file clock's ticks; only for ordering
+  std::int64_t modified = 0;    // the last write time in nanoseconds since 1970 (UTC), 0 when unknown
 };
 
 // A name "SAVE%04X.SAV" not yet taken in `folder`, from an xorshift32 stream seeded with

@@ -40,8 +40,8 @@ struct SkirmishConfig {
   bool short_game = true;
   std::int32_t game_speed = -1;  // 0 to 6; -1: the player's own setting
   std::uint32_t session_seed = 0;  // 0 selects the fixed default seeds
-  std::int32_t mcv_redeploys = -1;  // -1 keeps the rules' value, 0 off, anything else on
-  std::string mode_rules;  // game-mode rules laid over the rules; empty for none
+  std::int32_t mcv_repacks = -1;  // -1 keeps the rules' value, 0 off, anything else on
+  std::string mode_rules_file;  // game-mode rules laid over the rules; empty for none
   bool build_off_ally = false;
   std::int32_t game_mode = 0;  // 0 or less for none
   std::string campaign_map;  // not empty: a campaign mission

@@ -71,7 +71,7 @@ TEST(GameSceneSetup, NamesFromElsewhereAreEntriesNotPaths) {
   for (const auto& c : cases) {
     for (int field = 0; field < 4; ++field) {
       SkirmishConfig cfg;
-      std::string* target[] = {&cfg.scenario, &cfg.map_file, &cfg.mode_rules, &cfg.campaign_map};
+      std::string* target[] = {&cfg.scenario, &cfg.map_file, &cfg.mode_rules_file, &cfg.campaign_map};
       *target[field] = c.name;
       EXPECT_EQ(qv7engine::setup_names_are_entries(cfg), c.ok) << c.name << " in field " << field;
     }

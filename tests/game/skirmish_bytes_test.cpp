@@ -44,9 +44,9 @@ SkirmishConfig populated() {
   c.campaign_side = "DIZ";
   c.campaign_difficulty = 2;
   c.game_speed = -1;
-  c.mcv_redeploys = 5;
+  c.mcv_repacks = 5;
   c.session_seed = 0xDEADBEEFu;
-  c.mode_rules = "r.ini";
+  c.mode_rules_file = "r.ini";
   c.build_off_ally = true;
   c.game_mode = 3;
   return c;
@@ -78,9 +78,9 @@ const Bytes kGolden = {
     0x03, 0, 0, 0, 0, 0, 0, 0, 'D', 'I', 'Z',                   // campaign_side
     0x02, 0, 0, 0, 0, 0, 0, 0,                                  // campaign_difficulty
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,             // game_speed -1
-    0x05, 0, 0, 0, 0, 0, 0, 0,                                  // mcv_redeploys
+    0x05, 0, 0, 0, 0, 0, 0, 0,                                  // mcv_repacks
     0xEF, 0xBE, 0xAD, 0xDE, 0x00, 0x00, 0x00, 0x00,             // session_seed
-    0x05, 0, 0, 0, 0, 0, 0, 0, 'r', '.', 'i', 'n', 'i',         // mode_rules
+    0x05, 0, 0, 0, 0, 0, 0, 0, 'r', '.', 'i', 'n', 'i',         // mode_rules_file
     0x01,                                                       // build_off_ally
     0x03, 0, 0, 0, 0, 0, 0, 0,                                  // game_mode
 };
@@ -178,7 +178,7 @@ TEST(SkirmishBytes, CutAfterTheSlotsZeroesTheFieldsThatFollow) {
   EXPECT_EQ(back.campaign_side, "");
   EXPECT_EQ(back.campaign_difficulty, 0);
   EXPECT_EQ(back.game_speed, 0);
-  EXPECT_EQ(back.mcv_redeploys, 0);
+  EXPECT_EQ(back.mcv_repacks, 0);
   EXPECT_EQ(back.session_seed, 0u);
 }
 
@@ -259,7 +259,7 @@ struct NameField {
 TEST(SkirmishBytes, PathLikeNamesAreClearedAndReported) {
   const NameField fields[] = {{"scenario", &SkirmishConfig::scenario},
                               {"map_file", &SkirmishConfig::map_file},
-                              {"mode_rules", &SkirmishConfig::mode_rules},
+                              {"mode_rules_file", &SkirmishConfig::mode_rules_file},
                               {"campaign_map", &SkirmishConfig::campaign_map}};
   for (const NameField& f : fields) {
     for (const char* bad : {"../../etc/passwd", "maps/a.map", "C:a.map", "a\\b.map", "a\nb"}) {

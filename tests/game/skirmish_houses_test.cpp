@@ -46,8 +46,8 @@ TEST(SkirmishConfigRecord, DefaultsOfARecordAndASlot) {
   EXPECT_TRUE(c.short_game);
   EXPECT_EQ(c.game_speed, -1);
   EXPECT_EQ(c.session_seed, 0u);
-  EXPECT_EQ(c.mcv_redeploys, -1);
-  EXPECT_EQ(c.mode_rules, "");
+  EXPECT_EQ(c.mcv_repacks, -1);
+  EXPECT_EQ(c.mode_rules_file, "");
   EXPECT_FALSE(c.build_off_ally);
   EXPECT_EQ(c.game_mode, 0);
   EXPECT_EQ(c.campaign_map, "");

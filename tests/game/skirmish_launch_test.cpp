@@ -328,7 +328,7 @@ TEST_F(SkirmishLaunch, TheSetUpsRedeploySwitchOverridesTheRules) {
   const std::vector<std::pair<std::int32_t, bool>> with_yes = {{-1, true}, {0, false}, {1, true}, {5, true}};
   for (const auto& [setting, want] : with_yes) {
     SkirmishConfig c = config({human(0)});
-    c.mcv_redeploys = setting;
+    c.mcv_repacks = setting;
     EXPECT_EQ(launch(a, c).mcv_redeploys_, want) << setting;
   }
   ini_ = qv7assets::Ini::parse(std::string(kRules) + "[MultiplayerDialogSettings]\nMCVRedeploys=no\n");
@@ -336,7 +336,7 @@ TEST_F(SkirmishLaunch, TheSetUpsRedeploySwitchOverridesTheRules) {
   const std::vector<std::pair<std::int32_t, bool>> with_no = {{-1, false}, {0, false}, {5, true}};
   for (const auto& [setting, want] : with_no) {
     SkirmishConfig c = config({human(0)});
-    c.mcv_redeploys = setting;
+    c.mcv_repacks = setting;
     EXPECT_EQ(launch(a, c).mcv_redeploys_, want) << setting;
   }
 }

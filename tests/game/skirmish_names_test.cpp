@@ -43,7 +43,7 @@ TEST(SkirmishNames, ClearingKeepsGoodNamesAndDropsTheMapFlag) {
   qv7engine::SkirmishConfig c;
   c.map_file = "a.map";
   c.has_map_file = true;
-  c.mode_rules = "mode.ini";
+  c.mode_rules_file = "mode.ini";
   EXPECT_TRUE(qv7engine::clear_unsafe_skirmish_names(c));
   EXPECT_EQ(c.map_file, "a.map");
   EXPECT_TRUE(c.has_map_file);
@@ -54,7 +54,7 @@ TEST(SkirmishNames, ClearingKeepsGoodNamesAndDropsTheMapFlag) {
   EXPECT_EQ(c.map_file, "");
   EXPECT_FALSE(c.has_map_file);
   EXPECT_EQ(c.campaign_map, "");
-  EXPECT_EQ(c.mode_rules, "mode.ini");
+  EXPECT_EQ(c.mode_rules_file, "mode.ini");
   EXPECT_EQ(c.scenario, "mapsmd03");
 }
 

@@ -2,13 +2,18 @@
 
 namespace qv7gamedata {
 
-std::string campaign_team_sections(int side) {
-  const std::string enemy = side == 0 ? "Russians" : "Americans";
+std::string campaign_mind_controller_sections(int side) {
   const std::string mind = kCampaignMindControllers[side];
   // A one-unit mind beam: its warhead takes the target over.
-  std::string t = "[InfantryTypes]\n2=" + mind + "\n[" + mind +
-                  "]\nName=Mind Caller\nImage=E1\nStrength=100\nCost=1200\nPrimary=MindBeam\n"
-                  "[MindBeam]\nDamage=1\nROF=60\nRange=6\nWarhead=MindWave\n[MindWave]\nMindControl=yes\n";
+  return "[" + mind +
+         "]\nName=Mind Caller\nImage=E1\nStrength=100\nCost=1200\nPrimary=MindBeam\n"
+         "[MindBeam]\nDamage=1\nROF=60\nRange=6\nWarhead=MindWave\n[MindWave]\nMindControl=yes\n";
+}
+
+std::string campaign_team_sections(int side) {
+  const std::string enemy = side == 0 ? "Russians" : "Americans";
+  std::string t = "[InfantryTypes]\n2=" + std::string(kCampaignMindControllers[side]) + "\n" +
+                  campaign_mind_controller_sections(side);
   t += "[ScriptTypes]\n1=S2\n[S2]\nName=Hold\n0=5,30\n";
   t += "[TaskForces]\n1=TF2\n2=TF3\n3=TF4\n4=TF5\n"
        "[TF2]\nName=Reserve squad\n0=3,E1\n"

@@ -14,6 +14,9 @@ inline constexpr const char* kCampaignMindControllers[2] = {"DIZMIND", "VUVMIND"
 // Each side's landing raft, which carries the naval reinforcement.
 inline constexpr const char* kCampaignRafts[2] = {"LCRF", "SAPC"};
 
+// The type and weapon sections of the side's mind controller, without its list entry.
+std::string campaign_mind_controller_sections(int side);
+
 // Sections that continue the first mission's lists of scripts, task forces, team types and
 // infantry types.
 std::string campaign_team_sections(int side);

@@ -149,7 +149,7 @@ TEST(LobbyConvert, OptionsAndMapAreCopied) {
     EXPECT_TRUE(cfg.crates);
     EXPECT_FALSE(cfg.superweapons);
     EXPECT_FALSE(cfg.short_game);
-    EXPECT_EQ(cfg.mcv_redeploys, 1);
+    EXPECT_EQ(cfg.mcv_repacks, 1);
     EXPECT_TRUE(cfg.shroud);
   }
   auto no_map = ctx_of({"A"}, 1);

@@ -119,7 +119,12 @@ TEST(SaveSlots, TheListHoldsSaveFilesWithTheirStateNewestFirst) {
   EXPECT_TRUE(list[3].other_version);
   EXPECT_FALSE(list[3].damaged);
   EXPECT_EQ(list[3].header.version, 40);
-  EXPECT_NE(list[4].written_at, 0);
+  // The times are those of the wall clock, in nanoseconds since 1970.
+  constexpr double kHourNs = 3600e9;
+  const double now_ns = double(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  EXPECT_NEAR(double(list[4].modified), now_ns - kHourNs, 60e9);
+  EXPECT_NEAR(double(list[0].modified - list[4].modified), kHourNs, 1e9);
 }
 
 TEST(SaveSlots, NoFolderListsNothing) {
