@@ -27,6 +27,7 @@ class World;
 struct UnitTypeDef;
 struct Assets;
 struct BuildingAssets;
+struct UnitAssets;
 
 namespace camp {
 
@@ -104,6 +105,13 @@ class CampaignRuntime {
   };
 
   CampaignRuntime() = default;
+  // Builds the mission from its map: houses, placed objects, base plans and playfield, then
+  // starts its triggers. Throws when the map cannot be read. The World must be built for the
+  // map, and the rules INI must carry the map's rule sections over the game's.
+  CampaignRuntime(const camp::Launch& launch, std::string data_dir, const qv7assets::MixFile& main_archive,
+                  const qv7assets::MixFile& second_archive, World& world, Assets& assets, UnitAssets& unit_assets,
+                  BuildingAssets& building_assets, const qv7assets::Rules& rules, const qv7assets::Art& art,
+                  const qv7assets::Ini& rules_ini);
   CampaignRuntime(const CampaignRuntime&) = delete;
   CampaignRuntime& operator=(const CampaignRuntime&) = delete;
   virtual ~CampaignRuntime() = default;
@@ -113,6 +121,8 @@ class CampaignRuntime {
 
   // Latches the mission's outcome (1 won, 2 lost) once; later calls change nothing.
   void flag_end(int outcome);
+  // One logic frame of the mission; once the outcome's borrowed frames have run, nothing.
+  void frame();
 
   // Lookups.
   int engine_house_of_name(std::string_view name) const;
@@ -223,6 +233,14 @@ class CampaignRuntime {
   bool restore(const CampaignHostSave& save);
 
  private:
+  // Steps of a frame.
+  void wake_held_units();
+  void scan_bridges();
+  void store_team_demands();
+  void order_hunters();
+  void run_fire_sales();
+  void store_team_flags();
+
   RaiseContext raise_context(int house) const;
   int mapped_house(int house) const;
   // A raise on the track's tag; the tag is forgotten once the raise reports it used up.

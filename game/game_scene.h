@@ -178,6 +178,10 @@ class GameScene : public Scene {
 
   // ---- Campaign -------------------------------------------------------------------------
   void setup_campaign(const SkirmishConfig& config);
+  // Sets the camera's limits to the playable area; false when the area is not valid.
+  bool apply_campaign_play_area();
+  // The runtime's frame of this logic step, then the playable area again when it changed.
+  void campaign_frame_step();
   void camp_load_lists();
   void campaign_audio_pump();
   void campaign_visuals_pump();
@@ -617,6 +621,8 @@ class GameScene : public Scene {
   std::unique_ptr<Scene> next_scene_;
   P5Art p5_art_;
   std::unique_ptr<CampaignRuntime> campaign_;
+  MapLocalSize play_area_;
+  std::int32_t play_area_version_ = 0;
   std::size_t map_units_ = 0, map_buildings_ = 0;
   std::string mission_title_ = "Mission";
   std::string mission_text_;

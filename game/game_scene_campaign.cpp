@@ -34,35 +34,25 @@ void game_scene_campaign_list(const qv7assets::Ini& ini, std::string_view sectio
 
 void GameScene::setup_campaign(const SkirmishConfig& config) {
   load_progress("CAMPAIGN MISSION");
-  // The runtime is not yet built from the mission's map: the mission runs on what the World
-  // build placed, with a trigger system that holds no triggers.
-  campaign_ = std::make_unique<CampaignRuntime>();
-  campaign_->launch_ = camp::Launch{config.campaign_map, config.campaign_side, config.campaign_difficulty};
-  campaign_->data_dir_ = install_dir_;
-  campaign_->world_ = &world_;
-  campaign_->rules_ini_ = &rules_ini_;
+  const camp::Launch launch{config.campaign_map, config.campaign_side, config.campaign_difficulty};
+  campaign_.reset();
+  campaign_ = std::make_unique<CampaignRuntime>(launch, install_dir_, main_mix_, language_mix_, world_, assets_,
+                                                unit_assets_, building_assets_, rules_, art_, rules_ini_);
   campaign_->scene_roster_ = &ai_roster_.types;
-  campaign_->triggers_ = std::make_unique<MapTriggerSystem>(campaign_->trigger_data_, campaign_->launch_.difficulty,
-                                                          MapTriggerSystem::kDefaultSeed);
+  // The drawing and the later art loaders find the vehicles the map's own objects brought in.
+  for (const std::unique_ptr<VehicleAssets>& art : campaign_->types_->vehicle_art) prewarm_vehicles_.push_back(art.get());
   load_unloading_classes();
   for (const auto& [image, seq] : unit_assets_.anims) world_.set_anim(image, seq);
+  world_.set_wallet(0, campaign_->player_credits_);
   shown_credits_ = world_.credits(local_house_);
 
-  const std::optional<qv7assets::Ini> map_ini = read_match_map_ini(install_dir_, config);
-  if (!map_ini) return;
   // A trigger of the runtime may have set the playable area already; else the map's own.
-  const MapLocalSize play_area = campaign_->local_size_set_ ? campaign_->local_size_ : parse_map_local_size(*map_ini);
-  const bool area = play_area.has_local && play_area.width > 0 && play_area.local_width > 0 &&
-                    play_area.local_height > 0;
-  const int W = play_area.width, x = play_area.local_x, y = play_area.local_y, w = play_area.local_width,
-            h = play_area.local_height;
-  if (area) {
-    // The playable diamond in pixels; panning by nothing clamps the camera into it.
-    const int top = (W - 5 + 2 * y) * 15;
-    input_.set_view_limits((2 * x - W + 1) * 30, top, (2 * (x + w) - W + 1) * 30, top + 135 + 30 * h);
-    input_.pan(0, 0);
-  }
-  const int home = parse_scenario_basic(*map_ini).home_cell;
+  play_area_ = campaign_->local_size_set_ ? campaign_->local_size_ : parse_map_local_size(campaign_->map_ini_);
+  play_area_version_ = campaign_->playfield_changes_;
+  const bool area = apply_campaign_play_area();
+  const int W = play_area_.width, x = play_area_.local_x, y = play_area_.local_y, w = play_area_.local_width,
+            h = play_area_.local_height;
+  const int home = campaign_->basic_.home_cell;
   bool centred = false;
   for (const qv7assets::MapWaypoint& p : assets_.map.waypoints) {
     if (p.number != home) continue;
@@ -88,12 +78,35 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
     std::fprintf(stderr, "[campaign] mission.ini unavailable: %s\n", e.what());
   }
   if (!ui_name.empty()) mission_title_ = camp::csf_text(install_dir_, ui_name);
-  if (briefing.empty()) briefing = clean_ini_value(map_ini->get("Basic", "Briefing", ""));
+  if (briefing.empty()) briefing = campaign_->basic_.briefing;
   if (!briefing.empty()) {
     const std::string text = camp::csf_text(install_dir_, briefing);
     mission_text_ = text.empty() ? briefing : text;
   }
   if (!ui_name.empty() && mission_title_.empty()) mission_title_ = ui_name;
+}
+
+bool GameScene::apply_campaign_play_area() {
+  const bool area = play_area_.has_local && play_area_.width > 0 && play_area_.local_width > 0 &&
+                    play_area_.local_height > 0;
+  if (!area) return false;
+  // The playable diamond in pixels; panning by nothing clamps the camera into it.
+  const int W = play_area_.width, x = play_area_.local_x, y = play_area_.local_y, w = play_area_.local_width,
+            h = play_area_.local_height;
+  const int top = (W - 5 + 2 * y) * 15;
+  input_.set_view_limits((2 * x - W + 1) * 30, top, (2 * (x + w) - W + 1) * 30, top + 135 + 30 * h);
+  input_.pan(0, 0);
+  return true;
+}
+
+void GameScene::campaign_frame_step() {
+  if (!campaign_) return;
+  campaign_->frame();
+  if (campaign_->playfield_changes_ == play_area_version_) return;
+  // A trigger moved the playable area: the camera's limits follow it.
+  play_area_version_ = campaign_->playfield_changes_;
+  if (campaign_->local_size_set_) play_area_ = campaign_->local_size_;
+  apply_campaign_play_area();
 }
 
 void GameScene::camp_load_lists() {

@@ -160,6 +160,7 @@ const ProductionQueues& GameScene::local_queues() const {
 }
 
 void GameScene::logic_frame_step() {
+  campaign_frame_step();
   campaign_audio_pump();
   campaign_visuals_pump();
   world_.step(kGameSceneStep);

@@ -20,6 +20,13 @@ int campaign_country_index(std::string_view id) {
   return -1;
 }
 
+// The mission's two houses, named after the countries they play as the triggers name them, so
+// that the enemy's objects stand for a house whose base the player can destroy.
+std::string campaign_first_mission_houses(const std::string& player, const std::string& enemy) {
+  return "[Houses]\n0=" + player + "\n1=" + enemy + "\n[" + player + "]\nCountry=" + player + "\nAllies=" + player +
+         "\nCredits=50\n[" + enemy + "]\nCountry=" + enemy + "\nAllies=" + enemy + "\nCredits=20\nIQ=0\n";
+}
+
 }  // namespace
 
 std::string battle_ini() {
@@ -54,6 +61,7 @@ std::string first_mission_map(int side) {
   t += "\n[Basic]\nName=" + tag + " First Mission\nPlayer=" + player + "\nBriefing=Brief:" + tag +
        "01\n" + chain_movie_lines(tag);
   t += "[Map]\nSize=0,0,128,128\nLocalSize=2,4,120,110\n";
+  t += campaign_first_mission_houses(player, enemy);
   // A country of the map's own, with a parent, a rule section and list additions.
   t += "[Countries]\n50=" + tag + "Rebels\n[" + tag + "Rebels]\nParentCountry=" + enemy + "\n";
   t += "[E1]\nStrength=140\n[InfantryTypes]\n0=E1\n1=" + tag + "SPY\n[" + tag + "SPY]\nStrength=80\n";

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/campaign_result_scene.h"
 #include "game/game_scene.h"
@@ -66,6 +67,49 @@ TEST_F(CampaignMission, AWonMissionHandsOverToItsResultWhichStoresTheNextMission
   const std::unique_ptr<Scene> relaunch = qv7engine::make_resume_scene(true);
   ASSERT_NE(relaunch, nullptr);
   EXPECT_EQ(static_cast<qv7engine::ResumeScene&>(*relaunch).checkpoint().map, qv7gamedata::kChainMaps[0][1]);
+}
+
+// The whole road on the mission's own triggers: the enemy's base falls, the chain prepares the
+// victory, the mission timer runs out, the Win latches, its borrowed frames run and the result
+// page stores the next map.
+TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
+  qv7engine::SkirmishConfig config;
+  config.campaign_map = qv7gamedata::kChainMaps[0][0];
+  config.campaign_side = "DIZ";
+  config.campaign_difficulty = 1;
+  ::testing::internal::CaptureStderr();
+  const std::unique_ptr<GameScene> scene = std::make_unique<GameScene>(true, config);
+  qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_EQ(runtime->house_names_, (std::vector<std::string>{"Americans", "Russians"}));
+  qv7engine::World& world = scene->world();
+  for (std::size_t k = 0; k < world.units_.size(); ++k)
+    if (world.units_[k].owner == 1) world.ability_kill_unit(static_cast<int>(k), -1);
+  for (std::size_t b = 0; b < world.buildings_.size(); ++b)
+    if (world.buildings_[b].owner == 1 && world.buildings_[b].in_use)
+      world.ability_damage_building(static_cast<int>(b), 1000000);
+#if defined(QV7_SANITIZED)
+  // Once the victory only waits for the timer, the sanitized build skips that wait.
+  constexpr bool sanitized = true;
+#else
+  constexpr bool sanitized = false;
+#endif
+  std::unique_ptr<Scene> next;
+  bool shortened = false;
+  for (int step = 0; step < 4000 && next == nullptr; ++step) {
+    qv7engine::MapTriggerSystem& t = *runtime->triggers_;
+    if (sanitized && !shortened && t.timer_start_ != -1 && t.local(3)) {
+      t.timer_start_ = t.frame_ - t.timer_length_ + 15;
+      shortened = true;
+    }
+    scene->update(1.0 / 15);
+    next = scene->next();
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runtime->end_.outcome, 1);
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(dynamic_cast<qv7engine::CampaignResultScene*>(next.get()), nullptr);
+  EXPECT_EQ(stored_checkpoint(), std::string(qv7gamedata::kChainMaps[0][1]) + ",DIZ,1");
 }
 
 std::string mission_quoted(const std::string& s) { return "'" + s + "'"; }

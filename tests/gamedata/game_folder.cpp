@@ -295,7 +295,7 @@ std::vector<GameFile> build_game_folder() {
   // The string table loose as well as in the language archive: the loose one is read first.
   files.push_back({"qv7.csf", base_strings()});
   files.push_back({"expandmd01.mix", qv7fixtures::write_mix({})});
-  files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini())}})});
+  files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini() + base_rules_lists())}})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
   files.push_back({"KeyboardMD.ini", bytes_of(keyboard_md_ini())});
   // A movie archive the menu only checks for: its presence enables the movies page.

@@ -2,6 +2,7 @@
 // camera over its home, the starting money shown, and the rules lists of its trigger effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,48 @@ TEST_F(GameSceneCampaign, WithoutAHomeTheCameraStartsOverTheMiddleOfThePlayableA
   const int view_w = GameScene::kWinW - scene->sidebar_layout().panel.w;
   EXPECT_EQ(scene->camera().x, view_w / 2 - 30);
   EXPECT_EQ(scene->camera().y, GameScene::kWinH / 2 - 129 * 15 - 15);
+}
+
+TEST_F(GameSceneCampaign, TheRuntimeIsBuiltFromTheMissionsMapAndGivesThePlayerItsMoney) {
+  const std::unique_ptr<GameScene> scene = mission(0);
+  qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_NE(runtime->triggers_, nullptr);
+  EXPECT_FALSE(runtime->house_names_.empty());
+  EXPECT_GT(runtime->placed_units_ + runtime->placed_buildings_, 0);
+  const std::string summary = "[camp] " + std::string(qv7gamedata::kCampaignMapNames[0]) + " houses=";
+  EXPECT_TRUE(std::any_of(runtime->log_.begin(), runtime->log_.end(),
+                          [&](const std::string& line) { return line.rfind(summary, 0) == 0; }));
+  EXPECT_EQ(scene->world().credits(0), runtime->player_credits_);
+  EXPECT_EQ(scene->shown_credits(), runtime->player_credits_);
+}
+
+TEST_F(GameSceneCampaign, EachLogicStepRunsTheMissionsFrameAndFollowsAMovedPlayArea) {
+  const std::unique_ptr<GameScene> scene = mission(0, qv7gamedata::kLastMissionNames[0]);
+  qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
+  ASSERT_NE(runtime, nullptr);
+  const auto top_left = [&] {
+    scene->input().pan(-100000, -100000);
+    return std::pair(scene->camera().x, scene->camera().y);
+  };
+  const auto before = top_left();
+  scene->update(0.1);
+  EXPECT_GT(runtime->frame_, 0);
+  EXPECT_EQ(top_left(), before);
+
+  // A trigger shrinks the area to its lower right part: the camera may no longer reach the
+  // old corner.
+  runtime->local_size_ = runtime->local_size_set_ ? runtime->local_size_ : qv7engine::MapLocalSize{};
+  runtime->local_size_.has_local = true;
+  runtime->local_size_.width = 64;
+  runtime->local_size_.local_x = 30;
+  runtime->local_size_.local_y = 30;
+  runtime->local_size_.local_width = 20;
+  runtime->local_size_.local_height = 20;
+  runtime->local_size_set_ = true;
+  ++runtime->playfield_changes_;
+  scene->update(0.1);
+  EXPECT_NE(top_left(), before);
 }
 
 }  // namespace game_scene_campaign_test

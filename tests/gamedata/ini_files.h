@@ -6,6 +6,9 @@
 namespace qv7gamedata {
 
 std::string rules_ini();     // rulesmd.ini
+// The base game's country and type lists, as the expansion archive's rules.ini carries them
+// for the campaign: the same lists as rulesmd.ini.
+std::string base_rules_lists();
 std::string art_ini();       // artmd.ini
 std::string ai_ini();        // aimd.ini
 std::string sound_ini();     // soundmd.ini

@@ -136,14 +136,18 @@ void general(qv7fixtures::IniWriter& out) {
   out.raw("");
 }
 
-void sides_and_countries(qv7fixtures::IniWriter& out) {
-  out.section("Sides");
-  for (int s = 0; s < int(sides().size()); ++s) out.key(sides()[size_t(s)].key, owners(s, false));
-  out.raw("");
+void countries_list(qv7fixtures::IniWriter& out) {
   out.section("Countries");
   int n = 0;
   for (const CountryDef& c : countries()) out.key(std::to_string(n++), c.id);
   out.raw("");
+}
+
+void sides_and_countries(qv7fixtures::IniWriter& out) {
+  out.section("Sides");
+  for (int s = 0; s < int(sides().size()); ++s) out.key(sides()[size_t(s)].key, owners(s, false));
+  out.raw("");
+  countries_list(out);
   out.section("Colors");
   append_lines(out, "Gold=38,230,250;Crimson=0,230,220;Azure=150,210,240;Jade=95,200,210;"
                     "Amber=20,240,250;Violet=190,170,210;Teal=125,220,200;Ash=0,0,170");
@@ -398,6 +402,16 @@ void crates(qv7fixtures::IniWriter& out) {
 }
 
 }  // namespace
+
+std::string base_rules_lists() {
+  qv7fixtures::IniWriter out;
+  countries_list(out);
+  list_of(out, "InfantryTypes", Kind::Infantry);
+  list_of(out, "VehicleTypes", Kind::Vehicle);
+  list_of(out, "AircraftTypes", Kind::Aircraft);
+  list_of(out, "BuildingTypes", Kind::Building);
+  return out.text();
+}
 
 std::string rules_ini() {
   qv7fixtures::IniWriter out;
