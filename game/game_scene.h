@@ -485,7 +485,6 @@ class GameScene : public Scene {
   void draw_timers(SDL_Renderer* r, TextureCache& cache);
   void post_campaign_texts();
   // The campaign pumps' parts.
-  const qv7assets::MapWaypoint* campaign_waypoint(int number) const;
   int campaign_cell_level(int x, int y) const;
   // The non-empty entry at `position` of "theme.ini"'s [Themes], empty when there is none.
   std::string campaign_theme_name(int position);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,31 +33,14 @@ constexpr double kGlideRate[5] = {0.0015, 0.003, 0.0075, 0.03, 0.06};
 // Input locked longer than this many World frames (two minutes) is released for safety.
 constexpr std::int64_t kInputLockSafetyFrames = 1800;
 
-std::string campaign_pump_upper(std::string s) {
-  for (char& c : s) c = qv7assets::ascii_upper(c);
-  return s;
-}
-
-// The non-empty values of a comma list, trimmed.
-std::vector<std::string> campaign_pump_split(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    const std::size_t end = std::min(text.find(',', at), text.size());
-    std::string piece = clean_ini_value(text.substr(at, end - at));
-    if (!piece.empty()) out.push_back(std::move(piece));
-    at = end + 1;
-  }
-  return out;
+// The cell of a map waypoint, which the trigger requests name their places by.
+std::optional<Cellxy> campaign_pump_cell(const CampaignRuntime& runtime, int number) {
+  Cellxy c;
+  if (!runtime.waypoint_cell(number, c.x, c.y)) return std::nullopt;
+  return c;
 }
 
 }  // namespace
-
-const qv7assets::MapWaypoint* GameScene::campaign_waypoint(int number) const {
-  for (const qv7assets::MapWaypoint& w : assets_.map.waypoints)
-    if (w.number == number) return &w;
-  return nullptr;
-}
 
 int GameScene::campaign_cell_level(int x, int y) const {
   const qv7assets::MapCell* cell = assets_.map.at(x, y);
@@ -93,7 +77,7 @@ void GameScene::campaign_audio_pump() {
         break;
       case 99:  // PlaySoundAtWaypoint
         if (r.name.empty()) break;
-        if (const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint))
+        if (const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint))
           audio.play_at(r.name, w->x, w->y, "trigger sound at waypoint");
         else
           audio.play(r.name, "trigger sound");
@@ -169,7 +153,7 @@ void GameScene::campaign_visuals_pump() {
         input_locked_ = false;
         break;
       case 48:  // MoveCameraToWaypoint
-        if (const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint)) {
+        if (const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint)) {
           // The cell at the centre of the map view, from the camera's screen offset.
           const double u = ((view_w_ / 2 - camera_.x) - 30) / 30.0;
           const double v = ((kWinH / 2 - camera_.y) - 15) / 15.0;
@@ -182,19 +166,19 @@ void GameScene::campaign_visuals_pump() {
         }
         break;
       case 112:  // CenterCamera
-        if (const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint)) {
+        if (const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint)) {
           glide_active_ = false;
           input_.center_on_cell(w->x, w->y, 0);
         }
         break;
       case 55:  // CreateRadarEvent
-        if (const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint))
+        if (const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint))
           pres_.radar_event(std::clamp(r.value, 0, 16), w->x, w->y);
         break;
       case 88:  // a particle system at a waypoint
         camp_load_lists();
         if (r.value < 0 || std::size_t(r.value) >= trig_particle_types_.size()) break;
-        if (const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint)) {
+        if (const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint)) {
           const std::string& type = trig_particle_types_[std::size_t(r.value)];
           const double x = 256.0 * w->x, y = 256.0 * w->y, z = 104.0 * campaign_cell_level(w->x, w->y);
           const std::int32_t id = pres_.effects_.spawn_system(type, x, y, z, PresEffects::Owner{});
@@ -205,20 +189,20 @@ void GameScene::campaign_visuals_pump() {
         campaign_flash_team(r, now);
         break;
       case 131: {  // FlashBuildingsOfType
-        const std::string type = r.value >= 0 ? campaign_pump_upper(campaign_->building_type_id(r.value)) : "";
+        const std::string type = r.value >= 0 ? qv7assets::to_upper(campaign_->building_type_id(r.value)) : "";
         const std::vector<Building>& buildings = world_.buildings();
         for (std::size_t b = 0; b < buildings.size() && !type.empty(); ++b) {
           const Building& bld = buildings[b];
           if (!building_standing(bld) || bld.type < 0 || std::size_t(bld.type) >= world_.building_types().size())
             continue;
-          if (campaign_pump_upper(world_.building_types()[std::size_t(bld.type)].name) == type)
+          if (qv7assets::to_upper(world_.building_types()[std::size_t(bld.type)].name) == type)
             g_flash_buildings[std::int32_t(b)] = now + 60;
         }
         break;
       }
       case 115: {  // FlashCameo
-        std::string type = campaign_pump_upper(r.text);
-        if (type.empty() && r.value >= 0) type = campaign_pump_upper(campaign_->building_type_id(r.value));
+        std::string type = qv7assets::to_upper(r.text);
+        if (type.empty() && r.value >= 0) type = qv7assets::to_upper(campaign_->building_type_id(r.value));
         if (!type.empty()) g_cameo_flash[type] = int(g_pres_tick + std::max(r.value, 1));
         break;
       }
@@ -248,10 +232,10 @@ void GameScene::campaign_anim_request(const VisualRequest& r, std::int64_t now) 
     if (r.value < 0 || std::size_t(r.value) >= trig_anim_types_.size()) return;
     type = trig_anim_types_[std::size_t(r.value)];
   }
-  const qv7assets::MapWaypoint* w = campaign_waypoint(r.waypoint);
-  if (w == nullptr) return;
+  const std::optional<Cellxy> w = campaign_pump_cell(*campaign_, r.waypoint);
+  if (!w) return;
   if (r.action == 42) {
-    const std::vector<std::string> anims = campaign_pump_split(clean_ini_value(rules_ini_.get(r.text, "AnimList", "")));
+    const std::vector<std::string> anims = PresFx::split(clean_ini_value(rules_ini_.get(r.text, "AnimList", "")));
     if (anims.empty()) return;
     // Each 25 points of damage select the next entry; large values take the last.
     const int count = int(anims.size());
@@ -271,11 +255,11 @@ void GameScene::campaign_anim_request(const VisualRequest& r, std::int64_t now) 
 
 // Action 104: every member of the unfinished teams of one map team type flashes.
 void GameScene::campaign_flash_team(const VisualRequest& r, std::int64_t now) {
-  const std::string wanted = campaign_pump_upper(r.team);
+  const std::string wanted = qv7assets::to_upper(r.team);
   int type = -1;
   const std::vector<MapTeamType>& types = campaign_->teams_data_.teams;
   for (std::size_t t = 0; t < types.size() && type < 0; ++t)
-    if (campaign_pump_upper(types[t].id) == wanted) type = int(t);
+    if (qv7assets::to_upper(types[t].id) == wanted) type = int(t);
   if (type < 0) return;
   for (const CampaignRuntime::Team& team : campaign_->teams_) {
     if (team.type != type || team.state.done) continue;
