@@ -20,6 +20,7 @@
 #include "game/startup_load.h"
 #include "game/unit_assets.h"
 #include "game/unit_resolve.h"
+#include "render/facing_set_cache.h"
 
 namespace qv7engine {
 
@@ -194,11 +195,13 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
 
   for (std::size_t h = 0; h < 2; ++h) {
     const Palette pal = pal_for_house(unit_palette, static_cast<int>(h));
-    out.body[h] = build_facing_set(src->hull_vxl, src->hull_hva, kVehicleFacings, src->vpl, pal);
+    out.body[h] = cached_facing_set(src->hull_vxl, src->hull_hva, kVehicleFacings, src->vpl, pal);
     if (out.has_turret)
-      out.turret[h] = build_facing_set(src->turret_vxl, src->turret_hva, kVehicleFacings, src->vpl, pal);
+      out.turret[h] =
+          cached_facing_set(src->turret_vxl, src->turret_hva, kVehicleFacings, src->vpl, pal);
     if (out.has_barrel)
-      out.barrel[h] = build_facing_set(src->barrel_vxl, src->barrel_hva, kVehicleFacings, src->vpl, pal);
+      out.barrel[h] =
+          cached_facing_set(src->barrel_vxl, src->barrel_hva, kVehicleFacings, src->vpl, pal);
   }
 
   out.anim_palette = unit_palette;

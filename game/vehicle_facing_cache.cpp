@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/world/house_colors.h"
+#include "render/facing_set_cache.h"
 #include "render/house_draw.h"
 
 namespace qv7engine {
@@ -65,11 +66,11 @@ std::shared_ptr<PartSets> vxl_build_color(const VehicleAssets& va, int key) {
   if (!va.src) return sets;
   const VehicleAssets::VoxelSrc& s = *va.src;
   const qv7assets::Palette pal = pal_for_color(s.palette, key - kFirstColourKey);
-  (*sets)[0] = build_facing_set(s.hull_vxl, s.hull_hva, kVehicleFacings, s.vpl, pal);
+  (*sets)[0] = cached_facing_set(s.hull_vxl, s.hull_hva, kVehicleFacings, s.vpl, pal);
   if (va.has_turret)
-    (*sets)[1] = build_facing_set(s.turret_vxl, s.turret_hva, kVehicleFacings, s.vpl, pal);
+    (*sets)[1] = cached_facing_set(s.turret_vxl, s.turret_hva, kVehicleFacings, s.vpl, pal);
   if (va.has_barrel)
-    (*sets)[2] = build_facing_set(s.barrel_vxl, s.barrel_hva, kVehicleFacings, s.vpl, pal);
+    (*sets)[2] = cached_facing_set(s.barrel_vxl, s.barrel_hva, kVehicleFacings, s.vpl, pal);
   return sets;
 }
 

@@ -14,8 +14,8 @@
 
 namespace qv7engine {
 
-// Guards every bundle's colour_sets and shadows and the frame-sprite cache. Only lock taken
-// here, and never held while taking another.
+// Guards every bundle's colour_sets and shadows and the frame-sprite cache. The only lock taken
+// while it is held is the process-wide ring cache's, which takes no other.
 extern std::mutex g_vxl_mu;
 
 // The hull, turret and barrel facings of `va` in colour key `key` (at least 10); a part the
