@@ -22,6 +22,7 @@
 #include "assets/vxl.h"
 #include "engine/world/unit_combat.h"
 #include "render/voxel_models.h"
+#include "render/facing_set_cache.h"
 #include "render/voxel_raster.h"
 
 namespace qv7engine {
@@ -37,9 +38,10 @@ struct VehicleAssets {
   VehicleAssets(VehicleAssets&&) = default;
   VehicleAssets& operator=(VehicleAssets&&) = default;
 
-  std::array<FacingSet, 2> body;  // houses 0 and 1
-  std::array<FacingSet, 2> turret;
-  std::array<FacingSet, 2> barrel;
+  // Houses 0 and 1; never null (the empty ring for a part the art lacks).
+  std::array<SharedFacingSet, 2> body{empty_facing_set(), empty_facing_set()};
+  std::array<SharedFacingSet, 2> turret{empty_facing_set(), empty_facing_set()};
+  std::array<SharedFacingSet, 2> barrel{empty_facing_set(), empty_facing_set()};
   bool has_turret = false;
   bool has_barrel = false;
   UnitCombat combat;
@@ -53,7 +55,7 @@ struct VehicleAssets {
   std::int32_t shadow_index = 0;
   std::shared_ptr<const VoxelSrc> src;
   // Filled on demand by the facing cache, also through a read-only bundle, under g_vxl_mu.
-  mutable std::map<int, std::shared_ptr<std::array<FacingSet, 3>>> colour_sets;  // by colour key
+  mutable std::map<int, std::shared_ptr<std::array<SharedFacingSet, 3>>> colour_sets;  // by colour key
   mutable std::shared_ptr<FacingSet> shadows;
 };
 

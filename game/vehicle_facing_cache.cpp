@@ -15,7 +15,7 @@ std::mutex g_vxl_mu;
 
 namespace {
 
-using PartSets = std::array<FacingSet, 3>;
+using PartSets = std::array<SharedFacingSet, 3>;
 
 // Below this a colour key is one of the two fixed schemes, which the load already rendered.
 constexpr int kFirstColourKey = 10;
@@ -33,9 +33,9 @@ FrameCache& frame_cache() {
 
 const FacingSet& load_set(const VehicleAssets& va, int part, int owner) {
   const size_t i = owner != 0 ? 1 : 0;
-  if (part == 0) return va.body[i];
-  if (part == 1) return va.turret[i];
-  return va.barrel[i];
+  if (part == 0) return *va.body[i];
+  if (part == 1) return *va.turret[i];
+  return *va.barrel[i];
 }
 
 // The model of the shadow: with a valid ShadowIndex= only that hull section casts it.
@@ -62,7 +62,8 @@ void shadow_source(const VehicleAssets::VoxelSrc& src, int c, qv7assets::VxlMode
 }  // namespace
 
 std::shared_ptr<PartSets> vxl_build_color(const VehicleAssets& va, int key) {
-  auto sets = std::make_shared<PartSets>();
+  auto sets = std::make_shared<PartSets>(
+      PartSets{empty_facing_set(), empty_facing_set(), empty_facing_set()});
   if (!va.src) return sets;
   const VehicleAssets::VoxelSrc& s = *va.src;
   const qv7assets::Palette pal = pal_for_color(s.palette, key - kFirstColourKey);
@@ -81,7 +82,7 @@ const FacingSet* vxl_set(const VehicleAssets& va, int part, int owner) {
     std::shared_ptr<PartSets>& entry = va.colour_sets[key];
     // A build that throws leaves the entry empty, to be tried again on the next request.
     if (!entry) entry = vxl_build_color(va, key);
-    return &(*entry)[size_t(part < 0 || part > 2 ? 2 : part)];
+    return (*entry)[size_t(part < 0 || part > 2 ? 2 : part)].get();
   }
   return &load_set(va, part, owner);
 }

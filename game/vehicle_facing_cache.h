@@ -20,7 +20,7 @@ extern std::mutex g_vxl_mu;
 
 // The hull, turret and barrel facings of `va` in colour key `key` (at least 10); a part the
 // bundle lacks stays empty. Takes no lock: it reads only the bundle's immutable models.
-std::shared_ptr<std::array<FacingSet, 3>> vxl_build_color(const VehicleAssets& va, int key);
+std::shared_ptr<std::array<SharedFacingSet, 3>> vxl_build_color(const VehicleAssets& va, int key);
 
 // The 32 facings of part `part` (0 hull, 1 turret, 2 barrel) for house `owner`, building the
 // house's colour set on first use. Without a colour scheme in force or without models, the

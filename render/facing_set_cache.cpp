@@ -12,12 +12,13 @@ namespace qv7engine {
 namespace {
 
 // Rings are small (a vehicle's is some hundreds of kilobytes), but a long session of many
-// games folders must not grow without bound: past this the cache starts over.
+// game folders must not grow without bound: past this the cache starts over. Holders keep
+// their rings, so starting over only costs drawing them again.
 constexpr std::size_t kFacingCacheMaxBytes = std::size_t(96) << 20;
 
 struct FacingCacheState {
   std::mutex mu;
-  std::map<uint64_t, std::shared_ptr<const FacingSet>> rings;
+  std::map<uint64_t, SharedFacingSet> rings;
   std::size_t bytes = 0;
 };
 
@@ -54,6 +55,11 @@ std::size_t facing_set_bytes(const FacingSet& set) {
 }
 
 }  // namespace
+
+const SharedFacingSet& empty_facing_set() {
+  static const SharedFacingSet empty = std::make_shared<const FacingSet>();
+  return empty;
+}
 
 uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
                         const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
@@ -94,14 +100,14 @@ uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaMo
   return k.get();
 }
 
-FacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+SharedFacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                             int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
   FacingCacheState& state = facing_cache_state();
   const uint64_t key = facing_set_key(model, hva, n, vpl, palette);
   {
     std::lock_guard<std::mutex> lock(state.mu);
     auto it = state.rings.find(key);
-    if (it != state.rings.end()) return *it->second;
+    if (it != state.rings.end()) return it->second;
   }
   // Drawn outside the lock: the pre-render worker and the main thread load at the same time.
   auto ring = std::make_shared<const FacingSet>(build_facing_set(model, hva, n, vpl, palette));
@@ -111,8 +117,9 @@ FacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::H
     state.rings.clear();
     state.bytes = 0;
   }
-  if (state.rings.emplace(key, ring).second) state.bytes += size;
-  return *ring;
+  const auto [it, added] = state.rings.emplace(key, std::move(ring));
+  if (added) state.bytes += size;
+  return it->second;
 }
 
 std::size_t clear_facing_set_cache() {

@@ -4,22 +4,29 @@
 // (and most of a test program's time under the sanitizers); a ring depends only on the model,
 // its animation, the lighting and the palette, so one drawing serves every later load.
 #include <cstdint>
+#include <memory>
 
 #include "render/voxel_raster.h"
 
 namespace qv7engine {
 
+// A ring shared by every holder; it never changes once drawn.
+using SharedFacingSet = std::shared_ptr<const FacingSet>;
+
+// The one empty ring, for parts a model lacks.
+const SharedFacingSet& empty_facing_set();
+
 // What build_facing_set(model, hva, n, vpl, palette) gives, drawn on the first request for
-// these inputs and copied from the kept ring afterwards. Safe on any thread; two threads asking
-// at once may both draw, and the first to finish is kept.
-FacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+// these inputs and shared afterwards; never null. Safe on any thread; two threads asking at
+// once may both draw, and the first to finish is kept.
+SharedFacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                             int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette);
 
 // A 64-bit FNV-1a over everything build_facing_set reads, the key of the kept rings.
 uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
                         const qv7assets::Vpl& vpl, const qv7assets::Palette& palette);
 
-// Forgets every kept ring; returns how many there were.
+// Forgets every kept ring (holders keep theirs); returns how many there were.
 std::size_t clear_facing_set_cache();
 
 }  // namespace qv7engine

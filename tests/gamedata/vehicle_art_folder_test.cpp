@@ -136,16 +136,16 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
   for (int h = 0; h < 2; ++h) {
     SCOPED_TRACE(h);
     const qv7assets::Palette pal = qv7engine::pal_for_house(unit_palette(), h);
-    EXPECT_TRUE(same_sprites(v.body[h],
+    EXPECT_TRUE(same_sprites(*v.body[h],
                              qv7engine::build_facing_set(src.hull_vxl, src.hull_hva, 32, src.vpl, pal)));
-    EXPECT_TRUE(same_sprites(v.turret[h],
+    EXPECT_TRUE(same_sprites(*v.turret[h],
                              qv7engine::build_facing_set(src.turret_vxl, src.turret_hva, 32, src.vpl, pal)));
-    EXPECT_TRUE(same_sprites(v.barrel[h],
+    EXPECT_TRUE(same_sprites(*v.barrel[h],
                              qv7engine::build_facing_set(src.barrel_vxl, src.barrel_hva, 32, src.vpl, pal)));
-    EXPECT_EQ(v.body[h].size(), 32u);
-    EXPECT_GT(v.body[h][0].w, 0);
+    EXPECT_EQ(v.body[h]->size(), 32u);
+    EXPECT_GT((*v.body[h])[0].w, 0);
   }
-  EXPECT_FALSE(same_sprites(v.body[0], v.body[1]));  // the hull's stripe is in the house ramp
+  EXPECT_FALSE(same_sprites(*v.body[0], *v.body[1]));  // the hull's stripe is in the house ramp
   EXPECT_TRUE(src.extra_turrets.empty());
   EXPECT_FALSE(src.has_wo);
   EXPECT_TRUE(v.colour_sets.empty());
@@ -183,7 +183,7 @@ TEST_F(VehicleArtFolder, ExtraTurretsAnimationsAndArtSettings) {
   EXPECT_TRUE(carrier.src->has_wo);
   EXPECT_FALSE(carrier.src->wo_vxl.sections.empty());
   EXPECT_FALSE(carrier.has_turret);
-  EXPECT_TRUE(carrier.turret[0].empty());
+  EXPECT_TRUE(carrier.turret[0]->empty());
   EXPECT_TRUE(has_line(log, "[vehicle] image=CARRIER facings=32 hull=32x18x10 turret=no barrel=no "
                             "speed_cps=0.585938 rot=3"))
       << log;
@@ -201,7 +201,7 @@ TEST_F(VehicleArtFolder, TypesWithoutModelsComeBackNotOk) {
         << log;
     EXPECT_EQ(v.combat.image, type);  // the profile was set before the hull was looked for
     EXPECT_EQ(v.src, nullptr);
-    EXPECT_TRUE(v.body[0].empty());
+    EXPECT_TRUE(v.body[0]->empty());
   }
 }
 
@@ -241,8 +241,8 @@ TEST_F(VehicleArtFolder, MissingPartsAreLeftOutMissingFilesFailTheBundle) {
   EXPECT_FALSE(htnk.has_turret);
   EXPECT_FALSE(htnk.has_barrel);  // not looked for without a turret
   EXPECT_TRUE(htnk.combat.has_turret);
-  EXPECT_TRUE(htnk.turret[0].empty() && htnk.turret[1].empty() && htnk.barrel[0].empty());
-  EXPECT_EQ(htnk.body[1].size(), 32u);
+  EXPECT_TRUE(htnk.turret[0]->empty() && htnk.turret[1]->empty() && htnk.barrel[0]->empty());
+  EXPECT_EQ(htnk.body[1]->size(), 32u);
 
   // TurretCount=3 with the second extra turret missing keeps the first.
   const VehicleAssets sref = load(d->path(), "SREF", &log);

@@ -213,7 +213,7 @@ TEST_F(VehicleDrawFolder, FlightLiftsTheVehicleOverAFlatShadow) {
   ASSERT_EQ(lift, 37);
   draw(htnk);
   Picture want;
-  want.diamond(2, 2, htnk.body[0][0].w);
+  want.diamond(2, 2, (*htnk.body[0])[0].w);
   hull_and_turret(want, htnk, 0, 8, lift, false, 2, 2);
   EXPECT_EQ(differing(canvas_, want.canvas), 0);
   EXPECT_FALSE(has("vxlsh:HTNK:0"));  // no map dressing: the flat diamond, though one exists
@@ -252,7 +252,7 @@ TEST_F(VehicleDrawFolder, JumpjetSwaysWithTheRulesAndTheClock) {
     canvas_.clear(0, 0, 0);
     draw(htnk);
     Picture want;
-    want.diamond(2, 2, htnk.body[0][8].w);
+    want.diamond(2, 2, (*htnk.body[0])[8].w);
     hull_and_turret(want, htnk, 8, 8, c.lift, false, 2, 2);
     EXPECT_EQ(differing(canvas_, want.canvas), 0);
   }
@@ -415,7 +415,7 @@ TEST_F(VehicleDrawFolder, SpawnerWithNothingAboardShowsItsAlternateHull) {
                                   house_draw_palette(s.palette, 0), 0, 0),
                   2, 2, 0);
     else
-      want.sprite(carrier.body[0][0], 2, 2, 0);
+      want.sprite((*carrier.body[0])[0], 2, 2, 0);
     EXPECT_EQ(differing(canvas_, want.canvas), 0);
   }
 }
@@ -446,9 +446,9 @@ TEST_F(VehicleDrawFolder, ChargedTurretShowsTheExtraTurret) {
   EXPECT_EQ(&vxl_alt_turret(sref, 1, 0, 8, 0), &extra);
   Picture want;
   want.sprite(*vxl_shadow(sref, 0), 2, 2, 0);
-  want.sprite(sref.body[0][0], 2, 2, 0);
+  want.sprite((*sref.body[0])[0], 2, 2, 0);
   want.sprite(extra, tx, ty, 0);
-  want.sprite(sref.barrel[0][8], tx, ty, 0);
+  want.sprite((*sref.barrel[0])[8], tx, ty, 0);
   EXPECT_EQ(differing(canvas_, want.canvas), 0);
 }
 

@@ -35,13 +35,13 @@ class VehicleFacingCache : public qv7gamedata::VehicleFolderSuite {};
 
 TEST_F(VehicleFacingCache, WithoutColourSchemeTheLoadSetsServeAndNothingIsBuilt) {
   const VehicleAssets htnk = load("HTNK");
-  EXPECT_EQ(vxl_set(htnk, 0, 0), &htnk.body[0]);
-  EXPECT_EQ(vxl_set(htnk, 1, 0), &htnk.turret[0]);
-  EXPECT_EQ(vxl_set(htnk, 2, 0), &htnk.barrel[0]);
+  EXPECT_EQ(vxl_set(htnk, 0, 0), htnk.body[0].get());
+  EXPECT_EQ(vxl_set(htnk, 1, 0), htnk.turret[0].get());
+  EXPECT_EQ(vxl_set(htnk, 2, 0), htnk.barrel[0].get());
   for (int owner : {1, 2, 7}) {
-    EXPECT_EQ(vxl_set(htnk, 0, owner), &htnk.body[1]);
-    EXPECT_EQ(vxl_set(htnk, 1, owner), &htnk.turret[1]);
-    EXPECT_EQ(vxl_set(htnk, 2, owner), &htnk.barrel[1]);
+    EXPECT_EQ(vxl_set(htnk, 0, owner), htnk.body[1].get());
+    EXPECT_EQ(vxl_set(htnk, 1, owner), htnk.turret[1].get());
+    EXPECT_EQ(vxl_set(htnk, 2, owner), htnk.barrel[1].get());
   }
   EXPECT_TRUE(htnk.colour_sets.empty());
 }
@@ -53,11 +53,11 @@ TEST_F(VehicleFacingCache, ColourSetIsBuiltOncePerKeyAndSharedBySameColour) {
   ASSERT_EQ(htnk.colour_sets.size(), 1u);
   ASSERT_EQ(htnk.colour_sets.count(15), 1u);
   const auto* stored = htnk.colour_sets.at(15).get();
-  EXPECT_EQ(hull0, &(*stored)[0]);
+  EXPECT_EQ(hull0, (*stored)[0].get());
   // House 2 has house 0's colour: the same objects, nothing built.
   EXPECT_EQ(vxl_set(htnk, 0, 2), hull0);
-  EXPECT_EQ(vxl_set(htnk, 1, 2), &(*stored)[1]);
-  EXPECT_EQ(vxl_set(htnk, 2, 2), &(*stored)[2]);
+  EXPECT_EQ(vxl_set(htnk, 1, 2), (*stored)[1].get());
+  EXPECT_EQ(vxl_set(htnk, 2, 2), (*stored)[2].get());
   EXPECT_EQ(htnk.colour_sets.size(), 1u);
   EXPECT_EQ(htnk.colour_sets.at(15).get(), stored);
 
@@ -68,11 +68,11 @@ TEST_F(VehicleFacingCache, ColourSetIsBuiltOncePerKeyAndSharedBySameColour) {
   // Each element is its part rendered in the key's colour (key - 10).
   const VehicleAssets::VoxelSrc& s = *htnk.src;
   const qv7assets::Palette pal5 = pal_for_color(terrain_palette(), 5);
-  EXPECT_TRUE(same_set((*stored)[0], build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal5)));
-  EXPECT_TRUE(same_set((*stored)[1], build_facing_set(s.turret_vxl, s.turret_hva, 32, s.vpl, pal5)));
-  EXPECT_TRUE(same_set((*stored)[2], build_facing_set(s.barrel_vxl, s.barrel_hva, 32, s.vpl, pal5)));
-  EXPECT_FALSE(same_set((*stored)[0], (*htnk.colour_sets.at(13))[0]));
-  EXPECT_FALSE(same_set((*stored)[0], htnk.body[0]));
+  EXPECT_TRUE(same_set(*(*stored)[0], build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal5)));
+  EXPECT_TRUE(same_set(*(*stored)[1], build_facing_set(s.turret_vxl, s.turret_hva, 32, s.vpl, pal5)));
+  EXPECT_TRUE(same_set(*(*stored)[2], build_facing_set(s.barrel_vxl, s.barrel_hva, 32, s.vpl, pal5)));
+  EXPECT_FALSE(same_set(*(*stored)[0], *(*htnk.colour_sets.at(13))[0]));
+  EXPECT_FALSE(same_set(*(*stored)[0], *htnk.body[0]));
 }
 
 TEST_F(VehicleFacingCache, TurretlessBundleLeavesTurretAndBarrelEmpty) {
@@ -81,14 +81,14 @@ TEST_F(VehicleFacingCache, TurretlessBundleLeavesTurretAndBarrelEmpty) {
   EXPECT_EQ(vxl_set(carrier, 0, 0)->size(), 32u);
   EXPECT_TRUE(vxl_set(carrier, 1, 0)->empty());
   EXPECT_TRUE(vxl_set(carrier, 2, 0)->empty());
-  EXPECT_TRUE(vxl_build_color(carrier, 12)->at(1).empty());
+  EXPECT_TRUE(vxl_build_color(carrier, 12)->at(1)->empty());
 }
 
 TEST_F(VehicleFacingCache, BundleWithoutModelsFallsBackEverywhere) {
   use_house_colours();
   const VehicleAssets none;
-  EXPECT_EQ(vxl_set(none, 0, 0), &none.body[0]);
-  EXPECT_EQ(vxl_set(none, 1, 5), &none.turret[1]);
+  EXPECT_EQ(vxl_set(none, 0, 0), none.body[0].get());
+  EXPECT_EQ(vxl_set(none, 1, 5), none.turret[1].get());
   EXPECT_TRUE(none.colour_sets.empty());
   EXPECT_EQ(vxl_frame_sprite(none, 0, 0, 3, 1).w, 0);
   EXPECT_EQ(vxl_shadow(none, 0), nullptr);
@@ -188,7 +188,7 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
   EXPECT_TRUE(bare.colour_sets.empty());
   const qv7assets::Palette pal3 = pal_for_color(terrain_palette(), 3);
   const VehicleAssets::VoxelSrc& s = *carrier.src;
-  EXPECT_TRUE(same_set((*carrier.colour_sets.at(13))[0],
+  EXPECT_TRUE(same_set(*(*carrier.colour_sets.at(13))[0],
                        build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal3)));
   // Asked to stop, it stores nothing more and writes no line.
   stop = true;
@@ -220,7 +220,7 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
   for (int h = 0; h < 4; ++h) {
     SCOPED_TRACE(h);
     ASSERT_NE(htnk.colour_sets.at(10 + h), nullptr);
-    EXPECT_EQ(got[size_t(h)], &(*htnk.colour_sets.at(10 + h))[0]);
+    EXPECT_EQ(got[size_t(h)], (*htnk.colour_sets.at(10 + h))[0].get());
     EXPECT_EQ(vxl_set(htnk, 0, h), got[size_t(h)]);
   }
 }

@@ -105,7 +105,7 @@ TEST_F(VxlPrewarmStart, ColourSchemesReplacedDuringThePassAreReadUnderTheirLock)
   ASSERT_EQ(htnk.colour_sets.count(19), 1u);
   const VehicleAssets::VoxelSrc& s = *htnk.src;
   for (int colour : {8, 9}) {
-    const qv7engine::FacingSet& got = (*htnk.colour_sets.at(10 + colour))[0];
+    const qv7engine::FacingSet& got = *(*htnk.colour_sets.at(10 + colour))[0];
     bool matches = false;
     for (const auto* schemes : {&a, &b}) {
       const qv7engine::Hsv& h = (*schemes)[size_t(colour - 8)];

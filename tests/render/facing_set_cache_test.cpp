@@ -30,21 +30,26 @@ struct RingInputs {
   int n = 8;
 
   uint64_t key() const { return facing_set_key(model, hva, n, vpl, palette); }
-  FacingSet cached() const { return cached_facing_set(model, hva, n, vpl, palette); }
+  SharedFacingSet cached() const { return cached_facing_set(model, hva, n, vpl, palette); }
   FacingSet drawn() const { return build_facing_set(model, hva, n, vpl, palette); }
 };
 
 TEST(FacingSetCache, KeptRingsEqualFreshlyDrawnOnesAndAreDrawnOncePerInputs) {
   clear_facing_set_cache();
   RingInputs a;
-  EXPECT_TRUE(same_ring(a.cached(), a.drawn()));
-  EXPECT_TRUE(same_ring(a.cached(), a.drawn()));
+  const SharedFacingSet first = a.cached();
+  EXPECT_TRUE(same_ring(*first, a.drawn()));
+  EXPECT_EQ(a.cached(), first);  // shared, not drawn again
   RingInputs b;
   b.palette[10] = {1, 2, 3, 255};
-  EXPECT_TRUE(same_ring(b.cached(), b.drawn()));
-  EXPECT_FALSE(same_ring(a.cached(), b.cached()));
+  EXPECT_TRUE(same_ring(*b.cached(), b.drawn()));
+  EXPECT_FALSE(same_ring(*first, *b.cached()));
   EXPECT_EQ(clear_facing_set_cache(), 2u);
   EXPECT_EQ(clear_facing_set_cache(), 0u);
+  // A holder keeps its ring after the cache forgets it; the next request draws a new one.
+  EXPECT_TRUE(same_ring(*first, a.drawn()));
+  EXPECT_NE(a.cached(), first);
+  EXPECT_TRUE(empty_facing_set() && empty_facing_set()->empty());
 }
 
 // A ring kept under the wrong key would draw one vehicle with another's pixels: every input
