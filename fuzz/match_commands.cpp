@@ -12,8 +12,8 @@
 
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "engine/world/world_digest.h"
 #include "tests/gamedata/ability_match.h"
 
 namespace {
@@ -95,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int f = 0; f < frames; ++f) w->step(qv7gamedata::kMatchDt);
   }
   w->step(qv7gamedata::kMatchDt);
-  (void)qv7engine::world_digest(*w);
+  (void)qv7engine::save::world_sync_hash(*w, nullptr);
   return 0;
 }

@@ -390,6 +390,15 @@ Bytes to_bytes(const T& v) {
   return std::move(w.out);
 }
 
+// 64-bit FNV-1a of the hash view of one record or container (a part of the World on its own, to
+// narrow down where two Worlds part), folded without building the bytes.
+template <class T>
+std::uint64_t sync_hash_of(const T& v) {
+  SyncHasher h;
+  io(h, const_cast<T&>(v));  // the hasher only reads
+  return h.state;
+}
+
 // Reads the save view of a record; true only when nothing failed and every byte was used.
 template <class T>
 bool from_bytes(const Bytes& bytes, T& v) {

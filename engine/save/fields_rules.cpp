@@ -18,7 +18,7 @@ void fields(A& ar, ProjRng& r) {
 }
 QV7_SAVE_INSTANTIATE(ProjRng);
 
-QV7_DIGEST_SIZE(GameRandom, 1008);
+QV7_SAVE_SIZE(GameRandom, 1008);
 template <class A>
 void fields(A& ar, GameRandom& r) {
   io_fields(ar, r.table, r.first, r.second);

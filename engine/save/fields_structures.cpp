@@ -69,7 +69,7 @@ void fields(A& ar, OreMine& m) {
 }
 QV7_SAVE_INSTANTIATE(OreMine);
 
-QV7_DIGEST_SIZE(OreField, 128);
+QV7_SAVE_SIZE(OreField, 128);
 template <class A>
 void fields(A& ar, OreField& f) {
   io_fields(ar, f.w_, f.h_, f.kind_, f.density_, f.variant_, f.timer_, f.mines_, f.growth_frames_,

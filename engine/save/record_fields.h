@@ -5,14 +5,9 @@
 #pragma once
 
 #include "engine/save/archive.h"
-#include "engine/world/digest_guard.h"
+#include "engine/save/field_guard.h"
 #include "engine/world/skirmish_config.h"
 #include "engine/world/world.h"
-
-// The number of brace-initialisable elements of a record (digest_guard.h).
-#define QV7_SAVE_FIELDS(T, n)                                       \
-  static_assert(::qv7engine::digest_guard::field_count<T>() == (n), \
-                #T " has a new member: add it to its field list, then update the count")
 
 #define QV7_SAVE_INSTANTIATE(T)                                 \
   template void fields(BasicWriter<false>&, T&);                \

@@ -16,7 +16,7 @@
 
 namespace qv7engine {
 
-QV7_DIGEST_SIZE(World, 7960);
+QV7_SAVE_SIZE(World, 7960);
 template <class A>
 void SaveAccess::world(A& ar, World& w) {
   save::member(ar, "ally_reveal_", w.ally_reveal_);

@@ -79,7 +79,7 @@ struct Unit {
   double dying_clock = -1.0;
   bool quiet_removed = false;  // left without dying: docked, flown off the map, exploded
   // The unit that ran this one over, -1 none. Only the presentation reads it, in the step the
-  // unit starts dying, so it stays out of the digest and the saves.
+  // unit starts dying, so it stays out of the saves and the sync hash.
   std::int32_t crushed_by = -1;
   bool is_vehicle = false;
   double facing = 32768;

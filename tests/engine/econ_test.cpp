@@ -5,7 +5,6 @@
 
 #include "econ_world.h"
 #include "engine/world/econ_rules_digest.h"
-#include "engine/world/world_digest.h"
 
 namespace qv7engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/world/world_digest.h"
+#include "engine/save/record_fields.h"
 #include "rules_text.h"
 
 namespace qv7engine {
@@ -161,10 +161,10 @@ TEST(RocketKindFor, MatchesWithoutCaseAndFallsBackToTheShipMissile) {
   for (const auto& c : cases) EXPECT_EQ(rocket_kind_for(p, c.name), c.kind) << c.name;
 }
 
-TEST(RocketParamsDigest, EveryLevelOfTheRecordIsHashed) {
+TEST(RocketParamsSyncHash, EveryLevelOfTheRecordIsHashed) {
   const RulesText t("");
   const RocketParams base = resolve_rocket_params(t.rules);
-  const std::uint64_t d0 = digest_of(base);
+  const std::uint64_t h0 = save::sync_hash_of(base);
   const struct {
     const char* what;
     void (*change)(RocketParams&);
@@ -180,7 +180,7 @@ TEST(RocketParamsDigest, EveryLevelOfTheRecordIsHashed) {
     RocketParams p = base;
     c.change(p);
     EXPECT_NE(p, base) << c.what;
-    EXPECT_NE(digest_of(p), d0) << c.what;
+    EXPECT_NE(save::sync_hash_of(p), h0) << c.what;
   }
 }
 

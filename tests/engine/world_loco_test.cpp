@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/save/sync_hash.h"
 #include "engine/world/locomotion.h"
-#include "engine/world/world_digest.h"
 #include "move_world.h"
 
 namespace qv7engine {
@@ -161,9 +161,9 @@ TEST(WorldLoco, CrusherKillsHostileInfantryWithoutCrushRule) {
   EXPECT_EQ(m.unit(pal).health, 50);
   EXPECT_EQ(m.unit(pal).crushed_by, -1);
   // Who crushed whom is the presentation's note: the World's state is the same without it.
-  const std::uint64_t digest = world_digest(m.world);
+  const std::uint64_t hash = save::world_sync_hash(m.world, nullptr);
   m.unit(foe).crushed_by = -1;
-  EXPECT_EQ(world_digest(m.world), digest);
+  EXPECT_EQ(save::world_sync_hash(m.world, nullptr), hash);
 }
 
 TEST(WorldLoco, TransportOnNextCellEndsTheMove) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/world/world_digest.h"
 #include "net/byte_order.h"
 #include "net/loopback_hub.h"
 #include "net/udp_datagram_io.h"

@@ -12,7 +12,6 @@
 #include "engine/save/record_fields.h"
 #include "engine/save/sync_hash.h"
 #include "engine/save/trigger_section.h"
-#include "engine/world/world_digest.h"
 #include "tests/engine/econ_world.h"
 
 namespace world_save_test {
@@ -58,8 +57,9 @@ TEST_F(WorldSave, AWorldLoadsIntoAWorldOfTheSameMatchAndSavesTheSameBytes) {
   // The hash view differs only by the economy rules digest, which the loading scene restores.
   other.set_player_econ_rules(0, qv7engine::testing::econ_rules());
   EXPECT_EQ(world_sync_hash(other, nullptr), world_sync_hash(w, nullptr));
-  EXPECT_EQ(qv7engine::units_digest(other), qv7engine::units_digest(w));
-  EXPECT_EQ(qv7engine::buildings_digest(other), qv7engine::buildings_digest(w));
+  EXPECT_EQ(qv7engine::save::sync_hash_of(other.units_), qv7engine::save::sync_hash_of(w.units_));
+  EXPECT_EQ(qv7engine::save::sync_hash_of(other.buildings_),
+            qv7engine::save::sync_hash_of(w.buildings_));
 }
 
 TEST_F(WorldSave, TheSyncHashIsTheFnvOfTheHashViewBytesThenOfTheTriggers) {

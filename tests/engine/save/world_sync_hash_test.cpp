@@ -1,70 +1,40 @@
-// The World digest: its byte encoding, that it sees single-field changes in every kind of
-// record, that equal Worlds agree, and a pinned value for a fixed World.
-#include "engine/world/world_digest.h"
-
+// The World's sync hash as the test of sameness: it sees single-member changes in every kind of
+// record (and a save keeps them), equal Worlds agree, the part hashes follow their parts, and a
+// fixed World has a pinned value.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/sync_hash.h"
-#include "world_fixture.h"
+#include "tests/engine/world_fixture.h"
 
-namespace qv7engine {
-namespace {
+namespace world_sync_hash_test {
 
-// FNV-1a 64 written out on its own, over bytes the test lists by hand.
-std::uint64_t fnv1a(std::initializer_list<std::uint8_t> bytes) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 0x100000001B3ull;
-  }
-  return h;
-}
+using qv7engine::AbilityProfile;
+using qv7engine::FireEvent;
+using qv7engine::GarrisonEvent;
+using qv7engine::HouseRec;
+using qv7engine::Projectile;
+using qv7engine::ProjectileRules;
+using qv7engine::RadSite;
+using qv7engine::UnitCombat;
+using qv7engine::VetEvent;
+using qv7engine::World;
+using qv7engine::save::sync_hash_of;
+using qv7engine::save::world_sync_hash;
 
-enum class Small : std::uint8_t { A = 7 };
+std::uint64_t world_hash(const World& w) { return world_sync_hash(w, nullptr); }
 
-TEST(WorldDigest, HashIsFnv1a64) {
-  EXPECT_EQ(Hasher{}.value(), 0xCBF29CE484222325ull);
-  Hasher h;
-  for (char c : std::string("foobar")) h.byte(static_cast<std::uint8_t>(c));
-  EXPECT_EQ(h.value(), 0x85944171F73967E8ull);  // the published test vector
-}
-
-TEST(WorldDigest, ValuesWriteTheirLittleEndianBytes) {
-  EXPECT_EQ(digest_of(true), fnv1a({1}));
-  EXPECT_EQ(digest_of(false), fnv1a({0}));
-  EXPECT_EQ(digest_of(std::int32_t{-2}), fnv1a({0xFE, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(digest_of(std::uint32_t{0x01020304u}), fnv1a({4, 3, 2, 1}));
-  EXPECT_EQ(digest_of(std::int16_t{-1}), fnv1a({0xFF, 0xFF}));
-  EXPECT_EQ(digest_of(std::int64_t{0x0102}), fnv1a({2, 1, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(digest_of(std::uint8_t{9}), fnv1a({9}));
-  EXPECT_EQ(digest_of(1.0), fnv1a({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
-  EXPECT_EQ(digest_of(-0.0), fnv1a({0, 0, 0, 0, 0, 0, 0, 0x80}));
-  EXPECT_EQ(digest_of(1.0f), fnv1a({0, 0, 0x80, 0x3F}));
-  EXPECT_EQ(digest_of(Small::A), fnv1a({7}));
-  // Counts come first, as 8 bytes.
-  EXPECT_EQ(digest_of(std::string("ab")), fnv1a({2, 0, 0, 0, 0, 0, 0, 0, 'a', 'b'}));
-  EXPECT_EQ(digest_of(std::vector<std::uint8_t>{5, 6}), fnv1a({2, 0, 0, 0, 0, 0, 0, 0, 5, 6}));
-  const std::map<std::string, bool> m{{"b", false}, {"a", true}};
-  EXPECT_EQ(digest_of(m), fnv1a({2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 'a', 1,
-                                 1, 0, 0, 0, 0, 0, 0, 0, 'b', 0}));
-  // Records: their fields in order, with no padding.
-  EXPECT_EQ(digest_of(Cellxy{1, 2}), fnv1a({1, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(digest_of(WallOvType{3, 4, true}), fnv1a({3, 0, 0, 0, 4, 0, 0, 0, 1}));
-}
-
-TEST(WorldDigest, CountsKeepElementsInTheirContainers) {
+TEST(WorldSyncHash, CountsKeepElementsInTheirContainers) {
   using Grid = std::vector<std::vector<std::uint8_t>>;
-  EXPECT_NE(digest_of(Grid{{1}, {}}), digest_of(Grid{{}, {1}}));
-  EXPECT_NE(digest_of(std::vector<std::string>{"ab", ""}),
-            digest_of(std::vector<std::string>{"a", "b"}));
+  EXPECT_NE(sync_hash_of(Grid{{1}, {}}), sync_hash_of(Grid{{}, {1}}));
+  EXPECT_NE(sync_hash_of(std::vector<std::string>{"ab", ""}),
+            sync_hash_of(std::vector<std::string>{"a", "b"}));
 }
 
 // A World with a little of everything the mutations below change.
@@ -103,11 +73,12 @@ struct Mutation {
   std::function<void(World&)> change;
 };
 
-TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
-  const auto map = testing::flat_map(16, 16);
+// Every kind of member a peer could disagree on shows in the sync hash and survives a save and
+// load: one member changed at a time, from scalars deep in a unit to the World's last member.
+TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
+  const auto map = qv7engine::testing::flat_map(16, 16);
   const World base = busy_world(map);
-  const std::uint64_t d0 = world_digest(base);
-  const std::uint64_t s0 = save::world_sync_hash(base, nullptr);
+  const std::uint64_t h0 = world_hash(base);
   const std::vector<Mutation> cases = {
       {"unit position", [](World& w) { w.units_[1].pos_x += 1.0 / 1024; }},
       {"unit bool flag", [](World& w) { w.units_[0].w7.was_firing = true; }},
@@ -146,90 +117,94 @@ TEST(WorldDigest, EachSingleFieldChangeChangesTheDigest) {
     World w = base;
     m.change(w);
     EXPECT_NE(w, base) << m.what;  // the case does change state
-    EXPECT_NE(world_digest(w), d0) << m.what;
-    // What the digest sees, a save keeps and the peers' sync hash sees.
-    EXPECT_NE(save::world_sync_hash(w, nullptr), s0) << m.what;
+    EXPECT_NE(world_hash(w), h0) << m.what;
     World back = base;
-    ASSERT_TRUE(save::load_world(back, save::save_world(w))) << m.what;
+    ASSERT_TRUE(qv7engine::save::load_world(back, qv7engine::save::save_world(w))) << m.what;
     EXPECT_EQ(back, w) << m.what;
+    EXPECT_EQ(world_hash(back), world_hash(w)) << m.what;
   }
-  // The place query is a fixed scratch object of the placement search, not match state: the
-  // digest sees its flag, a save leaves it out.
+  // The place query is a scratch object of the placement search, not match state: the sync
+  // hash and the save leave it out.
   World w = base;
   w.place_query_.ai = true;
-  EXPECT_NE(world_digest(w), d0);
+  EXPECT_EQ(world_hash(w), h0);
 }
 
-TEST(WorldDigest, EqualWorldsAndCopiesDigestAlike) {
-  const auto map = testing::flat_map(16, 16);
+TEST(WorldSyncHash, EqualWorldsAndCopiesHashAlike) {
+  const auto map = qv7engine::testing::flat_map(16, 16);
   const World a = busy_world(map);
   const World b = busy_world(map);
   ASSERT_EQ(a, b);
-  EXPECT_EQ(world_digest(a), world_digest(b));
+  EXPECT_EQ(world_hash(a), world_hash(b));
   const World copy = a;
-  EXPECT_EQ(world_digest(copy), world_digest(a));
-  EXPECT_EQ(units_digest(copy), units_digest(a));
-  EXPECT_EQ(buildings_digest(copy), buildings_digest(a));
-  // The digest is a function of the value: the same on a second call.
-  EXPECT_EQ(world_digest(a), world_digest(a));
+  EXPECT_EQ(world_hash(copy), world_hash(a));
+  EXPECT_EQ(sync_hash_of(copy.units_), sync_hash_of(a.units_));
+  EXPECT_EQ(sync_hash_of(copy.buildings_), sync_hash_of(a.buildings_));
+  // The hash is a function of the value: the same on a second call.
+  EXPECT_EQ(world_hash(a), world_hash(a));
 }
 
-TEST(WorldDigest, WorldsBuiltFromDifferentMapObjectsAgree) {
-  // The map pointer is not state: two copies of one map give the same digest.
-  const auto map_a = testing::flat_map(16, 16);
-  const auto map_b = testing::flat_map(16, 16);
-  EXPECT_EQ(world_digest(busy_world(map_a)), world_digest(busy_world(map_b)));
+TEST(WorldSyncHash, WorldsBuiltFromDifferentMapObjectsAgree) {
+  // The map pointer is not state: two copies of one map give the same hash.
+  const auto map_a = qv7engine::testing::flat_map(16, 16);
+  const auto map_b = qv7engine::testing::flat_map(16, 16);
+  EXPECT_EQ(world_hash(busy_world(map_a)), world_hash(busy_world(map_b)));
 }
 
-TEST(WorldDigest, SignedZerosDifferByTheirBits) {
-  const auto map = testing::flat_map(8, 8);
+TEST(WorldSyncHash, SignedZerosDifferByTheirBits) {
+  const auto map = qv7engine::testing::flat_map(8, 8);
   World a(map);
   a.add_unit(1, 1, "U", 0);
   World b = a;
   a.units_[0].pos_x = 0.0;
   b.units_[0].pos_x = -0.0;
   EXPECT_EQ(a, b);  // == compares values, and 0.0 == -0.0
-  EXPECT_NE(world_digest(a), world_digest(b));
-  EXPECT_NE(units_digest(a), units_digest(b));
+  EXPECT_NE(world_hash(a), world_hash(b));
+  EXPECT_NE(sync_hash_of(a.units_), sync_hash_of(b.units_));
 }
 
-TEST(WorldDigest, PartDigestsFollowTheirParts) {
-  const auto map = testing::flat_map(16, 16);
+TEST(WorldSyncHash, PartHashesFollowTheirParts) {
+  const auto map = qv7engine::testing::flat_map(16, 16);
   const World base = busy_world(map);
   World w = base;
   w.buildings_[0].strength -= 1;
-  EXPECT_EQ(units_digest(w), units_digest(base));
-  EXPECT_NE(buildings_digest(w), buildings_digest(base));
+  EXPECT_EQ(sync_hash_of(w.units_), sync_hash_of(base.units_));
+  EXPECT_NE(sync_hash_of(w.buildings_), sync_hash_of(base.buildings_));
+  EXPECT_EQ(sync_hash_of(w.houses_), sync_hash_of(base.houses_));
   w = base;
   w.units_[0].health -= 1;
-  EXPECT_NE(units_digest(w), units_digest(base));
-  EXPECT_EQ(buildings_digest(w), buildings_digest(base));
+  EXPECT_NE(sync_hash_of(w.units_), sync_hash_of(base.units_));
+  EXPECT_EQ(sync_hash_of(w.buildings_), sync_hash_of(base.buildings_));
+  w = base;
+  w.houses_[1].color = 9;
+  EXPECT_NE(sync_hash_of(w.houses_), sync_hash_of(base.houses_));
+  EXPECT_EQ(sync_hash_of(w.units_), sync_hash_of(base.units_));
 }
 
-TEST(WorldDigest, FollowsEqualityOverARun) {
-  const auto map = testing::flat_map(16, 16);
+TEST(WorldSyncHash, FollowsEqualityOverARun) {
+  const auto map = qv7engine::testing::flat_map(16, 16);
   World a = busy_world(map);
   World b = busy_world(map);
   for (int f = 0; f < 60; ++f) {
     for (World* w : {&a, &b}) {
-      Unit& u = w->units_[static_cast<std::size_t>(f % 2)];
+      qv7engine::Unit& u = w->units_[static_cast<std::size_t>(f % 2)];
       u.cell_x = w->proj_rng_.random(0, 15);
       u.cell_y = w->proj_rng_.random(0, 15);
       u.pos_x += 0.1;
       w->crate_rng_.ranged(1, 100);
       w->step_visibility();
     }
-    ASSERT_EQ(world_digest(a), world_digest(b)) << "frame " << f;
+    ASSERT_EQ(world_hash(a), world_hash(b)) << "frame " << f;
   }
   b.units_[1].anim_clock += 1e-12;
-  EXPECT_NE(world_digest(a), world_digest(b));
+  EXPECT_NE(world_hash(a), world_hash(b));
 }
 
-// A fixed small World. The value is the digest this code gives on the plain, the Debug (-O0)
-// and the sanitizer builds; a change means the hash, the encoding or the World's initial state
+// A fixed small World. The value is the hash this code gives on the plain, the Debug (-O0) and
+// the sanitizer builds; a change means the encoding, a field list or the World's initial state
 // changed.
-TEST(WorldDigest, PinnedValueOfAFixedWorld) {
-  const auto map = testing::flat_map(12, 10);
+TEST(WorldSyncHash, PinnedValueOfAFixedWorld) {
+  const auto map = qv7engine::testing::flat_map(12, 10);
   World w(map);
   for (int h = 0; h < 3; ++h) w.set_house(h, HouseRec{h, h, "", h, true, h == 0});
   w.enable_shroud(true);
@@ -243,10 +218,8 @@ TEST(WorldDigest, PinnedValueOfAFixedWorld) {
   w.add_combat_unit(9, 7, 1, p);
   w.add_building(0, 5, 5, 2, 2, 2, 300, 1, 12.0, true, 2, false);
   w.step_visibility();
-  EXPECT_EQ(world_digest(w), 0xAE5F087426CB1802ull);
-  const std::uint64_t hash = save::world_sync_hash(w, nullptr);
+  const std::uint64_t hash = world_hash(w);
   EXPECT_EQ(hash, 0x0BE444A07B55D42Full) << std::hex << hash;
 }
 
-}  // namespace
-}  // namespace qv7engine
+}  // namespace world_sync_hash_test
