@@ -22,7 +22,10 @@ std::string late_mission_houses(int side, const std::string& player, const std::
   t += "[" + enemy + "]\nCountry=" + enemy + "\nSide=" + sides[1 - side] + "\nAllies=" + enemy +
        "\nCredits=" + std::to_string(kLateEnemyCredits) +
        "\nIQ=" + std::to_string(kLateEnemyIq) + "\nColor=" + kLateColour +
-       "\nNodeCount=" + std::to_string(kLateEnemyNodes) + "\n000=GAPOWR,88,90\n001=GAPOWR,92,88\n";
+       "\nNodeCount=" + std::to_string(kLateEnemyNodes) + "\n";
+  for (int n = 0; n < kLateEnemyNodes; ++n)
+    t += "00" + std::to_string(n) + "=GAPOWR," + std::to_string(kLateEnemyNodeCells[n][0]) + "," +
+         std::to_string(kLateEnemyNodeCells[n][1]) + "\n";
   const std::string bonus = std::to_string(kLateEnemyBonus);
   t += "[General]\nMultiplayerAICM=" + bonus + "," + bonus + "," + bonus + "\n";
   t += "[Colors]\n" + std::string(kLateColour) + "=" + std::to_string(kLateColourH) + "," +

@@ -21,6 +21,7 @@ inline constexpr int kLateEnemyCredits = 100;
 inline constexpr int kLateEnemyBonus = 150;
 inline constexpr int kLateEnemyIq = 7;
 inline constexpr int kLateEnemyNodes = 2;
+inline constexpr int kLateEnemyNodeCells[kLateEnemyNodes][2] = {{88, 90}, {92, 88}};  // power plants
 // The colour the map adds for the enemy, after the rules' own.
 inline constexpr const char* kLateColour = "MissionTeal";
 inline constexpr int kLateColourH = 120, kLateColourS = 200, kLateColourV = 220;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/paths.h"
@@ -104,7 +105,12 @@ TEST_F(CampaignLateMission, TheMapsHousesTakeTheirMoneyBrainsColourAndBasePlan) 
       EXPECT_EQ(got.colors[static_cast<std::size_t>(i)].g, want.colors[static_cast<std::size_t>(i)].g) << i;
     }
     ASSERT_EQ(runtime_->base_nodes_.size(), 2u);
-    EXPECT_EQ(runtime_->base_nodes_[1].size(), static_cast<std::size_t>(qv7gamedata::kLateEnemyNodes));
+    ASSERT_EQ(runtime_->base_nodes_[1].size(), static_cast<std::size_t>(qv7gamedata::kLateEnemyNodes));
+    for (int n = 0; n < qv7gamedata::kLateEnemyNodes; ++n) {
+      const qv7engine::PlannedNode& node = runtime_->base_nodes_[1][static_cast<std::size_t>(n)];
+      EXPECT_EQ(std::pair(node.x, node.y),
+                std::pair(qv7gamedata::kLateEnemyNodeCells[n][0], qv7gamedata::kLateEnemyNodeCells[n][1]));
+    }
     EXPECT_EQ(runtime_->skipped_objects_, 0) << log_text();
     // Nothing of the script has run yet.
     EXPECT_TRUE(runtime_->teams_.empty());
@@ -167,8 +173,16 @@ TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].prior_owner, 0);
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(controller)].controlled, captive);
   EXPECT_TRUE(logged("mind control unit=" + std::to_string(captive) + " MTNK house 0 -> 1")) << log_text();
-  // The enemy, a computer house, decides at once what its new tank does.
-  EXPECT_TRUE(logged("capture fate unit=" + std::to_string(captive))) << log_text();
+  // The enemy, a computer house, decides at once what its new tank does; a controller outside
+  // any team has no team to give it, so the tank hunts unless the house keeps it where it is.
+  const std::string fate = "capture fate unit=" + std::to_string(captive) + " ";
+  const auto line = std::find_if(runtime_->log_.begin(), runtime_->log_.end(),
+                                 [&](const std::string& l) { return l.find(fate) != std::string::npos; });
+  ASSERT_NE(line, runtime_->log_.end()) << log_text();
+  const bool kept = line->ends_with("-> none");
+  EXPECT_TRUE(kept || line->ends_with("-> hunt")) << *line;
+  EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].hunting, !kept) << *line;
+  EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].team, -1);
   // Its controller falls: the tank is the player's again, and the player decides for it.
   world().ability_kill_unit(controller, -1);
   run_to(runtime_->frame_ + 3);
@@ -182,6 +196,18 @@ TEST_F(CampaignLateMission, TheEnemyStartsProductionWithItsBaseAndTheMapsAiTrigg
   run_past(qv7gamedata::kLateProductionSecond);
   ASSERT_TRUE(world().ai_enabled(1)) << log_text();
   EXPECT_TRUE(logged("production begins +map AI triggers: Americans nodes=2")) << log_text();
+  // The map's base plan is what the house builds towards; the power plants it already has
+  // stand for the plan's two.
+  const std::vector<qv7engine::PlannedNode>& nodes = world().ai_houses_[1].base.nodes;
+  ASSERT_EQ(nodes.size(), static_cast<std::size_t>(qv7gamedata::kLateEnemyNodes));
+  for (const qv7engine::PlannedNode& node : nodes) {
+    ASSERT_GE(node.building, 0);
+    const qv7engine::Building& plant = world().buildings_[static_cast<std::size_t>(node.building)];
+    EXPECT_EQ(plant.owner, 1);
+    EXPECT_EQ(plant.type, node.type);
+    EXPECT_EQ(std::pair(plant.x, plant.y), std::pair(node.x, node.y));
+  }
+  EXPECT_NE(nodes[0].building, nodes[1].building);
   const qv7engine::AiHouseConfig& config = world().ai_houses_[1].config;
   // IQ 1 is below the rules' superweapon level.
   EXPECT_FALSE(config.use_superweapons);
