@@ -188,8 +188,11 @@ void CampaignRuntime::poll_mind_control() {
 void CampaignRuntime::control_step(std::size_t k) {
   World& world = *world_;
   const int self = static_cast<int>(k);
-  if (!mind_controller(unit_tracks_[k].type)) return;
   Unit& w = world.units_[k];
+  // The World's combat hands a controller's primary shots over as captures only when it knows
+  // the unit for one; the rules say so only here.
+  w.psionic_weapon = mind_controller(unit_tracks_[k].type);
+  if (!w.psionic_weapon) return;
   const bool full = !w.w7.infinite_mind_control &&
                     w.w7.held_units.size() >= static_cast<std::size_t>(std::max(w.w7.mind_control_capacity, 1));
 

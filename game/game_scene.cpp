@@ -25,6 +25,7 @@
 #include "game/building_death_wiring.h"
 #include "game/building_roster.h"
 #include "game/camp_files.h"
+#include "game/camp_map_rules.h"
 #include "game/campaign_checkpoint_value.h"
 #include "game/p5_features.h"
 #include "game/shp_vehicle_art.h"
@@ -133,7 +134,18 @@ Assets GameScene::load_match_assets(const SkirmishConfig& config) {
 
 qv7assets::Ini GameScene::load_match_rules_ini(const SkirmishConfig& config) {
   qv7assets::Ini base = load_ini_from_qv7md(install_dir_, kRulesIniName);
-  if (config.campaign_map.empty() && !config.mode_rules_file.empty()) {
+  if (!config.campaign_map.empty()) {
+    // A mission's own rule sections (changed types, new countries, list entries) hold for the
+    // whole match, so they are laid over the rules before anything resolves a type.
+    try {
+      return camp::overlay_map_rules(base, camp::load_map_ini(install_dir_, config.campaign_map));
+    } catch (const std::exception& e) {
+      // The runtime reports the unreadable map when it builds the mission.
+      std::fprintf(stderr, "[campaign] map rules of %s unavailable (%s)\n", config.campaign_map.c_str(), e.what());
+    }
+    return base;
+  }
+  if (!config.mode_rules_file.empty()) {
     try {
       // Later entries of a key win and a repeated section continues the first, so the game
       // type's file read after the rules lays its values over them.

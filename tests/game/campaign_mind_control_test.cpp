@@ -112,6 +112,18 @@ TEST_F(CampaignMindControl, ACaptureChangesTheOwnerAndRemembersTheFirstOwner) {
   EXPECT_TRUE(campaign_mind_control_fates(r_.log_).empty());
 }
 
+// Only the rules know a controller: the pass tells the World's combat which units' primary
+// shots are captures rather than damage.
+TEST_F(CampaignMindControl, ThePassMarksTheControllersWeaponForTheWorldsCombat) {
+  const int mind = add_unit("MIND", 0);
+  const int tank = add_unit("MTNK", 1);
+  unit(tank).psionic_weapon = true;
+  r_.sync_tracks();
+  r_.poll_objects();
+  EXPECT_TRUE(unit(mind).psionic_weapon);
+  EXPECT_FALSE(unit(tank).psionic_weapon);
+}
+
 TEST_F(CampaignMindControl, ATargetThatCannotBeTakenIsNotCaptured) {
   const struct {
     const char* why;

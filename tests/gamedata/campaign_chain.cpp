@@ -1,6 +1,7 @@
 #include "tests/gamedata/campaign_chain.h"
 
 #include "tests/fixtures/shp_writer.h"
+#include "tests/gamedata/campaign_late_mission.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/terrain.h"
 
@@ -17,7 +18,7 @@ std::string last_mission_map(int side) {
        "\nEndOfGame=yes\nPostScore=" + tag + "post\n" + chain_movie_lines(tag);
   // The second side's campaign ends without its score page.
   if (side == 1) t += "SkipScore=yes\n";
-  return t;
+  return t + late_mission_sections(side);
 }
 
 std::vector<NamedFile> loading_screen_files() {

@@ -9,9 +9,6 @@
 
 namespace qv7gamedata {
 
-namespace {
-
-// The country's position in the rules' [Countries], which is its house number in the triggers.
 int campaign_country_index(std::string_view id) {
   const std::span<const CountryDef> all = countries();
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -19,6 +16,8 @@ int campaign_country_index(std::string_view id) {
   }
   return -1;
 }
+
+namespace {
 
 // The mission's two houses, named after the countries they play as the triggers name them, so
 // that the enemy's objects stand for a house whose base the player can destroy.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qv7gamedata {
 
@@ -12,6 +13,10 @@ inline constexpr const char* kFirstMissionArchives[2] = {"Maps01.mix", "MAPS02.M
 // The cell of the zone trigger's cell tag in each first mission.
 inline constexpr int kZoneCellX = 30;
 inline constexpr int kZoneCellY = 40;
+
+// The country's position in the rules' [Countries], which is its house number in the triggers;
+// -1 for a country the rules do not list.
+int campaign_country_index(std::string_view id);
 
 std::string battle_ini();
 // Two sides; the first mission of the second side leads to a stage that does not exist.
