@@ -21,20 +21,26 @@ using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::Unit;
 
+// A human and a computer house on the civilian map.
+std::unique_ptr<GameScene> build_civil_scene(std::string& log) {
+  SkirmishConfig cfg;
+  cfg.slots.push_back(SkirmishSlot{0, 0, "Americans", -1, true, false, 1});
+  cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
+  cfg.map_file = qv7gamedata::kCivilMapName;
+  cfg.has_map_file = true;
+  ::testing::internal::CaptureStderr();
+  auto scene = std::make_unique<GameScene>(true, cfg);
+  log = ::testing::internal::GetCapturedStderr();
+  return scene;
+}
+
 class GameSceneMapUnits : public qv7gamedata::FolderSuite {
  protected:
   static void SetUpTestSuite() {
     FolderSuite::SetUpTestSuite();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     qv7engine::set_install_dir(folder());
-    SkirmishConfig cfg;
-    cfg.slots.push_back(SkirmishSlot{0, 0, "Americans", -1, true, false, 1});
-    cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
-    cfg.map_file = qv7gamedata::kCivilMapName;
-    cfg.has_map_file = true;
-    ::testing::internal::CaptureStderr();
-    scene_ = std::make_unique<GameScene>(true, cfg);
-    log_ = ::testing::internal::GetCapturedStderr();
+    scene_ = build_civil_scene(log_);
     for (int h = 0; h < scene_->world().house_count(); ++h)
       if (!scene_->world().house_combatant(h)) {
         neutral_ = h;
@@ -126,7 +132,7 @@ TEST_F(GameSceneMapUnits, ASleepingUnitDoesNotShootBackWhereAGuardDoes) {
   const std::vector<int> placed = neutral_units();
   ASSERT_EQ(placed.size(), 6u);
   qv7engine::World& w = scene_->world();
-  // A player's tank beside the two map tanks.
+  // The player's tank as the one that shot at them.
   int attacker = -1;
   for (std::size_t i = 0; i < w.units().size(); ++i)
     if (w.units()[i].owner == 0 && w.units()[i].type_name == "MTNK") attacker = int(i);
