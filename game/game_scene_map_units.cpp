@@ -3,6 +3,7 @@
 // strength, facing, veterancy and standing orders. Units of player houses are the players' own
 // business and are left out.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "assets/ini_text.h"
