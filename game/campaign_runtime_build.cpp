@@ -9,8 +9,6 @@
 
 #include "engine/scenario/map_objects.h"
 #include "engine/world/building_placement.h"
-#include "engine/world/facing.h"
-#include "engine/world/om.h"
 #include "engine/world/world.h"
 #include "game/camp_files.h"
 #include "game/campaign_host.h"
@@ -32,12 +30,6 @@ std::vector<std::string> campaign_build_node_pieces(std::string value) {
     from = comma + 1;
   }
   return pieces;
-}
-
-// The eight-way facing of a ground soldier from a map facing of 0..255 (0 north, 64 east).
-int campaign_build_infantry_facing(int map_facing) {
-  const double a = static_cast<double>((map_facing & 255) * 256) * 9.587379924285257e-05;
-  return facing_from_delta(om::sin(a), -om::cos(a));
 }
 
 }  // namespace
@@ -163,10 +155,10 @@ CampaignRuntime::CampaignRuntime(const camp::Launch& launch, std::string data_di
     ++placed_units_;
     Unit& unit = world.units_[static_cast<std::size_t>(u)];
     if (!unit.is_vehicle && !unit.flies && !unit.is_naval) {
-      const int eight = campaign_build_infantry_facing(o.facing);
+      const int eight = map_object_sprite_facing(o.facing);
       if (eight >= 0) unit.sprite_facing = eight;
     } else {
-      unit.facing = unit.turret_facing = static_cast<double>((o.facing & 255) * 256);
+      unit.facing = unit.turret_facing = map_object_body_facing(o.facing);
     }
   }
   sync_tracks();

@@ -174,6 +174,10 @@ class GameScene : public Scene {
   // ---- Presentation and map dressing ---------------------------------------------------
   void init_presentation();
   void init_map_dressing();
+  // The first house that takes no part in the fight, owner of the map's neutral objects; -1 none.
+  int map_neutral_house() const;
+  // The map's neutral and civilian units of a skirmish map, for the neutral house.
+  void place_map_units(const qv7assets::Ini& map_ini);
   void start_vxl_prewarm();
 
   // ---- Campaign -------------------------------------------------------------------------

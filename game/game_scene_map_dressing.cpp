@@ -26,16 +26,11 @@
 
 namespace qv7engine {
 
-namespace {
-
-// The first house that takes no part in the fight: the owner of the map's neutral objects.
-int game_scene_neutral_house(const World& w) {
-  for (int h = 0; h < w.house_count(); ++h)
-    if (!w.house_combatant(h)) return h;
+int GameScene::map_neutral_house() const {
+  for (int h = 0; h < world_.house_count(); ++h)
+    if (!world_.house_combatant(h)) return h;
   return -1;
 }
-
-}  // namespace
 
 void GameScene::init_map_dressing() {
   try {
@@ -64,7 +59,7 @@ void GameScene::init_map_dressing() {
     std::fprintf(stderr, "%s\n", anims.c_str());
 
     if (config_.campaign_map.empty()) {
-      const int neutral = game_scene_neutral_house(world_);
+      const int neutral = map_neutral_house();
       map_dressing_.place_structures(map_ini, [&](const std::string& type, int x, int y, int strength) {
         if (neutral < 0) return false;
         const int index = roster_index(building_assets_, type);
@@ -121,6 +116,7 @@ void GameScene::init_map_dressing() {
       world_.ore_.add_mine(o.x, o.y, frames, rate.empty() ? 3 : std::atoi(rate.c_str()),
                            chance.empty() ? 0.003 : std::atof(chance.c_str()));
     }
+    if (config_.campaign_map.empty()) place_map_units(map_ini);
 
     g_map_pals = {&assets_.iso_palette, ore_art_.pal_ok ? &ore_art_.pal : &assets_.iso_palette,
                   &building_assets_.unit_palette};

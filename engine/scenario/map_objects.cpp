@@ -4,6 +4,8 @@
 
 #include "assets/ini_text.h"
 #include "engine/scenario/campaign_text.h"
+#include "engine/world/facing.h"
+#include "engine/world/om.h"
 
 namespace qv7engine {
 
@@ -73,6 +75,13 @@ std::vector<MapObjectRec> parse_map_objects(const qv7assets::Ini& map) {
     }
   }
   return out;
+}
+
+double map_object_body_facing(int map_facing) { return static_cast<double>((map_facing & 255) * 256); }
+
+int map_object_sprite_facing(int map_facing) {
+  const double a = map_object_body_facing(map_facing) * 9.587379924285257e-05;
+  return facing_from_delta(om::sin(a), -om::cos(a));
 }
 
 }  // namespace qv7engine

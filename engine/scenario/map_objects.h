@@ -34,4 +34,10 @@ struct MapObjectRec {
 // hold a cell are left out.
 std::vector<MapObjectRec> parse_map_objects(const qv7assets::Ini& map);
 
+// The 16-bit body facing of a map facing byte (0 north, 64 east, 256 steps a turn).
+double map_object_body_facing(int map_facing);
+// The eight-way sprite facing of a map facing byte, through the table sine and cosine; -1 when
+// there is none.
+int map_object_sprite_facing(int map_facing);
+
 }  // namespace qv7engine

@@ -15,6 +15,7 @@
 #include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/effects_ini.h"
 #include "tests/gamedata/ai_four_map.h"
+#include "tests/gamedata/civil_map.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
@@ -254,12 +255,13 @@ std::vector<uint8_t> campaign_map_archive() {
 void add_ai_match_maps(Members& m) { add_text(m, kAiFourMapName, ai_four_map()); }
 
 // The multiplayer maps that the map list names: two for four players and one for eight, then
-// the lobby's own maps.
+// the lobby's own maps; besides them the eight-player fields with civilians on them.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_text(m, "xmp31s2.map", default_map("Fordlands"));
   add_text(m, "twinford.map", default_map("Twinford"));
   add_text(m, kEightMapName, eight_map());
+  add_text(m, kCivilMapName, civil_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   for (const auto& [name, text] : lobby_map_files()) add_text(m, name, text);
   add_ai_match_maps(m);
