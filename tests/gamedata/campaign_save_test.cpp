@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/deferred_scene.h"
+#include "app/platform.h"
+#include "app/texture_cache.h"
 #include "engine/save/host_section.h"
 #include "engine/save/save_file.h"
 #include "engine/save/sync_hash.h"
 #include "engine/save/trigger_section.h"
 #include "game/campaign_runtime.h"
 #include "game/game_scene.h"
+#include "game/resume_scene.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_scene_suite.h"
 
@@ -193,6 +198,53 @@ TEST_F(CampaignSave, ASaveWhoseTriggerOrRuntimeRecordDoesNotFitIsRefused) {
   // The untouched save loads.
   std::string err;
   EXPECT_NE(load(good, err), nullptr) << err;
+}
+
+TEST_F(CampaignSave, AnInterruptedMissionsAutosaveResumesFromTheStartPage) {
+  std::uint64_t saved = 0;
+  std::int32_t saved_frame = 0;
+  {
+    const std::unique_ptr<GameScene> scene = first_mission();
+    run_to(*scene, 45);
+    ASSERT_TRUE(scene->save_game(autosave_file(), "AUTOSAVE"));
+    saved = scene->state_hash();
+    saved_frame = scene->campaign_runtime()->frame_;
+  }
+  const std::unique_ptr<qv7engine::Scene> page = qv7engine::make_resume_scene(true);
+  ASSERT_NE(page, nullptr);
+  const auto& resume = static_cast<const qv7engine::ResumeScene&>(*page);
+  EXPECT_EQ(resume.kind(), qv7engine::ResumeScene::kAutosave);
+  EXPECT_EQ(resume.title(), "Operation Crossing");
+  page->handle(key(qv7engine::kKeyEnter));
+  const std::unique_ptr<qv7engine::Scene> loading = page->next();
+  auto* deferred = dynamic_cast<qv7engine::DeferredScene*>(loading.get());
+  ASSERT_NE(deferred, nullptr);
+  std::string failure;
+  deferred->on_failure([&failure](const qv7engine::BuildFailure& f) -> std::unique_ptr<qv7engine::Scene> {
+    failure = f.message;
+    return nullptr;
+  });
+  static qv7engine::Platform* platform = [] {
+    auto* made = new qv7engine::Platform;
+    made->create("campaign resume", GameScene::kWinW, GameScene::kWinH, true);
+    return made;
+  }();
+  qv7engine::TextureCache cache(platform->renderer());
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<qv7engine::Scene> match = deferred->build(*platform, cache);
+  ::testing::internal::GetCapturedStderr();
+  const bool flag_left = qv7engine::g_resumed_from_autosave;
+  qv7engine::g_resumed_from_autosave = false;
+  ASSERT_TRUE(failure.empty()) << failure;
+  EXPECT_FALSE(flag_left);  // the resumed mission took it
+  auto* mission = dynamic_cast<GameScene*>(match.get());
+  ASSERT_NE(mission, nullptr);
+  ASSERT_NE(mission->campaign_runtime(), nullptr);
+  EXPECT_EQ(mission->campaign_runtime()->frame_, saved_frame);
+  EXPECT_EQ(mission->state_hash(), saved);
+  // Torn down, the resumed mission takes its autosave with it.
+  match.reset();
+  EXPECT_FALSE(std::filesystem::exists(autosave_file()));
 }
 
 }  // namespace campaign_save_test
