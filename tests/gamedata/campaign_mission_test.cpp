@@ -205,10 +205,14 @@ class CampaignCommandLineWin : public ::testing::Test {
 TEST_F(CampaignCommandLineWin, TheFirstMissionRunsToItsWinAndTheResultStoresTheNextMission) {
   std::filesystem::create_directories(pref());
   std::string log;
-  // The run ends on its own after 12 s; the mission is won a few seconds after it starts.
-  const std::string args = "--campaign all01t.map";
-  const std::string cmd_env = "QV7_QUIT_AFTER_LOAD_MS=12000 ";
-  EXPECT_EQ(mission_run_engine(data(), pref(), args, log, cmd_env), 0) << log;
+  // The run ends on its own; the mission is won a few seconds of play after it starts, which
+  // takes longer under the sanitizers.
+#if defined(QV7_SANITIZED)
+  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=40000 ";
+#else
+  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=12000 ";
+#endif
+  EXPECT_EQ(mission_run_engine(data(), pref(), "--campaign all01t.map", log, quit_after), 0) << log;
   EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
   EXPECT_NE(log.find("[lifecycle] campaign checkpoint: DIZ01MD.MAP (DIZ, difficulty 1)"), std::string::npos) << log;
   std::ifstream ini(pref() + "/QV7.INI", std::ios::binary);

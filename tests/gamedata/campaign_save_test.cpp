@@ -160,6 +160,8 @@ TEST_F(CampaignSave, ASaveWhoseTriggerOrRuntimeRecordDoesNotFitIsRefused) {
       f.sections[sv::kTagHost] = sv::save_host(h);
     };
   };
+  const qv7engine::MapTriggerSystem& triggers = *scene->campaign_runtime()->triggers_;
+  ASSERT_FALSE(triggers.instances_.empty());
   const std::size_t units = host.unit_tags.size();
   const struct {
     const char* what;
@@ -170,6 +172,12 @@ TEST_F(CampaignSave, ASaveWhoseTriggerOrRuntimeRecordDoesNotFitIsRefused) {
       {"HOST with a byte left over", [](sv::SaveFile& f) { f.sections[sv::kTagHost].push_back(0); }},
       {"HOST cut short", [](sv::SaveFile& f) { f.sections[sv::kTagHost].resize(f.sections[sv::kTagHost].size() / 2); }},
       {"TRIG with a byte left over", [](sv::SaveFile& f) { f.sections[sv::kTagTriggers].push_back(0); }},
+      {"TRIG naming a tag the map lacks",
+       [&triggers](sv::SaveFile& f) {
+         qv7engine::MapTriggerSystem t = triggers;
+         t.instances_[0].type = static_cast<std::int32_t>(t.data().tags.size());
+         f.sections[sv::kTagTriggers] = sv::save_triggers(t);
+       }},
       {"one unit track too many", with_host([](CampaignHostSave& h) {
          h.unit_tags.push_back(-1);
          h.unit_cell_x.push_back(0);
