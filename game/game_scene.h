@@ -507,6 +507,7 @@ class GameScene : public Scene {
   bool building_art_opaque(int building, int x, int y);
   void fill_painter_input();
   bool apply_save(const save::SaveFile& file);
+  bool apply_campaign_save(const save::SaveFile& file);
   void open_command_log();
   void write_log(const std::string& text);
   save::SceneSave scene_record() const;

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "engine/save/archive.h"
+#include "engine/save/host_section.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/save_slots.h"
+#include "engine/save/trigger_section.h"
 #include "game/camp_text.h"
+#include "game/campaign_runtime.h"
 #include "game/scene_sections.h"
 
 namespace qv7engine {
@@ -53,6 +56,8 @@ bool GameScene::save_game(const std::string& path, const std::string& descriptio
     std::string pfx;
     for (const TrigFx& fx : trig_fx_) pfx += save::particle_line(fx.type, fx.x, fx.y, fx.z);
     if (!pfx.empty()) file.sections[save::kTagParticles] = save::Bytes(pfx.begin(), pfx.end());
+    if (campaign_->triggers_) file.sections[save::kTagTriggers] = save::save_triggers(*campaign_->triggers_);
+    file.sections[save::kTagHost] = save::save_host(campaign_->capture());
   }
   return save::write_file(path, save::encode_save(file));
 }
@@ -81,6 +86,7 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   save::SceneSave saved;
   if (scene == file.sections.end() || !save::from_bytes(scene->second, saved)) return false;
   if (!save::load_world(world_, world->second)) return false;
+  if (campaign_ && !apply_campaign_save(file)) return false;
 
   camera_.x = saved.view_x;
   camera_.y = saved.view_y;
@@ -114,6 +120,22 @@ bool GameScene::apply_save(const save::SaveFile& file) {
       if (id != 0) trig_fx_.push_back(TrigFx{e.type, e.x, e.y, e.z, id});
     }
   }
+  return true;
+}
+
+bool GameScene::apply_campaign_save(const save::SaveFile& file) {
+  // The mission was built afresh for the same map; its triggers and the runtime's own state come
+  // from the save. Both records are checked before either is taken, so a refused one leaves the
+  // mission as it was built.
+  const auto trig = file.sections.find(save::kTagTriggers);
+  const auto host = file.sections.find(save::kTagHost);
+  if (trig == file.sections.end() || host == file.sections.end() || !campaign_->triggers_) return false;
+  CampaignHostSave record;
+  if (!save::load_host(host->second, record)) return false;
+  MapTriggerSystem triggers = *campaign_->triggers_;
+  if (!save::load_triggers(triggers, trig->second)) return false;
+  if (!campaign_->restore(record)) return false;
+  *campaign_->triggers_ = std::move(triggers);
   return true;
 }
 

@@ -13,9 +13,12 @@
 #include "app/version.h"
 #include "engine/commands/command_log.h"
 #include "engine/save/archive.h"
+#include "engine/save/host_section.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/sync_hash.h"
+#include "engine/save/trigger_section.h"
+#include "game/campaign_runtime.h"
 #include "game/p5_features.h"
 
 namespace qv7engine {
@@ -65,6 +68,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> GameScene::sim_st
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> blobs;
   blobs.emplace_back("world", world_state_bytes());
   blobs.emplace_back("scene", save::to_bytes(scene_save_sim_record(scene_record())));
+  if (campaign_ && campaign_->triggers_) {
+    blobs.emplace_back("trig", save::save_triggers(*campaign_->triggers_));
+    blobs.emplace_back("host", save::save_host(campaign_->capture()));
+  }
   return blobs;
 }
 
@@ -73,6 +80,11 @@ std::uint64_t GameScene::state_hash() const {
   save::SaveHasher hasher(save::world_save_hash(world_, kSceneStateHashStart));
   save::SceneSave sim = scene_save_sim_record(scene_record());
   save::io(hasher, sim);
+  if (campaign_ && campaign_->triggers_) {
+    save::io(hasher, *campaign_->triggers_);  // the hasher only reads
+    CampaignHostSave host = campaign_->capture();
+    save::io(hasher, host);
+  }
   return hasher.state;
 }
 

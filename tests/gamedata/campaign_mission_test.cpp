@@ -6,9 +6,11 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "game/game_scene.h"
 #include "game/resume_scene.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/campaign_chain.h"
+#include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/campaign_scene_suite.h"
 
 namespace campaign_mission_test {
@@ -116,9 +120,11 @@ std::string mission_quoted(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the engine headless on `data` with the preference folder `pref`; the exit code, and the
 // log in `log`.
-int mission_run_engine(const std::string& data, const std::string& pref, const std::string& args, std::string& log) {
+// `env` (words ending in a blank) comes after the defaults and so overrides them.
+int mission_run_engine(const std::string& data, const std::string& pref, const std::string& args, std::string& log,
+                       const std::string& env = "") {
   const std::string cmd = "timeout 120 env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"
-                          " QV7_CAMP_AUTOSTART=1 QV7_QUIT_AFTER_LOAD_MS=200 QV7_LOG_STDERR=1 QV7_PREF_DIR=" +
+                          " QV7_CAMP_AUTOSTART=1 QV7_QUIT_AFTER_LOAD_MS=200 QV7_LOG_STDERR=1 " + env + "QV7_PREF_DIR=" +
                           mission_quoted(pref) + " " + mission_quoted(QV7_ENGINE_EXE) + " --hidden --no-audio " + args +
                           " --data " + mission_quoted(data) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -165,6 +171,53 @@ TEST_F(CampaignCommandLine, ARelaunchOffersTheStoredCheckpointBeforeTheMenu) {
   std::string log;
   EXPECT_EQ(mission_run_engine(data(), dir, "", log), 0) << log;
   EXPECT_NE(log.find("[lifecycle] campaign checkpoint found: DIZ02MD.MAP"), std::string::npos) << log;
+}
+
+// The first mission as a process, from the command line to its result page: the folder's first
+// map with the enemy's base already gone and the victory timer cut from 180 to 1, so that the
+// mission's own trigger road (base gone, victory ready, timer out, Win) runs in a few seconds.
+class CampaignCommandLineWin : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<qv7fixtures::ScratchDir>();
+    qv7gamedata::write_game_folder(data());
+    std::string map = qv7gamedata::first_mission_map(0);
+    const auto cut = [&map](const std::string& from, const std::string& to) {
+      const std::size_t at = map.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      map.replace(at, from.size(), to);
+    };
+    const std::size_t structures = map.find("[Structures]\n");
+    ASSERT_NE(structures, std::string::npos);
+    cut(map.substr(structures, map.find("[Units]", structures) - structures), "");
+    cut("T01=4,27,0,180,", "T01=4,27,0,1,");
+    qv7gamedata::edit_archive({data() + "/" + qv7gamedata::kFirstMissionArchives[0], {}, {},
+                               {{qv7gamedata::kFirstMissionNames[0], std::vector<std::uint8_t>(map.begin(), map.end())}}});
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  static std::string data() { return dir_->path() + "gamedata"; }
+  static std::string pref() { return dir_->path() + "pref"; }
+
+ private:
+  inline static std::unique_ptr<qv7fixtures::ScratchDir> dir_;
+};
+
+TEST_F(CampaignCommandLineWin, TheFirstMissionRunsToItsWinAndTheResultStoresTheNextMission) {
+  std::filesystem::create_directories(pref());
+  std::string log;
+  // The run ends on its own; the mission is won a few seconds of play after it starts, which
+  // takes longer under the sanitizers.
+#if defined(QV7_SANITIZED)
+  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=40000 ";
+#else
+  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=12000 ";
+#endif
+  EXPECT_EQ(mission_run_engine(data(), pref(), "--campaign all01t.map", log, quit_after), 0) << log;
+  EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
+  EXPECT_NE(log.find("[lifecycle] campaign checkpoint: DIZ01MD.MAP (DIZ, difficulty 1)"), std::string::npos) << log;
+  std::ifstream ini(pref() + "/QV7.INI", std::ios::binary);
+  const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("ResumeCampaign=DIZ01MD.MAP,DIZ,1"), std::string::npos) << settings;
 }
 
 }  // namespace campaign_mission_test
