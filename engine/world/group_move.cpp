@@ -6,7 +6,7 @@
 
 #include "engine/world/abilities.h"
 #include "engine/world/occupancy_cost.h"
-#include "engine/world/unit_cell_index.h"
+#include "engine/world/order_cells.h"
 #include "engine/world/world.h"
 #include "engine/world/world_loco.h"
 
@@ -200,56 +200,6 @@ std::vector<Cellxy> assign_infantry_formation(Cellxy goal, const std::vector<Cel
 }
 
 namespace {
-
-// The units by cell for the route searches of move orders around other units. A single order
-// lists them for its search; a group order lists them once for all its members, since an
-// order moves no other unit: the ordered unit is relisted after its order, and a unit table
-// that grew is listed again.
-struct OrderCells {
-  UnitCellIndex index;
-  const std::vector<Unit>* units = nullptr;
-  std::size_t count = 0;
-  bool batch = false;
-};
-
-OrderCells& order_cells() {
-  thread_local OrderCells cells;
-  return cells;
-}
-
-const UnitCellIndex& cells_for_order(const World& w) {
-  OrderCells& c = order_cells();
-  if (!c.batch || c.units != &w.units_ || c.count != w.units_.size()) {
-    c.index.rebuild(w.units_, w.grid_w_, w.grid_h_);
-    c.units = &w.units_;
-    c.count = w.units_.size();
-  }
-  return c.index;
-}
-
-// A group order's batch: the listing is made at the first search and kept to the end.
-class OrderCellsBatch {
- public:
-  OrderCellsBatch() : was_(order_cells().batch) {
-    order_cells().batch = true;
-    order_cells().units = nullptr;
-  }
-  ~OrderCellsBatch() {
-    order_cells().batch = was_;
-    order_cells().units = nullptr;
-  }
-  OrderCellsBatch(const OrderCellsBatch&) = delete;
-  OrderCellsBatch& operator=(const OrderCellsBatch&) = delete;
-  void relist(const World& w, int unit) const {
-    const OrderCells& c = order_cells();
-    if (c.units != &w.units_ || !w.valid_unit(unit)) return;
-    const Unit& u = w.units_[static_cast<std::size_t>(unit)];
-    order_cells().index.move(unit, u.cell_x, u.cell_y);
-  }
-
- private:
-  bool was_;
-};
 
 // The route a ground unit searches for, with the grid of its movement domain.
 std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy start, Cellxy goal,

@@ -49,6 +49,7 @@ namespace qv7engine {
 
 struct PathTerrain;
 struct MoveRequest;
+class OrderCellsBatch;
 
 // Placement-check context of the economy and the computer players (not saved).
 struct PlaceQuery {
@@ -985,7 +986,8 @@ class World {
   void queue_unit_fire_events();
   void step_ore_and_harvest(double dt);
   void combat_move(int unit, int x, int y);
-  void move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid);
+  void move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid,
+                   const OrderCellsBatch& batch);
   const InfTable* inf_table_for(const Unit& u) const;
   void tick_infantry_table(int index, Unit& u, const InfTable& table, double dt);
   bool unit_alive_not_dying(int i) const {

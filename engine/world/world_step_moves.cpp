@@ -6,6 +6,7 @@
 
 #include "engine/world/combat_acquire.h"
 #include "engine/world/group_move.h"
+#include "engine/world/order_cells.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -34,6 +35,8 @@ void World::combat_move(int unit, int x, int y) {
 }
 
 void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
+  // The frame's combat moves list the units by cell once for all their route searches.
+  const OrderCellsBatch batch;
   CellGroups ground;
   CellGroups amphibious;
   for (const MoveRequest& m : moves) {
@@ -41,6 +44,7 @@ void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
     const Unit& u = units_[static_cast<std::size_t>(m.unit)];
     if (u.flies) {
       order_unit_move(m.unit, m.x, m.y);
+      batch.relist(*this, m.unit);
     } else if (u.is_naval) {
       Cellxy to{m.x, m.y};
       if (m.kind == 1) {
@@ -50,8 +54,10 @@ void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
         if (!free.empty()) to = free.front();
       }
       order_unit_move(m.unit, to.x, to.y);
+      batch.relist(*this, m.unit);
     } else if (m.kind == 0) {
       combat_move(m.unit, m.x, m.y);
+      batch.relist(*this, m.unit);
     } else {
       const std::size_t c = static_cast<std::size_t>(m.y) * static_cast<std::size_t>(grid_w_) +
                             static_cast<std::size_t>(m.x);
@@ -61,14 +67,15 @@ void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
       (wades ? amphibious : ground)[{m.x, m.y}].push_back(m.unit);
     }
   }
-  move_groups(ground, passable_);
+  move_groups(ground, passable_, batch);
   if (!amphibious.empty()) {
     const std::vector<std::uint8_t> grid = amphib_grid();
-    move_groups(amphibious, grid);
+    move_groups(amphibious, grid, batch);
   }
 }
 
-void World::move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid) {
+void World::move_groups(const CellGroups& groups, const std::vector<std::uint8_t>& grid,
+                        const OrderCellsBatch& batch) {
   for (const auto& [cell, members] : groups) {
     std::vector<Cellxy> from;
     from.reserve(members.size());
@@ -83,6 +90,7 @@ void World::move_groups(const CellGroups& groups, const std::vector<std::uint8_t
         combat_move(members[i], to[i].x, to[i].y);
       else
         order_unit_move(members[i], to[i].x, to[i].y);
+      batch.relist(*this, members[i]);
     }
   }
 }

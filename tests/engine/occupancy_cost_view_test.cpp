@@ -200,5 +200,66 @@ TEST(OccupancyCostView, CrowdsCrossTheSameWithTheWholeGridInEveryFrame) {
   EXPECT_NE(priced.front(), priced.back());
 }
 
+// Two armed crowds in sight of each other: a quarter of each attack-moves across, the rest
+// guard, and what they see they chase. The moves a combat step asks for are routed around the
+// units of a listing shared by all of them, which must see what a fresh walk of every record
+// sees.
+std::vector<std::uint64_t> play_chasing_crowds(bool whole) {
+  set_occupancy_cost_whole(whole);
+  const auto map = testing::flat_map(32, 32);
+  World w(map);
+  UnitCombat rifle;
+  rifle.strength = 125;
+  rifle.armor = "none";
+  rifle.infantry = true;
+  rifle.crushable = true;
+  rifle.move_speed = 1.0;
+  rifle.speed_type = kSpeedFoot;
+  rifle.sight = 6;
+  WeaponStats gun;
+  gun.damage = 6;
+  gun.rof = 20;
+  gun.range = 3.5;
+  gun.verses = {100, 80, 80, 50, 25, 25};
+  set_primary_stats(rifle, gun);
+  UnitCombat tank = rifle;
+  tank.strength = 400;
+  tank.armor = "heavy";
+  tank.infantry = false;
+  tank.crushable = false;
+  tank.is_vehicle = true;
+  tank.crusher = true;
+  tank.move_speed = 1.5;
+  tank.speed_type = kSpeedTrack;
+  std::vector<std::int32_t> raiders[2];
+  for (int house = 0; house < 2; ++house)
+    for (int k = 0; k < 64; ++k) {
+      const int x = 8 + k % 16;
+      const int y = house == 0 ? 8 + k / 16 : 17 + k / 16;
+      Unit& u = w.add_combat_unit(x, y, house, k % 4 == 0 ? tank : rifle);
+      u.tgt.guard_range = 9;
+      if (k % 4 == 1) raiders[house].push_back(static_cast<std::int32_t>(w.units_.size() - 1));
+    }
+  std::vector<std::uint64_t> digests;
+  for (int f = 0; f < 120; ++f) {
+    if (f == 0) {
+      w.group_attack_move(0, raiders[0], 16, 28);
+      w.group_attack_move(1, raiders[1], 16, 3);
+    }
+    w.step(1.0 / 15);
+    digests.push_back(qv7engine::save::world_sync_hash(w, nullptr));
+  }
+  set_occupancy_cost_whole(false);
+  return digests;
+}
+
+TEST(OccupancyCostView, ChasingCrowdsMoveTheSameWithTheWholeGridInEveryFrame) {
+  const std::vector<std::uint64_t> priced = play_chasing_crowds(false);
+  const std::vector<std::uint64_t> whole = play_chasing_crowds(true);
+  ASSERT_EQ(priced.size(), whole.size());
+  for (std::size_t f = 0; f < priced.size(); ++f) ASSERT_EQ(priced[f], whole[f]) << "frame " << f;
+  EXPECT_NE(priced.front(), priced.back());
+}
+
 }  // namespace occupancy_cost_view_test
 }  // namespace qv7engine

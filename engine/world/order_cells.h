@@ -1,0 +1,30 @@
+// The units by cell for the route searches of move orders around other units. A single order
+// lists them for its search; a batch of orders lists them once for all, since an order moves
+// no other unit: the ordered unit is relisted after its order, and a unit table that grew is
+// listed again.
+#pragma once
+
+#include "engine/world/unit_cell_index.h"
+
+namespace qv7engine {
+
+class World;
+
+// The listing an order's search reads: made now, or the batch's.
+const UnitCellIndex& cells_for_order(const World& w);
+
+// A batch of orders (a group order, the moves a combat step asks for): the listing is made at
+// the first search and kept to the end. Whoever gives the orders relists each ordered unit.
+class OrderCellsBatch {
+ public:
+  OrderCellsBatch();
+  ~OrderCellsBatch();
+  OrderCellsBatch(const OrderCellsBatch&) = delete;
+  OrderCellsBatch& operator=(const OrderCellsBatch&) = delete;
+  void relist(const World& w, int unit) const;
+
+ private:
+  bool was_;
+};
+
+}  // namespace qv7engine
