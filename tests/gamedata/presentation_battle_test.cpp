@@ -48,6 +48,7 @@ struct Watched {
   std::size_t decks = 0;  // pieces of the low bridge in the map's dressing
   int crowned = 0;        // frames on which a unit taken over wore the crown
   int linked = 0;         // frames on which a control line showed
+  int flashes = 0;        // frames on which the flash of a fresh capture played
 };
 
 class PresentationBattle : public MatchSuite {
@@ -214,6 +215,7 @@ class PresentationBattle : public MatchSuite {
           p->observe_mind_control(w, mind_control_pairs(w));
           for (const auto& [u, anim] : p->fx_.attached) out.crowned += anim.type && anim.type->name == "MINDCROWN";
           out.linked += !p->fx_.links.empty();
+          for (const auto& a : p->fx_.anims) out.flashes += a.type && a.type->name == "DREMCNTL";
           p->update(1.0 / 15.0, w, queues, buildings, 5000, actions, camera, 1280, 720, promoted, events);
           p->on_world_events(w, buildings, crates, abilities, garrisons);
           out.beams += p->fx_.beams.size();
@@ -279,6 +281,7 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_GT(first.counts.at("mind cleared"), 0);
   EXPECT_GT(first.crowned, 0) << "the unit taken over wears the crown";
   EXPECT_GT(first.linked, 0) << "tied to its controller by a line";
+  EXPECT_GT(first.flashes, 0) << "a capture in sight flashes";
 }
 
 TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {
