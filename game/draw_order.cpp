@@ -57,7 +57,9 @@ double footprint_key(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_
 double deck_key(const PresMap::Obj& piece) { return (piece.x + piece.y) + 0.99; }
 
 double unit_key(const World& world, const Unit& u) {
-  return u.pos_x + u.pos_y + (pres_on_high_deck(world, u) ? 1.001 : 0.0);
+  // Whatever stands on a deck, high or low, is drawn over the piece under it.
+  const bool on_deck = pres_on_high_deck(world, u) || pres_on_low_bridge(world, u);
+  return u.pos_x + u.pos_y + (on_deck ? 1.001 : 0.0);
 }
 
 std::vector<std::int32_t> unit_draw_order(const std::vector<Unit>& units) {

@@ -27,7 +27,7 @@ struct DrawItem {
 double footprint_key(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 // A deck piece is drawn after everything on its own diagonal but before a unit on the deck.
 double deck_key(const PresMap::Obj& piece);
-// A unit on an intact high deck sorts after the deck piece under it.
+// A unit on an intact high deck or low bridge sorts after the deck piece under it.
 double unit_key(const World& world, const Unit& u);
 
 // The units that are alive and not carried, by x + y, then x, then index.

@@ -135,10 +135,15 @@ std::shared_ptr<qv7assets::Palette> asset_art_palette(std::string_view name) {
 }
 
 bool asset_building_shp(std::string_view image, qv7assets::ShpFile& sprite, bool before_expansion) {
-  const std::vector<std::string> bases = qv7assets::art_base_names(image, art_chain()->letter);
+  return read_building_shp(asset_fs(), art_chain()->letter, image, sprite, before_expansion);
+}
+
+bool read_building_shp(const qv7assets::AssetFS& fs, char letter, std::string_view image, qv7assets::ShpFile& sprite,
+                       bool before_expansion) {
+  const std::vector<std::string> bases = qv7assets::art_base_names(image, letter);
   try {
     std::vector<uint8_t> bytes;
-    if (qv7assets::find_art(asset_fs(), bases, {".shp"}, &bytes, before_expansion).empty()) return false;
+    if (qv7assets::find_art(fs, bases, {".shp"}, &bytes, before_expansion).empty()) return false;
     sprite = qv7assets::ShpFile::load(std::move(bytes));
     return true;
   } catch (const std::exception&) {

@@ -75,6 +75,9 @@ std::shared_ptr<qv7assets::Palette> asset_art_palette(std::string_view name);
 // one was found and decoded. `before_expansion` searches only the archives ahead of the
 // expansion's main archive.
 bool asset_building_shp(std::string_view image, qv7assets::ShpFile& sprite, bool before_expansion);
+// The same lookup in `fs`, for the theater of the art letter `letter`.
+bool read_building_shp(const qv7assets::AssetFS& fs, char letter, std::string_view image, qv7assets::ShpFile& sprite,
+                       bool before_expansion);
 
 // ASCII A to Z lower-cased; every other byte unchanged.
 std::string to_lower(std::string text);

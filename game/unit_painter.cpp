@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/paths.h"
+#include "engine/world/bridges.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
 #include "game/map_bundle.h"
@@ -80,16 +81,34 @@ UnitLooks unit_looks(const Unit& u) {
 
 std::int64_t painter_frame(const World& w) { return static_cast<std::int64_t>(w.ability_frame_); }
 
-bool pres_on_high_deck(const World& w, const Unit& u) {
+namespace {
+
+// A unit that stands, neither afloat, aloft nor carried, on a cell the dressing draws a deck
+// layer over.
+bool pres_under_deck_layer(const Unit& u) {
   if (!g_map_dressing || !g_map_dressing->deck_layers_) return false;
   if (u.is_naval || (u.flies && u.altitude > 0) || u.transport >= 0) return false;
+  return g_map_dressing->deck_cells.count(u.cell_x + 1000 * u.cell_y) != 0;
+}
+
+}  // namespace
+
+bool pres_on_high_deck(const World& w, const Unit& u) {
+  if (!pres_under_deck_layer(u)) return false;
   const int x = u.cell_x, y = u.cell_y;
-  if (!g_map_dressing->deck_cells.count(x + 1000 * y)) return false;
   if (w.high_bridge_destroyed(x, y)) return false;
   const std::size_t cells = std::size_t(std::max(w.grid_w_, 0)) * std::size_t(std::max(w.grid_h_, 0));
   if (w.land_speed_armed_ && !w.speed_land_.empty() && w.speed_land_.size() == cells)
     return u.on_deck != 0;
   return w.on_map(x, y) && w.high_bridge_cell(x, y);
+}
+
+bool pres_on_low_bridge(const World& w, const Unit& u) {
+  if (!pres_under_deck_layer(u)) return false;
+  const int x = u.cell_x, y = u.cell_y;
+  if (!w.on_map(x, y) || w.high_bridge_cell(x, y)) return false;
+  const int piece = w.bridge_overlay_at(x, y);
+  return piece < 0 || !low_bridge_destroyed(piece);
 }
 
 long pres_iron_f256(long a, long b) {

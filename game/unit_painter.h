@@ -58,6 +58,9 @@ extern std::map<std::string, const VehicleAssets*, std::less<>> g_unloading_clas
 std::int64_t painter_frame(const World& w);
 
 bool pres_on_high_deck(const World& w, const Unit& u);
+// Whether the unit stands on the planks of a low bridge the dressing draws as a deck layer: a
+// piece the World does not track counts as intact.
+bool pres_on_low_bridge(const World& w, const Unit& u);
 
 // The iron curtain's brightness after `elapsed` frames with `remaining` to go, in 1/256.
 long pres_iron_f256(long elapsed, long remaining);

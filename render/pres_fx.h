@@ -163,7 +163,8 @@ class PresFx {
   const qv7assets::MixFile* archive = nullptr;
   // The theater's variant of an image, for animations with Theater=yes; set-up installs it.
   std::function<std::shared_ptr<const qv7assets::ShpFile>(const std::string&)> theater_shp;
-  // The building sprite of an image, the second chance of theater_type; set-up installs it.
+  // The building sprite of an image: bibs, and the second chance of theater_type; set-up
+  // installs it.
   std::function<std::shared_ptr<const qv7assets::ShpFile>(const std::string&)> building_shp;
   // The sprite archives of the base game and of the expansion, kept open for the match; empty
   // archives when the game folder lacks them.

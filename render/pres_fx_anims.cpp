@@ -216,7 +216,9 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
   set.under_roof_door = read_slot("UnderRoofDoorAnim");
   set.anim_delayed_fire = slot_yes(rget(art_, name, "IsAnimDelayedFire"), false);
   set.gate_stages = atoi_of(rget(art_, name, "GateStages"));
-  set.bib = load_shp(rget(art_, name, "BibShape"));
+  // A bib is building art: it takes the building sprites' theater variants, not an animation's.
+  const std::string bib = rget(art_, name, "BibShape");
+  if (!bib.empty() && archive && building_shp) set.bib = building_shp(bib);
   for (int n = 0; n < 8; ++n) {
     const std::string v = rget(art_, name, "DamageFireOffset" + std::to_string(n));
     const size_t comma = v.find(',');

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/world/bridges.h"
 #include "engine/world/world.h"
 #include "game/unit_painter.h"
 #include "render/local_house.h"
@@ -63,6 +64,15 @@ class DrawOrder : public ::testing::Test {
     u.pos_x = x, u.pos_y = y;
     return u;
   }
+  // A dressing with one bridge piece, drawn as a deck layer, on cell (5, 5); published.
+  PresMap& deck_at_5_5() {
+    deck_.deck_layers_ = true;
+    deck_.deck_cells = {5 + 1000 * 5};
+    deck_.overlays_ = {obj_at(5, 5)};
+    deck_.decks_ = {0};
+    g_map_dressing = &deck_;
+    return deck_;
+  }
   std::vector<DrawItem> pass(const PresMap* dressing = nullptr, bool hold = false) {
     return object_pass_items(world_, &assets_, dressing, unit_draw_order(world_.units_), hold);
   }
@@ -70,6 +80,7 @@ class DrawOrder : public ::testing::Test {
   qv7assets::MapFile map_;
   World world_;
   BuildingAssets assets_;
+  PresMap deck_;
 };
 
 TEST(DrawKeys, FollowTheDiagonal) {
@@ -102,12 +113,7 @@ TEST_F(DrawOrder, UnitOnTheDeckIsDrawnAfterThePieceAndUnderItBefore) {
   std::vector<std::uint8_t> grid(24 * 24, 0);
   grid[5 * 24 + 5] = 1;
   world_.set_high_bridges(grid);
-  PresMap dressing;
-  dressing.deck_layers_ = true;
-  dressing.deck_cells = {5 + 1000 * 5};
-  dressing.overlays_ = {obj_at(5, 5)};
-  dressing.decks_ = {0};
-  g_map_dressing = &dressing;
+  PresMap& dressing = deck_at_5_5();
   Unit& u = unit(5, 5);
   ASSERT_TRUE(pres_on_high_deck(world_, u));
   EXPECT_DOUBLE_EQ(unit_key(world_, u), 11.001);
@@ -116,6 +122,28 @@ TEST_F(DrawOrder, UnitOnTheDeckIsDrawnAfterThePieceAndUnderItBefore) {
   u.is_naval = true;  // a ship passes under the deck
   EXPECT_DOUBLE_EQ(unit_key(world_, u), 10.0);
   EXPECT_EQ(kinds(pass(&dressing)), (Seq{{kDrawUnit, 0}, {kDrawDeck, 0}}));
+}
+
+TEST_F(DrawOrder, UnitOnALowBridgeIsDrawnOverItsPlanks) {
+  PresMap& dressing = deck_at_5_5();
+  Unit& u = unit(5, 5);
+  EXPECT_FALSE(pres_on_high_deck(world_, u));
+  ASSERT_TRUE(pres_on_low_bridge(world_, u)) << "a piece the World does not track counts as intact";
+  EXPECT_DOUBLE_EQ(unit_key(world_, u), 11.001);
+  EXPECT_EQ(kinds(pass(&dressing)), (Seq{{kDrawDeck, 0}, {kDrawUnit, 0}}));
+
+  // The World's own record decides: over a destroyed span nothing stands on planks.
+  std::vector<int> overlays(std::size_t(world_.grid_w_ * world_.grid_h_), -1);
+  overlays[std::size_t(5 * world_.grid_w_ + 5)] = kLowBridgeFamily1 + 26;
+  world_.set_bridges(overlays, {});
+  ASSERT_TRUE(low_bridge_destroyed(world_.bridge_overlay_at(5, 5)));
+  EXPECT_FALSE(pres_on_low_bridge(world_, u));
+  EXPECT_EQ(kinds(pass(&dressing)), (Seq{{kDrawUnit, 0}, {kDrawDeck, 0}}));
+  world_.set_bridge_cell(5, 5, kLowBridgeFamily1);
+  EXPECT_TRUE(pres_on_low_bridge(world_, u));
+
+  u.is_naval = true;  // a boat passes under it
+  EXPECT_DOUBLE_EQ(unit_key(world_, u), 10.0);
 }
 
 TEST_F(DrawOrder, DeckPiecesFollowTheHighDeckFlagAndTheCacheIsRebuilt) {

@@ -46,7 +46,7 @@ NamedFile named(std::string name, const std::vector<Canvas>& frames) { return {s
 }  // namespace
 
 std::string building_anim_art_ini() {
-  return "\n[GAPOWR]\nBibShape=DYNAMOBIB\nActiveAnim=DYNAMOSPIN\nActiveAnimX=-10\nActiveAnimY=-20\n"
+  return "\n[GAPOWR]\nBibShape=GADYNBIB\nActiveAnim=DYNAMOSPIN\nActiveAnimX=-10\nActiveAnimY=-20\n"
          "DamageFireOffset0=-14,-10\nDamageFireOffset1=12,-4\n"
          "\n[GAPILE]\nIdleAnim=DRILLFLAG\nIdleAnimX=8\nIdleAnimY=-24\nIdleAnimPoweredLight=yes\n"
          "\n[GAWEAP]\nDeployingAnim=MOTORDOOR\nDeployingAnimY=-6\nUnderDoorAnim=MOTORBAY\n"
@@ -65,7 +65,8 @@ std::string building_anim_art_ini() {
 
 std::vector<NamedFile> building_anim_sprites() {
   std::vector<NamedFile> out;
-  out.push_back(named("dynamobib.shp", bib()));
+  // The bib is building art: only its name's generic theater variant is in the folder.
+  out.push_back(named("ggdynbib.shp", bib()));
   out.push_back(named("dynamospin.shp", rings(8, 12, kCyan, 4)));
   out.push_back(named("drillflag.shp", rings(6, 8, kRed, 6)));
   out.push_back(named("motordoor.shp", door(8, 30, 20)));

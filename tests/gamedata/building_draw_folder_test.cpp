@@ -23,6 +23,7 @@
 #include "render/pres_fx.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/game_folder.h"
 
 namespace building_draw_folder_test {
@@ -66,6 +67,7 @@ class BuildingDrawFolder : public ::testing::Test {
     fx_.art_ = &folder_->art;
     fx_.fs_ = &folder_->fs;
     fx_.palette_ = &folder_->assets.unit_palette;
+    qv7gamedata::use_building_lookup(fx_, folder_->fs, qv7assets::theater_chain("TEMPERATE")->letter);
     g_bld_events.clear();
     reset_bld_fire_names();
   }

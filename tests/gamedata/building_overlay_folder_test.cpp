@@ -15,6 +15,7 @@
 #include "render/pres_state.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
 
@@ -48,6 +49,7 @@ class BuildingOverlayFolder : public ::testing::Test {
     fx_.rules_ = &rules_;
     fx_.fs_ = &fs_;
     fx_.palette_ = &palette_;
+    qv7gamedata::use_building_lookup(fx_, fs_, qv7assets::theater_chain("TEMPERATE")->letter);
     g_fx = &fx_;
     g_pres_tick = 0;
     g_bld_events.clear();
@@ -99,7 +101,7 @@ TEST_F(BuildingOverlayFolder, TheRosterBuildingsCarryTheirAnimations) {
   EXPECT_EQ(spin.loop_count, 255);
   EXPECT_EQ(power.slots[3].x, -10);
   EXPECT_EQ(power.slots[3].y, -20);
-  ASSERT_NE(power.bib, nullptr);
+  ASSERT_NE(power.bib, nullptr) << "the bib's generic theater variant, found as building art";
   EXPECT_EQ(power.bib->frame_count(), 2);
   EXPECT_EQ(power.fire_offsets, (std::vector<std::pair<int32_t, int32_t>>{{-14, -10}, {12, -4}}));
 

@@ -62,6 +62,7 @@ constexpr UnitRow kUnitRows[] = {
     {"ROBO", true, "GAWEAP"},       {"BFRT", true, "GAWEAP"},       {"SCHP", true, "NAWEAP"},
     {"LCRF", true, "GAYARD"},       {"SAPC", true, "NAYARD"},       {"BORIS", false, "NAHAND"},
     {"PTROOP", false, "GAPILE"},    {"ORCA", true, "RADAR"},        {"BEAG", true, "RADAR"},
+    {"DREM", false, "NAHAND"},
 };
 
 // The countries of the set-up page, side 0 first.

@@ -18,8 +18,9 @@ std::string pres_cue_rules_ini() {
          "ImpactLandSound=VehicleDie\nBombAttachSound=MenuClick\nBombTickingSound=VehicleEngine\n"
          // A unit taken over hums, wears a glowing crown and is tied to its controller for a second.
          "DremMindControlSound=ArcShot\nControlledAnimationType=MINDCROWN\nMindControlAttackLineFrames=15\n\n"
-         // Soldiers splash into and out of water; the tank announces itself off the line.
-         "[E1]\nEnterWaterSound=TorpedoShot\nLeaveWaterSound=InfantryMove\n\n"
+         // Soldiers splash into and out of water, and cheer when set free of a mind; the tank
+         // announces itself off the line.
+         "[E1]\nEnterWaterSound=TorpedoShot\nLeaveWaterSound=InfantryMove\nMindClearedSound=InfantrySelect\n\n"
          "[MTNK]\nCreateSound=VehicleSelect\n\n"
          // The gun skiff sinks with a cry and a gurgle.
          "[DEST]\nSinkingSound=TorpedoShot\nVoiceSinking=InfantryDie\n\n"

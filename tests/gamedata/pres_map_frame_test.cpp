@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/bridges.h"
 #include "game/game_data_access.h"
 #include "game/light_sources.h"
 #include "game/pres_radar.h"
 #include "game/presentation.h"
 #include "game/unit_assets.h"
+#include "game/unit_resolve.h"
 #include "render/map_pals.h"
 #include "render/pres_state.h"
 #include "render/pres_turrets.h"
@@ -36,6 +38,15 @@ using qv7gamedata::RgbaImage;
 const std::string kMapFrameGolden = std::string(QV7_SOURCE_DIR) + "/tests/gamedata/golden/pres_map_frame.png";
 constexpr SbRect kMapFrameRadar{1100, 8, 168, 110};
 
+struct MapFrameUnit {
+  const char* type;
+  int x, y, owner, facing;
+};
+// Traffic on the low bridge, whose planks run along x on rows 63 to 65: a tank and a soldier of
+// each bank, clear of the cell under the cursor (65, 64).
+constexpr MapFrameUnit kMapFrameBridgeUnits[] = {
+    {"MTNK", 63, 64, 0, 16384}, {"E1", 64, 63, 0, 16384}, {"HTNK", 66, 65, 1, 49152}, {"E2", 63, 65, 1, 49152}};
+
 class PresMapFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
@@ -46,6 +57,7 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
     art_ = load_ini_from_qv7md(folder(), "artmd.ini");
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
     const qv7assets::MapFile& map = frame_->assets().map;
+    put_units_on_the_bridge();
     dressing_.load(main, map.ini, rules_, art_, map);
     turrets_.load(main, folder(), rules_, frame_->buildings(), frame_->buildings().unit_palette);
     for (int i = 0; i < 6; ++i) dressing_.add_smudge(i % 2 == 0, 10 + i * 2, 12 + i);
@@ -78,6 +90,20 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
     g_light = nullptr;
     g_map_dressing = nullptr;
     frame_.reset();
+  }
+
+  void put_units_on_the_bridge() {
+    const qv7assets::Rules rules = qv7assets::Rules::load(rules_);
+    World& w = frame_->world();
+    for (const MapFrameUnit& p : kMapFrameBridgeUnits) {
+      EXPECT_TRUE(is_low_bridge_overlay(frame_->assets().map.overlay_at(p.x, p.y))) << p.x << "," << p.y;
+      UnitCombat c = resolve_combat_unit(rules, p.type).combat;
+      c.rot = rules.rot(p.type);
+      Unit& u = w.add_combat_unit(p.x, p.y, p.owner, c);
+      u.facing = u.turret_facing = p.facing;
+      frame_->input().selected.push_back(0);
+      frame_->input().team.push_back(0);
+    }
   }
 
   // The lit frame, with one light source standing at the middle of the view when `lit`: the

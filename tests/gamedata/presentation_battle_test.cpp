@@ -12,6 +12,7 @@
 #include "engine/commands/apply_command.h"
 #include "engine/commands/command.h"
 #include "engine/save/sync_hash.h"
+#include "engine/world/mind_control.h"
 #include "engine/world/world.h"
 #include "game/audio_system.h"
 #include "game/building_assets.h"
@@ -36,6 +37,8 @@ using namespace qv7gamedata;
 using qv7engine::World;
 
 constexpr int kBattleFrames = 600;
+// How long the dream caller holds a unit before it lets it go.
+constexpr int kMindHeldFrames = 60;
 
 struct Watched {
   std::vector<std::string> trace;
@@ -43,6 +46,9 @@ struct Watched {
   std::uint64_t digest = 0;
   std::size_t beams = 0, anims = 0, systems = 0, trails = 0, debris = 0;
   std::size_t decks = 0;  // pieces of the low bridge in the map's dressing
+  int crowned = 0;        // frames on which a unit taken over wore the crown
+  int linked = 0;         // frames on which a control line showed
+  int flashes = 0;        // frames on which the flash of a fresh capture played
 };
 
 class PresentationBattle : public MatchSuite {
@@ -91,10 +97,48 @@ class PresentationBattle : public MatchSuite {
     }
   }
 
+  // The pairs of controller and unit held, as the match hands them to the presentation.
+  static std::vector<std::pair<int, int>> mind_control_pairs(const World& w) {
+    std::vector<std::pair<int, int>> pairs;
+    for (std::size_t k = 0; k < w.units_.size(); ++k)
+      for (const std::int32_t c : w.units_[k].w7.held_units) pairs.emplace_back(int(k), c);
+    return pairs;
+  }
+
+  // The skirmish World only marks whom the dream caller's beam hit; here, as a match's mind
+  // control does, the mark takes the unit over, and the caller lets it go after a while.
+  static void script_mind_control(World& w, int caller, int frame, int& taken_at) {
+    qv7engine::Unit& d = w.units_[std::size_t(caller)];
+    const int c = d.w7.psionic_target;
+    d.w7.psionic_target = -1;
+    std::vector<std::int32_t>& held = d.w7.held_units;
+    if (!held.empty() && (frame - taken_at >= kMindHeldFrames || !d.alive_not_dying())) {
+      const int u = held.front();
+      held.clear();
+      qv7engine::mind_controller_of(w.units_[std::size_t(u)]) = -1;
+      // Only the Concord's units are ever taken.
+      if (w.units_[std::size_t(u)].alive_not_dying()) w.set_unit_owner(u, GorgeBattle::kStrongHouse);
+      return;
+    }
+    if (!held.empty() || !d.alive_not_dying() || !w.valid_unit(c)) return;
+    const qv7engine::Unit& t = w.units_[std::size_t(c)];
+    if (!t.alive_not_dying() || t.owner == d.owner || qv7engine::mind_controller_of(t) >= 0) return;
+    w.set_unit_owner(c, d.owner);
+    qv7engine::mind_controller_of(w.units_[std::size_t(c)]) = caller;
+    held.push_back(c);
+    taken_at = frame;
+  }
+
   static Watched fight(bool watch) {
     World w(*assets_->map);
     set_up_gorge_world(w, *assets_->map, *assets_->theater);
-    const GorgeBattle b = set_up_gorge_battle(w, battle());
+    GorgeBattle b = set_up_gorge_battle(w, battle());
+    // The Pact brings a dream caller into its line.
+    qv7engine::UnitCombat caller_profile = battle_unit_combat(battle().rules, "DREM");
+    caller_profile.psionic_weapon = true;
+    w.add_combat_unit(30, 50, GorgeBattle::kWeakHouse, caller_profile);
+    const int caller = int(w.units_.size()) - 1;
+    int taken_at = 0;
     w.enable_projectiles(qv7engine::ProjectileRules{});
     auto attack_move = [&](const std::vector<int>& units, const std::vector<int>& enemies, int house) {
       const qv7engine::Unit& e = w.units_[size_t(enemies.front())];
@@ -105,13 +149,18 @@ class PresentationBattle : public MatchSuite {
     };
     attack_move(b.strong_units, b.weak_units, GorgeBattle::kStrongHouse);
     attack_move(b.weak_units, b.strong_units, GorgeBattle::kWeakHouse);
+    // The dream caller goes for the first Pikeman.
+    qv7engine::Command take = qv7engine::make_mega(w, {caller}, qv7engine::kMissionAttack,
+                                                   qv7engine::Target::unit(w, b.strong_units[3]), qv7engine::Target{});
+    take.house = GorgeBattle::kWeakHouse;
+    qv7engine::apply_command(w, take, nullptr);
 
     qv7engine::BuildingAssets buildings;
     buildings.types = structure_types();
     buildings.loaded = true;
     qv7engine::AudioSystem audio;
     std::vector<qv7engine::UnitTypeDef> units;
-    for (const char* name : {"MTNK", "E1", "HTNK", "FLAKT", "E2"}) {
+    for (const char* name : {"MTNK", "E1", "HTNK", "FLAKT", "E2", "DREM"}) {
       qv7engine::UnitTypeDef t;
       t.name = name;
       units.push_back(t);
@@ -151,6 +200,7 @@ class PresentationBattle : public MatchSuite {
       for (int f = 0; f < kBattleFrames; ++f) {
         w.step(1.0 / 15.0);
         script_base_events(w, b, f, span);
+        script_mind_control(w, caller, f, taken_at);
         const std::vector<qv7engine::ProjectileEvent> events = w.take_projectile_events();
         const std::vector<World::VetEvent> promoted = w.take_vet_events();
         const std::vector<World::CrateEvent> crates = w.take_crate_events();
@@ -162,7 +212,10 @@ class PresentationBattle : public MatchSuite {
           for (const int u : b.strong_units)
             if (std::size_t(u) < input.selected.size()) input.selected[std::size_t(u)] = 1;
           p->observe_selection(input);
-          p->observe_mind_control(w, {});
+          p->observe_mind_control(w, mind_control_pairs(w));
+          for (const auto& [u, anim] : p->fx_.attached) out.crowned += anim.type && anim.type->name == "MINDCROWN";
+          out.linked += !p->fx_.links.empty();
+          for (const auto& a : p->fx_.anims) out.flashes += a.type && a.type->name == "DREMCNTL";
           p->update(1.0 / 15.0, w, queues, buildings, 5000, actions, camera, 1280, 720, promoted, events);
           p->on_world_events(w, buildings, crates, abilities, garrisons);
           out.beams += p->fx_.beams.size();
@@ -222,6 +275,13 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_TRUE(traced("EVA_BridgeRepaired")) << "the bridge mended without a hut in the match";
   EXPECT_TRUE(traced(" (report)")) << "and the units' shots";
   EXPECT_TRUE(traced("sound VehicleEngine (working)")) << "the power plants hum";
+  EXPECT_TRUE(traced("sound ArcShot (mind control)")) << "the dream caller takes a unit of ours";
+  EXPECT_TRUE(traced("sound InfantrySelect (mind cleared)")) << "and lets it go";
+  EXPECT_GT(first.counts.at("mind control"), 0);
+  EXPECT_GT(first.counts.at("mind cleared"), 0);
+  EXPECT_GT(first.crowned, 0) << "the unit taken over wears the crown";
+  EXPECT_GT(first.linked, 0) << "tied to its controller by a line";
+  EXPECT_GT(first.flashes, 0) << "a capture in sight flashes";
 }
 
 TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {

@@ -87,6 +87,8 @@ constexpr WeaponDef kWeapons[] = {
     {"SonicPulse", 30, 60, 5.0, "Invisible", "Wave", 100, "", "IsSonic=yes;AmbientDamage=20"},
     // The deck ship launches its hornets at what comes within reach.
     {"HornetLaunch", 1, 60, 9.0, "Invisible", "SA", 100, "", "Spawner=yes"},
+    // The dream caller's beam: its damage is how many minds it holds at once.
+    {"DremBeam", 1, 60, 6.0, "Invisible", "DremWave", 100, "ArcShot"},
 };
 
 // none, flak, plate, light, medium, heavy, wood, steel, concrete, special_1, special_2
@@ -127,6 +129,7 @@ constexpr WarheadDef kWarheads[] = {
     {"IvanBlast", "100%,100%,100%,100%,100%,100%,100%,200%,30%,100%,100%", "1", ".5"},
     {"EruptWH", "0%,0%,0%,0%,0%,0%,0%,0%,0%,0%,0%", "10", "1"},
     {"TerrorWH", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", "2", ".5", "Conventional=yes"},
+    {"DremWave", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "MindControl=yes"},
 };
 
 std::vector<OverlayDef> make_overlays() {

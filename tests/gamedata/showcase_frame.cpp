@@ -16,6 +16,7 @@
 #include "render/local_house.h"
 #include "render/pip_art.h"
 #include "render/terrain_index.h"
+#include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/showcase_scene.h"
 #include "tests/gamedata/unit_painter_fixture.h"
 
@@ -78,6 +79,7 @@ ShowcaseFrame::ShowcaseFrame(const std::string& folder) : saved_dir_(qv7engine::
   fx_.art_ = &art_ini_;
   fx_.fs_ = &fs_;
   fx_.palette_ = &buildings_.unit_palette;
+  use_building_lookup(fx_, fs_, art_chain()->letter);
 
   world_ = std::make_unique<World>(assets_->map);
   input_ = populate_showcase(*world_, buildings_, rules);

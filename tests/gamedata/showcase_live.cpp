@@ -4,6 +4,7 @@
 #include "engine/world/world.h"
 #include "game/game_data_access.h"
 #include "render/pres_layers.h"
+#include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/showcase_scene.h"
 
 namespace qv7gamedata {
@@ -20,6 +21,7 @@ ShowcaseLive::ShowcaseLive(ShowcaseFrame& frame, const std::string& folder) : fr
   fx_.art_ = &art_;
   fx_.fs_ = &fs_;
   fx_.palette_ = &unit_palette;
+  qv7gamedata::use_building_lookup(fx_, fs_, art_chain()->letter);
   fx_.loaded = fx_.top_layer_used = true;
   fx_.bind(&unit_palette, &frame.world());
   effects_.init(fx_, rules_, main, folder);

@@ -342,7 +342,7 @@ std::vector<NamedFile> effect_sprites() {
            {"fxhouse.shp", 6, 8},   {"fxchain.shp", 4, 10},  {"fxcrater.shp", 5, 12}, {"fxscorch.shp", 5, 10},
            {"chunk.shp", 6, 4},     {"chunk2.shp", 6, 5},    {"splash1.shp", 6, 8},   {"splash2.shp", 6, 12},
            {"wake.shp", 5, 6},      {"warpout.shp", 6, 14},  {"chronosk.shp", 6, 5},  {"v3takoff.shp", 6, 12},
-           {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6}})
+           {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6},     {"dremcntl.shp", 6, 10}})
     out.push_back(file(name, blast(frames, radius)));
   out.push_back(file("smokey.shp", dots(8, 10)));
   out.push_back(file("gasy.shp", dots(8, 12)));

@@ -97,6 +97,11 @@ constexpr TypeDef kUnits[] = {
      "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kTan},
     {"COW", K::Infantry, -1, "Ox", 10, 100, 2, 2, -1, "none", "", "", 0, 0, 0,
      "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kDirt},
+    // Takes over the unit it aims at, one at a time, and cannot be taken itself. Last of the
+    // infantry, above a match's tech level and never in a start force, so nothing else moves.
+    {"DREM", K::Infantry, 1, "Dream Caller", 1200, 100, 4, 6, 11, "none", "DremBeam", "BARRACKS,TECH", 0, 0, 0,
+     "Pip=yellow;Crushable=yes;AllowedToStartInMultiplayer=no;ImmuneToPsionics=yes",
+     kViolet},
     // Vehicles.
     {"HTNK", K::Vehicle, 1, "Bison Tank", 900, 400, 5, 6, 2, "heavy", "HeavyCannon", "FACTORY", 0, 0, 0,
      "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes;"

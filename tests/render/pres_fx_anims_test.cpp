@@ -34,6 +34,15 @@ class PresFxAnims : public ::testing::Test {
     fx_.art_ = &art_;
   }
   void art(const char* text) { art_ = qv7assets::Ini::parse(text); }
+  // A building-sprite lookup over the fixture's archive, by the names it is asked for.
+  void building_sprites() {
+    fx_.archive = &fs_.archive(0);
+    fx_.building_shp = [this](const std::string& image) -> std::shared_ptr<const qv7assets::ShpFile> {
+      std::vector<uint8_t> bytes;
+      if (!fs_.read(image + ".shp", bytes)) return nullptr;
+      return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(std::move(bytes)));
+    };
+  }
 
   qv7assets::AssetFS fs_;
   qv7assets::Ini art_;
@@ -141,6 +150,7 @@ TEST_F(PresFxAnims, BuildingSetFromItsArtSection) {
       "RoofDeployingAnim=GLOW\nBibShape=PAD\nGateStages=4\n"
       "DamageFireOffset0=10,-3\nDamageFireOffset1=10\nDamageFireOffset3= 5 , -7\n"
       "DamageFireOffset8=1,1\n");
+  building_sprites();
   const PresFx::BldAnims& set = fx_.building("GAPOWR");
   const PresFx::BldSlot& active = set.slots[3];
   ASSERT_NE(active.anim, nullptr);
@@ -200,6 +210,22 @@ TEST_F(PresFxAnims, TheaterTypeFallsBackToBuildingSprites) {
   EXPECT_EQ(spin->frames, 20) << "an animation sprite comes first";
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(fx_.building("GAFLAG").slots[3].anim, flag) << "building slots take the second chance";
+}
+
+TEST_F(PresFxAnims, TheBibComesThroughTheBuildingSprites) {
+  art("[GAPOWR]\nBibShape=PAD\n[NAPOWR]\nBibShape=pad ; scorched\n");
+  std::vector<std::string> asked;
+  fx_.building_shp = [&](const std::string& image) -> std::shared_ptr<const qv7assets::ShpFile> {
+    asked.push_back(image);
+    return std::make_shared<const qv7assets::ShpFile>(qv7assets::ShpFile::load(sprite_of(5)));
+  };
+  EXPECT_EQ(fx_.building("GAPOWR").bib, nullptr) << "no main archive: no bib";
+  EXPECT_TRUE(asked.empty());
+  fx_.archive = &fs_.archive(0);
+  const PresFx::BldAnims& set = fx_.building("NAPOWR");
+  ASSERT_NE(set.bib, nullptr);
+  EXPECT_EQ(set.bib->frame_count(), 5) << "the building sprite, not the animation of that name";
+  EXPECT_EQ(asked, std::vector<std::string>{"pad"});
 }
 
 TEST_F(PresFxAnims, BuildingWithoutArtHoldsDefaults) {
