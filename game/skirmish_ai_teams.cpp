@@ -177,7 +177,7 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
   auto human = [&](int house) {
     if (house < 0 || static_cast<std::size_t>(house) >= cfg.slots.size()) return false;
     const SkirmishSlot& s = cfg.slots[static_cast<std::size_t>(house)];
-    return s.active && !s.ai;
+    return s.combatant && !s.computer;
   };
   int x = cx;
   int y = cy;
@@ -196,7 +196,7 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
       }
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {
     const SkirmishSlot& slot = cfg.slots[i];
-    if (!slot.active || !slot.ai) continue;
+    if (!slot.combatant || !slot.computer) continue;
     AiHouseConfig ai = make_ai_slot_config(slot, cfg.credits, assets, rules, rules_ini, roster, aimd, x, y, map);
     if (!cfg.superweapons) ai.catalog.superweapons.clear();
     for (const UnitTypeDef& u : ai.teams.unit_types) {

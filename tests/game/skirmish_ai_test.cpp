@@ -137,7 +137,7 @@ TEST(AiSlotConfig, CreditBonusAndSlotValues) {
   for (const auto& [difficulty, credits] : {std::pair{0, 15000.0}, std::pair{1, 10000.0}, std::pair{2, 10000.0}}) {
     SkirmishSlot slot;
     slot.side = 1;
-    slot.ai = true;
+    slot.computer = true;
     slot.difficulty = difficulty;
     const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
     EXPECT_DOUBLE_EQ(cfg.starting_credits, credits) << difficulty;
@@ -160,7 +160,7 @@ TEST(AiSlotConfig, ProtectFlagsFollowTheBuildingTable) {
   ErrCapture err;
   SkirmishSlot slot;
   slot.side = 1;
-  slot.ai = true;
+  slot.computer = true;
   const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
   EXPECT_EQ(cfg.to_protect, (std::vector<std::uint8_t>{0, 1, 0}));
 }

@@ -63,7 +63,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     }
     cfg.unit_count = 8;
     cfg.credits = 10000;
-    cfg.has_map_file = true;
+    cfg.use_map_file = true;
     return cfg;
   }
 

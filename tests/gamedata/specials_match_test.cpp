@@ -162,7 +162,7 @@ Played SpecialsMatch::play() {
   cfg.unit_count = 4;
   cfg.credits = 10000;
   cfg.crates = true;
-  cfg.has_map_file = true;
+  cfg.use_map_file = true;
   cfg.map_file = kEightMapName;
   auto world = std::make_unique<World>(
       qv7engine::launch_skirmish(cfg, assets, unit_art, buildings, rules, &ini, nullptr));
