@@ -205,10 +205,18 @@ void fields(A& ar, UnitW7& w) {
 }
 QV7_SAVE_INSTANTIATE(UnitW7);
 
-QV7_SAVE_FIELDS(UnitLoco, 24);
+QV7_SAVE_FIELDS(LocoType, 5);
+template <class A>
+void fields(A& ar, LocoType& t) {
+  io_fields(ar, t.kind, t.accelerates, t.acceleration_factor, t.deacceleration_factor,
+            t.slowdown_distance);
+}
+QV7_SAVE_INSTANTIATE(LocoType);
+
+QV7_SAVE_FIELDS(UnitLoco, 20);
 template <class A>
 void fields(A& ar, UnitLoco& l) {
-  io_fields(ar, l.loco_kind, l.accelerates, l.accel_factor, l.decel_factor, l.slowdown_distance,
+  io_fields(ar, l.loco,
             l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags, l.track_step,
             l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x, l.track_mid_y,
             l.track_two_cell, l.track_mid_reached, l.track_mid_deck, l.track_head_deck,

@@ -60,7 +60,7 @@ void fields(A& ar, AbilityProfile& p) {
 }
 QV7_SAVE_INSTANTIATE(AbilityProfile);
 
-QV7_SAVE_FIELDS(UnitCombat, 77);
+QV7_SAVE_FIELDS(UnitCombat, 73);
 template <class A>
 void fields(A& ar, UnitCombat& c) {
   // The primary warhead's death and prone numbers, the crush and terrain flags and the
@@ -78,8 +78,7 @@ void fields(A& ar, UnitCombat& c) {
             c.crusher, c.crushable, c.deploys_into, c.primary_wall, c.occupier, c.occupy_weapon,
             c.elite_occupy_weapon, c.shrapnel_count, c.shrapnel_damage, c.shrapnel_range,
             c.shrapnel_verses, c.disguise_when_still, c.air_naval, c.w6, c.tgt);
-  io_fields(ar, c.loco_kind, c.accelerates, c.acceleration_factor, c.deacceleration_factor,
-            c.slowdown_distance, c.w7);
+  io_fields(ar, c.loco, c.w7);
   // The mind-control flag and the feature-wave profile follow the whole rules profile.
   io_fields(ar, c.psionic_weapon, c.w5);
 }

@@ -174,7 +174,7 @@ void digest(Hasher& h, const UnitW7& w) {
 
 QV7_DIGEST_FIELDS(UnitLoco, 24);
 void digest(Hasher& h, const UnitLoco& l) {
-  digest_fields(h, l.loco_kind, l.accelerates, l.accel_factor, l.decel_factor, l.slowdown_distance,
+  digest_fields(h, l.loco.kind, l.loco.accelerates, l.loco.acceleration_factor, l.loco.deacceleration_factor, l.loco.slowdown_distance,
                 l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
                 l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
                 l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,

@@ -57,8 +57,8 @@ void digest(Hasher& h, const UnitCombat& c) {
   digest_fields(h, c.has_elite_primary, c.elite_primary, c.secondary, c.elite_secondary,
                 c.primary_aa, c.primary_ag, c.elite_projectile, c.has_elite_projectile,
                 c.deploy_fire, c.deploy_fire_slot, c.crusher, c.crushable, c.auto_crush,
-                c.infantry, c.track_locomotor, c.loco_kind, c.accelerates, c.acceleration_factor,
-                c.deacceleration_factor, c.slowdown_distance, c.deploys_into, c.primary_wall,
+                c.infantry, c.track_locomotor, c.loco.kind, c.loco.accelerates, c.loco.acceleration_factor,
+                c.loco.deacceleration_factor, c.loco.slowdown_distance, c.deploys_into, c.primary_wall,
                 c.occupier, c.occupy_weapon, c.elite_occupy_weapon, c.shrapnel_count,
                 c.shrapnel_damage, c.shrapnel_range, c.shrapnel_verses, c.disguise_when_still,
                 c.air_naval, c.inf_death, c.prone_damage, c.w6, c.tgt, c.w7);

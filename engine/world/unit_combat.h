@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world/projectile.h"
+#include "engine/world/unit_loco.h"
 #include "engine/world/special_records.h"
 #include "engine/world/unit_blocks.h"
 #include "engine/world/weapon.h"
@@ -82,11 +83,7 @@ struct UnitCombat {
   bool auto_crush = false;
   bool infantry = false;
   bool track_locomotor = false;  // tracked ground or naval locomotor, or none given
-  std::int32_t loco_kind = -1;
-  bool accelerates = false;
-  double acceleration_factor = 0.03;
-  double deacceleration_factor = 0.002;
-  std::int32_t slowdown_distance = 500;
+  LocoType loco;
   std::string deploys_into;
   bool primary_wall = false;  // the primary warhead has Wall: its shots hurt bridges
   bool occupier = false;

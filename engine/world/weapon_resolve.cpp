@@ -159,11 +159,11 @@ void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
   out.infantry = r.is_infantry(type);
   const std::string loco = qv7assets::to_upper(r.section_string(type, "Locomotor", ""));
   out.track_locomotor = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
-  out.loco_kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
-  out.accelerates = r.section_flag(type, "Accelerates", true);
-  out.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
-  out.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
-  out.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
+  out.loco.kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
+  out.loco.accelerates = r.section_flag(type, "Accelerates", true);
+  out.loco.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
+  out.loco.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
+  out.loco.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
   out.crushable = r.section_flag(type, "Crushable", out.infantry);
   out.primary_wall = primary.wall;
   out.occupier = r.section_flag(type, "Occupier", false);

@@ -58,7 +58,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
 
   auto nobody_on = [this](int x, int y) { return occ_.inside(x, y) && occ_.at(x, y) == -1; };
 
-  if (p.naval || (p.loco_kind == 2 && type.factory == kFactoryNaval)) {
+  if (p.naval || (p.loco.kind == 2 && type.factory == kFactoryNaval)) {
     if (water_passable_.empty()) return -1;
     const auto exit = naval_exit_cell(f, type, water_passable_, grid_w_, grid_h_,
                                       [&](int x, int y) {

@@ -553,18 +553,18 @@ void update_speed_pct(const StepEnv& env, Unit& u, int lpf) {
     const double b = (u.path.back().y - u.pos_y) * 256.0;
     dist = om::sqrt(a * a + b * b);
   }
-  const double brake = lpf * l.decel_factor * env.frames;
-  if (dist < l.slowdown_distance) {
+  const double brake = lpf * l.loco.deacceleration_factor * env.frames;
+  if (dist < l.loco.slowdown_distance) {
     l.speed_frac = std::max(0.3, std::min(l.max_speed_frac, l.speed_frac) - brake);
   } else if (l.speed_frac < l.max_speed_frac) {
-    l.speed_frac = std::min(l.max_speed_frac, l.speed_frac + env.frames * l.accel_factor);
+    l.speed_frac = std::min(l.max_speed_frac, l.speed_frac + env.frames * l.loco.acceleration_factor);
   } else if (l.speed_frac > l.max_speed_frac) {
     l.speed_frac = std::max(l.max_speed_frac, l.speed_frac - brake);
   }
 }
 
 void drive_speed(const StepEnv& env, Unit& u, int lpf) {
-  if (u.loco.accelerates) update_speed_pct(env, u, lpf);
+  if (u.loco.loco.accelerates) update_speed_pct(env, u, lpf);
   else u.loco.speed_frac = u.loco.max_speed_frac;
 }
 
@@ -888,14 +888,14 @@ MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_r
 }
 
 int unit_loco_kind(const Unit& u) {
-  const int k = u.loco.loco_kind;
+  const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k;
   if (u.is_naval) return 3;
   return u.is_vehicle ? 0 : 1;
 }
 
 bool loco_is_track(const Unit& u) {
-  const int k = u.loco.loco_kind;
+  const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k == 0 || k == 3;
   return u.is_naval || u.is_vehicle;
 }
@@ -929,7 +929,7 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
     const int i = static_cast<int>(k);
     if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) return;
     grow_layer(occ, i, u.on_deck != 0);
-    const int kind = u.loco.loco_kind;
+    const int kind = u.loco.loco.kind;
     const bool tracked = loco_is_track(u);
     if (!unit_has_steps(u)) {
       if (tracked && u.loco.track >= 0) stop_mid_track(env, u, i);

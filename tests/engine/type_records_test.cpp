@@ -27,11 +27,11 @@ TEST(UnitCombatRecord, Defaults) {
   EXPECT_EQ(p.size, 1);
   EXPECT_TRUE(p.trainable);
   EXPECT_EQ(p.speed_type, -1);
-  EXPECT_EQ(p.loco_kind, -1);
+  EXPECT_EQ(p.loco.kind, -1);
   EXPECT_EQ(p.deploy_fire_slot, 1);
-  EXPECT_EQ(p.slowdown_distance, 500);
-  EXPECT_EQ(p.acceleration_factor, 0.03);
-  EXPECT_EQ(p.deacceleration_factor, 0.002);
+  EXPECT_EQ(p.loco.slowdown_distance, 500);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.03);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.002);
   EXPECT_EQ(p.prone_damage, 1.0);
   EXPECT_EQ(p.percent_at_max, 1.0);
   EXPECT_TRUE(p.affects_allies);

@@ -118,15 +118,15 @@ TEST(FillUnitCombatExtras, InfantryWithoutKeysTakesTheInfantryDefaults) {
   const UnitCombat& p = r.profile;
   EXPECT_TRUE(p.infantry);
   EXPECT_TRUE(p.crushable);
-  EXPECT_EQ(p.loco_kind, 1);
+  EXPECT_EQ(p.loco.kind, 1);
   EXPECT_TRUE(p.track_locomotor);
   EXPECT_TRUE(p.primary_aa);
   EXPECT_FALSE(p.primary_ag);
   EXPECT_TRUE(p.primary_wall);
-  EXPECT_TRUE(p.accelerates);
-  EXPECT_EQ(p.acceleration_factor, 0.03);
-  EXPECT_EQ(p.deacceleration_factor, 0.002);
-  EXPECT_EQ(p.slowdown_distance, 500);
+  EXPECT_TRUE(p.loco.accelerates);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.03);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.002);
+  EXPECT_EQ(p.loco.slowdown_distance, 500);
   EXPECT_FALSE(p.crusher);
   EXPECT_FALSE(p.occupier);
   // Inside a building it fires its primary, and the elite form copies that, not ElitePrimary.
@@ -146,14 +146,14 @@ TEST(FillUnitCombatExtras, VehicleReadsItsOwnKeys) {
   const UnitCombat& p = r.profile;
   EXPECT_FALSE(p.infantry);
   EXPECT_FALSE(p.crushable);
-  EXPECT_EQ(p.loco_kind, 2);
+  EXPECT_EQ(p.loco.kind, 2);
   EXPECT_FALSE(p.track_locomotor);
   EXPECT_TRUE(p.crusher);
   EXPECT_TRUE(p.auto_crush);
-  EXPECT_FALSE(p.accelerates);
-  EXPECT_EQ(p.acceleration_factor, 0.1);
-  EXPECT_EQ(p.deacceleration_factor, 0.2);
-  EXPECT_EQ(p.slowdown_distance, -300);
+  EXPECT_FALSE(p.loco.accelerates);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.1);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.2);
+  EXPECT_EQ(p.loco.slowdown_distance, -300);
   EXPECT_EQ(p.secondary.name, "Mortar");
   EXPECT_EQ(p.elite_secondary.name, "Gas");
   EXPECT_TRUE(p.occupier);
@@ -177,7 +177,7 @@ TEST(FillUnitCombatExtras, LocomotorDecidesTrackAndKind) {
   for (const auto& c : cases) {
     const Resolved r = resolve(c.section);
     EXPECT_EQ(r.profile.track_locomotor, c.track) << c.section;
-    EXPECT_EQ(r.profile.loco_kind, c.kind) << c.section;
+    EXPECT_EQ(r.profile.loco.kind, c.kind) << c.section;
   }
   // A listed infantry type may still say it cannot be crushed.
   EXPECT_FALSE(resolve("[V]\nCrushable=no\n[InfantryTypes]\n9=V\n").profile.crushable);

@@ -257,7 +257,7 @@ TEST_F(AbilityData, RadiationChronoAndGeneralRules) {
 TEST_F(AbilityData, JumpjetsFlyByTheirOwnOrTheGeneralNumbers) {
   const UnitCombat jj = unit("JUMPJET");
   EXPECT_TRUE(jj.flies);
-  EXPECT_EQ(jj.loco_kind, 5);
+  EXPECT_EQ(jj.loco.kind, 5);
   EXPECT_EQ(jj.cruise_height, 500.0);
   EXPECT_EQ(jj.climb_rate, 5 * 15.0);
   EXPECT_EQ(jj.crash_rate, 12 * 15.0);  // JumpjetCrash has no general setting
@@ -269,7 +269,7 @@ TEST_F(AbilityData, JumpjetsFlyByTheirOwnOrTheGeneralNumbers) {
   const UnitCombat s = unit("SCHP");
   EXPECT_TRUE(s.flies);
   EXPECT_FALSE(s.infantry);
-  EXPECT_EQ(s.loco_kind, 5);
+  EXPECT_EQ(s.loco.kind, 5);
   EXPECT_EQ(s.speed_type, qv7engine::kSpeedWinged);
   EXPECT_EQ(s.cruise_height, 400.0);
   EXPECT_EQ(s.climb_rate, 4 * 15.0);

@@ -297,7 +297,7 @@ TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
-  EXPECT_EQ(trooper.loco_kind, 5);
+  EXPECT_EQ(trooper.loco.kind, 5);
   EXPECT_TRUE(trooper.flies);
 }
 

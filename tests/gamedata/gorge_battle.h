@@ -126,10 +126,10 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.crushable = r.section_flag(type, "Crushable", p.infantry);
   p.occupier = r.section_flag(type, "Occupier", false);
   const std::string loco = r.locomotor(type);
-  p.loco_kind = battle_loco_kind(loco, p.infantry);
+  p.loco.kind = battle_loco_kind(loco, p.infantry);
   p.track_locomotor = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
                    battle_upper(loco).rfind("{2BEA74E1", 0) == 0;
-  p.accelerates = r.section_flag(type, "Accelerates", true);
+  p.loco.accelerates = r.section_flag(type, "Accelerates", true);
   p.tgt.name = battle_upper(type);
   p.tgt.cost = p.cost;
   p.air_naval.organic = p.infantry;

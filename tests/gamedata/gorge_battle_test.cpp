@@ -85,7 +85,7 @@ TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
     EXPECT_EQ(p.verses.size(), 11u);
     EXPECT_EQ(p.infantry, r.infantry);
     EXPECT_EQ(p.is_vehicle, !r.infantry);
-    EXPECT_EQ(p.loco_kind, r.infantry ? 1 : 0);
+    EXPECT_EQ(p.loco.kind, r.infantry ? 1 : 0);
     EXPECT_EQ(p.speed_type, r.infantry ? qv7engine::kSpeedFoot : qv7engine::kSpeedTrack);
   }
   EXPECT_TRUE(unit("MTNK").w7.turret);

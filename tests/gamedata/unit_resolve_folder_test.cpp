@@ -47,7 +47,7 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
     EXPECT_EQ(c.damage, w != nullptr ? w->damage : 0);
     EXPECT_EQ(c.range, w != nullptr ? w->range : 0.0);
     EXPECT_EQ(c.air_naval.organic, t.kind == Kind::Infantry);
-    EXPECT_EQ(c.naval, t.kind == Kind::Ship && c.loco_kind == 3);
+    EXPECT_EQ(c.naval, t.kind == Kind::Ship && c.loco.kind == 3);
   }
   EXPECT_GT(resolved, 40);
 

@@ -99,7 +99,7 @@ TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.inf_death = 3; }), 8u);
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.has_turret = true; }), 188u);
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.auto_crush = true; }), 205u);
-  EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.loco_kind = 5; }), 2008u);
+  EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.loco.kind = 5; }), 2008u);
   // The profile's own extension follows the type settings.
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.psionic_weapon = true; }), 2092u);
   // The IQ ceiling before the repair IQ.
