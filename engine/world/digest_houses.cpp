@@ -27,8 +27,8 @@ void digest(Hasher& h, const HouseEcon& e) {
 
 QV7_DIGEST_FIELDS(UnitTypeDef, 14);
 void digest(Hasher& h, const UnitTypeDef& u) {
-  digest_fields(h, u.name, u.cost, u.tech_level, u.kind, u.chrono_miner, u.prerequisites, u.cameo,
-                u.combat, u.naval, u.aircraft, u.harvester, u.storage, u.stolen_tech,
+  digest_fields(h, u.name, u.cost, u.tech_level, u.kind, u.teleport_harvester, u.prerequisites, u.cameo,
+                u.combat, u.naval, u.aircraft, u.harvester, u.storage, u.stolen_tech_bits,
                 u.base_tech_level);
 }
 

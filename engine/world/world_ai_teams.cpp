@@ -65,7 +65,7 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
       order_deploy_mcv(u);
     } else if (def.harvester) {
       unit.is_harvester = true;
-      unit.harvester_teleports = def.chrono_miner;
+      unit.harvester_teleports = def.teleport_harvester;
       unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
       unit.harvest_state = 1;
     } else {

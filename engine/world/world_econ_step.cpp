@@ -169,7 +169,7 @@ void World::econ_launch_ready_units(int house) {
     if (def.harvester) {
       Unit& unit = units_[static_cast<std::size_t>(u)];
       unit.is_harvester = true;
-      unit.harvester_teleports = def.chrono_miner;
+      unit.harvester_teleports = def.teleport_harvester;
       unit.harvest_state = 1;
       unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
     }

@@ -231,7 +231,7 @@ TEST(UnitTypeDefRecord, Defaults) {
   EXPECT_EQ(d.combat, UnitCombat{});
   EXPECT_FALSE(d.naval);
   EXPECT_EQ(d.storage, 0);
-  EXPECT_EQ(d.stolen_tech, 0);
+  EXPECT_EQ(d.stolen_tech_bits, 0);
 }
 
 }  // namespace

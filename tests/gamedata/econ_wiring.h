@@ -138,10 +138,10 @@ inline std::vector<qv7engine::UnitTypeDef> econ_unit_roster(const GorgeBattleRul
       u.naval = u.kind != qv7engine::kUnitKindInfantry && !u.aircraft && r.section_flag(name, "Naval", false);
       u.harvester = r.harvester(name);
       if (u.harvester) u.storage = r.storage(name);
-      u.chrono_miner = name == "CMIN";
-      u.stolen_tech = qv7engine::requires_stolen_bits(r, name);
+      u.teleport_harvester = name == "CMIN";
+      u.stolen_tech_bits = qv7engine::requires_stolen_bits(r, name);
       u.base_tech_level = u.tech_level;
-      if (u.stolen_tech != 0) u.tech_level = 0;
+      if (u.stolen_tech_bits != 0) u.tech_level = 0;
       out.push_back(std::move(u));
     }
   }

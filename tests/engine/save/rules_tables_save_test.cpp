@@ -158,15 +158,15 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
 
 TEST(RulesTablesSave, AStolenTechByteStaysOneByteAndAVehicleByteOfTwoReadsAsSet) {
   qv7engine::UnitTypeDef u;
-  u.stolen_tech = 0x64;
+  u.stolen_tech_bits = 0x64;
   const Bytes b = to_bytes(u);
   const std::size_t at =
-      first_changed_byte<qv7engine::UnitTypeDef>([](qv7engine::UnitTypeDef& d) { d.stolen_tech = 1; });
+      first_changed_byte<qv7engine::UnitTypeDef>([](qv7engine::UnitTypeDef& d) { d.stolen_tech_bits = 1; });
   EXPECT_EQ(b[at], 0x64);
   EXPECT_EQ(word_at(b, at + 1), 0);  // the base tech level follows the single byte
   qv7engine::UnitTypeDef back;
   ASSERT_TRUE(from_bytes(b, back));
-  EXPECT_EQ(back.stolen_tech, 0x64);
+  EXPECT_EQ(back.stolen_tech_bits, 0x64);
 
   // The kind is the vehicle flag, right after the tech level.
   Bytes vehicle = b;
