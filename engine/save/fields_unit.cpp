@@ -94,13 +94,13 @@ template <class A>
 void fields(A& ar, AnType& a) {
   io_fields(ar, a.naval_targeting, a.land_targeting, a.no_passive_acquire, a.organic, a.teleporter,
             a.underwater, a.cloakable, a.sensors, a.sensors_sight, a.crashable, a.weight,
-            a.minimum_range, a.fixed_wing, a.ammo, a.fly_speed, a.spawned, a.missile_spawn,
-            a.rocket_damage, a.spawner, a.spawns, a.spawns_number, a.spawn_regen_rate,
-            a.spawn_reload_rate, a.landable, a.reserved_speed);
+            a.minimum_range, a.uses_ammo, a.ammo, a.flight_speed, a.spawned, a.missile_spawn,
+            a.rocket_damage, a.spawner_kind, a.spawns, a.spawns_number, a.spawn_regen_rate,
+            a.spawn_reload_rate, a.landable, a.reserved_double);
   // The rocket kind, its speed and the shadow flag follow the spare double.
-  io_fields(ar, a.rocket_kind, a.rocket_speed, a.no_shadow, a.jumpjet_accel, a.plain_shot, a.fighter,
+  io_fields(ar, a.rocket_kind, a.rocket_speed_scaled, a.no_shadow, a.jumpjet_accel, a.plain_projectile, a.fighter,
             a.slowdown_distance, a.cell_rangefinding, a.airport_bound, a.death_weapon,
-            a.spawn_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
+            a.spawner_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
             a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 QV7_SAVE_INSTANTIATE(AnType);

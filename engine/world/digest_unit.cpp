@@ -82,12 +82,12 @@ QV7_DIGEST_FIELDS(AnType, 42);
 void digest(Hasher& h, const AnType& a) {
   digest_fields(h, a.naval_targeting, a.land_targeting, a.no_passive_acquire, a.organic,
                 a.teleporter, a.underwater, a.cloakable, a.sensors, a.sensors_sight, a.crashable,
-                a.weight, a.minimum_range, a.fixed_wing, a.ammo, a.fly_speed, a.spawned,
-                a.missile_spawn, a.rocket_damage, a.rocket_kind, a.rocket_speed, a.no_shadow,
-                a.spawner, a.spawns, a.spawns_number, a.spawn_regen_rate, a.spawn_reload_rate);
-  digest_fields(h, a.landable, a.reserved_speed, a.jumpjet_accel, a.plain_shot, a.fighter,
+                a.weight, a.minimum_range, a.uses_ammo, a.ammo, a.flight_speed, a.spawned,
+                a.missile_spawn, a.rocket_damage, a.rocket_kind, a.rocket_speed_scaled, a.no_shadow,
+                a.spawner_kind, a.spawns, a.spawns_number, a.spawn_regen_rate, a.spawn_reload_rate);
+  digest_fields(h, a.landable, a.reserved_double, a.jumpjet_accel, a.plain_projectile, a.fighter,
                 a.slowdown_distance, a.cell_rangefinding, a.airport_bound, a.death_weapon,
-                a.spawn_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
+                a.spawner_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
                 a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 

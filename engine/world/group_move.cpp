@@ -300,7 +300,7 @@ void World::order_unit_move(int unit, int x, int y) {
     order_deploy(unit);
   }
   if (u.ability_busy) return;
-  if (u.flies && !u.an.type.fixed_wing) {
+  if (u.flies && !u.an.type.uses_ammo) {
     aircraft_any_ = true;
     u.flight_dest_x = x;
     u.flight_dest_y = y;
@@ -319,7 +319,7 @@ void World::order_unit_move(int unit, int x, int y) {
     teleport_unit(unit, x, y);
     return;
   }
-  if (u.an.type.fixed_wing) {
+  if (u.an.type.uses_ammo) {
     order_fixed_wing(unit, -1, -1, x, y);
     return;
   }

@@ -62,7 +62,7 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
   };
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.fixed_wing || u.an.type.missile_spawn) continue;
+    if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
     if (!hostile_owner(u.owner) || !ai_quarry_admits_unit(quarry, u)) continue;
     if (legal_threat_unit(house, static_cast<int>(i))) return true;
   }

@@ -61,7 +61,7 @@ void World::low_bridge_cell_kill(int x, int y, bool destroyed) {
       // A landed flier, or a jumpjet on the ground, falls with the bridge; a rebuilt bridge
       // crushes what floated beneath it and the aircraft that sat there.
       const bool dies = destroyed ? !unit_can_enter_cell(ui, x, y) || u.flies || u.loco.loco.kind == 5
-                                  : !unit_can_enter_cell(ui, x, y) || (u.flies && u.an.type.fixed_wing);
+                                  : !unit_can_enter_cell(ui, x, y) || (u.flies && u.an.type.uses_ammo);
       if (dies) bridge_kill_unit(ui);
       continue;
     }

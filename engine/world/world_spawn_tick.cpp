@@ -180,7 +180,7 @@ void World::an_spawn_tick(int carrier) {
   if (a.target_mode == 0) {
     commit_next(a);
     if (!has_target(a)) return;
-    const double range = a.type.spawn_range;
+    const double range = a.type.spawner_range;
     const bool limited = static_cast<double>(om::ftol(range * 256.0)) != kUnlimitedRange;
     if (limited && target_distance(*this, cu) > std::max(1.0, range) + 1e-9)
       an_spawn_reset_target(carrier);

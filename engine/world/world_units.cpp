@@ -65,7 +65,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   if (!u.detects_disguise) u.detects_disguise = p.w7.detect_disguise;
   u.an.type = p.air_naval;
   const AnType& an = p.air_naval;
-  const int spawns = an.spawner >= 0 && an.spawns_number > 0 ? an.spawns_number : 0;
+  const int spawns = an.spawner_kind >= 0 && an.spawns_number > 0 ? an.spawns_number : 0;
   u.an.slot_state.assign(static_cast<std::size_t>(spawns), 0);
   u.an.slot_timer.assign(static_cast<std::size_t>(spawns), 0);
   u.an.slot_unit.assign(static_cast<std::size_t>(spawns), -1);

@@ -93,8 +93,8 @@ TEST(AirNavalFrame, SleepsWithoutUsersAndWakesAtTheFirstUnitThatNeedsIt) {
       {"plain tank", [](UnitCombat&) {}, false},
       {"submarine", [](UnitCombat& p) { p.air_naval.underwater = true; }, true},
       {"sensor", [](UnitCombat& p) { p.air_naval.sensors = true; }, true},
-      {"carrier", [](UnitCombat& p) { p.air_naval.spawner = 0; }, true},
-      {"fixed wing", [](UnitCombat& p) { p.air_naval.fixed_wing = true; }, true},
+      {"carrier", [](UnitCombat& p) { p.air_naval.spawner_kind = 0; }, true},
+      {"fixed wing", [](UnitCombat& p) { p.air_naval.uses_ammo = true; }, true},
       {"crashable", [](UnitCombat& p) { p.air_naval.crashable = true; }, true},
       {"heavy ship",
        [](UnitCombat& p) {
@@ -451,7 +451,7 @@ TEST(JumpjetFlight, FloorAheadFollowsTheGroundInTheDirectionOfTravel) {
 TEST(JumpjetFlight, GroundedFixedWingAndRocketUnitsAreNotMovedHere) {
   AirWorld a;
   UnitCombat plane = AirWorld::jumpjet_type();
-  plane.air_naval.fixed_wing = true;
+  plane.air_naval.uses_ammo = true;
   UnitCombat rocket = AirWorld::jumpjet_type();
   rocket.air_naval.missile_spawn = true;
   const int g = a.jumpjet(3, 3);

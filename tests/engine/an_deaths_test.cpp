@@ -65,7 +65,7 @@ TEST(AnDeaths, AShotDownUnitFiresItsDeathWeaponOnlyForSomeKinds) {
   for (const auto& c : cases) {
     FixedWingWorld a;
     UnitCombat p = FixedWingWorld::plane_type();
-    p.air_naval.fixed_wing = c.fixed_wing;
+    p.air_naval.uses_ammo = c.uses_ammo;
     p.air_naval.crashable = c.crashable;
     p.balloon_hover = c.balloon;
     p.infantry = c.infantry;

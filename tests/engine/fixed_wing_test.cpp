@@ -98,7 +98,7 @@ TEST(FixedWingOrders, AnAirportBoundPlaneCrashesUnlessItMayLeave) {
 TEST(FixedWingAttack, PlainShotWithOneRoundFiresFiveShotsThenReturns) {
   FixedWingWorld a;
   UnitCombat p = FixedWingWorld::plane_type();
-  p.air_naval.plain_shot = true;
+  p.air_naval.plain_projectile = true;
   p.air_naval.ammo = 1;
   p.rof = 1;
   const int t = a.tank(10, 10);

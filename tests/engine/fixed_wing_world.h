@@ -35,9 +35,9 @@ struct FixedWingWorld {
     p.rof = 10;
     p.range = 3;
     p.cost = 1000;
-    p.air_naval.fixed_wing = true;
+    p.air_naval.uses_ammo = true;
     p.air_naval.ammo = 2;
-    p.air_naval.fly_speed = fly_full_speed_lpf(14) * 15.0 / 256.0;
+    p.air_naval.flight_speed = fly_full_speed_lpf(14) * 15.0 / 256.0;
     return p;
   }
   static UnitCombat tank_type(int strength = 1000) {

@@ -40,7 +40,7 @@ struct RocketWorld {
     p.is_vehicle = true;
     p.air_naval.missile_spawn = true;
     p.air_naval.rocket_kind = kind;
-    p.air_naval.rocket_speed = 76;
+    p.air_naval.rocket_speed_scaled = 76;
     return p;
   }
   // A launcher at (x, y) aiming at a unit or a building, and its rocket on top of it.

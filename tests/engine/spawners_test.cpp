@@ -36,12 +36,12 @@ UnitCombat carrier_type(const char* spawns, int slots) {
   p.image = "CARRIER";
   p.strength = 800;
   p.naval = true;
-  p.air_naval.spawner = 0;
+  p.air_naval.spawner_kind = 0;
   p.air_naval.spawns = spawns;
   p.air_naval.spawns_number = slots;
   p.air_naval.spawn_regen_rate = 50;
   p.air_naval.spawn_reload_rate = 30;
-  p.air_naval.spawn_range = -2;
+  p.air_naval.spawner_range = -2;
   return p;
 }
 
@@ -116,7 +116,7 @@ TEST(Spawners, ATargetBeyondSpawnRangeIsDroppedUnlessTheRangeIsUnlimited) {
   } cases[] = {{5, false}, {7, true}, {-2, true}};
   for (const auto& c : cases) {
     CarrierWorld a;
-    a.an().type.spawn_range = c.range;
+    a.an().type.spawner_range = c.range;
     a.an().spawn_target_unit = a.target;  // 7 cells away
     a.world.an_step_spawners(kFrame);
     EXPECT_EQ(a.an().spawn_target_unit, c.kept ? a.target : -1) << c.range;

@@ -118,7 +118,7 @@ TEST(AnTypeRecord, Defaults) {
   const AnType a;
   EXPECT_EQ(a.weight, 1.0);
   EXPECT_EQ(a.rocket_kind, -1);
-  EXPECT_EQ(a.spawner, -1);
+  EXPECT_EQ(a.spawner_kind, -1);
   EXPECT_EQ(a.slowdown_distance, 500);
   EXPECT_EQ(a.jumpjet_accel, 2.0);
   EXPECT_EQ(a.ammo, 0);
@@ -127,7 +127,7 @@ TEST(AnTypeRecord, Defaults) {
   EXPECT_FALSE(a.no_passive_acquire);
   EXPECT_TRUE(a.spawns.empty());
   EXPECT_EQ(a.death_weapon, WeaponSpec{});
-  EXPECT_EQ(a.spawn_range, 0.0);
+  EXPECT_EQ(a.spawner_range, 0.0);
 }
 
 TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {

@@ -175,23 +175,23 @@ TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   UnitCombat p = profile(100);
   p.flies = true;
   p.air_speed = 10.0;
-  p.air_naval.fly_speed = 12.5;
+  p.air_naval.flight_speed = 12.5;
   p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
   EXPECT_EQ(u.w5.air_speed_base, 10.0);
   EXPECT_EQ(u.w5.an_speed_base, 12.5);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5);
   u.vet.value = 1.0f;
   w.refresh_vet_stats(0);
   EXPECT_EQ(u.air_speed, 10.0 * 1.2);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
   w.refresh_vet_stats(0);  // no compounding
-  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
   u.vet.value = 0.5f;  // a lost rank restores the unscaled speeds
   w.refresh_vet_stats(0);
   EXPECT_EQ(u.air_speed, 10.0);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5);
 }
 
 // A gunner vehicle whose passenger selects weapon 1.

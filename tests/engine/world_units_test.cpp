@@ -77,7 +77,7 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   p.rof = 30;
   p.verses = {100, 50};
   p.deploys_into = "GACNST";
-  p.air_naval.spawner = 0;
+  p.air_naval.spawner_kind = 0;
   p.air_naval.spawns_number = 3;
   p.air_naval.ammo = 4;
   p.air_naval.underwater = p.air_naval.cloakable = true;

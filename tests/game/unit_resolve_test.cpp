@@ -28,7 +28,7 @@ TEST(ResolveCombatUnit, TypeWithoutSectionIsTheDefaultProfile) {
   EXPECT_EQ(u.speed, 0);
   EXPECT_TRUE(u.combat.tgt.legal_target);
   EXPECT_FALSE(u.combat.air_naval.death_weapon.valid);
-  EXPECT_EQ(u.combat.air_naval.spawner, -1);
+  EXPECT_EQ(u.combat.air_naval.spawner_kind, -1);
   EXPECT_EQ(u.combat.strength, 0);  // a missing Strength reads 0, not the profile's 1
   want.strength = 0;
   EXPECT_TRUE(u.combat == want);
@@ -208,16 +208,16 @@ TEST(ResolveCombatUnit, AircraftTakeTheFlightLevel) {
   const UnitCombat c = resolve_combat_unit(t.rules, "Jet").combat;
   EXPECT_TRUE(c.flies);
   EXPECT_TRUE(c.is_vehicle);
-  EXPECT_TRUE(c.air_naval.fixed_wing);
+  EXPECT_TRUE(c.air_naval.uses_ammo);
   EXPECT_EQ(c.air_naval.ammo, 3);
-  EXPECT_EQ(c.air_naval.fly_speed, 14.82421875);
+  EXPECT_EQ(c.air_naval.flight_speed, 14.82421875);
   EXPECT_EQ(c.air_speed, 14.82421875);
   EXPECT_EQ(c.air_turn_rate, 487680.0);
   EXPECT_EQ(c.cruise_height, 1500.0);
   EXPECT_EQ(c.climb_rate, 1500.0);
   EXPECT_EQ(c.crash_rate, 1500.0);
   EXPECT_TRUE(c.air_omni_fire);
-  EXPECT_TRUE(c.air_naval.plain_shot);
+  EXPECT_TRUE(c.air_naval.plain_projectile);
   EXPECT_TRUE(c.air_naval.fighter);
   EXPECT_TRUE(c.air_naval.no_shadow);
   EXPECT_EQ(c.air_naval.slowdown_distance, 300);
@@ -226,7 +226,7 @@ TEST(ResolveCombatUnit, AircraftTakeTheFlightLevel) {
   const UnitCombat s = resolve_combat_unit(t.rules, "Slow").combat;
   EXPECT_EQ(s.air_turn_rate, 0.0);
   EXPECT_EQ(s.air_naval.ammo, 1);
-  EXPECT_FALSE(s.air_naval.plain_shot);
+  EXPECT_FALSE(s.air_naval.plain_projectile);
   const RulesText level(std::string("[General]\nFlightLevel=2000\n[Jet]\nLocomotor=") + kFlyUpper + "\n");
   EXPECT_EQ(resolve_combat_unit(level.rules, "Jet").combat.cruise_height, 2000.0);
 }
@@ -248,23 +248,23 @@ TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
       "[SLOW]\nMissileSpawn=yes\nSpeed=50\n[FAST]\nMissileSpawn=yes\nSpeed=150\n");
   const UnitCombat v3 = resolve_combat_unit(t.rules, "V3ROCKET").combat;
   EXPECT_TRUE(v3.air_naval.missile_spawn);
-  EXPECT_FALSE(v3.air_naval.fixed_wing);
+  EXPECT_FALSE(v3.air_naval.uses_ammo);
   EXPECT_EQ(v3.air_naval.rocket_kind, 0);
   EXPECT_EQ(v3.air_naval.rocket_damage, 200);
-  EXPECT_EQ(v3.air_naval.rocket_speed, 76);
+  EXPECT_EQ(v3.air_naval.rocket_speed_scaled, 76);
   const UnitCombat cm = resolve_combat_unit(t.rules, "CMISL").combat;
-  EXPECT_FALSE(cm.air_naval.fixed_wing);  // a missile on the fly locomotor has no ammunition
+  EXPECT_FALSE(cm.air_naval.uses_ammo);  // a missile on the fly locomotor has no ammunition
   EXPECT_EQ(cm.air_naval.ammo, 0);
   EXPECT_EQ(cm.air_naval.rocket_kind, 2);
-  EXPECT_EQ(cm.air_naval.rocket_speed, 255);
+  EXPECT_EQ(cm.air_naval.rocket_speed_scaled, 255);
   const UnitCombat odd = resolve_combat_unit(t.rules, "Odd").combat;
   EXPECT_TRUE(odd.flies);
   EXPECT_EQ(odd.air_naval.rocket_kind, 1);
   EXPECT_EQ(odd.air_naval.rocket_damage, 300);
-  EXPECT_EQ(odd.air_naval.rocket_speed, 0);
+  EXPECT_EQ(odd.air_naval.rocket_speed_scaled, 0);
   // Leptons per frame: 50 × 256 / 100, and 150 capped at the flight's 255.
-  EXPECT_EQ(resolve_combat_unit(t.rules, "SLOW").combat.air_naval.rocket_speed, 128);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "FAST").combat.air_naval.rocket_speed, 255);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "SLOW").combat.air_naval.rocket_speed_scaled, 128);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "FAST").combat.air_naval.rocket_speed_scaled, 255);
 }
 
 TEST(ResolveCombatUnit, CarriersWithoutSpawnsTakeTheGameRockets) {
@@ -291,14 +291,14 @@ TEST(ResolveCombatUnit, CarriersWithoutSpawnsTakeTheGameRockets) {
     const AnType a = resolve_combat_unit(t.rules, c.type).combat.air_naval;
     EXPECT_EQ(a.spawns, c.spawns);
     EXPECT_EQ(a.spawns_number, c.number);
-    EXPECT_EQ(a.spawn_range, c.range);
+    EXPECT_EQ(a.spawner_range, c.range);
   }
   const RulesText t(weapons + types);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "Ship").combat.air_naval.spawner, 0);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "Ship").combat.air_naval.spawner_kind, 0);
   const AnType boat = resolve_combat_unit(t.rules, "Boat").combat.air_naval;
-  EXPECT_EQ(boat.spawner, 1);
+  EXPECT_EQ(boat.spawner_kind, 1);
   EXPECT_EQ(boat.spawn_reload_rate, 7);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "Lone").combat.air_naval.spawner, -1);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "Lone").combat.air_naval.spawner_kind, -1);
 }
 
 TEST(ResolveCombatUnit, LauncherOfTheLongRocketHitsWithItsNumbers) {

@@ -278,14 +278,14 @@ TEST_F(AbilityData, JumpjetsFlyByTheirOwnOrTheGeneralNumbers) {
   EXPECT_EQ(s.air_turn_rate, 5 * 3840.0);
   EXPECT_EQ(s.air_naval.jumpjet_accel, 1.5);
   EXPECT_EQ(s.water_mode, 0);
-  EXPECT_FALSE(s.air_naval.fixed_wing);
+  EXPECT_FALSE(s.air_naval.uses_ammo);
 }
 
 // The aircraft: the rules' flight level, the kite's own slow-down distance, the raptor a
 // fighter.
 TEST_F(AbilityData, AircraftFlightKeys) {
   const UnitCombat orca = unit("ORCA");
-  EXPECT_TRUE(orca.air_naval.fixed_wing);
+  EXPECT_TRUE(orca.air_naval.uses_ammo);
   EXPECT_EQ(orca.cruise_height, 1200.0);
   EXPECT_EQ(orca.air_naval.slowdown_distance, 400);
   EXPECT_FALSE(orca.air_naval.fighter);

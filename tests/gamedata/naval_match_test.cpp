@@ -84,7 +84,7 @@ TEST(NavalMatch, TheFolderTypesCarryTheirNavalKeys) {
   EXPECT_TRUE(an("DEST").sensors);
   EXPECT_EQ(an("DEST").sensors_sight, 6);
   EXPECT_EQ(an("DLPH").ambient_damage, 20);
-  EXPECT_EQ(an("V3").spawner, 0);
+  EXPECT_EQ(an("V3").spawner_kind, 0);
   EXPECT_EQ(an("V3").spawns, "V3ROCKET");
   EXPECT_EQ(an("DRED").spawns, "DMISL");
   EXPECT_EQ(an("DRED").spawns_number, 2);

@@ -60,9 +60,9 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
   const qv7engine::UnitCombat orca = qv7engine::resolve_combat_unit(rules, "ORCA").combat;
   EXPECT_TRUE(orca.flies);
   EXPECT_TRUE(orca.is_vehicle);
-  EXPECT_TRUE(orca.air_naval.fixed_wing);
+  EXPECT_TRUE(orca.air_naval.uses_ammo);
   EXPECT_EQ(orca.air_naval.ammo, 2);
-  EXPECT_EQ(orca.air_naval.fly_speed, 35 * 15.0 / 256);  // Speed 14
+  EXPECT_EQ(orca.air_naval.flight_speed, 35 * 15.0 / 256);  // Speed 14
   EXPECT_EQ(orca.air_turn_rate, 8 * 3840.0);
 
   const qv7engine::UnitCombat htk = qv7engine::resolve_combat_unit(rules, "HTK").combat;

@@ -92,7 +92,7 @@ TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   // Omni-fire beside the verses.
   EXPECT_EQ(first_changed_byte<WeaponStats>([](WeaponStats& s) { s.omni_fire = true; }), 32u);
   // The rocket kind after the spare double.
-  EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.spawner = 0; }), 74u);
+  EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.spawner_kind = 0; }), 74u);
   EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.rocket_kind = 2; }), 123u);
   EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.no_shadow = true; }), 139u);
   // The primary warhead's numbers right after the strength; the crush flags after the speed type.
