@@ -82,7 +82,7 @@ std::vector<WeaponSpec> gunner_weapons(const qv7assets::Rules& r, const qv7asset
   std::vector<WeaponSpec> out;
   for (std::int32_t i = 1; i <= n; ++i)
     out.push_back(resolve_weapon_spec(r, ini, ability_ini_str(ini, type, prefix + std::to_string(i))));
-  if (fallback && !out.empty() && !out.front().valid) out.front() = *fallback;
+  if (fallback && !out.empty() && !out.front().present) out.front() = *fallback;
   return out;
 }
 
@@ -91,15 +91,15 @@ AbilityProfile resolve_profile(const qv7assets::Rules& r, const qv7assets::Ini& 
   AbilityProfile p;
   const WeaponSpec primary = resolve_weapon_spec(r, ini, r.primary(type));
   const WeaponSpec secondary = resolve_weapon_spec(r, ini, ability_ini_str(ini, type, "Secondary"));
-  p.special = primary.special;
+  p.special = primary.special_kind;
   p.c4 = ability_flag(ini, type, "C4", false);
-  p.c4_range = secondary.valid ? secondary.range : 1.5;
+  p.c4_range = secondary.present ? secondary.range : 1.5;
   p.teleporter = ability_flag(ini, type, "Teleporter", false);
   p.explodes = ability_flag(ini, type, "Explodes", false);
 
   const std::string death = ability_ini_str(ini, type, "DeathWeapon");
   p.death_weapon = death.empty() ? primary : resolve_weapon_spec(r, ini, death);
-  if (p.death_weapon.valid)
+  if (p.death_weapon.present)
     p.death_weapon.damage = om::ftol32(
         p.death_weapon.damage * r.section_double(type, "DeathWeaponDamageModifier", 1.0));
 

@@ -48,7 +48,7 @@ void read_death_weapon(const qv7assets::Rules& r, std::string_view type, std::st
   if (weapon.empty()) return;
   const std::string wh = r.weapon_warhead(weapon);
   if (wh.empty()) return;
-  d.valid = true;
+  d.present = true;
   d.damage = om::ftol32(r.section_double(type, "DeathWeaponDamageModifier", 1.0) *
                      r.weapon_damage(weapon));
   d.range = r.weapon_range(weapon);

@@ -87,10 +87,10 @@ void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitC
   w.affects_allies = r.section_flag(wh, "AffectsAllies", true);
   w.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   w.prone_damage = warhead_prone_damage(r, wh);
-  w.frag_count = slot.frag_count;
-  w.frag_damage = slot.frag_damage;
-  w.frag_range = slot.frag_range;
-  w.frag_verses = slot.frag_verses;
+  w.shrapnel_count = slot.shrapnel_count;
+  w.shrapnel_damage = slot.shrapnel_damage;
+  w.shrapnel_range = slot.shrapnel_range;
+  w.shrapnel_verses = slot.shrapnel_verses;
   c.elite_projectile = slot.projectile;
   c.has_elite_projectile = true;
 }
@@ -160,10 +160,10 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
   c.affects_allies = r.section_flag(wh, "AffectsAllies", true);
   c.projectile = resolve_projectile_spec(r, w);
-  c.shrapnel_count = primary.frag_count;
-  c.shrapnel_damage = primary.frag_damage;
-  c.shrapnel_range = primary.frag_range;
-  c.shrapnel_verses = primary.frag_verses;
+  c.shrapnel_count = primary.shrapnel_count;
+  c.shrapnel_damage = primary.shrapnel_damage;
+  c.shrapnel_range = primary.shrapnel_range;
+  c.shrapnel_verses = primary.shrapnel_verses;
   c.disguise_when_still = r.section_flag(type, "CanDisguise", false) &&
                           r.section_flag(type, "DisguiseWhenStill", false);
   apply_launcher_override(r, type, w, c);

@@ -19,10 +19,10 @@ QV7_SAVE_FIELDS(WeaponSlot, 26);
 template <class A>
 void fields(A& ar, WeaponSlot& s) {
   io_fields(ar, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
-            s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
+            s.percent_at_max, s.affects_allies, s.projectile, s.anti_air, s.anti_ground, s.omni_fire, s.wall,
             s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags);
   // The shrapnel block is saved before the minimum range that precedes it in memory.
-  io_fields(ar, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses, s.minimum_range,
+  io_fields(ar, s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses, s.minimum_range,
             s.never_use);
 }
 QV7_SAVE_INSTANTIATE(WeaponSlot);
@@ -33,17 +33,17 @@ void fields(A& ar, WeaponStats& s) {
   // Omni-fire is saved beside the verses, away from its place after the burst in memory.
   io_fields(ar, s.damage, s.rof, s.range, s.verses, s.omni_fire, s.cell_spread, s.percent_at_max,
             s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.sonic, s.wall_flags,
-            s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
+            s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses);
 }
 QV7_SAVE_INSTANTIATE(WeaponStats);
 
 QV7_SAVE_FIELDS(WeaponSpec, 22);
 template <class A>
 void fields(A& ar, WeaponSpec& s) {
-  io_fields(ar, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+  io_fields(ar, s.present, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
             s.rad_level);
-  io_word8(ar, s.special);
-  io_fields(ar, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+  io_word8(ar, s.special_kind);
+  io_fields(ar, s.slot_present, s.anti_air, s.anti_ground, s.projectile,
             s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst, s.omni_fire,
             s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
 }

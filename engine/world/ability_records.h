@@ -14,7 +14,7 @@ enum class WeaponSpecial : std::uint8_t { None = 0, Parasite = 1, Temporal = 2, 
 
 // The defaults are those of a weapon that is not named or has no section in the rules.
 struct WeaponSpec {
-  bool valid = false;
+  bool present = false;
   std::int32_t damage = 0;  // negative for a healing weapon
   std::int32_t rof = 0;     // frames between shots
   double range = 0;
@@ -22,8 +22,8 @@ struct WeaponSpec {
   double cell_spread = 0;  // cells
   double percent_at_max = 1.0;
   std::int32_t rad_level = 0;  // radiation left where it explodes
-  WeaponSpecial special = WeaponSpecial::None;
-  bool has_slot = false;  // also resolved as an ordinary weapon slot
+  WeaponSpecial special_kind = WeaponSpecial::None;
+  bool slot_present = false;  // also resolved as an ordinary weapon slot
   bool anti_air = false;
   bool anti_ground = true;
   ProjectileSpec projectile;
@@ -44,7 +44,7 @@ inline constexpr std::int32_t kIvanDamage = 450;
 // The Ivan bomb's blast when the rules name no warhead of their own for it.
 inline WeaponSpec default_ivan_weapon() {
   WeaponSpec w;
-  w.valid = true;
+  w.present = true;
   w.damage = kIvanDamage;
   w.verses = {100, 100, 100, 100, 100, 100, 100, 250, 20, 100, 100};
   w.cell_spread = 1.5;

@@ -16,9 +16,9 @@ void digest(Hasher& h, const ProjectileSpec& s) {
 QV7_DIGEST_FIELDS(WeaponSlot, 26);
 void digest(Hasher& h, const WeaponSlot& s) {
   digest_fields(h, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
-                s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
+                s.percent_at_max, s.affects_allies, s.projectile, s.anti_air, s.anti_ground, s.omni_fire, s.wall,
                 s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags,
-                s.minimum_range, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses,
+                s.minimum_range, s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses,
                 s.never_use);
 }
 
@@ -26,13 +26,13 @@ QV7_DIGEST_FIELDS(WeaponStats, 17);
 void digest(Hasher& h, const WeaponStats& s) {
   digest_fields(h, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
                 s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.omni_fire, s.sonic,
-                s.wall_flags, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
+                s.wall_flags, s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses);
 }
 
 QV7_DIGEST_FIELDS(WeaponSpec, 22);
 void digest(Hasher& h, const WeaponSpec& s) {
-  digest_fields(h, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
-                s.rad_level, s.special, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+  digest_fields(h, s.present, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+                s.rad_level, s.special_kind, s.slot_present, s.anti_air, s.anti_ground, s.projectile,
                 s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst,
                 s.omni_fire, s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
 }

@@ -28,10 +28,10 @@ void read_shrapnel(const qv7assets::Rules& r, std::string_view projectile, Weapo
   const std::string shard = r.section_string(projectile, "ShrapnelWeapon", "");
   const std::int32_t count = om::ftol32(r.section_double(projectile, "ShrapnelCount", 0.0));
   if (shard.empty() || count <= 0) return;
-  s.frag_count = count;
-  s.frag_damage = r.weapon_damage(shard);
-  s.frag_range = r.weapon_range(shard);
-  s.frag_verses = verses_of(r, r.weapon_warhead(shard));
+  s.shrapnel_count = count;
+  s.shrapnel_damage = r.weapon_damage(shard);
+  s.shrapnel_range = r.weapon_range(shard);
+  s.shrapnel_verses = verses_of(r, r.weapon_warhead(shard));
 }
 
 // The weapon a deployed deploy-and-fire unit fires, or null when the type is not one.
@@ -63,8 +63,8 @@ WeaponSlot resolve_weapon_slot(const qv7assets::Rules& r, std::string_view weapo
   s.never_use = r.section_flag(weapon, "NeverUse", false);
   s.projectile = resolve_projectile_spec(r, weapon);
   const std::string proj = r.weapon_projectile(weapon);
-  s.aa = r.section_flag(proj, "AA", false);
-  s.ag = r.section_flag(proj, "AG", true);
+  s.anti_air = r.section_flag(proj, "AA", false);
+  s.anti_ground = r.section_flag(proj, "AG", true);
   s.omni_fire = r.weapon_omnifire(weapon);
   s.wall = r.section_flag(wh, "Wall", false);
   s.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
@@ -144,8 +144,8 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
 void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
                              const TypeWeapons& tw, UnitCombat& out) {
   const WeaponSlot& primary = tw.normal[0];
-  out.primary_aa = primary.aa;
-  out.primary_ag = primary.ag;
+  out.primary_aa = primary.anti_air;
+  out.primary_ag = primary.anti_ground;
   out.secondary = tw.normal[1];
   out.elite_secondary = tw.elite[1];
   // A deploy weapon that leaves radiation behind is fired by the ability code instead.

@@ -33,7 +33,7 @@ void World::ability_death_pass() {
       handled = true;
       units_[i].ability_removed = true;
       const WeaponSpec* weapon = death_weapon_of(units_[i]);
-      if (weapon != nullptr && weapon->valid && weapon->special != WeaponSpecial::IvanBomb) {
+      if (weapon != nullptr && weapon->present && weapon->special_kind != WeaponSpecial::IvanBomb) {
         // A copy: the blast may reach this very unit's record.
         const WeaponSpec w = *weapon;
         ability_event(AbilityEventKind::DeathWeaponFired, unit, -1, w.damage, 0, false);
@@ -82,7 +82,7 @@ void World::ability_death_pass() {
       const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
       if (!b.erased && !building_sold(b) && typed) {
         const BldTypeW5& t = types[static_cast<std::size_t>(b.type)].w5;
-        if (t.explodes && t.death_weapon.valid) {
+        if (t.explodes && t.death_weapon.present) {
           const WeaponSpec w = t.death_weapon;
           ability_area_damage(cx, cy, w, w.damage, kAbilityGroundZ);
           if (w.rad_level > 0)

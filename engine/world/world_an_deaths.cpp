@@ -23,7 +23,7 @@ bool on_intact_deck(const World& w, int x, int y) {
 
 WeaponSpec crash_blast(const SwParams& p) {
   WeaponSpec s;
-  s.valid = true;
+  s.present = true;
   s.verses = p.c4_verses;
   s.cell_spread = p.c4_cell_spread;
   s.percent_at_max = p.c4_percent_at_max;
@@ -85,7 +85,7 @@ void World::an_step_deaths(double dt) {
         ability_area_damage(self, u.pos_x, u.pos_y, crash_blast(an_.params), hp, z);
       } else if (t.uses_ammo || (u.balloon_hover && !u.is_infantry)) {
         const WeaponSpec dw = t.death_weapon;
-        if (dw.valid && dw.damage >= 1)
+        if (dw.present && dw.damage >= 1)
           ability_area_damage(self, units_[i].pos_x, units_[i].pos_y, dw, dw.damage, z);
       }
       continue;

@@ -94,7 +94,7 @@ void World::refresh_vet_stats(int unit) {
   const std::vector<WeaponSpec>& list = u.ability.weapons;
   const int idx = u.ifv_weapon_index;
   if (idx > 0 && static_cast<std::size_t>(idx) < list.size() &&
-      list[static_cast<std::size_t>(idx)].valid) {
+      list[static_cast<std::size_t>(idx)].present) {
     ability_apply_weapon_fields(unit, list[static_cast<std::size_t>(idx)]);
   }
 }

@@ -402,10 +402,10 @@ TEST(AbilityWeaponFields, AHealingWeaponStopsTargetingAndTheSlotFlagsFollowTheSp
   at(w, u).attack_ordered = true;
   WeaponSpec heal = ability_weapon(-25, 0, 40);
   heal.range = 4.5;
-  heal.has_slot = true;
+  heal.slot_present = true;
   heal.anti_air = true;
   heal.anti_ground = false;
-  heal.special = WeaponSpecial::None;
+  heal.special_kind = WeaponSpecial::None;
   EXPECT_EQ(w.ability_apply_weapon_fields(u, heal), -25);
   const Unit& x = at(w, u);
   EXPECT_EQ(x.damage, -25);
@@ -417,7 +417,7 @@ TEST(AbilityWeaponFields, AHealingWeaponStopsTargetingAndTheSlotFlagsFollowTheSp
   EXPECT_TRUE(x.active_aa && x.primary_aa);
   EXPECT_FALSE(x.active_ag || x.primary_ag);
   WeaponSpec gun = ability_weapon(30);
-  gun.special = WeaponSpecial::Temporal;
+  gun.special_kind = WeaponSpecial::Temporal;
   w.ability_apply_weapon_fields(u, gun);
   EXPECT_FALSE(at(w, u).ability.no_passive_acquire);
   EXPECT_EQ(at(w, u).ability.special, WeaponSpecial::Temporal);

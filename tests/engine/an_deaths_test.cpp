@@ -69,7 +69,7 @@ TEST(AnDeaths, AShotDownUnitFiresItsDeathWeaponOnlyForSomeKinds) {
     p.air_naval.crashable = c.crashable;
     p.balloon_hover = c.balloon;
     p.infantry = c.infantry;
-    p.air_naval.death_weapon.valid = true;
+    p.air_naval.death_weapon.present = true;
     p.air_naval.death_weapon.damage = 40;
     p.air_naval.death_weapon.cell_spread = 2;
     const int t = a.tank(10, 10);

@@ -133,7 +133,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   set_primary_stats(tank, battle_weapon(45, 50, 5.5));
   tank.projectile = k.shell;
   tank.secondary = battle_slot(25, 40, 6.5, k.missile);
-  tank.secondary.aa = true;
+  tank.secondary.anti_air = true;
   tank.has_elite_primary = true;
   tank.elite_primary = battle_weapon(60, 45, 6);
   tank.elite_projectile = k.shell;
@@ -194,8 +194,8 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kAntiAir].name = "SAM";
   t[kAntiAir].strength = 500;
   t[kAntiAir].weapons[0] = battle_slot(30, 30, 8, k.missile);
-  t[kAntiAir].weapons[0].aa = true;
-  t[kAntiAir].weapons[0].ag = false;
+  t[kAntiAir].weapons[0].anti_air = true;
+  t[kAntiAir].weapons[0].anti_ground = false;
   t[kAntiAir].weapons[1] = battle_slot(15, 20, 5, k.instant);
 
   t[kPrism].name = "PRISM";

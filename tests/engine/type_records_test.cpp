@@ -98,10 +98,10 @@ TEST(UnitCombatRecord, PrimaryNumbersGatherAndSpreadBack) {
   w.omni_fire = true;
   w.sonic = true;
   w.wall_flags = 5;
-  w.frag_count = 2;
-  w.frag_damage = 9;
-  w.frag_range = 1.5;
-  w.frag_verses = {50};
+  w.shrapnel_count = 2;
+  w.shrapnel_damage = 9;
+  w.shrapnel_range = 1.5;
+  w.shrapnel_verses = {50};
   UnitCombat p;
   set_primary_stats(p, w);
   EXPECT_EQ(p.damage, 40);
@@ -135,7 +135,7 @@ TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {
   World w(map);
   UnitCombat p;
   p.air_naval.naval_targeting = 3;
-  p.air_naval.death_weapon.valid = true;
+  p.air_naval.death_weapon.present = true;
   p.air_naval.death_weapon.damage = 300;
   p.air_naval.spawns = "HORNET";
   const Unit& u = w.add_combat_unit(2, 2, 0, p);
@@ -144,10 +144,10 @@ TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {
 
 TEST(WeaponSpecRecord, Defaults) {
   const WeaponSpec s;
-  EXPECT_FALSE(s.valid);
+  EXPECT_FALSE(s.present);
   EXPECT_EQ(s.damage, 0);
   EXPECT_EQ(s.percent_at_max, 1.0);
-  EXPECT_EQ(s.special, WeaponSpecial::None);
+  EXPECT_EQ(s.special_kind, WeaponSpecial::None);
   EXPECT_FALSE(s.anti_air);
   EXPECT_TRUE(s.anti_ground);
   EXPECT_EQ(s.delay_kill_at_max, 1.0);
@@ -202,7 +202,7 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
   EXPECT_EQ(r.c4_delay, 0.03);
   EXPECT_EQ(r.ivan_damage, 450);
   EXPECT_EQ(r.ivan_timed_delay, 450);
-  EXPECT_TRUE(r.ivan_weapon.valid);
+  EXPECT_TRUE(r.ivan_weapon.present);
   EXPECT_EQ(r.ivan_weapon.damage, 450);
   EXPECT_EQ(r.ivan_weapon.verses,
             (std::vector<std::int32_t>{100, 100, 100, 100, 100, 100, 100, 250, 20, 100, 100}));

@@ -199,7 +199,7 @@ class GunnerVetWorld : public VetWorld {
  protected:
   static WeaponSpec spec(int damage, int rof) {
     WeaponSpec s;
-    s.valid = true;
+    s.present = true;
     s.damage = damage;
     s.rof = rof;
     s.range = 5.5;
@@ -291,8 +291,8 @@ TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
 TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   Unit& u = gunner(1.0f, {});
   WeaponSpec& w1 = u.ability.weapons[1];
-  w1.special = WeaponSpecial::Temporal;
-  w1.has_slot = true;
+  w1.special_kind = WeaponSpecial::Temporal;
+  w1.slot_present = true;
   w1.anti_air = true;
   w1.anti_ground = false;
   w1.projectile.speed = 77;

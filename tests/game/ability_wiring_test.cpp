@@ -96,7 +96,7 @@ TEST(WireAbilities, IvanWarheadReplacesTheBlastNumbers) {
       "[IvanWH]\nVerses=10%,20%\nAffectsAllies=no\nWall=yes\nProneDamage=200%\nInfDeath=4\n");
   wire_abilities(ww.w, t.rules, t.ini);
   const WeaponSpec& w = ww.w.ability_rules_.ivan_weapon;
-  EXPECT_TRUE(w.valid);
+  EXPECT_TRUE(w.present);
   EXPECT_EQ(w.damage, 450);
   EXPECT_EQ(w.verses, (std::vector<std::int32_t>{10, 20}));
   EXPECT_EQ(w.cell_spread, 1.5);  // absent keys keep the blast's own defaults
@@ -133,7 +133,7 @@ TEST(WireAbilities, ProfileOfASpecialUnit) {
   EXPECT_EQ(p->c4_range, 2.5);
   EXPECT_TRUE(p->teleporter);
   EXPECT_TRUE(p->explodes);
-  EXPECT_TRUE(p->death_weapon.valid);  // no DeathWeapon: the primary, scaled
+  EXPECT_TRUE(p->death_weapon.present);  // no DeathWeapon: the primary, scaled
   EXPECT_EQ(p->death_weapon.damage, 150);
   EXPECT_EQ(p->death_weapon.rof, 60);
   EXPECT_TRUE(p->fires_deployed);
@@ -181,7 +181,7 @@ TEST(WireAbilities, DeathWeaponOfItsOwn) {
     wire_abilities(ww.w, t.rules, t.ini);
     const AbilityProfile* p = ww.profile("TERROR");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->death_weapon.valid, c.valid);
+    EXPECT_EQ(p->death_weapon.present, c.valid);
     EXPECT_EQ(p->death_weapon.damage, c.damage);
   }
 }
@@ -193,7 +193,7 @@ TEST(WireAbilities, DeployFireNeedsBothFlags) {
     const RulesText t(std::string("[DESO]\nSecondary=Erupt\n") + keys + "[Erupt]\nDamage=9\n");
     wire_abilities(ww.w, t.rules, t.ini);
     EXPECT_FALSE(ww.profile("DESO")->fires_deployed);
-    EXPECT_FALSE(ww.profile("DESO")->deploy_weapon.valid);
+    EXPECT_FALSE(ww.profile("DESO")->deploy_weapon.present);
   }
 }
 
@@ -213,8 +213,8 @@ TEST(WireAbilities, GunnerWeaponsWithPrimaryFallback) {
   EXPECT_EQ(p->weapons[1].damage, -25);
   EXPECT_EQ(p->weapons[2].damage, 20);
   ASSERT_EQ(p->elite_weapons.size(), 3u);
-  EXPECT_FALSE(p->elite_weapons[0].valid);  // no fallback for the elite list
-  EXPECT_FALSE(p->elite_weapons[1].valid);
+  EXPECT_FALSE(p->elite_weapons[0].present);  // no fallback for the elite list
+  EXPECT_FALSE(p->elite_weapons[1].present);
   EXPECT_EQ(p->elite_weapons[2].damage, 40);
 }
 

@@ -27,7 +27,7 @@ TEST(ResolveCombatUnit, TypeWithoutSectionIsTheDefaultProfile) {
   fill_unit_combat_extras(t.rules, "Ghost", resolve_type_weapons(t.rules, "Ghost"), want);
   EXPECT_EQ(u.speed, 0);
   EXPECT_TRUE(u.combat.tgt.legal_target);
-  EXPECT_FALSE(u.combat.air_naval.death_weapon.valid);
+  EXPECT_FALSE(u.combat.air_naval.death_weapon.present);
   EXPECT_EQ(u.combat.air_naval.spawner_kind, -1);
   EXPECT_EQ(u.combat.strength, 0);  // a missing Strength reads 0, not the profile's 1
   want.strength = 0;
@@ -342,20 +342,20 @@ TEST(ResolveCombatUnit, DeathWeapon) {
       "[Boom]\nVerses=100%,90%\nCellSpread=3\nPercentAtMax=0.4\nAffectsAllies=no\n"
       "[Fizzle]\nDamage=10\n");
   const WeaponSpec own = resolve_combat_unit(t.rules, "Tank").combat.air_naval.death_weapon;
-  EXPECT_TRUE(own.valid);
+  EXPECT_TRUE(own.present);
   EXPECT_EQ(own.damage, 49);
   EXPECT_EQ(own.range, 4.0);
   EXPECT_EQ(own.verses, (std::vector<std::int32_t>{50}));
   EXPECT_EQ(own.inf_death, 2);
   EXPECT_EQ(own.wall_flags, kWoodBit);
   const WeaponSpec blast = resolve_combat_unit(t.rules, "Bomb").combat.air_naval.death_weapon;
-  EXPECT_TRUE(blast.valid);
+  EXPECT_TRUE(blast.present);
   EXPECT_EQ(blast.damage, 300);
   EXPECT_EQ(blast.cell_spread, 3.0);
   EXPECT_EQ(blast.percent_at_max, 0.4);
   EXPECT_FALSE(blast.affects_allies);
   EXPECT_EQ(blast.rof, 0);
-  EXPECT_FALSE(resolve_combat_unit(t.rules, "Dud").combat.air_naval.death_weapon.valid);
+  EXPECT_FALSE(resolve_combat_unit(t.rules, "Dud").combat.air_naval.death_weapon.present);
 }
 
 TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
@@ -380,8 +380,8 @@ TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
   EXPECT_EQ(c.elite_primary.cell_spread, 2.0);
   EXPECT_EQ(c.elite_primary.percent_at_max, 0.3);
   EXPECT_EQ(c.elite_primary.inf_death, 5);
-  EXPECT_EQ(c.elite_primary.frag_count, 4);
-  EXPECT_EQ(c.elite_primary.frag_damage, 9);
+  EXPECT_EQ(c.elite_primary.shrapnel_count, 4);
+  EXPECT_EQ(c.elite_primary.shrapnel_damage, 9);
   EXPECT_TRUE(c.has_elite_projectile);
   EXPECT_EQ(c.air_naval.ambient_damage, 12);
   EXPECT_EQ(c.air_naval.elite_ambient_damage, 25);

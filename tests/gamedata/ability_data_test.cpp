@@ -121,7 +121,7 @@ TEST_F(AbilityData, RadiationDeployerAndDeathBurst) {
   EXPECT_EQ(rules_->section_double("RadWH", "CellSpread", 0), 3);
   // Death burst: 300 damage at half strength, the radiation warhead's spread and table.
   const qv7engine::WeaponSpec& death = d.air_naval.death_weapon;
-  ASSERT_TRUE(death.valid);
+  ASSERT_TRUE(death.present);
   EXPECT_EQ(death.damage, 150);
   EXPECT_EQ(death.cell_spread, 3.0);
   EXPECT_EQ(death.percent_at_max, 0.5);

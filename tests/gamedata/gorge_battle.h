@@ -76,10 +76,10 @@ inline qv7engine::WeaponStats battle_weapon_stats(const qv7engine::WeaponSlot& s
   w.omni_fire = s.omni_fire;
   w.sonic = s.sonic;
   w.wall_flags = s.wall_flags;
-  w.frag_count = s.frag_count;
-  w.frag_damage = s.frag_damage;
-  w.frag_range = s.frag_range;
-  w.frag_verses = s.frag_verses;
+  w.shrapnel_count = s.shrapnel_count;
+  w.shrapnel_damage = s.shrapnel_damage;
+  w.shrapnel_range = s.shrapnel_range;
+  w.shrapnel_verses = s.shrapnel_verses;
   return w;
 }
 
@@ -138,8 +138,8 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "Primary", ""));
   qv7engine::set_primary_stats(p, battle_weapon_stats(primary));
   p.projectile = primary.projectile;
-  p.primary_aa = primary.aa;
-  p.primary_ag = primary.ag;
+  p.primary_aa = primary.anti_air;
+  p.primary_ag = primary.anti_ground;
   p.primary_wall = primary.wall;
   p.air_naval.minimum_range = primary.minimum_range;
 

@@ -85,7 +85,7 @@ TEST(RulesTablesSave, DefaultRepairRulesWriteTheDepotRateLast) {
 TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   using namespace qv7engine;
   // The shrapnel block, then the minimum range.
-  EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.frag_count = 1; }), 187u);
+  EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.shrapnel_count = 1; }), 187u);
   EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.never_use = true; }), 227u);
   EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.minimum_range = -2.0; }),
             219u + 7);
@@ -150,7 +150,7 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
   EXPECT_EQ(a_back, a);
 
   qv7engine::WeaponSpec w;
-  w.special = qv7engine::WeaponSpecial::Suicide;
+  w.special_kind = qv7engine::WeaponSpecial::Suicide;
   qv7engine::WeaponSpec w_back;
   ASSERT_TRUE(from_bytes(to_bytes(w), w_back));
   EXPECT_EQ(w_back, w);
