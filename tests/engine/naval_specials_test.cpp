@@ -184,7 +184,7 @@ struct YardCase {
 TEST(NavalStep, NavalYardRepairsShipsBesideItWhileTheHouseCanPay) {
   NavalWorld n;
   n.world.an_.naval_repair_types = {0, 1};
-  n.world.an_.params.repair_frames = 14;
+  n.world.an_.params.repair_rate_frames = 14;
   n.world.repair_rules_.repair_step = 8;
   n.world.repair_rules_.repair_percent = 0.15;
   // A yard of type 1, 2 by 2 at (9, 4), in the water.

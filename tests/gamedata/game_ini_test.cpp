@@ -309,7 +309,7 @@ TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
   const qv7engine::SwParams p = qv7engine::resolve_sw_params(rules);
   EXPECT_EQ(p.parachute_fall_rate, 1);
   const std::array<std::int32_t, 11> verses = {100, 100, 100, 80, 60, 50, 100, 100, 100, 100, 100};
-  EXPECT_EQ(p.lightning_verses, verses);
+  EXPECT_EQ(p.lightning_wh_verses, verses);
 }
 
 // The folder's missiles: speed 50 flies 128 leptons a frame, speed 150 the cap of 255.

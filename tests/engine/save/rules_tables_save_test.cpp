@@ -118,12 +118,12 @@ TEST(RulesTablesSave, TheSuperweaponParametersEndWithFallRateWallBitsAndC4Warhea
   const std::size_t c4_tail = 8 + 11 * 8 + 8 + 8;
   EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.parachute_fall_rate = 1; }),
             size - c4_tail - 24);
-  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.lightning_wall_flags = 1; }),
+  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.lightning_wh_wall_flags = 1; }),
             size - c4_tail - 16);
   EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.nuke_wall_flags = 1; }),
             size - c4_tail - 8);
   // The paratroopers follow the lightning verses directly.
-  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.amer_para_inf = "E9"; }),
+  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.amer_para_drop_inf = "E9"; }),
             12 * 8 + 16 + 11 * 8 + 8 + 1u);
 }
 
