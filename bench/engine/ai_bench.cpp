@@ -23,7 +23,7 @@ qv7engine::AiHouseConfig ai_bench_config() {
   qv7engine::AiHouseConfig cfg;
   qv7engine::BuildingTypeDef yard;
   yard.name = "YARD";
-  yard.conyard = true;
+  yard.construction_yard = true;
   yard.strength = 1000;
   cfg.building_types = {yard};
   cfg.catalog.conyard = 0;

@@ -25,23 +25,23 @@ void digest(Hasher& h, const Building& b) {
 
 QV7_DIGEST_FIELDS(BuildingTypeDef, 52);
 void digest(Hasher& h, const BuildingTypeDef& t) {
-  digest_fields(h, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.net_cost,
-                t.power, t.adjacent, t.tech_level, t.conyard, t.prerequisites, t.image, t.buildup,
+  digest_fields(h, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.own_cost,
+                t.power, t.adjacent, t.tech_level, t.construction_yard, t.prerequisites, t.image, t.buildup,
                 t.cameo, t.explosion, t.produce_cash_startup, t.produce_cash_amount,
                 t.produce_cash_delay, t.sight, t.spy_sat, t.unsellable, t.click_repairable,
                 t.crewed, t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair,
-                t.factory, t.soylent, t.weapons, t.armed, t.powered, t.rot, t.has_turret,
+                t.factory_kind, t.soylent, t.weapons, t.armed, t.powered, t.rot, t.turret,
                 t.guard_range, t.can_be_occupied, t.can_occupy_fire, t.max_occupants,
-                t.bridge_repair_hut, t.wall, t.insignificant, t.w5, t.wall_damage_levels,
-                t.powers_unit, t.gate);
+                t.bridge_repair_hut, t.wall, t.insignificant, t.w5, t.damage_levels,
+                t.powers_unit_image, t.gate);
   digest_fields(h, t.prism_type, t.overpowerable, t.delayed_fire_delay, t.engineer_repairable,
                 t.undeploys);
 }
 
 QV7_DIGEST_FIELDS(BldTypeW5, 15);
 void digest(Hasher& h, const BldTypeW5& t) {
-  digest_fields(h, t.infiltrate_purpose, t.radar, t.prism, t.overpowerable, t.gap_radius,
-                t.infantry_self_heal, t.unit_self_heal, t.cloning, t.psychic_detection_radius,
+  digest_fields(h, t.ai_category, t.radar, t.prism_tower, t.overpowerable, t.gap_radius,
+                t.infantry_self_heal, t.units_self_heal, t.cloning, t.psychic_detection_radius,
                 t.sensors_sight, t.delayed_fire_delay, t.explodes, t.eligible_for_delay_kill,
                 t.death_weapon, t.can_c4);
 }
@@ -74,6 +74,6 @@ QV7_DIGEST_FIELDS(RadField, 4);
 void digest(Hasher& h, const RadField& f) { digest_fields(h, f.grid, f.sites, f.width, f.height); }
 
 QV7_DIGEST_FIELDS(WallOvType, 3);
-void digest(Hasher& h, const WallOvType& t) { digest_fields(h, t.strength, t.stages, t.wood); }
+void digest(Hasher& h, const WallOvType& t) { digest_fields(h, t.strength, t.damage_levels, t.wood); }
 
 }  // namespace qv7engine

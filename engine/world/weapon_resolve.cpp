@@ -131,7 +131,7 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
   def.armed = def.weapons[0].present && def.weapons[0].range > 0 && def.weapons[0].damage != 0;
   def.powered = r.section_flag(type, "Powered", false);
   def.rot = r.rot(type);
-  def.has_turret = r.has_turret(type);
+  def.turret = r.has_turret(type);
   def.guard_range = r.section_double(type, "GuardRange", 0.0);
   def.can_be_occupied = r.section_flag(type, "CanBeOccupied", false);
   def.can_occupy_fire = r.section_flag(type, "CanOccupyFire", false);

@@ -24,7 +24,7 @@ bool ai_base_type_in(const std::vector<std::int32_t>& list, std::int32_t type) {
 
 bool ai_base_is_conyard(const AiHouseConfig& cfg, std::int32_t type) {
   return type >= 0 && static_cast<std::size_t>(type) < cfg.building_types.size() &&
-         cfg.building_types[static_cast<std::size_t>(type)].conyard;
+         cfg.building_types[static_cast<std::size_t>(type)].construction_yard;
 }
 
 }  // namespace
@@ -375,7 +375,7 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
   }
 
   const BuildingTypeDef& t = cfg.building_types[static_cast<std::size_t>(type)];
-  const double p = t.net_cost >= 1 ? t.net_cost : t.cost;
+  const double p = t.own_cost >= 1 ? t.own_cost : t.cost;
   const std::int64_t raw = om::ftol(p * cfg.mods.cost);
   const int price = static_cast<int>(std::clamp<std::int64_t>(raw, 1, std::numeric_limits<int>::max()));
   ai_spread_wallet(house);

@@ -213,12 +213,12 @@ InfiltratePurpose World::ai_infiltrate_purpose(int building) const {
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return kInfiltrateNone;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
   if (!t.spyable) return kInfiltrateNone;
-  if (t.w5.infiltrate_purpose > kInfiltrateNone) return static_cast<InfiltratePurpose>(t.w5.infiltrate_purpose);
+  if (t.w5.ai_category > kInfiltrateNone) return static_cast<InfiltratePurpose>(t.w5.ai_category);
   if (std::find(refinery_types_.begin(), refinery_types_.end(), b.type) != refinery_types_.end())
     return kInfiltrateStealMoney;
   if (t.power > 0) return kInfiltrateBlackout;
   if (b.sw_building) return kInfiltrateResetSuperweapon;
-  if (t.factory != 0) return kInfiltrateVeteranUnits;
+  if (t.factory_kind != 0) return kInfiltrateVeteranUnits;
   return kInfiltrateReshroud;
 }
 

@@ -125,7 +125,7 @@ bool World::ai_base_centre(int house, int& x, int& y) const {
   for (const Building& b : buildings_) {
     if (!ai_counted_building(b, house)) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-        types[static_cast<std::size_t>(b.type)].conyard) {
+        types[static_cast<std::size_t>(b.type)].construction_yard) {
       first = &b;
       break;
     }

@@ -82,7 +82,7 @@ void World::ai_sell_damaged(int house, HouseAiRec& rec) {
     if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling || b.max_strength <= 0) continue;
     if (static_cast<double>(b.strength) / b.max_strength >= cfg.rules.condition_red) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
-    if (t != nullptr && t->conyard) continue;
+    if (t != nullptr && t->construction_yard) continue;
     const std::uint32_t r = ai_rand(rec.base.rng);
     if (static_cast<std::int64_t>(r % kAiSaleDraw) < cfg.teams.tech_level &&
         begin_sell(static_cast<int>(i), house, false))
@@ -145,7 +145,7 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
     const Building& b = buildings_[static_cast<std::size_t>(bi)];
     if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
-    if ((t != nullptr && t->conyard) || ai_money_listed(refinery_types_, b.type)) continue;
+    if ((t != nullptr && t->construction_yard) || ai_money_listed(refinery_types_, b.type)) continue;
     if (!begin_sell(bi, house, false)) continue;
     coming += refund_of(b);
     if (credits + coming > price) return;
@@ -170,8 +170,8 @@ int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const 
   const AiRules& r = rec.config.rules;
   const BuildingTypeDef* t = ai_money_type(building_types(), b.type);
   if (t == nullptr) return r.ion_other_building;
-  if (t->conyard) return r.ion_conyard;
-  if (t->factory == 2) return r.ion_war_factory;
+  if (t->construction_yard) return r.ion_conyard;
+  if (t->factory_kind == 2) return r.ion_war_factory;
   if (t->power > 0) return r.ion_power;
   const auto& roles = rec.config.teams.building_roles;
   if (static_cast<std::size_t>(b.type) < roles.size() && (roles[static_cast<std::size_t>(b.type)] & kAiRoleBaseDefense))
@@ -187,7 +187,7 @@ int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
   if (u.is_harvester) return r.ion_harvester;
   const auto& types = building_types();
   if (u.deploys_into >= 0 && static_cast<std::size_t>(u.deploys_into) < types.size() &&
-      types[static_cast<std::size_t>(u.deploys_into)].conyard)
+      types[static_cast<std::size_t>(u.deploys_into)].construction_yard)
     return r.ion_mcv;
   if (u.is_vehicle) return !u.cargo.empty() ? r.ion_apc : r.ion_other_unit;
   if (unit_is_engineer(unit)) return r.ion_engineer;

@@ -48,7 +48,7 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
     if (def.aircraft) {
       const auto& types = building_types();
       for (std::size_t i = 0; i < types.size(); ++i)
-        if (types[i].factory == kFactoryAircraft) airfields.push_back(static_cast<std::int32_t>(i));
+        if (types[i].factory_kind == kFactoryAircraft) airfields.push_back(static_cast<std::int32_t>(i));
       factories = &airfields;
     } else if (def.naval) {
       factories = &tc.naval_yard_types;

@@ -27,7 +27,7 @@ class BaseScan {
     const BuildingTypeDef& type = types[static_cast<std::size_t>(b.type)];
     add_power(base.power, b, type);
     if (b.state != kBuildingComplete) return;
-    base.yard = base.yard || type.conyard;
+    base.yard = base.yard || type.construction_yard;
     const std::uint8_t bits = cats_[static_cast<std::size_t>(b.type)];
     for (int c = 1; c < kQueueCount; ++c)
       if ((bits >> c & 1u) != 0) ++base.factories[static_cast<std::size_t>(c)];

@@ -75,7 +75,7 @@ struct HitRec {
 
 struct WallOvType {
   std::int32_t strength = 1;
-  std::int32_t stages = 1;
+  std::int32_t damage_levels = 1;
   bool wood = false;
   friend bool operator==(const WallOvType&, const WallOvType&) = default;
 };

@@ -185,7 +185,7 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kTurretGun].strength = 600;
   t[kTurretGun].power = -40;
   t[kTurretGun].powered = true;
-  t[kTurretGun].has_turret = true;
+  t[kTurretGun].turret = true;
   t[kTurretGun].rot = 5;
   t[kTurretGun].weapons[0] = battle_slot(40, 40, 6, k.shell);
   t[kTurretGun].weapons[0].burst = 2;

@@ -237,7 +237,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
 
 TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
   BuildingTypeDef t = defence_type();
-  t.has_turret = true;
+  t.turret = true;
   t.rot = 5;  // 5 * 3840 / 15 = 1280 facing units per frame
   const int d = defence(add_type(t), 10, 10);
   enemy(14, 10);  // due east: a quarter turn from the starting facing 32768

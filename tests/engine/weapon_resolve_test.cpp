@@ -347,7 +347,7 @@ Radar=yes
   EXPECT_TRUE(def.armed);
   EXPECT_TRUE(def.powered);
   EXPECT_EQ(def.rot, 6);
-  EXPECT_TRUE(def.has_turret);
+  EXPECT_TRUE(def.turret);
   EXPECT_EQ(def.guard_range, 7.5);
   EXPECT_TRUE(def.can_be_occupied);
   EXPECT_TRUE(def.can_occupy_fire);

@@ -42,7 +42,7 @@ struct Base {
     add("PROC", 2000, -30, {"POWER"});
     add("GUN", 600, -20, {"BARRACKS"});
     add("WALL", 100, 0);
-    types[0].conyard = true;
+    types[0].construction_yard = true;
     catalog.conyard = 0;
     catalog.power = 1;
     catalog.barracks = 2;

@@ -18,7 +18,7 @@ struct AiWorld {
   AiWorld() {
     std::vector<BuildingTypeDef> types(3);
     types[0].name = "YARD";
-    types[0].conyard = true;
+    types[0].construction_yard = true;
     types[0].foundation_w = types[0].foundation_h = 3;
     types[0].strength = 1000;
     types[0].cost = 2000;

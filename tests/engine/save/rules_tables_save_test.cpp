@@ -107,7 +107,7 @@ TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.iq_repair_sell = 2; }), 43u);
   // The ability block before the wall flag of a building type.
   const std::size_t w5 =
-      first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.w5.infiltrate_purpose = 3; });
+      first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.w5.ai_category = 3; });
   EXPECT_EQ(first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.wall = true; }),
             w5 + to_bytes(BldTypeW5{}).size());
 }
