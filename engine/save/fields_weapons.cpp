@@ -52,11 +52,11 @@ QV7_SAVE_INSTANTIATE(WeaponSpec);
 QV7_SAVE_FIELDS(AbilityProfile, 19);
 template <class A>
 void fields(A& ar, AbilityProfile& p) {
-  io_word8(ar, p.special);
+  io_word8(ar, p.primary_special);
   io_fields(ar, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
-            p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
+            p.deploy_fire, p.deploy_fire_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
             p.no_passive_acquire, p.no_retaliate, p.suppression_threshold, p.ifv_mode, p.gunner,
-            p.weapons, p.elite_weapons, p.is_infantry);
+            p.ifv_weapons, p.ifv_elite_weapons, p.infantry);
 }
 QV7_SAVE_INSTANTIATE(AbilityProfile);
 

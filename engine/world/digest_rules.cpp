@@ -120,9 +120,9 @@ void digest(Hasher& h, const WorldW5& w) {
 QV7_DIGEST_FIELDS(AbilityRules, 14);
 void digest(Hasher& h, const AbilityRules& r) {
   digest_fields(h, r.rad_duration_multiple, r.rad_application_delay, r.rad_level_max,
-                r.rad_level_delay, r.rad_level_factor, r.rad_verses, r.chrono_distance_factor,
+                r.rad_level_delay, r.rad_level_factor, r.rad_site_verses, r.chrono_distance_factor,
                 r.chrono_trigger, r.chrono_minimum_delay, r.chrono_range_minimum, r.c4_delay,
-                r.ivan_damage, r.ivan_timed_delay, r.ivan_weapon);
+                r.ivan_damage, r.ivan_timed_delay, r.ivan_blast);
 }
 
 // Animation tables.

@@ -39,10 +39,10 @@ void digest(Hasher& h, const WeaponSpec& s) {
 
 QV7_DIGEST_FIELDS(AbilityProfile, 19);
 void digest(Hasher& h, const AbilityProfile& p) {
-  digest_fields(h, p.special, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
-                p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable,
+  digest_fields(h, p.primary_special, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
+                p.deploy_fire, p.deploy_fire_weapon, p.immune_to_radiation, p.parasiteable,
                 p.warpable, p.no_passive_acquire, p.no_retaliate, p.suppression_threshold,
-                p.ifv_mode, p.gunner, p.weapons, p.elite_weapons, p.is_infantry);
+                p.ifv_mode, p.gunner, p.ifv_weapons, p.ifv_elite_weapons, p.infantry);
 }
 
 QV7_DIGEST_FIELDS(UnitCombat, 77);

@@ -295,7 +295,7 @@ void World::order_unit_move(int unit, int x, int y) {
   u.tgt.guard_home_x = u.tgt.guard_home_y = -1;
   u.tgt.attack_move_x = u.tgt.attack_move_y = -1;
   guard_area_anchored(u) = false;
-  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.fires_deployed)) {
+  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.deploy_fire)) {
     if (!ai_enabled(u.owner)) return;
     order_deploy(unit);
   }

@@ -14,10 +14,10 @@ constexpr int kDeathPasses = 16;
 const WeaponSpec* death_weapon_of(const Unit& u) {
   const AbilityProfile& p = u.ability;
   if (p.explodes) return &p.death_weapon;
-  if (p.special != WeaponSpecial::Suicide) return nullptr;
+  if (p.primary_special != WeaponSpecial::Suicide) return nullptr;
   const int i = u.ifv_weapon_index;
-  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.weapons.size())
-    return &p.weapons[static_cast<std::size_t>(i)];
+  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.ifv_weapons.size())
+    return &p.ifv_weapons[static_cast<std::size_t>(i)];
   return &p.death_weapon;
 }
 
@@ -45,7 +45,7 @@ void World::ability_death_pass() {
       if (units_[i].bomb_frame >= 0) {
         units_[i].bomb_frame = -1;
         ability_event(AbilityEventKind::BombBlast, units_[i].bomb_planter, unit, 0, 0, false);
-        ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_weapon,
+        ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_blast,
                             ability_rules_.ivan_damage, unit_abs_z(unit));
       }
       const int parasite = units_[i].bound_to;
@@ -94,7 +94,7 @@ void World::ability_death_pass() {
         buildings_[i].bomb_frame = -1;
         ability_event(AbilityEventKind::BombBlast, buildings_[i].bomb_planter,
                       static_cast<int>(i), 0, 0, true);
-        ability_area_damage(cx, cy, ability_rules_.ivan_weapon, ability_rules_.ivan_damage,
+        ability_area_damage(cx, cy, ability_rules_.ivan_blast, ability_rules_.ivan_damage,
                             kAbilityGroundZ);
       }
     }

@@ -54,7 +54,7 @@ void World::step_cargo(double) {
     const int transport = static_cast<int>(ti);
     const Unit& t = units_[ti];
     const bool takes_all = t.flies || t.ability.explodes ||
-                           t.ability.special == WeaponSpecial::Suicide || t.an.sunk;
+                           t.ability.primary_special == WeaponSpecial::Suicide || t.an.sunk;
     const std::vector<std::int32_t> aboard = t.cargo;
     const int tx = t.cell_x, ty = t.cell_y;
     const int deck = t.on_deck != 0 ? 1 : 0;

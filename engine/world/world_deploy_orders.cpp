@@ -40,7 +40,7 @@ bool World::order_deploy(int unit) {
   if (!u.can_deploy) {
     if (!abilities_any_ || !ability_in_play(u)) return false;
     ability_bind_unit(unit);
-    if (!u.ability.fires_deployed || !u.ability.deploy_weapon.present) return false;
+    if (!u.ability.deploy_fire || !u.ability.deploy_fire_weapon.present) return false;
     u.deployed = !u.deployed;
     if (!u.deployed) {
       // A running teleport freeze or erase keeps the unit frozen.

@@ -91,7 +91,7 @@ void World::refresh_vet_stats(int unit) {
   u.vet.veteran_armor = r.veteran_armor;
 
   // A passenger's weapon in use is laid over the fields again.
-  const std::vector<WeaponSpec>& list = u.ability.weapons;
+  const std::vector<WeaponSpec>& list = u.ability.ifv_weapons;
   const int idx = u.ifv_weapon_index;
   if (idx > 0 && static_cast<std::size_t>(idx) < list.size() &&
       list[static_cast<std::size_t>(idx)].present) {

@@ -223,7 +223,7 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
   const Case cases[] = {
       {"ground transport", [](Unit&) {}, true},
       {"flying transport", [](Unit& t) { t.flies = true; }, false},
-      {"suicide unit", [](Unit& t) { t.ability.special = WeaponSpecial::Suicide; }, false},
+      {"suicide unit", [](Unit& t) { t.ability.primary_special = WeaponSpecial::Suicide; }, false},
       {"explodes", [](Unit& t) { t.ability.explodes = true; }, false},
       {"sunk ship", [](Unit& t) { t.an.sunk = true; }, false},
   };

@@ -41,7 +41,7 @@ TEST(CombatFire, HandOversSetRearmAndPoseButDealNoDamage) {
     Shot shot;
     Unit& u = shot.at(shot.s);
     if (k == kSpawner || k == kSpawnerAndAbility) u.an.type.spawner_kind = 0;
-    if (k == kAbility || k == kSpawnerAndAbility) u.ability.special = WeaponSpecial::IvanBomb;
+    if (k == kAbility || k == kSpawnerAndAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
     if (k == kPsionic || k == kPsionicSecondary) u.psionic_weapon = true;
     if (k == kPsionicSecondary) u.active_slot = 1;
     shot.fire();

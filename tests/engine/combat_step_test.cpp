@@ -287,7 +287,7 @@ TEST(CombatBuilding, ShotGoesToTheLayerThatFiresIt) {
     Unit& u = p.at(i);
     u.rof = 30;
     p.order_on_building(i, b);
-    if (m == kAbility) u.ability.special = WeaponSpecial::IvanBomb;
+    if (m == kAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
     if (m == kSpawner) u.an.type.spawner_kind = 0;
     if (m >= kProjectile) u.projectile.kind = 1;
     p.with_launches = m != kNoLaunchList;

@@ -160,18 +160,18 @@ TEST(WeaponSpecRecord, Defaults) {
 
 TEST(AbilityProfileRecord, Defaults) {
   const AbilityProfile p;
-  EXPECT_EQ(p.special, WeaponSpecial::None);
+  EXPECT_EQ(p.primary_special, WeaponSpecial::None);
   EXPECT_FALSE(ability_fires(p));
   EXPECT_FALSE(p.c4);
   EXPECT_EQ(p.c4_range, 0.0);
   EXPECT_TRUE(p.parasiteable);
   EXPECT_TRUE(p.warpable);
   EXPECT_FALSE(p.explodes);
-  EXPECT_FALSE(p.fires_deployed);
+  EXPECT_FALSE(p.deploy_fire);
   EXPECT_EQ(p.death_weapon, WeaponSpec{});
-  EXPECT_EQ(p.deploy_weapon, WeaponSpec{});
-  EXPECT_TRUE(p.weapons.empty());
-  EXPECT_TRUE(p.elite_weapons.empty());
+  EXPECT_EQ(p.deploy_fire_weapon, WeaponSpec{});
+  EXPECT_TRUE(p.ifv_weapons.empty());
+  EXPECT_TRUE(p.ifv_elite_weapons.empty());
   EXPECT_EQ(p.ifv_mode, 0);
 }
 
@@ -179,7 +179,7 @@ TEST(AbilityProfileRecord, AnyWeaponKindButNoneIsFiredByTheAbilityLayer) {
   for (const WeaponSpecial k : {WeaponSpecial::Parasite, WeaponSpecial::Temporal,
                                 WeaponSpecial::IvanBomb, WeaponSpecial::Suicide}) {
     AbilityProfile p;
-    p.special = k;
+    p.primary_special = k;
     EXPECT_TRUE(ability_fires(p)) << static_cast<int>(k);
   }
 }
@@ -194,7 +194,7 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
   EXPECT_EQ(r.rad_level_max, 500);
   EXPECT_EQ(r.rad_level_delay, 90);
   EXPECT_EQ(r.rad_level_factor, 0.2);
-  EXPECT_EQ(r.rad_verses, (std::vector<std::int32_t>{100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100}));
+  EXPECT_EQ(r.rad_site_verses, (std::vector<std::int32_t>{100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100}));
   EXPECT_EQ(r.chrono_distance_factor, 48);
   EXPECT_TRUE(r.chrono_trigger);
   EXPECT_EQ(r.chrono_minimum_delay, 16);
@@ -202,14 +202,14 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
   EXPECT_EQ(r.c4_delay, 0.03);
   EXPECT_EQ(r.ivan_damage, 450);
   EXPECT_EQ(r.ivan_timed_delay, 450);
-  EXPECT_TRUE(r.ivan_weapon.present);
-  EXPECT_EQ(r.ivan_weapon.damage, 450);
-  EXPECT_EQ(r.ivan_weapon.verses,
+  EXPECT_TRUE(r.ivan_blast.present);
+  EXPECT_EQ(r.ivan_blast.damage, 450);
+  EXPECT_EQ(r.ivan_blast.verses,
             (std::vector<std::int32_t>{100, 100, 100, 100, 100, 100, 100, 250, 20, 100, 100}));
-  EXPECT_EQ(r.ivan_weapon.cell_spread, 1.5);
-  EXPECT_EQ(r.ivan_weapon.percent_at_max, 0.25);
-  EXPECT_TRUE(r.ivan_weapon.affects_allies);
-  EXPECT_EQ(r.ivan_weapon.burst, 1);
+  EXPECT_EQ(r.ivan_blast.cell_spread, 1.5);
+  EXPECT_EQ(r.ivan_blast.percent_at_max, 0.25);
+  EXPECT_TRUE(r.ivan_blast.affects_allies);
+  EXPECT_EQ(r.ivan_blast.burst, 1);
 }
 
 TEST(AbilityEventRecord, IndexFieldsStartAtNone) {

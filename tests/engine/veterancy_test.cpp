@@ -217,8 +217,8 @@ class GunnerVetWorld : public VetWorld {
     w.add_combat_unit(2, 2, owner, p);
     Unit& u = w.units_.back();
     u.ability.gunner = true;
-    u.ability.weapons = {spec(30, 20), spec(40, 50)};
-    u.ability.elite_weapons = std::move(elite);
+    u.ability.ifv_weapons = {spec(30, 20), spec(40, 50)};
+    u.ability.ifv_elite_weapons = std::move(elite);
     u.ifv_weapon_index = 1;
     u.vet.value = value;
     return u;
@@ -269,7 +269,7 @@ TEST_F(GunnerVetWorld, ComputerPlayerFactorsOnlyForComputerHouses) {
 
 TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
   Unit& u = gunner(1.0f, {});
-  u.ability.weapons[1].damage = -25;
+  u.ability.ifv_weapons[1].damage = -25;
   u.target_unit = 0;
   u.target_building = 3;
   u.attack_ordered = true;
@@ -281,7 +281,7 @@ TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
   EXPECT_EQ(u.target_unit, -1);
   EXPECT_EQ(u.target_building, -1);
   EXPECT_FALSE(u.attack_ordered);
-  u.ability.weapons[1].damage = 40;
+  u.ability.ifv_weapons[1].damage = 40;
   u.target_unit = 0;
   w.refresh_vet_stats(i);
   EXPECT_FALSE(u.ability.no_passive_acquire);
@@ -290,7 +290,7 @@ TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
 
 TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   Unit& u = gunner(1.0f, {});
-  WeaponSpec& w1 = u.ability.weapons[1];
+  WeaponSpec& w1 = u.ability.ifv_weapons[1];
   w1.special_kind = WeaponSpecial::Temporal;
   w1.slot_present = true;
   w1.anti_air = true;
@@ -300,7 +300,7 @@ TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   w1.wall_flags = 3;
   const int i = static_cast<int>(w.units_.size()) - 1;
   w.refresh_vet_stats(i);
-  EXPECT_EQ(u.ability.special, WeaponSpecial::Temporal);
+  EXPECT_EQ(u.ability.primary_special, WeaponSpecial::Temporal);
   EXPECT_TRUE(u.primary_aa && u.active_aa);
   EXPECT_FALSE(u.primary_ag || u.active_ag);
   EXPECT_EQ(u.projectile.speed, 77);

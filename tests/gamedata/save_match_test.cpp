@@ -403,7 +403,7 @@ void save_match_spoil_tables(World& w) {
   w.undeploy_units_.clear();
   w.crate_rules_.powerups[0].share = 99;
   w.repair_rules_.unit_repair_rate = 9;
-  w.ability_rules_.ivan_weapon.damage = 1;
+  w.ability_rules_.ivan_blast.damage = 1;
   w.ability_profiles_.clear();
   w.land_rules_.speed[0][0] = 0.25f;
   w.w7_rules_.base_defense_response = 9;

@@ -141,7 +141,7 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
   EXPECT_EQ(back.kind, 0x83);
 
   qv7engine::AbilityProfile a;
-  a.special = qv7engine::WeaponSpecial::IvanBomb;
+  a.primary_special = qv7engine::WeaponSpecial::IvanBomb;
   b = to_bytes(a);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{3, 0, 0, 0, 0, 0, 0, 0}));
   b[1] = 0x01;  // 0x0103 keeps its low byte
