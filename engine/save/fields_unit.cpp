@@ -127,9 +127,9 @@ QV7_SAVE_INSTANTIATE(AnUnit);
 QV7_SAVE_FIELDS(UnitProfileW5, 14);
 template <class A>
 void fields(A& ar, UnitProfileW5& p) {
-  io_fields(ar, p.electric_assault, p.electric_assault_rof, p.open_topped, p.deploy_frames,
-            p.airstrike_team, p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
-            p.elite_airstrike_recharge, p.airstrike_range, p.paralyzes, p.culling);
+  io_fields(ar, p.electric_assault, p.electric_assault_rof, p.open_topped, p.deploy_time_frames,
+            p.airstrike_team, p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge_time,
+            p.elite_airstrike_recharge_time, p.airstrike_range, p.paralyzes, p.culling);
   // The two transport flags, declared first, close the record.
   io_fields(ar, p.occupies_on_attack, p.passengers_earn_kills);
 }

@@ -24,24 +24,24 @@ void digest(Hasher& h, const VeterancyRules& r) {
 
 QV7_DIGEST_FIELDS(LocoRules, 7);
 void digest(Hasher& h, const LocoRules& r) {
-  digest_fields(h, r.path_delay, r.blockage_path_delay, r.close_enough, r.condition_yellow,
+  digest_fields(h, r.path_delay_frames, r.blockage_path_delay, r.close_enough, r.condition_yellow,
                 r.hover_acceleration, r.hover_brake, r.hover_boost);
 }
 
 QV7_DIGEST_FIELDS(CombatW7Rules, 21);
 void digest(Hasher& h, const CombatW7Rules& r) {
   digest_fields(h, r.enabled, r.player_return_fire, r.player_scatter, r.iq_guard_area,
-                r.iq_auto_crush, r.iq_scatter, r.iq_repair_sell, r.credit_reserve, r.max_iq,
+                r.iq_auto_crush, r.iq_scatter, r.iq_repair_sell, r.credit_reserve, r.max_iq_levels,
                 r.close_enough, r.normal_targeting_delay, r.guard_area_targeting_delay, r.incoming,
                 r.my_effectiveness_coefficient, r.target_effectiveness_coefficient,
                 r.target_special_threat_coefficient, r.target_strength_coefficient,
                 r.target_distance_coefficient, r.enemy_house_threat_bonus, r.base_defense_response,
-                r.base_defense_delay);
+                r.base_defense_delay_frames);
 }
 
 QV7_DIGEST_FIELDS(LandSpeedRules, 101);
 void digest(Hasher& h, const LandSpeedRules& r) {
-  digest_fields(h, r.speed, r.tracked_uphill, r.tracked_downhill, r.wheeled_uphill,
+  digest_fields(h, r.land_speed, r.tracked_uphill, r.tracked_downhill, r.wheeled_uphill,
                 r.wheeled_downhill, r.condition_red);
 }
 
@@ -108,7 +108,7 @@ void digest(Hasher& h, const RulesW5& r) {
   digest_fields(h, r.prism_support_modifier, r.prism_support_max, r.prism_support_delay,
                 r.prism_support_duration, r.self_heal_infantry_frames,
                 r.self_heal_infantry_amount, r.self_heal_unit_frames, r.self_heal_unit_amount,
-                r.open_topped_range_bonus, r.open_topped_damage_multiplier, r.mirage_disguises);
+                r.open_topped_range_bonus, r.open_topped_damage_multiplier, r.default_mirage_disguises);
 }
 
 QV7_DIGEST_FIELDS(WorldW5, 7);
@@ -128,7 +128,7 @@ void digest(Hasher& h, const AbilityRules& r) {
 // Animation tables.
 QV7_DIGEST_FIELDS(InfSeq, 5);
 void digest(Hasher& h, const InfSeq& s) {
-  digest_fields(h, s.start, s.count, s.facing_stride, s.end_facing, s.present);
+  digest_fields(h, s.start, s.count, s.facing_stride, s.facing, s.defined);
 }
 
 QV7_DIGEST_FIELDS(InfTable, 5);
@@ -137,7 +137,7 @@ void digest(Hasher& h, const InfTable& t) {
 }
 
 QV7_DIGEST_FIELDS(SeqEntry, 3);
-void digest(Hasher& h, const SeqEntry& e) { digest_fields(h, e.start, e.count, e.stride); }
+void digest(Hasher& h, const SeqEntry& e) { digest_fields(h, e.start, e.count, e.facing_stride); }
 
 QV7_DIGEST_FIELDS(UnitAnimSeq, 4);
 void digest(Hasher& h, const UnitAnimSeq& s) {

@@ -110,9 +110,9 @@ void digest(Hasher& h, const AnUnit& a) {
 QV7_DIGEST_FIELDS(UnitProfileW5, 14);
 void digest(Hasher& h, const UnitProfileW5& p) {
   digest_fields(h, p.occupies_on_attack, p.passengers_earn_kills, p.electric_assault,
-                p.electric_assault_rof, p.open_topped, p.deploy_frames, p.airstrike_team,
-                p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
-                p.elite_airstrike_recharge, p.airstrike_range, p.paralyzes, p.culling);
+                p.electric_assault_rof, p.open_topped, p.deploy_time_frames, p.airstrike_team,
+                p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge_time,
+                p.elite_airstrike_recharge_time, p.airstrike_range, p.paralyzes, p.culling);
 }
 
 QV7_DIGEST_FIELDS(UnitW5, 18);

@@ -39,7 +39,7 @@ struct UnitLoco {
 };
 
 struct LocoRules {
-  std::int32_t path_delay = 9;
+  std::int32_t path_delay_frames = 9;
   std::int32_t blockage_path_delay = 60;
   std::int32_t close_enough = 576;
   double condition_yellow = 0.5;

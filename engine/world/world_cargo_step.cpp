@@ -177,10 +177,10 @@ void World::step_cargo(double) {
         continue;
       }
     }
-    if (t.w5.profile.deploy_frames > 0 && w5_.enabled) {
+    if (t.w5.profile.deploy_time_frames > 0 && w5_.enabled) {
       if (t.w5.unload_frame < 0) {
         t.w5.unload_frame =
-            static_cast<std::int64_t>(w5_.frame) + t.w5.profile.deploy_frames;
+            static_cast<std::int64_t>(w5_.frame) + t.w5.profile.deploy_time_frames;
         continue;
       }
       if (static_cast<std::int64_t>(w5_.frame) < t.w5.unload_frame) continue;

@@ -137,7 +137,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   }
 
   const std::uint64_t delay =
-      static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay));
+      static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay_frames));
   const std::int32_t rest_until = static_cast<std::int32_t>(vet_frame_ + delay);
   if (need <= 0) {
     if (need != 0) a.tgt.help_call_frame = rest_until;

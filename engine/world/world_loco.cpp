@@ -400,7 +400,7 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
   }
   if (!valid(env, blocker)) {
     if (u.loco.block_wait > 0) return;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     if (!repath(env, u, i, 0)) arrive(env, u, i);
     return;
   }
@@ -411,19 +411,19 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     u.loco.block_clock = u.loco.block_clock < 0 ? rules.blockage_path_delay
                                                 : u.loco.block_clock - env.frames;
     if (u.loco.block_wait > 0) return;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     repath(env, u, i, u.loco.block_clock <= 0 ? 2 : 1);
     return;
   }
   const bool friend_blocker = friendly(env, u, b);
   if (friend_blocker && u.loco.block_count == 0) {
     u.loco.block_count = 1;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     repath(env, u, i, 1);
     return;
   }
   if (u.loco.block_wait > 0) return;
-  u.loco.block_wait = rules.path_delay;
+  u.loco.block_wait = rules.path_delay_frames;
   if (u.target_unit < 0 && u.target_building < 0 && u.target_cell_x < 0 && !u.crush_chase &&
       standing_blocked_arrives(env, u)) {
     arrive(env, u, i);
@@ -873,7 +873,7 @@ MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_r
     c.ramps = &w.ramp_;
     c.ore = &w.ore_;
     for (int r = 0; r < 12; ++r)
-      for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.speed[r][k];
+      for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.land_speed[r][k];
     c.tracked_uphill = w.land_rules_.tracked_uphill;
     c.wheeled_uphill = w.land_rules_.wheeled_uphill;
     c.tracked_downhill = w.land_rules_.tracked_downhill;

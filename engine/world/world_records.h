@@ -81,7 +81,7 @@ struct WallOvType {
 };
 
 struct LandSpeedRules {
-  float speed[12][8] = {};
+  float land_speed[12][8] = {};
   double tracked_uphill = 1.0;
   double tracked_downhill = 1.0;
   double wheeled_uphill = 1.0;

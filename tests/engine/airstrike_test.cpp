@@ -27,8 +27,8 @@ UnitCombat designator_type() {
   p.w5.airstrike_team = 3;
   p.w5.elite_airstrike_team = 5;
   p.w5.airstrike_team_type = "BPLN";
-  p.w5.airstrike_recharge = 100;
-  p.w5.elite_airstrike_recharge = 40;
+  p.w5.airstrike_recharge_time = 100;
+  p.w5.elite_airstrike_recharge_time = 40;
   p.w5.airstrike_range = 6;
   return p;
 }

@@ -163,8 +163,8 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   diver.w5.airstrike_team = static_cast<int>(r.section_double("GHOST", "AirstrikeTeam", 0));
   diver.w5.elite_airstrike_team = static_cast<int>(r.section_double("GHOST", "EliteAirstrikeTeam", 0));
   diver.w5.airstrike_team_type = r.section_string("GHOST", "AirstrikeTeamType", "");
-  diver.w5.airstrike_recharge = static_cast<int>(r.section_double("GHOST", "AirstrikeRechargeTime", 0));
-  diver.w5.elite_airstrike_recharge =
+  diver.w5.airstrike_recharge_time = static_cast<int>(r.section_double("GHOST", "AirstrikeRechargeTime", 0));
+  diver.w5.elite_airstrike_recharge_time =
       static_cast<int>(r.section_double("GHOST", "EliteAirstrikeRechargeTime", 0));
   diver.w5.airstrike_range = 12.0;
   ASSERT_EQ(diver.w5.airstrike_team, 2);

@@ -283,7 +283,7 @@ TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
   const qv7assets::MapFile map = qv7engine::testing::flat_map(4, 4);
   qv7engine::World w(map);
   qv7engine::w5_arm_combat(w, rules, nullptr, nullptr);
-  const float(&speed)[12][8] = w.land_rules_.speed;
+  const float(&speed)[12][8] = w.land_rules_.land_speed;
   EXPECT_EQ(speed[11][0], 0.5f);   // Weeds, foot
   EXPECT_EQ(speed[10][1], 1.0f);   // Tunnel, track
   EXPECT_EQ(speed[9][2], -2.0f);   // Railroad, wheel

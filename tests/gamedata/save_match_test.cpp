@@ -405,7 +405,7 @@ void save_match_spoil_tables(World& w) {
   w.repair_rules_.unit_repair_rate = 9;
   w.ability_rules_.ivan_blast.damage = 1;
   w.ability_profiles_.clear();
-  w.land_rules_.speed[0][0] = 0.25f;
+  w.land_rules_.land_speed[0][0] = 0.25f;
   w.w7_rules_.base_defense_response = 9;
   w.w5_.profiles.clear();
   for (qv7engine::HouseAiRec& rec : w.ai_houses_) rec.config = qv7engine::AiHouseConfig{};

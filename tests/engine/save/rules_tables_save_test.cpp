@@ -103,7 +103,7 @@ TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   // The profile's own extension follows the type settings.
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.psionic_weapon = true; }), 2092u);
   // The IQ ceiling before the repair IQ.
-  EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.max_iq = 6; }), 27u);
+  EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.max_iq_levels = 6; }), 27u);
   EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.iq_repair_sell = 2; }), 43u);
   // The ability block before the wall flag of a building type.
   const std::size_t w5 =
