@@ -30,19 +30,19 @@ void digest(Hasher& h, const TriggerComparator& c) { digest_fields(h, c.amount, 
 QV7_DIGEST_FIELDS(AITriggerType, 18);
 void digest(Hasher& h, const AITriggerType& t) {
   digest_fields(h, t.id, t.name, t.team1, t.team2, t.house, t.tech_level, t.condition, t.object_kind,
-                t.object_index, t.comparator, t.starting_weight, t.minimum_weight, t.maximum_weight, t.allowed,
-                t.side, t.excluded, t.difficulty_enabled, t.enabled);
+                t.object_type, t.comparator, t.weight, t.min_weight, t.max_weight, t.allowed,
+                t.side, t.blocked, t.difficulty_flags, t.enabled);
 }
 
 QV7_DIGEST_FIELDS(AimdData, 4);
 void digest(Hasher& h, const AimdData& d) {
-  digest_fields(h, d.task_forces, d.script_types, d.team_types, d.trigger_types);
+  digest_fields(h, d.task_forces, d.script_types, d.team_types, d.ai_trigger_types);
 }
 
 // The configuration.
 QV7_DIGEST_FIELDS(AiCatalog, 12);
 void digest(Hasher& h, const AiCatalog& c) {
-  digest_fields(h, c.conyard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.defenses, c.wall, c.tech,
+  digest_fields(h, c.const_yard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.base_defenses, c.wall, c.tech_center,
                 c.superweapons, c.naval_yard, c.naval_yard_adjacency);
 }
 
@@ -50,36 +50,36 @@ QV7_DIGEST_FIELDS(AiRules, 27);
 void digest(Hasher& h, const AiRules& r) {
   digest_fields(h, r.power_surplus, r.power_emergency, r.base_size_add, r.base_spacing, r.refinery_ratio,
                 r.refinery_limit, r.war_ratio, r.war_limit, r.defense_ratio, r.defense_limit, r.credit_reserve,
-                r.condition_red, r.ion_conyard, r.ion_war_factory, r.ion_power, r.ion_tech_center,
-                r.ion_base_defense, r.ion_harvester, r.ion_other_building, r.ion_other_unit, r.ion_engineer,
-                r.ion_thief, r.ion_mcv, r.ion_apc, r.extra_refineries, r.wall_defense_percent,
+                r.condition_red, r.sw_value_con_yard, r.sw_value_war_factory, r.sw_value_power, r.sw_value_tech_center,
+                r.sw_value_base_defense, r.sw_value_harvester, r.sw_value_other_building, r.sw_value_other_unit, r.sw_value_engineer,
+                r.sw_value_thief, r.sw_value_mcv, r.sw_value_apc, r.extra_refineries, r.wall_defense_percent,
                 r.minor_super_ready);
 }
 
 QV7_DIGEST_FIELDS(DifficultyMods, 8);
 void digest(Hasher& h, const DifficultyMods& m) {
-  digest_fields(h, m.cost, m.build_time, m.build_delay, m.build_slowdown, m.defense_target, m.firepower, m.rof,
+  digest_fields(h, m.cost, m.time_mult, m.build_delay, m.build_slowdown, m.defense_target, m.firepower, m.rof,
                 m.repair_delay);
 }
 
 QV7_DIGEST_FIELDS(AiTeamRules, 8);
 void digest(Hasher& h, const AiTeamRules& r) {
-  digest_fields(h, r.team_delay_frames, r.autocreate_time, r.team_cap, r.dissolve_delay, r.dissolve_unfilled,
+  digest_fields(h, r.team_delay, r.autocreate_time, r.team_cap, r.dissolve_delay, r.release_unfilled,
                 r.credit_reserve, r.infantry_reserve, r.build_slowdown);
 }
 
 QV7_DIGEST_FIELDS(AiTeamConfig, 15);
 void digest(Hasher& h, const AiTeamConfig& c) {
-  digest_fields(h, c.enabled, c.aimd, c.unit_types, c.barracks_types, c.war_factory_types, c.naval_yard_types,
-                c.waypoints, c.country, c.building_type_map, c.building_roles, c.harvesters_per_refinery, c.rules,
+  digest_fields(h, c.enabled, c.aimd, c.unit_types, c.infantry_factories, c.vehicle_factories, c.naval_factories,
+                c.waypoints, c.country, c.aimd_building_types, c.building_roles, c.harvesters_per_refinery, c.rules,
                 c.triggers_enabled, c.side, c.tech_level);
 }
 
 QV7_DIGEST_FIELDS(AiHouseConfig, 17);
 void digest(Hasher& h, const AiHouseConfig& c) {
   digest_fields(h, c.difficulty, c.catalog, c.rules, c.mods, c.building_types, c.buildup_total, c.groups,
-                c.build_speed, c.low_power_mod, c.starting_credits, c.teams, c.multiple_factory,
-                c.use_superweapons, c.virtual_purifiers, c.hate_delays, c.auto_deploy_delay, c.to_protect);
+                c.build_speed, c.low_power_mod, c.start_credits, c.teams, c.multiple_factory,
+                c.fire_superweapons, c.virtual_purifiers, c.hate_delays, c.auto_deploy_delay, c.to_protect);
 }
 
 // The house record.

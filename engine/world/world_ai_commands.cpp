@@ -137,7 +137,7 @@ int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry,
 }
 
 int World::ai_find_typed_building(int house, const HouseAiRec& rec, int code, bool hostile, int x, int y) const {
-  const auto& map = rec.config.teams.building_type_map;
+  const auto& map = rec.config.teams.aimd_building_types;
   const int index = code & kAiCodeIndexMask;
   if (code < 0 || static_cast<std::size_t>(index) >= map.size()) return -1;
   const std::int32_t type = map[static_cast<std::size_t>(index)];

@@ -48,7 +48,7 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   HouseEcon& econ = econ_slot(house);
   if (!econ.active) {
     for (ProductionState& q : econ.queues.q) q = ProductionState{};
-    econ.wallet = rec.config.starting_credits;
+    econ.wallet = rec.config.start_credits;
     for (auto& items : econ.backlog) items.clear();
     econ.hold = 0;
   }

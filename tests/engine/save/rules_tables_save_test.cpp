@@ -202,17 +202,17 @@ struct AiConfigWorld : qv7engine::testing::EconWorld {
     cfg.building_types = fx::econ_types();
     cfg.buildup_total = std::vector<double>(cfg.building_types.size(), 1.5);
     cfg.groups = {{"POWER", {"PLANT"}}};
-    cfg.catalog.conyard = fx::kYard;
-    cfg.catalog.defenses = {fx::kWall};
+    cfg.catalog.const_yard = fx::kYard;
+    cfg.catalog.base_defenses = {fx::kWall};
     cfg.catalog.superweapons = {fx::kRadar};
     cfg.to_protect = {1, 0};
     AiTeamConfig& t = cfg.teams;
     t.unit_types = {fx::unit_def("E1", 100, 1), fx::unit_def("MTNK", 700, 2)};
-    t.barracks_types = {fx::kBarracks};
-    t.war_factory_types = {fx::kWarFactory};
-    t.naval_yard_types = {fx::kShipyard};
+    t.infantry_factories = {fx::kBarracks};
+    t.vehicle_factories = {fx::kWarFactory};
+    t.naval_factories = {fx::kShipyard};
     t.waypoints = {{3, 4}};
-    t.building_type_map = {-1, fx::kPlant};
+    t.aimd_building_types = {-1, fx::kPlant};
     t.building_roles = {1, 2};
     TaskForce force;
     force.id = "TF1";
@@ -231,8 +231,8 @@ struct AiConfigWorld : qv7engine::testing::EconWorld {
     trigger.id = "TR1";
     trigger.team1 = 0;
     trigger.object_kind = 2;
-    trigger.object_index = fx::kPlant;
-    t.aimd.trigger_types = {trigger};
+    trigger.object_type = fx::kPlant;
+    t.aimd.ai_trigger_types = {trigger};
     return cfg;
   }
 };
@@ -265,9 +265,9 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
       {"difficulty 3", [](AiHouseConfig& c) { c.difficulty = 3; }, "difficulty"},
       {"difficulty -1", [](AiHouseConfig& c) { c.difficulty = -1; }, "difficulty"},
       {"catalog", [](AiHouseConfig& c) { c.catalog.radar = 7; }, "building index"},
-      {"defences", [](AiHouseConfig& c) { c.catalog.defenses = {-2}; }, "building index"},
-      {"factories", [](AiHouseConfig& c) { c.teams.naval_yard_types = {7}; }, "building index"},
-      {"building map", [](AiHouseConfig& c) { c.teams.building_type_map = {99}; }, "building index"},
+      {"defences", [](AiHouseConfig& c) { c.catalog.base_defenses = {-2}; }, "building index"},
+      {"factories", [](AiHouseConfig& c) { c.teams.naval_factories = {7}; }, "building index"},
+      {"building map", [](AiHouseConfig& c) { c.teams.aimd_building_types = {99}; }, "building index"},
       {"member unit", [](AiHouseConfig& c) { c.teams.aimd.task_forces[0].members[0].unit_type = 2; },
        "unit index"},
       {"task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = 1; },
@@ -275,16 +275,16 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
       {"unset task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = -1; },
        "task force index"},
       {"script", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].script = 1; }, "script index"},
-      {"first team", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].team1 = -1; },
+      {"first team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team1 = -1; },
        "team type index"},
-      {"second team", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].team2 = 1; },
+      {"second team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team2 = 1; },
        "team type index"},
-      {"object building", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].object_index = 7; },
+      {"object building", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].object_type = 7; },
        "building index"},
       {"object unit",
        [](AiHouseConfig& c) {
-         c.teams.aimd.trigger_types[0].object_kind = 1;
-         c.teams.aimd.trigger_types[0].object_index = 2;
+         c.teams.aimd.ai_trigger_types[0].object_kind = 1;
+         c.teams.aimd.ai_trigger_types[0].object_type = 2;
        },
        "unit index"},
   };
