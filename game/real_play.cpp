@@ -43,7 +43,7 @@ RpSpawnTypes rp_register_spawn_types(World& w, const qv7assets::Rules& r,
                                  "ASW",
                                  "BPLN"};
   for (const std::vector<UnitTypeDef>* roster : rosters)
-    for (const UnitTypeDef& u : *roster) names.push_back(u.combat.air_naval.spawns);
+    for (const UnitTypeDef& u : *roster) names.push_back(u.combat.an_type.spawns);
   RpSpawnTypes added;
   for (const std::string& name : names) {
     if (name.empty() || w.an_.types.count(name) != 0) continue;

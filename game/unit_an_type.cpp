@@ -68,7 +68,7 @@ std::int32_t sonic_damage(const qv7assets::Rules& r, std::string_view weapon, st
 
 void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
                    std::int32_t v, bool fly_loco, bool rocket_loco, UnitCombat& c) {
-  AnType& a = c.air_naval;
+  AnType& a = c.an_type;
   c.flies = true;
   c.is_vehicle = true;
   a.flight_speed = fly_full_speed_lpf(v) * 15.0 / 256;
@@ -80,8 +80,8 @@ void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string
                  !r.section_flag(proj, "Inviso", false);
   a.fighter = r.section_flag(type, "Fighter", false);
   a.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
-  c.cruise_height = r.general_double("FlightLevel", 1500.0);
-  c.air_omni_fire = true;
+  c.flight_level = r.general_double("FlightLevel", 1500.0);
+  c.omni_fire = true;
   c.climb_rate = 1500.0;
   c.crash_rate = 1500.0;
   if (fly_loco && !a.missile_spawn) {
@@ -104,7 +104,7 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
                      std::string_view secondary, ResolvedUnit& out) {
   static constexpr std::string_view kFly = "{4a582746-9839-11d1-b709-00a024ddafd1}";
   static constexpr std::string_view kRocket = "{b7b49766-e576-11d3-9bd9-00104b972fe8}";
-  AnType& a = out.combat.air_naval;
+  AnType& a = out.combat.an_type;
   a.naval_targeting = om::ftol32(r.section_double(type, "NavalTargeting", 0.0));
   a.land_targeting = om::ftol32(r.section_double(type, "LandTargeting", 0.0));
   // The key is spelled so in the rules.

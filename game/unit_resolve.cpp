@@ -37,16 +37,16 @@ void read_jumpjet(const qv7assets::Rules& r, std::string_view type, std::string_
   const std::int32_t turn = std::clamp<std::int32_t>(
       om::ftol32(r.section_double(type, "JumpJetTurnRate", jumpjet_control(r, "TurnRate", 4.0))), 0,
       127);
-  c.cruise_height =
+  c.flight_level =
       r.section_double(type, "JumpjetHeight", jumpjet_control(r, "CruiseHeight", 500.0));
   c.climb_rate = climb * 15;
   c.crash_rate = crash * 15;
   c.air_speed = s * 15.0 / 256;
   c.air_turn_rate = turn * 256.0 * 15;
-  c.air_naval.jumpjet_accel =
+  c.an_type.jumpjet_accel =
       r.section_double(type, "JumpJetAccel", jumpjet_control(r, "Acceleration", 2.0));
   c.balloon_hover = r.balloon_hover(type);
-  c.air_omni_fire = r.weapon_omnifire(weapon);
+  c.omni_fire = r.weapon_omnifire(weapon);
 }
 
 std::int32_t water_mode_of(const qv7assets::Rules& r, std::string_view type) {
@@ -176,9 +176,9 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   if (c.flies) read_jumpjet(r, type, w, c);
   c.naval = !loco.empty() && loco == qv7assets::to_lower(kNavalClsid);
   if (c.naval) {
-    c.water_mode = 1;
+    c.move_class = 1;
   } else if (!c.flies) {
-    c.water_mode = water_mode_of(r, type);
+    c.move_class = water_mode_of(r, type);
   }
 
   c.cost = r.cost(type);

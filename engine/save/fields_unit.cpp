@@ -190,7 +190,7 @@ template <class A>
 void fields(A& ar, UnitTypeW7& t) {
   io_fields(ar, t.agent, t.infiltrate, t.engineer, t.perma_disguise, t.detect_disguise,
             t.selectable_combatant, t.move_to_shroud, t.default_to_guard_area, t.turret,
-            t.fake_blink_time, t.elite_fake_blink_time, t.deploy_area_fire, t.undeploy_delay,
+            t.primary_blink_time, t.elite_blink_time, t.deploy_fire_area, t.undeploy_delay,
             t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
 }
 QV7_SAVE_INSTANTIATE(UnitTypeW7);

@@ -159,8 +159,8 @@ QV7_DIGEST_FIELDS(UnitTypeW7, 16);
 void digest(Hasher& h, const UnitTypeW7& t) {
   digest_fields(h, t.agent, t.infiltrate, t.engineer, t.perma_disguise, t.detect_disguise,
                 t.selectable_combatant, t.move_to_shroud, t.default_to_guard_area, t.turret,
-                t.fake_blink_time,
-                t.elite_fake_blink_time, t.deploy_area_fire, t.undeploy_delay,
+                t.primary_blink_time,
+                t.elite_blink_time, t.deploy_fire_area, t.undeploy_delay,
                 t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
 }
 

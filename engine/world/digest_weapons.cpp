@@ -50,18 +50,18 @@ void digest(Hasher& h, const UnitCombat& c) {
   digest_fields(h, c.strength, c.armor, c.image, c.damage, c.rof, c.range, c.verses,
                 c.cell_spread, c.percent_at_max, c.affects_allies, c.speed_type, c.projectile,
                 c.rot, c.has_turret, c.move_speed, c.is_vehicle, c.passengers, c.size_limit,
-                c.size, c.flies, c.cruise_height, c.climb_rate, c.crash_rate, c.air_speed,
-                c.air_turn_rate, c.balloon_hover, c.air_omni_fire, c.naval, c.water_mode,
+                c.size, c.flies, c.flight_level, c.climb_rate, c.crash_rate, c.air_speed,
+                c.air_turn_rate, c.balloon_hover, c.omni_fire, c.naval, c.move_class,
                 c.initial_rank, c.sight, c.cost, c.trainable, c.dont_score, c.self_healing,
                 c.crate_goodie, c.veteran_abilities, c.elite_abilities, c.speed);
   digest_fields(h, c.has_elite_primary, c.elite_primary, c.secondary, c.elite_secondary,
                 c.primary_aa, c.primary_ag, c.elite_projectile, c.has_elite_projectile,
-                c.deploy_fire, c.deploy_fire_slot, c.crusher, c.crushable, c.auto_crush,
-                c.infantry, c.track_locomotor, c.loco.kind, c.loco.accelerates, c.loco.acceleration_factor,
-                c.loco.deacceleration_factor, c.loco.slowdown_distance, c.deploys_into, c.primary_wall,
+                c.deploy_fire, c.deployed_weapon, c.crusher, c.crushable, c.auto_crush,
+                c.infantry, c.terrain_speed, c.loco.kind, c.loco.accelerates, c.loco.acceleration_factor,
+                c.loco.deacceleration_factor, c.loco.slowdown_distance, c.deploys_into, c.primary_bridges,
                 c.occupier, c.occupy_weapon, c.elite_occupy_weapon, c.shrapnel_count,
                 c.shrapnel_damage, c.shrapnel_range, c.shrapnel_verses, c.disguise_when_still,
-                c.air_naval, c.inf_death, c.prone_damage, c.w6, c.tgt, c.w7);
+                c.an_type, c.inf_death, c.prone_damage, c.w6, c.tgt, c.w7);
   digest_fields(h, c.psionic_weapon, c.w5);
 }
 

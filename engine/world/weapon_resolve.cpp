@@ -152,20 +152,20 @@ void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
   const WeaponSlot* deploy = deploy_weapon(r, type, tw);
   if (deploy != nullptr && deploy->present && !(r.section_double(deploy->name, "RadLevel", 0.0) > 0)) {
     out.deploy_fire = true;
-    out.deploy_fire_slot = deploy == &tw.normal[1] ? 1 : 0;
+    out.deployed_weapon = deploy == &tw.normal[1] ? 1 : 0;
   }
   out.crusher = r.section_flag(type, "Crusher", false);
   out.auto_crush = r.section_flag(type, "AutoCrush", false);
   out.infantry = r.is_infantry(type);
   const std::string loco = qv7assets::to_upper(r.section_string(type, "Locomotor", ""));
-  out.track_locomotor = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
+  out.terrain_speed = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
   out.loco.kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
   out.loco.accelerates = r.section_flag(type, "Accelerates", true);
   out.loco.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
   out.loco.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
   out.loco.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
   out.crushable = r.section_flag(type, "Crushable", out.infantry);
-  out.primary_wall = primary.wall;
+  out.primary_bridges = primary.wall;
   out.occupier = r.section_flag(type, "Occupier", false);
   out.occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "OccupyWeapon", ""));
   out.elite_occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "EliteOccupyWeapon", ""));
@@ -191,14 +191,14 @@ void fill_unit_w7(const qv7assets::Rules& r, std::string_view type, const TypeWe
   out.default_to_guard_area = r.section_flag(type, "DefaultToGuardArea", false);
   out.turret = r.section_flag(type, "Turret", false);
   if (primary.present) {
-    out.fake_blink_time = om::ftol32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
-    out.elite_fake_blink_time =
+    out.primary_blink_time = om::ftol32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
+    out.elite_blink_time =
         elite_primary.present
             ? om::ftol32(r.section_double(elite_primary.name, "DisguiseFakeBlinkTime", 0.0))
-            : out.fake_blink_time;
+            : out.primary_blink_time;
   }
   const WeaponSlot* deploy = deploy_weapon(r, type, tw);
-  out.deploy_area_fire =
+  out.deploy_fire_area =
       deploy != nullptr && deploy->present && r.section_flag(deploy->name, "AreaFire", false);
   out.undeploy_delay = om::ftol32(r.section_double(type, "UndeployDelay", -1.0));
   out.build_time_multiplier = r.section_double(type, "BuildTimeMultiplier", 1.0);

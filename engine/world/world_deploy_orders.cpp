@@ -67,7 +67,7 @@ bool World::order_deploy(int unit) {
       stand_in_cell(u);
       u.attack_ordered = false;
       const WeaponSlot& second = secondary_view(u);
-      if (u.w7.deploy_area_fire && u.deployed_slot == 1 && second.present) {
+      if (u.w7.deploy_fire_area && u.deployed_slot == 1 && second.present) {
         const WeaponSpec spec = area_spec(second);
         ability_area_damage(unit, u.pos_x, u.pos_y, spec, spec.damage, unit_abs_z(unit));
         u.fire_pose = 0.4;

@@ -71,7 +71,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     return u;
   }
 
-  if (p.air_naval.airport_bound) {
+  if (p.an_type.airport_bound) {
     // The air layer keeps no pad offsets yet: the aircraft sets down at the airfield's centre.
     const double px = f.x * 256.0 + f.width * 128.0;
     const double py = f.y * 256.0 + f.height * 128.0;

@@ -126,7 +126,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.is_vehicle = true;
   tank.move_speed = 1.8;
   tank.speed_type = kSpeedTrack;
-  tank.track_locomotor = true;
+  tank.terrain_speed = true;
   tank.rot = 6;
   tank.crusher = true;
   tank.sight = 7;
@@ -148,7 +148,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   arty.cell_spread = 1.5;
   arty.percent_at_max = 0.25;
   arty.projectile = k.lob;
-  arty.air_naval.minimum_range = 3;
+  arty.an_type.minimum_range = 3;
   arty.secondary = {};
   arty.has_elite_primary = false;
   out.push_back(arty);

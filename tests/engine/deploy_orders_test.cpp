@@ -34,7 +34,7 @@ int add_post(World& w, int x, int y, int undeploy_delay) {
   Unit& x_ = at(w, u);
   x_.can_deploy = true;
   x_.deployed_slot = 1;
-  x_.w7.deploy_area_fire = true;
+  x_.w7.deploy_fire_area = true;
   x_.w7.undeploy_delay = undeploy_delay;
   x_.secondary_weapon.present = true;
   x_.secondary_weapon.damage = 40;

@@ -30,8 +30,8 @@ UnitCombat drop_plane() {
   p.flies = true;
   p.is_vehicle = true;
   p.strength = 300;
-  p.air_naval.uses_ammo = true;
-  p.air_naval.flight_speed = 6;
+  p.an_type.uses_ammo = true;
+  p.an_type.flight_speed = 6;
   p.air_turn_rate = 4 * 256 * 15;
   p.rot = 4;
   return p;

@@ -16,8 +16,8 @@ using testing::kFrame;
 UnitCombat hornet_type() {
   UnitCombat p = FixedWingWorld::plane_type();
   p.image = "HORNET";
-  p.air_naval.spawned = true;
-  p.air_naval.ammo = 3;
+  p.an_type.spawned = true;
+  p.an_type.ammo = 3;
   return p;
 }
 
@@ -26,8 +26,8 @@ UnitCombat rocket_type() {
   p.image = "ROCKET";
   p.strength = 50;
   p.flies = true;
-  p.air_naval.missile_spawn = true;
-  p.air_naval.rocket_kind = 0;
+  p.an_type.missile_spawn = true;
+  p.an_type.rocket_kind = 0;
   return p;
 }
 
@@ -36,12 +36,12 @@ UnitCombat carrier_type(const char* spawns, int slots) {
   p.image = "CARRIER";
   p.strength = 800;
   p.naval = true;
-  p.air_naval.spawner_kind = 0;
-  p.air_naval.spawns = spawns;
-  p.air_naval.spawns_number = slots;
-  p.air_naval.spawn_regen_rate = 50;
-  p.air_naval.spawn_reload_rate = 30;
-  p.air_naval.spawner_range = -2;
+  p.an_type.spawner_kind = 0;
+  p.an_type.spawns = spawns;
+  p.an_type.spawns_number = slots;
+  p.an_type.spawn_regen_rate = 50;
+  p.an_type.spawn_reload_rate = 30;
+  p.an_type.spawner_range = -2;
   return p;
 }
 

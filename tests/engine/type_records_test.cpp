@@ -28,7 +28,7 @@ TEST(UnitCombatRecord, Defaults) {
   EXPECT_TRUE(p.trainable);
   EXPECT_EQ(p.speed_type, -1);
   EXPECT_EQ(p.loco.kind, -1);
-  EXPECT_EQ(p.deploy_fire_slot, 1);
+  EXPECT_EQ(p.deployed_weapon, 1);
   EXPECT_EQ(p.loco.slowdown_distance, 500);
   EXPECT_EQ(p.loco.acceleration_factor, 0.03);
   EXPECT_EQ(p.loco.deacceleration_factor, 0.002);
@@ -45,7 +45,7 @@ TEST(UnitCombatRecord, Defaults) {
   expect_empty_slot(p.elite_occupy_weapon);
   EXPECT_EQ(p.elite_primary, WeaponStats{});
   EXPECT_EQ(p.elite_primary.burst, 1);
-  EXPECT_EQ(p.air_naval, AnType{});
+  EXPECT_EQ(p.an_type, AnType{});
 }
 
 TEST(UnitCombatRecord, NestedBlockDefaults) {
@@ -73,14 +73,14 @@ TEST(UnitCombatRecord, CopiesAreDeep) {
   UnitCombat a;
   a.verses = {100, 50};
   a.secondary.name = "Gun";
-  a.air_naval.spawns = "HORNET";
+  a.an_type.spawns = "HORNET";
   UnitCombat b = a;
   b.verses.push_back(25);
   b.secondary.name = "Other";
-  b.air_naval.spawns = "V3";
+  b.an_type.spawns = "V3";
   EXPECT_EQ(a.verses, (std::vector<std::int32_t>{100, 50}));
   EXPECT_EQ(a.secondary.name, "Gun");
-  EXPECT_EQ(a.air_naval.spawns, "HORNET");
+  EXPECT_EQ(a.an_type.spawns, "HORNET");
 }
 
 TEST(UnitCombatRecord, PrimaryNumbersGatherAndSpreadBack) {
@@ -134,12 +134,12 @@ TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {
   const auto map = testing::flat_map(6, 6);
   World w(map);
   UnitCombat p;
-  p.air_naval.naval_targeting = 3;
-  p.air_naval.death_weapon.present = true;
-  p.air_naval.death_weapon.damage = 300;
-  p.air_naval.spawns = "HORNET";
+  p.an_type.naval_targeting = 3;
+  p.an_type.death_weapon.present = true;
+  p.an_type.death_weapon.damage = 300;
+  p.an_type.spawns = "HORNET";
   const Unit& u = w.add_combat_unit(2, 2, 0, p);
-  EXPECT_EQ(u.an.type, p.air_naval);
+  EXPECT_EQ(u.an.type, p.an_type);
 }
 
 TEST(WeaponSpecRecord, Defaults) {

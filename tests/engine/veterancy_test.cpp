@@ -175,7 +175,7 @@ TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   UnitCombat p = profile(100);
   p.flies = true;
   p.air_speed = 10.0;
-  p.air_naval.flight_speed = 12.5;
+  p.an_type.flight_speed = 12.5;
   p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];

@@ -316,8 +316,8 @@ TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
 TEST(GameIniMovement, TheMissilesTopSpeeds) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.air_naval.rocket_speed_scaled, 128);
-  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.air_naval.rocket_speed_scaled, 255);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.an_type.rocket_speed_scaled, 128);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.an_type.rocket_speed_scaled, 255);
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {

@@ -127,12 +127,12 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.occupier = r.section_flag(type, "Occupier", false);
   const std::string loco = r.locomotor(type);
   p.loco.kind = battle_loco_kind(loco, p.infantry);
-  p.track_locomotor = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
+  p.terrain_speed = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
                    battle_upper(loco).rfind("{2BEA74E1", 0) == 0;
   p.loco.accelerates = r.section_flag(type, "Accelerates", true);
   p.tgt.name = battle_upper(type);
   p.tgt.cost = p.cost;
-  p.air_naval.organic = p.infantry;
+  p.an_type.organic = p.infantry;
 
   const qv7engine::WeaponSlot primary =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "Primary", ""));
@@ -140,8 +140,8 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.projectile = primary.projectile;
   p.primary_aa = primary.anti_air;
   p.primary_ag = primary.anti_ground;
-  p.primary_wall = primary.wall;
-  p.air_naval.minimum_range = primary.minimum_range;
+  p.primary_bridges = primary.wall;
+  p.an_type.minimum_range = primary.minimum_range;
 
   const qv7engine::WeaponSlot elite =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));

@@ -38,7 +38,7 @@ class GorgeMove : public ::testing::Test {
     p.strength = 100;
     p.move_speed = speed;
     p.rot = 6;
-    p.water_mode = domain;
+    p.move_class = domain;
     p.infantry = kind == 1;
     p.is_vehicle = kind != 1;
     p.naval = kind == 3;

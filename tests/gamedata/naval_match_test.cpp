@@ -77,7 +77,7 @@ TEST(NavalMatch, TheFolderTypesCarryTheirNavalKeys) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   auto an = [&](std::string_view type) {
-    return qv7engine::resolve_combat_unit(rules, type).combat.air_naval;
+    return qv7engine::resolve_combat_unit(rules, type).combat.an_type;
   };
   EXPECT_TRUE(an("SUB").underwater);
   EXPECT_TRUE(an("SUB").cloakable);

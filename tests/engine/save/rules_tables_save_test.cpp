@@ -181,7 +181,7 @@ TEST(RulesTablesSave, DefaultProfilesRoundTripWithTheirDefaults) {
   qv7engine::UnitCombat c;
   c.verses = {100, 50, 25};
   c.secondary.name = "Gun";
-  c.air_naval.spawns = "HORNET";
+  c.an_type.spawns = "HORNET";
   c.w5.airstrike_team_type = "BPLN";
   c.w5.passengers_earn_kills = true;
   qv7engine::UnitCombat back;
