@@ -216,11 +216,10 @@ QV7_SAVE_INSTANTIATE(LocoType);
 QV7_SAVE_FIELDS(UnitLoco, 20);
 template <class A>
 void fields(A& ar, UnitLoco& l) {
-  io_fields(ar, l.loco,
-            l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags, l.track_step,
-            l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x, l.track_mid_y,
-            l.track_two_cell, l.track_mid_reached, l.track_mid_deck, l.track_head_deck,
-            l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
+  io_fields(ar, l.loco, l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
+            l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
+            l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,
+            l.track_head_deck, l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
 }
 QV7_SAVE_INSTANTIATE(UnitLoco);
 

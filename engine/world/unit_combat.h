@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/world/projectile.h"
-#include "engine/world/unit_loco.h"
 #include "engine/world/special_records.h"
 #include "engine/world/unit_blocks.h"
+#include "engine/world/unit_loco.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {

@@ -92,11 +92,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.frag_damage = p.shrapnel_damage;
   u.frag_range = p.shrapnel_range;
   u.frag_verses = p.shrapnel_verses;
-  u.loco.loco.kind = p.loco.kind;
-  u.loco.loco.accelerates = p.loco.accelerates;
-  u.loco.loco.acceleration_factor = p.loco.acceleration_factor;
-  u.loco.loco.deacceleration_factor = p.loco.deacceleration_factor;
-  u.loco.loco.slowdown_distance = p.loco.slowdown_distance;
+  u.loco.loco = p.loco;
   u.disguise_when_still = p.disguise_when_still;
   u.vet.gains = p.trainable;
   u.vet.no_credit = p.dont_score;
