@@ -172,10 +172,10 @@ void digest(Hasher& h, const UnitW7& w) {
                 w.depot_target, w.w7_ref_b, w.held_units, w.psionic_target);
 }
 
-QV7_DIGEST_FIELDS(UnitLoco, 24);
+QV7_DIGEST_FIELDS(UnitLoco, 20);
 void digest(Hasher& h, const UnitLoco& l) {
-  digest_fields(h, l.loco.kind, l.loco.accelerates, l.loco.acceleration_factor, l.loco.deacceleration_factor, l.loco.slowdown_distance,
-                l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
+  digest_fields(h, l.loco.kind, l.loco.accelerates, l.loco.acceleration_factor,
+                l.loco.deacceleration_factor, l.loco.slowdown_distance, l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
                 l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
                 l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,
                 l.track_head_deck, l.hover_throttle, l.block_wait, l.block_clock, l.block_count);

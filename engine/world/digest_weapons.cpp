@@ -45,7 +45,7 @@ void digest(Hasher& h, const AbilityProfile& p) {
                 p.ifv_mode, p.gunner, p.ifv_weapons, p.ifv_elite_weapons, p.infantry);
 }
 
-QV7_DIGEST_FIELDS(UnitCombat, 77);
+QV7_DIGEST_FIELDS(UnitCombat, 73);
 void digest(Hasher& h, const UnitCombat& c) {
   digest_fields(h, c.strength, c.armor, c.image, c.damage, c.rof, c.range, c.verses,
                 c.cell_spread, c.percent_at_max, c.affects_allies, c.speed_type, c.projectile,
