@@ -65,7 +65,7 @@ TEST(AnDeaths, AShotDownUnitFiresItsDeathWeaponOnlyForSomeKinds) {
   for (const auto& c : cases) {
     FixedWingWorld a;
     UnitCombat p = FixedWingWorld::plane_type();
-    p.an_type.uses_ammo = c.uses_ammo;
+    p.an_type.uses_ammo = c.fixed_wing;
     p.an_type.crashable = c.crashable;
     p.balloon_hover = c.balloon;
     p.infantry = c.infantry;

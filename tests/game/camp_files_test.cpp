@@ -100,7 +100,7 @@ TEST(CampPlayerRules, CountrySideAndTypes) {
     const qv7engine::camp::PlayerRules rules =
         qv7engine::camp::campaign_player_rules(folder.data(), folder.main(), "ALL01T.MAP", c.side);
     EXPECT_EQ(rules.country, c.country) << c.map;
-    EXPECT_EQ(rules.tech_level, c.tech_center) << c.map;
+    EXPECT_EQ(rules.tech_level, c.tech) << c.map;
     EXPECT_EQ(rules.types, (Strings{"E1", "HTNK", "MAPTNK", "ORCA", "GAPOWR"}));
     EXPECT_TRUE(qv7engine::camp::allowed_type(rules, "maptnk"));
     EXPECT_FALSE(qv7engine::camp::allowed_type(rules, "APOC"));

@@ -154,8 +154,8 @@ TEST_F(CombatRules, ProjectileFlags) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.projectile);
     ASSERT_TRUE(rules_ini_->has(r.projectile));
-    EXPECT_EQ(flag(r.projectile, "AA", false), r.anti_air);
-    EXPECT_EQ(flag(r.projectile, "AG", true), r.anti_ground);
+    EXPECT_EQ(flag(r.projectile, "AA", false), r.aa);
+    EXPECT_EQ(flag(r.projectile, "AG", true), r.ag);
     EXPECT_EQ(flag(r.projectile, "Arcing", false), r.arcing);
     EXPECT_EQ(flag(r.projectile, "Inaccurate", false), r.inaccurate);
     EXPECT_EQ(flag(r.projectile, "Airburst", false), r.airburst);
