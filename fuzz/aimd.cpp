@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_aimd_check(t.task_force >= 0 && static_cast<std::size_t>(t.task_force) < d.task_forces.size());
     fuzz_aimd_check(t.script >= 0 && static_cast<std::size_t>(t.script) < d.script_types.size());
   }
-  for (const auto& t : d.trigger_types) {
+  for (const auto& t : d.ai_trigger_types) {
     fuzz_aimd_check(t.team1 >= 0 && static_cast<std::size_t>(t.team1) < d.team_types.size());
     fuzz_aimd_check(t.team2 >= -1 && t.team2 < static_cast<std::int32_t>(d.team_types.size()));
   }
   const qv7engine::AiTriggerState state = qv7engine::make_trigger_state(d);
-  fuzz_aimd_check(state.weights.size() == d.trigger_types.size());
+  fuzz_aimd_check(state.weights.size() == d.ai_trigger_types.size());
   qv7engine::TriggerComparator c;
   for (std::size_t i = 0; i + qv7engine::aimd_format::kComparatorChars <= text.size(); i += 61)
     (void)qv7engine::decode_comparator(text.substr(i, qv7engine::aimd_format::kComparatorChars), c);

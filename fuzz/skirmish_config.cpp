@@ -27,7 +27,7 @@ qv7assets::MapFile tiny_map() {
 }
 
 bool names_bare(const qv7engine::SkirmishConfig& c) {
-  return qv7engine::is_bare_entry_name(c.scenario) && qv7engine::is_bare_entry_name(c.map_file) &&
+  return qv7engine::is_bare_entry_name(c.map_name) && qv7engine::is_bare_entry_name(c.map_file) &&
          qv7engine::is_bare_entry_name(c.mode_rules_file) &&
          qv7engine::is_bare_entry_name(c.campaign_map);
 }

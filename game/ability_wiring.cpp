@@ -61,8 +61,8 @@ AbilityRules resolve_ability_rules(const qv7assets::Rules& r, const qv7assets::I
   a.rad_level_factor = r.section_double("Radiation", "RadLevelFactor", 0.2);
   const std::string rad_warhead = ability_ini_str(ini, "Radiation", "RadSiteWarhead");
   if (!rad_warhead.empty()) {
-    a.rad_verses.clear();
-    for (const int v : r.verses(rad_warhead)) a.rad_verses.push_back(v);
+    a.rad_site_verses.clear();
+    for (const int v : r.verses(rad_warhead)) a.rad_site_verses.push_back(v);
   }
   a.chrono_distance_factor = om::ftol32(r.general_double("ChronoDistanceFactor", 48));
   a.chrono_trigger = ability_flag(ini, "General", "ChronoTrigger", true);
@@ -71,7 +71,7 @@ AbilityRules resolve_ability_rules(const qv7assets::Rules& r, const qv7assets::I
   a.c4_delay = r.section_double("CombatDamage", "C4Delay", 0.03);
   a.ivan_damage = section_int(r, "CombatDamage", "IvanDamage", 450);
   a.ivan_timed_delay = section_int(r, "CombatDamage", "IvanTimedDelay", 450);
-  a.ivan_weapon = ivan_weapon(r, ini, a.ivan_damage);
+  a.ivan_blast = ivan_weapon(r, ini, a.ivan_damage);
   return a;
 }
 
@@ -82,7 +82,7 @@ std::vector<WeaponSpec> gunner_weapons(const qv7assets::Rules& r, const qv7asset
   std::vector<WeaponSpec> out;
   for (std::int32_t i = 1; i <= n; ++i)
     out.push_back(resolve_weapon_spec(r, ini, ability_ini_str(ini, type, prefix + std::to_string(i))));
-  if (fallback && !out.empty() && !out.front().valid) out.front() = *fallback;
+  if (fallback && !out.empty() && !out.front().present) out.front() = *fallback;
   return out;
 }
 
@@ -91,21 +91,21 @@ AbilityProfile resolve_profile(const qv7assets::Rules& r, const qv7assets::Ini& 
   AbilityProfile p;
   const WeaponSpec primary = resolve_weapon_spec(r, ini, r.primary(type));
   const WeaponSpec secondary = resolve_weapon_spec(r, ini, ability_ini_str(ini, type, "Secondary"));
-  p.special = primary.special;
+  p.primary_special = primary.special_kind;
   p.c4 = ability_flag(ini, type, "C4", false);
-  p.c4_range = secondary.valid ? secondary.range : 1.5;
+  p.c4_range = secondary.present ? secondary.range : 1.5;
   p.teleporter = ability_flag(ini, type, "Teleporter", false);
   p.explodes = ability_flag(ini, type, "Explodes", false);
 
   const std::string death = ability_ini_str(ini, type, "DeathWeapon");
   p.death_weapon = death.empty() ? primary : resolve_weapon_spec(r, ini, death);
-  if (p.death_weapon.valid)
+  if (p.death_weapon.present)
     p.death_weapon.damage = om::ftol32(
         p.death_weapon.damage * r.section_double(type, "DeathWeaponDamageModifier", 1.0));
 
-  p.fires_deployed = ability_flag(ini, type, "Deployer", false) &&
+  p.deploy_fire = ability_flag(ini, type, "Deployer", false) &&
                      ability_flag(ini, type, "DeployFire", false);
-  if (p.fires_deployed) p.deploy_weapon = secondary;
+  if (p.deploy_fire) p.deploy_fire_weapon = secondary;
 
   p.immune_to_radiation = ability_flag(ini, type, "ImmuneToRadiation", false);
   p.parasiteable = ability_flag(ini, type, "Parasiteable", true);
@@ -118,10 +118,10 @@ AbilityProfile resolve_profile(const qv7assets::Rules& r, const qv7assets::Ini& 
   p.gunner = ability_flag(ini, type, "Gunner", false);
   if (p.gunner) {
     const std::int32_t n = std::min(section_int(r, type, "WeaponCount", 0), kMaxGunnerWeapons);
-    p.weapons = gunner_weapons(r, ini, type, "Weapon", n, &primary);
-    p.elite_weapons = gunner_weapons(r, ini, type, "EliteWeapon", n, nullptr);
+    p.ifv_weapons = gunner_weapons(r, ini, type, "Weapon", n, &primary);
+    p.ifv_elite_weapons = gunner_weapons(r, ini, type, "EliteWeapon", n, nullptr);
   }
-  p.is_infantry = r.is_infantry(type);
+  p.infantry = r.is_infantry(type);
   return p;
 }
 

@@ -95,7 +95,7 @@ void log_entry(const BuildingTypeDef& d, const BuildingArt& a) {
                "[building] %s fnd=%dx%d str=%d cost=%d power=%d adj=%d tech=%d conyard=%s "
                "buildup=%s cameo=%s ok=y prereq=[%s]\n",
                d.name.c_str(), d.foundation_w, d.foundation_h, d.strength, d.cost, d.power,
-               d.adjacent, d.tech_level, yn(d.conyard), yn(a.has_buildup), yn(a.has_cameo),
+               d.adjacent, d.tech_level, yn(d.construction_yard), yn(a.has_buildup), yn(a.has_cameo),
                prereq.c_str());
 }
 
@@ -146,9 +146,9 @@ BuildingAssets load_building_assets(const MixFile& main_archive, const MixFile& 
     log_entry(def, a);
 
     fill_building_weapons(rules, id, def);
-    def.wall_damage_levels = def.wall ? art.damage_levels(image) : 0;
+    def.damage_levels = def.wall ? art.damage_levels(image) : 0;
     if (const std::string powers = rules.section_string(id, "PowersUnit", ""); !powers.empty())
-      def.powers_unit = rules.image(powers);
+      def.powers_unit_image = rules.image(powers);
 
     out.types.push_back(std::move(def));
     out.art.push_back(std::move(a));

@@ -16,7 +16,7 @@ void wire_building_deaths(World& world, BuildingAssets& tables, const qv7assets:
     d.death_weapon = d.explodes
                          ? resolve_weapon_spec(rules, ini, ability_ini_str(ini, t.name, "DeathWeapon"))
                          : WeaponSpec{};
-    if (!d.death_weapon.valid) continue;
+    if (!d.death_weapon.present) continue;
     d.death_weapon.damage = om::ftol32(
         d.death_weapon.damage * rules.section_double(t.name, "DeathWeaponDamageModifier", 1.0));
     any_explodes = true;

@@ -46,16 +46,16 @@ BuildingTypeDef read_building_type(const qv7assets::Rules& r, const qv7assets::A
   d.spy_sat = r.section_flag(id, "SpySat", false);
   d.armor = armor_index(r.armor(id));
   d.cost = number(r, id, "Cost");
-  d.net_cost = d.cost;
+  d.own_cost = d.cost;
   if (const std::string free_unit = r.free_unit(id); !free_unit.empty()) {
     // In 64 bits: both prices may sit at the ends of the int32 range.
     const std::int64_t left = std::int64_t{d.cost} - number(r, free_unit, "Cost");
-    d.net_cost = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, INT32_MAX));
+    d.own_cost = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, INT32_MAX));
   }
   d.power = number(r, id, "Power");
   d.adjacent = number(r, id, "Adjacent");
   d.tech_level = number(r, id, "TechLevel");
-  d.conyard = r.section_flag(id, "ConstructionYard", false);
+  d.construction_yard = r.section_flag(id, "ConstructionYard", false);
   d.prerequisites = r.prerequisite(id);
   d.image = image;
   d.buildup = art.buildup(image);
@@ -74,7 +74,7 @@ BuildingTypeDef read_building_type(const qv7assets::Rules& r, const qv7assets::A
   d.capturable = r.section_flag(id, "Capturable", false);
   d.spyable = r.section_flag(id, "Spyable", false);
   d.unit_repair = r.section_flag(id, "UnitRepair", false);
-  d.factory = factory_kind(r.section_string(id, "Factory", ""), r.section_flag(id, "Naval", false));
+  d.factory_kind = factory_kind(r.section_string(id, "Factory", ""), r.section_flag(id, "Naval", false));
   d.deploy_facing = deploy_facing_of(r, id);
   return d;
 }

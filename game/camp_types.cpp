@@ -134,11 +134,11 @@ int Types::building(BuildingAssets& tables, std::string_view name) {
   def.sight = rules.sight(key);
   def.armor = armor_index(rules.armor(key));
   def.cost = rules.cost(key);
-  def.net_cost = def.cost;
+  def.own_cost = def.cost;
   def.power = rules.power(key);
   def.adjacent = rules.adjacent(key);
   def.tech_level = rules.tech_level(key);
-  def.conyard = rules.is_construction_yard(key);
+  def.construction_yard = rules.is_construction_yard(key);
   def.prerequisites = rules.prerequisite(key);
   def.cameo = art.cameo(image);
   def.explosion = rules.explosion_first(key);
@@ -150,7 +150,7 @@ int Types::building(BuildingAssets& tables, std::string_view name) {
   def.crewed = rules.section_flag(key, "Crewed", false);
   fill_building_weapons(rules, key, def);
   def.wall = rules.section_flag(key, "Wall", false);
-  def.wall_damage_levels = def.wall ? art.damage_levels(image) : 0;
+  def.damage_levels = def.wall ? art.damage_levels(image) : 0;
 
   BuildingArt building_art;
   building_art.has_main = asset_building_shp(image, building_art.main_shp, false);

@@ -49,7 +49,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
       }
     }
     if (s == -1) {
-      const bool water_first = type->water_mode == 2 && !world.walkable(x, y) &&
+      const bool water_first = type->move_class == 2 && !world.walkable(x, y) &&
                                free_water_near(x, y, sx, sy, kPlacementRadius);
       if (!water_first &&
           !campaign_ring_search(world, x, y, kPlacementRadius, sx, sy,
@@ -69,8 +69,8 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
   if (airborne && unit.balloon_hover) {
     world.order_unit_move(r, sx, sy);
     Unit& hover = world.units_[static_cast<std::size_t>(r)];
-    if (type->cruise_height > 0) {
-      hover.flight_level = type->cruise_height;
+    if (type->flight_level > 0) {
+      hover.flight_level = type->flight_level;
       hover.flight_state = 2;
     } else if (hover.flight_level > 0) {
       hover.flight_state = 2;

@@ -98,14 +98,14 @@ AiTeamConfig production_map_ai_teams(const CampaignRuntime& r, const qv7assets::
   AiTeamConfig teams =
       make_ai_team_config(buildings, roster, rules, merged, difficulty, ref_x, ref_y, true, world.map_);
   // The map's own triggers are meant for this house, whatever their allowed value says.
-  for (AITriggerType& trigger : teams.aimd.trigger_types) trigger.allowed = true;
+  for (AITriggerType& trigger : teams.aimd.ai_trigger_types) trigger.allowed = true;
   const AiHouseConfig parent_config = make_ai_config(buildings, rules, difficulty, 0.0, side, parent);
   const std::vector<int> barracks =
       factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.barracks).c_str());
   const std::vector<int> factories =
       factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.war_factory).c_str());
-  teams.barracks_types.assign(barracks.begin(), barracks.end());
-  teams.war_factory_types.assign(factories.begin(), factories.end());
+  teams.infantry_factories.assign(barracks.begin(), barracks.end());
+  teams.vehicle_factories.assign(factories.begin(), factories.end());
   teams.side = side == 1 ? 2 : 1;
   teams.tech_level = map.get_int(house, "TechLevel", 10);
   teams.country = country;
@@ -197,7 +197,7 @@ void CampaignRuntime::arm_production_houses() {
     const int max_iq = std::atoi(camp::trim_comment(rules_ini.get("IQ", "MaxIQLevels", "5")).c_str());
     if (iq > max_iq) iq = 1;
     const int superweapons = std::atoi(camp::trim_comment(rules_ini.get("IQ", "SuperWeapons", "4")).c_str());
-    config.use_superweapons = superweapons <= iq;
+    config.fire_superweapons = superweapons <= iq;
 
     production_state_[idx] = production_bits(arm_production, arm_ai);
     world.enable_ai_house(h, std::move(config));

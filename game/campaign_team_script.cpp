@@ -140,10 +140,10 @@ void CampaignRuntime::release_team_member(int n, int m) {
   const Unit& u = world.units_[static_cast<std::size_t>(m)];
   if (std::getenv("QV7_CAMP_DEBUG")) {
     std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name << " air=" << (u.flies ? 1 : 0)
-              << " fw=" << (u.an.type.fixed_wing ? 1 : 0) << " home=" << u.an.pad << "\n";
+              << " fw=" << (u.an.type.uses_ammo ? 1 : 0) << " home=" << u.an.pad << "\n";
   }
   // Aircraft with nowhere to land fly off the map.
-  if (u.alive_not_dying() && u.flies && u.an.type.fixed_wing && !world.human_commanded(u.owner) &&
+  if (u.alive_not_dying() && u.flies && u.an.type.uses_ammo && !world.human_commanded(u.owner) &&
       team_script_homeless(world, u))
     world.order_leave_map(m);
 }

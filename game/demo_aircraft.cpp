@@ -99,8 +99,8 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
   w.add_combat_unit(sx, sy, 0, p);
   w.add_combat_unit(sx + 8, sy + 6, 1, data.units.e1.combat);
   w.add_combat_unit(sx + 9, sy + 6, 1, data.units.e1.combat);
-  run.log("[aircraft] variant=%s cruise_alt=%.0f speed=%.3f climb=%.0f omni=%s", aircraft.id.c_str(), p.cruise_height,
-          p.air_speed, p.climb_rate, aircraft_yes(p.air_omni_fire));
+  run.log("[aircraft] variant=%s cruise_alt=%.0f speed=%.3f climb=%.0f omni=%s", aircraft.id.c_str(), p.flight_level,
+          p.air_speed, p.climb_rate, aircraft_yes(p.omni_fire));
 
   AircraftWatch s;
   s.last_strength = w.units_[1].health;
@@ -113,7 +113,7 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
   }
   while (s.frame < kAircraftTakeoffCap && w.units_[0].flight_state != 2) step();
   std::uint64_t h = aircraft_fold(kFnvOffsetBasis, w);
-  run.log("[air] takeoff alt=%.0f/%.0f cell_released=%s frame=%ld", w.units_[0].altitude, p.cruise_height,
+  run.log("[air] takeoff alt=%.0f/%.0f cell_released=%s frame=%ld", w.units_[0].altitude, p.flight_level,
           aircraft_yes(aircraft_held_cells(w, 0) == 0), s.frame);
 
   w.order_unit_move(0, sx + 14, sy + 10);
@@ -155,8 +155,8 @@ int run_demo_aircraft() {
     return 1;
   }
   const UnitCombat& p = aircraft.art.combat;
-  std::cerr << "[aircraft] id=" << aircraft.id << " cruise_alt=" << p.cruise_height << " speed=" << p.air_speed
-            << " climb=" << p.climb_rate << " omni=" << (p.air_omni_fire ? "yes" : "no") << "\n";
+  std::cerr << "[aircraft] id=" << aircraft.id << " cruise_alt=" << p.flight_level << " speed=" << p.air_speed
+            << " climb=" << p.climb_rate << " omni=" << (p.omni_fire ? "yes" : "no") << "\n";
   std::vector<VehicleAssets> vehicles;
   vehicles.push_back(std::move(aircraft.art));
   const Camera camera = demo_start_camera(data.assets.map, 7, 5);

@@ -219,7 +219,7 @@ int run_demo_naval() {
   }
   const UnitCombat& p = ship.art.combat;
   std::cerr << "[naval] id=" << ship.id << " strength=" << p.strength << " speed=" << p.move_speed
-            << " range=" << p.range << " domain=" << (p.water_mode == 1 ? "water" : "land") << "\n";
+            << " range=" << p.range << " domain=" << (p.move_class == 1 ? "water" : "land") << "\n";
   Camera camera;
   {
     World scratch = build_world(data.assets, data.units, 0);

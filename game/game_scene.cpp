@@ -65,13 +65,13 @@ int local_slot_of(const SkirmishConfig& config) {
   const int n = static_cast<int>(config.slots.size());
   if (n == 0) return 0;
   if (g_net_local_house >= 0 && g_net_local_house < n) return g_net_local_house;
-  if (g_debug_local_house >= 0 && g_debug_local_house < n && config.slots[std::size_t(g_debug_local_house)].active)
-    return config.slots[std::size_t(g_debug_local_house)].ai ? 0 : g_debug_local_house;
+  if (g_debug_local_house >= 0 && g_debug_local_house < n && config.slots[std::size_t(g_debug_local_house)].combatant)
+    return config.slots[std::size_t(g_debug_local_house)].computer ? 0 : g_debug_local_house;
   return 0;
 }
 
 bool setup_names_are_entries(const SkirmishConfig& config) {
-  for (const std::string* name : {&config.scenario, &config.map_file, &config.mode_rules_file, &config.campaign_map})
+  for (const std::string* name : {&config.map_name, &config.map_file, &config.mode_rules_file, &config.campaign_map})
     if (name->find_first_of("/\\:") != std::string::npos || *name == "." || *name == ".." ||
         name->find('\0') != std::string::npos)
       return false;
@@ -84,8 +84,8 @@ namespace {
 SkirmishConfig game_scene_apply_humans(SkirmishConfig config) {
   if (!config.campaign_map.empty()) return config;
   for (const int h : g_debug_humans)
-    if (h >= 0 && h < static_cast<int>(config.slots.size()) && config.slots[std::size_t(h)].active)
-      config.slots[std::size_t(h)].ai = false;
+    if (h >= 0 && h < static_cast<int>(config.slots.size()) && config.slots[std::size_t(h)].combatant)
+      config.slots[std::size_t(h)].computer = false;
   return config;
 }
 
@@ -110,7 +110,7 @@ Assets GameScene::load_match_assets(const SkirmishConfig& config) {
     std::string name = config.campaign_map;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     sel = {camp::mix_for_map(config.campaign_map), 0, name};
-  } else if (config.has_map_file) {
+  } else if (config.use_map_file) {
     sel = {"multimd.mix", 0, config.map_file};
   } else {
     sel = {kDefaultMapArchive, kDefaultMapId, ""};
@@ -346,7 +346,7 @@ void GameScene::enable_human_economies(const SkirmishConfig& config) {
     humans.push_back(0);
   } else {
     for (std::size_t i = 0; i < config.slots.size(); ++i)
-      if (config.slots[i].active && !config.slots[i].ai) humans.push_back(static_cast<int>(i));
+      if (config.slots[i].combatant && !config.slots[i].computer) humans.push_back(static_cast<int>(i));
   }
   const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   for (const int h : humans)

@@ -264,7 +264,7 @@ void GameScene::center_base() {
     const Building& b = buildings[i];
     if (!b.in_use || b.owner != local_house_ || b.state == kBuildingDestroyed) continue;
     const bool yard = b.type >= 0 && static_cast<std::size_t>(b.type) < building_assets_.types.size() &&
-                      building_assets_.types[static_cast<std::size_t>(b.type)].conyard;
+                      building_assets_.types[static_cast<std::size_t>(b.type)].construction_yard;
     if (yard && b.primary) {
       pick = static_cast<int>(i);
       break;

@@ -19,7 +19,7 @@ void GameScene::install_input_hooks() {
   input_.refinery_types_.assign(world_.refinery_types_.begin(), world_.refinery_types_.end());
   input_.factory_types_.clear();
   for (std::size_t i = 0; i < building_assets_.types.size(); ++i)
-    if (building_assets_.types[i].factory > 0) input_.factory_types_.push_back(static_cast<int>(i));
+    if (building_assets_.types[i].factory_kind > 0) input_.factory_types_.push_back(static_cast<int>(i));
   if (building_assets_.loaded)
     input_.art_hit_test_ = [this](int b, int x, int y) { return building_art_opaque(b, x, y); };
 }

@@ -59,9 +59,9 @@ void GameScene::net_house_left(int house, bool exited) {
 // house alone; every peer arms the same one at the same frame.
 void GameScene::net_computer_takeover(int house, const std::string& name) {
   SkirmishConfig cfg = config_;
-  for (SkirmishSlot& s : cfg.slots) s.ai = false;
+  for (SkirmishSlot& s : cfg.slots) s.computer = false;
   if (static_cast<std::size_t>(house) < cfg.slots.size()) {
-    cfg.slots[std::size_t(house)].ai = true;
+    cfg.slots[std::size_t(house)].computer = true;
     cfg.slots[std::size_t(house)].difficulty = 1;
   }
   if (house <= 63) world_.human_mask_ &= ~(std::uint64_t{1} << house);

@@ -87,7 +87,7 @@ GfSkirmishStats GameScene::gf_stats() const {
     const std::string label = "Name:" + name;
     const std::string shown = camp::csf_text(install_dir_, label);
     r.name = shown.empty() || shown == label ? name : shown;
-    r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].active;
+    r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].combatant;
     r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
   }
   auto in_table = [&](int h) { return h >= 0 && h < houses; };

@@ -41,7 +41,7 @@ bool GameScene::save_game(const std::string& path, const std::string& descriptio
   file.description = save::clean_description(description);
   file.campaign = campaign_ ? 1 : 0;
   file.map_file = config_.map_file;
-  file.map_name = campaign_ ? config_.campaign_map : config_.scenario;
+  file.map_name = campaign_ ? config_.campaign_map : config_.map_name;
   file.map_width = assets_.map.width;
   file.map_height = assets_.map.height;
   file.map_cells = static_cast<std::int32_t>(assets_.map.cells.size());

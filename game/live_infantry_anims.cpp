@@ -67,14 +67,14 @@ InfSeq read_sequence(const std::string& value) {
   InfSeq seq{0, 1, 0, -1, false};
   if (value.empty()) return seq;
   const std::vector<std::string> fields = split_commas(value);
-  seq.present = true;
+  seq.defined = true;
   seq.start = decimal_int(fields[0]);
   if (fields.size() >= 2) seq.count = std::max(0, decimal_int(fields[1]));
   seq.facing_stride = fields.size() >= 3 ? decimal_int(fields[2]) : 0;
   if (fields.size() >= 4) {
     const std::string facing = upper(fields[3]);
     const auto it = std::find(kFacings.begin(), kFacings.end(), facing);
-    if (it != kFacings.end()) seq.end_facing = static_cast<std::int32_t>(it - kFacings.begin());
+    if (it != kFacings.end()) seq.facing = static_cast<std::int32_t>(it - kFacings.begin());
   }
   return seq;
 }

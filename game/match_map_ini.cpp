@@ -13,7 +13,7 @@ std::optional<qv7assets::Ini> read_match_map_ini(const std::string& install_dir,
   if (!config.campaign_map.empty()) {
     archive = camp::mix_for_map(config.campaign_map);
     entry = to_lower(config.campaign_map);
-  } else if (config.has_map_file) {
+  } else if (config.use_map_file) {
     entry = config.map_file;
   } else {
     archive = kDefaultMapArchive;

@@ -214,10 +214,10 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
 
   const SkirmishConfig cfg = net_match_line_setup(m);
   for (std::size_t h = 0; h < cfg.slots.size(); ++h) {
-    const bool computer = cfg.slots[h].ai;
+    const bool computer = cfg.slots[h].computer;
     np->players.push_back(NetPlayer{computer ? -1 : static_cast<int>(h), static_cast<int>(h), computer, "", cfg.slots[h].color});
   }
-  np->map_name = cfg.scenario;
+  np->map_name = cfg.map_name;
   np->session_seed = m.seed;
   return NetHandOver{std::move(np), m.local_house, static_cast<std::int64_t>(m.seed), {}};
 }

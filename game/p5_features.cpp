@@ -49,7 +49,7 @@ void enable_p5_features(World& world, const qv7assets::Rules& rules,
   g_crate_seed_used = seed;
   crates.seed = seed;
   for (const SkirmishSlot& s : config.slots)
-    if (s.active && !s.ai) ++crates.players;
+    if (s.combatant && !s.computer) ++crates.players;
   for (const std::vector<UnitTypeDef>& roster : rosters)
     for (const UnitTypeDef& e : roster)
       if (e.kind != kUnitKindInfantry && e.combat.crate_goodie) crates.units.push_back(e.combat);

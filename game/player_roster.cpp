@@ -55,11 +55,11 @@ void complete(UnitTypeDef& t, const Collected& c, const qv7assets::Rules& rules)
   t.harvester = rules.harvester(t.name);
   if (t.harvester) {
     t.storage = rules.storage(t.name);
-    t.chrono_miner = pres_upper(t.name) == "CMIN";
+    t.teleport_harvester = pres_upper(t.name) == "CMIN";
   }
-  t.stolen_tech = requires_stolen_bits(rules, t.name);
+  t.stolen_tech_bits = requires_stolen_bits(rules, t.name);
   t.base_tech_level = t.tech_level;
-  if (t.stolen_tech != 0) t.tech_level = 0;
+  if (t.stolen_tech_bits != 0) t.tech_level = 0;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ constexpr int kFlyLocoKind = 6;
 }  // namespace
 
 bool rp_unit_flies(const qv7assets::Rules& rules, std::string_view type, const UnitCombat& combat) {
-  if (combat.loco_kind == kFlyLocoKind || combat.air_naval.missile_spawn) return true;
+  if (combat.loco.kind == kFlyLocoKind || combat.an_type.missile_spawn) return true;
   std::string loco = rules.section_string(type, "Locomotor", "");
   const std::size_t start = loco.find_first_not_of(" \t");
   if (start == std::string::npos) return false;

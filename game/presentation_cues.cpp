@@ -157,7 +157,7 @@ void Presentation::unit_cue_step(const World& world, const BuildingAssets& asset
       for (const Building& b : world.buildings()) {
         if (!b.in_use || b.state == kBuildingDestroyed || b.owner != u.owner) continue;
         if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
-        if (!cue_factory_fits(u, assets.types[std::size_t(b.type)].factory)) continue;
+        if (!cue_factory_fits(u, assets.types[std::size_t(b.type)].factory_kind)) continue;
         if (cue_chebyshev(b, u.cell_x, u.cell_y) > 2) continue;
         std::string sound = w5_bld_key(n, "CreateSound");
         if (sound.empty())

@@ -70,7 +70,7 @@ void Presentation::update(double dt, const World& world, const ProductionQueues&
       bool yard = false;
       for (const Building& b : world.buildings())
         yard = yard || (b.in_use && b.owner == g_local_house && b.type >= 0 &&
-                        std::size_t(b.type) < assets.types.size() && assets.types[std::size_t(b.type)].conyard);
+                        std::size_t(b.type) < assets.types.size() && assets.types[std::size_t(b.type)].construction_yard);
       if (yard) audio_.eva("EVA_LowPower");
     }
     low_power_ = g_pres_low_power = low;

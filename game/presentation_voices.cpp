@@ -140,7 +140,7 @@ void Presentation::attack_voice(const World& world, int id, const UnitVoices& v,
   } else if (u.secondary_weapon.present && world.valid_unit(u.target_unit)) {
     const Unit& t = world.units()[std::size_t(u.target_unit)];
     const bool airborne = t.flies && t.altitude > 0;
-    secondary = airborne ? !u.primary_aa && u.secondary_weapon.aa : !u.primary_ag && u.secondary_weapon.ag;
+    secondary = airborne ? !u.primary_aa && u.secondary_weapon.anti_air : !u.primary_ag && u.secondary_weapon.anti_ground;
   }
   const bool elite = world.vet_any_ && u.vet_rank == 2;
   const std::string& voice =

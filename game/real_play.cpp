@@ -34,16 +34,16 @@ RpSpawnTypes rp_register_spawn_types(World& w, const qv7assets::Rules& r,
                                      const std::vector<const std::vector<UnitTypeDef>*>& rosters) {
   const SwParams& p = w.an_.params;
   std::vector<std::string> names{"PDPLANE",
-                                 p.amer_para_inf,
-                                 p.ally_para_inf,
-                                 p.sov_para_inf,
+                                 p.amer_para_drop_inf,
+                                 p.ally_para_drop_inf,
+                                 p.sov_para_drop_inf,
                                  r.general_string("DMislType", "DMISL"),
                                  r.general_string("V3RocketType", "V3ROCKET"),
                                  "HORNET",
                                  "ASW",
                                  "BPLN"};
   for (const std::vector<UnitTypeDef>* roster : rosters)
-    for (const UnitTypeDef& u : *roster) names.push_back(u.combat.air_naval.spawns);
+    for (const UnitTypeDef& u : *roster) names.push_back(u.combat.an_type.spawns);
   RpSpawnTypes added;
   for (const std::string& name : names) {
     if (name.empty() || w.an_.types.count(name) != 0) continue;

@@ -111,7 +111,7 @@ bool conyard_alive(const World& world, const BuildingAssets& assets, int house) 
   for (const Building& b : world.buildings()) {
     if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < assets.types.size() &&
-        assets.types[static_cast<std::size_t>(b.type)].conyard)
+        assets.types[static_cast<std::size_t>(b.type)].construction_yard)
       return true;
   }
   return false;

@@ -22,20 +22,20 @@ void configure_skirmish_houses(World& world, const SkirmishConfig& cfg) {
   const int n = static_cast<int>(cfg.slots.size());
   for (int i = 0; i < n; ++i) {
     const SkirmishSlot& s = cfg.slots[static_cast<std::size_t>(i)];
-    world.set_house(i, HouseRec{s.side, s.color, s.country, s.team, s.active, false});
+    world.set_house(i, HouseRec{s.side, s.color, s.country, s.team, s.combatant, false});
   }
   world.enable_shroud(cfg.shroud);
   world.ally_reveal_ = true;
   world.enable_victory(true, cfg.short_game);
   for (int i = 0; i < n; ++i) {
     const SkirmishSlot& s = cfg.slots[static_cast<std::size_t>(i)];
-    if (!s.active) continue;
+    if (!s.combatant) continue;
     if (i < world.house_count()) {
       const std::size_t h = static_cast<std::size_t>(i);
       if (world.house_credits_.size() < h + 1) world.house_credits_.resize(h + 1, 0.0);
       world.house_credits_[h] = cfg.credits;
     }
-    if (s.ai) {
+    if (s.computer) {
       AiHouseConfig ai;
       ai.difficulty = s.difficulty;
       world.enable_ai_house(i, ai);
@@ -49,18 +49,18 @@ void apply_computer_alliance(World& world, const SkirmishConfig& cfg) {
   bool human = false;
   bool teams = false;
   for (const SkirmishSlot& s : cfg.slots) {
-    if (!s.active) continue;
-    human = human || !s.ai;
+    if (!s.combatant) continue;
+    human = human || !s.computer;
     teams = teams || s.team >= 0;
   }
   if (!human || teams) return;
   const int n = static_cast<int>(cfg.slots.size());
   for (int i = 0; i < n; ++i) {
     const SkirmishSlot& a = cfg.slots[static_cast<std::size_t>(i)];
-    if (!a.active || !a.ai) continue;
+    if (!a.combatant || !a.computer) continue;
     for (int j = i + 1; j < n; ++j) {
       const SkirmishSlot& b = cfg.slots[static_cast<std::size_t>(j)];
-      if (b.active && b.ai) world.set_pair_alliance(i, j, true);
+      if (b.combatant && b.computer) world.set_pair_alliance(i, j, true);
     }
   }
 }

@@ -111,7 +111,7 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
 
   AiCatalog& cat = cfg.catalog;
   auto pick = [&](const char* key) { return aiside::pick_from_list(rules, key, side, country, assets); };
-  cat.conyard = pick("BuildConst");
+  cat.const_yard = pick("BuildConst");
   cat.power = pick("BuildPower");
   cat.refinery = pick("BuildRefinery");
   cat.barracks = pick("BuildBarracks");
@@ -120,17 +120,17 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
   for (const std::string& item :
        aiside::csv_tokens(rules.section_string("AI", soviet ? "SovietBaseDefenses" : "AlliedBaseDefenses", ""))) {
     const int index = roster_index(assets, item);
-    if (ai_config_usable(assets, index)) cat.defenses.push_back(index);
+    if (ai_config_usable(assets, index)) cat.base_defenses.push_back(index);
   }
   cat.wall = pick("ConcreteWalls");
-  cat.tech = pick("BuildTech");
+  cat.tech_center = pick("BuildTech");
   for (std::size_t i = 0; i < assets.types.size(); ++i) {
     const std::string& name = assets.types[i].name;
     const int index = static_cast<int>(i);
     if (rules.section_string(name, "SuperWeapon", "").empty() || !rules.section_flag(name, "AIBuildThis", false))
       continue;
     if (!aiside::owned_by(rules, name, side, country) || !ai_config_usable(assets, index)) continue;
-    if (index != cat.tech && index != cat.radar) cat.superweapons.push_back(index);
+    if (index != cat.tech_center && index != cat.radar) cat.superweapons.push_back(index);
   }
 
   AiRules& r = cfg.rules;
@@ -147,16 +147,16 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
   r.defense_limit = ai_config_trunc(ai("DefenseLimit", r.defense_limit));
   r.credit_reserve = ai("CreditReserve", r.credit_reserve);
   auto value = [&](const char* key, std::int32_t fallback) { return ai_config_difficulty_value(rules, key, d, fallback); };
-  r.ion_conyard = value("AIIonCannonConYardValue", r.ion_conyard);
-  r.ion_war_factory = value("AIIonCannonWarFactoryValue", r.ion_war_factory);
-  r.ion_power = value("AIIonCannonPowerValue", r.ion_power);
-  r.ion_tech_center = value("AIIonCannonTechCenterValue", r.ion_tech_center);
-  r.ion_base_defense = value("AIIonCannonBaseDefenseValue", r.ion_base_defense);
-  r.ion_harvester = value("AIIonCannonHarvesterValue", r.ion_harvester);
-  r.ion_engineer = value("AIIonCannonEngineerValue", r.ion_engineer);
-  r.ion_thief = value("AIIonCannonThiefValue", r.ion_thief);
-  r.ion_mcv = value("AIIonCannonMCVValue", r.ion_mcv);
-  r.ion_apc = value("AIIonCannonAPCValue", r.ion_apc);
+  r.sw_value_con_yard = value("AIIonCannonConYardValue", r.sw_value_con_yard);
+  r.sw_value_war_factory = value("AIIonCannonWarFactoryValue", r.sw_value_war_factory);
+  r.sw_value_power = value("AIIonCannonPowerValue", r.sw_value_power);
+  r.sw_value_tech_center = value("AIIonCannonTechCenterValue", r.sw_value_tech_center);
+  r.sw_value_base_defense = value("AIIonCannonBaseDefenseValue", r.sw_value_base_defense);
+  r.sw_value_harvester = value("AIIonCannonHarvesterValue", r.sw_value_harvester);
+  r.sw_value_engineer = value("AIIonCannonEngineerValue", r.sw_value_engineer);
+  r.sw_value_thief = value("AIIonCannonThiefValue", r.sw_value_thief);
+  r.sw_value_mcv = value("AIIonCannonMCVValue", r.sw_value_mcv);
+  r.sw_value_apc = value("AIIonCannonAPCValue", r.sw_value_apc);
   r.minor_super_ready = rules.general_double("AIMinorSuperReadyPercent", r.minor_super_ready);
   r.condition_red = ai_config_fraction(rules.section_double("AudioVisual", "ConditionRed", r.condition_red));
 
@@ -178,7 +178,7 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
   }
   cfg.build_speed = rules.general_double("BuildSpeed", 0.7);
   cfg.low_power_mod = rules.general_double("LowPowerPenaltyModifier", 1.0);
-  cfg.starting_credits = credits;
+  cfg.start_credits = credits;
   return cfg;
 }
 

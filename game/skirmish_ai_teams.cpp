@@ -77,10 +77,10 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
   t.triggers_enabled = triggers_enabled;
   t.side = 2;
   t.tech_level = 10;
-  std::cerr << "[ai-trigger] aimd triggers parsed=" << t.aimd.trigger_types.size()
+  std::cerr << "[ai-trigger] aimd triggers parsed=" << t.aimd.ai_trigger_types.size()
             << " enabled=" << (triggers_enabled ? "yes" : "no") << '\n';
-  t.barracks_types = ai_team_factories(assets, "NAHAND");
-  t.war_factory_types = ai_team_factories(assets, "NAWEAP");
+  t.infantry_factories = ai_team_factories(assets, "NAHAND");
+  t.vehicle_factories = ai_team_factories(assets, "NAWEAP");
   t.country = "Russians";
   t.waypoints = make_ai_waypoints(x, y);
   if (map != nullptr)
@@ -90,7 +90,7 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
 
   const int d = std::clamp(difficulty, 0, 2);
   AiTeamRules& r = t.rules;
-  r.team_delay_frames = kAiTeamDelayFrames[static_cast<std::size_t>(2 - d)];
+  r.team_delay = kAiTeamDelayFrames[static_cast<std::size_t>(2 - d)];
   r.autocreate_time = rules.section_double("AI", "AutocreateTime", 1.0);
   r.team_cap = om::ftol32(rules.section_double("General", "TotalAITeamCap", 30));
   r.dissolve_delay = om::ftol32(rules.section_double("General", "DissolveUnfilledTeamDelay", 5000));
@@ -104,7 +104,7 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
 
 void fill_ai_building_maps(AiTeamConfig& teams, const BuildingAssets& assets, const qv7assets::Rules& rules,
                            const qv7assets::Ini& rules_ini) {
-  teams.building_type_map.clear();
+  teams.aimd_building_types.clear();
   teams.building_roles.clear();
   for (const BuildingTypeDef& b : assets.types) {
     std::uint8_t roles = 0;
@@ -117,7 +117,7 @@ void fill_ai_building_maps(AiTeamConfig& teams, const BuildingAssets& assets, co
   if (!rules_ini.has("BuildingTypes")) return;
   for (const auto& entry : rules_ini.section("BuildingTypes")) {
     const std::vector<std::string> items = aiside::csv_tokens(std::string(entry.second));
-    teams.building_type_map.push_back(items.empty() ? -1 : roster_index(assets, items[0]));
+    teams.aimd_building_types.push_back(items.empty() ? -1 : roster_index(assets, items[0]));
   }
 }
 
@@ -134,11 +134,11 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
     if (aiside::owned_by(rules, u.name, s, c)) own.types.push_back(u);
   cfg.teams = make_ai_team_config(assets, own, rules, aimd, d, x, y, true, map);
   AiTeamConfig& t = cfg.teams;
-  t.barracks_types = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.barracks));
-  t.war_factory_types = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.war_factory));
+  t.infantry_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.barracks));
+  t.vehicle_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.war_factory));
   cfg.catalog.naval_yard = aiside::pick_from_list(rules, "BuildNavalYard", s, c, assets);
   cfg.catalog.naval_yard_adjacency = om::ftol32(rules.general_double("AINavalYardAdjacency", 20));
-  t.naval_yard_types = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.naval_yard));
+  t.naval_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.naval_yard));
   t.side = s == kSovietSide ? 2 : 1;
   t.country = c;
   fill_ai_building_maps(t, assets, rules, rules_ini);
@@ -147,7 +147,7 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   for (const BuildingTypeDef& b : cfg.building_types)
     cfg.to_protect.push_back(rules.section_flag(b.name, "ToProtect", false) ? 1 : 0);
   cfg.multiple_factory = rules.general_double("MultipleFactory", 0.8);
-  t.rules.dissolve_unfilled = true;
+  t.rules.release_unfilled = true;
   t.harvesters_per_refinery = ai_team_slot_value(rules, "HarvestersPerRefinery", d, 1);
   cfg.rules.extra_refineries = ai_team_nonnegative(ai_team_slot_value(rules, "AIExtraRefineries", d, 0));
   cfg.rules.wall_defense_percent = ai_team_nonnegative(ai_team_slot_value(rules, "AIPickWallDefensePercent", d, 0));
@@ -156,12 +156,12 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   const std::int32_t bonus = ai_team_nonnegative(ai_team_slot_value(rules, "MultiplayerAICM", d, 0));
   cfg.virtual_purifiers = ai_team_nonnegative(ai_team_slot_value(rules, "AIVirtualPurifiers", d, 0));
   const double t1 = static_cast<double>(om::ftol(credits));
-  cfg.starting_credits += static_cast<double>(om::ftol(bonus * 0.01 * t1));
+  cfg.start_credits += static_cast<double>(om::ftol(bonus * 0.01 * t1));
 
   std::ostringstream line;
   line << "[ai] slot side=" << (s == kSovietSide ? "Soviet" : "Allied") << " country=" << c << " diff=" << d
        << " roster=" << t.unit_types.size() << " teams=" << t.aimd.team_types.size()
-       << " triggers=" << t.aimd.trigger_types.size() << " conyard=" << ai_team_building_name(cfg, cfg.catalog.conyard)
+       << " triggers=" << t.aimd.ai_trigger_types.size() << " conyard=" << ai_team_building_name(cfg, cfg.catalog.const_yard)
        << " barracks=" << ai_team_building_name(cfg, cfg.catalog.barracks) << '\n';
   std::cerr << line.str();
   return cfg;
@@ -177,7 +177,7 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
   auto human = [&](int house) {
     if (house < 0 || static_cast<std::size_t>(house) >= cfg.slots.size()) return false;
     const SkirmishSlot& s = cfg.slots[static_cast<std::size_t>(house)];
-    return s.active && !s.ai;
+    return s.combatant && !s.computer;
   };
   int x = cx;
   int y = cy;
@@ -196,7 +196,7 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
       }
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {
     const SkirmishSlot& slot = cfg.slots[i];
-    if (!slot.active || !slot.ai) continue;
+    if (!slot.combatant || !slot.computer) continue;
     AiHouseConfig ai = make_ai_slot_config(slot, cfg.credits, assets, rules, rules_ini, roster, aimd, x, y, map);
     if (!cfg.superweapons) ai.catalog.superweapons.clear();
     for (const UnitTypeDef& u : ai.teams.unit_types) {

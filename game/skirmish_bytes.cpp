@@ -99,17 +99,17 @@ std::vector<std::uint8_t> skirmish_config_bytes(const SkirmishConfig& cfg) {
 bool read_skirmish_config(std::span<const std::uint8_t> bytes, std::size_t& pos,
                           SkirmishConfig& cfg) {
   ByteIn in(bytes, pos);
-  cfg.scenario = in.text();
+  cfg.map_name = in.text();
   cfg.map_file = in.text();
-  cfg.has_map_file = in.flag();
+  cfg.use_map_file = in.flag();
   cfg.slots.assign(in.count(kMaxSkirmishSlots, kMinSlotBytes), SkirmishSlot{});
   for (SkirmishSlot& s : cfg.slots) {
     s.side = in.i32();
     s.color = in.i32();
     s.country = in.text();
     s.team = in.i32();
-    s.active = in.flag();
-    s.ai = in.flag();
+    s.combatant = in.flag();
+    s.computer = in.flag();
     s.difficulty = in.i32();
   }
   cfg.credits = in.real();

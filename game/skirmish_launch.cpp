@@ -82,7 +82,7 @@ void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::Ma
   GfRng rng{launch_seed(cfg)};
   const std::vector<qv7assets::MapWaypoint> waypoints = map.start_waypoints();
   const std::size_t active = static_cast<std::size_t>(
-      std::count_if(cfg.slots.begin(), cfg.slots.end(), [](const SkirmishSlot& s) { return s.active; }));
+      std::count_if(cfg.slots.begin(), cfg.slots.end(), [](const SkirmishSlot& s) { return s.combatant; }));
   const std::vector<std::int32_t> drawn = draw_start_list(waypoints, active, rng);
   const std::vector<std::int32_t>& starts = g_simdiff_starts.empty() ? drawn : g_simdiff_starts;
 
@@ -92,7 +92,7 @@ void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::Ma
   std::size_t k = 0;
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {
     const SkirmishSlot& slot = cfg.slots[i];
-    if (!slot.active) continue;
+    if (!slot.combatant) continue;
     const std::size_t entry = k++;
     // Start indices may come from peers: one outside the waypoint list is not used.
     Cellxy at = fallback_position(start, w.grid_w_, i);
@@ -106,7 +106,7 @@ void spawn_start_forces(World& w, const SkirmishConfig& cfg, const qv7assets::Ma
     const int house = static_cast<int>(i);
     const int mcv = gf_spawn_start_force(w, rules_ini, rules, house, country, at.x, at.y,
                                          cfg.unit_count, cfg.tech_level, rng, log);
-    if (slot.ai && mcv >= 0) ai_mcvs.push_back(mcv);
+    if (slot.computer && mcv >= 0) ai_mcvs.push_back(mcv);
   }
 }
 
@@ -116,7 +116,7 @@ void spawn_bases(World& w, const SkirmishConfig& cfg, const qv7assets::MapCell* 
   std::size_t k = 0;
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {
     const SkirmishSlot& slot = cfg.slots[i];
-    if (!slot.active) continue;
+    if (!slot.combatant) continue;
     const std::size_t entry = k++;
     Cellxy at = fallback_position(start, w.grid_w_, i);
     if (!waypoints.empty()) {
@@ -138,8 +138,8 @@ std::uint32_t launch_seed(const SkirmishConfig& cfg) {
   std::uint32_t h = kFnvBasis;
   if (!cfg.map_file.empty()) {
     h = fnv1a(cfg.map_file);
-  } else if (!cfg.scenario.empty()) {
-    h = fnv1a(cfg.scenario);
+  } else if (!cfg.map_name.empty()) {
+    h = fnv1a(cfg.map_name);
   }
   return h == 0 ? kZeroSeedReplacement : h;
 }
@@ -232,7 +232,7 @@ World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAsset
     spawn_start_forces(w, cfg, assets.map, start, buildings, rules, *rules_ini, ai_mcvs, log);
   } else {
     std::vector<qv7assets::MapWaypoint> waypoints;
-    if (cfg.has_map_file) waypoints = assets.map.start_waypoints();
+    if (cfg.use_map_file) waypoints = assets.map.start_waypoints();
     spawn_bases(w, cfg, start, waypoints, buildings, rules);
   }
 

@@ -23,9 +23,9 @@ bool keep_if_bare(std::string& name) {
 }  // namespace
 
 bool clear_unsafe_skirmish_names(SkirmishConfig& cfg) {
-  bool ok = keep_if_bare(cfg.scenario);
+  bool ok = keep_if_bare(cfg.map_name);
   if (!keep_if_bare(cfg.map_file)) {
-    cfg.has_map_file = false;
+    cfg.use_map_file = false;
     ok = false;
   }
   ok = keep_if_bare(cfg.mode_rules_file) && ok;

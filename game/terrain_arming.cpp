@@ -53,7 +53,7 @@ LandSpeedRules read_land_speeds(const qv7assets::Rules& r) {
         const std::string text = cut_comment(r.section_string(land, kSpeedNames[s], ""));
         if (!blank(text)) v = parse_fraction(text);
       }
-      out.speed[l][s] = static_cast<float>(std::min(v, 1.0));
+      out.land_speed[l][s] = static_cast<float>(std::min(v, 1.0));
     }
   }
   out.tracked_uphill = r.general_double("TrackedUphill", 1.0);
@@ -92,7 +92,7 @@ void read_grids(const World& w, const qv7assets::MapFile* map, Theater* theater,
 
 LocoRules read_loco(const qv7assets::Rules& r) {
   LocoRules l;
-  l.path_delay = frames_of(r, "AI", "PathDelay", l.path_delay);
+  l.path_delay_frames = frames_of(r, "AI", "PathDelay", l.path_delay_frames);
   l.blockage_path_delay = rules_section_i32(r, "AI", "BlockagePathDelay", l.blockage_path_delay);
   l.close_enough = rules_trunc_i32(r.general_double("CloseEnough", 2.25) * kLeptonsPerCell);
   l.condition_yellow = fx_condition_value(r.section_string("AudioVisual", "ConditionYellow", ""), l.condition_yellow);
@@ -114,7 +114,7 @@ CombatW7Rules read_w7(const qv7assets::Rules& r, bool enabled) {
   c.iq_scatter = rules_section_i32(r, "IQ", "Scatter", c.iq_scatter);
   c.iq_repair_sell = rules_section_i32(r, "IQ", "RepairSell", c.iq_repair_sell);
   c.credit_reserve = r.section_double("AI", "CreditReserve", c.credit_reserve);
-  c.max_iq = rules_section_i32(r, "IQ", "MaxIQLevels", c.max_iq);
+  c.max_iq_levels = rules_section_i32(r, "IQ", "MaxIQLevels", c.max_iq_levels);
   c.close_enough = r.general_double("CloseEnough", c.close_enough);
   c.normal_targeting_delay = rules_general_i32(r, "NormalTargetingDelay", c.normal_targeting_delay);
   c.guard_area_targeting_delay =
@@ -132,7 +132,7 @@ CombatW7Rules read_w7(const qv7assets::Rules& r, bool enabled) {
       r.general_double("TargetDistanceCoefficientDefault", c.target_distance_coefficient);
   c.enemy_house_threat_bonus = r.general_double("EnemyHouseThreatBonus", c.enemy_house_threat_bonus);
   c.base_defense_response = rules_section_i32(r, "AI", "ComputerBaseDefenseResponse", 3);
-  c.base_defense_delay =
+  c.base_defense_delay_frames =
       rules_trunc_i32(r.general_double("BaseDefenseDelay", 0.25) * kMinutesToFrames);
   return c;
 }

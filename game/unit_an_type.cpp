@@ -17,28 +17,28 @@ void read_spawner(const qv7assets::Rules& r, std::string_view type, std::string_
                   std::string_view secondary, AnType& a) {
   const bool primary_spawns = !primary.empty() && r.section_flag(primary, "Spawner", false);
   if (primary_spawns) {
-    a.spawner = 0;
+    a.spawner_kind = 0;
   } else if (!secondary.empty() && r.section_flag(secondary, "Spawner", false)) {
-    a.spawner = 1;
+    a.spawner_kind = 1;
   }
-  if (a.spawner == 0 || a.spawner == 1) {
+  if (a.spawner_kind == 0 || a.spawner_kind == 1) {
     a.spawns = r.section_string(type, "Spawns", "");
     a.spawns_number = om::ftol32(r.section_double(type, "SpawnsNumber", 1.0));
     a.spawn_regen_rate = om::ftol32(r.section_double(type, "SpawnRegenRate", 0.0));
     a.spawn_reload_rate = om::ftol32(r.section_double(type, "SpawnReloadRate", 0.0));
-    if (a.spawns.empty()) a.spawner = -1;
+    if (a.spawns.empty()) a.spawner_kind = -1;
   }
   // A launcher that names no spawn fires the game's own rockets.
-  if (a.spawner == -1 && primary_spawns) {
-    a.spawner = 0;
+  if (a.spawner_kind == -1 && primary_spawns) {
+    a.spawner_kind = 0;
     a.spawns = qv7assets::to_lower(primary).find("dred") != std::string::npos
                    ? r.general_string("DMislType", "DMISL")
                    : r.general_string("V3RocketType", "V3ROCKET");
     a.spawns_number = std::max(1, om::ftol32(r.section_double(type, "SpawnsNumber", 1.0)));
     a.spawn_regen_rate = om::ftol32(r.section_double(type, "SpawnRegenRate", 0.0));
   }
-  if (a.spawner == 0) a.spawn_range = r.weapon_range(primary);
-  if (a.spawner == 1) a.spawn_range = r.weapon_range(secondary);
+  if (a.spawner_kind == 0) a.spawner_range = r.weapon_range(primary);
+  if (a.spawner_kind == 1) a.spawner_range = r.weapon_range(secondary);
 }
 
 void read_death_weapon(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
@@ -48,7 +48,7 @@ void read_death_weapon(const qv7assets::Rules& r, std::string_view type, std::st
   if (weapon.empty()) return;
   const std::string wh = r.weapon_warhead(weapon);
   if (wh.empty()) return;
-  d.valid = true;
+  d.present = true;
   d.damage = om::ftol32(r.section_double(type, "DeathWeaponDamageModifier", 1.0) *
                      r.weapon_damage(weapon));
   d.range = r.weapon_range(weapon);
@@ -68,24 +68,24 @@ std::int32_t sonic_damage(const qv7assets::Rules& r, std::string_view weapon, st
 
 void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
                    std::int32_t v, bool fly_loco, bool rocket_loco, UnitCombat& c) {
-  AnType& a = c.air_naval;
+  AnType& a = c.an_type;
   c.flies = true;
   c.is_vehicle = true;
-  a.fly_speed = fly_full_speed_lpf(v) * 15.0 / 256;
-  c.air_speed = a.fly_speed;
+  a.flight_speed = fly_full_speed_lpf(v) * 15.0 / 256;
+  c.air_speed = a.flight_speed;
   const std::int32_t rot = r.rot(type);
   c.air_turn_rate = (rot <= 0 ? 0 : std::min(rot, 127)) * 256.0 * 15;
   const std::string proj = r.section_string(primary, "Projectile", "");
-  a.plain_shot = !proj.empty() && r.section_double(proj, "ROT", 0.0) <= 1.0 &&
+  a.plain_projectile = !proj.empty() && r.section_double(proj, "ROT", 0.0) <= 1.0 &&
                  !r.section_flag(proj, "Inviso", false);
   a.fighter = r.section_flag(type, "Fighter", false);
   a.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
-  c.cruise_height = r.general_double("FlightLevel", 1500.0);
-  c.air_omni_fire = true;
+  c.flight_level = r.general_double("FlightLevel", 1500.0);
+  c.omni_fire = true;
   c.climb_rate = 1500.0;
   c.crash_rate = 1500.0;
   if (fly_loco && !a.missile_spawn) {
-    a.fixed_wing = true;
+    a.uses_ammo = true;
     a.ammo = om::ftol32(r.section_double(type, "Ammo", 1.0));
   }
   if (a.missile_spawn || rocket_loco) {
@@ -93,7 +93,7 @@ void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string
     const RocketParams rp = resolve_rocket_params(r);
     a.rocket_kind = rocket_kind_for(rp, type);
     a.rocket_damage = rp.blocks[static_cast<std::size_t>(a.rocket_kind)].damage;
-    a.rocket_speed = v > 99 ? 255 : (v > 0 ? v * 256 / 100 : 0);
+    a.rocket_speed_scaled = v > 99 ? 255 : (v > 0 ? v * 256 / 100 : 0);
   }
   a.no_shadow = r.section_flag(type, "NoShadow", false);
 }
@@ -104,7 +104,7 @@ void resolve_an_type(const qv7assets::Rules& r, std::string_view type, std::stri
                      std::string_view secondary, ResolvedUnit& out) {
   static constexpr std::string_view kFly = "{4a582746-9839-11d1-b709-00a024ddafd1}";
   static constexpr std::string_view kRocket = "{b7b49766-e576-11d3-9bd9-00104b972fe8}";
-  AnType& a = out.combat.air_naval;
+  AnType& a = out.combat.an_type;
   a.naval_targeting = om::ftol32(r.section_double(type, "NavalTargeting", 0.0));
   a.land_targeting = om::ftol32(r.section_double(type, "LandTargeting", 0.0));
   // The key is spelled so in the rules.

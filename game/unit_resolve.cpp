@@ -37,16 +37,16 @@ void read_jumpjet(const qv7assets::Rules& r, std::string_view type, std::string_
   const std::int32_t turn = std::clamp<std::int32_t>(
       om::ftol32(r.section_double(type, "JumpJetTurnRate", jumpjet_control(r, "TurnRate", 4.0))), 0,
       127);
-  c.cruise_height =
+  c.flight_level =
       r.section_double(type, "JumpjetHeight", jumpjet_control(r, "CruiseHeight", 500.0));
   c.climb_rate = climb * 15;
   c.crash_rate = crash * 15;
   c.air_speed = s * 15.0 / 256;
   c.air_turn_rate = turn * 256.0 * 15;
-  c.air_naval.jumpjet_accel =
+  c.an_type.jumpjet_accel =
       r.section_double(type, "JumpJetAccel", jumpjet_control(r, "Acceleration", 2.0));
   c.balloon_hover = r.balloon_hover(type);
-  c.air_omni_fire = r.weapon_omnifire(weapon);
+  c.omni_fire = r.weapon_omnifire(weapon);
 }
 
 std::int32_t water_mode_of(const qv7assets::Rules& r, std::string_view type) {
@@ -87,10 +87,10 @@ void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitC
   w.affects_allies = r.section_flag(wh, "AffectsAllies", true);
   w.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
   w.prone_damage = warhead_prone_damage(r, wh);
-  w.frag_count = slot.frag_count;
-  w.frag_damage = slot.frag_damage;
-  w.frag_range = slot.frag_range;
-  w.frag_verses = slot.frag_verses;
+  w.shrapnel_count = slot.shrapnel_count;
+  w.shrapnel_damage = slot.shrapnel_damage;
+  w.shrapnel_range = slot.shrapnel_range;
+  w.shrapnel_verses = slot.shrapnel_verses;
   c.elite_projectile = slot.projectile;
   c.has_elite_projectile = true;
 }
@@ -160,10 +160,10 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
   c.affects_allies = r.section_flag(wh, "AffectsAllies", true);
   c.projectile = resolve_projectile_spec(r, w);
-  c.shrapnel_count = primary.frag_count;
-  c.shrapnel_damage = primary.frag_damage;
-  c.shrapnel_range = primary.frag_range;
-  c.shrapnel_verses = primary.frag_verses;
+  c.shrapnel_count = primary.shrapnel_count;
+  c.shrapnel_damage = primary.shrapnel_damage;
+  c.shrapnel_range = primary.shrapnel_range;
+  c.shrapnel_verses = primary.shrapnel_verses;
   c.disguise_when_still = r.section_flag(type, "CanDisguise", false) &&
                           r.section_flag(type, "DisguiseWhenStill", false);
   apply_launcher_override(r, type, w, c);
@@ -176,9 +176,9 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   if (c.flies) read_jumpjet(r, type, w, c);
   c.naval = !loco.empty() && loco == qv7assets::to_lower(kNavalClsid);
   if (c.naval) {
-    c.water_mode = 1;
+    c.move_class = 1;
   } else if (!c.flies) {
-    c.water_mode = water_mode_of(r, type);
+    c.move_class = water_mode_of(r, type);
   }
 
   c.cost = r.cost(type);

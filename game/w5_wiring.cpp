@@ -52,14 +52,14 @@ UnitProfileW5 read_profile(const Rules& rules, const std::string& s) {
   }
   p.open_topped = rules.section_flag(s, "OpenTopped", false);
   if (rules.section_double(s, "Passengers", 0) > 0)
-    p.deploy_frames = rules_trunc_i32(rules.section_double(s, "DeployTime", 0) * kW5FramesPerMinute);
+    p.deploy_time_frames = rules_trunc_i32(rules.section_double(s, "DeployTime", 0) * kW5FramesPerMinute);
   p.airstrike_team = rules_section_i32(rules, s, "AirstrikeTeam", 0);
   if (p.airstrike_team > 0) {
     p.elite_airstrike_team = rules_section_i32(rules, s, "EliteAirstrikeTeam", p.airstrike_team);
     p.airstrike_team_type = rules.section_string(s, "AirstrikeTeamType", "");
-    p.airstrike_recharge = rules_section_i32(rules, s, "AirstrikeRechargeTime", 0);
-    p.elite_airstrike_recharge =
-        rules_section_i32(rules, s, "EliteAirstrikeRechargeTime", p.airstrike_recharge);
+    p.airstrike_recharge_time = rules_section_i32(rules, s, "AirstrikeRechargeTime", 0);
+    p.elite_airstrike_recharge_time =
+        rules_section_i32(rules, s, "EliteAirstrikeRechargeTime", p.airstrike_recharge_time);
     p.airstrike_range =
         secondary.empty() ? kDefaultAirstrikeRange : rules.weapon_range(secondary);
     if (p.airstrike_team_type.empty()) p.airstrike_team = 0;
@@ -73,7 +73,7 @@ UnitProfileW5 read_profile(const Rules& rules, const std::string& s) {
 }
 
 bool has_special(const UnitProfileW5& p) {
-  return p.electric_assault || p.open_topped || p.deploy_frames > 0 || p.airstrike_team > 0 ||
+  return p.electric_assault || p.open_topped || p.deploy_time_frames > 0 || p.airstrike_team > 0 ||
          p.paralyzes || p.culling;
 }
 
@@ -104,7 +104,7 @@ RulesW5 read_rules_w5(const Rules& rules) {
   r.open_topped_range_bonus = rules.section_double("CombatDamage", "OpenToppedRangeBonus", 2.0);
   r.open_topped_damage_multiplier =
       rules.section_double("CombatDamage", "OpenToppedDamageMultiplier", 1.2);
-  r.mirage_disguises = split_names(rules.general_string("DefaultMirageDisguises", ""));
+  r.default_mirage_disguises = split_names(rules.general_string("DefaultMirageDisguises", ""));
   return r;
 }
 

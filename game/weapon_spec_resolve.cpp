@@ -27,7 +27,7 @@ WeaponSpec resolve_weapon_spec(const qv7assets::Rules& r, const qv7assets::Ini& 
                                std::string_view weapon) {
   WeaponSpec s;
   if (weapon.empty() || !ini.has(weapon)) return s;
-  s.valid = true;
+  s.present = true;
   s.damage = r.weapon_damage(weapon);
   s.rof = r.weapon_rof(weapon);
   s.range = r.weapon_range(weapon);
@@ -47,12 +47,12 @@ WeaponSpec resolve_weapon_spec(const qv7assets::Rules& r, const qv7assets::Ini& 
   s.delay_kill_frames = om::ftol32(r.section_double(wh, "DelayKillFrames", 0.0));
   s.delay_kill_at_max = r.section_double(wh, "DelayKillAtMax", 1.0);
 
-  s.special = special_of(ini, weapon, wh);
+  s.special_kind = special_of(ini, weapon, wh);
 
   const WeaponSlot slot = resolve_weapon_slot(r, weapon);
-  s.has_slot = slot.present;
-  s.anti_air = slot.aa;
-  s.anti_ground = slot.ag;
+  s.slot_present = slot.present;
+  s.anti_air = slot.anti_air;
+  s.anti_ground = slot.anti_ground;
   s.projectile = slot.projectile;
   s.burst = slot.present ? std::max<std::int32_t>(1, slot.burst) : 1;
   s.omni_fire = slot.present && slot.omni_fire;

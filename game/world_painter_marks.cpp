@@ -57,7 +57,7 @@ void heal_sites(const PaintFrame& f, int& infantry, int& vehicle) {
     const auto t = static_cast<std::size_t>(b.type);
     if (t >= f.buildings->types.size()) continue;
     infantry += f.buildings->types[t].w5.infantry_self_heal;
-    vehicle += f.buildings->types[t].w5.unit_self_heal;
+    vehicle += f.buildings->types[t].w5.units_self_heal;
   }
 }
 

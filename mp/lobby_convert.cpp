@@ -55,7 +55,7 @@ std::vector<LobbyResolvedSlot> lobby_resolve(const LobbyState& state, const Lobb
 SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& ctx) {
   SkirmishConfig cfg;
   cfg.map_file = ctx.scenario;
-  cfg.has_map_file = !ctx.scenario.empty();
+  cfg.use_map_file = !ctx.scenario.empty();
   cfg.credits = static_cast<double>(state.credits);
   cfg.unit_count = state.unit_count;
   cfg.tech_level = ctx.tech_level;
@@ -72,8 +72,8 @@ SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& c
     slot.side = ctx.side_of ? ctx.side_of(slot.country) : 0;
     slot.color = lobby_color_to_house(rs.color);
     slot.team = -1;
-    slot.active = true;
-    slot.ai = rs.row != 0;
+    slot.combatant = true;
+    slot.computer = rs.row != 0;
     slot.difficulty = rs.row == 0 ? 1 : lobby_ai_difficulty(state.rows[static_cast<size_t>(rs.row)].ai);
     cfg.slots.push_back(slot);
   }
@@ -82,8 +82,8 @@ SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& c
   civ.color = 2;
   civ.country = "Civilian";
   civ.team = -1;
-  civ.active = false;
-  civ.ai = false;
+  civ.combatant = false;
+  civ.computer = false;
   civ.difficulty = 1;
   cfg.slots.push_back(civ);
   return cfg;

@@ -34,7 +34,7 @@ constexpr std::uint8_t kBlinkAlpha = 128;
 
 // The small pip a passenger shows in its transport's row.
 int passenger_kind(const Unit& p) {
-  if (p.an.type.fixed_wing) return kBluePip;
+  if (p.an.type.uses_ammo) return kBluePip;
   if (p.flies) return kGreenPip;
   if (!p.is_infantry && !p.tgt.name.empty()) return kGreenPip;
   return pres_pip_type(pip_type_name(p)).pip;

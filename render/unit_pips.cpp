@@ -28,7 +28,7 @@ void blit_centred(SDL_Renderer* r, TextureCache& cache, const std::string& key,
 }  // namespace
 
 bool pip_small_bar(const Unit& u) {
-  return !u.an.type.fixed_wing && !u.flies && (u.is_infantry || u.tgt.name.empty());
+  return !u.an.type.uses_ammo && !u.flies && (u.is_infantry || u.tgt.name.empty());
 }
 
 const std::string& pip_type_name(const Unit& u) {

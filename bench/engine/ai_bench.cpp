@@ -23,10 +23,10 @@ qv7engine::AiHouseConfig ai_bench_config() {
   qv7engine::AiHouseConfig cfg;
   qv7engine::BuildingTypeDef yard;
   yard.name = "YARD";
-  yard.conyard = true;
+  yard.construction_yard = true;
   yard.strength = 1000;
   cfg.building_types = {yard};
-  cfg.catalog.conyard = 0;
+  cfg.catalog.const_yard = 0;
   qv7engine::UnitTypeDef tank;
   tank.name = "TANK";
   tank.cost = 500;
@@ -39,7 +39,7 @@ qv7engine::AiHouseConfig ai_bench_config() {
   qv7engine::TeamType t;
   t.id = "TT";
   cfg.teams.aimd.team_types.push_back(t);
-  cfg.use_superweapons = false;
+  cfg.fire_superweapons = false;
   return cfg;
 }
 

@@ -94,7 +94,7 @@ inline qv7engine::BuildingTypeDef structure_type(bool armed, int projectile_kind
   t.weapons[0].projectile.speed = 40;
   t.weapons[0].projectile.rot = 10;
   t.armed = true;
-  t.has_turret = true;
+  t.turret = true;
   t.rot = 4;
   return t;
 }

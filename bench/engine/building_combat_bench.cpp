@@ -28,7 +28,7 @@ qv7engine::BuildingTypeDef defence_type(bool turret) {
   t.weapons[0].range = 6;
   t.weapons[0].verses = {100, 80, 60};
   t.armed = true;
-  t.has_turret = turret;
+  t.turret = turret;
   t.rot = 4;
   return t;
 }

@@ -31,7 +31,7 @@ qv7engine::UnitCombat rules_bench_profile(int i) {
   c.elite_secondary = c.secondary;
   c.occupy_weapon = c.secondary;
   c.elite_occupy_weapon = c.secondary;
-  c.air_naval.death_weapon.verses.assign(11, 50);
+  c.an_type.death_weapon.verses.assign(11, 50);
   c.tgt.name = c.image;
   return c;
 }

@@ -31,7 +31,7 @@ SkirmishConfig eight_houses() {
   SkirmishConfig cfg;
   const char* countries[] = {"Americans", "Russians", "British", "Cubans", "French", "Libyans", "Germans", "Iraqis"};
   for (int i = 0; i < 8; ++i) cfg.slots.push_back(SkirmishSlot{i % 2, i, countries[i], -1, true, true, 1});
-  cfg.has_map_file = true;
+  cfg.use_map_file = true;
   cfg.map_file = qv7gamedata::kEightMapName;
   cfg.unit_count = 5;
   cfg.game_speed = 1;

@@ -123,7 +123,7 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
   auto usable = [&](std::int32_t e) { return ai_base_usable(e, types); };
   std::vector<PlannedNode> plan;
   std::int32_t next_id = 0;
-  if (usable(catalog.conyard)) ai_base_add(plan, next_id, catalog.conyard);
+  if (usable(catalog.const_yard)) ai_base_add(plan, next_id, catalog.const_yard);
   if (usable(catalog.power)) ai_base_add(plan, next_id, catalog.power);
 
   const std::int32_t defense_count = ai_base_repeats(std::min(mods.defense_target, rules.defense_limit));
@@ -137,11 +137,11 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
   const std::int32_t refineries = variation ? 1 : ai_base_repeats(rules.refinery_limit);
   for (std::int32_t i = 0; i < refineries; ++i) candidate(catalog.refinery);
   candidate(catalog.naval_yard);
-  candidate(catalog.tech);
+  candidate(catalog.tech_center);
   for (std::int32_t s : catalog.superweapons) candidate(s);
-  if (!variation && !catalog.defenses.empty() && defense_count > 0) {
+  if (!variation && !catalog.base_defenses.empty() && defense_count > 0) {
     for (std::int32_t i = 0; i < defense_count; ++i)
-      candidate(catalog.defenses[static_cast<std::size_t>(i) % catalog.defenses.size()]);
+      candidate(catalog.base_defenses[static_cast<std::size_t>(i) % catalog.base_defenses.size()]);
     for (std::int32_t i = 0; i < defense_count; ++i) candidate(catalog.wall);
   }
 
@@ -165,7 +165,7 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
       plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(p + 1), ai_base_node(next_id, catalog.refinery));
     }
   }
-  if (catalog.defenses.empty()) return plan;
+  if (catalog.base_defenses.empty()) return plan;
   if (plan.size() > 3) {
     for (std::int32_t i = 0; i < defense_count; ++i) {
       const std::size_t size = plan.size();
@@ -192,7 +192,7 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
       continue;
     }
     std::vector<std::int32_t> fitting;
-    for (std::int32_t d : catalog.defenses)
+    for (std::int32_t d : catalog.base_defenses)
       if (usable(d) && prereqs_in_plan(d, out, types, catalog)) fitting.push_back(d);
     if (fitting.empty()) continue;
     n.type = fitting[static_cast<std::size_t>(defenses) % fitting.size()];

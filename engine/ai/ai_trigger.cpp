@@ -15,8 +15,8 @@ namespace {
 std::int64_t trigger_object_count(const AITriggerType& t, const std::vector<std::int32_t>& units,
                                   const std::vector<std::int32_t>& buildings) {
   const std::vector<std::int32_t>* list = t.object_kind == 1 ? &units : t.object_kind == 2 ? &buildings : nullptr;
-  if (list == nullptr || t.object_index < 0 || static_cast<std::size_t>(t.object_index) >= list->size()) return -1;
-  return (*list)[static_cast<std::size_t>(t.object_index)];
+  if (list == nullptr || t.object_type < 0 || static_cast<std::size_t>(t.object_type) >= list->size()) return -1;
+  return (*list)[static_cast<std::size_t>(t.object_type)];
 }
 
 bool trigger_charge_reached(double charge, double threshold) {
@@ -38,9 +38,9 @@ bool trigger_team_off(std::int32_t type, const std::vector<bool>& enabled) {
 
 AiTriggerState make_trigger_state(const AimdData& aimd) {
   AiTriggerState s;
-  for (const AITriggerType& t : aimd.trigger_types) s.weights.push_back(t.starting_weight);
-  s.successes.assign(aimd.trigger_types.size(), 0);
-  s.tries.assign(aimd.trigger_types.size(), 0);
+  for (const AITriggerType& t : aimd.ai_trigger_types) s.weights.push_back(t.weight);
+  s.successes.assign(aimd.ai_trigger_types.size(), 0);
+  s.tries.assign(aimd.ai_trigger_types.size(), 0);
   return s;
 }
 
@@ -72,8 +72,8 @@ bool trigger_condition_true(const AITriggerType& t, const TriggerView& view) {
 }
 
 bool trigger_filters_pass(const AITriggerType& t, const TriggerView& view) {
-  if (t.excluded || !t.enabled || !t.allowed) return false;
-  if (view.difficulty < 0 || view.difficulty > 2 || !t.difficulty_enabled[static_cast<std::size_t>(2 - view.difficulty)])
+  if (t.blocked || !t.enabled || !t.allowed) return false;
+  if (view.difficulty < 0 || view.difficulty > 2 || !t.difficulty_flags[static_cast<std::size_t>(2 - view.difficulty)])
     return false;
   const std::string house = aimd_text::upper(t.house);
   if (house != "<ALL>" && (house.empty() || house == "<NONE>" || house != aimd_text::upper(view.house_name)))
@@ -96,11 +96,11 @@ TriggerChoice select_trigger(const AimdData& aimd, const std::vector<double>& we
   std::vector<Candidate> candidates;
   std::uint64_t sum = 0;
   bool forced = false;
-  const std::size_t n = std::min(weights.size(), aimd.trigger_types.size());
+  const std::size_t n = std::min(weights.size(), aimd.ai_trigger_types.size());
   for (std::size_t i = 0; i < n; ++i) {
     std::int32_t w = 0;
     if (!ai_round32(weights[i], w) || w <= 0) continue;
-    const AITriggerType& t = aimd.trigger_types[i];
+    const AITriggerType& t = aimd.ai_trigger_types[i];
     if (!trigger_condition_true(t, view) || !trigger_filters_pass(t, view)) continue;
     if (trigger_team_full(t.team1, aimd, teams) || (t.team2 >= 0 && trigger_team_full(t.team2, aimd, teams))) continue;
     if (trigger_team_off(t.team1, view.team_enabled) || trigger_team_off(t.team2, view.team_enabled)) continue;
@@ -120,7 +120,7 @@ TriggerChoice select_trigger(const AimdData& aimd, const std::vector<double>& we
   for (const Candidate& c : candidates) {
     running += static_cast<std::uint64_t>(c.weight);
     if (running > k) {
-      const AITriggerType& t = aimd.trigger_types[static_cast<std::size_t>(c.index)];
+      const AITriggerType& t = aimd.ai_trigger_types[static_cast<std::size_t>(c.index)];
       return {c.index, t.team1, t.team2};
     }
   }
@@ -130,7 +130,7 @@ TriggerChoice select_trigger(const AimdData& aimd, const std::vector<double>& we
 void adjust_weight(AiTriggerState& state, const AimdData& aimd, std::int32_t trigger, bool success) {
   if (trigger < 0) return;
   const auto i = static_cast<std::size_t>(trigger);
-  if (i >= state.weights.size() || i >= aimd.trigger_types.size()) return;
+  if (i >= state.weights.size() || i >= aimd.ai_trigger_types.size()) return;
   // Save-loaded states may carry shorter count lists; they grow with zeros.
   if (state.successes.size() <= i) state.successes.resize(i + 1, 0);
   if (state.tries.size() <= i) state.tries.resize(i + 1, 0);
@@ -143,10 +143,10 @@ void adjust_weight(AiTriggerState& state, const AimdData& aimd, std::int32_t tri
     step = t > 0 ? ai_trigger_rules::kSuccessStep + std::max(g, 0.0) : ai_trigger_rules::kSuccessStep;
   else
     step = t > 0 ? std::min(g, 0.0) + ai_trigger_rules::kFailureStep : ai_trigger_rules::kFailureStep;
-  const AITriggerType& type = aimd.trigger_types[i];
+  const AITriggerType& type = aimd.ai_trigger_types[i];
   double w = old + step;
-  if (w < type.minimum_weight) w = type.minimum_weight;
-  if (w > type.maximum_weight) w = type.maximum_weight;
+  if (w < type.min_weight) w = type.min_weight;
+  if (w > type.max_weight) w = type.max_weight;
   state.weights[i] = w;
   if (success) ++state.successes[i];
   ++state.tries[i];

@@ -75,15 +75,15 @@ struct AITriggerType {
   std::int32_t tech_level = 0;
   std::int32_t condition = 0;
   std::int32_t object_kind = 0;  // 0 no object, 1 a unit type, 2 a building type
-  std::int32_t object_index = -1;
+  std::int32_t object_type = -1;
   TriggerComparator comparator;
-  double starting_weight = 0;
-  double minimum_weight = 0;
-  double maximum_weight = 0;
+  double weight = 0;
+  double min_weight = 0;
+  double max_weight = 0;
   bool allowed = false;
   std::int32_t side = 0;
-  bool excluded = false;
-  std::array<bool, 3> difficulty_enabled{};  // read by 2 minus the configured difficulty
+  bool blocked = false;
+  std::array<bool, 3> difficulty_flags{};  // read by 2 minus the configured difficulty
   bool enabled = true;
   friend bool operator==(const AITriggerType&, const AITriggerType&) = default;
 };
@@ -92,7 +92,7 @@ struct AimdData {
   std::vector<TaskForce> task_forces;
   std::vector<ScriptType> script_types;
   std::vector<TeamType> team_types;
-  std::vector<AITriggerType> trigger_types;
+  std::vector<AITriggerType> ai_trigger_types;
   friend bool operator==(const AimdData&, const AimdData&) = default;
 };
 

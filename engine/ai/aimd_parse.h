@@ -35,7 +35,7 @@ inline constexpr std::size_t kComparatorGroupChars = 8;
 // asked for task-force member names only.
 AimdData parse_aimd(const qv7assets::Ini& ini, const AimdResolver& unit_of);
 
-// Appends the usable [AITriggerTypes] lines to `data.trigger_types` (team types must already be
+// Appends the usable [AITriggerTypes] lines to `data.ai_trigger_types` (team types must already be
 // read), then applies [AITriggerTypesEnable] to every record. Call it once per data.
 void parse_ai_triggers(const qv7assets::Ini& ini, AimdData& data, const AimdResolver& unit_of,
                        const AimdResolver& building_of);

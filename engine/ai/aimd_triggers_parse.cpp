@@ -80,24 +80,24 @@ void parse_ai_triggers(const qv7assets::Ini& ini, AimdData& data, const AimdReso
     if (!object.empty() && object != "<NONE>") {
       if (const std::int32_t u = unit_of(object); u >= 0) {
         t.object_kind = 1;
-        t.object_index = u;
+        t.object_type = u;
       } else if (const std::int32_t b = building_of(object); b >= 0) {
         t.object_kind = 2;
-        t.object_index = b;
+        t.object_type = b;
       } else {
         continue;
       }
     }
     if (!decode_comparator(f[6], t.comparator)) continue;
-    t.starting_weight = aimd_real(f[7]);
-    t.minimum_weight = aimd_real(f[8]);
-    t.maximum_weight = aimd_real(f[9]);
+    t.weight = aimd_real(f[7]);
+    t.min_weight = aimd_real(f[8]);
+    t.max_weight = aimd_real(f[9]);
     t.allowed = aimd_text::flag(f[10]);
     t.side = aimd_text::to_int(f[12]);
-    t.excluded = aimd_text::flag(f[13]);
+    t.blocked = aimd_text::flag(f[13]);
     t.team2 = team_of(f[14]);
-    for (std::size_t d = 0; d < 3; ++d) t.difficulty_enabled[d] = aimd_text::flag(f[15 + d]);
-    data.trigger_types.push_back(std::move(t));
+    for (std::size_t d = 0; d < 3; ++d) t.difficulty_flags[d] = aimd_text::flag(f[15 + d]);
+    data.ai_trigger_types.push_back(std::move(t));
   }
 
   // The last line for an identifier decides.
@@ -105,7 +105,7 @@ void parse_ai_triggers(const qv7assets::Ini& ini, AimdData& data, const AimdReso
   for (const auto& [key, value] : ini.section("AITriggerTypesEnable"))
     switches[aimd_text::upper(key)] = aimd_text::flag(value);
   if (switches.empty()) return;
-  for (AITriggerType& t : data.trigger_types)
+  for (AITriggerType& t : data.ai_trigger_types)
     if (const auto it = switches.find(t.id); it != switches.end()) t.enabled = it->second;
 }
 

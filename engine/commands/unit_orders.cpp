@@ -28,7 +28,7 @@ void stop_core(World& w, int i) {
     u.target_unit = u.target_building = -1;
     u.an.target_unit = u.an.target_building = -1;
     u.an.dest_x = u.an.dest_y = -1;
-    if (u.an.type.fixed_wing && u.an.mission != 0) u.an.mission = 3;
+    if (u.an.type.uses_ammo && u.an.mission != 0) u.an.mission = 3;
     return;
   }
   if (unit_has_steps(u)) {

@@ -19,10 +19,10 @@ inline bool input_unit_spawned(const Unit& u) { return u.an.spawner_owner >= 0; 
 inline bool input_unit_transport(const Unit& u) { return u.passengers > 0; }
 inline bool input_unit_has_bomb(const Unit& u) { return u.bomb_frame >= 0; }
 // Its ability attaches a timed bomb to the unit it attacks.
-inline bool input_unit_bomber(const Unit& u) { return u.ability.special == WeaponSpecial::IvanBomb; }
+inline bool input_unit_bomber(const Unit& u) { return u.ability.primary_special == WeaponSpecial::IvanBomb; }
 // A deployed non-vehicle that deploys to fire, or deploys at all, stays where it is.
 inline bool input_unit_immobile(const Unit& u) {
-  return u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.fires_deployed);
+  return u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.deploy_fire);
 }
 
 // The unit's position in cells with its sub-cell offset.

@@ -52,23 +52,23 @@ QV7_SAVE_FIELDS(AITriggerType, 18);
 template <class A>
 void fields(A& ar, AITriggerType& t) {
   io_fields(ar, t.id, t.name, t.team1, t.team2, t.house, t.tech_level, t.condition, t.object_kind,
-            t.object_index, t.comparator, t.starting_weight, t.minimum_weight, t.maximum_weight,
-            t.allowed, t.side, t.excluded, t.difficulty_enabled, t.enabled);
+            t.object_type, t.comparator, t.weight, t.min_weight, t.max_weight,
+            t.allowed, t.side, t.blocked, t.difficulty_flags, t.enabled);
 }
 QV7_SAVE_INSTANTIATE(AITriggerType);
 
 QV7_SAVE_FIELDS(AimdData, 4);
 template <class A>
 void fields(A& ar, AimdData& d) {
-  io_fields(ar, d.task_forces, d.script_types, d.team_types, d.trigger_types);
+  io_fields(ar, d.task_forces, d.script_types, d.team_types, d.ai_trigger_types);
 }
 QV7_SAVE_INSTANTIATE(AimdData);
 
 QV7_SAVE_FIELDS(AiCatalog, 12);
 template <class A>
 void fields(A& ar, AiCatalog& c) {
-  io_fields(ar, c.conyard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.defenses,
-            c.wall, c.tech, c.superweapons, c.naval_yard, c.naval_yard_adjacency);
+  io_fields(ar, c.const_yard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.base_defenses,
+            c.wall, c.tech_center, c.superweapons, c.naval_yard, c.naval_yard_adjacency);
 }
 QV7_SAVE_INSTANTIATE(AiCatalog);
 
@@ -77,17 +77,17 @@ template <class A>
 void fields(A& ar, AiRules& r) {
   io_fields(ar, r.power_surplus, r.power_emergency, r.base_size_add, r.base_spacing,
             r.refinery_ratio, r.refinery_limit, r.war_ratio, r.war_limit, r.defense_ratio,
-            r.defense_limit, r.credit_reserve, r.condition_red, r.ion_conyard, r.ion_war_factory,
-            r.ion_power, r.ion_tech_center, r.ion_base_defense, r.ion_harvester,
-            r.ion_other_building, r.ion_other_unit, r.ion_engineer, r.ion_thief, r.ion_mcv,
-            r.ion_apc, r.extra_refineries, r.wall_defense_percent, r.minor_super_ready);
+            r.defense_limit, r.credit_reserve, r.condition_red, r.sw_value_con_yard, r.sw_value_war_factory,
+            r.sw_value_power, r.sw_value_tech_center, r.sw_value_base_defense, r.sw_value_harvester,
+            r.sw_value_other_building, r.sw_value_other_unit, r.sw_value_engineer, r.sw_value_thief, r.sw_value_mcv,
+            r.sw_value_apc, r.extra_refineries, r.wall_defense_percent, r.minor_super_ready);
 }
 QV7_SAVE_INSTANTIATE(AiRules);
 
 QV7_SAVE_FIELDS(DifficultyMods, 8);
 template <class A>
 void fields(A& ar, DifficultyMods& m) {
-  io_fields(ar, m.cost, m.build_time, m.build_delay, m.build_slowdown, m.defense_target,
+  io_fields(ar, m.cost, m.time_mult, m.build_delay, m.build_slowdown, m.defense_target,
             m.firepower, m.rof, m.repair_delay);
 }
 QV7_SAVE_INSTANTIATE(DifficultyMods);
@@ -95,16 +95,16 @@ QV7_SAVE_INSTANTIATE(DifficultyMods);
 QV7_SAVE_FIELDS(AiTeamRules, 8);
 template <class A>
 void fields(A& ar, AiTeamRules& r) {
-  io_fields(ar, r.team_delay_frames, r.autocreate_time, r.team_cap, r.dissolve_delay,
-            r.dissolve_unfilled, r.credit_reserve, r.infantry_reserve, r.build_slowdown);
+  io_fields(ar, r.team_delay, r.autocreate_time, r.team_cap, r.dissolve_delay,
+            r.release_unfilled, r.credit_reserve, r.infantry_reserve, r.build_slowdown);
 }
 QV7_SAVE_INSTANTIATE(AiTeamRules);
 
 QV7_SAVE_FIELDS(AiTeamConfig, 15);
 template <class A>
 void fields(A& ar, AiTeamConfig& c) {
-  io_fields(ar, c.enabled, c.aimd, c.unit_types, c.barracks_types, c.war_factory_types,
-            c.naval_yard_types, c.waypoints, c.country, c.building_type_map, c.building_roles,
+  io_fields(ar, c.enabled, c.aimd, c.unit_types, c.infantry_factories, c.vehicle_factories,
+            c.naval_factories, c.waypoints, c.country, c.aimd_building_types, c.building_roles,
             c.harvesters_per_refinery, c.rules, c.triggers_enabled, c.side, c.tech_level);
 }
 QV7_SAVE_INSTANTIATE(AiTeamConfig);
@@ -113,8 +113,8 @@ QV7_SAVE_FIELDS(AiHouseConfig, 17);
 template <class A>
 void fields(A& ar, AiHouseConfig& c) {
   io_fields(ar, c.difficulty, c.catalog, c.rules, c.mods, c.building_types, c.buildup_total,
-            c.groups, c.build_speed, c.low_power_mod, c.starting_credits, c.teams,
-            c.multiple_factory, c.use_superweapons, c.virtual_purifiers, c.hate_delays,
+            c.groups, c.build_speed, c.low_power_mod, c.start_credits, c.teams,
+            c.multiple_factory, c.fire_superweapons, c.virtual_purifiers, c.hate_delays,
             c.auto_deploy_delay, c.to_protect);
 }
 QV7_SAVE_INSTANTIATE(AiHouseConfig);

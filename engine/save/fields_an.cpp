@@ -15,17 +15,17 @@ QV7_SAVE_INSTANTIATE(RocketFlight);
 QV7_SAVE_FIELDS(SwParams, 36);
 template <class A>
 void fields(A& ar, SwParams& p) {
-  io_fields(ar, p.nuke_climb_frames, p.nuke_fall_frames, p.nuke_rad_level, p.iron_curtain_duration,
-            p.chrono_delay, p.lightning_deferment, p.lightning_damage, p.lightning_duration,
+  io_fields(ar, p.nuke_event_frames, p.nuke_detonate_frames, p.nuke_rad_level, p.iron_curtain_duration,
+            p.chrono_delay, p.lightning_deferment, p.lightning_damage, p.lightning_storm_duration,
             p.lightning_hit_delay, p.lightning_scatter_delay, p.lightning_cell_spread,
-            p.lightning_separation, p.lightning_spread, p.lightning_percent_at_max,
-            p.lightning_verses);
-  io_fields(ar, p.amer_para_inf, p.amer_para_num, p.ally_para_inf, p.ally_para_num, p.sov_para_inf,
-            p.sov_para_num, p.paradrop_radius, p.cloak_delay_frames, p.ship_sinking_weight,
-            p.reload_frames, p.flight_level, p.rockets, p.repair_step, p.repair_frames,
+            p.lightning_separation, p.lightning_wh_cell_spread, p.lightning_wh_percent_at_max,
+            p.lightning_wh_verses);
+  io_fields(ar, p.amer_para_drop_inf, p.amer_para_drop_num, p.ally_para_drop_inf, p.ally_para_drop_num, p.sov_para_drop_inf,
+            p.sov_para_drop_num, p.paradrop_radius, p.cloak_delay_frames, p.ship_sinking_weight,
+            p.reload_frames, p.flight_level, p.rockets, p.repair_step, p.repair_rate_frames,
             p.repair_percent);
   // The fall rate and the two warheads' wall bits are saved after the repair settings.
-  io_fields(ar, p.parachute_fall_rate, p.lightning_wall_flags, p.nuke_wall_flags, p.c4_verses,
+  io_fields(ar, p.parachute_fall_rate, p.lightning_wh_wall_flags, p.nuke_wall_flags, p.c4_verses,
             p.c4_cell_spread, p.c4_percent_at_max);
 }
 QV7_SAVE_INSTANTIATE(SwParams);

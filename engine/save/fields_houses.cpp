@@ -40,8 +40,8 @@ void fields(A& ar, UnitTypeDef& u) {
   bool vehicle = u.kind != kUnitKindInfantry;
   io(ar, vehicle);
   if constexpr (kReading<A>) u.kind = vehicle ? kUnitKindVehicle : kUnitKindInfantry;
-  io_fields(ar, u.chrono_miner, u.prerequisites, u.cameo, u.combat, u.naval, u.aircraft,
-            u.harvester, u.storage, u.stolen_tech, u.base_tech_level);
+  io_fields(ar, u.teleport_harvester, u.prerequisites, u.cameo, u.combat, u.naval, u.aircraft,
+            u.harvester, u.storage, u.stolen_tech_bits, u.base_tech_level);
 }
 QV7_SAVE_INSTANTIATE(UnitTypeDef);
 

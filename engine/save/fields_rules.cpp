@@ -43,7 +43,7 @@ QV7_SAVE_INSTANTIATE(VeterancyRules);
 QV7_SAVE_FIELDS(LocoRules, 7);
 template <class A>
 void fields(A& ar, LocoRules& r) {
-  io_fields(ar, r.path_delay, r.blockage_path_delay, r.close_enough, r.condition_yellow,
+  io_fields(ar, r.path_delay_frames, r.blockage_path_delay, r.close_enough, r.condition_yellow,
             r.hover_acceleration, r.hover_brake, r.hover_boost);
 }
 QV7_SAVE_INSTANTIATE(LocoRules);
@@ -53,19 +53,19 @@ template <class A>
 void fields(A& ar, CombatW7Rules& r) {
   // The IQ ceiling and the arrival distance come before the repair IQ and the credit reserve.
   io_fields(ar, r.enabled, r.player_return_fire, r.player_scatter, r.iq_guard_area, r.iq_auto_crush,
-            r.iq_scatter, r.max_iq, r.close_enough, r.iq_repair_sell, r.credit_reserve,
+            r.iq_scatter, r.max_iq_levels, r.close_enough, r.iq_repair_sell, r.credit_reserve,
             r.normal_targeting_delay, r.guard_area_targeting_delay, r.incoming,
             r.my_effectiveness_coefficient, r.target_effectiveness_coefficient,
             r.target_special_threat_coefficient, r.target_strength_coefficient,
             r.target_distance_coefficient, r.enemy_house_threat_bonus, r.base_defense_response,
-            r.base_defense_delay);
+            r.base_defense_delay_frames);
 }
 QV7_SAVE_INSTANTIATE(CombatW7Rules);
 
 QV7_SAVE_FIELDS(LandSpeedRules, 101);
 template <class A>
 void fields(A& ar, LandSpeedRules& r) {
-  io_fields(ar, r.speed, r.tracked_uphill, r.tracked_downhill, r.wheeled_uphill, r.wheeled_downhill,
+  io_fields(ar, r.land_speed, r.tracked_uphill, r.tracked_downhill, r.wheeled_uphill, r.wheeled_downhill,
             r.condition_red);
 }
 QV7_SAVE_INSTANTIATE(LandSpeedRules);
@@ -159,7 +159,7 @@ void fields(A& ar, RulesW5& r) {
   io_fields(ar, r.prism_support_modifier, r.prism_support_max, r.prism_support_delay,
             r.prism_support_duration, r.self_heal_infantry_frames, r.self_heal_infantry_amount,
             r.self_heal_unit_frames, r.self_heal_unit_amount, r.open_topped_range_bonus,
-            r.open_topped_damage_multiplier, r.mirage_disguises);
+            r.open_topped_damage_multiplier, r.default_mirage_disguises);
 }
 QV7_SAVE_INSTANTIATE(RulesW5);
 
@@ -174,16 +174,16 @@ QV7_SAVE_FIELDS(AbilityRules, 14);
 template <class A>
 void fields(A& ar, AbilityRules& r) {
   io_fields(ar, r.rad_duration_multiple, r.rad_application_delay, r.rad_level_max,
-            r.rad_level_delay, r.rad_level_factor, r.rad_verses, r.chrono_distance_factor,
+            r.rad_level_delay, r.rad_level_factor, r.rad_site_verses, r.chrono_distance_factor,
             r.chrono_trigger, r.chrono_minimum_delay, r.chrono_range_minimum, r.c4_delay,
-            r.ivan_damage, r.ivan_timed_delay, r.ivan_weapon);
+            r.ivan_damage, r.ivan_timed_delay, r.ivan_blast);
 }
 QV7_SAVE_INSTANTIATE(AbilityRules);
 
 QV7_SAVE_FIELDS(InfSeq, 5);
 template <class A>
 void fields(A& ar, InfSeq& s) {
-  io_fields(ar, s.start, s.count, s.facing_stride, s.end_facing, s.present);
+  io_fields(ar, s.start, s.count, s.facing_stride, s.facing, s.defined);
 }
 QV7_SAVE_INSTANTIATE(InfSeq);
 
@@ -197,7 +197,7 @@ QV7_SAVE_INSTANTIATE(InfTable);
 QV7_SAVE_FIELDS(SeqEntry, 3);
 template <class A>
 void fields(A& ar, SeqEntry& e) {
-  io_fields(ar, e.start, e.count, e.stride);
+  io_fields(ar, e.start, e.count, e.facing_stride);
 }
 QV7_SAVE_INSTANTIATE(SeqEntry);
 

@@ -29,15 +29,15 @@ QV7_SAVE_INSTANTIATE(Building);
 QV7_SAVE_FIELDS(BuildingTypeDef, 52);
 template <class A>
 void fields(A& ar, BuildingTypeDef& t) {
-  io_fields(ar, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.net_cost,
-            t.power, t.adjacent, t.tech_level, t.conyard, t.prerequisites, t.image, t.buildup,
+  io_fields(ar, t.name, t.foundation_w, t.foundation_h, t.strength, t.armor, t.cost, t.own_cost,
+            t.power, t.adjacent, t.tech_level, t.construction_yard, t.prerequisites, t.image, t.buildup,
             t.cameo, t.explosion, t.produce_cash_startup, t.produce_cash_amount,
             t.produce_cash_delay, t.sight, t.spy_sat, t.unsellable, t.click_repairable, t.crewed,
-            t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair, t.factory,
-            t.soylent, t.weapons, t.armed, t.powered, t.rot, t.has_turret, t.guard_range,
+            t.deploy_facing, t.ore_purifier, t.capturable, t.spyable, t.unit_repair, t.factory_kind,
+            t.soylent, t.weapons, t.armed, t.powered, t.rot, t.turret, t.guard_range,
             t.can_be_occupied, t.can_occupy_fire, t.max_occupants, t.bridge_repair_hut);
   // The ability block comes before the wall and insignificant flags it follows in memory.
-  io_fields(ar, t.w5, t.wall, t.insignificant, t.wall_damage_levels, t.powers_unit, t.gate);
+  io_fields(ar, t.w5, t.wall, t.insignificant, t.damage_levels, t.powers_unit_image, t.gate);
   io_fields(ar, t.prism_type, t.overpowerable, t.delayed_fire_delay, t.engineer_repairable,
             t.undeploys);
 }
@@ -46,8 +46,8 @@ QV7_SAVE_INSTANTIATE(BuildingTypeDef);
 QV7_SAVE_FIELDS(BldTypeW5, 15);
 template <class A>
 void fields(A& ar, BldTypeW5& t) {
-  io_fields(ar, t.infiltrate_purpose, t.radar, t.prism, t.overpowerable, t.gap_radius,
-            t.infantry_self_heal, t.unit_self_heal, t.cloning, t.psychic_detection_radius,
+  io_fields(ar, t.ai_category, t.radar, t.prism_tower, t.overpowerable, t.gap_radius,
+            t.infantry_self_heal, t.units_self_heal, t.cloning, t.psychic_detection_radius,
             t.sensors_sight, t.delayed_fire_delay, t.explodes, t.eligible_for_delay_kill,
             t.death_weapon, t.can_c4);
 }
@@ -95,7 +95,7 @@ QV7_SAVE_INSTANTIATE(RadField);
 QV7_SAVE_FIELDS(WallOvType, 3);
 template <class A>
 void fields(A& ar, WallOvType& t) {
-  io_fields(ar, t.strength, t.stages, t.wood);
+  io_fields(ar, t.strength, t.damage_levels, t.wood);
 }
 QV7_SAVE_INSTANTIATE(WallOvType);
 

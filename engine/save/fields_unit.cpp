@@ -94,13 +94,13 @@ template <class A>
 void fields(A& ar, AnType& a) {
   io_fields(ar, a.naval_targeting, a.land_targeting, a.no_passive_acquire, a.organic, a.teleporter,
             a.underwater, a.cloakable, a.sensors, a.sensors_sight, a.crashable, a.weight,
-            a.minimum_range, a.fixed_wing, a.ammo, a.fly_speed, a.spawned, a.missile_spawn,
-            a.rocket_damage, a.spawner, a.spawns, a.spawns_number, a.spawn_regen_rate,
-            a.spawn_reload_rate, a.landable, a.reserved_speed);
+            a.minimum_range, a.uses_ammo, a.ammo, a.flight_speed, a.spawned, a.missile_spawn,
+            a.rocket_damage, a.spawner_kind, a.spawns, a.spawns_number, a.spawn_regen_rate,
+            a.spawn_reload_rate, a.landable, a.reserved_double);
   // The rocket kind, its speed and the shadow flag follow the spare double.
-  io_fields(ar, a.rocket_kind, a.rocket_speed, a.no_shadow, a.jumpjet_accel, a.plain_shot, a.fighter,
+  io_fields(ar, a.rocket_kind, a.rocket_speed_scaled, a.no_shadow, a.jumpjet_accel, a.plain_projectile, a.fighter,
             a.slowdown_distance, a.cell_rangefinding, a.airport_bound, a.death_weapon,
-            a.spawn_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
+            a.spawner_range, a.ambient_damage, a.elite_ambient_damage, a.distributed_fire,
             a.radial_fire_segments, a.radar_invisible, a.hover_attack);
 }
 QV7_SAVE_INSTANTIATE(AnType);
@@ -127,9 +127,9 @@ QV7_SAVE_INSTANTIATE(AnUnit);
 QV7_SAVE_FIELDS(UnitProfileW5, 14);
 template <class A>
 void fields(A& ar, UnitProfileW5& p) {
-  io_fields(ar, p.electric_assault, p.electric_assault_rof, p.open_topped, p.deploy_frames,
-            p.airstrike_team, p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge,
-            p.elite_airstrike_recharge, p.airstrike_range, p.paralyzes, p.culling);
+  io_fields(ar, p.electric_assault, p.electric_assault_rof, p.open_topped, p.deploy_time_frames,
+            p.airstrike_team, p.elite_airstrike_team, p.airstrike_team_type, p.airstrike_recharge_time,
+            p.elite_airstrike_recharge_time, p.airstrike_range, p.paralyzes, p.culling);
   // The two transport flags, declared first, close the record.
   io_fields(ar, p.occupies_on_attack, p.passengers_earn_kills);
 }
@@ -190,7 +190,7 @@ template <class A>
 void fields(A& ar, UnitTypeW7& t) {
   io_fields(ar, t.agent, t.infiltrate, t.engineer, t.perma_disguise, t.detect_disguise,
             t.selectable_combatant, t.move_to_shroud, t.default_to_guard_area, t.turret,
-            t.fake_blink_time, t.elite_fake_blink_time, t.deploy_area_fire, t.undeploy_delay,
+            t.primary_blink_time, t.elite_blink_time, t.deploy_fire_area, t.undeploy_delay,
             t.mind_control_capacity, t.infinite_mind_control, t.build_time_multiplier);
 }
 QV7_SAVE_INSTANTIATE(UnitTypeW7);
@@ -205,14 +205,21 @@ void fields(A& ar, UnitW7& w) {
 }
 QV7_SAVE_INSTANTIATE(UnitW7);
 
-QV7_SAVE_FIELDS(UnitLoco, 24);
+QV7_SAVE_FIELDS(LocoType, 5);
+template <class A>
+void fields(A& ar, LocoType& t) {
+  io_fields(ar, t.kind, t.accelerates, t.acceleration_factor, t.deacceleration_factor,
+            t.slowdown_distance);
+}
+QV7_SAVE_INSTANTIATE(LocoType);
+
+QV7_SAVE_FIELDS(UnitLoco, 20);
 template <class A>
 void fields(A& ar, UnitLoco& l) {
-  io_fields(ar, l.loco_kind, l.accelerates, l.accel_factor, l.decel_factor, l.slowdown_distance,
-            l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags, l.track_step,
-            l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x, l.track_mid_y,
-            l.track_two_cell, l.track_mid_reached, l.track_mid_deck, l.track_head_deck,
-            l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
+  io_fields(ar, l.loco, l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
+            l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
+            l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,
+            l.track_head_deck, l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
 }
 QV7_SAVE_INSTANTIATE(UnitLoco);
 

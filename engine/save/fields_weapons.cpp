@@ -19,10 +19,10 @@ QV7_SAVE_FIELDS(WeaponSlot, 26);
 template <class A>
 void fields(A& ar, WeaponSlot& s) {
   io_fields(ar, s.present, s.name, s.damage, s.rof, s.range, s.verses, s.cell_spread,
-            s.percent_at_max, s.affects_allies, s.projectile, s.aa, s.ag, s.omni_fire, s.wall,
+            s.percent_at_max, s.affects_allies, s.projectile, s.anti_air, s.anti_ground, s.omni_fire, s.wall,
             s.inf_death, s.prone_damage, s.burst, s.sonic, s.bomb_disarm, s.wall_flags);
   // The shrapnel block is saved before the minimum range that precedes it in memory.
-  io_fields(ar, s.frag_count, s.frag_damage, s.frag_range, s.frag_verses, s.minimum_range,
+  io_fields(ar, s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses, s.minimum_range,
             s.never_use);
 }
 QV7_SAVE_INSTANTIATE(WeaponSlot);
@@ -33,17 +33,17 @@ void fields(A& ar, WeaponStats& s) {
   // Omni-fire is saved beside the verses, away from its place after the burst in memory.
   io_fields(ar, s.damage, s.rof, s.range, s.verses, s.omni_fire, s.cell_spread, s.percent_at_max,
             s.affects_allies, s.inf_death, s.prone_damage, s.burst, s.sonic, s.wall_flags,
-            s.frag_count, s.frag_damage, s.frag_range, s.frag_verses);
+            s.shrapnel_count, s.shrapnel_damage, s.shrapnel_range, s.shrapnel_verses);
 }
 QV7_SAVE_INSTANTIATE(WeaponStats);
 
 QV7_SAVE_FIELDS(WeaponSpec, 22);
 template <class A>
 void fields(A& ar, WeaponSpec& s) {
-  io_fields(ar, s.valid, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
+  io_fields(ar, s.present, s.damage, s.rof, s.range, s.verses, s.cell_spread, s.percent_at_max,
             s.rad_level);
-  io_word8(ar, s.special);
-  io_fields(ar, s.has_slot, s.anti_air, s.anti_ground, s.projectile,
+  io_word8(ar, s.special_kind);
+  io_fields(ar, s.slot_present, s.anti_air, s.anti_ground, s.projectile,
             s.causes_delay_kill, s.delay_kill_frames, s.delay_kill_at_max, s.burst, s.omni_fire,
             s.affects_allies, s.prone_damage, s.inf_death, s.wall_flags);
 }
@@ -52,15 +52,15 @@ QV7_SAVE_INSTANTIATE(WeaponSpec);
 QV7_SAVE_FIELDS(AbilityProfile, 19);
 template <class A>
 void fields(A& ar, AbilityProfile& p) {
-  io_word8(ar, p.special);
+  io_word8(ar, p.primary_special);
   io_fields(ar, p.c4, p.c4_range, p.teleporter, p.explodes, p.death_weapon,
-            p.fires_deployed, p.deploy_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
+            p.deploy_fire, p.deploy_fire_weapon, p.immune_to_radiation, p.parasiteable, p.warpable,
             p.no_passive_acquire, p.no_retaliate, p.suppression_threshold, p.ifv_mode, p.gunner,
-            p.weapons, p.elite_weapons, p.is_infantry);
+            p.ifv_weapons, p.ifv_elite_weapons, p.infantry);
 }
 QV7_SAVE_INSTANTIATE(AbilityProfile);
 
-QV7_SAVE_FIELDS(UnitCombat, 77);
+QV7_SAVE_FIELDS(UnitCombat, 73);
 template <class A>
 void fields(A& ar, UnitCombat& c) {
   // The primary warhead's death and prone numbers, the crush and terrain flags and the
@@ -68,18 +68,17 @@ void fields(A& ar, UnitCombat& c) {
   io_fields(ar, c.strength, c.inf_death, c.prone_damage, c.armor, c.image, c.damage, c.rof,
             c.range, c.verses, c.cell_spread, c.percent_at_max, c.affects_allies, c.projectile,
             c.rot, c.has_turret, c.move_speed, c.speed_type, c.auto_crush, c.infantry,
-            c.track_locomotor, c.is_vehicle, c.passengers, c.size_limit, c.size, c.flies,
-            c.cruise_height, c.climb_rate, c.crash_rate, c.air_speed, c.air_turn_rate,
-            c.balloon_hover, c.air_omni_fire, c.naval, c.water_mode, c.initial_rank, c.sight,
+            c.terrain_speed, c.is_vehicle, c.passengers, c.size_limit, c.size, c.flies,
+            c.flight_level, c.climb_rate, c.crash_rate, c.air_speed, c.air_turn_rate,
+            c.balloon_hover, c.omni_fire, c.naval, c.move_class, c.initial_rank, c.sight,
             c.cost, c.trainable, c.dont_score, c.self_healing, c.crate_goodie);
   io_fields(ar, c.veteran_abilities, c.elite_abilities, c.speed, c.has_elite_primary,
             c.elite_primary, c.secondary, c.elite_secondary, c.primary_aa, c.primary_ag,
-            c.elite_projectile, c.has_elite_projectile, c.deploy_fire, c.deploy_fire_slot,
-            c.crusher, c.crushable, c.deploys_into, c.primary_wall, c.occupier, c.occupy_weapon,
+            c.elite_projectile, c.has_elite_projectile, c.deploy_fire, c.deployed_weapon,
+            c.crusher, c.crushable, c.deploys_into, c.primary_bridges, c.occupier, c.occupy_weapon,
             c.elite_occupy_weapon, c.shrapnel_count, c.shrapnel_damage, c.shrapnel_range,
-            c.shrapnel_verses, c.disguise_when_still, c.air_naval, c.w6, c.tgt);
-  io_fields(ar, c.loco_kind, c.accelerates, c.acceleration_factor, c.deacceleration_factor,
-            c.slowdown_distance, c.w7);
+            c.shrapnel_verses, c.disguise_when_still, c.an_type, c.w6, c.tgt);
+  io_fields(ar, c.loco, c.w7);
   // The mind-control flag and the feature-wave profile follow the whole rules profile.
   io_fields(ar, c.psionic_weapon, c.w5);
 }

@@ -49,6 +49,8 @@ void fields(A& ar, UnitTypeW7& v);
 template <class A>
 void fields(A& ar, UnitW7& v);
 template <class A>
+void fields(A& ar, LocoType& v);
+template <class A>
 void fields(A& ar, UnitLoco& v);
 
 // Weapons, projectiles and unit type profiles (fields_weapons.cpp).

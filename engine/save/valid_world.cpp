@@ -138,13 +138,13 @@ const char* loaded_ai_config_reason(const AiHouseConfig& cfg) {
   const auto buildings = static_cast<std::int64_t>(cfg.building_types.size());
   const auto units = static_cast<std::int64_t>(cfg.teams.unit_types.size());
   const AiCatalog& cat = cfg.catalog;
-  for (std::int32_t v : {cat.conyard, cat.power, cat.refinery, cat.barracks, cat.war_factory,
-                         cat.radar, cat.wall, cat.tech, cat.naval_yard})
+  for (std::int32_t v : {cat.const_yard, cat.power, cat.refinery, cat.barracks, cat.war_factory,
+                         cat.radar, cat.wall, cat.tech_center, cat.naval_yard})
     if (!loaded_index(v, buildings)) return "building index";
   const AiTeamConfig& t = cfg.teams;
   for (const std::vector<std::int32_t>* list :
-       {&cat.defenses, &cat.superweapons, &t.barracks_types, &t.war_factory_types,
-        &t.naval_yard_types, &t.building_type_map})
+       {&cat.base_defenses, &cat.superweapons, &t.infantry_factories, &t.vehicle_factories,
+        &t.naval_factories, &t.aimd_building_types})
     if (!loaded_list(*list, buildings)) return "building index";
   const AimdData& aimd = t.aimd;
   for (const TaskForce& force : aimd.task_forces)
@@ -158,11 +158,11 @@ const char* loaded_ai_config_reason(const AiHouseConfig& cfg) {
     if (team.script < 0 || team.script >= scripts) return "script index";
   }
   const auto teams = static_cast<std::int64_t>(aimd.team_types.size());
-  for (const AITriggerType& trigger : aimd.trigger_types) {
+  for (const AITriggerType& trigger : aimd.ai_trigger_types) {
     if (trigger.team1 < 0 || trigger.team1 >= teams || !loaded_index(trigger.team2, teams))
       return "team type index";
-    if (trigger.object_kind == 1 && !loaded_index(trigger.object_index, units)) return "unit index";
-    if (trigger.object_kind == 2 && !loaded_index(trigger.object_index, buildings))
+    if (trigger.object_kind == 1 && !loaded_index(trigger.object_type, units)) return "unit index";
+    if (trigger.object_kind == 2 && !loaded_index(trigger.object_type, buildings))
       return "building index";
   }
   return nullptr;

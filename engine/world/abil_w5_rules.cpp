@@ -68,14 +68,14 @@ void fill_building_abilities(const Rules& rules, std::string_view section, BldTy
   const std::string upper = qv7assets::to_upper(section);
   out.radar = rules.section_flag(section, "Radar", false);
   out.can_c4 = rules.section_flag(section, "CanC4", true);
-  out.infiltrate_purpose = infiltrate_purpose(rules, section, upper, out.radar);
-  out.prism = !upper.empty() && upper == qv7assets::to_upper(rules.general_string("PrismType", ""));
+  out.ai_category = infiltrate_purpose(rules, section, upper, out.radar);
+  out.prism_tower = !upper.empty() && upper == qv7assets::to_upper(rules.general_string("PrismType", ""));
   out.overpowerable = rules.section_flag(section, "Overpowerable", false);
   out.gap_radius = rules.section_flag(section, "GapGenerator", false)
                        ? rules_int(rules, section, "GapRadiusInCells")
                        : 0;
   out.infantry_self_heal = rules_int(rules, section, "InfantryGainSelfHeal");
-  out.unit_self_heal = rules_int(rules, section, "UnitsGainSelfHeal");
+  out.units_self_heal = rules_int(rules, section, "UnitsGainSelfHeal");
   out.cloning = rules.section_flag(section, "Cloning", false);
   out.psychic_detection_radius = rules_int(rules, section, "PsychicDetectionRadius");
   out.sensors_sight =

@@ -28,13 +28,13 @@ enum InfiltratePurpose : std::int32_t {
 };
 
 struct BldTypeW5 {
-  std::int32_t infiltrate_purpose = kInfiltrateNone;
+  std::int32_t ai_category = kInfiltrateNone;
   bool radar = false;
-  bool prism = false;
+  bool prism_tower = false;
   bool overpowerable = false;
   std::int32_t gap_radius = 0;
   std::int32_t infantry_self_heal = 0;
-  std::int32_t unit_self_heal = 0;
+  std::int32_t units_self_heal = 0;
   bool cloning = false;
   std::int32_t psychic_detection_radius = 0;
   std::int32_t sensors_sight = 0;

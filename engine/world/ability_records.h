@@ -14,7 +14,7 @@ enum class WeaponSpecial : std::uint8_t { None = 0, Parasite = 1, Temporal = 2, 
 
 // The defaults are those of a weapon that is not named or has no section in the rules.
 struct WeaponSpec {
-  bool valid = false;
+  bool present = false;
   std::int32_t damage = 0;  // negative for a healing weapon
   std::int32_t rof = 0;     // frames between shots
   double range = 0;
@@ -22,8 +22,8 @@ struct WeaponSpec {
   double cell_spread = 0;  // cells
   double percent_at_max = 1.0;
   std::int32_t rad_level = 0;  // radiation left where it explodes
-  WeaponSpecial special = WeaponSpecial::None;
-  bool has_slot = false;  // also resolved as an ordinary weapon slot
+  WeaponSpecial special_kind = WeaponSpecial::None;
+  bool slot_present = false;  // also resolved as an ordinary weapon slot
   bool anti_air = false;
   bool anti_ground = true;
   ProjectileSpec projectile;
@@ -44,7 +44,7 @@ inline constexpr std::int32_t kIvanDamage = 450;
 // The Ivan bomb's blast when the rules name no warhead of their own for it.
 inline WeaponSpec default_ivan_weapon() {
   WeaponSpec w;
-  w.valid = true;
+  w.present = true;
   w.damage = kIvanDamage;
   w.verses = {100, 100, 100, 100, 100, 100, 100, 250, 20, 100, 100};
   w.cell_spread = 1.5;
@@ -59,7 +59,7 @@ struct AbilityRules {
   std::int32_t rad_level_max = 500;
   std::int32_t rad_level_delay = 90;
   double rad_level_factor = 0.2;
-  std::vector<std::int32_t> rad_verses = {100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100};
+  std::vector<std::int32_t> rad_site_verses = {100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100};
   std::int32_t chrono_distance_factor = 48;  // leptons per frame of teleport delay
   bool chrono_trigger = true;
   std::int32_t chrono_minimum_delay = 16;
@@ -67,21 +67,21 @@ struct AbilityRules {
   double c4_delay = 0.03;  // minutes
   std::int32_t ivan_damage = kIvanDamage;
   std::int32_t ivan_timed_delay = 450;
-  WeaponSpec ivan_weapon = default_ivan_weapon();
+  WeaponSpec ivan_blast = default_ivan_weapon();
   friend bool operator==(const AbilityRules&, const AbilityRules&) = default;
 };
 
 struct AbilityProfile {
   // Kind of the unit's current weapon: the primary's at first, then whichever the ability
   // step switches to. Any kind but None means the ability layer carries out the attack.
-  WeaponSpecial special = WeaponSpecial::None;
+  WeaponSpecial primary_special = WeaponSpecial::None;
   bool c4 = false;          // plants C4 on the buildings it attacks
   double c4_range = 0;      // cells, the reach it plants from
   bool teleporter = false;
   bool explodes = false;
   WeaponSpec death_weapon;  // damage already scaled by the death-weapon modifier
-  bool fires_deployed = false;
-  WeaponSpec deploy_weapon;
+  bool deploy_fire = false;
+  WeaponSpec deploy_fire_weapon;
   bool immune_to_radiation = false;
   bool parasiteable = true;
   bool warpable = true;
@@ -90,14 +90,14 @@ struct AbilityProfile {
   std::int32_t suppression_threshold = 0;
   std::int32_t ifv_mode = 0;  // as a passenger: which weapon of a gunner it selects
   bool gunner = false;        // its weapon depends on its first passenger
-  std::vector<WeaponSpec> weapons;
-  std::vector<WeaponSpec> elite_weapons;
-  bool is_infantry = false;
+  std::vector<WeaponSpec> ifv_weapons;
+  std::vector<WeaponSpec> ifv_elite_weapons;
+  bool infantry = false;
   friend bool operator==(const AbilityProfile&, const AbilityProfile&) = default;
 };
 
 // The attack of a unit with this profile is handed over to the ability layer.
-inline bool ability_fires(const AbilityProfile& p) { return p.special != WeaponSpecial::None; }
+inline bool ability_fires(const AbilityProfile& p) { return p.primary_special != WeaponSpecial::None; }
 
 enum class AbilityEventKind : std::int32_t {
   ParasiteAttached = 0,

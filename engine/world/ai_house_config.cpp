@@ -11,7 +11,7 @@ DifficultyMods difficulty_mods(AiDifficulty d, const std::array<DifficultyGroupR
   const DifficultyGroupRaw& g = groups[static_cast<std::size_t>(2 - level)];
   DifficultyMods m;
   m.cost = g.cost;
-  m.build_time = 1.0;
+  m.time_mult = 1.0;
   m.build_delay = g.build_delay;
   m.build_slowdown = g.build_slowdown;
   m.defense_target = kAiDefenseTarget[static_cast<std::size_t>(level)];

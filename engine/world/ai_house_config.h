@@ -33,15 +33,15 @@ inline constexpr std::array<double, 3> kDifficultyRepairDelayMin = {0.02, 0.02, 
 
 // Buildings by role, as roster indices (-1 none).
 struct AiCatalog {
-  std::int32_t conyard = -1;
+  std::int32_t const_yard = -1;
   std::int32_t power = -1;
   std::int32_t refinery = -1;
   std::int32_t barracks = -1;
   std::int32_t war_factory = -1;
   std::int32_t radar = -1;
-  std::vector<std::int32_t> defenses;
+  std::vector<std::int32_t> base_defenses;
   std::int32_t wall = -1;
-  std::int32_t tech = -1;
+  std::int32_t tech_center = -1;
   std::vector<std::int32_t> superweapons;
   std::int32_t naval_yard = -1;
   std::int32_t naval_yard_adjacency = 20;
@@ -62,18 +62,18 @@ struct AiRules {
   std::int32_t defense_limit = 40;
   double credit_reserve = 100;
   double condition_red = 0.25;
-  std::int32_t ion_conyard = 100;
-  std::int32_t ion_war_factory = 100;
-  std::int32_t ion_power = 100;
-  std::int32_t ion_tech_center = 100;
-  std::int32_t ion_base_defense = 35;
-  std::int32_t ion_harvester = 1;
-  std::int32_t ion_other_building = 4;
-  std::int32_t ion_other_unit = 2;
-  std::int32_t ion_engineer = 1;
-  std::int32_t ion_thief = 1;
-  std::int32_t ion_mcv = 1;
-  std::int32_t ion_apc = 1;
+  std::int32_t sw_value_con_yard = 100;
+  std::int32_t sw_value_war_factory = 100;
+  std::int32_t sw_value_power = 100;
+  std::int32_t sw_value_tech_center = 100;
+  std::int32_t sw_value_base_defense = 35;
+  std::int32_t sw_value_harvester = 1;
+  std::int32_t sw_value_other_building = 4;
+  std::int32_t sw_value_other_unit = 2;
+  std::int32_t sw_value_engineer = 1;
+  std::int32_t sw_value_thief = 1;
+  std::int32_t sw_value_mcv = 1;
+  std::int32_t sw_value_apc = 1;
   std::int32_t extra_refineries = -1;
   std::int32_t wall_defense_percent = -1;
   double minor_super_ready = 0.7;
@@ -93,7 +93,7 @@ struct DifficultyGroupRaw {
 
 struct DifficultyMods {
   double cost = 1.0;
-  double build_time = 1.0;
+  double time_mult = 1.0;
   double build_delay = 0.03;  // minutes between base thinks
   bool build_slowdown = false;
   std::int32_t defense_target = 0;
@@ -104,11 +104,11 @@ struct DifficultyMods {
 };
 
 struct AiTeamRules {
-  std::int32_t team_delay_frames = 2500;
+  std::int32_t team_delay = 2500;
   double autocreate_time = 1.0;  // minutes
   std::int32_t team_cap = 30;
   std::int32_t dissolve_delay = 5000;
-  bool dissolve_unfilled = false;
+  bool release_unfilled = false;
   double credit_reserve = 100;
   std::int32_t infantry_reserve = 50000;
   bool build_slowdown = false;
@@ -125,12 +125,12 @@ struct AiTeamConfig {
   bool enabled = false;
   AimdData aimd;
   std::vector<UnitTypeDef> unit_types;  // the house's roster; `aimd` indexes it
-  std::vector<std::int32_t> barracks_types;
-  std::vector<std::int32_t> war_factory_types;
-  std::vector<std::int32_t> naval_yard_types;
+  std::vector<std::int32_t> infantry_factories;
+  std::vector<std::int32_t> vehicle_factories;
+  std::vector<std::int32_t> naval_factories;
   std::vector<Cellxy> waypoints;
   std::string country;
-  std::vector<std::int32_t> building_type_map;  // rules [BuildingTypes] position -> roster index
+  std::vector<std::int32_t> aimd_building_types;  // rules [BuildingTypes] position -> roster index
   std::vector<std::uint8_t> building_roles;     // per roster building, kAiRole* bits
   std::int32_t harvesters_per_refinery = 0;
   AiTeamRules rules;
@@ -150,10 +150,10 @@ struct AiHouseConfig {
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
   double build_speed = 0.7;
   double low_power_mod = 1.0;
-  double starting_credits = 0;
+  double start_credits = 0;
   AiTeamConfig teams;
   double multiple_factory = 1.0;
-  bool use_superweapons = true;
+  bool fire_superweapons = true;
   std::int32_t virtual_purifiers = 0;
   std::int32_t hate_delays = -1;
   std::int32_t auto_deploy_delay = -1;

@@ -22,30 +22,30 @@ struct AnType {
   bool crashable = false;
   double weight = 1.0;
   double minimum_range = 0;  // cells, of the primary weapon
-  bool fixed_wing = false;
+  bool uses_ammo = false;
   std::int32_t ammo = 0;
-  double fly_speed = 0;  // cells per second
+  double flight_speed = 0;  // cells per second
   bool spawned = false;  // made by a carrier, and returns to it
   bool missile_spawn = false;  // a rocket
   std::int32_t rocket_damage = 0;
   std::int32_t rocket_kind = -1;  // rocket block 0, 1 or 2
-  std::int32_t rocket_speed = 0;
+  std::int32_t rocket_speed_scaled = 0;
   bool no_shadow = false;
-  std::int32_t spawner = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
+  std::int32_t spawner_kind = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
   std::string spawns;
   std::int32_t spawns_number = 0;
   std::int32_t spawn_regen_rate = 0;   // frames
   std::int32_t spawn_reload_rate = 0;  // frames
   bool landable = false;
-  double reserved_speed = 0;  // saved, unused
+  double reserved_double = 0;  // saved, unused
   double jumpjet_accel = 2.0;
-  bool plain_shot = false;
+  bool plain_projectile = false;
   bool fighter = false;
   std::int32_t slowdown_distance = 500;  // leptons
   bool cell_rangefinding = false;
   bool airport_bound = false;
   WeaponSpec death_weapon;
-  double spawn_range = 0;  // cells; -2 unlimited
+  double spawner_range = 0;  // cells; -2 unlimited
   std::int32_t ambient_damage = 0;
   std::int32_t elite_ambient_damage = 0;
   bool distributed_fire = false;

@@ -16,30 +16,30 @@ namespace qv7engine {
 
 // Superweapon rules and the few air and naval settings read with them, one set per World.
 struct SwParams {
-  std::int32_t nuke_climb_frames = 200;
-  std::int32_t nuke_fall_frames = 200;
+  std::int32_t nuke_event_frames = 200;
+  std::int32_t nuke_detonate_frames = 200;
   std::int32_t nuke_rad_level = 500;
   std::int32_t iron_curtain_duration = 750;
   std::int32_t chrono_delay = 60;
   std::int32_t lightning_deferment = 250;
   std::int32_t lightning_damage = 250;
-  std::int32_t lightning_duration = 180;
+  std::int32_t lightning_storm_duration = 180;
   std::int32_t lightning_hit_delay = 10;
   std::int32_t lightning_scatter_delay = 5;
   std::int32_t lightning_cell_spread = 10;
   std::int32_t lightning_separation = 3;
-  double lightning_spread = 2.0;
-  double lightning_percent_at_max = 0.5;
-  std::array<std::int32_t, kSwArmorClasses> lightning_verses{100, 100, 100, 100, 100, 100,
+  double lightning_wh_cell_spread = 2.0;
+  double lightning_wh_percent_at_max = 0.5;
+  std::array<std::int32_t, kSwArmorClasses> lightning_wh_verses{100, 100, 100, 100, 100, 100,
                                                              100, 100, 100, 100, 100};
-  std::int32_t lightning_wall_flags = 0;
+  std::int32_t lightning_wh_wall_flags = 0;
   std::int32_t nuke_wall_flags = 0;
-  std::string amer_para_inf = "E1";
-  std::int32_t amer_para_num = 8;
-  std::string ally_para_inf = "E1";
-  std::int32_t ally_para_num = 6;
-  std::string sov_para_inf = "E2";
-  std::int32_t sov_para_num = 9;
+  std::string amer_para_drop_inf = "E1";
+  std::int32_t amer_para_drop_num = 8;
+  std::string ally_para_drop_inf = "E1";
+  std::int32_t ally_para_drop_num = 6;
+  std::string sov_para_drop_inf = "E2";
+  std::int32_t sov_para_drop_num = 9;
   std::int32_t paradrop_radius = 1024;  // leptons
   std::int32_t parachute_fall_rate = 5;  // leptons per frame
   std::int32_t cloak_delay_frames = 18;
@@ -48,7 +48,7 @@ struct SwParams {
   std::int32_t flight_level = 1500;  // leptons
   RocketParams rockets;
   std::int32_t repair_step = 7;
-  std::int32_t repair_frames = 14;
+  std::int32_t repair_rate_frames = 14;
   double repair_percent = 0.15;
   std::vector<std::int32_t> c4_verses = std::vector<std::int32_t>(kSwArmorClasses, 100);
   double c4_cell_spread = 0;

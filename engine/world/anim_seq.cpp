@@ -15,7 +15,7 @@ const UnitAnimSeq& anim_for_image(const AnimSeqMap& anims, const std::string& im
 int seq_frame(const SeqEntry& entry, int facing, int step) {
   int c = 0;
   if (step >= 0) c = step < entry.count ? step : entry.count - 1;
-  return entry.start + facing * entry.stride + c;
+  return entry.start + facing * entry.facing_stride + c;
 }
 
 }  // namespace qv7engine

@@ -10,7 +10,7 @@ namespace qv7engine {
 struct SeqEntry {
   std::int32_t start = 0;
   std::int32_t count = 1;
-  std::int32_t stride = 0;
+  std::int32_t facing_stride = 0;
   friend bool operator==(const SeqEntry&, const SeqEntry&) = default;
 };
 

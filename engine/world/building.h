@@ -112,11 +112,11 @@ struct BuildingTypeDef {
   std::int32_t strength = 1;
   std::int32_t armor = 0;
   std::int32_t cost = 0;
-  std::int32_t net_cost = 0;  // the cost less the free unit that comes with the structure
+  std::int32_t own_cost = 0;  // the cost less the free unit that comes with the structure
   std::int32_t power = 0;     // positive supplies, negative drains
   std::int32_t adjacent = 2;  // placement distance in cells
   std::int32_t tech_level = 0;  // 0 or less: never offered on the sidebar
-  bool conyard = false;
+  bool construction_yard = false;
   std::vector<std::string> prerequisites;  // upper case
   std::string image;
   std::string buildup;  // build-up sprite, empty when none
@@ -136,13 +136,13 @@ struct BuildingTypeDef {
   bool spyable = false;
   bool unit_repair = false;
   // What it produces: 0 nothing, 1 infantry, 2 vehicles, 3 ships, 4 aircraft.
-  std::int32_t factory = 0;
+  std::int32_t factory_kind = 0;
   std::int32_t soylent = 0;  // a fixed sale refund in place of the cost's share
   std::array<WeaponSlot, 2> weapons;  // primary, secondary
   bool armed = false;
   bool powered = false;
   std::int32_t rot = 0;
-  bool has_turret = false;
+  bool turret = false;
   double guard_range = 0;  // cells
   bool can_be_occupied = false;
   bool can_occupy_fire = false;
@@ -151,8 +151,8 @@ struct BuildingTypeDef {
   bool wall = false;
   bool insignificant = false;
   BldTypeW5 w5;  // ability settings, filled with the weapons
-  std::int32_t wall_damage_levels = 0;  // at least 1 for a wall, 0 for everything else
-  std::string powers_unit;  // image of the unit type it keeps running
+  std::int32_t damage_levels = 0;  // at least 1 for a wall, 0 for everything else
+  std::string powers_unit_image;  // image of the unit type it keeps running
   bool gate = false;
 
   // Set by the World's own wiring after loading, not by the art loader.

@@ -65,7 +65,7 @@ void fire_at_building(CombatPass& p, Unit& u, int i, int bi, const Aim& a) {
   u.fire_pose = kFirePoseSeconds;
   if (ability_fires(u.ability) || u.ability.c4) {
     u.ability_fire_building = bi;
-  } else if (u.an.type.spawner >= 0 && u.an.type.spawner == u.active_slot) {
+  } else if (u.an.type.spawner_kind >= 0 && u.an.type.spawner_kind == u.active_slot) {
     u.an.spawn_target_building = bi;
   } else if (p.launches == nullptr || u.projectile.kind == 0) {
     damage_area(firing_world(p.w), p.units, p.buildings, p.occ, u, i, -1, a.x, a.y, a.z);

@@ -198,7 +198,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
         b.x + b.width - 1 < cx - kRingLast || b.y + b.height - 1 < cy - kRingLast)
       continue;
     const bool wall = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-                      types[static_cast<std::size_t>(b.type)].wall_damage_levels > 0;
+                      types[static_cast<std::size_t>(b.type)].damage_levels > 0;
     if (wall) {
       const int e = spread_ring_entry(b.x - cx, b.y - cy);
       if (e >= 0 && e < entries)

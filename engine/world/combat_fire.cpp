@@ -17,7 +17,7 @@ constexpr double kFirePose = 0.4;
 
 // A special weapon fired by another layer; true when the shot was handed over.
 bool hand_over(Unit& s, int target_index) {
-  if (s.an.type.spawner >= 0 && s.an.type.spawner == s.active_slot) {
+  if (s.an.type.spawner_kind >= 0 && s.an.type.spawner_kind == s.active_slot) {
     s.an.spawn_target_unit = target_index;
     return true;
   }

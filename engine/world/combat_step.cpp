@@ -24,7 +24,7 @@ void count_down_death(Unit& u, double dt) {
 // Units the combat pass leaves alone: gone, carried, busy with an ability, or flying under
 // the aircraft and missile logic.
 bool sits_out(const Unit& u) {
-  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.type.fixed_wing ||
+  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.type.uses_ammo ||
          u.an.type.missile_spawn;
 }
 

@@ -245,12 +245,12 @@ void World::order_unit_move(int unit, int x, int y) {
   u.tgt.guard_home_x = u.tgt.guard_home_y = -1;
   u.tgt.attack_move_x = u.tgt.attack_move_y = -1;
   guard_area_anchored(u) = false;
-  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.fires_deployed)) {
+  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.deploy_fire)) {
     if (!ai_enabled(u.owner)) return;
     order_deploy(unit);
   }
   if (u.ability_busy) return;
-  if (u.flies && !u.an.type.fixed_wing) {
+  if (u.flies && !u.an.type.uses_ammo) {
     aircraft_any_ = true;
     u.flight_dest_x = x;
     u.flight_dest_y = y;
@@ -269,7 +269,7 @@ void World::order_unit_move(int unit, int x, int y) {
     teleport_unit(unit, x, y);
     return;
   }
-  if (u.an.type.fixed_wing) {
+  if (u.an.type.uses_ammo) {
     order_fixed_wing(unit, -1, -1, x, y);
     return;
   }

@@ -33,7 +33,7 @@ constexpr InfDoControl kNone{true, false, false, 0};
 bool valid_seq(int n) { return n >= 0 && n < kInfSequenceCount; }
 
 bool has(const InfTable& t, int n) {
-  return valid_seq(n) && t.seqs[static_cast<std::size_t>(n)].present &&
+  return valid_seq(n) && t.seqs[static_cast<std::size_t>(n)].defined &&
          t.seqs[static_cast<std::size_t>(n)].count > 0;
 }
 
@@ -156,7 +156,7 @@ void frame_end(InfAnimState& s, const InfTable& t, int& facing, const InfTickCtx
     s.frame = last;
     return;
   }
-  const int end = t.seqs[static_cast<std::size_t>(s.seq)].end_facing;
+  const int end = t.seqs[static_cast<std::size_t>(s.seq)].facing;
   if (end >= 0) facing = 7 - end;
   const int n = next_after(s, ctx);
   if (n == s.seq) set_seq(s, n);

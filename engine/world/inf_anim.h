@@ -14,8 +14,8 @@ struct InfSeq {
   std::int32_t start = 0;
   std::int32_t count = 0;
   std::int32_t facing_stride = 0;
-  std::int32_t end_facing = -1;
-  bool present = false;
+  std::int32_t facing = -1;
+  bool defined = false;
   friend bool operator==(const InfSeq&, const InfSeq&) = default;
 };
 

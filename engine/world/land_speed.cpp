@@ -16,7 +16,7 @@ constexpr int kFloatColumn = 5;
 constexpr double kDamagedFactor = 0.75;
 
 bool track_kind(const Unit& u) {
-  const int kind = u.loco.loco_kind;
+  const int kind = u.loco.loco.kind;
   if (kind >= 0 && kind <= 3) return kind == 0 || kind == 3;
   return u.is_naval || u.is_vehicle;
 }
@@ -66,7 +66,7 @@ double land_speed_mult(const MoveSpeedCtx& ctx, const Unit& unit, int width, int
   double r = 1.0;
   if (ctx.armed && ctx.speed_land != nullptr) {
     if (!unit.is_vehicle && !unit.is_naval) {
-      if (unit.loco.loco_kind != 0 && unit.loco.loco_kind != 3) return 1.0;
+      if (unit.loco.loco.kind != 0 && unit.loco.loco.kind != 3) return 1.0;
     } else {
       r = terrain_factor(ctx, unit, width, height, x, y);
     }

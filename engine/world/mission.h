@@ -56,7 +56,7 @@ struct CombatW7Rules {
   std::int32_t iq_scatter = 2;
   std::int32_t iq_repair_sell = 1;
   double credit_reserve = 100;
-  std::int32_t max_iq = 5;
+  std::int32_t max_iq_levels = 5;
   double close_enough = 2.25;
   std::int32_t normal_targeting_delay = 27;
   std::int32_t guard_area_targeting_delay = 36;
@@ -68,7 +68,7 @@ struct CombatW7Rules {
   double target_distance_coefficient = -10;
   double enemy_house_threat_bonus = 400;
   double base_defense_response = 3;
-  std::int32_t base_defense_delay = 225;
+  std::int32_t base_defense_delay_frames = 225;
   friend bool operator==(const CombatW7Rules&, const CombatW7Rules&) = default;
 };
 

@@ -81,7 +81,7 @@ void start(ProductionState& q, int type, const std::vector<BuildingTypeDef>& typ
            double build_speed) {
   if (!valid_index(type, types.size())) return;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(type)];
-  start(q, t.cost, t.net_cost < 1 ? t.cost : t.net_cost, build_speed, 1.0);
+  start(q, t.cost, t.own_cost < 1 ? t.cost : t.own_cost, build_speed, 1.0);
   q.item = type;
 }
 

@@ -20,16 +20,16 @@ struct SkirmishSlot {
   std::int32_t color = 0;
   std::string country;  // empty lets the World builder choose from the side
   std::int32_t team = -1;  // -1: no team
-  bool active = true;  // an inactive slot is still a house, but not a combatant
-  bool ai = false;
+  bool combatant = true;  // an inactive slot is still a house, but not a combatant
+  bool computer = false;
   AiDifficulty difficulty = 1;
   friend bool operator==(const SkirmishSlot&, const SkirmishSlot&) = default;
 };
 
 struct SkirmishConfig {
-  std::string scenario = "mapsmd03";
-  std::string map_file;  // an entry of the multiplayer map archive; empty: the scenario
-  bool has_map_file = false;  // set exactly when map_file is not empty
+  std::string map_name = "mapsmd03";
+  std::string map_file;  // an entry of the multiplayer map archive; empty: the built-in map
+  bool use_map_file = false;  // set exactly when map_file is not empty
   std::vector<SkirmishSlot> slots;
   double credits = 10000.0;
   std::int32_t unit_count = 10;

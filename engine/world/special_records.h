@@ -94,12 +94,12 @@ struct UnitProfileW5 {
   bool electric_assault = false;       // the secondary weapon overpowers allied defences
   std::int32_t electric_assault_rof = 25;
   bool open_topped = false;
-  std::int32_t deploy_frames = 0;  // before passengers may unload
+  std::int32_t deploy_time_frames = 0;  // before passengers may unload
   std::int32_t airstrike_team = 0;
   std::int32_t elite_airstrike_team = 0;
   std::string airstrike_team_type;
-  std::int32_t airstrike_recharge = 0;
-  std::int32_t elite_airstrike_recharge = 0;
+  std::int32_t airstrike_recharge_time = 0;
+  std::int32_t elite_airstrike_recharge_time = 0;
   double airstrike_range = 0.0;  // cells
   bool paralyzes = false;        // the parasite weapon holds its victim still
   bool culling = false;          // the parasite weapon finishes a badly hurt victim
@@ -154,7 +154,7 @@ struct RulesW5 {
   std::int32_t self_heal_unit_amount = 5;
   double open_topped_range_bonus = 2.0;  // cells
   double open_topped_damage_multiplier = 1.2;
-  std::vector<std::string> mirage_disguises;
+  std::vector<std::string> default_mirage_disguises;
   friend bool operator==(const RulesW5&, const RulesW5&) = default;
 };
 

@@ -95,9 +95,9 @@ struct UnitTypeW7 {
   bool move_to_shroud = true;
   bool default_to_guard_area = false;
   bool turret = true;
-  std::int32_t fake_blink_time = 0;
-  std::int32_t elite_fake_blink_time = 0;
-  bool deploy_area_fire = false;
+  std::int32_t primary_blink_time = 0;
+  std::int32_t elite_blink_time = 0;
+  bool deploy_fire_area = false;
   std::int32_t undeploy_delay = -1;
   std::int32_t mind_control_capacity = 1;
   bool infinite_mind_control = false;

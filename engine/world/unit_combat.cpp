@@ -17,10 +17,10 @@ WeaponStats primary_stats(const UnitCombat& p) {
   w.omni_fire = p.w6.omni_fire != 0;
   w.sonic = p.w6.sonic != 0;
   w.wall_flags = p.w6.wall_flags;
-  w.frag_count = p.shrapnel_count;
-  w.frag_damage = p.shrapnel_damage;
-  w.frag_range = p.shrapnel_range;
-  w.frag_verses = p.shrapnel_verses;
+  w.shrapnel_count = p.shrapnel_count;
+  w.shrapnel_damage = p.shrapnel_damage;
+  w.shrapnel_range = p.shrapnel_range;
+  w.shrapnel_verses = p.shrapnel_verses;
   return w;
 }
 
@@ -38,10 +38,10 @@ void set_primary_stats(UnitCombat& p, const WeaponStats& w) {
   p.w6.omni_fire = w.omni_fire ? 1 : 0;
   p.w6.sonic = w.sonic ? 1 : 0;
   p.w6.wall_flags = w.wall_flags;
-  p.shrapnel_count = w.frag_count;
-  p.shrapnel_damage = w.frag_damage;
-  p.shrapnel_range = w.frag_range;
-  p.shrapnel_verses = w.frag_verses;
+  p.shrapnel_count = w.shrapnel_count;
+  p.shrapnel_damage = w.shrapnel_damage;
+  p.shrapnel_range = w.shrapnel_range;
+  p.shrapnel_verses = w.shrapnel_verses;
 }
 
 }  // namespace qv7engine

@@ -8,6 +8,7 @@
 #include "engine/world/projectile.h"
 #include "engine/world/special_records.h"
 #include "engine/world/unit_blocks.h"
+#include "engine/world/unit_loco.h"
 #include "engine/world/weapon.h"
 
 namespace qv7engine {
@@ -48,15 +49,15 @@ struct UnitCombat {
   std::int32_t size_limit = 0;
   std::int32_t size = 1;
   bool flies = false;  // jumpjets and aircraft; the next members hold the air movement
-  double cruise_height = 0;  // leptons
+  double flight_level = 0;  // leptons
   double climb_rate = 0;     // per second
   double crash_rate = 0;     // per second
   double air_speed = 0;      // cells per second
   double air_turn_rate = 0;
   bool balloon_hover = false;
-  bool air_omni_fire = false;
+  bool omni_fire = false;
   bool naval = false;
-  std::int32_t water_mode = 0;  // 0 land, 1 naval, 2 amphibious
+  std::int32_t move_class = 0;  // 0 land, 1 naval, 2 amphibious
   std::int32_t initial_rank = 0;
   std::int32_t sight = 0;
   std::int32_t cost = 0;
@@ -76,19 +77,15 @@ struct UnitCombat {
   ProjectileSpec elite_projectile;
   bool has_elite_projectile = false;
   bool deploy_fire = false;
-  std::int32_t deploy_fire_slot = 1;  // 0 primary, 1 secondary
+  std::int32_t deployed_weapon = 1;  // 0 primary, 1 secondary
   bool crusher = false;
   bool crushable = false;
   bool auto_crush = false;
   bool infantry = false;
-  bool track_locomotor = false;  // tracked ground or naval locomotor, or none given
-  std::int32_t loco_kind = -1;
-  bool accelerates = false;
-  double acceleration_factor = 0.03;
-  double deacceleration_factor = 0.002;
-  std::int32_t slowdown_distance = 500;
+  bool terrain_speed = false;  // tracked ground or naval locomotor, or none given
+  LocoType loco;
   std::string deploys_into;
-  bool primary_wall = false;  // the primary warhead has Wall: its shots hurt bridges
+  bool primary_bridges = false;  // the primary warhead has Wall: its shots hurt bridges
   bool occupier = false;
   WeaponSlot occupy_weapon;
   WeaponSlot elite_occupy_weapon;
@@ -97,7 +94,7 @@ struct UnitCombat {
   double shrapnel_range = 0;
   std::vector<std::int32_t> shrapnel_verses;
   bool disguise_when_still = false;
-  AnType air_naval;
+  AnType an_type;
   std::int32_t inf_death = 0;
   double prone_damage = 1.0;
   UnitTypeW6 w6;

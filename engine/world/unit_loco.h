@@ -5,13 +5,18 @@
 
 namespace qv7engine {
 
-struct UnitLoco {
-  // The type's locomotion settings, copied at creation.
-  std::int32_t loco_kind = -1;  // 0 drive, 1 walk, 2 hover, 3 ship; others follow the flags
+// A unit type's locomotor settings; every profile and every unit's drive state hold a copy.
+struct LocoType {
+  std::int32_t kind = -1;  // 0 drive, 1 walk, 2 hover, 3 ship; others follow the flags
   bool accelerates = false;
-  double accel_factor = 0.03;
-  double decel_factor = 0.002;
+  double acceleration_factor = 0.03;
+  double deacceleration_factor = 0.002;
   std::int32_t slowdown_distance = 500;
+  friend bool operator==(const LocoType&, const LocoType&) = default;
+};
+
+struct UnitLoco {
+  LocoType loco;  // the type's locomotor settings, copied at creation
   // Movement state.
   double speed_frac = 0.0;
   double max_speed_frac = 1.0;
@@ -34,7 +39,7 @@ struct UnitLoco {
 };
 
 struct LocoRules {
-  std::int32_t path_delay = 9;
+  std::int32_t path_delay_frames = 9;
   std::int32_t blockage_path_delay = 60;
   std::int32_t close_enough = 576;
   double condition_yellow = 0.5;

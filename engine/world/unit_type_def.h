@@ -17,7 +17,7 @@ struct UnitTypeDef {
   std::int32_t cost = 0;
   std::int32_t tech_level = 0;  // 0 while the type waits for stolen technology
   std::uint8_t kind = kUnitKindInfantry;
-  bool chrono_miner = false;
+  bool teleport_harvester = false;
   std::vector<std::string> prerequisites;
   std::string cameo;
   UnitCombat combat;
@@ -25,7 +25,7 @@ struct UnitTypeDef {
   bool aircraft = false;
   bool harvester = false;
   std::int32_t storage = 0;  // harvesters only
-  std::uint8_t stolen_tech = 0;  // bits of the stolen technology it requires
+  std::uint8_t stolen_tech_bits = 0;  // bits of the stolen technology it requires
   std::int32_t base_tech_level = 0;
   friend bool operator==(const UnitTypeDef&, const UnitTypeDef&) = default;
 };

@@ -42,7 +42,7 @@ const BuildingTypeDef* wall_type(const World& world, const Building& b) {
   const auto& types = world.building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return nullptr;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
-  return t.wall_damage_levels > 0 ? &t : nullptr;
+  return t.damage_levels > 0 ? &t : nullptr;
 }
 
 }  // namespace
@@ -79,12 +79,12 @@ void wall_building_reduce(World& world, std::vector<Unit>& units,
       break;
     }
   }
-  const std::uint64_t r = reduce_wall(b.wall_damage_stage, type->wall_damage_levels, b.max_strength, w,
+  const std::uint64_t r = reduce_wall(b.wall_damage_stage, type->damage_levels, b.max_strength, w,
                                       connected, &world.combat_rng_);
   if ((r & kWallChanged) == 0) return;
   b.wall_damage_stage = wall_result_stage(r);
   const int stage = b.wall_damage_stage;
-  const int stages = type->wall_damage_levels;
+  const int stages = type->damage_levels;
   if ((r & kWallSpread) != 0) {
     for (const int nb : neighbour)
       if (nb >= 0 && buildings[static_cast<std::size_t>(nb)].wall_damage_stage == 0)

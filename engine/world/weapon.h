@@ -20,8 +20,8 @@ struct WeaponSlot {
   double percent_at_max = 1.0;
   bool affects_allies = true;
   ProjectileSpec projectile;
-  bool aa = false;
-  bool ag = true;
+  bool anti_air = false;
+  bool anti_ground = true;
   bool omni_fire = false;
   bool wall = false;
   std::int32_t inf_death = 0;
@@ -31,10 +31,10 @@ struct WeaponSlot {
   bool bomb_disarm = false;
   std::int32_t wall_flags = 0;
   double minimum_range = 0;
-  std::int32_t frag_count = 0;
-  std::int32_t frag_damage = 0;
-  double frag_range = 0;
-  std::vector<std::int32_t> frag_verses;
+  std::int32_t shrapnel_count = 0;
+  std::int32_t shrapnel_damage = 0;
+  double shrapnel_range = 0;
+  std::vector<std::int32_t> shrapnel_verses;
   bool never_use = false;
 
   friend bool operator==(const WeaponSlot&, const WeaponSlot&) = default;
@@ -54,10 +54,10 @@ struct WeaponStats {
   bool omni_fire = false;
   bool sonic = false;
   std::int32_t wall_flags = 0;
-  std::int32_t frag_count = 0;
-  std::int32_t frag_damage = 0;
-  double frag_range = 0;
-  std::vector<std::int32_t> frag_verses;
+  std::int32_t shrapnel_count = 0;
+  std::int32_t shrapnel_damage = 0;
+  double shrapnel_range = 0;
+  std::vector<std::int32_t> shrapnel_verses;
 
   friend bool operator==(const WeaponStats&, const WeaponStats&) = default;
 };

@@ -12,7 +12,7 @@ int verses_entry(const std::vector<std::int32_t>& verses, int armor) {
   return verses[static_cast<std::size_t>(armor)];
 }
 
-bool layer_ok(const WeaponSlot& s, bool air) { return air ? s.aa : s.ag; }
+bool layer_ok(const WeaponSlot& s, bool air) { return air ? s.anti_air : s.anti_ground; }
 
 bool elite_tracked(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
 
@@ -79,8 +79,8 @@ WeaponSlot primary_view(const Unit& u) {
     s.verses = u.vet.elite_primary.verses;
   else
     s.verses = u.vet.primary.verses;
-  s.aa = u.primary_aa;
-  s.ag = u.primary_ag;
+  s.anti_air = u.primary_aa;
+  s.anti_ground = u.primary_ag;
   return s;
 }
 
@@ -172,8 +172,8 @@ void activate_weapon_slot(Unit& u, int slot, const VeterancyRules* rules) {
     u.inf_death = src.inf_death;
     u.prone_damage = src.prone_damage;
     u.projectile = src.projectile;
-    u.active_aa = src.aa;
-    u.active_ag = src.ag;
+    u.active_aa = src.anti_air;
+    u.active_ag = src.anti_ground;
   } else {
     const WeaponStats src = *p;
     copy_active_weapon_numbers(u, src);

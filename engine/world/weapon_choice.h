@@ -42,10 +42,10 @@ void copy_active_weapon_numbers(Unit& u, const Weapon& src) {
   u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
   u.w6.marks_bound_hit = src.sonic ? 1 : 0;
   u.w6.wall_flags = src.wall_flags;
-  u.frag_count = src.frag_count;
-  u.frag_damage = src.frag_damage;
-  u.frag_range = src.frag_range;
-  u.frag_verses = src.frag_verses;
+  u.frag_count = src.shrapnel_count;
+  u.frag_damage = src.shrapnel_damage;
+  u.frag_range = src.shrapnel_range;
+  u.frag_verses = src.shrapnel_verses;
 }
 
 // Copies what a shot of a structure's weapon slot reads besides damage, rate of fire and
@@ -59,8 +59,8 @@ inline void copy_slot_shot_fields(Unit& u, const WeaponSlot& w) {
   u.inf_death = w.inf_death;
   u.prone_damage = w.prone_damage;
   u.w6.wall_flags = w.wall_flags;
-  u.active_aa = w.aa;
-  u.active_ag = w.ag;
+  u.active_aa = w.anti_air;
+  u.active_ag = w.anti_ground;
 }
 
 // Makes slot 0 or 1 the active weapon; rules is the World's veterancy rules or null.

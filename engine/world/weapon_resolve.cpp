@@ -28,10 +28,10 @@ void read_shrapnel(const qv7assets::Rules& r, std::string_view projectile, Weapo
   const std::string shard = r.section_string(projectile, "ShrapnelWeapon", "");
   const std::int32_t count = om::ftol32(r.section_double(projectile, "ShrapnelCount", 0.0));
   if (shard.empty() || count <= 0) return;
-  s.frag_count = count;
-  s.frag_damage = r.weapon_damage(shard);
-  s.frag_range = r.weapon_range(shard);
-  s.frag_verses = verses_of(r, r.weapon_warhead(shard));
+  s.shrapnel_count = count;
+  s.shrapnel_damage = r.weapon_damage(shard);
+  s.shrapnel_range = r.weapon_range(shard);
+  s.shrapnel_verses = verses_of(r, r.weapon_warhead(shard));
 }
 
 // The weapon a deployed deploy-and-fire unit fires, or null when the type is not one.
@@ -63,8 +63,8 @@ WeaponSlot resolve_weapon_slot(const qv7assets::Rules& r, std::string_view weapo
   s.never_use = r.section_flag(weapon, "NeverUse", false);
   s.projectile = resolve_projectile_spec(r, weapon);
   const std::string proj = r.weapon_projectile(weapon);
-  s.aa = r.section_flag(proj, "AA", false);
-  s.ag = r.section_flag(proj, "AG", true);
+  s.anti_air = r.section_flag(proj, "AA", false);
+  s.anti_ground = r.section_flag(proj, "AG", true);
   s.omni_fire = r.weapon_omnifire(weapon);
   s.wall = r.section_flag(wh, "Wall", false);
   s.inf_death = om::ftol32(r.section_double(wh, "InfDeath", 0.0));
@@ -131,7 +131,7 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
   def.armed = def.weapons[0].present && def.weapons[0].range > 0 && def.weapons[0].damage != 0;
   def.powered = r.section_flag(type, "Powered", false);
   def.rot = r.rot(type);
-  def.has_turret = r.has_turret(type);
+  def.turret = r.has_turret(type);
   def.guard_range = r.section_double(type, "GuardRange", 0.0);
   def.can_be_occupied = r.section_flag(type, "CanBeOccupied", false);
   def.can_occupy_fire = r.section_flag(type, "CanOccupyFire", false);
@@ -144,28 +144,28 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
 void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,
                              const TypeWeapons& tw, UnitCombat& out) {
   const WeaponSlot& primary = tw.normal[0];
-  out.primary_aa = primary.aa;
-  out.primary_ag = primary.ag;
+  out.primary_aa = primary.anti_air;
+  out.primary_ag = primary.anti_ground;
   out.secondary = tw.normal[1];
   out.elite_secondary = tw.elite[1];
   // A deploy weapon that leaves radiation behind is fired by the ability code instead.
   const WeaponSlot* deploy = deploy_weapon(r, type, tw);
   if (deploy != nullptr && deploy->present && !(r.section_double(deploy->name, "RadLevel", 0.0) > 0)) {
     out.deploy_fire = true;
-    out.deploy_fire_slot = deploy == &tw.normal[1] ? 1 : 0;
+    out.deployed_weapon = deploy == &tw.normal[1] ? 1 : 0;
   }
   out.crusher = r.section_flag(type, "Crusher", false);
   out.auto_crush = r.section_flag(type, "AutoCrush", false);
   out.infantry = r.is_infantry(type);
   const std::string loco = qv7assets::to_upper(r.section_string(type, "Locomotor", ""));
-  out.track_locomotor = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
-  out.loco_kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
-  out.accelerates = r.section_flag(type, "Accelerates", true);
-  out.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
-  out.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
-  out.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
+  out.terrain_speed = loco.empty() || loco.starts_with("{4A582741") || loco.starts_with("{2BEA74E1");
+  out.loco.kind = loco_kind_from_clsid(loco.c_str(), out.infantry);
+  out.loco.accelerates = r.section_flag(type, "Accelerates", true);
+  out.loco.acceleration_factor = r.section_double(type, "AccelerationFactor", 0.03);
+  out.loco.deacceleration_factor = r.section_double(type, "DeaccelerationFactor", 0.002);
+  out.loco.slowdown_distance = om::ftol32(r.section_double(type, "SlowdownDistance", 500.0));
   out.crushable = r.section_flag(type, "Crushable", out.infantry);
-  out.primary_wall = primary.wall;
+  out.primary_bridges = primary.wall;
   out.occupier = r.section_flag(type, "Occupier", false);
   out.occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "OccupyWeapon", ""));
   out.elite_occupy_weapon = resolve_weapon_slot(r, r.section_string(type, "EliteOccupyWeapon", ""));
@@ -191,14 +191,14 @@ void fill_unit_w7(const qv7assets::Rules& r, std::string_view type, const TypeWe
   out.default_to_guard_area = r.section_flag(type, "DefaultToGuardArea", false);
   out.turret = r.section_flag(type, "Turret", false);
   if (primary.present) {
-    out.fake_blink_time = om::ftol32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
-    out.elite_fake_blink_time =
+    out.primary_blink_time = om::ftol32(r.section_double(primary.name, "DisguiseFakeBlinkTime", 0.0));
+    out.elite_blink_time =
         elite_primary.present
             ? om::ftol32(r.section_double(elite_primary.name, "DisguiseFakeBlinkTime", 0.0))
-            : out.fake_blink_time;
+            : out.primary_blink_time;
   }
   const WeaponSlot* deploy = deploy_weapon(r, type, tw);
-  out.deploy_area_fire =
+  out.deploy_fire_area =
       deploy != nullptr && deploy->present && r.section_flag(deploy->name, "AreaFire", false);
   out.undeploy_delay = om::ftol32(r.section_double(type, "UndeployDelay", -1.0));
   out.build_time_multiplier = r.section_double(type, "BuildTimeMultiplier", 1.0);

@@ -32,12 +32,12 @@ void World::step_abilities(double) {
 void World::ability_step_gunners() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.ability.gunner || !u.alive_not_dying() || u.ability.weapons.empty()) continue;
+    if (!u.ability.gunner || !u.alive_not_dying() || u.ability.ifv_weapons.empty()) continue;
     const int first = u.cargo.empty() ? -1 : u.cargo.front();
     const int mode = valid_unit(first) ? units_[static_cast<std::size_t>(first)].ability.ifv_mode : 0;
-    const std::vector<WeaponSpec>& weapons = u.ability.weapons;
+    const std::vector<WeaponSpec>& weapons = u.ability.ifv_weapons;
     int index = ifv_weapon_index(mode, static_cast<int>(weapons.size()));
-    if (!weapons[static_cast<std::size_t>(index)].valid) index = 0;
+    if (!weapons[static_cast<std::size_t>(index)].present) index = 0;
     if (index == u.ifv_weapon_index) continue;
     const int unit = static_cast<int>(i);
     units_[i].ifv_weapon_index = index;
@@ -56,10 +56,10 @@ void World::ability_step_deploy_fire() {
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.deployed || !ability_in_play(u) || !u.ability.deploy_weapon.valid || u.can_deploy)
+    if (!u.deployed || !ability_in_play(u) || !u.ability.deploy_fire_weapon.present || u.can_deploy)
       continue;
     if (u.deploy_stamp > now) continue;
-    const WeaponSpec w = u.ability.deploy_weapon;
+    const WeaponSpec w = u.ability.deploy_fire_weapon;
     int delay = w.rof;
     if (vet_any_ && u.vet.tracked && vet_applies(u, Ability::Rof))
       delay = rof_frames(w.rof, true, vet_rules_.veteran_rof, 1.0);

@@ -14,10 +14,10 @@ constexpr int kDeathPasses = 16;
 const WeaponSpec* death_weapon_of(const Unit& u) {
   const AbilityProfile& p = u.ability;
   if (p.explodes) return &p.death_weapon;
-  if (p.special != WeaponSpecial::Suicide) return nullptr;
+  if (p.primary_special != WeaponSpecial::Suicide) return nullptr;
   const int i = u.ifv_weapon_index;
-  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.weapons.size())
-    return &p.weapons[static_cast<std::size_t>(i)];
+  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.ifv_weapons.size())
+    return &p.ifv_weapons[static_cast<std::size_t>(i)];
   return &p.death_weapon;
 }
 
@@ -33,7 +33,7 @@ void World::ability_death_pass() {
       handled = true;
       units_[i].ability_removed = true;
       const WeaponSpec* weapon = death_weapon_of(units_[i]);
-      if (weapon != nullptr && weapon->valid && weapon->special != WeaponSpecial::IvanBomb) {
+      if (weapon != nullptr && weapon->present && weapon->special_kind != WeaponSpecial::IvanBomb) {
         // A copy: the blast may reach this very unit's record.
         const WeaponSpec w = *weapon;
         ability_event(AbilityEventKind::DeathWeaponFired, unit, -1, w.damage, 0, false);
@@ -45,7 +45,7 @@ void World::ability_death_pass() {
       if (units_[i].bomb_frame >= 0) {
         units_[i].bomb_frame = -1;
         ability_event(AbilityEventKind::BombBlast, units_[i].bomb_planter, unit, 0, 0, false);
-        ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_weapon,
+        ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_blast,
                             ability_rules_.ivan_damage, unit_abs_z(unit));
       }
       const int parasite = units_[i].bound_to;
@@ -82,7 +82,7 @@ void World::ability_death_pass() {
       const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
       if (!b.erased && !building_sold(b) && typed) {
         const BldTypeW5& t = types[static_cast<std::size_t>(b.type)].w5;
-        if (t.explodes && t.death_weapon.valid) {
+        if (t.explodes && t.death_weapon.present) {
           const WeaponSpec w = t.death_weapon;
           ability_area_damage(cx, cy, w, w.damage, kAbilityGroundZ);
           if (w.rad_level > 0)
@@ -94,7 +94,7 @@ void World::ability_death_pass() {
         buildings_[i].bomb_frame = -1;
         ability_event(AbilityEventKind::BombBlast, buildings_[i].bomb_planter,
                       static_cast<int>(i), 0, 0, true);
-        ability_area_damage(cx, cy, ability_rules_.ivan_weapon, ability_rules_.ivan_damage,
+        ability_area_damage(cx, cy, ability_rules_.ivan_blast, ability_rules_.ivan_damage,
                             kAbilityGroundZ);
       }
     }

@@ -12,8 +12,8 @@ namespace {
 int erase_damage(const Unit& a) {
   const AbilityProfile& p = a.ability;
   const int i = a.ifv_weapon_index;
-  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.weapons.size())
-    return p.weapons[static_cast<std::size_t>(i)].damage;
+  if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.ifv_weapons.size())
+    return p.ifv_weapons[static_cast<std::size_t>(i)].damage;
   return a.vet.primary.damage < 1 ? a.damage : a.vet.primary.damage;
 }
 

@@ -27,7 +27,7 @@ void World::ability_fire_event(int attacker) {
   a.ability_fire_building = -1;
   if (!ability_in_play(a)) return;
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
-  const WeaponSpecial kind = a.ability.special;
+  const WeaponSpecial kind = a.ability.primary_special;
   auto suicide = [&](int target, bool on_building) {
     ability_event(AbilityEventKind::SuicideFired, attacker, target, 0, 0, on_building);
     // Its own weapon's death kind is already the one it plays.

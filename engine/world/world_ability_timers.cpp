@@ -11,7 +11,7 @@ void World::ability_step_bombs() {
     const int unit = static_cast<int>(i);
     ability_event(AbilityEventKind::BombBlast, units_[i].bomb_planter, unit, 0, 0, false);
     units_[i].bomb_frame = -1;
-    ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_weapon,
+    ability_area_damage(units_[i].pos_x, units_[i].pos_y, ability_rules_.ivan_blast,
                         ability_rules_.ivan_damage, unit_abs_z(unit));
   }
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
@@ -23,7 +23,7 @@ void World::ability_step_bombs() {
       buildings_[i].bomb_frame = -1;
       const double cx = (b.width - 1) * 0.5 + b.x;
       const double cy = (b.height - 1) * 0.5 + b.y;
-      ability_area_damage(cx, cy, ability_rules_.ivan_weapon, ability_rules_.ivan_damage,
+      ability_area_damage(cx, cy, ability_rules_.ivan_blast, ability_rules_.ivan_damage,
                           kAbilityGroundZ);
     }
     Building& b = buildings_[i];

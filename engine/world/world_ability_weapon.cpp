@@ -10,9 +10,9 @@ namespace {
 // The elite counterpart of a gunner weapon, when the weapon is in the profile's list and its
 // counterpart exists.
 const WeaponSpec& elite_version(const AbilityProfile& p, const WeaponSpec& spec) {
-  for (std::size_t i = 0; i < p.weapons.size() && i < p.elite_weapons.size(); ++i)
-    if (&p.weapons[i] == &spec || p.weapons[i] == spec)
-      return p.elite_weapons[i].valid ? p.elite_weapons[i] : spec;
+  for (std::size_t i = 0; i < p.ifv_weapons.size() && i < p.ifv_elite_weapons.size(); ++i)
+    if (&p.ifv_weapons[i] == &spec || p.ifv_weapons[i] == spec)
+      return p.ifv_elite_weapons[i].present ? p.ifv_elite_weapons[i] : spec;
   return spec;
 }
 
@@ -46,8 +46,8 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
   u.verses = w.verses;
   u.cell_spread = w.cell_spread;
   u.percent_at_max = w.percent_at_max;
-  u.ability.special = w.special;
-  if (w.has_slot) {
+  u.ability.primary_special = w.special_kind;
+  if (w.slot_present) {
     u.primary_aa = u.active_aa = w.anti_air;
     u.primary_ag = u.active_ag = w.anti_ground;
     u.projectile = w.projectile;

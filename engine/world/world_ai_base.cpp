@@ -24,7 +24,7 @@ bool ai_base_type_in(const std::vector<std::int32_t>& list, std::int32_t type) {
 
 bool ai_base_is_conyard(const AiHouseConfig& cfg, std::int32_t type) {
   return type >= 0 && static_cast<std::size_t>(type) < cfg.building_types.size() &&
-         cfg.building_types[static_cast<std::size_t>(type)].conyard;
+         cfg.building_types[static_cast<std::size_t>(type)].construction_yard;
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ void World::ai_step_house(int house, double dt) {
   base.think_delay = std::max(60 * cfg.mods.build_delay, ((ai_rand(base.rng) % 7) + 106) / 15.0);
   if (ai_wallet(house) < cfg.rules.credit_reserve) ai_sell_damaged(house, rec);
   if (cfg.teams.enabled) ai_raise_money(house, rec);
-  if (cfg.use_superweapons) ai_try_fire_superweapon(house, rec);
+  if (cfg.fire_superweapons) ai_try_fire_superweapon(house, rec);
   if (yard) ai_start_next_building(house, rec);
 }
 
@@ -280,8 +280,8 @@ void World::ai_tick_production(int house, HouseAiRec& rec, double dt) {
     for (const Building& s : buildings_) {
       if (!ai_standing_own(s, house) || s.state != kBuildingComplete) continue;
       if (ai_base_is_conyard(cfg, s.type)) ++c;
-      if (ai_base_type_in(cfg.teams.barracks_types, s.type)) ++b;
-      if (ai_base_type_in(cfg.teams.war_factory_types, s.type)) ++w;
+      if (ai_base_type_in(cfg.teams.infantry_factories, s.type)) ++b;
+      if (ai_base_type_in(cfg.teams.vehicle_factories, s.type)) ++w;
     }
     if (c > 1) f[0] = f[1] = om::ipow(1 / m, c - 1);
     if (b > 1) f[2] = om::ipow(1 / m, b - 1);
@@ -349,7 +349,7 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
   if (index >= base.nodes.size()) return;
   const std::int32_t type = base.nodes[index].type;
   if (type < 0 || static_cast<std::size_t>(type) >= cfg.building_types.size()) return;
-  const int cat = ai_base_type_in(cfg.catalog.defenses, type) ? 1 : 0;
+  const int cat = ai_base_type_in(cfg.catalog.base_defenses, type) ? 1 : 0;
   ProductionState& q = econ_slot(house).queues[cat];
   if (q.busy() || base.queue_node[static_cast<std::size_t>(cat)] != -1) return;
   if (!can_start(q, type, cfg.building_types, buildings_, house, cfg.groups, true)) return;
@@ -375,12 +375,12 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
   }
 
   const BuildingTypeDef& t = cfg.building_types[static_cast<std::size_t>(type)];
-  const double p = t.net_cost >= 1 ? t.net_cost : t.cost;
+  const double p = t.own_cost >= 1 ? t.own_cost : t.cost;
   const std::int64_t raw = om::ftol(p * cfg.mods.cost);
   const int price = static_cast<int>(std::clamp<std::int64_t>(raw, 1, std::numeric_limits<int>::max()));
   ai_spread_wallet(house);
   ProductionState& qs = econ_slot(house).queues[cat];
-  start(qs, t.cost, price, cfg.build_speed * cfg.mods.build_time, 1.0);
+  start(qs, t.cost, price, cfg.build_speed * cfg.mods.time_mult, 1.0);
   qs.item = type;
   ai_take_wallet(house);
   base.queue_node[static_cast<std::size_t>(cat)] = node.id;
@@ -392,7 +392,7 @@ Cellxy World::ai_wall_cell(int house, const HouseAiRec& rec, int wall) const {
   const PlacementArea area{&passable_, grid_w_, grid_h_};
   const BuildMask mask{&build_static_, &ore_, true};
   for (const Building& b : buildings_) {
-    if (!ai_standing_own(b, house) || !ai_base_type_in(cfg.catalog.defenses, b.type)) continue;
+    if (!ai_standing_own(b, house) || !ai_base_type_in(cfg.catalog.base_defenses, b.type)) continue;
     for (int y = b.y - 1; y <= b.y + b.height; ++y)
       for (int x = b.x - 1; x <= b.x + b.width; ++x) {
         const bool ring = y == b.y - 1 || y == b.y + b.height || x == b.x - 1 || x == b.x + b.width;
@@ -421,7 +421,7 @@ bool World::ai_place_ready(int house, HouseAiRec& rec, int cat) {
                               : ai_footprint_ok(house, cfg, type, it->x, it->y);
       if (!good) {
         const BaseView view = make_ai_base_view(house, rec);
-        const Cellxy cell = find_build_location(view, ai_base_type_in(cfg.catalog.defenses, type),
+        const Cellxy cell = find_build_location(view, ai_base_type_in(cfg.catalog.base_defenses, type),
                                                 [&](std::int32_t x, std::int32_t y) {
                                                   return ai_cell_ok(house, rec, type, x, y);
                                                 });

@@ -62,7 +62,7 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
   };
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.fixed_wing || u.an.type.missile_spawn) continue;
+    if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
     if (!hostile_owner(u.owner) || !ai_quarry_admits_unit(quarry, u)) continue;
     if (legal_threat_unit(house, static_cast<int>(i))) return true;
   }
@@ -137,7 +137,7 @@ int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry,
 }
 
 int World::ai_find_typed_building(int house, const HouseAiRec& rec, int code, bool hostile, int x, int y) const {
-  const auto& map = rec.config.teams.building_type_map;
+  const auto& map = rec.config.teams.aimd_building_types;
   const int index = code & kAiCodeIndexMask;
   if (code < 0 || static_cast<std::size_t>(index) >= map.size()) return -1;
   const std::int32_t type = map[static_cast<std::size_t>(index)];
@@ -213,12 +213,12 @@ InfiltratePurpose World::ai_infiltrate_purpose(int building) const {
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return kInfiltrateNone;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
   if (!t.spyable) return kInfiltrateNone;
-  if (t.w5.infiltrate_purpose > kInfiltrateNone) return static_cast<InfiltratePurpose>(t.w5.infiltrate_purpose);
+  if (t.w5.ai_category > kInfiltrateNone) return static_cast<InfiltratePurpose>(t.w5.ai_category);
   if (std::find(refinery_types_.begin(), refinery_types_.end(), b.type) != refinery_types_.end())
     return kInfiltrateStealMoney;
   if (t.power > 0) return kInfiltrateBlackout;
   if (b.sw_building) return kInfiltrateResetSuperweapon;
-  if (t.factory != 0) return kInfiltrateVeteranUnits;
+  if (t.factory_kind != 0) return kInfiltrateVeteranUnits;
   return kInfiltrateReshroud;
 }
 

@@ -48,7 +48,7 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   HouseEcon& econ = econ_slot(house);
   if (!econ.active) {
     for (ProductionState& q : econ.queues.q) q = ProductionState{};
-    econ.wallet = rec.config.starting_credits;
+    econ.wallet = rec.config.start_credits;
     for (auto& items : econ.backlog) items.clear();
     econ.hold = 0;
   }
@@ -125,7 +125,7 @@ bool World::ai_base_centre(int house, int& x, int& y) const {
   for (const Building& b : buildings_) {
     if (!ai_counted_building(b, house)) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-        types[static_cast<std::size_t>(b.type)].conyard) {
+        types[static_cast<std::size_t>(b.type)].construction_yard) {
       first = &b;
       break;
     }

@@ -82,7 +82,7 @@ void World::ai_sell_damaged(int house, HouseAiRec& rec) {
     if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling || b.max_strength <= 0) continue;
     if (static_cast<double>(b.strength) / b.max_strength >= cfg.rules.condition_red) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
-    if (t != nullptr && t->conyard) continue;
+    if (t != nullptr && t->construction_yard) continue;
     const std::uint32_t r = ai_rand(rec.base.rng);
     if (static_cast<std::int64_t>(r % kAiSaleDraw) < cfg.teams.tech_level &&
         begin_sell(static_cast<int>(i), house, false))
@@ -145,7 +145,7 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
     const Building& b = buildings_[static_cast<std::size_t>(bi)];
     if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
-    if ((t != nullptr && t->conyard) || ai_money_listed(refinery_types_, b.type)) continue;
+    if ((t != nullptr && t->construction_yard) || ai_money_listed(refinery_types_, b.type)) continue;
     if (!begin_sell(bi, house, false)) continue;
     coming += refund_of(b);
     if (credits + coming > price) return;
@@ -169,30 +169,30 @@ int World::ai_team_sw_state(int house, const HouseAiRec& rec, SuperweaponType ty
 int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const {
   const AiRules& r = rec.config.rules;
   const BuildingTypeDef* t = ai_money_type(building_types(), b.type);
-  if (t == nullptr) return r.ion_other_building;
-  if (t->conyard) return r.ion_conyard;
-  if (t->factory == 2) return r.ion_war_factory;
-  if (t->power > 0) return r.ion_power;
+  if (t == nullptr) return r.sw_value_other_building;
+  if (t->construction_yard) return r.sw_value_con_yard;
+  if (t->factory_kind == 2) return r.sw_value_war_factory;
+  if (t->power > 0) return r.sw_value_power;
   const auto& roles = rec.config.teams.building_roles;
   if (static_cast<std::size_t>(b.type) < roles.size() && (roles[static_cast<std::size_t>(b.type)] & kAiRoleBaseDefense))
-    return r.ion_base_defense;
-  if (t->name == "GATECH" || t->name == "NATECH" || t->name == "YATECH") return r.ion_tech_center;
-  return r.ion_other_building;
+    return r.sw_value_base_defense;
+  if (t->name == "GATECH" || t->name == "NATECH" || t->name == "YATECH") return r.sw_value_tech_center;
+  return r.sw_value_other_building;
 }
 
 int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
   const AiRules& r = rec.config.rules;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   if (u.flies) return 1;
-  if (u.is_harvester) return r.ion_harvester;
+  if (u.is_harvester) return r.sw_value_harvester;
   const auto& types = building_types();
   if (u.deploys_into >= 0 && static_cast<std::size_t>(u.deploys_into) < types.size() &&
-      types[static_cast<std::size_t>(u.deploys_into)].conyard)
-    return r.ion_mcv;
-  if (u.is_vehicle) return !u.cargo.empty() ? r.ion_apc : r.ion_other_unit;
-  if (unit_is_engineer(unit)) return r.ion_engineer;
-  if (unit_is_spy(unit) || u.type_name == "THIEF") return r.ion_thief;
-  return r.ion_other_unit;
+      types[static_cast<std::size_t>(u.deploys_into)].construction_yard)
+    return r.sw_value_mcv;
+  if (u.is_vehicle) return !u.cargo.empty() ? r.sw_value_apc : r.sw_value_other_unit;
+  if (unit_is_engineer(unit)) return r.sw_value_engineer;
+  if (unit_is_spy(unit) || u.type_name == "THIEF") return r.sw_value_thief;
+  return r.sw_value_other_unit;
 }
 
 bool World::ai_quarry_admits_building(const HouseAiRec& rec, int quarry, const Building& b) const {

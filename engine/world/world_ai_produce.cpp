@@ -26,7 +26,7 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   if (k < 0 || static_cast<std::size_t>(k) >= tc.unit_types.size()) return false;
   const UnitTypeDef& def = tc.unit_types[static_cast<std::size_t>(k)];
   const int cat = def.kind == kUnitKindInfantry ? 2 : 3;
-  const std::vector<std::int32_t>& factories = cat == 2 ? tc.barracks_types : tc.war_factory_types;
+  const std::vector<std::int32_t>& factories = cat == 2 ? tc.infantry_factories : tc.vehicle_factories;
   if (econ_slot(house).queues[cat].busy() || !ai_owns_active(house, factories)) return false;
   if (!def.harvester) {
     bool spare = false;
@@ -42,7 +42,7 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   const int price = static_cast<int>(std::clamp<std::int64_t>(raw, 1, std::numeric_limits<int>::max()));
   ai_spread_wallet(house);
   ProductionState& q = econ_slot(house).queues[cat];
-  start(q, def.cost, price, cfg.build_speed * cfg.mods.build_time, 1.0);
+  start(q, def.cost, price, cfg.build_speed * cfg.mods.time_mult, 1.0);
   q.item = k;
   ai_take_wallet(house);
   return true;
@@ -94,7 +94,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
     const bool inf = u.kind == kUnitKindInfantry;
     const bool rich = inf && credits > tc.rules.infantry_reserve;
     if (!rich && u.cost * cfg.mods.cost + tc.rules.credit_reserve + reserve > credits) continue;
-    const std::vector<std::int32_t>& factories = inf ? tc.barracks_types : tc.war_factory_types;
+    const std::vector<std::int32_t>& factories = inf ? tc.infantry_factories : tc.vehicle_factories;
     if (!ai_owns_active(house, factories)) continue;
     if (!can_start_unit(econ_slot(house).queues[inf ? 2 : 3], static_cast<int>(k), roster, buildings_,
                         cfg.building_types, house, cfg.groups, true))
@@ -109,7 +109,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
   const int producing = econ_slot(house).queues[3].item;
   const bool yard_coming = producing >= 0 && static_cast<std::size_t>(producing) < roster.size() &&
                            ai_produce_deploys(roster[static_cast<std::size_t>(producing)]);
-  if (!has_yard && !yard_coming && ai_owns_active(house, tc.war_factory_types)) {
+  if (!has_yard && !yard_coming && ai_owns_active(house, tc.vehicle_factories)) {
     for (std::size_t k = 0; k < roster.size(); ++k) {
       if (!ai_produce_deploys(roster[k])) continue;
       if (roster[k].cost * cfg.mods.cost + tc.rules.credit_reserve > credits) break;

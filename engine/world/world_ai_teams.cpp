@@ -40,18 +40,18 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
   const AiTeamConfig& tc = rec.config.teams;
   const bool valid = q.item >= 0 && static_cast<std::size_t>(q.item) < tc.unit_types.size();
   std::vector<std::int32_t> airfields;
-  const std::vector<std::int32_t>* factories = &tc.war_factory_types;
+  const std::vector<std::int32_t>* factories = &tc.vehicle_factories;
   if (cat == 2) {
-    factories = &tc.barracks_types;
+    factories = &tc.infantry_factories;
   } else if (valid) {
     const UnitTypeDef& def = tc.unit_types[static_cast<std::size_t>(q.item)];
     if (def.aircraft) {
       const auto& types = building_types();
       for (std::size_t i = 0; i < types.size(); ++i)
-        if (types[i].factory == kFactoryAircraft) airfields.push_back(static_cast<std::int32_t>(i));
+        if (types[i].factory_kind == kFactoryAircraft) airfields.push_back(static_cast<std::int32_t>(i));
       factories = &airfields;
     } else if (def.naval) {
-      factories = &tc.naval_yard_types;
+      factories = &tc.naval_factories;
     }
   }
   const int f = primary_factory(buildings_, *factories, house);
@@ -65,7 +65,7 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
       order_deploy_mcv(u);
     } else if (def.harvester) {
       unit.is_harvester = true;
-      unit.harvester_teleports = def.chrono_miner;
+      unit.harvester_teleports = def.teleport_harvester;
       unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
       unit.harvest_state = 1;
     } else {
@@ -230,7 +230,7 @@ void World::ai_step_teams_of(int house, double dt) {
   for (int cat : {2, 3}) {
     HouseEcon& e = econ_slot(house);
     ProductionState& q = e.queues[cat];
-    if (!q.busy() || ai_owns_active(house, cat == 2 ? tc.barracks_types : tc.war_factory_types)) continue;
+    if (!q.busy() || ai_owns_active(house, cat == 2 ? tc.infantry_factories : tc.vehicle_factories)) continue;
     const double wallet = cancel(q);
     for (ProductionState& other : e.queues.q) other.credits = wallet;
   }
@@ -239,7 +239,7 @@ void World::ai_step_teams_of(int house, double dt) {
   ai_launch_unit_ready(house, rec, 3);
 
   rec.team_clock += 15 * dt;
-  if (rec.team_clock >= tc.rules.team_delay_frames) {
+  if (rec.team_clock >= tc.rules.team_delay) {
     rec.team_clock = 0;
     ai_team_think(house, rec);
   }
@@ -261,7 +261,7 @@ void World::ai_step_teams_of(int house, double dt) {
     TeamInstance& t = rec.teams[i];
     TeamView view;
     ai_fill_team_view(house, rec, t, base, view);
-    const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.rules.dissolve_unfilled);
+    const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.rules.release_unfilled);
     ai_execute_team_command_with(house, rec, t, cmd, &quarry_units);
     if (t.state == kTeamGathering || t.state == kTeamRunning) {
       ai_team_stuck_check(t, base, rec.team_seed, dt);
@@ -307,7 +307,7 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
     rec.teams.push_back(t);
     ++rec.teams_created;
   };
-  rec.autocreate_clock += tc.rules.team_delay_frames;
+  rec.autocreate_clock += tc.rules.team_delay;
   if (rec.autocreate_clock >= tc.rules.autocreate_time * 900) {
     rec.autocreate_clock = 0;
     const std::int32_t type =
@@ -315,7 +315,7 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
     if (type >= 0) add_team(type);
   }
 
-  if (!tc.triggers_enabled || aimd.trigger_types.empty() ||
+  if (!tc.triggers_enabled || aimd.ai_trigger_types.empty() ||
       static_cast<std::int64_t>(rec.teams.size()) >= tc.rules.team_cap)
     return;
   TriggerView view;
@@ -391,8 +391,8 @@ void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint
 void World::ai_close_team(HouseAiRec& rec, const TeamInstance& t) {
   const AimdData& aimd = rec.config.teams.aimd;
   if (rec.config.teams.triggers_enabled)
-    for (std::size_t i = 0; i < aimd.trigger_types.size(); ++i)
-      if (aimd.trigger_types[i].team1 == t.type)
+    for (std::size_t i = 0; i < aimd.ai_trigger_types.size(); ++i)
+      if (aimd.ai_trigger_types[i].team1 == t.type)
         adjust_weight(rec.triggers, aimd, static_cast<std::int32_t>(i), t.succeeded);
   for (std::int32_t m : t.members) {
     if (!unit_alive_not_dying(m)) continue;

@@ -13,7 +13,7 @@ namespace {
 
 bool needs_layer(const Unit& u) {
   const AnType& t = u.an.type;
-  return t.underwater || t.sensors || t.spawner >= 0 || t.fixed_wing || t.crashable ||
+  return t.underwater || t.sensors || t.spawner_kind >= 0 || t.uses_ammo || t.crashable ||
          (u.is_naval && t.weight > 1.0) || u.an.iron_curtain_frames > 0 || t.distributed_fire ||
          t.ambient_damage > 0 || u.domain == 2;
 }
@@ -66,7 +66,7 @@ void World::step_air_naval(double dt) {
 
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.flies || u.an.type.fixed_wing) continue;
+    if (!u.flies || u.an.type.uses_ammo) continue;
     const int self = static_cast<int>(i);
     if (u.an.type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
         unit_has_target(u)) {

@@ -82,7 +82,7 @@ bool call_strike(World& w, int n) {
   Unit& des = w.units_[static_cast<std::size_t>(n)];
   des.w5.next_airstrike_frame =
       w.w5_.frame + static_cast<std::uint64_t>(std::max(
-                        0, elite ? prof.elite_airstrike_recharge : prof.airstrike_recharge));
+                        0, elite ? prof.elite_airstrike_recharge_time : prof.airstrike_recharge_time));
   ++w.w5_.airstrike_counter();
   w.fire_events_.push_back(FireEvent{n, -1, -1, bi, 1, "Flare"});
   return true;

@@ -23,7 +23,7 @@ bool on_intact_deck(const World& w, int x, int y) {
 
 WeaponSpec crash_blast(const SwParams& p) {
   WeaponSpec s;
-  s.valid = true;
+  s.present = true;
   s.verses = p.c4_verses;
   s.cell_spread = p.c4_cell_spread;
   s.percent_at_max = p.c4_percent_at_max;
@@ -47,7 +47,7 @@ void World::an_step_deaths(double dt) {
     if (u.flies && !u.an.crashing && u.flight_state == kFlightGrounded && u.altitude == kDeckHeight &&
         high_bridge_cell(u.cell_x, u.cell_y))
       continue;  // it stands on the deck
-    if (u.flies && u.altitude > 0 && (t.crashable || t.fixed_wing)) {
+    if (u.flies && u.altitude > 0 && (t.crashable || t.uses_ammo)) {
       const double start = u.altitude;
       u.an.crashing = true;
       u.dying_clock = 0;
@@ -57,17 +57,17 @@ void World::an_step_deaths(double dt) {
       rate = std::max(rate, kSlowestFall);
       u.altitude = std::max(0.0, u.altitude - rate * dt);
       const double a = u.facing * kFacingToRadians;
-      if (!t.fixed_wing) {
+      if (!t.uses_ammo) {
         u.facing = std::fmod(u.facing + std::min(u.turn_rate / 15.0, kMaxSpin) * f, 65536.0);
         step_along_facing(u.pos_x, u.pos_y, u.facing, om::ftol(u.an.speed_now) * f);
       } else {
-        u.pos_x += om::sin(a) * t.fly_speed * 0.5 * dt;
-        u.pos_y -= om::cos(a) * t.fly_speed * 0.5 * dt;
+        u.pos_x += om::sin(a) * t.flight_speed * 0.5 * dt;
+        u.pos_y -= om::cos(a) * t.flight_speed * 0.5 * dt;
       }
       u.cell_x = std::clamp(static_cast<int>(std::round(u.pos_x)), 0, std::max(0, grid_w_ - 1));
       u.cell_y = std::clamp(static_cast<int>(std::round(u.pos_y)), 0, std::max(0, grid_h_ - 1));
       bool down = false;
-      if (!t.fixed_wing && on_intact_deck(*this, u.cell_x, u.cell_y) && start >= kDeckHeight) {
+      if (!t.uses_ammo && on_intact_deck(*this, u.cell_x, u.cell_y) && start >= kDeckHeight) {
         if (u.altitude < kDeckHeight) {
           u.altitude = kDeckHeight;
           down = true;
@@ -83,9 +83,9 @@ void World::an_step_deaths(double dt) {
         const int hp = u.an.crash_hp;
         u.an.crash_hp = 0;
         ability_area_damage(self, u.pos_x, u.pos_y, crash_blast(an_.params), hp, z);
-      } else if (t.fixed_wing || (u.balloon_hover && !u.is_infantry)) {
+      } else if (t.uses_ammo || (u.balloon_hover && !u.is_infantry)) {
         const WeaponSpec dw = t.death_weapon;
-        if (dw.valid && dw.damage >= 1)
+        if (dw.present && dw.damage >= 1)
           ability_area_damage(self, units_[i].pos_x, units_[i].pos_y, dw, dw.damage, z);
       }
       continue;

@@ -154,7 +154,7 @@ bool World::unit_can_damage_building(int unit, int building) const {
   const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
   const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot == 0 || slot == 1) return true;
-  return u.ability.c4 || u.ability.special == WeaponSpecial::IvanBomb;
+  return u.ability.c4 || u.ability.primary_special == WeaponSpecial::IvanBomb;
 }
 
 }  // namespace qv7engine

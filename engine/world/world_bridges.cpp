@@ -60,8 +60,8 @@ void World::low_bridge_cell_kill(int x, int y, bool destroyed) {
     if (u.cell_x == x && u.cell_y == y) {
       // A landed flier, or a jumpjet on the ground, falls with the bridge; a rebuilt bridge
       // crushes what floated beneath it and the aircraft that sat there.
-      const bool dies = destroyed ? !unit_can_enter_cell(ui, x, y) || u.flies || u.loco.loco_kind == 5
-                                  : !unit_can_enter_cell(ui, x, y) || (u.flies && u.an.type.fixed_wing);
+      const bool dies = destroyed ? !unit_can_enter_cell(ui, x, y) || u.flies || u.loco.loco.kind == 5
+                                  : !unit_can_enter_cell(ui, x, y) || (u.flies && u.an.type.uses_ammo);
       if (dies) bridge_kill_unit(ui);
       continue;
     }

@@ -54,7 +54,7 @@ void World::step_cargo(double) {
     const int transport = static_cast<int>(ti);
     const Unit& t = units_[ti];
     const bool takes_all = t.flies || t.ability.explodes ||
-                           t.ability.special == WeaponSpecial::Suicide || t.an.sunk;
+                           t.ability.primary_special == WeaponSpecial::Suicide || t.an.sunk;
     const std::vector<std::int32_t> aboard = t.cargo;
     const int tx = t.cell_x, ty = t.cell_y;
     const int deck = t.on_deck != 0 ? 1 : 0;
@@ -177,10 +177,10 @@ void World::step_cargo(double) {
         continue;
       }
     }
-    if (t.w5.profile.deploy_frames > 0 && w5_.enabled) {
+    if (t.w5.profile.deploy_time_frames > 0 && w5_.enabled) {
       if (t.w5.unload_frame < 0) {
         t.w5.unload_frame =
-            static_cast<std::int64_t>(w5_.frame) + t.w5.profile.deploy_frames;
+            static_cast<std::int64_t>(w5_.frame) + t.w5.profile.deploy_time_frames;
         continue;
       }
       if (static_cast<std::int64_t>(w5_.frame) < t.w5.unload_frame) continue;

@@ -230,7 +230,7 @@ int defense_building_slot(const World&, const DefenseView& d, const Building& t)
                     ? d.overpowered
                     : choose_weapon(type.weapons[0], type.weapons[1], false, t.armor);
   const WeaponSlot* slot = defense_slot(type, s);
-  return slot != nullptr && slot->present && slot->ag ? s : -1;
+  return slot != nullptr && slot->present && slot->anti_ground ? s : -1;
 }
 
 bool defense_building_fits(const World& w, const DefenseView& d, int building) {

@@ -44,7 +44,7 @@ bool defense_offline(const World& w, const Building& b, const BuildingTypeDef& t
 // One frame's turn of the turret toward (dx, dy); true when it then points there exactly.
 // A structure without a turret always points at its target.
 bool turret_on_target(Building& b, const BuildingTypeDef& t, double dx, double dy, double dt) {
-  if (!t.has_turret) return true;
+  if (!t.turret) return true;
   const double wanted = facing_u16_from_delta(dx, dy);
   b.facing = turn_toward(b.facing, wanted, std::max(1, t.rot) * 3840 * dt);
   return b.facing == wanted;

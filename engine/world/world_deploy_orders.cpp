@@ -40,7 +40,7 @@ bool World::order_deploy(int unit) {
   if (!u.can_deploy) {
     if (!abilities_any_ || !ability_in_play(u)) return false;
     ability_bind_unit(unit);
-    if (!u.ability.fires_deployed || !u.ability.deploy_weapon.valid) return false;
+    if (!u.ability.deploy_fire || !u.ability.deploy_fire_weapon.present) return false;
     u.deployed = !u.deployed;
     if (!u.deployed) {
       // A running teleport freeze or erase keeps the unit frozen.
@@ -67,7 +67,7 @@ bool World::order_deploy(int unit) {
       stand_in_cell(u);
       u.attack_ordered = false;
       const WeaponSlot& second = secondary_view(u);
-      if (u.w7.deploy_area_fire && u.deployed_slot == 1 && second.present) {
+      if (u.w7.deploy_fire_area && u.deployed_slot == 1 && second.present) {
         const WeaponSpec spec = area_spec(second);
         ability_area_damage(unit, u.pos_x, u.pos_y, spec, spec.damage, unit_abs_z(unit));
         u.fire_pose = 0.4;

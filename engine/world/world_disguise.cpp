@@ -51,8 +51,8 @@ void World::step_disguises() {
       continue;
     }
     if (u.disguised && just_fired)
-      fake_blink_frames(u) = vet_any_ && is_elite(u.vet.value) ? u.w7.elite_fake_blink_time
-                                                              : u.w7.fake_blink_time;
+      fake_blink_frames(u) = vet_any_ && is_elite(u.vet.value) ? u.w7.elite_blink_time
+                                                              : u.w7.primary_blink_time;
     if (scan && u.disguised && enemy_soldier_adjacent(*this, u)) {
       u.disguised = false;
       fake_blink_frames(u) = 0;

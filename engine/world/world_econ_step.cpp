@@ -27,7 +27,7 @@ class BaseScan {
     const BuildingTypeDef& type = types[static_cast<std::size_t>(b.type)];
     add_power(base.power, b, type);
     if (b.state != kBuildingComplete) return;
-    base.yard = base.yard || type.conyard;
+    base.yard = base.yard || type.construction_yard;
     const std::uint8_t bits = cats_[static_cast<std::size_t>(b.type)];
     for (int c = 1; c < kQueueCount; ++c)
       if ((bits >> c & 1u) != 0) ++base.factories[static_cast<std::size_t>(c)];
@@ -169,7 +169,7 @@ void World::econ_launch_ready_units(int house) {
     if (def.harvester) {
       Unit& unit = units_[static_cast<std::size_t>(u)];
       unit.is_harvester = true;
-      unit.harvester_teleports = def.chrono_miner;
+      unit.harvester_teleports = def.teleport_harvester;
       unit.harvest_state = 1;
       unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
     }

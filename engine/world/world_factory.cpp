@@ -53,12 +53,12 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
   const int owner = f.owner;
 
   UnitCombat p = profile;
-  if (owner >= 0 && owner < house_count() && veteran_from(produced_veteran_, owner, type.factory))
+  if (owner >= 0 && owner < house_count() && veteran_from(produced_veteran_, owner, type.factory_kind))
     p.initial_rank = 1;
 
   auto nobody_on = [this](int x, int y) { return occ_.inside(x, y) && occ_.at(x, y) == -1; };
 
-  if (p.naval || (p.loco_kind == 2 && type.factory == kFactoryNaval)) {
+  if (p.naval || (p.loco.kind == 2 && type.factory_kind == kFactoryNaval)) {
     if (water_passable_.empty()) return -1;
     const auto exit = naval_exit_cell(f, type, water_passable_, grid_w_, grid_h_,
                                       [&](int x, int y) {
@@ -71,7 +71,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     return u;
   }
 
-  if (p.air_naval.airport_bound) {
+  if (p.an_type.airport_bound) {
     // The air layer keeps no pad offsets yet: the aircraft sets down at the airfield's centre.
     const double px = f.x * 256.0 + f.width * 128.0;
     const double py = f.y * 256.0 + f.height * 128.0;

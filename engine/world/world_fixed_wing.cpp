@@ -26,7 +26,7 @@ constexpr int kDropApproach = 3;        // frames before the first jump of a pas
 
 
 bool flies_fixed_wing(const Unit& u) {
-  return (u.an.type.fixed_wing || u.an.type.missile_spawn) && u.alive_not_dying();
+  return (u.an.type.uses_ammo || u.an.type.missile_spawn) && u.alive_not_dying();
 }
 
 // The target of the run as it stands this frame; targets that are gone are let go.
@@ -142,7 +142,7 @@ void fly(World& w, Unit& u, const FlightGoal& g, const DockPoint& dock, double d
   if (u.altitude < cruise * 0.5) target = 0;
   u.an.throttle = fly_throttle_ramp(u.an.throttle, target, f);
   if (d > 0) u.facing = heading_toward(u.facing, gx, gy, u.turn_rate * dt, false);
-  const double per_frame = om::ftol(u.an.type.fly_speed * 256.0 / 15.0 * u.an.throttle);
+  const double per_frame = om::ftol(u.an.type.flight_speed * 256.0 / 15.0 * u.an.throttle);
   step_along_facing(u.pos_x, u.pos_y, u.facing, per_frame * f);
   u.pos_x = std::clamp(u.pos_x, -static_cast<double>(kEdgeSlack),
                        static_cast<double>(w.grid_w_ + kEdgeSlack - 1));

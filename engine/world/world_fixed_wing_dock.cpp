@@ -32,7 +32,7 @@ bool slot_taken(const World& w, int self, int b, int slot) {
   for (std::size_t k = 0; k < w.units_.size(); ++k) {
     const Unit& o = w.units_[k];
     if (static_cast<int>(k) == self || !o.alive_not_dying() || o.transport >= 0) continue;
-    if (!o.an.type.fixed_wing) continue;
+    if (!o.an.type.uses_ammo) continue;
     if (o.an.pad == b && o.an.pad_slot == slot) return true;
   }
   return false;

@@ -94,7 +94,7 @@ void fixed_wing_attack(World& w, int unit, double aim_x, double aim_y) {
   }
   const double dx = (aim_x - u.pos_x) * 256.0, dy = (aim_y - u.pos_y) * 256.0;
   const double dist = om::sqrt(dx * dx + dy * dy);
-  if (!u.an.type.fighter && !u.an.type.plain_shot && dist > kBomberReach) return;
+  if (!u.an.type.fighter && !u.an.type.plain_projectile && dist > kBomberReach) return;
   const double reach = std::max(u.range, 1.0) * 256.0;
   const double floor = w.an_.params.flight_level * 0.5;
   if (dist > reach || u.rearm >= 1 || u.altitude < floor) return;
@@ -110,7 +110,7 @@ void fixed_wing_attack(World& w, int unit, double aim_x, double aim_y) {
   w.fire_events_.push_back(FireEvent{unit, -1, tu, tb, s.active_slot, {}});
   if (s.an.burst_left < 1) {
     --s.an.plane_ammo;
-    if (s.an.type.plain_shot) s.an.burst_left = kPlainShotFreeShots;
+    if (s.an.type.plain_projectile) s.an.burst_left = kPlainShotFreeShots;
   } else {
     --s.an.burst_left;
   }

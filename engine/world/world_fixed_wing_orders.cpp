@@ -23,7 +23,7 @@ void drop_ground_orders(Unit& u) {
 bool World::order_fixed_wing(int unit, int target_unit, int target_building, int x, int y) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.an.type.fixed_wing || u.an.type.spawned) return false;
+  if (!u.an.type.uses_ammo || u.an.type.spawned) return false;
   an_.active = true;
   u.an.target_unit = target_unit;
   u.an.target_building = target_building;
@@ -48,7 +48,7 @@ bool World::order_fixed_wing(int unit, int target_unit, int target_building, int
 bool World::order_leave_map(int unit) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.alive_not_dying() || !u.flies || !u.an.type.fixed_wing || u.an.type.spawned)
+  if (!u.alive_not_dying() || !u.flies || !u.an.type.uses_ammo || u.an.type.spawned)
     return false;
   if (u.an.type.airport_bound && !u.an.leave_permit) {
     an_.active = true;

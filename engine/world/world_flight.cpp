@@ -49,7 +49,7 @@ void World::step_flight(double dt) {
   const double f = 15.0 * dt;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.flies || !u.alive_not_dying() || u.an.type.fixed_wing || u.an.type.missile_spawn ||
+    if (!u.flies || !u.alive_not_dying() || u.an.type.uses_ammo || u.an.type.missile_spawn ||
         u.flight_state == kFlightGrounded)
       continue;
     // Height: descend to the ground, or climb to the cruise height above what lies ahead.

@@ -86,7 +86,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   if (!unit_alive_not_dying(attacker)) return;
   Unit& a = units_[static_cast<std::size_t>(attacker)];
   if (allied_with(house, a.owner) || human_commanded(house)) return;
-  if (a.transport >= 0 || a.garrison >= 0 || a.an.type.fixed_wing || a.an.type.missile_spawn)
+  if (a.transport >= 0 || a.garrison >= 0 || a.an.type.uses_ammo || a.an.type.missile_spawn)
     return;
   const bool campaign = playfield_.active;
   if (victim_unit >= 0) {
@@ -115,7 +115,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
       const Unit& h = units_[i];
       if (h.is_infantry != (pass == 0)) continue;
       if (!h.alive_not_dying() || h.transport >= 0 || h.owner != house || h.garrison >= 0 ||
-          h.ability_busy || h.an.type.fixed_wing || h.an.type.spawned || h.an.type.missile_spawn)
+          h.ability_busy || h.an.type.uses_ammo || h.an.type.spawned || h.an.type.missile_spawn)
         continue;
       const int bits = marks_of(i);
       if (held_by_team(bits) || !unit_armed(h) || (h.deployed && !h.can_deploy)) continue;
@@ -137,7 +137,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   }
 
   const std::uint64_t delay =
-      static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay));
+      static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay_frames));
   const std::int32_t rest_until = static_cast<std::int32_t>(vet_frame_ + delay);
   if (need <= 0) {
     if (need != 0) a.tgt.help_call_frame = rest_until;

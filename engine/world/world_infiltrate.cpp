@@ -84,7 +84,7 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
         const std::size_t h = static_cast<std::size_t>(house);
         if (produced_veteran_.size() <= h) produced_veteran_.resize(h + 1, 0);
         produced_veteran_[h] = static_cast<std::uint8_t>(
-            produced_veteran_[h] | veteran_bits_of_factory(t != nullptr ? t->factory : 0));
+            produced_veteran_[h] | veteran_bits_of_factory(t != nullptr ? t->factory_kind : 0));
       }
       break;
     case kInfiltrateReshroud: reshroud_house(victim); break;

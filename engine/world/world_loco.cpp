@@ -400,7 +400,7 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
   }
   if (!valid(env, blocker)) {
     if (u.loco.block_wait > 0) return;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     if (!repath(env, u, i, 0)) arrive(env, u, i);
     return;
   }
@@ -411,19 +411,19 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     u.loco.block_clock = u.loco.block_clock < 0 ? rules.blockage_path_delay
                                                 : u.loco.block_clock - env.frames;
     if (u.loco.block_wait > 0) return;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     repath(env, u, i, u.loco.block_clock <= 0 ? 2 : 1);
     return;
   }
   const bool friend_blocker = friendly(env, u, b);
   if (friend_blocker && u.loco.block_count == 0) {
     u.loco.block_count = 1;
-    u.loco.block_wait = rules.path_delay;
+    u.loco.block_wait = rules.path_delay_frames;
     repath(env, u, i, 1);
     return;
   }
   if (u.loco.block_wait > 0) return;
-  u.loco.block_wait = rules.path_delay;
+  u.loco.block_wait = rules.path_delay_frames;
   if (u.target_unit < 0 && u.target_building < 0 && u.target_cell_x < 0 && !u.crush_chase &&
       standing_blocked_arrives(env, u)) {
     arrive(env, u, i);
@@ -553,18 +553,18 @@ void update_speed_pct(const StepEnv& env, Unit& u, int lpf) {
     const double b = (u.path.back().y - u.pos_y) * 256.0;
     dist = om::sqrt(a * a + b * b);
   }
-  const double brake = lpf * l.decel_factor * env.frames;
-  if (dist < l.slowdown_distance) {
+  const double brake = lpf * l.loco.deacceleration_factor * env.frames;
+  if (dist < l.loco.slowdown_distance) {
     l.speed_frac = std::max(0.3, std::min(l.max_speed_frac, l.speed_frac) - brake);
   } else if (l.speed_frac < l.max_speed_frac) {
-    l.speed_frac = std::min(l.max_speed_frac, l.speed_frac + env.frames * l.accel_factor);
+    l.speed_frac = std::min(l.max_speed_frac, l.speed_frac + env.frames * l.loco.acceleration_factor);
   } else if (l.speed_frac > l.max_speed_frac) {
     l.speed_frac = std::max(l.max_speed_frac, l.speed_frac - brake);
   }
 }
 
 void drive_speed(const StepEnv& env, Unit& u, int lpf) {
-  if (u.loco.accelerates) update_speed_pct(env, u, lpf);
+  if (u.loco.loco.accelerates) update_speed_pct(env, u, lpf);
   else u.loco.speed_frac = u.loco.max_speed_frac;
 }
 
@@ -873,7 +873,7 @@ MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_r
     c.ramps = &w.ramp_;
     c.ore = &w.ore_;
     for (int r = 0; r < 12; ++r)
-      for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.speed[r][k];
+      for (int k = 0; k < 8; ++k) c.land_speed[r][k] = w.land_rules_.land_speed[r][k];
     c.tracked_uphill = w.land_rules_.tracked_uphill;
     c.wheeled_uphill = w.land_rules_.wheeled_uphill;
     c.tracked_downhill = w.land_rules_.tracked_downhill;
@@ -888,14 +888,14 @@ MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_r
 }
 
 int unit_loco_kind(const Unit& u) {
-  const int k = u.loco.loco_kind;
+  const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k;
   if (u.is_naval) return 3;
   return u.is_vehicle ? 0 : 1;
 }
 
 bool loco_is_track(const Unit& u) {
-  const int k = u.loco.loco_kind;
+  const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k == 0 || k == 3;
   return u.is_naval || u.is_vehicle;
 }
@@ -929,7 +929,7 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
     const int i = static_cast<int>(k);
     if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) return;
     grow_layer(occ, i, u.on_deck != 0);
-    const int kind = u.loco.loco_kind;
+    const int kind = u.loco.loco.kind;
     const bool tracked = loco_is_track(u);
     if (!unit_has_steps(u)) {
       if (tracked && u.loco.track >= 0) stop_mid_track(env, u, i);

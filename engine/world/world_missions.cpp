@@ -24,7 +24,7 @@ int direction_of(int sx, int sy) {
 bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!unit_free_in_play(u) || u.ability_busy || u.an.type.fixed_wing || u.an.type.missile_spawn ||
+  if (!unit_free_in_play(u) || u.ability_busy || u.an.type.uses_ammo || u.an.type.missile_spawn ||
       u.ability.no_retaliate)
     return false;
   const int m = unit_mission(unit);

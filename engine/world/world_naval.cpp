@@ -86,7 +86,7 @@ void World::an_step_naval(double) {
 
 void World::an_step_naval_repair() {
   if (an_.naval_repair_types.empty()) return;
-  const std::int32_t interval = std::max(1, an_.params.repair_frames);
+  const std::int32_t interval = std::max(1, an_.params.repair_rate_frames);
   if (an_.frame % interval != 0) return;
   const std::int32_t step =
       repair_rules_.repair_step >= 1 ? repair_rules_.repair_step : an_.params.repair_step;

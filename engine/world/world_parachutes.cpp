@@ -23,7 +23,7 @@ void World::an_step_parachutes(double dt) {
     const auto table = inf_tables_.tables.find(u.type_name);
     if (table != inf_tables_.tables.end()) {
       const InfSeq& s = table->second.seqs[kInfParadrop];
-      if (s.present) {
+      if (s.defined) {
         const int count = std::max(s.count, 1);
         int start = s.start;
         if (s.facing_stride > 0) start += s.facing_stride * (((u.sprite_facing % 8) + 8) % 8);

@@ -57,14 +57,14 @@ int choose_spot(const Occupancy& o, std::size_t c, int ox, int oy, int jumper) {
 
 void World::an_paradrop(int house, SuperweaponType type, int x, int y) {
   const SwParams& p = an_.params;
-  std::string inf = p.ally_para_inf;
-  int count = p.ally_para_num;
+  std::string inf = p.ally_para_drop_inf;
+  int count = p.ally_para_drop_num;
   if (type == SuperweaponType::AmerParaDrop) {
-    inf = p.amer_para_inf;
-    count = p.amer_para_num;
+    inf = p.amer_para_drop_inf;
+    count = p.amer_para_drop_num;
   } else if (type == SuperweaponType::ParaDrop && house_side(house) == 1) {
-    inf = p.sov_para_inf;
-    count = p.sov_para_num;
+    inf = p.sov_para_drop_inf;
+    count = p.sov_para_drop_num;
   }
   count = std::clamp(count, 0, kMaxParaTroopers);
   const bool from_left = x < grid_w_ / 2;

@@ -67,7 +67,7 @@ void World::ability_step_parasites() {
     const int parasite = static_cast<int>(i);
     {
       const Unit& p = units_[i];
-      if (!p.alive || p.transport < 0 || p.ability.special != WeaponSpecial::Parasite) continue;
+      if (!p.alive || p.transport < 0 || p.ability.primary_special != WeaponSpecial::Parasite) continue;
     }
     const int host = units_[i].transport;
     // Leaving from (x, y); lost for good when there is no room there.

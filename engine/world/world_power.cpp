@@ -30,7 +30,7 @@ bool World::econ_conyard_alive(int house) const {
   for (const Building& b : buildings_) {
     if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-        types[static_cast<std::size_t>(b.type)].conyard)
+        types[static_cast<std::size_t>(b.type)].construction_yard)
       return true;
   }
   return false;

@@ -24,7 +24,7 @@ bool unit_has_power(const World& w, const Unit& u) {
   for (const Building& b : w.buildings_) {
     if (!b.in_use || b.state != kBuildingComplete || b.owner != house || b.powered_off) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
-    if (types[static_cast<std::size_t>(b.type)].powers_unit != u.type_name) continue;
+    if (types[static_cast<std::size_t>(b.type)].powers_unit_image != u.type_name) continue;
     const PowerTotals totals = power_totals(w.buildings_, types, house);
     if (totals.drain <= (blackout ? 0 : totals.output)) return true;
   }

@@ -21,7 +21,7 @@ void World::step_radiation() {
     if (!in_play || u.flies || u.ability.immune_to_radiation) continue;
     const int damage = rad_damage(rad_.level_at(u.cell_x, u.cell_y), ability_rules_);
     if (damage <= 0) continue;
-    const int scaled = damage_vs(damage, ability_rules_.rad_verses, u.armor);
+    const int scaled = damage_vs(damage, ability_rules_.rad_site_verses, u.armor);
     const int unit = static_cast<int>(i);
     const auto kind = static_cast<std::int32_t>(AbilityEventKind::RadiationHit);
     ability_events_.push_back(AbilityEvent{kind, unit, -1, scaled, damage, false});

@@ -75,13 +75,13 @@ struct HitRec {
 
 struct WallOvType {
   std::int32_t strength = 1;
-  std::int32_t stages = 1;
+  std::int32_t damage_levels = 1;
   bool wood = false;
   friend bool operator==(const WallOvType&, const WallOvType&) = default;
 };
 
 struct LandSpeedRules {
-  float speed[12][8] = {};
+  float land_speed[12][8] = {};
   double tracked_uphill = 1.0;
   double tracked_downhill = 1.0;
   double wheeled_uphill = 1.0;

@@ -86,7 +86,7 @@ void World::an_step_rocket(int unit) {
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (!u.alive_not_dying() || !u.an.type.missile_spawn) return;
   RocketFlight& f = u.an.rocket;
-  const int status = rocket_step(block_of(an_, u.an.type.rocket_kind), u.an.type.rocket_speed, f,
+  const int status = rocket_step(block_of(an_, u.an.type.rocket_kind), u.an.type.rocket_speed_scaled, f,
                                  f.target_x, f.target_y, f.target_z);
   u.pos_x = f.x / kLeptonsPerCell;
   u.pos_y = f.y / kLeptonsPerCell;

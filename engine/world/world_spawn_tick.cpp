@@ -85,7 +85,7 @@ void World::an_spawn_launch(int carrier, int slot) {
   if (!valid_unit(carrier)) return;
   const UnitCombat* p = spawn_profile(*this, units_[static_cast<std::size_t>(carrier)]);
   if (p == nullptr) return;
-  const bool rocket = p->air_naval.missile_spawn;
+  const bool rocket = p->an_type.missile_spawn;
   const std::size_t k = static_cast<std::size_t>(slot);
   {
     AnUnit& a = units_[static_cast<std::size_t>(carrier)].an;
@@ -124,7 +124,7 @@ void World::an_spawn_launch(int carrier, int slot) {
 void World::an_spawn_tick(int carrier) {
   if (!valid_unit(carrier)) return;
   const UnitCombat* p = spawn_profile(*this, units_[static_cast<std::size_t>(carrier)]);
-  const bool rockets = p != nullptr && p->air_naval.missile_spawn;
+  const bool rockets = p != nullptr && p->an_type.missile_spawn;
   const std::size_t slots = units_[static_cast<std::size_t>(carrier)].an.slot_state.size();
   for (std::size_t k = 0; k < slots; ++k) {
     Unit& cu = units_[static_cast<std::size_t>(carrier)];
@@ -180,7 +180,7 @@ void World::an_spawn_tick(int carrier) {
   if (a.target_mode == 0) {
     commit_next(a);
     if (!has_target(a)) return;
-    const double range = a.type.spawn_range;
+    const double range = a.type.spawner_range;
     const bool limited = static_cast<double>(om::ftol(range * 256.0)) != kUnlimitedRange;
     if (limited && target_distance(*this, cu) > std::max(1.0, range) + 1e-9)
       an_spawn_reset_target(carrier);

@@ -110,7 +110,7 @@ void World::an_step_spawners(double) {
     const int self = static_cast<int>(i);
     {
       Unit& u = units_[i];
-      if (u.an.type.spawner < 0 || u.an.slot_state.empty()) continue;
+      if (u.an.type.spawner_kind < 0 || u.an.slot_state.empty()) continue;
       if (!u.alive_not_dying()) {
         u.an.spawn_request_unit = u.an.spawn_request_building = -1;
         an_spawn_owner_lost(self);

@@ -144,7 +144,7 @@ void World::queue_unit_fire_events() {
     const Unit& u = units_[i];
     if (u.fire_pose != 0.4 || !u.alive_not_dying()) continue;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.
-    if (u.an.type.fixed_wing || u.an.type.missile_spawn) continue;
+    if (u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
     fire_events_.push_back(
         FireEvent{static_cast<std::int32_t>(i), -1, u.target_unit, u.target_building, u.active_slot, {}});
   }

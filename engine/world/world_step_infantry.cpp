@@ -88,10 +88,10 @@ void World::step_infantry_anims(double dt) {
     if (table != nullptr) {
       tick_infantry_table(static_cast<int>(i), u, *table, dt);
     } else if (u.dying_clock >= 0) {
-      u.anim_frame = u.sprite_facing * set.die1.stride + set.die1.start +
+      u.anim_frame = u.sprite_facing * set.die1.facing_stride + set.die1.start +
                      clamped_step(u.dying_clock, set.die1.count);
     } else if (u.fire_pose > 0) {
-      u.anim_frame = u.sprite_facing * set.fire_up.stride + set.fire_up.start +
+      u.anim_frame = u.sprite_facing * set.fire_up.facing_stride + set.fire_up.start +
                      clamped_step(0.4 - u.fire_pose, set.fire_up.count);
     }
   });

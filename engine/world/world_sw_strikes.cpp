@@ -43,10 +43,10 @@ void World::an_step_strikes(double dt) {
       SwStrike& s = an_.strikes[i];
       ++s.frames;
       if (s.kind == kStrikeNuke) {
-        if (s.frames == p.nuke_climb_frames)
+        if (s.frames == p.nuke_event_frames)
           an_event(SwEventKind::NukeDescent, s.house, SuperweaponType::Nuke, s.x, s.y, s.origin_x,
                    s.origin_y);
-        if (s.frames >= p.nuke_climb_frames + p.nuke_fall_frames) {
+        if (s.frames >= p.nuke_event_frames + p.nuke_detonate_frames) {
           s.done = true;
           const SwStrike copy = s;
           an_nuke_detonate(copy);
@@ -54,7 +54,7 @@ void World::an_step_strikes(double dt) {
         continue;
       }
       if (s.kind != kStrikeStorm || s.frames <= p.lightning_deferment) continue;
-      if (s.frames - p.lightning_deferment > p.lightning_duration) {
+      if (s.frames - p.lightning_deferment > p.lightning_storm_duration) {
         s.done = true;
         continue;
       }
@@ -119,13 +119,13 @@ void World::an_nuke_detonate(const SwStrike& strike) {
 
 void World::an_storm_bolt(SwStrike& strike, int x, int y) {
   const SwParams& p = an_.params;
-  SwVerses verses = p.lightning_verses;
+  SwVerses verses = p.lightning_wh_verses;
   if (std::all_of(verses.begin(), verses.end(), [](std::int32_t v) { return v == 0; }))
     verses = all_hundred();
-  an_area_damage(strike.house, x, y, p.lightning_damage, p.lightning_spread,
-                 p.lightning_percent_at_max, verses, false, false, 0, p.lightning_wall_flags,
+  an_area_damage(strike.house, x, y, p.lightning_damage, p.lightning_wh_cell_spread,
+                 p.lightning_wh_percent_at_max, verses, false, false, 0, p.lightning_wh_wall_flags,
                  storm_inf_death_);
-  bridge_area_roll(x, y, p.lightning_damage, p.lightning_wall_flags, deck_z(x, y));
+  bridge_area_roll(x, y, p.lightning_damage, p.lightning_wh_wall_flags, deck_z(x, y));
   an_event(SwEventKind::Bolt, strike.house, SuperweaponType::LightningStorm, x, y, -1, -1);
   strike.bolts.push_back(x);
   strike.bolts.push_back(y);

@@ -76,8 +76,8 @@ std::uint8_t World::stolen_tech_bits(int house) const {
 void World::apply_stolen_tech_gate(std::vector<UnitTypeDef>& units, int house) const {
   const std::uint8_t have = stolen_tech_bits(house);
   for (UnitTypeDef& u : units) {
-    if (u.stolen_tech == 0) continue;
-    u.tech_level = (u.stolen_tech & have) == u.stolen_tech ? u.base_tech_level : 0;
+    if (u.stolen_tech_bits == 0) continue;
+    u.tech_level = (u.stolen_tech_bits & have) == u.stolen_tech_bits ? u.base_tech_level : 0;
   }
 }
 

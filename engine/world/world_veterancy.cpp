@@ -72,10 +72,10 @@ void World::refresh_vet_stats(int unit) {
     // Both flight speeds are scaled from what they were before the first refresh, so that a
     // second promotion does not compound the factor.
     if (u.w5.air_speed_base < 0) u.w5.air_speed_base = u.air_speed;
-    if (u.w5.an_speed_base < 0) u.w5.an_speed_base = u.an.type.fly_speed;
+    if (u.w5.an_speed_base < 0) u.w5.an_speed_base = u.an.type.flight_speed;
     const double factor = faster ? r.veteran_speed : 1.0;
     u.air_speed = u.w5.air_speed_base * factor;
-    u.an.type.fly_speed = u.w5.an_speed_base * factor;
+    u.an.type.flight_speed = u.w5.an_speed_base * factor;
   } else if (u.vet.base_speed > 0) {
     const int capped = u.vet.base_speed < 100 ? u.vet.base_speed : 100;
     int b = static_cast<int>(om::ftol(capped * 256.0 / 100.0));
@@ -91,10 +91,10 @@ void World::refresh_vet_stats(int unit) {
   u.vet.veteran_armor = r.veteran_armor;
 
   // A passenger's weapon in use is laid over the fields again.
-  const std::vector<WeaponSpec>& list = u.ability.weapons;
+  const std::vector<WeaponSpec>& list = u.ability.ifv_weapons;
   const int idx = u.ifv_weapon_index;
   if (idx > 0 && static_cast<std::size_t>(idx) < list.size() &&
-      list[static_cast<std::size_t>(idx)].valid) {
+      list[static_cast<std::size_t>(idx)].present) {
     ability_apply_weapon_fields(unit, list[static_cast<std::size_t>(idx)]);
   }
 }

@@ -48,7 +48,7 @@ void World::step_victory() {
     if (!u.alive_not_dying() || u.owner < 0 || u.owner >= n) continue;
     ++units[static_cast<std::size_t>(u.owner)];
     if (u.deploys_into >= 0 && static_cast<std::size_t>(u.deploys_into) < types.size() &&
-        types[static_cast<std::size_t>(u.deploys_into)].conyard)
+        types[static_cast<std::size_t>(u.deploys_into)].construction_yard)
       ++yard_deployers[static_cast<std::size_t>(u.owner)];
   }
   for (int h = 0; h < n; ++h) {

@@ -66,7 +66,7 @@ void World::w5_step_self_heal() {
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     const BldTypeW5& t = types[static_cast<std::size_t>(b.type)].w5;
     inf[static_cast<std::size_t>(b.owner)] += t.infantry_self_heal;
-    veh[static_cast<std::size_t>(b.owner)] += t.unit_self_heal;
+    veh[static_cast<std::size_t>(b.owner)] += t.units_self_heal;
   }
 
   for (Unit& u : units_) {

@@ -341,7 +341,7 @@ int World::house_iq(int house) const {
   if (house >= 0 && static_cast<std::size_t>(house) < house_iq_.size() &&
       house_iq_[static_cast<std::size_t>(house)] >= 0)
     return house_iq_[static_cast<std::size_t>(house)];
-  return human_commanded(house) ? 0 : w7_rules_.max_iq;
+  return human_commanded(house) ? 0 : w7_rules_.max_iq_levels;
 }
 
 bool World::legal_threat_unit(int house, int unit) const {

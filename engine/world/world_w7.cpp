@@ -33,7 +33,7 @@ void World::enter_idle_mode(int unit) {
   if (!w7_rules_.enabled || !valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (!u.alive_not_dying() || u.transport >= 0 || u.tgt.area_guard || u.tgt.mission >= 0 ||
-      u.flies || u.an.type.fixed_wing || u.path_pos < static_cast<std::int64_t>(u.path.size()) ||
+      u.flies || u.an.type.uses_ammo || u.path_pos < static_cast<std::int64_t>(u.path.size()) ||
       u.attack_ordered || u.target_unit >= 0 || u.target_building >= 0 || u.is_harvester ||
       !unit_armed(u))
     return;

@@ -84,7 +84,7 @@ void World::w6_overlay_reduce(int x, int y, int w) {
   for (const auto& d : kOverlayDirs) connected = connected || same_kind(x + d[0], y + d[1]);
   const WallOvType& kind = wall_ov_types_[static_cast<std::size_t>(id) - 1];
   const std::uint64_t r =
-      reduce_wall(wall_ov_stage_[c], kind.stages, kind.strength, w, connected, &combat_rng_);
+      reduce_wall(wall_ov_stage_[c], kind.damage_levels, kind.strength, w, connected, &combat_rng_);
   if ((r & kWallChanged) == 0) return;
   wall_ov_stage_[c] = static_cast<std::uint8_t>(wall_result_stage(r));
   if ((r & kWallSpread) != 0) {

@@ -52,7 +52,7 @@ inline void run_frames(World& w, int n) {
 // A valid weapon record of the ability layer.
 inline WeaponSpec ability_weapon(int damage, double spread = 0, int rof = 0) {
   WeaponSpec s;
-  s.valid = true;
+  s.present = true;
   s.damage = damage;
   s.cell_spread = spread;
   s.rof = rof;

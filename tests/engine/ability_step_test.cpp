@@ -55,7 +55,7 @@ struct ParasiteScene {
   int parasite = -1;
   explicit ParasiteScene(bool infantry_host) {
     AbilityProfile p;
-    p.special = WeaponSpecial::Parasite;
+    p.primary_special = WeaponSpecial::Parasite;
     p.suppression_threshold = 100;
     w.register_ability_profile("SQUID", p);
     host = add_typed(w, 5, 5, "HOST", 1, 400);
@@ -169,7 +169,7 @@ TEST(AbilityParasite, EjectRequestsReleaseOrDestroyIt) {
 TEST(AbilitySuicide, TheAttackerDiesAtOnceAndItsWeaponGoesOffOnce) {
   World w = ability_world();
   AbilityProfile p;
-  p.special = WeaponSpecial::Suicide;
+  p.primary_special = WeaponSpecial::Suicide;
   p.death_weapon = ability_weapon(80, 1.5);
   w.register_ability_profile("TERROR", p);
   const int a = add_typed(w, 5, 5, "TERROR", 0, 100);
@@ -234,7 +234,7 @@ TEST(AbilityC4, RefusedTypesTakeNoCharge) {
 TEST(AbilityIvanBomb, BlastsFourHundredAndFiftyOneFramesAfterPlanting) {
   World w = ability_world();
   AbilityProfile p;
-  p.special = WeaponSpecial::IvanBomb;
+  p.primary_special = WeaponSpecial::IvanBomb;
   w.register_ability_profile("IVAN", p);
   const int a = add_typed(w, 2, 2, "IVAN", 0, 100);
   const int t = add_typed(w, 10, 5, "U", 1, 1000);
@@ -264,7 +264,7 @@ struct EraseScene {
   int victim = -1;
   EraseScene() {
     AbilityProfile p;
-    p.special = WeaponSpecial::Temporal;
+    p.primary_special = WeaponSpecial::Temporal;
     w.register_ability_profile("CHRONO", p);
     attacker = add_typed(w, 5, 5, "CHRONO", 0, 100);
     at(w, attacker).damage = at(w, attacker).vet.primary.damage = 8;
@@ -321,7 +321,7 @@ TEST(AbilityErase, ABrokenLinkEndsTheEraseAndANewShotStartsAfresh) {
 TEST(AbilityErase, ErasingABuildingTakesItsGarrisonWithoutDeaths) {
   World w = ability_world();
   AbilityProfile p;
-  p.special = WeaponSpecial::Temporal;
+  p.primary_special = WeaponSpecial::Temporal;
   w.register_ability_profile("CHRONO", p);
   BuildingTypeDef t;
   t.w5.explodes = true;
@@ -367,7 +367,7 @@ TEST(AbilityGunner, ThePassengersModeSelectsTheWeapon) {
     World w = ability_world();
     AbilityProfile g;
     g.gunner = true;
-    g.weapons = {ability_weapon(10), ability_weapon(20), ability_weapon(30), WeaponSpec{}};
+    g.ifv_weapons = {ability_weapon(10), ability_weapon(20), ability_weapon(30), WeaponSpec{}};
     w.register_ability_profile("IFV", g);
     AbilityProfile rider;
     rider.ifv_mode = c.mode;
@@ -402,10 +402,10 @@ TEST(AbilityWeaponFields, AHealingWeaponStopsTargetingAndTheSlotFlagsFollowTheSp
   at(w, u).attack_ordered = true;
   WeaponSpec heal = ability_weapon(-25, 0, 40);
   heal.range = 4.5;
-  heal.has_slot = true;
+  heal.slot_present = true;
   heal.anti_air = true;
   heal.anti_ground = false;
-  heal.special = WeaponSpecial::None;
+  heal.special_kind = WeaponSpecial::None;
   EXPECT_EQ(w.ability_apply_weapon_fields(u, heal), -25);
   const Unit& x = at(w, u);
   EXPECT_EQ(x.damage, -25);
@@ -417,10 +417,10 @@ TEST(AbilityWeaponFields, AHealingWeaponStopsTargetingAndTheSlotFlagsFollowTheSp
   EXPECT_TRUE(x.active_aa && x.primary_aa);
   EXPECT_FALSE(x.active_ag || x.primary_ag);
   WeaponSpec gun = ability_weapon(30);
-  gun.special = WeaponSpecial::Temporal;
+  gun.special_kind = WeaponSpecial::Temporal;
   w.ability_apply_weapon_fields(u, gun);
   EXPECT_FALSE(at(w, u).ability.no_passive_acquire);
-  EXPECT_EQ(at(w, u).ability.special, WeaponSpecial::Temporal);
+  EXPECT_EQ(at(w, u).ability.primary_special, WeaponSpecial::Temporal);
 }
 
 TEST(AbilityRadiation, HurtsOnlyOnApplicationFramesThroughTheStep) {

@@ -46,12 +46,12 @@ struct AirWorld {
     p.image = "JUMPJET";
     p.strength = 100;
     p.flies = true;
-    p.cruise_height = 500;
+    p.flight_level = 500;
     p.climb_rate = 30 * 15;
     p.crash_rate = 12 * 15;
     p.air_speed = 16 * 15 / 256.0;
     p.air_turn_rate = 4 * 256 * 15;
-    p.air_naval.landable = true;
+    p.an_type.landable = true;
     return p;
   }
   int jumpjet(int x, int y, const UnitCombat& p = jumpjet_type()) { return add(x, y, p); }
@@ -91,22 +91,22 @@ TEST(AirNavalFrame, SleepsWithoutUsersAndWakesAtTheFirstUnitThatNeedsIt) {
     bool wakes;
   } cases[] = {
       {"plain tank", [](UnitCombat&) {}, false},
-      {"submarine", [](UnitCombat& p) { p.air_naval.underwater = true; }, true},
-      {"sensor", [](UnitCombat& p) { p.air_naval.sensors = true; }, true},
-      {"carrier", [](UnitCombat& p) { p.air_naval.spawner = 0; }, true},
-      {"fixed wing", [](UnitCombat& p) { p.air_naval.fixed_wing = true; }, true},
-      {"crashable", [](UnitCombat& p) { p.air_naval.crashable = true; }, true},
+      {"submarine", [](UnitCombat& p) { p.an_type.underwater = true; }, true},
+      {"sensor", [](UnitCombat& p) { p.an_type.sensors = true; }, true},
+      {"carrier", [](UnitCombat& p) { p.an_type.spawner_kind = 0; }, true},
+      {"fixed wing", [](UnitCombat& p) { p.an_type.uses_ammo = true; }, true},
+      {"crashable", [](UnitCombat& p) { p.an_type.crashable = true; }, true},
       {"heavy ship",
        [](UnitCombat& p) {
          p.naval = true;
-         p.air_naval.weight = 1.5;
+         p.an_type.weight = 1.5;
        },
        true},
       {"light ship", [](UnitCombat& p) { p.naval = true; }, false},
-      {"heavy tank", [](UnitCombat& p) { p.air_naval.weight = 5; }, false},
-      {"distributed fire", [](UnitCombat& p) { p.air_naval.distributed_fire = true; }, true},
-      {"sonic", [](UnitCombat& p) { p.air_naval.ambient_damage = 5; }, true},
-      {"amphibious", [](UnitCombat& p) { p.water_mode = 2; }, true},
+      {"heavy tank", [](UnitCombat& p) { p.an_type.weight = 5; }, false},
+      {"distributed fire", [](UnitCombat& p) { p.an_type.distributed_fire = true; }, true},
+      {"sonic", [](UnitCombat& p) { p.an_type.ambient_damage = 5; }, true},
+      {"amphibious", [](UnitCombat& p) { p.move_class = 2; }, true},
       {"jumpjet", [](UnitCombat& p) { p = AirWorld::jumpjet_type(); }, false},
   };
   for (const auto& c : cases) {
@@ -143,8 +143,8 @@ TEST(JumpjetTakeOff, HoverAttackJumpjetRisesInTheFrameItGetsATarget) {
   for (const bool hover_attack : {true, false}) {
     AirWorld a;
     UnitCombat p = AirWorld::jumpjet_type();
-    p.air_naval.hover_attack = hover_attack;
-    p.air_naval.landable = false;
+    p.an_type.hover_attack = hover_attack;
+    p.an_type.landable = false;
     const int j = a.jumpjet(4, 4, p);
     const int enemy = a.tank(9, 9, 1);
     a.world.an_.active = true;
@@ -172,7 +172,7 @@ TEST(JumpjetTakeOff, HoverAttackJumpjetRisesInTheFrameItGetsATarget) {
 TEST(JumpjetTakeOff, ThroughTheWholeFrameItLeavesTheGroundAtOnce) {
   AirWorld a;
   UnitCombat p = AirWorld::jumpjet_type();
-  p.air_naval.hover_attack = true;
+  p.an_type.hover_attack = true;
   const int j = a.jumpjet(4, 4, p);
   const int enemy = a.tank(9, 9, 1);
   a.world.an_.active = true;
@@ -189,7 +189,7 @@ TEST(JumpjetTakeOff, ThroughTheWholeFrameItLeavesTheGroundAtOnce) {
 TEST(JumpjetTakeOff, ABuildingTargetAlsoLiftsIt) {
   AirWorld a;
   UnitCombat p = AirWorld::jumpjet_type();
-  p.air_naval.hover_attack = true;
+  p.an_type.hover_attack = true;
   const int j = a.jumpjet(4, 4, p);
   a.world.an_.active = true;
   a.unit(j).target_building = 0;
@@ -238,7 +238,7 @@ TEST(JumpjetLanding, UnlandableAndBalloonJumpjetsStayUp) {
     AirWorld a;
     UnitCombat p = AirWorld::jumpjet_type();
     p.balloon_hover = balloon;
-    p.air_naval.landable = balloon;  // a balloon stays up even when landable
+    p.an_type.landable = balloon;  // a balloon stays up even when landable
     const int j = a.hovering(5, 5, p);
     a.frames(5);
     EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne) << balloon;
@@ -451,9 +451,9 @@ TEST(JumpjetFlight, FloorAheadFollowsTheGroundInTheDirectionOfTravel) {
 TEST(JumpjetFlight, GroundedFixedWingAndRocketUnitsAreNotMovedHere) {
   AirWorld a;
   UnitCombat plane = AirWorld::jumpjet_type();
-  plane.air_naval.fixed_wing = true;
+  plane.an_type.uses_ammo = true;
   UnitCombat rocket = AirWorld::jumpjet_type();
-  rocket.air_naval.missile_spawn = true;
+  rocket.an_type.missile_spawn = true;
   const int g = a.jumpjet(3, 3);
   const int f = a.hovering(5, 5, plane);
   const int r = a.hovering(7, 7, rocket);

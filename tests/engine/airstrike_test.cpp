@@ -15,7 +15,7 @@ using testing::FixedWingWorld;
 UnitCombat bomber_type() {
   UnitCombat p = FixedWingWorld::plane_type();
   p.image = "BPLN";
-  p.air_naval.ammo = 0;  // a strike plane carries at least one round
+  p.an_type.ammo = 0;  // a strike plane carries at least one round
   return p;
 }
 
@@ -27,8 +27,8 @@ UnitCombat designator_type() {
   p.w5.airstrike_team = 3;
   p.w5.elite_airstrike_team = 5;
   p.w5.airstrike_team_type = "BPLN";
-  p.w5.airstrike_recharge = 100;
-  p.w5.elite_airstrike_recharge = 40;
+  p.w5.airstrike_recharge_time = 100;
+  p.w5.elite_airstrike_recharge_time = 40;
   p.w5.airstrike_range = 6;
   return p;
 }
@@ -174,7 +174,7 @@ TEST(Airstrike, APlaneTurningHomeLeavesByTheFarSide) {
 // would circle it.
 TEST(Airstrike, TheTeamStrikesAndLeavesTheMap) {
   StrikeWorld a(6, 8);
-  a.world.an_.types["BPLN"].air_naval.fighter = true;
+  a.world.an_.types["BPLN"].an_type.fighter = true;
   a.world.w5_step_airstrike();
   const std::vector<int> planes = a.planes();
   int frames = 0;

@@ -65,13 +65,13 @@ TEST(AnDeaths, AShotDownUnitFiresItsDeathWeaponOnlyForSomeKinds) {
   for (const auto& c : cases) {
     FixedWingWorld a;
     UnitCombat p = FixedWingWorld::plane_type();
-    p.air_naval.fixed_wing = c.fixed_wing;
-    p.air_naval.crashable = c.crashable;
+    p.an_type.uses_ammo = c.fixed_wing;
+    p.an_type.crashable = c.crashable;
     p.balloon_hover = c.balloon;
     p.infantry = c.infantry;
-    p.air_naval.death_weapon.valid = true;
-    p.air_naval.death_weapon.damage = 40;
-    p.air_naval.death_weapon.cell_spread = 2;
+    p.an_type.death_weapon.present = true;
+    p.an_type.death_weapon.damage = 40;
+    p.an_type.death_weapon.cell_spread = 2;
     const int t = a.tank(10, 10);
     const int u = a.airborne(10, 10, p);
     a.unit(u).altitude = 200;
@@ -94,8 +94,8 @@ TEST(AnDeaths, HeavyShipsSinkAndSubmarinesNever) {
     s.image = "SHIP";
     s.strength = 100;
     s.naval = true;
-    s.air_naval.weight = c.weight;
-    s.air_naval.underwater = c.underwater;
+    s.an_type.weight = c.weight;
+    s.an_type.underwater = c.underwater;
     const int u = a.add(5, 5, s);
     a.unit(u).dying_clock = 0;
     a.world.an_step_deaths(kFrame);
@@ -109,7 +109,7 @@ TEST(AnDeaths, ARocketShotDownStopsWhereItsFlightLeftIt) {
   r.image = "ROCKET";
   r.strength = 50;
   r.flies = true;
-  r.air_naval.missile_spawn = true;
+  r.an_type.missile_spawn = true;
   const int u = a.add(5, 5, r);
   a.unit(u).an.rocket.x = 7 * 256;
   a.unit(u).an.rocket.y = 3 * 256;

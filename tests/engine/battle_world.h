@@ -126,14 +126,14 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.is_vehicle = true;
   tank.move_speed = 1.8;
   tank.speed_type = kSpeedTrack;
-  tank.track_locomotor = true;
+  tank.terrain_speed = true;
   tank.rot = 6;
   tank.crusher = true;
   tank.sight = 7;
   set_primary_stats(tank, battle_weapon(45, 50, 5.5));
   tank.projectile = k.shell;
   tank.secondary = battle_slot(25, 40, 6.5, k.missile);
-  tank.secondary.aa = true;
+  tank.secondary.anti_air = true;
   tank.has_elite_primary = true;
   tank.elite_primary = battle_weapon(60, 45, 6);
   tank.elite_projectile = k.shell;
@@ -148,7 +148,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   arty.cell_spread = 1.5;
   arty.percent_at_max = 0.25;
   arty.projectile = k.lob;
-  arty.air_naval.minimum_range = 3;
+  arty.an_type.minimum_range = 3;
   arty.secondary = {};
   arty.has_elite_primary = false;
   out.push_back(arty);
@@ -185,7 +185,7 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kTurretGun].strength = 600;
   t[kTurretGun].power = -40;
   t[kTurretGun].powered = true;
-  t[kTurretGun].has_turret = true;
+  t[kTurretGun].turret = true;
   t[kTurretGun].rot = 5;
   t[kTurretGun].weapons[0] = battle_slot(40, 40, 6, k.shell);
   t[kTurretGun].weapons[0].burst = 2;
@@ -194,8 +194,8 @@ inline std::vector<BuildingTypeDef> battle_building_types() {
   t[kAntiAir].name = "SAM";
   t[kAntiAir].strength = 500;
   t[kAntiAir].weapons[0] = battle_slot(30, 30, 8, k.missile);
-  t[kAntiAir].weapons[0].aa = true;
-  t[kAntiAir].weapons[0].ag = false;
+  t[kAntiAir].weapons[0].anti_air = true;
+  t[kAntiAir].weapons[0].anti_ground = false;
   t[kAntiAir].weapons[1] = battle_slot(15, 20, 5, k.instant);
 
   t[kPrism].name = "PRISM";

@@ -166,7 +166,7 @@ TEST_F(LowBridge, LandedFliersAndJumpjetsFallWithTheBridge) {
   const int landed = unit(7, 4);
   w.units_[static_cast<std::size_t>(landed)].flies = true;
   const int jumper = unit(7, 6, 2);  // could stand on the water, but a jumpjet on the ground falls
-  w.units_[static_cast<std::size_t>(jumper)].loco.loco_kind = 5;
+  w.units_[static_cast<std::size_t>(jumper)].loco.loco.kind = 5;
   w.set_bridge_cell(7, 4, 100);
   w.set_bridge_cell(7, 6, 100);
   EXPECT_TRUE(dying(landed));

@@ -51,7 +51,7 @@ TEST(InfiltratePurpose, FirstRuleThatApplies) {
   for (const Case& c : cases) {
     std::string text = "[b]\n" + c.body + "\n";
     if (!c.ai.empty()) text += "[AI]\nBuildTech=" + c.ai + "\n";
-    EXPECT_EQ(abilities_of(text, "B").infiltrate_purpose, c.want) << c.what;
+    EXPECT_EQ(abilities_of(text, "B").ai_category, c.want) << c.what;
   }
 }
 
@@ -70,11 +70,11 @@ TEST(BuildingAbilities, FlagsAndCounts) {
       "ATesla");
   EXPECT_FALSE(got.radar);
   EXPECT_FALSE(got.can_c4);
-  EXPECT_TRUE(got.prism);
+  EXPECT_TRUE(got.prism_tower);
   EXPECT_TRUE(got.overpowerable);
   EXPECT_EQ(got.gap_radius, 10);
   EXPECT_EQ(got.infantry_self_heal, 2);
-  EXPECT_EQ(got.unit_self_heal, 3);
+  EXPECT_EQ(got.units_self_heal, 3);
   EXPECT_TRUE(got.cloning);
   EXPECT_EQ(got.psychic_detection_radius, -4);
   EXPECT_EQ(got.sensors_sight, 12);
@@ -91,13 +91,13 @@ TEST(BuildingAbilities, OutOfRangeIntegersReadAsZero) {
   const BldTypeW5 got =
       abilities_of("[B]\nInfantryGainSelfHeal=3e10\nUnitsGainSelfHeal=-1e300\n", "B");
   EXPECT_EQ(got.infantry_self_heal, 0);
-  EXPECT_EQ(got.unit_self_heal, 0);
+  EXPECT_EQ(got.units_self_heal, 0);
 }
 
 TEST(BuildingAbilities, PrismNeedsANameAndTheGeneralType) {
-  EXPECT_FALSE(abilities_of("[General]\nPrismType=ATESLA\n", "BTESLA").prism);
-  EXPECT_FALSE(abilities_of("[General]\nPrismType=\n", "").prism);
-  EXPECT_FALSE(abilities_of("", "").prism);
+  EXPECT_FALSE(abilities_of("[General]\nPrismType=ATESLA\n", "BTESLA").prism_tower);
+  EXPECT_FALSE(abilities_of("[General]\nPrismType=\n", "").prism_tower);
+  EXPECT_FALSE(abilities_of("", "").prism_tower);
 }
 
 TEST(BuildingAbilities, LeavesArtAndDeathSettingsAlone) {

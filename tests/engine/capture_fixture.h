@@ -31,7 +31,7 @@ inline std::vector<BuildingTypeDef> capture_types() {
   }
   t[kCapTarget].spyable = true;
   t[kCapOil].produce_cash_startup = 1000;
-  t[kCapFactory].factory = 2;
+  t[kCapFactory].factory_kind = 2;
   t[kCapFactory].spyable = true;
   t[kCapBunker].can_be_occupied = true;
   t[kCapHut].bridge_repair_hut = true;
@@ -39,7 +39,7 @@ inline std::vector<BuildingTypeDef> capture_types() {
   t[kCapDepot].unit_repair = true;
   t[kCapDepot].foundation_w = t[kCapDepot].foundation_h = 3;
   t[kCapPlain].capturable = false;
-  t[kCapRoboPost].powers_unit = "ROBO";
+  t[kCapRoboPost].powers_unit_image = "ROBO";
   t[kCapRoboPost].power = -50;
   t[kCapPlant].power = 100;
   return t;

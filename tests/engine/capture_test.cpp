@@ -335,7 +335,7 @@ TEST(Infiltrate, VeteranBitsFollowTheFactoryKind) {
     CaptureWorld r;
     const int b = r.add(kCapFactory, 10, 10, 1);
     auto types = r.w.building_types();
-    types[kCapFactory].factory = c.factory;
+    types[kCapFactory].factory_kind = c.factory;
     r.w.refresh_building_types(types);
     EXPECT_TRUE(r.w.infiltrate_building(b, 0, kInfiltrateVeteranUnits, 0, 0));
     ASSERT_GE(r.w.produced_veteran_.size(), 1u);

@@ -181,7 +181,7 @@ TEST_F(Cargo, AnUnloadWaitsForTheTransportToStopAndForItsDelay) {
   unit(t).path.clear();
   w.w5_.enabled = true;
   w.w5_.frame = 10;
-  unit(t).w5.profile.deploy_frames = 3;
+  unit(t).w5.profile.deploy_time_frames = 3;
   w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).w5.unload_frame, 13);
   for (std::uint64_t f = 10; f < 13; ++f) {
@@ -223,7 +223,7 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
   const Case cases[] = {
       {"ground transport", [](Unit&) {}, true},
       {"flying transport", [](Unit& t) { t.flies = true; }, false},
-      {"suicide unit", [](Unit& t) { t.ability.special = WeaponSpecial::Suicide; }, false},
+      {"suicide unit", [](Unit& t) { t.ability.primary_special = WeaponSpecial::Suicide; }, false},
       {"explodes", [](Unit& t) { t.ability.explodes = true; }, false},
       {"sunk ship", [](Unit& t) { t.an.sunk = true; }, false},
   };

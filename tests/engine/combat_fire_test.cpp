@@ -40,8 +40,8 @@ TEST(CombatFire, HandOversSetRearmAndPoseButDealNoDamage) {
   for (Special k : {kPlain, kSpawner, kAbility, kPsionic, kPsionicSecondary, kSpawnerAndAbility}) {
     Shot shot;
     Unit& u = shot.at(shot.s);
-    if (k == kSpawner || k == kSpawnerAndAbility) u.an.type.spawner = 0;
-    if (k == kAbility || k == kSpawnerAndAbility) u.ability.special = WeaponSpecial::IvanBomb;
+    if (k == kSpawner || k == kSpawnerAndAbility) u.an.type.spawner_kind = 0;
+    if (k == kAbility || k == kSpawnerAndAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
     if (k == kPsionic || k == kPsionicSecondary) u.psionic_weapon = true;
     if (k == kPsionicSecondary) u.active_slot = 1;
     shot.fire();

@@ -287,8 +287,8 @@ TEST(CombatBuilding, ShotGoesToTheLayerThatFiresIt) {
     Unit& u = p.at(i);
     u.rof = 30;
     p.order_on_building(i, b);
-    if (m == kAbility) u.ability.special = WeaponSpecial::IvanBomb;
-    if (m == kSpawner) u.an.type.spawner = 0;
+    if (m == kAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
+    if (m == kSpawner) u.an.type.spawner_kind = 0;
     if (m >= kProjectile) u.projectile.kind = 1;
     p.with_launches = m != kNoLaunchList;
     EXPECT_TRUE(p.run().empty());
@@ -433,7 +433,7 @@ TEST(CombatPassSteps, UnitsThatSitOutKeepTheirTimers) {
     u.fire_pose = 0.4;
     if (why == kCarried) u.transport = 3;
     if (why == kBusy) u.ability_busy = true;
-    if (why == kFixedWing) u.an.type.fixed_wing = true;
+    if (why == kFixedWing) u.an.type.uses_ammo = true;
     if (why == kMissile) u.an.type.missile_spawn = true;
     p.run();
     EXPECT_EQ(p.at(i).rearm, why == kNone ? 3 : 4) << why;

@@ -276,7 +276,7 @@ TEST_F(DamageArea, AnImpactHighAboveABuildingCellKeepsItsHeight) {
 
 TEST_F(DamageArea, WallBuildingsTakeStagesWhenTheirCornerIsInTheRings) {
   BuildingTypeDef wall;
-  wall.wall_damage_levels = 1;
+  wall.damage_levels = 1;
   w.types_ = {wall};
   const int s = shooter();
   at(s).damage = 400;  // at least the walls' 300: every hit counts

@@ -237,7 +237,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
 
 TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
   BuildingTypeDef t = defence_type();
-  t.has_turret = true;
+  t.turret = true;
   t.rot = 5;  // 5 * 3840 / 15 = 1280 facing units per frame
   const int d = defence(add_type(t), 10, 10);
   enemy(14, 10);  // due east: a quarter turn from the starting facing 32768
@@ -351,7 +351,7 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
       {"curtain", [](BuildingTypeDef&, Building& k, World&) { k.invulnerable_frames = 3; }},
       {"unexplored", [](BuildingTypeDef&, Building&, World& x) { x.enable_shroud(true); }},
       {"no ground weapon", [](BuildingTypeDef&, Building&, World& x) {
-         x.lookup_types_[0].weapons[0].ag = false;
+         x.lookup_types_[0].weapons[0].anti_ground = false;
        }},
   };
   for (const Case& c : cases) {
@@ -376,7 +376,7 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   t.weapons[0].projectile.kind = 3;
   t.weapons[0].projectile.speed = 40;
   t.weapons[0].projectile.rot = 10;
-  t.weapons[0].aa = true;
+  t.weapons[0].anti_air = true;
   const int gt = add_type(t);
   ProjectileRules rules;
   w.enable_projectiles(rules);

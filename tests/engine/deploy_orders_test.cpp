@@ -22,9 +22,9 @@ using K = AbilityEventKind;
 // Registers the radiation trooper's profile: an eruption every 50 frames leaving level 100.
 void register_trooper(World& w) {
   AbilityProfile p;
-  p.fires_deployed = true;
-  p.deploy_weapon = ability_weapon(10, 1.0, 50);
-  p.deploy_weapon.rad_level = 100;
+  p.deploy_fire = true;
+  p.deploy_fire_weapon = ability_weapon(10, 1.0, 50);
+  p.deploy_fire_weapon.rad_level = 100;
   w.register_ability_profile("DESO", p);
 }
 
@@ -34,7 +34,7 @@ int add_post(World& w, int x, int y, int undeploy_delay) {
   Unit& x_ = at(w, u);
   x_.can_deploy = true;
   x_.deployed_slot = 1;
-  x_.w7.deploy_area_fire = true;
+  x_.w7.deploy_fire_area = true;
   x_.w7.undeploy_delay = undeploy_delay;
   x_.secondary_weapon.present = true;
   x_.secondary_weapon.damage = 40;

@@ -147,7 +147,7 @@ TEST_F(CellHit, StructuresTakeTheHitUnlessTheyAreWalls) {
   BuildingTypeDef plain;
   BuildingTypeDef wall;
   wall.wall = true;
-  wall.wall_damage_levels = 3;
+  wall.damage_levels = 3;
   w.refresh_building_types({plain, wall});
   const int depot = w.add_building(0, 12, 2, 2, 2, 1, 400, 0, 0, true, 0, false);
   const int fence = w.add_building(1, 12, 10, 1, 1, 1, 400, 0, 0, true, 0, false);

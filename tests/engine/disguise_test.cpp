@@ -126,8 +126,8 @@ TEST(StepDisguises, VehiclesAndFliersNextToItDoNotReveal) {
 
 TEST(StepDisguises, FiringShowsTheFakeBlinkOnce) {
   Mirage r;
-  r.u(r.m).w7.fake_blink_time = 12;
-  r.u(r.m).w7.elite_fake_blink_time = 5;
+  r.u(r.m).w7.primary_blink_time = 12;
+  r.u(r.m).w7.elite_blink_time = 5;
   r.step();
   r.u(r.m).rearm = 30;
   r.step();

@@ -22,7 +22,7 @@ struct FireWorld {
     p.is_vehicle = true;
     p.range = 6;
     p.damage = 10;
-    p.air_naval.distributed_fire = spreads;
+    p.an_type.distributed_fire = spreads;
     world.add_combat_unit(x, y, owner, p);
     return static_cast<int>(world.units_.size()) - 1;
   }

@@ -366,7 +366,7 @@ TEST_F(Econ, InstallingRulesStoresTheirDigest) {
   EXPECT_EQ(w.econ_rules_digest_.size(), 1u);
   EXPECT_EQ(w.econ_rules_digest_[0], save::econ_rules_digest(w.econ_rules_[0]));
   PlayerEconRules r = testing::econ_rules();
-  r.units[kTank].stolen_tech = 2;  // no house holds stolen technology: locked
+  r.units[kTank].stolen_tech_bits = 2;  // no house holds stolen technology: locked
   w.set_player_econ_rules(2, r);
   EXPECT_EQ(w.econ_rules_set_, (std::vector<std::uint8_t>{1, 0, 1}));
   EXPECT_EQ(w.econ_rules_[2].units[kTank].tech_level, 0);

@@ -23,21 +23,21 @@ inline std::vector<BuildingTypeDef> econ_types() {
     t[i].adjacent = 2;
   }
   t[kYard].foundation_w = t[kYard].foundation_h = 3;
-  t[kYard].conyard = true;
+  t[kYard].construction_yard = true;
   t[kPlant].foundation_w = t[kPlant].foundation_h = 2;
   t[kPlant].power = 200;
   t[kPlant].cost = 100;
   t[kBarracks].foundation_w = t[kBarracks].foundation_h = 2;
   t[kBarracks].power = -20;
-  t[kBarracks].factory = 1;
+  t[kBarracks].factory_kind = 1;
   t[kWarFactory].foundation_w = t[kWarFactory].foundation_h = 3;
   t[kWarFactory].power = -30;
-  t[kWarFactory].factory = 2;
+  t[kWarFactory].factory_kind = 2;
   t[kRadar].foundation_w = t[kRadar].foundation_h = 2;
   t[kRadar].power = -40;
   t[kWall].cost = 100;
   t[kShipyard].foundation_w = t[kShipyard].foundation_h = 3;
-  t[kShipyard].factory = 3;
+  t[kShipyard].factory_kind = 3;
   return t;
 }
 

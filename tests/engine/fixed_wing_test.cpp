@@ -33,7 +33,7 @@ TEST(FixedWingOrders, RefusedForWhatIsNotAnOwnFixedWingAircraft) {
   FixedWingWorld a;
   const int t = a.tank(8, 8);
   UnitCombat spawned = FixedWingWorld::plane_type();
-  spawned.air_naval.spawned = true;
+  spawned.an_type.spawned = true;
   const int s = a.airborne(3, 3, spawned);
   EXPECT_FALSE(a.world.order_fixed_wing(-1, t, -1, -1, -1));
   EXPECT_FALSE(a.world.order_fixed_wing(t, t, -1, -1, -1));
@@ -76,7 +76,7 @@ TEST(FixedWingOrders, LeaveMapTakesTheNearestEdgeInItsOrderOfPreference) {
 
 TEST(FixedWingOrders, AnAirportBoundPlaneCrashesUnlessItMayLeave) {
   UnitCombat bound = FixedWingWorld::plane_type();
-  bound.air_naval.airport_bound = true;
+  bound.an_type.airport_bound = true;
   FixedWingWorld a;
   const int p = a.airborne(5, 5, bound);
   a.unit(p).health = 70;
@@ -98,8 +98,8 @@ TEST(FixedWingOrders, AnAirportBoundPlaneCrashesUnlessItMayLeave) {
 TEST(FixedWingAttack, PlainShotWithOneRoundFiresFiveShotsThenReturns) {
   FixedWingWorld a;
   UnitCombat p = FixedWingWorld::plane_type();
-  p.air_naval.plain_shot = true;
-  p.air_naval.ammo = 1;
+  p.an_type.plain_projectile = true;
+  p.an_type.ammo = 1;
   p.rof = 1;
   const int t = a.tank(10, 10);
   const int s = a.airborne(10, 9.5, p);
@@ -139,7 +139,7 @@ TEST(FixedWingAttack, BomberWaitsForItsAimPointAndItsHeight) {
 TEST(FixedWingAttack, AFighterFiresFromWeaponRange) {
   FixedWingWorld a;
   UnitCombat p = FixedWingWorld::plane_type();
-  p.air_naval.fighter = true;
+  p.an_type.fighter = true;
   const int t = a.tank(10, 10);
   const int s = a.airborne(10, 7.5, p);
   ASSERT_TRUE(a.world.order_fixed_wing(s, t, -1, -1, -1));

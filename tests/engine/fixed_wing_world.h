@@ -27,7 +27,7 @@ struct FixedWingWorld {
     p.image = "PLANE";
     p.strength = 100;
     p.flies = true;
-    p.cruise_height = 1500;
+    p.flight_level = 1500;
     p.climb_rate = 1500;
     p.crash_rate = 1500;
     p.rot = 8;
@@ -35,9 +35,9 @@ struct FixedWingWorld {
     p.rof = 10;
     p.range = 3;
     p.cost = 1000;
-    p.air_naval.fixed_wing = true;
-    p.air_naval.ammo = 2;
-    p.air_naval.fly_speed = fly_full_speed_lpf(14) * 15.0 / 256.0;
+    p.an_type.uses_ammo = true;
+    p.an_type.ammo = 2;
+    p.an_type.flight_speed = fly_full_speed_lpf(14) * 15.0 / 256.0;
     return p;
   }
   static UnitCombat tank_type(int strength = 1000) {

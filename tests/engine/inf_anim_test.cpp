@@ -112,8 +112,8 @@ TEST(InfAnim, WaterForms) {
   InfAnimState s = live_state(t);
   EXPECT_TRUE(play(s, t, kInfWalk, true, false));
   EXPECT_EQ(s.seq, kInfSwim);
-  t.seqs[kInfWetDie2].present = false;
-  t.seqs[kInfDie2].present = false;
+  t.seqs[kInfWetDie2].defined = false;
+  t.seqs[kInfDie2].defined = false;
   InfAnimState d = live_state(t);
   play(d, t, kInfDie2, true, true);
   EXPECT_EQ(d.seq, kInfDie1);

@@ -21,7 +21,7 @@ std::vector<BuildingTypeDef> mcv_types() {
     t[i].cost = 1000;
   }
   t[kMcvYard].foundation_w = t[kMcvYard].foundation_h = 4;
-  t[kMcvYard].conyard = true;
+  t[kMcvYard].construction_yard = true;
   t[kMcvYard].undeploys = true;
   t[kMcvYard].sight = 5;
   t[kMcvYard].armor = 3;

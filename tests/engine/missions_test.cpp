@@ -225,7 +225,7 @@ struct HelpCall : Missions {
 TEST(CallForHelp, SendsUntilThreatExceedsNeedThenRests) {
   HelpCall m;
   m.w.w7_rules_.base_defense_response = 3;
-  m.w.w7_rules_.base_defense_delay = 2 * 900;
+  m.w.w7_rules_.base_defense_delay_frames = 2 * 900;
   const int victim = m.soldier(20, 20, kComputer);
   const int a = m.soldier(22, 20, kHuman);
   unit(m.w, a).tgt.threat_posed = 10;

@@ -37,22 +37,22 @@ struct NavalWorld {
     p.image = "SHIP";
     p.strength = 500;
     p.naval = true;
-    p.water_mode = 1;
+    p.move_class = 1;
     p.is_vehicle = true;
     return p;
   }
   static UnitCombat submarine() {
     UnitCombat p = ship();
     p.image = "SUB";
-    p.air_naval.underwater = true;
-    p.air_naval.cloakable = true;
+    p.an_type.underwater = true;
+    p.an_type.cloakable = true;
     return p;
   }
   static UnitCombat sensor_ship(int sight) {
     UnitCombat p = ship();
     p.image = "SONAR";
-    p.air_naval.sensors = true;
-    p.air_naval.sensors_sight = sight;
+    p.an_type.sensors = true;
+    p.an_type.sensors_sight = sight;
     return p;
   }
   void naval() { world.an_step_naval(1.0 / 15.0); }
@@ -63,7 +63,7 @@ TEST(NavalStep, WaterAndAfloatMarks) {
   UnitCombat amph;
   amph.image = "AMPH";
   amph.is_vehicle = true;
-  amph.water_mode = 2;
+  amph.move_class = 2;
   const int on_sea = n.add(10, 3, amph, 0);
   const int on_land = n.add(3, 3, amph, 0);
   const int ship = n.add(12, 3, NavalWorld::ship(), 0);
@@ -184,7 +184,7 @@ struct YardCase {
 TEST(NavalStep, NavalYardRepairsShipsBesideItWhileTheHouseCanPay) {
   NavalWorld n;
   n.world.an_.naval_repair_types = {0, 1};
-  n.world.an_.params.repair_frames = 14;
+  n.world.an_.params.repair_rate_frames = 14;
   n.world.repair_rules_.repair_step = 8;
   n.world.repair_rules_.repair_percent = 0.15;
   // A yard of type 1, 2 by 2 at (9, 4), in the water.
@@ -253,11 +253,11 @@ TEST(NavalStep, NavalTargetingAgainstTargetsOnLandAndWater) {
                                     << c.target_water);
     NavalWorld n;
     UnitCombat shooter = NavalWorld::ship();
-    shooter.air_naval.naval_targeting = c.naval_targeting;
+    shooter.an_type.naval_targeting = c.naval_targeting;
     shooter.secondary.present = true;
     const int s = n.add(9, 1, shooter, 0);
     UnitCombat target = c.target_sub ? NavalWorld::submarine() : NavalWorld::ship();
-    target.air_naval.cloakable = false;  // surfaced: the choice is about the type
+    target.an_type.cloakable = false;  // surfaced: the choice is about the type
     const int t = n.add(c.target_water ? 10 : 3, 2, target, 1);
     if (!c.target_water) n.unit(t).is_naval = false;  // a ship type can only stand on water
     n.naval();

@@ -30,8 +30,8 @@ UnitCombat drop_plane() {
   p.flies = true;
   p.is_vehicle = true;
   p.strength = 300;
-  p.air_naval.fixed_wing = true;
-  p.air_naval.fly_speed = 6;
+  p.an_type.uses_ammo = true;
+  p.an_type.flight_speed = 6;
   p.air_turn_rate = 4 * 256 * 15;
   p.rot = 4;
   return p;
@@ -129,7 +129,7 @@ TEST_F(Paradrop, WithoutAPlaneTheTroopersComeDownAroundTheTarget) {
 TEST_F(Paradrop, AnyCountOfTroopersIsCappedAtWhatTheDropZoneHolds) {
   // Rules from other players may name any count; a drop takes at most the 81 cells of its
   // four rings, by plane or without one, and returns at once.
-  w.an_.params.ally_para_num = 2147483647;
+  w.an_.params.ally_para_drop_num = 2147483647;
   w.an_paradrop(0, kParaDrop, 10, 6);
   EXPECT_EQ(unit(last()).an.para_count, 81);
   w.an_.types.erase("PDPLANE");
@@ -137,7 +137,7 @@ TEST_F(Paradrop, AnyCountOfTroopersIsCappedAtWhatTheDropZoneHolds) {
   w.an_paradrop(0, kParaDrop, 10, 6);
   EXPECT_LE(w.units_.size() - before, 81u);
   EXPECT_GT(w.units_.size() - before, 0u);
-  w.an_.params.ally_para_num = -5;
+  w.an_.params.ally_para_drop_num = -5;
   const std::size_t none = w.units_.size();
   w.an_paradrop(0, kParaDrop, 3, 3);
   EXPECT_EQ(w.units_.size(), none);

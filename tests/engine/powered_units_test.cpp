@@ -19,7 +19,7 @@ struct PoweredWorld : CaptureWorld {
     robo = vehicle(10, 10, "ROBO", 0);
     u(robo).w6.powered_unit = true;
   }
-  void hover() { u(robo).loco.loco_kind = 2; }
+  void hover() { u(robo).loco.loco.kind = 2; }
   void water_under() {
     w.water_passable_.assign(static_cast<std::size_t>(24 * 24), 0);
     w.water_passable_[static_cast<std::size_t>(10 * 24 + 10)] = 1;

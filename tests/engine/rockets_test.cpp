@@ -38,9 +38,9 @@ struct RocketWorld {
     p.strength = 50;
     p.flies = true;
     p.is_vehicle = true;
-    p.air_naval.missile_spawn = true;
-    p.air_naval.rocket_kind = kind;
-    p.air_naval.rocket_speed = 76;
+    p.an_type.missile_spawn = true;
+    p.an_type.rocket_kind = kind;
+    p.an_type.rocket_speed_scaled = 76;
     return p;
   }
   // A launcher at (x, y) aiming at a unit or a building, and its rocket on top of it.

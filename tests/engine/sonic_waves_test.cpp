@@ -32,8 +32,8 @@ struct WaveWorld {
   int shooter(int target) {
     UnitCombat p = body();
     p.image = "SONIC";
-    p.air_naval.ambient_damage = kWaveDamage;
-    p.air_naval.elite_ambient_damage = 3 * kWaveDamage;
+    p.an_type.ambient_damage = kWaveDamage;
+    p.an_type.elite_ambient_damage = 3 * kWaveDamage;
     const int s = add(2, 5, p, 0);
     unit(s).target_unit = target;
     unit(s).fire_pose = 0.4;

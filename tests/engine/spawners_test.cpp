@@ -16,8 +16,8 @@ using testing::kFrame;
 UnitCombat hornet_type() {
   UnitCombat p = FixedWingWorld::plane_type();
   p.image = "HORNET";
-  p.air_naval.spawned = true;
-  p.air_naval.ammo = 3;
+  p.an_type.spawned = true;
+  p.an_type.ammo = 3;
   return p;
 }
 
@@ -26,8 +26,8 @@ UnitCombat rocket_type() {
   p.image = "ROCKET";
   p.strength = 50;
   p.flies = true;
-  p.air_naval.missile_spawn = true;
-  p.air_naval.rocket_kind = 0;
+  p.an_type.missile_spawn = true;
+  p.an_type.rocket_kind = 0;
   return p;
 }
 
@@ -36,12 +36,12 @@ UnitCombat carrier_type(const char* spawns, int slots) {
   p.image = "CARRIER";
   p.strength = 800;
   p.naval = true;
-  p.air_naval.spawner = 0;
-  p.air_naval.spawns = spawns;
-  p.air_naval.spawns_number = slots;
-  p.air_naval.spawn_regen_rate = 50;
-  p.air_naval.spawn_reload_rate = 30;
-  p.air_naval.spawn_range = -2;
+  p.an_type.spawner_kind = 0;
+  p.an_type.spawns = spawns;
+  p.an_type.spawns_number = slots;
+  p.an_type.spawn_regen_rate = 50;
+  p.an_type.spawn_reload_rate = 30;
+  p.an_type.spawner_range = -2;
   return p;
 }
 
@@ -116,7 +116,7 @@ TEST(Spawners, ATargetBeyondSpawnRangeIsDroppedUnlessTheRangeIsUnlimited) {
   } cases[] = {{5, false}, {7, true}, {-2, true}};
   for (const auto& c : cases) {
     CarrierWorld a;
-    a.an().type.spawn_range = c.range;
+    a.an().type.spawner_range = c.range;
     a.an().spawn_target_unit = a.target;  // 7 cells away
     a.world.an_step_spawners(kFrame);
     EXPECT_EQ(a.an().spawn_target_unit, c.kept ? a.target : -1) << c.range;

@@ -134,7 +134,7 @@ TEST(LightningStorm, DefaultTimingOfBolts) {
 TEST(LightningStorm, ScatteredBoltsKeepTheirDistance) {
   SwWorld s(40, 40);
   s.w.an_.params.lightning_deferment = 0;
-  s.w.an_.params.lightning_duration = 600;
+  s.w.an_.params.lightning_storm_duration = 600;
   ASSERT_TRUE(s.w.trigger_lightning_storm(0, 20, 20));
   EventTap tap;
   std::vector<SwEvent> bolts;
@@ -183,7 +183,7 @@ TEST(LightningStorm, ANarrowStormScattersWithinOneCellUpAndLeft) {
 
 TEST(LightningStorm, BoltMemoryHoldsSixPairsAndAllZeroVersesCountAsFull) {
   SwWorld s;
-  s.w.an_.params.lightning_verses.fill(0);
+  s.w.an_.params.lightning_wh_verses.fill(0);
   const int u = s.tank(4, 4, 1);
   SwStrike storm{kStrikeStorm, 0, 4, 4, 0, 0, 0, 0, 0, 1, {}, false};
   for (int i = 0; i < 8; ++i) s.w.an_storm_bolt(storm, i, 1);

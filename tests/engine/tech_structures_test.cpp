@@ -193,7 +193,7 @@ TEST(Blackout, WithoutHouseTableOnlyTheFirstThreeCountDown) {
 
 UnitTypeDef gated_type(std::uint8_t bits, int level) {
   UnitTypeDef u;
-  u.stolen_tech = bits;
+  u.stolen_tech_bits = bits;
   u.base_tech_level = level;
   u.tech_level = bits != 0 ? 0 : level;
   return u;

@@ -27,11 +27,11 @@ TEST(UnitCombatRecord, Defaults) {
   EXPECT_EQ(p.size, 1);
   EXPECT_TRUE(p.trainable);
   EXPECT_EQ(p.speed_type, -1);
-  EXPECT_EQ(p.loco_kind, -1);
-  EXPECT_EQ(p.deploy_fire_slot, 1);
-  EXPECT_EQ(p.slowdown_distance, 500);
-  EXPECT_EQ(p.acceleration_factor, 0.03);
-  EXPECT_EQ(p.deacceleration_factor, 0.002);
+  EXPECT_EQ(p.loco.kind, -1);
+  EXPECT_EQ(p.deployed_weapon, 1);
+  EXPECT_EQ(p.loco.slowdown_distance, 500);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.03);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.002);
   EXPECT_EQ(p.prone_damage, 1.0);
   EXPECT_EQ(p.percent_at_max, 1.0);
   EXPECT_TRUE(p.affects_allies);
@@ -45,7 +45,7 @@ TEST(UnitCombatRecord, Defaults) {
   expect_empty_slot(p.elite_occupy_weapon);
   EXPECT_EQ(p.elite_primary, WeaponStats{});
   EXPECT_EQ(p.elite_primary.burst, 1);
-  EXPECT_EQ(p.air_naval, AnType{});
+  EXPECT_EQ(p.an_type, AnType{});
 }
 
 TEST(UnitCombatRecord, NestedBlockDefaults) {
@@ -73,14 +73,14 @@ TEST(UnitCombatRecord, CopiesAreDeep) {
   UnitCombat a;
   a.verses = {100, 50};
   a.secondary.name = "Gun";
-  a.air_naval.spawns = "HORNET";
+  a.an_type.spawns = "HORNET";
   UnitCombat b = a;
   b.verses.push_back(25);
   b.secondary.name = "Other";
-  b.air_naval.spawns = "V3";
+  b.an_type.spawns = "V3";
   EXPECT_EQ(a.verses, (std::vector<std::int32_t>{100, 50}));
   EXPECT_EQ(a.secondary.name, "Gun");
-  EXPECT_EQ(a.air_naval.spawns, "HORNET");
+  EXPECT_EQ(a.an_type.spawns, "HORNET");
 }
 
 TEST(UnitCombatRecord, PrimaryNumbersGatherAndSpreadBack) {
@@ -98,10 +98,10 @@ TEST(UnitCombatRecord, PrimaryNumbersGatherAndSpreadBack) {
   w.omni_fire = true;
   w.sonic = true;
   w.wall_flags = 5;
-  w.frag_count = 2;
-  w.frag_damage = 9;
-  w.frag_range = 1.5;
-  w.frag_verses = {50};
+  w.shrapnel_count = 2;
+  w.shrapnel_damage = 9;
+  w.shrapnel_range = 1.5;
+  w.shrapnel_verses = {50};
   UnitCombat p;
   set_primary_stats(p, w);
   EXPECT_EQ(p.damage, 40);
@@ -118,7 +118,7 @@ TEST(AnTypeRecord, Defaults) {
   const AnType a;
   EXPECT_EQ(a.weight, 1.0);
   EXPECT_EQ(a.rocket_kind, -1);
-  EXPECT_EQ(a.spawner, -1);
+  EXPECT_EQ(a.spawner_kind, -1);
   EXPECT_EQ(a.slowdown_distance, 500);
   EXPECT_EQ(a.jumpjet_accel, 2.0);
   EXPECT_EQ(a.ammo, 0);
@@ -127,27 +127,27 @@ TEST(AnTypeRecord, Defaults) {
   EXPECT_FALSE(a.no_passive_acquire);
   EXPECT_TRUE(a.spawns.empty());
   EXPECT_EQ(a.death_weapon, WeaponSpec{});
-  EXPECT_EQ(a.spawn_range, 0.0);
+  EXPECT_EQ(a.spawner_range, 0.0);
 }
 
 TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {
   const auto map = testing::flat_map(6, 6);
   World w(map);
   UnitCombat p;
-  p.air_naval.naval_targeting = 3;
-  p.air_naval.death_weapon.valid = true;
-  p.air_naval.death_weapon.damage = 300;
-  p.air_naval.spawns = "HORNET";
+  p.an_type.naval_targeting = 3;
+  p.an_type.death_weapon.present = true;
+  p.an_type.death_weapon.damage = 300;
+  p.an_type.spawns = "HORNET";
   const Unit& u = w.add_combat_unit(2, 2, 0, p);
-  EXPECT_EQ(u.an.type, p.air_naval);
+  EXPECT_EQ(u.an.type, p.an_type);
 }
 
 TEST(WeaponSpecRecord, Defaults) {
   const WeaponSpec s;
-  EXPECT_FALSE(s.valid);
+  EXPECT_FALSE(s.present);
   EXPECT_EQ(s.damage, 0);
   EXPECT_EQ(s.percent_at_max, 1.0);
-  EXPECT_EQ(s.special, WeaponSpecial::None);
+  EXPECT_EQ(s.special_kind, WeaponSpecial::None);
   EXPECT_FALSE(s.anti_air);
   EXPECT_TRUE(s.anti_ground);
   EXPECT_EQ(s.delay_kill_at_max, 1.0);
@@ -160,18 +160,18 @@ TEST(WeaponSpecRecord, Defaults) {
 
 TEST(AbilityProfileRecord, Defaults) {
   const AbilityProfile p;
-  EXPECT_EQ(p.special, WeaponSpecial::None);
+  EXPECT_EQ(p.primary_special, WeaponSpecial::None);
   EXPECT_FALSE(ability_fires(p));
   EXPECT_FALSE(p.c4);
   EXPECT_EQ(p.c4_range, 0.0);
   EXPECT_TRUE(p.parasiteable);
   EXPECT_TRUE(p.warpable);
   EXPECT_FALSE(p.explodes);
-  EXPECT_FALSE(p.fires_deployed);
+  EXPECT_FALSE(p.deploy_fire);
   EXPECT_EQ(p.death_weapon, WeaponSpec{});
-  EXPECT_EQ(p.deploy_weapon, WeaponSpec{});
-  EXPECT_TRUE(p.weapons.empty());
-  EXPECT_TRUE(p.elite_weapons.empty());
+  EXPECT_EQ(p.deploy_fire_weapon, WeaponSpec{});
+  EXPECT_TRUE(p.ifv_weapons.empty());
+  EXPECT_TRUE(p.ifv_elite_weapons.empty());
   EXPECT_EQ(p.ifv_mode, 0);
 }
 
@@ -179,7 +179,7 @@ TEST(AbilityProfileRecord, AnyWeaponKindButNoneIsFiredByTheAbilityLayer) {
   for (const WeaponSpecial k : {WeaponSpecial::Parasite, WeaponSpecial::Temporal,
                                 WeaponSpecial::IvanBomb, WeaponSpecial::Suicide}) {
     AbilityProfile p;
-    p.special = k;
+    p.primary_special = k;
     EXPECT_TRUE(ability_fires(p)) << static_cast<int>(k);
   }
 }
@@ -194,7 +194,7 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
   EXPECT_EQ(r.rad_level_max, 500);
   EXPECT_EQ(r.rad_level_delay, 90);
   EXPECT_EQ(r.rad_level_factor, 0.2);
-  EXPECT_EQ(r.rad_verses, (std::vector<std::int32_t>{100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100}));
+  EXPECT_EQ(r.rad_site_verses, (std::vector<std::int32_t>{100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100}));
   EXPECT_EQ(r.chrono_distance_factor, 48);
   EXPECT_TRUE(r.chrono_trigger);
   EXPECT_EQ(r.chrono_minimum_delay, 16);
@@ -202,14 +202,14 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
   EXPECT_EQ(r.c4_delay, 0.03);
   EXPECT_EQ(r.ivan_damage, 450);
   EXPECT_EQ(r.ivan_timed_delay, 450);
-  EXPECT_TRUE(r.ivan_weapon.valid);
-  EXPECT_EQ(r.ivan_weapon.damage, 450);
-  EXPECT_EQ(r.ivan_weapon.verses,
+  EXPECT_TRUE(r.ivan_blast.present);
+  EXPECT_EQ(r.ivan_blast.damage, 450);
+  EXPECT_EQ(r.ivan_blast.verses,
             (std::vector<std::int32_t>{100, 100, 100, 100, 100, 100, 100, 250, 20, 100, 100}));
-  EXPECT_EQ(r.ivan_weapon.cell_spread, 1.5);
-  EXPECT_EQ(r.ivan_weapon.percent_at_max, 0.25);
-  EXPECT_TRUE(r.ivan_weapon.affects_allies);
-  EXPECT_EQ(r.ivan_weapon.burst, 1);
+  EXPECT_EQ(r.ivan_blast.cell_spread, 1.5);
+  EXPECT_EQ(r.ivan_blast.percent_at_max, 0.25);
+  EXPECT_TRUE(r.ivan_blast.affects_allies);
+  EXPECT_EQ(r.ivan_blast.burst, 1);
 }
 
 TEST(AbilityEventRecord, IndexFieldsStartAtNone) {
@@ -231,7 +231,7 @@ TEST(UnitTypeDefRecord, Defaults) {
   EXPECT_EQ(d.combat, UnitCombat{});
   EXPECT_FALSE(d.naval);
   EXPECT_EQ(d.storage, 0);
-  EXPECT_EQ(d.stolen_tech, 0);
+  EXPECT_EQ(d.stolen_tech_bits, 0);
 }
 
 }  // namespace

@@ -118,15 +118,15 @@ TEST(FillUnitCombatExtras, InfantryWithoutKeysTakesTheInfantryDefaults) {
   const UnitCombat& p = r.profile;
   EXPECT_TRUE(p.infantry);
   EXPECT_TRUE(p.crushable);
-  EXPECT_EQ(p.loco_kind, 1);
-  EXPECT_TRUE(p.track_locomotor);
+  EXPECT_EQ(p.loco.kind, 1);
+  EXPECT_TRUE(p.terrain_speed);
   EXPECT_TRUE(p.primary_aa);
   EXPECT_FALSE(p.primary_ag);
-  EXPECT_TRUE(p.primary_wall);
-  EXPECT_TRUE(p.accelerates);
-  EXPECT_EQ(p.acceleration_factor, 0.03);
-  EXPECT_EQ(p.deacceleration_factor, 0.002);
-  EXPECT_EQ(p.slowdown_distance, 500);
+  EXPECT_TRUE(p.primary_bridges);
+  EXPECT_TRUE(p.loco.accelerates);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.03);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.002);
+  EXPECT_EQ(p.loco.slowdown_distance, 500);
   EXPECT_FALSE(p.crusher);
   EXPECT_FALSE(p.occupier);
   // Inside a building it fires its primary, and the elite form copies that, not ElitePrimary.
@@ -134,7 +134,7 @@ TEST(FillUnitCombatExtras, InfantryWithoutKeysTakesTheInfantryDefaults) {
   EXPECT_EQ(p.occupy_weapon.name, "Rifle");
   EXPECT_EQ(p.elite_occupy_weapon.name, "Rifle");
   EXPECT_FALSE(p.deploy_fire);
-  EXPECT_EQ(p.deploy_fire_slot, 1);
+  EXPECT_EQ(p.deployed_weapon, 1);
 }
 
 TEST(FillUnitCombatExtras, VehicleReadsItsOwnKeys) {
@@ -146,14 +146,14 @@ TEST(FillUnitCombatExtras, VehicleReadsItsOwnKeys) {
   const UnitCombat& p = r.profile;
   EXPECT_FALSE(p.infantry);
   EXPECT_FALSE(p.crushable);
-  EXPECT_EQ(p.loco_kind, 2);
-  EXPECT_FALSE(p.track_locomotor);
+  EXPECT_EQ(p.loco.kind, 2);
+  EXPECT_FALSE(p.terrain_speed);
   EXPECT_TRUE(p.crusher);
   EXPECT_TRUE(p.auto_crush);
-  EXPECT_FALSE(p.accelerates);
-  EXPECT_EQ(p.acceleration_factor, 0.1);
-  EXPECT_EQ(p.deacceleration_factor, 0.2);
-  EXPECT_EQ(p.slowdown_distance, -300);
+  EXPECT_FALSE(p.loco.accelerates);
+  EXPECT_EQ(p.loco.acceleration_factor, 0.1);
+  EXPECT_EQ(p.loco.deacceleration_factor, 0.2);
+  EXPECT_EQ(p.loco.slowdown_distance, -300);
   EXPECT_EQ(p.secondary.name, "Mortar");
   EXPECT_EQ(p.elite_secondary.name, "Gas");
   EXPECT_TRUE(p.occupier);
@@ -176,8 +176,8 @@ TEST(FillUnitCombatExtras, LocomotorDecidesTrackAndKind) {
   };
   for (const auto& c : cases) {
     const Resolved r = resolve(c.section);
-    EXPECT_EQ(r.profile.track_locomotor, c.track) << c.section;
-    EXPECT_EQ(r.profile.loco_kind, c.kind) << c.section;
+    EXPECT_EQ(r.profile.terrain_speed, c.track) << c.section;
+    EXPECT_EQ(r.profile.loco.kind, c.kind) << c.section;
   }
   // A listed infantry type may still say it cannot be crushed.
   EXPECT_FALSE(resolve("[V]\nCrushable=no\n[InfantryTypes]\n9=V\n").profile.crushable);
@@ -202,8 +202,8 @@ TEST(FillUnitCombatExtras, DeployFireChoosesItsWeaponAndSkipsRadiation) {
   for (const auto& c : cases) {
     const Resolved r = resolve(c.section);
     EXPECT_EQ(r.profile.deploy_fire, c.deploy_fire) << c.section;
-    EXPECT_EQ(r.profile.deploy_fire_slot, c.slot) << c.section;
-    EXPECT_EQ(r.profile.w7.deploy_area_fire, c.area_fire) << c.section;
+    EXPECT_EQ(r.profile.deployed_weapon, c.slot) << c.section;
+    EXPECT_EQ(r.profile.w7.deploy_fire_area, c.area_fire) << c.section;
   }
 }
 
@@ -218,9 +218,9 @@ TEST(FillUnitW7, DefaultsOfATypeWithoutKeys) {
   EXPECT_TRUE(w.move_to_shroud);
   EXPECT_FALSE(w.default_to_guard_area);
   EXPECT_FALSE(w.turret);
-  EXPECT_EQ(w.fake_blink_time, 0);
-  EXPECT_EQ(w.elite_fake_blink_time, 0);
-  EXPECT_FALSE(w.deploy_area_fire);
+  EXPECT_EQ(w.primary_blink_time, 0);
+  EXPECT_EQ(w.elite_blink_time, 0);
+  EXPECT_FALSE(w.deploy_fire_area);
   EXPECT_EQ(w.undeploy_delay, -1);
   EXPECT_EQ(w.build_time_multiplier, 1.0);
   EXPECT_EQ(w.mind_control_capacity, 1);
@@ -244,8 +244,8 @@ TEST(FillUnitW7, ReadsTheTypeAndItsWeapons) {
   EXPECT_FALSE(w.move_to_shroud);
   EXPECT_TRUE(w.default_to_guard_area);
   EXPECT_TRUE(w.turret);
-  EXPECT_EQ(w.fake_blink_time, 30);
-  EXPECT_EQ(w.elite_fake_blink_time, 12);
+  EXPECT_EQ(w.primary_blink_time, 30);
+  EXPECT_EQ(w.elite_blink_time, 12);
   EXPECT_EQ(w.undeploy_delay, 45);
   EXPECT_EQ(w.build_time_multiplier, 1.25);
   EXPECT_EQ(w.mind_control_capacity, 1);
@@ -253,11 +253,11 @@ TEST(FillUnitW7, ReadsTheTypeAndItsWeapons) {
 
 TEST(FillUnitW7, DisguiseBlinkAndPermaDisguiseNeedTheirConditions) {
   // Without an elite primary the elite blink time is the primary's.
-  EXPECT_EQ(resolve("[S]\nPrimary=Rifle\n").profile.w7.elite_fake_blink_time, 30);
+  EXPECT_EQ(resolve("[S]\nPrimary=Rifle\n").profile.w7.elite_blink_time, 30);
   // Without a primary only the elite primary is named: neither blink time is read.
   const UnitTypeW7 no_primary = resolve("[S]\nElitePrimary=EliteRifle\n").profile.w7;
-  EXPECT_EQ(no_primary.fake_blink_time, 0);
-  EXPECT_EQ(no_primary.elite_fake_blink_time, 0);
+  EXPECT_EQ(no_primary.primary_blink_time, 0);
+  EXPECT_EQ(no_primary.elite_blink_time, 0);
   EXPECT_FALSE(resolve("[S]\nPermaDisguise=yes\n").profile.w7.perma_disguise);
 }
 

@@ -175,23 +175,23 @@ TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   UnitCombat p = profile(100);
   p.flies = true;
   p.air_speed = 10.0;
-  p.air_naval.fly_speed = 12.5;
+  p.an_type.flight_speed = 12.5;
   p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
   EXPECT_EQ(u.w5.air_speed_base, 10.0);
   EXPECT_EQ(u.w5.an_speed_base, 12.5);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5);
   u.vet.value = 1.0f;
   w.refresh_vet_stats(0);
   EXPECT_EQ(u.air_speed, 10.0 * 1.2);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
   w.refresh_vet_stats(0);  // no compounding
-  EXPECT_EQ(u.an.type.fly_speed, 12.5 * 1.2);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
   u.vet.value = 0.5f;  // a lost rank restores the unscaled speeds
   w.refresh_vet_stats(0);
   EXPECT_EQ(u.air_speed, 10.0);
-  EXPECT_EQ(u.an.type.fly_speed, 12.5);
+  EXPECT_EQ(u.an.type.flight_speed, 12.5);
 }
 
 // A gunner vehicle whose passenger selects weapon 1.
@@ -199,7 +199,7 @@ class GunnerVetWorld : public VetWorld {
  protected:
   static WeaponSpec spec(int damage, int rof) {
     WeaponSpec s;
-    s.valid = true;
+    s.present = true;
     s.damage = damage;
     s.rof = rof;
     s.range = 5.5;
@@ -217,8 +217,8 @@ class GunnerVetWorld : public VetWorld {
     w.add_combat_unit(2, 2, owner, p);
     Unit& u = w.units_.back();
     u.ability.gunner = true;
-    u.ability.weapons = {spec(30, 20), spec(40, 50)};
-    u.ability.elite_weapons = std::move(elite);
+    u.ability.ifv_weapons = {spec(30, 20), spec(40, 50)};
+    u.ability.ifv_elite_weapons = std::move(elite);
     u.ifv_weapon_index = 1;
     u.vet.value = value;
     return u;
@@ -269,7 +269,7 @@ TEST_F(GunnerVetWorld, ComputerPlayerFactorsOnlyForComputerHouses) {
 
 TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
   Unit& u = gunner(1.0f, {});
-  u.ability.weapons[1].damage = -25;
+  u.ability.ifv_weapons[1].damage = -25;
   u.target_unit = 0;
   u.target_building = 3;
   u.attack_ordered = true;
@@ -281,7 +281,7 @@ TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
   EXPECT_EQ(u.target_unit, -1);
   EXPECT_EQ(u.target_building, -1);
   EXPECT_FALSE(u.attack_ordered);
-  u.ability.weapons[1].damage = 40;
+  u.ability.ifv_weapons[1].damage = 40;
   u.target_unit = 0;
   w.refresh_vet_stats(i);
   EXPECT_FALSE(u.ability.no_passive_acquire);
@@ -290,9 +290,9 @@ TEST_F(GunnerVetWorld, HealingWeaponSetsTheHealerFlags) {
 
 TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   Unit& u = gunner(1.0f, {});
-  WeaponSpec& w1 = u.ability.weapons[1];
-  w1.special = WeaponSpecial::Temporal;
-  w1.has_slot = true;
+  WeaponSpec& w1 = u.ability.ifv_weapons[1];
+  w1.special_kind = WeaponSpecial::Temporal;
+  w1.slot_present = true;
   w1.anti_air = true;
   w1.anti_ground = false;
   w1.projectile.speed = 77;
@@ -300,7 +300,7 @@ TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   w1.wall_flags = 3;
   const int i = static_cast<int>(w.units_.size()) - 1;
   w.refresh_vet_stats(i);
-  EXPECT_EQ(u.ability.special, WeaponSpecial::Temporal);
+  EXPECT_EQ(u.ability.primary_special, WeaponSpecial::Temporal);
   EXPECT_TRUE(u.primary_aa && u.active_aa);
   EXPECT_FALSE(u.primary_ag || u.active_ag);
   EXPECT_EQ(u.projectile.speed, 77);

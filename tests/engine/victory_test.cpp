@@ -13,7 +13,7 @@ class Victory : public ::testing::Test {
   void SetUp() override {
     BuildingTypeDef plain, wall, yard;
     wall.wall = true;
-    yard.conyard = true;
+    yard.construction_yard = true;
     w.lookup_types_ = {plain, wall, yard};
     for (int h = 0; h < 3; ++h) w.set_house(h, HouseRec{0, h, "", h, true, false});
   }

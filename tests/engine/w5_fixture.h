@@ -22,7 +22,7 @@ inline std::vector<BuildingTypeDef> w5_types() {
   t[kW5Plain].name = "PLAIN";
   t[kW5Healer].name = "HEALER";
   t[kW5Healer].w5.infantry_self_heal = 1;
-  t[kW5Healer].w5.unit_self_heal = 1;
+  t[kW5Healer].w5.units_self_heal = 1;
   t[kW5Defence].name = "DEFENCE";
   t[kW5Defence].powered = true;
   t[kW5Defence].power = -50;

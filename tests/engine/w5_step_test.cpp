@@ -48,10 +48,10 @@ TEST(W5Arming, ArmingAgainRebindsEveryUnitToTheNewTable) {
 TEST(W5Arming, ArmingWithTheWorldsOwnRecordsKeepsThem) {
   W5World f;
   RulesW5 r;
-  r.mirage_disguises = {"TREE01", "TREE02"};
+  r.default_mirage_disguises = {"TREE01", "TREE02"};
   f.w.arm_w5(r, W5Profiles{{"GI", UnitProfileW5{}}});
   f.w.arm_w5(f.w.w5_.rules, f.w.w5_.profiles);
-  EXPECT_EQ(f.w.w5_.rules.mirage_disguises, r.mirage_disguises);
+  EXPECT_EQ(f.w.w5_.rules.default_mirage_disguises, r.default_mirage_disguises);
   EXPECT_EQ(f.w.w5_.profiles.size(), 1u);
 }
 

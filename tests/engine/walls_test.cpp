@@ -167,7 +167,7 @@ class WallBuilding : public ::testing::Test {
     BuildingTypeDef wall;
     wall.name = "WALL";
     wall.wall = true;
-    wall.wall_damage_levels = 3;
+    wall.damage_levels = 3;
     BuildingTypeDef plain;
     plain.name = "HUT";
     w.types_ = {wall, plain};

@@ -8,8 +8,8 @@ namespace {
 WeaponSlot slot(bool aa, bool ag, std::vector<std::int32_t> verses = {}) {
   WeaponSlot s;
   s.present = true;
-  s.aa = aa;
-  s.ag = ag;
+  s.anti_air = aa;
+  s.anti_ground = ag;
   s.verses = std::move(verses);
   s.damage = 40;
   s.rof = 20;

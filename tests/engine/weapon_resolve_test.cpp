@@ -83,8 +83,8 @@ TEST(ResolveWeaponSlot, ReadsTheWeaponItsWarheadAndItsProjectile) {
   EXPECT_EQ(s.projectile, resolve_projectile_spec(r.rules, "Cannon"));
   EXPECT_EQ(s.projectile.kind, 1);
   EXPECT_EQ(s.projectile.speed, 102);
-  EXPECT_TRUE(s.aa);
-  EXPECT_FALSE(s.ag);
+  EXPECT_TRUE(s.anti_air);
+  EXPECT_FALSE(s.anti_ground);
   EXPECT_TRUE(s.omni_fire);
   EXPECT_TRUE(s.wall);
   EXPECT_EQ(s.inf_death, 3);
@@ -94,10 +94,10 @@ TEST(ResolveWeaponSlot, ReadsTheWeaponItsWarheadAndItsProjectile) {
   EXPECT_TRUE(s.bomb_disarm);
   EXPECT_EQ(s.wall_flags, 5);
   EXPECT_EQ(s.minimum_range, 1.5);
-  EXPECT_EQ(s.frag_count, 3);
-  EXPECT_EQ(s.frag_damage, 8);
-  EXPECT_EQ(s.frag_range, 2.5);
-  EXPECT_EQ(s.frag_verses, (std::vector<std::int32_t>{100, 50, 25}));
+  EXPECT_EQ(s.shrapnel_count, 3);
+  EXPECT_EQ(s.shrapnel_damage, 8);
+  EXPECT_EQ(s.shrapnel_range, 2.5);
+  EXPECT_EQ(s.shrapnel_verses, (std::vector<std::int32_t>{100, 50, 25}));
   EXPECT_FALSE(s.never_use);
 }
 
@@ -122,8 +122,8 @@ TEST(ResolveWeaponSlot, AnEmptySlotHoldsTheEmptyValues) {
   EXPECT_TRUE(s.name.empty());
   EXPECT_EQ(s.percent_at_max, 1.0);
   EXPECT_TRUE(s.affects_allies);
-  EXPECT_FALSE(s.aa);
-  EXPECT_TRUE(s.ag);
+  EXPECT_FALSE(s.anti_air);
+  EXPECT_TRUE(s.anti_ground);
   EXPECT_EQ(s.prone_damage, 1.0);
   EXPECT_EQ(s.burst, 1);
   EXPECT_EQ(s.projectile, ProjectileSpec{});
@@ -147,10 +147,10 @@ TEST(ResolveWeaponSlot, ShrapnelNeedsAWeaponAndAPositiveCount) {
   for (const char* w : {"NoCount", "ZeroCount", "Plain"}) {
     const WeaponSlot s = resolve_weapon_slot(r.rules, w);
     EXPECT_TRUE(s.present) << w;
-    EXPECT_EQ(s.frag_count, 0) << w;
-    EXPECT_EQ(s.frag_damage, 0) << w;
-    EXPECT_EQ(s.frag_range, 0.0) << w;
-    EXPECT_TRUE(s.frag_verses.empty()) << w;
+    EXPECT_EQ(s.shrapnel_count, 0) << w;
+    EXPECT_EQ(s.shrapnel_damage, 0) << w;
+    EXPECT_EQ(s.shrapnel_range, 0.0) << w;
+    EXPECT_TRUE(s.shrapnel_verses.empty()) << w;
   }
 }
 
@@ -347,7 +347,7 @@ Radar=yes
   EXPECT_TRUE(def.armed);
   EXPECT_TRUE(def.powered);
   EXPECT_EQ(def.rot, 6);
-  EXPECT_TRUE(def.has_turret);
+  EXPECT_TRUE(def.turret);
   EXPECT_EQ(def.guard_range, 7.5);
   EXPECT_TRUE(def.can_be_occupied);
   EXPECT_TRUE(def.can_occupy_fire);

@@ -249,10 +249,10 @@ TEST(WorldLoco, LocoKinds) {
   u.is_vehicle = true;
   EXPECT_EQ(unit_loco_kind(u), 0);
   EXPECT_TRUE(loco_is_track(u));
-  u.loco.loco_kind = 2;
+  u.loco.loco.kind = 2;
   EXPECT_EQ(unit_loco_kind(u), 2);
   EXPECT_FALSE(loco_is_track(u));
-  u.loco.loco_kind = 9;
+  u.loco.loco.kind = 9;
   u.is_naval = true;
   EXPECT_EQ(unit_loco_kind(u), 3);
 }
@@ -307,7 +307,7 @@ TEST(WorldLoco, HoverTurningFarBrakes) {
   MoveWorld m;
   const int h = m.vehicle(5, 5, 6, 0, 1);
   Unit& u = m.unit(h);
-  u.loco.loco_kind = 2;
+  u.loco.loco.kind = 2;
   u.facing = 0;
   u.loco.hover_throttle = 0.5;
   u.path = {{5, 5}, {5, 6}};  // straight behind it
@@ -385,7 +385,7 @@ TEST(WorldLoco, AcceleratingVehicleGainsSpeedEachFrame) {
   testing::MoveWorld m(20, 4);
   const int t = m.vehicle(1, 2, 3);
   Unit& u = m.unit(t);
-  u.loco.accelerates = true;
+  u.loco.loco.accelerates = true;
   u.facing = 16384;
   for (int x = 1; x < 19; ++x) u.path.push_back({x, 2});
   u.path_pos = 1;

@@ -77,10 +77,10 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   p.rof = 30;
   p.verses = {100, 50};
   p.deploys_into = "GACNST";
-  p.air_naval.spawner = 0;
-  p.air_naval.spawns_number = 3;
-  p.air_naval.ammo = 4;
-  p.air_naval.underwater = p.air_naval.cloakable = true;
+  p.an_type.spawner_kind = 0;
+  p.an_type.spawns_number = 3;
+  p.an_type.ammo = 4;
+  p.an_type.underwater = p.an_type.cloakable = true;
   p.w6.burst = 2;
   p.w7.detect_disguise = true;
   p.tgt.cost = 900;

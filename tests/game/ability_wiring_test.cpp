@@ -76,7 +76,7 @@ TEST(WireAbilities, GlobalRulesTruncated) {
   EXPECT_EQ(a.rad_level_max, 300);
   EXPECT_EQ(a.rad_level_delay, 45);
   EXPECT_EQ(a.rad_level_factor, 0.35);
-  EXPECT_EQ(a.rad_verses, (std::vector<std::int32_t>{90, 80, 70}));
+  EXPECT_EQ(a.rad_site_verses, (std::vector<std::int32_t>{90, 80, 70}));
   EXPECT_EQ(a.chrono_distance_factor, 32);
   EXPECT_FALSE(a.chrono_trigger);
   EXPECT_EQ(a.chrono_minimum_delay, 20);
@@ -86,7 +86,7 @@ TEST(WireAbilities, GlobalRulesTruncated) {
   EXPECT_EQ(a.ivan_timed_delay, 300);
   WeaponSpec ivan = default_ivan_weapon();  // no IvanWarhead: the built-in blast
   ivan.damage = 600;
-  EXPECT_EQ(a.ivan_weapon, ivan);
+  EXPECT_EQ(a.ivan_blast, ivan);
 }
 
 TEST(WireAbilities, IvanWarheadReplacesTheBlastNumbers) {
@@ -95,8 +95,8 @@ TEST(WireAbilities, IvanWarheadReplacesTheBlastNumbers) {
       "[CombatDamage]\nIvanWarhead=IvanWH\n"
       "[IvanWH]\nVerses=10%,20%\nAffectsAllies=no\nWall=yes\nProneDamage=200%\nInfDeath=4\n");
   wire_abilities(ww.w, t.rules, t.ini);
-  const WeaponSpec& w = ww.w.ability_rules_.ivan_weapon;
-  EXPECT_TRUE(w.valid);
+  const WeaponSpec& w = ww.w.ability_rules_.ivan_blast;
+  EXPECT_TRUE(w.present);
   EXPECT_EQ(w.damage, 450);
   EXPECT_EQ(w.verses, (std::vector<std::int32_t>{10, 20}));
   EXPECT_EQ(w.cell_spread, 1.5);  // absent keys keep the blast's own defaults
@@ -107,8 +107,8 @@ TEST(WireAbilities, IvanWarheadReplacesTheBlastNumbers) {
   EXPECT_EQ(w.inf_death, 4);
   const RulesText spread("[CombatDamage]\nIvanWarhead=W\n[W]\nCellSpread=3\nPercentAtMax=.5\n");
   wire_abilities(ww.w, spread.rules, spread.ini);
-  EXPECT_EQ(ww.w.ability_rules_.ivan_weapon.cell_spread, 3.0);
-  EXPECT_EQ(ww.w.ability_rules_.ivan_weapon.percent_at_max, 0.5);
+  EXPECT_EQ(ww.w.ability_rules_.ivan_blast.cell_spread, 3.0);
+  EXPECT_EQ(ww.w.ability_rules_.ivan_blast.percent_at_max, 0.5);
 }
 
 TEST(WireAbilities, ProfileOfASpecialUnit) {
@@ -128,16 +128,16 @@ TEST(WireAbilities, ProfileOfASpecialUnit) {
   const AbilityProfile* p = ww.profile("DESO");
   ASSERT_NE(p, nullptr);
   const WeaponSpec eruption = resolve_weapon_spec(t.rules, t.ini, "RadEruption");
-  EXPECT_EQ(p->special, WeaponSpecial::None);
+  EXPECT_EQ(p->primary_special, WeaponSpecial::None);
   EXPECT_TRUE(p->c4);
   EXPECT_EQ(p->c4_range, 2.5);
   EXPECT_TRUE(p->teleporter);
   EXPECT_TRUE(p->explodes);
-  EXPECT_TRUE(p->death_weapon.valid);  // no DeathWeapon: the primary, scaled
+  EXPECT_TRUE(p->death_weapon.present);  // no DeathWeapon: the primary, scaled
   EXPECT_EQ(p->death_weapon.damage, 150);
   EXPECT_EQ(p->death_weapon.rof, 60);
-  EXPECT_TRUE(p->fires_deployed);
-  EXPECT_EQ(p->deploy_weapon, eruption);
+  EXPECT_TRUE(p->deploy_fire);
+  EXPECT_EQ(p->deploy_fire_weapon, eruption);
   EXPECT_TRUE(p->immune_to_radiation);
   EXPECT_TRUE(p->parasiteable);
   EXPECT_FALSE(p->warpable);
@@ -146,8 +146,8 @@ TEST(WireAbilities, ProfileOfASpecialUnit) {
   EXPECT_EQ(p->suppression_threshold, 30);
   EXPECT_EQ(p->ifv_mode, 2);
   EXPECT_FALSE(p->gunner);
-  EXPECT_TRUE(p->weapons.empty());
-  EXPECT_TRUE(p->is_infantry);
+  EXPECT_TRUE(p->ifv_weapons.empty());
+  EXPECT_TRUE(p->infantry);
 }
 
 TEST(WireAbilities, DefaultsOfAPlainCandidate) {
@@ -181,7 +181,7 @@ TEST(WireAbilities, DeathWeaponOfItsOwn) {
     wire_abilities(ww.w, t.rules, t.ini);
     const AbilityProfile* p = ww.profile("TERROR");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->death_weapon.valid, c.valid);
+    EXPECT_EQ(p->death_weapon.present, c.valid);
     EXPECT_EQ(p->death_weapon.damage, c.damage);
   }
 }
@@ -192,8 +192,8 @@ TEST(WireAbilities, DeployFireNeedsBothFlags) {
     WiredWorld ww;
     const RulesText t(std::string("[DESO]\nSecondary=Erupt\n") + keys + "[Erupt]\nDamage=9\n");
     wire_abilities(ww.w, t.rules, t.ini);
-    EXPECT_FALSE(ww.profile("DESO")->fires_deployed);
-    EXPECT_FALSE(ww.profile("DESO")->deploy_weapon.valid);
+    EXPECT_FALSE(ww.profile("DESO")->deploy_fire);
+    EXPECT_FALSE(ww.profile("DESO")->deploy_fire_weapon.present);
   }
 }
 
@@ -208,14 +208,14 @@ TEST(WireAbilities, GunnerWeaponsWithPrimaryFallback) {
   const AbilityProfile* p = ww.profile("FV");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->gunner);
-  ASSERT_EQ(p->weapons.size(), 3u);
-  EXPECT_EQ(p->weapons[0], resolve_weapon_spec(t.rules, t.ini, "Missile"));
-  EXPECT_EQ(p->weapons[1].damage, -25);
-  EXPECT_EQ(p->weapons[2].damage, 20);
-  ASSERT_EQ(p->elite_weapons.size(), 3u);
-  EXPECT_FALSE(p->elite_weapons[0].valid);  // no fallback for the elite list
-  EXPECT_FALSE(p->elite_weapons[1].valid);
-  EXPECT_EQ(p->elite_weapons[2].damage, 40);
+  ASSERT_EQ(p->ifv_weapons.size(), 3u);
+  EXPECT_EQ(p->ifv_weapons[0], resolve_weapon_spec(t.rules, t.ini, "Missile"));
+  EXPECT_EQ(p->ifv_weapons[1].damage, -25);
+  EXPECT_EQ(p->ifv_weapons[2].damage, 20);
+  ASSERT_EQ(p->ifv_elite_weapons.size(), 3u);
+  EXPECT_FALSE(p->ifv_elite_weapons[0].present);  // no fallback for the elite list
+  EXPECT_FALSE(p->ifv_elite_weapons[1].present);
+  EXPECT_EQ(p->ifv_elite_weapons[2].damage, 40);
 }
 
 TEST(WireAbilities, GunnerWeaponCountOutOfBounds) {
@@ -229,13 +229,13 @@ TEST(WireAbilities, GunnerWeaponCountOutOfBounds) {
     const RulesText t(std::string("[FV]\nPrimary=M\nGunner=yes\nWeaponCount=") + c.count +
                       "\n[M]\nDamage=30\n");
     wire_abilities(ww.w, t.rules, t.ini);
-    EXPECT_EQ(ww.profile("FV")->weapons.size(), c.size);
-    EXPECT_EQ(ww.profile("FV")->elite_weapons.size(), c.size);
+    EXPECT_EQ(ww.profile("FV")->ifv_weapons.size(), c.size);
+    EXPECT_EQ(ww.profile("FV")->ifv_elite_weapons.size(), c.size);
   }
   WiredWorld ww;  // without Gunner the count is not read
   const RulesText t("[FV]\nWeaponCount=2\nWeapon1=M\n[M]\nDamage=30\n");
   wire_abilities(ww.w, t.rules, t.ini);
-  EXPECT_TRUE(ww.profile("FV")->weapons.empty());
+  EXPECT_TRUE(ww.profile("FV")->ifv_weapons.empty());
 }
 
 TEST(WireAbilities, CandidatesAndPassengerInfantry) {
@@ -252,8 +252,8 @@ TEST(WireAbilities, CandidatesAndPassengerInfantry) {
   EXPECT_EQ(names, (std::vector<std::string>{"E1", "IVAN", "MEDIC", "SEAL", "SNIPE"}));
   EXPECT_EQ(ww.profile("SEAL")->ifv_mode, 4);  // registered under the image name
   EXPECT_EQ(ww.profile("E1")->ifv_mode, 0);    // 0.5 truncates, but made it a candidate
-  EXPECT_TRUE(ww.profile("SNIPE")->is_infantry);
-  EXPECT_FALSE(ww.profile("IVAN")->is_infantry);
+  EXPECT_TRUE(ww.profile("SNIPE")->infantry);
+  EXPECT_FALSE(ww.profile("IVAN")->infantry);
   EXPECT_EQ(ww.profile("TANK"), nullptr);
   EXPECT_EQ(ww.profile("GHOST"), nullptr);
   EXPECT_EQ(ww.profile("ENGINEER"), nullptr);
@@ -271,7 +271,7 @@ TEST(WireAbilities, AnEmptyRadiationWarheadKeepsTheBuiltInVerses) {
   WiredWorld ww;
   const RulesText t("[Radiation]\nRadSiteWarhead=\n");
   wire_abilities(ww.w, t.rules, t.ini);
-  EXPECT_EQ(ww.w.ability_rules_.rad_verses,
+  EXPECT_EQ(ww.w.ability_rules_.rad_site_verses,
             (std::vector<std::int32_t>{100, 100, 100, 50, 10, 10, 0, 0, 0, 100, 100}));
 }
 

@@ -238,10 +238,10 @@ TEST(BuildingAssetsLoad, WallDamageLevelsOnlyForWalls) {
   testing::internal::CaptureStderr();
   const BuildingAssets a = f.load();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(a.types[at("NAWALL")].wall_damage_levels, 3);
-  EXPECT_EQ(a.types[at("GAWALL")].wall_damage_levels, 1);
-  EXPECT_EQ(a.types[at("GAPOWR")].wall_damage_levels, 0);
-  EXPECT_EQ(a.types[at("GAPILE")].wall_damage_levels, 0);
+  EXPECT_EQ(a.types[at("NAWALL")].damage_levels, 3);
+  EXPECT_EQ(a.types[at("GAWALL")].damage_levels, 1);
+  EXPECT_EQ(a.types[at("GAPOWR")].damage_levels, 0);
+  EXPECT_EQ(a.types[at("GAPILE")].damage_levels, 0);
 }
 
 TEST(BuildingAssetsLoad, DockingOffsetsByTheTruncatedCount) {
@@ -278,9 +278,9 @@ TEST(BuildingAssetsLoad, SideTablesFromTheRules) {
   EXPECT_EQ(a.wall_fill[at("GAPILL")], qv7engine::wall_fill_range(5.5));
   EXPECT_EQ(a.wall_fill[at("GAPOWR")], qv7engine::wall_fill_range(0));
   EXPECT_EQ(a.factory_of[at("GAYARD")], "UnitType");
-  EXPECT_EQ(a.types[at("GAYARD")].factory, 3);
+  EXPECT_EQ(a.types[at("GAYARD")].factory_kind, 3);
   EXPECT_EQ(a.factory_of[at("GAPILE")], "infantrytype");  // raw, though no factory kind
-  EXPECT_EQ(a.types[at("GAPILE")].factory, 0);
+  EXPECT_EQ(a.types[at("GAPILE")].factory_kind, 0);
   EXPECT_EQ(a.factory_of[at("GAPOWR")], "");
   EXPECT_TRUE(a.art[at("CAOILD")].invisible);
   EXPECT_FALSE(a.art[at("GAPOWR")].invisible);
@@ -298,12 +298,12 @@ TEST(BuildingAssetsLoad, WeaponsAndThePoweredUnitAreFilledAfterTheLine) {
   EXPECT_TRUE(tower.armed);
   EXPECT_TRUE(tower.weapons[0].present);
   EXPECT_EQ(tower.weapons[0].damage, 40);
-  EXPECT_TRUE(tower.has_turret);
+  EXPECT_TRUE(tower.turret);
   EXPECT_EQ(tower.rot, 6);
   EXPECT_FALSE(a.types[at("GAPOWR")].armed);
-  EXPECT_EQ(a.types[at("GAROBO")].powers_unit, "DRONE");
-  EXPECT_EQ(a.types[at("NAIRON")].powers_unit, "TANK");  // no Image: the name itself
-  EXPECT_EQ(a.types[at("GAPOWR")].powers_unit, "");
+  EXPECT_EQ(a.types[at("GAROBO")].powers_unit_image, "DRONE");
+  EXPECT_EQ(a.types[at("NAIRON")].powers_unit_image, "TANK");  // no Image: the name itself
+  EXPECT_EQ(a.types[at("GAPOWR")].powers_unit_image, "");
 }
 
 }  // namespace

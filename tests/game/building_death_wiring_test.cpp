@@ -60,7 +60,7 @@ TEST(WireBuildingDeaths, DeathSettingsOfEveryType) {
     const BldTypeW5& d = tables.types[0].w5;
     EXPECT_EQ(d.explodes, c.explodes);
     EXPECT_EQ(d.eligible_for_delay_kill, c.eligible);
-    EXPECT_EQ(d.death_weapon.valid, c.valid);
+    EXPECT_EQ(d.death_weapon.present, c.valid);
     EXPECT_EQ(d.death_weapon.damage, c.damage);
     if (!c.valid) {
       EXPECT_EQ(d.death_weapon, WeaponSpec{});
@@ -84,7 +84,7 @@ TEST(WireBuildingDeaths, DeathWeaponIsTheResolvedSpec) {
 TEST(WireBuildingDeaths, AWiredSpecIsResetWhenTheTypeNoLongerExplodes) {
   DeathWorld dw;
   BuildingAssets tables = tables_of({"GAPILE"});
-  tables.types[0].w5.death_weapon.valid = true;
+  tables.types[0].w5.death_weapon.present = true;
   tables.types[0].w5.death_weapon.damage = 77;
   const RulesText t(with_weapons("[GAPILE]\nDeathWeapon=Blast\n"));
   wire_building_deaths(dw.w, tables, t.rules, t.ini);

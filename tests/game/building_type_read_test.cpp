@@ -28,17 +28,17 @@ TEST(BuildingTypeDefaults, ADefaultDefinitionCarriesTheTableDefaults) {
   EXPECT_EQ(d.foundation_h, 1);
   EXPECT_EQ(d.strength, 1);
   EXPECT_EQ(d.armor, 0);
-  EXPECT_EQ(d.net_cost, 0);
+  EXPECT_EQ(d.own_cost, 0);
   EXPECT_EQ(d.adjacent, 2);
   EXPECT_EQ(d.tech_level, 0);
   EXPECT_TRUE(d.click_repairable);
   EXPECT_EQ(d.deploy_facing, 128);
-  EXPECT_EQ(d.factory, 0);
+  EXPECT_EQ(d.factory_kind, 0);
   EXPECT_FALSE(d.weapons[0].present);
   EXPECT_FALSE(d.weapons[1].present);
-  EXPECT_FALSE(d.has_turret);
+  EXPECT_FALSE(d.turret);
   EXPECT_EQ(d.max_occupants, 0);
-  EXPECT_EQ(d.wall_damage_levels, 0);
+  EXPECT_EQ(d.damage_levels, 0);
   EXPECT_TRUE(d.name.empty() && d.image.empty() && d.buildup.empty() && d.cameo.empty());
   EXPECT_TRUE(d.prerequisites.empty());
 }
@@ -62,7 +62,7 @@ TEST(BuildingTypeRead, AbsentKeysGiveTheLoadersDefaults) {
   EXPECT_EQ(d.armor, 0);     // "none"
   EXPECT_TRUE(d.click_repairable);
   EXPECT_EQ(d.deploy_facing, 128);
-  EXPECT_EQ(d.net_cost, 0);
+  EXPECT_EQ(d.own_cost, 0);
 }
 
 TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
@@ -75,12 +75,12 @@ TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
       "[GAPOWR]\nFoundation=2X3\nBuildup=POWRMK\nCameo=POWRICON\n");
   EXPECT_EQ(d.strength, 750);
   EXPECT_EQ(d.cost, 600);
-  EXPECT_EQ(d.net_cost, 600);
+  EXPECT_EQ(d.own_cost, 600);
   EXPECT_EQ(d.power, -100);
   EXPECT_EQ(d.adjacent, 3);
   EXPECT_EQ(d.tech_level, 2);
   EXPECT_EQ(d.sight, 4);
-  EXPECT_TRUE(d.conyard);
+  EXPECT_TRUE(d.construction_yard);
   EXPECT_EQ(d.prerequisites, (std::vector<std::string>{"POWER", "GACNST"}));
   EXPECT_EQ(d.explosion, "BOOMA");
   EXPECT_EQ(d.produce_cash_startup, 1000);
@@ -95,7 +95,7 @@ TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
   EXPECT_EQ(d.cameo, "POWRICON");
   // Weapons and what the weapon resolver fills stay at their defaults here.
   EXPECT_FALSE(d.armed);
-  EXPECT_EQ(d.wall_damage_levels, 0);
+  EXPECT_EQ(d.damage_levels, 0);
 }
 
 TEST(BuildingTypeRead, SightIsAtMostTen) {
@@ -134,7 +134,7 @@ TEST(BuildingTypeRead, NetCostIsTheCostLessTheFreeUnit) {
       {"[GAPOWR]\nCost=-2147483648\nFreeUnit=HARV\n[HARV]\nCost=2147483647\n", 0},
       {"[GAPOWR]\nCost=2147483647\nFreeUnit=HARV\n[HARV]\nCost=-2147483648\n", 2147483647},
   };
-  for (const NetCostCase& c : cases) EXPECT_EQ(read(c.rules).net_cost, c.net_cost) << c.rules;
+  for (const NetCostCase& c : cases) EXPECT_EQ(read(c.rules).own_cost, c.net_cost) << c.rules;
 }
 
 struct FacingCase {
@@ -169,7 +169,7 @@ TEST(BuildingTypeRead, FactoryKindComparesTheValueExactly) {
       {"[GAPOWR]\nFactory=BuildingType\n", 0},
       {"[GAPOWR]\nFactory=infantrytype\n", 0},
   };
-  for (const FactoryCase& c : cases) EXPECT_EQ(read(c.rules).factory, c.factory) << c.rules;
+  for (const FactoryCase& c : cases) EXPECT_EQ(read(c.rules).factory_kind, c.factory) << c.rules;
 }
 
 struct FlagCase {

@@ -90,7 +90,7 @@ TEST_F(TypesFixture, AStructureIsFoundOrAppendedFromTheRules) {
   EXPECT_EQ(def.foundation_w, 2);
   EXPECT_EQ(def.foundation_h, 3);
   EXPECT_EQ(def.cost, 400);
-  EXPECT_EQ(def.net_cost, 400);
+  EXPECT_EQ(def.own_cost, 400);
   EXPECT_EQ(def.power, -10);
   EXPECT_TRUE(def.capturable);
   EXPECT_TRUE(def.click_repairable);

@@ -160,7 +160,7 @@ TEST_F(CampaignProduction, IqAboveTheLevelsCountsAsOneAndDecidesSuperweapons) {
     flag(1, 1);
     r_.arm_production_houses();
     ASSERT_TRUE(world_.ai_enabled(1));
-    EXPECT_EQ(world_.ai_houses_[1].config.use_superweapons, c.expected) << c.house_iq << " " << c.superweapons;
+    EXPECT_EQ(world_.ai_houses_[1].config.fire_superweapons, c.expected) << c.house_iq << " " << c.superweapons;
   }
 }
 

@@ -56,7 +56,7 @@ class TeamWorld : public ::testing::Test {
     define("LST", [](UnitCombat& c) {
       c.is_vehicle = true;
       c.naval = true;
-      c.water_mode = 1;
+      c.move_class = 1;
       c.passengers = 5;
       c.size_limit = 1;
     });

@@ -321,7 +321,7 @@ TEST_F(CampaignTeamScript, ADoneTeamSendsHomelessJetsOffTheMap) {
   define("JET", [](UnitCombat& c) {
     c.is_vehicle = true;
     c.flies = true;
-    c.air_naval.fixed_wing = true;
+    c.an_type.uses_ammo = true;
   });
   scripted("Wing", {{2, "JET"}}, {{5, 1}});
   world_.buildings_.resize(1);

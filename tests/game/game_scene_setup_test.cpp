@@ -54,7 +54,7 @@ TEST(GameSceneSetup, LocalSlotTable) {
     EXPECT_EQ(qv7engine::local_slot_of(cfg), c.want) << c.net << " " << c.debug << " " << c.campaign;
   }
   SkirmishConfig human = setup_of_three();
-  human.slots[1].ai = false;
+  human.slots[1].computer = false;
   qv7engine::g_net_local_house = -1;
   qv7engine::g_debug_local_house = 1;
   EXPECT_EQ(qv7engine::local_slot_of(human), 1);
@@ -71,7 +71,7 @@ TEST(GameSceneSetup, NamesFromElsewhereAreEntriesNotPaths) {
   for (const auto& c : cases) {
     for (int field = 0; field < 4; ++field) {
       SkirmishConfig cfg;
-      std::string* target[] = {&cfg.scenario, &cfg.map_file, &cfg.mode_rules_file, &cfg.campaign_map};
+      std::string* target[] = {&cfg.map_name, &cfg.map_file, &cfg.mode_rules_file, &cfg.campaign_map};
       *target[field] = c.name;
       EXPECT_EQ(qv7engine::setup_names_are_entries(cfg), c.ok) << c.name << " in field " << field;
     }

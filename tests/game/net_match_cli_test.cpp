@@ -44,7 +44,7 @@ TEST(NetMatchCli, ADirectMatchNamesEveryOtherPlayerByAddress) {
   const qv7engine::SkirmishConfig cfg = qv7engine::net_match_line_setup(m);
   ASSERT_EQ(cfg.slots.size(), 4u);
   for (int h = 0; h < 4; ++h) {
-    EXPECT_EQ(cfg.slots[std::size_t(h)].ai, h == 3) << h;
+    EXPECT_EQ(cfg.slots[std::size_t(h)].computer, h == 3) << h;
     EXPECT_EQ(cfg.slots[std::size_t(h)].color, h);
   }
   EXPECT_EQ(cfg.session_seed, 77u);

@@ -26,7 +26,7 @@ struct P5 {
     buildings.types[0].cost = 800;
     buildings.types[1].cost = 2500;
     cfg.slots.resize(3);
-    cfg.slots[2].ai = true;
+    cfg.slots[2].computer = true;
     g_crate_seed_override = -1;
     g_crate_seed_used = 0;
   }

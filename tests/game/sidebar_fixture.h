@@ -100,7 +100,7 @@ inline qv7engine::BuildingAssets sidebar_assets() {
   a.has_opt_diplo = a.has_darken = a.has_nuke_cameo = a.sidebar_ok = true;
   a.types = {type_named("YARD", 1), type_named("POWR", 1), type_named("TECH", 1, {"POWR"}),
              type_named("NARADR", 1)};
-  a.types[0].conyard = true;
+  a.types[0].construction_yard = true;
   a.types[1].power = 50;
   a.types[3].power = -100;
   a.types[3].w5.radar = true;

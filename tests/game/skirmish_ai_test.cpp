@@ -74,16 +74,16 @@ TEST(AiConfig, RulesNumbersAndDifficultyLists) {
   const AiHouseConfig easy = make_ai_config(a, d.rules, 0, 100, 1, "Russians");
   EXPECT_DOUBLE_EQ(easy.rules.power_emergency, 0.75);
   EXPECT_DOUBLE_EQ(easy.rules.condition_red, 0.25);
-  EXPECT_EQ(easy.rules.ion_conyard, 30);
-  EXPECT_EQ(easy.rules.ion_power, 100);
+  EXPECT_EQ(easy.rules.sw_value_con_yard, 30);
+  EXPECT_EQ(easy.rules.sw_value_power, 100);
   EXPECT_EQ(easy.mods.defense_target, 9);
   EXPECT_EQ(easy.catalog.superweapons, (std::vector<std::int32_t>{1}));
   const AiHouseConfig medium = make_ai_config(a, d.rules, 1, 100, 1, "Russians");
-  EXPECT_EQ(medium.rules.ion_conyard, 20);
+  EXPECT_EQ(medium.rules.sw_value_con_yard, 20);
   EXPECT_EQ(medium.mods.defense_target, 5);
   const AiHouseConfig brutal = make_ai_config(a, d.rules, 2, 100, 1, "Russians");
-  EXPECT_EQ(brutal.rules.ion_conyard, 10);
-  EXPECT_EQ(brutal.rules.ion_power, 7);
+  EXPECT_EQ(brutal.rules.sw_value_con_yard, 10);
+  EXPECT_EQ(brutal.rules.sw_value_power, 7);
   EXPECT_EQ(brutal.mods.defense_target, 25);
 }
 
@@ -106,11 +106,11 @@ TEST(AiTeamConfig, WaypointsFactoriesAndLogLines) {
   ErrCapture err;
   const AiTeamConfig t = make_ai_team_config(a, roster, d.rules, aimd, 0, 10, 10, false, &map);
   EXPECT_EQ(err.out.str(), "[ai-trigger] aimd triggers parsed=0 enabled=no\n[ai-team] aimd parsed: tf=1 sc=1 teams=1\n");
-  EXPECT_TRUE(t.barracks_types.empty());
-  EXPECT_EQ(t.war_factory_types, (std::vector<std::int32_t>{0}));
+  EXPECT_TRUE(t.infantry_factories.empty());
+  EXPECT_EQ(t.vehicle_factories, (std::vector<std::int32_t>{0}));
   EXPECT_EQ(t.waypoints[3], (Cellxy{1, 2}));
   EXPECT_EQ(t.waypoints.size(), 32u);
-  EXPECT_EQ(t.rules.team_delay_frames, 3500);
+  EXPECT_EQ(t.rules.team_delay, 3500);
   EXPECT_TRUE(t.rules.build_slowdown);
 }
 
@@ -125,7 +125,7 @@ TEST(AiTeamConfig, BuildingMapsAndRoles) {
   AiTeamConfig t;
   fill_ai_building_maps(t, a, d.rules, d.ini);
   EXPECT_EQ(t.building_roles, (std::vector<std::uint8_t>{5, 10}));
-  EXPECT_EQ(t.building_type_map, (std::vector<std::int32_t>{1, -1, 0}));
+  EXPECT_EQ(t.aimd_building_types, (std::vector<std::int32_t>{1, -1, 0}));
 }
 
 TEST(AiSlotConfig, CreditBonusAndSlotValues) {
@@ -137,12 +137,12 @@ TEST(AiSlotConfig, CreditBonusAndSlotValues) {
   for (const auto& [difficulty, credits] : {std::pair{0, 15000.0}, std::pair{1, 10000.0}, std::pair{2, 10000.0}}) {
     SkirmishSlot slot;
     slot.side = 1;
-    slot.ai = true;
+    slot.computer = true;
     slot.difficulty = difficulty;
     const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
-    EXPECT_DOUBLE_EQ(cfg.starting_credits, credits) << difficulty;
+    EXPECT_DOUBLE_EQ(cfg.start_credits, credits) << difficulty;
     EXPECT_EQ(cfg.hate_delays, 0);
-    EXPECT_TRUE(cfg.teams.rules.dissolve_unfilled);
+    EXPECT_TRUE(cfg.teams.rules.release_unfilled);
     EXPECT_EQ(cfg.teams.side, 2);
   }
   EXPECT_NE(err.out.str().find("[ai] slot side=Soviet country=Russians diff=0 roster=0 teams=0 triggers=0"),
@@ -160,7 +160,7 @@ TEST(AiSlotConfig, ProtectFlagsFollowTheBuildingTable) {
   ErrCapture err;
   SkirmishSlot slot;
   slot.side = 1;
-  slot.ai = true;
+  slot.computer = true;
   const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
   EXPECT_EQ(cfg.to_protect, (std::vector<std::uint8_t>{0, 1, 0}));
 }

@@ -29,9 +29,9 @@ using Bytes = std::vector<std::uint8_t>;
 // bit is set (it must be zero-extended, not sign-extended).
 SkirmishConfig populated() {
   SkirmishConfig c;
-  c.scenario = "sc";
+  c.map_name = "sc";
   c.map_file = "m.map";
-  c.has_map_file = true;
+  c.use_map_file = true;
   c.slots = {SkirmishSlot{1, 5, "Ru", -1, true, true, 2}, SkirmishSlot{0, 2, "", 3, false, false, 0}};
   c.credits = 2500.5;
   c.unit_count = 7;
@@ -167,7 +167,7 @@ TEST(SkirmishBytes, CutAfterTheSlotsZeroesTheFieldsThatFollow) {
   const Bytes cut(kGolden.begin(), kGolden.begin() + static_cast<std::ptrdiff_t>(kCreditsAt + 3));
   SkirmishConfig back;
   EXPECT_FALSE(read_skirmish_config(cut, back));
-  EXPECT_EQ(back.scenario, "sc");
+  EXPECT_EQ(back.map_name, "sc");
   EXPECT_EQ(back.slots, populated().slots);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(back.credits), 0u);
   EXPECT_EQ(back.unit_count, 0);
@@ -218,7 +218,7 @@ TEST(SkirmishBytes, RefusesOutOfRangeCountsLengthsAndValues) {
 
 TEST(SkirmishBytes, LongestStringsAreAccepted) {
   SkirmishConfig c = populated();
-  c.scenario.assign(255, 'a');
+  c.map_name.assign(255, 'a');
   c.slots[0].country.assign(255, 'b');
   c.slots.resize(64, c.slots[0]);
   SkirmishConfig back;
@@ -246,7 +246,7 @@ TEST(SkirmishBytes, AnyNonZeroFlagByteIsTrue) {
   b[10 + 13] = 0x80;  // has_map_file
   SkirmishConfig back;
   ASSERT_TRUE(read_skirmish_config(b, back));
-  EXPECT_TRUE(back.has_map_file);
+  EXPECT_TRUE(back.use_map_file);
 }
 
 struct NameField {
@@ -257,7 +257,7 @@ struct NameField {
 // A name that could reach the file system as a path is cleared, and the record is reported as
 // not read intact; the other fields still read.
 TEST(SkirmishBytes, PathLikeNamesAreClearedAndReported) {
-  const NameField fields[] = {{"scenario", &SkirmishConfig::scenario},
+  const NameField fields[] = {{"scenario", &SkirmishConfig::map_name},
                               {"map_file", &SkirmishConfig::map_file},
                               {"mode_rules_file", &SkirmishConfig::mode_rules_file},
                               {"campaign_map", &SkirmishConfig::campaign_map}};
@@ -269,7 +269,7 @@ TEST(SkirmishBytes, PathLikeNamesAreClearedAndReported) {
       EXPECT_FALSE(read_skirmish_config(skirmish_config_bytes(c), back)) << f.what << " " << bad;
       EXPECT_EQ(back.*f.field, "") << f.what;
       c.*f.field = "";
-      if (f.field == &SkirmishConfig::map_file) c.has_map_file = false;
+      if (f.field == &SkirmishConfig::map_file) c.use_map_file = false;
       EXPECT_EQ(back, c) << f.what;
     }
   }

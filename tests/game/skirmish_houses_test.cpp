@@ -33,9 +33,9 @@ class SkirmishHouses : public ::testing::Test {
 
 TEST(SkirmishConfigRecord, DefaultsOfARecordAndASlot) {
   const SkirmishConfig c;
-  EXPECT_EQ(c.scenario, "mapsmd03");
+  EXPECT_EQ(c.map_name, "mapsmd03");
   EXPECT_EQ(c.map_file, "");
-  EXPECT_FALSE(c.has_map_file);
+  EXPECT_FALSE(c.use_map_file);
   EXPECT_TRUE(c.slots.empty());
   EXPECT_EQ(c.credits, 10000.0);
   EXPECT_EQ(c.unit_count, 10);
@@ -61,10 +61,10 @@ TEST(SkirmishConfigRecord, CopiesAreIndependent) {
   SkirmishConfig b = a;
   b.slots[0].country = "Changed";
   b.slots.pop_back();
-  b.scenario = "other";
+  b.map_name = "other";
   EXPECT_EQ(a.slots.size(), 3u);
   EXPECT_EQ(a.slots[0].country, "Americans");
-  EXPECT_EQ(a.scenario, "mapsmd03");
+  EXPECT_EQ(a.map_name, "mapsmd03");
   SkirmishConfig moved = std::move(b);
   EXPECT_EQ(moved.slots.size(), 2u);
   EXPECT_EQ(a, default_config());
@@ -169,9 +169,9 @@ TEST_F(SkirmishHouses, ComputerPlayersAllyOnlyAgainstHumansWithoutTeams) {
   SkirmishSlot human_team0 = human;
   human_team0.team = 0;
   SkirmishSlot idle_cpu = cpu;
-  idle_cpu.active = false;
+  idle_cpu.combatant = false;
   SkirmishSlot idle_human_team = human;
-  idle_human_team.active = false;
+  idle_human_team.combatant = false;
   idle_human_team.team = 4;
   const AllianceCase cases[] = {
       {"two humans, two computers", {human, human, cpu, cpu}, {{2, 3}}},

@@ -181,9 +181,9 @@ TEST_F(SkirmishLaunch, BuildCampaignWorldHasItsLandButNoUnits) {
 
 TEST(LaunchSeed, SessionSeedElseTheHashOfTheMapElseOfTheScenario) {
   SkirmishConfig c;
-  c.scenario = "";
+  c.map_name = "";
   EXPECT_EQ(qv7engine::launch_seed(c), 0x811C9DC5u);
-  c.scenario = "foobar";
+  c.map_name = "foobar";
   EXPECT_EQ(qv7engine::launch_seed(c), 0xBF9CF968u);  // the hash's published value
   c.map_file = "a";
   EXPECT_EQ(qv7engine::launch_seed(c), 0xE40C292Cu);
@@ -251,7 +251,7 @@ TEST_F(SkirmishLaunch, EqualSetUpsGiveEqualWorldsAndAnotherMapFileAnotherDraw) {
 TEST_F(SkirmishLaunch, SeedZeroWithoutNamesDrawsFromTheOffsetBasis) {
   SkirmishConfig c = config({human(0), human(1)});
   c.session_seed = 0;
-  c.scenario = "";
+  c.map_name = "";
   Assets a = bundle(64, 64, kFour);
   const World w = launch(a, c);
   GfRng g{0x811C9DC5u};
@@ -376,7 +376,7 @@ TEST_F(SkirmishLaunch, BaseBranchGivesTheSidesTheirBasesAndSquadsButNoRefinery) 
   Assets a = bundle(64, 64, {{0, 10, 10}, {1, 40, 40}});
   SkirmishConfig c = config({human(0), computer(1)}, 4);
   c.map_file = "duel.map";
-  c.has_map_file = true;
+  c.use_map_file = true;
   ::testing::internal::CaptureStderr();
   const World w = launch(a, c, false);
   const std::string log = ::testing::internal::GetCapturedStderr();
@@ -413,7 +413,7 @@ TEST_F(SkirmishLaunch, BaseBranchSquadsUseRingsOneToEightAndWaypointsOnlyForAMap
     EXPECT_EQ(Cell(w.units()[i].cell_x - start->x, w.units()[i].cell_y - start->y), ring[i]);
   EXPECT_EQ(Cell(w.units()[8].cell_x - start->x, w.units()[8].cell_y - start->y), Cell(-2, -2));
 
-  c.has_map_file = true;
+  c.use_map_file = true;
   c.map_file = "duel.map";
   w = launch(a, c, false);
   EXPECT_EQ(Cell(w.units()[0].cell_x, w.units()[0].cell_y), Cell(9, 9));

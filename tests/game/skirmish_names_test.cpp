@@ -42,20 +42,20 @@ TEST(SkirmishNames, OnlyBareEntryNamesPass) {
 TEST(SkirmishNames, ClearingKeepsGoodNamesAndDropsTheMapFlag) {
   qv7engine::SkirmishConfig c;
   c.map_file = "a.map";
-  c.has_map_file = true;
+  c.use_map_file = true;
   c.mode_rules_file = "mode.ini";
   EXPECT_TRUE(qv7engine::clear_unsafe_skirmish_names(c));
   EXPECT_EQ(c.map_file, "a.map");
-  EXPECT_TRUE(c.has_map_file);
+  EXPECT_TRUE(c.use_map_file);
 
   c.map_file = "..\\a.map";
   c.campaign_map = "x/y";
   EXPECT_FALSE(qv7engine::clear_unsafe_skirmish_names(c));
   EXPECT_EQ(c.map_file, "");
-  EXPECT_FALSE(c.has_map_file);
+  EXPECT_FALSE(c.use_map_file);
   EXPECT_EQ(c.campaign_map, "");
   EXPECT_EQ(c.mode_rules_file, "mode.ini");
-  EXPECT_EQ(c.scenario, "mapsmd03");
+  EXPECT_EQ(c.map_name, "mapsmd03");
 }
 
 }  // namespace

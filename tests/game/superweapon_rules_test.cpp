@@ -20,31 +20,31 @@ SwVerses hundreds() {
 TEST(ResolveSwParams, AnEmptyRulesFileGivesTheDefaults) {
   const RulesText t("[General]\nOther=1\n");
   const SwParams p = resolve_sw_params(t.rules);
-  EXPECT_EQ(p.nuke_climb_frames, 200);
-  EXPECT_EQ(p.nuke_fall_frames, 200);
+  EXPECT_EQ(p.nuke_event_frames, 200);
+  EXPECT_EQ(p.nuke_detonate_frames, 200);
   EXPECT_EQ(p.nuke_rad_level, 500);
   EXPECT_EQ(p.iron_curtain_duration, 750);
   EXPECT_EQ(p.chrono_delay, 60);
   // The storm starts after 250 frames and strikes for 180, the centre every 10, scattered
   // bolts every 5.
   EXPECT_EQ(p.lightning_deferment, 250);
-  EXPECT_EQ(p.lightning_duration, 180);
+  EXPECT_EQ(p.lightning_storm_duration, 180);
   EXPECT_EQ(p.lightning_hit_delay, 10);
   EXPECT_EQ(p.lightning_scatter_delay, 5);
   EXPECT_EQ(p.lightning_damage, 250);
   EXPECT_EQ(p.lightning_cell_spread, 10);
   EXPECT_EQ(p.lightning_separation, 3);
-  EXPECT_EQ(p.lightning_spread, 2.0);
-  EXPECT_EQ(p.lightning_percent_at_max, 0.5);
-  EXPECT_EQ(p.lightning_verses, hundreds());
-  EXPECT_EQ(p.lightning_wall_flags, 0);
+  EXPECT_EQ(p.lightning_wh_cell_spread, 2.0);
+  EXPECT_EQ(p.lightning_wh_percent_at_max, 0.5);
+  EXPECT_EQ(p.lightning_wh_verses, hundreds());
+  EXPECT_EQ(p.lightning_wh_wall_flags, 0);
   EXPECT_EQ(p.nuke_wall_flags, 0);
-  EXPECT_EQ(p.amer_para_inf, "E1");
-  EXPECT_EQ(p.amer_para_num, 8);
-  EXPECT_EQ(p.ally_para_inf, "E1");
-  EXPECT_EQ(p.ally_para_num, 6);
-  EXPECT_EQ(p.sov_para_inf, "E2");
-  EXPECT_EQ(p.sov_para_num, 9);
+  EXPECT_EQ(p.amer_para_drop_inf, "E1");
+  EXPECT_EQ(p.amer_para_drop_num, 8);
+  EXPECT_EQ(p.ally_para_drop_inf, "E1");
+  EXPECT_EQ(p.ally_para_drop_num, 6);
+  EXPECT_EQ(p.sov_para_drop_inf, "E2");
+  EXPECT_EQ(p.sov_para_drop_num, 9);
   EXPECT_EQ(p.paradrop_radius, 1024);
   EXPECT_EQ(p.parachute_fall_rate, 5);
   EXPECT_EQ(p.cloak_delay_frames, 18);
@@ -52,7 +52,7 @@ TEST(ResolveSwParams, AnEmptyRulesFileGivesTheDefaults) {
   EXPECT_EQ(p.reload_frames, 270);
   EXPECT_EQ(p.flight_level, 1500);
   EXPECT_EQ(p.repair_step, 7);
-  EXPECT_EQ(p.repair_frames, 14);
+  EXPECT_EQ(p.repair_rate_frames, 14);
   EXPECT_EQ(p.repair_percent, 0.15);
   EXPECT_EQ(p.c4_verses, std::vector<std::int32_t>(11, 100));
   EXPECT_EQ(p.c4_cell_spread, 0);
@@ -79,22 +79,22 @@ TEST(ResolveSwParams, ReadsTheGeneralKeysAndTheWarheads) {
   EXPECT_EQ(p.chrono_delay, 45);
   EXPECT_EQ(p.lightning_deferment, 20);
   EXPECT_EQ(p.lightning_damage, 180);
-  EXPECT_EQ(p.lightning_duration, 90);
+  EXPECT_EQ(p.lightning_storm_duration, 90);
   EXPECT_EQ(p.lightning_hit_delay, 7);
   EXPECT_EQ(p.lightning_scatter_delay, 3);
   EXPECT_EQ(p.lightning_cell_spread, 6);
   EXPECT_EQ(p.lightning_separation, 2);
-  EXPECT_EQ(p.lightning_spread, 1.5);
-  EXPECT_EQ(p.lightning_percent_at_max, 0.25);
+  EXPECT_EQ(p.lightning_wh_cell_spread, 1.5);
+  EXPECT_EQ(p.lightning_wh_percent_at_max, 0.25);
   // Five verses given: the other six armour classes stay at 100.
-  EXPECT_EQ(p.lightning_verses, (SwVerses{100, 90, 80, 70, 60, 100, 100, 100, 100, 100, 100}));
-  EXPECT_EQ(p.lightning_wall_flags, 1);
+  EXPECT_EQ(p.lightning_wh_verses, (SwVerses{100, 90, 80, 70, 60, 100, 100, 100, 100, 100, 100}));
+  EXPECT_EQ(p.lightning_wh_wall_flags, 1);
   EXPECT_EQ(p.nuke_wall_flags, 3);
-  EXPECT_EQ(p.ally_para_inf, "GI");
-  EXPECT_EQ(p.ally_para_num, 4);
-  EXPECT_EQ(p.sov_para_inf, "CONS");
-  EXPECT_EQ(p.amer_para_inf, "GI2");
-  EXPECT_EQ(p.amer_para_num, 5);
+  EXPECT_EQ(p.ally_para_drop_inf, "GI");
+  EXPECT_EQ(p.ally_para_drop_num, 4);
+  EXPECT_EQ(p.sov_para_drop_inf, "CONS");
+  EXPECT_EQ(p.amer_para_drop_inf, "GI2");
+  EXPECT_EQ(p.amer_para_drop_num, 5);
   EXPECT_EQ(p.paradrop_radius, 800);
   EXPECT_EQ(p.parachute_fall_rate, 7);
   EXPECT_EQ(p.cloak_delay_frames, 90);
@@ -102,7 +102,7 @@ TEST(ResolveSwParams, ReadsTheGeneralKeysAndTheWarheads) {
   EXPECT_EQ(p.reload_frames, 450);
   EXPECT_EQ(p.flight_level, 1200);
   EXPECT_EQ(p.repair_step, 9);
-  EXPECT_EQ(p.repair_frames, 1);  // 0.9 frames truncated is 0, raised to 1
+  EXPECT_EQ(p.repair_rate_frames, 1);  // 0.9 frames truncated is 0, raised to 1
   EXPECT_DOUBLE_EQ(p.repair_percent, 0.2);
   EXPECT_EQ(p.c4_verses, (std::vector<std::int32_t>{50, 50, 50}));
   EXPECT_EQ(p.c4_cell_spread, 0.5);

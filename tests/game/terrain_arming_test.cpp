@@ -58,7 +58,7 @@ TEST(TerrainArming, LandSpeedTableCapsAtFullSpeed) {
   const qv7assets::MapFile map = flat(4, 4);
   World w(map);
   qv7engine::w5_arm_combat(w, r.rules, nullptr, nullptr, "");
-  const float(&s)[12][8] = w.land_rules_.speed;
+  const float(&s)[12][8] = w.land_rules_.land_speed;
   EXPECT_EQ(s[0][0], 0.5f);
   EXPECT_EQ(s[0][1], 1.0f);
   EXPECT_EQ(s[0][2], 0.7f);
@@ -158,7 +158,7 @@ TEST(TerrainArming, TimingsAndElevation) {
   const qv7assets::MapFile map = flat(3, 3);
   World w(map);
   qv7engine::w5_arm_combat(w, r.rules, nullptr, nullptr, "");
-  EXPECT_EQ(w.loco_rules_.path_delay, 18);
+  EXPECT_EQ(w.loco_rules_.path_delay_frames, 18);
   EXPECT_EQ(w.loco_rules_.blockage_path_delay, 45);
   EXPECT_EQ(w.loco_rules_.close_enough, 768);
   EXPECT_EQ(w.loco_rules_.condition_yellow, 0.6);
@@ -169,7 +169,7 @@ TEST(TerrainArming, TimingsAndElevation) {
   EXPECT_EQ(w.elev_rules_.increment_bonus, 1.5);
   EXPECT_EQ(w.elev_rules_.bonus_cap, 3.0);
   const qv7engine::CombatW7Rules& c = w.w7_rules_;
-  EXPECT_EQ(c.base_defense_delay, 225);
+  EXPECT_EQ(c.base_defense_delay_frames, 225);
   EXPECT_EQ(c.base_defense_response, 2.0);
   EXPECT_EQ(c.credit_reserve, 250.0);
   EXPECT_EQ(c.close_enough, 3.0);
@@ -178,7 +178,7 @@ TEST(TerrainArming, TimingsAndElevation) {
   EXPECT_TRUE(c.player_return_fire);  // [General] says no: the combat section is asked
   EXPECT_TRUE(c.player_scatter);      // [General] says yes
   EXPECT_EQ(c.incoming, 12);
-  EXPECT_EQ(c.max_iq, 4);
+  EXPECT_EQ(c.max_iq_levels, 4);
   EXPECT_EQ(c.iq_guard_area, 1);
   EXPECT_EQ(c.iq_auto_crush, 2);
   EXPECT_EQ(c.iq_repair_sell, 3);

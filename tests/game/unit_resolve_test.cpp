@@ -27,8 +27,8 @@ TEST(ResolveCombatUnit, TypeWithoutSectionIsTheDefaultProfile) {
   fill_unit_combat_extras(t.rules, "Ghost", resolve_type_weapons(t.rules, "Ghost"), want);
   EXPECT_EQ(u.speed, 0);
   EXPECT_TRUE(u.combat.tgt.legal_target);
-  EXPECT_FALSE(u.combat.air_naval.death_weapon.valid);
-  EXPECT_EQ(u.combat.air_naval.spawner, -1);
+  EXPECT_FALSE(u.combat.an_type.death_weapon.present);
+  EXPECT_EQ(u.combat.an_type.spawner_kind, -1);
   EXPECT_EQ(u.combat.strength, 0);  // a missing Strength reads 0, not the profile's 1
   want.strength = 0;
   EXPECT_TRUE(u.combat == want);
@@ -103,11 +103,11 @@ TEST(ResolveCombatUnit, PrimaryWeaponAndTypeNumbers) {
   EXPECT_TRUE(c.disguise_when_still);
   EXPECT_EQ(c.veteran_abilities, (1u << int(Ability::Faster)) | (1u << int(Ability::Sight)));
   EXPECT_EQ(c.elite_abilities, 1u << int(Ability::Rof));  // the rest is a comment
-  EXPECT_EQ(c.air_naval.minimum_range, 1.5);
-  EXPECT_TRUE(c.air_naval.cell_rangefinding);
-  EXPECT_TRUE(c.primary_wall);
+  EXPECT_EQ(c.an_type.minimum_range, 1.5);
+  EXPECT_TRUE(c.an_type.cell_rangefinding);
+  EXPECT_TRUE(c.primary_bridges);
   EXPECT_FALSE(c.has_elite_primary);
-  EXPECT_EQ(c.water_mode, 0);
+  EXPECT_EQ(c.move_class, 0);
   EXPECT_FALSE(c.flies);
   EXPECT_FALSE(c.is_vehicle);
 }
@@ -145,23 +145,23 @@ TEST(ResolveCombatUnit, JumpjetFromControlsAndOwnKeys) {
   const UnitCombat a = resolve_combat_unit(t.rules, "JJ").combat;
   EXPECT_TRUE(a.flies);
   EXPECT_FALSE(a.is_vehicle);
-  EXPECT_EQ(a.water_mode, 0);  // a jumpjet ignores its amphibious speed type
+  EXPECT_EQ(a.move_class, 0);  // a jumpjet ignores its amphibious speed type
   EXPECT_EQ(a.air_speed, 16 * 15.0 / 256);
   EXPECT_EQ(a.climb_rate, 60.0);
   EXPECT_EQ(a.crash_rate, 180.0);
   EXPECT_EQ(a.air_turn_rate, 5 * 3840.0);
-  EXPECT_EQ(a.cruise_height, 600.0);
-  EXPECT_EQ(a.air_naval.jumpjet_accel, 3.0);
+  EXPECT_EQ(a.flight_level, 600.0);
+  EXPECT_EQ(a.an_type.jumpjet_accel, 3.0);
   EXPECT_TRUE(a.balloon_hover);
-  EXPECT_TRUE(a.air_omni_fire);
+  EXPECT_TRUE(a.omni_fire);
   const UnitCombat b = resolve_combat_unit(t.rules, "Own").combat;
   EXPECT_EQ(b.air_speed, 20 * 15.0 / 256);
   EXPECT_EQ(b.climb_rate, 90.0);
   EXPECT_EQ(b.crash_rate, 150.0);
   EXPECT_EQ(b.air_turn_rate, 487680.0);
-  EXPECT_EQ(b.cruise_height, 700.0);
-  EXPECT_EQ(b.air_naval.jumpjet_accel, 1.5);
-  EXPECT_FALSE(b.air_omni_fire);
+  EXPECT_EQ(b.flight_level, 700.0);
+  EXPECT_EQ(b.an_type.jumpjet_accel, 1.5);
+  EXPECT_FALSE(b.omni_fire);
   EXPECT_EQ(resolve_combat_unit(t.rules, "Neg").combat.air_turn_rate, 0.0);
 }
 
@@ -172,8 +172,8 @@ TEST(ResolveCombatUnit, JumpjetDefaultsWithoutControls) {
   EXPECT_EQ(c.climb_rate, 75.0);
   EXPECT_EQ(c.crash_rate, 180.0);
   EXPECT_EQ(c.air_turn_rate, 4 * 3840.0);
-  EXPECT_EQ(c.cruise_height, 500.0);
-  EXPECT_EQ(c.air_naval.jumpjet_accel, 2.0);
+  EXPECT_EQ(c.flight_level, 500.0);
+  EXPECT_EQ(c.an_type.jumpjet_accel, 2.0);
 }
 
 TEST(ResolveCombatUnit, WaterModes) {
@@ -192,7 +192,7 @@ TEST(ResolveCombatUnit, WaterModes) {
     const RulesText t(std::string("[T]\n") + c.lines);
     const UnitCombat u = resolve_combat_unit(t.rules, "T").combat;
     EXPECT_EQ(u.naval, c.naval);
-    EXPECT_EQ(u.water_mode, c.mode);
+    EXPECT_EQ(u.move_class, c.mode);
   }
 }
 
@@ -208,35 +208,35 @@ TEST(ResolveCombatUnit, AircraftTakeTheFlightLevel) {
   const UnitCombat c = resolve_combat_unit(t.rules, "Jet").combat;
   EXPECT_TRUE(c.flies);
   EXPECT_TRUE(c.is_vehicle);
-  EXPECT_TRUE(c.air_naval.fixed_wing);
-  EXPECT_EQ(c.air_naval.ammo, 3);
-  EXPECT_EQ(c.air_naval.fly_speed, 14.82421875);
+  EXPECT_TRUE(c.an_type.uses_ammo);
+  EXPECT_EQ(c.an_type.ammo, 3);
+  EXPECT_EQ(c.an_type.flight_speed, 14.82421875);
   EXPECT_EQ(c.air_speed, 14.82421875);
   EXPECT_EQ(c.air_turn_rate, 487680.0);
-  EXPECT_EQ(c.cruise_height, 1500.0);
+  EXPECT_EQ(c.flight_level, 1500.0);
   EXPECT_EQ(c.climb_rate, 1500.0);
   EXPECT_EQ(c.crash_rate, 1500.0);
-  EXPECT_TRUE(c.air_omni_fire);
-  EXPECT_TRUE(c.air_naval.plain_shot);
-  EXPECT_TRUE(c.air_naval.fighter);
-  EXPECT_TRUE(c.air_naval.no_shadow);
-  EXPECT_EQ(c.air_naval.slowdown_distance, 300);
-  EXPECT_FALSE(c.air_naval.missile_spawn);
-  EXPECT_EQ(c.air_naval.rocket_kind, -1);
+  EXPECT_TRUE(c.omni_fire);
+  EXPECT_TRUE(c.an_type.plain_projectile);
+  EXPECT_TRUE(c.an_type.fighter);
+  EXPECT_TRUE(c.an_type.no_shadow);
+  EXPECT_EQ(c.an_type.slowdown_distance, 300);
+  EXPECT_FALSE(c.an_type.missile_spawn);
+  EXPECT_EQ(c.an_type.rocket_kind, -1);
   const UnitCombat s = resolve_combat_unit(t.rules, "Slow").combat;
   EXPECT_EQ(s.air_turn_rate, 0.0);
-  EXPECT_EQ(s.air_naval.ammo, 1);
-  EXPECT_FALSE(s.air_naval.plain_shot);
+  EXPECT_EQ(s.an_type.ammo, 1);
+  EXPECT_FALSE(s.an_type.plain_projectile);
   const RulesText level(std::string("[General]\nFlightLevel=2000\n[Jet]\nLocomotor=") + kFlyUpper + "\n");
-  EXPECT_EQ(resolve_combat_unit(level.rules, "Jet").combat.cruise_height, 2000.0);
+  EXPECT_EQ(resolve_combat_unit(level.rules, "Jet").combat.flight_level, 2000.0);
 }
 
 TEST(ResolveCombatUnit, GroundTypesReadNoShadowNorAircraftKeys) {
   const RulesText t("[Car]\nNoShadow=yes\nAmmo=4\nFighter=yes\n");
   const UnitCombat c = resolve_combat_unit(t.rules, "Car").combat;
-  EXPECT_FALSE(c.air_naval.no_shadow);
-  EXPECT_EQ(c.air_naval.ammo, 0);
-  EXPECT_FALSE(c.air_naval.fighter);
+  EXPECT_FALSE(c.an_type.no_shadow);
+  EXPECT_EQ(c.an_type.ammo, 0);
+  EXPECT_FALSE(c.an_type.fighter);
   EXPECT_FALSE(c.flies);
 }
 
@@ -247,24 +247,24 @@ TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
       "[Odd]\nMissileSpawn=yes\nSpeed=-2\n"
       "[SLOW]\nMissileSpawn=yes\nSpeed=50\n[FAST]\nMissileSpawn=yes\nSpeed=150\n");
   const UnitCombat v3 = resolve_combat_unit(t.rules, "V3ROCKET").combat;
-  EXPECT_TRUE(v3.air_naval.missile_spawn);
-  EXPECT_FALSE(v3.air_naval.fixed_wing);
-  EXPECT_EQ(v3.air_naval.rocket_kind, 0);
-  EXPECT_EQ(v3.air_naval.rocket_damage, 200);
-  EXPECT_EQ(v3.air_naval.rocket_speed, 76);
+  EXPECT_TRUE(v3.an_type.missile_spawn);
+  EXPECT_FALSE(v3.an_type.uses_ammo);
+  EXPECT_EQ(v3.an_type.rocket_kind, 0);
+  EXPECT_EQ(v3.an_type.rocket_damage, 200);
+  EXPECT_EQ(v3.an_type.rocket_speed_scaled, 76);
   const UnitCombat cm = resolve_combat_unit(t.rules, "CMISL").combat;
-  EXPECT_FALSE(cm.air_naval.fixed_wing);  // a missile on the fly locomotor has no ammunition
-  EXPECT_EQ(cm.air_naval.ammo, 0);
-  EXPECT_EQ(cm.air_naval.rocket_kind, 2);
-  EXPECT_EQ(cm.air_naval.rocket_speed, 255);
+  EXPECT_FALSE(cm.an_type.uses_ammo);  // a missile on the fly locomotor has no ammunition
+  EXPECT_EQ(cm.an_type.ammo, 0);
+  EXPECT_EQ(cm.an_type.rocket_kind, 2);
+  EXPECT_EQ(cm.an_type.rocket_speed_scaled, 255);
   const UnitCombat odd = resolve_combat_unit(t.rules, "Odd").combat;
   EXPECT_TRUE(odd.flies);
-  EXPECT_EQ(odd.air_naval.rocket_kind, 1);
-  EXPECT_EQ(odd.air_naval.rocket_damage, 300);
-  EXPECT_EQ(odd.air_naval.rocket_speed, 0);
+  EXPECT_EQ(odd.an_type.rocket_kind, 1);
+  EXPECT_EQ(odd.an_type.rocket_damage, 300);
+  EXPECT_EQ(odd.an_type.rocket_speed_scaled, 0);
   // Leptons per frame: 50 × 256 / 100, and 150 capped at the flight's 255.
-  EXPECT_EQ(resolve_combat_unit(t.rules, "SLOW").combat.air_naval.rocket_speed, 128);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "FAST").combat.air_naval.rocket_speed, 255);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "SLOW").combat.an_type.rocket_speed_scaled, 128);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "FAST").combat.an_type.rocket_speed_scaled, 255);
 }
 
 TEST(ResolveCombatUnit, CarriersWithoutSpawnsTakeTheGameRockets) {
@@ -288,17 +288,17 @@ TEST(ResolveCombatUnit, CarriersWithoutSpawnsTakeTheGameRockets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.rules);
     const RulesText t(c.rules + weapons + types);
-    const AnType a = resolve_combat_unit(t.rules, c.type).combat.air_naval;
+    const AnType a = resolve_combat_unit(t.rules, c.type).combat.an_type;
     EXPECT_EQ(a.spawns, c.spawns);
     EXPECT_EQ(a.spawns_number, c.number);
-    EXPECT_EQ(a.spawn_range, c.range);
+    EXPECT_EQ(a.spawner_range, c.range);
   }
   const RulesText t(weapons + types);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "Ship").combat.air_naval.spawner, 0);
-  const AnType boat = resolve_combat_unit(t.rules, "Boat").combat.air_naval;
-  EXPECT_EQ(boat.spawner, 1);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "Ship").combat.an_type.spawner_kind, 0);
+  const AnType boat = resolve_combat_unit(t.rules, "Boat").combat.an_type;
+  EXPECT_EQ(boat.spawner_kind, 1);
   EXPECT_EQ(boat.spawn_reload_rate, 7);
-  EXPECT_EQ(resolve_combat_unit(t.rules, "Lone").combat.air_naval.spawner, -1);
+  EXPECT_EQ(resolve_combat_unit(t.rules, "Lone").combat.an_type.spawner_kind, -1);
 }
 
 TEST(ResolveCombatUnit, LauncherOfTheLongRocketHitsWithItsNumbers) {
@@ -341,21 +341,21 @@ TEST(ResolveCombatUnit, DeathWeapon) {
       "[Blast]\nDamage=300\nRange=2.5\nWarhead=Boom\n"
       "[Boom]\nVerses=100%,90%\nCellSpread=3\nPercentAtMax=0.4\nAffectsAllies=no\n"
       "[Fizzle]\nDamage=10\n");
-  const WeaponSpec own = resolve_combat_unit(t.rules, "Tank").combat.air_naval.death_weapon;
-  EXPECT_TRUE(own.valid);
+  const WeaponSpec own = resolve_combat_unit(t.rules, "Tank").combat.an_type.death_weapon;
+  EXPECT_TRUE(own.present);
   EXPECT_EQ(own.damage, 49);
   EXPECT_EQ(own.range, 4.0);
   EXPECT_EQ(own.verses, (std::vector<std::int32_t>{50}));
   EXPECT_EQ(own.inf_death, 2);
   EXPECT_EQ(own.wall_flags, kWoodBit);
-  const WeaponSpec blast = resolve_combat_unit(t.rules, "Bomb").combat.air_naval.death_weapon;
-  EXPECT_TRUE(blast.valid);
+  const WeaponSpec blast = resolve_combat_unit(t.rules, "Bomb").combat.an_type.death_weapon;
+  EXPECT_TRUE(blast.present);
   EXPECT_EQ(blast.damage, 300);
   EXPECT_EQ(blast.cell_spread, 3.0);
   EXPECT_EQ(blast.percent_at_max, 0.4);
   EXPECT_FALSE(blast.affects_allies);
   EXPECT_EQ(blast.rof, 0);
-  EXPECT_FALSE(resolve_combat_unit(t.rules, "Dud").combat.air_naval.death_weapon.valid);
+  EXPECT_FALSE(resolve_combat_unit(t.rules, "Dud").combat.an_type.death_weapon.present);
 }
 
 TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
@@ -380,19 +380,19 @@ TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
   EXPECT_EQ(c.elite_primary.cell_spread, 2.0);
   EXPECT_EQ(c.elite_primary.percent_at_max, 0.3);
   EXPECT_EQ(c.elite_primary.inf_death, 5);
-  EXPECT_EQ(c.elite_primary.frag_count, 4);
-  EXPECT_EQ(c.elite_primary.frag_damage, 9);
+  EXPECT_EQ(c.elite_primary.shrapnel_count, 4);
+  EXPECT_EQ(c.elite_primary.shrapnel_damage, 9);
   EXPECT_TRUE(c.has_elite_projectile);
-  EXPECT_EQ(c.air_naval.ambient_damage, 12);
-  EXPECT_EQ(c.air_naval.elite_ambient_damage, 25);
-  EXPECT_TRUE(c.air_naval.no_passive_acquire);
-  EXPECT_FALSE(c.air_naval.organic);
-  EXPECT_EQ(c.air_naval.naval_targeting, 3);
-  EXPECT_EQ(c.air_naval.sensors_sight, 6);
-  EXPECT_EQ(c.air_naval.weight, 2.5);
-  const AnType plain = resolve_combat_unit(t.rules, "Plain").combat.air_naval;
+  EXPECT_EQ(c.an_type.ambient_damage, 12);
+  EXPECT_EQ(c.an_type.elite_ambient_damage, 25);
+  EXPECT_TRUE(c.an_type.no_passive_acquire);
+  EXPECT_FALSE(c.an_type.organic);
+  EXPECT_EQ(c.an_type.naval_targeting, 3);
+  EXPECT_EQ(c.an_type.sensors_sight, 6);
+  EXPECT_EQ(c.an_type.weight, 2.5);
+  const AnType plain = resolve_combat_unit(t.rules, "Plain").combat.an_type;
   EXPECT_EQ(plain.elite_ambient_damage, 12);  // a plain elite weapon keeps the primary's
-  const AnType inf = resolve_combat_unit(t.rules, "E1").combat.air_naval;
+  const AnType inf = resolve_combat_unit(t.rules, "E1").combat.an_type;
   EXPECT_TRUE(inf.organic);
   EXPECT_FALSE(inf.no_passive_acquire);
   EXPECT_EQ(inf.ambient_damage, 0);

@@ -43,7 +43,7 @@ TEST(WireW5Rules, GeneralNumbersAndTheMirageList) {
   EXPECT_EQ(r.self_heal_unit_amount, 3);
   EXPECT_EQ(r.open_topped_range_bonus, 1.5);
   EXPECT_EQ(r.open_topped_damage_multiplier, 1.3);
-  EXPECT_EQ(r.mirage_disguises, (std::vector<std::string>{"TREE01", "TREE05"}));
+  EXPECT_EQ(r.default_mirage_disguises, (std::vector<std::string>{"TREE01", "TREE05"}));
   EXPECT_EQ(rules_of("[General]\nPrismSupportModifier=-150.5\n").prism_support_modifier, -151);
 }
 
@@ -52,7 +52,7 @@ TEST(WireW5Profiles, DeployTimeCountsOnlyWithPassengers) {
       "[VehicleTypes]\n1=IFV\n2=TRUCK\n"
       "[IFV]\nPassengers=5\nDeployTime=0.5\n[TRUCK]\nDeployTime=0.5\n");
   ASSERT_EQ(p.count("IFV"), 1u);
-  EXPECT_EQ(p.at("IFV").deploy_frames, 450);
+  EXPECT_EQ(p.at("IFV").deploy_time_frames, 450);
   EXPECT_EQ(p.count("TRUCK"), 0u);
 }
 
@@ -69,8 +69,8 @@ TEST(WireW5Profiles, Airstrikes) {
   EXPECT_EQ(t.airstrike_team, 3);
   EXPECT_EQ(t.elite_airstrike_team, 4);
   EXPECT_EQ(t.airstrike_team_type, "BOMBER");
-  EXPECT_EQ(t.airstrike_recharge, 600);
-  EXPECT_EQ(t.elite_airstrike_recharge, 600);
+  EXPECT_EQ(t.airstrike_recharge_time, 600);
+  EXPECT_EQ(t.elite_airstrike_recharge_time, 600);
   EXPECT_EQ(t.airstrike_range, 9.0);
   EXPECT_EQ(p.count("NOTYPE"), 0u);  // a team without a plane type calls nothing
   ASSERT_EQ(p.count("SPOTTER"), 1u);
@@ -108,7 +108,7 @@ TEST(WireW5Profiles, ALaterTypeOfTheSameImageReplacesTheEntry) {
       "[B]\nImage=BODY\nPassengers=2\nDeployTime=1\n");
   ASSERT_EQ(p.count("BODY"), 1u);
   EXPECT_FALSE(p.at("BODY").open_topped);
-  EXPECT_EQ(p.at("BODY").deploy_frames, 900);
+  EXPECT_EQ(p.at("BODY").deploy_time_frames, 900);
 }
 
 TEST(WireW5Art, DelayedFireDelay) {

@@ -13,7 +13,7 @@ namespace {
 using testing::RulesText;
 
 void expect_default(const WeaponSpec& s) {
-  EXPECT_FALSE(s.valid);
+  EXPECT_FALSE(s.present);
   EXPECT_EQ(s.percent_at_max, 1.0);
   EXPECT_EQ(s.delay_kill_at_max, 1.0);
   EXPECT_EQ(s.prone_damage, 1.0);
@@ -38,7 +38,7 @@ TEST(ResolveWeaponSpec, NumbersOfWeaponWarheadAndProjectile) {
       "DelayKillFrames=90.8\nDelayKillAtMax=2\nRadLevel=999\n"
       "[Arc]\nAA=yes\nAG=no\n");
   const WeaponSpec s = resolve_weapon_spec(t.rules, t.ini, "Rad");
-  EXPECT_TRUE(s.valid);
+  EXPECT_TRUE(s.present);
   EXPECT_EQ(s.damage, 75);
   EXPECT_EQ(s.rof, 40);
   EXPECT_EQ(s.range, 4.75);
@@ -53,8 +53,8 @@ TEST(ResolveWeaponSpec, NumbersOfWeaponWarheadAndProjectile) {
   EXPECT_TRUE(s.causes_delay_kill);
   EXPECT_EQ(s.delay_kill_frames, 90);
   EXPECT_EQ(s.delay_kill_at_max, 2.0);
-  EXPECT_EQ(s.special, WeaponSpecial::None);
-  EXPECT_TRUE(s.has_slot);
+  EXPECT_EQ(s.special_kind, WeaponSpecial::None);
+  EXPECT_TRUE(s.slot_present);
   EXPECT_TRUE(s.anti_air);
   EXPECT_FALSE(s.anti_ground);
   EXPECT_EQ(s.projectile, resolve_weapon_slot(t.rules, "Rad").projectile);
@@ -65,8 +65,8 @@ TEST(ResolveWeaponSpec, NumbersOfWeaponWarheadAndProjectile) {
 TEST(ResolveWeaponSpec, SectionWithoutNumbersIsValidButHasNoSlot) {
   const RulesText t("[Odd]\nWarhead=W\nOmniFire=yes\nBurst=4\n[W]\nCellSpread=1\n");
   const WeaponSpec s = resolve_weapon_spec(t.rules, t.ini, "Odd");
-  EXPECT_TRUE(s.valid);
-  EXPECT_FALSE(s.has_slot);
+  EXPECT_TRUE(s.present);
+  EXPECT_FALSE(s.slot_present);
   EXPECT_EQ(s.burst, 1);
   EXPECT_FALSE(s.omni_fire);
   EXPECT_FALSE(s.anti_air);
@@ -93,7 +93,7 @@ TEST(ResolveWeaponSpec, SpecialKindFirstMatchWins) {
     SCOPED_TRACE(std::string(c.weapon_keys) + "|" + c.warhead_keys);
     const RulesText t(std::string("[Wp]\nDamage=1\nWarhead=Wh\n") + c.weapon_keys + "[Wh]\nX=1\n" +
                       c.warhead_keys);
-    EXPECT_EQ(resolve_weapon_spec(t.rules, t.ini, "Wp").special, c.want);
+    EXPECT_EQ(resolve_weapon_spec(t.rules, t.ini, "Wp").special_kind, c.want);
   }
 }
 

@@ -108,7 +108,7 @@ TEST_F(AbilityData, RadiationDeployerAndDeathBurst) {
   EXPECT_TRUE(flag("DESO", "ImmuneToRadiation"));
   EXPECT_TRUE(flag("DESO", "Explodes"));
   EXPECT_FALSE(d.deploy_fire);
-  EXPECT_EQ(d.deploy_fire_slot, 1);
+  EXPECT_EQ(d.deployed_weapon, 1);
   ASSERT_TRUE(d.secondary.present);
   EXPECT_EQ(d.secondary.name, "RadEruption");
   EXPECT_EQ(d.secondary.damage, 100);
@@ -120,8 +120,8 @@ TEST_F(AbilityData, RadiationDeployerAndDeathBurst) {
   EXPECT_EQ(rules_->verses("EruptWH"), (std::vector<int>(11, 0)));
   EXPECT_EQ(rules_->section_double("RadWH", "CellSpread", 0), 3);
   // Death burst: 300 damage at half strength, the radiation warhead's spread and table.
-  const qv7engine::WeaponSpec& death = d.air_naval.death_weapon;
-  ASSERT_TRUE(death.valid);
+  const qv7engine::WeaponSpec& death = d.an_type.death_weapon;
+  ASSERT_TRUE(death.present);
   EXPECT_EQ(death.damage, 150);
   EXPECT_EQ(death.cell_spread, 3.0);
   EXPECT_EQ(death.percent_at_max, 0.5);
@@ -136,18 +136,18 @@ TEST_F(AbilityData, RadiationDeployerAndDeathBurst) {
 TEST_F(AbilityData, DeployAndFireUnits) {
   const UnitCombat g = unit("GGI");
   EXPECT_TRUE(g.deploy_fire);
-  EXPECT_EQ(g.deploy_fire_slot, 1);
+  EXPECT_EQ(g.deployed_weapon, 1);
   EXPECT_EQ(g.secondary.name, "GuardLauncher");
-  EXPECT_FALSE(g.w7.deploy_area_fire);
+  EXPECT_FALSE(g.w7.deploy_fire_area);
   EXPECT_EQ(g.w7.undeploy_delay, -1);
   EXPECT_TRUE(g.w7.default_to_guard_area);
   EXPECT_TRUE(g.tgt.default_to_guard_area);
 
   const UnitCombat b = unit("BFRT");
   EXPECT_TRUE(b.deploy_fire);
-  EXPECT_EQ(b.deploy_fire_slot, 1);
+  EXPECT_EQ(b.deployed_weapon, 1);
   EXPECT_EQ(b.secondary.name, "FortMortar");
-  EXPECT_TRUE(b.w7.deploy_area_fire);
+  EXPECT_TRUE(b.w7.deploy_fire_area);
   EXPECT_EQ(b.w7.undeploy_delay, 150);
   EXPECT_FALSE(b.w7.default_to_guard_area);
 
@@ -159,9 +159,9 @@ TEST_F(AbilityData, DeployAndFireUnits) {
 }
 
 TEST_F(AbilityData, Teleporter) {
-  EXPECT_TRUE(unit("CLEG").air_naval.teleporter);
+  EXPECT_TRUE(unit("CLEG").an_type.teleporter);
   EXPECT_TRUE(flag("CLEG", "Teleporter"));
-  EXPECT_FALSE(unit("GGI").air_naval.teleporter);
+  EXPECT_FALSE(unit("GGI").an_type.teleporter);
 }
 
 // The special weapons of the ability units: each type's primary weapon, and the key of its
@@ -257,42 +257,42 @@ TEST_F(AbilityData, RadiationChronoAndGeneralRules) {
 TEST_F(AbilityData, JumpjetsFlyByTheirOwnOrTheGeneralNumbers) {
   const UnitCombat jj = unit("JUMPJET");
   EXPECT_TRUE(jj.flies);
-  EXPECT_EQ(jj.loco_kind, 5);
-  EXPECT_EQ(jj.cruise_height, 500.0);
+  EXPECT_EQ(jj.loco.kind, 5);
+  EXPECT_EQ(jj.flight_level, 500.0);
   EXPECT_EQ(jj.climb_rate, 5 * 15.0);
   EXPECT_EQ(jj.crash_rate, 12 * 15.0);  // JumpjetCrash has no general setting
   EXPECT_EQ(jj.air_speed, 14 * 15.0 / 256);
   EXPECT_EQ(jj.air_turn_rate, 4 * 3840.0);
-  EXPECT_EQ(jj.air_naval.jumpjet_accel, 2.0);
+  EXPECT_EQ(jj.an_type.jumpjet_accel, 2.0);
   EXPECT_FALSE(jj.balloon_hover);
 
   const UnitCombat s = unit("SCHP");
   EXPECT_TRUE(s.flies);
   EXPECT_FALSE(s.infantry);
-  EXPECT_EQ(s.loco_kind, 5);
+  EXPECT_EQ(s.loco.kind, 5);
   EXPECT_EQ(s.speed_type, qv7engine::kSpeedWinged);
-  EXPECT_EQ(s.cruise_height, 400.0);
+  EXPECT_EQ(s.flight_level, 400.0);
   EXPECT_EQ(s.climb_rate, 4 * 15.0);
   EXPECT_EQ(s.crash_rate, 9 * 15.0);
   EXPECT_EQ(s.air_speed, 10 * 15.0 / 256);
   EXPECT_EQ(s.air_turn_rate, 5 * 3840.0);
-  EXPECT_EQ(s.air_naval.jumpjet_accel, 1.5);
-  EXPECT_EQ(s.water_mode, 0);
-  EXPECT_FALSE(s.air_naval.fixed_wing);
+  EXPECT_EQ(s.an_type.jumpjet_accel, 1.5);
+  EXPECT_EQ(s.move_class, 0);
+  EXPECT_FALSE(s.an_type.uses_ammo);
 }
 
 // The aircraft: the rules' flight level, the kite's own slow-down distance, the raptor a
 // fighter.
 TEST_F(AbilityData, AircraftFlightKeys) {
   const UnitCombat orca = unit("ORCA");
-  EXPECT_TRUE(orca.air_naval.fixed_wing);
-  EXPECT_EQ(orca.cruise_height, 1200.0);
-  EXPECT_EQ(orca.air_naval.slowdown_distance, 400);
-  EXPECT_FALSE(orca.air_naval.fighter);
+  EXPECT_TRUE(orca.an_type.uses_ammo);
+  EXPECT_EQ(orca.flight_level, 1200.0);
+  EXPECT_EQ(orca.an_type.slowdown_distance, 400);
+  EXPECT_FALSE(orca.an_type.fighter);
   const UnitCombat beag = unit("BEAG");
-  EXPECT_TRUE(beag.air_naval.fighter);
-  EXPECT_EQ(beag.air_naval.slowdown_distance, 500);
-  EXPECT_EQ(beag.cruise_height, 1200.0);
+  EXPECT_TRUE(beag.an_type.fighter);
+  EXPECT_EQ(beag.an_type.slowdown_distance, 500);
+  EXPECT_EQ(beag.flight_level, 1200.0);
 }
 
 }  // namespace

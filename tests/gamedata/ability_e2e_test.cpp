@@ -63,7 +63,7 @@ void ash_walker_crafted_rules(Match& m, int deso) {
   a.rad_level_max = 400;
   a.rad_level_delay = 60;
   a.rad_level_factor = 0.25;
-  qv7engine::WeaponSpec& eruption = m.w().units_[std::size_t(deso)].ability.deploy_weapon;
+  qv7engine::WeaponSpec& eruption = m.w().units_[std::size_t(deso)].ability.deploy_fire_weapon;
   eruption.rad_level = 200;
   eruption.cell_spread = 3;
   eruption.percent_at_max = 0.5;

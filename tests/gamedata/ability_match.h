@@ -114,7 +114,7 @@ inline Match launch_match(bool eight) {
   cfg.slots = {qv7engine::SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
                qv7engine::SkirmishSlot{1, 1, "Russians", -1, true, false, 1}};
   cfg.unit_count = 3;
-  cfg.has_map_file = eight;
+  cfg.use_map_file = eight;
   if (eight) cfg.map_file = kEightMapName;
   m.world = std::make_unique<qv7engine::World>(
       qv7engine::launch_skirmish(cfg, *m.assets, art, m.buildings, *f.rules, f.ini.get(), nullptr));

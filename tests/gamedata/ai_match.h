@@ -74,7 +74,7 @@ inline qv7engine::SkirmishConfig ai_match_config() {
                                                 kAiMatchDifficulty[i]});
   cfg.unit_count = 4;
   cfg.credits = 10000;
-  cfg.has_map_file = true;
+  cfg.use_map_file = true;
   return cfg;
 }
 

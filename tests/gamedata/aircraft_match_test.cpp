@@ -82,7 +82,7 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
   const int pad = building(0, kGorgeStarts[0][0], kGorgeStarts[0][1], kOwn);
   const int dynamo = building(1, kGorgeStarts[1][0], kGorgeStarts[1][1], kEnemy);
   const int kite = unit("ORCA", kGorgeStarts[0][0], kGorgeStarts[0][1], kOwn);
-  ASSERT_TRUE(u(kite).an.type.fixed_wing);
+  ASSERT_TRUE(u(kite).an.type.uses_ammo);
   w.occ_.release_all_of(kite, -1, -1);
   // Parked on the pad's first slot: the pad's centre less a quarter cell each way.
   const double dock_x = kGorgeStarts[0][0] + 0.25, dock_y = kGorgeStarts[0][1] + 0.25;
@@ -163,8 +163,8 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   diver.w5.airstrike_team = static_cast<int>(r.section_double("GHOST", "AirstrikeTeam", 0));
   diver.w5.elite_airstrike_team = static_cast<int>(r.section_double("GHOST", "EliteAirstrikeTeam", 0));
   diver.w5.airstrike_team_type = r.section_string("GHOST", "AirstrikeTeamType", "");
-  diver.w5.airstrike_recharge = static_cast<int>(r.section_double("GHOST", "AirstrikeRechargeTime", 0));
-  diver.w5.elite_airstrike_recharge =
+  diver.w5.airstrike_recharge_time = static_cast<int>(r.section_double("GHOST", "AirstrikeRechargeTime", 0));
+  diver.w5.elite_airstrike_recharge_time =
       static_cast<int>(r.section_double("GHOST", "EliteAirstrikeRechargeTime", 0));
   diver.w5.airstrike_range = 12.0;
   ASSERT_EQ(diver.w5.airstrike_team, 2);

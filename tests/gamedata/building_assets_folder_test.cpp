@@ -147,14 +147,14 @@ TEST_F(BuildingAssetsFolder, BuildUpTimesPalettesAndSideTables) {
   const int yard = qv7engine::roster_index(a, "GAYARD");
   const int depot = qv7engine::roster_index(a, "GADEPT");
   EXPECT_EQ(a.is_wall[std::size_t(wall)], 1);
-  EXPECT_EQ(a.types[std::size_t(wall)].wall_damage_levels, 1);
+  EXPECT_EQ(a.types[std::size_t(wall)].damage_levels, 1);
   EXPECT_EQ(a.wall_fill[std::size_t(wall)], qv7engine::wall_fill_range(5));
   EXPECT_EQ(a.is_naval[std::size_t(yard)], 1);
   EXPECT_EQ(a.water_bound[std::size_t(yard)], 1);
   EXPECT_EQ(a.factory_of[std::size_t(yard)], "UnitType");
-  EXPECT_EQ(a.types[std::size_t(yard)].factory, 3);
+  EXPECT_EQ(a.types[std::size_t(yard)].factory_kind, 3);
   EXPECT_EQ(a.docks[std::size_t(depot)], (std::vector<qv7engine::LeptonXY>{{0, 128}}));
-  EXPECT_EQ(a.types[std::size_t(qv7engine::roster_index(a, "GAROBO"))].powers_unit, "ROBO");
+  EXPECT_EQ(a.types[std::size_t(qv7engine::roster_index(a, "GAROBO"))].powers_unit_image, "ROBO");
   EXPECT_TRUE(a.types[std::size_t(qv7engine::roster_index(a, "GATOW"))].armed);
   EXPECT_EQ(a.repair_percent, 0.2);
   EXPECT_EQ(a.refund_percent, 0.5);
@@ -194,7 +194,7 @@ TEST_F(BuildingAssetsFolder, TheTableTravelsInASaveAsItWasLoaded) {
   const qv7engine::BuildingTypeDef* gun = find("GTGCAN");
   ASSERT_NE(yard, nullptr);
   ASSERT_NE(gun, nullptr);
-  EXPECT_EQ(yard->factory, 3);
+  EXPECT_EQ(yard->factory_kind, 3);
   EXPECT_EQ(gun->power, -50);
 
   const qv7engine::save::Bytes gun_bytes = qv7engine::save::to_bytes(*gun);
@@ -217,11 +217,11 @@ TEST_F(BuildingAssetsFolder, AFactoryKindInLowerCaseBuildsNothing) {
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
   const qv7assets::Art art = qv7assets::Art::load(art_ini);
   qv7engine::BuildingTypeDef workshop = qv7engine::read_building_type(rules, art, "CAWORK");
-  EXPECT_EQ(workshop.factory, 0);
+  EXPECT_EQ(workshop.factory_kind, 0);
   qv7engine::fill_building_abilities(rules, "CAWORK", workshop.w5);
-  EXPECT_EQ(workshop.w5.infiltrate_purpose, qv7engine::kInfiltrateVeteranUnits);
+  EXPECT_EQ(workshop.w5.ai_category, qv7engine::kInfiltrateVeteranUnits);
   const qv7engine::BuildingTypeDef works = qv7engine::read_building_type(rules, art, "GAWEAP");
-  EXPECT_EQ(works.factory, 2);
+  EXPECT_EQ(works.factory_kind, 2);
 }
 
 TEST(BuildingAssetsFolderErrors, AMissingBuildingSprite) {

@@ -51,10 +51,10 @@ class CampaignProductionFolder : public qv7gamedata::FolderSuite {
     if (!world.ai_enabled(1)) return ids;
     const qv7engine::AimdData& aimd = world.ai_houses_[1].config.teams.aimd;
     for (const auto& script : aimd.script_types) ids.push_back(script.id);
-    triggers_ = aimd.trigger_types.size();
+    triggers_ = aimd.ai_trigger_types.size();
     allowed_ = 0;
     map_trigger_ = false;
-    for (const auto& trigger : aimd.trigger_types) {
+    for (const auto& trigger : aimd.ai_trigger_types) {
       allowed_ += trigger.allowed ? 1 : 0;
       map_trigger_ = map_trigger_ || trigger.id == "AT-MAP";
     }

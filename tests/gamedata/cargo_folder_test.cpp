@@ -85,8 +85,8 @@ CargoRun CargoFolder::play() {
   w.enable_subcells();
   const qv7assets::Rules& r = rules_->rules;
   // The paradrop rules of [General], as the superweapon rules will set them at match set-up.
-  w.an_.params.ally_para_inf = r.general_string("AllyParaDropInf", "E1");
-  w.an_.params.ally_para_num = static_cast<int>(r.general_double("AllyParaDropNum", 6));
+  w.an_.params.ally_para_drop_inf = r.general_string("AllyParaDropInf", "E1");
+  w.an_.params.ally_para_drop_num = static_cast<int>(r.general_double("AllyParaDropNum", 6));
   w.an_.params.flight_level = static_cast<int>(r.general_double("FlightLevel", 1500));
   for (const char* id : {"PDPLANE", "E1"}) w.an_.types[id] = type(id);
 

@@ -189,7 +189,7 @@ MatchLog EconMatch::play() {
   log.low_power_at_end = w.house_low_power(kHouse);
   log.wallet_at_end = w.player_wallet(kHouse);
   for (const Spot& s : {kPowerSpot, kRefinerySpot, kFactorySpot})
-    log.spent += tables.types[size_t(type(s.type))].net_cost;
+    log.spent += tables.types[size_t(type(s.type))].own_cost;
   log.spent += rules.units[size_t(econ_unit_index(rules, "MTNK"))].cost;
   if (log.tank >= 0) {
     const qv7engine::Unit& t = w.units()[size_t(log.tank)];

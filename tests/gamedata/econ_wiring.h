@@ -63,7 +63,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   const qv7assets::Rules& r = g.rules;
   qv7engine::BuildingTypeDef t = battle_building_type(g, type);
   t.adjacent = r.adjacent(type);
-  t.conyard = r.is_construction_yard(type);
+  t.construction_yard = r.is_construction_yard(type);
   t.prerequisites = r.prerequisite(type);
   t.ore_purifier = r.section_flag(type, "OrePurifier", false);
   t.unit_repair = r.section_flag(type, "UnitRepair", false);
@@ -71,7 +71,7 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.spyable = r.section_flag(type, "Spyable", false);
   t.produce_cash_startup = qv7engine::om::ftol32(r.section_double(type, "ProduceCashStartup", 0));
   const std::string powers = r.section_string(type, "PowersUnit", "");
-  if (!powers.empty()) t.powers_unit = r.image(powers);
+  if (!powers.empty()) t.powers_unit_image = r.image(powers);
   t.unsellable = r.section_flag(type, "Unsellable", false);
   t.spy_sat = r.spy_sat(type);
   // A yard that names the vehicle it packs into may pack up when it is sold.
@@ -79,11 +79,11 @@ inline qv7engine::BuildingTypeDef econ_building_type(const GorgeBattleRules& g, 
   t.deploy_facing = (static_cast<int>(r.section_double(type, "DeployFacing", 4)) << 5) & 0xFF;
   // The price is the cost less the free unit that comes with the structure.
   const std::string free_unit = r.free_unit(type);
-  t.net_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
+  t.own_cost = free_unit.empty() ? t.cost : std::max(0, t.cost - r.cost(free_unit));
   const std::string factory = battle_upper(r.section_string(type, "Factory", ""));
-  if (factory == "INFANTRYTYPE") t.factory = 1;
-  if (factory == "UNITTYPE") t.factory = r.section_flag(type, "Naval", false) ? 3 : 2;
-  if (factory == "AIRCRAFTTYPE") t.factory = 4;
+  if (factory == "INFANTRYTYPE") t.factory_kind = 1;
+  if (factory == "UNITTYPE") t.factory_kind = r.section_flag(type, "Naval", false) ? 3 : 2;
+  if (factory == "AIRCRAFTTYPE") t.factory_kind = 4;
   return t;
 }
 
@@ -138,10 +138,10 @@ inline std::vector<qv7engine::UnitTypeDef> econ_unit_roster(const GorgeBattleRul
       u.naval = u.kind != qv7engine::kUnitKindInfantry && !u.aircraft && r.section_flag(name, "Naval", false);
       u.harvester = r.harvester(name);
       if (u.harvester) u.storage = r.storage(name);
-      u.chrono_miner = name == "CMIN";
-      u.stolen_tech = qv7engine::requires_stolen_bits(r, name);
+      u.teleport_harvester = name == "CMIN";
+      u.stolen_tech_bits = qv7engine::requires_stolen_bits(r, name);
       u.base_tech_level = u.tech_level;
-      if (u.stolen_tech != 0) u.tech_level = 0;
+      if (u.stolen_tech_bits != 0) u.tech_level = 0;
       out.push_back(std::move(u));
     }
   }

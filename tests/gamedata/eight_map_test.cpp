@@ -188,7 +188,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
     ASSERT_GE(u.deploys_into, 0);
     const qv7engine::BuildingTypeDef& yard = w.building_types()[size_t(u.deploys_into)];
     EXPECT_EQ(yard.name, pact ? "NACNST" : "GACNST");
-    EXPECT_TRUE(yard.conyard);
+    EXPECT_TRUE(yard.construction_yard);
     // Wider than two cells: the yard's top-left lies one cell up and left of the vehicle, which
     // never blocks its own yard.
     qv7engine::Occupancy occ = w.occ_;

@@ -283,7 +283,7 @@ TEST(GameIniMovement, TheWorldsLandSpeedsTakeEachFormOfTheFolder) {
   const qv7assets::MapFile map = qv7engine::testing::flat_map(4, 4);
   qv7engine::World w(map);
   qv7engine::w5_arm_combat(w, rules, nullptr, nullptr);
-  const float(&speed)[12][8] = w.land_rules_.speed;
+  const float(&speed)[12][8] = w.land_rules_.land_speed;
   EXPECT_EQ(speed[11][0], 0.5f);   // Weeds, foot
   EXPECT_EQ(speed[10][1], 1.0f);   // Tunnel, track
   EXPECT_EQ(speed[9][2], -2.0f);   // Railroad, wheel
@@ -297,7 +297,7 @@ TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
-  EXPECT_EQ(trooper.loco_kind, 5);
+  EXPECT_EQ(trooper.loco.kind, 5);
   EXPECT_TRUE(trooper.flies);
 }
 
@@ -309,15 +309,15 @@ TEST(GameIniMovement, TheSuperweaponParametersOfTheFolder) {
   const qv7engine::SwParams p = qv7engine::resolve_sw_params(rules);
   EXPECT_EQ(p.parachute_fall_rate, 1);
   const std::array<std::int32_t, 11> verses = {100, 100, 100, 80, 60, 50, 100, 100, 100, 100, 100};
-  EXPECT_EQ(p.lightning_verses, verses);
+  EXPECT_EQ(p.lightning_wh_verses, verses);
 }
 
 // The folder's missiles: speed 50 flies 128 leptons a frame, speed 150 the cap of 255.
 TEST(GameIniMovement, TheMissilesTopSpeeds) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());  // the rules read from it
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.air_naval.rocket_speed, 128);
-  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.air_naval.rocket_speed, 255);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "DMISL").combat.an_type.rocket_speed_scaled, 128);
+  EXPECT_EQ(qv7engine::resolve_combat_unit(rules, "CMISL").combat.an_type.rocket_speed_scaled, 255);
 }
 
 TEST(GameIniMovement, MovementAndBridgeRulesArePresent) {

@@ -362,7 +362,7 @@ class GameSceneSave : public GameSceneMatch {
  protected:
   static SkirmishConfig computers_only() {
     SkirmishConfig cfg = four_houses();
-    for (SkirmishSlot& s : cfg.slots) s.ai = true;
+    for (SkirmishSlot& s : cfg.slots) s.computer = true;
     cfg.game_speed = 1;
     return cfg;
   }
@@ -472,8 +472,8 @@ TEST_F(GameSceneMatch, HumansOptionTurnsComputerSlotsHuman) {
   qv7engine::g_debug_humans = {2, 9, -1};
   GameScene scene(true, four_houses());
   qv7engine::g_debug_humans.clear();
-  EXPECT_FALSE(scene.config().slots[2].ai);
-  EXPECT_TRUE(scene.config().slots[1].ai);
+  EXPECT_FALSE(scene.config().slots[2].computer);
+  EXPECT_TRUE(scene.config().slots[1].computer);
   EXPECT_TRUE(scene.world().player_economy(2));
   EXPECT_FALSE(scene.world().ai_enabled(2));
   EXPECT_TRUE(scene.world().ai_enabled(1));

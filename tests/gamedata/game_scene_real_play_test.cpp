@@ -41,7 +41,7 @@ class GameSceneRealPlay : public qv7gamedata::FolderSuite {
     cfg.slots.push_back(SkirmishSlot{0, 0, "Americans", -1, true, false, 1});
     cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
     cfg.map_file = qv7gamedata::kEightMapName;
-    cfg.has_map_file = true;
+    cfg.use_map_file = true;
     return cfg;
   }
 

@@ -76,10 +76,10 @@ inline qv7engine::WeaponStats battle_weapon_stats(const qv7engine::WeaponSlot& s
   w.omni_fire = s.omni_fire;
   w.sonic = s.sonic;
   w.wall_flags = s.wall_flags;
-  w.frag_count = s.frag_count;
-  w.frag_damage = s.frag_damage;
-  w.frag_range = s.frag_range;
-  w.frag_verses = s.frag_verses;
+  w.shrapnel_count = s.shrapnel_count;
+  w.shrapnel_damage = s.shrapnel_damage;
+  w.shrapnel_range = s.shrapnel_range;
+  w.shrapnel_verses = s.shrapnel_verses;
   return w;
 }
 
@@ -126,22 +126,22 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.crushable = r.section_flag(type, "Crushable", p.infantry);
   p.occupier = r.section_flag(type, "Occupier", false);
   const std::string loco = r.locomotor(type);
-  p.loco_kind = battle_loco_kind(loco, p.infantry);
-  p.track_locomotor = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
+  p.loco.kind = battle_loco_kind(loco, p.infantry);
+  p.terrain_speed = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
                    battle_upper(loco).rfind("{2BEA74E1", 0) == 0;
-  p.accelerates = r.section_flag(type, "Accelerates", true);
+  p.loco.accelerates = r.section_flag(type, "Accelerates", true);
   p.tgt.name = battle_upper(type);
   p.tgt.cost = p.cost;
-  p.air_naval.organic = p.infantry;
+  p.an_type.organic = p.infantry;
 
   const qv7engine::WeaponSlot primary =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "Primary", ""));
   qv7engine::set_primary_stats(p, battle_weapon_stats(primary));
   p.projectile = primary.projectile;
-  p.primary_aa = primary.aa;
-  p.primary_ag = primary.ag;
-  p.primary_wall = primary.wall;
-  p.air_naval.minimum_range = primary.minimum_range;
+  p.primary_aa = primary.anti_air;
+  p.primary_ag = primary.anti_ground;
+  p.primary_bridges = primary.wall;
+  p.an_type.minimum_range = primary.minimum_range;
 
   const qv7engine::WeaponSlot elite =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));

@@ -85,7 +85,7 @@ TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
     EXPECT_EQ(p.verses.size(), 11u);
     EXPECT_EQ(p.infantry, r.infantry);
     EXPECT_EQ(p.is_vehicle, !r.infantry);
-    EXPECT_EQ(p.loco_kind, r.infantry ? 1 : 0);
+    EXPECT_EQ(p.loco.kind, r.infantry ? 1 : 0);
     EXPECT_EQ(p.speed_type, r.infantry ? qv7engine::kSpeedFoot : qv7engine::kSpeedTrack);
   }
   EXPECT_TRUE(unit("MTNK").w7.turret);
@@ -102,7 +102,7 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   EXPECT_TRUE(f.primary_ag);
   ASSERT_TRUE(f.secondary.present);
   EXPECT_EQ(f.secondary.name, "FlakSky");
-  EXPECT_TRUE(f.secondary.aa);
+  EXPECT_TRUE(f.secondary.anti_air);
   EXPECT_EQ(f.secondary.damage, 30);
   ASSERT_TRUE(f.has_elite_primary);
   EXPECT_EQ(f.elite_primary.damage, 35);
@@ -135,18 +135,18 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
 TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
   // The flak bursts in the air, scatters and throws three shards; it spares allies.
   const WeaponSlot flak = slot("FlakSky");
-  EXPECT_TRUE(flak.aa);
-  EXPECT_TRUE(flak.ag);
+  EXPECT_TRUE(flak.anti_air);
+  EXPECT_TRUE(flak.anti_ground);
   EXPECT_EQ(flak.projectile.kind, 1);
   EXPECT_TRUE(flak.projectile.airburst);
   EXPECT_TRUE(flak.projectile.flak_scatter);
   EXPECT_TRUE(flak.projectile.inaccurate);
   EXPECT_FALSE(flak.projectile.arcing);
   EXPECT_EQ(flak.projectile.speed, 153);  // 60 × 256 / 100
-  EXPECT_EQ(flak.frag_count, 3);
-  EXPECT_EQ(flak.frag_damage, 10);
-  EXPECT_DOUBLE_EQ(flak.frag_range, 1.5);
-  EXPECT_EQ(flak.frag_verses.size(), 11u);
+  EXPECT_EQ(flak.shrapnel_count, 3);
+  EXPECT_EQ(flak.shrapnel_damage, 10);
+  EXPECT_DOUBLE_EQ(flak.shrapnel_range, 1.5);
+  EXPECT_EQ(flak.shrapnel_verses.size(), 11u);
   EXPECT_FALSE(flak.affects_allies);
   EXPECT_DOUBLE_EQ(flak.cell_spread, .5);
   EXPECT_DOUBLE_EQ(flak.percent_at_max, .5);
@@ -172,8 +172,8 @@ TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
   for (const char* w : {"SamMissile", "SpikeMissile"}) {
     SCOPED_TRACE(w);
     const WeaponSlot s = slot(w);
-    EXPECT_TRUE(s.aa);
-    EXPECT_FALSE(s.ag);
+    EXPECT_TRUE(s.anti_air);
+    EXPECT_FALSE(s.anti_ground);
     EXPECT_EQ(s.projectile.kind, 3);
     EXPECT_EQ(s.projectile.rot, 20);
     EXPECT_EQ(s.projectile.acceleration, 4);
@@ -186,7 +186,7 @@ TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {
   // The siege tank turns its missiles on aircraft; its cannon fires two rounds at a time.
   const UnitCombat apoc = unit("APOC");
   EXPECT_EQ(apoc.secondary.name, "SpikeMissile");
-  EXPECT_TRUE(apoc.secondary.aa);
+  EXPECT_TRUE(apoc.secondary.anti_air);
   EXPECT_EQ(apoc.w6.burst, 2);
 }
 
@@ -216,8 +216,8 @@ TEST_F(GorgeBattleTest, DefenceTypes) {
 
   const qv7engine::BuildingTypeDef sam = battle_building_type(*rules_, "NASAM");
   EXPECT_TRUE(sam.armed);
-  EXPECT_TRUE(sam.weapons[0].aa);
-  EXPECT_FALSE(sam.weapons[0].ag);
+  EXPECT_TRUE(sam.weapons[0].anti_air);
+  EXPECT_FALSE(sam.weapons[0].anti_ground);
 
   const qv7engine::BuildingTypeDef bunker = battle_building_type(*rules_, "NABNKR");
   EXPECT_TRUE(bunker.can_be_occupied);

@@ -38,11 +38,11 @@ class GorgeMove : public ::testing::Test {
     p.strength = 100;
     p.move_speed = speed;
     p.rot = 6;
-    p.water_mode = domain;
+    p.move_class = domain;
     p.infantry = kind == 1;
     p.is_vehicle = kind != 1;
     p.naval = kind == 3;
-    p.loco_kind = kind;
+    p.loco.kind = kind;
     world_->add_combat_unit(at.x, at.y, 0, p);
     const int i = static_cast<int>(world_->units_.size()) - 1;
     world_->sync_deck_layer(world_->units_.back());

@@ -33,7 +33,7 @@ int house_yard(const Match& m, int house) {
   for (std::size_t i = 0; i < m.world->buildings().size(); ++i) {
     const qv7engine::Building& b = m.world->buildings()[i];
     if (b.owner == house && b.in_use && b.state != qv7engine::kBuildingDestroyed &&
-        types[std::size_t(b.type)].conyard)
+        types[std::size_t(b.type)].construction_yard)
       return int(i);
   }
   return -1;

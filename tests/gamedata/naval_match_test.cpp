@@ -77,14 +77,14 @@ TEST(NavalMatch, TheFolderTypesCarryTheirNavalKeys) {
   const qv7assets::Ini ini = qv7assets::Ini::parse(rules_ini());
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   auto an = [&](std::string_view type) {
-    return qv7engine::resolve_combat_unit(rules, type).combat.air_naval;
+    return qv7engine::resolve_combat_unit(rules, type).combat.an_type;
   };
   EXPECT_TRUE(an("SUB").underwater);
   EXPECT_TRUE(an("SUB").cloakable);
   EXPECT_TRUE(an("DEST").sensors);
   EXPECT_EQ(an("DEST").sensors_sight, 6);
   EXPECT_EQ(an("DLPH").ambient_damage, 20);
-  EXPECT_EQ(an("V3").spawner, 0);
+  EXPECT_EQ(an("V3").spawner_kind, 0);
   EXPECT_EQ(an("V3").spawns, "V3ROCKET");
   EXPECT_EQ(an("DRED").spawns, "DMISL");
   EXPECT_EQ(an("DRED").spawns_number, 2);

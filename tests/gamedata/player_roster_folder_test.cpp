@@ -96,14 +96,14 @@ void expect_entries_match_the_folder(const UnitRoster& r, const qv7assets::Rules
     const qv7gamedata::TypeDef& t = type_def(u.name);
     EXPECT_EQ(u.cost, t.cost);
     EXPECT_EQ(u.base_tech_level, t.tech_level);
-    EXPECT_EQ(u.stolen_tech, u.name == "QRAM" ? qv7engine::kStolenSovietTech : 0);
+    EXPECT_EQ(u.stolen_tech_bits, u.name == "QRAM" ? qv7engine::kStolenSovietTech : 0);
     EXPECT_EQ(u.tech_level, u.name == "QRAM" ? 0 : t.tech_level);
     EXPECT_EQ(u.kind, t.kind == Kind::Infantry ? qv7engine::kUnitKindInfantry : qv7engine::kUnitKindVehicle);
     EXPECT_EQ(u.aircraft, t.kind == Kind::Aircraft);
     EXPECT_EQ(u.naval, t.kind == Kind::Ship);
     EXPECT_EQ(u.harvester, u.name == "HARV" || u.name == "CMIN");
     EXPECT_EQ(u.storage, u.name == "HARV" ? 40 : u.name == "CMIN" ? 20 : 0);
-    EXPECT_EQ(u.chrono_miner, u.name == "CMIN");
+    EXPECT_EQ(u.teleport_harvester, u.name == "CMIN");
     EXPECT_EQ(u.prerequisites, rules.prerequisite(u.name));
     EXPECT_EQ(u.cameo, u.name + "ICON");
     EXPECT_EQ(r.has_cameo[i], 1);
@@ -223,20 +223,20 @@ TEST_F(PlayerRosterFolder, FiltersFlagsAndTheStolenTechnologyGate) {
   // The harvester fields: the chrono miner by its upper-cased id; storage only for harvesters.
   EXPECT_TRUE(at(4).harvester);
   EXPECT_EQ(at(4).storage, 20);
-  EXPECT_TRUE(at(4).chrono_miner);
+  EXPECT_TRUE(at(4).teleport_harvester);
   EXPECT_FALSE(at(6).harvester);
   EXPECT_EQ(at(6).storage, 0);
   EXPECT_TRUE(at(7).harvester);
   EXPECT_EQ(at(7).storage, 0);
-  EXPECT_FALSE(at(7).chrono_miner);
+  EXPECT_FALSE(at(7).teleport_harvester);
   // The stolen-technology gate.
-  EXPECT_EQ(at(5).stolen_tech, qv7engine::kStolenSovietTech | qv7engine::kStolenThirdTech);
+  EXPECT_EQ(at(5).stolen_tech_bits, qv7engine::kStolenSovietTech | qv7engine::kStolenThirdTech);
   EXPECT_EQ(at(5).base_tech_level, 5);
   EXPECT_EQ(at(5).tech_level, 0);
-  EXPECT_EQ(at(7).stolen_tech, qv7engine::kStolenAlliedTech);
+  EXPECT_EQ(at(7).stolen_tech_bits, qv7engine::kStolenAlliedTech);
   EXPECT_EQ(at(7).base_tech_level, 2);
   EXPECT_EQ(at(7).tech_level, 0);
-  EXPECT_EQ(at(6).stolen_tech, 0);
+  EXPECT_EQ(at(6).stolen_tech_bits, 0);
   EXPECT_EQ(at(6).tech_level, 5);
   EXPECT_EQ(at(6).base_tech_level, 5);
   // A country the owner list does not name.

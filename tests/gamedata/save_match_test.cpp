@@ -144,7 +144,7 @@ class SaveMatch : public MatchSuite {
       cfg.slots.push_back(SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
     cfg.unit_count = 4;
     cfg.credits = 10000;
-    cfg.has_map_file = true;
+    cfg.use_map_file = true;
     cfg.map_file = kEightMapName;
     return cfg;
   }
@@ -356,7 +356,7 @@ Bytes save_match_file(const World& w, const MatchData& d, const SkirmishConfig& 
   qv7engine::save::SaveFile file;
   file.description = "AUTOSAVE";
   file.map_file = cfg.map_file;
-  file.map_name = cfg.scenario;
+  file.map_name = cfg.map_name;
   file.map_width = d.assets->map.width;
   file.map_height = d.assets->map.height;
   file.map_cells = int(d.assets->map.cells.size());
@@ -403,9 +403,9 @@ void save_match_spoil_tables(World& w) {
   w.undeploy_units_.clear();
   w.crate_rules_.powerups[0].share = 99;
   w.repair_rules_.unit_repair_rate = 9;
-  w.ability_rules_.ivan_weapon.damage = 1;
+  w.ability_rules_.ivan_blast.damage = 1;
   w.ability_profiles_.clear();
-  w.land_rules_.speed[0][0] = 0.25f;
+  w.land_rules_.land_speed[0][0] = 0.25f;
   w.w7_rules_.base_defense_response = 9;
   w.w5_.profiles.clear();
   for (qv7engine::HouseAiRec& rec : w.ai_houses_) rec.config = qv7engine::AiHouseConfig{};

@@ -63,7 +63,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     }
     cfg.unit_count = 8;
     cfg.credits = 10000;
-    cfg.has_map_file = true;
+    cfg.use_map_file = true;
     return cfg;
   }
 
@@ -72,7 +72,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     int n = 0;
     for (const qv7engine::Building& b : w.buildings())
       if (b.in_use && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
-          types[static_cast<std::size_t>(b.type)].conyard)
+          types[static_cast<std::size_t>(b.type)].construction_yard)
         ++n;
     return n;
   }

@@ -162,7 +162,7 @@ Played SpecialsMatch::play() {
   cfg.unit_count = 4;
   cfg.credits = 10000;
   cfg.crates = true;
-  cfg.has_map_file = true;
+  cfg.use_map_file = true;
   cfg.map_file = kEightMapName;
   auto world = std::make_unique<World>(
       qv7engine::launch_skirmish(cfg, assets, unit_art, buildings, rules, &ini, nullptr));
@@ -512,8 +512,8 @@ TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTur
   EXPECT_EQ(at(w.an_.naval_repair_types, "GAYARD"), 0);
   const std::vector<std::pair<std::int32_t, std::int32_t>> docks{{-64, -64}, {64, -64}, {-64, 64}, {64, 64}};
   EXPECT_EQ(w.an_.pad_docks, docks);
-  EXPECT_EQ(w.an_.params.amer_para_inf, "E1");
-  EXPECT_EQ(w.an_.params.sov_para_inf, "E2");
+  EXPECT_EQ(w.an_.params.amer_para_drop_inf, "E1");
+  EXPECT_EQ(w.an_.params.sov_para_drop_inf, "E2");
   // The drop plane, the paratroopers, the rockets and every craft a carrier, a rocket sled or
   // a diver sends, each with the folder's rate of turn.
   const std::map<std::string, int> turns{{"PDPLANE", 4}, {"E1", 0},      {"E2", 0},     {"DMISL", 10},

@@ -46,38 +46,38 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
     const WeaponDef* w = weapon_def(t.primary);
     EXPECT_EQ(c.damage, w != nullptr ? w->damage : 0);
     EXPECT_EQ(c.range, w != nullptr ? w->range : 0.0);
-    EXPECT_EQ(c.air_naval.organic, t.kind == Kind::Infantry);
-    EXPECT_EQ(c.naval, t.kind == Kind::Ship && c.loco_kind == 3);
+    EXPECT_EQ(c.an_type.organic, t.kind == Kind::Infantry);
+    EXPECT_EQ(c.naval, t.kind == Kind::Ship && c.loco.kind == 3);
   }
   EXPECT_GT(resolved, 40);
 
   const qv7engine::UnitCombat jj = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
   EXPECT_TRUE(jj.flies);
   EXPECT_FALSE(jj.is_vehicle);
-  EXPECT_EQ(jj.cruise_height, 500.0);
+  EXPECT_EQ(jj.flight_level, 500.0);
   EXPECT_EQ(jj.air_speed, 14 * 15.0 / 256);  // the folder's jumpjet controls
 
   const qv7engine::UnitCombat orca = qv7engine::resolve_combat_unit(rules, "ORCA").combat;
   EXPECT_TRUE(orca.flies);
   EXPECT_TRUE(orca.is_vehicle);
-  EXPECT_TRUE(orca.air_naval.fixed_wing);
-  EXPECT_EQ(orca.air_naval.ammo, 2);
-  EXPECT_EQ(orca.air_naval.fly_speed, 35 * 15.0 / 256);  // Speed 14
+  EXPECT_TRUE(orca.an_type.uses_ammo);
+  EXPECT_EQ(orca.an_type.ammo, 2);
+  EXPECT_EQ(orca.an_type.flight_speed, 35 * 15.0 / 256);  // Speed 14
   EXPECT_EQ(orca.air_turn_rate, 8 * 3840.0);
 
   const qv7engine::UnitCombat htk = qv7engine::resolve_combat_unit(rules, "HTK").combat;
-  EXPECT_EQ(htk.water_mode, 2);
+  EXPECT_EQ(htk.move_class, 2);
   EXPECT_EQ(htk.passengers, 5);
   EXPECT_EQ(htk.speed_type, qv7engine::kSpeedAmphibious);
 
   const qv7engine::UnitCombat sub = qv7engine::resolve_combat_unit(rules, "SUB").combat;
   EXPECT_TRUE(sub.naval);
-  EXPECT_EQ(sub.water_mode, 1);
-  EXPECT_TRUE(sub.air_naval.underwater);
+  EXPECT_EQ(sub.move_class, 1);
+  EXPECT_TRUE(sub.an_type.underwater);
 
   const qv7engine::UnitCombat lcrf = qv7engine::resolve_combat_unit(rules, "LCRF").combat;
   EXPECT_FALSE(lcrf.naval);
-  EXPECT_EQ(lcrf.water_mode, 2);
+  EXPECT_EQ(lcrf.move_class, 2);
   EXPECT_EQ(lcrf.speed_type, qv7engine::kSpeedHover);
 
   const qv7engine::UnitCombat amcv = qv7engine::resolve_combat_unit(rules, "AMCV").combat;

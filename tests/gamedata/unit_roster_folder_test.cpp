@@ -103,7 +103,7 @@ TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
     EXPECT_GT(r.cameos[i].frame_count(), 0);
     EXPECT_EQ(r.types[i].cameo, r.types[i].name + "ICON");
     EXPECT_EQ(r.types[i].cost, rules_.cost(r.types[i].name));
-    EXPECT_FALSE(r.types[i].chrono_miner || r.types[i].harvester || r.types[i].naval);
+    EXPECT_FALSE(r.types[i].teleport_harvester || r.types[i].harvester || r.types[i].naval);
   }
 
   // Every vehicle row has voxel art: one bundle each, in row order, its profile the entry's.

@@ -109,20 +109,20 @@ TEST(LobbyConvert, FirstRunWithTwoCountriesGivesThreeHouses) {
   const SkirmishConfig cfg = lobby_to_config(s, ctx);
   ASSERT_EQ(cfg.slots.size(), 3u);
   EXPECT_EQ(cfg.slots[0].country, "Americans");
-  EXPECT_FALSE(cfg.slots[0].ai);
+  EXPECT_FALSE(cfg.slots[0].computer);
   EXPECT_EQ(cfg.slots[0].difficulty, 1);
   EXPECT_EQ(cfg.slots[0].color, lobby_color_to_house(0));
-  EXPECT_TRUE(cfg.slots[1].ai);
+  EXPECT_TRUE(cfg.slots[1].computer);
   EXPECT_EQ(cfg.slots[1].difficulty, 0);
-  EXPECT_TRUE(cfg.slots[1].active);
+  EXPECT_TRUE(cfg.slots[1].combatant);
   EXPECT_EQ(cfg.slots[1].team, -1);
   EXPECT_EQ(cfg.slots[1].side, cfg.slots[1].country == "Russians" ? 1 : 0);
   const SkirmishSlot& civ = cfg.slots[2];
   EXPECT_EQ(civ.country, "Civilian");
   EXPECT_EQ(civ.side, 3);
   EXPECT_EQ(civ.color, 2);
-  EXPECT_FALSE(civ.active);
-  EXPECT_FALSE(civ.ai);
+  EXPECT_FALSE(civ.combatant);
+  EXPECT_FALSE(civ.computer);
   EXPECT_EQ(civ.difficulty, 1);
 }
 
@@ -139,9 +139,9 @@ TEST(LobbyConvert, OptionsAndMapAreCopied) {
     s.build_off_ally = boa;
     const SkirmishConfig cfg = lobby_to_config(s, ctx_of({"A"}, 1));
     EXPECT_EQ(cfg.build_off_ally, boa);
-    EXPECT_EQ(cfg.scenario, "mapsmd03");
+    EXPECT_EQ(cfg.map_name, "mapsmd03");
     EXPECT_EQ(cfg.map_file, "twinford.map");
-    EXPECT_TRUE(cfg.has_map_file);
+    EXPECT_TRUE(cfg.use_map_file);
     EXPECT_EQ(cfg.credits, 7500.0);
     EXPECT_EQ(cfg.unit_count, 4);
     EXPECT_EQ(cfg.tech_level, 7);
@@ -154,7 +154,7 @@ TEST(LobbyConvert, OptionsAndMapAreCopied) {
   }
   auto no_map = ctx_of({"A"}, 1);
   no_map.scenario.clear();
-  EXPECT_FALSE(lobby_to_config(s, no_map).has_map_file);
+  EXPECT_FALSE(lobby_to_config(s, no_map).use_map_file);
 }
 
 TEST(LobbyConvert, ClosedRowsLeaveNoGapInHouseNumbers) {

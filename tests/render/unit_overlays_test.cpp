@@ -161,7 +161,7 @@ TEST_F(UnitOverlays, AKindForEachPassenger) {
     p.type_name = c.image;
     p.is_infantry = c.infantry;
     p.flies = c.flies;
-    p.an.type.fixed_wing = c.fixed_wing;
+    p.an.type.uses_ammo = c.fixed_wing;
     Unit t = unit_of("TRNS");
     t.passengers = 2;
     t.cargo = {add(p)};

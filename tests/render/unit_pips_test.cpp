@@ -129,7 +129,7 @@ TEST_F(UnitPips, WhichBarAUnitGets) {
     u.type_name = "IMG";
     u.is_infantry = c.infantry;
     u.flies = c.flies;
-    u.an.type.fixed_wing = c.fixed_wing;
+    u.an.type.uses_ammo = c.fixed_wing;
     u.tgt.name = c.threat_name;
     EXPECT_EQ(pip_small_bar(u), c.small) << c.what;
     EXPECT_EQ(pip_type_name(u), *c.threat_name ? c.threat_name : "IMG") << c.what;

@@ -42,8 +42,8 @@ struct Base {
     add("PROC", 2000, -30, {"POWER"});
     add("GUN", 600, -20, {"BARRACKS"});
     add("WALL", 100, 0);
-    types[0].conyard = true;
-    catalog.conyard = 0;
+    types[0].construction_yard = true;
+    catalog.const_yard = 0;
     catalog.power = 1;
     catalog.barracks = 2;
     catalog.war_factory = 3;
@@ -72,7 +72,7 @@ TEST(AiRand, XorShiftSteps) {
 TEST(BaseNodePlan, OrdersByPrerequisites) {
   Base b;
   EXPECT_EQ(b.plan_types(), (std::vector<int>{0, 1, 2, 5, 3, 4}));
-  b.catalog.conyard = b.catalog.power = -1;
+  b.catalog.const_yard = b.catalog.power = -1;
   const auto plan = qv7engine::build_base_plan(b.view, b.catalog, b.types, b.rules, b.mods, nullptr);
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan[0].id, 0);
@@ -83,7 +83,7 @@ TEST(BaseNodePlan, OrdersByPrerequisites) {
 TEST(BaseNodePlan, RefineryLimitAndDefences) {
   Base b;
   b.rules.refinery_limit = 4;
-  b.catalog.defenses = {6};
+  b.catalog.base_defenses = {6};
   b.catalog.wall = 7;
   b.mods.defense_target = 2;
   EXPECT_EQ(b.plan_types(), (std::vector<int>{0, 1, 2, 5, 3, 4, 5, 5, 5, 6, 6, 7, 7}));
@@ -92,7 +92,7 @@ TEST(BaseNodePlan, RefineryLimitAndDefences) {
 TEST(BaseNodePlan, VariationWithZeroStateInsertsAtFixedPlaces) {
   Base b;
   b.rules.extra_refineries = 2;
-  b.catalog.defenses = {6};
+  b.catalog.base_defenses = {6};
   b.mods.defense_target = 2;
   std::uint32_t rng = 0;
   const auto plan = qv7engine::build_base_plan(b.view, b.catalog, b.types, b.rules, b.mods, &rng);

@@ -18,7 +18,7 @@ TEST(AiHouseConfig, DifficultyUsesTheGroupsInReverse) {
   for (int d = 0; d < 3; ++d) {
     const auto m = qv7engine::difficulty_mods(d, groups);
     EXPECT_DOUBLE_EQ(m.cost, costs[d]) << d;
-    EXPECT_DOUBLE_EQ(m.build_time, 1.0);
+    EXPECT_DOUBLE_EQ(m.time_mult, 1.0);
     EXPECT_EQ(m.defense_target, targets[d]);
     EXPECT_EQ(m.build_slowdown, d == 0);
   }
@@ -27,11 +27,11 @@ TEST(AiHouseConfig, DifficultyUsesTheGroupsInReverse) {
 TEST(AiHouseConfig, DefaultsAndCopies) {
   AiHouseConfig c;
   EXPECT_EQ(c.difficulty, 1);
-  for (int e : {c.catalog.conyard, c.catalog.power, c.catalog.refinery, c.catalog.barracks, c.catalog.war_factory,
-                c.catalog.radar, c.catalog.wall, c.catalog.tech, c.catalog.naval_yard})
+  for (int e : {c.catalog.const_yard, c.catalog.power, c.catalog.refinery, c.catalog.barracks, c.catalog.war_factory,
+                c.catalog.radar, c.catalog.wall, c.catalog.tech_center, c.catalog.naval_yard})
     EXPECT_EQ(e, -1);
   EXPECT_EQ(c.catalog.naval_yard_adjacency, 20);
-  EXPECT_TRUE(c.use_superweapons);
+  EXPECT_TRUE(c.fire_superweapons);
   EXPECT_EQ(c.hate_delays, -1);
   EXPECT_EQ(c.auto_deploy_delay, -1);
   EXPECT_FALSE(c.teams.enabled);

@@ -82,7 +82,7 @@ TEST(AiTeamCommands, AttackPicksTheEnemyUnitAndIdleUnitsJoinForming) {
 TEST(AiTeamStep, AutocreatedTeamRecruitsAndGathers) {
   TeamWorld a;
   a.w.ai_houses_[0].config.teams.aimd.team_types[0].autocreate = true;
-  a.w.ai_houses_[0].config.teams.rules.team_delay_frames = 1;
+  a.w.ai_houses_[0].config.teams.rules.team_delay = 1;
   a.w.ai_houses_[0].config.teams.rules.autocreate_time = 0;
   for (ProductionState& q : a.w.econ_slot(0).queues.q) q.credits = 1000;
   for (int i = 0; i < 3; ++i) a.unit(3 + i, 3, 0);

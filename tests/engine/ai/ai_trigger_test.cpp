@@ -18,11 +18,11 @@ AITriggerType always(double weight, int team1 = 0) {
   t.team1 = team1;
   t.house = "<all>";
   t.condition = -1;
-  t.starting_weight = weight;
-  t.minimum_weight = 10;
-  t.maximum_weight = 100;
+  t.weight = weight;
+  t.min_weight = 10;
+  t.max_weight = 100;
   t.allowed = true;
-  t.difficulty_enabled = {true, true, true};
+  t.difficulty_flags = {true, true, true};
   return t;
 }
 
@@ -31,7 +31,7 @@ AimdData data_with(std::vector<AITriggerType> triggers) {
   qv7engine::TeamType tt;
   tt.max = -1;
   d.team_types = {tt, tt};
-  d.trigger_types = std::move(triggers);
+  d.ai_trigger_types = std::move(triggers);
   return d;
 }
 
@@ -99,9 +99,9 @@ TEST(AiTrigger, Filters) {
   TriggerView v;
   v.house_name = "Russians";
   v.difficulty = 0;  // a brutal house uses the third flag
-  t.difficulty_enabled = {true, true, false};
+  t.difficulty_flags = {true, true, false};
   EXPECT_FALSE(qv7engine::trigger_filters_pass(t, v));
-  t.difficulty_enabled = {false, false, true};
+  t.difficulty_flags = {false, false, true};
   EXPECT_TRUE(qv7engine::trigger_filters_pass(t, v));
   for (const char* house : {"<ALL>", "<aLl>", "russians"}) {
     t.house = house;
@@ -140,13 +140,13 @@ TEST(AiTrigger, Conditions) {
 
   t.condition = 1;
   t.object_kind = 1;
-  t.object_index = 2;
+  t.object_type = 2;
   t.comparator = {2, 2};
   v.own_units = {0, 0, 2};
   EXPECT_TRUE(qv7engine::trigger_condition_true(t, v));
-  t.object_index = 3;
+  t.object_type = 3;
   EXPECT_FALSE(qv7engine::trigger_condition_true(t, v));
-  t.object_index = 2;
+  t.object_type = 2;
   t.comparator.op = 6;
   EXPECT_FALSE(qv7engine::trigger_condition_true(t, v));
   t.condition = 8;
@@ -164,7 +164,7 @@ TEST(AiTrigger, WeightLearning) {
   EXPECT_EQ(s.last_adjusted, 0);
   EXPECT_DOUBLE_EQ(s.last_old_weight, 50);
 
-  d.trigger_types[0].maximum_weight = 1000;
+  d.ai_trigger_types[0].max_weight = 1000;
   s = qv7engine::make_trigger_state(d);
   s.successes = {3};
   s.tries = {4};

@@ -18,7 +18,7 @@ struct AiWorld {
   AiWorld() {
     std::vector<BuildingTypeDef> types(3);
     types[0].name = "YARD";
-    types[0].conyard = true;
+    types[0].construction_yard = true;
     types[0].foundation_w = types[0].foundation_h = 3;
     types[0].strength = 1000;
     types[0].cost = 2000;
@@ -58,7 +58,7 @@ TEST(AiHouseRecord, EnablingGrowsSeedsAndKeepsAnActiveEconomy) {
   EXPECT_EQ(a.w.ai_houses_[2].base.rng, base2);
 
   AiHouseConfig rich;
-  rich.starting_credits = 5000;
+  rich.start_credits = 5000;
   a.w.enable_ai_house(1, rich);
   EXPECT_DOUBLE_EQ(a.w.ai_credits(1), 5000);
   HouseEcon& e = a.w.econ_slot(3);

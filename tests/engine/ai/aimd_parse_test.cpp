@@ -51,7 +51,7 @@ std::string trigger_line(const std::string& key, const std::string& object, cons
 TEST(AimdParse, EmptyDocumentGivesEmptyLists) {
   const AimdData d = read("");
   EXPECT_TRUE(d.task_forces.empty() && d.script_types.empty() && d.team_types.empty() &&
-              d.trigger_types.empty());
+              d.ai_trigger_types.empty());
 }
 
 TEST(AimdParse, TaskForcesDroppedWholeOrKeptInFileOrder) {
@@ -163,8 +163,8 @@ TEST(AimdTriggers, ReadsFieldsAndDropsUnusableLines) {
       trigger_line("NOTEAM", "<none>", kAtLeastFive).replace(12, 3, "<NONE>") +
       "FIELDS17=N,TT1,<all>,3,1,<none>," + kAtLeastFive + ",1,1,1,1,0,0,0,TT1,1,1\n" +
       "FIELDS20=N,TT1,<all>,3,1,<none>," + kAtLeastFive + ",1,1,1,1,0,0,0,TT1,1,1,1,x,y\n"));
-  ASSERT_EQ(d.trigger_types.size(), 3u);
-  const auto& t = d.trigger_types[0];
+  ASSERT_EQ(d.ai_trigger_types.size(), 3u);
+  const auto& t = d.ai_trigger_types[0];
   EXPECT_EQ(t.id, "OK");
   EXPECT_EQ(t.name, "Name");
   EXPECT_EQ(t.team1, 0);
@@ -173,21 +173,21 @@ TEST(AimdTriggers, ReadsFieldsAndDropsUnusableLines) {
   EXPECT_EQ(t.tech_level, 3);
   EXPECT_EQ(t.condition, 1);
   EXPECT_EQ(t.object_kind, 2);
-  EXPECT_EQ(t.object_index, 0);
+  EXPECT_EQ(t.object_type, 0);
   EXPECT_EQ(t.comparator, (TriggerComparator{5, 3}));
-  EXPECT_DOUBLE_EQ(t.starting_weight, 50.0);
-  EXPECT_DOUBLE_EQ(t.minimum_weight, 10.0);
-  EXPECT_DOUBLE_EQ(t.maximum_weight, 100.0);
+  EXPECT_DOUBLE_EQ(t.weight, 50.0);
+  EXPECT_DOUBLE_EQ(t.min_weight, 10.0);
+  EXPECT_DOUBLE_EQ(t.max_weight, 100.0);
   EXPECT_TRUE(t.allowed && t.enabled);
   EXPECT_EQ(t.side, 2);
-  EXPECT_FALSE(t.excluded);
-  EXPECT_EQ(t.difficulty_enabled, (std::array<bool, 3>{true, true, true}));
-  const auto& u = d.trigger_types[1];
+  EXPECT_FALSE(t.blocked);
+  EXPECT_EQ(t.difficulty_flags, (std::array<bool, 3>{true, true, true}));
+  const auto& u = d.ai_trigger_types[1];
   EXPECT_EQ(u.object_kind, 1);
-  EXPECT_EQ(u.object_index, 2);
+  EXPECT_EQ(u.object_type, 2);
   EXPECT_EQ(u.team2, -1);
-  EXPECT_EQ(u.difficulty_enabled, (std::array<bool, 3>{true, false, true}));
-  EXPECT_EQ(d.trigger_types[2].id, "FIELDS20");
+  EXPECT_EQ(u.difficulty_flags, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(d.ai_trigger_types[2].id, "FIELDS20");
 }
 
 TEST(AimdTriggers, EnableListLastLineDecides) {
@@ -196,11 +196,11 @@ TEST(AimdTriggers, EnableListLastLineDecides) {
                                             trigger_line("C", "<none>", kAtLeastFive) +
                                             trigger_line("D", "<none>", kAtLeastFive),
                                         "a=yes\nA=no\nB=\nC=false\nD=0\nNOBODY=no\n"));
-  ASSERT_EQ(d.trigger_types.size(), 4u);
-  EXPECT_FALSE(d.trigger_types[0].enabled);
-  EXPECT_TRUE(d.trigger_types[1].enabled);
-  EXPECT_FALSE(d.trigger_types[2].enabled);
-  EXPECT_FALSE(d.trigger_types[3].enabled);
+  ASSERT_EQ(d.ai_trigger_types.size(), 4u);
+  EXPECT_FALSE(d.ai_trigger_types[0].enabled);
+  EXPECT_TRUE(d.ai_trigger_types[1].enabled);
+  EXPECT_FALSE(d.ai_trigger_types[2].enabled);
+  EXPECT_FALSE(d.ai_trigger_types[3].enabled);
 }
 
 TEST(AimdTriggers, SharedTeamIdentifierRefersToTheLaterTeam) {
@@ -209,8 +209,8 @@ TEST(AimdTriggers, SharedTeamIdentifierRefersToTheLaterTeam) {
       "[TeamTypes]\n0=TT1\n1=TT1\n[TT1]\nTaskForce=TF1\nScript=SC1\n[AITriggerTypes]\n" +
       trigger_line("X", "<none>", kAtLeastFive));
   ASSERT_EQ(d.team_types.size(), 2u);
-  ASSERT_EQ(d.trigger_types.size(), 1u);
-  EXPECT_EQ(d.trigger_types[0].team1, 1);
+  ASSERT_EQ(d.ai_trigger_types.size(), 1u);
+  EXPECT_EQ(d.ai_trigger_types[0].team1, 1);
 }
 
 }  // namespace

@@ -103,14 +103,14 @@ TEST(InputClassify, EnemyBuildingIsAttackedOwnIsSelected) {
 TEST(InputClassify, BombedEnemyWithOnlyBombersSelectedIsNoMove) {
   InputMatch m;
   const int bomber = m.add(10, 5, 0, "IVAN");
-  m.unit(bomber).ability.special = qv7engine::WeaponSpecial::IvanBomb;
+  m.unit(bomber).ability.primary_special = qv7engine::WeaponSpecial::IvanBomb;
   const int foe = m.add(14, 5, 1);
   m.unit(foe).bomb_frame = 30;
   m.input.selection_.set(bomber, true);
   int fx = 0, fy = 0;
   m.point_of(foe, fx, fy);
   EXPECT_EQ(m.input.action_at(fx, fy), Action::nomove);
-  m.unit(bomber).ability.special = qv7engine::WeaponSpecial::None;
+  m.unit(bomber).ability.primary_special = qv7engine::WeaponSpecial::None;
   EXPECT_EQ(m.input.action_at(fx, fy), Action::attack);
 }
 

@@ -85,29 +85,29 @@ TEST(RulesTablesSave, DefaultRepairRulesWriteTheDepotRateLast) {
 TEST(RulesTablesSave, MembersSavedAwayFromTheirPlaceInMemory) {
   using namespace qv7engine;
   // The shrapnel block, then the minimum range.
-  EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.frag_count = 1; }), 187u);
+  EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.shrapnel_count = 1; }), 187u);
   EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.never_use = true; }), 227u);
   EXPECT_EQ(first_changed_byte<WeaponSlot>([](WeaponSlot& s) { s.minimum_range = -2.0; }),
             219u + 7);
   // Omni-fire beside the verses.
   EXPECT_EQ(first_changed_byte<WeaponStats>([](WeaponStats& s) { s.omni_fire = true; }), 32u);
   // The rocket kind after the spare double.
-  EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.spawner = 0; }), 74u);
+  EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.spawner_kind = 0; }), 74u);
   EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.rocket_kind = 2; }), 123u);
   EXPECT_EQ(first_changed_byte<AnType>([](AnType& a) { a.no_shadow = true; }), 139u);
   // The primary warhead's numbers right after the strength; the crush flags after the speed type.
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.inf_death = 3; }), 8u);
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.has_turret = true; }), 188u);
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.auto_crush = true; }), 205u);
-  EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.loco_kind = 5; }), 2008u);
+  EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.loco.kind = 5; }), 2008u);
   // The profile's own extension follows the type settings.
   EXPECT_EQ(first_changed_byte<UnitCombat>([](UnitCombat& c) { c.psionic_weapon = true; }), 2092u);
   // The IQ ceiling before the repair IQ.
-  EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.max_iq = 6; }), 27u);
+  EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.max_iq_levels = 6; }), 27u);
   EXPECT_EQ(first_changed_byte<CombatW7Rules>([](CombatW7Rules& r) { r.iq_repair_sell = 2; }), 43u);
   // The ability block before the wall flag of a building type.
   const std::size_t w5 =
-      first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.w5.infiltrate_purpose = 3; });
+      first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.w5.ai_category = 3; });
   EXPECT_EQ(first_changed_byte<BuildingTypeDef>([](BuildingTypeDef& t) { t.wall = true; }),
             w5 + to_bytes(BldTypeW5{}).size());
 }
@@ -118,12 +118,12 @@ TEST(RulesTablesSave, TheSuperweaponParametersEndWithFallRateWallBitsAndC4Warhea
   const std::size_t c4_tail = 8 + 11 * 8 + 8 + 8;
   EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.parachute_fall_rate = 1; }),
             size - c4_tail - 24);
-  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.lightning_wall_flags = 1; }),
+  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.lightning_wh_wall_flags = 1; }),
             size - c4_tail - 16);
   EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.nuke_wall_flags = 1; }),
             size - c4_tail - 8);
   // The paratroopers follow the lightning verses directly.
-  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.amer_para_inf = "E9"; }),
+  EXPECT_EQ(first_changed_byte<SwParams>([](SwParams& p) { p.amer_para_drop_inf = "E9"; }),
             12 * 8 + 16 + 11 * 8 + 8 + 1u);
 }
 
@@ -141,7 +141,7 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
   EXPECT_EQ(back.kind, 0x83);
 
   qv7engine::AbilityProfile a;
-  a.special = qv7engine::WeaponSpecial::IvanBomb;
+  a.primary_special = qv7engine::WeaponSpecial::IvanBomb;
   b = to_bytes(a);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{3, 0, 0, 0, 0, 0, 0, 0}));
   b[1] = 0x01;  // 0x0103 keeps its low byte
@@ -150,7 +150,7 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
   EXPECT_EQ(a_back, a);
 
   qv7engine::WeaponSpec w;
-  w.special = qv7engine::WeaponSpecial::Suicide;
+  w.special_kind = qv7engine::WeaponSpecial::Suicide;
   qv7engine::WeaponSpec w_back;
   ASSERT_TRUE(from_bytes(to_bytes(w), w_back));
   EXPECT_EQ(w_back, w);
@@ -158,15 +158,15 @@ TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
 
 TEST(RulesTablesSave, AStolenTechByteStaysOneByteAndAVehicleByteOfTwoReadsAsSet) {
   qv7engine::UnitTypeDef u;
-  u.stolen_tech = 0x64;
+  u.stolen_tech_bits = 0x64;
   const Bytes b = to_bytes(u);
   const std::size_t at =
-      first_changed_byte<qv7engine::UnitTypeDef>([](qv7engine::UnitTypeDef& d) { d.stolen_tech = 1; });
+      first_changed_byte<qv7engine::UnitTypeDef>([](qv7engine::UnitTypeDef& d) { d.stolen_tech_bits = 1; });
   EXPECT_EQ(b[at], 0x64);
   EXPECT_EQ(word_at(b, at + 1), 0);  // the base tech level follows the single byte
   qv7engine::UnitTypeDef back;
   ASSERT_TRUE(from_bytes(b, back));
-  EXPECT_EQ(back.stolen_tech, 0x64);
+  EXPECT_EQ(back.stolen_tech_bits, 0x64);
 
   // The kind is the vehicle flag, right after the tech level.
   Bytes vehicle = b;
@@ -181,7 +181,7 @@ TEST(RulesTablesSave, DefaultProfilesRoundTripWithTheirDefaults) {
   qv7engine::UnitCombat c;
   c.verses = {100, 50, 25};
   c.secondary.name = "Gun";
-  c.air_naval.spawns = "HORNET";
+  c.an_type.spawns = "HORNET";
   c.w5.airstrike_team_type = "BPLN";
   c.w5.passengers_earn_kills = true;
   qv7engine::UnitCombat back;
@@ -202,17 +202,17 @@ struct AiConfigWorld : qv7engine::testing::EconWorld {
     cfg.building_types = fx::econ_types();
     cfg.buildup_total = std::vector<double>(cfg.building_types.size(), 1.5);
     cfg.groups = {{"POWER", {"PLANT"}}};
-    cfg.catalog.conyard = fx::kYard;
-    cfg.catalog.defenses = {fx::kWall};
+    cfg.catalog.const_yard = fx::kYard;
+    cfg.catalog.base_defenses = {fx::kWall};
     cfg.catalog.superweapons = {fx::kRadar};
     cfg.to_protect = {1, 0};
     AiTeamConfig& t = cfg.teams;
     t.unit_types = {fx::unit_def("E1", 100, 1), fx::unit_def("MTNK", 700, 2)};
-    t.barracks_types = {fx::kBarracks};
-    t.war_factory_types = {fx::kWarFactory};
-    t.naval_yard_types = {fx::kShipyard};
+    t.infantry_factories = {fx::kBarracks};
+    t.vehicle_factories = {fx::kWarFactory};
+    t.naval_factories = {fx::kShipyard};
     t.waypoints = {{3, 4}};
-    t.building_type_map = {-1, fx::kPlant};
+    t.aimd_building_types = {-1, fx::kPlant};
     t.building_roles = {1, 2};
     TaskForce force;
     force.id = "TF1";
@@ -231,8 +231,8 @@ struct AiConfigWorld : qv7engine::testing::EconWorld {
     trigger.id = "TR1";
     trigger.team1 = 0;
     trigger.object_kind = 2;
-    trigger.object_index = fx::kPlant;
-    t.aimd.trigger_types = {trigger};
+    trigger.object_type = fx::kPlant;
+    t.aimd.ai_trigger_types = {trigger};
     return cfg;
   }
 };
@@ -265,9 +265,9 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
       {"difficulty 3", [](AiHouseConfig& c) { c.difficulty = 3; }, "difficulty"},
       {"difficulty -1", [](AiHouseConfig& c) { c.difficulty = -1; }, "difficulty"},
       {"catalog", [](AiHouseConfig& c) { c.catalog.radar = 7; }, "building index"},
-      {"defences", [](AiHouseConfig& c) { c.catalog.defenses = {-2}; }, "building index"},
-      {"factories", [](AiHouseConfig& c) { c.teams.naval_yard_types = {7}; }, "building index"},
-      {"building map", [](AiHouseConfig& c) { c.teams.building_type_map = {99}; }, "building index"},
+      {"defences", [](AiHouseConfig& c) { c.catalog.base_defenses = {-2}; }, "building index"},
+      {"factories", [](AiHouseConfig& c) { c.teams.naval_factories = {7}; }, "building index"},
+      {"building map", [](AiHouseConfig& c) { c.teams.aimd_building_types = {99}; }, "building index"},
       {"member unit", [](AiHouseConfig& c) { c.teams.aimd.task_forces[0].members[0].unit_type = 2; },
        "unit index"},
       {"task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = 1; },
@@ -275,16 +275,16 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
       {"unset task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = -1; },
        "task force index"},
       {"script", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].script = 1; }, "script index"},
-      {"first team", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].team1 = -1; },
+      {"first team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team1 = -1; },
        "team type index"},
-      {"second team", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].team2 = 1; },
+      {"second team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team2 = 1; },
        "team type index"},
-      {"object building", [](AiHouseConfig& c) { c.teams.aimd.trigger_types[0].object_index = 7; },
+      {"object building", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].object_type = 7; },
        "building index"},
       {"object unit",
        [](AiHouseConfig& c) {
-         c.teams.aimd.trigger_types[0].object_kind = 1;
-         c.teams.aimd.trigger_types[0].object_index = 2;
+         c.teams.aimd.ai_trigger_types[0].object_kind = 1;
+         c.teams.aimd.ai_trigger_types[0].object_type = 2;
        },
        "unit index"},
   };

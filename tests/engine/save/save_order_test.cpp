@@ -125,7 +125,7 @@ TEST(SaveOrder, RecordsWithEmptyListsHaveTheirFixedSizes) {
 
 TEST(SaveOrder, AnEmptySetUpAndTheTriggerStatesHaveTheirFixedSizes) {
   qv7engine::SkirmishConfig setup;
-  setup.scenario.clear();
+  setup.map_name.clear();
   setup.map_file.clear();
   setup.slots.clear();
   EXPECT_EQ(to_bytes(setup).size(), 118u);
