@@ -53,7 +53,7 @@ void GameScene::place_map_units(const qv7assets::Ini& map_ini) {
       ++skipped;
       continue;
     }
-    const bool water_only = type->naval || type->water_mode == 1;
+    const bool water_only = type->naval || type->move_class == 1;
     int x = -1, y = -1, spot = -1;
     if (!type->naval && !type->flies && !world_.occ_.spots.empty() && world_.walkable(o.x, o.y) &&
         world_.building_at_cell(o.x, o.y) < 0) {

@@ -210,9 +210,9 @@ TEST_F(CampaignLateMission, TheEnemyStartsProductionWithItsBaseAndTheMapsAiTrigg
   EXPECT_NE(nodes[0].building, nodes[1].building);
   const qv7engine::AiHouseConfig& config = world().ai_houses_[1].config;
   // IQ 1 is below the rules' superweapon level.
-  EXPECT_FALSE(config.use_superweapons);
+  EXPECT_FALSE(config.fire_superweapons);
   const qv7engine::AimdData& aimd = config.teams.aimd;
-  EXPECT_TRUE(std::any_of(aimd.trigger_types.begin(), aimd.trigger_types.end(),
+  EXPECT_TRUE(std::any_of(aimd.ai_trigger_types.begin(), aimd.ai_trigger_types.end(),
                           [](const auto& t) { return t.id == "AT-LATE" && t.allowed; }));
   // The map's scripts come after the folder's global ones.
   ASSERT_GT(aimd.script_types.size(), 1u);

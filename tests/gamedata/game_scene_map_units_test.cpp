@@ -27,7 +27,7 @@ std::unique_ptr<GameScene> build_civil_scene(std::string& log) {
   cfg.slots.push_back(SkirmishSlot{0, 0, "Americans", -1, true, false, 1});
   cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
   cfg.map_file = qv7gamedata::kCivilMapName;
-  cfg.has_map_file = true;
+  cfg.use_map_file = true;
   ::testing::internal::CaptureStderr();
   auto scene = std::make_unique<GameScene>(true, cfg);
   log = ::testing::internal::GetCapturedStderr();
