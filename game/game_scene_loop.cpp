@@ -94,7 +94,10 @@ void GameScene::update(double dt) {
   take_interface_actions();
   select_notify_tick();
   fill_painter_input();
-  if (presentation_ready()) pres_.observe_selection(painter_input_);
+  if (presentation_ready()) {
+    pres_.observe_selection(painter_input_);
+    pres_.observe_mind_control(world_, campaign_ ? campaign_->mind_control_pairs() : std::vector<std::pair<int, int>>{});
+  }
   std::vector<ProjectileEvent> projectiles =
       net_ ? std::exchange(tick_projectile_events_, {}) : world_.take_projectile_events();
   if (presentation_ready())
