@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world/mind_control.h"
@@ -183,6 +184,13 @@ void CampaignRuntime::poll_mind_control() {
     unit_tracks_[k].controlled = -1;
     world.units_[k].w7.psionic_target = -1;
   }
+}
+
+std::vector<std::pair<int, int>> CampaignRuntime::mind_control_pairs() const {
+  std::vector<std::pair<int, int>> pairs;
+  for (std::size_t k = 0; k < unit_tracks_.size(); ++k)
+    if (unit_tracks_[k].controlled >= 0) pairs.emplace_back(static_cast<int>(k), unit_tracks_[k].controlled);
+  return pairs;
 }
 
 void CampaignRuntime::control_step(std::size_t k) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/ini.h"
@@ -264,6 +265,9 @@ class CampaignRuntime {
   // What a unit newly given to (or returned to) a computer house does: join the controller's
   // map team, hunt, or stay put, by the house's weighted roll.
   void decide_unit_fate(int controller, int unit, bool captured);
+  // (controller, controlled) for every unit whose track names a unit it holds, in unit order:
+  // what the presentation shows of the mission's mind control.
+  std::vector<std::pair<int, int>> mind_control_pairs() const;
 
   // Creates a map team of the team type: from units on the map, or with reinforce as its task
   // force brought in at the waypoint (-1: the type's own). Leaves a note in team_note_.

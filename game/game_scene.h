@@ -448,6 +448,7 @@ class GameScene : public Scene {
   void hotkey_combatants();
   void hotkey_follow();
   void follow_step();
+  void deploy_countdown_step(double dt);
   // Touch buttons: the panel's events, its per-frame timer and the drawing.
   bool touch_panel_usable() const;
   int touch_button_top() const;

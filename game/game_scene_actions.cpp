@@ -1,6 +1,6 @@
-// What the mouse model gathered during a frame that becomes orders: repair, power and sell
-// clicks on the player's structures, the placement of a finished structure and a superweapon's
-// target. Taken once per rendered frame after the logic frames.
+// What the mouse model gathered during a frame that becomes orders: a delayed deploy, repair,
+// power and sell clicks on the player's structures, the placement of a finished structure and a
+// superweapon's target. Taken once per rendered frame after the logic frames.
 #include <cstddef>
 #include <utility>
 
@@ -27,6 +27,7 @@ void GameScene::take_interface_actions() {
   }
   const InputActions& a = actions_;
   const std::vector<Building>& buildings = world_.buildings();
+  if (a.deploy_now) deploy_selected();
   if (a.repair_click) issue(make_building_event(EventType::Repair, a.repair_building));
   if (a.power_click && a.power_building >= 0 && static_cast<std::size_t>(a.power_building) < buildings.size()) {
     const bool off = buildings[static_cast<std::size_t>(a.power_building)].powered_off;

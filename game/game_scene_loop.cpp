@@ -54,17 +54,24 @@ void GameScene::update(double dt) {
   touch_frame(dt);
   if (movie_.playing()) {
     movie_.update(dt);
+    if (!no_audio_ && audio_.ok && audio_.mixer) audio_.output.pump(*audio_.mixer);
+    last_update_ticks_ = SDL_GetTicks();
     return;
   }
-  if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) return;  // logic time stops: no catch-up afterwards
+  if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) {
+    last_update_ticks_ = SDL_GetTicks();
+    return;  // logic time stops: no catch-up afterwards
+  }
   messages_tick(dt);
   scroll_step(dt);
+  last_update_ticks_ = SDL_GetTicks();
   if (replaying_)
     logic_acc_ = kGameSceneStep;
   else if (net_)
     logic_acc_ += std::min(dt, 1.0) * net_tick_fps() / 15.0;
   else
     logic_acc_ += std::min(dt, 1.0) * game_scene_speed_factor(config_.game_speed);
+  select_notify_tick();
 
   int ran = 0;
   while (logic_acc_ + kGameSceneSlack >= kGameSceneStep && ran < (net_ ? 1 : kGameSceneMaxFramesOffline)) {
@@ -87,14 +94,17 @@ void GameScene::update(double dt) {
     logic_acc_ = std::min(logic_acc_, kGameSceneStep);
     net_frame();
   }
+  input_.selection_.prune(world_);
   for (int i = 0; i < ran; ++i) money_counter_step();
 
   follow_step();
-  input_.selection_.prune(world_);
+  deploy_countdown_step(dt);
   take_interface_actions();
-  select_notify_tick();
   fill_painter_input();
-  if (presentation_ready()) pres_.observe_selection(painter_input_);
+  if (presentation_ready()) {
+    pres_.observe_selection(painter_input_);
+    pres_.observe_mind_control(world_, campaign_ ? campaign_->mind_control_pairs() : std::vector<std::pair<int, int>>{});
+  }
   std::vector<ProjectileEvent> projectiles =
       net_ ? std::exchange(tick_projectile_events_, {}) : world_.take_projectile_events();
   if (presentation_ready())
@@ -102,17 +112,30 @@ void GameScene::update(double dt) {
                  view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, std::move(projectiles));
   actions_ = InputActions{};
   vet_events_.clear();
-  // Fire events are the presentation's per-step business; ability and garrison events wait for
-  // the interface that shows them. None of them may pile up over a long match.
-  (void)world_.take_fire_events();
-  (void)world_.take_ability_events();
-  (void)world_.take_garrison_events();
-  tick_fire_events_.clear();
-  tick_ability_events_.clear();
-  tick_garrison_events_.clear();
+  // Fire events are the presentation's per-step business and were seen by its logic tick.
+  if (net_)
+    tick_fire_events_.clear();
+  else
+    (void)world_.take_fire_events();
+  std::vector<World::AbilityEvent> abilities =
+      net_ ? std::exchange(tick_ability_events_, {}) : world_.take_ability_events();
+  std::vector<World::GarrisonEvent> garrisons =
+      net_ ? std::exchange(tick_garrison_events_, {}) : world_.take_garrison_events();
+  if (presentation_ready()) pres_.on_world_events(world_, building_assets_, crate_events_, abilities, garrisons);
   crate_events_.clear();
   rec_checkpoint();
-  apply_due_commands();
+  // Offline, what this frame's interface issued takes effect before the next logic frame;
+  // online the lockstep hands every command back at its own frame.
+  if (!net_) apply_due_commands();
+}
+
+// A touch deploy waits a moment for a second tap; when the wait runs out the selection deploys.
+void GameScene::deploy_countdown_step(double dt) {
+  if (input_.deploy_delay_ < 0) return;
+  input_.deploy_delay_ -= dt;
+  if (input_.deploy_delay_ > 0) return;
+  input_.deploy_delay_ = -1.0;
+  input_.actions_.deploy_now = true;
 }
 
 // The presentation answers the World's events once its set-up gave it the match's sound
@@ -149,8 +172,7 @@ void GameScene::scroll_step(double dt) {
     distance += edge_scroll_distance(rate, scroll_steps_, scroll_multiplier_);
     if (scroll_steps_ < cap) ++scroll_steps_;
   }
-  camera_.x += hs * distance;
-  camera_.y += vs * distance;
+  if (distance != 0) input_.pan(hs * distance, vs * distance);
 }
 
 const ProductionQueues& GameScene::local_queues() const {
@@ -194,7 +216,7 @@ void GameScene::announce_factory_exits() {
 
 // The sound of a unit type for a harvest or cargo event: its own key, else the AudioVisual one.
 std::string GameScene::unit_event_sound(const Unit& u, const char* key) const {
-  std::string s = rules_.section_string(u.type_name, key, "");
+  std::string s = rules_.section_string(u.tgt.name.empty() ? u.type_name : u.tgt.name, key, "");
   if (s.empty()) s = rules_.section_string("AudioVisual", key, "");
   return s;
 }
@@ -209,14 +231,26 @@ void GameScene::play_unit_event_sounds() {
     if ((e.kind != 0 && e.kind != 1) || !valid(e.unit)) continue;
     const Unit& u = world_.units()[std::size_t(e.unit)];
     const std::string sound = unit_event_sound(u, e.kind == 0 ? "ChronoOutSound" : "ChronoInSound");
-    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, e.kind == 0 ? "chrono out" : "chrono in");
+    if (sound.empty()) continue;
+    // A miner that left is heard where the presentation last showed it, not where it arrived.
+    double x = u.pos_x, y = u.pos_y;
+    if (e.kind == 0 && std::size_t(e.unit) < pres_.unit_cues_.size() && pres_.unit_cues_[std::size_t(e.unit)].seen) {
+      x = pres_.unit_cues_[std::size_t(e.unit)].last_x;
+      y = pres_.unit_cues_[std::size_t(e.unit)].last_y;
+    }
+    const char* label = e.kind == 0 ? "chrono out" : "chrono in";
+    pres_.audio_.play_at(sound, x, y, label);
+    ++pres_.event_counts_[label];
   }
   for (const CargoEvent& e : cargo) {
     if (e.kind == 1 || !valid(e.unit)) continue;
     const Unit& u = world_.units()[std::size_t(e.unit)];
     const bool enter = e.kind == 0;
     const std::string sound = unit_event_sound(u, enter ? "EnterTransportSound" : "LeaveTransportSound");
-    if (!sound.empty()) pres_.audio_.play_at(sound, u.pos_x, u.pos_y, enter ? "enter transport" : "leave transport");
+    if (sound.empty()) continue;
+    const char* label = enter ? "enter transport" : "leave transport";
+    pres_.audio_.play_at(sound, u.pos_x, u.pos_y, label);
+    ++pres_.event_counts_[label];
   }
 }
 
@@ -228,7 +262,12 @@ void GameScene::money_counter_step() {
   if (target == shown) return;
   const std::int64_t gap = static_cast<std::int64_t>(std::fabs(target - shown));
   const std::int64_t step = std::clamp<std::int64_t>(gap / 8, 1, kGameSceneMoneyStepCap);
-  shown_credits_ = shown + (target > shown ? double(step) : -double(step));
+  const bool up = target > shown;
+  shown_credits_ = shown + (up ? double(step) : -double(step));
+  if (!presentation_ready()) return;
+  pres_.w5_init_once();
+  if (pres_.credit_tick_count_ >= 2)
+    pres_.audio_.play_scaled(pres_.credit_tick_sounds_[up ? 0 : 1], 0.5, up ? "credits up" : "credits down");
 }
 
 void GameScene::issue(Command command) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +19,8 @@
 #include "engine/world/world.h"
 #include "game/campaign_runtime.h"
 #include "game/game_scene.h"
+#include "game/presentation.h"
+#include "render/pres_log.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_late_mission.h"
 #include "tests/gamedata/campaign_teams_map.h"
@@ -189,6 +193,55 @@ TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
   EXPECT_EQ(unit(captive).owner, 0);
   EXPECT_EQ(qv7engine::mind_controller_of(world().units_[static_cast<std::size_t>(captive)]), -1);
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].prior_owner, -1);
+}
+
+TEST_F(CampaignLateMission, ThePresentationCrownsTheCapturedTankAndTiesItToItsController) {
+  start(0);
+  int captive = -1, controller = -1;
+  for (std::size_t k = 0; k < runtime_->unit_tracks_.size(); ++k) {
+    if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).owner == 0) captive = static_cast<int>(k);
+    if (runtime_->unit_tracks_[k].type == qv7gamedata::kCampaignMindControllers[0]) controller = static_cast<int>(k);
+  }
+  ASSERT_GE(captive, 0);
+  ASSERT_GE(controller, 0);
+  qv7engine::Presentation& pres = scene_->presentation();
+  const int heard = qv7engine::g_pres_audio_counts["why(mind_control)"];
+  // Frame by frame, so that the capture's own frame is the one looked at.
+  for (int step = 0; step < 200 && unit(captive).owner == 0; ++step) {
+    run_to(runtime_->frame_ + 1);
+    if (unit(captive).owner == 0) {
+      EXPECT_TRUE(pres.controllers_.empty()) << step;
+    }
+  }
+  ASSERT_EQ(unit(captive).owner, 1) << log_text();
+  EXPECT_EQ(runtime_->mind_control_pairs(), (std::vector<std::pair<int, int>>{{controller, captive}}));
+  EXPECT_EQ(pres.controllers_, (std::map<std::int32_t, std::int32_t>{{captive, controller}}));
+  // The player's own tank was taken: the capture is heard, flashes and wears the rules' crown.
+  EXPECT_EQ(pres.event_counts_["mind control"], 1);
+  EXPECT_EQ(qv7engine::g_pres_audio_counts["why(mind_control)"], heard + 1);
+  ASSERT_EQ(pres.fx_.attached.count(captive), 1u);
+  EXPECT_EQ(pres.fx_.attached.at(captive).type->name, "MINDCROWN");
+  EXPECT_TRUE(std::any_of(pres.fx_.anims.begin(), pres.fx_.anims.end(),
+                          [](const auto& a) { return a.type && a.type->name == "DREMCNTL"; }));
+  // The line from the controller shows in the enemy's colour, for the rules' frames only.
+  ASSERT_EQ(pres.fx_.links.size(), 1u);
+  EXPECT_EQ(pres.fx_.links[0].from, controller);
+  EXPECT_EQ(pres.fx_.links[0].to, captive);
+  const std::uint32_t colour = pres.house_color(world(), 1);
+  EXPECT_EQ(pres.fx_.links[0].r, std::uint8_t(colour >> 24));
+  EXPECT_EQ(pres.fx_.links[0].g, std::uint8_t(colour >> 16));
+  EXPECT_EQ(pres.fx_.links[0].b, std::uint8_t(colour >> 8));
+  run_to(runtime_->frame_ + 20);
+  EXPECT_TRUE(pres.fx_.links.empty());
+  EXPECT_EQ(pres.fx_.attached.count(captive), 1u);
+  EXPECT_EQ(pres.event_counts_["mind control"], 1);
+  // The controller falls: the crown goes with the hold, and the freed tank is heard.
+  world().ability_kill_unit(controller, -1);
+  run_to(runtime_->frame_ + 3);
+  ASSERT_EQ(unit(captive).owner, 0);
+  EXPECT_TRUE(pres.controllers_.empty());
+  EXPECT_EQ(pres.fx_.attached.count(captive), 0u);
+  EXPECT_EQ(pres.event_counts_["mind cleared"], 1);
 }
 
 TEST_F(CampaignLateMission, TheEnemyStartsProductionWithItsBaseAndTheMapsAiTriggers) {

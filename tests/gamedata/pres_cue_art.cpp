@@ -17,7 +17,9 @@ std::string pres_cue_rules_ini() {
          "CreateUnitSound=VehicleSelect\nCreateInfantrySound=InfantrySelect\nCreateAircraftSound=RocketShot\n"
          "ImpactLandSound=VehicleDie\nBombAttachSound=MenuClick\nBombTickingSound=VehicleEngine\n"
          // A unit taken over hums, wears a glowing crown and is tied to its controller for a second.
-         "DremMindControlSound=ArcShot\nControlledAnimationType=MINDCROWN\nMindControlAttackLineFrames=15\n\n"
+         "DremMindControlSound=ArcShot\nControlledAnimationType=MINDCROWN\nMindControlAttackLineFrames=15\n"
+         // Boarding and leaving a transport are heard.
+         "EnterTransportSound=InfantryMove\nLeaveTransportSound=InfantrySelect\n\n"
          // Soldiers splash into and out of water, and cheer when set free of a mind; the tank
          // announces itself off the line.
          "[E1]\nEnterWaterSound=TorpedoShot\nLeaveWaterSound=InfantryMove\nMindClearedSound=InfantrySelect\n\n"
