@@ -4,10 +4,9 @@
 #include <exception>
 
 #include "assets/ini_text.h"
-#include "engine/world/armor.h"
-#include "engine/world/weapon_resolve.h"
 #include "game/camp_files.h"
 #include "game/game_data_access.h"
+#include "game/rules_building.h"
 #include "game/unit_painter.h"
 #include "game/unit_resolve.h"
 #include "game/unit_tgt_rules.h"
@@ -123,54 +122,18 @@ int Types::building(BuildingAssets& tables, std::string_view name) {
     if (qv7assets::to_upper(tables.types[i].name) == key) return static_cast<int>(i);
   }
   if (!rules_ini.has(key)) return -1;
-  const std::string image = rules.image(key);
-  BuildingTypeDef def;
-  def.name = key;
-  def.image = image;
-  def.foundation_w = 1;
-  def.foundation_h = 1;
-  art.foundation(image, def.foundation_w, def.foundation_h);
-  def.strength = std::max(1, rules.strength(key));
-  def.sight = rules.sight(key);
-  def.armor = armor_index(rules.armor(key));
-  def.cost = rules.cost(key);
-  def.own_cost = def.cost;
-  def.power = rules.power(key);
-  def.adjacent = rules.adjacent(key);
-  def.tech_level = rules.tech_level(key);
-  def.construction_yard = rules.is_construction_yard(key);
+  BuildingTypeDef def = rules_building_type(rules, art, key);
+  def.conyard = rules.is_construction_yard(key);
   def.prerequisites = rules.prerequisite(key);
-  def.cameo = art.cameo(image);
-  def.explosion = rules.explosion_first(key);
-  def.unsellable = rules.section_flag(key, "Unsellable", false);
-  def.click_repairable = rules.section_flag(key, "ClickRepairable", true);
-  def.capturable = rules.section_flag(key, "Capturable", false);
-  def.spyable = rules.section_flag(key, "Spyable", false);
-  def.unit_repair = rules.section_flag(key, "UnitRepair", false);
   def.crewed = rules.section_flag(key, "Crewed", false);
-  fill_building_weapons(rules, key, def);
-  def.wall = rules.section_flag(key, "Wall", false);
-  def.damage_levels = def.wall ? art.damage_levels(image) : 0;
-
-  BuildingArt building_art;
-  building_art.has_main = asset_building_shp(image, building_art.main_shp, false);
-  if (building_art.has_main) {
-    building_art.palette = asset_art_palette(art.palette(image));
-    building_art.invisible = rules.section_flag(key, "InvisibleInGame", false);
-  } else {
-    std::fprintf(stderr, "[campaign] building %s image %s has no art\n", key.c_str(), image.c_str());
-  }
-
-  tables.types.push_back(std::move(def));
-  tables.art.push_back(std::move(building_art));
-  tables.combat.push_back(rules.is_buildcat_combat(key) ? 1 : 0);
-  tables.is_wall.push_back(0);
-  tables.is_naval.push_back(0);
-  tables.water_bound.push_back(rules.section_flag(key, "WaterBound", false) ? 1 : 0);
-  tables.factory_of.push_back(rules.section_string(key, "Factory", ""));
-  tables.wall_fill.push_back(0);
-  tables.docks.emplace_back();
-  return static_cast<int>(tables.types.size()) - 1;
+  BuildingArt building_art = rules_building_art(rules, art, key, def.image);
+  if (!building_art.has_main)
+    std::fprintf(stderr, "[campaign] building %s image %s has no art\n", key.c_str(), def.image.c_str());
+  const int index = append_building_type(tables, std::move(def), std::move(building_art));
+  tables.combat.back() = rules.is_buildcat_combat(key) ? 1 : 0;
+  tables.water_bound.back() = rules.section_flag(key, "WaterBound", false) ? 1 : 0;
+  tables.factory_of.back() = rules.section_string(key, "Factory", "");
+  return index;
 }
 
 }  // namespace qv7engine::camp

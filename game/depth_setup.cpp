@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/ini_text.h"
 #include "assets/tmp.h"
 #include "engine/world/bridges.h"
 #include "engine/world/building.h"
 #include "engine/world/om.h"
+#include "game/building_roster.h"
+#include "game/rules_building.h"
 #include "game/rules_trunc.h"
 
 namespace qv7engine {
@@ -181,6 +186,16 @@ bool depth_world_building(const qv7assets::Rules& rules, const std::string& type
   if (rules.section_flag(type, "BridgeRepairHut", false)) return true;
   return rules.section_flag(type, "Capturable", false) &&
          rules.section_flag(type, "NeedsEngineer", false);
+}
+
+int depth_register_building(BuildingAssets& assets, const qv7assets::MixFile& /*archive*/,
+                            const qv7assets::Rules& rules, const qv7assets::Art& art, const std::string& type) {
+  const std::string key = qv7assets::to_upper(type);
+  const int known = roster_index(assets, key);
+  if (known >= 0) return known;
+  BuildingTypeDef def = rules_building_type(rules, art, key);
+  BuildingArt sprite = rules_building_art(rules, art, key, def.image);
+  return append_building_type(assets, std::move(def), std::move(sprite));
 }
 
 }  // namespace qv7engine

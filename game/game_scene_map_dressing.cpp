@@ -10,6 +10,7 @@
 
 #include "engine/world/building_placement.h"
 #include "game/building_roster.h"
+#include "game/depth_setup.h"
 #include "game/game_data_access.h"
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
@@ -62,7 +63,11 @@ void GameScene::init_map_dressing() {
       const int neutral = map_neutral_house();
       map_dressing_.place_structures(map_ini, [&](const std::string& type, int x, int y, int strength) {
         if (neutral < 0) return false;
-        const int index = roster_index(building_assets_, type);
+        int index = roster_index(building_assets_, type);
+        // A structure the World must simulate (garrisons, bridge huts, engineer captures) joins
+        // the building tables; any other unknown type stays dressing.
+        if (index < 0 && depth_world_building(rules_, type))
+          index = depth_register_building(building_assets_, main_mix_, rules_, art_, type);
         if (index < 0) return false;
         const BuildingTypeDef& t = building_assets_.types[std::size_t(index)];
         const PlacementArea area{&world_.passable_, world_.grid_w_, world_.grid_h_};

@@ -1,6 +1,7 @@
 #include "tests/gamedata/civil_map.h"
 
 #include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/palettes.h"
 
 namespace qv7gamedata {
 
@@ -20,8 +21,26 @@ std::string civil_map() {
       line += std::to_string(u.facing) + "," + u.mission + ",None," + vet + ",-1,0,0,0";
     sections[k] += line + "\n";
   }
+  std::string structures;
+  int n = 0;
+  for (const CivilMapStructure& s : kCivilMapStructures)
+    structures += std::to_string(n++) + "=" + s.owner + "," + s.type + "," + std::to_string(s.strength) + "," +
+                  std::to_string(s.x) + "," + std::to_string(s.y) + ",0,None,0,0,1,0,0,None,None,None,0,0\n";
   return eight_map() + "\n[Units]\n" + sections[0] + "\n[Infantry]\n" + sections[1] + "\n[Aircraft]\n" +
-         sections[2];
+         sections[2] + "\n[Structures]\n" + structures;
 }
+
+qv7assets::Palette grange_palette() {
+  qv7assets::Palette pal = game_palette();
+  for (int i = 0; i < 16; ++i) {
+    qv7assets::Palette::Color& c = pal[shade(kTan, i)];
+    c.r = uint8_t(80 + i * 11);
+    c.g = uint8_t(60 + i * 9);
+    c.b = uint8_t(8 + i * 2);
+  }
+  return pal;
+}
+
+std::vector<NamedFile> civil_map_files() { return {{kGrangePaletteFile, palette_file(grange_palette())}}; }
 
 }  // namespace qv7gamedata

@@ -52,7 +52,7 @@ void add_all(Members& m, std::vector<NamedFile> files) {
 }
 MixMember archive(std::string name, const Members& members) { return {std::move(name), qv7fixtures::write_mix(members)}; }
 
-// Palettes of the menus, the interface and the temperate theater.
+// Palettes of the menus, the interface, the temperate theater and the map structures.
 Members cache_archive() {
   Members m;
   const std::vector<uint8_t> game = palette_file(game_palette());
@@ -63,6 +63,7 @@ Members cache_archive() {
   for (const char* name : {"shell.pal", "shell2.pal"}) add(m, name, shell);
   add(m, "12metfnt.fnt", classic_font());
   for (const char* name : {"isosno.pal", "snow.pal"}) add(m, name, palette_file(snow_terrain_palette()));
+  add_all(m, civil_map_files());
   return m;
 }
 

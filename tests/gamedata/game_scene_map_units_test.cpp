@@ -1,16 +1,23 @@
-// The neutral and civilian units a skirmish map places, set up by the scene on the folder's
-// civilian map: where each lands, with what strength, facing, rank and standing orders, and that
-// the sleeping and harmless ones keep still under fire.
+// The neutral and civilian units and structures a skirmish map places, set up by the scene on
+// the folder's civilian map: where each unit lands, with what strength, facing, rank and standing
+// orders, and that the sleeping and harmless ones keep still under fire; which structures become
+// World buildings of types the building tables gain on the way, and which stay dressing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/paths.h"
+#include "assets/mix.h"
+#include "assets/pal.h"
 #include "engine/scenario/map_objects.h"
 #include "engine/scenario/scenario_basic.h"
+#include "game/building_assets.h"
+#include "game/building_roster.h"
 #include "game/game_scene.h"
+#include "render/pres_map.h"
 #include "tests/gamedata/civil_map.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -19,6 +26,8 @@ namespace game_scene_map_units_test {
 using qv7engine::GameScene;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
+using qv7engine::Building;
+using qv7engine::BuildingTypeDef;
 using qv7engine::Unit;
 
 // A human and a computer house on the civilian map.
@@ -61,6 +70,16 @@ class GameSceneMapUnits : public qv7gamedata::FolderSuite {
     return out;
   }
   static const Unit& unit(int i) { return scene_->world().units()[std::size_t(i)]; }
+  // The neutral house's buildings, in World order: the map's structures the World took.
+  static std::vector<const Building*> neutral_buildings() {
+    std::vector<const Building*> out;
+    for (const Building& b : scene_->world().buildings())
+      if (b.in_use && b.owner == neutral_) out.push_back(&b);
+    return out;
+  }
+  static const BuildingTypeDef& type_of(const Building& b) {
+    return scene_->world().building_types()[std::size_t(b.type)];
+  }
 
   inline static std::unique_ptr<GameScene> scene_;
   inline static std::string log_;
@@ -139,6 +158,76 @@ TEST_F(GameSceneMapUnits, ASleepingUnitDoesNotShootBackWhereAGuardDoes) {
   ASSERT_GE(attacker, 0) << "the player starts with a tank";
   EXPECT_FALSE(w.can_retaliate(placed[0], attacker, -1));
   EXPECT_TRUE(w.can_retaliate(placed[1], attacker, -1));
+}
+
+TEST_F(GameSceneMapUnits, StructuresTheWorldMustSimulateBecomeNeutralBuildings) {
+  EXPECT_NE(log_.find("[map-dressing] structures: neutral-world=3 civilian-dressing=2 invisible=0 lights=0\n"),
+            std::string::npos)
+      << log_;
+  const std::vector<const Building*> placed = neutral_buildings();
+  ASSERT_EQ(placed.size(), 3u);
+  // The first three lines of the map; the third grange stands on the first one's ground.
+  const struct {
+    const char* type;
+    int x, y, strength, full;
+  } expected[] = {{"CVGRANGE", 69, 47, (128 * 800) >> 8, 800}, {"CABHUT", 77, 54, 500, 500}, {"CVGRANGE", 70, 52, 800, 800}};
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const Building& b = *placed[k];
+    EXPECT_EQ(type_of(b).name, expected[k].type) << k;
+    EXPECT_EQ(b.x, expected[k].x) << k;
+    EXPECT_EQ(b.y, expected[k].y) << k;
+    EXPECT_EQ(b.strength, expected[k].strength) << k;
+    EXPECT_EQ(b.max_strength, expected[k].full) << k;
+  }
+  EXPECT_EQ(placed[0]->type, placed[2]->type) << "one type, registered once";
+  EXPECT_EQ(scene_->world().building_at_cell(70, 48), int(placed[0] - scene_->world().buildings().data()));
+}
+
+TEST_F(GameSceneMapUnits, TheBuildingTablesGrowByEachNewTypeOnce) {
+  const std::size_t roster = qv7engine::kRoster.size();
+  qv7engine::BuildingAssets& tables = scene_->building_assets();
+  ASSERT_EQ(tables.types.size(), roster + 2);
+  EXPECT_EQ(qv7engine::roster_index(tables, "CVGRANGE"), int(roster));
+  EXPECT_EQ(qv7engine::roster_index(tables, "CABHUT"), int(roster + 1));
+  EXPECT_EQ(qv7engine::roster_index(tables, "CAWORK"), -1) << "a workshop holds nobody: it stays dressing";
+  for (std::size_t size : {tables.art.size(), tables.combat.size(), tables.is_wall.size(), tables.is_naval.size(),
+                           tables.water_bound.size(), tables.factory_of.size(), tables.wall_fill.size(),
+                           tables.docks.size()})
+    EXPECT_EQ(size, roster + 2);
+  // The World looks types up in the same, grown table.
+  const std::vector<BuildingTypeDef>& world_types = scene_->world().building_types();
+  ASSERT_EQ(world_types.size(), roster + 2);
+  EXPECT_EQ(world_types[roster], tables.types[roster]);
+  EXPECT_EQ(world_types[roster + 1], tables.types[roster + 1]);
+
+  const BuildingTypeDef& grange = tables.types[roster];
+  EXPECT_EQ(grange.foundation_w, 2);
+  EXPECT_EQ(grange.foundation_h, 2);
+  EXPECT_TRUE(grange.can_be_occupied);
+  EXPECT_EQ(grange.max_occupants, 3);
+  EXPECT_TRUE(grange.unsellable);
+  EXPECT_FALSE(grange.click_repairable);
+  EXPECT_TRUE(tables.types[roster + 1].bridge_repair_hut);
+
+  // Its sprite, drawn with the palette its art names.
+  const qv7engine::BuildingArt& art = tables.art[roster];
+  ASSERT_TRUE(art.has_main);
+  EXPECT_GT(art.main_shp.frame_count(), 0);
+  ASSERT_NE(art.palette, nullptr);
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
+  const qv7assets::MixFile cache = main.open_nested("cache.mix");
+  const qv7assets::Palette own = qv7assets::Palette::load(cache.read(*cache.find(qv7gamedata::kGrangePaletteFile)));
+  EXPECT_EQ(std::memcmp(art.palette->colors.data(), own.colors.data(), sizeof own.colors), 0);
+  EXPECT_TRUE(tables.art[roster + 1].has_main);
+  EXPECT_EQ(tables.art[roster + 1].palette, nullptr) << "the hut's art names no palette";
+}
+
+TEST_F(GameSceneMapUnits, StructuresTheWorldCannotTakeStayDressing) {
+  ASSERT_NE(qv7engine::g_map_dressing, nullptr);
+  std::vector<std::string> dressing;
+  for (const qv7engine::PresMap::Obj& o : qv7engine::g_map_dressing->terrain_)
+    if (o.key.rfind("civ:", 0) == 0) dressing.push_back(o.key + "@" + std::to_string(o.x) + "," + std::to_string(o.y));
+  EXPECT_EQ(dressing, (std::vector<std::string>{"civ:CVGRANGE@70,48", "civ:CAWORK@65,52"}));
 }
 
 }  // namespace game_scene_map_units_test
