@@ -7,7 +7,9 @@
 //
 // Arguments: units per house, map side. Counters: steps a second over the engaged phase
 // (frames 1 to 250) and over the whole run, the worst frame, the share of each part of the
-// frame (replanning lies within movement), and the units alive at frames 250 and 1,000.
+// frame (replanning lies within movement), the units alive at frames 250 and 1,000, and the
+// route searches of the worst frame with the nodes they expanded: counts that, unlike times,
+// do not move with the load of the machine.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -18,6 +20,7 @@
 
 #include "assets/map.h"
 #include "bench/engine/battle_kinds.h"
+#include "engine/world/pathfind.h"
 #include "engine/world/step_profile.h"
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
@@ -117,6 +120,7 @@ void BM_Match(benchmark::State& state) {
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
   double engaged = 0, total = 0, worst = 0, orders = 0;
   int worst_frame = 0, alive_engaged = 0, alive_end = 0;
+  qv7engine::PathStats worst_paths{};
   qv7engine::StepProfile profile;
   for (auto _ : state) {
     MatchBenchWorld m = make_match(map, units_per_house, side);
@@ -125,6 +129,7 @@ void BM_Match(benchmark::State& state) {
     w.step_profile_.profile = &profile;
     engaged = total = worst = orders = 0;
     for (int f = 1; f <= kFrames; ++f) {
+      const qv7engine::PathStats p0 = qv7engine::path_stats();
       const double t0 = match_cpu_seconds();
       if (f == 1)
         for (int h = 0; h < kHouses; ++h)
@@ -141,8 +146,11 @@ void BM_Match(benchmark::State& state) {
       total += frame;
       if (f <= kEngagedFrames) engaged += frame;
       if (frame > worst) {
+        const qv7engine::PathStats p1 = qv7engine::path_stats();
         worst = frame;
         worst_frame = f;
+        worst_paths = {p1.searches - p0.searches, p1.expanded - p0.expanded,
+                       p1.memo_hits - p0.memo_hits};
       }
       if (f == kEngagedFrames) alive_engaged = match_alive_units(w);
     }
@@ -155,6 +163,8 @@ void BM_Match(benchmark::State& state) {
   state.counters["worst_frame_ms"] = 1000 * worst;
   state.counters["worst_frame"] = worst_frame;
   state.counters["orders_ms"] = 1000 * orders;
+  state.counters["worst_searches"] = static_cast<double>(worst_paths.searches);
+  state.counters["worst_expanded"] = static_cast<double>(worst_paths.expanded);
   state.counters["alive_f250"] = alive_engaged;
   state.counters["alive_end"] = alive_end;
   std::int64_t parts = 0;

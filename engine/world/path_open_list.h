@@ -77,10 +77,32 @@ class PathOpenList {
     h[i] = x;
   }
   Key top() const { return slots_[0]; }
+  // The last entry, which is moved into the root's place, nearly always belongs back near the
+  // bottom: the hole walks down to a leaf by the smaller child alone, and the entry climbs from
+  // there, which spares a comparison with it and its unpredictable outcome at every level.
   void pop() {
     const Key last = slots_[--size_];
     slots_[size_] = kNone;
-    if (size_ != 0) sift_down(last);
+    if (size_ == 0) return;
+    Key* const h = slots_.data();
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= size_) break;
+      const Key* k = h + first;
+      const std::size_t a = k[1] < k[0] ? 1 : 0;
+      const std::size_t b = k[3] < k[2] ? 3 : 2;
+      const std::size_t m = first + (k[b] < k[a] ? b : a);
+      h[i] = h[m];
+      i = m;
+    }
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!(last < h[up])) break;
+      h[i] = h[up];
+      i = up;
+    }
+    h[i] = last;
   }
   // Pop and push in one pass: the search's first child often settles near the root, where
   // a pop followed by a push would walk the heap twice.
