@@ -123,7 +123,7 @@ int Types::building(BuildingAssets& tables, std::string_view name) {
   }
   if (!rules_ini.has(key)) return -1;
   BuildingTypeDef def = rules_building_type(rules, art, key);
-  def.conyard = rules.is_construction_yard(key);
+  def.construction_yard = rules.is_construction_yard(key);
   def.prerequisites = rules.prerequisite(key);
   def.crewed = rules.section_flag(key, "Crewed", false);
   BuildingArt building_art = rules_building_art(rules, art, key, def.image);

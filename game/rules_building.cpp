@@ -36,7 +36,7 @@ BuildingTypeDef rules_building_type(const qv7assets::Rules& rules, const qv7asse
   def.unit_repair = rules.section_flag(key, "UnitRepair", false);
   fill_building_weapons(rules, key, def);
   def.wall = rules.section_flag(key, "Wall", false);
-  def.wall_damage_levels = def.wall ? art.damage_levels(def.image) : 0;
+  def.damage_levels = def.wall ? art.damage_levels(def.image) : 0;
   return def;
 }
 

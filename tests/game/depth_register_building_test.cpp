@@ -84,9 +84,9 @@ TEST_F(RegisterFixture, AMissingTypeIsReadFromTheRulesAndArt) {
   EXPECT_TRUE(def.can_be_occupied);
   EXPECT_EQ(def.max_occupants, 4);
   EXPECT_FALSE(def.wall);
-  EXPECT_EQ(def.wall_damage_levels, 0);
+  EXPECT_EQ(def.damage_levels, 0);
   // What a map structure is not read for: the roster's own fields stay at their defaults.
-  EXPECT_FALSE(def.conyard);
+  EXPECT_FALSE(def.construction_yard);
   EXPECT_TRUE(def.prerequisites.empty());
   // No sprite anywhere: no art, and no palette looked for.
   EXPECT_FALSE(tables.art[1].has_main);
@@ -135,7 +135,7 @@ TEST_F(RegisterFixture, FootprintStrengthAndWallEdgeCases) {
     EXPECT_EQ(def.foundation_h, c.h) << c.type;
     EXPECT_EQ(def.strength, c.strength) << c.type;
     EXPECT_EQ(def.wall, c.wall) << c.type;
-    EXPECT_EQ(def.wall_damage_levels, c.damage_levels) << c.type;
+    EXPECT_EQ(def.damage_levels, c.damage_levels) << c.type;
   }
   EXPECT_TRUE(tables.types[1].bridge_repair_hut);
 }
