@@ -23,7 +23,7 @@ BuildingTypeDef rules_building_type(const qv7assets::Rules& rules, const qv7asse
   def.sight = rules.sight(key);
   def.armor = armor_index(rules.armor(key));
   def.cost = rules.cost(key);
-  def.net_cost = def.cost;
+  def.own_cost = def.cost;
   def.power = rules.power(key);
   def.adjacent = rules.adjacent(key);
   def.tech_level = rules.tech_level(key);

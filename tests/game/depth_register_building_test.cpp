@@ -70,7 +70,7 @@ TEST_F(RegisterFixture, AMissingTypeIsReadFromTheRulesAndArt) {
   EXPECT_EQ(def.sight, 4);
   EXPECT_EQ(def.armor, qv7engine::armor_index("wood"));
   EXPECT_EQ(def.cost, 300);
-  EXPECT_EQ(def.net_cost, 300);
+  EXPECT_EQ(def.own_cost, 300);
   EXPECT_EQ(def.power, -5);
   EXPECT_EQ(def.adjacent, 3);
   EXPECT_EQ(def.tech_level, 2);
