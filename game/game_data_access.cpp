@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -32,6 +33,26 @@ struct AssetFsCache {
 
 AssetFsCache& asset_fs_cache() {
   static AssetFsCache cache;
+  return cache;
+}
+
+// The documents of the last archives read, by archive path and entry name, with the archive's
+// size and write time when it was read: a rewritten archive is read again.
+struct SharedIniCache {
+  struct Entry {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::shared_ptr<const qv7assets::Ini> ini;
+  };
+  std::mutex mu;
+  std::map<std::pair<std::string, std::string>, Entry> docs;
+};
+
+// A few documents (rules, art, AI) of one or two game folders; past this it starts over.
+constexpr std::size_t kSharedIniMax = 8;
+
+SharedIniCache& shared_ini_cache() {
+  static SharedIniCache cache;
   return cache;
 }
 
@@ -71,6 +92,29 @@ std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_vi
 
 qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name) {
   return qv7assets::Ini::parse(read_qv7md_file(data_dir, name));  // the document keeps the bytes
+}
+
+std::shared_ptr<const qv7assets::Ini> shared_ini_from_qv7md(const std::string& data_dir,
+                                                            std::string_view name) {
+  const std::string archive = game_file_path(data_dir, qv7assets::kExpansionMainArchive);
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = std::filesystem::file_size(archive, size_error);
+  const auto written = std::filesystem::last_write_time(archive, time_error);
+  if (size_error || time_error)  // let the reader report what is wrong with the archive
+    return std::make_shared<const qv7assets::Ini>(load_ini_from_qv7md(data_dir, name));
+  SharedIniCache& cache = shared_ini_cache();
+  const std::pair<std::string, std::string> key{archive, std::string(name)};
+  {
+    std::lock_guard<std::mutex> lock(cache.mu);
+    auto it = cache.docs.find(key);
+    if (it != cache.docs.end() && it->second.size == size && it->second.written == written)
+      return it->second.ini;
+  }
+  auto ini = std::make_shared<const qv7assets::Ini>(load_ini_from_qv7md(data_dir, name));
+  std::lock_guard<std::mutex> lock(cache.mu);
+  if (cache.docs.size() >= kSharedIniMax && cache.docs.count(key) == 0) cache.docs.clear();
+  cache.docs[key] = SharedIniCache::Entry{size, written, ini};
+  return ini;
 }
 
 qv7assets::Ini load_aimd_or_empty(const std::string& data_dir) {

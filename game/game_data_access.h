@@ -43,6 +43,12 @@ std::vector<uint8_t> read_qv7md_file(const std::string& data_dir, std::string_vi
 // The same file parsed as INI.
 qv7assets::Ini load_ini_from_qv7md(const std::string& data_dir, std::string_view name);
 
+// The same document, parsed once and shared while the main archive keeps its size and write
+// time: a roster loads one bundle per type, and each would otherwise parse the whole rules and
+// art files again. Throws as read_qv7md_file does. Any thread.
+std::shared_ptr<const qv7assets::Ini> shared_ini_from_qv7md(const std::string& data_dir,
+                                                            std::string_view name);
+
 // The AI INI file, or an INI without sections (with a line in the log) when it cannot be read. Never throws a runtime error.
 qv7assets::Ini load_aimd_or_empty(const std::string& data_dir);
 

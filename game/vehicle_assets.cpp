@@ -138,9 +138,10 @@ void log_loaded(const VehicleAssets& out, const std::string& image) {
 // Every step that may fail; `out` keeps whatever was filled before a failure.
 void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7assets::MixFile& main_mix,
                  const qv7assets::Palette& unit_palette, const std::string& type) {
-  const qv7assets::Ini rules_ini = load_ini_from_qv7md(data_dir, kBundleRulesName);
-  const qv7assets::Ini art_ini = load_ini_from_qv7md(data_dir, kArtIniName);
-  const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
+  const auto rules_doc = shared_ini_from_qv7md(data_dir, kBundleRulesName);
+  const auto art_doc = shared_ini_from_qv7md(data_dir, kArtIniName);
+  const qv7assets::Ini& art_ini = *art_doc;
+  const qv7assets::Rules rules = qv7assets::Rules::load(*rules_doc);
   const qv7assets::Art art = qv7assets::Art::load(art_ini);
 
   const ResolvedUnit resolved = resolve_combat_unit(rules, type);

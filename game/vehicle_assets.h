@@ -74,9 +74,10 @@ struct TransportAssets {
 };
 
 // One vehicle type's bundle. `data_dir` is the game folder ending in a separator, `main_mix`
-// the open base archive, `type` a rules section. Reads the rules and art INIs afresh on every
-// call. Never throws for a missing or damaged file: the bundle comes back with `ok` false and
-// a "[vehicle] assets unavailable" line. Main thread.
+// the open base archive, `type` a rules section. Reads the rules and art INIs of the game
+// folder as they are on disk at the call (parsed once while the archive is unchanged). Never
+// throws for a missing or damaged file: the bundle comes back with `ok` false and a
+// "[vehicle] assets unavailable" line. Main thread.
 VehicleAssets load_vehicle_assets(const std::string& data_dir, const qv7assets::MixFile& main_mix,
                                   const qv7assets::Palette& unit_palette, const std::string& type);
 

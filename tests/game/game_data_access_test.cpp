@@ -114,6 +114,27 @@ TEST(ReadQv7mdFile, TheArchiveNameIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(qv7engine::load_ini_from_qv7md(dir.path(), "rulesmd.ini").get("General", "Name"), "up");
 }
 
+TEST(SharedIniFromQv7md, ParsedOnceAndReadAgainWhenTheArchiveIsRewritten) {
+  qv7fixtures::ScratchDir dir;
+  write_expansion(dir, {{"rulesmd.ini", text("[A]\nX=1\n")}}, {});
+  const auto first = qv7engine::shared_ini_from_qv7md(dir.path(), "rulesmd.ini");
+  EXPECT_EQ(first->get("A", "X"), "1");
+  EXPECT_EQ(qv7engine::shared_ini_from_qv7md(dir.path(), "rulesmd.ini"), first);
+  // Another entry of the same archive is a document of its own.
+  write_expansion(dir, {{"rulesmd.ini", text("[A]\nX=1\n")}, {"artmd.ini", text("[B]\nY=2\n")}}, {});
+  // The rewrite changed the archive's size: the rules are read again, not served stale.
+  const auto again = qv7engine::shared_ini_from_qv7md(dir.path(), "rulesmd.ini");
+  EXPECT_NE(again, first);
+  EXPECT_EQ(again->get("A", "X"), "1");
+  EXPECT_EQ(qv7engine::shared_ini_from_qv7md(dir.path(), "artmd.ini")->get("B", "Y"), "2");
+  // Same size, new contents: the write time tells them apart.
+  write_expansion(dir, {{"rulesmd.ini", text("[A]\nX=7\n")}, {"artmd.ini", text("[B]\nY=2\n")}}, {});
+  EXPECT_EQ(qv7engine::shared_ini_from_qv7md(dir.path(), "rulesmd.ini")->get("A", "X"), "7");
+  // A missing archive fails as the reader does.
+  qv7fixtures::ScratchDir empty;
+  EXPECT_THROW(qv7engine::shared_ini_from_qv7md(empty.path(), "rulesmd.ini"), std::runtime_error);
+}
+
 TEST(LoadAimdOrEmpty, ReadsTheFileOrLogsAndGivesAnEmptyIni) {
   qv7fixtures::ScratchDir dir;
   write_expansion(dir, {{"rulesmd.ini", text("[A]\nB=1\n")}}, {});
