@@ -279,9 +279,7 @@ std::vector<uint8_t> expansion_language_archive() {
   return qv7fixtures::write_mix(m);
 }
 
-}  // namespace
-
-std::vector<GameFile> build_game_folder() {
+std::vector<GameFile> game_folder_build_files() {
   std::vector<GameFile> files;
   files.push_back({"qv7.mix", main_archive()});
   files.push_back({"qv7md.mix", expansion_archive()});
@@ -305,6 +303,16 @@ std::vector<GameFile> build_game_folder() {
   files.push_back({"movmd01.mix", qv7fixtures::write_mix({{"placeholder.bin", std::vector<uint8_t>(64, 0)}})});
   std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });
   return files;
+}
+
+}  // namespace
+
+// Building compresses every map and sprite of the folder, seconds under the sanitizers, and many
+// suites of one test program each ask for the folder: the bytes never differ, so one build
+// serves the whole process and every caller gets its own copy to move from or edit.
+std::vector<GameFile> build_game_folder() {
+  static const std::vector<GameFile> built = game_folder_build_files();
+  return built;
 }
 
 std::vector<std::string> write_built_game_folder(const std::string& dir) {

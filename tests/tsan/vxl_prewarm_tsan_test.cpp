@@ -93,6 +93,7 @@ TEST(VxlPrewarmThreads, TheWorkerAndTheDrawingShareTheCachesUnderTheirLocks) {
     ASSERT_EQ(va->colour_sets.size(), keys.size());
     for (const auto& [key, sets] : va->colour_sets) {
       ASSERT_NE(sets, nullptr) << key;
+      ASSERT_NE((*sets)[0], nullptr) << key;
       EXPECT_EQ((*sets)[0]->size(), std::size_t(qv7engine::kVehicleFacings)) << key;
     }
   }
