@@ -89,10 +89,7 @@ class PathOpenList {
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= size_) break;
-      const Key* k = h + first;
-      const std::size_t a = k[1] < k[0] ? 1 : 0;
-      const std::size_t b = k[3] < k[2] ? 3 : 2;
-      const std::size_t m = first + (k[b] < k[a] ? b : a);
+      const std::size_t m = least_child(h, first);
       h[i] = h[m];
       i = m;
     }
@@ -111,6 +108,15 @@ class PathOpenList {
  private:
   static constexpr Key kNone = ~Key{0};
 
+  // The smallest of the four children from `first` on; empty slots hold kNone, so a short last
+  // family needs no bounds check.
+  static std::size_t least_child(const Key* h, std::size_t first) {
+    const Key* k = h + first;
+    const std::size_t a = k[1] < k[0] ? 1 : 0;
+    const std::size_t b = k[3] < k[2] ? 3 : 2;
+    return first + (k[b] < k[a] ? b : a);
+  }
+
   // Places x in the hole at the root.
   void sift_down(Key x) {
     Key* const h = slots_.data();
@@ -118,10 +124,7 @@ class PathOpenList {
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= size_) break;
-      const Key* k = h + first;
-      const std::size_t a = k[1] < k[0] ? 1 : 0;
-      const std::size_t b = k[3] < k[2] ? 3 : 2;
-      const std::size_t m = first + (k[b] < k[a] ? b : a);
+      const std::size_t m = least_child(h, first);
       if (!(h[m] < x)) break;
       h[i] = h[m];
       i = m;
