@@ -58,7 +58,7 @@ void Types::resolve_unit(const std::string& key, UnitType& out) {
   if (index_of(infantry, key) >= 0) {
     ResolvedUnit resolved = resolve_combat_unit(rules, key);
     resolved.combat.move_speed = unit_move_speed(resolved.speed);
-    resolved.combat.is_vehicle = false;
+    resolved.combat.vehicle = false;
     const std::string& image = resolved.combat.image;
     if (unit_assets.shps.count(image) == 0) {
       unit_assets.anims.emplace(image, anim_from_art(art, image));
@@ -73,7 +73,7 @@ void Types::resolve_unit(const std::string& key, UnitType& out) {
     ResolvedUnit resolved = resolve_combat_unit(rules, key);
     resolved.combat.move_speed = unit_move_speed(resolved.speed);
     const bool ship = camp_types_is_ship(rules, key);
-    resolved.combat.is_vehicle = ship;
+    resolved.combat.vehicle = ship;
     const std::string image = rules.image(key);
     add_sprite(image);
     if (unit_assets.anims.count(image) == 0) {
@@ -95,7 +95,7 @@ void Types::resolve_unit(const std::string& key, UnitType& out) {
   auto bundle = std::make_unique<VehicleAssets>(load_vehicle_assets(dir, main_archive, unit_assets.pal, key));
   if (!bundle->ok) return;
   out.combat = bundle->combat;
-  out.combat.tgt = resolve_unit_w6(rules, key);
+  out.combat.targeting = resolve_unit_w6(rules, key);
   vehicle_art.push_back(std::move(bundle));
   out.valid = true;
 }

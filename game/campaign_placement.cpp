@@ -25,7 +25,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
   const UnitCombat* type = types_->unit(rules_id);
   if (!type) return -1;
   World& world = *world_;
-  const bool airborne = type->flies;
+  const bool airborne = type->flier;
   const bool ship = type->naval;
   int sx = -1, sy = -1, s = -1;
   const auto clear = [&](int cx, int cy) { return world.unit_at_cell(cx, cy) < 0 && world.building_at_cell(cx, cy) < 0; };
@@ -40,7 +40,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
     if (!free_water_near(x, y, sx, sy, kPlacementRadius) && !(far_fallback && far_cell(x, y, true, -1, -1, sx, sy)))
       return -1;
   } else {
-    if (!type->is_vehicle && spot >= 0 && world.occ_.w > 0 && world.occ_.h > 0 && world.walkable(x, y) &&
+    if (!type->vehicle && spot >= 0 && world.occ_.w > 0 && world.occ_.h > 0 && world.walkable(x, y) &&
         world.building_at_cell(x, y) < 0) {
       s = world.occ_.free_spot(x, y, spot, 0, -1);
       if (s != -1) {

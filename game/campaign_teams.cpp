@@ -196,7 +196,7 @@ std::vector<CampaignRuntime::Member> CampaignRuntime::reinforcement_members(cons
   for (const MapTaskMember& line : *force) {
     const UnitCombat* profile = types_->unit(line.type);
     if (!profile) continue;
-    air_carrier = air_carrier || (profile->flies && profile->passengers > 0);
+    air_carrier = air_carrier || (profile->flier && profile->passengers > 0);
     naval = naval || reinforcement_naval(line.type);
   }
   for (const MapTaskMember& line : *force) {
@@ -205,7 +205,7 @@ std::vector<CampaignRuntime::Member> CampaignRuntime::reinforcement_members(cons
       team_units_skipped_ += std::max(line.count, 0);
       continue;
     }
-    const bool carries = air_carrier ? profile->flies : !profile->flies && camp::index_of(vehicle_types_, line.type) >= 0;
+    const bool carries = air_carrier ? profile->flier : !profile->flier && camp::index_of(vehicle_types_, line.type) >= 0;
     const bool carrier = type.full && profile->passengers > 0 && carries && (!naval || reinforcement_naval(line.type));
     for (int i = 0; i < line.count; ++i) members.push_back({line.type, carrier});
   }

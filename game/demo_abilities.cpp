@@ -117,8 +117,8 @@ int AbilityDemo::spawn_unit(const char* type, int x, int y, int house, bool unar
   const qv7assets::Rules& rules = *in_.rules;
   ResolvedUnit profile = resolve_combat_unit(rules, type);
   // The rules profile leaves the body class to the caller, as every unit maker sets it.
-  profile.combat.is_vehicle = rules.is_vehicle(type);
-  if (profile.combat.is_vehicle) {
+  profile.combat.vehicle = rules.is_vehicle(type);
+  if (profile.combat.vehicle) {
     profile.combat.rot = rules.rot(type);
     profile.combat.has_turret = rules.has_turret(type);
   }

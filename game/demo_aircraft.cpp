@@ -100,7 +100,7 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
   w.add_combat_unit(sx + 8, sy + 6, 1, data.units.e1.combat);
   w.add_combat_unit(sx + 9, sy + 6, 1, data.units.e1.combat);
   run.log("[aircraft] variant=%s cruise_alt=%.0f speed=%.3f climb=%.0f omni=%s", aircraft.id.c_str(), p.flight_level,
-          p.air_speed, p.climb_rate, aircraft_yes(p.omni_fire));
+          p.cruise_speed, p.climb_rate, aircraft_yes(p.omni_fire));
 
   AircraftWatch s;
   s.last_strength = w.units_[1].health;
@@ -148,14 +148,14 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
 int run_demo_aircraft() {
   DemoData data = load_demo_data();
   ChosenVehicle aircraft =
-      choose_demo_vehicle(data, {"ZEP", "ORCA", "BEAG"}, [](const UnitCombat& c) { return c.flies; });
+      choose_demo_vehicle(data, {"ZEP", "ORCA", "BEAG"}, [](const UnitCombat& c) { return c.flier; });
   if (!aircraft.found) {
     std::cerr << "[aircraft] unavailable (ZEP/ORCA/BEAG art missing)\n"
               << "[demo-aircraft] FAILED: aircraft art unavailable (ZEP/ORCA/BEAG)\n";
     return 1;
   }
   const UnitCombat& p = aircraft.art.combat;
-  std::cerr << "[aircraft] id=" << aircraft.id << " cruise_alt=" << p.flight_level << " speed=" << p.air_speed
+  std::cerr << "[aircraft] id=" << aircraft.id << " cruise_alt=" << p.flight_level << " speed=" << p.cruise_speed
             << " climb=" << p.climb_rate << " omni=" << (p.omni_fire ? "yes" : "no") << "\n";
   std::vector<VehicleAssets> vehicles;
   vehicles.push_back(std::move(aircraft.art));

@@ -171,7 +171,7 @@ void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
   run.log("[proj] ZEP: speed=%d launch_z=%d altitude=%.0f flight_frames=%d damage=%d hit_A=%s hit_B=%s",
           launch.speed, launch.z, altitude, blast.age, blast.damage, proj_yes(hit_a), proj_yes(hit_b));
   const bool good = launched && detonated && launch.speed == 1 &&
-                    launch.z == om::ftol32(altitude) + zep.projectile.muzzle_height && blast.age > 19 && hit_a &&
+                    launch.z == om::ftol32(altitude) + zep.primary_projectile.muzzle_height && blast.age > 19 && hit_a &&
                     hit_b;
   if (!good) proj_witness(run, "ZEP");
 }
@@ -257,7 +257,7 @@ int run_demo_projectile() {
   std::vector<VehicleAssets> vehicles;
   for (const char* id : {"HTNK", "ZEP", "HTK"})
     vehicles.push_back(load_vehicle_assets(data.data_dir, *data.main, data.units.pal, id));
-  if (!vehicles[0].ok || !vehicles[1].ok || !vehicles[2].ok || !vehicles[1].combat.flies) {
+  if (!vehicles[0].ok || !vehicles[1].ok || !vehicles[2].ok || !vehicles[1].combat.flier) {
     std::cerr << "[demo-projectile] FAILED: vehicle assets unavailable (HTNK/ZEP/HTK)\n";
     return 1;
   }

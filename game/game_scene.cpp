@@ -377,7 +377,7 @@ void GameScene::load_roster_sprites() {
   };
   for (const UnitRoster* roster : {&player_roster_, &ai_roster_}) {
     for (const UnitTypeDef& t : roster->types) {
-      if (t.kind == kUnitKindVehicle && t.combat.flies) continue;
+      if (t.kind == kUnitKindVehicle && t.combat.flier) continue;
       const std::string image = t.combat.image.empty() ? t.name : t.combat.image;
       if (unit_assets_.shps.count(image) != 0) continue;
       try {

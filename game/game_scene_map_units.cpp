@@ -55,7 +55,7 @@ void GameScene::place_map_units(const qv7assets::Ini& map_ini) {
     }
     const bool water_only = type->naval || type->move_class == 1;
     int x = -1, y = -1, spot = -1;
-    if (!type->naval && !type->flies && !world_.occ_.spots.empty() && world_.walkable(o.x, o.y) &&
+    if (!type->naval && !type->flier && !world_.occ_.spots.empty() && world_.walkable(o.x, o.y) &&
         world_.building_at_cell(o.x, o.y) < 0) {
       spot = world_.occ_.free_spot(o.x, o.y, o.subcell, 0, -1);
       if (spot != -1) x = o.x, y = o.y;
@@ -63,7 +63,7 @@ void GameScene::place_map_units(const qv7assets::Ini& map_ini) {
     if (spot == -1 &&
         !campaign_ring_search(world_, o.x, o.y, kMapUnitRings, x, y, [&](int cx, int cy) {
           if (water_only) return map_units_water_cell(world_, cx, cy) && map_units_free_cell(world_, cx, cy);
-          return (type->flies || world_.walkable(cx, cy)) && map_units_free_cell(world_, cx, cy);
+          return (type->flier || world_.walkable(cx, cy)) && map_units_free_cell(world_, cx, cy);
         })) {
       ++skipped;
       continue;

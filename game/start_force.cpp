@@ -32,7 +32,7 @@ bool listed(const std::vector<std::string>& list, const std::string& item) {
 UnitCombat vehicle_profile(const qv7assets::Rules& rules, const std::string& type) {
   const ResolvedUnit r = resolve_combat_unit(rules, type);
   UnitCombat c = r.combat;
-  c.is_vehicle = true;
+  c.vehicle = true;
   c.rot = rules.rot(type);
   c.has_turret = rules.has_turret(type);
   c.move_speed = unit_move_speed(r.speed);
@@ -42,7 +42,7 @@ UnitCombat vehicle_profile(const qv7assets::Rules& rules, const std::string& typ
 UnitCombat infantry_profile(const qv7assets::Rules& rules, const std::string& type) {
   const ResolvedUnit r = resolve_combat_unit(rules, type);
   UnitCombat c = r.combat;
-  c.is_vehicle = false;
+  c.vehicle = false;
   c.move_speed = unit_move_speed(r.speed);
   return c;
 }

@@ -69,10 +69,10 @@ std::int32_t sonic_damage(const qv7assets::Rules& r, std::string_view weapon, st
 void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string_view primary,
                    std::int32_t v, bool fly_loco, bool rocket_loco, UnitCombat& c) {
   AnType& a = c.an_type;
-  c.flies = true;
-  c.is_vehicle = true;
+  c.flier = true;
+  c.vehicle = true;
   a.flight_speed = fly_full_speed_lpf(v) * 15.0 / 256;
-  c.air_speed = a.flight_speed;
+  c.cruise_speed = a.flight_speed;
   const std::int32_t rot = r.rot(type);
   c.air_turn_rate = (rot <= 0 ? 0 : std::min(rot, 127)) * 256.0 * 15;
   const std::string proj = r.section_string(primary, "Projectile", "");
@@ -83,7 +83,7 @@ void read_aircraft(const qv7assets::Rules& r, std::string_view type, std::string
   c.flight_level = r.general_double("FlightLevel", 1500.0);
   c.omni_fire = true;
   c.climb_rate = 1500.0;
-  c.crash_rate = 1500.0;
+  c.descent_rate = 1500.0;
   if (fly_loco && !a.missile_spawn) {
     a.uses_ammo = true;
     a.ammo = om::ftol32(r.section_double(type, "Ammo", 1.0));

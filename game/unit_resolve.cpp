@@ -40,8 +40,8 @@ void read_jumpjet(const qv7assets::Rules& r, std::string_view type, std::string_
   c.flight_level =
       r.section_double(type, "JumpjetHeight", jumpjet_control(r, "CruiseHeight", 500.0));
   c.climb_rate = climb * 15;
-  c.crash_rate = crash * 15;
-  c.air_speed = s * 15.0 / 256;
+  c.descent_rate = crash * 15;
+  c.cruise_speed = s * 15.0 / 256;
   c.air_turn_rate = turn * 256.0 * 15;
   c.an_type.jumpjet_accel =
       r.section_double(type, "JumpJetAccel", jumpjet_control(r, "Acceleration", 2.0));
@@ -72,7 +72,7 @@ void apply_launcher_override(const qv7assets::Rules& r, std::string_view type,
 void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitCombat& c) {
   const std::string& e = slot.name;
   c.has_elite_primary = true;
-  WeaponStats& w = c.elite_primary;
+  WeaponStats& w = c.elite_stats;
   w.damage = r.weapon_damage(e);
   w.rof = r.weapon_rof(e);
   w.burst = slot.burst;
@@ -127,7 +127,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.strength = r.strength(type);
   c.sight = r.sight(type);
   c.armor = r.armor(type);
-  c.tgt = resolve_unit_w6(r, type);
+  c.targeting = resolve_unit_w6(r, type);
 
   const TypeWeapons tw = resolve_type_weapons(r, type);
   const WeaponSlot& primary = tw.normal[0];
@@ -159,7 +159,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.cell_spread = r.section_double(wh, "CellSpread", 0.0);
   c.percent_at_max = r.section_double(wh, "PercentAtMax", 1.0);
   c.affects_allies = r.section_flag(wh, "AffectsAllies", true);
-  c.projectile = resolve_projectile_spec(r, w);
+  c.primary_projectile = resolve_projectile_spec(r, w);
   c.shrapnel_count = primary.shrapnel_count;
   c.shrapnel_damage = primary.shrapnel_damage;
   c.shrapnel_range = primary.shrapnel_range;
@@ -172,12 +172,12 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.size = om::ftol32(r.section_double(type, "Size", 1.0));
 
   const std::string loco = qv7assets::to_lower(r.locomotor(type));
-  c.flies = !loco.empty() && loco == qv7assets::to_lower(kJumpjetClsid);
-  if (c.flies) read_jumpjet(r, type, w, c);
+  c.flier = !loco.empty() && loco == qv7assets::to_lower(kJumpjetClsid);
+  if (c.flier) read_jumpjet(r, type, w, c);
   c.naval = !loco.empty() && loco == qv7assets::to_lower(kNavalClsid);
   if (c.naval) {
     c.move_class = 1;
-  } else if (!c.flies) {
+  } else if (!c.flier) {
     c.move_class = water_mode_of(r, type);
   }
 

@@ -42,7 +42,7 @@ std::pair<qv7assets::ShpFile, std::uint8_t> load_cameo(const std::optional<qv7as
 
 UnitCombat walking_profile(const ResolvedUnit& r) {
   UnitCombat c = r.combat;
-  c.is_vehicle = false;
+  c.vehicle = false;
   c.move_speed = unit_move_speed(r.speed);
   return c;
 }
@@ -79,7 +79,7 @@ UnitRoster load_unit_roster_table(const std::string& data_dir, const qv7assets::
       def.combat = walking_profile(r);
       const std::string loco = to_lower(rules.section_string(id, "Locomotor", ""));
       if (loco.find(kShipLocomotor) != std::string::npos) {
-        def.combat.is_vehicle = true;
+        def.combat.vehicle = true;
         def.combat.rot = rules.rot(id);
       }
     } else {

@@ -146,7 +146,7 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
 
   const ResolvedUnit resolved = resolve_combat_unit(rules, type);
   out.combat = resolved.combat;
-  out.combat.is_vehicle = true;
+  out.combat.vehicle = true;
   out.combat.rot = rules.rot(type);
   out.combat.has_turret = rules.has_turret(type);
   out.combat.move_speed = unit_move_speed(resolved.speed);
@@ -184,7 +184,7 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
     std::fprintf(stderr, "[veh] %s hva_frames=%d turret_offset=%d\n", image.c_str(), out.hva_frames,
                  out.turret_offset);
 
-  set_fire_offsets(out.combat.projectile, out.fire_flh);
+  set_fire_offsets(out.combat.primary_projectile, out.fire_flh);
   set_fire_offsets(out.combat.elite_projectile, out.fire_flh);
   set_fire_offsets(out.combat.secondary.projectile, out.fire_flh);
   set_fire_offsets(out.combat.elite_secondary.projectile, out.fire_flh);

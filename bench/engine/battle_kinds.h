@@ -40,9 +40,9 @@ inline qv7engine::UnitCombat rifleman() {
 inline qv7engine::UnitCombat rocketeer() {
   qv7engine::UnitCombat p = rifleman();
   set_primary_stats(p, weapon(35, 45, 6, {25, 75, 75, 100, 100, 100}, 0.3));
-  p.projectile.kind = 3;
-  p.projectile.speed = 40;
-  p.projectile.rot = 10;
+  p.primary_projectile.kind = 3;
+  p.primary_projectile.speed = 40;
+  p.primary_projectile.rot = 10;
   return p;
 }
 
@@ -50,7 +50,7 @@ inline qv7engine::UnitCombat tank() {
   qv7engine::UnitCombat p;
   p.strength = 400;
   p.armor = "heavy";
-  p.is_vehicle = true;
+  p.vehicle = true;
   p.crusher = true;
   p.speed_type = qv7engine::kSpeedTrack;
   p.move_speed = 1.5;
@@ -73,9 +73,9 @@ inline qv7engine::UnitCombat artillery() {
   p.move_speed = 1.0;
   p.secondary = {};
   set_primary_stats(p, weapon(80, 90, 9, {100, 90, 80, 60, 50, 40}, 1.5));
-  p.projectile.kind = 1;
-  p.projectile.arcing = true;
-  p.projectile.speed = 30;
+  p.primary_projectile.kind = 1;
+  p.primary_projectile.arcing = true;
+  p.primary_projectile.speed = 30;
   return p;
 }
 

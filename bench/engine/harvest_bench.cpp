@@ -58,7 +58,7 @@ qv7engine::World harvest_world() {
       for (int x = x0; x < x0 + 12; ++x) w.ore_.set(x, y, qv7engine::kOreOre, 11, 0);
   }
   qv7engine::UnitCombat miner;
-  miner.is_vehicle = true;
+  miner.vehicle = true;
   miner.move_speed = 1.5;
   for (int house = 0; house < 2; ++house) {
     const int ry = house == 0 ? 4 : 118;

@@ -18,7 +18,7 @@ qv7engine::World make_world(const qv7assets::MapFile& map) {
   qv7engine::World w(map);
   qv7engine::UnitCombat p;
   p.image = "TANK";
-  p.is_vehicle = true;
+  p.vehicle = true;
   p.move_speed = 6;
   p.rot = 8;
   p.strength = 100;

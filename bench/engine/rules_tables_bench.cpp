@@ -32,7 +32,7 @@ qv7engine::UnitCombat rules_bench_profile(int i) {
   c.occupy_weapon = c.secondary;
   c.elite_occupy_weapon = c.secondary;
   c.an_type.death_weapon.verses.assign(11, 50);
-  c.tgt.name = c.image;
+  c.targeting.name = c.image;
   return c;
 }
 

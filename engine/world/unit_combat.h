@@ -40,19 +40,19 @@ struct UnitCombat {
   double percent_at_max = 1.0;
   bool affects_allies = true;
   std::int32_t speed_type = kSpeedOther;
-  ProjectileSpec projectile;
+  ProjectileSpec primary_projectile;
   std::int32_t rot = 0;        // set by the callers that build vehicles
   bool has_turret = false;     // set by the callers that build vehicles
   double move_speed = 0;       // cells per second on the ground
-  bool is_vehicle = false;     // holds a whole cell rather than an infantry spot
+  bool vehicle = false;        // holds a whole cell rather than an infantry spot
   std::int32_t passengers = 0;
   std::int32_t size_limit = 0;
   std::int32_t size = 1;
-  bool flies = false;  // jumpjets and aircraft; the next members hold the air movement
+  bool flier = false;  // jumpjets and aircraft; the next members hold the air movement
   double flight_level = 0;  // leptons
-  double climb_rate = 0;     // per second
-  double crash_rate = 0;     // per second
-  double air_speed = 0;      // cells per second
+  double climb_rate = 0;    // per second
+  double descent_rate = 0;  // per second
+  double cruise_speed = 0;  // cells per second
   double air_turn_rate = 0;
   bool balloon_hover = false;
   bool omni_fire = false;
@@ -69,7 +69,7 @@ struct UnitCombat {
   std::uint32_t elite_abilities = 0;
   std::int32_t speed = 0;  // the raw rules Speed
   bool has_elite_primary = false;
-  WeaponStats elite_primary;
+  WeaponStats elite_stats;
   WeaponSlot secondary;
   WeaponSlot elite_secondary;
   bool primary_aa = false;
@@ -98,7 +98,7 @@ struct UnitCombat {
   std::int32_t inf_death = 0;
   double prone_damage = 1.0;
   UnitTypeW6 w6;
-  UnitTypeTgt tgt;
+  UnitTypeTgt targeting;
   UnitTypeW7 w7;
   // Kept for the combat and feature-wave code that reads them from the profile.
   bool psionic_weapon = false;  // the primary weapon takes over minds; the psionic step fires it

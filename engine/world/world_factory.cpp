@@ -97,7 +97,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
   if (!exit) return -1;
   add_combat_unit(exit->x, exit->y, owner, p);
   const int u = static_cast<int>(units_.size()) - 1;
-  if (p.flies) {
+  if (p.flier) {
     aircraft_any_ = true;
     occ_.release_all_of(u, -1, -1);
     Unit& unit = units_[static_cast<std::size_t>(u)];

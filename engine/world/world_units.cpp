@@ -17,7 +17,7 @@ int starting_rank(const UnitCombat& p, int owner, const std::vector<std::uint8_t
   if (!p.trainable || static_cast<std::size_t>(owner) >= veteran.size()) return 0;
   const std::uint8_t c = veteran[static_cast<std::size_t>(owner)];
   if (p.infantry) return (c & 2) != 0 ? 1 : 0;
-  if (p.is_vehicle && !p.naval && !p.flies) return (c & 4) != 0 ? 1 : 0;
+  if (p.vehicle && !p.naval && !p.flier) return (c & 4) != 0 ? 1 : 0;
   return 0;
 }
 
@@ -30,12 +30,12 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.affects_allies = p.affects_allies;
   u.inf_death = p.inf_death;
   u.prone_damage = p.prone_damage;
-  u.projectile = p.projectile;
-  u.projectile_base = p.projectile;
+  u.projectile = p.primary_projectile;
+  u.projectile_base = p.primary_projectile;
   u.speed_type = p.speed_type;
-  u.is_vehicle = p.is_vehicle;
+  u.is_vehicle = p.vehicle;
   u.is_naval = p.naval;
-  u.flies = p.flies;
+  u.flies = p.flier;
   u.is_infantry = p.infantry;
   u.crushable = p.crushable;
   u.crusher = p.crusher;
@@ -49,8 +49,8 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.size = p.size;
   u.flight_level = p.flight_level;
   u.climb_rate = p.climb_rate;
-  u.crash_rate = p.crash_rate;
-  u.air_speed = p.air_speed;
+  u.crash_rate = p.descent_rate;
+  u.air_speed = p.cruise_speed;
   u.air_turn_rate = p.air_turn_rate;
   u.balloon_hover = p.balloon_hover;
   u.omni_fire = p.omni_fire;
@@ -60,7 +60,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.w6.weapon_omni_fire = p.w6.omni_fire;
   u.w6.marks_bound_hit = p.w6.sonic;
   u.w6.wall_flags = p.w6.wall_flags;
-  static_cast<UnitTypeTgt&>(u.tgt) = p.tgt;
+  static_cast<UnitTypeTgt&>(u.tgt) = p.targeting;
   static_cast<UnitTypeW7&>(u.w7) = p.w7;
   if (!u.detects_disguise) u.detects_disguise = p.w7.detect_disguise;
   u.an.type = p.an_type;
@@ -102,7 +102,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.vet.base_speed = p.speed;
   u.vet.primary = primary_stats(p);
   u.vet.has_elite_primary = p.has_elite_primary;
-  u.vet.elite_primary = p.elite_primary;
+  u.vet.elite_primary = p.elite_stats;
   u.vet.cost = p.cost;
   u.vet.base_sight = p.sight;
   u.vet.base_speed_cps = p.move_speed;

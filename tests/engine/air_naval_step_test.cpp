@@ -35,7 +35,7 @@ struct AirWorld {
   int tank(int x, int y, int owner = 0) {
     UnitCombat p;
     p.image = "TANK";
-    p.is_vehicle = true;
+    p.vehicle = true;
     p.strength = 100;
     return add(x, y, p, owner);
   }
@@ -45,11 +45,11 @@ struct AirWorld {
     UnitCombat p;
     p.image = "JUMPJET";
     p.strength = 100;
-    p.flies = true;
+    p.flier = true;
     p.flight_level = 500;
     p.climb_rate = 30 * 15;
-    p.crash_rate = 12 * 15;
-    p.air_speed = 16 * 15 / 256.0;
+    p.descent_rate = 12 * 15;
+    p.cruise_speed = 16 * 15 / 256.0;
     p.air_turn_rate = 4 * 256 * 15;
     p.an_type.landable = true;
     return p;

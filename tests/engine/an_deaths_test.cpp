@@ -108,7 +108,7 @@ TEST(AnDeaths, ARocketShotDownStopsWhereItsFlightLeftIt) {
   UnitCombat r;
   r.image = "ROCKET";
   r.strength = 50;
-  r.flies = true;
+  r.flier = true;
   r.an_type.missile_spawn = true;
   const int u = a.add(5, 5, r);
   a.unit(u).an.rocket.x = 7 * 256;

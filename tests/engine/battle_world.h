@@ -94,7 +94,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   set_primary_stats(rifle, battle_weapon(12, 20, 4.5));
   rifle.w6.burst = 3;
   rifle.w6.burst = 3;
-  rifle.projectile = k.instant;
+  rifle.primary_projectile = k.instant;
   rifle.occupier = true;
   rifle.occupy_weapon = battle_slot(18, 18, 5.5, k.instant);
   out.push_back(rifle);
@@ -104,7 +104,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   rocket.strength = 100;
   set_primary_stats(rocket, battle_weapon(28, 45, 6));
   rocket.w6.burst = 1;
-  rocket.projectile = k.missile;
+  rocket.primary_projectile = k.missile;
   rocket.primary_aa = true;
   rocket.occupier = false;
   rocket.occupy_weapon = {};
@@ -115,7 +115,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   set_primary_stats(mortar, battle_weapon(35, 60, 7));
   mortar.cell_spread = 1.0;
   mortar.affects_allies = false;
-  mortar.projectile = k.drop;
+  mortar.primary_projectile = k.drop;
   mortar.primary_aa = false;
   out.push_back(mortar);
 
@@ -123,7 +123,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.image = "TANK";
   tank.strength = 400;
   tank.armor = "heavy";
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   tank.move_speed = 1.8;
   tank.speed_type = kSpeedTrack;
   tank.terrain_speed = true;
@@ -131,11 +131,11 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.crusher = true;
   tank.sight = 7;
   set_primary_stats(tank, battle_weapon(45, 50, 5.5));
-  tank.projectile = k.shell;
+  tank.primary_projectile = k.shell;
   tank.secondary = battle_slot(25, 40, 6.5, k.missile);
   tank.secondary.anti_air = true;
   tank.has_elite_primary = true;
-  tank.elite_primary = battle_weapon(60, 45, 6);
+  tank.elite_stats = battle_weapon(60, 45, 6);
   tank.elite_projectile = k.shell;
   tank.w7.turret = true;
   out.push_back(tank);
@@ -147,7 +147,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   set_primary_stats(arty, battle_weapon(70, 90, 9));
   arty.cell_spread = 1.5;
   arty.percent_at_max = 0.25;
-  arty.projectile = k.lob;
+  arty.primary_projectile = k.lob;
   arty.an_type.minimum_range = 3;
   arty.secondary = {};
   arty.has_elite_primary = false;
@@ -162,7 +162,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   flak.shrapnel_damage = 8;
   flak.shrapnel_range = 2.0;
   flak.shrapnel_verses = {100, 50, 25};
-  flak.projectile = k.flak;
+  flak.primary_projectile = k.flak;
   flak.primary_aa = true;
   flak.secondary = battle_slot(30, 60, 6, k.shell);
   flak.has_elite_primary = false;

@@ -84,7 +84,7 @@ TEST_F(Modifiers, LegalBuildingTargets) {
 
 TEST_F(Modifiers, PsionicTarget) {
   UnitCombat p;
-  p.tgt.immune_to_psionics = true;
+  p.targeting.immune_to_psionics = true;
   w.add_combat_unit(1, 1, 1, p);
   w.add_combat_unit(1, 2, 1, UnitCombat{});
   EXPECT_FALSE(w.psionic_target_ok(0));

@@ -89,9 +89,9 @@ TEST(Command, BuildersAndWhom) {
   const auto map = testing::flat_map(4, 4);
   World world(map);
   UnitCombat tank;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   UnitCombat jet;
-  jet.flies = true;
+  jet.flier = true;
   UnitCombat soldier;
   soldier.infantry = true;
   world.add_combat_unit(0, 0, 0, tank);

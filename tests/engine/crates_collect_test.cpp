@@ -51,7 +51,7 @@ struct CrateMatch {
 UnitCombat tank(const std::string& image) {
   UnitCombat p;
   p.image = image;
-  p.is_vehicle = true;
+  p.vehicle = true;
   p.strength = 300;
   return p;
 }

@@ -19,7 +19,7 @@ struct FireWorld {
     UnitCombat p;
     p.image = spreads ? "SPREAD" : "BODY";
     p.strength = 100;
-    p.is_vehicle = true;
+    p.vehicle = true;
     p.range = 6;
     p.damage = 10;
     p.an_type.distributed_fire = spreads;

@@ -55,14 +55,14 @@ inline PlayerEconRules econ_rules() {
   rifle.combat.infantry = true;
   rifle.combat.image = "E1";
   UnitTypeDef tank = unit_def("MTNK", 100, 1);
-  tank.combat.is_vehicle = true;
+  tank.combat.vehicle = true;
   tank.combat.image = "MTNK";
   UnitTypeDef miner = unit_def("HARV", 100, 1);
-  miner.combat.is_vehicle = true;
+  miner.combat.vehicle = true;
   miner.combat.image = "HARV";
   miner.harvester = true;
   UnitTypeDef ship = unit_def("DEST", 100, 1);
-  ship.combat.is_vehicle = true;
+  ship.combat.vehicle = true;
   ship.combat.naval = true;
   ship.combat.image = "DEST";
   r.units = {rifle, tank, miner, ship};

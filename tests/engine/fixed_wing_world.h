@@ -26,10 +26,10 @@ struct FixedWingWorld {
     UnitCombat p;
     p.image = "PLANE";
     p.strength = 100;
-    p.flies = true;
+    p.flier = true;
     p.flight_level = 1500;
     p.climb_rate = 1500;
-    p.crash_rate = 1500;
+    p.descent_rate = 1500;
     p.rot = 8;
     p.damage = 50;
     p.rof = 10;
@@ -43,7 +43,7 @@ struct FixedWingWorld {
   static UnitCombat tank_type(int strength = 1000) {
     UnitCombat p;
     p.image = "TANK";
-    p.is_vehicle = true;
+    p.vehicle = true;
     p.strength = strength;
     return p;
   }

@@ -31,7 +31,7 @@ struct HarvestWorld {
 
   int harvester(int x, int y, int owner = 0, bool chrono = false, int capacity = 20) {
     UnitCombat p;
-    p.is_vehicle = true;
+    p.vehicle = true;
     w.add_harvester(x, y, owner, p, chrono, capacity);
     return static_cast<int>(w.units_.size()) - 1;
   }

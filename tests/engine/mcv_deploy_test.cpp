@@ -35,7 +35,7 @@ std::vector<BuildingTypeDef> mcv_types() {
 UnitCombat mcv_profile(const char* into = "YARD") {
   UnitCombat p;
   p.image = "MCV";
-  p.is_vehicle = true;
+  p.vehicle = true;
   p.strength = 1000;
   p.rot = 5;
   p.move_speed = 3.0;

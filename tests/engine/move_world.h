@@ -19,7 +19,7 @@ struct MoveWorld {
   int vehicle(int x, int y, double speed = 6, int owner = 0, int rot = 0) {
     UnitCombat p;
     p.image = "TANK";
-    p.is_vehicle = true;
+    p.vehicle = true;
     p.move_speed = speed;
     p.rot = rot;
     p.strength = 100;

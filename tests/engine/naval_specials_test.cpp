@@ -38,7 +38,7 @@ struct NavalWorld {
     p.strength = 500;
     p.naval = true;
     p.move_class = 1;
-    p.is_vehicle = true;
+    p.vehicle = true;
     return p;
   }
   static UnitCombat submarine() {
@@ -62,14 +62,14 @@ TEST(NavalStep, WaterAndAfloatMarks) {
   NavalWorld n;
   UnitCombat amph;
   amph.image = "AMPH";
-  amph.is_vehicle = true;
+  amph.vehicle = true;
   amph.move_class = 2;
   const int on_sea = n.add(10, 3, amph, 0);
   const int on_land = n.add(3, 3, amph, 0);
   const int ship = n.add(12, 3, NavalWorld::ship(), 0);
   UnitCombat flier;
   flier.image = "FLY";
-  flier.flies = true;
+  flier.flier = true;
   const int high = n.add(11, 5, flier, 0);
   n.unit(high).altitude = 300;
   const int low = n.add(11, 6, flier, 0);
@@ -190,7 +190,7 @@ TEST(NavalStep, NavalYardRepairsShipsBesideItWhileTheHouseCanPay) {
   // A yard of type 1, 2 by 2 at (9, 4), in the water.
   n.world.add_building(1, 9, 4, 2, 2, 0, 1000, 0, 0, true, 1, false);
   UnitCombat p = NavalWorld::ship();
-  p.tgt.cost = 1000;
+  p.targeting.cost = 1000;
   const int beside = n.add(11, 6, p, 0);  // diagonal neighbour of the foundation
   const int far = n.add(12, 4, p, 0);     // two cells off
   const int busy = n.add(8, 4, p, 0);     // beside, but has a target

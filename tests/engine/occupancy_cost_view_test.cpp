@@ -160,7 +160,7 @@ std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
     if (y < 10 || y > 13) w.passable_[static_cast<std::size_t>(y * 24 + 12)] = 0;
   UnitCombat tank;
   tank.strength = 300;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   tank.crusher = true;
   tank.move_speed = 1.5;
   tank.speed_type = kSpeedTrack;
@@ -227,7 +227,7 @@ std::vector<std::uint64_t> play_chasing_crowds(bool whole) {
   tank.armor = "heavy";
   tank.infantry = false;
   tank.crushable = false;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   tank.crusher = true;
   tank.move_speed = 1.5;
   tank.speed_type = kSpeedTrack;

@@ -107,7 +107,7 @@ struct SubWorld : ::testing::Test {
   }
   int tank(int x, int y) {
     UnitCombat p;
-    p.is_vehicle = true;
+    p.vehicle = true;
     world.add_combat_unit(x, y, 0, p);
     return static_cast<int>(world.units_.size()) - 1;
   }

@@ -27,8 +27,8 @@ UnitCombat infantry(const char* name) {
 UnitCombat drop_plane() {
   UnitCombat p;
   p.image = "PDPLANE";
-  p.flies = true;
-  p.is_vehicle = true;
+  p.flier = true;
+  p.vehicle = true;
   p.strength = 300;
   p.an_type.uses_ammo = true;
   p.an_type.flight_speed = 6;

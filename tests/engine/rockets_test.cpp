@@ -29,15 +29,15 @@ struct RocketWorld {
     UnitCombat p;
     p.image = "BODY";
     p.strength = 1000;
-    p.is_vehicle = true;
+    p.vehicle = true;
     return p;
   }
   static UnitCombat rocket_type(int kind) {
     UnitCombat p;
     p.image = "ROCKET";
     p.strength = 50;
-    p.flies = true;
-    p.is_vehicle = true;
+    p.flier = true;
+    p.vehicle = true;
     p.an_type.missile_spawn = true;
     p.an_type.rocket_kind = kind;
     p.an_type.rocket_speed_scaled = 76;
@@ -66,7 +66,7 @@ struct RocketWorld {
 TEST(Rockets, TargetPointOfUnitsAndBuildings) {
   RocketWorld w;
   UnitCombat flier = RocketWorld::body();
-  flier.flies = true;
+  flier.flier = true;
   const int up = w.add(4, 5, flier, 1);
   w.unit(up).altitude = 600;
   w.unit(up).pos_x = 4.25;

@@ -25,7 +25,7 @@ struct WaveWorld {
     UnitCombat p;
     p.image = "BODY";
     p.strength = strength;
-    p.is_vehicle = true;
+    p.vehicle = true;
     return p;
   }
   // A shooter at (2, 5) whose sonic shot hits `target` 8 cells east.
@@ -71,7 +71,7 @@ TEST(SonicWaves, HurtsFriendsOnTheWayButNeitherItsShooterNorAircraft) {
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int friend_unit = w.add(4, 5, WaveWorld::body(), 0);
   UnitCombat flier = WaveWorld::body();
-  flier.flies = true;
+  flier.flier = true;
   const int up = w.add(4, 5, flier, 1);
   w.unit(up).altitude = 400;
   const int grounded = w.add(5, 5, flier, 1);  // a flier on the ground is hit

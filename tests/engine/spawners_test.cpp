@@ -25,7 +25,7 @@ UnitCombat rocket_type() {
   UnitCombat p;
   p.image = "ROCKET";
   p.strength = 50;
-  p.flies = true;
+  p.flier = true;
   p.an_type.missile_spawn = true;
   p.an_type.rocket_kind = 0;
   return p;

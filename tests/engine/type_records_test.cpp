@@ -37,14 +37,14 @@ TEST(UnitCombatRecord, Defaults) {
   EXPECT_TRUE(p.affects_allies);
   EXPECT_TRUE(p.primary_ag);
   EXPECT_FALSE(p.primary_aa);
-  EXPECT_FALSE(p.is_vehicle);
-  EXPECT_EQ(p.projectile, ProjectileSpec{});
+  EXPECT_FALSE(p.vehicle);
+  EXPECT_EQ(p.primary_projectile, ProjectileSpec{});
   expect_empty_slot(p.secondary);
   expect_empty_slot(p.elite_secondary);
   expect_empty_slot(p.occupy_weapon);
   expect_empty_slot(p.elite_occupy_weapon);
-  EXPECT_EQ(p.elite_primary, WeaponStats{});
-  EXPECT_EQ(p.elite_primary.burst, 1);
+  EXPECT_EQ(p.elite_stats, WeaponStats{});
+  EXPECT_EQ(p.elite_stats.burst, 1);
   EXPECT_EQ(p.an_type, AnType{});
 }
 

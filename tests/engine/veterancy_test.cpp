@@ -173,8 +173,8 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
 TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   w.enable_veterancy(VeterancyRules{}, {});
   UnitCombat p = profile(100);
-  p.flies = true;
-  p.air_speed = 10.0;
+  p.flier = true;
+  p.cruise_speed = 10.0;
   p.an_type.flight_speed = 12.5;
   p.veteran_abilities = 1u << static_cast<int>(Ability::Faster);
   w.add_combat_unit(2, 2, 0, p);

@@ -54,12 +54,12 @@ TEST(AddCombatUnit, VeteranFromTheHouseByte) {
   EXPECT_EQ(w.add_combat_unit(1, 2, 0, untrained).vet_rank, 0);
 
   UnitCombat ship;
-  ship.is_vehicle = true;
+  ship.vehicle = true;
   ship.naval = true;
   w.produced_veteran_[0] = 4;
   EXPECT_EQ(w.add_combat_unit(1, 3, 0, ship).vet_rank, 0);
   UnitCombat tank;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   EXPECT_EQ(w.add_combat_unit(1, 4, 0, tank).vet_rank, 1);
   EXPECT_EQ(w.add_combat_unit(1, 4, 5, tank).vet_rank, 0);  // no byte for house 5
 }
@@ -72,7 +72,7 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   w.lookup_types_ = {BuildingTypeDef{}, yard};
   UnitCombat p;
   p.image = "AMCV";
-  p.is_vehicle = true;
+  p.vehicle = true;
   p.rot = 5;
   p.rof = 30;
   p.verses = {100, 50};
@@ -83,7 +83,7 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   p.an_type.underwater = p.an_type.cloakable = true;
   p.w6.burst = 2;
   p.w7.detect_disguise = true;
-  p.tgt.cost = 900;
+  p.targeting.cost = 900;
   Unit& u = w.add_combat_unit(2, 2, 0, p);
   EXPECT_EQ(u.turn_rate, 5 * 3840.0);
   EXPECT_EQ(u.rof, 30);

@@ -37,7 +37,7 @@ TEST_F(TypesFixture, InfantryIsResolvedOnceWithItsSpeedRule) {
   ASSERT_NE(e1, nullptr);
   EXPECT_EQ(types.unit("E1"), e1);
   EXPECT_DOUBLE_EQ(e1->move_speed, 10 * 15.0 / 256);
-  EXPECT_FALSE(e1->is_vehicle);
+  EXPECT_FALSE(e1->vehicle);
   EXPECT_EQ(e1->strength, 125);
   ASSERT_NE(types.unit("E3"), nullptr);
   EXPECT_DOUBLE_EQ(types.unit("E3")->move_speed, 14.94140625);

@@ -39,22 +39,22 @@ class TeamWorld : public ::testing::Test {
     r_.trigger_data_.tags[1].name = "team tag";
     define("E1", [](UnitCombat&) {});
     define("MTNK", [](UnitCombat& c) {
-      c.is_vehicle = true;
+      c.vehicle = true;
       c.trainable = true;
     });
     define("APC", [](UnitCombat& c) {
-      c.is_vehicle = true;
+      c.vehicle = true;
       c.passengers = 5;
       c.size_limit = 1;
     });
     define("HELI", [](UnitCombat& c) {
-      c.is_vehicle = true;
-      c.flies = true;
+      c.vehicle = true;
+      c.flier = true;
       c.passengers = 5;
       c.size_limit = 1;
     });
     define("LST", [](UnitCombat& c) {
-      c.is_vehicle = true;
+      c.vehicle = true;
       c.naval = true;
       c.move_class = 1;
       c.passengers = 5;

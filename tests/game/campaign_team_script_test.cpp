@@ -141,7 +141,7 @@ TEST_F(CampaignTeamScript, AUnitThePlayerOrdersLeavesItsTeamAndStopsHunting) {
 TEST_F(CampaignTeamScript, ATeamAboardItsDropPlaneWaitsForTheLastToLeave) {
   UnitCombat plane;
   plane.image = "PDPLANE";
-  plane.flies = true;
+  plane.flier = true;
   world_.an_.types["PDPLANE"] = plane;
   scripted("Drop", {{2, "E1"}}, campaign_team_script_flashes()).droppod = true;
   ASSERT_TRUE(r_.create_team("Drop", true, 0));
@@ -319,8 +319,8 @@ TEST_F(CampaignTeamScript, FollowHeadsForTheNearestAllyOutsideTheTeam) {
 
 TEST_F(CampaignTeamScript, ADoneTeamSendsHomelessJetsOffTheMap) {
   define("JET", [](UnitCombat& c) {
-    c.is_vehicle = true;
-    c.flies = true;
+    c.vehicle = true;
+    c.flier = true;
     c.an_type.uses_ammo = true;
   });
   scripted("Wing", {{2, "JET"}}, {{5, 1}});

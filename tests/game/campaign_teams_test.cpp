@@ -162,7 +162,7 @@ TEST_F(CampaignTeams, VeteranLevelsGiveRanksForTheTeamOnly) {
 TEST_F(CampaignTeams, ADropPlaneFliesInFromTheHouseEdgeOverTheDropPoint) {
   UnitCombat plane;
   plane.image = "PDPLANE";
-  plane.flies = true;
+  plane.flier = true;
   plane.strength = 100;
   world_.an_.types["PDPLANE"] = plane;
   r_.map_ini_ = qv7assets::Ini::parse("[Enemy]\nEdge=south\n");

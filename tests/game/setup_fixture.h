@@ -56,7 +56,7 @@ inline VehicleAssets setup_vehicle(const char* image) {
   VehicleAssets v;
   v.combat.image = image;
   v.combat.strength = 600;
-  v.combat.is_vehicle = true;
+  v.combat.vehicle = true;
   v.ok = true;
   return v;
 }

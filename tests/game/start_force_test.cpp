@@ -292,7 +292,7 @@ TEST_F(StartForce, ArmingKeepsBuildupTimesTheSkirmishSwitchAndVehicleUndeploysOn
   ASSERT_EQ(world_.undeploy_types_, (std::vector<std::int32_t>{0, 2}));
   const qv7engine::UnitCombat& mcv = world_.undeploy_units_[0];
   EXPECT_EQ(mcv.image, "AMCV");
-  EXPECT_TRUE(mcv.is_vehicle);
+  EXPECT_TRUE(mcv.vehicle);
   EXPECT_EQ(mcv.rot, 5);
   EXPECT_FALSE(mcv.has_turret);
   EXPECT_EQ(mcv.move_speed, 15 * 15.0 / 256);

@@ -23,10 +23,10 @@ TEST(ResolveCombatUnit, TypeWithoutSectionIsTheDefaultProfile) {
   UnitCombat want;
   want.image = "Ghost";
   want.armor = "none";
-  want.tgt = resolve_unit_w6(t.rules, "Ghost");
+  want.targeting = resolve_unit_w6(t.rules, "Ghost");
   fill_unit_combat_extras(t.rules, "Ghost", resolve_type_weapons(t.rules, "Ghost"), want);
   EXPECT_EQ(u.speed, 0);
-  EXPECT_TRUE(u.combat.tgt.legal_target);
+  EXPECT_TRUE(u.combat.targeting.legal_target);
   EXPECT_FALSE(u.combat.an_type.death_weapon.present);
   EXPECT_EQ(u.combat.an_type.spawner_kind, -1);
   EXPECT_EQ(u.combat.strength, 0);  // a missing Strength reads 0, not the profile's 1
@@ -108,8 +108,8 @@ TEST(ResolveCombatUnit, PrimaryWeaponAndTypeNumbers) {
   EXPECT_TRUE(c.primary_bridges);
   EXPECT_FALSE(c.has_elite_primary);
   EXPECT_EQ(c.move_class, 0);
-  EXPECT_FALSE(c.flies);
-  EXPECT_FALSE(c.is_vehicle);
+  EXPECT_FALSE(c.flier);
+  EXPECT_FALSE(c.vehicle);
 }
 
 TEST(ResolveCombatUnit, UnarmedTypeKeepsWeaponDefaults) {
@@ -143,21 +143,21 @@ TEST(ResolveCombatUnit, JumpjetFromControlsAndOwnKeys) {
                     "[Neg]\nLocomotor=" + std::string(kJumpjet) + "\nJumpJetTurnRate=-3\n"
                     "[Gun]\nDamage=1\nOmniFire=yes\n");
   const UnitCombat a = resolve_combat_unit(t.rules, "JJ").combat;
-  EXPECT_TRUE(a.flies);
-  EXPECT_FALSE(a.is_vehicle);
+  EXPECT_TRUE(a.flier);
+  EXPECT_FALSE(a.vehicle);
   EXPECT_EQ(a.move_class, 0);  // a jumpjet ignores its amphibious speed type
-  EXPECT_EQ(a.air_speed, 16 * 15.0 / 256);
+  EXPECT_EQ(a.cruise_speed, 16 * 15.0 / 256);
   EXPECT_EQ(a.climb_rate, 60.0);
-  EXPECT_EQ(a.crash_rate, 180.0);
+  EXPECT_EQ(a.descent_rate, 180.0);
   EXPECT_EQ(a.air_turn_rate, 5 * 3840.0);
   EXPECT_EQ(a.flight_level, 600.0);
   EXPECT_EQ(a.an_type.jumpjet_accel, 3.0);
   EXPECT_TRUE(a.balloon_hover);
   EXPECT_TRUE(a.omni_fire);
   const UnitCombat b = resolve_combat_unit(t.rules, "Own").combat;
-  EXPECT_EQ(b.air_speed, 20 * 15.0 / 256);
+  EXPECT_EQ(b.cruise_speed, 20 * 15.0 / 256);
   EXPECT_EQ(b.climb_rate, 90.0);
-  EXPECT_EQ(b.crash_rate, 150.0);
+  EXPECT_EQ(b.descent_rate, 150.0);
   EXPECT_EQ(b.air_turn_rate, 487680.0);
   EXPECT_EQ(b.flight_level, 700.0);
   EXPECT_EQ(b.an_type.jumpjet_accel, 1.5);
@@ -168,9 +168,9 @@ TEST(ResolveCombatUnit, JumpjetFromControlsAndOwnKeys) {
 TEST(ResolveCombatUnit, JumpjetDefaultsWithoutControls) {
   const RulesText t("[JJ]\nLocomotor=" + std::string(kJumpjet) + "\n");
   const UnitCombat c = resolve_combat_unit(t.rules, "JJ").combat;
-  EXPECT_EQ(c.air_speed, 14 * 15.0 / 256);
+  EXPECT_EQ(c.cruise_speed, 14 * 15.0 / 256);
   EXPECT_EQ(c.climb_rate, 75.0);
-  EXPECT_EQ(c.crash_rate, 180.0);
+  EXPECT_EQ(c.descent_rate, 180.0);
   EXPECT_EQ(c.air_turn_rate, 4 * 3840.0);
   EXPECT_EQ(c.flight_level, 500.0);
   EXPECT_EQ(c.an_type.jumpjet_accel, 2.0);
@@ -206,16 +206,16 @@ TEST(ResolveCombatUnit, AircraftTakeTheFlightLevel) {
                     "[Msl]\nDamage=5\nProjectile=Straight\n[Straight]\nROT=1\n"
                     "[Seeker]\nDamage=5\nProjectile=Homing\n[Homing]\nROT=2\n");
   const UnitCombat c = resolve_combat_unit(t.rules, "Jet").combat;
-  EXPECT_TRUE(c.flies);
-  EXPECT_TRUE(c.is_vehicle);
+  EXPECT_TRUE(c.flier);
+  EXPECT_TRUE(c.vehicle);
   EXPECT_TRUE(c.an_type.uses_ammo);
   EXPECT_EQ(c.an_type.ammo, 3);
   EXPECT_EQ(c.an_type.flight_speed, 14.82421875);
-  EXPECT_EQ(c.air_speed, 14.82421875);
+  EXPECT_EQ(c.cruise_speed, 14.82421875);
   EXPECT_EQ(c.air_turn_rate, 487680.0);
   EXPECT_EQ(c.flight_level, 1500.0);
   EXPECT_EQ(c.climb_rate, 1500.0);
-  EXPECT_EQ(c.crash_rate, 1500.0);
+  EXPECT_EQ(c.descent_rate, 1500.0);
   EXPECT_TRUE(c.omni_fire);
   EXPECT_TRUE(c.an_type.plain_projectile);
   EXPECT_TRUE(c.an_type.fighter);
@@ -237,7 +237,7 @@ TEST(ResolveCombatUnit, GroundTypesReadNoShadowNorAircraftKeys) {
   EXPECT_FALSE(c.an_type.no_shadow);
   EXPECT_EQ(c.an_type.ammo, 0);
   EXPECT_FALSE(c.an_type.fighter);
-  EXPECT_FALSE(c.flies);
+  EXPECT_FALSE(c.flier);
 }
 
 TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
@@ -258,7 +258,7 @@ TEST(ResolveCombatUnit, RocketsByLocomotorOrMissileSpawn) {
   EXPECT_EQ(cm.an_type.rocket_kind, 2);
   EXPECT_EQ(cm.an_type.rocket_speed_scaled, 255);
   const UnitCombat odd = resolve_combat_unit(t.rules, "Odd").combat;
-  EXPECT_TRUE(odd.flies);
+  EXPECT_TRUE(odd.flier);
   EXPECT_EQ(odd.an_type.rocket_kind, 1);
   EXPECT_EQ(odd.an_type.rocket_damage, 300);
   EXPECT_EQ(odd.an_type.rocket_speed_scaled, 0);
@@ -371,17 +371,17 @@ TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
       "[Gun]\nDamage=1\n[E1]\nPrimary=Gun\n[InfantryTypes]\n0=E1\n");
   const UnitCombat c = resolve_combat_unit(t.rules, "Ship").combat;
   EXPECT_TRUE(c.has_elite_primary);
-  EXPECT_EQ(c.elite_primary.damage, 40);
-  EXPECT_EQ(c.elite_primary.rof, 30);
-  EXPECT_EQ(c.elite_primary.range, 7.0);
-  EXPECT_EQ(c.elite_primary.burst, 3);
-  EXPECT_TRUE(c.elite_primary.sonic);
-  EXPECT_EQ(c.elite_primary.verses, (std::vector<std::int32_t>{100, 60}));
-  EXPECT_EQ(c.elite_primary.cell_spread, 2.0);
-  EXPECT_EQ(c.elite_primary.percent_at_max, 0.3);
-  EXPECT_EQ(c.elite_primary.inf_death, 5);
-  EXPECT_EQ(c.elite_primary.shrapnel_count, 4);
-  EXPECT_EQ(c.elite_primary.shrapnel_damage, 9);
+  EXPECT_EQ(c.elite_stats.damage, 40);
+  EXPECT_EQ(c.elite_stats.rof, 30);
+  EXPECT_EQ(c.elite_stats.range, 7.0);
+  EXPECT_EQ(c.elite_stats.burst, 3);
+  EXPECT_TRUE(c.elite_stats.sonic);
+  EXPECT_EQ(c.elite_stats.verses, (std::vector<std::int32_t>{100, 60}));
+  EXPECT_EQ(c.elite_stats.cell_spread, 2.0);
+  EXPECT_EQ(c.elite_stats.percent_at_max, 0.3);
+  EXPECT_EQ(c.elite_stats.inf_death, 5);
+  EXPECT_EQ(c.elite_stats.shrapnel_count, 4);
+  EXPECT_EQ(c.elite_stats.shrapnel_damage, 9);
   EXPECT_TRUE(c.has_elite_projectile);
   EXPECT_EQ(c.an_type.ambient_damage, 12);
   EXPECT_EQ(c.an_type.elite_ambient_damage, 25);

@@ -141,7 +141,7 @@ TEST_F(AbilityData, DeployAndFireUnits) {
   EXPECT_FALSE(g.w7.deploy_fire_area);
   EXPECT_EQ(g.w7.undeploy_delay, -1);
   EXPECT_TRUE(g.w7.default_to_guard_area);
-  EXPECT_TRUE(g.tgt.default_to_guard_area);
+  EXPECT_TRUE(g.targeting.default_to_guard_area);
 
   const UnitCombat b = unit("BFRT");
   EXPECT_TRUE(b.deploy_fire);
@@ -256,25 +256,25 @@ TEST_F(AbilityData, RadiationChronoAndGeneralRules) {
 // by its own numbers.
 TEST_F(AbilityData, JumpjetsFlyByTheirOwnOrTheGeneralNumbers) {
   const UnitCombat jj = unit("JUMPJET");
-  EXPECT_TRUE(jj.flies);
+  EXPECT_TRUE(jj.flier);
   EXPECT_EQ(jj.loco.kind, 5);
   EXPECT_EQ(jj.flight_level, 500.0);
   EXPECT_EQ(jj.climb_rate, 5 * 15.0);
-  EXPECT_EQ(jj.crash_rate, 12 * 15.0);  // JumpjetCrash has no general setting
-  EXPECT_EQ(jj.air_speed, 14 * 15.0 / 256);
+  EXPECT_EQ(jj.descent_rate, 12 * 15.0);  // JumpjetCrash has no general setting
+  EXPECT_EQ(jj.cruise_speed, 14 * 15.0 / 256);
   EXPECT_EQ(jj.air_turn_rate, 4 * 3840.0);
   EXPECT_EQ(jj.an_type.jumpjet_accel, 2.0);
   EXPECT_FALSE(jj.balloon_hover);
 
   const UnitCombat s = unit("SCHP");
-  EXPECT_TRUE(s.flies);
+  EXPECT_TRUE(s.flier);
   EXPECT_FALSE(s.infantry);
   EXPECT_EQ(s.loco.kind, 5);
   EXPECT_EQ(s.speed_type, qv7engine::kSpeedWinged);
   EXPECT_EQ(s.flight_level, 400.0);
   EXPECT_EQ(s.climb_rate, 4 * 15.0);
-  EXPECT_EQ(s.crash_rate, 9 * 15.0);
-  EXPECT_EQ(s.air_speed, 10 * 15.0 / 256);
+  EXPECT_EQ(s.descent_rate, 9 * 15.0);
+  EXPECT_EQ(s.cruise_speed, 10 * 15.0 / 256);
   EXPECT_EQ(s.air_turn_rate, 5 * 3840.0);
   EXPECT_EQ(s.an_type.jumpjet_accel, 1.5);
   EXPECT_EQ(s.move_class, 0);

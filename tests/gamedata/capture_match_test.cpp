@@ -104,8 +104,8 @@ Outcome CaptureMatch::play() {
     // As the match set-up builds the profiles of infantry and vehicles.
     const qv7engine::ResolvedUnit r = qv7engine::resolve_combat_unit(rules_->rules, type);
     qv7engine::UnitCombat c = r.combat;
-    c.is_vehicle = rules_->rules.is_vehicle(type);
-    if (c.is_vehicle) {
+    c.vehicle = rules_->rules.is_vehicle(type);
+    if (c.vehicle) {
       c.rot = rules_->rules.rot(type);
       c.has_turret = rules_->rules.has_turret(type);
     }

@@ -157,7 +157,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
   // The vehicle profile the set-up builds for a construction vehicle or an undeploy unit.
   const auto vehicle = [&](const std::string& type) {
     qv7engine::UnitCombat p = qv7engine::resolve_combat_unit(r, type).combat;
-    p.is_vehicle = true;
+    p.vehicle = true;
     p.rot = r.rot(type);
     p.has_turret = r.has_turret(type);
     return p;

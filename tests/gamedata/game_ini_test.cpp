@@ -298,7 +298,7 @@ TEST(GameIniMovement, ALocomotorAfterABlankKeepsItsKind) {
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
   const qv7engine::UnitCombat trooper = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
   EXPECT_EQ(trooper.loco.kind, 5);
-  EXPECT_TRUE(trooper.flies);
+  EXPECT_TRUE(trooper.flier);
 }
 
 // The folder's chute falls slower than one lepton a frame, which the parameters raise to one;

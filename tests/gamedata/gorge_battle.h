@@ -119,7 +119,7 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.move_speed = v <= 0 ? 0.0 : v > 99 ? 255.0 * 15 / 256 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
   p.speed_type = battle_speed_type(r, type);
   p.infantry = r.is_infantry(type);
-  p.is_vehicle = !p.infantry;
+  p.vehicle = !p.infantry;
   p.rot = r.rot(type);
   p.w7.turret = r.has_turret(type);
   p.crusher = r.section_flag(type, "Crusher", false);
@@ -130,14 +130,14 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   p.terrain_speed = loco.empty() || battle_upper(loco).rfind("{4A582741", 0) == 0 ||
                    battle_upper(loco).rfind("{2BEA74E1", 0) == 0;
   p.loco.accelerates = r.section_flag(type, "Accelerates", true);
-  p.tgt.name = battle_upper(type);
-  p.tgt.cost = p.cost;
+  p.targeting.name = battle_upper(type);
+  p.targeting.cost = p.cost;
   p.an_type.organic = p.infantry;
 
   const qv7engine::WeaponSlot primary =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "Primary", ""));
   qv7engine::set_primary_stats(p, battle_weapon_stats(primary));
-  p.projectile = primary.projectile;
+  p.primary_projectile = primary.projectile;
   p.primary_aa = primary.anti_air;
   p.primary_ag = primary.anti_ground;
   p.primary_bridges = primary.wall;
@@ -147,7 +147,7 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));
   if (elite.present) {
     p.has_elite_primary = true;
-    p.elite_primary = battle_weapon_stats(elite);
+    p.elite_stats = battle_weapon_stats(elite);
     p.elite_projectile = elite.projectile;
   }
   p.secondary = qv7engine::resolve_weapon_slot(r, r.section_string(type, "Secondary", ""));

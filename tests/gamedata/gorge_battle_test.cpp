@@ -84,7 +84,7 @@ TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
     EXPECT_EQ(p.w6.burst, r.burst);
     EXPECT_EQ(p.verses.size(), 11u);
     EXPECT_EQ(p.infantry, r.infantry);
-    EXPECT_EQ(p.is_vehicle, !r.infantry);
+    EXPECT_EQ(p.vehicle, !r.infantry);
     EXPECT_EQ(p.loco.kind, r.infantry ? 1 : 0);
     EXPECT_EQ(p.speed_type, r.infantry ? qv7engine::kSpeedFoot : qv7engine::kSpeedTrack);
   }
@@ -105,9 +105,9 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   EXPECT_TRUE(f.secondary.anti_air);
   EXPECT_EQ(f.secondary.damage, 30);
   ASSERT_TRUE(f.has_elite_primary);
-  EXPECT_EQ(f.elite_primary.damage, 35);
-  EXPECT_EQ(f.elite_primary.rof, 25);
-  EXPECT_DOUBLE_EQ(f.elite_primary.range, 5.5);
+  EXPECT_EQ(f.elite_stats.damage, 35);
+  EXPECT_EQ(f.elite_stats.rof, 25);
+  EXPECT_DOUBLE_EQ(f.elite_stats.range, 5.5);
   EXPECT_EQ(f.elite_secondary.name, "FlakSkyE");
   EXPECT_EQ(f.elite_secondary.damage, 40);
   EXPECT_TRUE(f.occupier);
@@ -117,19 +117,19 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   const UnitCombat e = unit("E1");
   EXPECT_FALSE(e.secondary.present);
   EXPECT_TRUE(e.has_elite_primary);
-  EXPECT_EQ(e.elite_primary.damage, 20);
+  EXPECT_EQ(e.elite_stats.damage, 20);
   EXPECT_EQ(e.occupy_weapon.name, "GarrisonRifle");
   EXPECT_EQ(e.occupy_weapon.damage, 20);
   EXPECT_EQ(e.elite_occupy_weapon.name, "GarrisonRifleE");
   EXPECT_TRUE(e.occupier);
-  EXPECT_EQ(e.projectile.kind, 0);
-  EXPECT_TRUE(e.projectile.inviso);
+  EXPECT_EQ(e.primary_projectile.kind, 0);
+  EXPECT_TRUE(e.primary_projectile.inviso);
 
   const UnitCombat m = unit("MTNK");
   EXPECT_FALSE(m.has_elite_primary);
   EXPECT_FALSE(m.occupier);
-  EXPECT_EQ(m.projectile.kind, 1);
-  EXPECT_FALSE(m.projectile.arcing);
+  EXPECT_EQ(m.primary_projectile.kind, 1);
+  EXPECT_FALSE(m.primary_projectile.arcing);
 }
 
 TEST_F(GorgeBattleTest, ProjectilesAndWarheads) {

@@ -40,7 +40,7 @@ class GorgeMove : public ::testing::Test {
     p.rot = 6;
     p.move_class = domain;
     p.infantry = kind == 1;
-    p.is_vehicle = kind != 1;
+    p.vehicle = kind != 1;
     p.naval = kind == 3;
     p.loco.kind = kind;
     world_->add_combat_unit(at.x, at.y, 0, p);

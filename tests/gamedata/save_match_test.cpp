@@ -257,7 +257,7 @@ AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
     qv7engine::UnitCombat c = r.combat;
     c.rot = d.rules->rot(type);
     if (d.rules->is_vehicle(type)) {
-      c.is_vehicle = true;
+      c.vehicle = true;
       c.has_turret = d.rules->has_turret(type);
     }
     c.move_speed = qv7engine::unit_move_speed(r.speed);

@@ -211,7 +211,7 @@ Played SpecialsMatch::play() {
     qv7engine::UnitCombat c = r.combat;
     c.rot = rules.rot(type);
     if (rules.is_vehicle(type)) {
-      c.is_vehicle = true;
+      c.vehicle = true;
       c.has_turret = rules.has_turret(type);
     }
     c.move_speed = qv7engine::unit_move_speed(r.speed);

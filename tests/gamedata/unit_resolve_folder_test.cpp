@@ -42,7 +42,7 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
     EXPECT_EQ(c.armor, t.armor);
     EXPECT_EQ(u.speed, t.speed);
     EXPECT_EQ(c.move_speed, qv7engine::unit_move_speed(t.speed));
-    EXPECT_EQ(c.tgt.name, std::string(t.id));
+    EXPECT_EQ(c.targeting.name, std::string(t.id));
     const WeaponDef* w = weapon_def(t.primary);
     EXPECT_EQ(c.damage, w != nullptr ? w->damage : 0);
     EXPECT_EQ(c.range, w != nullptr ? w->range : 0.0);
@@ -52,14 +52,14 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
   EXPECT_GT(resolved, 40);
 
   const qv7engine::UnitCombat jj = qv7engine::resolve_combat_unit(rules, "JUMPJET").combat;
-  EXPECT_TRUE(jj.flies);
-  EXPECT_FALSE(jj.is_vehicle);
+  EXPECT_TRUE(jj.flier);
+  EXPECT_FALSE(jj.vehicle);
   EXPECT_EQ(jj.flight_level, 500.0);
-  EXPECT_EQ(jj.air_speed, 14 * 15.0 / 256);  // the folder's jumpjet controls
+  EXPECT_EQ(jj.cruise_speed, 14 * 15.0 / 256);  // the folder's jumpjet controls
 
   const qv7engine::UnitCombat orca = qv7engine::resolve_combat_unit(rules, "ORCA").combat;
-  EXPECT_TRUE(orca.flies);
-  EXPECT_TRUE(orca.is_vehicle);
+  EXPECT_TRUE(orca.flier);
+  EXPECT_TRUE(orca.vehicle);
   EXPECT_TRUE(orca.an_type.uses_ammo);
   EXPECT_EQ(orca.an_type.ammo, 2);
   EXPECT_EQ(orca.an_type.flight_speed, 35 * 15.0 / 256);  // Speed 14
@@ -83,7 +83,7 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
   const qv7engine::UnitCombat amcv = qv7engine::resolve_combat_unit(rules, "AMCV").combat;
   EXPECT_EQ(amcv.deploys_into, "GACNST");
   EXPECT_EQ(amcv.speed_type, qv7engine::kSpeedTrack);
-  EXPECT_FALSE(amcv.flies);
+  EXPECT_FALSE(amcv.flier);
 }
 
 }  // namespace unit_resolve_folder_test

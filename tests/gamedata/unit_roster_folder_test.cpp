@@ -116,7 +116,7 @@ TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
   size_t k = 0;
   for (const qv7engine::UnitTypeDef& t : r.types) {
     if (t.kind != qv7engine::kUnitKindVehicle) {
-      EXPECT_FALSE(t.combat.is_vehicle) << t.name;  // the jumping infantry too
+      EXPECT_FALSE(t.combat.vehicle) << t.name;  // the jumping infantry too
       continue;
     }
     vehicle_rows.push_back(t.name);
@@ -136,10 +136,10 @@ TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
   EXPECT_EQ(htnk.cost, 900);
   EXPECT_EQ(htnk.tech_level, 2);
   EXPECT_EQ(htnk.prerequisites, std::vector<std::string>{"FACTORY"});
-  EXPECT_TRUE(htnk.combat.is_vehicle);
+  EXPECT_TRUE(htnk.combat.vehicle);
   EXPECT_TRUE(htnk.combat.has_turret);
   EXPECT_EQ(htnk.combat.rot, 4);
-  EXPECT_EQ(htnk.combat.projectile.muzzle_forward, 120);
+  EXPECT_EQ(htnk.combat.primary_projectile.muzzle_forward, 120);
   EXPECT_EQ(r.types[23].prerequisites, (std::vector<std::string>{"FACTORY", "TECH"}));  // SREF
 }
 
@@ -178,7 +178,7 @@ TEST_F(UnitRosterFolder, FixedRostersOfTheDeveloperModes) {
   const UnitRoster soviet = run(qv7engine::load_soviet_unit_roster);
   EXPECT_EQ(soviet.types[1].prerequisites, std::vector<std::string>{"NAWEAP"});
   const UnitRoster developer = run(qv7engine::load_roster_units);
-  EXPECT_FALSE(developer.types[0].combat.is_vehicle);
+  EXPECT_FALSE(developer.types[0].combat.vehicle);
   EXPECT_EQ(developer.types[0].kind, qv7engine::kUnitKindInfantry);
 }
 
@@ -225,7 +225,7 @@ TEST_F(UnitRosterFolder, ImageDecidesTheVoxelTestTheIdTheBundle) {
   EXPECT_EQ(r.types[0].cameo, "MTNKICON");
   EXPECT_EQ(r.types[0].prerequisites, std::vector<std::string>{"GAWEAP"});
   // A vehicle drawn from sprites without the ship locomotor walks.
-  EXPECT_FALSE(r.types[1].combat.is_vehicle);
+  EXPECT_FALSE(r.types[1].combat.vehicle);
   EXPECT_EQ(r.types[1].combat.image, "FLAT");
   EXPECT_DOUBLE_EQ(r.types[1].combat.move_speed, 23 * 15 / 256.0);
 }
@@ -252,7 +252,7 @@ TEST_F(UnitRosterFolder, SpriteShipsDriveWithTheirRateOfTurn) {
     const UnitRoster r = run({{"SUB", true, "NAYARD"}}, true, rules, art);
     ASSERT_EQ(r.types.size(), 1u);
     EXPECT_TRUE(r.vehicles.empty());
-    EXPECT_EQ(r.types[0].combat.is_vehicle, c.drives);
+    EXPECT_EQ(r.types[0].combat.vehicle, c.drives);
     EXPECT_EQ(r.types[0].combat.rot, c.drives ? 7 : 0);
     EXPECT_DOUBLE_EQ(r.types[0].combat.move_speed, 15 * 15 / 256.0);
     EXPECT_EQ(r.types[0].kind, qv7engine::kUnitKindVehicle);

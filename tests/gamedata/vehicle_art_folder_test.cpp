@@ -109,7 +109,7 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
       << log;
   EXPECT_TRUE(v.has_turret);
   EXPECT_TRUE(v.has_barrel);
-  EXPECT_TRUE(v.combat.is_vehicle);
+  EXPECT_TRUE(v.combat.vehicle);
   EXPECT_TRUE(v.combat.has_turret);
   EXPECT_EQ(v.combat.rot, 4);
   EXPECT_DOUBLE_EQ(v.combat.move_speed, 12 * 15 / 256.0);  // Speed=5: 12 leptons a frame
@@ -117,7 +117,7 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
 
   // PrimaryFireFLH=120,0,80 reaches the bundle and the four fire offsets of the profile.
   EXPECT_EQ(v.fire_flh, (std::array<std::int32_t, 3>{120, 0, 80}));
-  for (const qv7engine::ProjectileSpec* p : {&v.combat.projectile, &v.combat.elite_projectile,
+  for (const qv7engine::ProjectileSpec* p : {&v.combat.primary_projectile, &v.combat.elite_projectile,
                                              &v.combat.secondary.projectile,
                                              &v.combat.elite_secondary.projectile}) {
     EXPECT_EQ(p->muzzle_forward, 120);
