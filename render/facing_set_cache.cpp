@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/save/archive.h"
+
 namespace qv7engine {
 
 namespace {
@@ -27,12 +29,11 @@ FacingCacheState& facing_cache_state() {
   return state;
 }
 
+// Folds raw bytes, sizes first for every run of varying length, so that two different inputs
+// never feed the same byte stream.
 class FacingKeyHasher {
  public:
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 0x100000001B3ull;
-  }
+  void bytes(const void* p, std::size_t n) { h_.block(p, n); }
   template <typename T>
   void value(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -42,10 +43,10 @@ class FacingKeyHasher {
     value(s.size());
     bytes(s.data(), s.size());
   }
-  uint64_t get() const { return h_; }
+  uint64_t get() const { return h_.state; }
 
  private:
-  uint64_t h_ = 0xCBF29CE484222325ull;
+  save::SaveHasher h_;
 };
 
 std::size_t facing_set_bytes(const FacingSet& set) {

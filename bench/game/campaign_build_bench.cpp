@@ -18,6 +18,7 @@
 #include "game/campaign_runtime.h"
 #include "game/map_bundle.h"
 #include "game/unit_assets.h"
+#include "tests/engine/world_fixture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/theater_writer.h"
@@ -67,18 +68,9 @@ struct BuildFolder {
   }
 };
 
-qv7assets::MapFile campaign_build_bench_cells() {
-  qv7assets::MapFile map;
-  map.width = kBuildSide;
-  map.height = kBuildSide;
-  for (int y = 0; y < kBuildSide; ++y)
-    for (int x = 0; x < kBuildSide; ++x) map.cells.push_back({x, y, 0, 0, 0});
-  return map;
-}
-
 void BM_CampaignRuntimeBuild(benchmark::State& state) {
   static BuildFolder folder;
-  const qv7assets::MapFile cells = campaign_build_bench_cells();
+  const qv7assets::MapFile cells = qv7engine::testing::flat_map(kBuildSide, kBuildSide);
   qv7engine::Assets assets{.map = {},
                            .iso_palette = {},
                            .theater = qv7engine::Theater(qv7assets::MixFile::open_bytes(qv7fixtures::write_mix({})),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/map.h"
+#include "bench/game/campaign_bench_runtime.h"
 #include "engine/world/world.h"
 #include "game/campaign_runtime.h"
 
@@ -23,11 +24,7 @@ struct CheckpointMission {
     world.units_.resize(kCheckpointUnits);
     world.buildings_.resize(kCheckpointBuildings);
     auto& r = runtime;
-    r.world_ = &world;
-    r.house_names_ = {"Player", "Enemy", "Third"};
-    r.last_built_.resize(3);
-    r.destroyed_units_ = {0, 0, 0};
-    r.destroyed_buildings_ = {0, 0, 0};
+    qv7bench::campaign_bench_three_houses(r, world);
     r.trigger_data_.tags.resize(64);
     r.teams_data_.teams.resize(8);
     r.teams_data_.scripts.resize(8);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "assets/map.h"
+#include "bench/game/campaign_bench_runtime.h"
 #include "engine/world/world.h"
 #include "game/campaign_host.h"
 #include "game/campaign_runtime.h"
+#include "tests/engine/world_fixture.h"
 
 namespace campaign_frame_bench {
 
@@ -17,17 +19,8 @@ constexpr int kFrameUnits = 1500;
 constexpr int kFrameBuildings = 400;
 constexpr int kFrameTeams = 20;
 
-qv7assets::MapFile campaign_frame_map() {
-  qv7assets::MapFile map;
-  map.width = kFrameSide;
-  map.height = kFrameSide;
-  for (int y = 0; y < kFrameSide; ++y)
-    for (int x = 0; x < kFrameSide; ++x) map.cells.push_back({x, y, 0, 0, 0});
-  return map;
-}
-
 struct FrameMission {
-  qv7assets::MapFile map = campaign_frame_map();
+  qv7assets::MapFile map = qv7engine::testing::flat_map(kFrameSide, kFrameSide);
   qv7engine::World world{map};
   qv7engine::CampaignRuntime runtime;
 
@@ -48,11 +41,7 @@ struct FrameMission {
     world.ai_houses_[2].enabled = true;
 
     auto& r = runtime;
-    r.world_ = &world;
-    r.house_names_ = {"Player", "Enemy", "Third"};
-    r.last_built_.resize(3);
-    r.destroyed_units_ = {0, 0, 0};
-    r.destroyed_buildings_ = {0, 0, 0};
+    qv7bench::campaign_bench_three_houses(r, world);
     for (int t = 0; t < 8; ++t) {
       qv7engine::MapTeamType type;
       type.id = "T" + std::to_string(t);

@@ -66,15 +66,7 @@ class PathOpenList {
   }
   void push(Key x) {
     if (slots_.size() < size_ + 5) slots_.resize(2 * size_ + 8, kNone);
-    Key* const h = slots_.data();
-    std::size_t i = size_++;
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!(x < h[up])) break;
-      h[i] = h[up];
-      i = up;
-    }
-    h[i] = x;
+    sift_up(size_++, x);
   }
   Key top() const { return slots_[0]; }
   // The last entry, which is moved into the root's place, nearly always belongs back near the
@@ -93,13 +85,7 @@ class PathOpenList {
       h[i] = h[m];
       i = m;
     }
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!(last < h[up])) break;
-      h[i] = h[up];
-      i = up;
-    }
-    h[i] = last;
+    sift_up(i, last);
   }
   // Pop and push in one pass: the search's first child often settles near the root, where
   // a pop followed by a push would walk the heap twice.
@@ -107,6 +93,18 @@ class PathOpenList {
 
  private:
   static constexpr Key kNone = ~Key{0};
+
+  // Places x in the hole at i, climbing while it is less than the parent.
+  void sift_up(std::size_t i, Key x) {
+    Key* const h = slots_.data();
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!(x < h[up])) break;
+      h[i] = h[up];
+      i = up;
+    }
+    h[i] = x;
+  }
 
   // The smallest of the four children from `first` on; empty slots hold kNone, so a short last
   // family needs no bounds check.
