@@ -80,6 +80,16 @@ class CampaignLateMission : public qv7gamedata::FolderSuite {
   }
   const qv7engine::Unit& unit(int k) { return world().units_[static_cast<std::size_t>(k)]; }
 
+  // The player's tank the enemy's mind controller goes for, and that controller (-1 when absent).
+  std::pair<int, int> sleeping_tank_and_controller() {
+    int captive = -1, controller = -1;
+    for (std::size_t k = 0; k < runtime_->unit_tracks_.size(); ++k) {
+      if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).owner == 0) captive = static_cast<int>(k);
+      if (runtime_->unit_tracks_[k].type == qv7gamedata::kCampaignMindControllers[0]) controller = static_cast<int>(k);
+    }
+    return {captive, controller};
+  }
+
   std::unique_ptr<GameScene> scene_;
   CampaignRuntime* runtime_ = nullptr;
 };
@@ -164,11 +174,7 @@ TEST_F(CampaignLateMission, ReinforcementsArriveByPlaneCarrierAndRaftAndTheReser
 
 TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
   start(0);
-  int captive = -1, controller = -1;
-  for (std::size_t k = 0; k < runtime_->unit_tracks_.size(); ++k) {
-    if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).owner == 0) captive = static_cast<int>(k);
-    if (runtime_->unit_tracks_[k].type == qv7gamedata::kCampaignMindControllers[0]) controller = static_cast<int>(k);
-  }
+  const auto [captive, controller] = sleeping_tank_and_controller();
   ASSERT_GE(captive, 0);
   ASSERT_GE(controller, 0);
   for (int step = 0; step < 40 && unit(captive).owner == 0; ++step) run_to(runtime_->frame_ + 5);
@@ -197,11 +203,7 @@ TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
 
 TEST_F(CampaignLateMission, ThePresentationCrownsTheCapturedTankAndTiesItToItsController) {
   start(0);
-  int captive = -1, controller = -1;
-  for (std::size_t k = 0; k < runtime_->unit_tracks_.size(); ++k) {
-    if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).owner == 0) captive = static_cast<int>(k);
-    if (runtime_->unit_tracks_[k].type == qv7gamedata::kCampaignMindControllers[0]) controller = static_cast<int>(k);
-  }
+  const auto [captive, controller] = sleeping_tank_and_controller();
   ASSERT_GE(captive, 0);
   ASSERT_GE(controller, 0);
   qv7engine::Presentation& pres = scene_->presentation();
