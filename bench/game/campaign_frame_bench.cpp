@@ -1,5 +1,7 @@
 // One campaign frame at a large mission's size: 1,500 units, 400 buildings and 20 map teams of
-// 12 members, on an ordinary frame and on a frame of standing orders (multiples of 15).
+// 12 members, on an ordinary frame and on a frame of standing orders (multiples of 15). Orders
+// stand once given, so the standing-orders frame is timed twice: with the hunters still on their
+// prey, and with all 300 of them looking for new prey, as after a fire sale or a lost battle.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,5 +80,22 @@ BENCHMARK(BM_CampaignFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CampaignFrameStandingOrders(benchmark::State& state) { campaign_frame_run(state, 15); }
 BENCHMARK(BM_CampaignFrameStandingOrders)->Unit(benchmark::kMillisecond);
+
+void BM_CampaignFrameFreshHunters(benchmark::State& state) {
+  FrameMission m;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < m.runtime.unit_tracks_.size(); ++i) {
+      if (!m.runtime.unit_tracks_[i].hunting) continue;
+      qv7engine::Unit& u = m.world.units_[i];
+      u.target_unit = -1;
+      u.target_building = -1;
+    }
+    state.ResumeTiming();
+    m.runtime.frame_ = 15;
+    m.runtime.frame();
+  }
+}
+BENCHMARK(BM_CampaignFrameFreshHunters)->Unit(benchmark::kMillisecond);
 
 }  // namespace campaign_frame_bench
