@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world/world.h"
+#include "game/campaign_enemy_list.h"
 #include "game/campaign_rings.h"
 #include "game/campaign_runtime.h"
 
@@ -39,8 +40,7 @@ int CampaignRuntime::nearest_enemy(int house, int x, int y, int kind, bool& is_b
   if (!buildings_only) {
     for (std::size_t i = 0; i < world.units_.size(); ++i) {
       const Unit& u = world.units_[i];
-      if (!u.alive || u.dying_clock >= 0 || !world.is_enemy(house, u.owner)) continue;
-      if (!world.legal_threat_unit(house, u) || world.disguise_fools(house, u)) continue;
+      if (!campaign_hunts_unit(world, house, u)) continue;
       if ((kind == 4 && u.is_vehicle) || (kind == 5 && !u.is_vehicle)) continue;
       const std::int64_t d = campaign_cell_distance2(u.cell_x, u.cell_y, x, y);
       if (best == -1 || d < best_d) {
@@ -52,8 +52,7 @@ int CampaignRuntime::nearest_enemy(int house, int x, int y, int kind, bool& is_b
   }
   for (std::size_t i = 0; i < world.buildings_.size(); ++i) {
     const Building& b = world.buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed || !world.is_enemy(house, b.owner)) continue;
-    if (!world.legal_threat_building(house, b)) continue;
+    if (!campaign_hunts_building(world, house, b)) continue;
     const std::int64_t d = campaign_cell_distance2(b.x, b.y, x, y);
     if (best == -1 || d < best_d) {
       best = static_cast<int>(i);

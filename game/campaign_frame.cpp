@@ -14,6 +14,7 @@
 #include "engine/world/mission.h"
 #include "engine/world/unit_predicates.h"
 #include "engine/world/world.h"
+#include "game/campaign_enemy_list.h"
 #include "game/campaign_runtime.h"
 
 namespace qv7engine {
@@ -153,23 +154,29 @@ void CampaignRuntime::store_team_demands() {
 
 void CampaignRuntime::order_hunters() {
   World& world = *world_;
+  // An attack order changes only the unit given it, so the lists stay right once that unit is
+  // listed again; a deploy may change anything.
+  CampaignEnemyList enemies;
   for (std::size_t j = 0; j < unit_tracks_.size() && j < world.units_.size(); ++j) {
     if (!unit_tracks_[j].hunting || unit_tracks_[j].gone) continue;
     const Unit& unit = world.units_[j];
     if (!unit.alive_not_dying() || unit_has_steps(unit) || unit_has_target(unit)) continue;
     const int k = static_cast<int>(j);
-    if (unit.deployed && (unit.can_deploy || unit.deploys_into >= 0) && !world.human_commanded(unit.owner))
+    if (unit.deployed && (unit.can_deploy || unit.deploys_into >= 0) && !world.human_commanded(unit.owner)) {
       world.order_deploy(k);
+      enemies.clear();
+    }
     // The deploy order may have changed the World's lists: read the unit again.
     const Unit& now = world.units_[j];
     bool is_building = false;
-    const int t = nearest_enemy(now.owner, now.cell_x, now.cell_y, 1, is_building);
+    const int t = enemies.nearest(world, now.owner, now.cell_x, now.cell_y, is_building);
     if (t < 0) continue;
     if (is_building) {
       if (!world.order_fixed_wing(k, -1, t, -1, -1)) world.ai_order_attack_building(k, t);
     } else if (!world.order_fixed_wing(k, t, -1, -1, -1)) {
       world.ai_order_attack(k, t);
     }
+    enemies.refresh_unit(world, k);
   }
 }
 

@@ -111,6 +111,39 @@ TEST_F(CampaignFrame, HuntersAreSentOnMultiplesOfFifteenOnly) {
   EXPECT_EQ(unit(hunter).target_unit, prey);
 }
 
+// Hunters are sent in index order, each at the target nearest to it as the World stands once the
+// hunters before it have their orders: the nearer of two equally near targets is the lower index,
+// a structure only when strictly nearer, and a harmless hunter whose order ends its harmless duty
+// is fair game for the hunters after it.
+TEST_F(CampaignFrame, EachHunterGoesForTheNearestTargetLeftByTheHuntersBeforeIt) {
+  const int early = unit_at("E1", 2, 38, 38);      // the civilians' first hunter
+  const int harmless = unit_at("E1", 1, 5, 30);    // hunts, but is no target while harmless
+  const int late = unit_at("E1", 2, 5, 33);        // the civilians' second hunter, beside it
+  const int tie = unit_at("E1", 1, 30, 30);
+  const int sapper = unit_at("E1", 1, 15, 15);
+  const int corner = unit_at("E1", 0, 36, 38);
+  const int west = unit_at("E1", 0, 26, 30);
+  const int east = unit_at("E1", 0, 34, 30);
+  const int beside_plant = unit_at("E1", 0, 12, 15);
+  const int plant = world_.add_building(0, 16, 15, 1, 1, 0, 750, 0, 0.0, true, 5, false);
+  ASSERT_GE(plant, 0);
+  r_.frame();  // frame 0 tracks them
+  world_.units_[static_cast<std::size_t>(harmless)].tgt.mission = qv7engine::kMissionHarmless;
+  for (const int k : {early, harmless, late, tie, sapper}) r_.unit_tracks_[static_cast<std::size_t>(k)].hunting = true;
+  bool is_building = false;
+  ASSERT_EQ(r_.nearest_enemy(2, 5, 33, 1, is_building), beside_plant);  // before the harmless hunter's order
+  r_.frame_ = 15;
+  r_.frame();
+  EXPECT_EQ(unit(early).target_unit, corner);
+  EXPECT_EQ(unit(harmless).target_unit, late);
+  EXPECT_EQ(unit(harmless).tgt.mission, qv7engine::kMissionNone);
+  EXPECT_EQ(unit(late).target_unit, harmless);
+  EXPECT_EQ(unit(tie).target_unit, west);
+  EXPECT_NE(west, east);
+  EXPECT_EQ(unit(sapper).target_unit, -1);
+  EXPECT_EQ(unit(sapper).target_building, plant);
+}
+
 TEST_F(CampaignFrame, AFireSaleSetsTheHousesUnitsHunting) {
   const int mine = unit_at("E1", 1, 5, 5);
   const int theirs = unit_at("E1", 0, 20, 20);
