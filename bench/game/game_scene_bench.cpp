@@ -1,5 +1,6 @@
-// The in-game scene: a headless replay of a long eight-house match, the state hash beside a
-// plain copy of as many bytes, and the scene's own work per logic frame in a crowded match.
+// The in-game scene: a headless replay of a long eight-house match with and without its hash
+// lines, the state hash beside a plain copy of as many bytes, and the scene's own work per logic
+// frame in a crowded match.
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,12 @@ SkirmishConfig eight_houses() {
   return cfg;
 }
 
-// A 30-minute match (27,000 frames) recorded once with hash lines every 30 frames, then played
-// back headless as `--replay --hidden` does.
+// A 30-minute match (27,000 frames) recorded once, then played back headless as `--replay
+// --hidden` does: with hash lines every 30 frames (the argument) and, for their cost, without.
 void BM_HeadlessReplayThirtyMinutes(benchmark::State& state) {
-  const std::string log = qv7bench::bench_game_folder() + "thirty.qv7cmd";
-  setenv("QV7_REC_CHECK", "30", 1);
+  const int check = static_cast<int>(state.range(0));
+  const std::string log = qv7bench::bench_game_folder() + "thirty" + std::to_string(check) + ".qv7cmd";
+  if (check > 0) setenv("QV7_REC_CHECK", std::to_string(check).c_str(), 1);
   qv7engine::g_cmd_record_path = log;
   {
     GameScene scene(true, eight_houses());
@@ -53,8 +55,9 @@ void BM_HeadlessReplayThirtyMinutes(benchmark::State& state) {
     if (qv7engine::run_hidden_replay(log) != 0) state.SkipWithError("the replay diverged");
   }
   state.counters["frames"] = 27000;
+  state.counters["hash_lines"] = check > 0 ? 27000 / check : 0;
 }
-BENCHMARK(BM_HeadlessReplayThirtyMinutes)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HeadlessReplayThirtyMinutes)->Arg(30)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The state hash of a running match in bytes per second, and memcpy of the same bytes.
 void BM_StateHash(benchmark::State& state) {
@@ -83,34 +86,64 @@ void BM_StateBytesMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_StateBytesMemcpy);
 
-// One logic frame of an eight-house match crowded to 3,000 units: the whole update, and the
-// World's step alone on a copy of the same World; the scene's own work is the difference.
+// One logic frame of an eight-house match crowded to 1,000 buildings and 3,000 units: the whole
+// update, and the World's step alone on a second scene built the same way; the scene's own work
+// is the difference.
+bool crowded_cells_free(const qv7engine::World& w, int x, int y, int fw, int fh) {
+  for (int dy = 0; dy < fh; ++dy)
+    for (int dx = 0; dx < fw; ++dx)
+      if (!w.walkable(x + dx, y + dy) || w.unit_at_cell(x + dx, y + dy) >= 0) return false;
+  return true;
+}
+
 std::unique_ptr<GameScene> crowded_scene() {
   qv7bench::bench_game_folder();
   SkirmishConfig cfg = eight_houses();
   cfg.game_speed = 4;  // one logic frame per update of 1/15 s
   auto scene = std::make_unique<GameScene>(true, cfg);
   qv7engine::World& w = scene->world();
+  // Complete structures of every type the sidebar offers but walls, in turn, each house its share.
+  std::vector<int> kinds;
+  const std::vector<qv7engine::BuildingTypeDef>& types = w.building_types();
+  for (std::size_t t = 0; t < types.size(); ++t)
+    if (types[t].tech_level > 0 && !types[t].wall && types[t].foundation_w <= 3 && types[t].foundation_h <= 3)
+      kinds.push_back(int(t));
+  int placed = 0;
+  for (int y = 0; y < w.grid_h_ && placed < 1000 && !kinds.empty(); y += 2) {
+    for (int x = 0; x < w.grid_w_ && placed < 1000; ++x) {
+      const int type = kinds[std::size_t(placed) % kinds.size()];
+      const qv7engine::BuildingTypeDef& d = types[std::size_t(type)];
+      if (!crowded_cells_free(w, x, y, d.foundation_w, d.foundation_h)) continue;
+      w.add_building(type, x, y, d.foundation_w, d.foundation_h, placed % 8, d.strength, d.armor, 0.0, true, d.sight,
+                     false);
+      ++placed;
+    }
+  }
   const qv7engine::UnitCombat profile{};
-  for (int i = 0; w.units().size() < 3000 && i < 64 * 64; ++i) {
-    const int x = 20 + i % 96, y = 20 + i / 96;
+  for (int i = 0; w.units().size() < 3000 && i < w.grid_w_ * w.grid_h_; ++i) {
+    const int x = i % w.grid_w_, y = i / w.grid_w_;
     if (!w.walkable(x, y) || w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
     w.add_combat_unit(x, y, i % 8, profile);
   }
   return scene;
 }
 
+void crowded_counters(benchmark::State& state, GameScene& scene) {
+  state.counters["units"] = static_cast<double>(scene.world().units().size());
+  state.counters["buildings"] = static_cast<double>(scene.world().buildings().size());
+}
+
 void BM_SceneUpdateCrowded(benchmark::State& state) {
   std::unique_ptr<GameScene> scene = crowded_scene();
   for (auto _ : state) scene->update(1.0 / 15);
-  state.counters["units"] = static_cast<double>(scene->world().units().size());
+  crowded_counters(state, *scene);
 }
 BENCHMARK(BM_SceneUpdateCrowded)->Unit(benchmark::kMillisecond);
 
 void BM_WorldStepCrowded(benchmark::State& state) {
   std::unique_ptr<GameScene> scene = crowded_scene();
   for (auto _ : state) scene->world().step(1.0 / 15);
-  state.counters["units"] = static_cast<double>(scene->world().units().size());
+  crowded_counters(state, *scene);
 }
 BENCHMARK(BM_WorldStepCrowded)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,7 @@
 #include "engine/world/skirmish_config.h"
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
+#include "game/skirmish_result_scene.h"
 #include "tests/app/test_util.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
@@ -125,6 +126,15 @@ class GameSceneRecord : public GameSceneMatch {
       const qv7engine::GfSkirmishStats stats = scene.gf_stats();
       EXPECT_EQ(stats.rows.size(), 4u);
       EXPECT_EQ(stats.local_house, 0);
+      // The match hands over to its score screen, which shows the lost match's rows.
+      const std::unique_ptr<qv7engine::Scene> successor = scene.next();
+      const auto* score = dynamic_cast<const qv7engine::GfSkirmishResultScene*>(successor.get());
+      EXPECT_NE(score, nullptr);
+      if (score) {
+        EXPECT_LT(score->result, 1);
+        EXPECT_GT(score->frames, static_cast<int>(kResignFrame));
+        EXPECT_EQ(score->stats.rows.size(), 4u);
+      }
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[record] end tick=" + std::to_string(frames)), std::string::npos) << err;
@@ -191,6 +201,43 @@ TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_scene_count(err, "[replay] first divergence at checkpoint tick"), 1) << err;
   EXPECT_NE(err.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << err;
+}
+
+// A hidden replay fails a log it cannot check to its end: one cut before its END line, one whose
+// END hash is not the state the commands lead to, and one whose set-up names a path.
+TEST_F(GameSceneRecord, AHiddenReplayFailsACutLogAnotherEndHashAndASetUpPath) {
+  record();
+  const std::string text = game_scene_read(log_);
+  const std::size_t end_at = text.rfind("\nEND ");
+  ASSERT_NE(end_at, std::string::npos);
+  std::string other_end = text;
+  char& digit = other_end[other_end.size() - 2];
+  digit = digit == '0' ? '1' : '0';
+  SkirmishConfig pathed = four_houses();
+  pathed.use_map_file = true;
+  pathed.map_file = "../qv7.mix";
+  const struct {
+    const char* what;
+    std::string log;
+    std::string line;
+  } cases[] = {
+      {"cut", text.substr(0, end_at + 1), "[replay] the log has no END line"},
+      {"end hash", other_end, "[replay] END hash differs at tick " + std::to_string(kRecordFrames) + ": "},
+      {"path", qv7engine::command_log_header("test", qv7engine::save::to_bytes(pathed), 1, 1280, 720),
+       "[replay] the log's set-up names a path, not a game file"},
+  };
+  for (const auto& c : cases) {
+    qv7test::write_text(log_, c.log);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(qv7engine::run_hidden_replay(log_), 1) << c.what;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game_scene_count(err, c.line), 1) << c.what << "\n" << err;
+    EXPECT_EQ(err.find("divergence"), std::string::npos) << c.what << "\n" << err;
+    // Only a log whose set-up builds a match is played, to its last line.
+    EXPECT_EQ(out.find("[replay] end tick=") != std::string::npos, std::string(c.what) != "path") << c.what << out;
+  }
 }
 
 TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {

@@ -99,6 +99,11 @@ TEST_F(GameSceneRealPlay, TheSetUpWiresTheWorldAndTheHumanHousesRules) {
   ASSERT_GT(w.an_.sw_building_types.size(), std::size_t(missile));
   EXPECT_EQ(w.an_.sw_building_types[std::size_t(missile)], std::int32_t(qv7engine::SuperweaponType::Nuke));
   EXPECT_EQ(w.an_.types.count("PDPLANE"), 1u);
+  // The planes turn at their rules' ROT: without it a drop plane or a bomber flies straight on.
+  for (const char* plane : {"PDPLANE", "BPLN"}) {
+    ASSERT_EQ(w.an_.types.count(plane), 1u) << plane;
+    EXPECT_EQ(w.an_.types.at(plane).rot, 4) << plane;
+  }
   human_economy(*scene);
   const qv7engine::PlayerEconRules* rules = w.player_econ_rules(0);
   ASSERT_NE(rules, nullptr);

@@ -1,5 +1,6 @@
 // The score screen's tallies of a match: kills and worth go to the house of the unit that hit a
-// unit or a structure last.
+// unit or a structure last; a type the rules mark DontScore counts as a kill and a loss, worth
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
   struct Death {
     int victim, killer, cost;
     float veterancy;
+    const char* type = "";
   };
   const int ghost = static_cast<int>(w.units().size()) + 7;  // no such unit
   const Death deaths[] = {
@@ -68,6 +70,7 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
       {of[3][0], of[2][0], 40, 0.0f},   // an ally: a kill without worth
       {of[3][1], ghost, 30, 0.0f},      // a credited unit that does not exist
       {of[2][1], -1, 20, 0.0f},         // nobody hit it
+      {of[1][1], of[0][0], 10, 2.5f, "COW"},  // DontScore: a kill and a loss, but worth nothing
   };
   for (const Death& d : deaths) {
     qv7engine::Unit& v = w.units_[std::size_t(d.victim)];
@@ -75,6 +78,7 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
     v.vet.killer = d.killer;
     v.vet.cost = d.cost;
     v.vet.value = d.veterancy;
+    if (*d.type) v.type_name = d.type;
   }
   // A structure of house 1 destroyed by house 0.
   ASSERT_FALSE(w.building_types().empty());
@@ -88,7 +92,7 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
 
   const GfSkirmishStats s = scene.gf_stats();
   ASSERT_EQ(s.rows.size(), 4u);
-  EXPECT_EQ(stats_row(s, 0).kills, 2);
+  EXPECT_EQ(stats_row(s, 0).kills, 3);
   EXPECT_EQ(stats_row(s, 0).score, 300 + worth);
   EXPECT_EQ(stats_row(s, 1).kills, 1);
   EXPECT_EQ(stats_row(s, 1).score, 100);
@@ -96,7 +100,7 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
   EXPECT_EQ(stats_row(s, 2).score, 0);
   EXPECT_EQ(stats_row(s, 3).kills, 0);
   EXPECT_EQ(stats_row(s, 0).losses, 1);
-  EXPECT_EQ(stats_row(s, 1).losses, 2);
+  EXPECT_EQ(stats_row(s, 1).losses, 3);
   EXPECT_EQ(stats_row(s, 2).losses, 2);
   EXPECT_EQ(stats_row(s, 3).losses, 2);
   EXPECT_EQ(s.own_units_lost, 1);

@@ -95,8 +95,9 @@ constexpr TypeDef kUnits[] = {
      "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kGrass},
     {"CTECH", K::Infantry, -1, "Mechanic", 10, 50, 4, 2, -1, "none", "", "", 0, 0, 0,
      "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kTan},
+    // An ox is no one's trophy: the score screen leaves it out.
     {"COW", K::Infantry, -1, "Ox", 10, 100, 2, 2, -1, "none", "", "", 0, 0, 0,
-     "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes", kDirt},
+     "Civilian=yes;AllowedToStartInMultiplayer=no;Crushable=yes;DontScore=yes", kDirt},
     // Takes over the unit it aims at, one at a time, and cannot be taken itself. Last of the
     // infantry, above a match's tech level and never in a start force, so nothing else moves.
     {"DREM", K::Infantry, 1, "Dream Caller", 1200, 100, 4, 6, 11, "none", "DremBeam", "BARRACKS,TECH", 0, 0, 0,
