@@ -154,8 +154,8 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
   p.veteran_abilities = (1u << static_cast<int>(Ability::Firepower)) |
                         (1u << static_cast<int>(Ability::Rof)) |
                         (1u << static_cast<int>(Ability::Crusher));
-  p.speed = 50;
-  p.move_speed = 2.0;
+  p.rules_speed = 50;
+  p.speed = 2.0;
   p.sight = 5;
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];

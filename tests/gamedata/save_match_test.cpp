@@ -260,7 +260,7 @@ AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
       c.vehicle = true;
       c.has_turret = d.rules->has_turret(type);
     }
-    c.move_speed = qv7engine::unit_move_speed(r.speed);
+    c.speed = qv7engine::unit_move_speed(r.speed);
     c.psionic_weapon = d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
     return c;
   };
