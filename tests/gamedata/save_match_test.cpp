@@ -406,6 +406,9 @@ void save_match_spoil_tables(World& w) {
   w.ability_rules_.ivan_blast.damage = 1;
   w.ability_profiles_.clear();
   w.land_rules_.land_speed[0][0] = 0.25f;
+  w.loco_rules_.close_enough = 1;
+  w.vet_rules_.veteran_ratio = 99;
+  w.wall_ov_types_.clear();
   w.w7_rules_.base_defense_response = 9;
   w.w5_.profiles.clear();
   for (qv7engine::HouseAiRec& rec : w.ai_houses_) rec.config = qv7engine::AiHouseConfig{};
