@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool hex = text.size() == 64;
   for (char ch : text) hex = hex && std::isxdigit(static_cast<unsigned char>(ch));
   if (decoded != hex) std::abort();
-  if (decoded && (c.amount != aimd_comparator_group(text, 0) || c.op != aimd_comparator_group(text, 1)))
+  if (decoded && (c.count != aimd_comparator_group(text, 0) || c.op != aimd_comparator_group(text, 1)))
     std::abort();
   return 0;
 }

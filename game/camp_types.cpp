@@ -57,7 +57,7 @@ void Types::add_sprite(const std::string& image) {
 void Types::resolve_unit(const std::string& key, UnitType& out) {
   if (index_of(infantry, key) >= 0) {
     ResolvedUnit resolved = resolve_combat_unit(rules, key);
-    resolved.combat.move_speed = unit_move_speed(resolved.speed);
+    resolved.combat.speed = unit_move_speed(resolved.speed);
     resolved.combat.vehicle = false;
     const std::string& image = resolved.combat.image;
     if (unit_assets.shps.count(image) == 0) {
@@ -71,7 +71,7 @@ void Types::resolve_unit(const std::string& key, UnitType& out) {
   const bool vehicle = index_of(vehicles, key) >= 0;
   if (vehicle && !art.voxel(rules.image(key))) {
     ResolvedUnit resolved = resolve_combat_unit(rules, key);
-    resolved.combat.move_speed = unit_move_speed(resolved.speed);
+    resolved.combat.speed = unit_move_speed(resolved.speed);
     const bool ship = camp_types_is_ship(rules, key);
     resolved.combat.vehicle = ship;
     const std::string image = rules.image(key);

@@ -98,7 +98,7 @@ AiTeamConfig production_map_ai_teams(const CampaignRuntime& r, const qv7assets::
   AiTeamConfig teams =
       make_ai_team_config(buildings, roster, rules, merged, difficulty, ref_x, ref_y, true, world.map_);
   // The map's own triggers are meant for this house, whatever their allowed value says.
-  for (AITriggerType& trigger : teams.aimd.ai_trigger_types) trigger.allowed = true;
+  for (AITriggerType& trigger : teams.aimd.ai_trigger_types) trigger.usable = true;
   const AiHouseConfig parent_config = make_ai_config(buildings, rules, difficulty, 0.0, side, parent);
   const std::vector<int> barracks =
       factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.barracks).c_str());
@@ -106,8 +106,8 @@ AiTeamConfig production_map_ai_teams(const CampaignRuntime& r, const qv7assets::
       factory_types_for(buildings, production_building_id(parent_config, parent_config.catalog.war_factory).c_str());
   teams.infantry_factories.assign(barracks.begin(), barracks.end());
   teams.vehicle_factories.assign(factories.begin(), factories.end());
-  teams.side = side == 1 ? 2 : 1;
-  teams.tech_level = map.get_int(house, "TechLevel", 10);
+  teams.trigger_side = side == 1 ? 2 : 1;
+  teams.house_level = map.get_int(house, "TechLevel", 10);
   teams.country = country;
   fill_ai_building_maps(teams, buildings, rules, rules_ini);
   return teams;
@@ -189,7 +189,7 @@ void CampaignRuntime::arm_production_houses() {
     if (!arm_production) config.catalog = AiCatalog{};
 
     if (arm_ai) {
-      config.teams =
+      config.team =
           production_map_ai_teams(*this, rules, rules_ini, buildings, name, side, country, config.difficulty);
     }
 

@@ -122,7 +122,7 @@ int AbilityDemo::spawn_unit(const char* type, int x, int y, int house, bool unar
     profile.combat.rot = rules.rot(type);
     profile.combat.has_turret = rules.has_turret(type);
   }
-  profile.combat.move_speed = unit_move_speed(profile.speed);
+  profile.combat.speed = unit_move_speed(profile.speed);
   world_->add_combat_unit(x, y, house, profile.combat);
   const int index = static_cast<int>(world_->units_.size()) - 1;
   if (unarmed) unit(index).damage = 0;

@@ -218,7 +218,7 @@ int run_demo_naval() {
     return 1;
   }
   const UnitCombat& p = ship.art.combat;
-  std::cerr << "[naval] id=" << ship.id << " strength=" << p.strength << " speed=" << p.move_speed
+  std::cerr << "[naval] id=" << ship.id << " strength=" << p.strength << " speed=" << p.speed
             << " range=" << p.range << " domain=" << (p.move_class == 1 ? "water" : "land") << "\n";
   Camera camera;
   {

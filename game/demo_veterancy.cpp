@@ -173,7 +173,7 @@ DemoRun simulate_veterancy(DemoData& data, const qv7assets::Rules& rules, const 
   const int hero = vet_add(w, hc, 0, hero_profile);
   const Unit& hu = w.units_[static_cast<std::size_t>(hero)];
   run.log("[vet] hero E1 cost=%d dmg=%d rof=%d elite=%s(%d/%d) vetab=0x%x eliteab=0x%x", hero_profile.cost, hu.damage,
-          hu.rof, vet_yes(hero_profile.has_elite_primary), hero_profile.elite_stats.damage,
+          hu.rof, vet_yes(hero_profile.has_elite_stats), hero_profile.elite_stats.damage,
           hero_profile.elite_stats.rof, hero_profile.veteran_abilities, hero_profile.elite_abilities);
   s.step();
   capture_demo_frame(frame, frame.start_png);
@@ -198,7 +198,7 @@ DemoRun simulate_veterancy(DemoData& data, const qv7assets::Rules& rules, const 
 
   const CrateDemoChecks crates = run_crate_phases(run, s, rules);
 
-  const int elite_base = hero_profile.has_elite_primary ? hero_profile.elite_stats.damage : hero_profile.damage;
+  const int elite_base = hero_profile.has_elite_stats ? hero_profile.elite_stats.damage : hero_profile.damage;
   if (p.vet_frame < 0) run.fail("[vet] WEDGE: hero never became veteran");
   if (p.elite_frame < 0) run.fail("[vet] WEDGE: hero never became elite");
   if (p.vet_dmg != fire_damage(hero_profile.damage, 1.0, true, vr.veteran_combat, 1.0) ||

@@ -106,13 +106,13 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
   AiHouseConfig cfg;
   cfg.difficulty = d;
   cfg.building_types = assets.types;
-  for (const BuildingArt& art : assets.art) cfg.buildup_total.push_back(art.buildup_seconds);
-  cfg.groups = assets.prereq_groups;
+  for (const BuildingArt& art : assets.art) cfg.buildup_durations.push_back(art.buildup_seconds);
+  cfg.prerequisite_groups = assets.prereq_groups;
 
   AiCatalog& cat = cfg.catalog;
   auto pick = [&](const char* key) { return aiside::pick_from_list(rules, key, side, country, assets); };
   cat.const_yard = pick("BuildConst");
-  cat.power = pick("BuildPower");
+  cat.power_plant = pick("BuildPower");
   cat.refinery = pick("BuildRefinery");
   cat.barracks = pick("BuildBarracks");
   cat.war_factory = pick("BuildWeapons");
@@ -122,7 +122,7 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
     const int index = roster_index(assets, item);
     if (ai_config_usable(assets, index)) cat.base_defenses.push_back(index);
   }
-  cat.wall = pick("ConcreteWalls");
+  cat.concrete_wall = pick("ConcreteWalls");
   cat.tech_center = pick("BuildTech");
   for (std::size_t i = 0; i < assets.types.size(); ++i) {
     const std::string& name = assets.types[i].name;
@@ -130,7 +130,7 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
     if (rules.section_string(name, "SuperWeapon", "").empty() || !rules.section_flag(name, "AIBuildThis", false))
       continue;
     if (!aiside::owned_by(rules, name, side, country) || !ai_config_usable(assets, index)) continue;
-    if (index != cat.tech_center && index != cat.radar) cat.superweapons.push_back(index);
+    if (index != cat.tech_center && index != cat.radar) cat.superweapon_buildings.push_back(index);
   }
 
   AiRules& r = cfg.rules;
@@ -177,7 +177,7 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
     if (count >= 0) cfg.mods.defense_target = count;
   }
   cfg.build_speed = rules.general_double("BuildSpeed", 0.7);
-  cfg.low_power_mod = rules.general_double("LowPowerPenaltyModifier", 1.0);
+  cfg.low_power_penalty = rules.general_double("LowPowerPenaltyModifier", 1.0);
   cfg.start_credits = credits;
   return cfg;
 }

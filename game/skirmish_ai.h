@@ -21,7 +21,7 @@ namespace qv7engine {
 
 class World;
 
-// The base half of a computer player's configuration; `teams` stays at its defaults.
+// The base half of a computer player's configuration; `team` stays at its defaults.
 AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rules& rules,
                              AiDifficulty difficulty, double credits, int side,
                              const std::string& country);

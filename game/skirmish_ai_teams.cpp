@@ -75,8 +75,8 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
   t.aimd = parse_aimd(aimd, unit_of);
   parse_ai_triggers(aimd, t.aimd, unit_of, building_of);
   t.triggers_enabled = triggers_enabled;
-  t.side = 2;
-  t.tech_level = 10;
+  t.trigger_side = 2;
+  t.house_level = 10;
   std::cerr << "[ai-trigger] aimd triggers parsed=" << t.aimd.ai_trigger_types.size()
             << " enabled=" << (triggers_enabled ? "yes" : "no") << '\n';
   t.infantry_factories = ai_team_factories(assets, "NAHAND");
@@ -89,7 +89,7 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
         t.waypoints[static_cast<std::size_t>(wp.number)] = {wp.x, wp.y};
 
   const int d = std::clamp(difficulty, 0, 2);
-  AiTeamRules& r = t.rules;
+  AiTeamRules& r = t.team_rules;
   r.team_delay = kAiTeamDelayFrames[static_cast<std::size_t>(2 - d)];
   r.autocreate_time = rules.section_double("AI", "AutocreateTime", 1.0);
   r.team_cap = om::ftol32(rules.section_double("General", "TotalAITeamCap", 30));
@@ -132,22 +132,22 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   UnitRoster own;
   for (const UnitTypeDef& u : roster.types)
     if (aiside::owned_by(rules, u.name, s, c)) own.types.push_back(u);
-  cfg.teams = make_ai_team_config(assets, own, rules, aimd, d, x, y, true, map);
-  AiTeamConfig& t = cfg.teams;
+  cfg.team = make_ai_team_config(assets, own, rules, aimd, d, x, y, true, map);
+  AiTeamConfig& t = cfg.team;
   t.infantry_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.barracks));
   t.vehicle_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.war_factory));
   cfg.catalog.naval_yard = aiside::pick_from_list(rules, "BuildNavalYard", s, c, assets);
   cfg.catalog.naval_yard_adjacency = om::ftol32(rules.general_double("AINavalYardAdjacency", 20));
   t.naval_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.naval_yard));
-  t.side = s == kSovietSide ? 2 : 1;
+  t.trigger_side = s == kSovietSide ? 2 : 1;
   t.country = c;
   fill_ai_building_maps(t, assets, rules, rules_ini);
-  cfg.to_protect.clear();
+  cfg.protect_flags.clear();
   // One flag per building type, in the order of the house's building table.
   for (const BuildingTypeDef& b : cfg.building_types)
-    cfg.to_protect.push_back(rules.section_flag(b.name, "ToProtect", false) ? 1 : 0);
+    cfg.protect_flags.push_back(rules.section_flag(b.name, "ToProtect", false) ? 1 : 0);
   cfg.multiple_factory = rules.general_double("MultipleFactory", 0.8);
-  t.rules.release_unfilled = true;
+  t.team_rules.release_unfilled = true;
   t.harvesters_per_refinery = ai_team_slot_value(rules, "HarvestersPerRefinery", d, 1);
   cfg.rules.extra_refineries = ai_team_nonnegative(ai_team_slot_value(rules, "AIExtraRefineries", d, 0));
   cfg.rules.wall_defense_percent = ai_team_nonnegative(ai_team_slot_value(rules, "AIPickWallDefensePercent", d, 0));
@@ -198,8 +198,8 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
     const SkirmishSlot& slot = cfg.slots[i];
     if (!slot.combatant || !slot.computer) continue;
     AiHouseConfig ai = make_ai_slot_config(slot, cfg.credits, assets, rules, rules_ini, roster, aimd, x, y, map);
-    if (!cfg.superweapons) ai.catalog.superweapons.clear();
-    for (const UnitTypeDef& u : ai.teams.unit_types) {
+    if (!cfg.superweapons) ai.catalog.superweapon_buildings.clear();
+    for (const UnitTypeDef& u : ai.team.unit_types) {
       if (u.kind != kUnitKindInfantry) continue;
       const auto found = unit_art.anims.find(u.combat.image);
       w.set_anim(u.combat.image, found != unit_art.anims.end() ? found->second : default_anim());

@@ -35,7 +35,7 @@ UnitCombat vehicle_profile(const qv7assets::Rules& rules, const std::string& typ
   c.vehicle = true;
   c.rot = rules.rot(type);
   c.has_turret = rules.has_turret(type);
-  c.move_speed = unit_move_speed(r.speed);
+  c.speed = unit_move_speed(r.speed);
   return c;
 }
 
@@ -43,7 +43,7 @@ UnitCombat infantry_profile(const qv7assets::Rules& rules, const std::string& ty
   const ResolvedUnit r = resolve_combat_unit(rules, type);
   UnitCombat c = r.combat;
   c.vehicle = false;
-  c.move_speed = unit_move_speed(r.speed);
+  c.speed = unit_move_speed(r.speed);
   return c;
 }
 

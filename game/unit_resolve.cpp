@@ -71,7 +71,7 @@ void apply_launcher_override(const qv7assets::Rules& r, std::string_view type,
 
 void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitCombat& c) {
   const std::string& e = slot.name;
-  c.has_elite_primary = true;
+  c.has_elite_stats = true;
   WeaponStats& w = c.elite_stats;
   w.damage = r.weapon_damage(e);
   w.rof = r.weapon_rof(e);
@@ -92,7 +92,7 @@ void read_elite_primary(const qv7assets::Rules& r, const WeaponSlot& slot, UnitC
   w.shrapnel_range = slot.shrapnel_range;
   w.shrapnel_verses = slot.shrapnel_verses;
   c.elite_projectile = slot.projectile;
-  c.has_elite_projectile = true;
+  c.has_elite_primary = true;
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.image = r.image(type);
   const std::int32_t v = r.speed(type);
   out.speed = v;
-  c.move_speed = unit_move_speed(v);
+  c.speed = unit_move_speed(v);
   c.speed_type = speed_type_code(r.section_string(type, "SpeedType", ""));
   c.strength = r.strength(type);
   c.sight = r.sight(type);
@@ -188,7 +188,7 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   c.crate_goodie = r.section_flag(type, "CrateGoodie", false);
   c.veteran_abilities = parse_abilities(r.section_string(type, "VeteranAbilities", ""));
   c.elite_abilities = parse_abilities(r.section_string(type, "EliteAbilities", ""));
-  c.speed = v;
+  c.rules_speed = v;
   if (!tw.elite[0].name.empty()) read_elite_primary(r, tw.elite[0], c);
   fill_unit_combat_extras(r, type, tw, c);
   resolve_an_type(r, type, w, tw.normal[1].name, out);

@@ -12,7 +12,7 @@ namespace qv7engine {
 
 struct ResolvedUnit {
   UnitCombat combat;
-  std::int32_t speed = 0;  // the raw rules Speed; callers recompute move_speed from it
+  std::int32_t speed = 0;  // the raw rules Speed; callers recompute the profile's speed from it
 };
 
 // Never fails: a missing section, key or weapon gives the fallbacks. Writes one "[unit]" line

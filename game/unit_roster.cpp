@@ -43,7 +43,7 @@ std::pair<qv7assets::ShpFile, std::uint8_t> load_cameo(const std::optional<qv7as
 UnitCombat walking_profile(const ResolvedUnit& r) {
   UnitCombat c = r.combat;
   c.vehicle = false;
-  c.move_speed = unit_move_speed(r.speed);
+  c.speed = unit_move_speed(r.speed);
   return c;
 }
 

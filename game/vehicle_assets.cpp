@@ -131,7 +131,7 @@ void log_loaded(const VehicleAssets& out, const std::string& image) {
   line << "[vehicle] image=" << image << " facings=" << kVehicleFacings << " hull=" << (s ? s->xsize : 0)
        << "x" << (s ? s->ysize : 0) << "x" << (s ? s->zsize : 0)
        << " turret=" << (out.has_turret ? "yes" : "no") << " barrel=" << (out.has_barrel ? "yes" : "no")
-       << " speed_cps=" << out.combat.move_speed << " rot=" << out.combat.rot << '\n';
+       << " speed_cps=" << out.combat.speed << " rot=" << out.combat.rot << '\n';
   std::fputs(line.str().c_str(), stderr);
 }
 
@@ -149,7 +149,7 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
   out.combat.vehicle = true;
   out.combat.rot = rules.rot(type);
   out.combat.has_turret = rules.has_turret(type);
-  out.combat.move_speed = unit_move_speed(resolved.speed);
+  out.combat.speed = unit_move_speed(resolved.speed);
 
   const std::string image = out.combat.image;
   const std::string file_base = to_lower(image);

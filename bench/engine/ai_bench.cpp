@@ -32,13 +32,13 @@ qv7engine::AiHouseConfig ai_bench_config() {
   tank.cost = 500;
   tank.tech_level = 1;
   tank.kind = qv7engine::kUnitKindVehicle;
-  cfg.teams.unit_types = {tank};
-  cfg.teams.enabled = true;
-  cfg.teams.aimd.task_forces.push_back({"TF", "", -1, {{20, 0}}});
-  cfg.teams.aimd.script_types.push_back({"SC", "", {{0, 1}, {5, 100}}});
+  cfg.team.unit_types = {tank};
+  cfg.team.enabled = true;
+  cfg.team.aimd.task_forces.push_back({"TF", "", -1, {{20, 0}}});
+  cfg.team.aimd.script_types.push_back({"SC", "", {{0, 1}, {5, 100}}});
   qv7engine::TeamType t;
   t.id = "TT";
-  cfg.teams.aimd.team_types.push_back(t);
+  cfg.team.aimd.team_types.push_back(t);
   cfg.fire_superweapons = false;
   return cfg;
 }

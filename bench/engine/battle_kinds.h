@@ -31,7 +31,7 @@ inline qv7engine::UnitCombat rifleman() {
   p.infantry = true;
   p.crushable = true;
   p.speed_type = qv7engine::kSpeedFoot;
-  p.move_speed = 1.0;
+  p.speed = 1.0;
   p.sight = 5;
   set_primary_stats(p, weapon(15, 20, 4.5, {100, 80, 80, 50, 25, 25}, 0));
   return p;
@@ -53,7 +53,7 @@ inline qv7engine::UnitCombat tank() {
   p.vehicle = true;
   p.crusher = true;
   p.speed_type = qv7engine::kSpeedTrack;
-  p.move_speed = 1.5;
+  p.speed = 1.5;
   p.rot = 5;
   p.sight = 6;
   set_primary_stats(p, weapon(60, 50, 5.75, {40, 60, 80, 100, 100, 100}, 0.5));
@@ -70,7 +70,7 @@ inline qv7engine::UnitCombat artillery() {
   qv7engine::UnitCombat p = tank();
   p.strength = 200;
   p.armor = "light";
-  p.move_speed = 1.0;
+  p.speed = 1.0;
   p.secondary = {};
   set_primary_stats(p, weapon(80, 90, 9, {100, 90, 80, 60, 50, 40}, 1.5));
   p.primary_projectile.kind = 1;

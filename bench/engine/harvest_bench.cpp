@@ -59,7 +59,7 @@ qv7engine::World harvest_world() {
   }
   qv7engine::UnitCombat miner;
   miner.vehicle = true;
-  miner.move_speed = 1.5;
+  miner.speed = 1.5;
   for (int house = 0; house < 2; ++house) {
     const int ry = house == 0 ? 4 : 118;
     for (int k = 0; k < kRefineriesPerHouse; ++k)

@@ -19,7 +19,7 @@ qv7engine::World make_world(const qv7assets::MapFile& map) {
   qv7engine::UnitCombat p;
   p.image = "TANK";
   p.vehicle = true;
-  p.move_speed = 6;
+  p.speed = 6;
   p.rot = 8;
   p.strength = 100;
   for (int r = 0; r < kRows; ++r) {

@@ -15,7 +15,7 @@ bool ai_base_usable(std::int32_t entry, const std::vector<BuildingTypeDef>& type
 
 // The catalog entry a generic prerequisite name stands for, or -1.
 std::int32_t ai_base_generic(std::string_view name, const AiCatalog& c) {
-  if (name == "POWER") return c.power;
+  if (name == "POWER") return c.power_plant;
   if (name == "RADAR") return c.radar;
   if (name == "FACTORY") return c.war_factory;
   if (name == "BARRACKS") return c.barracks;
@@ -42,7 +42,7 @@ std::int32_t ai_base_repeats(std::int32_t n) { return std::clamp(n, 0, ai_base_l
 
 bool ai_base_affordable(std::int32_t type, const BaseView& view, const std::vector<BuildingTypeDef>& types,
                         const AiRules& rules, const DifficultyMods& mods) {
-  return types[static_cast<std::size_t>(type)].cost * mods.cost + rules.credit_reserve <= view.credits;
+  return types[static_cast<std::size_t>(type)].cost * mods.cost_mult + rules.credit_reserve <= view.credits;
 }
 
 std::int32_t ai_base_count_of(const BaseView& view, std::int32_t type) {
@@ -54,7 +54,7 @@ std::int32_t ai_base_count_of(const BaseView& view, std::int32_t type) {
 bool ai_base_needs_power(std::int32_t type, const BaseView& view, const AiCatalog& catalog,
                          const std::vector<BuildingTypeDef>& types, const AiRules& rules) {
   const std::int32_t power = types[static_cast<std::size_t>(type)].power;
-  if (power >= 0 || !ai_base_usable(catalog.power, types) || type == catalog.power) return false;
+  if (power >= 0 || !ai_base_usable(catalog.power_plant, types) || type == catalog.power_plant) return false;
   const auto surplus = static_cast<std::int64_t>(view.power_output - rules.power_surplus);
   return surplus < std::int64_t{view.power_drain} - power;
 }
@@ -79,8 +79,8 @@ BuildChoice ai_base_due(AiBaseState& state, std::int32_t type, std::size_t index
                         const AiRules& rules, const DifficultyMods& mods) {
   if (ai_base_needs_power(type, view, catalog, types, rules)) {
     state.nodes.insert(state.nodes.begin() + static_cast<std::ptrdiff_t>(index),
-                       ai_base_node(state.next_node_id, catalog.power));
-    type = catalog.power;
+                       ai_base_node(state.next_node_id, catalog.power_plant));
+    type = catalog.power_plant;
   }
   return ai_base_choose(type, static_cast<std::int32_t>(index), view, types, rules, mods);
 }
@@ -124,7 +124,7 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
   std::vector<PlannedNode> plan;
   std::int32_t next_id = 0;
   if (usable(catalog.const_yard)) ai_base_add(plan, next_id, catalog.const_yard);
-  if (usable(catalog.power)) ai_base_add(plan, next_id, catalog.power);
+  if (usable(catalog.power_plant)) ai_base_add(plan, next_id, catalog.power_plant);
 
   const std::int32_t defense_count = ai_base_repeats(std::min(mods.defense_target, rules.defense_limit));
   std::vector<std::int32_t> candidates;
@@ -138,11 +138,11 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
   for (std::int32_t i = 0; i < refineries; ++i) candidate(catalog.refinery);
   candidate(catalog.naval_yard);
   candidate(catalog.tech_center);
-  for (std::int32_t s : catalog.superweapons) candidate(s);
+  for (std::int32_t s : catalog.superweapon_buildings) candidate(s);
   if (!variation && !catalog.base_defenses.empty() && defense_count > 0) {
     for (std::int32_t i = 0; i < defense_count; ++i)
       candidate(catalog.base_defenses[static_cast<std::size_t>(i) % catalog.base_defenses.size()]);
-    for (std::int32_t i = 0; i < defense_count; ++i) candidate(catalog.wall);
+    for (std::int32_t i = 0; i < defense_count; ++i) candidate(catalog.concrete_wall);
   }
 
   while (!candidates.empty()) {
@@ -183,10 +183,10 @@ std::vector<PlannedNode> build_base_plan(const BaseView&, const AiCatalog& catal
       out.push_back(n);
       continue;
     }
-    if (catalog.wall >= 0 && defenses > walls && rules.wall_defense_percent > 0 &&
+    if (catalog.concrete_wall >= 0 && defenses > walls && rules.wall_defense_percent > 0 &&
         static_cast<std::int32_t>(ai_rand(*rng) % 100) < rules.wall_defense_percent &&
-        prereqs_in_plan(catalog.wall, out, types, catalog)) {
-      n.type = catalog.wall;
+        prereqs_in_plan(catalog.concrete_wall, out, types, catalog)) {
+      n.type = catalog.concrete_wall;
       ++walls;
       out.push_back(n);
       continue;

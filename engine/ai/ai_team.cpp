@@ -354,7 +354,7 @@ std::int32_t select_autocreate_team(const AimdData& aimd, std::string_view count
   std::vector<std::int32_t> qualifying;
   for (std::size_t i = 0; i < aimd.team_types.size(); ++i) {
     const TeamType& t = aimd.team_types[i];
-    if (!t.autocreate || t.is_base_defense || !house_matches(t.house, country)) continue;
+    if (!t.autocreate || t.base_defense || !house_matches(t.house, country)) continue;
     if (enabled != nullptr && i < enabled->size() && !(*enabled)[i]) continue;
     if (t.max >= 1) {
       const auto made = std::count_if(teams.begin(), teams.end(),

@@ -46,12 +46,12 @@ AiTriggerState make_trigger_state(const AimdData& aimd) {
 
 bool compare_count(std::int64_t count, const TriggerComparator& c) {
   switch (c.op) {
-    case 0: return count < c.amount;
-    case 1: return count <= c.amount;
-    case 2: return count == c.amount;
-    case 3: return count >= c.amount;
-    case 4: return count > c.amount;
-    case 5: return count != c.amount;
+    case 0: return count < c.count;
+    case 1: return count <= c.count;
+    case 2: return count == c.count;
+    case 3: return count >= c.count;
+    case 4: return count > c.count;
+    case 5: return count != c.count;
     default: return false;
   }
 }
@@ -72,10 +72,10 @@ bool trigger_condition_true(const AITriggerType& t, const TriggerView& view) {
 }
 
 bool trigger_filters_pass(const AITriggerType& t, const TriggerView& view) {
-  if (t.blocked || !t.enabled || !t.allowed) return false;
+  if (t.blocked || !t.enabled || !t.usable) return false;
   if (view.difficulty < 0 || view.difficulty > 2 || !t.difficulty_flags[static_cast<std::size_t>(2 - view.difficulty)])
     return false;
-  const std::string house = aimd_text::upper(t.house);
+  const std::string house = aimd_text::upper(t.owner);
   if (house != "<ALL>" && (house.empty() || house == "<NONE>" || house != aimd_text::upper(view.house_name)))
     return false;
   if (t.side != 0 && t.side != view.side) return false;

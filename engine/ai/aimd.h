@@ -53,7 +53,7 @@ struct TeamType {
   bool reinforce = false;
   bool suicide = false;
   std::int32_t tech_level = 0;
-  bool is_base_defense = false;
+  bool base_defense = false;
   std::int32_t waypoint = -1;  // zero-based, from letters
   friend bool operator==(const TeamType&, const TeamType&) = default;
 };
@@ -61,7 +61,7 @@ struct TeamType {
 // The observed count stands on the left: op 0 <, 1 <=, 2 ==, 3 >=, 4 >, 5 !=; any other code
 // makes the comparison false.
 struct TriggerComparator {
-  std::int32_t amount = 0;
+  std::int32_t count = 0;
   std::int32_t op = 0;
   friend bool operator==(const TriggerComparator&, const TriggerComparator&) = default;
 };
@@ -71,7 +71,7 @@ struct AITriggerType {
   std::string name;
   std::int32_t team1 = -1;  // index into the team types
   std::int32_t team2 = -1;  // -1 none
-  std::string house;
+  std::string owner;
   std::int32_t tech_level = 0;
   std::int32_t condition = 0;
   std::int32_t object_kind = 0;  // 0 no object, 1 a unit type, 2 a building type
@@ -80,7 +80,7 @@ struct AITriggerType {
   double weight = 0;
   double min_weight = 0;
   double max_weight = 0;
-  bool allowed = false;
+  bool usable = false;
   std::int32_t side = 0;
   bool blocked = false;
   std::array<bool, 3> difficulty_flags{};  // read by 2 minus the configured difficulty

@@ -125,7 +125,7 @@ AimdData parse_aimd(const qv7assets::Ini& ini, const AimdResolver& unit_of) {
     t.reinforce = aimd_text::flag(ini.find(id, "Reinforce"));
     t.suicide = aimd_text::flag(ini.find(id, "Suicide"));
     t.tech_level = ini.get_int(id, "TechLevel", 0);
-    t.is_base_defense = aimd_text::flag(ini.find(id, "IsBaseDefense"));
+    t.base_defense = aimd_text::flag(ini.find(id, "IsBaseDefense"));
     const std::string_view waypoint = ini.find(id, "Waypoint");
     t.waypoint = waypoint.empty() ? -1 : waypoint_from_letter(waypoint);
     data.team_types.push_back(std::move(t));

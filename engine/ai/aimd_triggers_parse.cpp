@@ -49,7 +49,7 @@ bool decode_comparator(std::string_view text, TriggerComparator& out) {
   if (text.size() != aimd_format::kComparatorChars) return false;
   std::int32_t unused = 0;
   for (std::size_t g = 0; g < aimd_format::kComparatorChars / aimd_format::kComparatorGroupChars; ++g) {
-    std::int32_t& dest = g == 0 ? out.amount : g == 1 ? out.op : unused;
+    std::int32_t& dest = g == 0 ? out.count : g == 1 ? out.op : unused;
     if (!hex_dword(text, g * aimd_format::kComparatorGroupChars, dest)) return false;
   }
   return true;
@@ -73,7 +73,7 @@ void parse_ai_triggers(const qv7assets::Ini& ini, AimdData& data, const AimdReso
     t.name = std::string(f[0]);
     t.team1 = team_of(f[1]);
     if (t.team1 < 0) continue;
-    t.house = std::string(f[2]);
+    t.owner = std::string(f[2]);
     t.tech_level = aimd_text::to_int(f[3]);
     t.condition = aimd_text::to_int(f[4]);
     const std::string object = aimd_text::upper(f[5]);
@@ -92,7 +92,7 @@ void parse_ai_triggers(const qv7assets::Ini& ini, AimdData& data, const AimdReso
     t.weight = aimd_real(f[7]);
     t.min_weight = aimd_real(f[8]);
     t.max_weight = aimd_real(f[9]);
-    t.allowed = aimd_text::flag(f[10]);
+    t.usable = aimd_text::flag(f[10]);
     t.side = aimd_text::to_int(f[12]);
     t.blocked = aimd_text::flag(f[13]);
     t.team2 = team_of(f[14]);

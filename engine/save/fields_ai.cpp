@@ -36,7 +36,7 @@ QV7_SAVE_FIELDS(TeamType, 15);
 template <class A>
 void fields(A& ar, TeamType& t) {
   io_fields(ar, t.id, t.name, t.house, t.task_force, t.script, t.priority, t.max, t.full,
-            t.autocreate, t.aggressive, t.reinforce, t.suicide, t.tech_level, t.is_base_defense,
+            t.autocreate, t.aggressive, t.reinforce, t.suicide, t.tech_level, t.base_defense,
             t.waypoint);
 }
 QV7_SAVE_INSTANTIATE(TeamType);
@@ -44,16 +44,16 @@ QV7_SAVE_INSTANTIATE(TeamType);
 QV7_SAVE_FIELDS(TriggerComparator, 2);
 template <class A>
 void fields(A& ar, TriggerComparator& c) {
-  io_fields(ar, c.amount, c.op);
+  io_fields(ar, c.count, c.op);
 }
 QV7_SAVE_INSTANTIATE(TriggerComparator);
 
 QV7_SAVE_FIELDS(AITriggerType, 18);
 template <class A>
 void fields(A& ar, AITriggerType& t) {
-  io_fields(ar, t.id, t.name, t.team1, t.team2, t.house, t.tech_level, t.condition, t.object_kind,
+  io_fields(ar, t.id, t.name, t.team1, t.team2, t.owner, t.tech_level, t.condition, t.object_kind,
             t.object_type, t.comparator, t.weight, t.min_weight, t.max_weight,
-            t.allowed, t.side, t.blocked, t.difficulty_flags, t.enabled);
+            t.usable, t.side, t.blocked, t.difficulty_flags, t.enabled);
 }
 QV7_SAVE_INSTANTIATE(AITriggerType);
 
@@ -67,8 +67,8 @@ QV7_SAVE_INSTANTIATE(AimdData);
 QV7_SAVE_FIELDS(AiCatalog, 12);
 template <class A>
 void fields(A& ar, AiCatalog& c) {
-  io_fields(ar, c.const_yard, c.power, c.refinery, c.barracks, c.war_factory, c.radar, c.base_defenses,
-            c.wall, c.tech_center, c.superweapons, c.naval_yard, c.naval_yard_adjacency);
+  io_fields(ar, c.const_yard, c.power_plant, c.refinery, c.barracks, c.war_factory, c.radar, c.base_defenses,
+            c.concrete_wall, c.tech_center, c.superweapon_buildings, c.naval_yard, c.naval_yard_adjacency);
 }
 QV7_SAVE_INSTANTIATE(AiCatalog);
 
@@ -87,8 +87,8 @@ QV7_SAVE_INSTANTIATE(AiRules);
 QV7_SAVE_FIELDS(DifficultyMods, 8);
 template <class A>
 void fields(A& ar, DifficultyMods& m) {
-  io_fields(ar, m.cost, m.time_mult, m.build_delay, m.build_slowdown, m.defense_target,
-            m.firepower, m.rof, m.repair_delay);
+  io_fields(ar, m.cost_mult, m.time_mult, m.build_delay, m.build_slowdown, m.defense_target,
+            m.fire_power, m.rof, m.repair_delay);
 }
 QV7_SAVE_INSTANTIATE(DifficultyMods);
 
@@ -105,17 +105,17 @@ template <class A>
 void fields(A& ar, AiTeamConfig& c) {
   io_fields(ar, c.enabled, c.aimd, c.unit_types, c.infantry_factories, c.vehicle_factories,
             c.naval_factories, c.waypoints, c.country, c.aimd_building_types, c.building_roles,
-            c.harvesters_per_refinery, c.rules, c.triggers_enabled, c.side, c.tech_level);
+            c.harvesters_per_refinery, c.team_rules, c.triggers_enabled, c.trigger_side, c.house_level);
 }
 QV7_SAVE_INSTANTIATE(AiTeamConfig);
 
 QV7_SAVE_FIELDS(AiHouseConfig, 17);
 template <class A>
 void fields(A& ar, AiHouseConfig& c) {
-  io_fields(ar, c.difficulty, c.catalog, c.rules, c.mods, c.building_types, c.buildup_total,
-            c.groups, c.build_speed, c.low_power_mod, c.start_credits, c.teams,
+  io_fields(ar, c.difficulty, c.catalog, c.rules, c.mods, c.building_types, c.buildup_durations,
+            c.prerequisite_groups, c.build_speed, c.low_power_penalty, c.start_credits, c.team,
             c.multiple_factory, c.fire_superweapons, c.virtual_purifiers, c.hate_delays,
-            c.auto_deploy_delay, c.to_protect);
+            c.auto_deploy_delay, c.protect_flags);
 }
 QV7_SAVE_INSTANTIATE(AiHouseConfig);
 

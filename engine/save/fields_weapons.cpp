@@ -67,14 +67,14 @@ void fields(A& ar, UnitCombat& c) {
   // locomotion settings are saved away from their places in memory.
   io_fields(ar, c.strength, c.inf_death, c.prone_damage, c.armor, c.image, c.damage, c.rof,
             c.range, c.verses, c.cell_spread, c.percent_at_max, c.affects_allies, c.primary_projectile,
-            c.rot, c.has_turret, c.move_speed, c.speed_type, c.auto_crush, c.infantry,
+            c.rot, c.has_turret, c.speed, c.speed_type, c.auto_crush, c.infantry,
             c.terrain_speed, c.vehicle, c.passengers, c.size_limit, c.size, c.flier,
             c.flight_level, c.climb_rate, c.descent_rate, c.cruise_speed, c.air_turn_rate,
             c.balloon_hover, c.omni_fire, c.naval, c.move_class, c.initial_rank, c.sight,
             c.cost, c.trainable, c.dont_score, c.self_healing, c.crate_goodie);
-  io_fields(ar, c.veteran_abilities, c.elite_abilities, c.speed, c.has_elite_primary,
+  io_fields(ar, c.veteran_abilities, c.elite_abilities, c.rules_speed, c.has_elite_stats,
             c.elite_stats, c.secondary, c.elite_secondary, c.primary_aa, c.primary_ag,
-            c.elite_projectile, c.has_elite_projectile, c.deploy_fire, c.deployed_weapon,
+            c.elite_projectile, c.has_elite_primary, c.deploy_fire, c.deployed_weapon,
             c.crusher, c.crushable, c.deploys_into, c.primary_bridges, c.occupier, c.occupy_weapon,
             c.elite_occupy_weapon, c.shrapnel_count, c.shrapnel_damage, c.shrapnel_range,
             c.shrapnel_verses, c.disguise_when_still, c.an_type, c.w6, c.targeting);

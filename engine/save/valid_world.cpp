@@ -136,14 +136,14 @@ const char* loaded_building_reason(const World& w, const Building& b, const Load
 const char* loaded_ai_config_reason(const AiHouseConfig& cfg) {
   if (cfg.difficulty < 0 || cfg.difficulty > 2) return "difficulty";
   const auto buildings = static_cast<std::int64_t>(cfg.building_types.size());
-  const auto units = static_cast<std::int64_t>(cfg.teams.unit_types.size());
+  const auto units = static_cast<std::int64_t>(cfg.team.unit_types.size());
   const AiCatalog& cat = cfg.catalog;
-  for (std::int32_t v : {cat.const_yard, cat.power, cat.refinery, cat.barracks, cat.war_factory,
-                         cat.radar, cat.wall, cat.tech_center, cat.naval_yard})
+  for (std::int32_t v : {cat.const_yard, cat.power_plant, cat.refinery, cat.barracks, cat.war_factory,
+                         cat.radar, cat.concrete_wall, cat.tech_center, cat.naval_yard})
     if (!loaded_index(v, buildings)) return "building index";
-  const AiTeamConfig& t = cfg.teams;
+  const AiTeamConfig& t = cfg.team;
   for (const std::vector<std::int32_t>* list :
-       {&cat.base_defenses, &cat.superweapons, &t.infantry_factories, &t.vehicle_factories,
+       {&cat.base_defenses, &cat.superweapon_buildings, &t.infantry_factories, &t.vehicle_factories,
         &t.naval_factories, &t.aimd_building_types})
     if (!loaded_list(*list, buildings)) return "building index";
   const AimdData& aimd = t.aimd;
@@ -179,7 +179,7 @@ const char* loaded_links_reason(const World& w, const LoadedCounts& c) {
     for (const PlannedNode& node : rec.base.nodes)
       if (!loaded_index(node.building, c.buildings) || !loaded_index(node.type, ai_types))
         return "base plan";
-    const auto team_types = static_cast<std::int64_t>(rec.config.teams.aimd.team_types.size());
+    const auto team_types = static_cast<std::int64_t>(rec.config.team.aimd.team_types.size());
     for (const TeamInstance& team : rec.teams)
       if (!loaded_list(team.members, c.units) || !loaded_index(team.type, team_types))
         return "team member";

@@ -10,12 +10,12 @@ DifficultyMods difficulty_mods(AiDifficulty d, const std::array<DifficultyGroupR
   const int level = std::clamp(d, 0, 2);
   const DifficultyGroupRaw& g = groups[static_cast<std::size_t>(2 - level)];
   DifficultyMods m;
-  m.cost = g.cost;
+  m.cost_mult = g.cost;
   m.time_mult = 1.0;
   m.build_delay = g.build_delay;
   m.build_slowdown = g.build_slowdown;
   m.defense_target = kAiDefenseTarget[static_cast<std::size_t>(level)];
-  m.firepower = g.firepower;
+  m.fire_power = g.firepower;
   m.rof = g.rof;
   m.repair_delay = g.repair_delay;
   return m;

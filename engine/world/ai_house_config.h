@@ -34,15 +34,15 @@ inline constexpr std::array<double, 3> kDifficultyRepairDelayMin = {0.02, 0.02, 
 // Buildings by role, as roster indices (-1 none).
 struct AiCatalog {
   std::int32_t const_yard = -1;
-  std::int32_t power = -1;
+  std::int32_t power_plant = -1;
   std::int32_t refinery = -1;
   std::int32_t barracks = -1;
   std::int32_t war_factory = -1;
   std::int32_t radar = -1;
   std::vector<std::int32_t> base_defenses;
-  std::int32_t wall = -1;
+  std::int32_t concrete_wall = -1;
   std::int32_t tech_center = -1;
-  std::vector<std::int32_t> superweapons;
+  std::vector<std::int32_t> superweapon_buildings;
   std::int32_t naval_yard = -1;
   std::int32_t naval_yard_adjacency = 20;
   friend bool operator==(const AiCatalog&, const AiCatalog&) = default;
@@ -92,12 +92,12 @@ struct DifficultyGroupRaw {
 };
 
 struct DifficultyMods {
-  double cost = 1.0;
+  double cost_mult = 1.0;
   double time_mult = 1.0;
   double build_delay = 0.03;  // minutes between base thinks
   bool build_slowdown = false;
   std::int32_t defense_target = 0;
-  double firepower = 1.0;
+  double fire_power = 1.0;
   double rof = 1.0;
   double repair_delay = 0.02;  // minutes between repair decisions
   friend bool operator==(const DifficultyMods&, const DifficultyMods&) = default;
@@ -133,10 +133,10 @@ struct AiTeamConfig {
   std::vector<std::int32_t> aimd_building_types;  // rules [BuildingTypes] position -> roster index
   std::vector<std::uint8_t> building_roles;     // per roster building, kAiRole* bits
   std::int32_t harvesters_per_refinery = 0;
-  AiTeamRules rules;
+  AiTeamRules team_rules;
   bool triggers_enabled = false;
-  std::int32_t side = 0;  // 1 Allied, 2 Soviet
-  std::int32_t tech_level = 10;
+  std::int32_t trigger_side = 0;  // 1 Allied, 2 Soviet
+  std::int32_t house_level = 10;
   friend bool operator==(const AiTeamConfig&, const AiTeamConfig&) = default;
 };
 
@@ -146,18 +146,18 @@ struct AiHouseConfig {
   AiRules rules;
   DifficultyMods mods;
   std::vector<BuildingTypeDef> building_types;
-  std::vector<double> buildup_total;
-  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  std::vector<double> buildup_durations;
+  std::vector<std::pair<std::string, std::vector<std::string>>> prerequisite_groups;
   double build_speed = 0.7;
-  double low_power_mod = 1.0;
+  double low_power_penalty = 1.0;
   double start_credits = 0;
-  AiTeamConfig teams;
+  AiTeamConfig team;
   double multiple_factory = 1.0;
   bool fire_superweapons = true;
   std::int32_t virtual_purifiers = 0;
   std::int32_t hate_delays = -1;
   std::int32_t auto_deploy_delay = -1;
-  std::vector<std::uint8_t> to_protect;  // per unit type of `teams`
+  std::vector<std::uint8_t> protect_flags;  // per building type of `building_types`
   friend bool operator==(const AiHouseConfig&, const AiHouseConfig&) = default;
 };
 

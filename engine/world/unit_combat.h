@@ -43,7 +43,7 @@ struct UnitCombat {
   ProjectileSpec primary_projectile;
   std::int32_t rot = 0;        // set by the callers that build vehicles
   bool has_turret = false;     // set by the callers that build vehicles
-  double move_speed = 0;       // cells per second on the ground
+  double speed = 0;            // cells per second on the ground
   bool vehicle = false;        // holds a whole cell rather than an infantry spot
   std::int32_t passengers = 0;
   std::int32_t size_limit = 0;
@@ -67,15 +67,15 @@ struct UnitCombat {
   bool crate_goodie = false;
   std::uint32_t veteran_abilities = 0;
   std::uint32_t elite_abilities = 0;
-  std::int32_t speed = 0;  // the raw rules Speed
-  bool has_elite_primary = false;
+  std::int32_t rules_speed = 0;  // the raw rules Speed
+  bool has_elite_stats = false;
   WeaponStats elite_stats;
   WeaponSlot secondary;
   WeaponSlot elite_secondary;
   bool primary_aa = false;
   bool primary_ag = true;
   ProjectileSpec elite_projectile;
-  bool has_elite_projectile = false;
+  bool has_elite_primary = false;
   bool deploy_fire = false;
   std::int32_t deployed_weapon = 1;  // 0 primary, 1 secondary
   bool crusher = false;

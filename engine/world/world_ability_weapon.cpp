@@ -27,7 +27,7 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
     if (is_elite(u.vet.value) && u.ability.gunner) use = &elite_version(u.ability, spec);
     const bool computer = ai_enabled(u.owner);
     const double firepower =
-        computer ? ai_houses_[static_cast<std::size_t>(u.owner)].config.mods.firepower : 1.0;
+        computer ? ai_houses_[static_cast<std::size_t>(u.owner)].config.mods.fire_power : 1.0;
     const double rate = computer ? ai_houses_[static_cast<std::size_t>(u.owner)].config.mods.rof : 1.0;
     u.damage = use->damage;
     if (use->damage > 0)

@@ -44,7 +44,7 @@ void World::ai_note_damage(bool is_building, int victim, int house, int damage) 
     if (ai_enabled(owner)) {
       const HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(owner)];
       const int type = ai_unit_type_of(rec, victim);
-      if (type >= 0) value = rec.config.teams.unit_types[static_cast<std::size_t>(type)].cost;
+      if (type >= 0) value = rec.config.team.unit_types[static_cast<std::size_t>(type)].cost;
     }
   }
   if (!ai_enabled(owner)) return;

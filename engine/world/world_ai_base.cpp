@@ -98,7 +98,7 @@ bool World::ai_footprint_ok(int house, const AiHouseConfig& cfg, int type, int x
   const BuildingTypeDef& t = cfg.building_types[static_cast<std::size_t>(type)];
   const PlacementArea area{&passable_, grid_w_, grid_h_};
   if (!build_static_.empty()) {
-    const BuildMask mask{&build_static_, &ore_, type == cfg.catalog.wall};
+    const BuildMask mask{&build_static_, &ore_, type == cfg.catalog.concrete_wall};
     if (!placement_check(x, y, t.foundation_w, t.foundation_h, house, t.adjacent, area, occ_, buildings_, true,
                          nullptr, &mask, nullptr)
              .ok)
@@ -259,7 +259,7 @@ void World::ai_step_house(int house, double dt) {
   base.think_clock = 0;
   base.think_delay = std::max(60 * cfg.mods.build_delay, ((ai_rand(base.rng) % 7) + 106) / 15.0);
   if (ai_wallet(house) < cfg.rules.credit_reserve) ai_sell_damaged(house, rec);
-  if (cfg.teams.enabled) ai_raise_money(house, rec);
+  if (cfg.team.enabled) ai_raise_money(house, rec);
   if (cfg.fire_superweapons) ai_try_fire_superweapon(house, rec);
   if (yard) ai_start_next_building(house, rec);
 }
@@ -270,7 +270,7 @@ void World::ai_tick_production(int house, HouseAiRec& rec, double dt) {
   if (house >= 0 && static_cast<std::size_t>(house) < blackout_frames_.size() &&
       blackout_frames_[static_cast<std::size_t>(house)] > 0)
     power.output = 0;
-  const double speed = build_speed_multiplier(power, cfg.low_power_mod);
+  const double speed = build_speed_multiplier(power, cfg.low_power_penalty);
   std::array<double, 4> f = {1.0, 1.0, 1.0, 1.0};
   const double m = cfg.multiple_factory;
   if (m > 0 && m < 1) {
@@ -280,8 +280,8 @@ void World::ai_tick_production(int house, HouseAiRec& rec, double dt) {
     for (const Building& s : buildings_) {
       if (!ai_standing_own(s, house) || s.state != kBuildingComplete) continue;
       if (ai_base_is_conyard(cfg, s.type)) ++c;
-      if (ai_base_type_in(cfg.teams.infantry_factories, s.type)) ++b;
-      if (ai_base_type_in(cfg.teams.vehicle_factories, s.type)) ++w;
+      if (ai_base_type_in(cfg.team.infantry_factories, s.type)) ++b;
+      if (ai_base_type_in(cfg.team.vehicle_factories, s.type)) ++w;
     }
     if (c > 1) f[0] = f[1] = om::ipow(1 / m, c - 1);
     if (b > 1) f[2] = om::ipow(1 / m, b - 1);
@@ -352,12 +352,12 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
   const int cat = ai_base_type_in(cfg.catalog.base_defenses, type) ? 1 : 0;
   ProductionState& q = econ_slot(house).queues[cat];
   if (q.busy() || base.queue_node[static_cast<std::size_t>(cat)] != -1) return;
-  if (!can_start(q, type, cfg.building_types, buildings_, house, cfg.groups, true)) return;
+  if (!can_start(q, type, cfg.building_types, buildings_, house, cfg.prerequisite_groups, true)) return;
 
   PlannedNode& node = base.nodes[index];
   if (!node.rebuild && node.x == 0 && node.y == 0) {
     Cellxy cell{-1, -1};
-    if (type == cfg.catalog.wall) cell = ai_wall_cell(house, rec, type);
+    if (type == cfg.catalog.concrete_wall) cell = ai_wall_cell(house, rec, type);
     if (cell.x < 0) {
       cell = find_build_location(view, cat == 1,
                                  [&](std::int32_t x, std::int32_t y) { return ai_cell_ok(house, rec, type, x, y); });
@@ -376,7 +376,7 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
 
   const BuildingTypeDef& t = cfg.building_types[static_cast<std::size_t>(type)];
   const double p = t.own_cost >= 1 ? t.own_cost : t.cost;
-  const std::int64_t raw = om::ftol(p * cfg.mods.cost);
+  const std::int64_t raw = om::ftol(p * cfg.mods.cost_mult);
   const int price = static_cast<int>(std::clamp<std::int64_t>(raw, 1, std::numeric_limits<int>::max()));
   ai_spread_wallet(house);
   ProductionState& qs = econ_slot(house).queues[cat];
@@ -430,8 +430,8 @@ bool World::ai_place_ready(int house, HouseAiRec& rec, int cat) {
         it->y = cell.y;
       }
       const BuildingTypeDef& t = cfg.building_types[static_cast<std::size_t>(type)];
-      const double buildup = static_cast<std::size_t>(type) < cfg.buildup_total.size()
-                                 ? cfg.buildup_total[static_cast<std::size_t>(type)]
+      const double buildup = static_cast<std::size_t>(type) < cfg.buildup_durations.size()
+                                 ? cfg.buildup_durations[static_cast<std::size_t>(type)]
                                  : 0.0;
       const int b = add_building(type, it->x, it->y, t.foundation_w, t.foundation_h, house, t.strength, t.armor,
                                  buildup, false, t.sight, t.spy_sat);

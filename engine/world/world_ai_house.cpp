@@ -42,7 +42,7 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   const auto stream = static_cast<std::uint32_t>(house);
   base.rng = session_stream_seed(kAiSeedDefault, stream + 1);
   rec.team_seed = session_stream_seed(kAiSeedDefault, stream + 101);
-  rec.triggers = make_trigger_state(rec.config.teams.aimd);
+  rec.triggers = make_trigger_state(rec.config.team.aimd);
   base.difficulty = rec.config.difficulty;
 
   HouseEcon& econ = econ_slot(house);

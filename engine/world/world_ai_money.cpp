@@ -84,7 +84,7 @@ void World::ai_sell_damaged(int house, HouseAiRec& rec) {
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
     if (t != nullptr && t->construction_yard) continue;
     const std::uint32_t r = ai_rand(rec.base.rng);
-    if (static_cast<std::int64_t>(r % kAiSaleDraw) < cfg.teams.tech_level &&
+    if (static_cast<std::int64_t>(r % kAiSaleDraw) < cfg.team.house_level &&
         begin_sell(static_cast<int>(i), house, false))
       return;
   }
@@ -113,7 +113,7 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
     if (ai_money_type(cfg.building_types, building) == nullptr) return;
   } else {
     base.wanted_building = -1;
-    const auto& roster = cfg.teams.unit_types;
+    const auto& roster = cfg.team.unit_types;
     for (std::size_t k = 0; k < roster.size() && unit < 0; ++k)
       if (roster[k].harvester) unit = static_cast<std::int32_t>(k);
     if (unit < 0) return;
@@ -122,8 +122,8 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   if (building >= 0 && e.queues[0].item == building) return;
   if (unit >= 0 && e.queues[3].item == unit) return;
   const double cost = building >= 0 ? cfg.building_types[static_cast<std::size_t>(building)].cost
-                                    : cfg.teams.unit_types[static_cast<std::size_t>(unit)].cost;
-  const double price = cost * cfg.mods.cost;
+                                    : cfg.team.unit_types[static_cast<std::size_t>(unit)].cost;
+  const double price = cost * cfg.mods.cost_mult;
   const double credits = ai_wallet(house);
   if (!(price > 0 && price > credits)) return;
   if (building >= 0)
@@ -173,7 +173,7 @@ int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const 
   if (t->construction_yard) return r.sw_value_con_yard;
   if (t->factory_kind == 2) return r.sw_value_war_factory;
   if (t->power > 0) return r.sw_value_power;
-  const auto& roles = rec.config.teams.building_roles;
+  const auto& roles = rec.config.team.building_roles;
   if (static_cast<std::size_t>(b.type) < roles.size() && (roles[static_cast<std::size_t>(b.type)] & kAiRoleBaseDefense))
     return r.sw_value_base_defense;
   if (t->name == "GATECH" || t->name == "NATECH" || t->name == "YATECH") return r.sw_value_tech_center;
@@ -196,7 +196,7 @@ int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
 }
 
 bool World::ai_quarry_admits_building(const HouseAiRec& rec, int quarry, const Building& b) const {
-  const auto& roles = rec.config.teams.building_roles;
+  const auto& roles = rec.config.team.building_roles;
   const std::uint8_t role =
       b.type >= 0 && static_cast<std::size_t>(b.type) < roles.size() ? roles[static_cast<std::size_t>(b.type)] : 0;
   switch (quarry) {

@@ -22,7 +22,7 @@ bool ai_produce_deploys(const UnitTypeDef& u) { return !u.combat.deploys_into.em
 
 bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   const AiHouseConfig& cfg = rec.config;
-  const AiTeamConfig& tc = cfg.teams;
+  const AiTeamConfig& tc = cfg.team;
   if (k < 0 || static_cast<std::size_t>(k) >= tc.unit_types.size()) return false;
   const UnitTypeDef& def = tc.unit_types[static_cast<std::size_t>(k)];
   const int cat = def.kind == kUnitKindInfantry ? 2 : 3;
@@ -33,12 +33,12 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
     for (std::size_t i = 0; i < units_.size() && !spare; ++i)
       spare = units_[i].alive_not_dying() && units_[i].owner == house &&
               ai_unit_type_of(rec, static_cast<int>(i)) == k && !ai_in_team(rec, static_cast<int>(i));
-    if (build_slowdown_blocks(tc.rules, spare)) return false;
+    if (build_slowdown_blocks(tc.team_rules, spare)) return false;
   }
   if (!can_start_unit(econ_slot(house).queues[cat], k, tc.unit_types, buildings_, cfg.building_types, house,
-                      cfg.groups, true))
+                      cfg.prerequisite_groups, true))
     return false;
-  const std::int64_t raw = om::ftol(def.cost * cfg.mods.cost);
+  const std::int64_t raw = om::ftol(def.cost * cfg.mods.cost_mult);
   const int price = static_cast<int>(std::clamp<std::int64_t>(raw, 1, std::numeric_limits<int>::max()));
   ai_spread_wallet(house);
   ProductionState& q = econ_slot(house).queues[cat];
@@ -50,7 +50,7 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
 
 void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
   const AiHouseConfig& cfg = rec.config;
-  const AiTeamConfig& tc = cfg.teams;
+  const AiTeamConfig& tc = cfg.team;
   const auto& roster = tc.unit_types;
   const double credits = ai_wallet(house);
   const bool yard = ai_has_conyard(house, cfg);
@@ -62,10 +62,10 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
     const BuildChoice c = next_build(copy, view, cfg.catalog, cfg.building_types, cfg.rules, cfg.mods);
     const std::int32_t t = c.type >= 0 ? c.type : c.waiting_type;
     const AiCatalog& cat = cfg.catalog;
-    const bool key = t >= 0 && (t == cat.power || t == cat.refinery || t == cat.barracks || t == cat.war_factory ||
-                                t == cat.radar);
+    const bool key = t >= 0 && (t == cat.power_plant || t == cat.refinery || t == cat.barracks ||
+                                t == cat.war_factory || t == cat.radar);
     if (key && yard && static_cast<std::size_t>(t) < cfg.building_types.size() && !econ_slot(house).queues[0].busy())
-      reserve = cfg.building_types[static_cast<std::size_t>(t)].cost * cfg.mods.cost;
+      reserve = cfg.building_types[static_cast<std::size_t>(t)].cost * cfg.mods.cost_mult;
   }
 
   std::vector<std::int64_t> need(roster.size(), 0);
@@ -92,12 +92,12 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
     if (need[k] <= 0) continue;
     const UnitTypeDef& u = roster[k];
     const bool inf = u.kind == kUnitKindInfantry;
-    const bool rich = inf && credits > tc.rules.infantry_reserve;
-    if (!rich && u.cost * cfg.mods.cost + tc.rules.credit_reserve + reserve > credits) continue;
+    const bool rich = inf && credits > tc.team_rules.infantry_reserve;
+    if (!rich && u.cost * cfg.mods.cost_mult + tc.team_rules.credit_reserve + reserve > credits) continue;
     const std::vector<std::int32_t>& factories = inf ? tc.infantry_factories : tc.vehicle_factories;
     if (!ai_owns_active(house, factories)) continue;
     if (!can_start_unit(econ_slot(house).queues[inf ? 2 : 3], static_cast<int>(k), roster, buildings_,
-                        cfg.building_types, house, cfg.groups, true))
+                        cfg.building_types, house, cfg.prerequisite_groups, true))
       continue;
     int& choice = inf ? infantry : vehicle;
     if (choice < 0 || need[k] > need[static_cast<std::size_t>(choice)]) choice = static_cast<int>(k);
@@ -112,9 +112,9 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
   if (!has_yard && !yard_coming && ai_owns_active(house, tc.vehicle_factories)) {
     for (std::size_t k = 0; k < roster.size(); ++k) {
       if (!ai_produce_deploys(roster[k])) continue;
-      if (roster[k].cost * cfg.mods.cost + tc.rules.credit_reserve > credits) break;
+      if (roster[k].cost * cfg.mods.cost_mult + tc.team_rules.credit_reserve > credits) break;
       if (can_start_unit(econ_slot(house).queues[3], static_cast<int>(k), roster, buildings_, cfg.building_types,
-                         house, cfg.groups, true)) {
+                         house, cfg.prerequisite_groups, true)) {
         vehicle = static_cast<int>(k);
         break;
       }
@@ -132,8 +132,8 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
     if (static_cast<std::int64_t>(harvesters) >= std::int64_t{tc.harvesters_per_refinery} * refineries) return false;
     for (std::size_t k = 0; k < roster.size(); ++k) {
       const UnitTypeDef& u = roster[k];
-      if (!u.harvester || u.cost * cfg.mods.cost + tc.rules.credit_reserve > ai_wallet(house)) continue;
-      if (!prerequisites_met(u.prerequisites, buildings_, cfg.building_types, house, cfg.groups)) continue;
+      if (!u.harvester || u.cost * cfg.mods.cost_mult + tc.team_rules.credit_reserve > ai_wallet(house)) continue;
+      if (!prerequisites_met(u.prerequisites, buildings_, cfg.building_types, house, cfg.prerequisite_groups)) continue;
       ai_start_unit(house, rec, static_cast<int>(k));
       return true;
     }

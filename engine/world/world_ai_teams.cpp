@@ -37,7 +37,7 @@ const AiTriggerState* World::ai_trigger_state(int house) const {
 bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
   ProductionState& q = econ_slot(house).queues[cat];
   if (!q.ready) return false;
-  const AiTeamConfig& tc = rec.config.teams;
+  const AiTeamConfig& tc = rec.config.team;
   const bool valid = q.item >= 0 && static_cast<std::size_t>(q.item) < tc.unit_types.size();
   std::vector<std::int32_t> airfields;
   const std::vector<std::int32_t>* factories = &tc.vehicle_factories;
@@ -101,7 +101,7 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
     }
     view.members.push_back(mv);
   }
-  view.waypoints = rec.config.teams.waypoints;
+  view.waypoints = rec.config.team.waypoints;
   const int transport = ai_team_transport(team);
   if (transport >= 0) {
     for (std::int32_t m : team.members) {
@@ -116,7 +116,7 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
   view.base_y = base.base_y;
   view.enemy_x = base.enemy_x;
   view.enemy_y = base.enemy_y;
-  const AimdData& aimd = rec.config.teams.aimd;
+  const AimdData& aimd = rec.config.team.aimd;
   if (team.state != kTeamRunning || team.type < 0 || static_cast<std::size_t>(team.type) >= aimd.team_types.size())
     return;
   const ScriptType& script =
@@ -152,7 +152,7 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
 
 void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& view) const {
   const AiHouseConfig& cfg = rec.config;
-  const std::size_t nu = cfg.teams.unit_types.size();
+  const std::size_t nu = cfg.team.unit_types.size();
   const std::size_t nb = cfg.building_types.size();
   view.own_units.assign(nu, 0);
   view.enemy_units.assign(nu, 0);
@@ -195,9 +195,9 @@ void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& 
   }
   view.credits = ai_wallet(house);
   view.difficulty = 2 - cfg.difficulty;
-  view.house_name = cfg.teams.country;
-  view.side = cfg.teams.side;
-  view.tech_level = cfg.teams.tech_level;
+  view.house_name = cfg.team.country;
+  view.side = cfg.team.trigger_side;
+  view.tech_level = cfg.team.house_level;
   view.charge_threshold = cfg.rules.minor_super_ready;
   view.iron_curtain_charge = -1;
   view.chronosphere_charge = -1;
@@ -209,7 +209,7 @@ void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& 
 
 void World::step_ai_teams(double dt) {
   for (std::size_t k = 0; k < ai_houses_.size(); ++k) {
-    if (!ai_houses_[k].enabled || !ai_houses_[k].config.teams.enabled) continue;
+    if (!ai_houses_[k].enabled || !ai_houses_[k].config.team.enabled) continue;
     ai_step_teams_of(static_cast<int>(k), dt);
   }
 }
@@ -217,7 +217,7 @@ void World::step_ai_teams(double dt) {
 void World::ai_step_teams_of(int house, double dt) {
   econ_slot(house);
   HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(house)];
-  const AiTeamConfig& tc = rec.config.teams;
+  const AiTeamConfig& tc = rec.config.team;
   const AimdData& aimd = tc.aimd;
 
   for (TeamInstance& t : rec.teams)
@@ -239,7 +239,7 @@ void World::ai_step_teams_of(int house, double dt) {
   ai_launch_unit_ready(house, rec, 3);
 
   rec.team_clock += 15 * dt;
-  if (rec.team_clock >= tc.rules.team_delay) {
+  if (rec.team_clock >= tc.team_rules.team_delay) {
     rec.team_clock = 0;
     ai_team_think(house, rec);
   }
@@ -261,7 +261,7 @@ void World::ai_step_teams_of(int house, double dt) {
     TeamInstance& t = rec.teams[i];
     TeamView view;
     ai_fill_team_view(house, rec, t, base, view);
-    const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.rules.release_unfilled);
+    const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.team_rules.release_unfilled);
     ai_execute_team_command_with(house, rec, t, cmd, &quarry_units);
     if (t.state == kTeamGathering || t.state == kTeamRunning) {
       ai_team_stuck_check(t, base, rec.team_seed, dt);
@@ -277,13 +277,13 @@ void World::ai_step_teams_of(int house, double dt) {
 
 void World::ai_team_think(int house, HouseAiRec& rec) {
   const AiHouseConfig& cfg = rec.config;
-  const AiTeamConfig& tc = cfg.teams;
+  const AiTeamConfig& tc = cfg.team;
   const AimdData& aimd = tc.aimd;
   std::vector<bool> buildable(tc.unit_types.size(), false);
   for (std::size_t k = 0; k < tc.unit_types.size(); ++k) {
     const UnitTypeDef& u = tc.unit_types[k];
     buildable[k] = u.tech_level > 0 &&
-                   prerequisites_met(u.prerequisites, buildings_, cfg.building_types, house, cfg.groups);
+                   prerequisites_met(u.prerequisites, buildings_, cfg.building_types, house, cfg.prerequisite_groups);
   }
   for (const IdleUnitView& v : ai_idle_units(house, rec))
     if (v.unit_type >= 0 && static_cast<std::size_t>(v.unit_type) < buildable.size())
@@ -307,16 +307,16 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
     rec.teams.push_back(t);
     ++rec.teams_created;
   };
-  rec.autocreate_clock += tc.rules.team_delay;
-  if (rec.autocreate_clock >= tc.rules.autocreate_time * 900) {
+  rec.autocreate_clock += tc.team_rules.team_delay;
+  if (rec.autocreate_clock >= tc.team_rules.autocreate_time * 900) {
     rec.autocreate_clock = 0;
     const std::int32_t type =
-        select_autocreate_team(aimd, tc.country, rec.teams, ai_wallet(house), tc.rules, rec.team_seed, &enabled);
+        select_autocreate_team(aimd, tc.country, rec.teams, ai_wallet(house), tc.team_rules, rec.team_seed, &enabled);
     if (type >= 0) add_team(type);
   }
 
   if (!tc.triggers_enabled || aimd.ai_trigger_types.empty() ||
-      static_cast<std::int64_t>(rec.teams.size()) >= tc.rules.team_cap)
+      static_cast<std::int64_t>(rec.teams.size()) >= tc.team_rules.team_cap)
     return;
   TriggerView view;
   ai_fill_trigger_view(house, rec, view);
@@ -324,7 +324,7 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
   const TriggerChoice choice = select_trigger(aimd, rec.triggers.weights, rec.teams, view, rec.triggers.seed);
   if (choice.team1 < 0) return;
   add_team(choice.team1);
-  if (choice.team2 >= 0 && static_cast<std::int64_t>(rec.teams.size()) < tc.rules.team_cap &&
+  if (choice.team2 >= 0 && static_cast<std::int64_t>(rec.teams.size()) < tc.team_rules.team_cap &&
       static_cast<std::size_t>(choice.team2) < aimd.team_types.size()) {
     const auto have = static_cast<std::uint32_t>(std::count_if(
         rec.teams.begin(), rec.teams.end(), [&](const TeamInstance& t) { return t.type == choice.team2; }));
@@ -389,8 +389,8 @@ void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint
 }
 
 void World::ai_close_team(HouseAiRec& rec, const TeamInstance& t) {
-  const AimdData& aimd = rec.config.teams.aimd;
-  if (rec.config.teams.triggers_enabled)
+  const AimdData& aimd = rec.config.team.aimd;
+  if (rec.config.team.triggers_enabled)
     for (std::size_t i = 0; i < aimd.ai_trigger_types.size(); ++i)
       if (aimd.ai_trigger_types[i].team1 == t.type)
         adjust_weight(rec.triggers, aimd, static_cast<std::int32_t>(i), t.succeeded);

@@ -76,7 +76,7 @@ void World::step_ai_unit_rules() {
 void World::w5_ai_pass() {
   for (std::size_t h = 0; h < ai_houses_.size(); ++h) {
     const HouseAiRec& rec = ai_houses_[h];
-    if (!rec.enabled || !rec.config.teams.enabled) continue;
+    if (!rec.enabled || !rec.config.team.enabled) continue;
     const int house = static_cast<int>(h);
     const BaseView view = make_ai_base_view(house, rec);
     if (view.buildings.empty()) continue;

@@ -26,7 +26,7 @@ void World::step_missions_w7() {
 
   for (const HouseAiRec& rec : ai_houses_) {
     if (!rec.enabled) continue;
-    const std::vector<TeamType>& types = rec.config.teams.aimd.team_types;
+    const std::vector<TeamType>& types = rec.config.team.aimd.team_types;
     for (const TeamInstance& team : rec.teams) {
       if (team.type < 0 || static_cast<std::size_t>(team.type) >= types.size()) continue;
       const TeamType& type = types[static_cast<std::size_t>(team.type)];
@@ -36,7 +36,7 @@ void World::step_missions_w7() {
         team_member[i] = 1;
         units_[i].tgt.acquire_moving_now = type.aggressive && !type.suicide;
         units_[i].tgt.suicide_team = type.suicide;
-        help_marks_[i] |= static_cast<std::uint8_t>(1u | (type.is_base_defense ? 2u : 0u));
+        help_marks_[i] |= static_cast<std::uint8_t>(1u | (type.base_defense ? 2u : 0u));
       }
     }
   }

@@ -43,7 +43,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.track_driven = p.terrain_speed;
   u.psionic_weapon = p.psionic_weapon;
   u.turn_rate = p.rot * 3840.0;
-  u.speed_cps = p.move_speed;
+  u.speed_cps = p.speed;
   u.passengers = p.passengers;
   u.size_limit = p.size_limit;
   u.size = p.size;
@@ -83,7 +83,7 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.active_aa = p.primary_aa;
   u.active_ag = p.primary_ag;
   u.projectile_elite = p.elite_projectile;
-  u.elite_primary = p.has_elite_primary;
+  u.elite_primary = p.has_elite_stats;
   u.can_deploy = p.deploy_fire;
   u.deployed_slot = p.deployed_weapon;
   u.primary_hits_bridges = p.primary_bridges;
@@ -99,13 +99,13 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.vet.self_heal = p.self_healing;
   u.vet.veteran_abilities = p.veteran_abilities;
   u.vet.elite_abilities = p.elite_abilities;
-  u.vet.base_speed = p.speed;
+  u.vet.base_speed = p.rules_speed;
   u.vet.primary = primary_stats(p);
-  u.vet.has_elite_primary = p.has_elite_primary;
+  u.vet.has_elite_primary = p.has_elite_stats;
   u.vet.elite_primary = p.elite_stats;
   u.vet.cost = p.cost;
   u.vet.base_sight = p.sight;
-  u.vet.base_speed_cps = p.move_speed;
+  u.vet.base_speed_cps = p.speed;
 }
 
 }  // namespace

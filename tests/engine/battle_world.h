@@ -87,7 +87,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   rifle.strength = 125;
   rifle.armor = "none";
   rifle.infantry = true;
-  rifle.move_speed = 1.2;
+  rifle.speed = 1.2;
   rifle.speed_type = kSpeedFoot;
   rifle.crushable = true;
   rifle.sight = 6;
@@ -124,7 +124,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.strength = 400;
   tank.armor = "heavy";
   tank.vehicle = true;
-  tank.move_speed = 1.8;
+  tank.speed = 1.8;
   tank.speed_type = kSpeedTrack;
   tank.terrain_speed = true;
   tank.rot = 6;
@@ -134,7 +134,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   tank.primary_projectile = k.shell;
   tank.secondary = battle_slot(25, 40, 6.5, k.missile);
   tank.secondary.anti_air = true;
-  tank.has_elite_primary = true;
+  tank.has_elite_stats = true;
   tank.elite_stats = battle_weapon(60, 45, 6);
   tank.elite_projectile = k.shell;
   tank.w7.turret = true;
@@ -150,7 +150,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   arty.primary_projectile = k.lob;
   arty.an_type.minimum_range = 3;
   arty.secondary = {};
-  arty.has_elite_primary = false;
+  arty.has_elite_stats = false;
   out.push_back(arty);
 
   UnitCombat flak = tank;  // instant flak that scatters and throws splinters
@@ -165,7 +165,7 @@ inline std::vector<UnitCombat> battle_profiles() {
   flak.primary_projectile = k.flak;
   flak.primary_aa = true;
   flak.secondary = battle_slot(30, 60, 6, k.shell);
-  flak.has_elite_primary = false;
+  flak.has_elite_stats = false;
   out.push_back(flak);
   return out;
 }

@@ -38,7 +38,7 @@ UnitCombat mcv_profile(const char* into = "YARD") {
   p.vehicle = true;
   p.strength = 1000;
   p.rot = 5;
-  p.move_speed = 3.0;
+  p.speed = 3.0;
   p.deploys_into = into;
   return p;
 }

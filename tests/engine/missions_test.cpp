@@ -269,8 +269,8 @@ TEST(CallForHelp, TeamMembersOutsideBaseDefenceAreNotRecruited) {
     HouseAiRec& rec = m.w.ai_houses_[kComputer];
     rec.enabled = true;
     TeamType type;
-    type.is_base_defense = base_defence;
-    rec.config.teams.aimd.team_types = {type};
+    type.base_defense = base_defence;
+    rec.config.team.aimd.team_types = {type};
     TeamInstance team;
     team.type = 0;
     team.members = {m.helpers[0]};

@@ -20,7 +20,7 @@ struct MoveWorld {
     UnitCombat p;
     p.image = "TANK";
     p.vehicle = true;
-    p.move_speed = speed;
+    p.speed = speed;
     p.rot = rot;
     p.strength = 100;
     world.add_combat_unit(x, y, owner, p);
@@ -31,7 +31,7 @@ struct MoveWorld {
     p.image = "GI";
     p.infantry = true;
     p.crushable = true;
-    p.move_speed = speed;
+    p.speed = speed;
     p.strength = 50;
     world.add_combat_unit(x, y, owner, p);
     return static_cast<int>(world.units_.size()) - 1;

@@ -162,13 +162,13 @@ std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
   tank.strength = 300;
   tank.vehicle = true;
   tank.crusher = true;
-  tank.move_speed = 1.5;
+  tank.speed = 1.5;
   tank.speed_type = kSpeedTrack;
   UnitCombat rifle;
   rifle.strength = 100;
   rifle.infantry = true;
   rifle.crushable = true;
-  rifle.move_speed = 1.0;
+  rifle.speed = 1.0;
   rifle.speed_type = kSpeedFoot;
   std::vector<std::int32_t> groups[2];
   for (int house = 0; house < 2; ++house)
@@ -213,7 +213,7 @@ std::vector<std::uint64_t> play_chasing_crowds(bool whole) {
   rifle.armor = "none";
   rifle.infantry = true;
   rifle.crushable = true;
-  rifle.move_speed = 1.0;
+  rifle.speed = 1.0;
   rifle.speed_type = kSpeedFoot;
   rifle.sight = 6;
   WeaponStats gun;
@@ -229,7 +229,7 @@ std::vector<std::uint64_t> play_chasing_crowds(bool whole) {
   tank.crushable = false;
   tank.vehicle = true;
   tank.crusher = true;
-  tank.move_speed = 1.5;
+  tank.speed = 1.5;
   tank.speed_type = kSpeedTrack;
   std::vector<std::int32_t> raiders[2];
   for (int house = 0; house < 2; ++house)

@@ -154,8 +154,8 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
   p.veteran_abilities = (1u << static_cast<int>(Ability::Firepower)) |
                         (1u << static_cast<int>(Ability::Rof)) |
                         (1u << static_cast<int>(Ability::Crusher));
-  p.speed = 50;
-  p.move_speed = 2.0;
+  p.rules_speed = 50;
+  p.speed = 2.0;
   p.sight = 5;
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
@@ -255,7 +255,7 @@ TEST_F(GunnerVetWorld, EliteTakesTheEliteEntryElseThePlainOne) {
 TEST_F(GunnerVetWorld, ComputerPlayerFactorsOnlyForComputerHouses) {
   w.ai_houses_.resize(2);
   w.ai_houses_[1].enabled = true;
-  w.ai_houses_[1].config.mods.firepower = 2.0;
+  w.ai_houses_[1].config.mods.fire_power = 2.0;
   w.ai_houses_[1].config.mods.rof = 0.5;
   Unit& human = gunner(1.0f, {});
   w.set_house_handicap(0, 3.0, 2.0);  // a campaign handicap leaves the passenger weapon alone

@@ -36,11 +36,11 @@ TEST_F(TypesFixture, InfantryIsResolvedOnceWithItsSpeedRule) {
   const qv7engine::UnitCombat* e1 = types.unit("e1");
   ASSERT_NE(e1, nullptr);
   EXPECT_EQ(types.unit("E1"), e1);
-  EXPECT_DOUBLE_EQ(e1->move_speed, 10 * 15.0 / 256);
+  EXPECT_DOUBLE_EQ(e1->speed, 10 * 15.0 / 256);
   EXPECT_FALSE(e1->vehicle);
   EXPECT_EQ(e1->strength, 125);
   ASSERT_NE(types.unit("E3"), nullptr);
-  EXPECT_DOUBLE_EQ(types.unit("E3")->move_speed, 14.94140625);
+  EXPECT_DOUBLE_EQ(types.unit("E3")->speed, 14.94140625);
   EXPECT_EQ(types.units.size(), 2u);
 }
 

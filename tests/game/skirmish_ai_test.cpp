@@ -77,7 +77,7 @@ TEST(AiConfig, RulesNumbersAndDifficultyLists) {
   EXPECT_EQ(easy.rules.sw_value_con_yard, 30);
   EXPECT_EQ(easy.rules.sw_value_power, 100);
   EXPECT_EQ(easy.mods.defense_target, 9);
-  EXPECT_EQ(easy.catalog.superweapons, (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(easy.catalog.superweapon_buildings, (std::vector<std::int32_t>{1}));
   const AiHouseConfig medium = make_ai_config(a, d.rules, 1, 100, 1, "Russians");
   EXPECT_EQ(medium.rules.sw_value_con_yard, 20);
   EXPECT_EQ(medium.mods.defense_target, 5);
@@ -110,8 +110,8 @@ TEST(AiTeamConfig, WaypointsFactoriesAndLogLines) {
   EXPECT_EQ(t.vehicle_factories, (std::vector<std::int32_t>{0}));
   EXPECT_EQ(t.waypoints[3], (Cellxy{1, 2}));
   EXPECT_EQ(t.waypoints.size(), 32u);
-  EXPECT_EQ(t.rules.team_delay, 3500);
-  EXPECT_TRUE(t.rules.build_slowdown);
+  EXPECT_EQ(t.team_rules.team_delay, 3500);
+  EXPECT_TRUE(t.team_rules.build_slowdown);
 }
 
 TEST(AiTeamConfig, BuildingMapsAndRoles) {
@@ -142,8 +142,8 @@ TEST(AiSlotConfig, CreditBonusAndSlotValues) {
     const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
     EXPECT_DOUBLE_EQ(cfg.start_credits, credits) << difficulty;
     EXPECT_EQ(cfg.hate_delays, 0);
-    EXPECT_TRUE(cfg.teams.rules.release_unfilled);
-    EXPECT_EQ(cfg.teams.side, 2);
+    EXPECT_TRUE(cfg.team.team_rules.release_unfilled);
+    EXPECT_EQ(cfg.team.trigger_side, 2);
   }
   EXPECT_NE(err.out.str().find("[ai] slot side=Soviet country=Russians diff=0 roster=0 teams=0 triggers=0"),
             std::string::npos);
@@ -162,7 +162,7 @@ TEST(AiSlotConfig, ProtectFlagsFollowTheBuildingTable) {
   slot.side = 1;
   slot.computer = true;
   const AiHouseConfig cfg = make_ai_slot_config(slot, 10000, a, d.rules, d.ini, roster, aimd, 5, 5, nullptr);
-  EXPECT_EQ(cfg.to_protect, (std::vector<std::uint8_t>{0, 1, 0}));
+  EXPECT_EQ(cfg.protect_flags, (std::vector<std::uint8_t>{0, 1, 0}));
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST_F(StartForce, ArmingKeepsBuildupTimesTheSkirmishSwitchAndVehicleUndeploysOn
   EXPECT_TRUE(mcv.vehicle);
   EXPECT_EQ(mcv.rot, 5);
   EXPECT_FALSE(mcv.has_turret);
-  EXPECT_EQ(mcv.move_speed, 15 * 15.0 / 256);
+  EXPECT_EQ(mcv.speed, 15 * 15.0 / 256);
   EXPECT_TRUE(world_.undeploy_units_[1].has_turret);
   gf_arm_mcv(world_, assets, rules_, false);
   EXPECT_FALSE(world_.skirmish_session_);

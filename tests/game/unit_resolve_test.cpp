@@ -44,8 +44,8 @@ TEST(ResolveCombatUnit, MoveSpeedFromRawSpeed) {
     const RulesText t("[T]\nSpeed=" + std::to_string(c.raw) + "\n");
     const ResolvedUnit u = resolve_combat_unit(t.rules, "T");
     EXPECT_EQ(u.speed, c.raw);
-    EXPECT_EQ(u.combat.speed, c.raw);
-    EXPECT_EQ(u.combat.move_speed, c.cps);
+    EXPECT_EQ(u.combat.rules_speed, c.raw);
+    EXPECT_EQ(u.combat.speed, c.cps);
   }
 }
 
@@ -106,7 +106,7 @@ TEST(ResolveCombatUnit, PrimaryWeaponAndTypeNumbers) {
   EXPECT_EQ(c.an_type.minimum_range, 1.5);
   EXPECT_TRUE(c.an_type.cell_rangefinding);
   EXPECT_TRUE(c.primary_bridges);
-  EXPECT_FALSE(c.has_elite_primary);
+  EXPECT_FALSE(c.has_elite_stats);
   EXPECT_EQ(c.move_class, 0);
   EXPECT_FALSE(c.flier);
   EXPECT_FALSE(c.vehicle);
@@ -370,7 +370,7 @@ TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
       "[Shell]\nShrapnelWeapon=Shard\nShrapnelCount=4\n[Shard]\nDamage=9\nRange=1.5\n"
       "[Gun]\nDamage=1\n[E1]\nPrimary=Gun\n[InfantryTypes]\n0=E1\n");
   const UnitCombat c = resolve_combat_unit(t.rules, "Ship").combat;
-  EXPECT_TRUE(c.has_elite_primary);
+  EXPECT_TRUE(c.has_elite_stats);
   EXPECT_EQ(c.elite_stats.damage, 40);
   EXPECT_EQ(c.elite_stats.rof, 30);
   EXPECT_EQ(c.elite_stats.range, 7.0);
@@ -382,7 +382,7 @@ TEST(ResolveCombatUnit, ElitePrimaryAndSonicDamage) {
   EXPECT_EQ(c.elite_stats.inf_death, 5);
   EXPECT_EQ(c.elite_stats.shrapnel_count, 4);
   EXPECT_EQ(c.elite_stats.shrapnel_damage, 9);
-  EXPECT_TRUE(c.has_elite_projectile);
+  EXPECT_TRUE(c.has_elite_primary);
   EXPECT_EQ(c.an_type.ambient_damage, 12);
   EXPECT_EQ(c.an_type.elite_ambient_damage, 25);
   EXPECT_TRUE(c.an_type.no_passive_acquire);

@@ -266,9 +266,9 @@ TEST_F(CampaignLateMission, TheEnemyStartsProductionWithItsBaseAndTheMapsAiTrigg
   const qv7engine::AiHouseConfig& config = world().ai_houses_[1].config;
   // IQ 1 is below the rules' superweapon level.
   EXPECT_FALSE(config.fire_superweapons);
-  const qv7engine::AimdData& aimd = config.teams.aimd;
+  const qv7engine::AimdData& aimd = config.team.aimd;
   EXPECT_TRUE(std::any_of(aimd.ai_trigger_types.begin(), aimd.ai_trigger_types.end(),
-                          [](const auto& t) { return t.id == "AT-LATE" && t.allowed; }));
+                          [](const auto& t) { return t.id == "AT-LATE" && t.usable; }));
   // The map's scripts come after the folder's global ones.
   ASSERT_GT(aimd.script_types.size(), 1u);
   EXPECT_EQ(aimd.script_types.back().id, "S2");

@@ -49,13 +49,13 @@ class CampaignProductionFolder : public qv7gamedata::FolderSuite {
     r.arm_production_houses();
     std::vector<std::string> ids;
     if (!world.ai_enabled(1)) return ids;
-    const qv7engine::AimdData& aimd = world.ai_houses_[1].config.teams.aimd;
+    const qv7engine::AimdData& aimd = world.ai_houses_[1].config.team.aimd;
     for (const auto& script : aimd.script_types) ids.push_back(script.id);
     triggers_ = aimd.ai_trigger_types.size();
     allowed_ = 0;
     map_trigger_ = false;
     for (const auto& trigger : aimd.ai_trigger_types) {
-      allowed_ += trigger.allowed ? 1 : 0;
+      allowed_ += trigger.usable ? 1 : 0;
       map_trigger_ = map_trigger_ || trigger.id == "AT-MAP";
     }
     return ids;

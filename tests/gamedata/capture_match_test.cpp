@@ -109,7 +109,7 @@ Outcome CaptureMatch::play() {
       c.rot = rules_->rules.rot(type);
       c.has_turret = rules_->rules.has_turret(type);
     }
-    c.move_speed = qv7engine::unit_move_speed(r.speed);
+    c.speed = qv7engine::unit_move_speed(r.speed);
     w.add_combat_unit(free[0].x, free[0].y, owner, c);
     return int(w.units().size()) - 1;
   };

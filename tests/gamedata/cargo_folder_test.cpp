@@ -66,7 +66,7 @@ class CargoFolder : public ::testing::Test {
     UnitCombat p = r.combat;
     p.rot = rules_->rules.rot(id);
     const int v = r.speed;
-    p.move_speed = v <= 0 ? 0.0 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
+    p.speed = v <= 0 ? 0.0 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
     return p;
   }
 

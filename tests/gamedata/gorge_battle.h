@@ -115,8 +115,8 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   if (p.armor.empty()) p.armor = "none";
   p.cost = r.cost(type);
   const int v = r.speed(type);
-  p.speed = v;
-  p.move_speed = v <= 0 ? 0.0 : v > 99 ? 255.0 * 15 / 256 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
+  p.rules_speed = v;
+  p.speed = v <= 0 ? 0.0 : v > 99 ? 255.0 * 15 / 256 : battle_trunc(v * 256.0 / 100.0) * 15.0 / 256.0;
   p.speed_type = battle_speed_type(r, type);
   p.infantry = r.is_infantry(type);
   p.vehicle = !p.infantry;
@@ -146,7 +146,7 @@ inline qv7engine::UnitCombat battle_unit_combat(const qv7assets::Rules& r, std::
   const qv7engine::WeaponSlot elite =
       qv7engine::resolve_weapon_slot(r, r.section_string(type, "ElitePrimary", ""));
   if (elite.present) {
-    p.has_elite_primary = true;
+    p.has_elite_stats = true;
     p.elite_stats = battle_weapon_stats(elite);
     p.elite_projectile = elite.projectile;
   }

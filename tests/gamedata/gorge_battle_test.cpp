@@ -76,7 +76,7 @@ TEST_F(GorgeBattleTest, ProfilesCarryTheRulesNumbers) {
     EXPECT_EQ(p.image, r.type);
     EXPECT_EQ(p.strength, r.strength);
     EXPECT_EQ(p.armor, r.armor);
-    EXPECT_DOUBLE_EQ(p.move_speed, r.speed_cps);
+    EXPECT_DOUBLE_EQ(p.speed, r.speed_cps);
     EXPECT_EQ(p.sight, r.sight);
     EXPECT_EQ(p.damage, r.damage);
     EXPECT_EQ(p.rof, r.rof);
@@ -104,7 +104,7 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   EXPECT_EQ(f.secondary.name, "FlakSky");
   EXPECT_TRUE(f.secondary.anti_air);
   EXPECT_EQ(f.secondary.damage, 30);
-  ASSERT_TRUE(f.has_elite_primary);
+  ASSERT_TRUE(f.has_elite_stats);
   EXPECT_EQ(f.elite_stats.damage, 35);
   EXPECT_EQ(f.elite_stats.rof, 25);
   EXPECT_DOUBLE_EQ(f.elite_stats.range, 5.5);
@@ -116,7 +116,7 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
 
   const UnitCombat e = unit("E1");
   EXPECT_FALSE(e.secondary.present);
-  EXPECT_TRUE(e.has_elite_primary);
+  EXPECT_TRUE(e.has_elite_stats);
   EXPECT_EQ(e.elite_stats.damage, 20);
   EXPECT_EQ(e.occupy_weapon.name, "GarrisonRifle");
   EXPECT_EQ(e.occupy_weapon.damage, 20);
@@ -126,7 +126,7 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   EXPECT_TRUE(e.primary_projectile.inviso);
 
   const UnitCombat m = unit("MTNK");
-  EXPECT_FALSE(m.has_elite_primary);
+  EXPECT_FALSE(m.has_elite_stats);
   EXPECT_FALSE(m.occupier);
   EXPECT_EQ(m.primary_projectile.kind, 1);
   EXPECT_FALSE(m.primary_projectile.arcing);

@@ -36,7 +36,7 @@ class GorgeMove : public ::testing::Test {
     UnitCombat p;
     p.image = "U" + std::to_string(kind);
     p.strength = 100;
-    p.move_speed = speed;
+    p.speed = speed;
     p.rot = 6;
     p.move_class = domain;
     p.infantry = kind == 1;

@@ -103,7 +103,7 @@ TEST_F(MatchSetupRules, EveryCountryHasAConstructionVehicle) {
     const std::string yard = c.side == 0 ? "GACNST" : "NACNST";
     EXPECT_EQ(p.deploys_into, yard);
     EXPECT_EQ(p.cost, 3000);
-    EXPECT_GT(p.move_speed, 0.0);
+    EXPECT_GT(p.speed, 0.0);
     EXPECT_TRUE(rules_->is_construction_yard(yard));
     EXPECT_EQ(rules_->section_string(yard, "UndeploysInto", ""), mcv);
   }
@@ -146,7 +146,7 @@ TEST_F(MatchSetupRules, StartForcesDrawFromBothListsForEveryCountry) {
         // Each resolves to a profile the World can place.
         const qv7engine::ResolvedUnit u = qv7engine::resolve_combat_unit(*rules_, name);
         EXPECT_GT(u.combat.strength, 0) << name;
-        EXPECT_GT(u.combat.move_speed, 0.0) << name;
+        EXPECT_GT(u.combat.speed, 0.0) << name;
       }
     EXPECT_GE(vehicles.size(), 5u);
     EXPECT_GE(infantry.size(), 5u);

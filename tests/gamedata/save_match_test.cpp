@@ -260,7 +260,7 @@ AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
       c.vehicle = true;
       c.has_turret = d.rules->has_turret(type);
     }
-    c.move_speed = qv7engine::unit_move_speed(r.speed);
+    c.speed = qv7engine::unit_move_speed(r.speed);
     c.psionic_weapon = d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
     return c;
   };
@@ -406,6 +406,9 @@ void save_match_spoil_tables(World& w) {
   w.ability_rules_.ivan_blast.damage = 1;
   w.ability_profiles_.clear();
   w.land_rules_.land_speed[0][0] = 0.25f;
+  w.loco_rules_.close_enough = 1;
+  w.vet_rules_.veteran_ratio = 99;
+  w.wall_ov_types_.clear();
   w.w7_rules_.base_defense_response = 9;
   w.w5_.profiles.clear();
   for (qv7engine::HouseAiRec& rec : w.ai_houses_) rec.config = qv7engine::AiHouseConfig{};

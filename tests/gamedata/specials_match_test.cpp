@@ -214,7 +214,7 @@ Played SpecialsMatch::play() {
       c.vehicle = true;
       c.has_turret = rules.has_turret(type);
     }
-    c.move_speed = qv7engine::unit_move_speed(r.speed);
+    c.speed = qv7engine::unit_move_speed(r.speed);
     return c;
   };
   const auto spawn = [&](const char* type, int owner, qv7engine::Cellxy near) {

@@ -41,7 +41,7 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
     EXPECT_EQ(c.cost, t.cost);
     EXPECT_EQ(c.armor, t.armor);
     EXPECT_EQ(u.speed, t.speed);
-    EXPECT_EQ(c.move_speed, qv7engine::unit_move_speed(t.speed));
+    EXPECT_EQ(c.speed, qv7engine::unit_move_speed(t.speed));
     EXPECT_EQ(c.targeting.name, std::string(t.id));
     const WeaponDef* w = weapon_def(t.primary);
     EXPECT_EQ(c.damage, w != nullptr ? w->damage : 0);

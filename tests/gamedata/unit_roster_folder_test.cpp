@@ -131,7 +131,7 @@ TEST_F(UnitRosterFolder, ComputerPlayersRosterTakesEveryRowOfTheFolder) {
   EXPECT_EQ(e2.tech_level, 1);
   EXPECT_EQ(e2.kind, qv7engine::kUnitKindInfantry);
   EXPECT_EQ(e2.prerequisites, std::vector<std::string>{"BARRACKS"});
-  EXPECT_DOUBLE_EQ(e2.combat.move_speed, 10 * 15 / 256.0);  // Speed=4
+  EXPECT_DOUBLE_EQ(e2.combat.speed, 10 * 15 / 256.0);  // Speed=4
   const qv7engine::UnitTypeDef& htnk = r.types[7];
   EXPECT_EQ(htnk.cost, 900);
   EXPECT_EQ(htnk.tech_level, 2);
@@ -227,7 +227,7 @@ TEST_F(UnitRosterFolder, ImageDecidesTheVoxelTestTheIdTheBundle) {
   // A vehicle drawn from sprites without the ship locomotor walks.
   EXPECT_FALSE(r.types[1].combat.vehicle);
   EXPECT_EQ(r.types[1].combat.image, "FLAT");
-  EXPECT_DOUBLE_EQ(r.types[1].combat.move_speed, 23 * 15 / 256.0);
+  EXPECT_DOUBLE_EQ(r.types[1].combat.speed, 23 * 15 / 256.0);
 }
 
 TEST_F(UnitRosterFolder, SpriteShipsDriveWithTheirRateOfTurn) {
@@ -254,7 +254,7 @@ TEST_F(UnitRosterFolder, SpriteShipsDriveWithTheirRateOfTurn) {
     EXPECT_TRUE(r.vehicles.empty());
     EXPECT_EQ(r.types[0].combat.vehicle, c.drives);
     EXPECT_EQ(r.types[0].combat.rot, c.drives ? 7 : 0);
-    EXPECT_DOUBLE_EQ(r.types[0].combat.move_speed, 15 * 15 / 256.0);
+    EXPECT_DOUBLE_EQ(r.types[0].combat.speed, 15 * 15 / 256.0);
     EXPECT_EQ(r.types[0].kind, qv7engine::kUnitKindVehicle);
   }
 }
@@ -274,7 +274,7 @@ TEST_F(UnitRosterFolder, SpeedRuleAndFallbackPrerequisites) {
     const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
     const UnitRoster r = run({{"E1", false, "GAPILE"}, {"E1", false, ""}}, true, rules, art_);
     ASSERT_EQ(r.types.size(), 2u);
-    EXPECT_DOUBLE_EQ(r.types[0].combat.move_speed, c.cps);
+    EXPECT_DOUBLE_EQ(r.types[0].combat.speed, c.cps);
     // No Prerequisite=: the row's factory, even an empty one.
     EXPECT_EQ(r.types[0].prerequisites, std::vector<std::string>{"GAPILE"});
     EXPECT_EQ(r.types[1].prerequisites, std::vector<std::string>{""});

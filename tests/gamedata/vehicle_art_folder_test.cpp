@@ -112,7 +112,7 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
   EXPECT_TRUE(v.combat.vehicle);
   EXPECT_TRUE(v.combat.has_turret);
   EXPECT_EQ(v.combat.rot, 4);
-  EXPECT_DOUBLE_EQ(v.combat.move_speed, 12 * 15 / 256.0);  // Speed=5: 12 leptons a frame
+  EXPECT_DOUBLE_EQ(v.combat.speed, 12 * 15 / 256.0);  // Speed=5: 12 leptons a frame
   EXPECT_EQ(v.combat.image, "HTNK");
 
   // PrimaryFireFLH=120,0,80 reaches the bundle and the four fire offsets of the profile.
@@ -292,7 +292,7 @@ TEST_F(VehicleArtFolder, SpeedsAndTheUnexplodedType) {
     SCOPED_TRACE(type);
     const VehicleAssets v = load(d->path(), type);
     ASSERT_TRUE(v.ok);
-    EXPECT_DOUBLE_EQ(v.combat.move_speed, cps);
+    EXPECT_DOUBLE_EQ(v.combat.speed, cps);
   }
 
   // A type without Explosion= keeps the unit palette and has no explosion sprite.

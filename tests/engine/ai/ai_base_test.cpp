@@ -44,7 +44,7 @@ struct Base {
     add("WALL", 100, 0);
     types[0].construction_yard = true;
     catalog.const_yard = 0;
-    catalog.power = 1;
+    catalog.power_plant = 1;
     catalog.barracks = 2;
     catalog.war_factory = 3;
     catalog.radar = 4;
@@ -72,7 +72,7 @@ TEST(AiRand, XorShiftSteps) {
 TEST(BaseNodePlan, OrdersByPrerequisites) {
   Base b;
   EXPECT_EQ(b.plan_types(), (std::vector<int>{0, 1, 2, 5, 3, 4}));
-  b.catalog.const_yard = b.catalog.power = -1;
+  b.catalog.const_yard = b.catalog.power_plant = -1;
   const auto plan = qv7engine::build_base_plan(b.view, b.catalog, b.types, b.rules, b.mods, nullptr);
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan[0].id, 0);
@@ -84,7 +84,7 @@ TEST(BaseNodePlan, RefineryLimitAndDefences) {
   Base b;
   b.rules.refinery_limit = 4;
   b.catalog.base_defenses = {6};
-  b.catalog.wall = 7;
+  b.catalog.concrete_wall = 7;
   b.mods.defense_target = 2;
   EXPECT_EQ(b.plan_types(), (std::vector<int>{0, 1, 2, 5, 3, 4, 5, 5, 5, 6, 6, 7, 7}));
 }

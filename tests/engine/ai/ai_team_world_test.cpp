@@ -19,14 +19,14 @@ struct TeamWorld {
   TeamWorld() {
     for (int h = 0; h < 2; ++h) w.set_house(h, HouseRec{h, h, "", h, true, false});
     AiHouseConfig cfg;
-    cfg.teams.enabled = true;
-    cfg.teams.unit_types.resize(1);
-    cfg.teams.unit_types[0].name = "TANK";
-    cfg.teams.aimd.task_forces.push_back({"TF", "", -1, {{10, 0}}});
-    cfg.teams.aimd.script_types.push_back({"SC", "", {{0, 1}}});
+    cfg.team.enabled = true;
+    cfg.team.unit_types.resize(1);
+    cfg.team.unit_types[0].name = "TANK";
+    cfg.team.aimd.task_forces.push_back({"TF", "", -1, {{10, 0}}});
+    cfg.team.aimd.script_types.push_back({"SC", "", {{0, 1}}});
     TeamType t;
     t.id = "TT";
-    cfg.teams.aimd.team_types.push_back(t);
+    cfg.team.aimd.team_types.push_back(t);
     w.enable_ai_house(0, cfg);
   }
 
@@ -76,14 +76,14 @@ TEST(AiTeamCommands, AttackPicksTheEnemyUnitAndIdleUnitsJoinForming) {
   attack.quarry = 1;
   a.w.ai_execute_team_command(0, a.w.ai_houses_[0], team, attack);
   EXPECT_EQ(a.w.units_[static_cast<std::size_t>(member)].target_unit, enemy);
-  EXPECT_EQ(a.w.ai_team_need(team, a.w.ai_houses_[0].config.teams.aimd, 0), 9);
+  EXPECT_EQ(a.w.ai_team_need(team, a.w.ai_houses_[0].config.team.aimd, 0), 9);
 }
 
 TEST(AiTeamStep, AutocreatedTeamRecruitsAndGathers) {
   TeamWorld a;
-  a.w.ai_houses_[0].config.teams.aimd.team_types[0].autocreate = true;
-  a.w.ai_houses_[0].config.teams.rules.team_delay = 1;
-  a.w.ai_houses_[0].config.teams.rules.autocreate_time = 0;
+  a.w.ai_houses_[0].config.team.aimd.team_types[0].autocreate = true;
+  a.w.ai_houses_[0].config.team.team_rules.team_delay = 1;
+  a.w.ai_houses_[0].config.team.team_rules.autocreate_time = 0;
   for (ProductionState& q : a.w.econ_slot(0).queues.q) q.credits = 1000;
   for (int i = 0; i < 3; ++i) a.unit(3 + i, 3, 0);
   a.w.step_ai_teams(1.0 / 15);

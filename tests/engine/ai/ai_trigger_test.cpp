@@ -16,12 +16,12 @@ using qv7engine::TriggerView;
 AITriggerType always(double weight, int team1 = 0) {
   AITriggerType t;
   t.team1 = team1;
-  t.house = "<all>";
+  t.owner = "<all>";
   t.condition = -1;
   t.weight = weight;
   t.min_weight = 10;
   t.max_weight = 100;
-  t.allowed = true;
+  t.usable = true;
   t.difficulty_flags = {true, true, true};
   return t;
 }
@@ -104,14 +104,14 @@ TEST(AiTrigger, Filters) {
   t.difficulty_flags = {false, false, true};
   EXPECT_TRUE(qv7engine::trigger_filters_pass(t, v));
   for (const char* house : {"<ALL>", "<aLl>", "russians"}) {
-    t.house = house;
+    t.owner = house;
     EXPECT_TRUE(qv7engine::trigger_filters_pass(t, v)) << house;
   }
   for (const char* house : {"<None>", "", "Americans"}) {
-    t.house = house;
+    t.owner = house;
     EXPECT_FALSE(qv7engine::trigger_filters_pass(t, v)) << house;
   }
-  t.house = "<all>";
+  t.owner = "<all>";
   t.side = 2;
   v.side = 1;
   EXPECT_FALSE(qv7engine::trigger_filters_pass(t, v));

@@ -105,7 +105,7 @@ TEST(AimdParse, TeamTypesResolveUpperCasedAndRepeat) {
   EXPECT_EQ(t.id, "TT");
   EXPECT_EQ(t.priority, -5);
   EXPECT_EQ(t.max, 0);
-  EXPECT_TRUE(t.autocreate && t.full && t.is_base_defense);
+  EXPECT_TRUE(t.autocreate && t.full && t.base_defense);
   EXPECT_FALSE(t.suicide);
   EXPECT_EQ(t.waypoint, 2);
   EXPECT_EQ(t.house, "Russians");
@@ -137,16 +137,16 @@ TEST(AimdParse, Split2KeepsTheRestWhole) {
 TEST(AimdComparator, DecodesLowByteFirst) {
   TriggerComparator c;
   ASSERT_TRUE(qv7engine::decode_comparator(kAtLeastFive, c));
-  EXPECT_EQ(c.amount, 5);
+  EXPECT_EQ(c.count, 5);
   EXPECT_EQ(c.op, 3);
   ASSERT_TRUE(qv7engine::decode_comparator("0a000000" "02000000" + kZeros48, c));
-  EXPECT_EQ(c.amount, 10);
+  EXPECT_EQ(c.count, 10);
   EXPECT_EQ(c.op, 2);
   ASSERT_TRUE(qv7engine::decode_comparator("03000000" "05000000" + kZeros48, c));
-  EXPECT_EQ(c.amount, 3);
+  EXPECT_EQ(c.count, 3);
   EXPECT_EQ(c.op, 5);
   ASSERT_TRUE(qv7engine::decode_comparator("00010000" "FFffFFff" + kZeros48, c));
-  EXPECT_EQ(c.amount, 256);
+  EXPECT_EQ(c.count, 256);
   EXPECT_EQ(c.op, -1);
   for (const std::string& bad : {kAtLeastFive.substr(1), kAtLeastFive + "0", kAtLeastFive.substr(0, 63) + "g",
                                  std::string("g") + kAtLeastFive.substr(1)})
@@ -169,7 +169,7 @@ TEST(AimdTriggers, ReadsFieldsAndDropsUnusableLines) {
   EXPECT_EQ(t.name, "Name");
   EXPECT_EQ(t.team1, 0);
   EXPECT_EQ(t.team2, 0);
-  EXPECT_EQ(t.house, "<all>");
+  EXPECT_EQ(t.owner, "<all>");
   EXPECT_EQ(t.tech_level, 3);
   EXPECT_EQ(t.condition, 1);
   EXPECT_EQ(t.object_kind, 2);
@@ -178,7 +178,7 @@ TEST(AimdTriggers, ReadsFieldsAndDropsUnusableLines) {
   EXPECT_DOUBLE_EQ(t.weight, 50.0);
   EXPECT_DOUBLE_EQ(t.min_weight, 10.0);
   EXPECT_DOUBLE_EQ(t.max_weight, 100.0);
-  EXPECT_TRUE(t.allowed && t.enabled);
+  EXPECT_TRUE(t.usable && t.enabled);
   EXPECT_EQ(t.side, 2);
   EXPECT_FALSE(t.blocked);
   EXPECT_EQ(t.difficulty_flags, (std::array<bool, 3>{true, true, true}));

@@ -200,13 +200,13 @@ struct AiConfigWorld : qv7engine::testing::EconWorld {
     AiHouseConfig cfg;
     cfg.difficulty = 2;
     cfg.building_types = fx::econ_types();
-    cfg.buildup_total = std::vector<double>(cfg.building_types.size(), 1.5);
-    cfg.groups = {{"POWER", {"PLANT"}}};
+    cfg.buildup_durations = std::vector<double>(cfg.building_types.size(), 1.5);
+    cfg.prerequisite_groups = {{"POWER", {"PLANT"}}};
     cfg.catalog.const_yard = fx::kYard;
     cfg.catalog.base_defenses = {fx::kWall};
-    cfg.catalog.superweapons = {fx::kRadar};
-    cfg.to_protect = {1, 0};
-    AiTeamConfig& t = cfg.teams;
+    cfg.catalog.superweapon_buildings = {fx::kRadar};
+    cfg.protect_flags = {1, 0};
+    AiTeamConfig& t = cfg.team;
     t.unit_types = {fx::unit_def("E1", 100, 1), fx::unit_def("MTNK", 700, 2)};
     t.infantry_factories = {fx::kBarracks};
     t.vehicle_factories = {fx::kWarFactory};
@@ -266,25 +266,25 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
       {"difficulty -1", [](AiHouseConfig& c) { c.difficulty = -1; }, "difficulty"},
       {"catalog", [](AiHouseConfig& c) { c.catalog.radar = 7; }, "building index"},
       {"defences", [](AiHouseConfig& c) { c.catalog.base_defenses = {-2}; }, "building index"},
-      {"factories", [](AiHouseConfig& c) { c.teams.naval_factories = {7}; }, "building index"},
-      {"building map", [](AiHouseConfig& c) { c.teams.aimd_building_types = {99}; }, "building index"},
-      {"member unit", [](AiHouseConfig& c) { c.teams.aimd.task_forces[0].members[0].unit_type = 2; },
+      {"factories", [](AiHouseConfig& c) { c.team.naval_factories = {7}; }, "building index"},
+      {"building map", [](AiHouseConfig& c) { c.team.aimd_building_types = {99}; }, "building index"},
+      {"member unit", [](AiHouseConfig& c) { c.team.aimd.task_forces[0].members[0].unit_type = 2; },
        "unit index"},
-      {"task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = 1; },
+      {"task force", [](AiHouseConfig& c) { c.team.aimd.team_types[0].task_force = 1; },
        "task force index"},
-      {"unset task force", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].task_force = -1; },
+      {"unset task force", [](AiHouseConfig& c) { c.team.aimd.team_types[0].task_force = -1; },
        "task force index"},
-      {"script", [](AiHouseConfig& c) { c.teams.aimd.team_types[0].script = 1; }, "script index"},
-      {"first team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team1 = -1; },
+      {"script", [](AiHouseConfig& c) { c.team.aimd.team_types[0].script = 1; }, "script index"},
+      {"first team", [](AiHouseConfig& c) { c.team.aimd.ai_trigger_types[0].team1 = -1; },
        "team type index"},
-      {"second team", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].team2 = 1; },
+      {"second team", [](AiHouseConfig& c) { c.team.aimd.ai_trigger_types[0].team2 = 1; },
        "team type index"},
-      {"object building", [](AiHouseConfig& c) { c.teams.aimd.ai_trigger_types[0].object_type = 7; },
+      {"object building", [](AiHouseConfig& c) { c.team.aimd.ai_trigger_types[0].object_type = 7; },
        "building index"},
       {"object unit",
        [](AiHouseConfig& c) {
-         c.teams.aimd.ai_trigger_types[0].object_kind = 1;
-         c.teams.aimd.ai_trigger_types[0].object_type = 2;
+         c.team.aimd.ai_trigger_types[0].object_kind = 1;
+         c.team.aimd.ai_trigger_types[0].object_type = 2;
        },
        "unit index"},
   };
