@@ -12,6 +12,7 @@
 #include "game/game_scene.h"
 #include "game/live_infantry_anims.h"
 #include "render/pip_art.h"
+#include "render/pres_effects.h"
 #include "render/pres_fx.h"
 #include "render/sidebar_inputs.h"
 #include "render/sidebar_mix.h"
@@ -19,12 +20,6 @@
 namespace qv7engine {
 
 namespace {
-
-// A rules percentage ("50%") as a fraction; `fallback` when absent or empty.
-double game_scene_pres_ratio(const qv7assets::Ini& ini, const char* key, double fallback) {
-  const std::string v = clean_ini_value(ini.get("AudioVisual", key, ""));
-  return v.empty() ? fallback : std::atof(v.c_str()) / 100.0;
-}
 
 // The string table's text of `label`, or `fallback` when the table lacks it.
 std::string game_scene_pres_text(const std::string& dir, const char* label, const char* fallback) {
@@ -39,8 +34,9 @@ void GameScene::init_presentation() {
   g_detail_level = g_user_settings ? g_user_settings->DetailLevel : 2;
   init_map_dressing();
   pips_load(main_mix_);
-  g_pip_yellow = game_scene_pres_ratio(rules_ini_, "ConditionYellow", 0.5);
-  g_pip_red = game_scene_pres_ratio(rules_ini_, "ConditionRed", 0.25);
+  // The pips take the health conditions as every other reader does: "50%" and "0.5" alike.
+  g_pip_yellow = fx_condition(rules_ini_, "ConditionYellow", 0.5);
+  g_pip_red = fx_condition(rules_ini_, "ConditionRed", 0.25);
   menu_.can_restart = campaign_ != nullptr;
   g_txt_ready = game_scene_pres_text(install_dir_, "TXT_READY", "Ready");
   g_txt_hold = game_scene_pres_text(install_dir_, "TXT_HOLD", "On Hold");

@@ -172,6 +172,50 @@ void PresLight::draw_map(SDL_Renderer* r, SDL_Texture* target, const Camera& cam
                        int(indices.size()));
 }
 
+SDL_Rect PresLight::lit_screen_box(const Camera& cam, int w, int h, bool over,
+                                   const std::uint8_t ambient[3]) const {
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  for (const PCell& c : cells_) {
+    if (c.lit < 0) continue;
+    const std::array<std::uint8_t, 3>& b = over ? lit_[std::size_t(c.lit)].add : lit_[std::size_t(c.lit)].mod;
+    if (b[0] == ambient[0] && b[1] == ambient[1] && b[2] == ambient[2]) continue;
+    const auto [sx, sy] = cell_to_screen(c.x, c.y, c.level, 60, 30, 15);
+    const int px = cam.x + sx, py = cam.y + sy;
+    // The cell's six corners lie inside px..px+60 by py..py+30+drop; a pixel more on the far
+    // sides holds whatever the rasterizer lets an edge touch.
+    x0 = std::min(x0, std::max(px, 0));
+    y0 = std::min(y0, std::max(py, 0));
+    x1 = std::max(x1, std::min(px + 61, w));
+    y1 = std::max(y1, std::min(py + 31 + c.drop * 15, h));
+  }
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// Lays the light's colour in `mode` over the view outside `box`, where the light map holds the
+// ambient colour alone: a plain fill blends as a copy of that colour does.
+void pres_light_fill_outside(SDL_Renderer* r, SDL_Rect box, int w, int h, SDL_BlendMode mode,
+                             const std::uint8_t colour[3], std::uint8_t alpha) {
+  SDL_Rect strips[4];
+  int n = 0;
+  if (box.w <= 0 || box.h <= 0) {
+    strips[n++] = {0, 0, w, h};
+  } else {
+    if (box.y > 0) strips[n++] = {0, 0, w, box.y};
+    if (box.y + box.h < h) strips[n++] = {0, box.y + box.h, w, h - box.y - box.h};
+    if (box.x > 0) strips[n++] = {0, box.y, box.x, box.h};
+    if (box.x + box.w < w) strips[n++] = {box.x + box.w, box.y, w - box.x - box.w, box.h};
+  }
+  if (n == 0) return;
+  SDL_SetRenderDrawBlendMode(r, mode);
+  SDL_SetRenderDrawColor(r, colour[0], colour[1], colour[2], alpha);
+  SDL_RenderFillRects(r, strips, n);
+}
+
+}  // namespace
+
 void PresLight::pass(SDL_Renderer* r, int w, int h, const Camera& cam) {
   if (lit_.empty()) {
     if (active_) pass(r, w, h);
@@ -212,12 +256,21 @@ void PresLight::pass(SDL_Renderer* r, int w, int h, const Camera& cam) {
     draw_map(r, mod_tex_, cam, w, h, false, amb_mod);
     if (add_pass_) draw_map(r, add_tex_, cam, w, h, true, amb_add);
     SDL_SetRenderTarget(r, before);
+    mod_box_ = lit_screen_box(cam, w, h, false, amb_mod);
+    add_box_ = lit_screen_box(cam, w, h, true, amb_add);
   }
+  // Only the lit cells' boxes are copied from the light maps: two full-view texture blends are
+  // most of a software frame. The rest of the view takes the ambient colour as a fill, and an
+  // ambient that changes nothing (white to modulate, black to add) is not drawn at all.
   SDL_SetTextureBlendMode(mod_tex_, SDL_BLENDMODE_MOD);
-  SDL_RenderCopy(r, mod_tex_, nullptr, nullptr);
+  if (mod_box_.w > 0 && mod_box_.h > 0) SDL_RenderCopy(r, mod_tex_, &mod_box_, &mod_box_);
+  if (amb_mod[0] != 255 || amb_mod[1] != 255 || amb_mod[2] != 255)
+    pres_light_fill_outside(r, mod_box_, w, h, SDL_BLENDMODE_MOD, amb_mod, 255);
   if (add_pass_) {
     SDL_SetTextureBlendMode(add_tex_, SDL_BLENDMODE_MUL);
-    SDL_RenderCopy(r, add_tex_, nullptr, nullptr);
+    if (add_box_.w > 0 && add_box_.h > 0) SDL_RenderCopy(r, add_tex_, &add_box_, &add_box_);
+    if (amb_add[0] || amb_add[1] || amb_add[2])
+      pres_light_fill_outside(r, add_box_, w, h, SDL_BLENDMODE_MUL, amb_add, 0);
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }

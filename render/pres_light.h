@@ -80,6 +80,9 @@ class PresLight {
   std::int32_t reuse_count_ = 0;
   std::array<std::uint8_t, 6> drawn_ambient_{};
   bool add_pass_ = false;
+  // Where each light map differs from the ambient light on the screen: the boxes of the lit
+  // cells whose colour in that map is not the ambient one.
+  SDL_Rect mod_box_{0, 0, 0, 0}, add_box_{0, 0, 0, 0};
   SDL_Renderer* tex_renderer_ = nullptr;
   std::int32_t tex_w_ = 0, tex_h_ = 0;
 
@@ -87,6 +90,7 @@ class PresLight {
   void release_targets();
   void draw_map(SDL_Renderer* r, SDL_Texture* target, const Camera& cam, int w, int h, bool over,
                 const std::uint8_t ambient[3]);
+  SDL_Rect lit_screen_box(const Camera& cam, int w, int h, bool over, const std::uint8_t ambient[3]) const;
 };
 
 // Null when no light model runs.

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/world/world.h"
 #include "game/audio_system.h"
 #include "game/building_assets.h"
 #include "game/presentation.h"
+#include "render/pres_effects.h"
 
 namespace {
 
@@ -61,6 +63,34 @@ void BM_PresentationUpdate2000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_PresentationUpdate2000)->Unit(benchmark::kMicrosecond);
+
+// One logic frame of the effects advance over the match: 200 smoke systems of 50 particles
+// stepped, and the damage watch over the 2,000 units.
+void BM_PresEffectsAdvance200x50Over2000(benchmark::State& state) {
+  BenchMatch m;
+  const qv7assets::Ini smoke = qv7assets::Ini::parse(
+      "[Smoke]\nHoldsWhat=Puff\nSpawns=yes\nParticleCap=50\nSpawnCutoff=100000\n[Puff]\nMaxEC=100000\n");
+  PresEffects& e = m.p.effects_;
+  e.rules_ = &smoke;
+  for (int s = 0; s < 200; ++s) {
+    e.spawn_system("Smoke", s * 64.0, s * 32.0, 0, {});
+    PresEffects::Sys& sys = e.systems_.back();
+    const FxPtType* puff = e.pt_type("Puff");
+    for (int k = 0; k < 50; ++k) {
+      PresEffects::Part part;
+      part.type = puff;
+      part.life = 1 << 30;
+      sys.parts.push_back(part);
+    }
+  }
+  for (auto _ : state) {
+    ++m.world.vet_frame_;  // one World step a frame: one step of every system
+    e.advance(m.world, m.assets);
+  }
+  state.counters["systems"] = double(e.systems_.size());
+  state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_PresEffectsAdvance200x50Over2000)->Unit(benchmark::kMicrosecond);
 
 // The three per-unit passes of a frame together: effects, event cues and unit audio.
 void BM_UnitFxCuesAudio2000(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "app/texture_cache.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/showcase_dressed.h"
 #include "tests/gamedata/showcase_frame.h"
 #include "tests/gamedata/showcase_live.h"
 
@@ -76,6 +77,31 @@ void BM_WorldPainterShowcaseLive(benchmark::State& state) {
   time_showcase_frames(state, frame);
 }
 BENCHMARK(BM_WorldPainterShowcaseLive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame on the dressed map, coloured lighting with a light source in the middle of the
+// view, and the defences' turrets.
+void BM_WorldPainterShowcaseDressedAndLit(benchmark::State& state) {
+  qv7fixtures::ScratchDir folder;
+  qv7gamedata::write_game_folder(folder.path());
+  qv7gamedata::ShowcaseFrame frame(folder.path());
+  qv7gamedata::ShowcaseDressed dressed(frame, folder.path());
+  dressed.light_middle(true);
+  time_showcase_frames(state, frame);
+}
+BENCHMARK(BM_WorldPainterShowcaseDressedAndLit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both at once: every layer of the presentation live over the dressed and lit map.
+void BM_WorldPainterShowcaseEveryLayer(benchmark::State& state) {
+  qv7fixtures::ScratchDir folder;
+  qv7gamedata::write_game_folder(folder.path());
+  qv7gamedata::ShowcaseFrame frame(folder.path());
+  qv7gamedata::ShowcaseLive live(frame, folder.path());
+  live.stage();
+  qv7gamedata::ShowcaseDressed dressed(frame, folder.path());
+  dressed.light_middle(true);
+  time_showcase_frames(state, frame);
+}
+BENCHMARK(BM_WorldPainterShowcaseEveryLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -27,6 +28,8 @@
 #include "game/command_log_replay.h"
 #include "game/game_scene.h"
 #include "game/skirmish_result_scene.h"
+#include "render/obj_bars.h"
+#include "render/pip_art.h"
 #include "tests/app/test_util.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
@@ -548,6 +551,40 @@ TEST(GameSceneSilent, MissingSoundBankLeavesTheMatchSilent) {
   ASSERT_NE(scene, nullptr);
   for (int i = 0; i < 15; ++i) scene->update(1.0 / 15);
   EXPECT_EQ(scene->logic_frame(), 15u);
+}
+
+}  // namespace game_scene_match_test
+
+namespace game_scene_match_test {
+
+// The pips read the health conditions as the presentation does: a fraction as it stands, a
+// percentage divided by 100.
+TEST(GameSceneConditions, ThePipsAndThePresentationShareTheirReading) {
+  qv7fixtures::ScratchDir dir;
+  qv7gamedata::write_game_folder(dir.path());
+  const std::vector<uint8_t> bytes = qv7gamedata::read_member(dir.path() + "qv7md.mix", {}, "rulesmd.ini");
+  std::string rules(bytes.begin(), bytes.end());
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"ConditionYellow=50%", "ConditionYellow=0.4"},
+                                 {"ConditionRed=25%", "ConditionRed=20%"}}) {
+    const std::size_t at = rules.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    rules.replace(at, from.size(), to);
+  }
+  qv7gamedata::edit_archive({dir.path() + "qv7md.mix", {}, {}, {{"rulesmd.ini", {rules.begin(), rules.end()}}}});
+  qv7engine::set_install_dir(dir.path());
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 3;
+  ::testing::internal::CaptureStderr();
+  {
+    GameScene scene(false, cfg);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(qv7engine::g_pip_yellow, 0.4);
+    EXPECT_DOUBLE_EQ(qv7engine::g_pip_red, 0.2);
+    EXPECT_DOUBLE_EQ(qv7engine::g_condition_yellow, 0.4);
+  }
+  qv7engine::g_pip_yellow = 0.5;
+  qv7engine::g_pip_red = 0.25;
 }
 
 }  // namespace game_scene_match_test

@@ -1,8 +1,9 @@
-// A battle on the gorge, dressed and lit, observed by a presentation set up from the synthetic
-// game folder: the presentation's decisions come out the same every run, and watching leaves the
-// World exactly as it would be without a watcher.
+// A battle on the gorge, dressed and lit, with a tank crossing the low bridge, observed by a
+// presentation set up from the synthetic game folder: the presentation's decisions come out the
+// same every run, and watching leaves the World exactly as it would be without a watcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,12 +14,14 @@
 #include "engine/commands/command.h"
 #include "engine/save/sync_hash.h"
 #include "engine/world/mind_control.h"
+#include "engine/world/mission.h"
 #include "engine/world/world.h"
 #include "game/audio_system.h"
 #include "game/building_assets.h"
 #include "game/game_data_access.h"
 #include "game/presentation.h"
 #include "game/shroud_pass.h"
+#include "game/unit_painter.h"
 #include "render/fnt_text.h"
 #include "render/local_house.h"
 #include "render/obj_bars.h"
@@ -49,6 +52,7 @@ struct Watched {
   int crowned = 0;        // frames on which a unit taken over wore the crown
   int linked = 0;         // frames on which a control line showed
   int flashes = 0;        // frames on which the flash of a fresh capture played
+  int on_low_bridge = 0;  // frames on which a unit stood on the low bridge's planks, drawn over them
 };
 
 class PresentationBattle : public MatchSuite {
@@ -139,6 +143,10 @@ class PresentationBattle : public MatchSuite {
     w.add_combat_unit(30, 50, GorgeBattle::kWeakHouse, caller_profile);
     const int caller = int(w.units_.size()) - 1;
     int taken_at = 0;
+    // A Concord tank on the gorge's west floor crosses the low bridge to the east floor.
+    w.add_combat_unit(kGorgeWestFloor, kGorgeLowBridgeFirstRow + 1, GorgeBattle::kStrongHouse,
+                      battle_unit_combat(battle().rules, "MTNK"));
+    const int crosser = int(w.units_.size()) - 1;
     w.enable_projectiles(qv7engine::ProjectileRules{});
     auto attack_move = [&](const std::vector<int>& units, const std::vector<int>& enemies, int house) {
       const qv7engine::Unit& e = w.units_[size_t(enemies.front())];
@@ -154,6 +162,11 @@ class PresentationBattle : public MatchSuite {
                                                    qv7engine::Target::unit(w, b.strong_units[3]), qv7engine::Target{});
     take.house = GorgeBattle::kWeakHouse;
     qv7engine::apply_command(w, take, nullptr);
+    qv7engine::Command cross = qv7engine::make_mega(
+        w, {crosser}, qv7engine::kMissionMove, qv7engine::Target{},
+        qv7engine::Target::cell(kGorgeEastFloor, kGorgeLowBridgeFirstRow + 1));
+    cross.house = GorgeBattle::kStrongHouse;
+    qv7engine::apply_command(w, cross, nullptr);
 
     qv7engine::BuildingAssets buildings;
     buildings.types = structure_types();
@@ -215,6 +228,9 @@ class PresentationBattle : public MatchSuite {
           p->observe_mind_control(w, mind_control_pairs(w));
           for (const auto& [u, anim] : p->fx_.attached) out.crowned += anim.type && anim.type->name == "MINDCROWN";
           out.linked += !p->fx_.links.empty();
+          out.on_low_bridge += std::any_of(w.units_.begin(), w.units_.end(), [&](const qv7engine::Unit& u) {
+            return u.alive_not_dying() && qv7engine::pres_on_low_bridge(w, u);
+          });
           for (const auto& a : p->fx_.anims) out.flashes += a.type && a.type->name == "DREMCNTL";
           p->update(1.0 / 15.0, w, queues, buildings, 5000, actions, camera, 1280, 720, promoted, events);
           p->on_world_events(w, buildings, crates, abilities, garrisons);
@@ -253,6 +269,7 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
   EXPECT_EQ(second.digest, unwatched.digest);
   EXPECT_TRUE(unwatched.trace.empty());
   EXPECT_GT(first.decks, 0u) << "the low bridge is part of the dressed map";
+  EXPECT_GT(first.on_low_bridge, 0) << "a tank crosses the low bridge and is drawn over its planks";
 
   // The battle shows what its weapons and warheads name.
   EXPECT_GT(first.anims, 0u) << "warhead animations";

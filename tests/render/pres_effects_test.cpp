@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/texture_cache.h"
 #include "assets/asset_fs.h"
 #include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/world/world.h"
 #include "render/pres_effects.h"
 #include "render/pres_fx.h"
+#include "tests/app/soft_canvas.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 
@@ -201,6 +203,51 @@ TEST_F(PresEffectsTest, LineTrailsFadeAndTheirDots) {
   fx3_.age_trails();
   EXPECT_TRUE(fx3_.line_trails_.empty());
   EXPECT_NE(fx_trail_key(-1, 3, 7), fx_trail_key(3, -1, 7));
+}
+
+// The trails are drawn one batch of dots a segment; the picture is the one a fill per dot makes,
+// overlapping translucent dots and all.
+TEST_F(PresEffectsTest, BatchedTrailsDrawWhatADotByDotFillDraws) {
+  constexpr int kW = 320, kH = 240;
+  const Camera cam{0, -300};
+  for (int t = 0; t < 50; ++t) {
+    PresEffects::LineTrail trail;
+    trail.color = {std::uint8_t(100 + t), 200, std::uint8_t(5 * t), 255};
+    for (int p = 0; p < 32; ++p)
+      trail.points.push_back({2560.0 + t * 40 + p * 30, 2560.0 + p * 20, 200.0, p == 5 ? 0 : 255 - 7 * p});
+    fx3_.line_trails_[t] = trail;
+  }
+  qv7test::SoftCanvas batched(kW, kH), by_dot(kW, kH);
+  TextureCache cache(batched.renderer());
+  fx3_.draw(batched.renderer(), cache, cam, kW, kH);
+
+  SDL_Renderer* r = by_dot.renderer();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  std::vector<SDL_Rect> dots;
+  std::size_t segments = 0, fills = 0;
+  for (const auto& [key, t] : fx3_.line_trails_)
+    for (std::size_t i = 1; i < t.points.size(); ++i) {
+      const PresEffects::LinePt &a = t.points[i - 1], &b = t.points[i];
+      if (b.life <= 0) continue;
+      int x0, y0, x1, y1;
+      PresEffects::to_screen(cam, a.x, a.y, a.z, x0, y0);
+      PresEffects::to_screen(cam, b.x, b.y, b.z, x1, y1);
+      SDL_SetRenderDrawColor(r, t.color.r, t.color.g, t.color.b, std::uint8_t(std::min(b.life, 255)));
+      fx_dotted_rects(x0, y0, x1, y1, dots);
+      for (const SDL_Rect& d : dots) SDL_RenderFillRect(r, &d);
+      ++segments;
+      fills += dots.size();
+    }
+  EXPECT_EQ(segments, 50u * 30);  // one segment a trail ends at a spent point
+  EXPECT_GT(fills, 3 * segments);
+  int drawn = 0, differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      drawn += !(batched.at(x, y) == qv7test::Rgb{0, 0, 0});
+      differing += !(batched.at(x, y) == by_dot.at(x, y));
+    }
+  EXPECT_GT(drawn, 2000);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace pres_effects_test

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/ini.h"
+#include "assets/map.h"
 #include "assets/mix.h"
+#include "engine/world/world.h"
+#include "render/terrain_index.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
@@ -88,6 +94,72 @@ TEST(PresFxAlpha, FromTheFrameOrTheTranslucency) {
     t.translucency = level;
     EXPECT_EQ(PresFx::alpha_for(t, 9), alpha) << level;
   }
+}
+
+// The radiation overlay: a diamond of 960 pixels per cell with radiation, added in the rules'
+// colour at an alpha of 110 times the cell's share of the maximum level, and nothing while the
+// World has no live site.
+TEST(PresFxRadiation, DiamondsAddTheColourByTheCellsLevel) {
+  qv7assets::MapFile map;
+  map.width = map.height = 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) map.cells.push_back({x, y, 0, 0, 0});
+  map.build_index();
+  World world(map);
+  world.rad_.init(4, 4);
+  const auto level = [&](int x, int y) -> double& { return world.rad_.grid[std::size_t(y * 4 + x)]; };
+  level(1, 1) = 2000;  // above the maximum: alpha 110
+  level(3, 1) = 500;   // half the maximum: alpha 55, clear of the first diamond
+  level(1, 2) = 2;     // alpha 0.22: nothing
+  const qv7assets::Ini rules = qv7assets::Ini::parse("[Radiation]\nRadColor=0,200,300\nRadLevelMax=1000\n");
+  PresFx fx;
+  fx.rules_ = &rules;
+  qv7test::SoftCanvas canvas(300, 160);
+  const Camera cam{120, 20};
+  // The top-left corners of the cells' boxes, as every cell pass gets them.
+  std::map<std::pair<int, int>, SDL_Point> corner;
+  for_each_visible_cell(map, cam, 300, 160, 0, [&](const qv7assets::MapCell& c, int32_t sx, int32_t sy) {
+    corner[{c.x, c.y}] = {sx, sy};
+  });
+  const auto lit = [&] {
+    int n = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 300; ++x) n += !(canvas.at(x, y) == Rgb{0, 0, 0});
+    return n;
+  };
+
+  fx.draw_radiation(canvas.renderer(), world, map, cam, 300, 160);
+  EXPECT_EQ(lit(), 0) << "no live site: no overlay";
+  EXPECT_EQ(fx.rad_level_max, 0) << "nor are the rules read";
+
+  world.rad_.sites.push_back(RadSite{});
+  world.rad_.sites.back().active = true;
+  fx.draw_radiation(canvas.renderer(), world, map, cam, 300, 160);
+  EXPECT_EQ(fx.rad_level_max, 1000);
+  EXPECT_EQ(lit(), 2 * 960);
+  // Colour bytes are the values' low 8 bits: 300 is 44.
+  const SDL_Point full = corner.at({1, 1}), half = corner.at({3, 1});
+  const Rgb full_px = canvas.at(full.x + 30, full.y + 15), half_px = canvas.at(half.x + 30, half.y + 15);
+  EXPECT_EQ(full_px.r, 0);
+  EXPECT_NEAR(full_px.g, 200 * 110 / 255, 1);
+  EXPECT_NEAR(full_px.b, 44 * 110 / 255, 1);
+  EXPECT_NEAR(half_px.g, 200 * 55 / 255, 1);
+  // The diamond's top row is the four pixels 28 to 31 of the box; its widest row spans it all.
+  EXPECT_EQ(canvas.at(full.x + 27, full.y), (Rgb{0, 0, 0}));
+  EXPECT_EQ(canvas.at(full.x + 28, full.y), full_px);
+  EXPECT_EQ(canvas.at(full.x + 31, full.y), full_px);
+  EXPECT_EQ(canvas.at(full.x + 32, full.y), (Rgb{0, 0, 0}));
+  EXPECT_EQ(canvas.at(full.x, full.y + 15), full_px);
+  EXPECT_EQ(canvas.at(full.x + 59, full.y + 15), full_px);
+  const SDL_Point faint = corner.at({1, 2});
+  EXPECT_EQ(canvas.at(faint.x + 30, faint.y + 15), (Rgb{0, 0, 0}));
+
+  // The overlay is added to what lies below, and the renderer is left blending as before.
+  fx.draw_radiation(canvas.renderer(), world, map, cam, 300, 160);
+  EXPECT_NEAR(canvas.at(full.x + 30, full.y + 15).g, 2 * full_px.g, 1);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(canvas.renderer(), &mode);
+  EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
 }
 
 TEST(PresFxRules, ValuesAndWeaponRecords) {

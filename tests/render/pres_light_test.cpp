@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "assets/ini.h"
 #include "assets/pal.h"
@@ -224,6 +225,54 @@ TEST_F(PresLightCells, LightMapBrightensTheLitCell) {
   light_.pass(canvas.renderer(), 200, 120, cam);
   EXPECT_EQ(canvas.at(100, 55), (qv7test::Rgb{200, 200, 200}));
   EXPECT_EQ(canvas.at(2, 2), (qv7test::Rgb{100, 100, 100}));  // ambient light
+}
+
+// Only the lit cells' boxes are copied from the light maps; the rest of the view takes the
+// ambient light as fills. Under an ambient light that both darkens and brightens, over every shade of a
+// canvas, the frame is the one a copy of the whole light maps gives.
+TEST_F(PresLightCells, TheLitBoxAndTheAmbientFillsMakeTheWholeMapsPicture) {
+  load_logged(light_, "[Lighting]\nAmbient=1.2\nRed=0.7\nGreen=1.1\nBlue=1\n");
+  std::uint8_t amb_mod[3], amb_add[3];
+  light_.cell_colour(0, 0, 0, 0, amb_mod, amb_add);
+  ASSERT_LT(amb_mod[0], 255);
+  ASSERT_GT(amb_add[1], 0);
+  light_.set_sources({source(400, 1000)});
+  light_.rebuild(map_);
+  ::testing::internal::CaptureStderr();
+  light_.build_order(map_);
+  ::testing::internal::GetCapturedStderr();
+  constexpr int kW = 400, kH = 240;
+  qv7test::SoftCanvas canvas(kW, kH);
+  std::vector<std::uint32_t> shades;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      shades.push_back(0xff000000u | std::uint32_t(std::uint8_t(x + y)) << 16 |
+                       std::uint32_t(std::uint8_t(255 - 2 * y)) << 8 | std::uint8_t(x * 7 + y));
+  SDL_Texture* shaded = SDL_CreateTexture(canvas.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+  ASSERT_NE(shaded, nullptr);
+  SDL_UpdateTexture(shaded, nullptr, shades.data(), kW * 4);
+  auto shaded_pass = [&] {
+    SDL_RenderCopy(canvas.renderer(), shaded, nullptr, nullptr);
+    // Cell (10, 10) in the middle of the view.
+    light_.pass(canvas.renderer(), kW, kH, qv7engine::Camera{170, -195});
+    std::vector<qv7test::Rgb> px;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px.push_back(canvas.at(x, y));
+    return px;
+  };
+  const std::vector<qv7test::Rgb> boxed = shaded_pass();
+  for (const SDL_Rect& box : {light_.mod_box_, light_.add_box_}) {
+    EXPECT_GT(box.w, 0);
+    EXPECT_LT(box.w * box.h, kW * kH / 2) << "the one lit patch covers little of the view";
+  }
+  // The maps are kept: the next pass copies them whole.
+  light_.mod_box_ = light_.add_box_ = {0, 0, kW, kH};
+  const std::vector<qv7test::Rgb> whole = shaded_pass();
+  ASSERT_EQ(light_.reuse_count_, 1);
+  int differing = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) differing += !(boxed[i] == whole[i]);
+  EXPECT_EQ(differing, 0);
+  SDL_DestroyTexture(shaded);
 }
 
 }  // namespace pres_light_test
