@@ -30,15 +30,50 @@ bool banim_near(const Building& b, int x, int y) {
   return x >= b.x - 1 && x <= b.x + b.width && y >= b.y - 1 && y <= b.y + b.height;
 }
 
-struct BanimNames {
-  std::string art, rules;
-};
+// The art set and rule flags of each building type, found on first request and kept for the
+// tick: each is an upper-cased name looked up by string, and the passes ask for them per
+// building, several times over.
+class BanimTypes {
+ public:
+  BanimTypes(const BuildingAssets& assets, PresFx& fx) : assets_(assets), fx_(fx), looks_(assets.types.size()) {}
 
-BanimNames banim_names(const Building& b, const BuildingAssets& assets) {
-  if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) return {};
-  const BuildingTypeDef& t = assets.types[std::size_t(b.type)];
-  return {pres_upper(t.image.empty() ? t.name : t.image), pres_upper(t.name)};
-}
+  // The upper-case art name of b's type; empty for a building without one.
+  const std::string& art(const Building& b) { return look(b).art; }
+  const PresFx::BldAnims& set(const Building& b) {
+    Look& l = look(b);
+    if (!l.set) l.set = &fx_.building(l.art);
+    return *l.set;
+  }
+  const PresFx::BldRules& rules(const Building& b) {
+    Look& l = look(b);
+    if (!l.rules) l.rules = &fx_.building_rules(l.rules_name);
+    return *l.rules;
+  }
+
+ private:
+  struct Look {
+    bool named = false;
+    std::string art, rules_name;
+    const PresFx::BldAnims* set = nullptr;
+    const PresFx::BldRules* rules = nullptr;
+  };
+  Look& look(const Building& b) {
+    if (b.type < 0 || std::size_t(b.type) >= looks_.size()) return none_;
+    Look& l = looks_[std::size_t(b.type)];
+    if (!l.named) {
+      const BuildingTypeDef& t = assets_.types[std::size_t(b.type)];
+      l.art = pres_upper(t.image.empty() ? t.name : t.image);
+      l.rules_name = pres_upper(t.name);
+      l.named = true;
+    }
+    return l;
+  }
+
+  const BuildingAssets& assets_;
+  PresFx& fx_;
+  std::vector<Look> looks_;
+  Look none_;
+};
 
 BldEventState& banim_record(const Building& b) { return g_bld_events[bld_event_key(b.x, b.y, b.type)]; }
 
@@ -110,14 +145,15 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   if (!assets.loaded) return;
   const std::vector<Unit>& units = world.units();
   const std::vector<Building>& buildings = world.buildings();
+  BanimTypes types(assets, fx);
   for (std::size_t i = units_seen; i < units.size(); ++i) {
     const Unit& u = units[i];
     if (!u.alive_not_dying() || u.transport >= 0 || !(u.is_vehicle || u.flies)) continue;
     for (const Building& b : buildings) {
       if (!banim_live(b) || b.owner != u.owner || !banim_near(b, u.cell_x, u.cell_y)) continue;
-      const BanimNames names = banim_names(b, assets);
-      if (names.art.empty()) continue;
-      const PresFx::BldAnims& set = fx.building(names.art);
+      const std::string& art = types.art(b);
+      if (art.empty()) continue;
+      const PresFx::BldAnims& set = types.set(b);
       BldEventState& s = banim_record(b);
       if (u.is_naval && set.slots[kBanimProduction].anim) {
         banim_stop(s, kBanimIdle);
@@ -128,7 +164,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
       if (roof || set.deploying.anim) {
         s.door_tick = int(tick);
         s.door_roof = roof;
-        std::fprintf(stderr, "[banim] t=%ld %s%s door\n", tick, names.art.c_str(), roof ? " roof" : "");
+        std::fprintf(stderr, "[banim] t=%ld %s%s door\n", tick, art.c_str(), roof ? " roof" : "");
         break;
       }
     }
@@ -139,9 +175,8 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     for (std::size_t j = 0; j < buildings.size(); ++j) {
       const Building& y = buildings[j];
       if (j == i || !banim_live(y) || y.owner != buildings[i].owner) continue;
-      const BanimNames names = banim_names(y, assets);
-      if (names.art.empty() || !fx.building_rules(names.rules).construction_yard) continue;
-      const PresFx::BldAnims& set = fx.building(names.art);
+      if (types.art(y).empty() || !types.rules(y).construction_yard) continue;
+      const PresFx::BldAnims& set = types.set(y);
       if (!set.slots[kBanimProduction].anim) continue;
       BldEventState& s = banim_record(y);
       banim_stop(s, kBanimPreProduction);
@@ -153,16 +188,14 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   std::map<int, int> storage;
   for (const Building& b : buildings) {
     if (!banim_live(b)) continue;
-    const BanimNames names = banim_names(b, assets);
-    if (!names.rules.empty() && fx.building_rules(names.rules).storage > 0) ++storage[b.owner];
+    if (!types.art(b).empty() && types.rules(b).storage > 0) ++storage[b.owner];
   }
   for (std::size_t bi = 0; bi < buildings.size(); ++bi) {
     const Building& b = buildings[bi];
     if (!banim_live(b)) continue;
-    const BanimNames names = banim_names(b, assets);
-    if (names.art.empty()) continue;
-    const PresFx::BldAnims& set = fx.building(names.art);
-    const PresFx::BldRules& r = fx.building_rules(names.rules);
+    if (types.art(b).empty()) continue;
+    const PresFx::BldAnims& set = types.set(b);
+    const PresFx::BldRules& r = types.rules(b);
     BldEventState& s = banim_record(b);
     if (!s.started) {
       s.started = true;
@@ -225,9 +258,8 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   for (const World::FireEvent& e : fired) {
     if (e.shooter_building < 0 || std::size_t(e.shooter_building) >= buildings.size()) continue;
     const Building& b = buildings[std::size_t(e.shooter_building)];
-    const BanimNames names = banim_names(b, assets);
-    if (names.art.empty()) continue;
-    const PresFx::BldAnims& set = fx.building(names.art);
+    if (types.art(b).empty()) continue;
+    const PresFx::BldAnims& set = types.set(b);
     if (set.anim_delayed_fire) banim_start(banim_record(b), set, kBanimSpecial, tick);
   }
 }

@@ -32,29 +32,31 @@ void Presentation::ambient_sounds(const World& world, const BuildingAssets& asse
     if (it == ambient_sound_cache_.end()) it = ambient_sound_cache_.emplace(name, effects_.rget(name, "AmbientSound")).first;
     return it->second;
   };
-  // A source's key: its kind's letter and its index.
-  auto key_of = [](char kind, std::size_t i) {
+  // A source's key: its kind's letter and its index. Made only for a source with a sound: most
+  // types have none, and the passes visit every object every frame.
+  auto step = [&](char kind, std::size_t i, const std::string& sound, double x, double y) {
+    if (sound.empty()) return;
     std::string key(1, kind);
-    return key += std::to_string(i);
+    ambient_step(key += std::to_string(i), sound, x, y);
   };
   const std::vector<Unit>& units = world.units();
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) continue;
-    ambient_step(key_of('u', i), sound_of(u.type_name), u.pos_x, u.pos_y);
+    step('u', i, sound_of(u.type_name), u.pos_x, u.pos_y);
   }
   const std::vector<Building>& buildings = world.buildings();
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
     if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
-    ambient_step(key_of('b', i), sound_of(assets.types[std::size_t(b.type)].name),
-                 b.x + (b.width - 1) / 2.0, b.y + (b.height - 1) / 2.0);
+    step('b', i, sound_of(assets.types[std::size_t(b.type)].name), b.x + (b.width - 1) / 2.0,
+         b.y + (b.height - 1) / 2.0);
   }
   if (g_map_dressing) {
     const std::vector<PresMap::Obj>& objects = g_map_dressing->terrain_;
     for (std::size_t i = 0; i < objects.size(); ++i)
       if (objects[i].key.rfind("terr:", 0) == 0)
-        ambient_step(key_of('t', i), sound_of(objects[i].key.substr(5)), objects[i].x, objects[i].y);
+        step('t', i, sound_of(objects[i].key.substr(5)), objects[i].x, objects[i].y);
   }
   for (auto it = ambient_.begin(); it != ambient_.end();) {
     if (it->second.seen) {
