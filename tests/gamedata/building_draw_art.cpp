@@ -2,12 +2,14 @@
 // the cell above on the map, bit 1 right, bit 2 below, bit 3 left), two stages, then their
 // shadows. Garrisonable buildings: healthy, damaged, occupied healthy and occupied damaged,
 // then shadows. Buildings that leave rubble: healthy, damaged, worse, the rubble, then shadows.
+// Gates: shut and each opening stage healthy, the same damaged, then shadows.
 #include "tests/gamedata/building_draw_art.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "tests/gamedata/building_anim_art.h"
 #include "tests/gamedata/canvas.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/palettes.h"
@@ -106,6 +108,7 @@ bool has_flag(std::string_view extra, std::string_view key) {
 
 std::optional<std::vector<uint8_t>> building_draw_shp(const TypeDef& t) {
   if (has_flag(t.extra, "Wall")) return wall_shp(t);
+  if (has_flag(t.extra, "Gate")) return gate_shp(t, kGateStages);
   if (has_flag(t.extra, "CanBeOccupied"))
     return shp_of(with_shadows({block(t, 0, false), block(t, 1, false), block(t, 0, true),
                                 block(t, 1, true)}));

@@ -1,7 +1,7 @@
 #pragma once
 // Main sprites of the buildings whose drawing picks frames beyond the plain healthy and damaged
 // pair: walls with a picture per neighbour pattern and damage stage, garrisonable buildings
-// with occupied pictures, and buildings that leave rubble.
+// with occupied pictures, buildings that leave rubble, and gates with a picture per stage.
 #include <cstdint>
 #include <optional>
 #include <vector>

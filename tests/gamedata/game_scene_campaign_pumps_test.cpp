@@ -13,6 +13,7 @@
 #include "engine/world/building_lookup.h"
 #include "game/game_scene.h"
 #include "render/pres_log.h"
+#include "render/pres_state.h"
 #include "render/pres_view.h"
 #include "render/sidebar_inputs.h"
 #include "tests/gamedata/folder_suite.h"

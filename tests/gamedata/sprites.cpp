@@ -276,6 +276,16 @@ std::vector<uint8_t> building_shp(const TypeDef& t) {
   return shp_of(frames);
 }
 
+std::vector<uint8_t> gate_shp(const TypeDef& t, int stages) {
+  std::vector<Canvas> frames;
+  for (const bool damaged : {false, true})
+    for (int s = 0; s <= stages; ++s)
+      frames.push_back(building_frame(t, building_height(t) * (stages + 1 - s) / (stages + 1), damaged));
+  const size_t shut_and_open = frames.size();
+  for (size_t i = 0; i < shut_and_open; ++i) frames.push_back(frames[i].silhouette(kShadow));
+  return shp_of(frames);
+}
+
 std::vector<uint8_t> buildup_shp(const TypeDef& t) {
   std::vector<Canvas> frames;
   for (int i = 1; i <= kBuildupFrames; ++i)

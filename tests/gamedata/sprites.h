@@ -18,6 +18,9 @@ std::vector<uint8_t> shp_of(const std::vector<Canvas>& frames);
 std::vector<uint8_t> infantry_shp(const TypeDef& t);
 std::vector<uint8_t> building_shp(const TypeDef& t);
 std::vector<uint8_t> buildup_shp(const TypeDef& t);
+// A gate's main sprite: shut, then `stages` ever lower pictures as it opens, healthy and then
+// damaged, then their shadows. Its shut pictures are the plain pair of building_shp.
+std::vector<uint8_t> gate_shp(const TypeDef& t, int stages);
 std::vector<uint8_t> cameo_shp(const TypeDef& t);
 
 struct NamedFile {
