@@ -67,6 +67,36 @@ TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
   EXPECT_TRUE(w.object_visible_at(0, 4, 4));
 }
 
+// A house's sight is the union of its units' discs, however they overlap or leave the map:
+// the same cells as marking each disc alone, for clipped, huge, zero and negative sights.
+TEST_F(Shroud, SightIsTheUnionOfEveryDiscMarkedAlone) {
+  w.enable_shroud(true);
+  w.fog_of_war_ = true;
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  const int kSights[] = {0, 1, 2, 3, 5, 7, 9, -4, 300};
+  std::vector<std::vector<std::uint8_t>> want(3, std::vector<std::uint8_t>(400, 0));
+  for (int k = 0; k < 60; ++k) {
+    const int owner = next(3);
+    const int x = next(26) - 3, y = next(26) - 3;
+    const int sight = k == 59 ? kSights[8] : kSights[next(8)];
+    unit(owner, x, y, sight);
+    std::vector<std::uint8_t> explored(400, 0);
+    reveal_disc(explored, want[static_cast<std::size_t>(owner)], 20, 20, x, y, sight);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    w.step_visibility();
+    for (int h = 0; h < 3; ++h)
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+          EXPECT_EQ(w.visible_at(h, x, y), want[static_cast<std::size_t>(h)][y * 20 + x] != 0)
+              << "house " << h << " cell " << x << "," << y << " frame " << frame;
+  }
+}
+
 TEST_F(Shroud, MapRevealNeedsPowerUnlessUnpowered) {
   BuildingTypeDef radar, plant;
   radar.powered = true;
