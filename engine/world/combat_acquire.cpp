@@ -170,8 +170,9 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
 }
 
 // Visits the units of the buckets within s cells of u, rows then columns ascending, each with
-// its owner (from the buckets when they have them, else from its record). Squares without a
-// house foes is at war with are passed over: the visit would turn all their units away.
+// its owner and its spot (from the buckets when they have them, else from its record).
+// Squares without a house foes is at war with are passed over: the visit would turn all their
+// units away.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
                  double s, AcquireFoes& foes, Visit visit) {
@@ -179,6 +180,7 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
   const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
   const bool owned = buckets.owners.size() == buckets.lists.size();
   const bool housed = buckets.houses.size() == buckets.lists.size();
+  const bool placed = buckets.spots.size() == buckets.lists.size();
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t at =
@@ -188,9 +190,16 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
       const std::vector<std::int32_t>& list = buckets.lists[at];
       const std::vector<std::int32_t>* owners =
           owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
-      for (std::size_t e = 0; e < list.size(); ++e)
-        visit(list[e], owners != nullptr ? (*owners)[e]
-                                         : units[static_cast<std::size_t>(list[e])].owner);
+      const std::vector<std::array<double, 2>>* spots =
+          placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
+      for (std::size_t e = 0; e < list.size(); ++e) {
+        const Unit& t = units[static_cast<std::size_t>(list[e])];
+        const int owner = owners != nullptr ? (*owners)[e] : t.owner;
+        if (spots != nullptr)
+          visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
+        else
+          visit(list[e], owner, t.pos_x, t.pos_y);
+      }
     }
 }
 
@@ -271,12 +280,12 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
   scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
-              [&](int c, int owner) {
+              [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
+    if (surely_beyond(u, x, y, own_range ? bound : radius)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
     if (!AcquireFoes::in_play(t)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    const double d = lepton_dist(u, x, y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
@@ -373,6 +382,41 @@ AcquireOutcome threat_regime(const World& w, std::vector<Unit>& units,
   return AcquireOutcome::EndTurn;
 }
 
+// A foe within reach of the nearest regime's scan: its distance in leptons and its index.
+struct NearCand {
+  double dist;
+  std::int32_t unit;
+};
+
+// The nearest of the foes found that is a candidate of u, the lower index among equals; -1 for
+// none. `unordered`: some distance is no number, so that the foes are weighed in the order
+// found, as one pass over them weighs them.
+int nearest_candidate(const World& w, const std::vector<Unit>& units, const Unit& u, int i,
+                      bool own_range, std::vector<NearCand>& near, bool unordered) {
+  auto passes = [&](const NearCand& n) {
+    const int s = unit_candidate_slot(w, units, u, i, n.unit);
+    return s >= 0 && (!own_range || within(n.dist, slot_range(u, s)));
+  };
+  int best = -1;
+  if (unordered) {
+    double best_d = kFar;
+    for (const NearCand& n : near) {
+      if (!passes(n)) continue;
+      if (best < 0 || n.dist < best_d || (n.dist == best_d && n.unit < best)) {
+        best = n.unit;
+        best_d = n.dist;
+      }
+    }
+    return best;
+  }
+  std::sort(near.begin(), near.end(), [](const NearCand& a, const NearCand& b) {
+    return a.dist != b.dist ? a.dist < b.dist : a.unit < b.unit;
+  });
+  for (const NearCand& n : near)
+    if (passes(n)) return n.unit;
+  return -1;
+}
+
 AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
                               const std::vector<Building>& buildings, int i,
                               const CombatBuckets& buckets) {
@@ -390,27 +434,26 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
   const double radius = acquire_radius(u);
   const bool own_range = u.flies || deployed_in_place(u);
-  int best = -1;
-  double best_d = kFar;
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
+  // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
+  // among equals. The candidate checks read much of a record, so they are asked nearest
+  // first and only until one passes.
+  thread_local std::vector<NearCand> near;
+  near.clear();
+  bool unordered = false;
   scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
-              [&](int c, int owner) {
+              [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
-    if (!AcquireFoes::in_play(t)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (surely_beyond(u, x, y, own_range ? bound : radius)) return;
+    if (!AcquireFoes::in_play(units[static_cast<std::size_t>(c)])) return;
+    const double d = lepton_dist(u, x, y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
-    const int s = unit_candidate_slot(w, units, u, i, c);
-    if (s < 0) return;
-    if (own_range && !within(d, slot_range(u, s))) return;
-    if (best < 0 || d < best_d || (d == best_d && c < best)) {
-      best = c;
-      best_d = d;
-    }
+    unordered = unordered || std::isnan(d);
+    near.push_back({d, c});
   });
+  const int best = nearest_candidate(w, units, u, i, own_range, near, unordered);
   if (best >= 0) {
     u.target_unit = best;
     set_acquired(u);
@@ -419,7 +462,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   if (u.target_building != -1 || ability_fires(u.ability) || u.ability.c4)
     return AcquireOutcome::EndTurn;
   int pick = -1;
-  best_d = kFar;
+  double best_d = kFar;
   scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const int s = building_candidate_slot(w, u, buildings[k]);
     if (s < 0) return;
@@ -445,6 +488,7 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
   b.bh = std::max(1, (grid_h + 7) / 8);
   b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
   b.owners.assign(b.lists.size(), {});
+  b.spots.assign(b.lists.size(), {});
   b.houses.assign(b.lists.size(), 0);
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
@@ -454,6 +498,7 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
                            static_cast<std::size_t>(c);
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.owner);
+    b.spots[at].push_back({u.pos_x, u.pos_y});
     b.houses[at] |= acquire_house_bit(u.owner);
   };
   if (live != nullptr) {
