@@ -153,8 +153,17 @@ void World::enable_shroud(bool on) {
 }
 
 namespace {
+// dst |= src byte by byte, eight bytes at a time.
 void or_into(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t n) {
-  for (std::size_t c = 0; c < n; ++c) dst[c] |= src[c];
+  std::size_t c = 0;
+  for (; c + 8 <= n; c += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, dst + c, 8);
+    std::memcpy(&b, src + c, 8);
+    a |= b;
+    std::memcpy(dst + c, &a, 8);
+  }
+  for (; c < n; ++c) dst[c] |= src[c];
 }
 
 bool house_in(const std::vector<std::vector<std::uint8_t>>& grids, int h) {
