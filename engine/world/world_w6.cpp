@@ -92,19 +92,23 @@ class DiscUnion {
     bits_.assign(words_ * static_cast<std::size_t>(h), 0);
   }
   void add(int x, int y, int radius) {
-    for_each_disc_row(w_, h_, x, y, radius, [&](std::size_t cy, std::size_t a, std::size_t b) {
-      std::uint64_t* row = bits_.data() + cy * words_;
-      const std::size_t wa = a >> 6, wb = b >> 6;
-      const std::uint64_t first = ~std::uint64_t{0} << (a & 63);
-      const std::uint64_t last = ~std::uint64_t{0} >> (63 - (b & 63));
-      if (wa == wb) {
-        row[wa] |= first & last;
-        return;
+    // A tabled disc wholly inside the map needs no clipping: its rows are read off the table.
+    if (radius >= 0 && radius <= kTabledDiscRadius && x >= radius && y >= radius &&
+        x < w_ - radius && y < h_ - radius) {
+      if (radius != tabled_radius_) {
+        halves_ = &disc_half_widths(radius);
+        tabled_radius_ = radius;
       }
-      row[wa] |= first;
-      for (std::size_t k = wa + 1; k < wb; ++k) row[k] = ~std::uint64_t{0};
-      row[wb] |= last;
-    });
+      const int* half = halves_->data();
+      const auto cx = static_cast<std::size_t>(x);
+      for (int dy = -radius; dy <= radius; ++dy) {
+        const auto hw = static_cast<std::size_t>(half[dy < 0 ? -dy : dy]);
+        set_row(static_cast<std::size_t>(y + dy), cx - hw, cx + hw);
+      }
+      return;
+    }
+    for_each_disc_row(w_, h_, x, y, radius,
+                      [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
   }
   // Marks every cell some disc covers in grid (w * h bytes, all zero before).
   void read_into(std::uint8_t* grid) const {
@@ -123,10 +127,27 @@ class DiscUnion {
   }
 
  private:
+  // Sets cells a to b of row cy.
+  void set_row(std::size_t cy, std::size_t a, std::size_t b) {
+    std::uint64_t* row = bits_.data() + cy * words_;
+    const std::size_t wa = a >> 6, wb = b >> 6;
+    const std::uint64_t first = ~std::uint64_t{0} << (a & 63);
+    const std::uint64_t last = ~std::uint64_t{0} >> (63 - (b & 63));
+    if (wa == wb) {
+      row[wa] |= first & last;
+      return;
+    }
+    row[wa] |= first;
+    for (std::size_t k = wa + 1; k < wb; ++k) row[k] = ~std::uint64_t{0};
+    row[wb] |= last;
+  }
+
   int w_ = 0;
   int h_ = 0;
   std::size_t words_ = 0;
   std::vector<std::uint64_t> bits_;
+  int tabled_radius_ = -1;
+  const std::vector<int>* halves_ = nullptr;
 };
 
 bool disc_grids_fit(const std::vector<std::uint8_t>& explored,
