@@ -39,7 +39,7 @@ struct Unit {
   std::int32_t owner = 0;
 
   // What nearly every pass over the units reads first (life, carriage, flight, layer, sight,
-  // targets), kept together with the place in the record's first cache lines: a record is
+  // targets, orders), kept together with the place in the record's first cache lines: a record is
   // several kilobytes, and a pass that reads a few fields spread over it misses on each.
   bool alive = true;
   bool flies = false;
@@ -54,6 +54,14 @@ struct Unit {
   std::uint32_t detected_by = 0xFFFFFFFFu;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
+  std::int32_t target_cell_x = -1;
+  std::int32_t target_cell_y = -1;
+  bool attack_ordered = false;
+  bool crush_chase = false;
+  bool ability_busy = false;
+  bool flight_dest_set = false;
+  bool is_naval = false;
+  bool disguise_when_still = false;
   std::string type_name;
 
   // Hit points.
@@ -80,7 +88,6 @@ struct Unit {
   ProjectileSpec projectile;
 
   // Targets and firing.
-  bool attack_ordered = false;
   std::int32_t rearm = 0;
   double fire_pose = 0;
   std::int32_t inf_death = 0;
@@ -132,10 +139,8 @@ struct Unit {
   double air_turn_rate = 0;
   bool balloon_hover = false;
   bool omni_fire = false;
-  bool flight_dest_set = false;
   std::int32_t flight_dest_x = 0;
   std::int32_t flight_dest_y = 0;
-  bool is_naval = false;
 
   // Capture and infiltration.
   std::int32_t capture_target = -1;
@@ -155,7 +160,6 @@ struct Unit {
 
   // Ability layer state.
   bool ability_bound = false;
-  bool ability_busy = false;
   std::int64_t ability_until = -1;
   std::int32_t ability_fire_unit = -1;
   std::int32_t ability_fire_building = -1;
@@ -191,7 +195,6 @@ struct Unit {
   bool auto_crush = false;
   bool is_infantry = false;
   bool track_driven = false;
-  bool crush_chase = false;
   bool crushable = false;
   std::int32_t deploys_into = -1;
   std::int32_t deploy_state = 0;
@@ -204,14 +207,11 @@ struct Unit {
   WeaponSlot elite_occupy_weapon;
   std::int32_t garrison = -1;
   std::int32_t occupy_target = -1;
-  std::int32_t target_cell_x = -1;
-  std::int32_t target_cell_y = -1;
   bool cell_hit_pending = false;
   std::int32_t frag_count = 0;
   std::int32_t frag_damage = 0;
   double frag_range = 0;
   std::vector<std::int32_t> frag_verses;
-  bool disguise_when_still = false;
   std::int32_t disguise_clock = 0;
 
   // Embedded blocks and the last fields.
