@@ -38,6 +38,9 @@ struct CombatBuckets {
   // units out of reach without reading their records (no unit moves within the combat step).
   // Empty: read from the records.
   std::vector<std::vector<std::array<double, 2>>> spots;
+  // Per square, 1 when a spot listed there is no number or lies far off the map, so that the
+  // square may hold any spot; such a square is never passed over on distance.
+  std::vector<std::uint8_t> wild;
   // Per square, the houses of its units: bit h for house h below 63, bit 63 for any other
   // owner. A scan passes over a square none of whose houses it is at war with. Empty: every
   // square is visited.
