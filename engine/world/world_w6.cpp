@@ -103,7 +103,17 @@ class DiscUnion {
       const auto cx = static_cast<std::size_t>(x);
       for (int dy = -radius; dy <= radius; ++dy) {
         const auto hw = static_cast<std::size_t>(half[dy < 0 ? -dy : dy]);
-        set_row(static_cast<std::size_t>(y + dy), cx - hw, cx + hw);
+        const std::size_t a = cx - hw, len = 2 * hw + 1;
+        if (len >= 64) {
+          set_row(static_cast<std::size_t>(y + dy), a, cx + hw);
+          continue;
+        }
+        // A row of fewer than 64 cells: one mask over one word or two.
+        std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y + dy) * words_;
+        const std::size_t k = a >> 6, off = a & 63;
+        const std::uint64_t mask = (std::uint64_t{1} << len) - 1;
+        row[k] |= mask << off;
+        if (off + len > 64) row[k + 1] |= mask >> (64 - off);
       }
       return;
     }
