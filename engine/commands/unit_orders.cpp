@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/world/order_cells.h"
 #include "engine/world/unit_predicates.h"
 #include "engine/world/world.h"
 
@@ -136,10 +137,23 @@ void World::order_scatter(int unit, bool blocked) {
 bool World::scatter_to_neighbour(int unit, int start) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  // Which neighbours hold a unit, as unit_at_cell answers, found in one pass over the units:
-  // nothing changes before the move is ordered.
+  // Which neighbours hold a unit, as unit_at_cell answers, found before the move is ordered:
+  // nothing changes until then. Within a batch of orders the units are listed by cell once
+  // for all; a lone order makes one pass over the units instead.
   std::array<bool, 8> held{};
-  if (occ_.spots.empty()) {
+  if (occ_.spots.empty() && order_cells_batched()) {
+    const UnitCellIndex& cells = cells_for_order(*this);
+    for (int d = 0; d < 8; ++d) {
+      const int x = u.cell_x + kScatterDx[d], y = u.cell_y + kScatterDy[d];
+      if (!on_map(x, y)) continue;
+      cells.for_each_at(static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
+                            static_cast<std::size_t>(x),
+                        [&](std::int32_t j) {
+                          if (unit_holds_cell(units_[static_cast<std::size_t>(j)]))
+                            held[static_cast<std::size_t>(d)] = true;
+                        });
+    }
+  } else if (occ_.spots.empty()) {
     for (const Unit& o : units_) {
       if (!unit_holds_cell(o)) continue;
       for (int d = 0; d < 8; ++d)

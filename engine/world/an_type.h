@@ -10,28 +10,34 @@
 namespace qv7engine {
 
 struct AnType {
+  // What the per-frame scans over every unit read, first: a unit record is large, and each
+  // cache line a scan touches in it costs a miss.
+  bool no_passive_acquire = false;
+  bool underwater = false;
+  bool sensors = false;
+  bool crashable = false;
+  bool uses_ammo = false;
+  bool missile_spawn = false;  // a rocket
+  bool distributed_fire = false;
+  bool hover_attack = false;
+  std::int32_t spawner_kind = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
+  std::int32_t ambient_damage = 0;
+  double weight = 1.0;
+
   std::int32_t naval_targeting = 0;  // how it picks a weapon against targets on water, 0..6
   std::int32_t land_targeting = 0;   // 1: fires only at targets on water
-  bool no_passive_acquire = false;
   bool organic = false;
   bool teleporter = false;
-  bool underwater = false;
   bool cloakable = false;
-  bool sensors = false;
   std::int32_t sensors_sight = 0;  // cells
-  bool crashable = false;
-  double weight = 1.0;
   double minimum_range = 0;  // cells, of the primary weapon
-  bool uses_ammo = false;
   std::int32_t ammo = 0;
   double flight_speed = 0;  // cells per second
   bool spawned = false;  // made by a carrier, and returns to it
-  bool missile_spawn = false;  // a rocket
   std::int32_t rocket_damage = 0;
   std::int32_t rocket_kind = -1;  // rocket block 0, 1 or 2
   std::int32_t rocket_speed_scaled = 0;
   bool no_shadow = false;
-  std::int32_t spawner_kind = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
   std::string spawns;
   std::int32_t spawns_number = 0;
   std::int32_t spawn_regen_rate = 0;   // frames
@@ -46,12 +52,9 @@ struct AnType {
   bool airport_bound = false;
   WeaponSpec death_weapon;
   double spawner_range = 0;  // cells; -2 unlimited
-  std::int32_t ambient_damage = 0;
   std::int32_t elite_ambient_damage = 0;
-  bool distributed_fire = false;
   std::int32_t radial_fire_segments = 0;
   bool radar_invisible = false;
-  bool hover_attack = false;
   friend bool operator==(const AnType&, const AnType&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/world/combat_target.h"
 #include "engine/world/mission.h"
@@ -33,16 +34,45 @@ double lepton_dist(const Unit& u, double x, double y) {
   return om::sqrt(dx * dx + dy * dy);
 }
 
-// True when (x, y) lies surely farther than `cells` from u by the measure of lepton_dist,
-// found without its square root: the table root is never low by more than a ten-thousandth,
-// and the test leaves a thousandth and a lepton to spare. False for a negative limit.
-bool surely_beyond(const Unit& u, double x, double y, double cells) {
-  if (!(cells >= 0)) return false;
-  const double dx = x * 256.0 - u.pos_x * 256.0;
-  const double dy = y * 256.0 - u.pos_y * 256.0;
-  const double limit = cells * 256.0 * 1.001 + 1.0;
-  return dx * dx + dy * dy > limit * limit;
-}
+// Whether a spot lies surely farther than `cells` from u by the measure of lepton_dist, found
+// without its square root: the table root is never low by more than a ten-thousandth, and the
+// test leaves a thousandth and a lepton to spare. Never for a negative limit. Made once per
+// scan: u's lepton spot and the squared limit are the same numbers at every spot.
+class SurelyBeyond {
+ public:
+  SurelyBeyond(const Unit& u, double cells)
+      : on_(cells >= 0), ux_(u.pos_x * 256.0), uy_(u.pos_y * 256.0) {
+    const double limit = cells * 256.0 * 1.001 + 1.0;
+    limit2_ = limit * limit;
+    // Whole squares are weighed only for a near limit around a spot on or near the map.
+    squares_ = on_ && cells <= 4000 && std::fabs(u.pos_x) < 1e6 && std::fabs(u.pos_y) < 1e6;
+    ucx_ = u.pos_x;
+    ucy_ = u.pos_y;
+  }
+  bool operator()(double x, double y) const {
+    if (!on_) return false;
+    const double dx = x * 256.0 - ux_;
+    const double dy = y * 256.0 - uy_;
+    return dx * dx + dy * dy > limit2_;
+  }
+  // Whether every spot from lo to hi cells on each axis (an infinite bound for an open side)
+  // is surely beyond: the nearest of them is, with a lepton and a millionth more to spare for
+  // the rounding of the spot test.
+  bool rect(double lo_x, double hi_x, double lo_y, double hi_y) const {
+    if (!squares_) return false;
+    const double gx = std::max({lo_x - ucx_, 0.0, ucx_ - hi_x});
+    const double gy = std::max({lo_y - ucy_, 0.0, ucy_ - hi_y});
+    const double lx = std::max(0.0, gx * 256.0 - 1.0), ly = std::max(0.0, gy * 256.0 - 1.0);
+    return lx * lx + ly * ly > limit2_ * 1.000001 + 1.0;
+  }
+
+ private:
+  bool on_;
+  bool squares_ = false;
+  double ux_, uy_;
+  double ucx_ = 0, ucy_ = 0;
+  double limit2_ = 0;
+};
 
 bool within(double dist, double range_cells) {
   return range_unlimited(range_cells) || dist <= range_cells * 256.0;
@@ -170,27 +200,44 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
 }
 
 // Visits the units of the buckets within s cells of u, rows then columns ascending, each with
-// its owner (from the buckets when they have them, else from its record). Squares without a
-// house foes is at war with are passed over: the visit would turn all their units away.
+// its owner and its spot (from the buckets when they have them, else from its record).
+// Squares without a house foes is at war with are passed over: the visit would turn all their
+// units away.
+// Squares whose every spot `beyond` turns away are passed over as well: a square's spots lie
+// within its eight cells, its outer side open at the map's edge, unless it is wild.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
-                 double s, AcquireFoes& foes, Visit visit) {
+                 double s, AcquireFoes& foes, const SurelyBeyond& beyond, Visit visit) {
   const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
   const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
   const bool owned = buckets.owners.size() == buckets.lists.size();
   const bool housed = buckets.houses.size() == buckets.lists.size();
+  const bool placed = buckets.spots.size() == buckets.lists.size();
+  const bool tame = placed && buckets.wild.size() == buckets.lists.size();
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const std::size_t at =
           static_cast<std::size_t>(r) * static_cast<std::size_t>(buckets.bw) +
           static_cast<std::size_t>(c);
       if (housed && !foes.any_at_war(buckets.houses[at])) continue;
+      if (tame && buckets.wild[at] == 0 &&
+          beyond.rect(c == 0 ? -kOpen : 8.0 * c, c == buckets.bw - 1 ? kOpen : 8.0 * (c + 1),
+                      r == 0 ? -kOpen : 8.0 * r, r == buckets.bh - 1 ? kOpen : 8.0 * (r + 1)))
+        continue;
       const std::vector<std::int32_t>& list = buckets.lists[at];
       const std::vector<std::int32_t>* owners =
           owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
-      for (std::size_t e = 0; e < list.size(); ++e)
-        visit(list[e], owners != nullptr ? (*owners)[e]
-                                         : units[static_cast<std::size_t>(list[e])].owner);
+      const std::vector<std::array<double, 2>>* spots =
+          placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
+      for (std::size_t e = 0; e < list.size(); ++e) {
+        const Unit& t = units[static_cast<std::size_t>(list[e])];
+        const int owner = owners != nullptr ? (*owners)[e] : t.owner;
+        if (spots != nullptr)
+          visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
+        else
+          visit(list[e], owner, t.pos_x, t.pos_y);
+      }
     }
 }
 
@@ -270,13 +317,14 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
-              [&](int c, int owner) {
+  const SurelyBeyond beyond(u, own_range ? bound : radius);
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
+              [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
+    if (beyond(x, y)) return;
     const Unit& t = units[static_cast<std::size_t>(c)];
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
     if (!AcquireFoes::in_play(t)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    const double d = lepton_dist(u, x, y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
     const int s = unit_candidate_slot(w, units, u, i, c);
@@ -373,6 +421,41 @@ AcquireOutcome threat_regime(const World& w, std::vector<Unit>& units,
   return AcquireOutcome::EndTurn;
 }
 
+// A foe within reach of the nearest regime's scan: its distance in leptons and its index.
+struct NearCand {
+  double dist;
+  std::int32_t unit;
+};
+
+// The nearest of the foes found that is a candidate of u, the lower index among equals; -1 for
+// none. `unordered`: some distance is no number, so that the foes are weighed in the order
+// found, as one pass over them weighs them.
+int nearest_candidate(const World& w, const std::vector<Unit>& units, const Unit& u, int i,
+                      bool own_range, std::vector<NearCand>& near, bool unordered) {
+  auto passes = [&](const NearCand& n) {
+    const int s = unit_candidate_slot(w, units, u, i, n.unit);
+    return s >= 0 && (!own_range || within(n.dist, slot_range(u, s)));
+  };
+  int best = -1;
+  if (unordered) {
+    double best_d = kFar;
+    for (const NearCand& n : near) {
+      if (!passes(n)) continue;
+      if (best < 0 || n.dist < best_d || (n.dist == best_d && n.unit < best)) {
+        best = n.unit;
+        best_d = n.dist;
+      }
+    }
+    return best;
+  }
+  std::sort(near.begin(), near.end(), [](const NearCand& a, const NearCand& b) {
+    return a.dist != b.dist ? a.dist < b.dist : a.unit < b.unit;
+  });
+  for (const NearCand& n : near)
+    if (passes(n)) return n.unit;
+  return -1;
+}
+
 AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
                               const std::vector<Building>& buildings, int i,
                               const CombatBuckets& buckets) {
@@ -390,27 +473,27 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
   const double radius = acquire_radius(u);
   const bool own_range = u.flies || deployed_in_place(u);
-  int best = -1;
-  double best_d = kFar;
   const double bound = slot_reach_bound(u);
   AcquireFoes foes(w, u.owner);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes,
-              [&](int c, int owner) {
+  // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
+  // among equals. The candidate checks read much of a record, so they are asked nearest
+  // first and only until one passes.
+  thread_local std::vector<NearCand> near;
+  near.clear();
+  bool unordered = false;
+  const SurelyBeyond beyond(u, own_range ? bound : radius);
+  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
+              [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
-    const Unit& t = units[static_cast<std::size_t>(c)];
-    if (surely_beyond(u, t.pos_x, t.pos_y, own_range ? bound : radius)) return;
-    if (!AcquireFoes::in_play(t)) return;
-    const double d = lepton_dist(u, t.pos_x, t.pos_y);
+    if (beyond(x, y)) return;
+    if (!AcquireFoes::in_play(units[static_cast<std::size_t>(c)])) return;
+    const double d = lepton_dist(u, x, y);
     if (!own_range && !(d <= radius * 256.0)) return;
     if (own_range && bound >= 0 && d > bound * 256.0) return;
-    const int s = unit_candidate_slot(w, units, u, i, c);
-    if (s < 0) return;
-    if (own_range && !within(d, slot_range(u, s))) return;
-    if (best < 0 || d < best_d || (d == best_d && c < best)) {
-      best = c;
-      best_d = d;
-    }
+    unordered = unordered || std::isnan(d);
+    near.push_back({d, c});
   });
+  const int best = nearest_candidate(w, units, u, i, own_range, near, unordered);
   if (best >= 0) {
     u.target_unit = best;
     set_acquired(u);
@@ -419,7 +502,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   if (u.target_building != -1 || ability_fires(u.ability) || u.ability.c4)
     return AcquireOutcome::EndTurn;
   int pick = -1;
-  best_d = kFar;
+  double best_d = kFar;
   scan_buildings(buckets, buildings, u, bound, [&](std::size_t k) {
     const int s = building_candidate_slot(w, u, buildings[k]);
     if (s < 0) return;
@@ -445,6 +528,8 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
   b.bh = std::max(1, (grid_h + 7) / 8);
   b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
   b.owners.assign(b.lists.size(), {});
+  b.spots.assign(b.lists.size(), {});
+  b.wild.assign(b.lists.size(), 0);
   b.houses.assign(b.lists.size(), 0);
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
@@ -454,6 +539,8 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
                            static_cast<std::size_t>(c);
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.owner);
+    b.spots[at].push_back({u.pos_x, u.pos_y});
+    if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.owner);
   };
   if (live != nullptr) {

@@ -3,6 +3,7 @@
 // nearest wins). Runs inside the combat step for one unit at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct CombatBuckets {
   // reading their records (owners change only by orders, never within the combat step).
   // Empty: read from the records.
   std::vector<std::vector<std::int32_t>> owners;
+  // The spot (pos_x, pos_y) of each listed unit, beside it, so that a scan passes over the
+  // units out of reach without reading their records (no unit moves within the combat step).
+  // Empty: read from the records.
+  std::vector<std::vector<std::array<double, 2>>> spots;
+  // Per square, 1 when a spot listed there is no number or lies far off the map, so that the
+  // square may hold any spot; such a square is never passed over on distance.
+  std::vector<std::uint8_t> wild;
   // Per square, the houses of its units: bit h for house h below 63, bit 63 for any other
   // owner. A scan passes over a square none of whose houses it is at war with. Empty: every
   // square is visited.

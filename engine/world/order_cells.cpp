@@ -33,6 +33,8 @@ const UnitCellIndex& cells_for_order(const World& w) {
   return c.index;
 }
 
+bool order_cells_batched() { return order_cells().batch; }
+
 OrderCellsBatch::OrderCellsBatch() : was_(order_cells().batch) {
   order_cells().batch = true;
   order_cells().units = nullptr;

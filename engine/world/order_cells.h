@@ -12,6 +12,8 @@ class World;
 
 // The listing an order's search reads: made now, or the batch's.
 const UnitCellIndex& cells_for_order(const World& w);
+// Whether a batch is open on this thread: then cells_for_order lists the units once for all.
+bool order_cells_batched();
 
 // A batch of orders (a group order, the moves a combat step asks for): the listing is made at
 // the first search and kept to the end. Whoever gives the orders relists each ordered unit.

@@ -23,13 +23,14 @@ namespace qv7engine {
 // crashes, rockets and distributed fire). The layer saves its spare members and never reads
 // them.
 struct AnUnit {
+  // Before the type, whose first fields the per-frame scans read beside it.
+  std::int32_t iron_curtain_frames = 0;
   AnType type;
   bool afloat = false;  // a ship always; an amphibious unit on water it cannot drive on
   bool submerged = false;
   std::int32_t submerge_timer = 0;  // frames until it submerges again
   std::uint32_t detected_by = 0;    // houses 0..31 that see it while submerged
   bool sunk = false;
-  std::int32_t iron_curtain_frames = 0;
   std::int32_t chrono_frames = 0;
   bool crashing = false;
   std::int32_t plane_ammo = 0;

@@ -29,7 +29,6 @@ struct Unit {
   std::int32_t cell_y = 0;
   std::int32_t level = 0;
   std::int32_t anim_frame = 0;
-  std::string type_name;
   std::vector<Cellxy> path;
   std::int64_t path_pos = 0;
   double pos_x = 0;
@@ -37,9 +36,35 @@ struct Unit {
   double anim_clock = 0;
   double wait_clock = 0;
   std::int32_t sprite_facing = 4;
-
-  // Ownership and hit points.
   std::int32_t owner = 0;
+
+  // What nearly every pass over the units reads first (life, carriage, flight, layer, sight,
+  // targets, orders), kept together with the place in the record's first cache lines: a record is
+  // several kilobytes, and a pass that reads a few fields spread over it misses on each.
+  bool alive = true;
+  bool flies = false;
+  std::uint8_t on_deck = 0;
+  bool is_vehicle = false;
+  std::int32_t transport = -1;
+  double dying_clock = -1.0;
+  std::int32_t enter_transport = -1;
+  std::int32_t flight_state = 0;
+  std::int32_t domain = 0;  // 0 land, 1 water, 2 amphibious
+  std::int32_t sight = 0;
+  std::uint32_t detected_by = 0xFFFFFFFFu;
+  std::int32_t target_unit = -1;
+  std::int32_t target_building = -1;
+  std::int32_t target_cell_x = -1;
+  std::int32_t target_cell_y = -1;
+  bool attack_ordered = false;
+  bool crush_chase = false;
+  bool ability_busy = false;
+  bool flight_dest_set = false;
+  bool is_naval = false;
+  bool disguise_when_still = false;
+  std::string type_name;
+
+  // Hit points.
   std::int32_t health = 1;
   std::int32_t strength = 1;
   std::int32_t armor = 0;
@@ -63,9 +88,6 @@ struct Unit {
   ProjectileSpec projectile;
 
   // Targets and firing.
-  std::int32_t target_unit = -1;
-  std::int32_t target_building = -1;
-  bool attack_ordered = false;
   std::int32_t rearm = 0;
   double fire_pose = 0;
   std::int32_t inf_death = 0;
@@ -74,14 +96,11 @@ struct Unit {
   std::int32_t anchor_x = 0;
   std::int32_t anchor_y = 0;
 
-  // Life, facing and speed.
-  bool alive = true;
-  double dying_clock = -1.0;
+  // Death, facing and speed.
   bool quiet_removed = false;  // left without dying: docked, flown off the map, exploded
   // The unit that ran this one over, -1 none. Only the presentation reads it, in the step the
   // unit starts dying, so it stays out of the saves and the sync hash.
   std::int32_t crushed_by = -1;
-  bool is_vehicle = false;
   double facing = 32768;
   double turret_facing = 32768;
   double turn_rate = 0;
@@ -108,15 +127,11 @@ struct Unit {
   std::int32_t size_limit = 0;
   std::int32_t size = 1;
   std::vector<std::int32_t> cargo;
-  std::int32_t transport = -1;
-  std::int32_t enter_transport = -1;
   bool unloading = false;
   std::int32_t unload_count = 0;
 
-  // Flight and movement domain.
-  bool flies = false;
+  // Flight.
   double altitude = 0;
-  std::int32_t flight_state = 0;
   double flight_level = 0;
   double climb_rate = 0;
   double crash_rate = 0;
@@ -124,11 +139,8 @@ struct Unit {
   double air_turn_rate = 0;
   bool balloon_hover = false;
   bool omni_fire = false;
-  bool flight_dest_set = false;
   std::int32_t flight_dest_x = 0;
   std::int32_t flight_dest_y = 0;
-  bool is_naval = false;
-  std::int32_t domain = 0;  // 0 land, 1 water, 2 amphibious
 
   // Capture and infiltration.
   std::int32_t capture_target = -1;
@@ -137,10 +149,8 @@ struct Unit {
   double infiltrate_ratio = 0.5;
   std::int32_t infiltrate_amount = 1000;
 
-  // Veterancy, sight and disguise.
+  // Veterancy and disguise.
   std::int32_t vet_rank = 0;
-  std::int32_t sight = 0;
-  std::uint32_t detected_by = 0xFFFFFFFFu;
   bool disguised = false;
   std::string disguise_type;
   std::int32_t disguise_owner = 0;
@@ -150,7 +160,6 @@ struct Unit {
 
   // Ability layer state.
   bool ability_bound = false;
-  bool ability_busy = false;
   std::int64_t ability_until = -1;
   std::int32_t ability_fire_unit = -1;
   std::int32_t ability_fire_building = -1;
@@ -186,7 +195,6 @@ struct Unit {
   bool auto_crush = false;
   bool is_infantry = false;
   bool track_driven = false;
-  bool crush_chase = false;
   bool crushable = false;
   std::int32_t deploys_into = -1;
   std::int32_t deploy_state = 0;
@@ -199,14 +207,11 @@ struct Unit {
   WeaponSlot elite_occupy_weapon;
   std::int32_t garrison = -1;
   std::int32_t occupy_target = -1;
-  std::int32_t target_cell_x = -1;
-  std::int32_t target_cell_y = -1;
   bool cell_hit_pending = false;
   std::int32_t frag_count = 0;
   std::int32_t frag_damage = 0;
   double frag_range = 0;
   std::vector<std::int32_t> frag_verses;
-  bool disguise_when_still = false;
   std::int32_t disguise_clock = 0;
 
   // Embedded blocks and the last fields.
@@ -215,7 +220,6 @@ struct Unit {
   UnitW6 w6;
   UnitTgt tgt;
   std::int64_t ai_rule_frame = -1;
-  std::uint8_t on_deck = 0;
   UnitLoco loco;
   UnitW7 w7;
 

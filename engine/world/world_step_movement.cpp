@@ -2,6 +2,7 @@
 // grids, the movement step itself and the scatter requests it returns.
 #include <algorithm>
 
+#include "engine/world/order_cells.h"
 #include "engine/world/world.h"
 #include "engine/world/world_loco.h"
 
@@ -70,7 +71,13 @@ void World::step_movement(double dt, bool amphibious) {
              layered || gates ? &terrain : nullptr, &live_units_);
   std::sort(requests.begin(), requests.end());
   requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
-  for (std::int32_t i : requests) order_scatter(i, true);
+  // A scatter moves no other unit: its neighbour checks and route searches share one
+  // listing of the units by cell, and each scattered unit is relisted after its order.
+  const OrderCellsBatch batch;
+  for (std::int32_t i : requests) {
+    order_scatter(i, true);
+    batch.relist(*this, i);
+  }
 }
 
 }  // namespace qv7engine

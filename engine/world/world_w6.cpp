@@ -1,5 +1,6 @@
 // Shroud, fog of war and the playfield; house combat modifiers and legal targets.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -35,10 +36,10 @@ const std::vector<int>& disc_half_widths(int r) {
   return t;
 }
 
-// Marks the cells of the disc in each grid given (each w * h bytes, checked by the caller);
-// returns the number of cells.
-int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x, int y,
-              int radius) {
+// Calls row(cy, a, b) for each row of the disc clipped to the w by h map, with its first and
+// last cell a <= b.
+template <typename Row>
+void for_each_disc_row(int w, int h, int x, int y, int radius, Row&& row) {
   const int r = radius >= 0 ? radius : 0;
   const long long r2 = static_cast<long long>(r) * r;
   const std::vector<int>* halves = r <= kTabledDiscRadius ? &disc_half_widths(r) : nullptr;
@@ -47,7 +48,6 @@ int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x
   const long long y1 = std::min<long long>(static_cast<long long>(y) + r, h - 1);
   const long long x0 = std::max<long long>(static_cast<long long>(x) - r, 0);
   const long long x1 = std::min<long long>(static_cast<long long>(x) + r, w - 1);
-  int marked = 0;
   for (long long cy = y0; cy <= y1; ++cy) {
     const long long dy = cy - y;
     long long half = 0;
@@ -61,15 +61,104 @@ int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x
     const long long a = std::max(x0, static_cast<long long>(x) - half);
     const long long b = std::min(x1, static_cast<long long>(x) + half);
     if (a > b) continue;
-    const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(a);
-    const auto len = static_cast<std::size_t>(b - a + 1);
+    row(static_cast<std::size_t>(cy), static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+  }
+}
+
+// Marks the cells of the disc in each grid given (each w * h bytes, checked by the caller);
+// returns the number of cells.
+int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x, int y,
+              int radius) {
+  int marked = 0;
+  for_each_disc_row(w, h, x, y, radius, [&](std::size_t cy, std::size_t a, std::size_t b) {
+    const std::size_t at = cy * static_cast<std::size_t>(w) + a;
+    const std::size_t len = b - a + 1;
     if (explored != nullptr) std::memset(explored + at, 1, len);
     std::memset(visible + at, 1, len);
     marked += static_cast<int>(len);
-  }
+  });
   return marked;
 }
+
+// The union of many discs on one w by h grid, as marking each would leave it, kept as one bit
+// a cell: a disc's row sets a word or two whatever its width, the whole grid stays small
+// enough to be cached, and the byte grid is read off once at the end.
+class DiscUnion {
+ public:
+  void begin(int w, int h) {
+    w_ = w;
+    h_ = h;
+    words_ = (static_cast<std::size_t>(w) + 63) / 64;
+    bits_.assign(words_ * static_cast<std::size_t>(h), 0);
+  }
+  void add(int x, int y, int radius) {
+    // A tabled disc wholly inside the map needs no clipping: its rows are read off the table.
+    if (radius >= 0 && radius <= kTabledDiscRadius && x >= radius && y >= radius &&
+        x < w_ - radius && y < h_ - radius) {
+      if (radius != tabled_radius_) {
+        halves_ = &disc_half_widths(radius);
+        tabled_radius_ = radius;
+      }
+      const int* half = halves_->data();
+      const auto cx = static_cast<std::size_t>(x);
+      for (int dy = -radius; dy <= radius; ++dy) {
+        const auto hw = static_cast<std::size_t>(half[dy < 0 ? -dy : dy]);
+        const std::size_t a = cx - hw, len = 2 * hw + 1;
+        if (len >= 64) {
+          set_row(static_cast<std::size_t>(y + dy), a, cx + hw);
+          continue;
+        }
+        // A row of fewer than 64 cells: one mask over one word or two.
+        std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y + dy) * words_;
+        const std::size_t k = a >> 6, off = a & 63;
+        const std::uint64_t mask = (std::uint64_t{1} << len) - 1;
+        row[k] |= mask << off;
+        if (off + len > 64) row[k + 1] |= mask >> (64 - off);
+      }
+      return;
+    }
+    for_each_disc_row(w_, h_, x, y, radius,
+                      [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
+  }
+  // Marks every cell some disc covers in grid (w * h bytes, all zero before).
+  void read_into(std::uint8_t* grid) const {
+    const auto w = static_cast<std::size_t>(w_);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(h_); ++y) {
+      const std::uint64_t* row = bits_.data() + y * words_;
+      std::uint8_t* g = grid + y * w;
+      for (std::size_t k = 0; k < words_; ++k) {
+        std::uint64_t v = row[k];
+        for (; v != 0; v &= v - 1) {
+          const std::size_t x = k * 64 + static_cast<std::size_t>(std::countr_zero(v));
+          if (x < w) g[x] = 1;
+        }
+      }
+    }
+  }
+
+ private:
+  // Sets cells a to b of row cy.
+  void set_row(std::size_t cy, std::size_t a, std::size_t b) {
+    std::uint64_t* row = bits_.data() + cy * words_;
+    const std::size_t wa = a >> 6, wb = b >> 6;
+    const std::uint64_t first = ~std::uint64_t{0} << (a & 63);
+    const std::uint64_t last = ~std::uint64_t{0} >> (63 - (b & 63));
+    if (wa == wb) {
+      row[wa] |= first & last;
+      return;
+    }
+    row[wa] |= first;
+    for (std::size_t k = wa + 1; k < wb; ++k) row[k] = ~std::uint64_t{0};
+    row[wb] |= last;
+  }
+
+  int w_ = 0;
+  int h_ = 0;
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> bits_;
+  int tabled_radius_ = -1;
+  const std::vector<int>* halves_ = nullptr;
+};
 
 bool disc_grids_fit(const std::vector<std::uint8_t>& explored,
                     const std::vector<std::uint8_t>& visible, int w, int h) {
@@ -95,8 +184,17 @@ void World::enable_shroud(bool on) {
 }
 
 namespace {
+// dst |= src byte by byte, eight bytes at a time.
 void or_into(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t n) {
-  for (std::size_t c = 0; c < n; ++c) dst[c] |= src[c];
+  std::size_t c = 0;
+  for (; c + 8 <= n; c += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, dst + c, 8);
+    std::memcpy(&b, src + c, 8);
+    a |= b;
+    std::memcpy(dst + c, &a, 8);
+  }
+  for (; c < n; ++c) dst[c] |= src[c];
 }
 
 bool house_in(const std::vector<std::vector<std::uint8_t>>& grids, int h) {
@@ -133,34 +231,38 @@ void World::step_visibility() {
   for (auto& g : visible_) std::fill(g.begin(), g.end(), 0);
 
   // 4-5: units and buildings see. Sight is marked in this frame's grid alone, which held
-  // nothing before; the explored grid then gains all of it at once.
+  // nothing before, as the union of every disc of the house; the explored grid then gains
+  // all of it at once.
   std::vector<std::uint8_t> seeing(static_cast<std::size_t>(std::max(n, 0)), 0);
-  auto sight_grid = [&](int owner) -> std::uint8_t* {
+  thread_local std::vector<DiscUnion> discs;
+  if (discs.size() < seeing.size()) discs.resize(seeing.size());
+  auto sight_discs = [&](int owner) -> DiscUnion* {
     if (owner < 0 || owner >= n || !house_in(visible_, owner)) return nullptr;
     auto& vis = visible_[static_cast<std::size_t>(owner)];
     if (vis.empty() || !disc_grids_fit(explored_[static_cast<std::size_t>(owner)], vis, grid_w_,
                                        grid_h_))
       return nullptr;
+    DiscUnion& d = discs[static_cast<std::size_t>(owner)];
+    if (seeing[static_cast<std::size_t>(owner)] == 0) d.begin(grid_w_, grid_h_);
     seeing[static_cast<std::size_t>(owner)] = 1;
-    return vis.data();
+    return &d;
   };
   live_units_.for_each(units_, [&](std::size_t k) {
     const Unit& u = units_[k];
     if (!u.alive) return;
-    if (std::uint8_t* vis = sight_grid(u.owner))
-      mark_disc(nullptr, vis, grid_w_, grid_h_, u.cell_x, u.cell_y, u.sight);
+    if (DiscUnion* d = sight_discs(u.owner)) d->add(u.cell_x, u.cell_y, u.sight);
   });
   for (const Building& b : buildings_) {
     if (!b.in_use || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
-    std::uint8_t* vis = sight_grid(b.owner);
-    if (vis == nullptr) continue;
+    DiscUnion* d = sight_discs(b.owner);
+    if (d == nullptr) continue;
     for (int y = b.y; y < b.y + b.height; ++y)
-      for (int x = b.x; x < b.x + b.width; ++x)
-        mark_disc(nullptr, vis, grid_w_, grid_h_, x, y, b.sight);
+      for (int x = b.x; x < b.x + b.width; ++x) d->add(x, y, b.sight);
   }
   for (int h = 0; h < n; ++h)
     if (seeing[static_cast<std::size_t>(h)] != 0) {
       auto& vis = visible_[static_cast<std::size_t>(h)];
+      discs[static_cast<std::size_t>(h)].read_into(vis.data());
       or_into(explored_[static_cast<std::size_t>(h)].data(), vis.data(), vis.size());
     }
 

@@ -119,6 +119,43 @@ TEST(ScanIndex, SquaresWithoutAFoeAreSkippedWithoutChangingAPick) {
   EXPECT_GT(attacks, 100);  // many scans end on a unit, not only on nothing
 }
 
+// Squares of the scan window that lie wholly out of reach are passed over: every pick and
+// every move stays as visiting each of their units makes it, with units off the map, far off
+// it and at no number among them (their squares are always visited).
+TEST(ScanIndex, SquaresOutOfReachArePassedOverWithoutChangingAPick) {
+  const auto map = testing::flat_map(kSide, kSide);
+  int attacks = 0;
+  for (const bool threat : {false, true}) {
+    for (const std::uint32_t seed : {8u, 402u}) {
+      World w = scattered(map, threat, seed);
+      for (std::size_t k = 0; k < w.units_.size(); ++k)
+        if (k % 2 == 1) w.units_[k].owner = 1;
+      w.units_[4].pos_x = -3.5;
+      w.units_[9].pos_y = kSide + 2.75;
+      w.units_[15].pos_x = 3e12;
+      w.units_[22].pos_y = std::numeric_limits<double>::quiet_NaN();
+      w.units_[31].pos_x = -std::numeric_limits<double>::infinity();
+      CombatBuckets walking = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
+      const CombatBuckets skipping = walking;
+      walking.wild.clear();
+      for (std::size_t i = 0; i < w.units_.size(); ++i) {
+        std::vector<Unit> a = w.units_, b = w.units_;
+        std::vector<MoveRequest> moves_a, moves_b;
+        ProjRng rng_a{seed}, rng_b{seed};
+        const int k = static_cast<int>(i);
+        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, walking, &rng_a, moves_a);
+        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, skipping, &rng_b, moves_b);
+        EXPECT_EQ(oa, ob) << i;
+        if (i == 22) a[i].pos_y = b[i].pos_y = 0;  // a spot of no number equals nothing
+        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
+        EXPECT_EQ(moves_a, moves_b) << i;
+        attacks += oa == AcquireOutcome::AttackUnit ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(attacks, 100);  // many scans end on a unit, not only on nothing
+}
+
 TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   const auto map = testing::flat_map(kSide, kSide);
   World w = scattered(map, false, 55u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/world/visibility.h"
 #include "engine/world/world.h"
@@ -65,6 +66,49 @@ TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
   EXPECT_FALSE(w.object_visible_at(0, 4, 4));
   w.fog_of_war_ = false;
   EXPECT_TRUE(w.object_visible_at(0, 4, 4));
+}
+
+// A house's sight is the union of its units' discs, however they overlap or leave the map:
+// the same cells as marking each disc alone, for clipped, huge, zero and negative sights, on
+// a map narrower than a word of cells and on one whose rows span three.
+TEST(SightUnion, IsTheUnionOfEveryDiscMarkedAlone) {
+  for (const auto& [w, h] : {std::pair{20, 20}, std::pair{150, 24}}) {
+    const qv7assets::MapFile map = testing::flat_map(w, h);
+    World world(map);
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const int kSights[] = {0, 1, 2, 3, 5, 7, 9, 40, -4, 300};
+    const auto cells = static_cast<std::size_t>(w * h);
+    std::vector<std::vector<std::uint8_t>> want(3, std::vector<std::uint8_t>(cells, 0));
+    auto add = [&](int owner, int x, int y, int sight) {
+      UnitCombat p;
+      p.sight = sight;
+      world.add_combat_unit(x, y, owner, p);
+      std::vector<std::uint8_t> explored(cells, 0);
+      reveal_disc(explored, want[static_cast<std::size_t>(owner)], w, h, x, y, sight);
+    };
+    for (int k = 0; k < 80; ++k) {
+      const int x = next(w + 6) - 3, y = next(h + 6) - 3;
+      add(next(2), x, y, k == 79 ? kSights[9] : kSights[next(9)]);
+    }
+    // House 2 alone: discs whose rows straddle the words of a row.
+    for (const int x : {3, 61, 64, 66, 127, 129})
+      if (x + 3 < w) add(2, x, 8 + x % 7, 3);
+    world.enable_shroud(true);  // after the units, so that every house has its grids
+    world.fog_of_war_ = true;
+    for (int frame = 0; frame < 2; ++frame) {
+      world.step_visibility();
+      for (int o = 0; o < 3; ++o)
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            EXPECT_EQ(world.visible_at(o, x, y),
+                      want[static_cast<std::size_t>(o)][static_cast<std::size_t>(y * w + x)] != 0)
+                << w << " wide, house " << o << " cell " << x << "," << y << " frame " << frame;
+    }
+  }
 }
 
 TEST_F(Shroud, MapRevealNeedsPowerUnlessUnpowered) {
