@@ -57,10 +57,10 @@ void Presentation::logic_tick(const World& world, const BuildingAssets& assets, 
   g_iron_frames = std::max(1, world.an_.params.iron_curtain_duration);
   tick_chrono(world);
   for (const ProjectileEvent& e : events) {
-    if (e.kind != 2 || !world.valid_unit(e.launcher)) continue;
+    if (e.kind != 2 || !world.valid_unit(e.shooter)) continue;
     if (!seen_at(world, lepton_to_cell(e.x), lepton_to_cell(e.y))) continue;
     const double x = e.x / 256.0, y = e.y / 256.0;
-    impact(world.units()[std::size_t(e.launcher)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
+    impact(world.units()[std::size_t(e.shooter)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
   }
   tick_fired_.clear();
   if (fire_seen_ < world.fire_events_.size())

@@ -33,8 +33,8 @@ QV7_SAVE_INSTANTIATE(SwParams);
 QV7_SAVE_FIELDS(SwStrike, 12);
 template <class A>
 void fields(A& ar, SwStrike& s) {
-  io_fields(ar, s.kind, s.house, s.x, s.y, s.origin_x, s.origin_y, s.frames, s.bolt_timer,
-            s.scatter_timer, s.seed, s.bolts, s.done);
+  io_fields(ar, s.kind, s.house, s.target_x, s.target_y, s.launch_x, s.launch_y, s.age,
+            s.centre_bolt_frames, s.scatter_bolt_frames, s.rng, s.recent_bolts, s.done);
 }
 QV7_SAVE_INSTANTIATE(SwStrike);
 
@@ -48,8 +48,9 @@ QV7_SAVE_INSTANTIATE(SwEvent);
 QV7_SAVE_FIELDS(SonicWave, 14);
 template <class A>
 void fields(A& ar, SonicWave& w) {
-  io_fields(ar, w.owner, w.target_unit, w.target_building, w.start_x, w.start_y, w.end_x, w.end_y,
-            w.head, w.tail, w.attached, w.tail_moving, w.damage, w.verses, w.hit_mark);
+  io_fields(ar, w.shooter, w.target_unit, w.target_building, w.source_x, w.source_y, w.target_x,
+            w.target_y, w.head, w.tail, w.firing, w.released, w.damage, w.verses,
+            w.parasite_hitter);
 }
 QV7_SAVE_INSTANTIATE(SonicWave);
 

@@ -21,9 +21,9 @@ SwStrike new_storm(int house, int x, int y, std::uint32_t rand_state) {
   SwStrike s;
   s.kind = kStrikeStorm;
   s.house = house;
-  s.x = x;
-  s.y = y;
-  s.seed = (static_cast<std::uint32_t>(y) * 19349663u) ^ (rand_state >> 8) ^
+  s.target_x = x;
+  s.target_y = y;
+  s.rng = (static_cast<std::uint32_t>(y) * 19349663u) ^ (rand_state >> 8) ^
            (static_cast<std::uint32_t>(x) * 73856093u) ^ 0x9e3779b9u;
   return s;
 }
@@ -63,21 +63,21 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
       SwStrike s;
       s.kind = kStrikeNuke;
       s.house = house;
-      s.x = s.origin_x = x;
-      s.y = s.origin_y = y;
+      s.target_x = s.launch_x = x;
+      s.target_y = s.launch_y = y;
       for (const Building& b : buildings_) {
         if (b.owner != house || !b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
         const std::size_t t = static_cast<std::size_t>(b.type);
         if (t >= an_.sw_building_types.size()) continue;
         if (an_.sw_building_types[t] != static_cast<std::int32_t>(SuperweaponType::Nuke)) continue;
-        s.origin_x = b.x + b.width / 2;
-        s.origin_y = b.y + b.height / 2;
+        s.launch_x = b.x + b.width / 2;
+        s.launch_y = b.y + b.height / 2;
         break;
       }
       an_.strikes.push_back(s);
       kind = SwEventKind::Launched;
-      ex2 = s.origin_x;
-      ey2 = s.origin_y;
+      ex2 = s.launch_x;
+      ey2 = s.launch_y;
       break;
     }
     case SuperweaponType::IronCurtain:
@@ -134,9 +134,9 @@ bool World::trigger_lightning_strike(int house, int x, int y) {
   SwStrike once;
   once.kind = kStrikeStorm;
   once.house = house;
-  once.x = x;
-  once.y = y;
-  once.seed = 1;
+  once.target_x = x;
+  once.target_y = y;
+  once.rng = 1;
   an_storm_bolt(once, x, y);
   an_.active = true;
   return true;

@@ -388,9 +388,9 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   ASSERT_EQ(w.fire_events_.size(), 1u);
   ASSERT_EQ(w.projectiles_.size(), 1u);
   const Projectile& p = w.projectiles_[0];
-  EXPECT_EQ(p.launcher, -1);
-  EXPECT_EQ(p.launcher_building, d);
-  EXPECT_EQ(p.slot, 0);
+  EXPECT_EQ(p.shooter, -1);
+  EXPECT_EQ(p.firing_building, d);
+  EXPECT_EQ(p.weapon_slot, 0);
   EXPECT_EQ(p.target_unit, e);
   EXPECT_EQ(p.target_building, -1);
   EXPECT_EQ(p.x, 2688);
@@ -402,7 +402,7 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   EXPECT_TRUE(p.target_airborne);
   ASSERT_EQ(w.proj_events_.size(), 1u);
   EXPECT_EQ(w.proj_events_[0].kind, 0);
-  EXPECT_EQ(w.proj_events_[0].launcher, -1);
+  EXPECT_EQ(w.proj_events_[0].shooter, -1);
   EXPECT_EQ(u(e).health, 2000);  // the damage waits for the detonation
 }
 

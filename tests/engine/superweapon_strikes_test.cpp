@@ -61,9 +61,9 @@ TEST(NuclearStrike, DescendsAtFrameTwoHundredAndDetonatesAtFourHundred) {
   EXPECT_GE(s.unit(victim).dying_clock, 0);
   // Hot ground of level 500 and radius 3 at the target.
   ASSERT_EQ(s.w.rad_.sites.size(), 1u);
-  EXPECT_EQ(s.w.rad_.sites[0].x, 20);
-  EXPECT_EQ(s.w.rad_.sites[0].y, 20);
-  EXPECT_EQ(s.w.rad_.sites[0].spread, 3);
+  EXPECT_EQ(s.w.rad_.sites[0].cell_x, 20);
+  EXPECT_EQ(s.w.rad_.sites[0].cell_y, 20);
+  EXPECT_EQ(s.w.rad_.sites[0].radius, 3);
   EXPECT_EQ(s.w.rad_.sites[0].level, 500);
 }
 
@@ -94,12 +94,12 @@ TEST(StrikeStep, TwoFramesOfDtStepTwice) {
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::LightningStorm, 9, 9, -1, -1));
   s.w.step_superweapon(2 * kSwFrame);
   ASSERT_EQ(s.w.an_.strikes.size(), 2u);
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 2);
-  EXPECT_EQ(s.w.an_.strikes[1].frames, 2);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 2);
+  EXPECT_EQ(s.w.an_.strikes[1].age, 2);
   s.w.an_step_strikes(0.0);  // at least one
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 3);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 3);
   s.w.an_step_strikes(std::numeric_limits<double>::infinity());
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 4);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 4);
 }
 
 TEST(LightningStorm, DefaultTimingOfBolts) {
@@ -187,7 +187,7 @@ TEST(LightningStorm, BoltMemoryHoldsSixPairsAndAllZeroVersesCountAsFull) {
   const int u = s.tank(4, 4, 1);
   SwStrike storm{kStrikeStorm, 0, 4, 4, 0, 0, 0, 0, 0, 1, {}, false};
   for (int i = 0; i < 8; ++i) s.w.an_storm_bolt(storm, i, 1);
-  EXPECT_EQ(storm.bolts, (std::vector<std::int32_t>{2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1}));
+  EXPECT_EQ(storm.recent_bolts, (std::vector<std::int32_t>{2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1}));
   s.w.an_storm_bolt(storm, 4, 4);
   EXPECT_EQ(s.unit(u).health, 100 - 250);
 }

@@ -267,12 +267,12 @@ TEST(SuperweaponFire, NukeLaunchesFromItsSiloOrFromTheTarget) {
   const SwStrike& k = s.w.an_.strikes[0];
   EXPECT_EQ(k.kind, kStrikeNuke);
   EXPECT_EQ(k.house, 0);
-  EXPECT_EQ(k.x, 25);
-  EXPECT_EQ(k.y, 6);
-  EXPECT_EQ(k.origin_x, 11);
-  EXPECT_EQ(k.origin_y, 5);
-  EXPECT_EQ(k.frames, 0);
-  EXPECT_EQ(k.seed, 1u);
+  EXPECT_EQ(k.target_x, 25);
+  EXPECT_EQ(k.target_y, 6);
+  EXPECT_EQ(k.launch_x, 11);
+  EXPECT_EQ(k.launch_y, 5);
+  EXPECT_EQ(k.age, 0);
+  EXPECT_EQ(k.rng, 1u);
   EXPECT_EQ(s.w.an_.sw_events.back(), ev(3, K::Launched, 0, T::Nuke, 25, 6, 11, 5));
   EXPECT_FALSE(s.w.sw_ready(0, T::Nuke));
   EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge_secs, 0);
@@ -292,9 +292,9 @@ TEST(SuperweaponFire, StormSeedMixesTheTargetIntoTheRandomState) {
   ASSERT_EQ(s.w.an_.strikes.size(), 1u);
   const SwStrike& k = s.w.an_.strikes[0];
   EXPECT_EQ(k.kind, kStrikeStorm);
-  EXPECT_EQ(k.seed, 2149258946u);
-  EXPECT_EQ(k.origin_x, 0);
-  EXPECT_EQ(k.origin_y, 0);
+  EXPECT_EQ(k.rng, 2149258946u);
+  EXPECT_EQ(k.launch_x, 0);
+  EXPECT_EQ(k.launch_y, 0);
   EXPECT_EQ(s.w.an_.sw_events.back(), ev(3, K::Activated, 1, T::LightningStorm, 5, 7));
 }
 

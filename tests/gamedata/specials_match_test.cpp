@@ -393,7 +393,8 @@ Played SpecialsMatch::play() {
     out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.an.submerged);
     out.sensed = out.sensed || (s2.an.submerged && ((s2.an.detected_by >> 6) & 1u) != 0);
     out.skiff_afloat = out.skiff_afloat || w.units()[size_t(skiff)].an.afloat;
-    for (const qv7engine::SonicWave& v : w.an_.waves) out.waves = out.waves || v.owner == porpoise;
+    for (const qv7engine::SonicWave& v : w.an_.waves)
+      out.waves = out.waves || v.shooter == porpoise;
     const auto hidden = std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
                                       [](std::uint32_t m) { return (m >> 2) & 1u; });
     out.gap_cells = std::max(out.gap_cells, int(hidden));

@@ -56,7 +56,7 @@ World busy_world(const qv7assets::MapFile& map) {
   w.occ_.reset(w.grid_w_, w.grid_h_);
   w.occ_.set(2, 2, 0, 0);
   Projectile shot;
-  shot.launcher = 0;
+  shot.shooter = 0;
   shot.vx = 12.5;
   shot.target_unit = 1;
   w.projectiles_.push_back(shot);
