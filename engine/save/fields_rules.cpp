@@ -166,7 +166,8 @@ QV7_SAVE_INSTANTIATE(RulesW5);
 QV7_SAVE_FIELDS(WorldW5, 7);
 template <class A>
 void fields(A& ar, WorldW5& w) {
-  io_fields(ar, w.stolen_tech, w.enabled, w.rules, w.profiles, w.frame, w.gap_dirty, w.counters);
+  io_fields(ar, w.stolen_tech, w.enabled, w.rules, w.profiles, w.w5_frame, w.gap_dirty,
+            w.event_counters);
 }
 QV7_SAVE_INSTANTIATE(WorldW5);
 

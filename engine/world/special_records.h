@@ -166,7 +166,7 @@ enum W5Counter : std::size_t {
   kW5IfvRepairs = 3,
   kW5AiGarrisons = 4,
   kW5AiTechCaptures = 5,
-  kW5Scatters = 6,
+  kW5DamageScatters = 6,
   kW5Airstrikes = 7,
   kW5Culls = 8,
   kW5ShipC4 = 9,
@@ -177,14 +177,14 @@ struct WorldW5 {
   bool enabled = false;
   RulesW5 rules;
   W5Profiles profiles;
-  std::uint64_t frame = 0;  // enabled steps since arming
-  bool gap_dirty = false;   // a gap generator came on since the last re-shroud
-  std::array<std::uint64_t, 10> counters{};  // indexed by W5Counter
-  std::uint64_t& prism_support_counter() { return counters[kW5PrismSupports]; }
-  std::uint64_t& passenger_shots() { return counters[kW5PassengerShots]; }
-  std::uint64_t& airstrike_counter() { return counters[kW5Airstrikes]; }
-  std::uint64_t& counter(W5Counter c) { return counters[c]; }
-  std::uint64_t counter(W5Counter c) const { return counters[c]; }
+  std::uint64_t w5_frame = 0;  // enabled steps since arming
+  bool gap_dirty = false;      // a gap generator came on since the last re-shroud
+  std::array<std::uint64_t, 10> event_counters{};  // statistics only, indexed by W5Counter
+  std::uint64_t& prism_support_counter() { return event_counters[kW5PrismSupports]; }
+  std::uint64_t& passenger_shots() { return event_counters[kW5PassengerShots]; }
+  std::uint64_t& airstrike_counter() { return event_counters[kW5Airstrikes]; }
+  std::uint64_t& counter(W5Counter c) { return event_counters[c]; }
+  std::uint64_t counter(W5Counter c) const { return event_counters[c]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
 };
 

@@ -180,16 +180,16 @@ TEST_F(Cargo, AnUnloadWaitsForTheTransportToStopAndForItsDelay) {
   EXPECT_EQ(unit(t).cargo.size(), 1u);
   unit(t).path.clear();
   w.w5_.enabled = true;
-  w.w5_.frame = 10;
+  w.w5_.w5_frame = 10;
   unit(t).w5.profile.deploy_time_frames = 3;
   w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).w5.unload_frame, 13);
   for (std::uint64_t f = 10; f < 13; ++f) {
-    w.w5_.frame = f;
+    w.w5_.w5_frame = f;
     w.step_cargo(kFrame);
     EXPECT_EQ(unit(t).cargo.size(), 1u) << f;
   }
-  w.w5_.frame = 13;
+  w.w5_.w5_frame = 13;
   w.step_cargo(kFrame);
   EXPECT_TRUE(unit(t).cargo.empty());
   EXPECT_EQ(unit(t).w5.unload_frame, -1);

@@ -216,16 +216,16 @@ TEST_F(WorldSave, WhoCrushedAUnitIsNotSaved) {
 TEST_F(WorldSave, ASaveOneStepBeforeTheSpecialsPassRunsItOnTime) {
   World run = w;
   run.arm_w5(qv7engine::RulesW5{}, qv7engine::W5Profiles{});
-  run.w5_.frame = 449;
+  run.w5_.w5_frame = 449;
   World loaded = w;
   ASSERT_TRUE(load_world(loaded, save_world(run)));
-  EXPECT_EQ(loaded.w5_.frame, 449u);
+  EXPECT_EQ(loaded.w5_.w5_frame, 449u);
   for (int i = 0; i < 3; ++i) {
     run.step(kDt);
     loaded.step(kDt);
     EXPECT_EQ(world_sync_hash(loaded, nullptr), world_sync_hash(run, nullptr)) << i;
   }
-  EXPECT_EQ(loaded.w5_.frame, 452u);
+  EXPECT_EQ(loaded.w5_.w5_frame, 452u);
 }
 
 std::string reason(const World& w) {

@@ -108,7 +108,7 @@ TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
       {"rules block", [](World& w) { w.land_rules_.land_speed[11][7] = 0.5f; }},
       {"ability profile map", [](World& w) { w.ability_profiles_["Spy"] = AbilityProfile{}; }},
       {"infantry tables", [](World& w) { w.inf_tables_.tables["E1"].seqs[41].defined = true; }},
-      {"special counters", [](World& w) { w.w5_.counters[9] = 1; }},
+      {"special counters", [](World& w) { w.w5_.event_counters[9] = 1; }},
       {"radiation grid size", [](World& w) { w.rad_.init(2, 1); }},
       {"radiation site", [](World& w) { w.rad_.sites.push_back(RadSite{}); }},
       {"last member", [](World& w) { w.bridge_rng_ ^= 0x80000000u; }},
