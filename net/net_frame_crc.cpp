@@ -131,9 +131,9 @@ void frame_crc_streams(FrameCrc& c, const World& w) {
   for (const World::HouseAiRec& ai : w.ai_houses_) {
     if (!ai.enabled) continue;
     c.word(ai.base.rng);
-    c.word(ai.team_seed);
-    c.word(ai.triggers.seed);
-    c.i32(ai.enemy);
+    c.word(ai.team_rng);
+    c.word(ai.triggers.rng);
+    c.i32(ai.enemy_house);
     std::uint32_t live = 0;
     for (const TeamInstance& t : ai.teams) live += t.state != kTeamFinished ? 1u : 0u;
     c.word(live);

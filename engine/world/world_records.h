@@ -209,18 +209,18 @@ struct HouseAiRec {
   AiHouseConfig config;
   AiBaseState base;
   std::vector<TeamInstance> teams;
-  double team_clock = 0;        // frames since the last team think pass
-  double autocreate_clock = 0;  // frames since the last autocreate pass
-  std::uint32_t team_seed = 0x2545F491u;
+  double team_timer = 0;        // frames since the last team think pass
+  double autocreate_timer = 0;  // frames since the last autocreate pass
+  std::uint32_t team_rng = 0x2545F491u;
   std::int32_t teams_created = 0;
   AiTriggerState triggers;
-  std::int32_t enemy = -1;
+  std::int32_t enemy_house = -1;
   std::vector<std::int32_t> anger;  // per house
-  std::int32_t age = 0;             // frames since first stepped, counted up to kAiAgeLimit
+  std::int32_t ai_steps = 0;        // house steps taken, counted up to kAiStepLimit
   friend bool operator==(const HouseAiRec&, const HouseAiRec&) = default;
 };
 
-inline constexpr std::int32_t kAiAgeLimit = 0x40000000;
+inline constexpr std::int32_t kAiStepLimit = 0x40000000;
 
 // A unit a computer house may pick as quarry: live, outside transports, hostile and a legal
 // threat; with what the quarry codes ask of it.
