@@ -223,8 +223,8 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     }
   }
   for (const World::FireEvent& e : fired) {
-    if (e.shooter_building < 0 || std::size_t(e.shooter_building) >= buildings.size()) continue;
-    const Building& b = buildings[std::size_t(e.shooter_building)];
+    if (e.firing_building < 0 || std::size_t(e.firing_building) >= buildings.size()) continue;
+    const Building& b = buildings[std::size_t(e.firing_building)];
     const BanimNames names = banim_names(b, assets);
     if (names.art.empty()) continue;
     const PresFx::BldAnims& set = fx.building(names.art);

@@ -7,7 +7,7 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(RocketFlight, 13);
 template <class A>
 void fields(A& ar, RocketFlight& f) {
-  io_fields(ar, f.phase, f.frames_left, f.pitch, f.speed, f.cruise_distance, f.x, f.y, f.z,
+  io_fields(ar, f.phase, f.phase_frames, f.pitch, f.speed, f.cruise_dist, f.x, f.y, f.z,
             f.heading, f.frame, f.target_x, f.target_y, f.target_z);
 }
 QV7_SAVE_INSTANTIATE(RocketFlight);
@@ -41,7 +41,7 @@ QV7_SAVE_INSTANTIATE(SwStrike);
 QV7_SAVE_FIELDS(SwEvent, 8);
 template <class A>
 void fields(A& ar, SwEvent& e) {
-  io_fields(ar, e.seq, e.kind, e.house, e.type, e.x, e.y, e.x2, e.y2);
+  io_fields(ar, e.seq, e.kind, e.house, e.type, e.cell_x, e.cell_y, e.cell2_x, e.cell2_y);
 }
 QV7_SAVE_INSTANTIATE(SwEvent);
 

@@ -73,7 +73,8 @@ QV7_SAVE_INSTANTIATE(LandSpeedRules);
 QV7_SAVE_FIELDS(PlayfieldW6, 7);
 template <class A>
 void fields(A& ar, PlayfieldW6& p) {
-  io_fields(ar, p.active, p.enabled, p.map_width, p.local_x, p.local_y, p.local_w, p.local_h);
+  io_fields(ar, p.campaign_threats, p.restricted, p.map_width, p.local_x, p.local_y, p.local_w,
+            p.local_h);
 }
 QV7_SAVE_INSTANTIATE(PlayfieldW6);
 

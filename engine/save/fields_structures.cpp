@@ -64,8 +64,8 @@ QV7_SAVE_INSTANTIATE(Occupancy);
 QV7_SAVE_FIELDS(OreMine, 9);
 template <class A>
 void fields(A& ar, OreMine& m) {
-  io_fields(ar, m.x, m.y, m.pulses, m.period, m.chance, m.pulse, m.active_period, m.countdown,
-            m.spawned);
+  io_fields(ar, m.cell_x, m.cell_y, m.pulses_per_spawn, m.pulse_frames, m.activate_chance, m.pulses,
+            m.active_period, m.countdown, m.spawned);
 }
 QV7_SAVE_INSTANTIATE(OreMine);
 

@@ -77,8 +77,8 @@ struct SwEvent {
   std::int32_t kind = 0;
   std::int32_t house = -1;
   std::int32_t type = 0;
-  std::int32_t x = -1, y = -1;
-  std::int32_t x2 = -1, y2 = -1;
+  std::int32_t cell_x = -1, cell_y = -1;
+  std::int32_t cell2_x = -1, cell2_y = -1;
   friend bool operator==(const SwEvent&, const SwEvent&) = default;
 };
 

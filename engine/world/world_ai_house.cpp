@@ -49,8 +49,8 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   if (!econ.active) {
     for (ProductionState& q : econ.queues.q) q = ProductionState{};
     econ.wallet = rec.config.start_credits;
-    for (auto& items : econ.backlog) items.clear();
-    econ.hold = 0;
+    for (auto& items : econ.waiting) items.clear();
+    econ.held = 0;
   }
   for (ProductionState& q : econ.queues.q) q.credits = econ.wallet;
   ai_any_ = true;

@@ -66,7 +66,7 @@ void World::step_ai_repair(double dt) {
     if (houses_.empty() && i >= static_cast<std::size_t>(kDefaultHouseCount)) break;
     if (house_repair_delay_[i] < 0) continue;
     if (i < 64 && ((human_mask_ >> i) & 1u) != 0) continue;
-    if (i > 0 && i < houses_.size() && houses_[i].human_controlled) continue;
+    if (i > 0 && i < houses_.size() && houses_[i].human) continue;
     if (ai_enabled(house)) continue;
     if (house_repair_clock_.size() <= i) house_repair_clock_.resize(i + 1, 0.0);
     house_repair_clock_[i] += 15 * dt;

@@ -37,10 +37,10 @@ SwEvent World::an_event(SwEventKind kind, int house, SuperweaponType type, int x
   e.kind = static_cast<std::int32_t>(kind);
   e.house = house;
   e.type = static_cast<std::int32_t>(type);
-  e.x = x;
-  e.y = y;
-  e.x2 = x2;
-  e.y2 = y2;
+  e.cell_x = x;
+  e.cell_y = y;
+  e.cell2_x = x2;
+  e.cell2_y = y2;
   an_.sw_events.push_back(e);
   if (an_.sw_events.size() > kSwEventCap)
     an_.sw_events.erase(an_.sw_events.begin(),
@@ -104,7 +104,7 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
   an_event(kind, house, type, x, y, ex2, ey2);
   // The strikes above may have changed the house's list; look the record up again.
   if (HouseSuperweapon* fired = sw_rec(house, type)) {
-    fired->charge_secs = 0;
+    fired->charge = 0;
     fired->ready = false;
   }
   an_.active = true;

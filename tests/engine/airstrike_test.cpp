@@ -88,10 +88,10 @@ TEST(Airstrike, ATeamEntersAtTheNearerEdgeInRowsAroundTheTarget) {
     EXPECT_EQ(a.world.w5_.event_counters[7], 1u);
     ASSERT_FALSE(a.world.fire_events_.empty());
     const FireEvent& e = a.world.fire_events_.back();
-    EXPECT_EQ(e.shooter_unit, a.designator);
+    EXPECT_EQ(e.shooter, a.designator);
     EXPECT_EQ(e.target_building, a.target);
-    EXPECT_EQ(e.weapon, 1);
-    EXPECT_EQ(e.weapon_name, "Flare");
+    EXPECT_EQ(e.weapon_slot, 1);
+    EXPECT_EQ(e.label, "Flare");
   }
 }
 

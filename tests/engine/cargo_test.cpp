@@ -250,9 +250,9 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
     }
     if (c.out) {
       ASSERT_EQ(e.size(), 2u) << c.name;
-      EXPECT_EQ(e[0].unit, b) << c.name;  // the last one aboard first
-      EXPECT_EQ(e[1].unit, a) << c.name;
-      EXPECT_TRUE(w.occ_.holds_cell(b, e[0].a, e[0].b)) << c.name;
+      EXPECT_EQ(e[0].passenger, b) << c.name;  // the last one aboard first
+      EXPECT_EQ(e[1].passenger, a) << c.name;
+      EXPECT_TRUE(w.occ_.holds_cell(b, e[0].value_a, e[0].value_b)) << c.name;
     } else {
       EXPECT_TRUE(e.empty()) << c.name;
     }

@@ -99,7 +99,7 @@ TEST_F(Houses, MakeAllyDropsTargets) {
 
 TEST_F(Houses, CommandAndHumanQueries) {
   configure(4);
-  w.houses_[2].human_controlled = true;
+  w.houses_[2].human = true;
   EXPECT_TRUE(w.human_commanded(0));
   EXPECT_FALSE(w.human_commanded(1));
   EXPECT_TRUE(w.human_commanded(2));

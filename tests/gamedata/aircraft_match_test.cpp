@@ -65,7 +65,7 @@ class AircraftMatch : public ::testing::Test {
   Unit& u(int i) { return world_->units_[static_cast<std::size_t>(i)]; }
   int shots_of(int shooter) const {
     int n = 0;
-    for (const qv7engine::FireEvent& e : world_->fire_events_) n += e.shooter_unit == shooter;
+    for (const qv7engine::FireEvent& e : world_->fire_events_) n += e.shooter == shooter;
     return n;
   }
 

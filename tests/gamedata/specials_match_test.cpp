@@ -373,7 +373,7 @@ Played SpecialsMatch::play() {
       }
     }
     for (const qv7engine::CargoEvent& e : w.take_cargo_events()) {
-      if (std::find(squad.begin(), squad.end(), e.unit) == squad.end()) continue;
+      if (std::find(squad.begin(), squad.end(), e.passenger) == squad.end()) continue;
       out.boarded += e.kind == 0;
       out.unloaded += e.kind == 2;
     }
@@ -387,7 +387,7 @@ Played SpecialsMatch::play() {
     out.fighter_flew = out.fighter_flew || f.flight_state != qv7engine::kFlightGrounded;
     if (out.fighter_flew && frame > 30 && f.an.mission == 0 && f.flight_state == qv7engine::kFlightGrounded)
       out.fighter_home = true;
-    for (const qv7engine::FireEvent& e : w.fire_events_) out.fighter_shots += e.shooter_unit == fighter;
+    for (const qv7engine::FireEvent& e : w.fire_events_) out.fighter_shots += e.shooter == fighter;
     const Unit& s2 = w.units()[size_t(sub)];
     out.submerged = out.submerged || (s2.alive_not_dying() && s2.an.submerged);
     out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.an.submerged);

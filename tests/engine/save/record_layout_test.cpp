@@ -308,7 +308,7 @@ TEST(RecordLayout, AHouse) {
       {"country", [](H& h) { h.country = "Russians"; }, 8},
       {"team", [](H& h) { h.team = 0; }, 8},
       {"combatant", [](H& h) { h.combatant = false; }, 1},
-      {"human", [](H& h) { h.human_controlled = true; }, 1},
+      {"human", [](H& h) { h.human = true; }, 1},
   });
   EXPECT_EQ(to_bytes(H{}).size(), 34u);
 }
@@ -331,8 +331,8 @@ TEST(RecordLayout, AHouseEconomyHoldsSixQueuesThenSixWaitingListsThenTheHoldByte
   for (std::size_t k = 1; k < 6; ++k)
     members.push_back({"queue", [k](E& e) { e.queues.q[k].credits = kLowBit; }, 65});
   for (std::size_t k = 0; k < 6; ++k)
-    members.push_back({"waiting", [k](E& e) { e.backlog[k] = {3}; }, 8});
-  members.push_back({"held", [](E& e) { e.hold = 0x24; }, 1});
+    members.push_back({"waiting", [k](E& e) { e.waiting[k] = {3}; }, 8});
+  members.push_back({"held", [](E& e) { e.held = 0x24; }, 1});
   expect_layout<E>(members);
   EXPECT_EQ(to_bytes(E{}).size(), 448u);
 }
@@ -340,10 +340,10 @@ TEST(RecordLayout, AHouseEconomyHoldsSixQueuesThenSixWaitingListsThenTheHoldByte
 TEST(RecordLayout, AHouseSuperweapon) {
   using S = qv7engine::HouseSuperweapon;
   expect_layout<S>({
-      {"granted", [](S& s) { s.active = 1; }, 1},
+      {"granted", [](S& s) { s.granted = 1; }, 1},
       {"type", [](S& s) { s.type = qv7engine::SuperweaponType::Nuke; }, 8},
-      {"recharge", [](S& s) { s.recharge_secs = kLowBit; }, 8},
-      {"charge", [](S& s) { s.charge_secs = kLowBit; }, 8},
+      {"recharge", [](S& s) { s.recharge = kLowBit; }, 8},
+      {"charge", [](S& s) { s.charge = kLowBit; }, 8},
       {"ready", [](S& s) { s.ready = true; }, 1},
       {"damage", [](S& s) { s.damage = 1; }, 8},
       {"cell spread", [](S& s) { s.cell_spread = kLowBit; }, 8},
@@ -359,28 +359,28 @@ TEST(RecordLayout, TechIncomeOreMineAndCrate) {
   expect_layout<T>({
       {"building", [](T& t) { t.building = 0; }, 8},
       {"amount", [](T& t) { t.amount = 1; }, 8},
-      {"interval frames", [](T& t) { t.interval = 1; }, 8},
-      {"elapsed frames", [](T& t) { t.progress = 1; }, 8},
+      {"interval frames", [](T& t) { t.interval_frames = 1; }, 8},
+      {"elapsed frames", [](T& t) { t.elapsed_frames = 1; }, 8},
   });
   using M = qv7engine::OreMine;
   expect_layout<M>({
-      {"cell x", [](M& m) { m.x = 1; }, 8},
-      {"cell y", [](M& m) { m.y = 1; }, 8},
-      {"pulses per spawn", [](M& m) { m.pulses = 2; }, 8},
-      {"pulse frames", [](M& m) { m.period = 2; }, 8},
-      {"activate chance", [](M& m) { m.chance = kLowBit; }, 8},
-      {"pulses", [](M& m) { m.pulse = 1; }, 8},
+      {"cell x", [](M& m) { m.cell_x = 1; }, 8},
+      {"cell y", [](M& m) { m.cell_y = 1; }, 8},
+      {"pulses per spawn", [](M& m) { m.pulses_per_spawn = 2; }, 8},
+      {"pulse frames", [](M& m) { m.pulse_frames = 2; }, 8},
+      {"activate chance", [](M& m) { m.activate_chance = kLowBit; }, 8},
+      {"pulses", [](M& m) { m.pulses = 1; }, 8},
       {"active period", [](M& m) { m.active_period = 1; }, 8},
       {"countdown", [](M& m) { m.countdown = 1; }, 8},
       {"spawned", [](M& m) { m.spawned = 1; }, 8},
   });
   using C = qv7engine::Crate;
   expect_layout<C>({
-      {"cell x", [](C& c) { c.x = 0; }, 8},
-      {"cell y", [](C& c) { c.y = 0; }, 8},
+      {"cell x", [](C& c) { c.cell_x = 0; }, 8},
+      {"cell y", [](C& c) { c.cell_y = 0; }, 8},
       {"powerup", [](C& c) { c.powerup = 0; }, 8},
-      {"placed frame", [](C& c) { c.spawn_frame = 1; }, 8},
-      {"lifetime frames", [](C& c) { c.lifetime = 1; }, 8},
+      {"placed frame", [](C& c) { c.placed_frame = 1; }, 8},
+      {"lifetime frames", [](C& c) { c.lifetime_frames = 1; }, 8},
   });
 }
 

@@ -176,7 +176,7 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
   ASSERT_EQ(v.an_.sw_events.size(), 64u);
   v.an_event(kind, 0, type, 64, 0, 0, 0);
   ASSERT_EQ(v.an_.sw_events.size(), 33u);
-  EXPECT_EQ(v.an_.sw_events.front().x, 32);
+  EXPECT_EQ(v.an_.sw_events.front().cell_x, 32);
 
   v.an_.sw_events.resize(100);
   World loaded = w;
@@ -184,7 +184,7 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
   EXPECT_EQ(loaded.an_.sw_events.size(), 100u);
   loaded.an_event(kind, 0, type, 7, 0, 0, 0);
   EXPECT_EQ(loaded.an_.sw_events.size(), 69u);
-  EXPECT_EQ(loaded.an_.sw_events.back().x, 7);
+  EXPECT_EQ(loaded.an_.sw_events.back().cell_x, 7);
 }
 
 // A unit inside a garrison or under a parachute has a carrier that is no unit index; its save

@@ -97,7 +97,7 @@ TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
       {"combat stream", [](World& w) { w.combat_rng_.next(); }},
       {"crate stream table", [](World& w) { w.crate_rng_.table[200] ^= 1u; }},
       {"ore stream", [](World& w) { w.ore_rng_.state += 1; }},
-      {"fire event name", [](World& w) { w.fire_events_[0].weapon_name = "Gun2"; }},
+      {"fire event name", [](World& w) { w.fire_events_[0].label = "Gun2"; }},
       {"veterancy event", [](World& w) { w.vet_events_[0].new_rank = 2; }},
       {"event queue length", [](World& w) { w.garrison_events_.push_back(GarrisonEvent{}); }},
       {"house team", [](World& w) { w.houses_[2].team = 0; }},
