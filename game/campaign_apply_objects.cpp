@@ -124,7 +124,7 @@ bool CampaignRuntime::apply_alliance(const TriggerEffect& effect) {
         rec.country = map_ini_.get(house_names_[static_cast<std::size_t>(house)], "Country", "");
       rec.team = house + 200;
       rec.combatant = true;
-      rec.human_controlled = house != 0 && world.human_commanded(house);
+      rec.human = house != 0 && world.human_commanded(house);
       world.set_house(house, rec);
     }
   }

@@ -111,7 +111,7 @@ void CampaignRuntime::setup_houses() {
       rec.combatant = rec.side != 3;
       player_side_ = rec.side;
     } else if (player_control) {
-      rec.human_controlled = true;
+      rec.human = true;
       rec.team = 0;
     } else if (rec.side == 3 && player_lists) {
       rec.combatant = false;
@@ -121,7 +121,7 @@ void CampaignRuntime::setup_houses() {
     }
     world.set_house(i, rec);
 
-    const bool players_own = i == 0 || rec.human_controlled;
+    const bool players_own = i == 0 || rec.human;
     if (players_own) {
       world.set_house_iq(i, 0);
     } else {

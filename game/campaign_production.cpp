@@ -205,7 +205,7 @@ void CampaignRuntime::arm_production_houses() {
 
     const int position = production_listed_position(map_ini_, name);
     if (world.ai_enabled(h) && idx < world.ai_houses_.size())
-      world.ai_houses_[idx].team_clock = static_cast<double>(frame_) - kProductionStaggerFrames * position;
+      world.ai_houses_[idx].team_timer = static_cast<double>(frame_) - kProductionStaggerFrames * position;
 
     char line[200];
     std::snprintf(line, sizeof line, "[camp] f%ld %s%s: %s nodes=%d", static_cast<long>(frame_),

@@ -40,7 +40,7 @@ void ability_stage_drone_vs_htnk(AbilityDemo& d) {
         if (ability_event_is(e, AbilityEventKind::ParasiteAttached)) infect = f;
         if (ability_event_is(e, AbilityEventKind::ParasiteTick)) {
           tick_frames.push_back(f);
-          tick_amounts.push_back(e.value);
+          tick_amounts.push_back(e.value_a);
         }
         if (ability_event_is(e, AbilityEventKind::ParasiteExit) || ability_event_is(e, AbilityEventKind::ParasiteLost))
           drone_exit = f;
@@ -83,7 +83,7 @@ void ability_stage_drone_vs_e1(AbilityDemo& d) {
         if (ability_event_is(e, AbilityEventKind::ParasiteAttached)) infect = f;
         if (ability_event_is(e, AbilityEventKind::ParasiteTick)) {
           ++ticks;
-          kill_dmg = e.value;
+          kill_dmg = e.value_a;
         }
         if (ability_event_is(e, AbilityEventKind::ParasiteExit)) exit = f;
       }
@@ -115,11 +115,11 @@ void ability_stage_deso(AbilityDemo& d) {
         }
         if (!ability_event_is(e, AbilityEventKind::RadiationHit)) continue;
         phase16 = phase16 && f % 16 == 0;
-        if (e.first == g1) {
+        if (e.unit == g1) {
           ++g1_hits;
-          if (g1_first < 0) g1_first = e.value;
+          if (g1_first < 0) g1_first = e.value_a;
         }
-        if (e.first == tank && tank_first < 0) tank_first = e.value;
+        if (e.unit == tank && tank_first < 0) tank_first = e.value_a;
       }
       if (c == kDesoAddReadAt) center_after_add = d.world().rad_.level_at(x, y + 2);
       if (c == kDesoMidImageAt) d.capture(x + 4, y + 2, d.inputs().mid_png);

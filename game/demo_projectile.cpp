@@ -78,7 +78,7 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
   ProjectileEvent launch, blast;
   for (int f = 1; f <= 900 && !detonated; ++f) {
     for (const ProjectileEvent& e : s.step()) {
-      if (e.launcher != 0) continue;
+      if (e.shooter != 0) continue;
       if (!launched && e.kind == kProjKindLaunch) {
         launch = e;
         launched = true;
@@ -91,7 +91,7 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
     if (s.unit(1).health != before) early = true;
     if (s.frame.render && !mid_written) {
       for (const Projectile& p : s.w.projectiles_) {
-        if (p.launcher != 0 || s.w.proj_frame_ - p.launch_frame <= 5) continue;
+        if (p.shooter != 0 || s.w.proj_frame_ - p.launch_frame <= 5) continue;
         capture_demo_frame(s.frame, mid_png);
         mid_written = true;
         break;
@@ -103,13 +103,13 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
   const double dy = static_cast<double>(om::ftol32(target.pos_y * 256) - launch.y);
   const std::int32_t expect =
       arcing_launch_speed(static_cast<double>(om::ftol(om::sqrt(dx * dx + dy * dy))), rules.gravity);
-  if (!detonated) blast.hit_unit = -1;
+  if (!detonated) blast.victim = -1;
   run.log("[proj] arc: launch_frame=%d speed=%d expect=%d muzzle_z=%d flight_frames=%d apex=%d victim=%d damage=%d "
           "early_damage=%s",
-          launch.frame, launch.speed, expect, launch.z, blast.age, blast.max_z, blast.hit_unit, blast.damage,
+          launch.frame, launch.launch_speed, expect, launch.z, blast.flight_frames, blast.apex, blast.victim, blast.damage,
           proj_yes(early));
-  const bool good = launched && detonated && blast.damage == 90 && launch.z < blast.max_z && blast.age > 1 &&
-                    blast.hit_unit == 1 && !early && launch.speed == expect;
+  const bool good = launched && detonated && blast.damage == 90 && launch.z < blast.apex && blast.flight_frames > 1 &&
+                    blast.victim == 1 && !early && launch.launch_speed == expect;
   if (!good) proj_witness(run, "arc");
 }
 
@@ -122,10 +122,10 @@ void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
   bool launched = false, detonated = false;
   int old_x = 0, old_y = 0;
   ProjectileEvent blast;
-  blast.hit_unit = -1;
+  blast.victim = -1;
   for (int f = 1; f <= 900 && !detonated; ++f) {
     for (const ProjectileEvent& e : s.step()) {
-      if (e.launcher != 0) continue;
+      if (e.shooter != 0) continue;
       if (!launched && e.kind == kProjKindLaunch) {
         old_x = s.unit(1).cell_x;
         old_y = s.unit(1).cell_y;
@@ -140,9 +140,9 @@ void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
   const std::int32_t now = s.unit(1).health;
   run.log("[proj] %s: old_cell=(%d,%d) impact_cell=(%d,%d) victim=%d damage=%d target_hp=%d/%d",
           miss ? "miss" : "reaim", old_x, old_y, detonated ? lepton_to_cell(blast.x) : 0,
-          detonated ? lepton_to_cell(blast.y) : 0, blast.hit_unit, blast.damage, now, before);
-  const bool good = miss ? detonated && blast.damage == 0 && blast.hit_unit == -1 && now == before
-                         : detonated && blast.damage == 22 && blast.hit_unit == 1 && now == before - 22;
+          detonated ? lepton_to_cell(blast.y) : 0, blast.victim, blast.damage, now, before);
+  const bool good = miss ? detonated && blast.damage == 0 && blast.victim == -1 && now == before
+                         : detonated && blast.damage == 22 && blast.victim == 1 && now == before - 22;
   if (!good) proj_witness(run, miss ? "miss" : "reaim");
 }
 
@@ -156,7 +156,7 @@ void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
   ProjectileEvent launch, blast;
   for (int f = 1; f <= 3000 && !detonated; ++f) {
     for (const ProjectileEvent& e : s.step()) {
-      if (e.launcher != 0) continue;
+      if (e.shooter != 0) continue;
       if (!launched && e.kind == kProjKindLaunch) {
         launch = e;
         altitude = s.unit(0).altitude;
@@ -169,9 +169,9 @@ void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
   }
   const bool hit_a = s.unit(1).health < before_a, hit_b = s.unit(2).health < before_b;
   run.log("[proj] ZEP: speed=%d launch_z=%d altitude=%.0f flight_frames=%d damage=%d hit_A=%s hit_B=%s",
-          launch.speed, launch.z, altitude, blast.age, blast.damage, proj_yes(hit_a), proj_yes(hit_b));
-  const bool good = launched && detonated && launch.speed == 1 &&
-                    launch.z == om::ftol32(altitude) + zep.primary_projectile.muzzle_height && blast.age > 19 && hit_a &&
+          launch.launch_speed, launch.z, altitude, blast.flight_frames, blast.damage, proj_yes(hit_a), proj_yes(hit_b));
+  const bool good = launched && detonated && launch.launch_speed == 1 &&
+                    launch.z == om::ftol32(altitude) + zep.primary_projectile.muzzle_height && blast.flight_frames > 19 && hit_a &&
                     hit_b;
   if (!good) proj_witness(run, "ZEP");
 }
@@ -182,11 +182,11 @@ void proj_flak(DemoRun& run, ProjScenario& s) {
   std::int32_t sum = 0;
   for (int f = 0; f < 300; ++f) {
     for (const ProjectileEvent& e : s.step()) {
-      if (e.launcher != 0) continue;
+      if (e.shooter != 0) continue;
       if (e.kind == kProjKindLaunch) {
         ++shots;
-        if (e.scatter_dx != 0 || e.scatter_dy != 0) ++scattered;
-        sum += std::abs(e.scatter_dx) + std::abs(e.scatter_dy);
+        if (e.scatter_x != 0 || e.scatter_y != 0) ++scattered;
+        sum += std::abs(e.scatter_x) + std::abs(e.scatter_y);
       } else if (e.kind == kProjKindDetonation) {
         ++detonations;
       }
@@ -202,8 +202,8 @@ void proj_flak(DemoRun& run, ProjScenario& s) {
 
 std::uint64_t projectile_event_fold(std::uint64_t h, const ProjectileEvent& e) {
   h = fnv_mix(h, std::uint64_t{static_cast<std::uint8_t>(e.kind)});
-  for (std::int32_t v : {e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy, e.hit_unit,
-                         e.hit_building, e.damage, e.age, e.max_z})
+  for (std::int32_t v : {e.frame, e.shooter, e.x, e.y, e.z, e.launch_speed, e.scatter_x, e.scatter_y, e.victim,
+                         e.victim_building, e.damage, e.flight_frames, e.apex})
     h = fnv_mix(h, v);
   return h;
 }

@@ -39,7 +39,7 @@ std::uint64_t superweapon_fold(std::uint64_t h, const World& world, int tx, int 
     h = fnv_mix(h, u.health);
   }
   if (const HouseSuperweapon* sw = world.sw_state(0)) {
-    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(15 * sw->charge_secs)));
+    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(15 * sw->charge)));
     h = fnv_mix(h, sw->ready);
     h = fnv_mix(h, static_cast<std::int32_t>(sw->type));
   }

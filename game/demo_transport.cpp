@@ -38,15 +38,17 @@ void transport_step(World& w, TransportWatch& s, DemoRun& run, DemoData& data, c
   for (const CargoEvent& e : w.take_cargo_events()) {
     if (e.kind == 0) {
       ++s.boards;
-      s.board_order.push_back(e.unit);
-      run.log("[cargo] board unit=%d count=%d/%d frame=%ld", e.unit, e.a, e.b, s.frame);
+      s.board_order.push_back(e.passenger);
+      run.log("[cargo] board unit=%d count=%d/%d frame=%ld", e.passenger, e.value_a, e.value_b,
+              s.frame);
     } else if (e.kind == 1) {
       ++s.refusals;
-      run.log("[cargo] refuse unit=%d (full) count=%d/%d frame=%ld", e.unit, e.a, e.b, s.frame);
+      run.log("[cargo] refuse unit=%d (full) count=%d/%d frame=%ld", e.passenger, e.value_a,
+              e.value_b, s.frame);
     } else {
       ++s.ejects;
-      s.eject_order.push_back(e.unit);
-      run.log("[cargo] eject unit=%d cell=(%d,%d) order=%d frame=%ld", e.unit, e.a, e.b, s.ejects, s.frame);
+      s.eject_order.push_back(e.passenger);
+      run.log("[cargo] eject unit=%d cell=(%d,%d) order=%d frame=%ld", e.passenger, e.value_a, e.value_b, s.ejects, s.frame);
     }
   }
   ++s.frame;

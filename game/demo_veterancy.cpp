@@ -141,12 +141,12 @@ std::uint64_t veterancy_fold(std::uint64_t h, const World& world) {
     h = fnv_mix(h, house < world.house_count() ? static_cast<std::int64_t>(std::llround(world.credits(house)))
                                                : std::int64_t{0});
   for (const Crate& c : world.crates_) {
-    if (c.x < 0) continue;
-    h = fnv_mix(h, c.x);
-    h = fnv_mix(h, c.y);
+    if (c.cell_x < 0) continue;
+    h = fnv_mix(h, c.cell_x);
+    h = fnv_mix(h, c.cell_y);
     h = fnv_mix(h, c.powerup + 1);
-    h = fnv_mix(h, c.spawn_frame);
-    h = fnv_mix(h, c.lifetime);
+    h = fnv_mix(h, c.placed_frame);
+    h = fnv_mix(h, c.lifetime_frames);
   }
   for (const Building& b : world.buildings_) h = fnv_mix(h, b.strength);
   return h;

@@ -26,7 +26,7 @@ constexpr std::array<int, 10> kCrateDemoSequence = {kCrateMoney,    kCrateArmor,
 
 std::vector<bool> crate_demo_taken(const World& w) {
   std::vector<bool> taken;
-  for (const Crate& c : w.crates_) taken.push_back(c.x >= 0);
+  for (const Crate& c : w.crates_) taken.push_back(c.cell_x >= 0);
   return taken;
 }
 
@@ -46,8 +46,8 @@ bool crate_demo_place(World& w, int px, int py, int powerup, Cellxy& at) {
   bool found = false;
   for (std::size_t i = 0; i < w.crates_.size(); ++i) {
     const bool was = i < before.size() && before[i];
-    if (w.crates_[i].x >= 0 && !was) {
-      at = Cellxy{w.crates_[i].x, w.crates_[i].y};
+    if (w.crates_[i].cell_x >= 0 && !was) {
+      at = Cellxy{w.crates_[i].cell_x, w.crates_[i].cell_y};
       found = true;
     }
   }
@@ -71,13 +71,13 @@ CrateDemoChecks run_crate_phases(DemoRun& run, VetDemoState& s, const qv7assets:
   std::int64_t first_lifetime = 0;
   for (std::size_t i = 0; i < w.crates_.size(); ++i) {
     const Crate& c = w.crates_[i];
-    if (c.x < 0) continue;
+    if (c.cell_x < 0) continue;
     if (initial++ == 0) {
       first_slot = static_cast<int>(i);
-      first_x = c.x;
-      first_y = c.y;
-      first_frame = c.spawn_frame;
-      first_lifetime = c.lifetime;
+      first_x = c.cell_x;
+      first_y = c.cell_y;
+      first_frame = c.placed_frame;
+      first_lifetime = c.lifetime_frames;
     }
   }
   run.log("[crate] enabled=%s radius=%d regen=%.1f initial=%d at (%d,%d) lifetime=%d", enabled ? "yes" : "no",
@@ -122,8 +122,8 @@ CrateDemoChecks run_crate_phases(DemoRun& run, VetDemoState& s, const qv7assets:
       continue;
     }
     run.log("[crate] %d: picked=%s applied=%s at (%d,%d) amount=%d affected=%d credits+%ld units+%d",
-            static_cast<int>(i), powerup_name(event.drawn), powerup_name(event.applied), event.x, event.y,
-            event.value, event.count, static_cast<long>(std::llround(w.credits(0) - credits0)),
+            static_cast<int>(i), powerup_name(event.rolled), powerup_name(event.applied), event.cell_x, event.cell_y,
+            event.value, event.affected, static_cast<long>(std::llround(w.credits(0) - credits0)),
             static_cast<int>(w.units_.size() - units0));
     applied[i] = event.applied;
     s.h = veterancy_fold(s.h, w);
@@ -141,12 +141,12 @@ CrateDemoChecks run_crate_phases(DemoRun& run, VetDemoState& s, const qv7assets:
   if (first_slot >= 0) {
     for (std::int64_t f = 0; f < first_lifetime + 2; ++f) s.step();
     const Crate& c = w.crates_[static_cast<std::size_t>(first_slot)];
-    checks.relocated = c.spawn_frame != first_frame || c.x != first_x || c.y != first_y;
+    checks.relocated = c.placed_frame != first_frame || c.cell_x != first_x || c.cell_y != first_y;
     int active = 0;
-    for (const Crate& k : w.crates_) active += k.x >= 0 ? 1 : 0;
+    for (const Crate& k : w.crates_) active += k.cell_x >= 0 ? 1 : 0;
     run.log("[crate] expiry: slot %d (%d,%d)@%llu -> (%d,%d)@%llu lifetime=%d active=%d", first_slot, first_x, first_y,
-            static_cast<unsigned long long>(first_frame), c.x, c.y, static_cast<unsigned long long>(c.spawn_frame),
-            static_cast<int>(c.lifetime), active);
+            static_cast<unsigned long long>(first_frame), c.cell_x, c.cell_y, static_cast<unsigned long long>(c.placed_frame),
+            static_cast<int>(c.lifetime_frames), active);
   }
   s.h = veterancy_fold(s.h, w);
   return checks;

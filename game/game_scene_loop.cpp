@@ -243,8 +243,8 @@ void GameScene::play_unit_event_sounds() {
     ++pres_.event_counts_[label];
   }
   for (const CargoEvent& e : cargo) {
-    if (e.kind == 1 || !valid(e.unit)) continue;
-    const Unit& u = world_.units()[std::size_t(e.unit)];
+    if (e.kind == 1 || !valid(e.passenger)) continue;
+    const Unit& u = world_.units()[std::size_t(e.passenger)];
     const bool enter = e.kind == 0;
     const std::string sound = unit_event_sound(u, enter ? "EnterTransportSound" : "LeaveTransportSound");
     if (sound.empty()) continue;

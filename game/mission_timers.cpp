@@ -51,8 +51,8 @@ std::string countdown_text(std::int64_t seconds) {
 
 std::int64_t sw_timer_seconds(const HouseSuperweapon& state) {
   if (state.ready) return 0;
-  if (state.charge_secs <= 0) return -1;
-  return static_cast<std::int64_t>(std::trunc(std::max(0.0, state.recharge_secs - state.charge_secs)));
+  if (state.charge <= 0) return -1;
+  return static_cast<std::int64_t>(std::trunc(std::max(0.0, state.recharge - state.charge)));
 }
 
 std::string sw_timer_label(const qv7assets::Rules& rules, const std::vector<BuildingTypeDef>& types,

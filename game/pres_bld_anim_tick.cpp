@@ -256,8 +256,8 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     }
   }
   for (const World::FireEvent& e : fired) {
-    if (e.shooter_building < 0 || std::size_t(e.shooter_building) >= buildings.size()) continue;
-    const Building& b = buildings[std::size_t(e.shooter_building)];
+    if (e.firing_building < 0 || std::size_t(e.firing_building) >= buildings.size()) continue;
+    const Building& b = buildings[std::size_t(e.firing_building)];
     if (types.art(b).empty()) continue;
     const PresFx::BldAnims& set = types.set(b);
     if (set.anim_delayed_fire) banim_start(banim_record(b), set, kBanimSpecial, tick);

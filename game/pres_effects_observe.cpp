@@ -83,7 +83,7 @@ void PresEffects::observe_projectiles(const World& w, const BuildingAssets& asse
     if (!a.trailer.empty() && fx && tick_ % std::max(1, a.spawn_delay) == 0)
       fx->spawn(a.trailer, p.x / 256.0, p.y / 256.0, 0, h * kObserveLift, -1);
     if (!a.use_line_trail) continue;
-    const std::int64_t key = fx_trail_key(p.launcher, p.launcher_building, p.id);
+    const std::int64_t key = fx_trail_key(p.shooter, p.firing_building, p.homing_id);
     seen.push_back(key);
     LineTrail& t = line_trails_[key];
     t.color = a.line_color;

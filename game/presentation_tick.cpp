@@ -57,10 +57,10 @@ void Presentation::logic_tick(const World& world, const BuildingAssets& assets, 
   g_iron_frames = std::max(1, world.an_.params.iron_curtain_duration);
   tick_chrono(world);
   for (const ProjectileEvent& e : events) {
-    if (e.kind != 2 || !world.valid_unit(e.launcher)) continue;
+    if (e.kind != 2 || !world.valid_unit(e.shooter)) continue;
     if (!seen_at(world, lepton_to_cell(e.x), lepton_to_cell(e.y))) continue;
     const double x = e.x / 256.0, y = e.y / 256.0;
-    impact(world.units()[std::size_t(e.launcher)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
+    impact(world.units()[std::size_t(e.shooter)], e.damage, x, y, level_at(world, x, y), e.z * kTickLeptonLift);
   }
   tick_fired_.clear();
   if (fire_seen_ < world.fire_events_.size())
@@ -110,13 +110,13 @@ void Presentation::tick_chrono(const World& world) {
 
 void Presentation::tick_defence_fire(const World& world, const std::vector<World::FireEvent>& fired) {
   for (const World::FireEvent& e : fired) {
-    if (!world.valid_building(e.shooter_building) || e.weapon_name.empty()) continue;
-    const Building& b = world.buildings()[std::size_t(e.shooter_building)];
+    if (!world.valid_building(e.firing_building) || e.label.empty()) continue;
+    const Building& b = world.buildings()[std::size_t(e.firing_building)];
     const double cx = b.x + (b.width - 1) / 2.0, cy = b.y + (b.height - 1) / 2.0;
-    const std::vector<std::string> report = PresFx::split(fx_.rget(e.weapon_name, "Report"));
+    const std::vector<std::string> report = PresFx::split(fx_.rget(e.label, "Report"));
     if (!report.empty()) audio_.play_at(report.front(), cx, cy, "defense report");
     if (b.owner != g_local_house && !seen_at(world, b.x, b.y)) continue;
-    const FxWeapon& w = fx_.weapon_def(e.weapon_name);
+    const FxWeapon& w = fx_.weapon_def(e.label);
     const int level = world.cell_level(b.x, b.y);
     if (w.is_laser || w.is_electric_bolt) {
       bool target = false;
@@ -143,7 +143,7 @@ void Presentation::tick_defence_fire(const World& world, const std::vector<World
                      std::uint8_t(c >> 8), 0);
       }
     }
-    const std::vector<std::string> anims = PresFx::split(fx_.rget(e.weapon_name, "Anim"));
+    const std::vector<std::string> anims = PresFx::split(fx_.rget(e.label, "Anim"));
     if (!anims.empty()) fx_.spawn(anims.front(), cx, cy, level, 20, -1);
   }
 }
@@ -157,10 +157,10 @@ void Presentation::tick_fragments(const World& world) {
     if (w.shrapnel_weapon.empty()) continue;
     const FxWeapon& frag = fx_.weapon_def(w.shrapnel_weapon);
     if (!(frag.is_laser || frag.is_electric_bolt || frag.is_rad_beam || frag.is_line)) continue;
-    if (!world.valid_unit(e.victim)) continue;
+    if (!world.valid_unit(e.target_unit)) continue;
     if (!world.object_visible_at(g_local_house, static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y))))
       continue;
-    const Unit& t = world.units()[std::size_t(e.victim)];
+    const Unit& t = world.units()[std::size_t(e.target_unit)];
     const std::uint32_t c = house_color(world, u.owner);
     fx_.add_beam(e.x, e.y, e.level, 10, t.pos_x, t.pos_y, t.level + (pres_on_high_deck(world, t) ? 4 : 0),
                  t.is_vehicle ? 10 : 8, frag, std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0);

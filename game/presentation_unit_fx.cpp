@@ -111,8 +111,8 @@ void Presentation::unit_fx_tick(const World& world) {
     fx_seen_[i] = {0, u.dying_clock};
   }
   for (const World::FireEvent& e : tick_fired_)
-    if (world.valid_unit(e.shooter_unit) && units[std::size_t(e.shooter_unit)].transport < 0)
-      fire_fx(world, units[std::size_t(e.shooter_unit)], voices_of(units[std::size_t(e.shooter_unit)]));
+    if (world.valid_unit(e.shooter) && units[std::size_t(e.shooter)].transport < 0)
+      fire_fx(world, units[std::size_t(e.shooter)], voices_of(units[std::size_t(e.shooter)]));
 }
 
 void Presentation::infantry_death_fx(const World& world, int index, bool starts_dying) {

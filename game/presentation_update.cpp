@@ -36,10 +36,10 @@ void Presentation::update(double dt, const World& world, const ProductionQueues&
   audio_.refresh_shots();
 
   for (const ProjectileEvent& e : events) {
-    if (e.kind != 2 || !world.valid_unit(e.launcher)) continue;
+    if (e.kind != 2 || !world.valid_unit(e.shooter)) continue;
     if (!seen_at(world, lepton_to_cell(e.x), lepton_to_cell(e.y))) continue;
     const double x = e.x / 256.0, y = e.y / 256.0;
-    impact(world.units()[std::size_t(e.launcher)], e.damage, x, y, level_at(world, x, y), e.z * kUpdateLeptonLift);
+    impact(world.units()[std::size_t(e.shooter)], e.damage, x, y, level_at(world, x, y), e.z * kUpdateLeptonLift);
   }
 
   audio_.log_frame_ = frame_;

@@ -50,13 +50,13 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
     for (const WorldEventsCrate& k : kWorldEventsCrates) {
       if (k.kind != c.applied) continue;
       const std::string& sound = k.sound < 0 ? heal_crate_sound_ : crate_sounds_[std::size_t(k.sound)];
-      audio_.play_at(sound, c.x, c.y, k.why);
+      audio_.play_at(sound, c.cell_x, c.cell_y, k.why);
       if (k.eva && c.house == g_local_house) audio_.eva(k.eva);
     }
   }
   const int units = int(world.units().size());
   for (const World::AbilityEvent& e : abilities) {
-    const int who = e.kind == int(AbilityEventKind::ParasiteTick) ? e.second : e.first;
+    const int who = e.kind == int(AbilityEventKind::ParasiteTick) ? e.other : e.unit;
     if (who < 0 || who >= units) continue;
     const Unit& u = world.units()[std::size_t(who)];
     switch (AbilityEventKind(e.kind)) {
@@ -95,7 +95,7 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
         std::string weapon = rules_value(name, "DeathWeapon");
         if (weapon.empty()) weapon = rules_value(name, "Primary");
         if (weapon.empty()) weapon = rules_value(name, "Weapon1");
-        death_weapon_fx(weapon, e.value, u.pos_x, u.pos_y, u.level);
+        death_weapon_fx(weapon, e.value_a, u.pos_x, u.pos_y, u.level);
         break;
       }
       case AbilityEventKind::DeployFired: {
@@ -108,7 +108,7 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
       }
       case AbilityEventKind::DeployToggled: {
         const UnitVoices& v = voices_of(u);
-        if (e.value != 0) audio_.play_at(v.deploy_sound, u.pos_x, u.pos_y, "deploy");
+        if (e.value_a != 0) audio_.play_at(v.deploy_sound, u.pos_x, u.pos_y, "deploy");
         else audio_.play_at(v.undeploy_sound, u.pos_x, u.pos_y, "undeploy");
         break;
       }
@@ -241,7 +241,8 @@ void Presentation::superweapon_events(const World& world) {
         break;
       }
       case 3:
-        fx_.spawn(gen_s("NukeTakeOff"), e.x2, e.y2, level_at(world, e.x2, e.y2), 20, -1);
+        fx_.spawn(gen_s("NukeTakeOff"), e.cell2_x, e.cell2_y, level_at(world, e.cell2_x, e.cell2_y),
+                  20, -1);
         audio_.eva("EVA_NuclearMissileLaunched");
         pres_log(frame_, "fx superweapon launch");
         break;
@@ -250,31 +251,37 @@ void Presentation::superweapon_events(const World& world) {
         if (warhead.empty()) warhead = "NUKE";
         std::string anim = rules_value(pres_upper(warhead), "AnimList");
         anim = pres_clean(anim.substr(0, anim.find(',')));
-        if (const FxAnimType* t = fx_.spawn(anim, e.x, e.y, level_at(world, e.x, e.y), 0, -1))
-          audio_.play_at(t->start_sound, e.x, e.y, "nuke detonation");
+        const int level = level_at(world, e.cell_x, e.cell_y);
+        if (const FxAnimType* t = fx_.spawn(anim, e.cell_x, e.cell_y, level, 0, -1))
+          audio_.play_at(t->start_sound, e.cell_x, e.cell_y, "nuke detonation");
         pres_log(frame_, "fx superweapon " + anim);
         break;
       }
       case 6:
         if (e.type == 2) {
-          fx_.spawn(gen_s("IronCurtainInvokeAnim"), e.x, e.y, level_at(world, e.x, e.y), 0, -1);
+          fx_.spawn(gen_s("IronCurtainInvokeAnim"), e.cell_x, e.cell_y,
+                    level_at(world, e.cell_x, e.cell_y), 0, -1);
           audio_.eva("EVA_IronCurtainActivated");
         } else if (e.type == 4 || e.type == 5) {
-          fx_.spawn(gen_s("ChronoBlast"), e.x, e.y, level_at(world, e.x, e.y), 0, -1);
-          fx_.spawn(gen_s("ChronoBlastDest"), e.x2, e.y2, level_at(world, e.x2, e.y2), 0, -1);
+          fx_.spawn(gen_s("ChronoBlast"), e.cell_x, e.cell_y, level_at(world, e.cell_x, e.cell_y), 0,
+                    -1);
+          fx_.spawn(gen_s("ChronoBlastDest"), e.cell2_x, e.cell2_y,
+                    level_at(world, e.cell2_x, e.cell2_y), 0, -1);
           audio_.eva("EVA_ChronosphereActivated");
         } else if (e.type == 3) {
-          fx_.spawn(gen_s("WeatherConClouds"), e.x, e.y, level_at(world, e.x, e.y), 60, -1);
+          fx_.spawn(gen_s("WeatherConClouds"), e.cell_x, e.cell_y,
+                    level_at(world, e.cell_x, e.cell_y), 60, -1);
           audio_.eva("EVA_LightningStormCreated");
         }
         pres_log(frame_, std::string("fx superweapon activated ") + superweapon_type_name(e.type));
         break;
       case 7: {
-        const int level = level_at(world, e.x, e.y);
-        if (const FxAnimType* t = fx_.spawn(gen_s("WeatherConBolts"), e.x, e.y, level, 0, -1))
-          audio_.play_at(t->start_sound, e.x, e.y, "bolt");
-        fx_.spawn(gen_s("WeatherConBoltExplosion"), e.x, e.y, level, 0, -1);
-        audio_.play_at(gen_s("LightningSounds"), e.x, e.y, "bolt");
+        const int level = level_at(world, e.cell_x, e.cell_y);
+        if (const FxAnimType* t =
+                fx_.spawn(gen_s("WeatherConBolts"), e.cell_x, e.cell_y, level, 0, -1))
+          audio_.play_at(t->start_sound, e.cell_x, e.cell_y, "bolt");
+        fx_.spawn(gen_s("WeatherConBoltExplosion"), e.cell_x, e.cell_y, level, 0, -1);
+        audio_.play_at(gen_s("LightningSounds"), e.cell_x, e.cell_y, "bolt");
         break;
       }
       case 8:

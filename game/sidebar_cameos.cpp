@@ -134,7 +134,7 @@ void draw_sidebar_superweapons(SDL_Renderer* r, TextureCache& cache, const Build
         hud_text(r, cache, g_txt_ready, x + 30, y + 1, hud_ui_color(), kHudAlignCentre, true, 1.0);
       continue;
     }
-    const int n = sw_clock_frame(state->charge_secs, state->recharge_secs,
+    const int n = sw_clock_frame(state->charge, state->recharge,
                                  assets.sb_clock.frame_count());
     if (n >= 0)
       blit_shp_alpha(r, cache, "sw:gclk" + std::to_string(n), assets.sb_clock, n,

@@ -66,9 +66,10 @@ void paint_crates(const PaintFrame& f, const qv7assets::Palette& palette) {
   if (shp.frame_count() < 1) return;
   const qv7assets::ShpFrame& fr = shp.frame_info(0);
   for (const Crate& c : world.crates_) {
-    if (c.x < 0 || !world.explored_at(g_local_house, c.x, c.y)) continue;
-    const ScreenPos centre = overlay_draw_center(c.x, c.y, chrome_cell_level(*f.assets, c.x, c.y),
-                                                 overlay_y_offset(true, false, -1, false, 0));
+    if (c.cell_x < 0 || !world.explored_at(g_local_house, c.cell_x, c.cell_y)) continue;
+    const int level = chrome_cell_level(*f.assets, c.cell_x, c.cell_y);
+    const ScreenPos centre =
+        overlay_draw_center(c.cell_x, c.cell_y, level, overlay_y_offset(true, false, -1, false, 0));
     const SDL_Rect dst{f.cam.x + centre.first - shp.width() / 2 + fr.x,
                        f.cam.y + centre.second - shp.height() / 2 + fr.y, fr.width, fr.height};
     if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= f.w || dst.y >= f.h) continue;

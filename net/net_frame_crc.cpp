@@ -82,14 +82,14 @@ void frame_crc_structures(FrameCrc& c, const World& w) {
     c.word(static_cast<std::uint8_t>(p.kind));
   }
   c.count(w.crates_.size());
-  for (const Crate& k : w.crates_) c.word(static_cast<std::uint32_t>(k.powerup) + frame_crc_cell(k.x, k.y));
+  for (const Crate& k : w.crates_) c.word(static_cast<std::uint32_t>(k.powerup) + frame_crc_cell(k.cell_x, k.cell_y));
 }
 
 void frame_crc_houses(FrameCrc& c, const World& w) {
   c.count(w.econ_.size());
   for (const HouseEcon& e : w.econ_) {
     c.f64(e.wallet);
-    c.word(e.hold);
+    c.word(e.held);
     for (std::size_t q = 0; q < e.queues.q.size(); ++q) {
       const ProductionState& s = e.queues.q[q];
       c.i32(s.item);
@@ -97,7 +97,7 @@ void frame_crc_houses(FrameCrc& c, const World& w) {
       c.f64(s.accum);
       c.f64(s.paid);
       c.word(s.ready ? 1u : 0u);
-      c.count(e.backlog[q].size());
+      c.count(e.waiting[q].size());
     }
   }
   for (std::uint64_t d : w.econ_rules_digest_) c.u64(d);
@@ -131,9 +131,9 @@ void frame_crc_streams(FrameCrc& c, const World& w) {
   for (const World::HouseAiRec& ai : w.ai_houses_) {
     if (!ai.enabled) continue;
     c.word(ai.base.rng);
-    c.word(ai.team_seed);
-    c.word(ai.triggers.seed);
-    c.i32(ai.enemy);
+    c.word(ai.team_rng);
+    c.word(ai.triggers.rng);
+    c.i32(ai.enemy_house);
     std::uint32_t live = 0;
     for (const TeamInstance& t : ai.teams) live += t.state != kTeamFinished ? 1u : 0u;
     c.word(live);

@@ -32,14 +32,14 @@ std::string PresEffects::weapon_of(const std::string& type_name, int slot) const
 }
 
 std::string PresEffects::projectile_weapon(const World& w, const Projectile& p) const {
-  if (w.valid_unit(p.launcher)) {
-    const Unit& u = w.units()[std::size_t(p.launcher)];
-    return weapon_of(u.type_name, p.slot);
+  if (w.valid_unit(p.shooter)) {
+    const Unit& u = w.units()[std::size_t(p.shooter)];
+    return weapon_of(u.type_name, p.weapon_slot);
   }
-  if (building_types_ && w.valid_building(p.launcher_building)) {
-    const int type = w.buildings()[std::size_t(p.launcher_building)].type;
+  if (building_types_ && w.valid_building(p.firing_building)) {
+    const int type = w.buildings()[std::size_t(p.firing_building)].type;
     if (type >= 0 && std::size_t(type) < building_types_->size())
-      return weapon_of((*building_types_)[std::size_t(type)].name, p.slot);
+      return weapon_of((*building_types_)[std::size_t(type)].name, p.weapon_slot);
   }
   return {};
 }

@@ -41,12 +41,12 @@ int projectile_facing_frame(double vx, double vy, double vz, int frame_count) {
 bool pres_draw_projectile(SDL_Renderer* r, TextureCache& cache, const World& world,
                           const Projectile& p, int x, int y, int w, int h) {
   if (!g_fx) return false;
-  if (!world.valid_unit(p.launcher)) return false;
-  const Unit& u = world.units()[static_cast<size_t>(p.launcher)];
+  if (!world.valid_unit(p.shooter)) return false;
+  const Unit& u = world.units()[static_cast<size_t>(p.shooter)];
 
   std::string image;
   bool rotates = false;
-  if (const std::string weapon = launcher_weapon(world, u, p.slot); !weapon.empty()) {
+  if (const std::string weapon = launcher_weapon(world, u, p.weapon_slot); !weapon.empty()) {
     const FxWeapon& def = g_fx->weapon_def(weapon);
     image = def.projectile_image;
     rotates = def.rotates;

@@ -29,15 +29,15 @@ struct PlannedNode {
 // The base-building state a computer house carries from frame to frame.
 struct AiBaseState {
   std::int32_t difficulty = 1;
-  double think_clock = 0;  // seconds since the last think
-  double think_delay = 0;  // seconds between thinks
+  double think_timer = 0;     // seconds since the last think
+  double think_interval = 0;  // seconds between thinks
   std::vector<PlannedNode> nodes;
   std::uint32_t rng = 0x2545F491u;
-  double repair_clock = 0;  // frames since the last repair decision
+  double repair_timer = 0;  // frames since the last repair decision
   std::array<std::int32_t, 2> queue_node = {-1, -1};  // plan node in the structure, defense queue
   std::int32_t next_node_id = 0;
-  std::int32_t wanted_building = -1;  // a refinery the money step wants first
-  std::int32_t wanted_unit = -1;      // a harvester the money step wants first
+  std::int32_t money_building = -1;  // a refinery the money step wants first
+  std::int32_t money_unit = -1;      // a harvester the money step wants first
   friend bool operator==(const AiBaseState&, const AiBaseState&) = default;
 };
 

@@ -99,14 +99,14 @@ TeamCommand team_cmd(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0) 
 }
 
 void team_advance(TeamInstance& team) {
-  ++team.line;
-  team.line_clock = 0;
-  team.order_issued = false;
+  ++team.script_step;
+  team.step_frames = 0;
+  team.order_given = false;
 }
 
 TeamCommand team_move_and_arrive(TeamInstance& team, const TeamView& view, Cellxy cell) {
-  if (!team.order_issued) {
-    team.order_issued = true;
+  if (!team.order_given) {
+    team.order_given = true;
     return team_cmd(kTeamCmdMove, cell.x, cell.y);
   }
   if (team_arrived(view, team.target_x, team.target_y, ai_team_limits::kScriptRadius)) team_advance(team);
@@ -115,22 +115,22 @@ TeamCommand team_move_and_arrive(TeamInstance& team, const TeamView& view, Cellx
 
 void team_start_gathering(TeamInstance& team, const TeamView& view, std::uint32_t& rng) {
   team.state = kTeamGathering;
-  team.phase_clock = 0;
+  team.gather_time = 0;
   const Cellxy c = base_gather_cell(view.base_x, view.base_y, rng);
   team.target_x = c.x;
   team.target_y = c.y;
-  team.order_issued = false;
+  team.order_given = false;
 }
 
 TeamCommand team_forming(TeamInstance& team, const TeamView& view, const AimdData& aimd, std::uint32_t& rng,
                          double dt, bool dissolve_unfilled) {
-  team.phase_clock += dt;
+  team.gather_time += dt;
   const TeamType& type = aimd.team_types[static_cast<std::size_t>(team.type)];
   if (const TaskForce* tf = team_force(team, aimd)) {
     if (const TaskForceMember* short_line = team_short_line(team, *tf)) {
       const bool stop = short_line->unit_type < 0 || (!type.full && team_live_count(view) >= 1);
       if (!stop) {
-        if (dissolve_unfilled && team.phase_clock * 15 >= ai_team_limits::kDissolveFrames)
+        if (dissolve_unfilled && team.gather_time * 15 >= ai_team_limits::kDissolveFrames)
           team.state = kTeamFinished;
         return {};
       }
@@ -146,22 +146,22 @@ TeamCommand team_gathering(TeamInstance& team, const TeamView& view, const AimdD
   const TaskForceMember* short_line = tf != nullptr ? team_short_line(team, *tf) : nullptr;
   if (type.full && short_line != nullptr && short_line->unit_type >= 0) {
     team.state = kTeamForming;
-    team.phase_clock = 0;
-    team.order_issued = false;
+    team.gather_time = 0;
+    team.order_given = false;
     return {};
   }
-  if (!team.order_issued) {
-    team.order_issued = true;
+  if (!team.order_given) {
+    team.order_given = true;
     return team_cmd(kTeamCmdMove, team.target_x, team.target_y);
   }
-  team.phase_clock += dt;
-  if (short_line != nullptr && short_line->unit_type >= 0 && team.phase_clock < ai_team_limits::kGatherWaitSeconds)
+  team.gather_time += dt;
+  if (short_line != nullptr && short_line->unit_type >= 0 && team.gather_time < ai_team_limits::kGatherWaitSeconds)
     return {};
   if (team_arrived(view, team.target_x, team.target_y, ai_team_limits::kGatherRadius)) {
     team.state = kTeamRunning;
-    team.line = 0;
-    team.line_clock = 0;
-    team.order_issued = false;
+    team.script_step = 0;
+    team.step_frames = 0;
+    team.order_given = false;
   }
   return {};
 }
@@ -181,11 +181,11 @@ TeamCommand team_running(TeamInstance& team, const TeamView& view, const AimdDat
                          double dt) {
   const TeamType& type = aimd.team_types[static_cast<std::size_t>(team.type)];
   const ScriptType& script = aimd.script_types[static_cast<std::size_t>(type.script)];
-  if (team.line < 0 || static_cast<std::size_t>(team.line) >= script.actions.size()) {
+  if (team.script_step < 0 || static_cast<std::size_t>(team.script_step) >= script.actions.size()) {
     team.state = kTeamFinished;
     return {};
   }
-  const ScriptAction& act = script.actions[static_cast<std::size_t>(team.line)];
+  const ScriptAction& act = script.actions[static_cast<std::size_t>(team.script_step)];
   const std::int32_t arg = act.argument;
   const double frames = dt * 15;
   const std::int32_t cls = classify_op(act.action);
@@ -216,13 +216,13 @@ TeamCommand team_running(TeamInstance& team, const TeamView& view, const AimdDat
       }
       return team_move_and_arrive(team, view, {view.site_x, view.site_y});
     case 6:
-      if (!team.order_issued) return team_move_and_arrive(team, view, gather_cell(view.enemy_x, view.enemy_y, rng));
+      if (!team.order_given) return team_move_and_arrive(team, view, gather_cell(view.enemy_x, view.enemy_y, rng));
       return team_move_and_arrive(team, view, {});
     case 7:
       return team_move_and_arrive(team, view, {view.base_x, view.base_y});
     case 8: {
-      team.line_clock += frames;
-      if (team.line_clock >= static_cast<double>(arg) * 15) {
+      team.step_frames += frames;
+      if (team.step_frames >= static_cast<double>(arg) * 15) {
         team_advance(team);
         return {};
       }
@@ -248,9 +248,9 @@ TeamCommand team_running(TeamInstance& team, const TeamView& view, const AimdDat
     }
     case 11: {
       const auto lines = static_cast<std::int64_t>(script.actions.size());
-      team.line = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{arg} - 1, 0, lines));
-      team.line_clock = 0;
-      team.order_issued = false;
+      team.script_step = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{arg} - 1, 0, lines));
+      team.step_frames = 0;
+      team.order_given = false;
       return {};
     }
     case 12:
@@ -262,8 +262,8 @@ TeamCommand team_running(TeamInstance& team, const TeamView& view, const AimdDat
       team_advance(team);
       return {};
     case 15:
-      team.line_clock += frames;
-      if (view.all_aboard || team.line_clock >= ai_team_limits::kBoardWaitFrames) {
+      team.step_frames += frames;
+      if (view.all_aboard || team.step_frames >= ai_team_limits::kBoardWaitFrames) {
         team_advance(team);
         return {};
       }

@@ -25,15 +25,15 @@ struct TeamInstance {
   std::int32_t state = kTeamForming;
   std::vector<std::int32_t> members;       // unit indices, in joining order
   std::vector<std::int32_t> member_types;  // roster type of each member
-  std::int32_t line = 0;                   // script line being run
-  double line_clock = 0;                   // frames on a timed line
-  double phase_clock = 0;                  // seconds forming, or gathering since the order
+  std::int32_t script_step = 0;            // script action being run
+  double step_frames = 0;                  // frames on the current action
+  double gather_time = 0;                  // seconds forming, or gathering since the order
   std::int32_t target_x = 0;
   std::int32_t target_y = 0;
-  bool order_issued = false;
-  std::int32_t stuck_strikes = 0;
+  bool order_given = false;
+  std::int32_t stall_retries = 0;
   std::int64_t best_distance = -1;
-  double stuck_clock = 0;  // seconds without progress
+  double stall_time = 0;   // seconds without progress
   bool succeeded = false;  // the script ran its success action
   friend bool operator==(const TeamInstance&, const TeamInstance&) = default;
 };

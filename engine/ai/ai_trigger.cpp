@@ -40,7 +40,7 @@ AiTriggerState make_trigger_state(const AimdData& aimd) {
   AiTriggerState s;
   for (const AITriggerType& t : aimd.ai_trigger_types) s.weights.push_back(t.weight);
   s.successes.assign(aimd.ai_trigger_types.size(), 0);
-  s.tries.assign(aimd.ai_trigger_types.size(), 0);
+  s.outcomes.assign(aimd.ai_trigger_types.size(), 0);
   return s;
 }
 
@@ -133,10 +133,10 @@ void adjust_weight(AiTriggerState& state, const AimdData& aimd, std::int32_t tri
   if (i >= state.weights.size() || i >= aimd.ai_trigger_types.size()) return;
   // Save-loaded states may carry shorter count lists; they grow with zeros.
   if (state.successes.size() <= i) state.successes.resize(i + 1, 0);
-  if (state.tries.size() <= i) state.tries.resize(i + 1, 0);
+  if (state.outcomes.size() <= i) state.outcomes.resize(i + 1, 0);
   const double old = state.weights[i];
   const std::int32_t s = state.successes[i];
-  const std::int32_t t = state.tries[i];
+  const std::int32_t t = state.outcomes[i];
   const double g = t > 0 ? (static_cast<double>(s) / t - 0.5) * t : 0;
   double step = 0;
   if (success)
@@ -149,12 +149,12 @@ void adjust_weight(AiTriggerState& state, const AimdData& aimd, std::int32_t tri
   if (w > type.max_weight) w = type.max_weight;
   state.weights[i] = w;
   if (success) ++state.successes[i];
-  ++state.tries[i];
+  ++state.outcomes[i];
   ++state.adjustments;
   state.last_adjusted = trigger;
   state.last_success = success;
-  state.last_old_weight = old;
-  state.last_new_weight = w;
+  state.weight_before = old;
+  state.weight_after = w;
 }
 
 }  // namespace qv7engine

@@ -16,15 +16,15 @@ namespace qv7engine {
 struct AiTriggerState {
   std::vector<double> weights;          // per trigger type
   std::vector<std::int32_t> successes;  // per trigger type
-  std::vector<std::int32_t> tries;      // per trigger type
-  std::uint32_t seed = 0x2545F491u;
+  std::vector<std::int32_t> outcomes;   // per trigger type
+  std::uint32_t rng = 0x2545F491u;
   std::int32_t fired = 0;
   std::int32_t last_fired = -1;
   std::int32_t adjustments = 0;
   std::int32_t last_adjusted = -1;
   bool last_success = false;
-  double last_old_weight = 0;
-  double last_new_weight = 0;
+  double weight_before = 0;
+  double weight_after = 0;
   friend bool operator==(const AiTriggerState&, const AiTriggerState&) = default;
 };
 

@@ -201,7 +201,7 @@ void World::group_scatter(int house, const std::vector<std::int32_t>& units) {
     const Unit& u = units_[static_cast<std::size_t>(i)];
     const bool human = (u.owner >= 0 && u.owner < 64 && ((human_mask_ >> u.owner) & 1u) != 0) ||
                        (has_house_record(u.owner) &&
-                        houses_[static_cast<std::size_t>(u.owner)].human_controlled);
+                        houses_[static_cast<std::size_t>(u.owner)].human);
     if ((!u.deployed || u.is_vehicle || !human) && !unit_has_steps(u)) order_scatter(i, false);
   }
 }

@@ -129,33 +129,33 @@ QV7_SAVE_INSTANTIATE(PlannedNode);
 QV7_SAVE_FIELDS(AiBaseState, 10);
 template <class A>
 void fields(A& ar, AiBaseState& s) {
-  io_fields(ar, s.difficulty, s.think_clock, s.think_delay, s.nodes, s.rng, s.repair_clock,
-            s.queue_node, s.next_node_id, s.wanted_building, s.wanted_unit);
+  io_fields(ar, s.difficulty, s.think_timer, s.think_interval, s.nodes, s.rng, s.repair_timer,
+            s.queue_node, s.next_node_id, s.money_building, s.money_unit);
 }
 QV7_SAVE_INSTANTIATE(AiBaseState);
 
 QV7_SAVE_FIELDS(TeamInstance, 14);
 template <class A>
 void fields(A& ar, TeamInstance& t) {
-  io_fields(ar, t.type, t.state, t.members, t.member_types, t.line, t.line_clock, t.phase_clock,
-            t.target_x, t.target_y, t.order_issued, t.stuck_strikes, t.best_distance, t.stuck_clock,
-            t.succeeded);
+  io_fields(ar, t.type, t.state, t.members, t.member_types, t.script_step, t.step_frames,
+            t.gather_time, t.target_x, t.target_y, t.order_given, t.stall_retries, t.best_distance,
+            t.stall_time, t.succeeded);
 }
 QV7_SAVE_INSTANTIATE(TeamInstance);
 
 QV7_SAVE_FIELDS(AiTriggerState, 11);
 template <class A>
 void fields(A& ar, AiTriggerState& s) {
-  io_fields(ar, s.weights, s.successes, s.tries, s.seed, s.fired, s.last_fired, s.adjustments,
-            s.last_adjusted, s.last_success, s.last_old_weight, s.last_new_weight);
+  io_fields(ar, s.weights, s.successes, s.outcomes, s.rng, s.fired, s.last_fired, s.adjustments,
+            s.last_adjusted, s.last_success, s.weight_before, s.weight_after);
 }
 QV7_SAVE_INSTANTIATE(AiTriggerState);
 
 QV7_SAVE_FIELDS(HouseAiRec, 12);
 template <class A>
 void fields(A& ar, HouseAiRec& r) {
-  io_fields(ar, r.enabled, r.config, r.base, r.teams, r.team_clock, r.autocreate_clock, r.team_seed,
-            r.teams_created, r.triggers, r.enemy, r.anger, r.age);
+  io_fields(ar, r.enabled, r.config, r.base, r.teams, r.team_timer, r.autocreate_timer, r.team_rng,
+            r.teams_created, r.triggers, r.enemy_house, r.anger, r.ai_steps);
 }
 QV7_SAVE_INSTANTIATE(HouseAiRec);
 

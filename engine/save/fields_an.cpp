@@ -7,7 +7,7 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(RocketFlight, 13);
 template <class A>
 void fields(A& ar, RocketFlight& f) {
-  io_fields(ar, f.phase, f.frames_left, f.pitch, f.speed, f.cruise_distance, f.x, f.y, f.z,
+  io_fields(ar, f.phase, f.phase_frames, f.pitch, f.speed, f.cruise_dist, f.x, f.y, f.z,
             f.heading, f.frame, f.target_x, f.target_y, f.target_z);
 }
 QV7_SAVE_INSTANTIATE(RocketFlight);
@@ -33,23 +33,24 @@ QV7_SAVE_INSTANTIATE(SwParams);
 QV7_SAVE_FIELDS(SwStrike, 12);
 template <class A>
 void fields(A& ar, SwStrike& s) {
-  io_fields(ar, s.kind, s.house, s.x, s.y, s.origin_x, s.origin_y, s.frames, s.bolt_timer,
-            s.scatter_timer, s.seed, s.bolts, s.done);
+  io_fields(ar, s.kind, s.house, s.target_x, s.target_y, s.launch_x, s.launch_y, s.age,
+            s.centre_bolt_frames, s.scatter_bolt_frames, s.rng, s.recent_bolts, s.done);
 }
 QV7_SAVE_INSTANTIATE(SwStrike);
 
 QV7_SAVE_FIELDS(SwEvent, 8);
 template <class A>
 void fields(A& ar, SwEvent& e) {
-  io_fields(ar, e.seq, e.kind, e.house, e.type, e.x, e.y, e.x2, e.y2);
+  io_fields(ar, e.seq, e.kind, e.house, e.type, e.cell_x, e.cell_y, e.cell2_x, e.cell2_y);
 }
 QV7_SAVE_INSTANTIATE(SwEvent);
 
 QV7_SAVE_FIELDS(SonicWave, 14);
 template <class A>
 void fields(A& ar, SonicWave& w) {
-  io_fields(ar, w.owner, w.target_unit, w.target_building, w.start_x, w.start_y, w.end_x, w.end_y,
-            w.head, w.tail, w.attached, w.tail_moving, w.damage, w.verses, w.hit_mark);
+  io_fields(ar, w.shooter, w.target_unit, w.target_building, w.source_x, w.source_y, w.target_x,
+            w.target_y, w.head, w.tail, w.firing, w.released, w.damage, w.verses,
+            w.parasite_hitter);
 }
 QV7_SAVE_INSTANTIATE(SonicWave);
 

@@ -6,7 +6,7 @@ namespace qv7engine::save {
 QV7_SAVE_FIELDS(HouseRec, 6);
 template <class A>
 void fields(A& ar, HouseRec& r) {
-  io_fields(ar, r.side, r.color, r.country, r.team, r.combatant, r.human_controlled);
+  io_fields(ar, r.side, r.color, r.country, r.team, r.combatant, r.human);
 }
 QV7_SAVE_INSTANTIATE(HouseRec);
 
@@ -28,7 +28,7 @@ QV7_SAVE_INSTANTIATE(ProductionQueues);
 QV7_SAVE_FIELDS(HouseEcon, 5);
 template <class A>
 void fields(A& ar, HouseEcon& e) {
-  io_fields(ar, e.active, e.wallet, e.queues, e.backlog, e.hold);
+  io_fields(ar, e.active, e.wallet, e.queues, e.waiting, e.held);
 }
 QV7_SAVE_INSTANTIATE(HouseEcon);
 
@@ -58,7 +58,7 @@ QV7_SAVE_INSTANTIATE(PlayerEconRules);
 QV7_SAVE_FIELDS(TechIncome, 4);
 template <class A>
 void fields(A& ar, TechIncome& t) {
-  io_fields(ar, t.building, t.amount, t.interval, t.progress);
+  io_fields(ar, t.building, t.amount, t.interval_frames, t.elapsed_frames);
 }
 QV7_SAVE_INSTANTIATE(TechIncome);
 
@@ -72,7 +72,7 @@ QV7_SAVE_INSTANTIATE(PendingHarvestEvent);
 QV7_SAVE_FIELDS(HouseSuperweapon, 10);
 template <class A>
 void fields(A& ar, HouseSuperweapon& s) {
-  io_fields(ar, s.active, s.type, s.recharge_secs, s.charge_secs, s.ready, s.damage, s.cell_spread,
+  io_fields(ar, s.granted, s.type, s.recharge, s.charge, s.ready, s.damage, s.cell_spread,
             s.percent_at_max, s.verses, s.needs_power);
 }
 QV7_SAVE_INSTANTIATE(HouseSuperweapon);
@@ -87,8 +87,8 @@ QV7_SAVE_INSTANTIATE(VetEvent);
 QV7_SAVE_FIELDS(FireEvent, 6);
 template <class A>
 void fields(A& ar, FireEvent& e) {
-  io_fields(ar, e.shooter_unit, e.shooter_building, e.target_unit, e.target_building, e.weapon,
-            e.weapon_name);
+  io_fields(ar, e.shooter, e.firing_building, e.target_unit, e.target_building, e.weapon_slot,
+            e.label);
 }
 QV7_SAVE_INSTANTIATE(FireEvent);
 
@@ -111,43 +111,43 @@ QV7_SAVE_INSTANTIATE(EnteredEvent);
 QV7_SAVE_FIELDS(FragEvent, 5);
 template <class A>
 void fields(A& ar, FragEvent& e) {
-  io_fields(ar, e.shooter, e.x, e.y, e.level, e.victim);
+  io_fields(ar, e.shooter, e.x, e.y, e.level, e.target_unit);
 }
 QV7_SAVE_INSTANTIATE(FragEvent);
 
 QV7_SAVE_FIELDS(HitRec, 9);
 template <class A>
 void fields(A& ar, HitRec& r) {
-  io_fields(ar, r.victim, r.victim_is_building, r.attacker, r.attacker_building, r.attacker_house,
-            r.attacker_x, r.attacker_y, r.attacker_disguised, r.incoming);
+  io_fields(ar, r.victim, r.victim_is_building, r.attacker_unit, r.attacker_building,
+            r.attacker_house, r.source_x, r.source_y, r.attacker_disguised, r.scatter_warning);
 }
 QV7_SAVE_INSTANTIATE(HitRec);
 
 QV7_SAVE_FIELDS(AbilityEvent, 6);
 template <class A>
 void fields(A& ar, AbilityEvent& e) {
-  io_fields(ar, e.kind, e.first, e.second, e.value, e.value2, e.on_building);
+  io_fields(ar, e.kind, e.unit, e.other, e.value_a, e.value_b, e.other_is_building);
 }
 QV7_SAVE_INSTANTIATE(AbilityEvent);
 
 QV7_SAVE_FIELDS(Crate, 5);
 template <class A>
 void fields(A& ar, Crate& c) {
-  io_fields(ar, c.x, c.y, c.powerup, c.spawn_frame, c.lifetime);
+  io_fields(ar, c.cell_x, c.cell_y, c.powerup, c.placed_frame, c.lifetime_frames);
 }
 QV7_SAVE_INSTANTIATE(Crate);
 
 QV7_SAVE_FIELDS(CrateEvent, 8);
 template <class A>
 void fields(A& ar, CrateEvent& e) {
-  io_fields(ar, e.drawn, e.applied, e.house, e.unit, e.x, e.y, e.value, e.count);
+  io_fields(ar, e.rolled, e.applied, e.house, e.unit, e.cell_x, e.cell_y, e.value, e.affected);
 }
 QV7_SAVE_INSTANTIATE(CrateEvent);
 
 QV7_SAVE_FIELDS(CargoEvent, 5);
 template <class A>
 void fields(A& ar, CargoEvent& e) {
-  io_fields(ar, e.kind, e.unit, e.transport, e.a, e.b);
+  io_fields(ar, e.kind, e.passenger, e.transport, e.value_a, e.value_b);
 }
 QV7_SAVE_INSTANTIATE(CargoEvent);
 

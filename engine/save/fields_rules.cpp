@@ -73,7 +73,8 @@ QV7_SAVE_INSTANTIATE(LandSpeedRules);
 QV7_SAVE_FIELDS(PlayfieldW6, 7);
 template <class A>
 void fields(A& ar, PlayfieldW6& p) {
-  io_fields(ar, p.active, p.enabled, p.map_width, p.local_x, p.local_y, p.local_w, p.local_h);
+  io_fields(ar, p.campaign_threats, p.restricted, p.map_width, p.local_x, p.local_y, p.local_w,
+            p.local_h);
 }
 QV7_SAVE_INSTANTIATE(PlayfieldW6);
 
@@ -166,7 +167,8 @@ QV7_SAVE_INSTANTIATE(RulesW5);
 QV7_SAVE_FIELDS(WorldW5, 7);
 template <class A>
 void fields(A& ar, WorldW5& w) {
-  io_fields(ar, w.stolen_tech, w.enabled, w.rules, w.profiles, w.frame, w.gap_dirty, w.counters);
+  io_fields(ar, w.stolen_tech, w.enabled, w.rules, w.profiles, w.w5_frame, w.gap_dirty,
+            w.event_counters);
 }
 QV7_SAVE_INSTANTIATE(WorldW5);
 

@@ -64,8 +64,8 @@ QV7_SAVE_INSTANTIATE(Occupancy);
 QV7_SAVE_FIELDS(OreMine, 9);
 template <class A>
 void fields(A& ar, OreMine& m) {
-  io_fields(ar, m.x, m.y, m.pulses, m.period, m.chance, m.pulse, m.active_period, m.countdown,
-            m.spawned);
+  io_fields(ar, m.cell_x, m.cell_y, m.pulses_per_spawn, m.pulse_frames, m.activate_chance, m.pulses,
+            m.active_period, m.countdown, m.spawned);
 }
 QV7_SAVE_INSTANTIATE(OreMine);
 
@@ -80,8 +80,8 @@ QV7_SAVE_INSTANTIATE(OreField);
 QV7_SAVE_FIELDS(RadSite, 11);
 template <class A>
 void fields(A& ar, RadSite& s) {
-  io_fields(ar, s.x, s.y, s.spread, s.spread_leptons, s.level, s.steps, s.duration, s.remaining,
-            s.last_step, s.delay, s.active);
+  io_fields(ar, s.cell_x, s.cell_y, s.radius, s.radius_leptons, s.level, s.decay_steps,
+            s.duration_frames, s.frames_left, s.last_decay_frame, s.decay_interval, s.active);
 }
 QV7_SAVE_INSTANTIATE(RadSite);
 

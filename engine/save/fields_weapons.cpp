@@ -107,12 +107,12 @@ QV7_SAVE_FIELDS(Projectile, 38);
 template <class A>
 void fields(A& ar, Projectile& p) {
   projectile_kind_word(ar, p.kind);
-  io_fields(ar, p.launcher, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy,
-            p.vz, p.target_x, p.target_y, p.target_z, p.max_speed, p.acceleration,
-            p.detonation_altitude, p.inaccurate, p.floater, p.slow, p.launch_frame, p.launch_speed,
-            p.max_z, p.slot, p.launcher_building, p.id, p.rot, p.speed, p.level, p.airburst,
-            p.very_high, p.course_lock, p.course_lock_count, p.course_locked, p.closing_samples,
-            p.closing_sum, p.last_distance, p.target_lost, p.target_airborne);
+  io_fields(ar, p.shooter, p.target_unit, p.target_building, p.x, p.y, p.z, p.vx, p.vy, p.vz,
+            p.target_x, p.target_y, p.target_z, p.max_speed, p.acceleration, p.detonation_altitude,
+            p.inaccurate, p.floater, p.slow, p.launch_frame, p.launch_speed, p.apex, p.weapon_slot,
+            p.firing_building, p.homing_id, p.rot, p.speed, p.level, p.airburst, p.very_high,
+            p.course_lock_duration, p.course_lock_frames, p.course_locked, p.closing_samples,
+            p.closing_avg, p.last_distance, p.target_lost, p.target_airborne);
 }
 QV7_SAVE_INSTANTIATE(Projectile);
 
@@ -120,8 +120,8 @@ QV7_SAVE_FIELDS(ProjectileEvent, 14);
 template <class A>
 void fields(A& ar, ProjectileEvent& e) {
   projectile_kind_word(ar, e.kind);
-  io_fields(ar, e.frame, e.launcher, e.x, e.y, e.z, e.speed, e.scatter_dx, e.scatter_dy,
-            e.hit_unit, e.hit_building, e.damage, e.age, e.max_z);
+  io_fields(ar, e.frame, e.shooter, e.x, e.y, e.z, e.launch_speed, e.scatter_x, e.scatter_y,
+            e.victim, e.victim_building, e.damage, e.flight_frames, e.apex);
 }
 QV7_SAVE_INSTANTIATE(ProjectileEvent);
 

@@ -123,11 +123,11 @@ enum class AbilityEventKind : std::int32_t {
 // -1 in an index field stands for none.
 struct AbilityEvent {
   std::int32_t kind = 0;  // an AbilityEventKind
-  std::int32_t first = -1;
-  std::int32_t second = -1;
-  std::int32_t value = 0;
-  std::int32_t value2 = 0;
-  bool on_building = false;  // `second` is a building index
+  std::int32_t unit = -1;
+  std::int32_t other = -1;
+  std::int32_t value_a = 0;
+  std::int32_t value_b = 0;
+  bool other_is_building = false;  // `other` is a building index
   friend bool operator==(const AbilityEvent&, const AbilityEvent&) = default;
 };
 

@@ -60,13 +60,13 @@ struct SwParams {
 struct SwStrike {
   std::int32_t kind = 0;
   std::int32_t house = -1;
-  std::int32_t x = 0, y = 0;
-  std::int32_t origin_x = 0, origin_y = 0;
-  std::int32_t frames = 0;
-  std::int32_t bolt_timer = 0;
-  std::int32_t scatter_timer = 0;
-  std::uint32_t seed = 1;
-  std::vector<std::int32_t> bolts;  // recent bolt cells as x, y pairs, oldest first
+  std::int32_t target_x = 0, target_y = 0;
+  std::int32_t launch_x = 0, launch_y = 0;
+  std::int32_t age = 0;
+  std::int32_t centre_bolt_frames = 0;
+  std::int32_t scatter_bolt_frames = 0;
+  std::uint32_t rng = 1;
+  std::vector<std::int32_t> recent_bolts;  // cells as x, y pairs, oldest first
   bool done = false;
   friend bool operator==(const SwStrike&, const SwStrike&) = default;
 };
@@ -77,25 +77,25 @@ struct SwEvent {
   std::int32_t kind = 0;
   std::int32_t house = -1;
   std::int32_t type = 0;
-  std::int32_t x = -1, y = -1;
-  std::int32_t x2 = -1, y2 = -1;
+  std::int32_t cell_x = -1, cell_y = -1;
+  std::int32_t cell2_x = -1, cell2_y = -1;
   friend bool operator==(const SwEvent&, const SwEvent&) = default;
 };
 
 // A sonic wave travelling from its shooter to its target; head and tail run 0..1 of the way.
 struct SonicWave {
-  std::int32_t owner = -1;
+  std::int32_t shooter = -1;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
-  double start_x = 0, start_y = 0;  // cells
-  double end_x = 0, end_y = 0;
+  double source_x = 0, source_y = 0;  // cells
+  double target_x = 0, target_y = 0;
   double head = 0;
   double tail = 0;
-  bool attached = false;
-  bool tail_moving = false;
+  bool firing = false;
+  bool released = false;
   std::int32_t damage = 0;  // per frame, before armour
   std::vector<std::int32_t> verses;
-  bool hit_mark = false;
+  bool parasite_hitter = false;
   friend bool operator==(const SonicWave&, const SonicWave&) = default;
 };
 

@@ -51,7 +51,7 @@ std::int32_t finish_score(double value) {
 int ai_enemy(const World& w, int house) {
   if (!w.ai_enabled(house) || house < 0 || static_cast<std::size_t>(house) >= w.ai_houses_.size())
     return -1;
-  return w.ai_houses_[static_cast<std::size_t>(house)].enemy;
+  return w.ai_houses_[static_cast<std::size_t>(house)].enemy_house;
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {

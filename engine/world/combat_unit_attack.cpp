@@ -25,7 +25,7 @@ void drop_unit_target(Unit& u) {
 
 bool human_house(const World& w, int h) {
   if (h >= 0 && h <= 63 && ((w.human_mask_ >> h) & 1u) != 0) return true;
-  return w.has_house_record(h) && w.houses_[static_cast<std::size_t>(h)].human_controlled;
+  return w.has_house_record(h) && w.houses_[static_cast<std::size_t>(h)].human;
 }
 
 bool house_crushes(const World& w, const Unit& u, const Unit& t) {

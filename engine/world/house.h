@@ -12,7 +12,7 @@ struct HouseRec {
   std::string country;
   std::int32_t team = -1;  // -1: the house is its own team
   bool combatant = true;
-  bool human_controlled = false;
+  bool human = false;
   friend bool operator==(const HouseRec&, const HouseRec&) = default;
 };
 

@@ -80,17 +80,17 @@ OreKind OreField::take_bale(int x, int y) {
 void OreField::add_mine(int x, int y, int pulses, int period, double chance) {
   if (!in(x, y) || is_mine(x, y)) return;
   OreMine m;
-  m.x = x;
-  m.y = y;
-  m.pulses = std::max(pulses, 1);
-  m.period = std::max(period, 1);
-  m.chance = chance;
+  m.cell_x = x;
+  m.cell_y = y;
+  m.pulses_per_spawn = std::max(pulses, 1);
+  m.pulse_frames = std::max(period, 1);
+  m.activate_chance = chance;
   mines_.push_back(m);
 }
 
 bool OreField::is_mine(int x, int y) const {
   return std::any_of(mines_.begin(), mines_.end(),
-                     [x, y](const OreMine& m) { return m.x == x && m.y == y; });
+                     [x, y](const OreMine& m) { return m.cell_x == x && m.cell_y == y; });
 }
 
 bool OreField::seedable(int x, int y, const std::vector<std::uint8_t>& allowed,

@@ -29,12 +29,12 @@ int overlay_ore_variant(int overlay);
 
 // A terrain object that seeds ore around itself in bursts of pulses.
 struct OreMine {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t pulses = 1;
-  std::int32_t period = 1;
-  double chance = 0;
-  std::int32_t pulse = 0;
+  std::int32_t cell_x = 0;
+  std::int32_t cell_y = 0;
+  std::int32_t pulses_per_spawn = 1;
+  std::int32_t pulse_frames = 1;
+  double activate_chance = 0;
+  std::int32_t pulses = 0;
   std::int32_t active_period = 0;  // 0 while idle
   std::int32_t countdown = 0;
   std::int32_t spawned = 0;

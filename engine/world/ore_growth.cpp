@@ -205,22 +205,22 @@ int OreField::step_mines(int frames, const std::vector<std::uint8_t>& allowed, O
   for (int f = 0; f < frames; ++f) {
     for (OreMine& m : mines_) {
       if (m.active_period == 0) {
-        if (!(rng.uniform() < m.chance)) continue;
-        m.pulse = 0;
-        m.active_period = m.countdown = m.period;
+        if (!(rng.uniform() < m.activate_chance)) continue;
+        m.pulses = 0;
+        m.active_period = m.countdown = m.pulse_frames;
       }
       if (--m.countdown >= 1) continue;
       m.countdown = m.active_period;
-      if (++m.pulse < m.pulses) continue;
-      m.pulse = 0;
+      if (++m.pulses < m.pulses_per_spawn) continue;
+      m.pulses = 0;
       m.active_period = 0;
-      const int own = kind_at(m.x, m.y);
+      const int own = kind_at(m.cell_x, m.cell_y);
       const auto kind = own != kOreNone ? static_cast<OreKind>(own) : kOreOre;
       const std::uint32_t d = rng.below(8);
       for (std::uint32_t t = 0; t < 8; ++t) {
         const GrowthStep s = kGrowthClockwise[(d + t) % 8];
-        if (!seedable(m.x + s.dx, m.y + s.dy, allowed, true)) continue;
-        set(m.x + s.dx, m.y + s.dy, kind, 3, static_cast<int>(rng.below(kOreVariants)));
+        if (!seedable(m.cell_x + s.dx, m.cell_y + s.dy, allowed, true)) continue;
+        set(m.cell_x + s.dx, m.cell_y + s.dy, kind, 3, static_cast<int>(rng.below(kOreVariants)));
         ++m.spawned;
         ++seeded;
         break;

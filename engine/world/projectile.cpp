@@ -36,7 +36,7 @@ void advance(Projectile& p) {
   p.x = om::ftol32(p.x + p.vx);
   p.y = om::ftol32(p.y + p.vy);
   p.z = om::ftol32(p.z + p.vz);
-  p.max_z = std::max(p.max_z, p.z);
+  p.apex = std::max(p.apex, p.z);
 }
 
 }  // namespace
@@ -172,12 +172,12 @@ void integrate_vertical(Projectile& p) {
 int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const HomingRules& rules) {
   // 1. Course lock and this step's acceleration.
   int acc = p.acceleration;
-  if (p.course_lock == 0) {
+  if (p.course_lock_duration == 0) {
     if (p.course_locked && (p.max_speed > 39 || p.max_speed <= p.speed + 0.5))
       p.course_locked = false;
     if (p.course_locked) acc = frame % 2 == 0 ? 1 : 0;
-  } else if (p.course_lock > 0 && p.course_locked) {
-    if (++p.course_lock_count >= p.course_lock) p.course_locked = false;
+  } else if (p.course_lock_duration > 0 && p.course_locked) {
+    if (++p.course_lock_frames >= p.course_lock_duration) p.course_locked = false;
   }
 
   // 2. Speed toward the maximum.
@@ -192,7 +192,7 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
   const double dy = static_cast<double>(target.y) - p.y;
   const double dz = static_cast<double>(target.z) - p.z;
   const double dist3 = length3(dx, dy, dz);
-  const std::int64_t phase = (static_cast<std::int64_t>(frame) + p.id) % 15;
+  const std::int64_t phase = (static_cast<std::int64_t>(frame) + p.homing_id) % 15;
   std::int64_t t = om::ftol(
       (om::sin(static_cast<double>(phase) * 0.06666666666666667 * 6.283185307179586) * rules.rot_var + rules.rot_var + 1) *
       p.rot);
@@ -276,12 +276,12 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
     if (!p.target_lost && !p.course_locked && p.last_distance >= 0) {
       const double rate = static_cast<double>(p.last_distance) - d;
       if (p.closing_samples < 60) {
-        p.closing_sum += rate;
+        p.closing_avg += rate;
         ++p.closing_samples;
       } else {
         // A missile that has stopped closing in on its target for a while bursts.
-        p.closing_sum = p.closing_sum * 0.9833333333333333 + rate;
-        gave_up = p.closing_sum >= 0 && p.closing_sum < 60 && !p.airburst && !p.very_high;
+        p.closing_avg = p.closing_avg * 0.9833333333333333 + rate;
+        gave_up = p.closing_avg >= 0 && p.closing_avg < 60 && !p.airburst && !p.very_high;
       }
     }
     if (gave_up) {
@@ -294,7 +294,7 @@ int integrate_homing(Projectile& p, const ProjPoint& target, int frame, const Ho
       if (p.z < 0 && !p.level) result = 2;
     }
   }
-  p.max_z = std::max(p.max_z, p.z);
+  p.apex = std::max(p.apex, p.z);
   return result;
 }
 
@@ -318,7 +318,7 @@ Projectile launched_projectile(const ProjectileSpec& spec, const LaunchSolution&
   p.floater = spec.floater;
   p.launch_frame = frame;
   p.launch_speed = s.speed;
-  p.max_z = from.z;
+  p.apex = from.z;
   p.last_distance = -1;
   p.course_locked = true;
   return p;
@@ -328,13 +328,13 @@ ProjectileEvent launch_event(const Projectile& p, const LaunchSolution& s) {
   ProjectileEvent e;
   e.kind = s.ok ? 0 : 1;
   e.frame = p.launch_frame;
-  e.launcher = p.launcher;
+  e.shooter = p.shooter;
   e.x = p.x;
   e.y = p.y;
   e.z = p.z;
-  e.speed = s.speed;
-  e.scatter_dx = s.scatter_dx;
-  e.scatter_dy = s.scatter_dy;
+  e.launch_speed = s.speed;
+  e.scatter_x = s.scatter_dx;
+  e.scatter_y = s.scatter_dy;
   return e;
 }
 

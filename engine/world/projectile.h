@@ -44,7 +44,7 @@ struct ProjectileRules {
 
 struct Projectile {
   std::int32_t kind = 0;
-  std::int32_t launcher = -1;
+  std::int32_t shooter = -1;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
   std::int32_t x = 0, y = 0, z = 0;
@@ -58,18 +58,18 @@ struct Projectile {
   bool slow = false;
   std::int32_t launch_frame = 0;
   std::int32_t launch_speed = 0;
-  std::int32_t max_z = 0;
-  std::int32_t slot = 0;
-  std::int32_t launcher_building = -1;
-  std::int32_t id = 0;
+  std::int32_t apex = 0;
+  std::int32_t weapon_slot = 0;
+  std::int32_t firing_building = -1;
+  std::int32_t homing_id = 0;
   std::int32_t rot = 0;
   double speed = 0;
   bool level = false, airburst = false, very_high = false;
-  std::int32_t course_lock = 0;
-  std::int32_t course_lock_count = 0;
+  std::int32_t course_lock_duration = 0;
+  std::int32_t course_lock_frames = 0;
   bool course_locked = true;
   std::int32_t closing_samples = 0;
-  double closing_sum = 0;
+  double closing_avg = 0;
   std::int32_t last_distance = -1;
   bool target_lost = false;
   bool target_airborne = false;
@@ -79,15 +79,15 @@ struct Projectile {
 struct ProjectileEvent {
   std::int32_t kind = 0;  // 0 launched, 1 no launch solution, 2 detonated, 3 expired
   std::int32_t frame = 0;
-  std::int32_t launcher = 0;
+  std::int32_t shooter = 0;
   std::int32_t x = 0, y = 0, z = 0;
-  std::int32_t speed = 0;
-  std::int32_t scatter_dx = 0, scatter_dy = 0;
-  std::int32_t hit_unit = -1;
-  std::int32_t hit_building = -1;
+  std::int32_t launch_speed = 0;
+  std::int32_t scatter_x = 0, scatter_y = 0;
+  std::int32_t victim = -1;
+  std::int32_t victim_building = -1;
   std::int32_t damage = 0;
-  std::int32_t age = 0;
-  std::int32_t max_z = 0;
+  std::int32_t flight_frames = 0;
+  std::int32_t apex = 0;
   friend bool operator==(const ProjectileEvent&, const ProjectileEvent&) = default;
 };
 

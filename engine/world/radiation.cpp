@@ -21,11 +21,11 @@ std::int32_t saturate(std::int64_t v) {
 
 // Gives the site a fresh life for its current level.
 void restart_site(RadSite& s, std::uint64_t frame, const AbilityRules& rules) {
-  s.duration = saturate(static_cast<std::int64_t>(s.level) * rules.rad_duration_multiple);
-  s.remaining = s.duration;
-  s.last_step = frame;
-  s.delay = rules.rad_level_delay;
-  s.steps = rad_level_steps(s.duration, s.delay);
+  s.duration_frames = saturate(static_cast<std::int64_t>(s.level) * rules.rad_duration_multiple);
+  s.frames_left = s.duration_frames;
+  s.last_decay_frame = frame;
+  s.decay_interval = rules.rad_level_delay;
+  s.decay_steps = rad_level_steps(s.duration_frames, s.decay_interval);
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ int rad_spread_leptons(int cells) {
   return saturate(static_cast<std::int64_t>(cells) * kLeptons + kLeptons / 2);
 }
 
-double rad_cell_amount(int distance, int spread_leptons, int level) {
-  if (spread_leptons < 1 || spread_leptons < distance) return 0;
-  return static_cast<double>(spread_leptons - distance) / spread_leptons * level;
+double rad_cell_amount(int distance, int radius_leptons, int level) {
+  if (radius_leptons < 1 || radius_leptons < distance) return 0;
+  return static_cast<double>(radius_leptons - distance) / radius_leptons * level;
 }
 
 int rad_level_steps(int duration, int delay) { return delay < 1 ? 0 : duration / delay; }
@@ -77,17 +77,17 @@ double RadField::level_at(int x, int y) const {
 
 void RadField::radiate(const RadSite& site, double fraction, bool add) {
   // Widened so that a huge spread cannot wrap the bounds; the square is clipped to the grid.
-  const std::int64_t r = site.spread;
-  const int x0 = static_cast<int>(std::max<std::int64_t>(site.x - r, 0));
-  const int x1 = static_cast<int>(std::min<std::int64_t>(site.x + r, width - 1));
-  const int y0 = static_cast<int>(std::max<std::int64_t>(site.y - r, 0));
-  const int y1 = static_cast<int>(std::min<std::int64_t>(site.y + r, height - 1));
+  const std::int64_t r = site.radius;
+  const int x0 = static_cast<int>(std::max<std::int64_t>(site.cell_x - r, 0));
+  const int x1 = static_cast<int>(std::min<std::int64_t>(site.cell_x + r, width - 1));
+  const int y0 = static_cast<int>(std::max<std::int64_t>(site.cell_y - r, 0));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(site.cell_y + r, height - 1));
   for (int i = y0; i <= y1; ++i) {
     for (int j = x0; j <= x1; ++j) {
-      const double dx = static_cast<double>(j - site.x) * kLeptons;
-      const double dy = static_cast<double>(i - site.y) * kLeptons;
+      const double dx = static_cast<double>(j - site.cell_x) * kLeptons;
+      const double dy = static_cast<double>(i - site.cell_y) * kLeptons;
       const auto distance = static_cast<int>(saturate(om::ftol(om::sqrt(dx * dx + dy * dy))));
-      const double amount = rad_cell_amount(distance, site.spread_leptons, site.level);
+      const double amount = rad_cell_amount(distance, site.radius_leptons, site.level);
       double& entry = grid[static_cast<std::size_t>(i) * static_cast<std::size_t>(width) +
                            static_cast<std::size_t>(j)];
       if (add) {
@@ -104,12 +104,12 @@ void RadField::detonate(int x, int y, int spread, int level, std::uint64_t frame
   if (width == 0 || level <= 0) return;
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   for (RadSite& s : sites) {
-    if (!s.active || s.x != x || s.y != y) continue;
+    if (!s.active || s.cell_x != x || s.cell_y != y) continue;
     // Reinforcing: the undecayed part of the old cone gives way to one cone of the summed level.
-    const int residual = rad_add_current(s.level, s.remaining, s.duration);
-    if (s.steps > 0 && rules.rad_level_delay >= 1) {
-      const double undecayed = static_cast<double>(s.remaining / rules.rad_level_delay + 1);
-      radiate(s, undecayed / s.steps, false);
+    const int residual = rad_add_current(s.level, s.frames_left, s.duration_frames);
+    if (s.decay_steps > 0 && rules.rad_level_delay >= 1) {
+      const double undecayed = static_cast<double>(s.frames_left / rules.rad_level_delay + 1);
+      radiate(s, undecayed / s.decay_steps, false);
     }
     s.level = saturate(static_cast<std::int64_t>(level) + residual);
     restart_site(s, frame, rules);
@@ -117,10 +117,10 @@ void RadField::detonate(int x, int y, int spread, int level, std::uint64_t frame
     return;
   }
   RadSite s;
-  s.x = x;
-  s.y = y;
-  s.spread = spread;
-  s.spread_leptons = rad_spread_leptons(spread);
+  s.cell_x = x;
+  s.cell_y = y;
+  s.radius = spread;
+  s.radius_leptons = rad_spread_leptons(spread);
   s.level = level;
   restart_site(s, frame, rules);
   s.active = true;
@@ -131,14 +131,15 @@ void RadField::detonate(int x, int y, int spread, int level, std::uint64_t frame
 void RadField::step(std::uint64_t frame, const AbilityRules& rules) {
   for (RadSite& s : sites) {
     if (!s.active) continue;
-    s.remaining -= 1;
-    if (frame - s.last_step >= static_cast<std::uint64_t>(static_cast<std::int64_t>(s.delay))) {
-      if (s.steps > 0) radiate(s, 1.0 / s.steps, false);
-      s.last_step = frame;
-      s.delay = rules.rad_level_delay;
+    s.frames_left -= 1;
+    const auto interval = static_cast<std::uint64_t>(static_cast<std::int64_t>(s.decay_interval));
+    if (frame - s.last_decay_frame >= interval) {
+      if (s.decay_steps > 0) radiate(s, 1.0 / s.decay_steps, false);
+      s.last_decay_frame = frame;
+      s.decay_interval = rules.rad_level_delay;
     }
     // An ended site leaves whatever it still holds in the grid.
-    if (s.remaining <= 0) s.active = false;
+    if (s.frames_left <= 0) s.active = false;
   }
 }
 

@@ -10,15 +10,15 @@
 namespace qv7engine {
 
 struct RadSite {
-  std::int32_t x = 0, y = 0;         // centre cell
-  std::int32_t spread = 0;           // radius in cells
-  std::int32_t spread_leptons = 0;   // spread × 256 + 128
-  std::int32_t level = 0;            // level at the centre
-  std::int32_t steps = 0;            // decay slices over the site's life
-  std::int32_t duration = 0;         // life in frames
-  std::int32_t remaining = 0;        // frames of life left
-  std::uint64_t last_step = 0;       // ability frame of the last decay slice
-  std::int32_t delay = 0;            // frames between two slices
+  std::int32_t cell_x = 0, cell_y = 0;  // centre cell
+  std::int32_t radius = 0;              // radius in cells
+  std::int32_t radius_leptons = 0;      // radius × 256 + 128
+  std::int32_t level = 0;               // level at the centre
+  std::int32_t decay_steps = 0;         // decay slices over the site's life
+  std::int32_t duration_frames = 0;     // life in frames
+  std::int32_t frames_left = 0;         // frames of life left
+  std::uint64_t last_decay_frame = 0;   // ability frame of the last decay slice
+  std::int32_t decay_interval = 0;      // frames between two slices
   bool active = false;
   friend bool operator==(const RadSite&, const RadSite&) = default;
 };
@@ -48,7 +48,7 @@ struct RadField {
 
 // The pieces of arithmetic the field uses, exposed so that each can be checked on its own.
 int rad_spread_leptons(int cells);
-double rad_cell_amount(int distance, int spread_leptons, int level);
+double rad_cell_amount(int distance, int radius_leptons, int level);
 int rad_level_steps(int duration, int delay);
 int rad_add_current(int level, int remaining, int duration);
 double rad_deactivate_amount(double amount, int steps, int remaining, int delay);

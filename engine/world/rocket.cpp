@@ -26,7 +26,7 @@ void rocket_launch(const RocketBlock& block, RocketFlight& flight, double x, dou
   flight = RocketFlight{};
   flight.phase = kRocketPause;
   flight.pitch = om::kHalfPi * block.pitch_initial;
-  flight.frames_left = std::max(block.pause_frames, 0);
+  flight.phase_frames = std::max(block.pause_frames, 0);
   flight.x = x;
   flight.y = y;
   flight.z = z;
@@ -62,36 +62,36 @@ int rocket_step(const RocketBlock& block, double max_speed, RocketFlight& f, dou
   switch (f.phase) {
     case kRocketPause:
       f.speed = 0;
-      if (f.frames_left > 0 && --f.frames_left != 0) return kRocketFlying;
+      if (f.phase_frames > 0 && --f.phase_frames != 0) return kRocketFlying;
       f.phase = kRocketTilt;
-      f.frames_left = std::max(block.tilt_frames, 0);
+      f.phase_frames = std::max(block.tilt_frames, 0);
       if (block.tilt_frames > 0) return kRocketFlying;
       return finish_tilt();
     case kRocketTilt: {
       f.speed = 0;
-      const int e = f.frames_left;
+      const int e = f.phase_frames;
       if (e > 1) {
-        f.frames_left = e - 1;
+        f.phase_frames = e - 1;
         const double total = std::max(block.tilt_frames, 1);
         f.pitch = (final_pitch - initial_pitch) * ((total - e + 1) / total) + initial_pitch;
         return kRocketFlying;
       }
-      if (e == 1) f.frames_left = 0;
+      if (e == 1) f.phase_frames = 0;
       return finish_tilt();
     }
     case kRocketClimb:
       f.speed = std::min(f.speed + block.acceleration, cap);
       if (f.z >= block.altitude) {
         f.phase = kRocketCruise;
-        f.cruise_distance = static_cast<std::int32_t>(om::ftol(horizontal_distance(f, tx, ty)));
+        f.cruise_dist = static_cast<std::int32_t>(om::ftol(horizontal_distance(f, tx, ty)));
       }
       break;
     case kRocketCruise: {
       f.speed = std::min(f.speed + block.acceleration, cap);
       const double d = horizontal_distance(f, tx, ty);
-      if (block.lazy_curve && f.cruise_distance != 0) {
+      if (block.lazy_curve && f.cruise_dist != 0) {
         if (nose_contact(block, f, tz)) return kRocketExplodes;
-        const double o = d / f.cruise_distance;
+        const double o = d / f.cruise_dist;
         f.pitch = om::kHalfPi * block.pitch_final * o + (1 - o) * pitch_to_target(f, tz, d);
       } else {
         if (f.pitch > 0) f.pitch = std::max(f.pitch - block.turn_rate, 0.0);

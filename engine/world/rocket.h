@@ -50,10 +50,10 @@ inline constexpr int kRocketDive = 5;
 
 struct RocketFlight {
   std::int32_t phase = kRocketIdle;
-  std::int32_t frames_left = 0;
+  std::int32_t phase_frames = 0;
   double pitch = 0;  // radians, positive up
   double speed = 0;  // leptons per frame
-  std::int32_t cruise_distance = 0;
+  std::int32_t cruise_dist = 0;
   double x = 0, y = 0, z = 0;
   double heading = 0;
   std::int32_t frame = 0;

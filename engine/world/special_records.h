@@ -167,7 +167,7 @@ enum W5Counter : std::size_t {
   kW5IfvRepairs = 3,
   kW5AiGarrisons = 4,
   kW5AiTechCaptures = 5,
-  kW5Scatters = 6,
+  kW5DamageScatters = 6,
   kW5Airstrikes = 7,
   kW5Culls = 8,
   kW5ShipC4 = 9,
@@ -178,14 +178,14 @@ struct WorldW5 {
   bool enabled = false;
   RulesW5 rules;
   W5Profiles profiles;
-  std::uint64_t frame = 0;  // enabled steps since arming
-  bool gap_dirty = false;   // a gap generator came on since the last re-shroud
-  std::array<std::uint64_t, 10> counters{};  // indexed by W5Counter
-  std::uint64_t& prism_support_counter() { return counters[kW5PrismSupports]; }
-  std::uint64_t& passenger_shots() { return counters[kW5PassengerShots]; }
-  std::uint64_t& airstrike_counter() { return counters[kW5Airstrikes]; }
-  std::uint64_t& counter(W5Counter c) { return counters[c]; }
-  std::uint64_t counter(W5Counter c) const { return counters[c]; }
+  std::uint64_t w5_frame = 0;  // enabled steps since arming
+  bool gap_dirty = false;      // a gap generator came on since the last re-shroud
+  std::array<std::uint64_t, 10> event_counters{};  // statistics only, indexed by W5Counter
+  std::uint64_t& prism_support_counter() { return event_counters[kW5PrismSupports]; }
+  std::uint64_t& passenger_shots() { return event_counters[kW5PassengerShots]; }
+  std::uint64_t& airstrike_counter() { return event_counters[kW5Airstrikes]; }
+  std::uint64_t& counter(W5Counter c) { return event_counters[c]; }
+  std::uint64_t counter(W5Counter c) const { return event_counters[c]; }
   friend bool operator==(const WorldW5&, const WorldW5&) = default;
 };
 
@@ -216,34 +216,34 @@ struct CrateRules {
   friend bool operator==(const CrateRules&, const CrateRules&) = default;
 };
 
-// One crate slot; an empty slot holds x = y = -1.
+// One crate slot; an empty slot holds cell_x = cell_y = -1.
 struct Crate {
-  std::int32_t x = -1, y = -1;
-  std::int32_t powerup = -1;        // -1: drawn when collected
-  std::uint64_t spawn_frame = 0;    // veterancy frame when placed
-  std::int64_t lifetime = 0;        // frames
+  std::int32_t cell_x = -1, cell_y = -1;
+  std::int32_t powerup = -1;         // -1: drawn when collected
+  std::uint64_t placed_frame = 0;    // veterancy frame when placed
+  std::int64_t lifetime_frames = 0;  // frames
   friend bool operator==(const Crate&, const Crate&) = default;
 };
 
 // What a collected crate did, for the presentation.
 struct CrateEvent {
-  std::int32_t drawn = -1;    // the powerup the crate had or drew
+  std::int32_t rolled = -1;   // the powerup the crate had or drew
   std::int32_t applied = -1;  // the powerup actually applied
   std::int32_t house = -1;
   std::int32_t unit = -1;  // the collector
-  std::int32_t x = 0, y = 0;
-  std::int32_t value = 0;  // credits paid, or the granted unit's index
-  std::int32_t count = 0;  // units or buildings affected
+  std::int32_t cell_x = 0, cell_y = 0;
+  std::int32_t value = 0;     // credits paid, or the granted unit's index
+  std::int32_t affected = 0;  // units or buildings affected
   friend bool operator==(const CrateEvent&, const CrateEvent&) = default;
 };
 
 // One superweapon a house was granted: its charge in seconds of game time and the strike
 // values it fires with.
 struct HouseSuperweapon {
-  std::uint8_t active = 0;  // 1 for every record in a list
+  std::uint8_t granted = 0;  // 1 for every record in a list
   SuperweaponType type = SuperweaponType::None;
-  double recharge_secs = 0;
-  double charge_secs = 0;  // 0 to recharge_secs
+  double recharge = 0;
+  double charge = 0;  // 0 to recharge
   bool ready = false;
   std::int32_t damage = 0;
   double cell_spread = 0;  // cells
@@ -253,14 +253,14 @@ struct HouseSuperweapon {
   friend bool operator==(const HouseSuperweapon&, const HouseSuperweapon&) = default;
 };
 
-// kind 0 boarded, 1 refused for want of room, 2 ejected. For kinds 0 and 1, a is the count
-// aboard after the event and b the capacity; for kind 2 they are the exit cell.
+// kind 0 boarded, 1 refused for want of room, 2 ejected. For kinds 0 and 1, value_a is the
+// count aboard after the event and value_b the capacity; for kind 2 they are the exit cell.
 struct CargoEvent {
   std::int32_t kind = 0;
-  std::int32_t unit = -1;
+  std::int32_t passenger = -1;
   std::int32_t transport = -1;
-  std::int32_t a = 0;
-  std::int32_t b = 0;
+  std::int32_t value_a = 0;
+  std::int32_t value_b = 0;
   friend bool operator==(const CargoEvent&, const CargoEvent&) = default;
 };
 

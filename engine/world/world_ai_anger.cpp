@@ -75,16 +75,16 @@ void World::ai_add_anger(int house, int other, int amount) {
     best = i;
     best_anger = v;
   }
-  rec.enemy = best;
+  rec.enemy_house = best;
 }
 
 void World::ai_pick_enemy_house(int house, HouseAiRec& rec) {
   const int n = house_count();
   if (rec.anger.size() < static_cast<std::size_t>(n)) rec.anger.resize(static_cast<std::size_t>(n), 0);
-  if (rec.age < kAiAgeLimit) ++rec.age;
-  if (rec.enemy < 0) {
+  if (rec.ai_steps < kAiStepLimit) ++rec.ai_steps;
+  if (rec.enemy_house < 0) {
     const std::int32_t delay = rec.config.hate_delays;
-    if (delay < 0 || rec.age < delay || (repair_frame_ + static_cast<std::uint64_t>(house)) % kAiAngerPeriod != 0)
+    if (delay < 0 || rec.ai_steps < delay || (repair_frame_ + static_cast<std::uint64_t>(house)) % kAiAngerPeriod != 0)
       return;
     int cx = 0;
     int cy = 0;
@@ -106,14 +106,14 @@ void World::ai_pick_enemy_house(int house, HouseAiRec& rec) {
     }
     if (best < 0) return;
     ai_add_anger(house, best, 1);
-    if (rec.enemy < 0) return;
+    if (rec.enemy_house < 0) return;
   }
-  const int e = rec.enemy;
+  const int e = rec.enemy_house;
   const bool keep = e < n && e >= 0 && ai_in_match(e) && e != house && (!houses_configured_ || is_enemy(house, e));
   if (keep) return;
   if (e >= 0 && static_cast<std::size_t>(e) < rec.anger.size())
     ai_add_anger(house, e, -rec.anger[static_cast<std::size_t>(e)]);
-  rec.enemy = -1;
+  rec.enemy_house = -1;
 }
 
 }  // namespace qv7engine

@@ -64,7 +64,7 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
       if (static_cast<std::size_t>(b.owner) >= rival.size()) rival.resize(static_cast<std::size_t>(b.owner) + 1, 0);
       v.rival_buildings = std::max(v.rival_buildings, ++rival[static_cast<std::size_t>(b.owner)]);
     }
-    if (rec.enemy == -1 || rec.enemy == b.owner) {
+    if (rec.enemy_house == -1 || rec.enemy_house == b.owner) {
       sx += b.x;
       sy += b.y;
       ++n;
@@ -252,12 +252,12 @@ void World::ai_step_house(int house, double dt) {
   ai_place_ready(house, rec, 0);
   ai_place_ready(house, rec, 1);
 
-  if (base.think_clock + dt < base.think_delay) {
-    base.think_clock += dt;
+  if (base.think_timer + dt < base.think_interval) {
+    base.think_timer += dt;
     return;
   }
-  base.think_clock = 0;
-  base.think_delay = std::max(60 * cfg.mods.build_delay, ((ai_rand(base.rng) % 7) + 106) / 15.0);
+  base.think_timer = 0;
+  base.think_interval = std::max(60 * cfg.mods.build_delay, ((ai_rand(base.rng) % 7) + 106) / 15.0);
   if (ai_wallet(house) < cfg.rules.credit_reserve) ai_sell_damaged(house, rec);
   if (cfg.team.enabled) ai_raise_money(house, rec);
   if (cfg.fire_superweapons) ai_try_fire_superweapon(house, rec);
@@ -329,15 +329,15 @@ void World::ai_start_next_building(int house, HouseAiRec& rec) {
   const BaseView view = make_ai_base_view(house, rec);
   const BuildChoice choice = next_build(base, view, cfg.catalog, cfg.building_types, cfg.rules, cfg.mods);
   std::size_t index = 0;
-  if (base.wanted_building >= 0) {
+  if (base.money_building >= 0) {
     auto it = std::find_if(base.nodes.begin(), base.nodes.end(), [&](const PlannedNode& n) {
-      return n.type == base.wanted_building &&
+      return n.type == base.money_building &&
              !(valid_building(n.building) && ai_standing_own(buildings_[static_cast<std::size_t>(n.building)], house));
     });
     if (it == base.nodes.end()) {
       PlannedNode n;
       n.id = base.next_node_id++;
-      n.type = base.wanted_building;
+      n.type = base.money_building;
       base.nodes.push_back(n);
       it = base.nodes.end() - 1;
     }

@@ -97,7 +97,8 @@ int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_
 
 int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
                                     std::uint32_t& rng, bool can_hit_air) const {
-  const int enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy : -1;
+  const int enemy =
+      ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy_house : -1;
   const bool any = quarry == 1 || quarry == 8;
   if (!any && quarry != 3 && quarry != 4 && quarry != 5) return -1;
   int best = -1;
@@ -127,7 +128,7 @@ int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry,
     if (!legal_threat_building(house, static_cast<int>(i))) continue;
     const std::uint32_t r = ai_rand(rng);
     std::int64_t score = ai_cmd_dist2(b.x, b.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
-    if (rec.enemy >= 0 && b.owner != rec.enemy) score += kAiOtherHousePenalty;
+    if (rec.enemy_house >= 0 && b.owner != rec.enemy_house) score += kAiOtherHousePenalty;
     if (best < 0 || score < best_score) {
       best = static_cast<int>(i);
       best_score = score;
@@ -155,7 +156,7 @@ int World::ai_find_typed_building(int house, const HouseAiRec& rec, int code, bo
       if (houses_configured_ && b.owner != neutral &&
           !(house_combatant(b.owner) && !are_allied(house, b.owner)))
         continue;
-      if (rec.enemy >= 0 && b.owner != rec.enemy && b.owner != neutral)
+      if (rec.enemy_house >= 0 && b.owner != rec.enemy_house && b.owner != neutral)
         score += farthest ? -kAiOtherHousePenalty : kAiOtherHousePenalty;
     } else if (b.owner != house) {
       continue;
@@ -374,13 +375,13 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
       int ty = -1;
       const int b = cmd.building_type >= 0
                         ? ai_find_typed_building(house, rec, cmd.building_type, true, r.cell_x, r.cell_y)
-                        : ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed);
+                        : ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng);
       if (b >= 0) {
         tx = buildings_[static_cast<std::size_t>(b)].x;
         ty = buildings_[static_cast<std::size_t>(b)].y;
       } else if (cmd.building_type < 0) {
         const int u =
-            ai_pick_quarry_unit_from(quarry_list(), house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
+            ai_pick_quarry_unit_from(quarry_list(), house, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng, r.primary_aa);
         if (u >= 0) {
           tx = units_[static_cast<std::size_t>(u)].cell_x;
           ty = units_[static_cast<std::size_t>(u)].cell_y;
@@ -412,8 +413,8 @@ void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const
       tb = ai_find_typed_building(house, rec, cmd.building_type, true, r.cell_x, r.cell_y);
       return;
     }
-    tu = ai_pick_quarry_unit_from(quarry_units, house, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed, r.primary_aa);
-    if (tu < 0) tb = ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_seed);
+    tu = ai_pick_quarry_unit_from(quarry_units, house, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng, r.primary_aa);
+    if (tu < 0) tb = ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng);
   };
   if (reference >= 0) pick(reference, target_unit, target_building);
   auto specialist = [&](int m) { return unit_is_engineer(m) || unit_is_spy(m); };

@@ -26,22 +26,22 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
 
   AiBaseState& base = rec.base;
   base.difficulty = 1;
-  base.think_clock = 0;
-  base.think_delay = 0;
+  base.think_timer = 0;
+  base.think_interval = 0;
   base.nodes.clear();
-  base.repair_clock = 0;
+  base.repair_timer = 0;
   base.queue_node = {-1, -1};
   base.next_node_id = 0;
-  base.wanted_building = -1;
-  base.wanted_unit = -1;
+  base.money_building = -1;
+  base.money_unit = -1;
   rec.teams.clear();
-  rec.team_clock = 0;
-  rec.autocreate_clock = 0;
+  rec.team_timer = 0;
+  rec.autocreate_timer = 0;
   rec.teams_created = 0;
 
   const auto stream = static_cast<std::uint32_t>(house);
   base.rng = session_stream_seed(kAiSeedDefault, stream + 1);
-  rec.team_seed = session_stream_seed(kAiSeedDefault, stream + 101);
+  rec.team_rng = session_stream_seed(kAiSeedDefault, stream + 101);
   rec.triggers = make_trigger_state(rec.config.team.aimd);
   base.difficulty = rec.config.difficulty;
 
@@ -49,8 +49,8 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   if (!econ.active) {
     for (ProductionState& q : econ.queues.q) q = ProductionState{};
     econ.wallet = rec.config.start_credits;
-    for (auto& items : econ.backlog) items.clear();
-    econ.hold = 0;
+    for (auto& items : econ.waiting) items.clear();
+    econ.held = 0;
   }
   for (ProductionState& q : econ.queues.q) q.credits = econ.wallet;
   ai_any_ = true;

@@ -54,10 +54,10 @@ bool World::ai_repair_first(int house) {
 }
 
 void World::ai_repair_decision(int house, HouseAiRec& rec, double dt) {
-  rec.base.repair_clock += 15 * dt;
-  if (rec.base.repair_clock < rec.config.mods.repair_delay * 900) return;
+  rec.base.repair_timer += 15 * dt;
+  if (rec.base.repair_timer < rec.config.mods.repair_delay * 900) return;
   if (ai_wallet(house) < rec.config.rules.credit_reserve) return;
-  if (ai_repair_first(house)) rec.base.repair_clock = 0;
+  if (ai_repair_first(house)) rec.base.repair_timer = 0;
 }
 
 void World::step_ai_repair(double dt) {
@@ -66,7 +66,7 @@ void World::step_ai_repair(double dt) {
     if (houses_.empty() && i >= static_cast<std::size_t>(kDefaultHouseCount)) break;
     if (house_repair_delay_[i] < 0) continue;
     if (i < 64 && ((human_mask_ >> i) & 1u) != 0) continue;
-    if (i > 0 && i < houses_.size() && houses_[i].human_controlled) continue;
+    if (i > 0 && i < houses_.size() && houses_[i].human) continue;
     if (ai_enabled(house)) continue;
     if (house_repair_clock_.size() <= i) house_repair_clock_.resize(i + 1, 0.0);
     house_repair_clock_[i] += 15 * dt;
@@ -101,18 +101,18 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   for (const Unit& u : units_)
     if (u.alive_not_dying() && u.owner == house && u.is_harvester) ++harvesters;
   if (refineries > 0 && harvesters > 0) {
-    base.wanted_building = -1;
-    base.wanted_unit = -1;
+    base.money_building = -1;
+    base.money_unit = -1;
     return;
   }
   std::int32_t building = -1;
   std::int32_t unit = -1;
   if (refineries == 0) {
-    if (harvesters > 0 && !units_.empty()) base.wanted_unit = -1;
+    if (harvesters > 0 && !units_.empty()) base.money_unit = -1;
     building = cfg.catalog.refinery >= 0 ? cfg.catalog.refinery : cfg.catalog.war_factory;
     if (ai_money_type(cfg.building_types, building) == nullptr) return;
   } else {
-    base.wanted_building = -1;
+    base.money_building = -1;
     const auto& roster = cfg.team.unit_types;
     for (std::size_t k = 0; k < roster.size() && unit < 0; ++k)
       if (roster[k].harvester) unit = static_cast<std::int32_t>(k);
@@ -127,9 +127,9 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   const double credits = ai_wallet(house);
   if (!(price > 0 && price > credits)) return;
   if (building >= 0)
-    base.wanted_building = building;
+    base.money_building = building;
   else
-    base.wanted_unit = unit;
+    base.money_unit = unit;
   const auto& types = building_types();
   auto refund_of = [&](const Building& b) {
     const BuildingTypeDef* t = ai_money_type(types, b.type);
@@ -254,7 +254,7 @@ bool World::ai_sw_pick_target(int house, HouseAiRec& rec, int target, int quarry
 
 void World::ai_try_fire_superweapon(int house, HouseAiRec& rec) {
   const int q = static_cast<std::size_t>(house) < sw_quarry_.size() ? sw_quarry_[static_cast<std::size_t>(house)] : 1;
-  const int e = rec.enemy;
+  const int e = rec.enemy_house;
   for (SuperweaponType type : sw_types(house)) {
     if (static_cast<int>(type) > 12 || !sw_ready(house, type)) continue;
     Cellxy at{-1, -1};

@@ -140,7 +140,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
     return false;
   };
 
-  if (rec.base.wanted_building == -1 && rec.base.wanted_unit == -1) {
+  if (rec.base.money_building == -1 && rec.base.money_unit == -1) {
     if (infantry >= 0) ai_start_unit(house, rec, infantry);
     if (tc.harvesters_per_refinery <= 0) {
       if (vehicle >= 0) ai_start_unit(house, rec, vehicle);

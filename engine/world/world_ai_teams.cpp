@@ -121,8 +121,9 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
     return;
   const ScriptType& script =
       aimd.script_types[static_cast<std::size_t>(aimd.team_types[static_cast<std::size_t>(team.type)].script)];
-  if (team.line < 0 || static_cast<std::size_t>(team.line) >= script.actions.size()) return;
-  const ScriptAction& act = script.actions[static_cast<std::size_t>(team.line)];
+  if (team.script_step < 0 || static_cast<std::size_t>(team.script_step) >= script.actions.size())
+    return;
+  const ScriptAction& act = script.actions[static_cast<std::size_t>(team.script_step)];
   int rx = base.base_x;
   int ry = base.base_y;
   for (const TeamMemberView& mv : view.members)
@@ -166,7 +167,7 @@ void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& 
     view.neutral_buildings.assign(nb, 0);
   }
   auto enemy_owner = [&](int owner) {
-    if (rec.enemy >= 0) return owner == rec.enemy;
+    if (rec.enemy_house >= 0) return owner == rec.enemy_house;
     if (owner == house) return false;
     return !houses_configured_ || is_enemy(house, owner);
   };
@@ -238,9 +239,9 @@ void World::ai_step_teams_of(int house, double dt) {
   ai_launch_unit_ready(house, rec, 2);
   ai_launch_unit_ready(house, rec, 3);
 
-  rec.team_clock += 15 * dt;
-  if (rec.team_clock >= tc.team_rules.team_delay) {
-    rec.team_clock = 0;
+  rec.team_timer += 15 * dt;
+  if (rec.team_timer >= tc.team_rules.team_delay) {
+    rec.team_timer = 0;
     ai_team_think(house, rec);
   }
 
@@ -261,10 +262,10 @@ void World::ai_step_teams_of(int house, double dt) {
     TeamInstance& t = rec.teams[i];
     TeamView view;
     ai_fill_team_view(house, rec, t, base, view);
-    const TeamCommand cmd = step_team(t, view, aimd, rec.team_seed, dt, tc.team_rules.release_unfilled);
+    const TeamCommand cmd = step_team(t, view, aimd, rec.team_rng, dt, tc.team_rules.release_unfilled);
     ai_execute_team_command_with(house, rec, t, cmd, &quarry_units);
     if (t.state == kTeamGathering || t.state == kTeamRunning) {
-      ai_team_stuck_check(t, base, rec.team_seed, dt);
+      ai_team_stuck_check(t, base, rec.team_rng, dt);
       ++i;
     } else if (t.state == kTeamFinished) {
       ai_close_team(rec, t);
@@ -307,11 +308,11 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
     rec.teams.push_back(t);
     ++rec.teams_created;
   };
-  rec.autocreate_clock += tc.team_rules.team_delay;
-  if (rec.autocreate_clock >= tc.team_rules.autocreate_time * 900) {
-    rec.autocreate_clock = 0;
+  rec.autocreate_timer += tc.team_rules.team_delay;
+  if (rec.autocreate_timer >= tc.team_rules.autocreate_time * 900) {
+    rec.autocreate_timer = 0;
     const std::int32_t type =
-        select_autocreate_team(aimd, tc.country, rec.teams, ai_wallet(house), tc.team_rules, rec.team_seed, &enabled);
+        select_autocreate_team(aimd, tc.country, rec.teams, ai_wallet(house), tc.team_rules, rec.team_rng, &enabled);
     if (type >= 0) add_team(type);
   }
 
@@ -321,7 +322,7 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
   TriggerView view;
   ai_fill_trigger_view(house, rec, view);
   view.team_enabled = enabled;
-  const TriggerChoice choice = select_trigger(aimd, rec.triggers.weights, rec.teams, view, rec.triggers.seed);
+  const TriggerChoice choice = select_trigger(aimd, rec.triggers.weights, rec.teams, view, rec.triggers.rng);
   if (choice.team1 < 0) return;
   add_team(choice.team1);
   if (choice.team2 >= 0 && static_cast<std::int64_t>(rec.teams.size()) < tc.team_rules.team_cap &&
@@ -336,10 +337,10 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
 }
 
 void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint32_t& rng, double dt) {
-  if (!t.order_issued) {
-    t.stuck_strikes = 0;
+  if (!t.order_given) {
+    t.stall_retries = 0;
     t.best_distance = -1;
-    t.stuck_clock = 0;
+    t.stall_time = 0;
     return;
   }
   int live = 0;
@@ -362,29 +363,29 @@ void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint
   bool stalled = false;
   if (t.best_distance < 0 || sum < t.best_distance) {
     t.best_distance = sum;
-    t.stuck_clock = 0;
+    t.stall_time = 0;
   } else {
-    t.stuck_clock += dt;
-    stalled = t.stuck_clock >= kAiStallSeconds;
+    t.stall_time += dt;
+    stalled = t.stall_time >= kAiStallSeconds;
   }
   if (live == 0 || (moving && !stalled) || near) {
-    t.stuck_strikes = 0;
+    t.stall_retries = 0;
     return;
   }
   t.best_distance = -1;
-  t.stuck_clock = 0;
+  t.stall_time = 0;
   if (t.state == kTeamGathering) {
     const Cellxy c = base_gather_cell(base.base_x, base.base_y, rng);
     t.target_x = c.x;
     t.target_y = c.y;
-    t.order_issued = false;
-  } else if (t.stuck_strikes == 0) {
-    t.order_issued = false;
-    t.stuck_strikes = 1;
+    t.order_given = false;
+  } else if (t.stall_retries == 0) {
+    t.order_given = false;
+    t.stall_retries = 1;
   } else {
-    ++t.line;
-    t.order_issued = false;
-    t.stuck_strikes = 0;
+    ++t.script_step;
+    t.order_given = false;
+    t.stall_retries = 0;
   }
 }
 

@@ -59,7 +59,7 @@ bool call_strike(World& w, int n) {
   if (!w.valid_building(bi)) return false;
   const Building& b = w.buildings_[static_cast<std::size_t>(bi)];
   if (!b.in_use || b.state == kBuildingDestroyed || !w.is_enemy(d.owner, b.owner)) return false;
-  if (w.w5_.frame < d.w5.next_airstrike_frame || team_out(w, n)) return false;
+  if (w.w5_.w5_frame < d.w5.next_airstrike_frame || team_out(w, n)) return false;
   if (reach_to(d, b) > prof.airstrike_range) return false;
   const bool elite = is_elite(d.vet.value);
   const int k = elite ? prof.elite_airstrike_team : prof.airstrike_team;
@@ -81,7 +81,7 @@ bool call_strike(World& w, int n) {
   }
   Unit& des = w.units_[static_cast<std::size_t>(n)];
   des.w5.next_airstrike_frame =
-      w.w5_.frame + static_cast<std::uint64_t>(std::max(
+      w.w5_.w5_frame + static_cast<std::uint64_t>(std::max(
                         0, elite ? prof.elite_airstrike_recharge_time : prof.airstrike_recharge_time));
   ++w.w5_.airstrike_counter();
   w.fire_events_.push_back(FireEvent{n, -1, -1, bi, 1, "Flare"});

@@ -33,7 +33,7 @@ void reregister_in_own_cell(World& w, int unit) {
 bool World::may_order_owner(int house, int owner) const {
   if (owner == house || house == -1) return true;
   if (owner < 1 || owner >= house_count() || !has_house_record(owner)) return false;
-  if (!houses_[static_cast<std::size_t>(owner)].human_controlled) return false;
+  if (!houses_[static_cast<std::size_t>(owner)].human) return false;
   return house >= 0 && house < 64 && ((human_mask_ >> house) & 1u) != 0;
 }
 

@@ -180,10 +180,10 @@ void World::step_cargo(double) {
     if (t.w5.profile.deploy_time_frames > 0 && w5_.enabled) {
       if (t.w5.unload_frame < 0) {
         t.w5.unload_frame =
-            static_cast<std::int64_t>(w5_.frame) + t.w5.profile.deploy_time_frames;
+            static_cast<std::int64_t>(w5_.w5_frame) + t.w5.profile.deploy_time_frames;
         continue;
       }
-      if (static_cast<std::int64_t>(w5_.frame) < t.w5.unload_frame) continue;
+      if (static_cast<std::int64_t>(w5_.w5_frame) < t.w5.unload_frame) continue;
     }
     const int p = next_eject(t);
     if (!valid_unit(p)) {

@@ -121,9 +121,9 @@ double& area_multiplier(Unit& u, int powerup) {
 void World::collect_crate(int slot, int unit) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= crates_.size() || !valid_unit(unit)) return;
   const Crate crate = crates_[static_cast<std::size_t>(slot)];
-  if (crate.x == -1) return;
-  const int cx = crate.x;
-  const int cy = crate.y;
+  if (crate.cell_x == -1) return;
+  const int cx = crate.cell_x;
+  const int cy = crate.cell_y;
   const int h = units_[static_cast<std::size_t>(unit)].owner;
   const bool valid_house = h >= 0 && h < house_count();
   const bool water = cell_is_water(cx, cy);
@@ -170,8 +170,8 @@ void World::collect_crate(int slot, int unit) {
               ? *rescue
               : crate_pool_[static_cast<std::size_t>(
                     crate_rng_.ranged(0, static_cast<int>(crate_pool_.size()) - 1))];
-      for (int r = 0; r <= kUnitSearchRadius && ev.count == 0; ++r)
-        for (int dy = -r; dy <= r && ev.count == 0; ++dy) {
+      for (int r = 0; r <= kUnitSearchRadius && ev.affected == 0; ++r)
+        for (int dy = -r; dy <= r && ev.affected == 0; ++dy) {
           const int step = (dy == -r || dy == r || r == 0) ? 1 : 2 * r;
           for (int dx = -r; dx <= r; dx += step) {
             const int x = cx + dx;
@@ -181,7 +181,7 @@ void World::collect_crate(int slot, int unit) {
               continue;
             add_combat_unit(x, y, h, profile);
             ev.value = static_cast<std::int32_t>(units_.size()) - 1;
-            ev.count = 1;
+            ev.affected = 1;
             break;
           }
         }
@@ -191,7 +191,7 @@ void World::collect_crate(int slot, int unit) {
       for (Building& b : buildings_)
         if (b.owner == h && building_standing(b) && b.strength < b.max_strength) {
           b.strength = b.max_strength;
-          ++ev.count;
+          ++ev.affected;
         }
       break;
     case kPowerupReveal:
@@ -209,7 +209,7 @@ void World::collect_crate(int slot, int unit) {
         if (mul != 1.0) continue;
         mul = a;
         refresh_vet_stats(static_cast<int>(i));
-        ++ev.count;
+        ++ev.affected;
       }
       if (applied != kPowerupArmor) break;
       for (Building& b : buildings_) {
@@ -220,7 +220,7 @@ void World::collect_crate(int slot, int unit) {
                                 (std::int64_t{b.y} * 256 + std::int64_t{b.height} * 128);
         if (lepton_distance(dx, dy) >= crate_rules_.radius) continue;
         b.combat_factor = a;
-        ++ev.count;
+        ++ev.affected;
       }
       break;
     case kPowerupVeteran:
@@ -232,7 +232,7 @@ void World::collect_crate(int slot, int unit) {
         // Three levels already reach elite from any value: a rules argument in the billions
         // must not spin the promotion loop that long.
         u.vet.value = promote_levels(before, a < kMaxPromotion ? a : kMaxPromotion);
-        if (u.vet.value != before) ++ev.count;
+        if (u.vet.value != before) ++ev.affected;
       }
       break;
     default:

@@ -13,8 +13,8 @@ namespace {
 
 bool crate_reached_age(std::uint64_t now, const Crate& c) {
   // A negative lifetime (from a negative regeneration time) has always been reached.
-  if (c.lifetime < 0) return true;
-  return now - c.spawn_frame >= static_cast<std::uint64_t>(c.lifetime);
+  if (c.lifetime_frames < 0) return true;
+  return now - c.placed_frame >= static_cast<std::uint64_t>(c.lifetime_frames);
 }
 
 }  // namespace
@@ -27,13 +27,13 @@ void World::step_crates() {
     if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
     for (std::size_t s = 0; s < crates_.size(); ++s) {
       const Crate& c = crates_[s];
-      if (c.x == -1 || c.x != u.cell_x || c.y != u.cell_y) continue;
+      if (c.cell_x == -1 || c.cell_x != u.cell_x || c.cell_y != u.cell_y) continue;
       collect_crate(static_cast<int>(s), static_cast<int>(i));
       break;
     }
   }
   for (Crate& c : crates_) {
-    if (c.x == -1 || !crate_reached_age(vet_frame_, c)) continue;
+    if (c.cell_x == -1 || !crate_reached_age(vet_frame_, c)) continue;
     c = Crate{};
     place_random_crate();
   }
@@ -43,11 +43,11 @@ bool World::crate_slot_place(int slot, int x, int y, int powerup) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= crates_.size()) return false;
   if (!crate_cell_valid(x, y)) return false;
   Crate& c = crates_[static_cast<std::size_t>(slot)];
-  c.x = x;
-  c.y = y;
+  c.cell_x = x;
+  c.cell_y = y;
   c.powerup = powerup;
-  c.spawn_frame = vet_frame_;
-  c.lifetime = crate_lifetime_frames(crate_rng_, crate_rules_.regen);
+  c.placed_frame = vet_frame_;
+  c.lifetime_frames = crate_lifetime_frames(crate_rng_, crate_rules_.regen);
   return true;
 }
 
@@ -57,7 +57,7 @@ bool World::place_crate(int x, int y, int powerup) {
   int cy = 0;
   if (!crate_nearby_cell(x, y, cell_is_water(x, y), cx, cy)) return false;
   for (std::size_t s = 0; s < crates_.size(); ++s)
-    if (crates_[s].x == -1) return crate_slot_place(static_cast<int>(s), cx, cy, powerup);
+    if (crates_[s].cell_x == -1) return crate_slot_place(static_cast<int>(s), cx, cy, powerup);
   return false;
 }
 

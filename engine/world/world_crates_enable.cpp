@@ -40,7 +40,7 @@ bool World::cell_is_water(int x, int y) const {
 bool World::crate_cell_valid(int x, int y) const {
   if (!on_map(x, y) || ore_.has_ore(x, y) || building_at_cell(x, y) >= 0) return false;
   for (const Crate& c : crates_)
-    if (c.x == x && c.y == y) return false;
+    if (c.cell_x == x && c.cell_y == y) return false;
   return true;
 }
 
@@ -72,7 +72,7 @@ bool World::place_random_crate() {
   if (!crates_any_ || grid_w_ <= 0 || grid_h_ <= 0) return false;
   Crate* slot = nullptr;
   for (Crate& c : crates_)
-    if (c.x == -1) {
+    if (c.cell_x == -1) {
       slot = &c;
       break;
     }
@@ -84,11 +84,11 @@ bool World::place_random_crate() {
     int cy = 0;
     if (!crate_nearby_cell(x, y, cell_is_water(x, y), cx, cy) || !crate_cell_valid(cx, cy))
       continue;
-    slot->x = cx;
-    slot->y = cy;
+    slot->cell_x = cx;
+    slot->cell_y = cy;
     slot->powerup = -1;
-    slot->spawn_frame = vet_frame_;
-    slot->lifetime = crate_lifetime_frames(crate_rng_, crate_rules_.regen);
+    slot->placed_frame = vet_frame_;
+    slot->lifetime_frames = crate_lifetime_frames(crate_rng_, crate_rules_.regen);
     return true;
   }
   return false;

@@ -84,9 +84,9 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, from, to, proj_rng_);
   Projectile p = launched_projectile(spec, s, from, to, proj_frame_);
-  p.launcher = -1;
-  p.launcher_building = building;
-  p.slot = slot;
+  p.shooter = -1;
+  p.firing_building = building;
+  p.weapon_slot = slot;
   p.target_unit = target_unit;
   p.target_building = target_building;
   proj_events_.push_back(launch_event(p, s));

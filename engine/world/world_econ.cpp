@@ -27,8 +27,8 @@ void World::enable_player_economy(int house, double credits) {
   if (house < 0) return;
   HouseEcon& e = econ_slot(house);
   for (ProductionState& q : e.queues.q) idle(q);
-  for (auto& b : e.backlog) b.clear();
-  e.hold = 0;
+  for (auto& b : e.waiting) b.clear();
+  e.held = 0;
   e.active = true;
   e.wallet = credits;
   for (ProductionState& q : e.queues.q) q.credits = credits;

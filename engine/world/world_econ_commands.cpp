@@ -65,14 +65,14 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
   HouseEcon& e = econ_[static_cast<std::size_t>(house)];
   const PlayerEconRules& rules = *player_econ_rules(house);
   const auto& types = building_types();
-  const bool held = (e.hold & cat_bit(c)) != 0;
+  const bool held = (e.held & cat_bit(c)) != 0;
   ProductionState& q = e.queues[c];
 
   if (!unit_cat(c)) {
     if (item < 0 || static_cast<std::size_t>(item) >= types.size()) return EconResult::Refused;
     if (item == q.item) {
       if (!held || q.ready) return EconResult::Refused;
-      e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
+      e.held = static_cast<std::uint8_t>(e.held & ~cat_bit(c));
       return EconResult::Resumed;
     }
     if (q.busy() && (!held || q.ready)) return EconResult::Busy;
@@ -81,7 +81,7 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
       // A held structure gives way to the new one with a full refund.
       q.credits = e.wallet;
       e.wallet = cancel(q);
-      e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
+      e.held = static_cast<std::uint8_t>(e.held & ~cat_bit(c));
     }
     set_queue_credits(e, e.wallet);
     start(q, item, types, rules.build_speed);
@@ -96,7 +96,7 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
   if (item < 0 || static_cast<std::size_t>(item) >= rules.units.size())
     return EconResult::Refused;
   if (item == q.item && held) {
-    e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
+    e.held = static_cast<std::uint8_t>(e.held & ~cat_bit(c));
     return EconResult::Resumed;
   }
   if (!econ_can_build(house, cat, item)) return EconResult::Refused;
@@ -105,7 +105,7 @@ EconResult World::econ_produce(int house, QueueCat cat, int item) {
     e.queues.start_unit(cat, item, rules.units, rules.build_speed);
     return EconResult::Started;
   }
-  auto& backlog = e.backlog[static_cast<std::size_t>(c)];
+  auto& backlog = e.waiting[static_cast<std::size_t>(c)];
   if (static_cast<std::int64_t>(backlog.size()) >= rules.max_queued) return EconResult::Refused;
   backlog.push_back(item);
   return EconResult::Queued;
@@ -117,8 +117,8 @@ EconResult World::econ_suspend(int house, QueueCat cat) {
   if (c < 0 || c >= kQueueCount) return EconResult::Refused;
   HouseEcon& e = econ_[static_cast<std::size_t>(house)];
   const ProductionState& q = e.queues[c];
-  if (!q.busy() || q.ready || (e.hold & cat_bit(c)) != 0) return EconResult::Refused;
-  e.hold = static_cast<std::uint8_t>(e.hold | cat_bit(c));
+  if (!q.busy() || q.ready || (e.held & cat_bit(c)) != 0) return EconResult::Refused;
+  e.held = static_cast<std::uint8_t>(e.held | cat_bit(c));
   return EconResult::Held;
 }
 
@@ -127,7 +127,7 @@ EconResult World::econ_abandon(int house, QueueCat cat, int item, bool all) {
   const int c = static_cast<int>(cat);
   if (c < 0 || c >= kQueueCount) return EconResult::Refused;
   HouseEcon& e = econ_[static_cast<std::size_t>(house)];
-  auto& backlog = e.backlog[static_cast<std::size_t>(c)];
+  auto& backlog = e.waiting[static_cast<std::size_t>(c)];
   ProductionState& q = e.queues[c];
   const auto found = std::find(backlog.begin(), backlog.end(), item);
   if (found != backlog.end()) {
@@ -145,7 +145,7 @@ EconResult World::econ_abandon(int house, QueueCat cat, int item, bool all) {
   set_queue_credits(e, e.wallet);
   e.wallet = cancel(q);
   set_queue_credits(e, e.wallet);
-  e.hold = static_cast<std::uint8_t>(e.hold & ~cat_bit(c));
+  e.held = static_cast<std::uint8_t>(e.held & ~cat_bit(c));
   econ_refill(house, c);
   return EconResult::Cancelled;
 }
@@ -201,7 +201,7 @@ int World::econ_queued_count(int house, QueueCat cat, int item) const {
   const int c = static_cast<int>(cat);
   const HouseEcon* e = econ(house);
   if (e == nullptr || c < 0 || c >= kQueueCount) return 0;
-  const auto& backlog = e->backlog[static_cast<std::size_t>(c)];
+  const auto& backlog = e->waiting[static_cast<std::size_t>(c)];
   return (e->queues[c].item == item ? 1 : 0) +
          static_cast<int>(std::count(backlog.begin(), backlog.end(), item));
 }
@@ -209,7 +209,7 @@ int World::econ_queued_count(int house, QueueCat cat, int item) const {
 bool World::econ_held(int house, QueueCat cat) const {
   const int c = static_cast<int>(cat);
   const HouseEcon* e = econ(house);
-  return e != nullptr && c >= 0 && c < kQueueCount && (e->hold & cat_bit(c)) != 0;
+  return e != nullptr && c >= 0 && c < kQueueCount && (e->held & cat_bit(c)) != 0;
 }
 
 bool World::econ_set_primary(int house, int building) {

@@ -97,7 +97,7 @@ void World::step_player_econ(int house, double dt, const BaseSummary& base) {
   std::uint8_t hidden = 0;
   for (int c = 0; c < kQueueCount; ++c) {
     ProductionState& q = e.queues[c];
-    if ((e.hold >> c & 1u) != 0 && q.busy() && !q.ready) {
+    if ((e.held >> c & 1u) != 0 && q.busy() && !q.ready) {
       q.ready = true;
       hidden |= static_cast<std::uint8_t>(1u << c);
     }
@@ -135,9 +135,9 @@ void World::step_player_econ(int house, double dt, const BaseSummary& base) {
       if (q.busy())
         q.ready = false;
       else
-        e.hold = static_cast<std::uint8_t>(e.hold & ~bit);
+        e.held = static_cast<std::uint8_t>(e.held & ~bit);
     } else if (!q.busy()) {
-      e.hold = static_cast<std::uint8_t>(e.hold & ~bit);
+      e.held = static_cast<std::uint8_t>(e.held & ~bit);
     }
   }
 
@@ -188,7 +188,7 @@ void World::econ_refill(int house, int cat) {
   const auto& types = building_types();
   for (int i = 0; i < kQueueCount; ++i) {
     if (cat >= 0 && i != cat) continue;
-    auto& backlog = e.backlog[static_cast<std::size_t>(i)];
+    auto& backlog = e.waiting[static_cast<std::size_t>(i)];
     ProductionState& q = e.queues[i];
     if (backlog.empty() || q.busy()) continue;
     const int unit = backlog.front();

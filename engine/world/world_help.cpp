@@ -88,7 +88,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   if (allied_with(house, a.owner) || human_commanded(house)) return;
   if (a.transport >= 0 || a.garrison >= 0 || a.an.type.uses_ammo || a.an.type.missile_spawn)
     return;
-  const bool campaign = playfield_.active;
+  const bool campaign = playfield_.campaign_threats;
   if (victim_unit >= 0) {
     if (!valid_unit(victim_unit)) return;
     const Unit& v = units_[static_cast<std::size_t>(victim_unit)];

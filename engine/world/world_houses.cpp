@@ -104,7 +104,7 @@ bool World::alliance_toggle_allowed(int a, int b) const {
 
 bool World::human_commanded(int h) const {
   if (h >= 0 && h < 64 && (human_mask_ & (std::uint64_t{1} << h)) != 0) return true;
-  if (h > 0 && has_house_record(h)) return houses_[static_cast<std::size_t>(h)].human_controlled;
+  if (h > 0 && has_house_record(h)) return houses_[static_cast<std::size_t>(h)].human;
   return false;
 }
 
@@ -112,7 +112,7 @@ bool World::can_command(int player, int h) const {
   if (player == h || player == -1) return true;
   if (h > 0 && has_house_record(h)) {
     return player >= 0 && player < 64 && (human_mask_ & (std::uint64_t{1} << player)) != 0 &&
-           houses_[static_cast<std::size_t>(h)].human_controlled;
+           houses_[static_cast<std::size_t>(h)].human;
   }
   return false;
 }

@@ -51,7 +51,7 @@ void reset_superweapon_of(World& w, const Building& b, int victim) {
   if (kind != 0 && victim >= 0 && static_cast<std::size_t>(victim) < w.sw_houses_.size()) {
     for (HouseSuperweapon& s : w.sw_houses_[static_cast<std::size_t>(victim)]) {
       if (static_cast<int>(s.type) != kind) continue;
-      s.charge_secs = 0;
+      s.charge = 0;
       s.ready = false;
       return;
     }

@@ -56,17 +56,17 @@ void World::step_missions_w7() {
       if (h.victim < 0 || static_cast<std::size_t>(h.victim) >= buildings_.size()) continue;
       const Building& b = buildings_[static_cast<std::size_t>(h.victim)];
       if (b.in_use && b.state != kBuildingDestroyed)
-        call_for_help(b.owner, -1, h.victim, h.attacker);
+        call_for_help(b.owner, -1, h.victim, h.attacker_unit);
       continue;
     }
     if (!valid_unit(h.victim)) continue;
     const std::size_t vi = static_cast<std::size_t>(h.victim);
-    const bool attacker_unit = valid_unit(h.attacker);
-    const Unit* by = attacker_unit ? &units_[static_cast<std::size_t>(h.attacker)] : nullptr;
-    const int from_x = by != nullptr ? by->cell_x : h.attacker_x;
-    const int from_y = by != nullptr ? by->cell_y : h.attacker_y;
+    const bool attacker_unit = valid_unit(h.attacker_unit);
+    const Unit* by = attacker_unit ? &units_[static_cast<std::size_t>(h.attacker_unit)] : nullptr;
+    const int from_x = by != nullptr ? by->cell_x : h.source_x;
+    const int from_y = by != nullptr ? by->cell_y : h.source_y;
 
-    if (h.incoming) {
+    if (h.scatter_warning) {
       const int cx = units_[vi].cell_x;
       const int cy = units_[vi].cell_y;
       const std::uint8_t deck = units_[vi].on_deck;
@@ -80,14 +80,14 @@ void World::step_missions_w7() {
         if (!in_cell(o) || unit_moving(o) || unit_has_target(o)) continue;
         const int idx = static_cast<int>(j);
         if (incoming_scatters(idx, elite, false))
-          order_scatter_from(idx, h.attacker_x, h.attacker_y);
+          order_scatter_from(idx, h.source_x, h.source_y);
       }
       continue;
     }
 
     Unit& v = units_[vi];
     if (!unit_free_in_play(v) || v.health <= 0) continue;
-    const bool attacker_known = h.attacker >= 0 || h.attacker_building >= 0;
+    const bool attacker_known = h.attacker_unit >= 0 || h.attacker_building >= 0;
     const MissionControl mc = mission_control(unit_mission(h.victim));
     if (mc.harmless && !mc.asleep && attacker_known) {
       v.tgt.mission = kMissionNone;
@@ -97,19 +97,19 @@ void World::step_missions_w7() {
     const bool human = human_commanded(v.owner);
 
     if (reaction[vi] == kNoReaction && !h.attacker_disguised &&
-        can_retaliate(h.victim, h.attacker, h.attacker_building)) {
+        can_retaliate(h.victim, h.attacker_unit, h.attacker_building)) {
       const double dx = from_x - v.cell_x;
       const double dy = from_y - v.cell_y;
       const bool too_far = human && om::sqrt(dx * dx + dy * dy) * 256.0 > (v.sight + 0.5) * 256.0;
       if (!too_far) {
-        w7_override_attack(h.victim, h.attacker, h.attacker_building);
+        w7_override_attack(h.victim, h.attacker_unit, h.attacker_building);
         reaction[vi] = kRetaliated;
         if (units_[vi].tgt.to_protect && attacker_unit)
-          call_for_help(units_[vi].owner, h.victim, -1, h.attacker);
+          call_for_help(units_[vi].owner, h.victim, -1, h.attacker_unit);
         continue;
       }
     }
-    if (v.tgt.to_protect && attacker_unit) call_for_help(v.owner, h.victim, -1, h.attacker);
+    if (v.tgt.to_protect && attacker_unit) call_for_help(v.owner, h.victim, -1, h.attacker_unit);
 
     // A harmless unit woken above scatters as its new duty allows.
     Unit& s = units_[vi];

@@ -51,12 +51,12 @@ ProjectileEvent make_event(int kind, int frame, const Projectile& p) {
   ProjectileEvent e;
   e.kind = kind;
   e.frame = frame;
-  e.launcher = p.launcher;
+  e.shooter = p.shooter;
   e.x = p.x;
   e.y = p.y;
   e.z = p.z;
-  e.age = frame - p.launch_frame;
-  e.max_z = p.max_z;
+  e.flight_frames = frame - p.launch_frame;
+  e.apex = p.apex;
   return e;
 }
 
@@ -98,12 +98,12 @@ struct CellUnits {
 
 // The homing part of a launch: serial number, steering settings and starting speed.
 void set_homing(Projectile& p, const ProjectileSpec& spec, int speed, std::int32_t& seq) {
-  p.id = seq++;
+  p.homing_id = seq++;
   p.rot = spec.rot;
   p.level = spec.level;
   p.airburst = spec.airburst;
   p.very_high = spec.very_high;
-  p.course_lock = spec.course_lock_duration;
+  p.course_lock_duration = spec.course_lock_duration;
   p.speed = speed;
   if (p.level) p.vz = 0;
 }
@@ -197,11 +197,11 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
 
   const LaunchSolution s = compute_launch(spec, proj_rules_, muzzle, target, proj_rng_);
   Projectile p = launched_projectile(spec, s, muzzle, target, proj_frame_);
-  p.launcher = unit;
+  p.shooter = unit;
   p.target_unit = target_unit;
   p.target_building = target_building;
-  p.slot = u.active_slot;
-  p.launcher_building = -1;
+  p.weapon_slot = u.active_slot;
+  p.firing_building = -1;
   proj_events_.push_back(launch_event(p, s));
   if (!s.ok) return;
 
@@ -282,10 +282,10 @@ void World::step_projectiles_frame() {
       integrate_ballistic(p, proj_rules_.gravity);
     }
     int shooter = -1;
-    if (valid_unit(p.launcher)) {
-      shooter = units_[static_cast<std::size_t>(p.launcher)].owner;
-    } else if (valid_building(p.launcher_building)) {
-      shooter = buildings_[static_cast<std::size_t>(p.launcher_building)].owner;
+    if (valid_unit(p.shooter)) {
+      shooter = units_[static_cast<std::size_t>(p.shooter)].owner;
+    } else if (valid_building(p.firing_building)) {
+      shooter = buildings_[static_cast<std::size_t>(p.firing_building)].owner;
     }
     auto hostile = [&](int owner) {
       if (owner == shooter) return false;
@@ -302,12 +302,12 @@ void World::step_projectiles_frame() {
         if (p.z <= kLowFlight) {
           const int j = first_unit_at(cx, cy);
           if (j >= 0) {
-            burst = j != p.launcher && hostile(units_[static_cast<std::size_t>(j)].owner);
+            burst = j != p.shooter && hostile(units_[static_cast<std::size_t>(j)].owner);
           } else if (on_map(cx, cy)) {
             for (std::size_t b = 0; b < buildings_.size(); ++b) {
               const Building& bd = buildings_[b];
               if (!building_standing(bd) || !building_covers(bd, cx, cy)) continue;
-              burst = static_cast<int>(b) != p.launcher_building && hostile(bd.owner);
+              burst = static_cast<int>(b) != p.firing_building && hostile(bd.owner);
               break;
             }
           }
@@ -325,7 +325,7 @@ void World::step_projectiles_frame() {
 
     if (!burst) {
       const int j = first_unit_at(cx, cy);
-      if (j >= 0 && j != p.launcher) {
+      if (j >= 0 && j != p.shooter) {
         const Unit& u = units_[static_cast<std::size_t>(j)];
         const ProjPoint up = unit_point(u);
         if (hostile(u.owner) && distance3(up, {p.x, p.y, p.z}) <= kContactReach) {
@@ -379,15 +379,15 @@ void World::detonate_projectile(const Projectile& p) {
   const int cx = lepton_to_cell(impact.x), cy = lepton_to_cell(impact.y);
   impact.z += cell_level(cx, cy) * kLeptonsPerLevel;
 
-  const bool unit_shot = valid_unit(p.launcher);
-  const bool defence_shot = !unit_shot && valid_building(p.launcher_building);
+  const bool unit_shot = valid_unit(p.shooter);
+  const bool defence_shot = !unit_shot && valid_building(p.firing_building);
   const VeterancyRules* vrules = vet_any_ ? &vet_rules_ : nullptr;
   int restore_slot = -1;
   if (unit_shot) {
-    Unit& l = units_[static_cast<std::size_t>(p.launcher)];
-    if (l.active_slot != p.slot) {
+    Unit& l = units_[static_cast<std::size_t>(p.shooter)];
+    if (l.active_slot != p.weapon_slot) {
       restore_slot = l.active_slot;
-      activate_weapon_slot(l, p.slot, vrules);
+      activate_weapon_slot(l, p.weapon_slot, vrules);
     }
   }
 
@@ -398,30 +398,30 @@ void World::detonate_projectile(const Projectile& p) {
   int damage = 0;
   bool hits_bridges = false;
   if (unit_shot) {
-    const Unit& l = units_[static_cast<std::size_t>(p.launcher)];
+    const Unit& l = units_[static_cast<std::size_t>(p.shooter)];
     damage = l.damage;
     hits_bridges = l.active_slot == 1 ? l.secondary_weapon.wall : l.primary_hits_bridges;
-    result = damage_area(*this, units_, buildings_, occ_, l, p.launcher, -1, impact.x, impact.y,
+    result = damage_area(*this, units_, buildings_, occ_, l, p.shooter, -1, impact.x, impact.y,
                          impact.z);
   } else if (defence_shot) {
-    const Unit shooter = defense_shooter(p.launcher_building, p.slot);
+    const Unit shooter = defense_shooter(p.firing_building, p.weapon_slot);
     damage = shooter.damage;
-    const Building& b = buildings_[static_cast<std::size_t>(p.launcher_building)];
+    const Building& b = buildings_[static_cast<std::size_t>(p.firing_building)];
     const auto& types = building_types();
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size()) {
       const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
-      hits_bridges = (p.slot == 1 ? t.weapons[1] : t.weapons[0]).wall;
+      hits_bridges = (p.weapon_slot == 1 ? t.weapons[1] : t.weapons[0]).wall;
     }
-    result = damage_area(*this, units_, buildings_, occ_, shooter, -1, p.launcher_building,
+    result = damage_area(*this, units_, buildings_, occ_, shooter, -1, p.firing_building,
                          impact.x, impact.y, impact.z);
   }
 
   ProjectileEvent e = make_event(2, proj_frame_, p);
-  e.hit_building = valid_building(p.target_building) &&
+  e.victim_building = valid_building(p.target_building) &&
                            buildings_[static_cast<std::size_t>(p.target_building)].strength != tb_before
                        ? p.target_building
                        : -1;
-  e.hit_unit = valid_unit(p.target_unit) && units_[static_cast<std::size_t>(p.target_unit)].health != tu_before
+  e.victim = valid_unit(p.target_unit) && units_[static_cast<std::size_t>(p.target_unit)].health != tu_before
                    ? p.target_unit
                    : damage_result_unit(result);
   e.damage = damage_result_total(result);
@@ -440,7 +440,7 @@ void World::detonate_projectile(const Projectile& p) {
   e.z = impact.z;
   proj_events_.push_back(e);
 
-  if (restore_slot >= 0) activate_weapon_slot(units_[static_cast<std::size_t>(p.launcher)], restore_slot, vrules);
+  if (restore_slot >= 0) activate_weapon_slot(units_[static_cast<std::size_t>(p.shooter)], restore_slot, vrules);
 }
 
 }  // namespace qv7engine

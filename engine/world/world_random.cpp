@@ -26,7 +26,7 @@ void World::set_session_seed(std::uint32_t seed) {
   for (std::size_t i = 0; i < ai_houses_.size(); ++i) {
     const auto k = static_cast<std::uint32_t>(i);
     ai_houses_[i].base.rng = session_stream_seed(kCombatRngDefault, 1 + k);
-    ai_houses_[i].team_seed = session_stream_seed(kCombatRngDefault, 101 + k);
+    ai_houses_[i].team_rng = session_stream_seed(kCombatRngDefault, 101 + k);
   }
 }
 

@@ -26,12 +26,12 @@ struct VetEvent {
 };
 
 struct FireEvent {
-  std::int32_t shooter_unit = -1;
-  std::int32_t shooter_building = -1;
+  std::int32_t shooter = -1;
+  std::int32_t firing_building = -1;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
-  std::int32_t weapon = 0;
-  std::string weapon_name;
+  std::int32_t weapon_slot = 0;
+  std::string label;
   friend bool operator==(const FireEvent&, const FireEvent&) = default;
 };
 
@@ -56,20 +56,20 @@ struct FragEvent {
   double x = 0;
   double y = 0;
   std::int32_t level = 0;
-  std::int32_t victim = -1;
+  std::int32_t target_unit = -1;
   friend bool operator==(const FragEvent&, const FragEvent&) = default;
 };
 
 struct HitRec {
   std::int32_t victim = -1;
   bool victim_is_building = false;
-  std::int32_t attacker = -1;
+  std::int32_t attacker_unit = -1;
   std::int32_t attacker_building = -1;
   std::int32_t attacker_house = -1;
-  std::int32_t attacker_x = 0;
-  std::int32_t attacker_y = 0;
+  std::int32_t source_x = 0;
+  std::int32_t source_y = 0;
   bool attacker_disguised = false;
-  bool incoming = false;
+  bool scatter_warning = false;
   friend bool operator==(const HitRec&, const HitRec&) = default;
 };
 
@@ -91,8 +91,8 @@ struct LandSpeedRules {
 };
 
 struct PlayfieldW6 {
-  bool active = false;
-  bool enabled = false;
+  bool campaign_threats = false;
+  bool restricted = false;
   std::int32_t map_width = 0;
   std::int32_t local_x = 0;
   std::int32_t local_y = 0;
@@ -143,8 +143,8 @@ struct HouseEcon {
   bool active = false;
   double wallet = 0;
   ProductionQueues queues;
-  std::array<std::vector<std::int32_t>, kQueueCount> backlog;
-  std::uint8_t hold = 0;
+  std::array<std::vector<std::int32_t>, kQueueCount> waiting;
+  std::uint8_t held = 0;
   friend bool operator==(const HouseEcon&, const HouseEcon&) = default;
 };
 
@@ -186,12 +186,12 @@ struct RepairSellRules {
   friend bool operator==(const RepairSellRules&, const RepairSellRules&) = default;
 };
 
-// A structure that pays its owner `amount` every `interval` logic frames.
+// A structure that pays its owner `amount` every `interval_frames` logic frames.
 struct TechIncome {
   std::int32_t building = -1;
   std::int32_t amount = 0;
-  std::int32_t interval = 0;
-  std::int32_t progress = 0;  // frames counted toward the next payment
+  std::int32_t interval_frames = 0;
+  std::int32_t elapsed_frames = 0;  // frames counted toward the next payment
   friend bool operator==(const TechIncome&, const TechIncome&) = default;
 };
 
@@ -209,18 +209,18 @@ struct HouseAiRec {
   AiHouseConfig config;
   AiBaseState base;
   std::vector<TeamInstance> teams;
-  double team_clock = 0;        // frames since the last team think pass
-  double autocreate_clock = 0;  // frames since the last autocreate pass
-  std::uint32_t team_seed = 0x2545F491u;
+  double team_timer = 0;        // frames since the last team think pass
+  double autocreate_timer = 0;  // frames since the last autocreate pass
+  std::uint32_t team_rng = 0x2545F491u;
   std::int32_t teams_created = 0;
   AiTriggerState triggers;
-  std::int32_t enemy = -1;
+  std::int32_t enemy_house = -1;
   std::vector<std::int32_t> anger;  // per house
-  std::int32_t age = 0;             // frames since first stepped, counted up to kAiAgeLimit
+  std::int32_t ai_steps = 0;        // house steps taken, counted up to kAiStepLimit
   friend bool operator==(const HouseAiRec&, const HouseAiRec&) = default;
 };
 
-inline constexpr std::int32_t kAiAgeLimit = 0x40000000;
+inline constexpr std::int32_t kAiStepLimit = 0x40000000;
 
 // A unit a computer house may pick as quarry: live, outside transports, hostile and a legal
 // threat; with what the quarry codes ask of it.

@@ -38,31 +38,31 @@ void World::an_step_waves() {
     double x = 0, y = 0, z = 0;
     if (!rocket_target_point(u.target_unit, u.target_building, x, y, z)) continue;
     SonicWave w;
-    w.owner = static_cast<std::int32_t>(i);
+    w.shooter = static_cast<std::int32_t>(i);
     w.target_unit = u.target_unit;
     w.target_building = u.target_building;
-    w.start_x = u.pos_x;
-    w.start_y = u.pos_y;
-    w.end_x = x;
-    w.end_y = y;
-    w.attached = true;
+    w.source_x = u.pos_x;
+    w.source_y = u.pos_y;
+    w.target_x = x;
+    w.target_y = y;
+    w.firing = true;
     w.damage = elite(u) ? u.an.type.elite_ambient_damage : u.an.type.ambient_damage;
     w.verses = primary_view(u).verses;
-    w.hit_mark = u.w6.marks_bound_hit != 0;
+    w.parasite_hitter = u.w6.marks_bound_hit != 0;
     an_.waves.push_back(std::move(w));
   }
 
   std::vector<SonicWave> kept;
   kept.reserve(an_.waves.size());
   for (SonicWave& w : an_.waves) {
-    if (w.head - w.tail > kWaveLength) w.tail_moving = true;
-    if (w.attached) an_wave_follow(w);
-    if (w.head < 1 && w.attached) {
+    if (w.head - w.tail > kWaveLength) w.released = true;
+    if (w.firing) an_wave_follow(w);
+    if (w.head < 1 && w.firing) {
       w.head += kWaveStep;
       if (w.head > kHeadSnap) w.head = 1;
     }
     const double front = w.head + kWaveFront;
-    if (w.tail_moving && front >= w.tail) {
+    if (w.released && front >= w.tail) {
       w.tail += kWaveStep;
       if (w.head <= w.tail) continue;
     }
@@ -73,47 +73,47 @@ void World::an_step_waves() {
 }
 
 void World::an_wave_follow(SonicWave& w) {
-  const bool owned = valid_unit(w.owner) && unit_free_in_play(units_[static_cast<std::size_t>(w.owner)]);
+  const bool owned = valid_unit(w.shooter) && unit_free_in_play(units_[static_cast<std::size_t>(w.shooter)]);
   if (owned) {
-    const Unit& o = units_[static_cast<std::size_t>(w.owner)];
+    const Unit& o = units_[static_cast<std::size_t>(w.shooter)];
     double x = 0, y = 0, z = 0;
     if (o.target_unit == w.target_unit && o.target_building == w.target_building &&
         rocket_target_point(w.target_unit, w.target_building, x, y, z)) {
       const double dx = (x - o.pos_x) * kLeptonsPerCell;
       const double dy = (y - o.pos_y) * kLeptonsPerCell;
       if (om::sqrt(dx * dx + dy * dy) <= kWaveReach) {
-        w.start_x = o.pos_x;
-        w.start_y = o.pos_y;
-        w.end_x = x;
-        w.end_y = y;
+        w.source_x = o.pos_x;
+        w.source_y = o.pos_y;
+        w.target_x = x;
+        w.target_y = y;
         return;
       }
     }
   }
-  w.attached = false;
-  w.tail_moving = true;
+  w.firing = false;
+  w.released = true;
 }
 
 void World::an_wave_hit(const SonicWave& w, double front) {
   std::vector<Cellxy> cells;
   for (double c = w.tail; c <= front + 1e-9; c += kWaveStep) {
-    const Cellxy cell{wave_nearest_cell(w.start_x + c * (w.end_x - w.start_x)),
-                      wave_nearest_cell(w.start_y + c * (w.end_y - w.start_y))};
+    const Cellxy cell{wave_nearest_cell(w.source_x + c * (w.target_x - w.source_x)),
+                      wave_nearest_cell(w.source_y + c * (w.target_y - w.source_y))};
     if (!on_map(cell.x, cell.y)) continue;
     if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
   }
-  const int house = valid_unit(w.owner) ? units_[static_cast<std::size_t>(w.owner)].owner : -1;
+  const int house = valid_unit(w.shooter) ? units_[static_cast<std::size_t>(w.shooter)].owner : -1;
   const DamageFeed& feed = damage_feed();
   for (const Cellxy& c : cells) {
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& v = units_[i];
-      if (static_cast<int>(i) == w.owner || !unit_free_in_play(v)) continue;
+      if (static_cast<int>(i) == w.shooter || !unit_free_in_play(v)) continue;
       if (v.cell_x != c.x || v.cell_y != c.y || (v.flies && v.altitude > 0)) continue;
       const int d = damage_vs(w.damage, w.verses, v.armor);
       if (d <= 0) continue;
-      an_damage_unit(static_cast<int>(i), d, w.owner, -1);
+      an_damage_unit(static_cast<int>(i), d, w.shooter, -1);
       if (house >= 0) feed.tell(false, static_cast<int>(i), house, d);
-      if (w.hit_mark && v.ability_bound) v.w6.bound_hit = 1;
+      if (w.parasite_hitter && v.ability_bound) v.w6.bound_hit = 1;
     }
     const int b = building_at_cell(c.x, c.y);
     if (b < 0) continue;

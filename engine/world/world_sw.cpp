@@ -27,7 +27,7 @@ HouseSuperweapon* World::sw_rec(int house, SuperweaponType type) {
 const HouseSuperweapon* World::sw_rec(int house, SuperweaponType type) const {
   if (house < 0 || static_cast<std::size_t>(house) >= sw_houses_.size()) return nullptr;
   for (const HouseSuperweapon& r : sw_houses_[static_cast<std::size_t>(house)])
-    if (r.active != 0 && r.type == type) return &r;
+    if (r.granted != 0 && r.type == type) return &r;
   return nullptr;
 }
 
@@ -55,8 +55,8 @@ namespace {
 
 double charge_fraction(const HouseSuperweapon* r) {
   if (r == nullptr) return 0.0;
-  if (r->recharge_secs <= 0) return r->ready ? 1.0 : 0.0;
-  const double f = r->charge_secs / r->recharge_secs;
+  if (r->recharge <= 0) return r->ready ? 1.0 : 0.0;
+  const double f = r->charge / r->recharge;
   return f < 0 ? 0.0 : std::min(f, 1.0);
 }
 
@@ -88,10 +88,10 @@ void World::grant_superweapon(int house, SuperweaponType type, double recharge_s
     list.emplace_back();
     r = &list.back();
   }
-  r->recharge_secs = recharge_secs;
-  r->charge_secs = 0;
+  r->recharge = recharge_secs;
+  r->charge = 0;
   r->ready = false;
-  r->active = 1;
+  r->granted = 1;
   r->type = type;
   r->damage = damage;
   r->cell_spread = cell_spread;
@@ -149,7 +149,7 @@ void World::transfer_superweapon(int from_house, int to_house) {
 void World::reset_superweapon(int house) {
   if (house < 0 || static_cast<std::size_t>(house) >= sw_houses_.size()) return;
   for (HouseSuperweapon& r : sw_houses_[static_cast<std::size_t>(house)]) {
-    r.charge_secs = 0;
+    r.charge = 0;
     r.ready = false;
   }
 }
@@ -161,18 +161,18 @@ void World::step_superweapon(double dt) {
     int low_power = -1;  // asked at most once per house
     for (std::size_t i = 0; i < sw_houses_[h].size(); ++i) {
       HouseSuperweapon& r = sw_houses_[h][i];
-      if (r.active == 0) continue;
+      if (r.granted == 0) continue;
       if (r.needs_power) {
         if (low_power < 0) low_power = house_low_power(house) ? 1 : 0;
         if (low_power == 1) continue;
       }
       if (r.type == SuperweaponType::None || r.ready) continue;
-      if (r.recharge_secs <= r.charge_secs + dt) {
+      if (r.recharge <= r.charge + dt) {
         r.ready = true;
-        r.charge_secs = r.recharge_secs;
+        r.charge = r.recharge;
         an_event(SwEventKind::Ready, house, r.type, -1, -1, -1, -1);
       } else {
-        r.charge_secs += dt;
+        r.charge += dt;
       }
     }
   }

@@ -21,9 +21,9 @@ SwStrike new_storm(int house, int x, int y, std::uint32_t rand_state) {
   SwStrike s;
   s.kind = kStrikeStorm;
   s.house = house;
-  s.x = x;
-  s.y = y;
-  s.seed = (static_cast<std::uint32_t>(y) * 19349663u) ^ (rand_state >> 8) ^
+  s.target_x = x;
+  s.target_y = y;
+  s.rng = (static_cast<std::uint32_t>(y) * 19349663u) ^ (rand_state >> 8) ^
            (static_cast<std::uint32_t>(x) * 73856093u) ^ 0x9e3779b9u;
   return s;
 }
@@ -37,10 +37,10 @@ SwEvent World::an_event(SwEventKind kind, int house, SuperweaponType type, int x
   e.kind = static_cast<std::int32_t>(kind);
   e.house = house;
   e.type = static_cast<std::int32_t>(type);
-  e.x = x;
-  e.y = y;
-  e.x2 = x2;
-  e.y2 = y2;
+  e.cell_x = x;
+  e.cell_y = y;
+  e.cell2_x = x2;
+  e.cell2_y = y2;
   an_.sw_events.push_back(e);
   if (an_.sw_events.size() > kSwEventCap)
     an_.sw_events.erase(an_.sw_events.begin(),
@@ -63,21 +63,21 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
       SwStrike s;
       s.kind = kStrikeNuke;
       s.house = house;
-      s.x = s.origin_x = x;
-      s.y = s.origin_y = y;
+      s.target_x = s.launch_x = x;
+      s.target_y = s.launch_y = y;
       for (const Building& b : buildings_) {
         if (b.owner != house || !b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
         const std::size_t t = static_cast<std::size_t>(b.type);
         if (t >= an_.sw_building_types.size()) continue;
         if (an_.sw_building_types[t] != static_cast<std::int32_t>(SuperweaponType::Nuke)) continue;
-        s.origin_x = b.x + b.width / 2;
-        s.origin_y = b.y + b.height / 2;
+        s.launch_x = b.x + b.width / 2;
+        s.launch_y = b.y + b.height / 2;
         break;
       }
       an_.strikes.push_back(s);
       kind = SwEventKind::Launched;
-      ex2 = s.origin_x;
-      ey2 = s.origin_y;
+      ex2 = s.launch_x;
+      ey2 = s.launch_y;
       break;
     }
     case SuperweaponType::IronCurtain:
@@ -104,7 +104,7 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
   an_event(kind, house, type, x, y, ex2, ey2);
   // The strikes above may have changed the house's list; look the record up again.
   if (HouseSuperweapon* fired = sw_rec(house, type)) {
-    fired->charge_secs = 0;
+    fired->charge = 0;
     fired->ready = false;
   }
   an_.active = true;
@@ -134,9 +134,9 @@ bool World::trigger_lightning_strike(int house, int x, int y) {
   SwStrike once;
   once.kind = kStrikeStorm;
   once.house = house;
-  once.x = x;
-  once.y = y;
-  once.seed = 1;
+  once.target_x = x;
+  once.target_y = y;
+  once.rng = 1;
   an_storm_bolt(once, x, y);
   an_.active = true;
   return true;

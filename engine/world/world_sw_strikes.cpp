@@ -41,43 +41,43 @@ void World::an_step_strikes(double dt) {
     for (int k = 0; k < steps; ++k) {
       if (an_.strikes[i].done) break;
       SwStrike& s = an_.strikes[i];
-      ++s.frames;
+      ++s.age;
       if (s.kind == kStrikeNuke) {
-        if (s.frames == p.nuke_event_frames)
-          an_event(SwEventKind::NukeDescent, s.house, SuperweaponType::Nuke, s.x, s.y, s.origin_x,
-                   s.origin_y);
-        if (s.frames >= p.nuke_event_frames + p.nuke_detonate_frames) {
+        if (s.age == p.nuke_event_frames)
+          an_event(SwEventKind::NukeDescent, s.house, SuperweaponType::Nuke, s.target_x,
+                   s.target_y, s.launch_x, s.launch_y);
+        if (s.age >= p.nuke_event_frames + p.nuke_detonate_frames) {
           s.done = true;
           const SwStrike copy = s;
           an_nuke_detonate(copy);
         }
         continue;
       }
-      if (s.kind != kStrikeStorm || s.frames <= p.lightning_deferment) continue;
-      if (s.frames - p.lightning_deferment > p.lightning_storm_duration) {
+      if (s.kind != kStrikeStorm || s.age <= p.lightning_deferment) continue;
+      if (s.age - p.lightning_deferment > p.lightning_storm_duration) {
         s.done = true;
         continue;
       }
-      if (++s.bolt_timer >= p.lightning_hit_delay) {
-        s.bolt_timer = 0;
-        an_storm_bolt(s, s.x, s.y);
+      if (++s.centre_bolt_frames >= p.lightning_hit_delay) {
+        s.centre_bolt_frames = 0;
+        an_storm_bolt(s, s.target_x, s.target_y);
       }
-      if (++s.scatter_timer < p.lightning_scatter_delay) continue;
-      s.scatter_timer = 0;
+      if (++s.scatter_bolt_frames < p.lightning_scatter_delay) continue;
+      s.scatter_bolt_frames = 0;
       int half = 1, span = 2;
       if (p.lightning_cell_spread > 3) {
         half = p.lightning_cell_spread / 2;
         span = 2 * half;
       }
       for (int t = 0; t < kScatterTries; ++t) {
-        const std::uint32_t first = strike_lcg_next(s.seed);
-        s.seed = strike_lcg_next(first);
-        const int cx = s.x + static_cast<int>((first >> 8) % static_cast<std::uint32_t>(span)) - half;
-        const int cy = s.y + static_cast<int>((s.seed >> 8) % static_cast<std::uint32_t>(span)) - half;
+        const std::uint32_t first = strike_lcg_next(s.rng);
+        s.rng = strike_lcg_next(first);
+        const int cx = s.target_x + static_cast<int>((first >> 8) % static_cast<std::uint32_t>(span)) - half;
+        const int cy = s.target_y + static_cast<int>((s.rng >> 8) % static_cast<std::uint32_t>(span)) - half;
         if (!on_map(cx, cy)) continue;
         bool near = false;
-        for (std::size_t b = 0; b + 1 < s.bolts.size(); b += 2)
-          near = near || std::abs(s.bolts[b] - cx) + std::abs(s.bolts[b + 1] - cy) <
+        for (std::size_t b = 0; b + 1 < s.recent_bolts.size(); b += 2)
+          near = near || std::abs(s.recent_bolts[b] - cx) + std::abs(s.recent_bolts[b + 1] - cy) <
                              p.lightning_separation;
         if (near) continue;
         an_storm_bolt(s, cx, cy);
@@ -106,15 +106,15 @@ void World::an_nuke_detonate(const SwStrike& strike) {
     percent = an_.nuke_percent_at_max;
     verses = an_.nuke_verses;
   }
-  an_area_damage(strike.house, strike.x, strike.y, damage, spread, percent, verses, true, false,
-                 0, an_.params.nuke_wall_flags, nuke_inf_death_);
+  an_area_damage(strike.house, strike.target_x, strike.target_y, damage, spread, percent, verses,
+                 true, false, 0, an_.params.nuke_wall_flags, nuke_inf_death_);
   if (an_.params.nuke_rad_level > 0 && grid_w_ > 0 && grid_h_ > 0) {
     rad_init_for_map();
-    rad_.detonate(strike.x, strike.y, ability_trunc(spread), an_.params.nuke_rad_level,
-                  ability_frame_, ability_rules_);
+    rad_.detonate(strike.target_x, strike.target_y, ability_trunc(spread),
+                  an_.params.nuke_rad_level, ability_frame_, ability_rules_);
   }
-  an_event(SwEventKind::Detonated, strike.house, SuperweaponType::Nuke, strike.x, strike.y,
-           strike.origin_x, strike.origin_y);
+  an_event(SwEventKind::Detonated, strike.house, SuperweaponType::Nuke, strike.target_x,
+           strike.target_y, strike.launch_x, strike.launch_y);
 }
 
 void World::an_storm_bolt(SwStrike& strike, int x, int y) {
@@ -127,10 +127,10 @@ void World::an_storm_bolt(SwStrike& strike, int x, int y) {
                  storm_inf_death_);
   bridge_area_roll(x, y, p.lightning_damage, p.lightning_wh_wall_flags, deck_z(x, y));
   an_event(SwEventKind::Bolt, strike.house, SuperweaponType::LightningStorm, x, y, -1, -1);
-  strike.bolts.push_back(x);
-  strike.bolts.push_back(y);
-  if (strike.bolts.size() > 2 * kStormMemoryPairs)
-    strike.bolts.erase(strike.bolts.begin(), strike.bolts.begin() + 2);
+  strike.recent_bolts.push_back(x);
+  strike.recent_bolts.push_back(y);
+  if (strike.recent_bolts.size() > 2 * kStormMemoryPairs)
+    strike.recent_bolts.erase(strike.recent_bolts.begin(), strike.recent_bolts.begin() + 2);
 }
 
 }  // namespace qv7engine

@@ -44,16 +44,16 @@ void World::step_tech_structures(double dt) {
   if (!capture_any_) return;
   const std::int32_t frames = tech_step_frames(dt);
   for (TechIncome& t : tech_income_) {
-    if (!tech_income_earns(*this, t) || t.interval <= 0) continue;
+    if (!tech_income_earns(*this, t) || t.interval_frames <= 0) continue;
     const std::size_t owner =
         static_cast<std::size_t>(buildings_[static_cast<std::size_t>(t.building)].owner);
     if (house_credits_.size() <= owner) house_credits_.resize(owner + 1, 0.0);
-    std::int64_t progress = std::int64_t{t.progress} + frames;  // an interval near the limit
-    while (progress >= t.interval) {
-      progress -= t.interval;
+    std::int64_t progress = std::int64_t{t.elapsed_frames} + frames;  // an interval near the limit
+    while (progress >= t.interval_frames) {
+      progress -= t.interval_frames;
       house_credits_[owner] += t.amount;
     }
-    t.progress = static_cast<std::int32_t>(progress);
+    t.elapsed_frames = static_cast<std::int32_t>(progress);
   }
   const std::size_t houses =
       std::min(blackout_frames_.size(), static_cast<std::size_t>(house_count()));

@@ -26,7 +26,7 @@ void World::step_w5(double dt) {
   // The computer players carry no unit rosters yet, so the stolen-technology gate of their
   // rosters has nothing to hold back; the types' own gate applies when they are built.
   if (!w5_.enabled) return;
-  if (w5_.frame % kAiCapturePeriod == 0) w5_ai_pass();
+  if (w5_.w5_frame % kAiCapturePeriod == 0) w5_ai_pass();
   w5_step_bind();
   w5_step_self_heal();
   w5_step_assault();
@@ -37,7 +37,7 @@ void World::step_w5(double dt) {
   w5_step_defuse();
   w5_step_repair_ifv(dt);
   // Passengers of open-topped transports fire here once the transports carry them.
-  w5_.frame += 1;
+  w5_.w5_frame += 1;
 }
 
 void World::w5_step_bind() {
@@ -50,7 +50,7 @@ void World::w5_step_bind() {
 }
 
 void World::w5_step_self_heal() {
-  const std::uint64_t f = w5_.frame;
+  const std::uint64_t f = w5_.w5_frame;
   const std::int32_t fi = w5_.rules.self_heal_infantry_frames;
   const std::int32_t fu = w5_.rules.self_heal_unit_frames;
   const bool infantry_tick = fi >= 1 && f % static_cast<std::uint64_t>(fi) == 0;

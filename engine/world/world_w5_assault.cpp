@@ -51,9 +51,9 @@ void World::w5_step_assault() {
       }
     }
     u.w5.assault_building = b;
-    if (b < 0 || w5_.frame < u.w5.next_assault_frame) continue;
+    if (b < 0 || w5_.w5_frame < u.w5.next_assault_frame) continue;
     u.w5.next_assault_frame =
-        w5_.frame + static_cast<std::uint64_t>(std::max(u.w5.profile.electric_assault_rof, 1));
+        w5_.w5_frame + static_cast<std::uint64_t>(std::max(u.w5.profile.electric_assault_rof, 1));
     std::vector<std::int32_t>& list = buildings_[static_cast<std::size_t>(b)].overpowerers;
     const auto self = static_cast<std::int32_t>(i);
     list.erase(std::remove(list.begin(), list.end(), self), list.end());

@@ -83,7 +83,7 @@ void World::w5_gap_pass(int pass) {
     return;
   }
 
-  const bool every_house = w5_.gap_dirty || w5_.frame % kGapReshroudPeriod == 0;
+  const bool every_house = w5_.gap_dirty || w5_.w5_frame % kGapReshroudPeriod == 0;
   w5_.gap_dirty = false;
   for (int h = 0; h < houses; ++h) {
     if (!has_grid(visible_, h, cells) || !has_grid(explored_, h, cells)) continue;

@@ -14,7 +14,7 @@ void World::w5_step_scatter() {
     if (!has_ability(u.vet.value, u.vet.veteran_abilities, u.vet.elite_abilities, Ability::Scatter))
       continue;
     order_scatter(static_cast<int>(i), false);
-    w5_.counter(kW5Scatters) += 1;
+    w5_.counter(kW5DamageScatters) += 1;
   }
 }
 

@@ -376,7 +376,7 @@ bool World::within_usable(int x, int y) const {
 }
 
 bool World::cell_in_playfield(int x, int y) const {
-  return !playfield_.enabled || within_usable(x, y);
+  return !playfield_.restricted || within_usable(x, y);
 }
 
 void World::set_playfield(bool active, bool enabled, int map_width, int local_x, int local_y,
@@ -388,7 +388,7 @@ void World::set_playfield(bool active, bool enabled, int map_width, int local_x,
 }
 
 void World::step_playfield() {
-  if (!playfield_.enabled) return;
+  if (!playfield_.restricted) return;
   for (Unit& u : units_) {
     if (u.tgt.in_playfield || !u.alive_not_dying() || u.transport >= 0) continue;
     if (within_usable(u.cell_x, u.cell_y)) u.tgt.in_playfield = true;
@@ -454,7 +454,7 @@ bool World::legal_threat_unit(int house, int unit) const {
 bool World::legal_threat_unit(int, const Unit& u) const {
   if (!u.alive_not_dying() || u.transport >= 0) return false;
   if (!u.tgt.legal_target || !u.tgt.in_playfield) return false;
-  const bool campaign = playfield_.active;
+  const bool campaign = playfield_.campaign_threats;
   if (campaign && u.tgt.insignificant != 0) return false;
   if (u.tgt.mission >= 0 && mission_control(u.tgt.mission).harmless) return false;
   if (!w7_rules_.enabled) return true;
@@ -470,7 +470,7 @@ bool World::legal_threat_building(int house, int building) const {
 
 bool World::legal_threat_building(int, const Building& b) const {
   if (!b.in_use || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
-  if (playfield_.active) return !b.insignificant || !house_passive(b.owner);
+  if (playfield_.campaign_threats) return !b.insignificant || !house_passive(b.owner);
   if (!w7_rules_.enabled) return true;
   return !house_passive(b.owner);
 }

@@ -316,8 +316,8 @@ TEST(AbilityDeaths, ABuildingsDeathWeaponAndBombGoOffOnceAndNotAfterASale) {
     // Centre (10.5, 5.5) rounds to (11, 6).
     EXPECT_EQ(w.rad_.sites.size(), c.sold ? 0u : 1u);
     if (!c.sold) {
-      EXPECT_EQ(w.rad_.sites[0].x, 11);
-      EXPECT_EQ(w.rad_.sites[0].y, 6);
+      EXPECT_EQ(w.rad_.sites[0].cell_x, 11);
+      EXPECT_EQ(w.rad_.sites[0].cell_y, 6);
     }
   }
 }

@@ -85,20 +85,20 @@ TEST(Airstrike, ATeamEntersAtTheNearerEdgeInRowsAroundTheTarget) {
       EXPECT_EQ(p.w5.strike_designator, a.designator);
     }
     EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 100u);
-    EXPECT_EQ(a.world.w5_.counters[7], 1u);
+    EXPECT_EQ(a.world.w5_.event_counters[7], 1u);
     ASSERT_FALSE(a.world.fire_events_.empty());
     const FireEvent& e = a.world.fire_events_.back();
-    EXPECT_EQ(e.shooter_unit, a.designator);
+    EXPECT_EQ(e.shooter, a.designator);
     EXPECT_EQ(e.target_building, a.target);
-    EXPECT_EQ(e.weapon, 1);
-    EXPECT_EQ(e.weapon_name, "Flare");
+    EXPECT_EQ(e.weapon_slot, 1);
+    EXPECT_EQ(e.label, "Flare");
   }
 }
 
 TEST(Airstrike, AnEliteDesignatorCallsTheEliteTeamAndRecharge) {
   StrikeWorld a(6, 8);
   a.unit(a.designator).vet.value = 2;
-  a.world.w5_.frame = 7;
+  a.world.w5_.w5_frame = 7;
   a.world.w5_step_airstrike();
   EXPECT_EQ(a.planes().size(), 5u);
   EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 47u);
@@ -127,7 +127,7 @@ TEST(Airstrike, TheDesignatorWaitsForItsTeamEvenAfterTheRecharge) {
   a.world.w5_step_airstrike();
   const std::vector<int> first = a.planes();
   ASSERT_EQ(first.size(), 3u);
-  a.world.w5_.frame = 500;
+  a.world.w5_.w5_frame = 500;
   a.world.w5_step_airstrike();
   EXPECT_EQ(a.planes().size(), 3u);
   for (int p : first) a.unit(p).alive = false;
@@ -141,7 +141,7 @@ TEST(Airstrike, WithoutAFirstPlaneTheDesignatorTriesAgainNextFrame) {
   a.world.w5_step_airstrike();
   EXPECT_TRUE(a.planes().empty());
   EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 0u);
-  EXPECT_EQ(a.world.w5_.counters[7], 0u);
+  EXPECT_EQ(a.world.w5_.event_counters[7], 0u);
   EXPECT_TRUE(a.world.fire_events_.empty());
   a.world.an_.types["BPLN"] = bomber_type();
   a.world.w5_step_airstrike();

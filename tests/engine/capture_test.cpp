@@ -286,9 +286,9 @@ TEST(CaptureBuilding, RefusesBadInputAndTheOwnerItself) {
 // A house's superweapon record of a kind with its charge in seconds.
 HouseSuperweapon sw(int kind, double charge, bool ready) {
   HouseSuperweapon r;
-  r.active = 1;
+  r.granted = 1;
   r.type = static_cast<SuperweaponType>(kind);
-  r.charge_secs = charge;
+  r.charge = charge;
   r.ready = ready;
   return r;
 }

@@ -180,16 +180,16 @@ TEST_F(Cargo, AnUnloadWaitsForTheTransportToStopAndForItsDelay) {
   EXPECT_EQ(unit(t).cargo.size(), 1u);
   unit(t).path.clear();
   w.w5_.enabled = true;
-  w.w5_.frame = 10;
+  w.w5_.w5_frame = 10;
   unit(t).w5.profile.deploy_time_frames = 3;
   w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).w5.unload_frame, 13);
   for (std::uint64_t f = 10; f < 13; ++f) {
-    w.w5_.frame = f;
+    w.w5_.w5_frame = f;
     w.step_cargo(kFrame);
     EXPECT_EQ(unit(t).cargo.size(), 1u) << f;
   }
-  w.w5_.frame = 13;
+  w.w5_.w5_frame = 13;
   w.step_cargo(kFrame);
   EXPECT_TRUE(unit(t).cargo.empty());
   EXPECT_EQ(unit(t).w5.unload_frame, -1);
@@ -250,9 +250,9 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
     }
     if (c.out) {
       ASSERT_EQ(e.size(), 2u) << c.name;
-      EXPECT_EQ(e[0].unit, b) << c.name;  // the last one aboard first
-      EXPECT_EQ(e[1].unit, a) << c.name;
-      EXPECT_TRUE(w.occ_.holds_cell(b, e[0].a, e[0].b)) << c.name;
+      EXPECT_EQ(e[0].passenger, b) << c.name;  // the last one aboard first
+      EXPECT_EQ(e[1].passenger, a) << c.name;
+      EXPECT_TRUE(w.occ_.holds_cell(b, e[0].value_a, e[0].value_b)) << c.name;
     } else {
       EXPECT_TRUE(e.empty()) << c.name;
     }

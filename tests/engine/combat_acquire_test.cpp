@@ -375,7 +375,7 @@ TEST(TargetScore, ComputerEnemyHouseAddsThreat) {
   const int t = add_shooter(a.w, 5, 4, 1);
   const std::int32_t base = threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t));
   a.w.ai_houses_.resize(1);
-  a.w.ai_houses_[0].enemy = 1;
+  a.w.ai_houses_[0].enemy_house = 1;
   EXPECT_EQ(threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t)), base);  // not a computer
   a.w.ai_houses_[0].enabled = true;
   EXPECT_EQ(threat_value_unit(a.w, unit(a.w, s), s, unit(a.w, t)), base + 400);

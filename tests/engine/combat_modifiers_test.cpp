@@ -113,7 +113,7 @@ TEST(SessionSeed, ReseedsEveryStream) {
   EXPECT_EQ(w.crate_rng_, GameRandom(12345));
   EXPECT_EQ(w.session_stream_seed(24301, 7), 1289293641u);
   EXPECT_EQ(w.ai_houses_[1].base.rng, w.session_stream_seed(0x2545f491u, 2));
-  EXPECT_EQ(w.ai_houses_[1].team_seed, w.session_stream_seed(0x2545f491u, 102));
+  EXPECT_EQ(w.ai_houses_[1].team_rng, w.session_stream_seed(0x2545f491u, 102));
 
   World z(map);
   z.ai_houses_.resize(1);
@@ -124,7 +124,7 @@ TEST(SessionSeed, ReseedsEveryStream) {
   EXPECT_EQ(z.crate_rng_, crates);
   EXPECT_EQ(z.proj_rng_.state, 0x9e3779b9u);
   EXPECT_EQ(z.ai_houses_[0].base.rng, 0x2545f491u);
-  EXPECT_EQ(z.ai_houses_[0].team_seed, 0x2545f491u);
+  EXPECT_EQ(z.ai_houses_[0].team_rng, 0x2545f491u);
   EXPECT_EQ(z.session_stream_seed(77, 3), 77u);
 
   World a(map), b(map);

@@ -264,10 +264,10 @@ TEST(TargetScore, ThreatOfBuildings) {
   EXPECT_EQ(threat_value_building(w, unit(w, a), h), 100000 + 200 - 100 - 80);
   w.ai_houses_.resize(1);
   w.ai_houses_[0].enabled = true;
-  w.ai_houses_[0].enemy = 1;
+  w.ai_houses_[0].enemy_house = 1;
   ASSERT_TRUE(w.ai_enabled(0));
   EXPECT_EQ(threat_value_building(w, unit(w, a), h), 100000 + 200 - 100 - 80 + 400);
-  w.ai_houses_[0].enemy = 2;
+  w.ai_houses_[0].enemy_house = 2;
   EXPECT_EQ(threat_value_building(w, unit(w, a), h), 100000 + 200 - 100 - 80);
 }
 

@@ -43,7 +43,7 @@ struct CrateMatch {
   }
   int laid() const {
     int n = 0;
-    for (const Crate& c : w.crates_) n += c.x != -1 ? 1 : 0;
+    for (const Crate& c : w.crates_) n += c.cell_x != -1 ? 1 : 0;
     return n;
   }
 };
@@ -133,7 +133,7 @@ TEST(CrateCollect, TheCrateIsReplacedAtOnceElsewhere) {
   ASSERT_TRUE(m.w.crate_slot_place(0, 4, 5, kPowerupReveal));
   m.w.collect_crate(0, u);
   EXPECT_EQ(m.laid(), 1);
-  EXPECT_FALSE(m.w.crates_[0].x == 4 && m.w.crates_[0].y == 5);  // the collector holds it
+  EXPECT_FALSE(m.w.crates_[0].cell_x == 4 && m.w.crates_[0].cell_y == 5);  // the collector holds it
   EXPECT_EQ(m.w.crates_[0].powerup, -1);
 }
 
@@ -168,7 +168,7 @@ TEST(CrateCollect, PowerupsThatCannotApplyPayMoneyAndReportMoney) {
     k.prepare(m.at(u));
     const Unit before = m.at(u);
     const CrateEvent e = m.collect(k.powerup, u);
-    EXPECT_EQ(e.drawn, k.powerup) << k.what;
+    EXPECT_EQ(e.rolled, k.powerup) << k.what;
     EXPECT_EQ(e.applied, kPowerupMoney) << k.what;
     EXPECT_GE(e.value, 2000) << k.what;
     EXPECT_LE(e.value, 2900) << k.what;
@@ -192,7 +192,7 @@ TEST(CrateCollect, NoSharesMeansTheDrawnCrateStillPaysMoney) {
   CrateMatch m;
   for (PowerupDef& p : m.w.crate_rules_.powerups) p.share = 0;
   const CrateEvent e = m.collect(-1, m.unit(2, 2, 0));
-  EXPECT_EQ(e.drawn, -1);
+  EXPECT_EQ(e.rolled, -1);
   EXPECT_EQ(e.applied, kPowerupMoney);
   EXPECT_GE(e.value, 2000);
   EXPECT_LE(e.value, 2900);
@@ -225,7 +225,7 @@ TEST(CrateCollect, AreaPowerupsReachEveryHouseWithinTheRadius) {
   m.at(dying).dying_clock = 0.5;
   const CrateEvent speed = m.collect(kPowerupSpeed, collector);
   EXPECT_EQ(speed.applied, kPowerupSpeed);
-  EXPECT_EQ(speed.count, 2);
+  EXPECT_EQ(speed.affected, 2);
   EXPECT_EQ(m.at(collector).vet.speed_mul, 1.2);
   EXPECT_EQ(m.at(enemy).vet.speed_mul, 1.2);
   EXPECT_EQ(m.at(far).vet.speed_mul, 1.0);
@@ -243,7 +243,7 @@ TEST(CrateCollect, AreaPowerupsReachEveryHouseWithinTheRadius) {
   EXPECT_EQ(m.at(far).vet.armor_mul, 1.0);
   EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(near_b)].combat_factor, 1.5);
   EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(far_b)].combat_factor, 1.0);
-  EXPECT_EQ(armor.count, 5);  // collector, enemy, raised, flying and one structure
+  EXPECT_EQ(armor.affected, 5);  // collector, enemy, raised, flying and one structure
 }
 
 TEST(CrateCollect, FirepowerDoublesTheDamageOfArmedUnits) {
@@ -254,7 +254,7 @@ TEST(CrateCollect, FirepowerDoublesTheDamageOfArmedUnits) {
   const int unarmed = m.unit(6, 5, 0);
   const CrateEvent e = m.collect(kPowerupFirepower, u);
   EXPECT_EQ(e.applied, kPowerupFirepower);
-  EXPECT_EQ(e.count, 2);  // the unarmed neighbour's multiplier is raised as well
+  EXPECT_EQ(e.affected, 2);  // the unarmed neighbour's multiplier is raised as well
   EXPECT_EQ(m.at(u).vet.firepower, 2.0);
   EXPECT_EQ(m.at(u).damage, 60);
   EXPECT_EQ(m.at(unarmed).vet.firepower, 2.0);
@@ -271,7 +271,7 @@ TEST(CrateCollect, VeteranPromotesTrainableUnitsNearby) {
   m.at(untrained).vet.gains = false;
   const CrateEvent e = m.collect(kPowerupVeteran, u);
   EXPECT_EQ(e.applied, kPowerupVeteran);
-  EXPECT_EQ(e.count, 2);
+  EXPECT_EQ(e.affected, 2);
   EXPECT_EQ(m.at(u).vet.value, 1.0f);
   EXPECT_EQ(m.at(veteran).vet.value, 2.0f);
   EXPECT_EQ(m.at(elite).vet.value, 2.0f);
@@ -280,11 +280,11 @@ TEST(CrateCollect, VeteranPromotesTrainableUnitsNearby) {
   m.w.crate_rules_.powerups[kPowerupVeteran].argument = 0;
   const CrateEvent none = m.collect(kPowerupVeteran, u);
   EXPECT_EQ(none.applied, kPowerupVeteran);
-  EXPECT_EQ(none.count, 0);
+  EXPECT_EQ(none.affected, 0);
   EXPECT_EQ(m.at(u).vet.value, 1.0f);
 
   m.w.crate_rules_.powerups[kPowerupVeteran].argument = 4e18;  // ends at elite, at once
-  EXPECT_EQ(m.collect(kPowerupVeteran, u).count, 1);
+  EXPECT_EQ(m.collect(kPowerupVeteran, u).affected, 1);
   EXPECT_EQ(m.at(u).vet.value, 2.0f);
 }
 
@@ -302,7 +302,7 @@ TEST(CrateCollect, HealBaseRepairsTheOwnersStandingStructures) {
   bld(3).strength = 50;  // another house's
   const CrateEvent e = m.collect(kPowerupHealBase, u);
   EXPECT_EQ(e.applied, kPowerupHealBase);
-  EXPECT_EQ(e.count, 1);
+  EXPECT_EQ(e.affected, 1);
   EXPECT_EQ(bld(0).strength, 400);
   EXPECT_EQ(bld(1).strength, 200);
   EXPECT_EQ(bld(2).strength, 400);
@@ -335,7 +335,7 @@ TEST(CrateCollect, AUnitCrateAddsAPoolUnitOnTheNearestFreeCell) {
   m.unit(4, 4, 0);  // the first cell of ring 1 is held
   const CrateEvent e = m.collect(kPowerupUnit, u);
   EXPECT_EQ(e.applied, kPowerupUnit);
-  EXPECT_EQ(e.count, 1);
+  EXPECT_EQ(e.affected, 1);
   ASSERT_EQ(e.value, 2);
   const Unit& got = m.at(2);
   EXPECT_EQ(got.type_name, "HTNK");
@@ -368,7 +368,7 @@ TEST(CrateCollect, AUnitCrateForACrowdedHousePaysMoney) {
   m.at(1).alive = false;
   const CrateEvent e = m.collect(kPowerupUnit, u);
   EXPECT_EQ(e.applied, kPowerupUnit);
-  EXPECT_EQ(e.count, 1);
+  EXPECT_EQ(e.affected, 1);
 }
 
 struct WaterCrate : CrateMatch {
@@ -418,9 +418,9 @@ TEST(CrateCollect, AHouseWithNothingLeftGetsTheVehicleOfItsSide) {
     m.w.house_credits_[static_cast<std::size_t>(k.house)] = 2000;
     const int u = m.unit(5, 5, k.house);
     const CrateEvent e = m.collect(kPowerupMoney, u);
-    EXPECT_EQ(e.drawn, kPowerupMoney);
+    EXPECT_EQ(e.rolled, kPowerupMoney);
     EXPECT_EQ(e.applied, kPowerupUnit);
-    EXPECT_EQ(e.count, 1);
+    EXPECT_EQ(e.affected, 1);
     ASSERT_EQ(e.value, 1);
     EXPECT_EQ(m.at(1).type_name, k.image);
     EXPECT_EQ(m.at(1).owner, k.house);
@@ -480,7 +480,7 @@ TEST(CrateStep, GroundUnitsCollectTheCratesUnderThem) {
   EXPECT_EQ(ev[0], (CrateEvent{3, 3, 1, first, 11, 11, 0, 0}));
   EXPECT_EQ(ev[1], (CrateEvent{8, 8, 0, second, 7, 7, 0, 0}));
   EXPECT_TRUE(m.w.take_crate_events().empty());
-  EXPECT_EQ(m.w.crates_[5], (Crate{9, 9, kPowerupCloak, 0, m.w.crates_[5].lifetime}));
+  EXPECT_EQ(m.w.crates_[5], (Crate{9, 9, kPowerupCloak, 0, m.w.crates_[5].lifetime_frames}));
   EXPECT_EQ(m.laid(), 3);  // two collected, two replaced
 }
 
@@ -488,16 +488,16 @@ TEST(CrateStep, ACrateExpiresAtTheFirstStepItsLifetimeHasPassed) {
   CrateMatch m;
   m.w.vet_frame_ = 100;
   ASSERT_TRUE(m.w.crate_slot_place(0, 4, 4, -1));
-  const std::int64_t life = m.w.crates_[0].lifetime;
+  const std::int64_t life = m.w.crates_[0].lifetime_frames;
   ASSERT_GT(life, 0);
   m.w.vet_frame_ = 100 + static_cast<std::uint64_t>(life) - 1;
   m.w.step_crates();
-  EXPECT_EQ(m.w.crates_[0].x, 4);
+  EXPECT_EQ(m.w.crates_[0].cell_x, 4);
   m.w.vet_frame_ += 1;
   m.w.step_crates();
   EXPECT_EQ(m.laid(), 1);
-  EXPECT_FALSE(m.w.crates_[0].x == 4 && m.w.crates_[0].y == 4);
-  EXPECT_EQ(m.w.crates_[0].spawn_frame, m.w.vet_frame_);
+  EXPECT_FALSE(m.w.crates_[0].cell_x == 4 && m.w.crates_[0].cell_y == 4);
+  EXPECT_EQ(m.w.crates_[0].placed_frame, m.w.vet_frame_);
   EXPECT_TRUE(m.w.take_crate_events().empty());
 }
 
@@ -520,7 +520,7 @@ TEST(CrateStep, CratesRunWithTheWorldsFrameAndNotWhileSwitchedOff) {
   }
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].unit, u);
-  EXPECT_EQ(got[0].x, 5);
+  EXPECT_EQ(got[0].cell_x, 5);
   EXPECT_EQ(m.w.house_credits_[0], got[0].value);
 }
 
@@ -529,18 +529,18 @@ TEST(CratePlace, AFixedCrateLiesAtOrNearTheCell) {
   m.w.vet_frame_ = 40;
   m.unit(6, 6, 0);
   ASSERT_TRUE(m.w.place_crate(6, 6, kPowerupArmor));  // the cell is held: ring 1
-  EXPECT_EQ(m.w.crates_[0].x, 5);
-  EXPECT_EQ(m.w.crates_[0].y, 5);
+  EXPECT_EQ(m.w.crates_[0].cell_x, 5);
+  EXPECT_EQ(m.w.crates_[0].cell_y, 5);
   EXPECT_EQ(m.w.crates_[0].powerup, kPowerupArmor);
-  EXPECT_EQ(m.w.crates_[0].spawn_frame, 40u);
-  EXPECT_GE(m.w.crates_[0].lifetime, 1350);
-  EXPECT_LE(m.w.crates_[0].lifetime, 5400);
+  EXPECT_EQ(m.w.crates_[0].placed_frame, 40u);
+  EXPECT_GE(m.w.crates_[0].lifetime_frames, 1350);
+  EXPECT_LE(m.w.crates_[0].lifetime_frames, 5400);
   // The nearby search looks at units only; the cell it finds already holds the crate.
   EXPECT_FALSE(m.w.place_crate(6, 6, -1));
   EXPECT_EQ(m.w.crates_[1], Crate{});
   ASSERT_TRUE(m.w.place_crate(6, 5, -1));
-  EXPECT_EQ(m.w.crates_[1].x, 6);
-  EXPECT_EQ(m.w.crates_[1].y, 5);
+  EXPECT_EQ(m.w.crates_[1].cell_x, 6);
+  EXPECT_EQ(m.w.crates_[1].cell_y, 5);
   EXPECT_FALSE(m.w.crate_slot_place(2, 6, 5, 0));
   EXPECT_FALSE(m.w.crate_slot_place(256, 1, 1, 0));
   EXPECT_FALSE(m.w.crate_slot_place(-1, 1, 1, 0));

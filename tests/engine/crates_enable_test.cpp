@@ -29,7 +29,7 @@ struct CrateWorld {
   std::vector<Crate> laid() const {
     std::vector<Crate> out;
     for (const Crate& c : w.crates_)
-      if (c.x != -1) out.push_back(c);
+      if (c.cell_x != -1) out.push_back(c);
     return out;
   }
 };
@@ -86,16 +86,16 @@ TEST(CratesEnable, InitialCratesLieOnFreeDistinctCellsWithTheirTimes) {
   const std::vector<Crate> laid = c.laid();
   ASSERT_EQ(laid.size(), 6u);  // four players, at least six crates
   for (std::size_t i = 0; i < laid.size(); ++i)
-    EXPECT_NE(c.w.crates_[i].x, -1) << "crates fill the first slots";
+    EXPECT_NE(c.w.crates_[i].cell_x, -1) << "crates fill the first slots";
   std::set<std::pair<int, int>> cells;
   for (const Crate& k : laid) {
-    EXPECT_TRUE(c.w.on_map(k.x, k.y));
-    EXPECT_TRUE(c.w.walkable(k.x, k.y));
+    EXPECT_TRUE(c.w.on_map(k.cell_x, k.cell_y));
+    EXPECT_TRUE(c.w.walkable(k.cell_x, k.cell_y));
     EXPECT_EQ(k.powerup, -1);
-    EXPECT_EQ(k.spawn_frame, 77u);
-    EXPECT_GE(k.lifetime, 1350);  // regen 3 minutes: 450 x 3 to 1800 x 3 frames
-    EXPECT_LE(k.lifetime, 5400);
-    cells.insert({k.x, k.y});
+    EXPECT_EQ(k.placed_frame, 77u);
+    EXPECT_GE(k.lifetime_frames, 1350);  // regen 3 minutes: 450 x 3 to 1800 x 3 frames
+    EXPECT_LE(k.lifetime_frames, 5400);
+    cells.insert({k.cell_x, k.cell_y});
   }
   EXPECT_EQ(cells.size(), laid.size());
 }
@@ -119,8 +119,8 @@ TEST(CratesEnable, CratesAvoidOreAndStructures) {
       if (x != 2 || y != 2) c.w.ore_.set(x, y, kOreOre, 5, 0);
   ASSERT_TRUE(c.w.enable_crates(CrateWorld::config(7, 0, false)));
   ASSERT_TRUE(c.w.place_random_crate());
-  EXPECT_EQ(c.w.crates_[0].x, 2);
-  EXPECT_EQ(c.w.crates_[0].y, 2);
+  EXPECT_EQ(c.w.crates_[0].cell_x, 2);
+  EXPECT_EQ(c.w.crates_[0].cell_y, 2);
   // The only free cell now holds a crate; a structure would block it as well.
   EXPECT_FALSE(c.w.place_random_crate());
   EXPECT_EQ(c.laid().size(), 1u);

@@ -62,8 +62,8 @@ TEST_F(DamageArea, VictimsInRingOrderThenIndexOrder) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(log.hits[static_cast<std::size_t>(k)].victim, order[k]);
   EXPECT_EQ(damage_result_total(r), 160);
   EXPECT_EQ(damage_result_unit(r), a);
-  EXPECT_EQ(log.hits[0].attacker, s);
-  EXPECT_EQ(log.hits[0].attacker_x, 0);
+  EXPECT_EQ(log.hits[0].attacker_unit, s);
+  EXPECT_EQ(log.hits[0].source_x, 0);
   EXPECT_EQ(log.hits[0].attacker_house, 1);
 }
 

@@ -67,9 +67,9 @@ TEST_F(DamageDeliver, ProtectedVictimStillTurnsOnItsAttackerAndLogsNothing) {
   deliver_hit_from(w.units_, w.occ_, at(a), -1, 4, v);  // a building's shot
   hit_log() = before;
   ASSERT_EQ(hits.size(), 1u);
-  EXPECT_EQ(hits[0].attacker, -1);
+  EXPECT_EQ(hits[0].attacker_unit, -1);
   EXPECT_EQ(hits[0].attacker_building, 4);
-  EXPECT_EQ(hits[0].attacker_x, 1);  // the shooter record's own cell
+  EXPECT_EQ(hits[0].source_x, 1);  // the shooter record's own cell
   EXPECT_EQ(at(v).health, 50);
 }
 

@@ -93,10 +93,10 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
     step();
     for (std::size_t k = before; k < w.fire_events_.size(); ++k) {
       const FireEvent& f = w.fire_events_[k];
-      if (f.weapon_name == "PrismSupport") {
-        EXPECT_EQ(f, (FireEvent{-1, f.shooter_building, -1, master, 1, "PrismSupport"}));
+      if (f.label == "PrismSupport") {
+        EXPECT_EQ(f, (FireEvent{-1, f.firing_building, -1, master, 1, "PrismSupport"}));
         frames_of_support.push_back(frame);
-        const Building& s = b(f.shooter_building);
+        const Building& s = b(f.firing_building);
         EXPECT_EQ(s.combat_counter, 45);
         EXPECT_EQ(s.prism_master(), -1);
         EXPECT_EQ(s.prism_state, 0);
@@ -227,7 +227,7 @@ TEST_F(Prism, ASpreadingBeamHitsAroundTheTarget) {
   b(master).prism_supports() = 1;
   EXPECT_TRUE(w.w5_prism_fire(master, e, 0));
   EXPECT_LT(u(e).health, 5000);
-  EXPECT_EQ(w.fire_events_.back().weapon_name, "PrismShotSupported");
+  EXPECT_EQ(w.fire_events_.back().label, "PrismShotSupported");
   EXPECT_FALSE(w.w5_prism_fire(master, 99, 0));
   EXPECT_FALSE(w.w5_prism_fire(99, e, 0));
 }

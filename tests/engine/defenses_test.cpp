@@ -232,7 +232,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
   EXPECT_TRUE(b(needs).offline);
   EXPECT_FALSE(b(free).offline);
   ASSERT_EQ(w.fire_events_.size(), 1u);
-  EXPECT_EQ(w.fire_events_[0].shooter_building, free);
+  EXPECT_EQ(w.fire_events_[0].firing_building, free);
 }
 
 TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
@@ -299,7 +299,7 @@ TEST_F(Defenses, StructuresAreTargetsOnlyWithoutAUnitInReach) {
   EXPECT_EQ(b(d).combat_ref, enemy_gun);
   int shots_at_it = 0;
   for (const FireEvent& f : w.fire_events_) {
-    if (f.shooter_building != d || f.target_unit >= 0) continue;
+    if (f.firing_building != d || f.target_unit >= 0) continue;
     EXPECT_EQ(f, (FireEvent{-1, d, -1, enemy_gun, 0, "Gun"}));
     ++shots_at_it;
   }
@@ -388,9 +388,9 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   ASSERT_EQ(w.fire_events_.size(), 1u);
   ASSERT_EQ(w.projectiles_.size(), 1u);
   const Projectile& p = w.projectiles_[0];
-  EXPECT_EQ(p.launcher, -1);
-  EXPECT_EQ(p.launcher_building, d);
-  EXPECT_EQ(p.slot, 0);
+  EXPECT_EQ(p.shooter, -1);
+  EXPECT_EQ(p.firing_building, d);
+  EXPECT_EQ(p.weapon_slot, 0);
   EXPECT_EQ(p.target_unit, e);
   EXPECT_EQ(p.target_building, -1);
   EXPECT_EQ(p.x, 2688);
@@ -402,7 +402,7 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   EXPECT_TRUE(p.target_airborne);
   ASSERT_EQ(w.proj_events_.size(), 1u);
   EXPECT_EQ(w.proj_events_[0].kind, 0);
-  EXPECT_EQ(w.proj_events_[0].launcher, -1);
+  EXPECT_EQ(w.proj_events_[0].shooter, -1);
   EXPECT_EQ(u(e).health, 2000);  // the damage waits for the detonation
 }
 
@@ -494,8 +494,8 @@ TEST_F(Defenses, TakeFireEventsHandsOverTheQueueInOrder) {
   step();
   const std::vector<FireEvent> taken = w.take_fire_events();
   ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[0].shooter_building, first);
-  EXPECT_EQ(taken[1].shooter_building, second);
+  EXPECT_EQ(taken[0].firing_building, first);
+  EXPECT_EQ(taken[1].firing_building, second);
   EXPECT_TRUE(w.fire_events_.empty());
   EXPECT_TRUE(w.take_fire_events().empty());
 }

@@ -85,7 +85,7 @@ TEST(DeployOrder, ARadiationTrooperEruptsAtOnceThenEveryRateOfFireFrames) {
   EXPECT_TRUE(x.inf_anim.fire_request);
   ASSERT_EQ(w.rad_.sites.size(), 1u);
   EXPECT_EQ(w.rad_.sites[0].level, 100);
-  EXPECT_EQ(w.rad_.sites[0].spread, 1);
+  EXPECT_EQ(w.rad_.sites[0].radius, 1);
   run_frames(w, 49);
   EXPECT_EQ(events_of(w, K::DeployFired).size(), 1u);
   run_frames(w, 1);

@@ -38,8 +38,8 @@ void watch(const World& w, Seen& seen) {
 void sum_up(const World& w, const testing::Battle& b, Seen& seen) {
   seen.frags = static_cast<int>(w.frag_events_.size());
   for (const FireEvent& e : w.fire_events_) {
-    seen.prism_supported += e.weapon_name == "PrismShotSupported" ? 1 : 0;
-    seen.defence_shots += e.shooter_building >= 0 ? 1 : 0;
+    seen.prism_supported += e.label == "PrismShotSupported" ? 1 : 0;
+    seen.defence_shots += e.firing_building >= 0 ? 1 : 0;
   }
   seen.garrison_shots = static_cast<int>(w.garrison_shots_);
   for (int h = 0; h < 2; ++h)

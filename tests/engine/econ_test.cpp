@@ -229,7 +229,7 @@ TEST_F(Econ, UnitsQueueUpToTheLimitAndStartInTurn) {
   frames(54);
   ASSERT_EQ(w.launch_events_.size(), 1u);
   EXPECT_EQ(q(QueueCat::Vehicle).item, kTank);  // the next entry started at once
-  EXPECT_EQ(e().backlog[3], (std::vector<std::int32_t>{kMiner}));
+  EXPECT_EQ(e().waiting[3], (std::vector<std::int32_t>{kMiner}));
   frames(54);
   ASSERT_EQ(w.launch_events_.size(), 2u);
   EXPECT_EQ(q(QueueCat::Vehicle).item, kMiner);
@@ -262,7 +262,7 @@ TEST_F(Econ, AbandonOfTheItemInProductionStartsTheNextEntry) {
   ASSERT_EQ(w.econ_produce(0, QueueCat::Vehicle, kMiner), R::Queued);
   EXPECT_EQ(w.econ_abandon(0, QueueCat::Vehicle, kTank, false), R::Cancelled);
   EXPECT_EQ(q(QueueCat::Vehicle).item, kMiner);
-  EXPECT_TRUE(e().backlog[3].empty());
+  EXPECT_TRUE(e().waiting[3].empty());
   EXPECT_EQ(w.econ_abandon(0, QueueCat::Vehicle, kMiner, true), R::Cancelled);
 }
 

@@ -85,7 +85,7 @@ struct FixedWingWorld {
   }
   int fire_events_of(int shooter) const {
     int n = 0;
-    for (const FireEvent& e : world.fire_events_) n += e.shooter_unit == shooter;
+    for (const FireEvent& e : world.fire_events_) n += e.shooter == shooter;
     return n;
   }
   void frames(int n) {

@@ -400,9 +400,9 @@ TEST_F(GarrisonFire, OccupantsTakeTurnsAtHalfTheRateOfFire) {
   EXPECT_LT(w.units_[static_cast<std::size_t>(e)].health, 1000);
   EXPECT_EQ(b().garrison_target_unit, e);
   ASSERT_FALSE(w.fire_events_.empty());
-  EXPECT_EQ(w.fire_events_[0].shooter_building, bunker);
+  EXPECT_EQ(w.fire_events_[0].firing_building, bunker);
   EXPECT_EQ(w.fire_events_[0].target_unit, e);
-  EXPECT_EQ(w.fire_events_[0].weapon_name, "M60");
+  EXPECT_EQ(w.fire_events_[0].label, "M60");
 }
 
 TEST_F(GarrisonFire, KeepsItsTargetUntilItLeavesRangeThenTakesTheNearest) {

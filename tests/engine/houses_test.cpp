@@ -99,7 +99,7 @@ TEST_F(Houses, MakeAllyDropsTargets) {
 
 TEST_F(Houses, CommandAndHumanQueries) {
   configure(4);
-  w.houses_[2].human_controlled = true;
+  w.houses_[2].human = true;
   EXPECT_TRUE(w.human_commanded(0));
   EXPECT_FALSE(w.human_commanded(1));
   EXPECT_TRUE(w.human_commanded(2));
@@ -148,7 +148,7 @@ TEST_F(Houses, AiAngerFollowsDiplomacy) {
   w.add_unit(1, 1, "U", 0).owner = 1;  // only a house still in the match becomes the enemy
   w.make_enemy(0, 1);
   EXPECT_EQ(w.ai_houses_[0].anger[1], 1);
-  EXPECT_EQ(w.ai_houses_[0].enemy, 1);
+  EXPECT_EQ(w.ai_houses_[0].enemy_house, 1);
   w.set_pair_alliance(0, 1, true);
   EXPECT_EQ(w.ai_houses_[0].anger[1], 0);
 }

@@ -26,11 +26,11 @@ struct Missions {
   void hit(int victim, int attacker, bool incoming = false) {
     HitRec h;
     h.victim = victim;
-    h.attacker = attacker;
+    h.attacker_unit = attacker;
     h.attacker_house = unit(w, attacker).owner;
-    h.attacker_x = unit(w, attacker).cell_x;
-    h.attacker_y = unit(w, attacker).cell_y;
-    h.incoming = incoming;
+    h.source_x = unit(w, attacker).cell_x;
+    h.source_y = unit(w, attacker).cell_y;
+    h.scatter_warning = incoming;
     w.w7_hits_.push_back(h);
   }
   bool moving(int i) {
@@ -338,7 +338,7 @@ TEST(CallForHelp, HitStructureCallsUnlessDestroyed) {
     HitRec h;
     h.victim = b;
     h.victim_is_building = true;
-    h.attacker = a;
+    h.attacker_unit = a;
     m.w.w7_hits_.push_back(h);
     m.w.step_missions_w7();
     EXPECT_EQ(m.sent_at(a), destroyed ? 0 : 2) << destroyed;  // 10 is not above 15: both go

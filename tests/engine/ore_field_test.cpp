@@ -298,15 +298,15 @@ TEST(OreMines, BurstSeedsOnItsLastPulse) {
         EXPECT_EQ(f.density_at(x, y), 3);
       }
   // Idle again: with no chance left it waits.
-  f.mines_[0].chance = 0;
+  f.mines_[0].activate_chance = 0;
   EXPECT_EQ(f.step_mines(30, all_allowed(5, 5), rng), 0);
 }
 
 TEST(OreMines, PulsesAndPeriodAtLeastOne) {
   OreField f(3, 3);
   f.add_mine(1, 1, 0, -2, 1.0);
-  EXPECT_EQ(f.mines_[0].pulses, 1);
-  EXPECT_EQ(f.mines_[0].period, 1);
+  EXPECT_EQ(f.mines_[0].pulses_per_spawn, 1);
+  EXPECT_EQ(f.mines_[0].pulse_frames, 1);
   OreRng rng{3};
   EXPECT_EQ(f.step_mines(1, all_allowed(3, 3), rng), 1);
   EXPECT_EQ(f.kind_at(1, 1), kOreNone);

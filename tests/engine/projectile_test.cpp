@@ -160,7 +160,7 @@ TEST(ProjectileMath, FloaterFallsAtHalfGravity) {
   EXPECT_EQ(p.vz, -1);
   EXPECT_EQ(p.x, 10);
   EXPECT_EQ(p.z, -1);
-  EXPECT_EQ(p.max_z, 0);
+  EXPECT_EQ(p.apex, 0);
   Projectile f;
   f.floater = true;
   f.vx = 3;
@@ -188,13 +188,13 @@ Projectile missile(int max_speed, int lock) {
   Projectile p;
   p.kind = 3;
   p.z = 500;
-  p.max_z = 500;
+  p.apex = 500;
   p.vx = 1;
   p.speed = 1;
   p.max_speed = max_speed;
   p.acceleration = 2;
   p.rot = 8;
-  p.course_lock = lock;
+  p.course_lock_duration = lock;
   return p;
 }
 

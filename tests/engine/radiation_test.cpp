@@ -110,7 +110,7 @@ TEST(RadField, ConeOfSpreadOneAndTwo) {
   EXPECT_EQ(f.level_at(5, 4), 128.0 / 384 * 500);
   EXPECT_EQ(f.level_at(6, 6), 22.0 / 384 * 500);  // corner: 362 leptons of 384
   EXPECT_EQ(f.level_at(7, 5), 0.0);               // outside the square
-  EXPECT_EQ(f.sites[0].spread_leptons, 384);
+  EXPECT_EQ(f.sites[0].radius_leptons, 384);
 
   f.init(11, 11);
   f.detonate(5, 5, 2, 500, 0, AbilityRules{});
@@ -146,11 +146,11 @@ TEST(RadField, SiteOf500DecaysInFiveSlicesAndEnds) {
   const std::uint64_t t0 = 1000;
   f.detonate(4, 4, 1, 500, t0, rules);
   const RadSite& s = f.sites[0];
-  EXPECT_EQ(s.duration, 500);
-  EXPECT_EQ(s.remaining, 500);
-  EXPECT_EQ(s.steps, 5);
-  EXPECT_EQ(s.delay, 90);
-  EXPECT_EQ(s.last_step, t0);
+  EXPECT_EQ(s.duration_frames, 500);
+  EXPECT_EQ(s.frames_left, 500);
+  EXPECT_EQ(s.decay_steps, 5);
+  EXPECT_EQ(s.decay_interval, 90);
+  EXPECT_EQ(s.last_decay_frame, t0);
   EXPECT_TRUE(s.active);
 
   std::vector<double> centre_after;  // centre level after each frame's step
@@ -182,18 +182,18 @@ TEST(RadField, DetonatingAgainReinforcesTheSite) {
   f.init(11, 11);
   f.detonate(5, 5, 1, 500, 0, rules);
   for (std::uint64_t t = 0; t < 100; ++t) f.step(t, rules);
-  ASSERT_EQ(f.sites[0].remaining, 400);
+  ASSERT_EQ(f.sites[0].frames_left, 400);
   ASSERT_DOUBLE_EQ(f.level_at(5, 5), 400.0);
 
   f.detonate(5, 5, 3, 500, 100, rules);  // the spread is ignored for an existing site
   ASSERT_EQ(f.sites.size(), 1u);
   const RadSite& s = f.sites[0];
   EXPECT_EQ(s.level, 900);
-  EXPECT_EQ(s.spread, 1);
-  EXPECT_EQ(s.duration, 900);
-  EXPECT_EQ(s.remaining, 900);
-  EXPECT_EQ(s.steps, 10);
-  EXPECT_EQ(s.last_step, 100u);
+  EXPECT_EQ(s.radius, 1);
+  EXPECT_EQ(s.duration_frames, 900);
+  EXPECT_EQ(s.frames_left, 900);
+  EXPECT_EQ(s.decay_steps, 10);
+  EXPECT_EQ(s.last_decay_frame, 100u);
   // The whole old cone came off (clamping at 0), then the cone of 900 went on.
   EXPECT_EQ(f.level_at(5, 5), 900.0);
   EXPECT_EQ(f.level_at(6, 5), 128.0 / 384 * 900);
@@ -205,7 +205,7 @@ TEST(RadField, EndedSiteIsNotReinforced) {
   RadField f;
   f.init(5, 5);
   f.detonate(2, 2, 0, 50, 0, rules);  // 50 frames, shorter than the 90-frame delay
-  EXPECT_EQ(f.sites[0].steps, 0);
+  EXPECT_EQ(f.sites[0].decay_steps, 0);
   for (std::uint64_t t = 0; t < 200; ++t) f.step(t, rules);
   EXPECT_EQ(f.live_sites(), 0);
   EXPECT_EQ(f.level_at(2, 2), 50.0);  // never decayed; stays after the end
@@ -309,7 +309,7 @@ TEST(WorldRadiation, StepsTheFieldEveryFrame) {
     w.ability_frame_ = t;
     w.step_radiation();
   }
-  EXPECT_EQ(w.rad_.sites[0].remaining, 409);
+  EXPECT_EQ(w.rad_.sites[0].frames_left, 409);
   EXPECT_DOUBLE_EQ(w.rad_.level_at(5, 5), 400.0);
 }
 

@@ -90,7 +90,7 @@ TEST(Rocket, ClimbEndsAtAltitudeAndCruiseRecordsTheDistance) {
   f.z = 400;
   rocket_step(b, 30, f, 3000, 0, 0);
   EXPECT_EQ(f.phase, kRocketCruise);
-  EXPECT_EQ(f.cruise_distance, om::ftol(om::sqrt(3000.0 * 3000.0)));
+  EXPECT_EQ(f.cruise_dist, om::ftol(om::sqrt(3000.0 * 3000.0)));
 }
 
 TEST(Rocket, PlainCruiseLevelsOffAndDivesWhenHighEnough) {
@@ -117,7 +117,7 @@ TEST(Rocket, LazyCurveOverItsTargetFliesThePlainCruise) {
   f.phase = kRocketCruise;
   f.pitch = 0.3;
   f.z = 400;
-  f.cruise_distance = 0;
+  f.cruise_dist = 0;
   rocket_step(b, 10, f, 0, 0, 0);
   EXPECT_NEAR(f.pitch, 0.25, 1e-12);  // the plain cruise's turn, not the blend
   EXPECT_EQ(f.phase, kRocketDive);
@@ -130,7 +130,7 @@ TEST(Rocket, LazyCurveBlendsFinalPitchWithTheTargetLine) {
   rocket_launch(b, f, 0, 0, 0, 2000, 0);
   f.phase = kRocketCruise;
   f.z = 400;
-  f.cruise_distance = 4000;
+  f.cruise_dist = 4000;
   f.speed = 0;
   b.acceleration = 0;
   rocket_step(b, 1, f, 2000, 0, 0);

@@ -136,9 +136,9 @@ TEST(Rockets, FlightFollowsTheRocketAndItsPhases) {
   EXPECT_LT(w.unit(target).health, 1000);
   const std::vector<FireEvent> fired = w.world.take_fire_events();
   ASSERT_EQ(fired.size(), 1u);
-  EXPECT_EQ(fired[0].shooter_unit, r);
+  EXPECT_EQ(fired[0].shooter, r);
   EXPECT_EQ(fired[0].target_unit, -1);
-  EXPECT_EQ(fired[0].weapon, 0);
+  EXPECT_EQ(fired[0].weapon_slot, 0);
 }
 
 TEST(Rockets, ARocketThatNeverMakesContactExplodesAfter1800Frames) {

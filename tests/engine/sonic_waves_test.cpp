@@ -49,8 +49,8 @@ TEST(SonicWaves, TheWaveReachesItsTargetAfterTwentyFrames) {
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
   w.unit(s).fire_pose = 0.3;  // fired once; it keeps the target
   const SonicWave& wave = w.world.an_.waves[0];
-  EXPECT_EQ(wave.owner, s);
-  EXPECT_EQ(wave.end_x, 10.0);
+  EXPECT_EQ(wave.shooter, s);
+  EXPECT_EQ(wave.target_x, 10.0);
   EXPECT_DOUBLE_EQ(wave.head, 0.05);
   for (int frame = 2; frame <= 18; ++frame) w.world.an_step_waves();
   EXPECT_EQ(w.unit(target).health, 1000);
@@ -116,8 +116,8 @@ TEST(SonicWaves, ADetachedWaveShrinksToNothingAndStopsHurting) {
   w.unit(s).target_unit = -1;  // the shooter lets go
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
-  EXPECT_FALSE(w.world.an_.waves[0].attached);
-  EXPECT_TRUE(w.world.an_.waves[0].tail_moving);
+  EXPECT_FALSE(w.world.an_.waves[0].firing);
+  EXPECT_TRUE(w.world.an_.waves[0].released);
   const double head = w.world.an_.waves[0].head;
   int frames = 0;
   while (!w.world.an_.waves.empty() && frames < 50) {
@@ -142,14 +142,14 @@ TEST(SonicWaves, AWaveFollowsItsTargetWithinReachAndLetsGoBeyond) {
   w.unit(target).pos_x = 10.4;
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
-  EXPECT_TRUE(w.world.an_.waves[0].attached);
-  EXPECT_EQ(w.world.an_.waves[0].end_x, 10.4);
+  EXPECT_TRUE(w.world.an_.waves[0].firing);
+  EXPECT_EQ(w.world.an_.waves[0].target_x, 10.4);
   // 9 cells away it lets go, and its back overtakes its front a frame later.
   w.unit(target).pos_x = 11.0;
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
-  EXPECT_FALSE(w.world.an_.waves[0].attached);
-  EXPECT_EQ(w.world.an_.waves[0].end_x, 10.4);
+  EXPECT_FALSE(w.world.an_.waves[0].firing);
+  EXPECT_EQ(w.world.an_.waves[0].target_x, 10.4);
   w.world.an_step_waves();
   EXPECT_TRUE(w.world.an_.waves.empty());
 }

@@ -61,9 +61,9 @@ TEST(NuclearStrike, DescendsAtFrameTwoHundredAndDetonatesAtFourHundred) {
   EXPECT_GE(s.unit(victim).dying_clock, 0);
   // Hot ground of level 500 and radius 3 at the target.
   ASSERT_EQ(s.w.rad_.sites.size(), 1u);
-  EXPECT_EQ(s.w.rad_.sites[0].x, 20);
-  EXPECT_EQ(s.w.rad_.sites[0].y, 20);
-  EXPECT_EQ(s.w.rad_.sites[0].spread, 3);
+  EXPECT_EQ(s.w.rad_.sites[0].cell_x, 20);
+  EXPECT_EQ(s.w.rad_.sites[0].cell_y, 20);
+  EXPECT_EQ(s.w.rad_.sites[0].radius, 3);
   EXPECT_EQ(s.w.rad_.sites[0].level, 500);
 }
 
@@ -82,7 +82,7 @@ TEST(NuclearStrike, ValuesOfTheLastGrantOrTheBuiltInOnes) {
     EXPECT_EQ(s.unit(u).health, c.health_one_cell_off) << c.granted;
     EXPECT_TRUE(s.w.rad_.sites.empty());
     EXPECT_EQ(s.w.an_.sw_events.back().kind, static_cast<std::int32_t>(K::Detonated));
-    EXPECT_EQ(s.w.an_.sw_events.back().x2, 1);
+    EXPECT_EQ(s.w.an_.sw_events.back().cell2_x, 1);
   }
 }
 
@@ -94,12 +94,12 @@ TEST(StrikeStep, TwoFramesOfDtStepTwice) {
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::LightningStorm, 9, 9, -1, -1));
   s.w.step_superweapon(2 * kSwFrame);
   ASSERT_EQ(s.w.an_.strikes.size(), 2u);
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 2);
-  EXPECT_EQ(s.w.an_.strikes[1].frames, 2);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 2);
+  EXPECT_EQ(s.w.an_.strikes[1].age, 2);
   s.w.an_step_strikes(0.0);  // at least one
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 3);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 3);
   s.w.an_step_strikes(std::numeric_limits<double>::infinity());
-  EXPECT_EQ(s.w.an_.strikes[0].frames, 4);
+  EXPECT_EQ(s.w.an_.strikes[0].age, 4);
 }
 
 TEST(LightningStorm, DefaultTimingOfBolts) {
@@ -113,7 +113,7 @@ TEST(LightningStorm, DefaultTimingOfBolts) {
     for (const SwEvent& e : tap.take(s.w)) {
       ASSERT_EQ(e.kind, static_cast<std::int32_t>(K::Bolt));
       if (first_bolt < 0) first_bolt = f;
-      (e.x == 20 && e.y == 20 ? centre : scattered) += 1;
+      (e.cell_x == 20 && e.cell_y == 20 ? centre : scattered) += 1;
       last_frame = f;
     }
     if (f == 430) {
@@ -145,12 +145,13 @@ TEST(LightningStorm, ScatteredBoltsKeepTheirDistance) {
   int scattered = 0;
   for (std::size_t k = 0; k < bolts.size(); ++k) {
     const SwEvent& b = bolts[k];
-    EXPECT_LE(std::abs(b.x - 20), 5);
-    EXPECT_LE(std::abs(b.y - 20), 5);
-    if (b.x == 20 && b.y == 20) continue;
+    EXPECT_LE(std::abs(b.cell_x - 20), 5);
+    EXPECT_LE(std::abs(b.cell_y - 20), 5);
+    if (b.cell_x == 20 && b.cell_y == 20) continue;
     ++scattered;
     for (std::size_t j = k >= 6 ? k - 6 : 0; j < k; ++j)
-      EXPECT_GE(std::abs(bolts[j].x - b.x) + std::abs(bolts[j].y - b.y), 3) << k << " " << j;
+      EXPECT_GE(std::abs(bolts[j].cell_x - b.cell_x) + std::abs(bolts[j].cell_y - b.cell_y), 3)
+          << k << " " << j;
   }
   EXPECT_GT(scattered, 100);
 }
@@ -171,9 +172,9 @@ TEST(LightningStorm, ANarrowStormScattersWithinOneCellUpAndLeft) {
       s.w.step(kSwFrame);
       for (const SwEvent& e : tap.take(s.w)) {
         ++bolts;
-        ASSERT_TRUE(e.x == 9 || e.x == 10) << spread;
-        ASSERT_TRUE(e.y == 9 || e.y == 10) << spread;
-        seen[e.x - 9][e.y - 9] = true;
+        ASSERT_TRUE(e.cell_x == 9 || e.cell_x == 10) << spread;
+        ASSERT_TRUE(e.cell_y == 9 || e.cell_y == 10) << spread;
+        seen[e.cell_x - 9][e.cell_y - 9] = true;
       }
     }
     EXPECT_EQ(bolts, 36) << spread;
@@ -187,7 +188,7 @@ TEST(LightningStorm, BoltMemoryHoldsSixPairsAndAllZeroVersesCountAsFull) {
   const int u = s.tank(4, 4, 1);
   SwStrike storm{kStrikeStorm, 0, 4, 4, 0, 0, 0, 0, 0, 1, {}, false};
   for (int i = 0; i < 8; ++i) s.w.an_storm_bolt(storm, i, 1);
-  EXPECT_EQ(storm.bolts, (std::vector<std::int32_t>{2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1}));
+  EXPECT_EQ(storm.recent_bolts, (std::vector<std::int32_t>{2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1}));
   s.w.an_storm_bolt(storm, 4, 4);
   EXPECT_EQ(s.unit(u).health, 100 - 250);
 }
@@ -409,8 +410,8 @@ TEST(Chronosphere, MovesTheGroupAroundTheCentre) {
   EXPECT_EQ(s.unit(beast).dying_clock, 0);
   EXPECT_EQ(s.unit(beast).cell_x, 5);
   const SwEvent& e = s.w.an_.sw_events.back();
-  EXPECT_EQ(e.x2, 20);
-  EXPECT_EQ(e.y2, 21);
+  EXPECT_EQ(e.cell2_x, 20);
+  EXPECT_EQ(e.cell2_y, 21);
 }
 
 TEST(Chronosphere, OntoACurtainedUnitOnlyTheMovedOneDies) {

@@ -50,10 +50,10 @@ TEST(SuperweaponGrant, NewRecordAndItsEvent) {
   ASSERT_EQ(s.w.sw_houses_.size(), 3u);
   ASSERT_EQ(s.w.sw_houses_[2].size(), 1u);
   const HouseSuperweapon& r = s.w.sw_houses_[2][0];
-  EXPECT_EQ(r.active, 1);
+  EXPECT_EQ(r.granted, 1);
   EXPECT_EQ(r.type, T::Nuke);
-  EXPECT_EQ(r.recharge_secs, 360);
-  EXPECT_EQ(r.charge_secs, 0);
+  EXPECT_EQ(r.recharge, 360);
+  EXPECT_EQ(r.charge, 0);
   EXPECT_FALSE(r.ready);
   EXPECT_EQ(r.damage, 500);
   EXPECT_EQ(r.cell_spread, 6);
@@ -96,18 +96,18 @@ TEST(SuperweaponGrant, AgainThroughTheSceneKeepsTheChargeDirectlyRestartsIt) {
   SwWorld s;
   s.w.grant_superweapon_type(0, T::IronCurtain, 10, false, 1, 1, 1, sw_hundred());
   for (int i = 0; i < 30; ++i) s.w.step_superweapon(kSwFrame);
-  const double charged = s.w.sw_rec(0, T::IronCurtain)->charge_secs;
+  const double charged = s.w.sw_rec(0, T::IronCurtain)->charge;
   EXPECT_NEAR(charged, 2.0, 1e-9);
   s.w.grant_superweapon_type(0, T::IronCurtain, 99, true, 7, 7, 7, sw_hundred());
   const HouseSuperweapon* r = s.w.sw_rec(0, T::IronCurtain);
-  EXPECT_EQ(r->charge_secs, charged);
-  EXPECT_EQ(r->recharge_secs, 10);
+  EXPECT_EQ(r->charge, charged);
+  EXPECT_EQ(r->recharge, 10);
   EXPECT_TRUE(r->needs_power);
   EXPECT_EQ(s.events(K::Granted).size(), 1u);
   s.w.grant_superweapon(0, T::IronCurtain, 12, 3, 2, 0.5, sw_hundred());
   EXPECT_EQ(s.w.sw_houses_[0].size(), 1u);
-  EXPECT_EQ(r->charge_secs, 0);
-  EXPECT_EQ(r->recharge_secs, 12);
+  EXPECT_EQ(r->charge, 0);
+  EXPECT_EQ(r->recharge, 12);
   EXPECT_EQ(r->damage, 3);
 }
 
@@ -139,11 +139,11 @@ TEST(SuperweaponCharge, ReadyOnTheStepWhereChargePlusDtReachesTheRechargeTime) {
   EXPECT_LE(steps, 4500);
   for (int i = 0; i < steps; ++i) s.w.step_superweapon(kSwFrame);
   EXPECT_FALSE(s.w.sw_ready(0));
-  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge_secs, expected);
+  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge, expected);
   EXPECT_EQ(s.w.sw_charge_fraction(0, T::Nuke), expected / 300);
   s.w.step_superweapon(kSwFrame);
   EXPECT_TRUE(s.w.sw_ready(0));
-  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge_secs, 300);
+  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge, 300);
 }
 
 TEST(SuperweaponCharge, ThroughTheWorldStepOnlyOnceSomethingWasGranted) {
@@ -170,12 +170,12 @@ TEST(SuperweaponCharge, LowPowerPausesOnlyThePoweredRecords) {
   s.w.grant_superweapon_type(0, T::Nuke, 10, true, 1, 1, 1, sw_hundred());
   s.w.grant_superweapon_type(0, T::ParaDrop, 10, false, 1, 1, 1, sw_hundred());
   s.frames(15);
-  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge_secs, 0);
-  EXPECT_NEAR(s.w.sw_rec(0, T::ParaDrop)->charge_secs, 1.0, 1e-9);
+  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge, 0);
+  EXPECT_NEAR(s.w.sw_rec(0, T::ParaDrop)->charge, 1.0, 1e-9);
   s.structure(1, 6, 6, 1, 1);
   ASSERT_FALSE(s.w.house_low_power(0));
   s.frames(15);
-  EXPECT_NEAR(s.w.sw_rec(0, T::Nuke)->charge_secs, 1.0, 1e-9);
+  EXPECT_NEAR(s.w.sw_rec(0, T::Nuke)->charge, 1.0, 1e-9);
 }
 
 TEST(SuperweaponQueries, UnknownHousesAnswerNothing) {
@@ -223,7 +223,7 @@ TEST(SuperweaponLists, RevokeTransferAndReset) {
 
   s.w.reset_superweapon(4);
   for (const HouseSuperweapon& r : s.w.sw_houses_[4]) {
-    EXPECT_EQ(r.charge_secs, 0);
+    EXPECT_EQ(r.charge, 0);
     EXPECT_FALSE(r.ready);
   }
 }
@@ -267,15 +267,15 @@ TEST(SuperweaponFire, NukeLaunchesFromItsSiloOrFromTheTarget) {
   const SwStrike& k = s.w.an_.strikes[0];
   EXPECT_EQ(k.kind, kStrikeNuke);
   EXPECT_EQ(k.house, 0);
-  EXPECT_EQ(k.x, 25);
-  EXPECT_EQ(k.y, 6);
-  EXPECT_EQ(k.origin_x, 11);
-  EXPECT_EQ(k.origin_y, 5);
-  EXPECT_EQ(k.frames, 0);
-  EXPECT_EQ(k.seed, 1u);
+  EXPECT_EQ(k.target_x, 25);
+  EXPECT_EQ(k.target_y, 6);
+  EXPECT_EQ(k.launch_x, 11);
+  EXPECT_EQ(k.launch_y, 5);
+  EXPECT_EQ(k.age, 0);
+  EXPECT_EQ(k.rng, 1u);
   EXPECT_EQ(s.w.an_.sw_events.back(), ev(3, K::Launched, 0, T::Nuke, 25, 6, 11, 5));
   EXPECT_FALSE(s.w.sw_ready(0, T::Nuke));
-  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge_secs, 0);
+  EXPECT_EQ(s.w.sw_rec(0, T::Nuke)->charge, 0);
   EXPECT_TRUE(s.w.an_.active);
 
   SwWorld bare;
@@ -292,9 +292,9 @@ TEST(SuperweaponFire, StormSeedMixesTheTargetIntoTheRandomState) {
   ASSERT_EQ(s.w.an_.strikes.size(), 1u);
   const SwStrike& k = s.w.an_.strikes[0];
   EXPECT_EQ(k.kind, kStrikeStorm);
-  EXPECT_EQ(k.seed, 2149258946u);
-  EXPECT_EQ(k.origin_x, 0);
-  EXPECT_EQ(k.origin_y, 0);
+  EXPECT_EQ(k.rng, 2149258946u);
+  EXPECT_EQ(k.launch_x, 0);
+  EXPECT_EQ(k.launch_y, 0);
   EXPECT_EQ(s.w.an_.sw_events.back(), ev(3, K::Activated, 1, T::LightningStorm, 5, 7));
 }
 
@@ -329,7 +329,7 @@ TEST(SuperweaponFire, ParadropsAndChronoshiftsReportTheirCells) {
   s.ready(0, T::ChronoWarp);
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::ParaDrop, 5, 6, 1, 1));
   EXPECT_EQ(s.w.an_.sw_events.back().kind, static_cast<std::int32_t>(K::Activated));
-  EXPECT_EQ(s.w.an_.sw_events.back().x2, -1);
+  EXPECT_EQ(s.w.an_.sw_events.back().cell2_x, -1);
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::ChronoWarp, 5, 6, 10, 11));
   const SwEvent& e = s.w.an_.sw_events.back();
   EXPECT_EQ(e, ev(e.seq, K::Activated, 0, T::ChronoWarp, 5, 6, 10, 11));
@@ -343,7 +343,7 @@ TEST(SuperweaponEvents, SixtyFiveEventsLeaveThirtyThreeTheNewestLast) {
   EXPECT_EQ(last, ev(65, K::Detonated, 2, T::Nuke, 1, 2, 3, 4));
   ASSERT_EQ(s.w.an_.sw_events.size(), 33u);
   EXPECT_EQ(s.w.an_.sw_events.front().seq, 33);
-  EXPECT_EQ(s.w.an_.sw_events.front().x, 32);
+  EXPECT_EQ(s.w.an_.sw_events.front().cell_x, 32);
   EXPECT_EQ(s.w.an_.sw_events.back(), last);
   EXPECT_EQ(s.w.an_.sw_seq, 65);
 }

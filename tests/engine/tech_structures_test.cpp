@@ -71,7 +71,7 @@ TEST(TechIncome, WhoEarns) {
     const int d = add_derrick(w, c.owner);
     w.register_tech_income(d, 20, 15);
     for (int f = 0; f < 10; ++f) w.step_tech_structures(kFrame);
-    EXPECT_EQ(w.tech_income_[0].progress, c.earns ? 10 : 0) << c.owner;
+    EXPECT_EQ(w.tech_income_[0].elapsed_frames, c.earns ? 10 : 0) << c.owner;
     for (int f = 0; f < 5; ++f) w.step_tech_structures(kFrame);
     EXPECT_EQ(credits(w, c.owner), c.earns ? 20.0 : 0.0) << c.neutral_table << " " << c.owner;
   }
@@ -102,7 +102,7 @@ TEST(TechIncome, StructureGoneOrDyingStopsEarningAndKeepsProgress) {
     if (how == 1) b.state = kBuildingDestroyed;
     if (how == 2) w.tech_income_[0].building = 5;  // no such structure
     for (int f = 0; f < 40; ++f) w.step_tech_structures(kFrame);
-    EXPECT_EQ(w.tech_income_[0].progress, 10) << how;
+    EXPECT_EQ(w.tech_income_[0].elapsed_frames, 10) << how;
     EXPECT_EQ(credits(w, 0), 0.0) << how;
   }
 }
@@ -114,11 +114,11 @@ TEST(TechIncome, LongStepPaysEveryIntervalItCovers) {
   w.register_tech_income(d, 20, 4);
   w.step_tech_structures(1.0);  // 15 frames: three payments, 3 frames toward the next
   EXPECT_EQ(credits(w, 1), 60.0);
-  EXPECT_EQ(w.tech_income_[0].progress, 3);
+  EXPECT_EQ(w.tech_income_[0].elapsed_frames, 3);
   w.step_tech_structures(-1.0);  // no time passes
-  EXPECT_EQ(w.tech_income_[0].progress, 3);
+  EXPECT_EQ(w.tech_income_[0].elapsed_frames, 3);
   w.step_tech_structures(std::nan(""));
-  EXPECT_EQ(w.tech_income_[0].progress, 3);
+  EXPECT_EQ(w.tech_income_[0].elapsed_frames, 3);
   EXPECT_EQ(credits(w, 1), 60.0);
 }
 
@@ -127,12 +127,12 @@ TEST(TechIncome, AbsurdStepIsCutShortWithoutOverflow) {
   World w(map);
   const int d = add_derrick(w, 0);
   w.register_tech_income(d, 1, 2147483647);
-  w.tech_income_[0].progress = 2147483000;
+  w.tech_income_[0].elapsed_frames = 2147483000;
   w.capture_any_ = true;
   w.blackout_frames_ = {2147483647, 5, 0};
   w.step_tech_structures(1e300);
   EXPECT_EQ(credits(w, 0), 1.0);
-  EXPECT_EQ(w.tech_income_[0].progress, 1047929);  // 2147483000 + 2^20 - 2147483647
+  EXPECT_EQ(w.tech_income_[0].elapsed_frames, 1047929);  // 2147483000 + 2^20 - 2147483647
   EXPECT_EQ(w.blackout_frames_, (std::vector<std::int32_t>{2147483647 - (1 << 20), 0, 0}));
 }
 
@@ -157,7 +157,7 @@ TEST(RegisterTechIncome, IgnoresBadAndRepeatedRecords) {
   w.register_tech_income(3, 50, 10);
   ASSERT_EQ(w.tech_income_.size(), 1u);
   EXPECT_EQ(w.tech_income_[0].amount, 20);
-  EXPECT_EQ(w.tech_income_[0].interval, 150);
+  EXPECT_EQ(w.tech_income_[0].interval_frames, 150);
 }
 
 TEST(TechStructuresStep, NothingRunsBeforeAnyCaptureOrIncome) {

@@ -215,11 +215,11 @@ TEST(AbilityRulesRecord, DefaultsOfANewWorld) {
 TEST(AbilityEventRecord, IndexFieldsStartAtNone) {
   const World::AbilityEvent e;
   EXPECT_EQ(e.kind, 0);
-  EXPECT_EQ(e.first, -1);
-  EXPECT_EQ(e.second, -1);
-  EXPECT_EQ(e.value, 0);
-  EXPECT_EQ(e.value2, 0);
-  EXPECT_FALSE(e.on_building);
+  EXPECT_EQ(e.unit, -1);
+  EXPECT_EQ(e.other, -1);
+  EXPECT_EQ(e.value_a, 0);
+  EXPECT_EQ(e.value_b, 0);
+  EXPECT_FALSE(e.other_is_building);
   EXPECT_EQ(static_cast<int>(AbilityEventKind::DeployToggled), 17);
   EXPECT_EQ(static_cast<int>(AbilityEventKind::C4Planted), 10);
 }

@@ -41,7 +41,7 @@ struct Gap {
     gen = w5_building(w, testing::kW5Gap, 8, 8, 0);
     plant = w5_building(w, testing::kW5Plant, 0, 0, 0);
     w.arm_w5(RulesW5{}, {});
-    w.w5_.frame = 1;  // away from the periodic re-shroud
+    w.w5_.w5_frame = 1;  // away from the periodic re-shroud
   }
   std::size_t cell(int x, int y) const { return static_cast<std::size_t>(y * kSize + x); }
   int covered(int house) const {
@@ -132,7 +132,7 @@ TEST(W5Gap, LaterPassesReshroudOnlyRevealedHousesOrEvery120thFrame) {
   EXPECT_EQ(g.unexplored(1), 45);
   explore_all();
   g.w.map_reveal_[1] = 0;
-  g.w.w5_.frame = 120;
+  g.w.w5_.w5_frame = 120;
   g.w.w5_gap_pass(0);
   EXPECT_EQ(g.unexplored(1), 45);
 }

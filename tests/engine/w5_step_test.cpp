@@ -24,7 +24,7 @@ TEST(W5Arming, UnarmedStepChangesNothing) {
   const World before = f.w;
   for (int i = 0; i < 100; ++i) f.w.step_w5(kFrame);
   EXPECT_TRUE(f.w == before);
-  EXPECT_EQ(f.w.w5_.frame, 0u);
+  EXPECT_EQ(f.w.w5_.w5_frame, 0u);
 }
 
 TEST(W5Arming, ArmingAgainRebindsEveryUnitToTheNewTable) {
@@ -40,7 +40,7 @@ TEST(W5Arming, ArmingAgainRebindsEveryUnitToTheNewTable) {
   EXPECT_EQ(unit(f.w, u).w5.profile, first);
   f.w.arm_w5(RulesW5{}, W5Profiles{{"GI", second}});
   EXPECT_FALSE(unit(f.w, u).w5.bound);
-  EXPECT_EQ(f.w.w5_.frame, 1u);  // arming leaves the clock alone
+  EXPECT_EQ(f.w.w5_.w5_frame, 1u);  // arming leaves the clock alone
   f.w.step_w5(kFrame);
   EXPECT_EQ(unit(f.w, u).w5.profile, second);
 }
@@ -297,7 +297,7 @@ TEST(W5Scatter, AnIdleVeteranWithScatterStepsAsideWhenHit) {
     if (!c.idle) unit(f.w, i).target_unit = i;
     f.w.step_w5(kFrame);
     EXPECT_EQ(!unit(f.w, i).path.empty(), c.scatters) << c.what;
-    EXPECT_EQ(f.w.w5_.counter(kW5Scatters), c.scatters ? 1u : 0u) << c.what;
+    EXPECT_EQ(f.w.w5_.counter(kW5DamageScatters), c.scatters ? 1u : 0u) << c.what;
     EXPECT_EQ(unit(f.w, i).w5.last_strength, c.vet_armed && !c.w7_armed ? 80 : -1) << c.what;
   }
 }

@@ -28,7 +28,7 @@ class Projectiles : public ::testing::Test {
   Projectile& shell(int launcher, int x, int y, int z, double vx = 10) {
     Projectile p;
     p.kind = 1;
-    p.launcher = launcher;
+    p.shooter = launcher;
     p.x = x;
     p.y = y;
     p.z = z;
@@ -81,7 +81,7 @@ TEST_F(Projectiles, ArcWithoutSolutionQueuesItsEventOnly) {
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 1);
-  EXPECT_EQ(events[0].launcher, a);
+  EXPECT_EQ(events[0].shooter, a);
   EXPECT_EQ(events[0].x, 5 * 256);
   EXPECT_TRUE(w.take_projectile_events().empty());
 }
@@ -127,7 +127,7 @@ TEST_F(Projectiles, LowShellStrikesAnEnemyInItsCellButNotAFriend) {
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 2);
-  EXPECT_EQ(events[0].hit_unit, enemy);
+  EXPECT_EQ(events[0].victim, enemy);
   EXPECT_EQ(events[0].damage, 40);
 }
 
@@ -151,14 +151,14 @@ TEST_F(Projectiles, ArcingShotLandsOnItsTarget) {
   w.launch_projectile(a, b, -1);
   ASSERT_EQ(w.projectiles_.size(), 1u);
   const Projectile& p = w.projectiles_[0];
-  EXPECT_EQ(p.launcher, a);
+  EXPECT_EQ(p.shooter, a);
   EXPECT_EQ(p.target_x, 8 * 256);
   EXPECT_EQ(p.launch_speed, 105);  // sqrt(1536 * 6 * 1.2)
   EXPECT_EQ(p.course_locked, true);
   std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 0);
-  EXPECT_EQ(events[0].speed, 105);
+  EXPECT_EQ(events[0].launch_speed, 105);
   int steps = 0;
   while (!w.projectiles_.empty() && steps < 200) {
     ++w.proj_frame_;
@@ -168,10 +168,10 @@ TEST_F(Projectiles, ArcingShotLandsOnItsTarget) {
   events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 2);
-  EXPECT_EQ(events[0].hit_unit, b);
+  EXPECT_EQ(events[0].victim, b);
   EXPECT_EQ(events[0].x, 8 * 256);
-  EXPECT_EQ(events[0].age, steps);
-  EXPECT_GT(events[0].max_z, 100);
+  EXPECT_EQ(events[0].flight_frames, steps);
+  EXPECT_GT(events[0].apex, 100);
   EXPECT_EQ(at(b).health, 50);
 }
 
@@ -186,7 +186,7 @@ TEST_F(Projectiles, HomingMissileChasesItsTarget) {
   s.level = true;
   w.launch_projectile(a, b, -1);
   ASSERT_EQ(w.projectiles_.size(), 1u);
-  EXPECT_EQ(w.projectiles_[0].id, 0);
+  EXPECT_EQ(w.projectiles_[0].homing_id, 0);
   EXPECT_EQ(w.proj_seq_, 1);
   EXPECT_EQ(w.projectiles_[0].speed, 1);
   int steps = 0;
@@ -199,7 +199,7 @@ TEST_F(Projectiles, HomingMissileChasesItsTarget) {
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].kind, 2);
-  EXPECT_EQ(events[1].hit_unit, b);
+  EXPECT_EQ(events[1].victim, b);
   EXPECT_EQ(events[1].y, 7 * 256);
   EXPECT_EQ(at(b).health, 70);
 }
@@ -220,7 +220,7 @@ TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
   const Projectile& p1 = w.projectiles_[1];
   EXPECT_GT(p0.vx, 0.9);  // east
   EXPECT_NEAR(p1.vy, -p0.vx, 0.01);  // a quarter turn back: north
-  EXPECT_EQ(p1.id, 1);
+  EXPECT_EQ(p1.homing_id, 1);
 }
 
 TEST_F(Projectiles, DetonationFiresTheLaunchSlotAndRestoresTheActiveOne) {
@@ -229,7 +229,7 @@ TEST_F(Projectiles, DetonationFiresTheLaunchSlotAndRestoresTheActiveOne) {
   at(a).secondary_weapon.present = true;
   at(a).secondary_weapon.damage = 40;
   Projectile& p = shell(a, 6 * 256, 6 * 256, 100);
-  p.slot = 1;
+  p.weapon_slot = 1;
   p.target_unit = enemy;
   w.step_projectiles_frame();
   EXPECT_EQ(at(enemy).health, 60);
@@ -245,13 +245,13 @@ TEST_F(Projectiles, DefenceProjectileDamagesThroughItsStructuresWeapon) {
   const int b = w.add_building(0, 1, 1, 1, 1, 0, 100, 0, 0, true, 0, false);
   const int enemy = unit(6, 6, 1);
   Projectile& p = shell(-1, 6 * 256, 6 * 256, 100);
-  p.launcher_building = b;
+  p.firing_building = b;
   p.target_unit = enemy;
   w.step_projectiles_frame();
   EXPECT_EQ(at(enemy).health, 75);
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].launcher, -1);
+  EXPECT_EQ(events[0].shooter, -1);
   EXPECT_EQ(events[0].damage, 25);
   const Unit s = w.defense_shooter(b, 0);
   EXPECT_FALSE(s.alive);
@@ -272,10 +272,10 @@ TEST_F(Projectiles, DefenceHomingSetUpRaisesTheLaunchHeight) {
   w.init_homing(p, spec, 9);
   EXPECT_EQ(p.z, 1);
   EXPECT_EQ(p.vz, 0);
-  EXPECT_EQ(p.id, 7);
+  EXPECT_EQ(p.homing_id, 7);
   EXPECT_EQ(w.proj_seq_, 8);
   EXPECT_EQ(p.rot, 12);
-  EXPECT_EQ(p.course_lock, 4);
+  EXPECT_EQ(p.course_lock_duration, 4);
   EXPECT_EQ(p.speed, 9);
 }
 
@@ -323,7 +323,7 @@ TEST_F(Projectiles, LostAirborneTargetMakesTheMissileClimbAndBurst) {
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].kind, 2);
-  EXPECT_GE(events[1].max_z, 750);
+  EXPECT_GE(events[1].apex, 750);
 }
 
 }  // namespace

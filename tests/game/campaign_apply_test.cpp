@@ -372,8 +372,8 @@ TEST_F(CampaignApply, TheStormStrikesTheMiddleOfThePlayfield) {
     }
     ASSERT_TRUE(r_.apply(effect(44, 1)));
     ASSERT_EQ(world_.an_.strikes.size(), 1u);
-    EXPECT_EQ(world_.an_.strikes[0].x, c.x);
-    EXPECT_EQ(world_.an_.strikes[0].y, c.y);
+    EXPECT_EQ(world_.an_.strikes[0].target_x, c.x);
+    EXPECT_EQ(world_.an_.strikes[0].target_y, c.y);
     EXPECT_EQ(world_.an_.strikes[0].house, 0);
     EXPECT_FALSE(r_.apply(effect(44, 1))) << "a storm is already raging";
   }
@@ -390,7 +390,7 @@ TEST_F(CampaignApply, LightningStrikesForTheEffectsHouseOrThePlayer) {
     ASSERT_TRUE(r_.apply(effect(c.kind, c.house, 1))) << c.house;
     ASSERT_EQ(world_.an_.strikes.size(), 1u);
     EXPECT_EQ(world_.an_.strikes[0].house, c.striker) << c.house;
-    EXPECT_EQ(world_.an_.strikes[0].x, 30);
+    EXPECT_EQ(world_.an_.strikes[0].target_x, 30);
   }
   EXPECT_TRUE(r_.apply(effect(90, 1, 1)));
 }

@@ -95,7 +95,7 @@ TEST_F(CampaignHouses, SidesTeamsAndColoursFollowTheMapAndTheRules) {
     EXPECT_EQ(h.color, want[i].color) << i;
     EXPECT_EQ(h.team, want[i].team) << i;
     EXPECT_EQ(h.combatant, want[i].combatant) << i;
-    EXPECT_EQ(h.human_controlled, want[i].shared) << i;
+    EXPECT_EQ(h.human, want[i].shared) << i;
   }
   EXPECT_EQ(qv7engine::color_scheme_count(), 2);
 }

@@ -75,9 +75,9 @@ TEST_F(CampaignProduction, ArmedHousesStaggerTheirTeamTimersByTheirListedPositio
   for (int h = 1; h < 4; ++h) flag(h, 1);
   r_.arm_production_houses();
   ASSERT_EQ(world_.ai_houses_.size(), 4u);
-  EXPECT_DOUBLE_EQ(world_.ai_houses_[1].team_clock, 1000.0);
-  EXPECT_DOUBLE_EQ(world_.ai_houses_[2].team_clock, 825.0);
-  EXPECT_DOUBLE_EQ(world_.ai_houses_[3].team_clock, 650.0);
+  EXPECT_DOUBLE_EQ(world_.ai_houses_[1].team_timer, 1000.0);
+  EXPECT_DOUBLE_EQ(world_.ai_houses_[2].team_timer, 825.0);
+  EXPECT_DOUBLE_EQ(world_.ai_houses_[3].team_timer, 650.0);
   EXPECT_EQ(camp_lines(), (std::vector<std::string>{"[camp] f1000 production begins: Red nodes=1",
                                                     "[camp] f1000 production begins: Blue nodes=1",
                                                     "[camp] f1000 production begins: Green nodes=1"}));

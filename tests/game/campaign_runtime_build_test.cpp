@@ -161,8 +161,8 @@ TEST_F(CampaignRuntimeBuild, StartsTheTriggersWithTheFallbackSeedAndSetsThePlayf
   ASSERT_NE(r.triggers_, nullptr);
   EXPECT_EQ(r.triggers_->seed_, 24301u);
   EXPECT_TRUE(r.triggers_->campaign_mode_);
-  EXPECT_TRUE(world_.playfield_.active);
-  EXPECT_TRUE(world_.playfield_.enabled);
+  EXPECT_TRUE(world_.playfield_.campaign_threats);
+  EXPECT_TRUE(world_.playfield_.restricted);
   EXPECT_EQ(world_.playfield_.map_width, 40);
   EXPECT_EQ(world_.playfield_.local_x, 2);
   EXPECT_EQ(world_.playfield_.local_h, 20);

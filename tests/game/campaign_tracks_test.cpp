@@ -197,16 +197,16 @@ TEST(CampaignIronCurtain, ReadinessFollowsTheChargeMarkAndPower) {
   r.world_ = &world;
   EXPECT_EQ(r.iron_curtain_state(0), 0);
   qv7engine::HouseSuperweapon sw;
-  sw.active = 1;
+  sw.granted = 1;
   sw.type = qv7engine::SuperweaponType::IronCurtain;
-  sw.recharge_secs = 100;
+  sw.recharge = 100;
   world.sw_houses_ = {{sw}};
   const struct {
     double charge;
     int want;
   } cases[] = {{70, 2}, {69, 0}, {100, 2}};
   for (const auto& c : cases) {
-    world.sw_houses_[0][0].charge_secs = c.charge;
+    world.sw_houses_[0][0].charge = c.charge;
     EXPECT_EQ(r.iron_curtain_state(0), c.want) << c.charge;
   }
   world.sw_houses_[0][0].ready = true;
@@ -214,7 +214,7 @@ TEST(CampaignIronCurtain, ReadinessFollowsTheChargeMarkAndPower) {
   const qv7assets::Ini rules = qv7assets::Ini::parse("[General]\nAIMinorSuperReadyPercent=0.5\n");
   r.rules_ini_ = &rules;
   world.sw_houses_[0][0].ready = false;
-  world.sw_houses_[0][0].charge_secs = 50;
+  world.sw_houses_[0][0].charge = 50;
   EXPECT_EQ(r.iron_curtain_state(0), 2);
 }
 

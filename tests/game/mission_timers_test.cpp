@@ -26,16 +26,16 @@ TEST(CountdownText, HoursAppearFrom3600Seconds) {
 
 TEST(SwTimerSeconds, ReadyShowsZeroAndAnUnchargedWeaponNoLine) {
   qv7engine::HouseSuperweapon s;
-  s.recharge_secs = 360;
-  s.charge_secs = 0;
+  s.recharge = 360;
+  s.charge = 0;
   EXPECT_EQ(qv7engine::sw_timer_seconds(s), -1);
-  s.charge_secs = 0.5;
+  s.charge = 0.5;
   EXPECT_EQ(qv7engine::sw_timer_seconds(s), 359);
-  s.charge_secs = 359.9;
+  s.charge = 359.9;
   EXPECT_EQ(qv7engine::sw_timer_seconds(s), 0);
-  s.charge_secs = 400;
+  s.charge = 400;
   EXPECT_EQ(qv7engine::sw_timer_seconds(s), 0);
-  s.charge_secs = 0;
+  s.charge = 0;
   s.ready = true;
   EXPECT_EQ(qv7engine::sw_timer_seconds(s), 0);
 }

@@ -34,7 +34,7 @@ struct P5 {
   void run() { enable_p5_features(w, rules.rules, buildings, cfg, rosters); }
   int laid() const {
     int n = 0;
-    for (const Crate& c : w.crates_) n += c.x != -1 ? 1 : 0;
+    for (const Crate& c : w.crates_) n += c.cell_x != -1 ? 1 : 0;
     return n;
   }
 };

@@ -76,8 +76,8 @@ TEST_F(EffectsObserve, SmokeRisesWithWorseHealthAndStopsWhenMended) {
 
 TEST_F(EffectsObserve, ProjectilesLayTrailsThatFadeAfterThem) {
   Projectile p;
-  p.launcher = 0;
-  p.id = 7;
+  p.shooter = 0;
+  p.homing_id = 7;
   p.x = 512;
   p.y = 512;
   world_.projectiles_.push_back(p);

@@ -226,7 +226,7 @@ class SidebarSuperweaponDraw : public SidebarCanvas {
     world_.grant_superweapon(0, t, 100, 0, 0, 1.0, {});
     qv7engine::HouseSuperweapon* r = world_.sw_rec(0, t);
     ASSERT_NE(r, nullptr);
-    r->charge_secs = charged;
+    r->charge = charged;
     r->ready = ready;
   }
 };

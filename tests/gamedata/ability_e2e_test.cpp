@@ -39,7 +39,7 @@ std::vector<AbilityEvent> step_collect(Match& m, int frames) {
 
 int events_for(const std::vector<AbilityEvent>& events, AbilityEventKind kind, int unit) {
   int n = 0;
-  for (const AbilityEvent& e : events) n += e.kind == std::int32_t(kind) && e.first == unit;
+  for (const AbilityEvent& e : events) n += e.kind == std::int32_t(kind) && e.unit == unit;
   return n;
 }
 
@@ -89,9 +89,9 @@ DesoRun run_deso() {
     const int before = m.unit(enemy).health;
     m.step(1);
     for (const AbilityEvent& e : m.w().take_ability_events()) {
-      if (e.kind != std::int32_t(AbilityEventKind::RadiationHit) || e.first != enemy) continue;
+      if (e.kind != std::int32_t(AbilityEventKind::RadiationHit) || e.unit != enemy) continue;
       out.rad_hit_frames.push_back(f);
-      out.rad_damage.push_back(e.value);
+      out.rad_damage.push_back(e.value_a);
       out.rad_health_lost.push_back(before - m.unit(enemy).health);
     }
   }
@@ -142,7 +142,7 @@ ClegRun run_cleg() {
   out.to = m.free_cell(out.from.x + 8, out.from.y);
   m.w().order_unit_move(cleg, out.to.x, out.to.y);
   for (const AbilityEvent& e : m.w().take_ability_events())
-    if (e.kind == std::int32_t(AbilityEventKind::Teleported) && e.first == cleg) out.delay = e.value2;
+    if (e.kind == std::int32_t(AbilityEventKind::Teleported) && e.unit == cleg) out.delay = e.value_b;
   m.step(1);
   out.after_one = {m.unit(cleg).cell_x, m.unit(cleg).cell_y};
   m.step(out.delay - 2);

@@ -65,7 +65,7 @@ class AircraftMatch : public ::testing::Test {
   Unit& u(int i) { return world_->units_[static_cast<std::size_t>(i)]; }
   int shots_of(int shooter) const {
     int n = 0;
-    for (const qv7engine::FireEvent& e : world_->fire_events_) n += e.shooter_unit == shooter;
+    for (const qv7engine::FireEvent& e : world_->fire_events_) n += e.shooter == shooter;
     return n;
   }
 
@@ -180,7 +180,7 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   for (int frame = 0; frame < 3000; ++frame) {
     w.step(kMatchDt);
     w.w5_step_airstrike();  // the feature-wave step's call, once a frame
-    ++w.w5_.frame;
+    ++w.w5_.w5_frame;
     if (planes.empty())
       for (std::size_t i = 0; i < w.units_.size(); ++i)
         if (w.units_[i].w5.strike_designator == d) planes.push_back(static_cast<int>(i));
@@ -194,7 +194,7 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
     EXPECT_TRUE(u(p).quiet_removed);  // flew off the map
     EXPECT_EQ(u(p).an.mission, 5);
   }
-  EXPECT_EQ(w.w5_.counters[7], 1u);
+  EXPECT_EQ(w.w5_.event_counters[7], 1u);
   EXPECT_LT(w.buildings_[static_cast<std::size_t>(dynamo)].strength, strength);
 }
 

@@ -165,8 +165,8 @@ TEST_F(CargoFolder, ASquadBoardsRidesAndUnloadsAndParatroopersLandOnTheUpland) {
   std::vector<int> aboard;
   for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_EQ(run.events[k].kind, 0) << k;
-    EXPECT_EQ(run.events[k].b, 5) << k;
-    aboard.push_back(run.events[k].a);
+    EXPECT_EQ(run.events[k].value_b, 5) << k;
+    aboard.push_back(run.events[k].value_a);
   }
   std::sort(aboard.begin(), aboard.end());
   EXPECT_EQ(aboard, (std::vector<int>{1, 2, 3}));
@@ -178,8 +178,8 @@ TEST_F(CargoFolder, ASquadBoardsRidesAndUnloadsAndParatroopersLandOnTheUpland) {
   for (std::size_t k = 3; k < 6; ++k) {
     const CargoEvent& e = run.events[k];
     EXPECT_EQ(e.kind, 2) << k;
-    EXPECT_EQ(e.unit, run.events[5 - k].unit) << k;
-    EXPECT_LE(std::max(std::abs(e.a - kDriveTo.x), std::abs(e.b - kDriveTo.y)), 2) << k;
+    EXPECT_EQ(e.passenger, run.events[5 - k].passenger) << k;
+    EXPECT_LE(std::max(std::abs(e.value_a - kDriveTo.x), std::abs(e.value_b - kDriveTo.y)), 2) << k;
   }
   EXPECT_EQ(run.unloaded_frame - run.arrived_frame, 3);
   // The paradrop: the folder's three Pikemen, all down near the drop point.

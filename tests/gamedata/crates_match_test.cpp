@@ -96,7 +96,7 @@ class CratesMatch : public qv7gamedata::MatchSuite {
     out.rules = w->crate_rules_;
     out.pool = w->crate_pool_.size();
     for (const qv7engine::Crate& c : w->crates_)
-      if (c.x != -1) out.start_crates.push_back(c);
+      if (c.cell_x != -1) out.start_crates.push_back(c);
 
     // Each ground unit of the start forces gets a crate of its own two cells east and drives
     // onto it.
@@ -106,18 +106,18 @@ class CratesMatch : public qv7gamedata::MatchSuite {
       const qv7engine::Unit& u = w->units()[i];
       if (!u.alive_not_dying() || u.flies || w->is_mcv(static_cast<int>(i))) continue;
       std::size_t slot = 0;
-      while (slot < w->crates_.size() && w->crates_[slot].x != -1) ++slot;
+      while (slot < w->crates_.size() && w->crates_[slot].cell_x != -1) ++slot;
       const int kind = kKinds[static_cast<std::size_t>(k) % std::size(kKinds)];
       if (!w->place_crate(u.cell_x + 2, u.cell_y, kind)) continue;
       ++k;
-      w->order_unit_move(static_cast<int>(i), w->crates_[slot].x, w->crates_[slot].y);
+      w->order_unit_move(static_cast<int>(i), w->crates_[slot].cell_x, w->crates_[slot].cell_y);
     }
     out.placed = k;
     for (int f = 0; f < kFrames; ++f) {
       w->step(kMatchDt);
       for (const CrateEvent& e : w->take_crate_events()) {
         out.events.push_back(e);
-        if (e.applied == qv7engine::kPowerupUnit && e.count == 1)
+        if (e.applied == qv7engine::kPowerupUnit && e.affected == 1)
           out.granted.push_back(w->units()[static_cast<std::size_t>(e.value)].type_name);
       }
     }

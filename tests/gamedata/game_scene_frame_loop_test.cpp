@@ -102,10 +102,10 @@ TEST_F(GameSceneFrameLoop, TheMoneyCounterTicksUpAndDownWithTheRulesCreditSounds
 TEST_F(GameSceneFrameLoop, TheWorldsEventsOfTheFrameReachThePresentation) {
   const int before = traced("crate money");
   qv7engine::CrateEvent money;
-  money.drawn = money.applied = 0;
+  money.rolled = money.applied = 0;
   money.house = 0;
-  money.x = 40;
-  money.y = 40;
+  money.cell_x = 40;
+  money.cell_y = 40;
   money.value = 500;
   scene_->world().crate_events_.push_back(money);
   step();

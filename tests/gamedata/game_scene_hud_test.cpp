@@ -132,8 +132,8 @@ TEST_F(GameSceneHud, ASuperweaponWithShowTimerCountsDownAndFlashesWhenReady) {
   w.grant_superweapon(house, SuperweaponType::Nuke, 360, 500, 0, 1, {});
   w.grant_superweapon(1, SuperweaponType::ParaDrop, 180, 0, 0, 1, {});  // no ShowTimer: never a line
   EXPECT_TRUE(timer_texts(*scene).empty());  // nothing charged yet
-  w.sw_rec(house, SuperweaponType::Nuke)->charge_secs = 0.5;
-  w.sw_rec(1, SuperweaponType::ParaDrop)->charge_secs = 0.5;
+  w.sw_rec(house, SuperweaponType::Nuke)->charge = 0.5;
+  w.sw_rec(1, SuperweaponType::ParaDrop)->charge = 0.5;
   EXPECT_EQ(timer_texts(*scene), (std::vector<std::string>{"Warhead Silo  05:59"}));
   w.sw_rec(house, SuperweaponType::Nuke)->ready = true;
   w.sw_rec(1, SuperweaponType::ParaDrop)->ready = true;
@@ -412,7 +412,7 @@ TEST_F(GameSceneTooltips, AFrameWithMessagesTimersAndATooltipMatchesItsKeptPictu
   scene->input().selected_building_ = plant;
   qv7engine::World& w = scene->world();
   w.grant_superweapon(scene->local_house(), SuperweaponType::Nuke, 360, 500, 0, 1, {});
-  w.sw_rec(scene->local_house(), SuperweaponType::Nuke)->charge_secs = 61;
+  w.sw_rec(scene->local_house(), SuperweaponType::Nuke)->charge = 61;
   draw(*scene);
   const qv7gamedata::RgbaImage img =
       qv7gamedata::read_frame(platform().renderer(), platform().width(), platform().height());

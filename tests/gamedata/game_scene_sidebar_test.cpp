@@ -587,7 +587,7 @@ TEST_F(GameSceneSidebar, APlayerBuildsPlacesTrainsAndFiresWithTheMouse) {
   const auto it = std::find(held.begin(), held.end(), SuperweaponType::Nuke);
   ASSERT_NE(it, held.end());
   qv7engine::HouseSuperweapon* nuke = w.sw_rec(house, SuperweaponType::Nuke);
-  nuke->charge_secs = nuke->recharge_secs;
+  nuke->charge = nuke->recharge;
   nuke->ready = true;
   const int slot = static_cast<int>(it - held.begin());
   const SbRect radar = scene->sidebar_layout().radar;

@@ -325,8 +325,8 @@ BattleResult fight(World& w, const GorgeBattle& b) {
   r.weak_alive = alive_count(w, b.weak_units);
   r.digest = qv7engine::save::world_sync_hash(w, nullptr);
   for (const qv7engine::FireEvent& e : w.fire_events_) {
-    r.unit_shots += e.shooter_unit >= 0 ? 1 : 0;
-    r.defence_shots += e.shooter_building >= 0 ? 1 : 0;
+    r.unit_shots += e.shooter >= 0 ? 1 : 0;
+    r.defence_shots += e.firing_building >= 0 ? 1 : 0;
   }
   for (const qv7engine::ProjectileEvent& e : w.proj_events_) r.launches += e.kind == 0 ? 1 : 0;
   return r;

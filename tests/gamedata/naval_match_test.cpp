@@ -58,7 +58,7 @@ TEST(NavalMatch, ShipsSubmarinesAndSonicWavesInTheGorgeRiver) {
     const Unit& s = unit(sub);
     if (s.alive_not_dying() && !s.an.submerged) surfaced = true;
     if (s.an.submerged && (s.an.detected_by & 1u) != 0) seen_by_skiff = true;
-    for (const qv7engine::SonicWave& v : w.an_.waves) wave = wave || v.owner == sonic;
+    for (const qv7engine::SonicWave& v : w.an_.waves) wave = wave || v.shooter == sonic;
   }
   EXPECT_TRUE(w.an_.active);
   EXPECT_EQ(w.an_.frame, 90);

@@ -93,7 +93,7 @@ TEST_F(ProjectileSpriteFolder, TheLaunchersRocketPointsWhereItFlies) {
   for (const Case& c : {Case{1, 0, 0, 10}, Case{0, 0, 5, 0}, Case{1, -1, 0, 8}}) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
     Projectile p;
-    p.launcher = 0;
+    p.shooter = 0;
     p.vx = c.vx, p.vy = c.vy, p.vz = c.vz;
     ASSERT_TRUE(pres_draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 50, 100, 100));
     EXPECT_NE(cache_.peek("proj:DART:" + std::to_string(c.frame)), nullptr) << c.frame;
@@ -123,8 +123,8 @@ TEST_F(ProjectileSpriteFolder, TheSkyDartFliesAsAModel) {
   Unit& apoc = world_.add_unit(2, 2, "APOC", 0);
   apoc.tgt.name = "APOC";
   Projectile p;
-  p.launcher = 1;
-  p.slot = 1;  // the anti-air missiles
+  p.shooter = 1;
+  p.weapon_slot = 1;  // the anti-air missiles
   p.vx = 10, p.vy = 0, p.vz = 0;
   canvas_.clear(kGround.r, kGround.g, kGround.b);
   ASSERT_TRUE(effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100));
@@ -136,7 +136,7 @@ TEST_F(ProjectileSpriteFolder, TheSkyDartFliesAsAModel) {
   canvas_.clear(kGround.r, kGround.g, kGround.b);
   ASSERT_TRUE(effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100));
   EXPECT_NE(cache_.peek("pvx:SKYDART:" + std::to_string(heading * 64 + 16 + 3)), nullptr) << "pitched up 45 degrees";
-  p.slot = 0;  // the primary cannon's shell stays a sprite
+  p.weapon_slot = 0;  // the primary cannon's shell stays a sprite
   effects.draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 60, 50, 100, 100);
   EXPECT_EQ(cache_.peek("pvx:SHELL:" + std::to_string(heading * 64 + 16 + 3)), nullptr);
 }

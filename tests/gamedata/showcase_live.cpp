@@ -70,7 +70,7 @@ void ShowcaseLive::stage() {
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     if (effects_.weapon_of(w.units_[i].type_name, 0) != "LightCannon") continue;
     Projectile p;
-    p.launcher = static_cast<int>(i);
+    p.shooter = static_cast<int>(i);
     p.x = static_cast<int>(lx) + 300;
     p.y = static_cast<int>(ly) - 300;
     p.z = 150;

@@ -301,7 +301,7 @@ void recording_base(GameScene& scene) {
   scene.update(qv7engine::kRecordingFrameStep);
   for (const qv7engine::SuperweaponType t : w.sw_types(scene.local_house()))
     if (qv7engine::HouseSuperweapon* rec = w.sw_rec(scene.local_house(), t))
-      rec->charge_secs = std::max(0.0, rec->recharge_secs - 3.0);
+      rec->charge = std::max(0.0, rec->recharge - 3.0);
 }
 
 std::string write_skirmish_recording() {

@@ -121,7 +121,7 @@ void seed_ore(World& w, int cx, int cy) {
 qv7engine::Projectile shot(int launcher, double x, double y, int z, double vx, double vy, double vz) {
   qv7engine::Projectile p;
   p.kind = 1;
-  p.launcher = launcher;
+  p.shooter = launcher;
   p.x = static_cast<int>(x * 256), p.y = static_cast<int>(y * 256), p.z = z;
   p.vx = vx, p.vy = vy, p.vz = vz;
   return p;

@@ -373,7 +373,7 @@ Played SpecialsMatch::play() {
       }
     }
     for (const qv7engine::CargoEvent& e : w.take_cargo_events()) {
-      if (std::find(squad.begin(), squad.end(), e.unit) == squad.end()) continue;
+      if (std::find(squad.begin(), squad.end(), e.passenger) == squad.end()) continue;
       out.boarded += e.kind == 0;
       out.unloaded += e.kind == 2;
     }
@@ -387,13 +387,14 @@ Played SpecialsMatch::play() {
     out.fighter_flew = out.fighter_flew || f.flight_state != qv7engine::kFlightGrounded;
     if (out.fighter_flew && frame > 30 && f.an.mission == 0 && f.flight_state == qv7engine::kFlightGrounded)
       out.fighter_home = true;
-    for (const qv7engine::FireEvent& e : w.fire_events_) out.fighter_shots += e.shooter_unit == fighter;
+    for (const qv7engine::FireEvent& e : w.fire_events_) out.fighter_shots += e.shooter == fighter;
     const Unit& s2 = w.units()[size_t(sub)];
     out.submerged = out.submerged || (s2.alive_not_dying() && s2.an.submerged);
     out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.an.submerged);
     out.sensed = out.sensed || (s2.an.submerged && ((s2.an.detected_by >> 6) & 1u) != 0);
     out.skiff_afloat = out.skiff_afloat || w.units()[size_t(skiff)].an.afloat;
-    for (const qv7engine::SonicWave& v : w.an_.waves) out.waves = out.waves || v.owner == porpoise;
+    for (const qv7engine::SonicWave& v : w.an_.waves)
+      out.waves = out.waves || v.shooter == porpoise;
     const auto hidden = std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
                                       [](std::uint32_t m) { return (m >> 2) & 1u; });
     out.gap_cells = std::max(out.gap_cells, int(hidden));

@@ -213,7 +213,7 @@ MatchRun SuperweaponMatch::play() {
     }
   };
   step();
-  for (const T t : w.sw_types(kHouse)) run.recharge[t] = w.sw_rec(kHouse, t)->recharge_secs;
+  for (const T t : w.sw_types(kHouse)) run.recharge[t] = w.sw_rec(kHouse, t)->recharge;
   run.low_power = w.house_low_power(kHouse);
   while (frame < 6000 && run.ready.size() < run.granted.size()) step();
 
@@ -230,8 +230,8 @@ MatchRun SuperweaponMatch::play() {
   for (const SwEvent& e : w.an_.sw_events) {
     if (e.seq <= seen) continue;
     if (e.kind == std::int32_t(SwEventKind::Launched)) {
-      run.launched_x2 = e.x2;
-      run.launched_y2 = e.y2;
+      run.launched_x2 = e.cell2_x;
+      run.launched_y2 = e.cell2_y;
     }
     if (e.kind == std::int32_t(SwEventKind::Activated)) ++run.activated;
   }

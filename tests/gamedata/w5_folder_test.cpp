@@ -78,7 +78,7 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
 
   for (int f = 0; f < 30; ++f) w->step(kMatchDt);
   EXPECT_TRUE(w->buildings()[static_cast<std::size_t>(mast)].gap_active);
-  EXPECT_EQ(w->w5_.frame, 30u);
+  EXPECT_EQ(w->w5_.w5_frame, 30u);
   // A disc of radius 5: the 109 cells with dx^2 + dy^2 < 36.
   EXPECT_EQ(covered_from(*w, 2), 109);
   EXPECT_EQ(covered_from(*w, 1), 0);  // a computer player

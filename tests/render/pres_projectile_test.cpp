@@ -73,8 +73,8 @@ class PresProjectile : public ::testing::Test {
   }
   bool draw(int unit, int slot, double vx = 0, double vy = 0, double vz = 0) {
     Projectile p;
-    p.launcher = unit;
-    p.slot = slot;
+    p.shooter = unit;
+    p.weapon_slot = slot;
     p.vx = vx, p.vy = vy, p.vz = vz;
     return pres_draw_projectile(canvas_.renderer(), cache_, world_, p, 50, 40, 100, 80);
   }
@@ -153,8 +153,8 @@ TEST_F(PresProjectile, WeaponFromTheSlotAndTheLaunchersRank) {
     world_.vet_any_ = c.veterancy;
     const int u = add(c.section, c.image, c.vet);
     Projectile p;
-    p.launcher = u;
-    p.slot = c.slot;
+    p.shooter = u;
+    p.weapon_slot = c.slot;
     EXPECT_TRUE(pres_draw_projectile(canvas_.renderer(), cache, world_, p, 50, 40, 100, 80)) << c.drawn;
     EXPECT_EQ(cache.size(), 1u) << c.drawn;
     EXPECT_NE(cache.peek(std::string("proj:") + c.drawn + ":0"), nullptr) << c.drawn;

@@ -50,7 +50,7 @@ TEST(AiQuarryPick, ChoosesAndDrawsAsScoringEveryCandidate) {
   }
   w.enable_ai_house(0, qv7engine::AiHouseConfig{});
   for (int enemy : {-1, 1, 2}) {
-    w.ai_houses_[0].enemy = enemy;
+    w.ai_houses_[0].enemy_house = enemy;
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{33, 43}, std::pair{60, 10}, std::pair{20, 50}})
       // Many streams: a unit a little farther than the nearest wins only on a low draw.
       for (std::uint32_t seed = 1; seed <= 300; ++seed) {

@@ -38,7 +38,7 @@ TeamInstance running(int line = 0) {
   TeamInstance t;
   t.type = 0;
   t.state = qv7engine::kTeamRunning;
-  t.line = line;
+  t.script_step = line;
   t.members = {0};
   t.member_types = {7};
   return t;
@@ -75,7 +75,7 @@ TEST(TeamDecisions, FormingStartsGatheringByFullness) {
   f.type = 0;
   f.members = {4};
   f.member_types = {7};
-  f.phase_clock = 330;
+  f.gather_time = 330;
   qv7engine::step_team(f, v, full, rng, 1.0, true);
   EXPECT_EQ(f.state, qv7engine::kTeamForming);
   qv7engine::step_team(f, v, full, rng, 5.0, true);
@@ -102,8 +102,8 @@ TEST(TeamDecisions, GatheringOrdersThenWaitsThenRuns) {
   const TeamCommand order = qv7engine::step_team(t, v, d, rng, 0.1, false);
   EXPECT_EQ(order.kind, qv7engine::kTeamCmdMove);
   EXPECT_EQ(order.x, 10);
-  EXPECT_TRUE(t.order_issued);
-  t.phase_clock = 59;
+  EXPECT_TRUE(t.order_given);
+  t.gather_time = 59;
   qv7engine::step_team(t, v, d, rng, 0.5, false);
   EXPECT_EQ(t.state, qv7engine::kTeamGathering);
   qv7engine::step_team(t, v, d, rng, 0.5, false);
@@ -122,26 +122,26 @@ TEST(TeamDecisions, ScriptLines) {
   t.target_x = 6;
   t.target_y = 8;
   qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);
-  EXPECT_EQ(t.line, 1);
+  EXPECT_EQ(t.script_step, 1);
   qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);  // jump to line 0
-  EXPECT_EQ(t.line, 0);
+  EXPECT_EQ(t.script_step, 0);
 
-  t.line = 2;
+  t.script_step = 2;
   c = qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);
   EXPECT_EQ(c.kind, qv7engine::kTeamCmdAttack);
   EXPECT_EQ(c.quarry, 1);
   c = qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);
   EXPECT_EQ(c, (TeamCommand{qv7engine::kTeamCmdGuard, 6, 8, 0, false, -1}));
-  EXPECT_EQ(t.line, 4);
+  EXPECT_EQ(t.script_step, 4);
 
   v.all_aboard = false;
-  t.line_clock = 898;
+  t.step_frames = 898;
   EXPECT_EQ(qv7engine::step_team(t, v, d, rng, 1.0 / 15, false).kind, qv7engine::kTeamCmdWait);
   EXPECT_EQ(qv7engine::step_team(t, v, d, rng, 1.0 / 15, false).kind, qv7engine::kTeamCmdNone);
-  EXPECT_EQ(t.line, 5);
+  EXPECT_EQ(t.script_step, 5);
   EXPECT_EQ(qv7engine::step_team(t, v, d, rng, 1.0 / 15, false).kind, qv7engine::kTeamCmdSkip);
   qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);  // a jump past the end
-  EXPECT_EQ(t.line, 7);
+  EXPECT_EQ(t.script_step, 7);
   qv7engine::step_team(t, v, d, rng, 1.0 / 15, false);
   EXPECT_EQ(t.state, qv7engine::kTeamFinished);
 }

@@ -41,9 +41,9 @@ TEST(AiTrigger, StateStartsFromTheStartingWeights) {
   const AimdData d = data_with({always(30), always(70)});
   const auto s = qv7engine::make_trigger_state(d);
   EXPECT_EQ(s.weights, (std::vector<double>{30, 70}));
-  EXPECT_EQ(s.seed, 0x2545F491u);
+  EXPECT_EQ(s.rng, 0x2545F491u);
   EXPECT_EQ(s.last_fired, -1);
-  EXPECT_EQ(s.tries, (std::vector<std::int32_t>{0, 0}));
+  EXPECT_EQ(s.outcomes, (std::vector<std::int32_t>{0, 0}));
 }
 
 TEST(AiTrigger, WeightedDrawByRemainder) {
@@ -162,17 +162,17 @@ TEST(AiTrigger, WeightLearning) {
   qv7engine::adjust_weight(s, d, 0, false);
   EXPECT_DOUBLE_EQ(s.weights[0], 10);
   EXPECT_EQ(s.last_adjusted, 0);
-  EXPECT_DOUBLE_EQ(s.last_old_weight, 50);
+  EXPECT_DOUBLE_EQ(s.weight_before, 50);
 
   d.ai_trigger_types[0].max_weight = 1000;
   s = qv7engine::make_trigger_state(d);
   s.successes = {3};
-  s.tries = {4};
+  s.outcomes = {4};
   qv7engine::adjust_weight(s, d, 0, true);
   EXPECT_DOUBLE_EQ(s.weights[0], 71);
   qv7engine::adjust_weight(s, d, 0, false);
   EXPECT_DOUBLE_EQ(s.weights[0], 21);
-  EXPECT_EQ(s.tries[0], 6);
+  EXPECT_EQ(s.outcomes[0], 6);
   EXPECT_EQ(s.adjustments, 2);
 
   const auto before = s;

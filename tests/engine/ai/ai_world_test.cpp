@@ -47,7 +47,7 @@ TEST(AiHouseRecord, EnablingGrowsSeedsAndKeepsAnActiveEconomy) {
   for (int h : {0, 1, 3, 4}) EXPECT_FALSE(a.w.ai_enabled(h)) << h;
   EXPECT_EQ(a.w.ai_houses_[4].base.queue_node, (std::array<std::int32_t, 2>{-1, -1}));
   EXPECT_EQ(a.w.ai_houses_[2].base.rng, 0x2545F491u);
-  EXPECT_EQ(a.w.ai_houses_[2].team_seed, 0x2545F491u);
+  EXPECT_EQ(a.w.ai_houses_[2].team_rng, 0x2545F491u);
   EXPECT_EQ(a.w.ai_state(3), nullptr);
   ASSERT_NE(a.w.ai_state(2), nullptr);
 
@@ -114,7 +114,7 @@ TEST(AiAnger, DamageValueAndEnemyChoice) {
   a.building(0, 30, 30, 2);
   a.w.ai_note_damage(true, yard, 2, 50);
   EXPECT_EQ(a.w.ai_houses_[1].anger[2], 100);
-  EXPECT_EQ(a.w.ai_houses_[1].enemy, 2);
+  EXPECT_EQ(a.w.ai_houses_[1].enemy_house, 2);
   // A unit of strength 600 and cost 100: one point of damage is worth 0.16, which truncates.
   a.w.ai_houses_[1].config.team.unit_types.resize(1);
   a.w.ai_houses_[1].config.team.unit_types[0].name = "TANK";
@@ -136,10 +136,10 @@ TEST(AiAnger, RivalBaseAfterTheHateDelay) {
   HouseAiRec& rec = a.w.ai_houses_[0];
   a.w.repair_frame_ = 104;
   a.w.ai_pick_enemy_house(0, rec);
-  EXPECT_EQ(rec.enemy, -1);
+  EXPECT_EQ(rec.enemy_house, -1);
   a.w.repair_frame_ = 105;
   a.w.ai_pick_enemy_house(0, rec);
-  EXPECT_EQ(rec.enemy, 2);
+  EXPECT_EQ(rec.enemy_house, 2);
   EXPECT_EQ(rec.anger[2], 1);
 }
 

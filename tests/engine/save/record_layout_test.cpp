@@ -157,7 +157,7 @@ TEST(RecordLayout, AProjectile) {
   using P = Projectile;
   expect_layout<P>({
       {"kind", [](P& p) { p.kind = 3; }, 8},
-      {"shooter", [](P& p) { p.launcher = 0; }, 8},
+      {"shooter", [](P& p) { p.shooter = 0; }, 8},
       {"target unit", [](P& p) { p.target_unit = 0; }, 8},
       {"target building", [](P& p) { p.target_building = 0; }, 8},
       {"x", [](P& p) { p.x = 1; }, 8},
@@ -177,20 +177,20 @@ TEST(RecordLayout, AProjectile) {
       {"slow", [](P& p) { p.slow = true; }, 1},
       {"launch frame", [](P& p) { p.launch_frame = 1; }, 8},
       {"launch speed", [](P& p) { p.launch_speed = 1; }, 8},
-      {"apex", [](P& p) { p.max_z = 1; }, 8},
-      {"weapon slot", [](P& p) { p.slot = 1; }, 8},
-      {"firing building", [](P& p) { p.launcher_building = 0; }, 8},
-      {"homing id", [](P& p) { p.id = 1; }, 8},
+      {"apex", [](P& p) { p.apex = 1; }, 8},
+      {"weapon slot", [](P& p) { p.weapon_slot = 1; }, 8},
+      {"firing building", [](P& p) { p.firing_building = 0; }, 8},
+      {"homing id", [](P& p) { p.homing_id = 1; }, 8},
       {"rot", [](P& p) { p.rot = 1; }, 8},
       {"speed", [](P& p) { p.speed = kLowBit; }, 8},
       {"level", [](P& p) { p.level = true; }, 1},
       {"airburst", [](P& p) { p.airburst = true; }, 1},
       {"very high", [](P& p) { p.very_high = true; }, 1},
-      {"course lock duration", [](P& p) { p.course_lock = 1; }, 8},
-      {"course lock frames", [](P& p) { p.course_lock_count = 1; }, 8},
+      {"course lock duration", [](P& p) { p.course_lock_duration = 1; }, 8},
+      {"course lock frames", [](P& p) { p.course_lock_frames = 1; }, 8},
       {"course locked", [](P& p) { p.course_locked = false; }, 1},
       {"closing samples", [](P& p) { p.closing_samples = 1; }, 8},
-      {"closing average", [](P& p) { p.closing_sum = kLowBit; }, 8},
+      {"closing average", [](P& p) { p.closing_avg = kLowBit; }, 8},
       {"last distance", [](P& p) { p.last_distance = 0; }, 8},
       {"target lost", [](P& p) { p.target_lost = true; }, 1},
       {"target airborne", [](P& p) { p.target_airborne = true; }, 1},
@@ -218,18 +218,18 @@ TEST(RecordLayout, AProjectileEvent) {
   expect_layout<E>({
       {"kind", [](E& e) { e.kind = 2; }, 8},
       {"frame", [](E& e) { e.frame = 1; }, 8},
-      {"shooter", [](E& e) { e.launcher = 1; }, 8},
+      {"shooter", [](E& e) { e.shooter = 1; }, 8},
       {"x", [](E& e) { e.x = 1; }, 8},
       {"y", [](E& e) { e.y = 1; }, 8},
       {"z", [](E& e) { e.z = 1; }, 8},
-      {"launch speed", [](E& e) { e.speed = 1; }, 8},
-      {"scatter x", [](E& e) { e.scatter_dx = 1; }, 8},
-      {"scatter y", [](E& e) { e.scatter_dy = 1; }, 8},
-      {"victim", [](E& e) { e.hit_unit = 0; }, 8},
-      {"victim building", [](E& e) { e.hit_building = 0; }, 8},
+      {"launch speed", [](E& e) { e.launch_speed = 1; }, 8},
+      {"scatter x", [](E& e) { e.scatter_x = 1; }, 8},
+      {"scatter y", [](E& e) { e.scatter_y = 1; }, 8},
+      {"victim", [](E& e) { e.victim = 0; }, 8},
+      {"victim building", [](E& e) { e.victim_building = 0; }, 8},
       {"damage", [](E& e) { e.damage = 1; }, 8},
-      {"flight frames", [](E& e) { e.age = 1; }, 8},
-      {"apex", [](E& e) { e.max_z = 1; }, 8},
+      {"flight frames", [](E& e) { e.flight_frames = 1; }, 8},
+      {"apex", [](E& e) { e.apex = 1; }, 8},
   });
   EXPECT_EQ(to_bytes(E{}).size(), 112u);
 }
@@ -239,15 +239,15 @@ TEST(RecordLayout, ASuperweaponStrike) {
   expect_layout<S>({
       {"kind", [](S& s) { s.kind = 2; }, 8},
       {"house", [](S& s) { s.house = 0; }, 8},
-      {"target x", [](S& s) { s.x = 1; }, 8},
-      {"target y", [](S& s) { s.y = 1; }, 8},
-      {"launch x", [](S& s) { s.origin_x = 1; }, 8},
-      {"launch y", [](S& s) { s.origin_y = 1; }, 8},
-      {"age", [](S& s) { s.frames = 1; }, 8},
-      {"centre bolt frames", [](S& s) { s.bolt_timer = 1; }, 8},
-      {"scatter bolt frames", [](S& s) { s.scatter_timer = 1; }, 8},
-      {"rng", [](S& s) { s.seed = 2; }, 8},
-      {"recent bolts", [](S& s) { s.bolts = {1, 2}; }, 8},
+      {"target x", [](S& s) { s.target_x = 1; }, 8},
+      {"target y", [](S& s) { s.target_y = 1; }, 8},
+      {"launch x", [](S& s) { s.launch_x = 1; }, 8},
+      {"launch y", [](S& s) { s.launch_y = 1; }, 8},
+      {"age", [](S& s) { s.age = 1; }, 8},
+      {"centre bolt frames", [](S& s) { s.centre_bolt_frames = 1; }, 8},
+      {"scatter bolt frames", [](S& s) { s.scatter_bolt_frames = 1; }, 8},
+      {"rng", [](S& s) { s.rng = 2; }, 8},
+      {"recent bolts", [](S& s) { s.recent_bolts = {1, 2}; }, 8},
       {"done", [](S& s) { s.done = true; }, 1},
   });
   EXPECT_EQ(to_bytes(S{}).size(), 89u);
@@ -255,7 +255,7 @@ TEST(RecordLayout, ASuperweaponStrike) {
 
 TEST(RecordLayout, AStormsRandomStateIsZeroExtended) {
   qv7engine::SwStrike s;
-  s.seed = 0x80000001u;
+  s.rng = 0x80000001u;
   const Bytes bytes = to_bytes(s);
   const Bytes expect{0x01, 0, 0, 0x80, 0, 0, 0, 0};
   EXPECT_EQ(Bytes(bytes.begin() + 72, bytes.begin() + 80), expect);
@@ -264,20 +264,20 @@ TEST(RecordLayout, AStormsRandomStateIsZeroExtended) {
 TEST(RecordLayout, ASonicWave) {
   using W = qv7engine::SonicWave;
   expect_layout<W>({
-      {"shooter", [](W& w) { w.owner = 0; }, 8},
+      {"shooter", [](W& w) { w.shooter = 0; }, 8},
       {"target unit", [](W& w) { w.target_unit = 0; }, 8},
       {"target building", [](W& w) { w.target_building = 0; }, 8},
-      {"source x", [](W& w) { w.start_x = kLowBit; }, 8},
-      {"source y", [](W& w) { w.start_y = kLowBit; }, 8},
-      {"target x", [](W& w) { w.end_x = kLowBit; }, 8},
-      {"target y", [](W& w) { w.end_y = kLowBit; }, 8},
+      {"source x", [](W& w) { w.source_x = kLowBit; }, 8},
+      {"source y", [](W& w) { w.source_y = kLowBit; }, 8},
+      {"target x", [](W& w) { w.target_x = kLowBit; }, 8},
+      {"target y", [](W& w) { w.target_y = kLowBit; }, 8},
       {"head", [](W& w) { w.head = kLowBit; }, 8},
       {"tail", [](W& w) { w.tail = kLowBit; }, 8},
-      {"firing", [](W& w) { w.attached = !w.attached; }, 1},
-      {"released", [](W& w) { w.tail_moving = true; }, 1},
+      {"firing", [](W& w) { w.firing = !w.firing; }, 1},
+      {"released", [](W& w) { w.released = true; }, 1},
       {"damage", [](W& w) { w.damage = 1; }, 8},
       {"verses", [](W& w) { w.verses = {100}; }, 8},
-      {"parasite hitter", [](W& w) { w.hit_mark = true; }, 1},
+      {"parasite hitter", [](W& w) { w.parasite_hitter = true; }, 1},
   });
   EXPECT_EQ(to_bytes(W{}).size(), 91u);
 }
@@ -285,16 +285,16 @@ TEST(RecordLayout, ASonicWave) {
 TEST(RecordLayout, ARadiationSite) {
   using R = qv7engine::RadSite;
   expect_layout<R>({
-      {"cell x", [](R& r) { r.x = 1; }, 8},
-      {"cell y", [](R& r) { r.y = 1; }, 8},
-      {"radius", [](R& r) { r.spread = 1; }, 8},
-      {"radius leptons", [](R& r) { r.spread_leptons = 1; }, 8},
+      {"cell x", [](R& r) { r.cell_x = 1; }, 8},
+      {"cell y", [](R& r) { r.cell_y = 1; }, 8},
+      {"radius", [](R& r) { r.radius = 1; }, 8},
+      {"radius leptons", [](R& r) { r.radius_leptons = 1; }, 8},
       {"level", [](R& r) { r.level = 1; }, 8},
-      {"decay steps", [](R& r) { r.steps = 1; }, 8},
-      {"duration frames", [](R& r) { r.duration = 1; }, 8},
-      {"frames left", [](R& r) { r.remaining = 1; }, 8},
-      {"last decay frame", [](R& r) { r.last_step = 1; }, 8},
-      {"decay interval", [](R& r) { r.delay = 1; }, 8},
+      {"decay steps", [](R& r) { r.decay_steps = 1; }, 8},
+      {"duration frames", [](R& r) { r.duration_frames = 1; }, 8},
+      {"frames left", [](R& r) { r.frames_left = 1; }, 8},
+      {"last decay frame", [](R& r) { r.last_decay_frame = 1; }, 8},
+      {"decay interval", [](R& r) { r.decay_interval = 1; }, 8},
       {"active", [](R& r) { r.active = !r.active; }, 1},
   });
   EXPECT_EQ(to_bytes(R{}).size(), 81u);
@@ -308,7 +308,7 @@ TEST(RecordLayout, AHouse) {
       {"country", [](H& h) { h.country = "Russians"; }, 8},
       {"team", [](H& h) { h.team = 0; }, 8},
       {"combatant", [](H& h) { h.combatant = false; }, 1},
-      {"human", [](H& h) { h.human_controlled = true; }, 1},
+      {"human", [](H& h) { h.human = true; }, 1},
   });
   EXPECT_EQ(to_bytes(H{}).size(), 34u);
 }
@@ -331,8 +331,8 @@ TEST(RecordLayout, AHouseEconomyHoldsSixQueuesThenSixWaitingListsThenTheHoldByte
   for (std::size_t k = 1; k < 6; ++k)
     members.push_back({"queue", [k](E& e) { e.queues.q[k].credits = kLowBit; }, 65});
   for (std::size_t k = 0; k < 6; ++k)
-    members.push_back({"waiting", [k](E& e) { e.backlog[k] = {3}; }, 8});
-  members.push_back({"held", [](E& e) { e.hold = 0x24; }, 1});
+    members.push_back({"waiting", [k](E& e) { e.waiting[k] = {3}; }, 8});
+  members.push_back({"held", [](E& e) { e.held = 0x24; }, 1});
   expect_layout<E>(members);
   EXPECT_EQ(to_bytes(E{}).size(), 448u);
 }
@@ -340,10 +340,10 @@ TEST(RecordLayout, AHouseEconomyHoldsSixQueuesThenSixWaitingListsThenTheHoldByte
 TEST(RecordLayout, AHouseSuperweapon) {
   using S = qv7engine::HouseSuperweapon;
   expect_layout<S>({
-      {"granted", [](S& s) { s.active = 1; }, 1},
+      {"granted", [](S& s) { s.granted = 1; }, 1},
       {"type", [](S& s) { s.type = qv7engine::SuperweaponType::Nuke; }, 8},
-      {"recharge", [](S& s) { s.recharge_secs = kLowBit; }, 8},
-      {"charge", [](S& s) { s.charge_secs = kLowBit; }, 8},
+      {"recharge", [](S& s) { s.recharge = kLowBit; }, 8},
+      {"charge", [](S& s) { s.charge = kLowBit; }, 8},
       {"ready", [](S& s) { s.ready = true; }, 1},
       {"damage", [](S& s) { s.damage = 1; }, 8},
       {"cell spread", [](S& s) { s.cell_spread = kLowBit; }, 8},
@@ -359,28 +359,28 @@ TEST(RecordLayout, TechIncomeOreMineAndCrate) {
   expect_layout<T>({
       {"building", [](T& t) { t.building = 0; }, 8},
       {"amount", [](T& t) { t.amount = 1; }, 8},
-      {"interval frames", [](T& t) { t.interval = 1; }, 8},
-      {"elapsed frames", [](T& t) { t.progress = 1; }, 8},
+      {"interval frames", [](T& t) { t.interval_frames = 1; }, 8},
+      {"elapsed frames", [](T& t) { t.elapsed_frames = 1; }, 8},
   });
   using M = qv7engine::OreMine;
   expect_layout<M>({
-      {"cell x", [](M& m) { m.x = 1; }, 8},
-      {"cell y", [](M& m) { m.y = 1; }, 8},
-      {"pulses per spawn", [](M& m) { m.pulses = 2; }, 8},
-      {"pulse frames", [](M& m) { m.period = 2; }, 8},
-      {"activate chance", [](M& m) { m.chance = kLowBit; }, 8},
-      {"pulses", [](M& m) { m.pulse = 1; }, 8},
+      {"cell x", [](M& m) { m.cell_x = 1; }, 8},
+      {"cell y", [](M& m) { m.cell_y = 1; }, 8},
+      {"pulses per spawn", [](M& m) { m.pulses_per_spawn = 2; }, 8},
+      {"pulse frames", [](M& m) { m.pulse_frames = 2; }, 8},
+      {"activate chance", [](M& m) { m.activate_chance = kLowBit; }, 8},
+      {"pulses", [](M& m) { m.pulses = 1; }, 8},
       {"active period", [](M& m) { m.active_period = 1; }, 8},
       {"countdown", [](M& m) { m.countdown = 1; }, 8},
       {"spawned", [](M& m) { m.spawned = 1; }, 8},
   });
   using C = qv7engine::Crate;
   expect_layout<C>({
-      {"cell x", [](C& c) { c.x = 0; }, 8},
-      {"cell y", [](C& c) { c.y = 0; }, 8},
+      {"cell x", [](C& c) { c.cell_x = 0; }, 8},
+      {"cell y", [](C& c) { c.cell_y = 0; }, 8},
       {"powerup", [](C& c) { c.powerup = 0; }, 8},
-      {"placed frame", [](C& c) { c.spawn_frame = 1; }, 8},
-      {"lifetime frames", [](C& c) { c.lifetime = 1; }, 8},
+      {"placed frame", [](C& c) { c.placed_frame = 1; }, 8},
+      {"lifetime frames", [](C& c) { c.lifetime_frames = 1; }, 8},
   });
 }
 

@@ -176,7 +176,7 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
   ASSERT_EQ(v.an_.sw_events.size(), 64u);
   v.an_event(kind, 0, type, 64, 0, 0, 0);
   ASSERT_EQ(v.an_.sw_events.size(), 33u);
-  EXPECT_EQ(v.an_.sw_events.front().x, 32);
+  EXPECT_EQ(v.an_.sw_events.front().cell_x, 32);
 
   v.an_.sw_events.resize(100);
   World loaded = w;
@@ -184,7 +184,7 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
   EXPECT_EQ(loaded.an_.sw_events.size(), 100u);
   loaded.an_event(kind, 0, type, 7, 0, 0, 0);
   EXPECT_EQ(loaded.an_.sw_events.size(), 69u);
-  EXPECT_EQ(loaded.an_.sw_events.back().x, 7);
+  EXPECT_EQ(loaded.an_.sw_events.back().cell_x, 7);
 }
 
 // A unit inside a garrison or under a parachute has a carrier that is no unit index; its save
@@ -216,16 +216,16 @@ TEST_F(WorldSave, WhoCrushedAUnitIsNotSaved) {
 TEST_F(WorldSave, ASaveOneStepBeforeTheSpecialsPassRunsItOnTime) {
   World run = w;
   run.arm_w5(qv7engine::RulesW5{}, qv7engine::W5Profiles{});
-  run.w5_.frame = 449;
+  run.w5_.w5_frame = 449;
   World loaded = w;
   ASSERT_TRUE(load_world(loaded, save_world(run)));
-  EXPECT_EQ(loaded.w5_.frame, 449u);
+  EXPECT_EQ(loaded.w5_.w5_frame, 449u);
   for (int i = 0; i < 3; ++i) {
     run.step(kDt);
     loaded.step(kDt);
     EXPECT_EQ(world_sync_hash(loaded, nullptr), world_sync_hash(run, nullptr)) << i;
   }
-  EXPECT_EQ(loaded.w5_.frame, 452u);
+  EXPECT_EQ(loaded.w5_.w5_frame, 452u);
 }
 
 std::string reason(const World& w) {

@@ -56,7 +56,7 @@ World busy_world(const qv7assets::MapFile& map) {
   w.occ_.reset(w.grid_w_, w.grid_h_);
   w.occ_.set(2, 2, 0, 0);
   Projectile shot;
-  shot.launcher = 0;
+  shot.shooter = 0;
   shot.vx = 12.5;
   shot.target_unit = 1;
   w.projectiles_.push_back(shot);
@@ -97,7 +97,7 @@ TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
       {"combat stream", [](World& w) { w.combat_rng_.next(); }},
       {"crate stream table", [](World& w) { w.crate_rng_.table[200] ^= 1u; }},
       {"ore stream", [](World& w) { w.ore_rng_.state += 1; }},
-      {"fire event name", [](World& w) { w.fire_events_[0].weapon_name = "Gun2"; }},
+      {"fire event name", [](World& w) { w.fire_events_[0].label = "Gun2"; }},
       {"veterancy event", [](World& w) { w.vet_events_[0].new_rank = 2; }},
       {"event queue length", [](World& w) { w.garrison_events_.push_back(GarrisonEvent{}); }},
       {"house team", [](World& w) { w.houses_[2].team = 0; }},
@@ -108,7 +108,7 @@ TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
       {"rules block", [](World& w) { w.land_rules_.land_speed[11][7] = 0.5f; }},
       {"ability profile map", [](World& w) { w.ability_profiles_["Spy"] = AbilityProfile{}; }},
       {"infantry tables", [](World& w) { w.inf_tables_.tables["E1"].seqs[41].defined = true; }},
-      {"special counters", [](World& w) { w.w5_.counters[9] = 1; }},
+      {"special counters", [](World& w) { w.w5_.event_counters[9] = 1; }},
       {"radiation grid size", [](World& w) { w.rad_.init(2, 1); }},
       {"radiation site", [](World& w) { w.rad_.sites.push_back(RadSite{}); }},
       {"last member", [](World& w) { w.bridge_rng_ ^= 0x80000000u; }},
