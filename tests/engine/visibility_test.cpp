@@ -72,7 +72,8 @@ TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
 // the same cells as marking each disc alone, for clipped, huge, zero and negative sights, on
 // a map narrower than a word of cells and on one whose rows span three.
 TEST(SightUnion, IsTheUnionOfEveryDiscMarkedAlone) {
-  for (const auto& [w, h] : {std::pair{20, 20}, std::pair{150, 24}}) {
+  for (const auto& size : {std::pair{20, 20}, std::pair{150, 24}}) {
+    const int w = size.first, h = size.second;  // named, not bound: the lambdas below take them
     const qv7assets::MapFile map = testing::flat_map(w, h);
     World world(map);
     std::uint32_t seed = 12345;
