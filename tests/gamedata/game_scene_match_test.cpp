@@ -251,7 +251,8 @@ TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
 #endif
   qv7test::ScopedEnv dump("QV7_REC_DUMP", std::to_string(dump_frame));
   qv7test::ScopedEnv prefix("QV7_REC_DUMP_PREFIX", folder() + "state");
-  record(dump_frame + 10);
+  // At least as long as every other recording, so that its score screen has come.
+  record(std::max(dump_frame + 10, kRecordFrames));
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
