@@ -385,6 +385,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
   const LazyCostGrid* const lazy = q.lazy;
+  const std::int32_t* const listed = P == Pricing::lazy ? lazy->listed : nullptr;
   const int node_bits = layout.node_bits;
   const int total_shift = layout.node_bits + layout.heur_bits;
   const std::int64_t total_max = layout.total_max;
@@ -511,10 +512,13 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       enter &= enter - 1;
       const std::int32_t c = cell + delta[j];
       std::int64_t price = 1;
-      if constexpr (P != Pricing::none) {
+      if constexpr (P == Pricing::whole) {
         price = cost[c];
-        if constexpr (P == Pricing::lazy)
+      } else if constexpr (P == Pricing::lazy) {
+        if (listed == nullptr || listed[c] >= 0) {
+          price = cost[c];
           if (price == 0) price = lazy->price(lazy->context, c);
+        }
       }
       const std::int64_t nc = here + 1000 * price + kTie[j];
       NodeState<Cost>& n = node[c];

@@ -26,6 +26,8 @@ class UnitCellIndex {
     if (cell >= head_.size()) return;
     for (std::int32_t j = head_[cell]; j >= 0; j = next_[static_cast<std::size_t>(j)]) visit(j);
   }
+  // Per cell the first unit listed there, -1 for none; width() * height() entries.
+  const std::int32_t* heads() const { return head_.data(); }
   int width() const { return w_; }
   int height() const { return h_; }
 
