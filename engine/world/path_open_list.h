@@ -101,8 +101,9 @@ class PathOpenList {
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= n) break;
-      const std::size_t m = least_child(h, first);
-      h[i] = h[m];
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      h[i] = least;
       i = m;
     }
     sift_up(h, i, last);
@@ -113,9 +114,10 @@ class PathOpenList {
     while (true) {
       const std::size_t first = 4 * i + 1;
       if (first >= n) break;
-      const std::size_t m = least_child(h, first);
-      if (!(h[m] < x)) break;
-      h[i] = h[m];
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      if (!(least < x)) break;
+      h[i] = least;
       i = m;
     }
     h[i] = x;
@@ -133,15 +135,22 @@ class PathOpenList {
     h[i] = x;
   }
 
-  // The smallest of the four children from `first` on; empty slots hold kNone, so a short last
-  // family needs no bounds check. The picks are masks, not branches: which child is least is a
-  // coin toss the branch predictor loses.
-  static std::size_t least_child(const Key* h, std::size_t first) {
+  // The smallest of the four children from `first` on, and its key; empty slots hold kNone, so
+  // a short last family needs no bounds check. Which child is least is a coin toss the branch
+  // predictor loses, so the picks are selects of the loaded keys: one load of the family at
+  // each level, and no second load of the chosen child on the way down.
+  static std::size_t least_child(const Key* h, std::size_t first, Key& least) {
     const Key* k = h + first;
-    const std::size_t a = static_cast<std::size_t>(k[1] < k[0]);
-    const std::size_t b = 2 + static_cast<std::size_t>(k[3] < k[2]);
-    const std::size_t take_b = 0 - static_cast<std::size_t>(k[b] < k[a]);
-    return first + (a ^ ((a ^ b) & take_b));
+    const Key k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+    const bool right_a = k1 < k0;
+    const bool right_b = k3 < k2;
+    const Key a = right_a ? k1 : k0;
+    const Key b = right_b ? k3 : k2;
+    const bool take_b = b < a;
+    least = take_b ? b : a;
+    const std::size_t ia = static_cast<std::size_t>(right_a);
+    const std::size_t ib = 2 + static_cast<std::size_t>(right_b);
+    return first + (ia ^ ((ia ^ ib) & (0 - static_cast<std::size_t>(take_b))));
   }
 
   std::vector<Key> slots_;

@@ -357,8 +357,8 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
 }
 
 // How the flat search reads step costs: a plain step everywhere, a whole cost grid, or a
-// grid priced while the search reads it.
-enum class Pricing : std::uint8_t { none, whole, lazy };
+// grid priced while the search reads it, with or without the list of cells to price.
+enum class Pricing : std::uint8_t { none, whole, lazy, listed };
 
 // The search over a single passability grid, the hot loop of every ground route. The same
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
@@ -385,7 +385,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
   const LazyCostGrid* const lazy = q.lazy;
-  const std::int32_t* const listed = P == Pricing::lazy ? lazy->listed : nullptr;
+  const std::int32_t* const listed = P == Pricing::listed ? lazy->listed : nullptr;
   const int node_bits = layout.node_bits;
   const int total_shift = layout.node_bits + layout.heur_bits;
   const std::int64_t total_max = layout.total_max;
@@ -515,10 +515,14 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       if constexpr (P == Pricing::whole) {
         price = cost[c];
       } else if constexpr (P == Pricing::lazy) {
-        if (listed == nullptr || listed[c] >= 0) {
-          price = cost[c];
-          if (price == 0) price = lazy->price(lazy->context, c);
-        }
+        price = cost[c];
+        if (price == 0) price = lazy->price(lazy->context, c);
+      } else if constexpr (P == Pricing::listed) {
+        // Arithmetic, not a branch: whether a cell holds a unit is a coin toss in a crowd.
+        const std::int64_t stored = cost[c];
+        const std::int64_t empty = -static_cast<std::int64_t>(listed[c] < 0);
+        price = stored + ((1 - stored) & empty);
+        if (price == 0) price = lazy->price(lazy->context, c);
       }
       const std::int64_t nc = here + 1000 * price + kTie[j];
       NodeState<Cost>& n = node[c];
@@ -712,6 +716,7 @@ MemoSlot& memo_slot(const Query& q, std::uint64_t print) {
 
 std::vector<Cellxy> run_search(const Query& q) {
   if (q.terrain != nullptr) return astar(q);
+  if (q.lazy != nullptr && q.lazy->listed != nullptr) return flat_search<Pricing::listed>(q);
   if (q.lazy != nullptr) return flat_search<Pricing::lazy>(q);
   if (q.cost != nullptr) return flat_search<Pricing::whole>(q);
   return flat_search<Pricing::none>(q);
