@@ -213,7 +213,7 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
       priced_(occ_cost_priced_scratch(width, height).cells),
       lazy_{&values_, &OccupancyCostView::price_of, this} {
   if (cells.width() == width && cells.height() == height && !values_.empty())
-    lazy_.listed = cells.heads();
+    lazy_.vacant = cells.vacant();
 }
 
 OccupancyCostView::~OccupancyCostView() {

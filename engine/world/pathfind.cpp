@@ -357,8 +357,8 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
 }
 
 // How the flat search reads step costs: a plain step everywhere, a whole cost grid, or a
-// grid priced while the search reads it, with or without the list of cells to price.
-enum class Pricing : std::uint8_t { none, whole, lazy, listed };
+// grid priced while the search reads it, with or without the cells that need no pricing.
+enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 
 // The search over a single passability grid, the hot loop of every ground route. The same
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
@@ -385,7 +385,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
   const LazyCostGrid* const lazy = q.lazy;
-  const std::int32_t* const listed = P == Pricing::listed ? lazy->listed : nullptr;
+  const std::uint8_t* const vacant = P == Pricing::vacant ? lazy->vacant : nullptr;
   const int node_bits = layout.node_bits;
   const int total_shift = layout.node_bits + layout.heur_bits;
   const std::int64_t total_max = layout.total_max;
@@ -517,10 +517,10 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       } else if constexpr (P == Pricing::lazy) {
         price = cost[c];
         if (price == 0) price = lazy->price(lazy->context, c);
-      } else if constexpr (P == Pricing::listed) {
+      } else if constexpr (P == Pricing::vacant) {
         // Arithmetic, not a branch: whether a cell holds a unit is a coin toss in a crowd.
         const std::int64_t stored = cost[c];
-        const std::int64_t empty = -static_cast<std::int64_t>(listed[c] < 0);
+        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
         price = stored + ((1 - stored) & empty);
         if (price == 0) price = lazy->price(lazy->context, c);
       }
@@ -716,7 +716,7 @@ MemoSlot& memo_slot(const Query& q, std::uint64_t print) {
 
 std::vector<Cellxy> run_search(const Query& q) {
   if (q.terrain != nullptr) return astar(q);
-  if (q.lazy != nullptr && q.lazy->listed != nullptr) return flat_search<Pricing::listed>(q);
+  if (q.lazy != nullptr && q.lazy->vacant != nullptr) return flat_search<Pricing::vacant>(q);
   if (q.lazy != nullptr) return flat_search<Pricing::lazy>(q);
   if (q.cost != nullptr) return flat_search<Pricing::whole>(q);
   return flat_search<Pricing::none>(q);
