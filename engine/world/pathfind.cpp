@@ -398,13 +398,25 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const int gx = goal - gy * w;
   HeuristicTable& table = t_heuristic;
   const bool tabled = table.cover(q.w, q.h);
-  const std::int32_t* const heur_values = table.data();
-  const std::size_t heur_stride = static_cast<std::size_t>(table.stride());
+  // The table's row for each row of the grid and its column for each column, as seen from
+  // this goal: a neighbour's heuristic is then two short reads and the table's, with none of
+  // the goal's coordinates held in the loop.
+  thread_local std::vector<const std::int32_t*> heur_rows;
+  thread_local std::vector<std::int32_t> heur_cols;
+  if (tabled) {
+    heur_rows.resize(static_cast<std::size_t>(h));
+    heur_cols.resize(static_cast<std::size_t>(w));
+    const std::size_t stride = static_cast<std::size_t>(table.stride());
+    for (int y = 0; y < h; ++y)
+      heur_rows[static_cast<std::size_t>(y)] =
+          table.data() + static_cast<std::size_t>(y > gy ? y - gy : gy - y) * stride;
+    for (int x = 0; x < w; ++x) heur_cols[static_cast<std::size_t>(x)] = x > gx ? x - gx : gx - x;
+  }
+  const std::int32_t* const* const rows = heur_rows.data();
+  const std::int32_t* const cols = heur_cols.data();
   auto heur = [&](int x, int y) -> std::int64_t {
     if (!tabled) return heuristic_of(x - gx, y - gy);
-    const int dx = x > gx ? x - gx : gx - x;
-    const int dy = y > gy ? y - gy : gy - y;
-    return heur_values[static_cast<std::size_t>(dy) * heur_stride + static_cast<std::size_t>(dx)];
+    return rows[y][cols[x]];
   };
   std::int32_t delta[8];
   for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
