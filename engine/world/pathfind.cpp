@@ -314,14 +314,11 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
       if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
       const std::int32_t c = cy * w + cx;
       if (grid[c] == 0 && !gate_open(t, c)) continue;
-      std::int32_t next = c;
-      {
-        const int nl = path_step_layer(*t, w, x, y, layer, cx, cy);
-        if (nl < 0 || (nl == 1 && !two)) continue;
-        if (nl == 1 && (*t->decks)[static_cast<std::size_t>(c)] == 0) continue;
-        if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
-        if (nl == 1) next = c + cells;
-      }
+      const int nl = path_step_layer(*t, w, x, y, layer, cx, cy);
+      if (nl < 0 || (nl == 1 && !two)) continue;
+      if (nl == 1 && (*t->decks)[static_cast<std::size_t>(c)] == 0) continue;
+      if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
+      const std::int32_t next = nl == 1 ? c + cells : c;
       const std::uint32_t next_mark = node[next].mark;
       if (next_mark == done) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
