@@ -211,7 +211,10 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
       cells_(cells),
       values_(occ_cost_priced_scratch(width, height).values),
       priced_(occ_cost_priced_scratch(width, height).cells),
-      lazy_{&values_, &OccupancyCostView::price_of, this} {}
+      lazy_{&values_, &OccupancyCostView::price_of, this} {
+  if (cells.width() == width && cells.height() == height && !values_.empty())
+    lazy_.vacant = cells.vacant();
+}
 
 OccupancyCostView::~OccupancyCostView() {
   for (const std::int32_t c : priced_) values_[static_cast<std::size_t>(c)] = 0;

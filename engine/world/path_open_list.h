@@ -56,47 +56,76 @@ struct PathKeyLayout {
 // Shallower than a binary heap, and the smallest of four children is picked without
 // branches. The slots past the last entry hold the largest key (which no entry reaches:
 // totals never fill their top bit), so every entry with children has four to compare.
+//
+// The search loop works on the raw slots through the static functions, holding the slots and
+// the entry count in locals: a key is as wide as a size_t, so a store of a key through a
+// member would make the compiler read the count again after every store.
 template <typename Key>
 class PathOpenList {
  public:
+  static constexpr Key kNone = ~Key{0};
+
   bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
   void clear() {
     std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size_), kNone);
     size_ = 0;
   }
-  void push(Key x) {
-    if (slots_.size() < size_ + 5) slots_.resize(2 * size_ + 8, kNone);
-    sift_up(size_++, x);
-  }
+  void push(Key x) { push(reserve(size_, 1), size_, x); }
   Key top() const { return slots_[0]; }
+  void pop() { pop(slots_.data(), size_); }
+  // Pop and push in one pass: the search's first child often settles near the root, where
+  // a pop followed by a push would walk the heap twice.
+  void replace_top(Key x) { replace_top(slots_.data(), size_, x); }
+
+  // The slots, with room for `extra` more entries past `count` (and the four empty slots the
+  // last family may read); valid until the next reserve.
+  Key* reserve(std::size_t count, std::size_t extra) {
+    if (slots_.size() < count + extra + 4) slots_.resize(2 * (count + extra) + 8, kNone);
+    return slots_.data();
+  }
+  // Entries that fit before the next reserve (the four empty slots past them kept).
+  std::size_t capacity() const { return slots_.size() < 4 ? 0 : slots_.size() - 4; }
+  // The entry count a loop kept in a local.
+  void set_size(std::size_t count) { size_ = count; }
+
+  static void push(Key* h, std::size_t& n, Key x) { sift_up(h, n++, x); }
   // The last entry, which is moved into the root's place, nearly always belongs back near the
   // bottom: the hole walks down to a leaf by the smaller child alone, and the entry climbs from
   // there, which spares a comparison with it and its unpredictable outcome at every level.
-  void pop() {
-    const Key last = slots_[--size_];
-    slots_[size_] = kNone;
-    if (size_ == 0) return;
-    Key* const h = slots_.data();
+  static void pop(Key* h, std::size_t& n) {
+    const Key last = h[--n];
+    h[n] = kNone;
+    if (n == 0) return;
     std::size_t i = 0;
     while (true) {
       const std::size_t first = 4 * i + 1;
-      if (first >= size_) break;
-      const std::size_t m = least_child(h, first);
-      h[i] = h[m];
+      if (first >= n) break;
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      h[i] = least;
       i = m;
     }
-    sift_up(i, last);
+    sift_up(h, i, last);
   }
-  // Pop and push in one pass: the search's first child often settles near the root, where
-  // a pop followed by a push would walk the heap twice.
-  void replace_top(Key x) { sift_down(x); }
+  // Places x in the hole at the root.
+  static void replace_top(Key* h, std::size_t n, Key x) {
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      if (!(least < x)) break;
+      h[i] = least;
+      i = m;
+    }
+    h[i] = x;
+  }
 
  private:
-  static constexpr Key kNone = ~Key{0};
-
   // Places x in the hole at i, climbing while it is less than the parent.
-  void sift_up(std::size_t i, Key x) {
-    Key* const h = slots_.data();
+  static void sift_up(Key* h, std::size_t i, Key x) {
     while (i > 0) {
       const std::size_t up = (i - 1) / 4;
       if (!(x < h[up])) break;
@@ -106,28 +135,22 @@ class PathOpenList {
     h[i] = x;
   }
 
-  // The smallest of the four children from `first` on; empty slots hold kNone, so a short last
-  // family needs no bounds check.
-  static std::size_t least_child(const Key* h, std::size_t first) {
+  // The smallest of the four children from `first` on, and its key; empty slots hold kNone, so
+  // a short last family needs no bounds check. Which child is least is a coin toss the branch
+  // predictor loses, so the picks are selects of the loaded keys: one load of the family at
+  // each level, and no second load of the chosen child on the way down.
+  static std::size_t least_child(const Key* h, std::size_t first, Key& least) {
     const Key* k = h + first;
-    const std::size_t a = k[1] < k[0] ? 1 : 0;
-    const std::size_t b = k[3] < k[2] ? 3 : 2;
-    return first + (k[b] < k[a] ? b : a);
-  }
-
-  // Places x in the hole at the root.
-  void sift_down(Key x) {
-    Key* const h = slots_.data();
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= size_) break;
-      const std::size_t m = least_child(h, first);
-      if (!(h[m] < x)) break;
-      h[i] = h[m];
-      i = m;
-    }
-    h[i] = x;
+    const Key k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+    const bool right_a = k1 < k0;
+    const bool right_b = k3 < k2;
+    const Key a = right_a ? k1 : k0;
+    const Key b = right_b ? k3 : k2;
+    const bool take_b = b < a;
+    least = take_b ? b : a;
+    const std::size_t ia = static_cast<std::size_t>(right_a);
+    const std::size_t ib = 2 + static_cast<std::size_t>(right_b);
+    return first + (ia ^ ((ia ^ ib) & (0 - static_cast<std::size_t>(take_b))));
   }
 
   std::vector<Key> slots_;

@@ -166,8 +166,6 @@ std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int
   return path;
 }
 
-// The flat search (Layered false) and the search over ground and deck layers share one loop;
-// the flat one is instantiated without any of the layer work.
 // Cell index to row without a division: a 64-bit reciprocal of the width, exact for every
 // index below 2^31 and width up to kMaxSide.
 class RowOf {
@@ -200,9 +198,10 @@ std::uint32_t four_bits(F f) {
   return bits_of(f, std::make_integer_sequence<int, 4>{});
 }
 
-// One search with open-list keys of type Key in the given layout. False, with nothing
-// counted, when a total outgrew the layout; the caller then searches again with wide keys.
-template <bool Layered, typename Key>
+// One search over ground and deck layers with open-list keys of type Key in the given layout.
+// False, with nothing counted, when a total outgrew the layout; the caller then searches again
+// with wide keys.
+template <typename Key>
 bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
@@ -210,11 +209,11 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   const std::int32_t goal = q.goal;
   const bool nearest = q.mode == Mode::nearest;
   const int limit = q.limit;
-  const PathTerrain* t = Layered ? q.terrain : nullptr;
+  const PathTerrain* t = q.terrain;
   const bool two =
-      Layered && t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
+      t->decks != nullptr && t->decks->size() == static_cast<std::size_t>(cells);
   using Cost = CostOf<Key>;
-  Scratch<Cost>& s = scratch_for<Layered, Key>();
+  Scratch<Cost>& s = scratch_for<true, Key>();
   s.prepare(static_cast<std::size_t>(cells) * (two ? 2u : 1u));
   std::uint64_t work = 0;
 
@@ -246,12 +245,9 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
     const int dy = y > gy ? y - gy : gy - y;
     return heur_values[static_cast<std::size_t>(dy) * heur_stride + static_cast<std::size_t>(dx)];
   };
-  // Index steps to the eight neighbours, for cells off the border.
-  std::int32_t delta[8];
-  for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
   auto open_for_corners = [&](std::int32_t c) {
     if (grid[c] != 0 || (corner != nullptr && corner[c] != 0)) return true;
-    return Layered && gate_open(t, c);
+    return gate_open(t, c);
   };
 
   std::int32_t start_node = q.start;
@@ -292,7 +288,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
     pending_pop = true;
     const std::int32_t cur_node = layout.node(top);
     if (node[cur_node].mark == done) continue;
-    const std::int32_t cell = Layered && cur_node >= cells ? cur_node - cells : cur_node;
+    const std::int32_t cell = cur_node >= cells ? cur_node - cells : cur_node;
     if (cell == goal) {
       found = cur_node;
       break;
@@ -311,87 +307,18 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
     ++work;
     const int y = row_of(cell);
     const int x = cell - y * w;
-    if constexpr (!Layered) {
-      // The eight neighbours are sorted out without branches (on a random map whether a
-      // neighbour is open is a coin toss the branch predictor loses), then the survivors are
-      // visited in table order.
-      std::uint32_t enter = 0;
-      std::uint32_t side_open = 0;
-      if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
-        // Off the border every neighbour exists: no bounds tests, and the eight probes are
-        // spelled out so that each reads at a constant offset.
-        const std::uint8_t* const g = grid + cell;
-        const NodeState<Cost>* const nd = node + cell;
-        const std::uint32_t open_cells =
-            eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
-        enter = open_cells & eight_bits([&](int j) {
-                  return static_cast<std::uint32_t>(nd[delta[j]].mark != done);
-                });
-        side_open = open_cells & 0x0Fu;
-        if (corner != nullptr) {
-          const std::uint8_t* const k = corner + cell;
-          side_open |=
-              four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
-        }
-      } else {
-        for (int j = 0; j < 8; ++j) {
-          const int cx = x + kDx[j];
-          const int cy = y + kDy[j];
-          const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
-                              (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
-          const std::int32_t c = inside ? cy * w + cx : cell;
-          const bool open_cell = grid[c] != 0;
-          enter |= static_cast<std::uint32_t>(inside & open_cell & (node[c].mark != done)) << j;
-          if (j < 4) {
-            const bool excused = corner != nullptr && corner[c] != 0;
-            side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
-          }
-        }
-      }
-      // No corner cutting: a diagonal needs both cells beside it open (or excused).
-      const std::uint32_t east = side_open & 1u;
-      const std::uint32_t west = (side_open >> 1) & 1u;
-      const std::uint32_t south = (side_open >> 2) & 1u;
-      const std::uint32_t north = (side_open >> 3) & 1u;
-      enter &= 0x0Fu | (east & south) << 4 | (east & north) << 5 | (west & south) << 6 |
-               (west & north) << 7;
-      while (enter != 0) {
-        const int j = std::countr_zero(enter);
-        enter &= enter - 1;
-        const std::int32_t c = cell + delta[j];
-        const std::int64_t step =
-            (cost != nullptr ? 1000 * cost_at(c) : 1000) + kTie[j];
-        const std::int64_t nc = here + step;
-        NodeState<Cost>& n = node[c];
-        if (n.mark != live) {
-          n.mark = live;
-        } else if (nc >= n.cost) {
-          continue;
-        }
-        // A narrow cost may wrap here only when the total check below abandons the search.
-        n.cost = static_cast<Cost>(nc);
-        parent[c] = cur_node;
-        const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
-        if (nc + hn > layout.total_max) return false;
-        push(layout.key<Key>(nc + hn, hn, c));
-      }
-      continue;
-    }
-    const int layer = Layered && cur_node >= cells ? 1 : 0;
+    const int layer = cur_node >= cells ? 1 : 0;
     for (int j = 0; j < 8; ++j) {
       const int cx = x + kDx[j];
       const int cy = y + kDy[j];
       if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
       const std::int32_t c = cy * w + cx;
-      if (grid[c] == 0 && !(Layered && gate_open(t, c))) continue;
-      std::int32_t next = c;
-      if constexpr (Layered) {
-        const int nl = path_step_layer(*t, w, x, y, layer, cx, cy);
-        if (nl < 0 || (nl == 1 && !two)) continue;
-        if (nl == 1 && (*t->decks)[static_cast<std::size_t>(c)] == 0) continue;
-        if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
-        if (nl == 1) next = c + cells;
-      }
+      if (grid[c] == 0 && !gate_open(t, c)) continue;
+      const int nl = path_step_layer(*t, w, x, y, layer, cx, cy);
+      if (nl < 0 || (nl == 1 && !two)) continue;
+      if (nl == 1 && (*t->decks)[static_cast<std::size_t>(c)] == 0) continue;
+      if (nl == 0 && two && (*t->decks)[static_cast<std::size_t>(c)] == 2) continue;
+      const std::int32_t next = nl == 1 ? c + cells : c;
       const std::uint32_t next_mark = node[next].mark;
       if (next_mark == done) continue;
       // No corner cutting past a blocked cell unless the corner grid excuses it.
@@ -426,17 +353,248 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
   return true;
 }
 
-template <bool Layered>
+// How the flat search reads step costs: a plain step everywhere, a whole cost grid, or a
+// grid priced while the search reads it, with or without the cells that need no pricing.
+enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
+
+// The search over a single passability grid, the hot loop of every ground route. The same
+// expansions as the layered search without layers, in the same order; only the bookkeeping is
+// arranged for speed: the open list's slots and count, the heuristic table and the key layout
+// are held in locals, each pricing kind has its own loop, and the room for an expansion's
+// pushes is made once before it.
+template <typename Key, Pricing P>
+bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
+  const int w = q.w;
+  const int h = q.h;
+  const std::int32_t cells = q.w * q.h;
+  const std::int32_t goal = q.goal;
+  const bool nearest = q.mode == Mode::nearest;
+  const int limit = q.limit;
+  using Cost = CostOf<Key>;
+  Scratch<Cost>& s = scratch_for<false, Key>();
+  s.prepare(static_cast<std::size_t>(cells));
+
+  NodeState<Cost>* const node = s.nodes.data();
+  std::int32_t* const parent = s.parent.data();
+  const std::uint32_t live = s.generation << 1;
+  const std::uint32_t done = live | 1u;
+  const std::uint8_t* const grid = q.grid->data();
+  const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
+  const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
+  const LazyCostGrid* const lazy = q.lazy;
+  const std::uint8_t* const vacant = P == Pricing::vacant ? lazy->vacant : nullptr;
+  const int node_bits = layout.node_bits;
+  const int total_shift = layout.node_bits + layout.heur_bits;
+  const std::int64_t total_max = layout.total_max;
+  auto key_of = [&](std::int64_t total, std::int64_t heuristic, std::int32_t n) {
+    return (static_cast<Key>(total) << total_shift) | (static_cast<Key>(heuristic) << node_bits) |
+           static_cast<Key>(n);
+  };
+  const RowOf row_of(w);
+  const int gy = row_of(goal);
+  const int gx = goal - gy * w;
+  HeuristicTable& table = t_heuristic;
+  const bool tabled = table.cover(q.w, q.h);
+  // The table's row for each row of the grid and its column for each column, as seen from
+  // this goal: a neighbour's heuristic is then two short reads and the table's, with none of
+  // the goal's coordinates held in the loop.
+  thread_local std::vector<const std::int32_t*> heur_rows;
+  thread_local std::vector<std::int32_t> heur_cols;
+  if (tabled) {
+    heur_rows.resize(static_cast<std::size_t>(h));
+    heur_cols.resize(static_cast<std::size_t>(w));
+    const std::size_t stride = static_cast<std::size_t>(table.stride());
+    for (int y = 0; y < h; ++y)
+      heur_rows[static_cast<std::size_t>(y)] =
+          table.data() + static_cast<std::size_t>(y > gy ? y - gy : gy - y) * stride;
+    for (int x = 0; x < w; ++x) heur_cols[static_cast<std::size_t>(x)] = x > gx ? x - gx : gx - x;
+  }
+  const std::int32_t* const* const rows = heur_rows.data();
+  const std::int32_t* const cols = heur_cols.data();
+  auto heur = [&](int x, int y) -> std::int64_t {
+    if (!tabled) return heuristic_of(x - gx, y - gy);
+    return rows[y][cols[x]];
+  };
+  std::int32_t delta[8];
+  for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
+
+  const std::int32_t start_node = q.start;
+  s.touch(start_node);
+  node[start_node].cost = 0;
+  const int sy = row_of(q.start);
+  const std::int64_t hs = heur(q.start - sy * w, sy);
+  PathOpenList<Key>& open = open_list_for<Key>();
+  open.clear();
+  using Heap = PathOpenList<Key>;
+  Key* heap = open.reserve(0, 1);
+  std::size_t capacity = open.capacity();
+  std::size_t count = 0;
+  Heap::push(heap, count, key_of(hs, hs, start_node));
+
+  std::int32_t best = start_node;
+  std::int64_t best_h = hs;
+  std::int64_t best_cost = 0;
+  std::int64_t expanded = 0;
+  std::uint64_t work = 0;
+  std::int32_t found = -1;
+  bool fits = true;
+  // The popped entry stays at the root until the node's first child replaces it (or the
+  // expansion ends without one): the list holds the same entries at every pop, so it pops
+  // the same sequence, with one pass through the heap fewer per expansion.
+  bool pending_pop = false;
+  while (true) {
+    if (pending_pop) Heap::pop(heap, count);
+    pending_pop = false;
+    if (count == 0) break;
+    const Key top = heap[0];
+    pending_pop = true;
+    const std::int32_t cell = layout.node(top);
+    if (node[cell].mark == done) continue;
+    if (cell == goal) {
+      found = cell;
+      break;
+    }
+    node[cell].mark = done;
+    const std::int64_t here = node[cell].cost;
+    if (nearest) {
+      const std::int64_t top_h = layout.heuristic(top);
+      if (top_h < best_h ||
+          (top_h == best_h && (here < best_cost || (here == best_cost && cell < best)))) {
+        best = cell;
+        best_h = top_h;
+        best_cost = here;
+      }
+    }
+    if (limit > 0 && ++expanded >= limit) break;
+    ++work;
+    const int y = row_of(cell);
+    const int x = cell - y * w;
+    // The eight neighbours are sorted out without branches (on a random map whether a
+    // neighbour is open is a coin toss the branch predictor loses), then the survivors are
+    // visited in table order.
+    std::uint32_t enter = 0;
+    std::uint32_t side_open = 0;
+    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+      // Off the border every neighbour exists: no bounds tests, and the eight probes are
+      // spelled out so that each reads at a constant offset.
+      const std::uint8_t* const g = grid + cell;
+      const NodeState<Cost>* const nd = node + cell;
+      const std::uint32_t open_cells =
+          eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
+      enter = open_cells & eight_bits([&](int j) {
+                return static_cast<std::uint32_t>(nd[delta[j]].mark != done);
+              });
+      side_open = open_cells & 0x0Fu;
+      if (corner != nullptr) {
+        const std::uint8_t* const k = corner + cell;
+        side_open |=
+            four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
+      }
+    } else {
+      for (int j = 0; j < 8; ++j) {
+        const int cx = x + kDx[j];
+        const int cy = y + kDy[j];
+        const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
+                            (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
+        const std::int32_t c = inside ? cy * w + cx : cell;
+        const bool open_cell = grid[c] != 0;
+        enter |= static_cast<std::uint32_t>(inside & open_cell & (node[c].mark != done)) << j;
+        if (j < 4) {
+          const bool excused = corner != nullptr && corner[c] != 0;
+          side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
+        }
+      }
+    }
+    // No corner cutting: a diagonal needs both cells beside it open (or excused).
+    const std::uint32_t east = side_open & 1u;
+    const std::uint32_t west = (side_open >> 1) & 1u;
+    const std::uint32_t south = (side_open >> 2) & 1u;
+    const std::uint32_t north = (side_open >> 3) & 1u;
+    enter &= 0x0Fu | (east & south) << 4 | (east & north) << 5 | (west & south) << 6 |
+             (west & north) << 7;
+    if (count + 12 > capacity) {
+      heap = open.reserve(count, 8);
+      capacity = open.capacity();
+    }
+    while (enter != 0) {
+      const int j = std::countr_zero(enter);
+      enter &= enter - 1;
+      const std::int32_t c = cell + delta[j];
+      std::int64_t price = 1;
+      if constexpr (P == Pricing::whole) {
+        price = cost[c];
+      } else if constexpr (P == Pricing::lazy) {
+        price = cost[c];
+        if (price == 0) price = lazy->price(lazy->context, c);
+      } else if constexpr (P == Pricing::vacant) {
+        // Arithmetic, not a branch: whether a cell holds a unit is a coin toss in a crowd.
+        const std::int64_t stored = cost[c];
+        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
+        price = stored + ((1 - stored) & empty);
+        if (price == 0) price = lazy->price(lazy->context, c);
+      }
+      const std::int64_t nc = here + 1000 * price + kTie[j];
+      NodeState<Cost>& n = node[c];
+      if (n.mark != live) {
+        n.mark = live;
+      } else if (nc >= n.cost) {
+        continue;
+      }
+      // A narrow cost may wrap here only when the total check below abandons the search.
+      n.cost = static_cast<Cost>(nc);
+      parent[c] = cell;
+      const std::int64_t hn = heur(x + kDx[j], y + kDy[j]);
+      if (nc + hn > total_max) {
+        fits = false;
+        break;
+      }
+      const Key k = key_of(nc + hn, hn, c);
+      if (pending_pop) {
+        Heap::replace_top(heap, count, k);
+        pending_pop = false;
+      } else {
+        Heap::push(heap, count, k);
+      }
+    }
+    if (!fits) break;
+  }
+  open.set_size(count);
+  if (!fits) return false;
+  PathStats& stats = t_stats;
+  ++stats.searches;
+  stats.expanded += work;
+  if (found < 0) {
+    if (!nearest) {
+      path.clear();
+      return true;
+    }
+    found = best;
+  }
+  path = build_path(s.parent, found, start_node, w, cells);
+  return true;
+}
+
+template <Pricing P>
+std::vector<Cellxy> flat_search(const Query& q) {
+  std::vector<Cellxy> path;
+  PathKeyLayout narrow;
+  if (PathKeyLayout::narrow(std::int64_t{q.w} * q.h, q.w, q.h, narrow) &&
+      flat_keyed<PathNarrowKey, P>(q, narrow, path))
+    return path;
+  flat_keyed<PathWideKey, P>(q, PathKeyLayout::wide(), path);
+  return path;
+}
+
 std::vector<Cellxy> astar(const Query& q) {
-  const bool two = Layered && q.terrain->decks != nullptr &&
+  const bool two = q.terrain->decks != nullptr &&
                    q.terrain->decks->size() == static_cast<std::size_t>(q.w) * q.h;
   const std::int64_t nodes = std::int64_t{q.w} * q.h * (two ? 2 : 1);
   std::vector<Cellxy> path;
   PathKeyLayout narrow;
   if (PathKeyLayout::narrow(nodes, q.w, q.h, narrow) &&
-      astar_keyed<Layered, PathNarrowKey>(q, narrow, path))
+      astar_keyed<PathNarrowKey>(q, narrow, path))
     return path;
-  astar_keyed<Layered, PathWideKey>(q, PathKeyLayout::wide(), path);
+  astar_keyed<PathWideKey>(q, PathKeyLayout::wide(), path);
   return path;
 }
 
@@ -566,7 +724,11 @@ MemoSlot& memo_slot(const Query& q, std::uint64_t print) {
 }
 
 std::vector<Cellxy> run_search(const Query& q) {
-  return q.terrain != nullptr ? astar<true>(q) : astar<false>(q);
+  if (q.terrain != nullptr) return astar(q);
+  if (q.lazy != nullptr && q.lazy->vacant != nullptr) return flat_search<Pricing::vacant>(q);
+  if (q.lazy != nullptr) return flat_search<Pricing::lazy>(q);
+  if (q.cost != nullptr) return flat_search<Pricing::whole>(q);
+  return flat_search<Pricing::none>(q);
 }
 
 std::vector<Cellxy> astar_memo(Query q) {

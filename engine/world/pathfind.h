@@ -36,6 +36,9 @@ struct LazyCostGrid {
   CostGrid* values = nullptr;
   std::uint16_t (*price)(void* context, std::int32_t cell) = nullptr;
   void* context = nullptr;
+  // Optional, one entry a cell: 1 marks a cell with nothing to price, which costs 1 without
+  // asking (most cells a search reads stand empty); every other entry is 0.
+  const std::uint8_t* vacant = nullptr;
 };
 
 // Every entry point returns the cells from the start to the goal (or, in the nearest

@@ -11,10 +11,13 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
                                                     : 0;
   if (head_.size() != cells || w_ != width || h_ != height) {
     head_.assign(cells, -1);
+    vacant_.assign(cells, 1);
   } else {
     for (const std::int32_t j : listed_) {
       const std::int32_t c = cell_[static_cast<std::size_t>(j)];
-      if (c >= 0) head_[static_cast<std::size_t>(c)] = -1;
+      if (c < 0) continue;
+      head_[static_cast<std::size_t>(c)] = -1;
+      vacant_[static_cast<std::size_t>(c)] = 1;
     }
   }
   w_ = width;
@@ -56,8 +59,12 @@ void UnitCellIndex::move(int unit, int x, int y) {
 
 void UnitCellIndex::unlink(std::size_t k) {
   const std::int32_t p = prev_[k], n = next_[k];
-  if (p >= 0) next_[static_cast<std::size_t>(p)] = n;
-  else head_[static_cast<std::size_t>(cell_[k])] = n;
+  if (p >= 0) {
+    next_[static_cast<std::size_t>(p)] = n;
+  } else {
+    head_[static_cast<std::size_t>(cell_[k])] = n;
+    if (n < 0) vacant_[static_cast<std::size_t>(cell_[k])] = 1;
+  }
   if (n >= 0) prev_[static_cast<std::size_t>(n)] = p;
   next_[k] = prev_[k] = -1;
   cell_[k] = -1;
@@ -69,6 +76,7 @@ void UnitCellIndex::link(std::size_t k, std::int32_t cell) {
   prev_[k] = -1;
   if (first >= 0) prev_[static_cast<std::size_t>(first)] = static_cast<std::int32_t>(k);
   head_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(k);
+  vacant_[static_cast<std::size_t>(cell)] = 0;
   cell_[k] = cell;
 }
 

@@ -26,6 +26,8 @@ class UnitCellIndex {
     if (cell >= head_.size()) return;
     for (std::int32_t j = head_[cell]; j >= 0; j = next_[static_cast<std::size_t>(j)]) visit(j);
   }
+  // Per cell 1 when no unit is listed there, 0 otherwise; width() * height() entries.
+  const std::uint8_t* vacant() const { return vacant_.data(); }
   int width() const { return w_; }
   int height() const { return h_; }
 
@@ -36,6 +38,7 @@ class UnitCellIndex {
   int w_ = 0;
   int h_ = 0;
   std::vector<std::int32_t> head_;  // per cell: the first unit listed there, -1 none
+  std::vector<std::uint8_t> vacant_;  // per cell: 1 when head_ is -1, read by route searches
   std::vector<std::int32_t> next_;  // per unit: the next unit of its cell's list
   std::vector<std::int32_t> prev_;  // per unit: the one before it, -1 at the head
   std::vector<std::int32_t> cell_;  // per unit: the cell it is listed in, -1 none

@@ -11,6 +11,9 @@ namespace qv7engine {
 void World::open_gates_for(int house, std::vector<int>& cells) const {
   cells.clear();
   const auto& types = building_types();
+  // Without a gate type no building record need be read; every move order asks.
+  if (std::none_of(types.begin(), types.end(), [](const BuildingTypeDef& t) { return t.gate; }))
+    return;
   for (const Building& b : buildings_) {
     if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
     if (static_cast<std::size_t>(b.type) >= types.size() || !types[static_cast<std::size_t>(b.type)].gate) continue;
