@@ -166,6 +166,19 @@ std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int
   return path;
 }
 
+// Counts a finished search and hands back its route to `end`, or none when end is -1.
+void finish_search(std::uint64_t work, std::int32_t end, const std::vector<std::int32_t>& parent,
+                   std::int32_t start_node, int w, std::int32_t cells, std::vector<Cellxy>& path) {
+  PathStats& stats = t_stats;
+  ++stats.searches;
+  stats.expanded += work;
+  if (end < 0) {
+    path.clear();
+    return;
+  }
+  path = build_path(parent, end, start_node, w, cells);
+}
+
 // Cell index to row without a division: a 64-bit reciprocal of the width, exact for every
 // index below 2^31 and width up to kMaxSide.
 class RowOf {
@@ -339,17 +352,7 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
       push(layout.key<Key>(nc + hn, hn, next));
     }
   }
-  PathStats& stats = t_stats;
-  ++stats.searches;
-  stats.expanded += work;
-  if (found < 0) {
-    if (!nearest) {
-      path.clear();
-      return true;
-    }
-    found = best;
-  }
-  path = build_path(s.parent, found, start_node, w, cells);
+  finish_search(work, found >= 0 ? found : nearest ? best : -1, s.parent, start_node, w, cells, path);
   return true;
 }
 
@@ -560,17 +563,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   }
   open.set_size(count);
   if (!fits) return false;
-  PathStats& stats = t_stats;
-  ++stats.searches;
-  stats.expanded += work;
-  if (found < 0) {
-    if (!nearest) {
-      path.clear();
-      return true;
-    }
-    found = best;
-  }
-  path = build_path(s.parent, found, start_node, w, cells);
+  finish_search(work, found >= 0 ? found : nearest ? best : -1, s.parent, start_node, w, cells, path);
   return true;
 }
 
