@@ -39,9 +39,10 @@ bool slot_reaches(const World& w, Unit& sh, const DefenseView& d, const WeaponSl
   return weapon_in_range_from(w, sh, d.ax, d.ay, d.az, tx, ty, tz, extra);
 }
 
-// The farthest either weapon slot of the defence reaches a unit, in leptons; negative when a
-// slot reaches without limit or gains reach from height, so that no unit is out on distance.
-double unit_reach_bound(const World& w, const DefenseView& d) {
+// The farthest either weapon slot of the defence reaches, in leptons and before a target's
+// slack; negative when a slot reaches without limit or gains reach from height, so that no
+// target is out on distance.
+double reach_bound(const World& w, const DefenseView& d) {
   const BuildingTypeDef& t = *d.type;
   double bound = 0;
   for (const WeaponSlot* slot : {&t.weapons[0], &t.weapons[1]}) {
@@ -53,8 +54,8 @@ double unit_reach_bound(const World& w, const DefenseView& d) {
   return bound;
 }
 
-// True when unit u is surely beyond `bound` leptons of the aim point by the measure of
-// weapon_in_range_from: the lepton truncation moves a point by under a lepton and the table
+// True when the point (x, y) is surely beyond `bound` leptons of the aim point by the measure
+// of weapon_in_range_from: the lepton truncation moves a point by under a lepton and the table
 // root is never low by more than a ten-thousandth, and the test leaves a thousandth and
 // 4 leptons to spare.
 bool surely_out_of_reach_at(const DefenseView& d, double x, double y, double bound) {
@@ -192,7 +193,7 @@ int defense_acquire_unit(const World& w, const DefenseView& d, int current,
   if (defense_unit_fits(w, d, current)) return current;
   int best = -1;
   double best_distance = 0;
-  const double bound = unit_reach_bound(w, d);
+  const double bound = reach_bound(w, d);
   const std::size_t spotted = spots != nullptr ? spots->x.size() : 0;
   auto consider = [&](std::size_t i) {
     if (!defense_unit_fits(w, d, static_cast<int>(i))) return;
@@ -258,9 +259,18 @@ int defense_acquire_building(const World& w, const DefenseView& d, int current) 
   if (defense_building_fits(w, d, current)) return current;
   int best = -1;
   double best_distance = 0;
+  const double bound = reach_bound(w, d);
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
-    if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
     const Building& t = w.buildings_[i];
+    // The aim point and slack of defense_building_fits, in doubles so that no record can
+    // overflow them; the aim point is whole leptons, so the margin of the unit test holds.
+    if (bound >= 0) {
+      const double slack = std::max(0.0, (static_cast<double>(t.width) + t.height) * 64.0);
+      if (surely_out_of_reach_at(d, (2.0 * t.x + t.width - 1) * 128.0,
+                                 (2.0 * t.y + t.height - 1) * 128.0, bound + slack))
+        continue;
+    }
+    if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
     const double dist = cell_distance(t.x + (t.width - 1) * 0.5,
                                       t.y + (t.height - 1) * 0.5, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {

@@ -189,5 +189,38 @@ TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   EXPECT_GT(found, 20);
 }
 
+// Structures far beyond a defence's reach are passed over before the full test: the pick of
+// every armed structure stays the nearest fitting one of a walk over all structures, with
+// structures of both houses, sizes 1 to 4 and reaches with and without a guard range.
+TEST(ScanIndex, DefencePicksTheNearestFittingStructureOfAllStructures) {
+  const auto map = testing::flat_map(kSide, kSide);
+  int found = 0;
+  for (const std::uint32_t seed : {9u, 404u, 7171u}) {
+    World w = scattered(map, seed % 2 == 0, seed);
+    for (std::size_t k = 0; k < w.buildings_.size(); k += 2) w.buildings_[k].owner = 0;
+    w.reveal_all_house(0);
+    w.reveal_all_house(1);
+    for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
+      if (!w.building_types()[static_cast<std::size_t>(w.buildings_[k].type)].armed) continue;
+      const DefenseView d = defense_view(w, static_cast<int>(k));
+      int best = -1;
+      double best_distance = 0;
+      for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
+        if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
+        const Building& t = w.buildings_[i];
+        const double dist =
+            cell_distance(t.x + (t.width - 1) * 0.5, t.y + (t.height - 1) * 0.5, d.cx, d.cy);
+        if (best < 0 || dist < best_distance) {
+          best = static_cast<int>(i);
+          best_distance = dist;
+        }
+      }
+      EXPECT_EQ(defense_acquire_building(w, d, -1), best) << "seed " << seed << " structure " << k;
+      found += best >= 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(found, 60);  // most defences find a structure, so the picks are compared, not misses
+}
+
 }  // namespace
 }  // namespace qv7engine
