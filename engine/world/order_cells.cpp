@@ -2,6 +2,7 @@
 #include "engine/world/order_cells.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/world/world.h"
@@ -38,6 +39,13 @@ bool order_cells_batched() { return order_cells().batch; }
 OrderCellsBatch::OrderCellsBatch() : was_(order_cells().batch) {
   order_cells().batch = true;
   order_cells().units = nullptr;
+}
+
+OrderCellsBatch::OrderCellsBatch(const World& w, UnitCellIndex& made) : OrderCellsBatch() {
+  OrderCells& c = order_cells();
+  std::swap(c.index, made);
+  c.units = &w.units_;
+  c.count = c.index.unit_count();
 }
 
 OrderCellsBatch::~OrderCellsBatch() {

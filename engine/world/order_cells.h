@@ -20,6 +20,9 @@ bool order_cells_batched();
 class OrderCellsBatch {
  public:
   OrderCellsBatch();
+  // The batch reads `made` as its listing, taken over in place of a listing of its own: the
+  // caller vouches that `made` lists w's units where they stand now.
+  OrderCellsBatch(const World& w, UnitCellIndex& made);
   ~OrderCellsBatch();
   OrderCellsBatch(const OrderCellsBatch&) = delete;
   OrderCellsBatch& operator=(const OrderCellsBatch&) = delete;

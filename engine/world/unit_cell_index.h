@@ -30,6 +30,8 @@ class UnitCellIndex {
   const std::uint8_t* vacant() const { return vacant_.data(); }
   int width() const { return w_; }
   int height() const { return h_; }
+  // The size of the unit table the index was last listed for.
+  std::size_t unit_count() const { return cell_.size(); }
 
  private:
   void unlink(std::size_t unit);

@@ -915,11 +915,12 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
                 const std::vector<std::uint8_t>* wall_leak,
                 const std::vector<std::uint8_t>* crush_grid,
                 const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain,
-                const LiveUnits* live) {
+                const LiveUnits* live, UnitCellIndex* cells_out) {
   double frames = 15.0 * dt;
   const double whole = std::floor(frames + 0.5);
   if (std::fabs(frames - whole) < 0.000001) frames = whole;
-  thread_local UnitCellIndex cells;
+  thread_local UnitCellIndex own;
+  UnitCellIndex& cells = cells_out != nullptr ? *cells_out : own;
   cells.rebuild(units, width, height, live);
   StepEnv env{units,  land,  water,  width,    height, occ,       dt,         frames,
               default_speed, anims, amphib, ctx, ctx != nullptr, wall_leak, crush_grid,

@@ -21,6 +21,8 @@
 
 namespace qv7engine {
 
+class UnitCellIndex;
+
 class World;
 
 // What the movement step knows of the map and rules this frame; rebuilt every frame.
@@ -55,6 +57,8 @@ struct StepTerrain {
 // The context of a World for this frame, as the World step builds it.
 MoveSpeedCtx move_speed_ctx(const World& world, std::vector<std::int32_t>* scatter_requests);
 
+// `cells`, when given, holds the units by cell the step lists and keeps current as it moves
+// them: at the end it lists every living unit where it stands.
 void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
                 const std::vector<std::uint8_t>& water, int width, int height, Occupancy& occ,
                 double dt, double default_speed, const AnimSeqMap& anims,
@@ -62,7 +66,7 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
                 const std::vector<std::uint8_t>* wall_leak,
                 const std::vector<std::uint8_t>* crush_grid,
                 const std::vector<std::uint8_t>* crush_leak, const StepTerrain* terrain,
-                const LiveUnits* live = nullptr);
+                const LiveUnits* live = nullptr, UnitCellIndex* cells = nullptr);
 
 // 0 drive, 1 walk, 2 hover, 3 ship.
 int unit_loco_kind(const Unit& u);

@@ -65,15 +65,17 @@ void World::step_movement(double dt, bool amphibious) {
       if (crush_wall_[i] == 1) crush_grid_[i] = 1;
   }
   const std::vector<std::uint8_t>* amphib = amphibious ? &amphib_grid() : nullptr;
+  thread_local UnitCellIndex cells;
   step_units(units_, passable_, water_passable_, grid_w_, grid_h_, occ_, dt, move_cps_, anims_,
              amphib, &ctx, leak_fits ? &wall_leak_ : nullptr, crush ? &crush_grid_ : nullptr,
              crush && leak_fits ? &crush_leak_ : nullptr,
-             layered || gates ? &terrain : nullptr, &live_units_);
+             layered || gates ? &terrain : nullptr, &live_units_, &cells);
   std::sort(requests.begin(), requests.end());
   requests.erase(std::unique(requests.begin(), requests.end()), requests.end());
   // A scatter moves no other unit: its neighbour checks and route searches share one
-  // listing of the units by cell, and each scattered unit is relisted after its order.
-  const OrderCellsBatch batch;
+  // listing of the units by cell, and each scattered unit is relisted after its order. Nothing
+  // has moved a unit since the movement step, whose listing is current: the batch reads it.
+  const OrderCellsBatch batch(*this, cells);
   for (std::int32_t i : requests) {
     order_scatter(i, true);
     batch.relist(*this, i);
