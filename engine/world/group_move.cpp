@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/world/abilities.h"
+#include "engine/world/cell_ring.h"
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/order_cells.h"
 #include "engine/world/world.h"
@@ -18,21 +19,6 @@ bool enterable(const std::vector<std::uint8_t>& grid, int width, int height, Cel
   const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(width) +
                         static_cast<std::size_t>(c.x);
   return i < grid.size() && grid[i] != 0;
-}
-
-// Visits the cells of ring r around the centre in the planners' fixed order: top and bottom
-// rows column by column, then left and right columns row by row. Stops when visit says so.
-template <typename Visit>
-bool visit_ring(Cellxy c, int r, Visit&& visit) {
-  for (int x = c.x - r; x <= c.x + r; ++x) {
-    if (visit(Cellxy{x, c.y - r})) return true;
-    if (visit(Cellxy{x, c.y + r})) return true;
-  }
-  for (int y = c.y - r + 1; y <= c.y + r - 1; ++y) {
-    if (visit(Cellxy{c.x - r, y})) return true;
-    if (visit(Cellxy{c.x + r, y})) return true;
-  }
-  return false;
 }
 
 // The occupancy as a plan sees it once the members have left their cells: reads the World's

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/cell_ring.h"
 #include "engine/world/group_move.h"
 #include "engine/world/random.h"
 
@@ -18,19 +19,6 @@ namespace {
 bool enterable(const std::vector<std::uint8_t>& grid, int w, int h, Cellxy c) {
   return c.x >= 0 && c.y >= 0 && c.x < w && c.y < h &&
          grid[static_cast<std::size_t>(c.y * w + c.x)] != 0;
-}
-
-template <typename Visit>
-bool visit_ring(Cellxy c, int r, Visit&& visit) {
-  for (int x = c.x - r; x <= c.x + r; ++x) {
-    if (visit(Cellxy{x, c.y - r})) return true;
-    if (visit(Cellxy{x, c.y + r})) return true;
-  }
-  for (int y = c.y - r + 1; y <= c.y + r - 1; ++y) {
-    if (visit(Cellxy{c.x - r, y})) return true;
-    if (visit(Cellxy{c.x + r, y})) return true;
-  }
-  return false;
 }
 
 // Each target in order to the nearest member not yet served; ties to the earlier member.
