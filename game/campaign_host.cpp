@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/ini_text.h"
+#include "assets/map.h"
 #include "engine/world/building_lookup.h"
 #include "engine/world/world.h"
 #include "game/camp_files.h"

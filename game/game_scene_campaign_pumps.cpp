@@ -14,6 +14,7 @@
 #include "assets/mix.h"
 #include "engine/world/building_lookup.h"
 #include "game/game_scene.h"
+#include "game/live_infantry_anims.h"
 #include "game/unit_painter.h"
 #include "render/pres_log.h"
 #include "render/pres_state.h"

@@ -18,6 +18,7 @@
 #include "game/building_roster.h"
 #include "game/game_scene.h"
 #include "render/pres_map.h"
+#include "render/pres_state.h"
 #include "tests/gamedata/civil_map.h"
 #include "tests/gamedata/folder_suite.h"
 
