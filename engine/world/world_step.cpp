@@ -3,6 +3,7 @@
 // ascending index order, so that all of them hold the same World afterwards.
 #include <vector>
 
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/building.h"
 #include "engine/world/combat_acquire.h"
 #include "engine/world/combat_step.h"
@@ -84,10 +85,17 @@ void World::step(double dt) {
   std::vector<MoveRequest> moves;
   {
     const StepPartTimer timer(profile, StepPart::combat);
-    step_projectiles(dt);
     std::vector<ProjectileLaunch> launches;
-    moves = step_combat(*this, units_, buildings_, occ_, dt,
-                        projectiles_enabled_ ? &launches : nullptr, &combat_rng_);
+    {
+      // No unit moves from the shots' flight to the end of the combat pass, so the area hits
+      // of both find their victims in one listing by square.
+      thread_local AreaUnitSquares squares;
+      squares.rebuild(units_, grid_w_, grid_h_, &live_units_);
+      const AreaUnitSquaresScope scope(squares);
+      step_projectiles(dt);
+      moves = step_combat(*this, units_, buildings_, occ_, dt,
+                          projectiles_enabled_ ? &launches : nullptr, &combat_rng_);
+    }
     for (const ProjectileLaunch& l : launches)
       launch_projectile(l.shooter, l.target_unit, l.target_building);
     queue_unit_fire_events();
