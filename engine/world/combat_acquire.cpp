@@ -262,7 +262,7 @@ bool ordered_target_ok(const std::vector<Unit>& units, const Unit& u, int i, int
   if (!c.alive_not_dying() || c.transport >= 0 || unlaunched_missile(c)) return false;
   if (!cloak_visible_to(u, c)) return false;
   if (unit_weapon_for_unit(u, c) >= 0) return true;
-  return ability_fires(u.ability) && verses_allows(primary_view(u).verses, c.armor);
+  return ability_fires(u.ability) && verses_allows(primary_verses(u), c.armor);
 }
 
 bool no_acquire(const Unit& u) {

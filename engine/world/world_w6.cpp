@@ -1,5 +1,6 @@
 // Shroud, fog of war and the playfield; house combat modifiers and legal targets.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -80,6 +81,14 @@ int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x
   return marked;
 }
 
+// Each byte of bits as eight bytes of 0 or 1: bit i becomes byte i.
+constexpr auto kSpreadBits = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> t{};
+  for (std::size_t v = 0; v < 256; ++v)
+    for (std::size_t i = 0; i < 8; ++i) t[v][i] = static_cast<std::uint8_t>((v >> i) & 1u);
+  return t;
+}();
+
 // The union of many discs on one w by h grid, as marking each would leave it, kept as one bit
 // a cell: a disc's row sets a word or two whatever its width, the whole grid stays small
 // enough to be cached, and the byte grid is read off once at the end.
@@ -120,17 +129,27 @@ class DiscUnion {
     for_each_disc_row(w_, h_, x, y, radius,
                       [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
   }
-  // Marks every cell some disc covers in grid (w * h bytes, all zero before).
+  // Marks every cell some disc covers in grid (w * h bytes, all zero before). Eight cells of
+  // a row at a time: each byte of bits spreads into eight bytes of 0 or 1; the row's last
+  // cells, short of eight, go bit by bit.
   void read_into(std::uint8_t* grid) const {
     const auto w = static_cast<std::size_t>(w_);
     for (std::size_t y = 0; y < static_cast<std::size_t>(h_); ++y) {
       const std::uint64_t* row = bits_.data() + y * words_;
       std::uint8_t* g = grid + y * w;
       for (std::size_t k = 0; k < words_; ++k) {
-        std::uint64_t v = row[k];
-        for (; v != 0; v &= v - 1) {
-          const std::size_t x = k * 64 + static_cast<std::size_t>(std::countr_zero(v));
-          if (x < w) g[x] = 1;
+        const std::uint64_t v = row[k];
+        if (v == 0) continue;
+        for (std::size_t b = 0; b < 8; ++b) {
+          const auto bits = static_cast<std::uint8_t>(v >> (8 * b));
+          if (bits == 0) continue;
+          const std::size_t x = k * 64 + 8 * b;
+          if (x + 8 <= w) {
+            std::memcpy(g + x, kSpreadBits[bits].data(), 8);
+            continue;
+          }
+          for (std::size_t i = 0; i < 8 && x + i < w; ++i)
+            if ((bits >> i) & 1u) g[x + i] = 1;
         }
       }
     }
@@ -272,6 +291,16 @@ void World::step_visibility() {
   // 7: detection masks, before full reveals and allied sight of this frame.
   const int mask_houses = std::min(n, 32);
   const auto& test = fog_of_war_ ? visible_ : explored_;
+  // The houses' grids, read once for all the units.
+  struct Seen {
+    const std::uint8_t* cells;
+    std::size_t size;
+  };
+  std::array<Seen, 32> seen{};
+  for (int h = 0; h < mask_houses; ++h) {
+    const auto& g = test[static_cast<std::size_t>(h)];
+    seen[static_cast<std::size_t>(h)] = {g.data(), g.size()};
+  }
   live_units_.for_each(units_, [&](std::size_t k) {
     Unit& u = units_[k];
     if (!u.alive) return;
@@ -281,8 +310,8 @@ void World::step_visibility() {
                              : 0;
     std::uint32_t mask = 0;
     for (int h = 0; h < mask_houses; ++h) {
-      const auto& g = test[static_cast<std::size_t>(h)];
-      if (g.empty() || (on && c < g.size() && g[c] != 0)) mask |= 1u << h;
+      const Seen& g = seen[static_cast<std::size_t>(h)];
+      if (g.size == 0 || (on && c < g.size && g.cells[c] != 0)) mask |= 1u << h;
     }
     u.detected_by = mask;
   });
