@@ -77,7 +77,7 @@ void World::step(double dt) {
   }
   {
     const StepPartTimer timer(profile, StepPart::structures);
-    step_turrets(units_, buildings_, dt);
+    step_turrets(units_, buildings_, dt, &live_units_);
     step_buildings(buildings_, dt);
     free_dying_foundations();
     step_repair_sell(dt);
@@ -148,14 +148,14 @@ void World::free_dying_foundations() {
 }
 
 void World::queue_unit_fire_events() {
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
-    if (u.fire_pose != 0.4 || !u.alive_not_dying()) continue;
+    if (!u.alive_not_dying() || u.fire_pose != 0.4) return;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.
-    if (u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
+    if (u.an.type.uses_ammo || u.an.type.missile_spawn) return;
     fire_events_.push_back(
         FireEvent{static_cast<std::int32_t>(i), -1, u.target_unit, u.target_building, u.active_slot, {}});
-  }
+  });
 }
 
 }  // namespace qv7engine
