@@ -301,6 +301,38 @@ void World::step_visibility() {
     const auto& g = test[static_cast<std::size_t>(h)];
     seen[static_cast<std::size_t>(h)] = {g.data(), g.size()};
   }
+  // With a few houses whose grids all cover the map, the houses that see each cell are read
+  // off the grids in one sweep, a byte a cell; a unit then reads one byte, not a grid a house.
+  const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) *
+                            static_cast<std::size_t>(std::max(grid_h_, 0));
+  std::uint32_t blind = 0;  // houses without a grid: they detect everything
+  bool swept = mask_houses <= 8 && cells > 0;
+  for (int h = 0; h < mask_houses && swept; ++h) {
+    const Seen& g = seen[static_cast<std::size_t>(h)];
+    if (g.size == 0) blind |= 1u << h;
+    else if (g.size != cells) swept = false;
+  }
+  thread_local std::vector<std::uint8_t> seen_by;
+  if (swept) {
+    seen_by.assign(cells, 0);
+    for (int h = 0; h < mask_houses; ++h) {
+      const Seen& g = seen[static_cast<std::size_t>(h)];
+      if (g.size == 0) continue;
+      // Eight cells at a time: a byte of the grid that is not 0 sets bit h of its cell.
+      std::size_t c = 0;
+      for (; c + 8 <= cells; c += 8) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        std::uint64_t v = 0, out = 0;
+        std::memcpy(&v, g.cells + c, 8);
+        const std::uint64_t nonzero = (((v & kLow7) + kLow7) | v) & ~kLow7;
+        std::memcpy(&out, seen_by.data() + c, 8);
+        out |= (nonzero >> 7) << h;
+        std::memcpy(seen_by.data() + c, &out, 8);
+      }
+      for (; c < cells; ++c)
+        if (g.cells[c] != 0) seen_by[c] = static_cast<std::uint8_t>(seen_by[c] | (1u << h));
+    }
+  }
   live_units_.for_each(units_, [&](std::size_t k) {
     Unit& u = units_[k];
     if (!u.alive) return;
@@ -308,6 +340,10 @@ void World::step_visibility() {
     const std::size_t c = on ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(grid_w_) +
                                    static_cast<std::size_t>(u.cell_x)
                              : 0;
+    if (swept) {
+      u.detected_by = blind | (on ? seen_by[c] : 0u);
+      return;
+    }
     std::uint32_t mask = 0;
     for (int h = 0; h < mask_houses; ++h) {
       const Seen& g = seen[static_cast<std::size_t>(h)];
