@@ -37,6 +37,25 @@ const std::vector<int>& disc_half_widths(int r) {
   return t;
 }
 
+// Discs this small have rows of at most 63 cells: each row fits a word as a pattern of bits.
+constexpr int kPatternedDiscRadius = 31;
+
+// Row by row from the top, the cells of a disc as bits from its left edge: row dy holds the
+// 2 * half + 1 cells from r - half. Worked out once per thread for each radius.
+const std::vector<std::uint64_t>& disc_row_patterns(int r) {
+  thread_local std::vector<std::vector<std::uint64_t>> tables(kPatternedDiscRadius + 1);
+  std::vector<std::uint64_t>& t = tables[static_cast<std::size_t>(r)];
+  if (t.empty()) {
+    const std::vector<int>& halves = disc_half_widths(r);
+    for (int dy = -r; dy <= r; ++dy) {
+      const auto half = static_cast<unsigned>(halves[static_cast<std::size_t>(dy < 0 ? -dy : dy)]);
+      const std::uint64_t cells = (std::uint64_t{1} << (2 * half + 1)) - 1;
+      t.push_back(cells << (static_cast<unsigned>(r) - half));
+    }
+  }
+  return t;
+}
+
 // Calls row(cy, a, b) for each row of the disc clipped to the w by h map, with its first and
 // last cell a <= b.
 template <typename Row>
@@ -108,8 +127,12 @@ class DiscUnion {
         halves_ = &disc_half_widths(radius);
         tabled_radius_ = radius;
       }
-      const int* half = halves_->data();
       const auto cx = static_cast<std::size_t>(x);
+      if (radius <= kPatternedDiscRadius) {
+        add_patterned(cx, static_cast<std::size_t>(y), radius);
+        return;
+      }
+      const int* half = halves_->data();
       for (int dy = -radius; dy <= radius; ++dy) {
         const auto hw = static_cast<std::size_t>(half[dy < 0 ? -dy : dy]);
         const std::size_t a = cx - hw, len = 2 * hw + 1;
@@ -156,6 +179,31 @@ class DiscUnion {
   }
 
  private:
+  // A disc of radius at most kPatternedDiscRadius wholly inside the map: each row's cells as a
+  // pattern of bits from the disc's left edge, shifted into the word or two it covers.
+  void add_patterned(std::size_t cx, std::size_t cy, int radius) {
+    if (radius != patterned_radius_) {
+      patterns_ = disc_row_patterns(radius).data();
+      patterned_radius_ = radius;
+    }
+    const auto r = static_cast<std::size_t>(radius);
+    const std::size_t left = cx - r, k = left >> 6, off = left & 63;
+    const std::size_t rows = 2 * r + 1;
+    std::uint64_t* row = bits_.data() + (cy - r) * words_ + k;
+    if (k + 1 < words_) {
+      // A pattern holds at most 63 bits: its top bit never reaches the next word unshifted,
+      // and two shifts make that of 64 - off well defined when off is 0.
+      for (std::size_t i = 0; i < rows; ++i, row += words_) {
+        const std::uint64_t p = patterns_[i];
+        row[0] |= p << off;
+        row[1] |= (p >> 1) >> (63 - off);
+      }
+      return;
+    }
+    // In the row's last word the disc, which ends inside the map, ends inside the word too.
+    for (std::size_t i = 0; i < rows; ++i, row += words_) row[0] |= patterns_[i] << off;
+  }
+
   // Sets cells a to b of row cy.
   void set_row(std::size_t cy, std::size_t a, std::size_t b) {
     std::uint64_t* row = bits_.data() + cy * words_;
@@ -177,6 +225,8 @@ class DiscUnion {
   std::vector<std::uint64_t> bits_;
   int tabled_radius_ = -1;
   const std::vector<int>* halves_ = nullptr;
+  int patterned_radius_ = -1;
+  const std::uint64_t* patterns_ = nullptr;
 };
 
 bool disc_grids_fit(const std::vector<std::uint8_t>& explored,
