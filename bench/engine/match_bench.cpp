@@ -186,4 +186,37 @@ BENCHMARK(BM_Match)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The frame of the group orders alone, the worst frame of the match: the orders of frame 1
+// and its step, on a freshly built match each time. Counters: the orders' and the step's
+// share of it in milliseconds.
+void BM_MatchOpening(benchmark::State& state) {
+  const int units_per_house = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(state.range(1));
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
+  double orders = 0, steps = 0;
+  for (auto _ : state) {
+    MatchBenchWorld m = make_match(map, units_per_house, side);
+    qv7engine::World& w = m.world;
+    const double t0 = match_cpu_seconds();
+    for (int h = 0; h < kHouses; ++h)
+      w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+    const double t1 = match_cpu_seconds();
+    w.step(kFrame);
+    const double t2 = match_cpu_seconds();
+    orders += t1 - t0;
+    steps += t2 - t1;
+    state.SetIterationTime(t2 - t0);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["orders_ms"] = 1000 * orders / n;
+  state.counters["step_ms"] = 1000 * steps / n;
+}
+
+BENCHMARK(BM_MatchOpening)
+    ->ArgNames({"units", "side"})
+    ->Args({400, 128})
+    ->Args({800, 128})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

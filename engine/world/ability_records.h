@@ -74,9 +74,12 @@ struct AbilityRules {
 struct AbilityProfile {
   // Kind of the unit's current weapon: the primary's at first, then whichever the ability
   // step switches to. Any kind but None means the ability layer carries out the attack.
+  // The target scan of every idle unit reads these three each frame: they share the
+  // record's first cache line. Saves and hashes go by field, so their place changes nothing.
   WeaponSpecial primary_special = WeaponSpecial::None;
-  bool c4 = false;          // plants C4 on the buildings it attacks
-  double c4_range = 0;      // cells, the reach it plants from
+  bool c4 = false;                  // plants C4 on the buildings it attacks
+  bool no_passive_acquire = false;  // also set while the current weapon heals
+  double c4_range = 0;              // cells, the reach it plants from
   bool teleporter = false;
   bool explodes = false;
   WeaponSpec death_weapon;  // damage already scaled by the death-weapon modifier
@@ -85,7 +88,6 @@ struct AbilityProfile {
   bool immune_to_radiation = false;
   bool parasiteable = true;
   bool warpable = true;
-  bool no_passive_acquire = false;  // also set while the current weapon heals
   bool no_retaliate = false;
   std::int32_t suppression_threshold = 0;
   std::int32_t ifv_mode = 0;  // as a passenger: which weapon of a gunner it selects

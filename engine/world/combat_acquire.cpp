@@ -262,7 +262,7 @@ bool ordered_target_ok(const std::vector<Unit>& units, const Unit& u, int i, int
   if (!c.alive_not_dying() || c.transport >= 0 || unlaunched_missile(c)) return false;
   if (!cloak_visible_to(u, c)) return false;
   if (unit_weapon_for_unit(u, c) >= 0) return true;
-  return ability_fires(u.ability) && verses_allows(primary_view(u).verses, c.armor);
+  return ability_fires(u.ability) && verses_allows(primary_verses(u), c.armor);
 }
 
 bool no_acquire(const Unit& u) {
@@ -524,13 +524,28 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
 CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
                                    const LiveUnits* live) {
   CombatBuckets b;
+  rebuild_combat_buckets(b, grid_w, grid_h, units, live);
+  return b;
+}
+
+void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
+                            const std::vector<Unit>& units, const LiveUnits* live) {
   b.bw = std::max(1, (grid_w + 7) / 8);
   b.bh = std::max(1, (grid_h + 7) / 8);
-  b.lists.assign(static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh), {});
-  b.owners.assign(b.lists.size(), {});
-  b.spots.assign(b.lists.size(), {});
-  b.wild.assign(b.lists.size(), 0);
-  b.houses.assign(b.lists.size(), 0);
+  const std::size_t n = static_cast<std::size_t>(b.bw) * static_cast<std::size_t>(b.bh);
+  // The lists keep their storage from one frame to the next: only their contents are made.
+  auto empty_lists = [n](auto& lists) {
+    lists.resize(n);
+    for (auto& list : lists) list.clear();
+  };
+  empty_lists(b.lists);
+  empty_lists(b.owners);
+  empty_lists(b.spots);
+  b.wild.assign(n, 0);
+  b.houses.assign(n, 0);
+  // No structure is listed until add_building_buckets lists them.
+  empty_lists(b.building_lists);
+  b.building_count = 0;
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
     if (!u.alive_not_dying() || u.transport >= 0) return;
@@ -548,11 +563,11 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
   } else {
     for (std::size_t k = 0; k < units.size(); ++k) list(k);
   }
-  return b;
 }
 
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {
-  b.building_lists.assign(b.lists.size(), {});
+  b.building_lists.resize(b.lists.size());
+  for (auto& list : b.building_lists) list.clear();
   b.building_count = buildings.size();
   for (std::size_t k = 0; k < buildings.size(); ++k) {
     // Without a foundation a structure is no candidate within any bounded reach.

@@ -59,6 +59,9 @@ struct CombatBuckets {
 // Visits the units through `live` when given.
 CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Unit>& units,
                                    const LiveUnits* live = nullptr);
+// The same listing made in b, whose lists keep their storage for the next.
+void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
+                            const std::vector<Unit>& units, const LiveUnits* live = nullptr);
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings);
 
 // One candidate of the threat pick: a unit or a building at a distance in leptons.

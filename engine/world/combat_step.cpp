@@ -90,13 +90,17 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
                                      std::vector<Building>& buildings, Occupancy& occ, double dt,
                                      std::vector<ProjectileLaunch>* launches, ProjRng* rng) {
   std::vector<MoveRequest> moves;
-  CombatBuckets buckets = build_combat_buckets(w.grid_w_, w.grid_h_, units, &w.live_units_);
+  thread_local CombatBuckets buckets;
+  rebuild_combat_buckets(buckets, w.grid_w_, w.grid_h_, units, &w.live_units_);
   add_building_buckets(buckets, buildings);
   CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
-  // No unit moves within the pass, so its area hits find their victims by square.
+  // No unit moves within the pass, so its area hits find their victims by square: in the
+  // listing of the frame's combat when one is open for this table, else in one of its own.
   thread_local AreaUnitSquares squares;
-  squares.rebuild(units, w.grid_w_, w.grid_h_, &w.live_units_);
-  const AreaUnitSquaresScope scope(squares);
+  const AreaUnitSquares* open = area_unit_squares();
+  const bool listed = open != nullptr && open->covers(units);
+  if (!listed) squares.rebuild(units, w.grid_w_, w.grid_h_, &w.live_units_);
+  const AreaUnitSquaresScope scope(listed ? *open : squares);
   // A unit not alive has no turn: the pass visits the live ones.
   w.live_units_.for_each(units, [&](std::size_t k) {
     if (units[k].alive) unit_turn(p, buckets, static_cast<int>(k), dt);

@@ -54,18 +54,25 @@ bool turret_has_target(const Unit& u) {
 
 }  // namespace
 
-void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildings, double dt) {
-  for (Unit& u : units) {
-    if (!u.is_vehicle || !u.alive_not_dying() || u.transport >= 0) continue;
+void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildings, double dt,
+                  const LiveUnits* live) {
+  auto turn = [&](std::size_t k) {
+    Unit& u = units[k];
+    if (!u.is_vehicle || !u.alive_not_dying() || u.transport >= 0) return;
     const double wanted = wanted_facing(u, units, buildings);
     const double step = u.turn_rate * dt;
     if (u.w7.turret || u.flies || u.omni_fire || u.w6.weapon_omni_fire != 0) {
       u.turret_facing = turn_toward(u.turret_facing, wanted, step);
-      continue;
+      return;
     }
     if (turret_has_target(u) && !unit_moving(u) && !u.ability_busy)
       u.facing = turn_toward(u.facing, wanted, step);
     u.turret_facing = u.facing;
+  };
+  if (live != nullptr) {
+    live->for_each(units, turn);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) turn(k);
   }
 }
 

@@ -57,6 +57,8 @@ struct DefenseUnitSpots {
   std::vector<std::int32_t> anywhere;
 };
 DefenseUnitSpots defense_unit_spots(const World& w);
+// The same spots made in s, whose lists keep their storage for the next.
+void fill_defense_unit_spots(const World& w, DefenseUnitSpots& s);
 int defense_acquire_unit(const World& w, const DefenseView& d, int current,
                          const DefenseUnitSpots* spots = nullptr);
 int defense_building_slot(const World& w, const DefenseView& d, const Building& t);

@@ -48,24 +48,6 @@ double sin_cos(double x, bool cosine) {
 
 }  // namespace
 
-std::int64_t ftol(double v) {
-  if (!in_range(v)) return 0;
-  return static_cast<std::int64_t>(v);
-}
-
-double sqrt(double x) {
-  if (x < 0) x = -x;
-  if (!(x > 0)) return 0.0;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<float>(x));
-  const std::int32_t e = static_cast<std::int32_t>((bits >> 23) & 0xFF) - 127;
-  const std::uint32_t mantissa = bits & 0x7FFFFF;
-  const std::uint32_t p = static_cast<std::uint32_t>(e) & 1u;
-  const std::int32_t h = e >> 1;
-  const std::uint32_t i = p * 8192u + (mantissa >> 10);
-  const std::uint32_t out = (static_cast<std::uint32_t>(h + 127) << 23) + kOrigSqrtTab[i];
-  return static_cast<double>(std::bit_cast<float>(out));
-}
-
 double sin(double x) { return sin_cos(x, false); }
 
 double cos(double x) { return sin_cos(x, true); }

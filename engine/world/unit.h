@@ -62,6 +62,7 @@ struct Unit {
   bool flight_dest_set = false;
   bool is_naval = false;
   bool disguise_when_still = false;
+  bool cell_hit_pending = false;  // tested for every record each frame by the cell hits
   std::string type_name;
 
   // Hit points.
@@ -207,7 +208,6 @@ struct Unit {
   WeaponSlot elite_occupy_weapon;
   std::int32_t garrison = -1;
   std::int32_t occupy_target = -1;
-  bool cell_hit_pending = false;
   std::int32_t frag_count = 0;
   std::int32_t frag_damage = 0;
   double frag_range = 0;

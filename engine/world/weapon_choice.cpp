@@ -32,15 +32,24 @@ TargetFacts facts_of(const Unit& t) {
           unit_airborne(t)};
 }
 
+// slot_can_target on primary_view(u), without making the slot: the view is present and
+// never marked not to be used.
+bool primary_can_target(const Unit& u, bool air, int armor) {
+  return (air ? u.primary_aa : u.primary_ag) && verses_allows(primary_verses(u), armor);
+}
+
 int base_choice(const Unit& a, bool air, int armor, bool building) {
-  const WeaponSlot primary = primary_view(a);
+  (void)building;
   if (a.can_deploy) {
     if (a.deployed) return a.deployed_slot == 1 && has_secondary(a) ? 1 : 0;
-    if (a.is_infantry) return slot_can_target(primary, air, armor) ? 0 : -1;
+    if (a.is_infantry) return primary_can_target(a, air, armor) ? 0 : -1;
   }
-  if (has_secondary(a)) return choose_weapon(primary, secondary_view(a), air, armor);
-  (void)building;
-  return slot_can_target(primary, air, armor) ? 0 : -1;
+  // choose_weapon: the primary when it can, else the secondary when there is one.
+  if (primary_can_target(a, air, armor)) return 0;
+  if (!has_secondary(a)) return -1;
+  const WeaponSlot& secondary = secondary_view(a);
+  if (!secondary.present || secondary.never_use || !layer_ok(secondary, air)) return -1;
+  return verses_allows(secondary.verses, armor) ? 1 : -1;
 }
 
 int apply_bomb_rules(const Unit& a, int choice, bool bombed) {
@@ -68,6 +77,12 @@ int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool a
     return 0;
   if (!secondary.present || secondary.never_use || !layer_ok(secondary, air)) return -1;
   return verses_allows(secondary.verses, armor) ? 1 : -1;
+}
+
+const std::vector<std::int32_t>& primary_verses(const Unit& u) {
+  if (u.active_slot == 0) return u.verses;
+  if (elite_tracked(u) && u.vet.has_elite_primary) return u.vet.elite_primary.verses;
+  return u.vet.primary.verses;
 }
 
 WeaponSlot primary_view(const Unit& u) {
@@ -118,7 +133,7 @@ int unit_weapon_for_unit(const Unit& a, const Unit& t) {
 }
 
 bool unit_primary_can_fire_at(const Unit& a, const Unit& t) {
-  if (!slot_can_target(primary_view(a), unit_airborne(t), t.armor)) return false;
+  if (!primary_can_target(a, unit_airborne(t), t.armor)) return false;
   const TargetFacts f = facts_of(t);
   if (an_naval_slot(a.an.type, 0, has_secondary(a), f.on_water, f.underwater, f.submerged,
                     f.soft, f.hover, f.airborne, false) != 0)

@@ -18,6 +18,8 @@ bool slot_can_target(const WeaponSlot& slot, bool air, int armor);
 int choose_weapon(const WeaponSlot& primary, const WeaponSlot& secondary, bool air, int armor);
 
 WeaponSlot primary_view(const Unit& u);
+// The verses of primary_view(u), read where they are kept instead of copied.
+const std::vector<std::int32_t>& primary_verses(const Unit& u);
 const WeaponSlot& secondary_view(const Unit& u);
 
 // The air and naval layer's revision of a weapon choice against a target on water: the slot

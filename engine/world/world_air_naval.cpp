@@ -64,9 +64,10 @@ void World::step_air_naval(double dt) {
   // Jumpjets take off and land whether or not anything woke the layer: a landable jumpjet
   // must not keep hovering only because no ship or aircraft of another kind is in the match.
 
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  // Every change below is to a unit free to act: the pass visits the live ones.
+  live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
-    if (!u.flies || u.an.type.uses_ammo) continue;
+    if (!u.flies || u.an.type.uses_ammo) return;
     const int self = static_cast<int>(i);
     if (u.an.type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
         unit_has_target(u)) {
@@ -78,7 +79,7 @@ void World::step_air_naval(double dt) {
       u.an.land_pending = false;
       aircraft_any_ = true;
     }
-    if (u.balloon_hover || !u.an.type.landable || !free_to_act(u)) continue;
+    if (u.balloon_hover || !u.an.type.landable || !free_to_act(u)) return;
 
     if (u.flight_state == kFlightAirborne && !u.flight_dest_set && !unit_has_target(u)) {
       const int x = u.cell_x;
@@ -123,7 +124,7 @@ void World::step_air_naval(double dt) {
       const int layer = deck ? 1 : 0;
       if (layer_free(occ_, u.cell_x, u.cell_y, layer)) occ_.set(u.cell_x, u.cell_y, self, layer);
     }
-  }
+  });
 }
 
 }  // namespace qv7engine

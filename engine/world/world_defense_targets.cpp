@@ -160,14 +160,21 @@ bool defense_unit_fits(const World& w, const DefenseView& d, int unit) {
 
 DefenseUnitSpots defense_unit_spots(const World& w) {
   DefenseUnitSpots s;
+  fill_defense_unit_spots(w, s);
+  return s;
+}
+
+void fill_defense_unit_spots(const World& w, DefenseUnitSpots& s) {
   // Units not alive keep a spot of 0 and are never read.
   s.x.assign(w.units_.size(), 0.0);
   s.y.assign(w.units_.size(), 0.0);
   s.alive.assign(w.units_.size(), 0);
   s.squares_w = std::max(1, (w.grid_w_ + 7) / 8);
   s.squares_h = std::max(1, (w.grid_h_ + 7) / 8);
-  s.squares.assign(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h),
-                   {});
+  // The square lists keep their storage from one fill to the next.
+  s.squares.resize(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h));
+  for (auto& list : s.squares) list.clear();
+  s.anywhere.clear();
   w.live_units_.for_each(w.units_, [&](std::size_t i) {
     const Unit& u = w.units_[i];
     if (!u.alive) return;
@@ -185,7 +192,6 @@ DefenseUnitSpots defense_unit_spots(const World& w) {
               static_cast<std::size_t>(c)]
         .push_back(k);
   });
-  return s;
 }
 
 int defense_acquire_unit(const World& w, const DefenseView& d, int current,

@@ -98,7 +98,7 @@ void World::step_building_combat(double dt) {
   const auto& types = building_types();
   if (types.empty()) return;
   PowerCache power(*this);
-  DefenseUnitSpots spots;
+  thread_local DefenseUnitSpots spots;
   bool spotted = false;
   const std::size_t count = buildings_.size();
   for (std::size_t i = 0; i < count && i < buildings_.size(); ++i) {
@@ -124,7 +124,7 @@ void World::step_building_combat(double dt) {
 
     const DefenseView d = defense_view(*this, self);
     if (!spotted) {
-      spots = defense_unit_spots(*this);
+      fill_defense_unit_spots(*this, spots);
       spotted = true;
     }
     const int target = defense_acquire_unit(*this, d, b.target_unit, &spots);

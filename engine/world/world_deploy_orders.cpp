@@ -83,10 +83,12 @@ void World::w7_step_deploy_timers() {
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    const bool guards_area = u.tgt.default_to_guard_area || u.w7.default_to_guard_area;
-    if (guards_area && !guard_area_anchored(u) && !u.flies && ability_in_play(u) &&
-        !ability_moving(u) && u.target_unit < 0 && u.target_building < 0 &&
-        u.target_cell_x < 0) {
+    // The tests of the record's first lines come first: most records fail them, and the
+    // guard settings lie far from them.
+    if (!u.flies && ability_in_play(u) && !ability_moving(u) && u.target_unit < 0 &&
+        u.target_building < 0 && u.target_cell_x < 0 &&
+        (u.tgt.default_to_guard_area || u.w7.default_to_guard_area) &&
+        !guard_area_anchored(u)) {
       guard_area_anchored(u) = true;
       u.anchor_x = u.cell_x;
       u.anchor_y = u.cell_y;

@@ -38,8 +38,9 @@ void World::clear_disguise(int unit) {
 
 void World::step_disguises() {
   const bool scan = ability_frame_ % kRevealScanPeriod == 0;
-  for (Unit& u : units_) {
-    if (!u.alive_not_dying() || !u.disguise_when_still) continue;
+  live_units_.for_each(units_, [&](std::size_t k) {
+    Unit& u = units_[k];
+    if (!u.alive_not_dying() || !u.disguise_when_still) return;
     if (fake_blink_frames(u) > 0) --fake_blink_frames(u);
     if (reveal_frames(u) > 0) --reveal_frames(u);
     const bool firing = u.rearm > 0;
@@ -48,7 +49,7 @@ void World::step_disguises() {
     if (ability_moving(u) || u.transport >= 0) {
       still_frames(u) = 0;
       u.disguised = false;
-      continue;
+      return;
     }
     if (u.disguised && just_fired)
       fake_blink_frames(u) = vet_any_ && is_elite(u.vet.value) ? u.w7.elite_blink_time
@@ -57,15 +58,15 @@ void World::step_disguises() {
       u.disguised = false;
       fake_blink_frames(u) = 0;
       reveal_frames(u) = infantry_blink_disguise_;
-      continue;
+      return;
     }
     ++still_frames(u);
-    if (u.disguised || reveal_frames(u) > 0) continue;
+    if (u.disguised || reveal_frames(u) > 0) return;
     u.disguised = true;
     u.disguise_type = u.type_name;
     u.disguise_owner = u.owner;
     capture_any_ = true;
-  }
+  });
 }
 
 }  // namespace qv7engine

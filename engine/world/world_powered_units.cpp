@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kHoverLoco = 2;
 
-bool powered_unit_live(const Unit& u) { return u.w6.powered_unit && u.alive; }
+bool powered_unit_live(const Unit& u) { return u.alive && u.w6.powered_unit; }
 
 // Whether a working building of the unit's house powers it and the house has the power for it.
 bool unit_has_power(const World& w, const Unit& u) {
@@ -56,12 +56,15 @@ void sink_if_over_water(World& w, int unit) {
 }  // namespace
 
 void World::w6_step_powered_units() {
+  // Only units alive are powered units in play: the passes visit the live ones.
   bool any = false;
-  for (const Unit& u : units_) any = any || powered_unit_live(u);
+  live_units_.for_each(units_, [&](std::size_t k) {
+    any = any || powered_unit_live(units_[k]);
+  });
   if (!any) return;
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
-    if (!powered_unit_live(u) || u.dying_clock >= 0) continue;
+    if (!powered_unit_live(u) || u.dying_clock >= 0) return;
     const bool hovering = unit_loco_kind(u) == kHoverLoco && u.transport < 0;
     if (unit_has_power(*this, u)) {
       unpowered(u) = false;
@@ -72,14 +75,14 @@ void World::w6_step_powered_units() {
       } else {
         power_spin(u) = 0;
       }
-      continue;
+      return;
     }
     if (!hovering) {
       if (!unpowered(u)) stop_in_place(u);
       unpowered(u) = true;
       if (!u.ability_bound) u.ability_busy = true;
       power_spin(u) = 0;
-      continue;
+      return;
     }
     if (!unpowered(u)) {
       stop_in_place(u);
@@ -91,10 +94,10 @@ void World::w6_step_powered_units() {
     if (!u.ability_bound) u.ability_busy = true;
     if (power_spin(u) != 0) {
       spin_step(u);
-      if (power_spin(u) != 0) continue;
+      if (power_spin(u) != 0) return;
     }
     sink_if_over_water(*this, static_cast<int>(i));
-  }
+  });
 }
 
 }  // namespace qv7engine

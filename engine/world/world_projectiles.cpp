@@ -11,6 +11,7 @@
 #include "engine/world/combat_damage.h"
 #include "engine/world/facing.h"
 #include "engine/world/om.h"
+#include "engine/world/strikable_cells.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
 
@@ -40,8 +41,6 @@ double distance3(const ProjPoint& a, const ProjPoint& b) {
   return om::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-bool strikable(const Unit& u) { return u.alive_not_dying() && u.transport < 0 && !u.flies; }
-
 
 bool building_covers(const Building& b, int x, int y) {
   return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
@@ -59,42 +58,6 @@ ProjectileEvent make_event(int kind, int frame, const Projectile& p) {
   e.apex = p.apex;
   return e;
 }
-
-// Units that a shell can strike, listed per cell in ascending unit index: the list of cell c
-// is order[start[c] .. start[c + 1]).
-struct CellUnits {
-  std::vector<std::int32_t> start;
-  std::vector<std::int32_t> order;
-
-  void build(const std::vector<Unit>& units, int w, int h) {
-    const std::size_t cells = static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0));
-    start.assign(cells + 1, 0);
-    order.clear();
-    auto cell_of = [&](const Unit& u) -> std::int64_t {
-      const ProjPoint p = unit_point(u);
-      const int cx = lepton_to_cell(p.x), cy = lepton_to_cell(p.y);
-      if (cx < 0 || cy < 0 || cx >= w || cy >= h) return -1;
-      return static_cast<std::int64_t>(cy) * w + cx;
-    };
-    for (const Unit& u : units) {
-      if (!strikable(u)) continue;
-      const std::int64_t c = cell_of(u);
-      if (c >= 0) ++start[static_cast<std::size_t>(c) + 1];
-    }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    order.assign(static_cast<std::size_t>(start.back()), -1);
-    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      if (!strikable(units[i])) continue;
-      const std::int64_t c = cell_of(units[i]);
-      if (c >= 0) order[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = static_cast<std::int32_t>(i);
-    }
-  }
-  // First unit of a cell index, -1 when the cell holds none.
-  int first(std::size_t cell) const {
-    return start[cell] < start[cell + 1] ? order[static_cast<std::size_t>(start[cell])] : -1;
-  }
-};
 
 // The homing part of a launch: serial number, steering settings and starting speed.
 void set_homing(Projectile& p, const ProjectileSpec& spec, int speed, std::int32_t& seq) {
@@ -227,16 +190,19 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
 }
 
 void World::step_projectiles_frame() {
-  CellUnits cells;
-  cells.build(units_, grid_w_, grid_h_);
+  // The units are listed by cell as the step begins, and only when some shell flies.
+  thread_local std::vector<std::int32_t> first_by_cell;
+  first_by_cell.clear();
+  if (!projectiles_.empty())
+    first_strikable_by_cell(units_, grid_w_, grid_h_, &live_units_, first_by_cell);
   const HomingRules homing{proj_rules_.missile_rot_var, proj_rules_.missile_safety_altitude};
 
   // The first strikable unit of the projectile's cell; -1 off the map or in an empty cell.
   // The map test comes first: an off-map cell has no list.
   auto first_unit_at = [&](int cx, int cy) {
     if (!on_map(cx, cy)) return -1;
-    return cells.first(static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w_) +
-                       static_cast<std::size_t>(cx));
+    return first_by_cell[static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w_) +
+                         static_cast<std::size_t>(cx)];
   };
 
   std::vector<Projectile> flying;

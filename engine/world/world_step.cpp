@@ -3,6 +3,7 @@
 // ascending index order, so that all of them hold the same World afterwards.
 #include <vector>
 
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/building.h"
 #include "engine/world/combat_acquire.h"
 #include "engine/world/combat_step.h"
@@ -76,7 +77,7 @@ void World::step(double dt) {
   }
   {
     const StepPartTimer timer(profile, StepPart::structures);
-    step_turrets(units_, buildings_, dt);
+    step_turrets(units_, buildings_, dt, &live_units_);
     step_buildings(buildings_, dt);
     free_dying_foundations();
     step_repair_sell(dt);
@@ -84,10 +85,17 @@ void World::step(double dt) {
   std::vector<MoveRequest> moves;
   {
     const StepPartTimer timer(profile, StepPart::combat);
-    step_projectiles(dt);
     std::vector<ProjectileLaunch> launches;
-    moves = step_combat(*this, units_, buildings_, occ_, dt,
-                        projectiles_enabled_ ? &launches : nullptr, &combat_rng_);
+    {
+      // No unit moves from the shots' flight to the end of the combat pass, so the area hits
+      // of both find their victims in one listing by square.
+      thread_local AreaUnitSquares squares;
+      squares.rebuild(units_, grid_w_, grid_h_, &live_units_);
+      const AreaUnitSquaresScope scope(squares);
+      step_projectiles(dt);
+      moves = step_combat(*this, units_, buildings_, occ_, dt,
+                          projectiles_enabled_ ? &launches : nullptr, &combat_rng_);
+    }
     for (const ProjectileLaunch& l : launches)
       launch_projectile(l.shooter, l.target_unit, l.target_building);
     queue_unit_fire_events();
@@ -140,14 +148,14 @@ void World::free_dying_foundations() {
 }
 
 void World::queue_unit_fire_events() {
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
-    if (u.fire_pose != 0.4 || !u.alive_not_dying()) continue;
+    if (!u.alive_not_dying() || u.fire_pose != 0.4) return;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.
-    if (u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
+    if (u.an.type.uses_ammo || u.an.type.missile_spawn) return;
     fire_events_.push_back(
         FireEvent{static_cast<std::int32_t>(i), -1, u.target_unit, u.target_building, u.active_slot, {}});
-  }
+  });
 }
 
 }  // namespace qv7engine

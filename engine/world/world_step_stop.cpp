@@ -26,24 +26,27 @@ bool chasing_by_order(const Unit& u) {
 }  // namespace
 
 void World::stop_units_in_range() {
-  for (Unit& u : units_) {
-    if (!chasing_by_order(u) || !unit_alive_not_dying(u.target_unit)) continue;
+  // Only units alive and not dying chase: the passes visit the live ones.
+  live_units_.for_each(units_, [&](std::size_t k) {
+    Unit& u = units_[k];
+    if (!chasing_by_order(u) || !unit_alive_not_dying(u.target_unit)) return;
     const Unit& t = units_[static_cast<std::size_t>(u.target_unit)];
     if (weapon_in_range_from(*this, u, lept_of(u.cell_x, u.sub_x), lept_of(u.cell_y, u.sub_y),
                              unit_lept_z(u), unit_lept_x(t), unit_lept_y(t), unit_lept_z(t), 0))
       halt(u);
-  }
-  for (Unit& u : units_) {
-    if (!chasing_by_order(u) || u.target_unit >= 0 || u.ability.c4) continue;
-    if (!valid_building(u.target_building)) continue;
+  });
+  live_units_.for_each(units_, [&](std::size_t k) {
+    Unit& u = units_[k];
+    if (!chasing_by_order(u) || u.target_unit >= 0 || u.ability.c4) return;
+    if (!valid_building(u.target_building)) return;
     const Building& b = buildings_[static_cast<std::size_t>(u.target_building)];
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
+    if (!b.in_use || b.state == kBuildingDestroyed) return;
     std::int32_t ax = 0, ay = 0, az = 0;
     building_aim_lept(b, cell_level(b.x, b.y), ax, ay, az);
     if (weapon_in_range_from(*this, u, lept_of(u.cell_x, u.sub_x), lept_of(u.cell_y, u.sub_y),
                              unit_lept_z(u), ax, ay, az, (b.width + b.height) * 64))
       halt(u);
-  }
+  });
 }
 
 }  // namespace qv7engine

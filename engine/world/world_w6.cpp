@@ -1,5 +1,6 @@
 // Shroud, fog of war and the playfield; house combat modifiers and legal targets.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,25 @@ const std::vector<int>& disc_half_widths(int r) {
   if (t.empty()) {
     const long long r2 = static_cast<long long>(r) * r;
     for (long long dy = 0; dy <= r; ++dy) t.push_back(static_cast<int>(isqrt(r2 - dy * dy)));
+  }
+  return t;
+}
+
+// Discs this small have rows of at most 63 cells: each row fits a word as a pattern of bits.
+constexpr int kPatternedDiscRadius = 31;
+
+// Row by row from the top, the cells of a disc as bits from its left edge: row dy holds the
+// 2 * half + 1 cells from r - half. Worked out once per thread for each radius.
+const std::vector<std::uint64_t>& disc_row_patterns(int r) {
+  thread_local std::vector<std::vector<std::uint64_t>> tables(kPatternedDiscRadius + 1);
+  std::vector<std::uint64_t>& t = tables[static_cast<std::size_t>(r)];
+  if (t.empty()) {
+    const std::vector<int>& halves = disc_half_widths(r);
+    for (int dy = -r; dy <= r; ++dy) {
+      const auto half = static_cast<unsigned>(halves[static_cast<std::size_t>(dy < 0 ? -dy : dy)]);
+      const std::uint64_t cells = (std::uint64_t{1} << (2 * half + 1)) - 1;
+      t.push_back(cells << (static_cast<unsigned>(r) - half));
+    }
   }
   return t;
 }
@@ -80,6 +100,14 @@ int mark_disc(std::uint8_t* explored, std::uint8_t* visible, int w, int h, int x
   return marked;
 }
 
+// Each byte of bits as eight bytes of 0 or 1: bit i becomes byte i.
+constexpr auto kSpreadBits = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> t{};
+  for (std::size_t v = 0; v < 256; ++v)
+    for (std::size_t i = 0; i < 8; ++i) t[v][i] = static_cast<std::uint8_t>((v >> i) & 1u);
+  return t;
+}();
+
 // The union of many discs on one w by h grid, as marking each would leave it, kept as one bit
 // a cell: a disc's row sets a word or two whatever its width, the whole grid stays small
 // enough to be cached, and the byte grid is read off once at the end.
@@ -99,8 +127,12 @@ class DiscUnion {
         halves_ = &disc_half_widths(radius);
         tabled_radius_ = radius;
       }
-      const int* half = halves_->data();
       const auto cx = static_cast<std::size_t>(x);
+      if (radius <= kPatternedDiscRadius) {
+        add_patterned(cx, static_cast<std::size_t>(y), radius);
+        return;
+      }
+      const int* half = halves_->data();
       for (int dy = -radius; dy <= radius; ++dy) {
         const auto hw = static_cast<std::size_t>(half[dy < 0 ? -dy : dy]);
         const std::size_t a = cx - hw, len = 2 * hw + 1;
@@ -120,23 +152,58 @@ class DiscUnion {
     for_each_disc_row(w_, h_, x, y, radius,
                       [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
   }
-  // Marks every cell some disc covers in grid (w * h bytes, all zero before).
+  // Marks every cell some disc covers in grid (w * h bytes, all zero before). Eight cells of
+  // a row at a time: each byte of bits spreads into eight bytes of 0 or 1; the row's last
+  // cells, short of eight, go bit by bit.
   void read_into(std::uint8_t* grid) const {
     const auto w = static_cast<std::size_t>(w_);
     for (std::size_t y = 0; y < static_cast<std::size_t>(h_); ++y) {
       const std::uint64_t* row = bits_.data() + y * words_;
       std::uint8_t* g = grid + y * w;
       for (std::size_t k = 0; k < words_; ++k) {
-        std::uint64_t v = row[k];
-        for (; v != 0; v &= v - 1) {
-          const std::size_t x = k * 64 + static_cast<std::size_t>(std::countr_zero(v));
-          if (x < w) g[x] = 1;
+        const std::uint64_t v = row[k];
+        if (v == 0) continue;
+        for (std::size_t b = 0; b < 8; ++b) {
+          const auto bits = static_cast<std::uint8_t>(v >> (8 * b));
+          if (bits == 0) continue;
+          const std::size_t x = k * 64 + 8 * b;
+          if (x + 8 <= w) {
+            std::memcpy(g + x, kSpreadBits[bits].data(), 8);
+            continue;
+          }
+          for (std::size_t i = 0; i < 8 && x + i < w; ++i)
+            if ((bits >> i) & 1u) g[x + i] = 1;
         }
       }
     }
   }
 
  private:
+  // A disc of radius at most kPatternedDiscRadius wholly inside the map: each row's cells as a
+  // pattern of bits from the disc's left edge, shifted into the word or two it covers.
+  void add_patterned(std::size_t cx, std::size_t cy, int radius) {
+    if (radius != patterned_radius_) {
+      patterns_ = disc_row_patterns(radius).data();
+      patterned_radius_ = radius;
+    }
+    const auto r = static_cast<std::size_t>(radius);
+    const std::size_t left = cx - r, k = left >> 6, off = left & 63;
+    const std::size_t rows = 2 * r + 1;
+    std::uint64_t* row = bits_.data() + (cy - r) * words_ + k;
+    if (k + 1 < words_) {
+      // A pattern holds at most 63 bits: its top bit never reaches the next word unshifted,
+      // and two shifts make that of 64 - off well defined when off is 0.
+      for (std::size_t i = 0; i < rows; ++i, row += words_) {
+        const std::uint64_t p = patterns_[i];
+        row[0] |= p << off;
+        row[1] |= (p >> 1) >> (63 - off);
+      }
+      return;
+    }
+    // In the row's last word the disc, which ends inside the map, ends inside the word too.
+    for (std::size_t i = 0; i < rows; ++i, row += words_) row[0] |= patterns_[i] << off;
+  }
+
   // Sets cells a to b of row cy.
   void set_row(std::size_t cy, std::size_t a, std::size_t b) {
     std::uint64_t* row = bits_.data() + cy * words_;
@@ -158,6 +225,8 @@ class DiscUnion {
   std::vector<std::uint64_t> bits_;
   int tabled_radius_ = -1;
   const std::vector<int>* halves_ = nullptr;
+  int patterned_radius_ = -1;
+  const std::uint64_t* patterns_ = nullptr;
 };
 
 bool disc_grids_fit(const std::vector<std::uint8_t>& explored,
@@ -272,6 +341,48 @@ void World::step_visibility() {
   // 7: detection masks, before full reveals and allied sight of this frame.
   const int mask_houses = std::min(n, 32);
   const auto& test = fog_of_war_ ? visible_ : explored_;
+  // The houses' grids, read once for all the units.
+  struct Seen {
+    const std::uint8_t* cells;
+    std::size_t size;
+  };
+  std::array<Seen, 32> seen{};
+  for (int h = 0; h < mask_houses; ++h) {
+    const auto& g = test[static_cast<std::size_t>(h)];
+    seen[static_cast<std::size_t>(h)] = {g.data(), g.size()};
+  }
+  // With a few houses whose grids all cover the map, the houses that see each cell are read
+  // off the grids in one sweep, a byte a cell; a unit then reads one byte, not a grid a house.
+  const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) *
+                            static_cast<std::size_t>(std::max(grid_h_, 0));
+  std::uint32_t blind = 0;  // houses without a grid: they detect everything
+  bool swept = mask_houses <= 8 && cells > 0;
+  for (int h = 0; h < mask_houses && swept; ++h) {
+    const Seen& g = seen[static_cast<std::size_t>(h)];
+    if (g.size == 0) blind |= 1u << h;
+    else if (g.size != cells) swept = false;
+  }
+  thread_local std::vector<std::uint8_t> seen_by;
+  if (swept) {
+    seen_by.assign(cells, 0);
+    for (int h = 0; h < mask_houses; ++h) {
+      const Seen& g = seen[static_cast<std::size_t>(h)];
+      if (g.size == 0) continue;
+      // Eight cells at a time: a byte of the grid that is not 0 sets bit h of its cell.
+      std::size_t c = 0;
+      for (; c + 8 <= cells; c += 8) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        std::uint64_t v = 0, out = 0;
+        std::memcpy(&v, g.cells + c, 8);
+        const std::uint64_t nonzero = (((v & kLow7) + kLow7) | v) & ~kLow7;
+        std::memcpy(&out, seen_by.data() + c, 8);
+        out |= (nonzero >> 7) << h;
+        std::memcpy(seen_by.data() + c, &out, 8);
+      }
+      for (; c < cells; ++c)
+        if (g.cells[c] != 0) seen_by[c] = static_cast<std::uint8_t>(seen_by[c] | (1u << h));
+    }
+  }
   live_units_.for_each(units_, [&](std::size_t k) {
     Unit& u = units_[k];
     if (!u.alive) return;
@@ -279,10 +390,14 @@ void World::step_visibility() {
     const std::size_t c = on ? static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(grid_w_) +
                                    static_cast<std::size_t>(u.cell_x)
                              : 0;
+    if (swept) {
+      u.detected_by = blind | (on ? seen_by[c] : 0u);
+      return;
+    }
     std::uint32_t mask = 0;
     for (int h = 0; h < mask_houses; ++h) {
-      const auto& g = test[static_cast<std::size_t>(h)];
-      if (g.empty() || (on && c < g.size() && g[c] != 0)) mask |= 1u << h;
+      const Seen& g = seen[static_cast<std::size_t>(h)];
+      if (g.size == 0 || (on && c < g.size && g.cells[c] != 0)) mask |= 1u << h;
     }
     u.detected_by = mask;
   });

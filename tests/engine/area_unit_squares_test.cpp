@@ -74,6 +74,39 @@ TEST(AreaUnitSquares, HitsListedBySquareMatchAWalkOverEveryUnit) {
   }
 }
 
+// The frame's combat lists the units once, before the shots in flight land, and its pass
+// reads the same listing: units that die or are killed after the listing was made are read
+// and passed over, as the walk passes over them.
+TEST(AreaUnitSquares, AListingMadeBeforeDeathsStillMatchesAWalk) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World plain = crowded(map, 77u);
+  World listed = plain;
+  AreaUnitSquares squares;
+  squares.rebuild(listed.units_, listed.grid_w_, listed.grid_h_);
+  for (World* w : {&plain, &listed})
+    for (std::size_t k = 0; k < w->units_.size(); k += 3) {
+      if (k % 2 == 0) w->units_[k].alive = false;
+      else w->units_[k].dying_clock = 0.1;
+    }
+  const AreaUnitSquaresScope scope(squares);
+  ProjRng r{31};
+  int hurt = 0;
+  for (int shot = 0; shot < 200; ++shot) {
+    const int s = r.random(0, static_cast<int>(plain.units_.size()) - 1);
+    const int x = r.random(0, kSide * 256), y = r.random(0, kSide * 256);
+    const Unit a = plain.units_[static_cast<std::size_t>(s)];
+    const std::int64_t ra =
+        damage_area(plain, plain.units_, plain.buildings_, plain.occ_, a, s, -1, x, y, 0);
+    const std::int64_t rb =
+        damage_area(listed, listed.units_, listed.buildings_, listed.occ_, a, s, -1, x, y, 0);
+    ASSERT_EQ(ra, rb) << "shot " << shot;
+    hurt += damage_result_total(ra) > 0 ? 1 : 0;
+  }
+  for (std::size_t k = 0; k < plain.units_.size(); ++k)
+    EXPECT_EQ(plain.units_[k].health, listed.units_[k].health) << k;
+  EXPECT_GT(hurt, 50);
+}
+
 TEST(AreaUnitSquares, AListingAnswersOnlyForItsOwnTableUnchanged) {
   const auto map = testing::flat_map(kSide, kSide);
   World w = crowded(map, 5u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/combat_target.h"
+#include "engine/world/random.h"
 #include "tests/engine/combat_fixture.h"
 #include "tests/engine/world_fixture.h"
 
@@ -51,6 +52,49 @@ TEST(Buckets, EightCellSquaresInIndexOrder) {
   EXPECT_EQ(b.at(1, 0), std::vector<std::int32_t>({0}));
   EXPECT_EQ(b.at(2, 0), std::vector<std::int32_t>({2}));
   EXPECT_EQ(build_combat_buckets(0, 0, units).lists.size(), 1u);
+}
+
+// The combat step keeps one listing from frame to frame and makes it anew each time: what it
+// lists is what a fresh listing holds, whatever the grid and table it listed before.
+TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
+  ProjRng r{11};
+  auto table = [&](int n, int side) {
+    std::vector<Unit> units(static_cast<std::size_t>(n));
+    for (Unit& u : units) {
+      u.pos_x = r.random(-20, side * 10 + 20) / 10.0;
+      u.pos_y = r.random(-20, side * 10 + 20) / 10.0;
+      u.owner = r.random(0, 9);
+      u.alive = r.random(0, 9) != 0;
+      if (r.random(0, 19) == 0) u.transport = 0;
+    }
+    return units;
+  };
+  std::vector<Building> buildings(5);
+  for (Building& b : buildings) {
+    b.x = r.random(0, 30);
+    b.y = r.random(0, 30);
+    b.width = r.random(0, 3);
+    b.height = 2;
+  }
+  CombatBuckets kept;
+  for (const int side : {64, 17, 40, 1}) {
+    const std::vector<Unit> units = table(900, side);
+    rebuild_combat_buckets(kept, side, side, units);
+    CombatBuckets fresh = build_combat_buckets(side, side, units);
+    EXPECT_EQ(kept.bw, fresh.bw);
+    EXPECT_EQ(kept.bh, fresh.bh);
+    EXPECT_EQ(kept.lists, fresh.lists);
+    EXPECT_EQ(kept.owners, fresh.owners);
+    EXPECT_EQ(kept.spots, fresh.spots);
+    EXPECT_EQ(kept.wild, fresh.wild);
+    EXPECT_EQ(kept.houses, fresh.houses);
+    EXPECT_EQ(kept.building_count, 0u);
+    for (const auto& list : kept.building_lists) EXPECT_TRUE(list.empty());
+    add_building_buckets(kept, buildings);
+    add_building_buckets(fresh, buildings);
+    EXPECT_EQ(kept.building_lists, fresh.building_lists);
+    EXPECT_EQ(kept.building_count, fresh.building_count);
+  }
 }
 
 TEST(ThreatPick, OnlyTheNearestBandIsScored) {

@@ -166,6 +166,10 @@ TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   w.units_[13].pos_x = std::numeric_limits<double>::quiet_NaN();
   w.units_[21].alive = false;
   const DefenseUnitSpots spots = defense_unit_spots(w);
+  // The frame's spots are made again in place, over those of another match.
+  DefenseUnitSpots reused;
+  fill_defense_unit_spots(scattered(map, true, 9u), reused);
+  fill_defense_unit_spots(w, reused);
   int found = 0;
   for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
     const Building& b = w.buildings_[k];
@@ -184,6 +188,7 @@ TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
     }
     EXPECT_EQ(defense_acquire_unit(w, d, -1), best) << "structure " << k;
     EXPECT_EQ(defense_acquire_unit(w, d, -1, &spots), best) << "structure " << k;
+    EXPECT_EQ(defense_acquire_unit(w, d, -1, &reused), best) << "structure " << k;
     found += best >= 0 ? 1 : 0;
   }
   EXPECT_GT(found, 20);

@@ -201,5 +201,56 @@ TEST(Playfield, EntersOnceAndBuildingsUseTheirCentre) {
   EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(far)].in_playfield);
 }
 
+// A unit's detection mask holds the houses whose sight grid (this frame's sight under fog, the
+// explored cells without) shows its cell, and every house without a grid: for a few houses,
+// read off one sweep of the grids; for many, grid by grid. Units off the map are detected only
+// by the houses without a grid.
+TEST(DetectionMasks, AreTheHousesWhoseGridShowsTheUnitsCell) {
+  constexpr int kW = 37, kH = 29;
+  const qv7assets::MapFile map = testing::flat_map(kW, kH);
+  int seen = 0;
+  for (const int houses : {3, 8, 12})
+    for (const bool fog : {true, false})
+      for (const bool blind_house : {false, true}) {
+        World world(map);
+        if (houses != World::kDefaultHouseCount)
+          for (int h = 0; h < houses; ++h) world.set_house(h, HouseRec{h, h, "", h, true, false});
+        world.ally_reveal_ = false;
+        std::uint32_t seed = 777u + static_cast<std::uint32_t>(houses);
+        auto next = [&](int n) {
+          seed = seed * 1103515245u + 12345u;
+          return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+        };
+        for (int k = 0; k < 400; ++k) {
+          UnitCombat p;
+          p.sight = next(6);
+          world.add_combat_unit(next(kW), next(kH), next(houses), p);
+        }
+        world.enable_shroud(true);
+        world.fog_of_war_ = fog;
+        if (blind_house) {
+          world.explored_[1].clear();
+          world.visible_[1].clear();
+        }
+        world.step_visibility();
+        // Some units stand off the map once sight is marked.
+        for (std::size_t k = 0; k < world.units_.size(); k += 37) world.units_[k].cell_x = kW + 3;
+        world.step_visibility();
+        const auto& grids = fog ? world.visible_ : world.explored_;
+        for (const Unit& u : world.units_) {
+          std::uint32_t want = 0;
+          const bool on = u.cell_x >= 0 && u.cell_x < kW && u.cell_y >= 0 && u.cell_y < kH;
+          for (int h = 0; h < houses; ++h) {
+            const auto& g = grids[static_cast<std::size_t>(h)];
+            if (g.empty() || (on && g[static_cast<std::size_t>(u.cell_y * kW + u.cell_x)] != 0))
+              want |= 1u << h;
+          }
+          ASSERT_EQ(u.detected_by, want) << houses << " houses, fog " << fog;
+          seen += want != 0 && want != (1u << houses) - 1 ? 1 : 0;
+        }
+      }
+  EXPECT_GT(seen, 1000);  // most masks are neither empty nor full
+}
+
 }  // namespace
 }  // namespace qv7engine

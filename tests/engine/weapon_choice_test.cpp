@@ -217,5 +217,66 @@ TEST(ActivateWeaponSlot, EliteSlotsWithRules) {
   EXPECT_EQ(u.projectile.kind, 3);
 }
 
+
+// The choice reads the primary's verses where they are kept instead of copying the slot: it
+// gives what the choice over the copied slot gives, for random mixes of active slot, rank,
+// elite primary, secondary and elite secondary, deploying, layers and verses.
+TEST(WeaponChoiceInPlace, ChoosesAsTheCopiedPrimarySlotDoes) {
+  std::uint32_t seed = 2024;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  auto verses = [&] {
+    std::vector<std::int32_t> v(static_cast<std::size_t>(next(4)));
+    for (auto& e : v) e = next(3) == 0 ? 0 : 100;
+    return v;
+  };
+  auto copied_choice = [](const Unit& a, bool air, int armor) {
+    const WeaponSlot primary = primary_view(a);
+    if (a.can_deploy) {
+      if (a.deployed) return a.deployed_slot == 1 && a.secondary_weapon.present ? 1 : 0;
+      if (a.is_infantry) return slot_can_target(primary, air, armor) ? 0 : -1;
+    }
+    if (a.secondary_weapon.present) return choose_weapon(primary, secondary_view(a), air, armor);
+    return slot_can_target(primary, air, armor) ? 0 : -1;
+  };
+  int chose[3] = {0, 0, 0};
+  for (int k = 0; k < 4000; ++k) {
+    Unit a;
+    a.active_slot = next(2);
+    a.vet.tracked = next(2) == 0;
+    a.vet.value = next(2) == 0 ? 2.0f : 0.0f;
+    a.vet.has_elite_primary = next(2) == 0;
+    a.verses = verses();
+    a.vet.primary.verses = verses();
+    a.vet.elite_primary.verses = verses();
+    a.primary_aa = next(2) == 0;
+    a.primary_ag = next(3) != 0;
+    a.can_deploy = next(4) == 0;
+    a.deployed = next(2) == 0;
+    a.deployed_slot = next(2);
+    a.is_infantry = next(2) == 0;
+    for (WeaponSlot* s : {&a.secondary_weapon, &a.elite_secondary_weapon}) {
+      s->present = next(2) == 0;
+      s->never_use = next(5) == 0;
+      s->anti_air = next(2) == 0;
+      s->anti_ground = next(3) != 0;
+      s->verses = verses();
+    }
+    Unit t;
+    t.armor = next(5) - 1;
+    t.flies = next(3) == 0;
+    t.altitude = t.flies ? 300 : 0;
+    const bool air = unit_airborne(t);
+    const int want = copied_choice(a, air, t.armor);
+    ASSERT_EQ(unit_weapon_for_unit(a, t), want) << k;
+    ASSERT_EQ(unit_primary_can_fire_at(a, t), slot_can_target(primary_view(a), air, t.armor)) << k;
+    ASSERT_EQ(primary_verses(a), primary_view(a).verses) << k;
+    ++chose[want + 1];
+  }
+  for (const int n : chose) EXPECT_GT(n, 200);  // none, primary and secondary all come up
+}
+
 }  // namespace
 }  // namespace qv7engine

@@ -1,0 +1,36 @@
+#include "engine/world/strikable_cells.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/world/om.h"
+#include "engine/world/projectile.h"
+
+namespace qv7engine {
+
+bool shell_strikable(const Unit& u) { return u.alive_not_dying() && u.transport < 0 && !u.flies; }
+
+void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const LiveUnits* live,
+                             std::vector<std::int32_t>& out) {
+  const std::size_t cells =
+      static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0));
+  out.assign(cells, -1);
+  // Ascending index order: the first unit to reach a cell keeps it.
+  auto list = [&](std::size_t k) {
+    const Unit& u = units[k];
+    if (!shell_strikable(u)) return;
+    const int cx = lepton_to_cell(om::ftol32(256 * u.pos_x + u.sub_x));
+    const int cy = lepton_to_cell(om::ftol32(256 * u.pos_y + u.sub_y));
+    if (cx < 0 || cy < 0 || cx >= w || cy >= h) return;
+    std::int32_t& first = out[static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
+                              static_cast<std::size_t>(cx)];
+    if (first < 0) first = static_cast<std::int32_t>(k);
+  };
+  if (live != nullptr) {
+    live->for_each(units, list);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) list(k);
+  }
+}
+
+}  // namespace qv7engine
