@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,6 +55,7 @@ bool save_fill_differs(const T& v) {
   return qv7engine::save::to_bytes(v) != qv7engine::save::to_bytes(T{});
 }
 
+// A named test of whether a list or state holds something.
 struct SaveFillCheck {
   const char* name;
   std::function<bool(const qv7engine::World&)> filled;

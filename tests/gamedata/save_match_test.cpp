@@ -5,6 +5,10 @@
 // built from the same set-up, and both play on to frame 3,000 in step: equal sync hashes and
 // saved states every frame. Saving the loaded World gives the same bytes, and a save cut short
 // or with a byte changed is refused without touching the World it was meant for.
+//
+// A smaller match on the gorge fields (water, a high bridge and a usable area) is saved at a
+// moment when every list and record the World saves holds something, which the test checks by
+// walking the saved World (save_fill.h), and plays on in step after its load the same way.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/art.h"
@@ -42,14 +47,14 @@
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
-#include "game/w5_wiring.h"
 #include "game/live_infantry_anims.h"
 #include "game/real_play.h"
+#include "game/w5_wiring.h"
 #include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
-#include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_step.h"
 #include "tests/gamedata/save_fill.h"
