@@ -664,7 +664,7 @@ int save_fill_structure(World& w, const MatchData& d, const char* type, int owne
   const qv7engine::BuildingTypeDef& bt = d.buildings.types[std::size_t(t)];
   const qv7engine::Cellxy at = save_match_spot(w, x, y, bt.foundation_w, bt.foundation_h, 0);
   return w.add_building(t, at.x, at.y, bt.foundation_w, bt.foundation_h, owner, bt.strength, bt.armor, 0.0, true,
-                        bt.sight, false);
+                        bt.sight, d.rules->section_flag(type, "SpySat", false));
 }
 
 void save_fill_special(World& w, int house, T type, qv7engine::Cellxy at) {
@@ -690,8 +690,8 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
   };
   const int S = save_frame;
   // The people's base on the west upland: an atom pile powers four prism spires, an arc pylon
-  // that a spark trooper charges, a signal mast for the paratroopers, a storm rod, a haze mast
-  // and a sky eye; a dugout for a soldier to hold.
+  // that a spark trooper charges, a signal mast for the paratroopers, a storm rod and a sky eye;
+  // a dugout for a soldier to hold.
   save_fill_structure(w, d, "NANRCT", P, 17, 44);
   save_fill_structure(w, d, "ATESLA", P, 22, 46);
   save_fill_structure(w, d, "ATESLA", P, 22, 49);
@@ -705,7 +705,6 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
     const qv7engine::Building& b = w.buildings_[std::size_t(pylon)];
     spawn("SHK", P, b.x + 1, b.y);
   }
-  save_fill_structure(w, d, "GAGAP", P, 14, 48);
   save_fill_structure(w, d, "GASPYSAT", P, 14, 52);
   // A neutral derrick for an engineer to take, registered as the scene registers a map's
   // derricks.
@@ -715,8 +714,10 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
     w.register_tech_income(derrick, int(d.rules->section_double(t.name, "ProduceCashAmount", 0)),
                            int(d.rules->section_double(t.name, "ProduceCashDelay", 0)));
   }
-  // The computer player's barracks and tank shop let it raise teams at its first thought.
-  for (const char* type : {"NAPOWR", "NAHAND", "NAWEAP", "NAREFN"}) save_fill_structure(w, d, type, C, 58, 56);
+  // The computer player's barracks and tank shop let it raise teams at its first thought; its
+  // haze mast hides its base from the people.
+  for (const char* type : {"NAPOWR", "NAHAND", "NAWEAP", "NAREFN", "NAPOWR", "GAGAP"})
+    save_fill_structure(w, d, type, C, 58, 56);
   // Two tanks for the high bridge's deck, a soldier for the dugout, a gunner for the mule, a
   // spy to disguise himself as the computer player's soldier.
   const int deck = spawn("APOC", P, 32, 37);
@@ -810,9 +811,8 @@ const std::vector<std::string> kFillLeftAtDefaults = {
     "crush_grid_", "crush_leak_", "ore_.mines_",
     // Emptied by the step that reads it, within the frame.
     "w7_hits_",
-    // Not brought about by this match: infiltrated radar and barracks, a revealed map, alliances, a
-    // haze mast's shroud.
-    "blackout_frames_", "produced_veteran_", "map_reveal_", "ally_pairs_", "w5_hide_", "w5_own_",
+    // Not brought about by this match: infiltrated radar and barracks, alliances.
+    "blackout_frames_", "produced_veteran_", "ally_pairs_",
 };
 
 TEST_F(SaveFillMatch, AMatchThatFillsEveryRecordSavesLoadsAndPlaysOnInStep) {
