@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -625,7 +626,6 @@ class SaveFillMatch : public MatchSuite {
                                      std::pair{"PROC", "Proc"}, std::pair{"FACTORY", "Factory"},
                                      std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
       data_->buildings.prereq_groups.emplace_back(key, data_->rules->prerequisite_group(group));
-
   }
   static void TearDownTestSuite() {
     data_.reset();
@@ -637,6 +637,7 @@ class SaveFillMatch : public MatchSuite {
     std::unique_ptr<World> w = save_match_build(data_->cfg, *data_);
     const qv7assets::MixFile maps = qv7assets::MixFile::open_path(folder() + "multimd.mix");
     const qv7assets::MixEntry* e = maps.find(kGorgeFieldMapName);
+    if (e == nullptr) throw std::runtime_error("the multiplayer archive lacks the gorge fields");
     const std::vector<std::uint8_t> text = maps.read(*e);
     const qv7engine::MapLocalSize area =
         qv7engine::parse_map_local_size(qv7assets::Ini::parse(std::string(text.begin(), text.end())));
@@ -667,6 +668,7 @@ int save_fill_structure(World& w, const MatchData& d, const char* type, int owne
                         bt.sight, d.rules->section_flag(type, "SpySat", false));
 }
 
+// A house's superweapon of `type` fired at a cell, as the player's click sends it.
 void save_fill_special(World& w, int house, T type, qv7engine::Cellxy at) {
   Command c;
   c.type = qv7engine::EventType::SpecialPlace;
