@@ -256,13 +256,15 @@ std::vector<uint8_t> campaign_map_archive() {
 void add_ai_match_maps(Members& m) { add_text(m, kAiFourMapName, ai_four_map()); }
 
 // The multiplayer maps that the map list names: two for four players and one for eight, then
-// the lobby's own maps; besides them the eight-player fields with civilians on them.
+// the lobby's own maps; besides them the eight-player fields with civilians on them and the
+// gorge as a skirmish map.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_text(m, "xmp31s2.map", default_map("Fordlands"));
   add_text(m, "twinford.map", default_map("Twinford"));
   add_text(m, kEightMapName, eight_map());
   add_text(m, kCivilMapName, civil_map());
+  add_text(m, kGorgeFieldMapName, gorge_field_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   for (const auto& [name, text] : lobby_map_files()) add_text(m, name, text);
   add_ai_match_maps(m);

@@ -40,9 +40,8 @@ std::string structure(int n, const char* owner, const char* type, int x, int y) 
          ",0,None,0,0,1,0,0,None,None,None,0,0\n";
 }
 
-}  // namespace
-
-std::string gorge_map() {
+// Everything but the title: the ground, both bridges, the starts and the structures.
+qv7fixtures::MapContent gorge_content() {
   qv7fixtures::MapContent m = temperate_map(kGorgeMapSize);
 
   qv7assets::for_each_diamond_cell(kGorgeMapSize, kGorgeMapSize, [&](int32_t x, int32_t y) {
@@ -66,7 +65,27 @@ std::string gorge_map() {
   m.extra += structure(0, "Civilian", "CABHUT", kGorgeHutX, kGorgeHutY);
   m.extra += structure(1, "Americans", "GAGATE_A", kGorgeGateX, kGorgeRidgeRow);
   m.extra += structure(2, "Civilian", "NABNKR", kGorgeBunkerX, kGorgeBunkerY);
+  return m;
+}
+
+}  // namespace
+
+std::string gorge_map() {
+  qv7fixtures::MapContent m = gorge_content();
   m.extra += "\n[Description]\nTitle=Gorge\n";
+  return qv7fixtures::write_map(m);
+}
+
+std::string gorge_field_map() {
+  qv7fixtures::MapContent m = gorge_content();
+  for (const auto& [fx, fy] : kGorgeFieldOre)
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+        if (d <= 2) put_overlay(m, fx + dx, fy + dy, kOreFirst + d % kOreKinds, 11 - d * 3);
+      }
+  m.extra += "\n[Map]\nLocalSize=" + std::string(kGorgeFieldLocalSize) + "\n";
+  m.extra += "\n[Description]\nTitle=Gorge Fields\n";
   return qv7fixtures::write_map(m);
 }
 

@@ -7,6 +7,7 @@
 // lies at the cells named here, well inside the map.
 
 #include <string>
+#include <utility>
 
 namespace qv7gamedata {
 
@@ -48,5 +49,15 @@ inline constexpr int kGorgeBunkerX = 26, kGorgeBunkerY = 40;
 inline constexpr int kGorgeStarts[2][2] = {{28, 44}, {52, 58}};
 
 std::string gorge_map();
+
+// The gorge as a skirmish map of the multiplayer archive, outside the map list: the same ground,
+// bridges and structures, an ore field on each upland, and a usable area (LocalSize) that leaves
+// a margin along the map's edges and holds every feature above.
+inline constexpr const char* kGorgeFieldMapName = "gorgefld.map";
+inline constexpr const char* kGorgeFieldLocalSize = "2,3,36,34";
+// The middles of the two ore fields (radius 2): west upland, east upland south of the ridge.
+inline constexpr std::pair<int, int> kGorgeFieldOre[2] = {{22, 50}, {56, 60}};
+
+std::string gorge_field_map();
 
 }  // namespace qv7gamedata

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/ini.h"
 #include "assets/land_type.h"
 #include "assets/map.h"
 #include "assets/mix.h"
 #include "assets/theater.h"
 #include "assets/tmp.h"
+#include "engine/scenario/scenario_basic.h"
 #include "engine/world/bridges.h"
+#include "engine/world/ore_field.h"
 #include "engine/world/pathfind.h"
 #include "engine/world/world.h"
 #include "tests/gamedata/game_folder.h"
@@ -156,3 +159,49 @@ TEST_F(GorgeWorld, HutMendsTheBrokenHighBridge) {
 }
 
 }  // namespace gorge_world_test
+
+namespace gorge_field_test {
+
+using namespace qv7gamedata;
+
+// The skirmish map: the gorge's ground and overlays, an ore field on each upland, and a usable
+// area that holds both starts, both bridges, the structures and the ore.
+TEST(GorgeFieldMap, IsTheGorgeWithOreAndAUsableAreaAroundEveryFeature) {
+  const std::string text = gorge_field_map();
+  const qv7assets::MapFile field = qv7assets::MapFile::parse(text);
+  const qv7assets::MapFile gorge = qv7assets::MapFile::parse(gorge_map());
+  ASSERT_EQ(field.cells.size(), gorge.cells.size());
+  for (std::size_t i = 0; i < field.cells.size(); ++i) {
+    EXPECT_EQ(field.cells[i].tile, gorge.cells[i].tile) << i;
+    EXPECT_EQ(field.cells[i].level, gorge.cells[i].level) << i;
+  }
+  const qv7engine::MapLocalSize area = qv7engine::parse_map_local_size(qv7assets::Ini::parse(text));
+  ASSERT_TRUE(area.has_local);
+  EXPECT_EQ(area.width, kGorgeMapSize);
+  EXPECT_EQ(area.local_x, 2);
+  EXPECT_EQ(area.local_width, 36);
+  const auto level_at = [&](int x, int y) {
+    for (const qv7assets::MapCell& c : field.cells)
+      if (c.x == x && c.y == y) return int(c.level);
+    return -1;
+  };
+  const auto usable = [&](int x, int y) { return qv7engine::within_usable_area(area, x, y, level_at(x, y)); };
+  for (const auto& s : kGorgeStarts) EXPECT_TRUE(usable(s[0], s[1])) << s[0] << "," << s[1];
+  for (const auto& [x, y] : kGorgeFieldOre) {
+    EXPECT_TRUE(usable(x, y)) << x << "," << y;
+    EXPECT_NE(qv7engine::overlay_ore_kind(field.overlay_at(x, y)), 0) << x << "," << y;
+    EXPECT_EQ(gorge.overlay_at(x, y), -1) << x << "," << y;
+  }
+  for (int y = kGorgeHighBridgeFirstRow; y < kGorgeHighBridgeFirstRow + kGorgeHighBridgeRows; ++y)
+    for (int x = kGorgeWestTop + 1; x < kGorgeEastTop; ++x) {
+      EXPECT_EQ(field.overlay_at(x, y), kGorgeHighBridgeOverlay) << x << "," << y;
+      EXPECT_TRUE(usable(x, y)) << x << "," << y;
+    }
+  EXPECT_TRUE(usable(kGorgeHutX, kGorgeHutY));
+  EXPECT_TRUE(usable(kGorgeBunkerX, kGorgeBunkerY));
+  EXPECT_TRUE(usable(kGorgeGateX, kGorgeRidgeRow));
+  // The edge of the map lies outside it.
+  EXPECT_FALSE(usable(kGorgeMapSize / 2, kGorgeMapSize / 2 + 2));
+}
+
+}  // namespace gorge_field_test

@@ -5,13 +5,19 @@
 // built from the same set-up, and both play on to frame 3,000 in step: equal sync hashes and
 // saved states every frame. Saving the loaded World gives the same bytes, and a save cut short
 // or with a byte changed is refused without touching the World it was meant for.
+//
+// A smaller match on the gorge fields (water, a high bridge and a usable area) is saved at a
+// moment when every list and record the World saves holds something, which the test checks by
+// walking the saved World (save_fill.h), and plays on in step after its load the same way.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/art.h"
@@ -19,6 +25,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/commands/apply_command.h"
+#include "engine/scenario/scenario_basic.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/save_file.h"
@@ -41,14 +48,17 @@
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
-#include "game/w5_wiring.h"
+#include "game/live_infantry_anims.h"
 #include "game/real_play.h"
+#include "game/w5_wiring.h"
 #include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/save_fill.h"
 
 namespace save_match_test {
 
@@ -101,73 +111,81 @@ struct MatchData {
   std::vector<qv7engine::RpSuperweapon> table;
   qv7engine::NukeRules nuke;
   SkirmishConfig cfg;
+  // The computer players' teams and triggers, when the match gives them any.
+  qv7engine::UnitRoster ai_roster;
+  qv7assets::Ini aimd;
+  bool ai_teams = false;
 };
+
+// Even slots are people of the Concord, odd slots computer players of the Pact.
+SkirmishConfig save_match_config(int houses, const char* map) {
+  SkirmishConfig cfg;
+  for (int i = 0; i < houses; ++i)
+    cfg.slots.push_back(SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
+  cfg.unit_count = 4;
+  cfg.credits = 10000;
+  cfg.use_map_file = true;
+  cfg.map_file = map;
+  return cfg;
+}
+
+// The rules, assets and rosters of a match on `map` of the multiplayer archive, with `rules`
+// laid over the folder's rules.
+std::unique_ptr<MatchData> save_match_data(const std::string& folder, const GorgeBattleRules& battle,
+                                           const char* map, const std::string& rules) {
+  auto d = std::make_unique<MatchData>();
+  d->ini = std::make_unique<qv7assets::Ini>(
+      qv7assets::Ini::parse(rules_ini() + kSaveFastMode + campaign_mind_controller_sections(kMindSide) + rules));
+  d->art_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(folder, "artmd.ini"));
+  d->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*d->ini));
+  d->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*d->art_ini));
+  d->main = std::make_unique<qv7assets::MixFile>(qv7assets::MixFile::open_path(folder + qv7engine::kBaseMainArchive));
+  d->assets = std::make_unique<qv7engine::Assets>(qv7engine::load_assets(folder, *d->main, {"multimd.mix", 0, map}));
+  d->unit_art.e1 = qv7engine::resolve_combat_unit(*d->rules, "E1");
+  d->unit_art.e2 = qv7engine::resolve_combat_unit(*d->rules, "E2");
+  d->buildings = launch_building_assets(battle);
+  d->rosters = {econ_unit_roster(battle, "Americans"), econ_unit_roster(battle, "Russians")};
+  for (std::vector<qv7engine::UnitTypeDef>& roster : d->rosters)
+    for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
+  d->table = qv7engine::rp_superweapon_table(d->buildings, *d->rules);
+  d->nuke = qv7engine::resolve_superweapon(*d->rules);
+  return d;
+}
+
+// The match's World as the scene builds it from the set-up, before any frame.
+std::unique_ptr<World> save_match_build(const SkirmishConfig& cfg, MatchData& d) {
+  const qv7engine::SkirmishAiData ai{&d.ai_roster, &d.aimd};
+  auto world = std::make_unique<World>(qv7engine::launch_skirmish(cfg, *d.assets, d.unit_art, d.buildings, *d.rules,
+                                                                  d.ini.get(), nullptr, d.ai_teams ? &ai : nullptr));
+  World& w = *world;
+  w.set_session_seed(cfg.session_seed);
+  w.enable_projectiles(qv7engine::resolve_projectile_rules(*d.rules));
+  qv7engine::depth_arm_rules(w, *d.rules);
+  qv7engine::w5_arm_combat(w, *d.rules, &d.assets->map, &d.assets->theater);
+  for (int h = 0; h < int(cfg.slots.size()); ++h)
+    if (!w.ai_enabled(h)) w.enable_player_economy(h, w.take_income(h));
+  qv7engine::wire_abilities(w, *d.rules, *d.ini);
+  qv7engine::wire_w5(w, d.buildings, *d.rules, *d.ini, *d.art_ini);
+  qv7engine::enable_p5_features(w, *d.rules, d.buildings, cfg, d.rosters);
+  qv7engine::rp_wire_buildings(w, d.buildings, *d.rules, d.table);
+  qv7engine::rp_register_spawn_types(w, *d.rules, {&d.rosters[0], &d.rosters[1]});
+  return world;
+}
 
 class SaveMatch : public MatchSuite {
  protected:
   static void SetUpTestSuite() {
     MatchSuite::SetUpTestSuite();
-    data_ = load();
+    data_ = save_match_data(folder(), battle(), kEightMapName, "");
+    data_->cfg = config(kHouses);
   }
   static void TearDownTestSuite() {
     data_.reset();
     MatchSuite::TearDownTestSuite();
   }
 
-  static std::unique_ptr<MatchData> load() {
-    auto d = std::make_unique<MatchData>();
-    d->ini = std::make_unique<qv7assets::Ini>(
-        qv7assets::Ini::parse(rules_ini() + kSaveFastMode + campaign_mind_controller_sections(kMindSide)));
-    d->art_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(folder(), "artmd.ini"));
-    d->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*d->ini));
-    d->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*d->art_ini));
-    d->main = std::make_unique<qv7assets::MixFile>(
-        qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive));
-    d->assets = std::make_unique<qv7engine::Assets>(
-        qv7engine::load_assets(folder(), *d->main, {"multimd.mix", 0, kEightMapName}));
-    d->unit_art.e1 = qv7engine::resolve_combat_unit(*d->rules, "E1");
-    d->unit_art.e2 = qv7engine::resolve_combat_unit(*d->rules, "E2");
-    d->buildings = launch_building_assets(battle());
-    d->rosters = {econ_unit_roster(battle(), "Americans"), econ_unit_roster(battle(), "Russians")};
-    for (std::vector<qv7engine::UnitTypeDef>& roster : d->rosters)
-      for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
-    d->table = qv7engine::rp_superweapon_table(d->buildings, *d->rules);
-    d->nuke = qv7engine::resolve_superweapon(*d->rules);
-    d->cfg = config(kHouses);
-    return d;
-  }
-
-  // Even slots are people of the Concord, odd slots computer players of the Pact.
-  static SkirmishConfig config(int houses) {
-    SkirmishConfig cfg;
-    for (int i = 0; i < houses; ++i)
-      cfg.slots.push_back(SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
-    cfg.unit_count = 4;
-    cfg.credits = 10000;
-    cfg.use_map_file = true;
-    cfg.map_file = kEightMapName;
-    return cfg;
-  }
-
-  // The match's World as the scene builds it from the set-up, before any frame.
-  static std::unique_ptr<World> build(const SkirmishConfig& cfg) {
-    MatchData& d = *data_;
-    auto world = std::make_unique<World>(
-        qv7engine::launch_skirmish(cfg, *d.assets, d.unit_art, d.buildings, *d.rules, d.ini.get(), nullptr));
-    World& w = *world;
-    w.set_session_seed(cfg.session_seed);
-    w.enable_projectiles(qv7engine::resolve_projectile_rules(*d.rules));
-    qv7engine::depth_arm_rules(w, *d.rules);
-    qv7engine::w5_arm_combat(w, *d.rules, &d.assets->map, &d.assets->theater);
-    for (int h = 0; h < int(cfg.slots.size()); h += 2)
-      if (!w.ai_enabled(h)) w.enable_player_economy(h, w.take_income(h));
-    qv7engine::wire_abilities(w, *d.rules, *d.ini);
-    qv7engine::wire_w5(w, d.buildings, *d.rules, *d.ini, *d.art_ini);
-    qv7engine::enable_p5_features(w, *d.rules, d.buildings, cfg, d.rosters);
-    qv7engine::rp_wire_buildings(w, d.buildings, *d.rules, d.table);
-    qv7engine::rp_register_spawn_types(w, *d.rules, {&d.rosters[0], &d.rosters[1]});
-    return world;
-  }
+  static SkirmishConfig config(int houses) { return save_match_config(houses, kEightMapName); }
+  static std::unique_ptr<World> build(const SkirmishConfig& cfg) { return save_match_build(cfg, *data_); }
 
   inline static std::unique_ptr<MatchData> data_;
 };
@@ -246,34 +264,46 @@ void save_match_take_over(World& w, int controller) {
   c.attack_ordered = false;
 }
 
+// The combat profile of a unit type as the match's production gives it.
+qv7engine::UnitCombat save_match_profile(const MatchData& d, const char* type) {
+  const qv7engine::ResolvedUnit r = qv7engine::resolve_combat_unit(*d.rules, type);
+  qv7engine::UnitCombat c = r.combat;
+  c.rot = d.rules->rot(type);
+  if (d.rules->is_vehicle(type)) {
+    c.vehicle = true;
+    c.has_turret = d.rules->has_turret(type);
+  }
+  c.speed = qv7engine::unit_move_speed(r.speed);
+  c.psionic_weapon = d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
+  return c;
+}
+
+// A unit of `type` for `owner` on the free cell nearest `near`; its index.
+int save_match_spawn(World& w, const MatchData& d, const char* type, int owner, qv7engine::Cellxy near) {
+  const std::vector<qv7engine::Cellxy> free =
+      qv7engine::nearest_free_cells(near, 1, w.passable_, w.grid_w_, w.grid_h_, w.occ_);
+  w.add_combat_unit(free.at(0).x, free.at(0).y, owner, save_match_profile(d, type));
+  return int(w.units().size()) - 1;
+}
+
+// One unit's order from its house, as a command of the match.
+void save_match_order(World& w, int house, int unit, int mission, Target tarcom, Target navcom) {
+  Command c = qv7engine::make_mega(w, {unit}, std::int8_t(mission), tarcom, navcom);
+  c.house = std::int8_t(house);
+  qv7engine::apply_command(w, c, nullptr);
+}
+
 // Plays the match to the frame of saving as its players do, and reports what is under way.
 AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
   std::vector<qv7engine::Cellxy> start(std::size_t(cast.houses), {-1, -1});
   for (std::size_t i = 0; i < w.units().size(); ++i)
     if (w.is_mcv(int(i))) start[std::size_t(w.units()[i].owner)] = {w.units()[i].cell_x, w.units()[i].cell_y};
   const qv7engine::Cellxy lake{kLake, kLake};
-  const auto profile = [&](const char* type) {
-    const qv7engine::ResolvedUnit r = qv7engine::resolve_combat_unit(*d.rules, type);
-    qv7engine::UnitCombat c = r.combat;
-    c.rot = d.rules->rot(type);
-    if (d.rules->is_vehicle(type)) {
-      c.vehicle = true;
-      c.has_turret = d.rules->has_turret(type);
-    }
-    c.speed = qv7engine::unit_move_speed(r.speed);
-    c.psionic_weapon = d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
-    return c;
-  };
   const auto spawn = [&](const char* type, int owner, qv7engine::Cellxy near) {
-    const std::vector<qv7engine::Cellxy> free =
-        qv7engine::nearest_free_cells(near, 1, w.passable_, w.grid_w_, w.grid_h_, w.occ_);
-    w.add_combat_unit(free.at(0).x, free.at(0).y, owner, profile(type));
-    return int(w.units().size()) - 1;
+    return save_match_spawn(w, d, type, owner, near);
   };
   const auto order = [&](int house, int unit, int mission, Target tarcom, Target navcom) {
-    Command c = qv7engine::make_mega(w, {unit}, std::int8_t(mission), tarcom, navcom);
-    c.house = std::int8_t(house);
-    qv7engine::apply_command(w, c, nullptr);
+    save_match_order(w, house, unit, mission, tarcom, navcom);
   };
 
   // The mast's house is granted paratroopers; the fleet's has a deck ship in the lake and a
@@ -548,6 +578,267 @@ TEST_F(SaveMatch, AFourHouseMatchSavedWithAMindControlledUnitPlaysOnInStep) {
   EXPECT_EQ(loaded->units()[std::size_t(at.mind_controller)].w7.held_units, std::vector<std::int32_t>{at.mind_held});
   save_match_expect_same(*loaded, *original, *data_, cfg, cast.save_frame, bytes);
   save_match_play_in_step(*original, *loaded, *data_, cast.save_frame, kFourEndFrame);
+}
+
+
+// ---- A match that fills every record the World saves ---------------------------------------
+
+// The gorge fields: the Concord's people on the west upland, the Pact's easy computer player
+// (the one that thinks about its teams soonest) on the east one. The match is small enough to
+// reach its first teams in both builds; the sanitizer build plays a shorter stretch after the
+// load.
+constexpr int kFillSaveFrame = 2100;
+constexpr int kFillWindow = 150;  // frames the save may wait for every record to be filled
+#if defined(QV7_SANITIZED)
+constexpr int kFillRun = 60;
+#else
+constexpr int kFillRun = 300;
+#endif
+// The start draw puts the first house on the east upland.
+constexpr int kFillComputer = 0;
+constexpr int kFillPeople = 1;
+// The storm charges within the first half minute too, and the seal boat spreads its shots.
+// Its flak bursts where it hits and throws shards at the enemies around; the spark trooper
+// charges the arc pylons it stands beside.
+constexpr const char* kFillRules =
+    "\n[LightningStormSpecial]\nRechargeTime=0.5\n[HYD]\nDistributedFire=yes\n[FlakGun]\nProjectile=ShardBurst\n"
+    "[ShardBurst]\nInviso=yes\nImage=none\nShrapnelWeapon=FlakShard\nShrapnelCount=3\n"
+    "[SHK]\nSecondary=ChargeBolt\n[ChargeBolt]\nDamage=1\nROF=25\nRange=1.5\nProjectile=Invisible\nWarhead=ChargeWH\n"
+    "[ChargeWH]\nVerses=100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%\nElectricAssault=yes\n";
+
+class SaveFillMatch : public MatchSuite {
+ protected:
+  static void SetUpTestSuite() {
+    MatchSuite::SetUpTestSuite();
+    data_ = save_match_data(folder(), battle(), kGorgeFieldMapName, kFillRules);
+    SkirmishConfig& cfg = data_->cfg;
+    cfg = save_match_config(2, kGorgeFieldMapName);
+    cfg.slots = {SkirmishSlot{1, 0, "Russians", -1, true, true, 2}, SkirmishSlot{0, 1, "Americans", -1, true, false, 1}};
+    cfg.crates = true;
+    cfg.session_seed = 7;
+    for (const std::vector<qv7engine::UnitTypeDef>& roster : data_->rosters)
+      data_->ai_roster.types.insert(data_->ai_roster.types.end(), roster.begin(), roster.end());
+    data_->aimd = qv7engine::load_aimd_or_empty(folder());
+    data_->ai_teams = true;
+    // The generic prerequisite groups, as the sidebar's loader reads them: the computer player
+    // weighs its teams by them.
+    for (const auto& [key, group] : {std::pair{"POWER", "Power"}, std::pair{"BARRACKS", "Barracks"},
+                                     std::pair{"PROC", "Proc"}, std::pair{"FACTORY", "Factory"},
+                                     std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
+      data_->buildings.prereq_groups.emplace_back(key, data_->rules->prerequisite_group(group));
+  }
+  static void TearDownTestSuite() {
+    data_.reset();
+    MatchSuite::TearDownTestSuite();
+  }
+
+  // The match's World, with the map's usable area as the campaign runtime applies it.
+  static std::unique_ptr<World> build() {
+    std::unique_ptr<World> w = save_match_build(data_->cfg, *data_);
+    const qv7assets::MixFile maps = qv7assets::MixFile::open_path(folder() + "multimd.mix");
+    const qv7assets::MixEntry* e = maps.find(kGorgeFieldMapName);
+    if (e == nullptr) throw std::runtime_error("the multiplayer archive lacks the gorge fields");
+    const std::vector<std::uint8_t> text = maps.read(*e);
+    const qv7engine::MapLocalSize area =
+        qv7engine::parse_map_local_size(qv7assets::Ini::parse(std::string(text.begin(), text.end())));
+    w->set_playfield(true, area.has_local, area.width, area.local_x, area.local_y, area.local_width,
+                     area.local_height);
+    // Entering structures is reported as a campaign's scripts hear of it.
+    w->track_entered_ = true;
+    // What the scene arms beside the launch: the crews that leave a wreck and the infantry's
+    // own animation tables.
+    const std::pair<const char*, const char*> crews[] = {{"AlliedCrew", "E1"}, {"SovietCrew", "E2"}};
+    for (int side = 0; side < 2; ++side) {
+      const std::string name = data_->rules->general_string(crews[side].first, crews[side].second);
+      w->set_survivor_crew(side, qv7engine::resolve_combat_unit(*data_->rules, name).combat);
+    }
+    qv7engine::enable_live_infantry_anims(*w, *data_->ini, *data_->art_ini, kFillPeople);
+    return w;
+  }
+
+  inline static std::unique_ptr<MatchData> data_;
+};
+
+// A structure of `type` for `owner` on a free dry spot near (x, y); its index.
+int save_fill_structure(World& w, const MatchData& d, const char* type, int owner, int x, int y) {
+  const int t = econ_type_index(d.buildings, type);
+  const qv7engine::BuildingTypeDef& bt = d.buildings.types[std::size_t(t)];
+  const qv7engine::Cellxy at = save_match_spot(w, x, y, bt.foundation_w, bt.foundation_h, 0);
+  return w.add_building(t, at.x, at.y, bt.foundation_w, bt.foundation_h, owner, bt.strength, bt.armor, 0.0, true,
+                        bt.sight, d.rules->section_flag(type, "SpySat", false));
+}
+
+// A house's superweapon of `type` fired at a cell, as the player's click sends it.
+void save_fill_special(World& w, int house, T type, qv7engine::Cellxy at) {
+  Command c;
+  c.type = qv7engine::EventType::SpecialPlace;
+  c.house = std::int8_t(house);
+  c.value = static_cast<std::int32_t>(type);
+  c.cells = {std::int16_t(at.x), std::int16_t(at.y), -1, -1};
+  qv7engine::apply_command(w, c, nullptr);
+}
+
+// Plays the gorge match to the frame of saving with every mechanic the save holds under way.
+void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
+  const int P = kFillPeople, C = kFillComputer;
+  const auto spawn = [&](const char* type, int owner, int x, int y) { return save_match_spawn(w, d, type, owner, {x, y}); };
+  // Ships are set down on the river itself.
+  const auto sail = [&](const char* type, int owner, int x, int y) {
+    w.add_combat_unit(x, y, owner, save_match_profile(d, type));
+    return int(w.units_.size()) - 1;
+  };
+  const auto order = [&](int house, int unit, int mission, Target tarcom, Target navcom) {
+    save_match_order(w, house, unit, mission, tarcom, navcom);
+  };
+  const int S = save_frame;
+  // The people's base on the west upland: an atom pile powers four prism spires, an arc pylon
+  // that a spark trooper charges, a signal mast for the paratroopers, a storm rod and a sky eye;
+  // a dugout for a soldier to hold.
+  save_fill_structure(w, d, "NANRCT", P, 17, 44);
+  save_fill_structure(w, d, "ATESLA", P, 22, 46);
+  save_fill_structure(w, d, "ATESLA", P, 22, 49);
+  save_fill_structure(w, d, "ATESLA", P, 22, 52);
+  save_fill_structure(w, d, "ATESLA", P, 25, 46);
+  const int dugout = save_fill_structure(w, d, "NABNKR", P, 24, 38);
+  save_fill_structure(w, d, "NARADR", P, 18, 52);
+  save_fill_structure(w, d, "GAWEAT", P, 18, 56);
+  const int pylon = save_fill_structure(w, d, "TESLA", P, 26, 40);
+  {
+    const qv7engine::Building& b = w.buildings_[std::size_t(pylon)];
+    spawn("SHK", P, b.x + 1, b.y);
+  }
+  save_fill_structure(w, d, "GASPYSAT", P, 14, 52);
+  // A neutral derrick for an engineer to take, registered as the scene registers a map's
+  // derricks.
+  const int derrick = save_fill_structure(w, d, "CAOILD", w.neutral_house(), 30, 52);
+  {
+    const qv7engine::BuildingTypeDef& t = d.buildings.types[std::size_t(w.buildings_[std::size_t(derrick)].type)];
+    w.register_tech_income(derrick, int(d.rules->section_double(t.name, "ProduceCashAmount", 0)),
+                           int(d.rules->section_double(t.name, "ProduceCashDelay", 0)));
+  }
+  // The computer player's barracks and tank shop let it raise teams at its first thought; its
+  // haze mast hides its base from the people.
+  for (const char* type : {"NAPOWR", "NAHAND", "NAWEAP", "NAREFN", "NAPOWR", "GAGAP"})
+    save_fill_structure(w, d, type, C, 58, 56);
+  // Two tanks for the high bridge's deck, a soldier for the dugout, a gunner for the mule, a
+  // spy to disguise himself as the computer player's soldier.
+  const int deck = spawn("APOC", P, 32, 37);
+  const int deck_mate = spawn("MTNK", P, 32, 38);
+  const int guard = spawn("E1", P, 26, 42);
+  const int mule = spawn("FV", P, 28, 48);
+  const int gunner = spawn("E1", P, 28, 50);
+  const int mask = spawn("SPY", P, 30, 42);
+  const int decoy = spawn("E2", C, 54, 66);
+  // On the river: the deck ship, the seal boat (its shots spread, its shards fly) and a skiff
+  // that fetches the match's crate, which lies on the water.
+  const int fleet = sail("CARRIER", P, 40, 52);
+  sail("HYD", P, 40, 46);
+  const int skimmer = sail("DEST", P, 40, 56);
+  // The ash walker deploys far from everyone else; the mind caller, the crawler's host and the
+  // rocket sled's mark stand on the upland's south end.
+  const int ash = spawn("DESO", P, 16, 38);
+  const int mind = spawn(kCampaignMindControllers[kMindSide], P, 22, 58);
+  const int host = spawn("MTNK", P, 28, 54);
+  const int mark = spawn("MTNK", P, 33, 60);
+  const int wrench = spawn("ENGINEER", P, 28, 51);
+  const int lancer = spawn("GGI", P, 26, 36);
+  // A post the halberdier's rockets take long to bring down: one of them is always in flight.
+  const int post = save_fill_structure(w, d, "NAPOWR", C, 31, 32);
+  int prey = -1, thrall = -1, sled = -1, skiff = -1;
+  for (int f = 1; f <= S; ++f) {
+    if (f == 2) {
+      order(P, deck, kMissionMove, Target{}, Target::cell(40, 37));
+      order(P, deck_mate, kMissionMove, Target{}, Target::cell(38, 37));
+      order(P, guard, qv7engine::kMissionEnter, Target::building(dugout), Target{});
+      order(P, gunner, qv7engine::kMissionEnter, Target::unit(w, mule), Target{});
+      order(P, mask, kMissionAttack, Target::unit(w, decoy), Target{});
+      order(P, wrench, qv7engine::kMissionCapture, Target::building(derrick), Target{});
+      for (const qv7engine::Crate& c : w.crates_)
+        if (c.cell_x >= 0) order(P, skimmer, kMissionMove, Target{}, Target::cell(c.cell_x, c.cell_y));
+    }
+    // Soldiers that bring down a costly fuse carrier are promoted at once.
+    if (f == S - 300) {
+      const int fuse = spawn("CIVAN", C, 29, 30);
+      for (int k = 0; k < 3; ++k) order(P, spawn("E1", P, 25 + k, 29), kMissionAttack, Target::unit(w, fuse), Target{});
+    }
+    // Called this early, the drop plane is over its zone between two jumps at the save, and the
+    // storm still rages.
+    if (f == S - 262) save_fill_special(w, P, T::ParaDrop, {36, 46});
+    if (f == S - 250) save_fill_special(w, P, T::LightningStorm, {38, 20});
+    if (f == S - 200) {
+      Command c = qv7engine::make_whom(w, qv7engine::EventType::Deploy, {ash});
+      c.house = std::int8_t(P);
+      qv7engine::apply_command(w, c, nullptr);
+    }
+    if (f == S - 150) {
+      prey = spawn("HTNK", C, 43, 48);
+      // Rafts beside the seal boat.
+      sail("SAPC", C, 40, 43);
+      sail("SAPC", C, 39, 43);
+      thrall = spawn("HTNK", C, 25, 58);
+      sled = spawn("V3", C, 43, 60);
+      order(P, mind, kMissionAttack, Target::unit(w, thrall), Target{});
+      order(P, lancer, kMissionAttack, Target::building(post), Target{});
+    }
+    if (f == S - 100) order(C, spawn("DRON", C, 31, 54), kMissionAttack, Target::unit(w, host), Target{});
+    if (f == S - 40) order(P, fleet, kMissionAttack, Target::unit(w, prey), Target{});
+    if (f == S - 30) order(C, sled, kMissionAttack, Target::unit(w, mark), Target{});
+    if (f == S - 15) {
+      const int porpoise = sail("DLPH", P, 40, 60);
+      skiff = sail("SQD", C, 40, 63);
+      order(P, porpoise, kMissionAttack, Target::unit(w, skiff), Target{});
+    }
+    // A tank that drives at the spires as the save nears: they charge and lend their beams.
+    if (f == S - 1) spawn("HTNK", C, 27, 47);
+    save_match_frame(w, d);
+    save_match_take_over(w, mind);
+  }
+}
+
+// What this skirmish leaves at its defaults, by name, and why.
+const std::vector<std::string> kFillLeftAtDefaults = {
+    // Switches, counters and scalars whose default is what this set-up plays with.
+    "ally_reveal_", "fog_of_war_", "short_game_", "winning_team_", "allies_allowed_", "ally_change_allowed_",
+    "game_over_", "observer_reveal_", "victory_defeats_seen_", "aircraft_any_", "repair_sell_any_",
+    "garrison_shots_", "proj_accum_",
+    // Rules the folder leaves at the built-in values.
+    "proj_rules_", "loco_rules_", "ore_value_ore_", "ore_value_gems_", "no_c4_types_", "infantry_blink_disguise_",
+    // Set only by the campaign runtime: its houses' handicaps, repair delays, IQ and passivity, its
+    // team scripts' orders and flags, its production demands and superweapon quarries.
+    "handicap_set_", "handicap_fp_", "handicap_rof_", "house_repair_delay_", "house_repair_clock_", "house_iq_",
+    "passive_houses_", "player_orders_", "campaign_team_flags_", "ai_demand_ids_", "ai_demand_counts_",
+    "sw_quarry_",
+    // The map has no walls and no ore-spawning terrain, which the scene's map dressing would lay.
+    "wall_leak_", "crush_wall_", "wall_ov_type_", "wall_ov_types_", "wall_ov_stage_", "w6_wall_kills_",
+    "crush_grid_", "crush_leak_", "ore_.mines_",
+    // Emptied by the step that reads it, within the frame.
+    "w7_hits_",
+    // Not brought about by this match: infiltrated radar and barracks, alliances.
+    "blackout_frames_", "produced_veteran_", "ally_pairs_",
+};
+
+TEST_F(SaveFillMatch, AMatchThatFillsEveryRecordSavesLoadsAndPlaysOnInStep) {
+  const SkirmishConfig& cfg = data_->cfg;
+  std::unique_ptr<World> original = build();
+  play_fill_to_save(*original, *data_, kFillSaveFrame);
+  // The last stretch's states come and go: the save is made at the first frame from here on at
+  // which all of them are under way at once.
+  int frame = kFillSaveFrame;
+  std::vector<std::string> empty = save_unfilled(*original, kFillLeftAtDefaults);
+  while (!empty.empty() && frame < kFillSaveFrame + kFillWindow) {
+    save_match_frame(*original, *data_);
+    ++frame;
+    empty = save_unfilled(*original, kFillLeftAtDefaults);
+  }
+  ASSERT_TRUE(empty.empty()) << "left empty at frame " << frame << ": " << save_fill_names(empty);
+  const Bytes bytes = save_match_file(*original, *data_, cfg, frame);
+
+  std::unique_ptr<World> loaded = build();
+  save_match_spoil_tables(*loaded);
+  std::string message;
+  ASSERT_TRUE(save_match_load(*loaded, bytes, *data_, cfg, message)) << message;
+  save_match_expect_same(*loaded, *original, *data_, cfg, frame, bytes);
+  save_match_play_in_step(*original, *loaded, *data_, frame, frame + kFillRun);
 }
 
 }  // namespace save_match_test
