@@ -178,7 +178,9 @@ void BM_Match(benchmark::State& state) {
 // One frame of the same match on its own: the match is played up to the frame before, and
 // each iteration steps a copy of that World once. The steps of frame 1 (the first repaths
 // after the group orders) and frame 10 (blocked units searching again) are the spikes of the
-// larger armies. Counters: the route searches of the frame and the nodes they expanded.
+// larger armies; frame 100 is an ordinary frame of the fight. The least time of the
+// repetitions moves little with the load of the machine. Counters: the route searches of the
+// frame and the nodes they expanded.
 void BM_MatchFrame(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
@@ -215,6 +217,9 @@ BENCHMARK(BM_MatchFrame)
     ->Args({800, 128, 1})
     ->Args({800, 128, 10})
     ->Args({800, 256, 1})
+    ->Args({400, 128, 10})
+    ->Args({400, 128, 100})
+    ->Args({800, 128, 100})
     ->Iterations(5)
     ->Repetitions(3)
     ->ComputeStatistics("min",

@@ -210,11 +210,8 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
     return strict ? kStrictMovingCost
                   : moving_chain_cost(units, occ, width, height, j, self, cards);
   if (friendly(u.owner)) return kFriendCost;
-  if (mover->crusher && mover->is_vehicle) {
-    const std::uint8_t crushed =
-        mover->w6.omni_crusher ? UnitPriceCard::kOmniCrushable : UnitPriceCard::kCrushable;
-    if ((u.flags & crushed) != 0) return 0;
-  }
+  if (mover->crusher && mover->is_vehicle && cards.crushable(jj, mover->w6.omni_crusher))
+    return 0;
   return kEnemyCost;
 }
 

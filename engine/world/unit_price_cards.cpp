@@ -14,7 +14,7 @@ UnitPriceCard price_card_of(const Unit& u, int width, int height) {
   const bool steps_left =
       u.path_pos >= 0 && u.path_pos < static_cast<std::int64_t>(u.path.size());
   if (steps_left && u.wait_clock <= 0) f |= UnitPriceCard::kMoving;
-  if (steps_left) {
+  if (steps_left && u.wait_clock <= 0) {
     for (std::size_t p = static_cast<std::size_t>(u.path_pos); p < u.path.size(); ++p) {
       const Cellxy c = u.path[p];
       if (c.x == u.cell_x && c.y == u.cell_y) continue;
@@ -22,12 +22,6 @@ UnitPriceCard price_card_of(const Unit& u, int width, int height) {
                                                                       : c.y * width + c.x;
       break;
     }
-  }
-  // The tests of can_crush that read the victim, for either kind of crusher.
-  if (!u.flies && !u.is_naval && u.an.iron_curtain_frames <= 0) {
-    if (!u.w6.omni_crush_resistant) f |= UnitPriceCard::kOmniCrushable;
-    if (!(u.deployed && !u.w6.deployed_crushable) && u.crushable && !u.is_vehicle)
-      f |= UnitPriceCard::kCrushable;
   }
   card.flags = f;
   return card;
@@ -42,6 +36,18 @@ void UnitPriceCards::begin(const std::vector<Unit>& units, int width, int height
     listing_ = 1;
   }
   cards_.resize(units.size());
+}
+
+void UnitPriceCards::read_crush(std::size_t unit) {
+  // The tests of can_crush that read the victim, for either kind of crusher.
+  const Unit& u = (*units_)[unit];
+  std::uint8_t f = UnitPriceCard::kCrushKnown;
+  if (!u.flies && !u.is_naval && u.an.iron_curtain_frames <= 0) {
+    if (!u.w6.omni_crush_resistant) f |= UnitPriceCard::kOmniCrushable;
+    if (!(u.deployed && !u.w6.deployed_crushable) && u.crushable && !u.is_vehicle)
+      f |= UnitPriceCard::kCrushable;
+  }
+  cards_[unit].flags |= f;
 }
 
 void UnitPriceCards::make(std::size_t unit) {

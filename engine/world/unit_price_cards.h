@@ -17,14 +17,18 @@ namespace qv7engine {
 struct UnitPriceCard {
   static constexpr std::uint8_t kPresent = 1;  // alive, not dying, not carried, not in flight
   static constexpr std::uint8_t kOnDeck = 2;
-  static constexpr std::uint8_t kMoving = 4;          // steps left and not waiting
-  static constexpr std::uint8_t kCrushable = 8;       // by a plain crusher
-  static constexpr std::uint8_t kOmniCrushable = 16;  // by a crusher of everything
+  static constexpr std::uint8_t kMoving = 4;  // steps left and not waiting
+  // Whether crushers can run it over, read from the far end of the record only when a crusher
+  // asks: kCrushKnown once read, then kCrushable (by a plain crusher) and kOmniCrushable (by a
+  // crusher of everything).
+  static constexpr std::uint8_t kCrushKnown = 8;
+  static constexpr std::uint8_t kCrushable = 16;
+  static constexpr std::uint8_t kOmniCrushable = 32;
   static constexpr std::int32_t kNoNext = -1;
   static constexpr std::int32_t kNextOffGrid = -2;
 
   std::int32_t cell = -1;  // row-major cell it stands in; -1 off the grid
-  // The first cell of its path from its place on that is not the cell it stands in:
+  // Moving: the first cell of its path from its place on that is not the cell it stands in,
   // kNoNext when there is none, kNextOffGrid when that cell lies off the grid.
   std::int32_t next = kNoNext;
   std::int32_t owner = 0;
@@ -32,6 +36,7 @@ struct UnitPriceCard {
   std::uint8_t flags = 0;
 };
 
+// The card of a unit on a width by height grid, its crush flags not yet read.
 UnitPriceCard price_card_of(const Unit& u, int width, int height);
 
 class UnitPriceCards {
@@ -44,6 +49,15 @@ class UnitPriceCards {
     if (c.listing != listing_) make(unit);
     return c;
   }
+  // Whether a crusher (of everything, or plain) can run the unit over, as can_crush tests the
+  // victim; the unit is not the crusher.
+  bool crushable(std::size_t unit, bool omni_crusher) {
+    UnitPriceCard& c = cards_[unit];
+    if (c.listing != listing_) make(unit);
+    if ((c.flags & UnitPriceCard::kCrushKnown) == 0) read_crush(unit);
+    return (c.flags & (omni_crusher ? UnitPriceCard::kOmniCrushable : UnitPriceCard::kCrushable)) !=
+           0;
+  }
   // The unit changed: its card is made again when next read.
   void drop(std::size_t unit) {
     if (unit < cards_.size()) cards_[unit].listing = 0;
@@ -55,6 +69,7 @@ class UnitPriceCards {
 
  private:
   void make(std::size_t unit);
+  void read_crush(std::size_t unit);
 
   const std::vector<Unit>* units_ = nullptr;
   int w_ = 0;
