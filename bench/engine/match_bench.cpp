@@ -175,6 +175,61 @@ void BM_Match(benchmark::State& state) {
         parts > 0 ? 100.0 * static_cast<double>(profile.ns[p]) / static_cast<double>(parts) : 0.0;
 }
 
+// One frame of the same match on its own: the match is played up to the frame before, and
+// each iteration steps a copy of that World once. The steps of frame 1 (the first repaths
+// after the group orders) and frame 10 (blocked units searching again) are the spikes of the
+// larger armies; frame 100 is an ordinary frame of the fight. The least time of the
+// repetitions moves little with the load of the machine. Counters: the route searches of the
+// frame and the nodes they expanded.
+void BM_MatchFrame(benchmark::State& state) {
+  const int units_per_house = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(state.range(1));
+  const int frame = static_cast<int>(state.range(2));
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
+  MatchBenchWorld m = make_match(map, units_per_house, side);
+  for (int f = 1; f < frame; ++f) {
+    if (f == 1)
+      for (int h = 0; h < kHouses; ++h)
+        m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+    m.world.step(kFrame);
+  }
+  if (frame == 1)
+    for (int h = 0; h < kHouses; ++h)
+      m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+  qv7engine::PathStats paths{};
+  for (auto _ : state) {
+    qv7engine::World w = m.world;
+    const qv7engine::PathStats p0 = qv7engine::path_stats();
+    const double t0 = match_cpu_seconds();
+    w.step(kFrame);
+    const double t1 = match_cpu_seconds();
+    const qv7engine::PathStats p1 = qv7engine::path_stats();
+    paths = {p1.searches - p0.searches, p1.expanded - p0.expanded, 0};
+    state.SetIterationTime(t1 - t0);
+  }
+  state.counters["searches"] = static_cast<double>(paths.searches);
+  state.counters["expanded"] = static_cast<double>(paths.expanded);
+}
+
+BENCHMARK(BM_MatchFrame)
+    ->ArgNames({"units", "side", "frame"})
+    ->Args({400, 128, 1})
+    ->Args({800, 128, 1})
+    ->Args({800, 128, 10})
+    ->Args({800, 256, 1})
+    ->Args({400, 128, 10})
+    ->Args({400, 128, 100})
+    ->Args({800, 128, 100})
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Match)
     ->ArgNames({"units", "side"})
     ->Args({100, 128})

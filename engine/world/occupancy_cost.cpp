@@ -7,6 +7,7 @@
 
 #include "engine/world/crush.h"
 #include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_price_cards.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -53,6 +54,25 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
     const int occupant = occ.at(next->x, next->y);
     if (occupant < 0 || occupant == k) return 1;
     // A holder index past the unit table belongs to no unit: the cell counts as free.
+    if (static_cast<std::size_t>(occupant) >= units.size()) return 1;
+    k = occupant;
+  }
+  return kMovingOnCost;
+}
+
+// moving_chain_cost read from the cards; the mover, whose step is under way, from its record.
+std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy& occ, int width,
+                                int height, int j, int self, UnitPriceCards& cards) {
+  int k = j;
+  for (int link = 0; link < kChainLinks; ++link) {
+    const UnitPriceCard u = k == self
+                                ? price_card_of(units[static_cast<std::size_t>(k)], width, height)
+                                : cards.card(static_cast<std::size_t>(k));
+    if ((u.flags & UnitPriceCard::kMoving) == 0) return kMovingOnCost;
+    if (u.next == UnitPriceCard::kNoNext) return kMovingOnCost;
+    if (u.next == UnitPriceCard::kNextOffGrid) return 1;
+    const int occupant = occ.at(u.next % width, u.next / width);
+    if (occupant < 0 || occupant == k) return 1;
     if (static_cast<std::size_t>(occupant) >= units.size()) return 1;
     k = occupant;
   }
@@ -154,6 +174,47 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
   return kEnemyCost;
 }
 
+std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const {
+  const int j = static_cast<int>(jj);
+  if (mover == nullptr || j == self) return 0;
+  const UnitPriceCard& u = cards.card(jj);
+  if ((u.flags & UnitPriceCard::kPresent) == 0 || u.cell < 0) return 0;
+  const std::size_t c = static_cast<std::size_t>(u.cell);
+  const int x = u.cell % width, y = u.cell / width;
+  bool deck = false;
+  if (decks != nullptr && c < decks->size()) {
+    const std::uint8_t k = (*decks)[c];
+    deck = k == 2 || (k == 1 && mover->on_deck != 0);
+  }
+  if (((u.flags & UnitPriceCard::kOnDeck) != 0) != deck) return 0;
+
+  if (spot_mover && occ.inside(x, y)) {
+    const std::size_t oc = static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) +
+                           static_cast<std::size_t>(x);
+    const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
+    const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
+    if (holder == Occupancy::kEmpty || holder == self) {
+      bool mine = false;
+      bool free_spot = false;
+      for (int spot = 2; spot <= 4; ++spot) {
+        const int in_spot = spot_holder(occ, oc, spot, deck);
+        mine = mine || in_spot == self;
+        free_spot = free_spot || in_spot == Occupancy::kEmpty;
+      }
+      if (mine || (holder == Occupancy::kEmpty && free_spot)) return 0;
+    }
+  }
+
+  if (j == mover->enter_transport) return 0;
+  if ((u.flags & UnitPriceCard::kMoving) != 0)
+    return strict ? kStrictMovingCost
+                  : moving_chain_cost(units, occ, width, height, j, self, cards);
+  if (friendly(u.owner)) return kFriendCost;
+  if (mover->crusher && mover->is_vehicle && cards.crushable(jj, mover->w6.omni_crusher))
+    return 0;
+  return kEnemyCost;
+}
+
 void build_occupancy_cost(const std::vector<Unit>& units, const Occupancy& occupancy, int width,
                           int height, int self, bool strict, const World* world, CostGrid& grid) {
   const std::int64_t n = static_cast<std::int64_t>(width > 0 ? width : 0) *
@@ -204,11 +265,30 @@ OccCostPriced& occ_cost_priced_scratch(int width, int height) {
 
 }  // namespace
 
+namespace {
+struct PriceCardChecking {
+  bool on = false;
+  PriceCardCheck counts;
+};
+PriceCardChecking& price_card_checking() {
+  thread_local PriceCardChecking c;
+  return c;
+}
+}  // namespace
+
+void set_price_cards_checked(bool checked) {
+  price_card_checking().on = checked;
+  price_card_checking().counts = {};
+}
+PriceCardCheck price_card_check() { return price_card_checking().counts; }
+
 OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occupancy& occupancy,
                                      int width, int height, int self, bool strict,
-                                     const World* world, const UnitCellIndex& cells)
+                                     const World* world, const UnitCellIndex& cells,
+                                     UnitPriceCards* cards)
     : mover_(units, occupancy, width, height, self, strict, world),
       cells_(cells),
+      cards_(cards != nullptr && cards->lists(units, width, height) ? cards : nullptr),
       values_(occ_cost_priced_scratch(width, height).values),
       priced_(occ_cost_priced_scratch(width, height).cells),
       lazy_{&values_, &OccupancyCostView::price_of, this} {
@@ -226,7 +306,29 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   if (c >= values_.size()) return 1;
   if (values_[c] != 0) return values_[c];
   std::uint16_t cost = 1;
-  if (mover_.mover != nullptr) {
+  if (mover_.mover != nullptr && cards_ != nullptr) {
+    UnitPriceCards& cards = *cards_;
+    const int self = mover_.self;
+    cells_.for_each_at(c, [&](std::int32_t j) {
+      // The mover adds nothing to any cell.
+      if (j == self || cards.card(static_cast<std::size_t>(j)).cell != cell) return;
+      const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
+      if (e > cost) cost = e;
+    });
+    PriceCardChecking& check = price_card_checking();
+    if (check.on) {
+      std::uint16_t plain = 1;
+      const std::int32_t w = mover_.width;
+      cells_.for_each_at(c, [&](std::int32_t j) {
+        const Unit& u = mover_.units[static_cast<std::size_t>(j)];
+        if (static_cast<std::int64_t>(u.cell_y) * w + u.cell_x != cell) return;
+        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j));
+        if (e > plain) plain = e;
+      });
+      ++check.counts.prices;
+      if (plain != cost) ++check.counts.differences;
+    }
+  } else if (mover_.mover != nullptr) {
     const std::int32_t w = mover_.width;
     cells_.for_each_at(c, [&](std::int32_t j) {
       const Unit& u = mover_.units[static_cast<std::size_t>(j)];

@@ -14,6 +14,7 @@ namespace qv7engine {
 
 class World;
 class UnitCellIndex;
+class UnitPriceCards;
 struct MoveSpeedCtx;
 
 CostGrid& occupancy_cost_scratch();
@@ -29,6 +30,9 @@ struct OccCostMover {
                int self, bool strict, const World* world);
   // The cost unit j adds to its cell (1 and above), or 0 when it adds nothing.
   std::uint16_t cost_of(std::size_t j) const;
+  // The same from the units' price cards, for any unit j but the mover; the cards list the
+  // mover's table on its grid.
+  std::uint16_t cost_of(std::size_t j, UnitPriceCards& cards) const;
 
   const std::vector<Unit>& units;
   const Occupancy& occ;
@@ -48,6 +52,16 @@ struct OccCostMover {
   mutable std::array<std::int8_t, kTabledHouses> allied_{};
 };
 
+// While set, every price a view reads from price cards is also read from the records, the
+// plain way, and each difference is counted: the tests play matches so to hold the cards to
+// the records.
+void set_price_cards_checked(bool checked);
+struct PriceCardCheck {
+  std::uint64_t prices = 0;
+  std::uint64_t differences = 0;
+};
+PriceCardCheck price_card_check();
+
 // Whether the path searches of this thread build their cost grid whole for every search, the
 // plain way, instead of pricing it through an OccupancyCostView. Both give the same grids; the
 // tests play matches both ways to hold them to it.
@@ -59,9 +73,11 @@ bool occupancy_cost_whole();
 // those of the index. One view at a time per thread; its grid is the thread's own.
 class OccupancyCostView {
  public:
+  // With cards that list the units on this grid, the prices read the cards; the mover itself
+  // is never read from them.
   OccupancyCostView(const std::vector<Unit>& units, const Occupancy& occupancy, int width,
                     int height, int self, bool strict, const World* world,
-                    const UnitCellIndex& cells);
+                    const UnitCellIndex& cells, UnitPriceCards* cards = nullptr);
   ~OccupancyCostView();
   OccupancyCostView(const OccupancyCostView&) = delete;
   OccupancyCostView& operator=(const OccupancyCostView&) = delete;
@@ -74,6 +90,7 @@ class OccupancyCostView {
 
   OccCostMover mover_;
   const UnitCellIndex& cells_;
+  UnitPriceCards* cards_;
   CostGrid& values_;
   std::vector<std::int32_t>& priced_;
   LazyCostGrid lazy_;

@@ -13,6 +13,7 @@
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/om.h"
 #include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_price_cards.h"
 #include "engine/world/unit_predicates.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
@@ -45,6 +46,9 @@ struct StepEnv {
   const StepTerrain* terrain;
   // The units by cell, kept current as units step into cells.
   UnitCellIndex& cells;
+  // What the route searches price of each unit; a unit's card is dropped when it has stepped
+  // or been run over.
+  UnitPriceCards& cards;
 };
 
 const MoveSpeedCtx& no_speed() {
@@ -171,6 +175,7 @@ void crush_kill(StepEnv& env, int v, int by) {
   victim.path.clear();
   victim.path_pos = 0;
   env.occ.release_all_of(v, -1, -1);
+  env.cards.drop(static_cast<std::size_t>(v));
 }
 
 bool crushable_victim(const StepEnv& env, const Unit& u, int i, int v) {
@@ -330,7 +335,7 @@ bool repath(StepEnv& env, Unit& u, int i, int mode) {
                                  terrain, &whole);
   } else if (mode == 1 || mode == 2) {
     const OccupancyCostView cost(env.units, env.occ, env.width, env.height, i, mode == 2, world,
-                                 env.cells);
+                                 env.cells, &env.cards);
     result = find_path_bounded_t(*grid, env.width, env.height, start, goal, 4000, corner,
                                  terrain, cost.grid());
   } else {
@@ -922,10 +927,12 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
   thread_local UnitCellIndex own;
   UnitCellIndex& cells = cells_out != nullptr ? *cells_out : own;
   cells.rebuild(units, width, height, live);
+  thread_local UnitPriceCards cards;
+  cards.begin(units, width, height);
   StepEnv env{units,  land,  water,  width,    height, occ,       dt,         frames,
               default_speed, anims, amphib, ctx, ctx != nullptr, wall_leak, crush_grid,
-              crush_leak, terrain, cells};
-  auto step_one = [&](std::size_t k) {
+              crush_leak, terrain, cells, cards};
+  auto step_unit = [&](std::size_t k) {
     Unit& u = units[k];
     const int i = static_cast<int>(k);
     if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) return;
@@ -941,6 +948,10 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
     if (tracked) track_drive(env, u, i);
     else if (kind == 2) hover(env, u, i);
     else walk(env, u, i);
+  };
+  auto step_one = [&](std::size_t k) {
+    step_unit(k);
+    cards.drop(k);
   };
   if (live != nullptr) {
     live->for_each(units, step_one);

@@ -1,5 +1,6 @@
 // The cost grid priced cell by cell from the units listed in each cell must be the grid built
-// whole from every unit record, on crowds of every kind of unit and after units move.
+// whole from every unit record, on crowds of every kind of unit and after units move, and so
+// must the prices read from the units' price cards.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/random.h"
 #include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_price_cards.h"
 #include "engine/world/world.h"
 #include "tests/engine/world_fixture.h"
 
@@ -259,6 +261,128 @@ TEST(OccupancyCostView, ChasingCrowdsMoveTheSameWithTheWholeGridInEveryFrame) {
   ASSERT_EQ(priced.size(), whole.size());
   for (std::size_t f = 0; f < priced.size(); ++f) ASSERT_EQ(priced[f], whole[f]) << "frame " << f;
   EXPECT_NE(priced.front(), priced.back());
+}
+
+// The crowd with the victims' side of crushing varied too: crushers of everything, units they
+// cannot crush, units under the curtain, deployed units, ships.
+Crowd make_crushing_crowd(std::uint32_t seed, bool spots) {
+  Crowd c = make_crowd(seed, spots);
+  for (std::size_t i = 0; i < c.units.size(); ++i) {
+    Unit& u = c.units[i];
+    switch (i % 7) {
+      case 0: u.w6.omni_crusher = u.crusher; break;
+      case 1: u.w6.omni_crush_resistant = true; break;
+      case 2: u.an.iron_curtain_frames = 5; break;
+      case 3: u.deployed = true; u.w6.deployed_crushable = i % 2 == 0; break;
+      case 4: u.is_naval = i % 3 == 0; break;
+      default: break;
+    }
+  }
+  return c;
+}
+
+TEST(UnitPriceCards, EveryUnitCostsWhatItsRecordCostsForEveryMover) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World w(map);
+  for (int h = 0; h < 4; ++h) w.set_house(h, HouseRec{0, h, "", h < 2 ? 0 : h, true, false});
+  for (const std::uint32_t seed : {1u, 4u, 9u}) {
+    for (const bool spots : {false, true}) {
+      const Crowd c = make_crushing_crowd(seed, spots);
+      UnitCellIndex cells;
+      cells.rebuild(c.units, kSide, kSide);
+      UnitPriceCards cards;
+      cards.begin(c.units, kSide, kSide);
+      for (int self = 0; self < static_cast<int>(c.units.size()); ++self) {
+        for (const bool strict : {false, true}) {
+          const OccCostMover mover(c.units, c.occ, kSide, kSide, self, strict, &w);
+          for (std::size_t j = 0; j < c.units.size(); ++j)
+            ASSERT_EQ(mover.cost_of(j, cards), mover.cost_of(j))
+                << "seed " << seed << " mover " << self << " unit " << j;
+          // One view at a time: the views of a thread share their grid.
+          CostGrid prices(static_cast<std::size_t>(kSide * kSide));
+          {
+            OccupancyCostView plain(c.units, c.occ, kSide, kSide, self, strict, &w, cells);
+            for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
+              prices[static_cast<std::size_t>(cell)] = plain.price(cell);
+          }
+          OccupancyCostView carded(c.units, c.occ, kSide, kSide, self, strict, &w, cells, &cards);
+          for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
+            ASSERT_EQ(carded.price(cell), prices[static_cast<std::size_t>(cell)])
+                << "seed " << seed << " mover " << self << " cell " << cell;
+        }
+      }
+    }
+  }
+}
+
+TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
+  // A column of units, each moving into the next one's cell and the last into a free cell:
+  // the first one's cost follows the chain through all of them. The mover stands apart,
+  // moving north.
+  Crowd c;
+  c.occ.reset(kSide, kSide);
+  for (int i = 0; i < 5; ++i) {
+    Unit u;
+    u.cell_x = 2 + i;
+    u.cell_y = 3;
+    u.path = {{u.cell_x, 3}, {u.cell_x + 1, 3}};
+    u.path_pos = 1;
+    c.occ.set(u.cell_x, 3, i, 0);
+    c.units.push_back(u);
+  }
+  const int self = 5;
+  auto walk_north = [&] {
+    Unit& m = c.units[self];
+    m.cell_x = 9;
+    m.cell_y = 9;
+    m.path = {{9, 9}, {9, 8}};
+    m.path_pos = 1;
+    m.wait_clock = 0;
+  };
+  c.units.emplace_back();
+  walk_north();
+  UnitPriceCards cards;
+  cards.begin(c.units, kSide, kSide);
+  const OccCostMover mover(c.units, c.occ, kSide, kSide, self, false, nullptr);
+  EXPECT_EQ(mover.cost_of(0, cards), 1);
+  cards.card(self);
+  // In its step the mover enters the free cell ahead of the column and waits there. Its card,
+  // made before, still shows it walking north; the column waits behind it all the same.
+  Unit& m = c.units[self];
+  m.cell_x = 7;
+  m.cell_y = 3;
+  m.path = {{7, 3}, {8, 3}};
+  m.wait_clock = 0.5;
+  c.occ.set(7, 3, self, 0);
+  EXPECT_EQ(mover.cost_of(0), 4);
+  EXPECT_EQ(mover.cost_of(0, cards), 4);
+  // Back where it was, in a new listing: every card is made again.
+  c.occ.remove_from_cell(self, 7, 3);
+  walk_north();
+  cards.begin(c.units, kSide, kSide);
+  EXPECT_EQ(mover.cost_of(0, cards), 1);
+  // A unit of the column waits: its card shows it moving until it is dropped.
+  c.units[1].wait_clock = 0.5;
+  EXPECT_EQ(mover.cost_of(0), 4);
+  EXPECT_EQ(mover.cost_of(0, cards), 1);
+  cards.drop(1);
+  EXPECT_EQ(mover.cost_of(0, cards), 4);
+}
+
+TEST(UnitPriceCards, CrowdedMatchesPriceFromTheCardsWhatTheRecordsGive) {
+  // Every price a route search of the movement step reads from the cards is read from the
+  // records as well, through runs over, chases, waits and crossings.
+  set_price_cards_checked(true);
+  play_crossing_crowds(false);
+  const PriceCardCheck crossing = price_card_check();
+  set_price_cards_checked(true);
+  play_chasing_crowds(false);
+  const PriceCardCheck chasing = price_card_check();
+  set_price_cards_checked(false);
+  EXPECT_GT(crossing.prices, 1000u);
+  EXPECT_EQ(crossing.differences, 0u);
+  EXPECT_GT(chasing.prices, 1000u);
+  EXPECT_EQ(chasing.differences, 0u);
 }
 
 }  // namespace occupancy_cost_view_test
