@@ -55,7 +55,7 @@ struct Box {
 Box foundation_box(const Building& b, int level, const Camera& cam) {
   Box box;
   bool first = true;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const ScreenPos p = cell_to_screen(c.x, c.y, level, kCellScreenW, kCellScreenH, kLevelScreenH);
     const int x = p.first + cam.x, y = p.second + cam.y;
     if (first) box = {x, y, x + kCellScreenW, y + kCellScreenH};
@@ -78,7 +78,7 @@ void draw_dying(SDL_Renderer* r, TextureCache& cache, const Building& b, const B
                ax, ay, 255, w, h, &palette);
     return;
   }
-  if (!b.in_use || building_sold(b) || !a.twlt || a.twlt->frame_count() <= 0) return;
+  if (!b.alive || building_sold(b) || !a.twlt || a.twlt->frame_count() <= 0) return;
   const qv7assets::ShpFile& collapse = *a.twlt;
   // A clock that never started (or is not a number) shows the first frame.
   const std::int64_t t = b.death_timer > 0 ? om::ftol(b.death_timer * kLogicFps) : 0;
@@ -123,7 +123,7 @@ void draw_body(SDL_Renderer* r, TextureCache& cache, const BuildingSprite& s,
 void draw_pos_debug(SDL_Renderer* r, const Building& b, int level, const Camera& cam, int ax,
                     int ay) {
   SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const ScreenPos p = cell_to_screen(c.x, c.y, level, kCellScreenW, kCellScreenH, kLevelScreenH);
     const int x = p.first + cam.x, y = p.second + cam.y;
     const int hw = kCellScreenW / 2, hh = kCellScreenH / 2;
@@ -191,12 +191,12 @@ void draw_building(SDL_Renderer* r, TextureCache& cache, const Building& b,
 
   g_overlay_bld = &b;
   const Box box = foundation_box(b, level, cam);
-  const ScreenPos top = cell_top_vertex(b.x, b.y, level);
+  const ScreenPos top = cell_top_vertex(b.cell_x, b.cell_y, level);
   const int ax = top.first + cam.x, ay = top.second + cam.y;
   const auto t = static_cast<std::size_t>(b.type);
   const std::string name = t < assets.types.size() ? assets.types[t].name : std::string();
-  const qv7assets::Palette house_palette = house_draw_palette(assets.unit_palette, b.owner);
-  const int house_key = house_draw_key(b.owner);
+  const qv7assets::Palette house_palette = house_draw_palette(assets.unit_palette, b.house);
+  const int house_key = house_draw_key(b.house);
   const qv7assets::Palette& palette = art.palette ? *art.palette : house_palette;
 
   if (b.state == kBuildingDestroyed) {
@@ -209,7 +209,7 @@ void draw_building(SDL_Renderer* r, TextureCache& cache, const Building& b,
 
   if (g_fx && s.letter == 'm' && b.state == kBuildingComplete) {
     const bool damaged = building_damaged(b, damage_ratio);
-    const bool powered = !(b.owner == g_local_house && g_pres_low_power);
+    const bool powered = !(b.house == g_local_house && g_pres_low_power);
     const std::string& image = t < assets.types.size() ? assets.types[t].image : name;
     const std::string& overlay = image.empty() ? name : image;
     pres_building_overlay(r, cache, overlay, ax, ay, damaged, powered, house_palette, house_key,

@@ -20,7 +20,8 @@ constexpr int kWallFrames = 2 * kWallFramesPerStage;
 
 int gate_frame(const Building& b, const std::string& overlay_name, bool damaged, int count) {
   int stage = 0;
-  if (auto it = g_bld_events.find(bld_event_key(b.x, b.y, b.type)); it != g_bld_events.end())
+  if (auto it = g_bld_events.find(bld_event_key(b.cell_x, b.cell_y, b.type));
+      it != g_bld_events.end())
     stage = it->second.gate_stage;
   // The damaged pictures follow the healthy run of closed, moving and open stages.
   if (damaged) stage += 1 + g_fx->building(overlay_name).gate_stages;
@@ -66,12 +67,12 @@ BuildingSprite building_draw_sprite(const Building& b, const BuildingAssets& ass
   if (wall_segment(b, assets, main, all)) {
     const auto connects = [&](int cx, int cy) {
       return std::any_of(all->begin(), all->end(), [&](const Building& o) {
-        return o.in_use && o.state != kBuildingDestroyed && o.type == b.type &&
-               o.owner == b.owner && o.x == cx && o.y == cy;
+        return o.alive && o.state != kBuildingDestroyed && o.type == b.type && o.house == b.house &&
+               o.cell_x == cx && o.cell_y == cy;
       });
     };
     const int stage = wall_stage(b.strength, b.max_strength, damage_ratio);
-    out.frame = wall_frame(wall_mask(b.x, b.y, connects), stage);
+    out.frame = wall_frame(wall_mask(b.cell_x, b.cell_y, connects), stage);
   }
   return out;
 }

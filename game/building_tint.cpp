@@ -32,7 +32,7 @@ std::optional<ObjTint> building_obj_tint(const World& world, const Building& b, 
   long light = kPlain;
   bool tinted = false;
   if (g_light && g_map_dressing && g_map_dressing->map_ && g_light->active_) {
-    const double rel = g_light->object_rel(dressing_level(b.x, b.y));
+    const double rel = g_light->object_rel(dressing_level(b.cell_x, b.cell_y));
     if (std::fabs(rel - 1.0) > 0.001) {
       light = std::lround(rel * 1000);
       tinted = true;

@@ -31,7 +31,7 @@ void campaign_apply_set_house(std::vector<T>& list, int h, T fill, T value) {
 // Takes a building for the house; the owner is set even where the capture itself declines.
 void campaign_apply_take_building(World& world, std::size_t b, int house) {
   world.capture_building(static_cast<int>(b), house, 0);
-  world.buildings_[b].owner = house;
+  world.buildings_[b].house = house;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ bool CampaignRuntime::apply_all_to_hunt(const TriggerEffect& effect) {
   if (h < 0) return false;
   const std::size_t n = campaign_apply_units(unit_tracks_, *world_);
   for (std::size_t k = 0; k < n; ++k)
-    if (!unit_tracks_[k].gone && world_->units_[k].owner == h) unit_tracks_[k].hunting = true;
+    if (!unit_tracks_[k].gone && world_->units_[k].house == h) unit_tracks_[k].hunting = true;
   return true;
 }
 
@@ -65,12 +65,13 @@ bool CampaignRuntime::apply_fire_sale(const TriggerEffect& effect) {
   campaign_apply_set_house<std::uint8_t>(fire_sale_, h, 0, 1);
   for (std::size_t b = 0; b < world.buildings_.size(); ++b) {
     const Building& building = world.buildings_[b];
-    if (building_standing(building) && building.owner == h && !building.selling)
+    if (building_standing(building) && building.house == h && !building.selling)
       world.begin_sell(static_cast<int>(b), h, false);
   }
   const std::size_t n = campaign_apply_units(unit_tracks_, world);
   for (std::size_t k = 0; k < n; ++k)
-    if (world.units_[k].alive_not_dying() && world.units_[k].owner == h) unit_tracks_[k].hunting = true;
+    if (world.units_[k].alive_not_dying() && world.units_[k].house == h)
+      unit_tracks_[k].hunting = true;
   return true;
 }
 
@@ -101,9 +102,10 @@ bool CampaignRuntime::apply_hand_over(const TriggerEffect& effect) {
   if (g < 0 || h < 0) return false;
   World& world = *world_;
   for (std::size_t k = 0; k < world.units_.size(); ++k)
-    if (world.units_[k].alive_not_dying() && world.units_[k].owner == g) world.set_unit_owner(static_cast<int>(k), h);
+    if (world.units_[k].alive_not_dying() && world.units_[k].house == g)
+      world.set_unit_owner(static_cast<int>(k), h);
   for (std::size_t b = 0; b < world.buildings_.size(); ++b)
-    if (building_standing(world.buildings_[b]) && world.buildings_[b].owner == g)
+    if (building_standing(world.buildings_[b]) && world.buildings_[b].house == g)
       campaign_apply_take_building(world, b, h);
   return true;
 }
@@ -167,7 +169,7 @@ bool CampaignRuntime::apply_sell_tagged(const TriggerEffect& effect) {
   for (std::size_t b = 0; b < buildings; ++b) {
     if (building_tracks_[b].gone || !tagged_by(building_tracks_[b], effect.trigger_index)) continue;
     if (!building_standing(world.buildings_[b])) continue;
-    count += world.begin_sell(static_cast<int>(b), world.buildings_[b].owner, false) ? 1 : 0;
+    count += world.begin_sell(static_cast<int>(b), world.buildings_[b].house, false) ? 1 : 0;
   }
   return count > 0;
 }

@@ -41,7 +41,7 @@ int CampaignRuntime::nearest_enemy(int house, int x, int y, int kind, bool& is_b
     for (std::size_t i = 0; i < world.units_.size(); ++i) {
       const Unit& u = world.units_[i];
       if (!campaign_hunts_unit(world, house, u)) continue;
-      if ((kind == 4 && u.is_vehicle) || (kind == 5 && !u.is_vehicle)) continue;
+      if ((kind == 4 && u.vehicle) || (kind == 5 && !u.vehicle)) continue;
       const std::int64_t d = campaign_cell_distance2(u.cell_x, u.cell_y, x, y);
       if (best == -1 || d < best_d) {
         best = static_cast<int>(i);
@@ -53,7 +53,7 @@ int CampaignRuntime::nearest_enemy(int house, int x, int y, int kind, bool& is_b
   for (std::size_t i = 0; i < world.buildings_.size(); ++i) {
     const Building& b = world.buildings_[i];
     if (!campaign_hunts_building(world, house, b)) continue;
-    const std::int64_t d = campaign_cell_distance2(b.x, b.y, x, y);
+    const std::int64_t d = campaign_cell_distance2(b.cell_x, b.cell_y, x, y);
     if (best == -1 || d < best_d) {
       best = static_cast<int>(i);
       best_d = d;

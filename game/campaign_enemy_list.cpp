@@ -14,12 +14,12 @@ std::int64_t campaign_enemy_distance2(int ax, int ay, int bx, int by) {
 }  // namespace
 
 bool campaign_hunts_unit(const World& world, int house, const Unit& u) {
-  return u.alive && u.dying_clock < 0 && world.is_enemy(house, u.owner) && world.legal_threat_unit(house, u) &&
-         !world.disguise_fools(house, u);
+  return u.alive && u.death_clock < 0 && world.is_enemy(house, u.house) &&
+         world.legal_threat_unit(house, u) && !world.disguise_fools(house, u);
 }
 
 bool campaign_hunts_building(const World& world, int house, const Building& b) {
-  return b.in_use && b.state != kBuildingDestroyed && world.is_enemy(house, b.owner) &&
+  return b.alive && b.state != kBuildingDestroyed && world.is_enemy(house, b.house) &&
          world.legal_threat_building(house, b);
 }
 
@@ -33,7 +33,8 @@ CampaignEnemyList::Targets& CampaignEnemyList::targets_of(const World& world, in
   }
   for (std::size_t i = 0; i < world.buildings_.size(); ++i) {
     const Building& b = world.buildings_[i];
-    if (campaign_hunts_building(world, house, b)) t.buildings.push_back({static_cast<std::int32_t>(i), b.x, b.y});
+    if (campaign_hunts_building(world, house, b))
+      t.buildings.push_back({static_cast<std::int32_t>(i), b.cell_x, b.cell_y});
   }
   return t;
 }

@@ -162,14 +162,15 @@ void CampaignRuntime::order_hunters() {
     const Unit& unit = world.units_[j];
     if (!unit.alive_not_dying() || unit_has_steps(unit) || unit_has_target(unit)) continue;
     const int k = static_cast<int>(j);
-    if (unit.deployed && (unit.can_deploy || unit.deploys_into >= 0) && !world.human_commanded(unit.owner)) {
+    if (unit.deployed && (unit.deploy_fire || unit.deploys_into >= 0) &&
+        !world.human_commanded(unit.house)) {
       world.order_deploy(k);
       enemies.clear();
     }
     // The deploy order may have changed the World's lists: read the unit again.
     const Unit& now = world.units_[j];
     bool is_building = false;
-    const int t = enemies.nearest(world, now.owner, now.cell_x, now.cell_y, is_building);
+    const int t = enemies.nearest(world, now.house, now.cell_x, now.cell_y, is_building);
     if (t < 0) continue;
     if (is_building) {
       if (!world.order_fixed_wing(k, -1, t, -1, -1)) world.ai_order_attack_building(k, t);
@@ -187,12 +188,12 @@ void CampaignRuntime::run_fire_sales() {
     const int house = static_cast<int>(l);
     for (std::size_t m = 0; m < world.buildings_.size(); ++m) {
       const Building& b = world.buildings_[m];
-      if (!building_standing(b) || b.owner != house || b.selling) continue;
+      if (!building_standing(b) || b.house != house || b.selling) continue;
       world.begin_sell(static_cast<int>(m), house, false);
     }
     for (std::size_t m = 0; m < world.units_.size() && m < unit_tracks_.size(); ++m) {
       const Unit& u = world.units_[m];
-      if (u.alive_not_dying() && u.owner == house) unit_tracks_[m].hunting = true;
+      if (u.alive_not_dying() && u.house == house) unit_tracks_[m].hunting = true;
     }
   }
 }

@@ -17,9 +17,13 @@ namespace {
 enum CampaignHostUnitKind { kCampaignHostVehicle = 0, kCampaignHostInfantry = 1, kCampaignHostNaval = 2 };
 
 // A unit's rules id: its own id when it has one, else its type's name.
-const std::string& campaign_host_rules_id(const Unit& u) { return u.tgt.name.empty() ? u.type_name : u.tgt.name; }
+const std::string& campaign_host_rules_id(const Unit& u) {
+  return u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
+}
 
-bool campaign_host_owned_live(const Building& b, int house) { return building_standing(b) && b.owner == house; }
+bool campaign_host_owned_live(const Building& b, int house) {
+  return building_standing(b) && b.house == house;
+}
 
 }  // namespace
 
@@ -55,13 +59,14 @@ int CampaignRuntime::Host::count_units(int house, int kind) const {
   int n = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (u.owner != e || !u.alive_not_dying() || u.vet.no_credit || runtime_->untracked_type(campaign_host_rules_id(u)))
+    if (u.house != e || !u.alive_not_dying() || u.vet.no_kill_credit ||
+        runtime_->untracked_type(campaign_host_rules_id(u)))
       continue;
     bool counts = false;
     if (kind == kCampaignHostNaval) {
-      counts = u.is_naval && !u.flies;
-    } else if (!u.flies) {
-      const bool vehicle = u.is_vehicle || u.is_naval;
+      counts = u.naval && !u.flier;
+    } else if (!u.flier) {
+      const bool vehicle = u.vehicle || u.naval;
       counts = kind == kCampaignHostVehicle ? vehicle : !vehicle;
     } else {
       // Some flying units are listed as vehicles or infantry: the lists decide.
@@ -154,10 +159,10 @@ bool CampaignRuntime::Host::house_discovered(int house) const {
   const World& w = *runtime_->world_;
   const auto& units = runtime_->unit_tracks_;
   for (std::size_t i = 0; i < units.size() && i < w.units_.size(); ++i)
-    if (units[i].discovered && w.units_[i].owner == e) return true;
+    if (units[i].discovered && w.units_[i].house == e) return true;
   const auto& buildings = runtime_->building_tracks_;
   for (std::size_t b = 0; b < buildings.size() && b < w.buildings_.size(); ++b)
-    if (buildings[b].discovered && w.buildings_[b].owner == e) return true;
+    if (buildings[b].discovered && w.buildings_[b].house == e) return true;
   return false;
 }
 

@@ -52,7 +52,8 @@ void CampaignRuntime::drain_log() {
       for (std::size_t h = 0; h < house_type_of_.size(); ++h) {
         if (house_type_of_[h] != value) continue;
         for (Unit& u : world_->units_)
-          if (u.alive_not_dying() && u.owner == static_cast<int>(h) && !u.is_vehicle) u.inf_anim.cheer = true;
+          if (u.alive_not_dying() && u.house == static_cast<int>(h) && !u.vehicle)
+            u.anim.cheer_request = true;
         break;
       }
     }

@@ -25,7 +25,7 @@ bool mind_control_index(std::size_t size, int index) {
 
 // A parachute is not a holder: the unit hanging from it stays under control.
 bool mind_control_in_holder(const Unit& u) {
-  return u.transport >= 0 && u.transport != World::kParachuteCarrier;
+  return u.carrier >= 0 && u.carrier != World::kParachuteCarrier;
 }
 
 std::string mind_control_general(const qv7assets::Ini* rules, const char* key, const char* fallback) {
@@ -67,7 +67,8 @@ int mind_control_decision(const std::vector<int>& weights, int roll) {
 
 void CampaignRuntime::mc_free(int controller, int unit, bool decide) {
   World& world = *world_;
-  if (world.valid_unit(controller)) std::erase(world.units_[static_cast<std::size_t>(controller)].w7.held_units, unit);
+  if (world.valid_unit(controller))
+    std::erase(world.units_[static_cast<std::size_t>(controller)].w7.controlled, unit);
   if (!mind_control_index(unit_tracks_.size(), unit)) return;
   Unit& u = world.units_[static_cast<std::size_t>(unit)];
   if (mind_controller_of(u) != controller) return;
@@ -87,7 +88,7 @@ void CampaignRuntime::mc_free(int controller, int unit, bool decide) {
 void CampaignRuntime::decide_unit_fate(int controller, int unit, bool captured) {
   World& world = *world_;
   if (!world.valid_unit(controller) || !world.valid_unit(unit)) return;
-  const int house = world.units_[static_cast<std::size_t>(controller)].owner;
+  const int house = world.units_[static_cast<std::size_t>(controller)].house;
   const double money = world.ai_enabled(house) ? world.ai_credits(house) : world.credits(house);
   const Unit& u = world.units_[static_cast<std::size_t>(unit)];
   const char* key = "AICaptureNormal";
@@ -98,8 +99,10 @@ void CampaignRuntime::decide_unit_fate(int controller, int unit, bool captured) 
   } else if (world.house_low_power(house)) {
     key = "AICaptureLowPower";
     fallback = "15,5,75,5";
-  } else if (u.strength > 0 && static_cast<double>(u.health) / static_cast<double>(u.strength) <
-                                   std::atof(mind_control_general(rules_ini_, "AICaptureWoundedMark", ".25").c_str())) {
+  } else if (u.max_strength > 0 &&
+             static_cast<double>(u.strength) / static_cast<double>(u.max_strength) <
+                 std::atof(
+                     mind_control_general(rules_ini_, "AICaptureWoundedMark", ".25").c_str())) {
     key = "AICaptureWounded";
     fallback = "15,40,40,5";
   }
@@ -138,32 +141,32 @@ void CampaignRuntime::poll_mind_control() {
   for (std::size_t k = 0; k < unit_tracks_.size(); ++k) {
     const int self = static_cast<int>(k);
     // Held units that died, or went where the controller cannot follow.
-    const std::vector<std::int32_t> held = world.units_[k].w7.held_units;
+    const std::vector<std::int32_t> held = world.units_[k].w7.controlled;
     for (const std::int32_t c : held) {
       if (!world.valid_unit(c)) continue;
       Unit& held_unit = world.units_[static_cast<std::size_t>(c)];
       if (held_unit.alive_not_dying() && mind_controller_of(held_unit) == self) {
-        if (mind_control_in_holder(held_unit) || held_unit.garrison >= 0) mc_free(self, c, true);
+        if (mind_control_in_holder(held_unit) || held_unit.garrisoned >= 0) mc_free(self, c, true);
         continue;
       }
-      std::erase(world.units_[k].w7.held_units, c);
+      std::erase(world.units_[k].w7.controlled, c);
       if (held_unit.alive_not_dying()) continue;
       if (mind_control_index(unit_tracks_.size(), c)) unit_tracks_[static_cast<std::size_t>(c)].prior_owner = -1;
       if (mind_controller_of(held_unit) == self) mind_controller_of(held_unit) = -1;
     }
     Track& track = unit_tracks_[k];
-    const std::vector<std::int32_t>& list = world.units_[k].w7.held_units;
+    const std::vector<std::int32_t>& list = world.units_[k].w7.controlled;
     track.controlled = list.empty() ? -1 : list.back();
 
     const Unit& w = world.units_[k];
-    if (w.alive_not_dying() && !mind_control_in_holder(w) && w.ability_immune <= 0) {
+    if (w.alive_not_dying() && !mind_control_in_holder(w) && w.warp_remaining <= 0) {
       if (!track.gone) control_step(k);
       continue;
     }
     // The hold ends: every held unit goes back to its first owner.
-    const std::vector<std::int32_t> released = world.units_[k].w7.held_units;
+    const std::vector<std::int32_t> released = world.units_[k].w7.controlled;
     for (const std::int32_t e : released) {
-      std::erase(world.units_[k].w7.held_units, e);
+      std::erase(world.units_[k].w7.controlled, e);
       if (!mind_control_index(unit_tracks_.size(), e)) continue;
       Unit& freed = world.units_[static_cast<std::size_t>(e)];
       if (mind_controller_of(freed) != self) continue;
@@ -180,7 +183,7 @@ void CampaignRuntime::poll_mind_control() {
       freed_track.team = -1;
       decide_unit_fate(self, e, false);
     }
-    world.units_[k].w7.held_units.clear();
+    world.units_[k].w7.controlled.clear();
     unit_tracks_[k].controlled = -1;
     world.units_[k].w7.psionic_target = -1;
   }
@@ -199,17 +202,19 @@ void CampaignRuntime::control_step(std::size_t k) {
   Unit& w = world.units_[k];
   // The World's combat hands a controller's primary shots over as captures only when it knows
   // the unit for one; the rules say so only here.
-  w.psionic_weapon = mind_controller(unit_tracks_[k].type);
-  if (!w.psionic_weapon) return;
-  const bool full = !w.w7.infinite_mind_control &&
-                    w.w7.held_units.size() >= static_cast<std::size_t>(std::max(w.w7.mind_control_capacity, 1));
+  w.mind_control = mind_controller(unit_tracks_[k].type);
+  if (!w.mind_control) return;
+  const bool full = !w.w7.type_w7.infinite_mind_control &&
+                    w.w7.controlled.size() >=
+                        static_cast<std::size_t>(std::max(w.w7.type_w7.mind_control_capacity, 1));
 
   // A target that cannot be taken over is dropped; so is an uncommitted one while full.
   if (const int t = w.target_unit; t >= 0) {
-    if (world.valid_unit(t) && (!world.psionic_target_ok(t) ||
-                                world.units_[static_cast<std::size_t>(t)].an.iron_curtain_frames > 0 ||
-                                (mind_controller_of(world.units_[static_cast<std::size_t>(t)]) != self &&
-                                 mind_controller_of(world.units_[static_cast<std::size_t>(t)]) >= 0))) {
+    if (world.valid_unit(t) &&
+        (!world.psionic_target_ok(t) ||
+         world.units_[static_cast<std::size_t>(t)].air_naval.curtain_frames > 0 ||
+         (mind_controller_of(world.units_[static_cast<std::size_t>(t)]) != self &&
+          mind_controller_of(world.units_[static_cast<std::size_t>(t)]) >= 0))) {
       w.target_unit = -1;
       w.attack_ordered = false;
     } else if (full && !w.attack_ordered) {
@@ -222,17 +227,18 @@ void CampaignRuntime::control_step(std::size_t k) {
   if (!world.valid_unit(c)) return;
   {
     const Unit& target = world.units_[static_cast<std::size_t>(c)];
-    if (!target.alive_not_dying() || mind_control_in_holder(target) || target.owner == w.owner || target.flies ||
-        !world.psionic_target_ok(c) || target.an.iron_curtain_frames > 0 || mind_controller_of(target) >= 0)
+    if (!target.alive_not_dying() || mind_control_in_holder(target) || target.house == w.house ||
+        target.flier || !world.psionic_target_ok(c) || target.air_naval.curtain_frames > 0 ||
+        mind_controller_of(target) >= 0)
       return;
   }
   if (full) {
-    if (w.w7.mind_control_capacity >= 2) return;
-    mc_free(self, world.units_[k].w7.held_units.front(), false);
+    if (w.w7.type_w7.mind_control_capacity >= 2) return;
+    mc_free(self, world.units_[k].w7.controlled.front(), false);
   }
 
-  const int house = world.units_[k].owner;
-  const int prior = world.units_[static_cast<std::size_t>(c)].owner;
+  const int house = world.units_[k].house;
+  const int prior = world.units_[static_cast<std::size_t>(c)].house;
   Track* captured = mind_control_index(unit_tracks_.size(), c) ? &unit_tracks_[static_cast<std::size_t>(c)] : nullptr;
   if (captured) {
     if (captured->prior_owner < 0) captured->prior_owner = prior;
@@ -247,7 +253,7 @@ void CampaignRuntime::control_step(std::size_t k) {
   }
   mind_controller_of(world.units_[static_cast<std::size_t>(c)]) = self;
   Unit& controller = world.units_[k];
-  controller.w7.held_units.push_back(c);
+  controller.w7.controlled.push_back(c);
   unit_tracks_[k].controlled = c;
   controller.target_unit = -1;
   controller.attack_ordered = false;

@@ -65,7 +65,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
   const int r = static_cast<int>(world.units_.size()) - 1;
   if (s != -1) world.place_in_spot(r, s);
   Unit& unit = world.units_[static_cast<std::size_t>(r)];
-  if (strength > 0) unit.health = campaign_strength(unit.strength, strength, false);
+  if (strength > 0) unit.strength = campaign_strength(unit.max_strength, strength, false);
   if (airborne && unit.balloon_hover) {
     world.order_unit_move(r, sx, sy);
     Unit& hover = world.units_[static_cast<std::size_t>(r)];
@@ -85,7 +85,7 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
   track.type = id;
   track.scripted = true;
   Unit& placed = world.units_[static_cast<std::size_t>(r)];
-  track.strength = placed.health;
+  track.strength = placed.strength;
   track.tag = tag.empty() ? -1 : trigger_data_.find_tag(tag);
   if (track.tag >= 0 && triggers_) triggers_->attach_tag(track.tag);
 
@@ -103,10 +103,10 @@ int CampaignRuntime::place_unit(const std::string& rules_id, int house, int x, i
     placed.tgt.mission = m;
   } else if (m == kMissionHarvest && rules_flag_default(id, "Harvester", false)) {
     const int storage = rules_ini_ ? std::atoi(camp::trim_comment(rules_ini_->get(id, "Storage", "0")).c_str()) : 0;
-    placed.is_harvester = true;
-    placed.harvester_teleports = id == "CMIN";
-    placed.harvest_capacity = storage >= 1 ? storage : 20;
-    placed.harvest_ordered = true;
+    placed.harvester = true;
+    placed.chrono_miner = id == "CMIN";
+    placed.bale_capacity = storage >= 1 ? storage : 20;
+    placed.harvest_paused = true;
   }
   return r;
 }

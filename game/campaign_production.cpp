@@ -79,7 +79,7 @@ AiTeamConfig production_map_ai_teams(const CampaignRuntime& r, const qv7assets::
   int ref_x = world.grid_w_ / 2;
   int ref_y = world.grid_h_ / 2;
   for (const Unit& u : world.units_) {
-    if (!u.alive_not_dying() || u.owner != 0) continue;
+    if (!u.alive_not_dying() || u.house != 0) continue;
     ref_x = u.cell_x;
     ref_y = u.cell_y;
     break;

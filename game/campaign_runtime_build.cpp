@@ -154,11 +154,11 @@ CampaignRuntime::CampaignRuntime(const camp::Launch& launch, std::string data_di
     }
     ++placed_units_;
     Unit& unit = world.units_[static_cast<std::size_t>(u)];
-    if (!unit.is_vehicle && !unit.flies && !unit.is_naval) {
+    if (!unit.vehicle && !unit.flier && !unit.naval) {
       const int eight = map_object_sprite_facing(o.facing);
-      if (eight >= 0) unit.sprite_facing = eight;
+      if (eight >= 0) unit.facing = eight;
     } else {
-      unit.facing = unit.turret_facing = map_object_body_facing(o.facing);
+      unit.body_facing = unit.turret_facing = map_object_body_facing(o.facing);
     }
   }
   sync_tracks();

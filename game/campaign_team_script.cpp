@@ -23,10 +23,10 @@ bool team_script_near(const Unit& u, int x, int y) { return team_cell_distance2(
 
 // An aircraft with no airfield of its own to return to.
 bool team_script_homeless(const World& world, const Unit& u) {
-  const int home = u.an.pad;
+  const int home = u.air_naval.home_pad;
   if (home < 0 || static_cast<std::size_t>(home) >= world.buildings_.size()) return true;
   const Building& b = world.buildings_[static_cast<std::size_t>(home)];
-  return !b.in_use || b.state == kBuildingDestroyed || b.owner != u.owner;
+  return !b.alive || b.state == kBuildingDestroyed || b.house != u.house;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ const std::string& CampaignRuntime::team_type_field(const Team& team, std::strin
 
 bool CampaignRuntime::team_transport(const TeamLook& look, int unit) const {
   const Unit& u = world_->units_[static_cast<std::size_t>(unit)];
-  return u.passengers > 0 && (!look.air_lifted || u.flies);
+  return u.passengers > 0 && (!look.air_lifted || u.flier);
 }
 
 CampaignRuntime::TeamLook CampaignRuntime::look_at_team(Team& team) {
@@ -70,7 +70,7 @@ CampaignRuntime::TeamLook CampaignRuntime::look_at_team(Team& team) {
   view.iron_curtain = 0;
   for (const int m : team.members) {
     const Unit& u = world.units_[static_cast<std::size_t>(m)];
-    look.air_lifted = look.air_lifted || (u.flies && u.passengers > 0);
+    look.air_lifted = look.air_lifted || (u.flier && u.passengers > 0);
   }
   const MapScript& script = teams_data_.scripts[static_cast<std::size_t>(team.script)];
   const bool has_line = team_script_index(script.steps.size(), team.state.step);
@@ -109,7 +109,7 @@ CampaignRuntime::TeamLook CampaignRuntime::look_at_team(Team& team) {
 
   if (look.leader < 0) {
     const bool garrisoned = std::all_of(team.members.begin(), team.members.end(), [&](int m) {
-      return world.units_[static_cast<std::size_t>(m)].garrison >= 0;
+      return world.units_[static_cast<std::size_t>(m)].garrisoned >= 0;
     });
     if (garrisoned) {
       view.target_present = false;
@@ -139,12 +139,13 @@ void CampaignRuntime::release_team_member(int n, int m) {
   World& world = *world_;
   const Unit& u = world.units_[static_cast<std::size_t>(m)];
   if (std::getenv("QV7_CAMP_DEBUG")) {
-    std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name << " air=" << (u.flies ? 1 : 0)
-              << " fw=" << (u.an.type.uses_ammo ? 1 : 0) << " home=" << u.an.pad << "\n";
+    std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name
+              << " air=" << (u.flier ? 1 : 0) << " fw=" << (u.air_naval.an_type.uses_ammo ? 1 : 0)
+              << " home=" << u.air_naval.home_pad << "\n";
   }
   // Aircraft with nowhere to land fly off the map.
-  if (u.alive_not_dying() && u.flies && u.an.type.uses_ammo && !world.human_commanded(u.owner) &&
-      team_script_homeless(world, u))
+  if (u.alive_not_dying() && u.flier && u.air_naval.an_type.uses_ammo &&
+      !world.human_commanded(u.house) && team_script_homeless(world, u))
     world.order_leave_map(m);
 }
 
@@ -159,7 +160,7 @@ void CampaignRuntime::step_team(int n) {
 
   std::erase_if(team.members, [&](int m) {
     return !world.valid_unit(m) || !world.units_[static_cast<std::size_t>(m)].alive_not_dying() ||
-           world.units_[static_cast<std::size_t>(m)].owner != team.house;
+           world.units_[static_cast<std::size_t>(m)].house != team.house;
   });
   const int total = team_strength(team);
   const bool reinforce = team_script_index(teams_data_.teams.size(), team.type) &&
@@ -273,8 +274,8 @@ void CampaignRuntime::step_team(int n) {
     case MapTeamStepKind::Unpanic:
       for (const int m : team.members) {
         Unit& u = world.units_[static_cast<std::size_t>(m)];
-        if (team_unit_inside(u) || u.is_vehicle || u.flies || u.is_naval || u.inf_anim.fearless) continue;
-        u.inf_anim.fear = step.kind == MapTeamStepKind::Panic ? 300 : 0;
+        if (team_unit_inside(u) || u.vehicle || u.flier || u.naval || u.anim.fearless) continue;
+        u.anim.fear = step.kind == MapTeamStepKind::Panic ? 300 : 0;
       }
       break;
     case MapTeamStepKind::Follow:

@@ -51,8 +51,10 @@ void CampaignRuntime::team_move(Team& team, const TeamLook& look, const MapTeamS
       bool is_building = false;
       const int e = nearest_enemy(team.house, leader.cell_x, leader.cell_y, 1, is_building);
       if (e >= 0) {
-        const int ex = is_building ? world.buildings_[static_cast<std::size_t>(e)].x : world.units_[static_cast<std::size_t>(e)].cell_x;
-        const int ey = is_building ? world.buildings_[static_cast<std::size_t>(e)].y : world.units_[static_cast<std::size_t>(e)].cell_y;
+        const int ex = is_building ? world.buildings_[static_cast<std::size_t>(e)].cell_x
+                                   : world.units_[static_cast<std::size_t>(e)].cell_x;
+        const int ey = is_building ? world.buildings_[static_cast<std::size_t>(e)].cell_y
+                                   : world.units_[static_cast<std::size_t>(e)].cell_y;
         const std::int64_t reach = static_cast<std::int64_t>(std::floor(leader.range)) + 1;
         if (team_cell_distance2(leader.cell_x, leader.cell_y, ex, ey) <= reach * reach) {
           for (const int m : team.members)
@@ -81,16 +83,16 @@ void CampaignRuntime::team_move(Team& team, const TeamLook& look, const MapTeamS
   } else if (step.action == 47 || step.action == 58) {
     const int b = find_team_building(team, a, leader.cell_x, leader.cell_y, step.action == 58);
     if (b >= 0) {
-      x = world.buildings_[static_cast<std::size_t>(b)].x;
-      y = world.buildings_[static_cast<std::size_t>(b)].y;
+      x = world.buildings_[static_cast<std::size_t>(b)].cell_x;
+      y = world.buildings_[static_cast<std::size_t>(b)].cell_y;
       found = true;
     }
   } else if (step.action == 53) {
     bool is_building = false;
     const int e = nearest_enemy(team.house, leader.cell_x, leader.cell_y, 2, is_building);
     if (e >= 0 && is_building) {
-      x = world.buildings_[static_cast<std::size_t>(e)].x;
-      y = world.buildings_[static_cast<std::size_t>(e)].y;
+      x = world.buildings_[static_cast<std::size_t>(e)].cell_x;
+      y = world.buildings_[static_cast<std::size_t>(e)].cell_y;
       found = true;
     }
   } else if (step.action == 54) {
@@ -137,7 +139,7 @@ void CampaignRuntime::team_attack(Team& team, const MapTeamStep& step) {
                   << " -> b" << b << " occ=" << (b < 0 ? -1 : world.can_occupy(m, b) ? 1 : 0) << "\n";
       }
       if (b < 0) continue;
-      if (world.unit_is_engineer(m) && !world.human_commanded(u.owner)) {
+      if (world.unit_is_engineer(m) && !world.human_commanded(u.house)) {
         if (u.capture_target != b) world.order_engineer_capture(m, b);
       } else if (world.can_occupy(m, b)) {
         world.order_occupy(m, b);
@@ -184,8 +186,10 @@ void CampaignRuntime::team_unloaded(Team& team, const TeamLook& look, int mode) 
     std::int64_t best = 0;
     for (std::size_t b = 0; b < world.buildings_.size(); ++b) {
       const Building& building = world.buildings_[b];
-      if (!building.in_use || building.state == kBuildingDestroyed || building.owner != u.owner) continue;
-      const std::int64_t d = team_cell_distance2(building.x, building.y, u.cell_x, u.cell_y);
+      if (!building.alive || building.state == kBuildingDestroyed || building.house != u.house)
+        continue;
+      const std::int64_t d =
+          team_cell_distance2(building.cell_x, building.cell_y, u.cell_x, u.cell_y);
       if (home < 0 || d < best) {
         home = static_cast<int>(b);
         best = d;
@@ -194,10 +198,11 @@ void CampaignRuntime::team_unloaded(Team& team, const TeamLook& look, int mode) 
     if (home < 0) continue;
     const Building& building = world.buildings_[static_cast<std::size_t>(home)];
     int x = -1, y = -1;
-    const bool found = u.is_naval ? free_water_near(building.x, building.y, x, y, 8)
-                                  : campaign_ring_search(world, building.x, building.y, 8, x, y, [&](int cx, int cy) {
-                                      return team_steps_free_cell(world, cx, cy);
-                                    });
+    const bool found = u.naval ? free_water_near(building.cell_x, building.cell_y, x, y, 8)
+                               : campaign_ring_search(world, building.cell_x, building.cell_y, 8, x,
+                                                      y, [&](int cx, int cy) {
+                                                        return team_steps_free_cell(world, cx, cy);
+                                                      });
     if (found) world.order_unit_move(m, x, y);
   }
   team.members = std::move(kept);
@@ -221,7 +226,8 @@ void CampaignRuntime::team_load(Team& team, const TeamLook& look) {
   const std::vector<std::int32_t> members = team.members;
   for (const int m : members) {
     const Unit& u = world.units_[static_cast<std::size_t>(m)];
-    if (m == carrier || team_unit_inside(u) || team_transport(look, m) || u.enter_transport == carrier) continue;
+    if (m == carrier || team_unit_inside(u) || team_transport(look, m) || u.boarding == carrier)
+      continue;
     if (world.order_board(m, carrier)) continue;
     // A refused boarding drops the unit from the team; the rest wait for the next frame.
     if (team_steps_index(unit_tracks_.size(), m)) unit_tracks_[static_cast<std::size_t>(m)].team = -1;
@@ -238,10 +244,10 @@ void CampaignRuntime::team_face(const Team& team, int argument) {
   for (const int m : team.members) {
     Unit& u = world.units_[static_cast<std::size_t>(m)];
     if (team_unit_inside(u)) continue;
-    if (u.is_vehicle || u.flies || u.is_naval) {
-      u.facing = u.turret_facing = facing;
+    if (u.vehicle || u.flier || u.naval) {
+      u.body_facing = u.turret_facing = facing;
     } else if (sprite >= 0) {
-      u.sprite_facing = sprite;
+      u.facing = sprite;
     }
   }
 }
@@ -255,7 +261,8 @@ void CampaignRuntime::team_follow(Team& team, const TeamLook& look, int n, bool 
   std::int64_t best = 0;
   for (std::size_t k = 0; k < world.units_.size(); ++k) {
     const Unit& u = world.units_[k];
-    if (!u.alive_not_dying() || team_unit_inside(u) || !world.are_allied(team.house, u.owner)) continue;
+    if (!u.alive_not_dying() || team_unit_inside(u) || !world.are_allied(team.house, u.house))
+      continue;
     if (k < unit_tracks_.size() && unit_tracks_[k].team == n) continue;
     const std::int64_t d = team_cell_distance2(u.cell_x, u.cell_y, leader.cell_x, leader.cell_y);
     if (followed < 0 || d < best) {

@@ -9,15 +9,16 @@
 
 namespace qv7engine {
 
-inline bool team_unit_inside(const Unit& u) { return u.transport >= 0; }
+inline bool team_unit_inside(const Unit& u) { return u.carrier >= 0; }
 
 inline bool team_unit_moving(const Unit& u) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 // An aircraft still on its way: a move not yet taken up, an attack or move flight, or lifting off.
 inline bool team_unit_airborne_busy(const Unit& u) {
-  return u.flies && (u.flight_dest_set || u.an.mission == 1 || u.an.mission == 2 || u.flight_state == kFlightClimbing);
+  return u.flier && (u.move_ordered || u.air_naval.wing_state == 1 || u.air_naval.wing_state == 2 ||
+                     u.flight_state == kFlightClimbing);
 }
 
 inline bool team_unit_busy(const Unit& u) {

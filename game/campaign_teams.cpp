@@ -150,8 +150,8 @@ bool CampaignRuntime::create_team(const std::string& id, bool reinforce, int way
     for (const Member& m : members)
       if (m.carrier)
         if (const int unit = place(m, true); unit >= 0) carrier = unit;
-    if (carrier >= 0 && world_->units_[static_cast<std::size_t>(carrier)].flies)
-      world_->units_[static_cast<std::size_t>(carrier)].an.leave_permit = true;
+    if (carrier >= 0 && world_->units_[static_cast<std::size_t>(carrier)].flier)
+      world_->units_[static_cast<std::size_t>(carrier)].air_naval.drop_plane = true;
     for (const Member& m : members) {
       if (m.carrier) continue;
       if (carrier < 0) {
@@ -331,9 +331,11 @@ bool CampaignRuntime::recruit(Team& team) {
       }
     }
     const Unit& u = world.units_[k];
-    if (!u.alive_not_dying() || u.owner != team.house || u.transport >= 0 || !u.cargo.empty()) continue;
+    if (!u.alive_not_dying() || u.house != team.house || u.carrier >= 0 || !u.cargo.empty())
+      continue;
     if (track.hunting || track.hold != 0 || track.prior_owner >= 0) continue;
-    if (u.is_harvester || u.capture_target >= 0 || u.occupy_target >= 0 || u.infiltrate_target >= 0) continue;
+    if (u.harvester || u.capture_target >= 0 || u.occupy_target >= 0 || u.enter_target >= 0)
+      continue;
     const auto need = std::find_if(needs.begin(), needs.end(), [&](const Need& n) { return n.count >= 1 && n.type == track.type; });
     if (need == needs.end()) continue;
     const std::int64_t key = anchored ? campaign_team_distance2(u.cell_x, u.cell_y, ax, ay) : static_cast<std::int64_t>(k);
@@ -389,7 +391,7 @@ int CampaignRuntime::add_passenger(int carrier, const std::string& type, int hou
   track.type = qv7assets::to_upper(type);
   track.scripted = true;
   track.x = track.y = -1;
-  track.strength = world_->units_[static_cast<std::size_t>(unit)].health;
+  track.strength = world_->units_[static_cast<std::size_t>(unit)].strength;
   track.tag = tag.empty() ? -1 : trigger_data_.find_tag(tag);
   if (track.tag >= 0 && triggers_) triggers_->attach_tag(track.tag);
   return unit;
@@ -406,15 +408,16 @@ int CampaignRuntime::find_team_building(const Team& team, int packed, int x, int
   std::int64_t best_value = 0;
   for (std::size_t b = 0; b < world.buildings_.size() && b < building_tracks_.size(); ++b) {
     const Building& building = world.buildings_[b];
-    if (!building.in_use || building.state == kBuildingDestroyed || building_tracks_[b].type != id) continue;
-    const bool allied = world.are_allied(team.house, building.owner);
+    if (!building.alive || building.state == kBuildingDestroyed || building_tracks_[b].type != id)
+      continue;
+    const bool allied = world.are_allied(team.house, building.house);
     if (friendly && !allied) continue;
     if (!friendly && allied) {
-      const bool passive = campaign_team_index(world.passive_houses_.size(), building.owner) &&
-                           world.passive_houses_[static_cast<std::size_t>(building.owner)] != 0;
-      if (world.house_combatant(building.owner) && !passive) continue;
+      const bool passive = campaign_team_index(world.passive_houses_.size(), building.house) &&
+                           world.passive_houses_[static_cast<std::size_t>(building.house)] != 0;
+      if (world.house_combatant(building.house) && !passive) continue;
     }
-    const std::int64_t d = campaign_team_distance2(building.x, building.y, x, y);
+    const std::int64_t d = campaign_team_distance2(building.cell_x, building.cell_y, x, y);
     // Smaller is better: strength for the weakest, the negated value for the strongest and
     // farthest, the distance for the nearest.
     const std::int64_t value = choice == 0 ? building.strength : choice == 1 ? -std::int64_t{building.strength} : choice == 3 ? -d : d;

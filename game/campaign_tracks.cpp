@@ -90,9 +90,9 @@ int CampaignRuntime::sync_tracks() {
     track.type = qv7assets::to_upper(u.type_name);
     track.x = u.cell_x;
     track.y = u.cell_y;
-    track.strength = u.health;
-    if (!placing_ && campaign_tracks_index(last_built_.size(), u.owner)) {
-      LastBuilt& last = last_built_[static_cast<std::size_t>(u.owner)];
+    track.strength = u.strength;
+    if (!placing_ && campaign_tracks_index(last_built_.size(), u.house)) {
+      LastBuilt& last = last_built_[static_cast<std::size_t>(u.house)];
       if (const int v = camp::index_of(vehicle_types_, track.type); v >= 0) last.vehicle = v;
       if (const int a = camp::index_of(aircraft_types_, track.type); a >= 0) last.aircraft = a;
       if (const int i = camp::index_of(infantry_types_, track.type); i >= 0) last.infantry = i;
@@ -109,8 +109,9 @@ int CampaignRuntime::sync_tracks() {
     if (!track.type.empty())
       world_->set_building_target_flags(k, rules_flag_default(track.type, "Insignificant", false),
                                         rules_flag_default(track.type, "LegalTarget", true));
-    if (!placing_ && campaign_tracks_index(last_built_.size(), b.owner))
-      last_built_[static_cast<std::size_t>(b.owner)].building = trigger_data_.find_building_type(track.type);
+    if (!placing_ && campaign_tracks_index(last_built_.size(), b.house))
+      last_built_[static_cast<std::size_t>(b.house)].building =
+          trigger_data_.find_building_type(track.type);
     building_tracks_.push_back(std::move(track));
   }
   return static_cast<int>(building_tracks_.size());
@@ -142,10 +143,10 @@ void CampaignRuntime::poll_entered() {
 
 int CampaignRuntime::attacker_of(int owner, int unit_target, int building_target) const {
   for (const Unit& u : world_->units_) {
-    if (!u.alive || u.dying_clock >= 0 || u.owner == owner) continue;
+    if (!u.alive || u.death_clock >= 0 || u.house == owner) continue;
     if ((unit_target >= 0 && u.target_unit == unit_target) ||
         (building_target >= 0 && u.target_building == building_target))
-      return u.owner;
+      return u.house;
   }
   return -1;
 }
@@ -185,12 +186,12 @@ void CampaignRuntime::poll_unit(std::size_t k) {
   Track& track = unit_tracks_[k];
   const Unit& w = world_->units_[k];
   const int unit = static_cast<int>(k);
-  const bool dying = w.dying_clock >= 0;
+  const bool dying = w.death_clock >= 0;
   if (w.alive && !dying) {
     if (w.cell_x != track.x || w.cell_y != track.y) {
       track.x = w.cell_x;
       track.y = w.cell_y;
-      RaiseContext c = raise_context(w.owner);
+      RaiseContext c = raise_context(w.house);
       c.x = w.cell_x;
       c.y = w.cell_y;
       if (triggers_ && host_) {
@@ -202,26 +203,26 @@ void CampaignRuntime::poll_unit(std::size_t k) {
         }
         if (w.disguised) {
           RaiseContext c2 = c;
-          c2.disguise_house = mapped_house(w.disguise_owner);
-          c2.disguise_type = qv7assets::to_upper(w.disguise_type);
+          c2.disguise_house = mapped_house(w.disguise_house);
+          c2.disguise_type = qv7assets::to_upper(w.disguise_name);
           for (const int event : {kEvDisguisedAlly, kEvDisguisedEnemy})
             if (triggers_->cell_waits_on(c.x, c.y, event)) triggers_->raise_cell(c.x, c.y, event, c2, *host_);
         }
         if (track.tag >= 0 && triggers_->tag_waits_on(track.tag, kEvTaggedMoves)) raise_on_tag(track, kEvTaggedMoves, c);
       }
     }
-    if (w.health < track.strength) {
-      raise_attacked(track, w.owner, attacker_of(w.owner, unit, -1));
-      if (w.health < track.strength && w.strength > 0 && track.tag >= 0)
-        raise_damage_thresholds(track, w.health, w.strength, w.owner);
+    if (w.strength < track.strength) {
+      raise_attacked(track, w.house, attacker_of(w.house, unit, -1));
+      if (w.strength < track.strength && w.max_strength > 0 && track.tag >= 0)
+        raise_damage_thresholds(track, w.strength, w.max_strength, w.house);
     }
-    track.strength = w.health;
-    if (!track.discovered && w.owner != 0 && world_->explored_at(0, w.cell_x, w.cell_y)) {
+    track.strength = w.strength;
+    if (!track.discovered && w.house != 0 && world_->explored_at(0, w.cell_x, w.cell_y)) {
       track.discovered = true;
-      raise_obj(track, kEvDiscovered, w.owner);
+      raise_obj(track, kEvDiscovered, w.house);
     }
     const bool selected = selected_ && k < selected_->size() && (*selected_)[k] != 0;
-    if (selected && !track.selected) raise_obj(track, kEvSelected, w.owner);
+    if (selected && !track.selected) raise_obj(track, kEvSelected, w.house);
     track.selected = selected;
     return;
   }
@@ -233,35 +234,38 @@ void CampaignRuntime::poll_unit(std::size_t k) {
   if (!w.alive && !dying && campaign_tracks_index(teams_.size(), track.team)) lose_team_member(track, unit);
   track.gone = true;
   if (std::getenv("QV7_CAMP_DEBUG")) {
-    std::cerr << "[camp-debug] f" << frame_ << " unit " << k << " " << track.type << " house " << w.owner
-              << " died at " << w.cell_x << "," << w.cell_y << " by house " << attacker_of(w.owner, unit, -1)
-              << "\n";
+    std::cerr << "[camp-debug] f" << frame_ << " unit " << k << " " << track.type << " house "
+              << w.house << " died at " << w.cell_x << "," << w.cell_y << " by house "
+              << attacker_of(w.house, unit, -1) << "\n";
   }
-  if (campaign_tracks_index(destroyed_units_.size(), w.owner)) ++destroyed_units_[static_cast<std::size_t>(w.owner)];
-  for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny}) raise_obj(track, event, w.owner);
+  if (campaign_tracks_index(destroyed_units_.size(), w.house))
+    ++destroyed_units_[static_cast<std::size_t>(w.house)];
+  for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny})
+    raise_obj(track, event, w.house);
   detach_track_tag(track);
 }
 
 void CampaignRuntime::poll_building(std::size_t k) {
   Track& track = building_tracks_[k];
   const Building& b = world_->buildings_[k];
-  if (b.in_use && b.state != kBuildingDestroyed) {
+  if (b.alive && b.state != kBuildingDestroyed) {
     if (b.strength < track.strength) {
-      raise_attacked(track, b.owner, attacker_of(b.owner, -1, static_cast<int>(k)));
+      raise_attacked(track, b.house, attacker_of(b.house, -1, static_cast<int>(k)));
       if (b.strength < track.strength && b.max_strength > 0 && track.tag >= 0)
-        raise_damage_thresholds(track, b.strength, b.max_strength, b.owner);
+        raise_damage_thresholds(track, b.strength, b.max_strength, b.house);
     }
     track.strength = b.strength;
-    if (!track.discovered && b.owner != 0 && world_->explored_at(0, b.x, b.y)) {
+    if (!track.discovered && b.house != 0 && world_->explored_at(0, b.cell_x, b.cell_y)) {
       track.discovered = true;
-      raise_obj(track, kEvDiscovered, b.owner);
+      raise_obj(track, kEvDiscovered, b.house);
     }
     return;
   }
   track.gone = true;
-  if (campaign_tracks_index(destroyed_buildings_.size(), b.owner))
-    ++destroyed_buildings_[static_cast<std::size_t>(b.owner)];
-  for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny}) raise_obj(track, event, b.owner);
+  if (campaign_tracks_index(destroyed_buildings_.size(), b.house))
+    ++destroyed_buildings_[static_cast<std::size_t>(b.house)];
+  for (const int event : {kEvDestroyed, kEvLeftPlay, kEvDestroyedAny})
+    raise_obj(track, event, b.house);
   detach_track_tag(track);
 }
 

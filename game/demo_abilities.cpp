@@ -64,17 +64,17 @@ std::uint64_t fold(std::uint64_t h, const World& world) {
   for (const Unit& u : world.units_) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.ability_busy);
-    h = fnv_mix(h, u.transport >= 0 ? u.transport : u.bound_to);
-    h = fnv_mix(h, u.ifv_weapon_index);
-    h = fnv_mix(h, u.ability_immune);
+    h = fnv_mix(h, u.frozen);
+    h = fnv_mix(h, u.carrier >= 0 ? u.carrier : u.parasite);
+    h = fnv_mix(h, u.ifv_weapon);
+    h = fnv_mix(h, u.warp_remaining);
   }
   for (const Building& b : world.buildings_) {
     h = fnv_mix(h, b.strength);
     h = fnv_mix(h, b.state);
-    h = fnv_mix(h, b.c4_planted);
+    h = fnv_mix(h, b.delayed_kill);
   }
   h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * world.rad_.total())));
   return fnv_mix(h, world.ability_frame_);

@@ -48,8 +48,8 @@ void ability_stage_drone_vs_htnk(AbilityDemo& d) {
     }
     const Unit& h = d.unit(host);
     const Unit& dr = d.unit(drone);
-    host_dead = !h.alive || h.dying_clock >= 0;
-    drone_on_map = dr.transport < 0 && dr.bound_to < 0 && dr.alive;
+    host_dead = !h.alive || h.death_clock >= 0;
+    drone_on_map = dr.carrier < 0 && dr.parasite < 0 && dr.alive;
     pop_out_failed = h.alive_not_dying() || drone_exit < 0;
   }
   const int ticks = static_cast<int>(tick_frames.size());
@@ -125,8 +125,8 @@ void ability_stage_deso(AbilityDemo& d) {
       if (c == kDesoMidImageAt) d.capture(x + 4, y + 2, d.inputs().mid_png);
     }
     sites = d.world().rad_.live_sites();
-    deso_hp = d.unit(deso).health;
-    deso_hurt = d.unit(deso).health != d.unit(deso).strength;
+    deso_hp = d.unit(deso).strength;
+    deso_hurt = d.unit(deso).strength != d.unit(deso).max_strength;
     g2_alive = d.unit(g2).alive_not_dying();
   }
   const int expect = rad_damage(rad_cell_amount(1280, 2688, 500), AbilityRules{});

@@ -45,7 +45,7 @@ void ability_stage_cleg(AbilityDemo& d) {
     d.step();
     d.world().order_unit_move(cleg, x + 10, y + 2);
     teleport_immediate = d.unit(cleg).cell_x == x + 10;
-    while (d.unit(cleg).ability_busy && frozen < kChronoFrozenCap) {
+    while (d.unit(cleg).frozen && frozen < kChronoFrozenCap) {
       d.step();
       ++frozen;
     }
@@ -59,7 +59,7 @@ void ability_stage_cleg(AbilityDemo& d) {
         if (ability_event_is(e, AbilityEventKind::Erased)) erase = f;
       }
     }
-    erased_not_killed = !d.unit(gi).alive && d.unit(gi).dying_clock < 0;
+    erased_not_killed = !d.unit(gi).alive && d.unit(gi).death_clock < 0;
   }
   const std::int64_t frames = erase - attach + 1;
   d.end_stage(
@@ -132,7 +132,7 @@ void ability_stage_ivan(AbilityDemo& d) {
     target_standing = d.unit(target).alive_not_dying();
     target_dead = !target_standing;
     fire_once = d.unit(ivan).target_unit == -1;
-    neighbor_hp = d.unit(neighbor).health;
+    neighbor_hp = d.unit(neighbor).strength;
   }
   const std::int64_t delay = blast - plant;
   d.end_stage("[ab] stage6 ivan: plant=%lld blast=%lld delay=%lld target_dead=%s neighbor_hp=%d fire_once=%s",
@@ -159,8 +159,8 @@ void ability_stage_terror(AbilityDemo& d) {
         death_weapons += ability_event_is(e, AbilityEventKind::DeathWeaponFired);
       }
     }
-    tank_hp = d.unit(tank).health;
-    gi_hp = d.unit(gi).health;
+    tank_hp = d.unit(tank).strength;
+    gi_hp = d.unit(gi).strength;
   }
   d.end_stage("[ab] stage7 TERROR: suicides=%d death_weapons=%d tank_hp=%d gi_hp=%d", suicides, death_weapons,
               tank_hp, gi_hp);
@@ -179,15 +179,15 @@ void ability_stage_ifv(AbilityDemo& d) {
     const int deso = d.spawn_unit("DESO", x + 2, y + 4, 0, false);
     World& w = d.world();
     w.group_enter_transport(0, {gi}, ifv);
-    specials_step_while(d, kIfvBoardFrames, [&] { return d.unit(gi).transport == -1; });
-    gi_mode = d.unit(ifv).ifv_weapon_index;
+    specials_step_while(d, kIfvBoardFrames, [&] { return d.unit(gi).carrier == -1; });
+    gi_mode = d.unit(ifv).ifv_weapon;
     gi_rof = d.unit(ifv).rof;
     w.group_unload(0, {ifv});
     specials_step_while(d, kIfvUnloadFrames, [&] { return !d.unit(ifv).cargo.empty(); });
-    empty_mode = d.unit(ifv).ifv_weapon_index;
+    empty_mode = d.unit(ifv).ifv_weapon;
     w.group_enter_transport(0, {deso}, ifv);
-    specials_step_while(d, kIfvBoardFrames, [&] { return d.unit(deso).transport == -1; });
-    deso_mode = d.unit(ifv).ifv_weapon_index;
+    specials_step_while(d, kIfvBoardFrames, [&] { return d.unit(deso).carrier == -1; });
+    deso_mode = d.unit(ifv).ifv_weapon;
     deso_dmg = d.unit(ifv).damage;
     d.take_events();
   }

@@ -47,7 +47,7 @@ void aircraft_step(World& w, AircraftWatch& s, DemoData& data, const DemoFrame& 
     s.took_off = true;
     if (plane.flight_state == 2 && aircraft_held_cells(w, 0) == 0) s.cruised = true;
   }
-  const std::int32_t strength = w.units_[1].health;
+  const std::int32_t strength = w.units_[1].strength;
   if (strength < s.last_strength) ++s.hits;
   s.last_strength = strength;
   ++s.frame;
@@ -62,10 +62,10 @@ std::uint64_t aircraft_fold(std::uint64_t h, const World& world) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
   }
   for (const Unit& u : units) {
-    if (!u.flies) continue;
+    if (!u.flier) continue;
     h = fnv_mix(h, static_cast<std::int64_t>(std::llround(u.altitude)));
     h = fnv_mix(h, u.flight_state);
     h = fnv_mix(h, u.target_unit + 1);
@@ -76,7 +76,7 @@ std::uint64_t aircraft_fold(std::uint64_t h, const World& world) {
       const int o = world.occ_.at(x, y);
       if (o < 0 || static_cast<std::size_t>(o) >= units.size()) continue;
       const Unit& u = units[static_cast<std::size_t>(o)];
-      if (u.flies && u.flight_state != 0) ++airborne;
+      if (u.flier && u.flight_state != 0) ++airborne;
     }
   return fnv_mix(h, airborne);
 }
@@ -103,7 +103,7 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
           p.cruise_speed, p.climb_rate, aircraft_yes(p.omni_fire));
 
   AircraftWatch s;
-  s.last_strength = w.units_[1].health;
+  s.last_strength = w.units_[1].strength;
   auto step = [&] { aircraft_step(w, s, data, frame, vehicles); };
 
   w.order_unit_move(0, sx, sy);
@@ -117,7 +117,7 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
           aircraft_yes(aircraft_held_cells(w, 0) == 0), s.frame);
 
   w.order_unit_move(0, sx + 14, sy + 10);
-  while (s.frame < kAircraftCruiseCap && w.units_[0].flight_dest_set) step();
+  while (s.frame < kAircraftCruiseCap && w.units_[0].move_ordered) step();
   h = aircraft_fold(h, w);
   run.log("[air] cruise arrived=(%d,%d) alt=%.0f occ_held=%d frame=%ld", w.units_[0].cell_x, w.units_[0].cell_y,
           w.units_[0].altitude, aircraft_held_cells(w, 0), s.frame);

@@ -34,7 +34,7 @@ long capture_round(double v) { return static_cast<long>(std::lround(v)); }
 int capture_owned(const World& w, int house) {
   int n = 0;
   for (const Building& b : w.buildings_)
-    if (b.in_use && b.owner == house && b.state != kBuildingDestroyed) ++n;
+    if (b.alive && b.house == house && b.state != kBuildingDestroyed) ++n;
   return n;
 }
 
@@ -51,9 +51,9 @@ int capture_add_unit(World& w, const char* image, const char* armor, int house, 
 
 std::uint64_t capture_fold(std::uint64_t h, const World& world) {
   for (const Building& b : world.buildings_) {
-    h = fnv_mix(h, b.owner);
+    h = fnv_mix(h, b.house);
     h = fnv_mix(h, b.strength);
-    h = fnv_mix(h, b.in_use);
+    h = fnv_mix(h, b.alive);
     h = fnv_mix(h, b.state);
   }
   for (int house = 0; house < 3; ++house) {
@@ -71,8 +71,8 @@ std::uint64_t capture_fold(std::uint64_t h, const World& world) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.health);
-    h = fnv_mix(h, u.vet_rank);
+    h = fnv_mix(h, u.strength);
+    h = fnv_mix(h, u.rank);
     h = fnv_mix(h, u.disguised);
   }
   return h;
@@ -87,7 +87,8 @@ DemoRun simulate_capture(DemoData& data, const DemoFrame& frame) {
   std::vector<int> site;
   for (const CaptureSite& s : kCaptureSites) {
     site.push_back(w.add_building(0, sx + s.dx, sy + s.dy, 1, 1, s.owner, s.strength, 0, 0.0, true, 0, false));
-    if (site.size() == kCaptureSuperweapon + 1) w.buildings_[static_cast<std::size_t>(site.back())].sw_building = true;
+    if (site.size() == kCaptureSuperweapon + 1)
+      w.buildings_[static_cast<std::size_t>(site.back())].grants_superweapon = true;
   }
   w.register_tech_income(site[kCaptureDerrick], 20, kCaptureIncomeFrames);
   SwVerses verses;
@@ -115,21 +116,24 @@ DemoRun simulate_capture(DemoData& data, const DemoFrame& frame) {
   run.log("[cap] enemy SW charged ready=%s frames=%ld", capture_yes(w.sw_ready(1)), frames);
 
   const int owned_before = capture_owned(w, 0);
-  const bool captured = w.capture_building(site[kCaptureTarget], 0, 0) && building(kCaptureTarget).owner == 0;
+  const bool captured =
+      w.capture_building(site[kCaptureTarget], 0, 0) && building(kCaptureTarget).house == 0;
   const int owned_after = capture_owned(w, 0);
   h = capture_fold(h, w);
-  run.log("[cap] engineer captured enemy: house=%d owned0 %d->%d delta=%s", building(kCaptureTarget).owner,
-          owned_before, owned_after, capture_yes(owned_after == owned_before + 1));
+  run.log("[cap] engineer captured enemy: house=%d owned0 %d->%d delta=%s",
+          building(kCaptureTarget).house, owned_before, owned_after,
+          capture_yes(owned_after == owned_before + 1));
 
   const double before_derrick = w.credits(0);
-  const bool derrick_taken = w.capture_building(site[kCaptureDerrick], 0, 1000) && building(kCaptureDerrick).owner == 0;
+  const bool derrick_taken =
+      w.capture_building(site[kCaptureDerrick], 0, 1000) && building(kCaptureDerrick).house == 0;
   const double after_derrick = w.credits(0);
   const long startup = capture_round(after_derrick - before_derrick);
   for (int i = 0; i < kCaptureIncomeFrames; ++i) step();
   const long income = capture_round(w.credits(0) - after_derrick);
   h = capture_fold(h, w);
-  run.log("[cap] captured CAOILD: house=%d startup +%ld income +%ld (100 frames)", building(kCaptureDerrick).owner,
-          startup, income);
+  run.log("[cap] captured CAOILD: house=%d startup +%ld income +%ld (100 frames)",
+          building(kCaptureDerrick).house, startup, income);
 
   w.set_wallet(1, 1000);
   const double thief_before = w.credits(0);
@@ -164,7 +168,7 @@ DemoRun simulate_capture(DemoData& data, const DemoFrame& frame) {
   types.push_back(factory_type);
   w.refresh_building_types(types);
   const int launched = w.launch_unit(site[kCaptureOwnFactory], static_cast<int>(types.size()) - 1, recruit);
-  const int rank = launched >= 0 ? w.units_[static_cast<std::size_t>(launched)].vet_rank : -1;
+  const int rank = launched >= 0 ? w.units_[static_cast<std::size_t>(launched)].rank : -1;
   const bool veteran = launched >= 0 && veteran_flag && rank == 1;
   h = capture_fold(h, w);
   run.log("[cap] spy factory: produced_veteran(0)=%s launched idx=%d rank=%d", capture_yes(veteran_flag), launched,

@@ -21,12 +21,12 @@ constexpr double kCombatDt = 1.0 / 60;
 constexpr double kCombatTimeCap = 120.0;
 
 bool combat_path_done(const Unit& u) {
-  return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());
+  return u.path.empty() || u.path_step >= static_cast<std::int64_t>(u.path.size());
 }
 
 bool combat_side_active(const World& w, int house) {
   for (const Unit& u : w.units_)
-    if (u.owner == house && u.alive_not_dying()) return true;
+    if (u.house == house && u.alive_not_dying()) return true;
   return false;
 }
 
@@ -35,7 +35,7 @@ int combat_first_target(const World& w) {
   double cx = 0, cy = 0;
   int n = 0;
   for (const Unit& u : w.units_) {
-    if (u.owner != 0) continue;
+    if (u.house != 0) continue;
     cx += u.cell_x;
     cy += u.cell_y;
     ++n;
@@ -48,7 +48,7 @@ int combat_first_target(const World& w) {
   double best_d = 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const Unit& u = w.units_[i];
-    if (u.owner == 0) continue;
+    if (u.house == 0) continue;
     const double dx = u.cell_x - cx, dy = u.cell_y - cy;
     const double d = dx * dx + dy * dy;
     if (best < 0 || d < best_d) {
@@ -65,7 +65,7 @@ int combat_nearest_enemy(const World& w, const Unit& from) {
   double best_d = 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const Unit& u = w.units_[i];
-    if (u.owner != 1 || !u.alive_not_dying()) continue;
+    if (u.house != 1 || !u.alive_not_dying()) continue;
     const double dx = u.pos_x - from.pos_x, dy = u.pos_y - from.pos_y;
     const double d = dx * dx + dy * dy;
     if (best < 0 || d < best_d) {
@@ -111,7 +111,7 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
   }
   std::vector<std::int32_t> group;
   for (std::size_t i = 0; i < w.units_.size(); ++i)
-    if (w.units_[i].owner == 0) group.push_back(static_cast<std::int32_t>(i));
+    if (w.units_[i].house == 0) group.push_back(static_cast<std::int32_t>(i));
   for (std::int32_t i : group) demo_select(i);
   const int first = combat_first_target(w);
   if (first >= 0) w.group_attack(0, group, first);
@@ -119,7 +119,7 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
   const std::size_t n0 = w.units_.size();
   std::vector<std::int32_t> last(n0);
   std::vector<std::uint8_t> unreported(n0, 1);
-  for (std::size_t i = 0; i < n0; ++i) last[i] = w.units_[i].health;
+  for (std::size_t i = 0; i < n0; ++i) last[i] = w.units_[i].strength;
 
   draw_demo_frame(frame, data, w, vehicles);
   capture_demo_frame(frame, frame.start_png);
@@ -127,28 +127,30 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
   while (combat_side_active(w, 0) && combat_side_active(w, 1) && t < kCombatTimeCap) {
     for (std::size_t i = 0; i < w.units_.size(); ++i) {
       const Unit& u = w.units_[i];
-      if (u.owner != 0 || !u.alive_not_dying() || !combat_path_done(u) || u.target_unit != -1) continue;
+      if (u.house != 0 || !u.alive_not_dying() || !combat_path_done(u) || u.target_unit != -1)
+        continue;
       const int enemy = combat_nearest_enemy(w, u);
       if (enemy < 0) break;
       w.group_attack(0, {static_cast<std::int32_t>(i)}, enemy);
     }
     g_demo_selection.clear();
     for (std::size_t i = 0; i < w.units_.size(); ++i)
-      if (w.units_[i].owner == 0 && w.units_[i].alive_not_dying()) demo_select(static_cast<int>(i));
+      if (w.units_[i].house == 0 && w.units_[i].alive_not_dying()) demo_select(static_cast<int>(i));
     w.step(kCombatDt);
     t += kCombatDt;
     for (std::size_t i = 0; i < n0; ++i) {
       const Unit& u = w.units_[i];
-      if (u.health != last[i]) {
-        combat_log(r, "t=%.3f victim=%zu(%s) hp=%d->%d", t, i, u.type_name, last[i], u.health, false);
+      if (u.strength != last[i]) {
+        combat_log(r, "t=%.3f victim=%zu(%s) hp=%d->%d", t, i, u.type_name, last[i], u.strength,
+                   false);
         if (tanks) {
-          const int drop = last[i] - u.health;
+          const int drop = last[i] - u.strength;
           const bool tank = u.type_name == tank_type;
           if (tank && drop == 90) r.hit90 = true;
           if (!tank && drop == 22) r.hit22 = true;
         }
         ++r.hits;
-        last[i] = u.health;
+        last[i] = u.strength;
       }
       if (unreported[i] && !u.alive) {
         combat_log(r, "t=%.3f unit %zu(%s) died", t, i, u.type_name, 0, 0, true);
@@ -163,8 +165,8 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
   capture_demo_frame(frame, frame.end_png);
   for (const Unit& u : w.units_) {
     if (!u.alive_not_dying()) continue;
-    if (u.owner == 0) ++r.survivors0;
-    if (u.owner == 1) ++r.survivors1;
+    if (u.house == 0) ++r.survivors0;
+    if (u.house == 1) ++r.survivors1;
   }
   for (std::size_t i = 0; i < n0; ++i) {
     const Unit& u = w.units_[i];

@@ -27,7 +27,7 @@ constexpr double kDemoMoveTimeCap = 30.0;
 
 bool demo_move_path_done(const World& w, int unit) {
   const Unit& u = w.units_[static_cast<std::size_t>(unit)];
-  return u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size());
+  return u.path.empty() || u.path_step >= static_cast<std::int64_t>(u.path.size());
 }
 
 std::size_t demo_move_path_len(const World& w, int unit) {
@@ -40,7 +40,7 @@ void demo_move_order(World& w, const std::vector<std::int32_t>& units, int x, in
   if (!w.on_map(x, y)) {
     for (std::int32_t i : units) {
       w.units_[static_cast<std::size_t>(i)].path.clear();
-      w.units_[static_cast<std::size_t>(i)].path_pos = 0;
+      w.units_[static_cast<std::size_t>(i)].path_step = 0;
     }
     return;
   }

@@ -36,9 +36,9 @@ std::uint64_t multihouse_fold(std::uint64_t h, const World& world) {
   for (int i = 0; i < n; ++i) {
     std::uint64_t standing = 0, living = 0;
     for (const Building& b : world.buildings_)
-      if (b.owner == i && b.in_use && b.state != kBuildingDestroyed) ++standing;
+      if (b.house == i && b.alive && b.state != kBuildingDestroyed) ++standing;
     for (const Unit& u : world.units_)
-      if (u.owner == i && u.alive_not_dying()) ++living;
+      if (u.house == i && u.alive_not_dying()) ++living;
     h = fnv_mix(h, standing);
     h = fnv_mix(h, living);
     h = fnv_mix(h, world.house_defeated(i));
@@ -93,17 +93,18 @@ DemoRun simulate_multihouse(DemoData& data, const DemoFrame& frame) {
   for (int f = 0; f < 30; ++f) {
     w.step(kDemoFrameDt);
     for (const Unit& u : w.units_) {
-      if (!u.alive || u.owner != 0 || u.target_unit < 0 ||
+      if (!u.alive || u.house != 0 || u.target_unit < 0 ||
           static_cast<std::size_t>(u.target_unit) >= w.units_.size())
         continue;
-      const int th = w.units_[static_cast<std::size_t>(u.target_unit)].owner;
+      const int th = w.units_[static_cast<std::size_t>(u.target_unit)].house;
       if (th == 1) enemy_acquired = true;
       if (th == 2 || th == 3) friend_acquired = true;
     }
   }
   const int target = w.units_[static_cast<std::size_t>(a)].target_unit;
-  const int target_house =
-      target >= 0 && static_cast<std::size_t>(target) < w.units_.size() ? w.units_[static_cast<std::size_t>(target)].owner : -1;
+  const int target_house = target >= 0 && static_cast<std::size_t>(target) < w.units_.size()
+                               ? w.units_[static_cast<std::size_t>(target)].house
+                               : -1;
   h = multihouse_fold(h, w);
   run.log("[mh] stage2 acquire: house0 u%d target=%d target_house=%d enemy_acquired=%s allies_dont_fight=%s", a,
           target, target_house, multihouse_yes(enemy_acquired), multihouse_yes(!friend_acquired));

@@ -38,7 +38,9 @@ bool naval_water_at(const std::vector<LandType>& land, int width, int height, in
   return i < land.size() && land[i] == LandType::Water;
 }
 
-bool naval_path_left(const Unit& u) { return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size()); }
+bool naval_path_left(const Unit& u) {
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
+}
 
 const char* naval_yes(bool v) { return v ? "yes" : "no"; }
 
@@ -71,7 +73,7 @@ struct NavalScene {
       s.moved_on_water = true;
     }
     s.last_cell = {ship.cell_x, ship.cell_y};
-    const std::int32_t strength = w.units_[1].health;
+    const std::int32_t strength = w.units_[1].strength;
     if (strength < s.last_strength) ++s.hits;
     s.last_strength = strength;
     ++s.frame;
@@ -128,11 +130,11 @@ std::uint64_t naval_fold(std::uint64_t h, const World& world, std::uint64_t wate
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
   }
   for (const Unit& u : world.units_) {
-    if (!u.is_naval) continue;
-    h = fnv_mix(h, u.domain);
+    if (!u.naval) continue;
+    h = fnv_mix(h, u.move_class);
     h = fnv_mix(h, static_cast<std::uint64_t>(u.path.size()));
     h = fnv_mix(h, u.target_unit + 1);
   }
@@ -157,12 +159,12 @@ DemoRun simulate_naval(DemoData& data, const ChosenVehicle& ship, const std::vec
   const UnitCombat& p = vehicles.front().combat;
   w.add_combat_unit(a.x, a.y, 0, p);
   Unit& enemy = w.add_combat_unit(b.x, b.y, 1, UnitCombat(p));
-  enemy.health = enemy.strength;
+  enemy.strength = enemy.max_strength;
   run.log("[naval] variant=%s ship=(%d,%d) enemy=(%d,%d) range=%.1f", ship.id.c_str(), a.x, a.y, b.x, b.y, p.range);
 
   NavalWatch s;
   s.last_cell = a;
-  s.last_strength = w.units_[1].health;
+  s.last_strength = w.units_[1].strength;
   NavalScene scene{w, s, land, data, frame, vehicles};
 
   w.order_unit_move(0, (a.x + b.x) / 2, (a.y + b.y) / 2);

@@ -52,12 +52,12 @@ const char* proj_yes(bool v) { return v ? "yes" : "no"; }
 void proj_witness(DemoRun& run, const char* name) { run.fail("[proj] WITNESS FAILED: %s", name); }
 
 void proj_firewall(DemoRun& run, ProjScenario& s) {
-  const std::int32_t before = s.unit(1).health;
+  const std::int32_t before = s.unit(1).strength;
   int fire_frame = -1, hit_frame = -1, events = 0;
   for (int f = 1; f <= 600; ++f) {
     events += static_cast<int>(s.step().size());
-    if (fire_frame < 0 && s.unit(0).fire_pose > 0.39) fire_frame = f;
-    if (s.unit(1).health < before) {
+    if (fire_frame < 0 && s.unit(0).fire_timer > 0.39) fire_frame = f;
+    if (s.unit(1).strength < before) {
       hit_frame = f;
       break;
     }
@@ -73,7 +73,7 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
     draw_demo_frame(s.frame, s.data, s.w, &s.vehicles);
     capture_demo_frame(s.frame, s.frame.start_png);
   }
-  const std::int32_t before = s.unit(1).health;
+  const std::int32_t before = s.unit(1).strength;
   bool launched = false, detonated = false, early = false, mid_written = false;
   ProjectileEvent launch, blast;
   for (int f = 1; f <= 900 && !detonated; ++f) {
@@ -88,7 +88,7 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
       }
     }
     if (!launched || detonated) continue;
-    if (s.unit(1).health != before) early = true;
+    if (s.unit(1).strength != before) early = true;
     if (s.frame.render && !mid_written) {
       for (const Projectile& p : s.w.projectiles_) {
         if (p.shooter != 0 || s.w.proj_frame_ - p.launch_frame <= 5) continue;
@@ -116,8 +116,8 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
 // The target walks three rows away once the shell is in the air: a fast runner leaves the
 // blast, a slow walker does not.
 void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
-  if (miss) s.w.units_[1].speed_cps = kProjMissSpeedCps;
-  const std::int32_t before = s.unit(1).health;
+  if (miss) s.w.units_[1].speed = kProjMissSpeedCps;
+  const std::int32_t before = s.unit(1).strength;
   s.attack();
   bool launched = false, detonated = false;
   int old_x = 0, old_y = 0;
@@ -137,7 +137,7 @@ void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
       }
     }
   }
-  const std::int32_t now = s.unit(1).health;
+  const std::int32_t now = s.unit(1).strength;
   run.log("[proj] %s: old_cell=(%d,%d) impact_cell=(%d,%d) victim=%d damage=%d target_hp=%d/%d",
           miss ? "miss" : "reaim", old_x, old_y, detonated ? lepton_to_cell(blast.x) : 0,
           detonated ? lepton_to_cell(blast.y) : 0, blast.victim, blast.damage, now, before);
@@ -147,7 +147,7 @@ void proj_walk_away(DemoRun& run, ProjScenario& s, bool miss) {
 }
 
 void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
-  const std::int32_t before_a = s.unit(1).health, before_b = s.unit(2).health;
+  const std::int32_t before_a = s.unit(1).strength, before_b = s.unit(2).strength;
   s.w.order_unit_move(0, s.unit(0).cell_x, s.unit(0).cell_y);
   for (int f = 0; f < 600 && s.unit(0).flight_state != 2; ++f) s.step();
   s.attack();
@@ -167,7 +167,7 @@ void proj_zep_bomb(DemoRun& run, ProjScenario& s, const UnitCombat& zep) {
       }
     }
   }
-  const bool hit_a = s.unit(1).health < before_a, hit_b = s.unit(2).health < before_b;
+  const bool hit_a = s.unit(1).strength < before_a, hit_b = s.unit(2).strength < before_b;
   run.log("[proj] ZEP: speed=%d launch_z=%d altitude=%.0f flight_frames=%d damage=%d hit_A=%s hit_B=%s",
           launch.launch_speed, launch.z, altitude, blast.flight_frames, blast.damage, proj_yes(hit_a), proj_yes(hit_b));
   const bool good = launched && detonated && launch.launch_speed == 1 &&

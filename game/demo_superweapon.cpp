@@ -36,7 +36,7 @@ std::uint64_t superweapon_fold(std::uint64_t h, const World& world, int tx, int 
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
   }
   if (const HouseSuperweapon* sw = world.sw_state(0)) {
     h = fnv_mix(h, static_cast<std::int64_t>(std::llround(15 * sw->charge)));
@@ -56,7 +56,7 @@ DemoRun simulate_superweapon(DemoData& data, const qv7assets::Rules& rules, cons
   for (int i = 0; i < 6; ++i) in_radius.push_back(sw_demo_add(w, tx + i % 3 - 1, ty + i / 3 - 1, 1));
   const int own = sw_demo_add(w, tx + 2, ty, 0);
   const int far = sw_demo_add(w, tx, ty + 40, 1);
-  auto hp = [&](int i) { return w.units_[static_cast<std::size_t>(i)].health; };
+  auto hp = [&](int i) { return w.units_[static_cast<std::size_t>(i)].strength; };
   const int own_hp = hp(own), far_hp = hp(far);
 
   const NukeRules nuke = resolve_superweapon(rules);

@@ -56,7 +56,7 @@ void transport_step(World& w, TransportWatch& s, DemoRun& run, DemoData& data, c
 }
 
 bool transport_driving(const Unit& u) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::uint64_t transport_fold(std::uint64_t h, const World& world) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.transport + 1);
+    h = fnv_mix(h, u.carrier + 1);
   }
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
@@ -83,7 +83,8 @@ std::uint64_t transport_fold(std::uint64_t h, const World& world) {
   for (int y = 0; y < world.occ_.h; ++y)
     for (int x = 0; x < world.occ_.w; ++x) {
       const int o = world.occ_.at(x, y);
-      if (o >= 0 && static_cast<std::size_t>(o) < units.size() && units[static_cast<std::size_t>(o)].transport >= 0)
+      if (o >= 0 && static_cast<std::size_t>(o) < units.size() &&
+          units[static_cast<std::size_t>(o)].carrier >= 0)
         ++stranded;
     }
   return fnv_mix(h, stranded);

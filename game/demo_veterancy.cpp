@@ -50,10 +50,10 @@ void vet_kill_series(DemoRun& run, VetDemoState& s, int hero, int hx, int hy, co
     const std::optional<Cellxy> cell = ring_free_cell(w, hx + 1, hy);
     if (!cell) break;
     const int victim = vet_add(w, cell, 1, victim_profile);
-    if (k == kVetVeteranVictim) w.units_[static_cast<std::size_t>(victim)].vet.value = 1.0f;
-    const float before = w.units_[static_cast<std::size_t>(hero)].vet.value;
+    if (k == kVetVeteranVictim) w.units_[static_cast<std::size_t>(victim)].vet.veterancy = 1.0f;
+    const float before = w.units_[static_cast<std::size_t>(hero)].vet.veterancy;
     const long limit = s.counter + kVetKillWait;
-    auto dying = [&] { return w.units_[static_cast<std::size_t>(victim)].dying_clock >= 0; };
+    auto dying = [&] { return w.units_[static_cast<std::size_t>(victim)].death_clock >= 0; };
     while (!dying()) {
       s.step();
       if (s.counter >= limit) break;
@@ -61,7 +61,7 @@ void vet_kill_series(DemoRun& run, VetDemoState& s, int hero, int hx, int hy, co
     s.step();
     if (!dying()) break;
     const Unit& h = w.units_[static_cast<std::size_t>(hero)];
-    const float after = h.vet.value;
+    const float after = h.vet.veterancy;
     if (k == kVetVeteranVictim) p.x2 = std::fabs(after - before - 1.0f / 3.0f) < 0.0001f;
     for (const VetEvent& e : w.take_vet_events()) {
       if (e.unit != hero) continue;
@@ -89,7 +89,7 @@ void vet_armor_test(DemoRun& run, VetDemoState& s, int hero, int hx, int hy, con
   const int control = vet_add(w, ring_free_cell(w, hx + 14, hy + 14), 0, s.hero);
   const Unit& c = w.units_[static_cast<std::size_t>(control)];
   vet_add(w, ring_free_cell(w, c.cell_x + 2, c.cell_y), 1, e2);
-  auto hp = [&](int i) { return w.units_[static_cast<std::size_t>(i)].health; };
+  auto hp = [&](int i) { return w.units_[static_cast<std::size_t>(i)].strength; };
   const int hero_hp0 = hp(hero), ctrl_hp0 = hp(control);
   hero_hit = ctrl_hit = -1;
   for (int f = 0; f < kVetArmorFrames && (hero_hit < 0 || ctrl_hit < 0); ++f) {
@@ -97,7 +97,9 @@ void vet_armor_test(DemoRun& run, VetDemoState& s, int hero, int hx, int hy, con
     if (hero_hit < 0 && hp(hero) < hero_hp0) hero_hit = hero_hp0 - hp(hero);
     if (ctrl_hit < 0 && hp(control) < ctrl_hp0) ctrl_hit = ctrl_hp0 - hp(control);
   }
-  for (int f = 0; f < kVetArmorFrames && w.units_[static_cast<std::size_t>(attacker)].dying_clock < 0; ++f) s.step();
+  for (int f = 0;
+       f < kVetArmorFrames && w.units_[static_cast<std::size_t>(attacker)].death_clock < 0; ++f)
+    s.step();
   for (int f = 0; f < 20; ++f) s.step();
   s.h = veterancy_fold(s.h, w);
   run.log("[vet] armor: elite hero first hit=%d  rookie control first hit=%d  (E2 dmg %d)", hero_hit, ctrl_hit,
@@ -127,15 +129,15 @@ std::uint64_t veterancy_fold(std::uint64_t h, const World& world) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
     h = fnv_mix(h, u.alive);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
     h = fnv_mix(h, u.damage);
     h = fnv_mix(h, u.rof);
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &u.vet.value, sizeof bits);
+    std::memcpy(&bits, &u.vet.veterancy, sizeof bits);
     h = fnv_mix(h, std::uint64_t{bits});
-    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.armor_mul)));
-    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.firepower)));
-    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.speed_mul)));
+    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.crate_armor)));
+    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.crate_firepower)));
+    h = fnv_mix(h, static_cast<std::int64_t>(std::llround(1000 * u.vet.crate_speed)));
   }
   for (int house = 0; house < 3; ++house)
     h = fnv_mix(h, house < world.house_count() ? static_cast<std::int64_t>(std::llround(world.credits(house)))
@@ -188,10 +190,10 @@ DemoRun simulate_veterancy(DemoData& data, const qv7assets::Rules& rules, const 
   int hero_hit = -1, ctrl_hit = -1;
   vet_armor_test(run, s, hero, hc.x, hc.y, e2, hero_hit, ctrl_hit);
 
-  const int hp0 = w.units_[static_cast<std::size_t>(hero)].health;
-  const int max = w.units_[static_cast<std::size_t>(hero)].strength;
+  const int hp0 = w.units_[static_cast<std::size_t>(hero)].strength;
+  const int max = w.units_[static_cast<std::size_t>(hero)].max_strength;
   for (int f = 0; f < kVetHealFrames; ++f) s.step();
-  const int hp1 = w.units_[static_cast<std::size_t>(hero)].health;
+  const int hp1 = w.units_[static_cast<std::size_t>(hero)].strength;
   const int gain = hp1 - hp0;
   s.h = veterancy_fold(s.h, w);
   run.log("[vet] self-heal: hp %d -> %d (+%d over 56 frames, max %d)", hp0, hp1, gain, max);

@@ -130,9 +130,10 @@ CrateDemoChecks run_crate_phases(DemoRun& run, VetDemoState& s, const qv7assets:
   }
   const Unit& p = w.units_[static_cast<std::size_t>(picker)];
   const Building& b = w.buildings_[static_cast<std::size_t>(base)];
-  run.log("[crate] picker: armor=%.2f firepower=%.2f speed=%.2f veterancy=%.2f dmg=%d; base hp=%d/%d",
-          p.vet.armor_mul, p.vet.firepower, p.vet.speed_mul, static_cast<double>(p.vet.value), p.damage, b.strength,
-          b.max_strength);
+  run.log(
+      "[crate] picker: armor=%.2f firepower=%.2f speed=%.2f veterancy=%.2f dmg=%d; base hp=%d/%d",
+      p.vet.crate_armor, p.vet.crate_firepower, p.vet.crate_speed,
+      static_cast<double>(p.vet.veterancy), p.damage, b.strength, b.max_strength);
   checks.typed = applied[0] == kCrateMoney && applied[1] == kCrateArmor && applied[2] == kCrateMoney &&
                  applied[3] == kCrateFirepower && applied[4] == kCrateSpeed && applied[5] == kCrateVeteran &&
                  applied[6] == kCrateHealBase && applied[8] == kCrateUnit;

@@ -42,8 +42,8 @@ std::vector<DrawItem> merge_keys(const std::vector<DrawItem>& first,
 }
 
 bool foundation_explored(const World& world, const Building& b) {
-  for (std::int32_t y = b.y; y < b.y + b.height; ++y)
-    for (std::int32_t x = b.x; x < b.x + b.width; ++x)
+  for (std::int32_t y = b.cell_y; y < b.cell_y + b.height; ++y)
+    for (std::int32_t x = b.cell_x; x < b.cell_x + b.width; ++x)
       if (world.explored_at(g_local_house, x, y)) return true;
   return false;
 }
@@ -65,7 +65,7 @@ double unit_key(const World& world, const Unit& u) {
 std::vector<std::int32_t> unit_draw_order(const std::vector<Unit>& units) {
   std::vector<std::int32_t> order;
   for (std::size_t i = 0; i < units.size(); ++i)
-    if (units[i].alive && units[i].transport < 0) order.push_back(static_cast<std::int32_t>(i));
+    if (units[i].alive && units[i].carrier < 0) order.push_back(static_cast<std::int32_t>(i));
   std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
     const Unit& ua = units[static_cast<std::size_t>(a)];
     const Unit& ub = units[static_cast<std::size_t>(b)];
@@ -78,9 +78,9 @@ std::vector<std::int32_t> unit_draw_order(const std::vector<Unit>& units) {
 }
 
 bool building_enters(const World& world, const Building& b, const BuildingAssets& assets) {
-  if (!b.in_use && !(b.state == kBuildingDestroyed && building_leaves_rubble(b, assets)))
+  if (!b.alive && !(b.state == kBuildingDestroyed && building_leaves_rubble(b, assets)))
     return false;
-  return b.owner == g_local_house || !world.shroud_any_ || foundation_explored(world, b);
+  return b.house == g_local_house || !world.shroud_any_ || foundation_explored(world, b);
 }
 
 const std::vector<DrawItem>& dressing_draw_items(const PresMap& dressing) {
@@ -119,7 +119,8 @@ std::vector<DrawItem> object_pass_items(const World& world, const BuildingAssets
   for (std::size_t i = 0; i < world.buildings_.size(); ++i) {
     const Building& b = world.buildings_[i];
     if (building_enters(world, b, *buildings))
-      fixed.push_back({footprint_key(b.x, b.y, b.width, b.height), kDrawBuilding, std::int32_t(i)});
+      fixed.push_back(
+          {footprint_key(b.cell_x, b.cell_y, b.width, b.height), kDrawBuilding, std::int32_t(i)});
   }
   std::sort(fixed.begin(), fixed.end(), by_key);
   if (dressing) fixed = merge_keys(fixed, dressing_draw_items(*dressing));

@@ -329,7 +329,7 @@ void GameScene::start_view() {
 // A skirmish starts with the camera over the local player's first living unit.
 void GameScene::center_on_first_own_unit() {
   for (const Unit& u : world_.units()) {
-    if (u.owner != local_house_ || !u.alive) continue;
+    if (u.house != local_house_ || !u.alive) continue;
     const qv7assets::MapCell* cell = assets_.map.at(u.cell_x, u.cell_y);
     const ScreenPos p = cell_to_screen(u.cell_x, u.cell_y, cell != nullptr ? cell->level : 0, 60, 30, 15);
     camera_.x = view_w_ / 2 - (p.first + 30);

@@ -19,7 +19,7 @@ void GameScene::take_interface_actions() {
   actions_ = std::exchange(input_.actions_, InputActions{});
   int own = 0;
   for (const Building& b : world_.buildings())
-    if (b.owner == local_house_ && building_standing(b)) ++own;
+    if (b.house == local_house_ && building_standing(b)) ++own;
   input_.own_buildings_ = own;
   if (own == 0) {
     input_.set_repair_mode(0);
@@ -30,7 +30,7 @@ void GameScene::take_interface_actions() {
   if (a.deploy_now) deploy_selected();
   if (a.repair_click) issue(make_building_event(EventType::Repair, a.repair_building));
   if (a.power_click && a.power_building >= 0 && static_cast<std::size_t>(a.power_building) < buildings.size()) {
-    const bool off = buildings[static_cast<std::size_t>(a.power_building)].powered_off;
+    const bool off = buildings[static_cast<std::size_t>(a.power_building)].powered_down;
     issue(make_building_event(off ? EventType::PowerOn : EventType::PowerOff, a.power_building));
   }
   if (a.sell_click) issue(make_building_event(EventType::Sell, a.sell_building));

@@ -56,7 +56,7 @@ bool GameScene::draw_base_mode_cursor(SDL_Renderer* r, TextureCache& cache) {
   if (picked >= 0 && static_cast<std::size_t>(picked) < world_.buildings().size()) {
     const Building& bld = world_.buildings()[static_cast<std::size_t>(picked)];
     const BuildingTypeDef* type = building_type_of(world_, bld);
-    if (bld.owner == g_local_house && type != nullptr) {
+    if (bld.house == g_local_house && type != nullptr) {
       if (repair)
         frame = !bld.selling && can_be_click_repaired(bld, *type) ? a + 150 : 190;
       else

@@ -19,15 +19,15 @@ namespace qv7engine {
 namespace {
 
 // Alive, out of its death sequence and not carried.
-bool hotkey_unit_live(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
+bool hotkey_unit_live(const Unit& u) { return u.alive && u.death_clock < 0 && u.carrier < 0; }
 
 // Health band 0 healthy, 1 damaged, 2 badly damaged; veterancy band 0 rookie, 1 veteran, 2 elite.
 int hotkey_nav_band(const Unit& u, bool veterancy, double yellow) {
   if (veterancy) {
-    const int rank = u.vet.tracked ? vet_rank(u.vet.value) : u.vet_rank;
+    const int rank = u.vet.vet_armed ? vet_rank(u.vet.veterancy) : u.rank;
     return rank <= 0 ? 0 : rank == 1 ? 1 : 2;
   }
-  const double ratio = u.strength < 1 ? 1.0 : static_cast<double>(u.health) / u.strength;
+  const double ratio = u.max_strength < 1 ? 1.0 : static_cast<double>(u.strength) / u.max_strength;
   return ratio > yellow ? 0 : ratio > yellow / 2 ? 1 : 2;
 }
 
@@ -35,8 +35,8 @@ int hotkey_nav_band(const Unit& u, bool veterancy, double yellow) {
 // there; any other armed unit counts unless it harvests.
 bool hotkey_combat_unit(const Unit& u) {
   if (u.damage <= 0) return false;
-  if (!u.tgt.name.empty()) return u.tgt.selectable_combatant;
-  return !u.is_harvester;
+  if (!u.tgt.tgt_type.name.empty()) return u.tgt.tgt_type.selectable_combatant;
+  return !u.harvester;
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ bool GameScene::hotkey(const InputEvent& ev) {
       const int lowest = input_.lowest_selected();
       const std::vector<Unit>& units = world_.units();
       if (lowest >= 0 && static_cast<std::size_t>(lowest) < units.size())
-        other = units[static_cast<std::size_t>(lowest)].owner;
+        other = units[static_cast<std::size_t>(lowest)].house;
       if ((lowest < 0 || other < 0) && input_.selected_building_valid())
-        other = world_.buildings()[static_cast<std::size_t>(input_.selected_building_)].owner;
+        other = world_.buildings()[static_cast<std::size_t>(input_.selected_building_)].house;
       if (other >= 0 && other != local_house_) hotkey_alliance(other);
       break;
     }
@@ -192,7 +192,7 @@ void GameScene::hotkey_nav(bool veterancy) {
   const std::vector<Unit>& units = world_.units();
   const double yellow = building_assets_.condition_yellow;
   auto takes_part = [&](const Unit& u) {
-    return hotkey_unit_live(u) && world_.can_command(world_.local_house_, u.owner);
+    return hotkey_unit_live(u) && world_.can_command(world_.local_house_, u.house);
   };
   for (int tries = 0; tries < 3; ++tries) {
     band = (band + 1) % 3;
@@ -224,7 +224,8 @@ void GameScene::hotkey_combatants() {
     return;
   }
   auto combat = [&](const Unit& u) {
-    return world_.can_command(world_.local_house_, u.owner) && hotkey_unit_live(u) && hotkey_combat_unit(u);
+    return world_.can_command(world_.local_house_, u.house) && hotkey_unit_live(u) &&
+           hotkey_combat_unit(u);
   };
   bool any_on_screen = false, all_selected = true;
   for (std::size_t i = 0; i < units.size(); ++i) {
@@ -247,7 +248,7 @@ void GameScene::cycle_object(int step) {
   int i = lowest >= 0 ? (4 * count + step + lowest) % count : step > 0 ? 0 : count - 1;
   for (int tried = 0; tried < count; ++tried, i = ((i + step) % count + count) % count) {
     const Unit& u = units[static_cast<std::size_t>(i)];
-    if (!hotkey_unit_live(u) || !world_.can_command(world_.local_house_, u.owner)) continue;
+    if (!hotkey_unit_live(u) || !world_.can_command(world_.local_house_, u.house)) continue;
     input_.selection_.only(i);
     input_.center_on_selection();
     return;
@@ -262,7 +263,7 @@ void GameScene::center_base() {
   bool pick_yard = false;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
-    if (!b.in_use || b.owner != local_house_ || b.state == kBuildingDestroyed) continue;
+    if (!b.alive || b.house != local_house_ || b.state == kBuildingDestroyed) continue;
     const bool yard = b.type >= 0 && static_cast<std::size_t>(b.type) < building_assets_.types.size() &&
                       building_assets_.types[static_cast<std::size_t>(b.type)].construction_yard;
     if (yard && b.primary) {
@@ -276,11 +277,11 @@ void GameScene::center_base() {
   }
   if (pick >= 0) {
     const Building& b = buildings[static_cast<std::size_t>(pick)];
-    input_.center_on_cell(b.x + b.width / 2.0 - 0.5, b.y + b.height / 2.0 - 0.5, 0);
+    input_.center_on_cell(b.cell_x + b.width / 2.0 - 0.5, b.cell_y + b.height / 2.0 - 0.5, 0);
     return;
   }
   for (const Unit& u : world_.units()) {
-    if (!hotkey_unit_live(u) || !world_.can_command(world_.local_house_, u.owner)) continue;
+    if (!hotkey_unit_live(u) || !world_.can_command(world_.local_house_, u.house)) continue;
     input_.center_on_cell(input_unit_x(u), input_unit_y(u), 0);
     return;
   }
@@ -293,12 +294,14 @@ void GameScene::deploy_selected() {
   std::vector<Target> whom;
   if (input_.selected_building_valid()) {
     const Building& b = world_.buildings()[static_cast<std::size_t>(input_.selected_building_)];
-    if (b.owner == local_house_ && !b.occupants.empty()) whom.push_back(Target::building(input_.selected_building_));
+    if (b.house == local_house_ && !b.occupants.empty())
+      whom.push_back(Target::building(input_.selected_building_));
   }
   int speaker = -1;
   for (const int i : input_.selection_.ids()) {
     whom.push_back(Target::unit(world_, i));
-    if (speaker < 0 && world_.can_command(world_.local_house_, world_.units()[static_cast<std::size_t>(i)].owner))
+    if (speaker < 0 &&
+        world_.can_command(world_.local_house_, world_.units()[static_cast<std::size_t>(i)].house))
       speaker = i;
   }
   if (whom.empty()) return;
@@ -342,13 +345,13 @@ void GameScene::follow_step() {
     return;
   }
   const Unit& u = units[static_cast<std::size_t>(follow_unit_)];
-  input_.center_on_cell(input_unit_x(u), input_unit_y(u), u.level);
+  input_.center_on_cell(input_unit_x(u), input_unit_y(u), u.height);
 }
 
 bool GameScene::unit_on_screen(const Unit& u) const {
   const double x = input_unit_x(u), y = input_unit_y(u);
   const double sx = (x - y) * 30 + camera_.x + 30;
-  const double sy = (x + y) * 15 + camera_.y + 15 - u.level * 15;
+  const double sy = (x + y) * 15 + camera_.y + 15 - u.height * 15;
   return sx >= 0 && sx < view_w_ && sy >= 0 && sy < kWinH;
 }
 

@@ -33,8 +33,8 @@ bool GameScene::building_art_opaque(int building, int x, int y) {
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= building_assets_.art.size()) return false;
   const BuildingArt& art = building_assets_.art[static_cast<std::size_t>(b.type)];
   if (!art.has_main || art.invisible) return false;
-  const qv7assets::MapCell* cell = assets_.map.at(b.x, b.y);
-  const ScreenPos v = cell_top_vertex(b.x, b.y, cell != nullptr ? cell->level : 0);
+  const qv7assets::MapCell* cell = assets_.map.at(b.cell_x, b.cell_y);
+  const ScreenPos v = cell_top_vertex(b.cell_x, b.cell_y, cell != nullptr ? cell->level : 0);
   const double ratio = building_assets_.condition_yellow;
   const BuildingSprite sprite = building_draw_sprite(b, building_assets_, ratio, &buildings);
   return shp_frame_opaque(*sprite.shp, sprite.frame, camera_.x + v.first, camera_.y + v.second, x, y,

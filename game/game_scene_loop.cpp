@@ -216,7 +216,8 @@ void GameScene::announce_factory_exits() {
 
 // The sound of a unit type for a harvest or cargo event: its own key, else the AudioVisual one.
 std::string GameScene::unit_event_sound(const Unit& u, const char* key) const {
-  std::string s = rules_.section_string(u.tgt.name.empty() ? u.type_name : u.tgt.name, key, "");
+  std::string s = rules_.section_string(
+      u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name, key, "");
   if (s.empty()) s = rules_.section_string("AudioVisual", key, "");
   return s;
 }

@@ -75,12 +75,13 @@ void GameScene::place_map_units(const qv7assets::Ini& map_ini) {
     const int r = static_cast<int>(world_.units_.size()) - 1;
     if (spot != -1) world_.place_in_spot(r, spot);
     Unit& u = world_.units_[std::size_t(r)];
-    if (o.strength >= 1 && o.strength <= 255) u.health = campaign_strength(u.strength, o.strength, false);
-    if (u.flies || u.is_naval) {
-      u.facing = u.turret_facing = map_object_body_facing(o.facing);
+    if (o.strength >= 1 && o.strength <= 255)
+      u.strength = campaign_strength(u.max_strength, o.strength, false);
+    if (u.flier || u.naval) {
+      u.body_facing = u.turret_facing = map_object_body_facing(o.facing);
     } else {
       const int eight = map_object_sprite_facing(o.facing);
-      if (eight != -1) u.sprite_facing = eight;
+      if (eight != -1) u.facing = eight;
     }
     const int m = mission_from_name(o.mission);
     if (m == kMissionAreaGuard) u.tgt.area_guard = true;

@@ -16,12 +16,14 @@ namespace {
 
 // A unit that left play without being destroyed (deployed, flew off, lost with its spawner)
 // counts for nobody.
-bool gf_unit_removed(const Unit& u) { return u.quiet_removed || u.ability_removed || u.consumed; }
+bool gf_unit_removed(const Unit& u) {
+  return u.quiet_removed || u.ability_death_done || u.remove_pending;
+}
 
-bool gf_unit_dead(const Unit& u) { return !u.alive || u.dying_clock >= 0; }
+bool gf_unit_dead(const Unit& u) { return !u.alive || u.death_clock >= 0; }
 
 bool gf_building_destroyed(const Building& b) {
-  return !building_sold(b) && !b.erased && (!b.in_use || b.state == kBuildingDestroyed);
+  return !building_sold(b) && !b.erased && (!b.alive || b.state == kBuildingDestroyed);
 }
 
 // The name a house is shown under offline: its slot's country, else its side's default.
@@ -97,7 +99,7 @@ GfSkirmishStats GameScene::gf_stats() const {
   // house of the table, and the worth of any enemy's.
   auto credit = [&](int by, int victim_house, std::int64_t worth) {
     if (by < 0 || static_cast<std::size_t>(by) >= units.size()) return;
-    const int killer = units[std::size_t(by)].owner;
+    const int killer = units[std::size_t(by)].house;
     if (!in_table(killer) || killer == victim_house) return;
     GfSkirmishStats::Row& r = s.rows[std::size_t(killer)];
     if (in_table(victim_house)) r.kills += 1;
@@ -110,33 +112,34 @@ GfSkirmishStats GameScene::gf_stats() const {
     const Unit& u = units[i];
     if (gf_unit_removed(u)) continue;
     if (!gf_unit_dead(u)) {
-      if (in_table(u.owner) && i >= map_units_) s.rows[std::size_t(u.owner)].built += 1;
+      if (in_table(u.house) && i >= map_units_) s.rows[std::size_t(u.house)].built += 1;
       continue;
     }
     const bool dont_score = rules_.section_flag(u.type_name, "DontScore", false);
-    if (!dont_score) (u.owner == local_house_ ? s.own_units_lost : s.enemy_units_lost) += 1;
-    if (in_table(u.owner)) {
-      GfSkirmishStats::Row& r = s.rows[std::size_t(u.owner)];
+    if (!dont_score) (u.house == local_house_ ? s.own_units_lost : s.enemy_units_lost) += 1;
+    if (in_table(u.house)) {
+      GfSkirmishStats::Row& r = s.rows[std::size_t(u.house)];
       if (i >= map_units_) r.built += 1;
       r.losses += 1;
     }
     // Veterans are worth twice their cost, elite units three times.
-    const std::int64_t worth = dont_score ? 0 : std::int64_t(u.vet.cost) * (vet_rank(u.vet.value) + 1);
-    credit(u.vet.killer, u.owner, worth);
+    const std::int64_t worth =
+        dont_score ? 0 : std::int64_t(u.vet.vet_value) * (vet_rank(u.vet.veterancy) + 1);
+    credit(u.vet.killer, u.house, worth);
   }
   const std::vector<Building>& buildings = world_.buildings();
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
     const bool lost = gf_building_destroyed(b);
-    if (lost) (b.owner == local_house_ ? s.own_buildings_lost : s.enemy_buildings_lost) += 1;
-    if (in_table(b.owner)) {
-      GfSkirmishStats::Row& r = s.rows[std::size_t(b.owner)];
+    if (lost) (b.house == local_house_ ? s.own_buildings_lost : s.enemy_buildings_lost) += 1;
+    if (in_table(b.house)) {
+      GfSkirmishStats::Row& r = s.rows[std::size_t(b.house)];
       if (i >= map_buildings_) r.built += 1;
       if (lost) r.losses += 1;
     }
     if (!lost) continue;
     const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < world_.building_types().size();
-    credit(b.killer, b.owner, typed ? world_.building_types()[std::size_t(b.type)].cost : 0);
+    credit(b.killer, b.house, typed ? world_.building_types()[std::size_t(b.type)].cost : 0);
   }
 
   // Survivors get a bonus of about their own score again, drawn from the match's length.

@@ -41,8 +41,8 @@ bool GameScene::radar_click(const InputEvent& ev) {
   const std::vector<Unit>& units = world_.units();
   for (std::size_t i = 0; i < units.size() && !order; ++i) {
     const Unit& u = units[i];
-    order = input_.selection_.selected(static_cast<int>(i)) && world_.can_command(world_.local_house_, u.owner) &&
-            u.alive_not_dying();
+    order = input_.selection_.selected(static_cast<int>(i)) &&
+            world_.can_command(world_.local_house_, u.house) && u.alive_not_dying();
   }
   // On a touch screen a tap on the radar looks there; only the MOVE mode sends units.
   if (order && ev.touch) {

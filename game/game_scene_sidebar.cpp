@@ -99,7 +99,7 @@ bool GameScene::sidebar_lists_unit(const UnitTypeDef& u, int index, int tab) con
   if (limit <= 0) return true;
   int live = 0;
   for (const Unit& unit : world_.units())
-    if (unit.owner == local_house_ && unit.alive_not_dying() && unit.type_name == u.name) ++live;
+    if (unit.house == local_house_ && unit.alive_not_dying() && unit.type_name == u.name) ++live;
   return live < limit;
 }
 

@@ -143,16 +143,16 @@ void GameScene::draw_selected_building(SDL_Renderer* r) const {
   const int sel = input_.selected_building_;
   if (sel < 0 || !world_.valid_building(sel)) return;
   const Building& b = world_.buildings()[static_cast<std::size_t>(sel)];
-  if (!b.in_use || b.state == kBuildingDestroyed) return;
+  if (!b.alive || b.state == kBuildingDestroyed) return;
   const auto corner = [this](int cx, int cy, int& sx, int& sy) {
     sx = (cx - cy + 1) * 30 + camera_.x;
     sy = (cx + cy - map_level_at(cx, cy)) * 15 + camera_.y;
   };
   int tx = 0, ty = 0, lx = 0, ly = 0, rx = 0, ry = 0, bx = 0, by = 0;
-  corner(b.x, b.y, tx, ty);
-  corner(b.x, b.y + b.height, lx, ly);
-  corner(b.x + b.width, b.y, rx, ry);
-  corner(b.x + b.width, b.y + b.height, bx, by);
+  corner(b.cell_x, b.cell_y, tx, ty);
+  corner(b.cell_x, b.cell_y + b.height, lx, ly);
+  corner(b.cell_x + b.width, b.cell_y, rx, ry);
+  corner(b.cell_x + b.width, b.cell_y + b.height, bx, by);
   if (g_pips == nullptr) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 255, 255, 255, 230);
@@ -204,7 +204,7 @@ bool GameScene::unit_on_screen(int unit) const {
   if (unit < 0 || static_cast<std::size_t>(unit) >= world_.units().size()) return false;
   const Unit& u = world_.units()[static_cast<std::size_t>(unit)];
   const int sx = (u.cell_x - u.cell_y) * 30 + camera_.x + 30;
-  const int sy = (u.cell_x + u.cell_y) * 15 + camera_.y + 15 - u.level * 15;
+  const int sy = (u.cell_x + u.cell_y) * 15 + camera_.y + 15 - u.height * 15;
   return sx >= 0 && sx < view_w_ && sy >= 0 && sy < kWinH;
 }
 

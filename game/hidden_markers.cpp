@@ -24,7 +24,7 @@ int marker_frame(const FxAnimType& type) {
 }
 
 bool contains(const Building& b, int x, int y) {
-  return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+  return x >= b.cell_x && x < b.cell_x + b.width && y >= b.cell_y && y < b.cell_y + b.height;
 }
 
 }  // namespace
@@ -49,14 +49,14 @@ bool HiddenMarkers::hideable(const std::string& image) {
 bool HiddenMarkers::behind_building(const World& world, const BuildingAssets& art, const Unit& u,
                                     Camera camera, int px, int py) {
   for (const Building& b : world.buildings()) {
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
-    if (u.cell_x + u.cell_y >= b.x + b.width + b.y + b.height - 2) continue;
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (u.cell_x + u.cell_y >= b.cell_x + b.width + b.cell_y + b.height - 2) continue;
     if (contains(b, u.cell_x, u.cell_y)) continue;
     if (b.type < 0 || static_cast<size_t>(b.type) >= art.art.size()) continue;
     const BuildingArt& ba = art.art[static_cast<size_t>(b.type)];
     if (!ba.has_main || ba.invisible || ba.main_shp.frame_count() < 1) continue;
-    const qv7assets::MapCell* cell = world.map_ ? world.map_->at(b.x, b.y) : nullptr;
-    const ScreenPos v = cell_top_vertex(b.x, b.y, cell ? cell->level : 0);
+    const qv7assets::MapCell* cell = world.map_ ? world.map_->at(b.cell_x, b.cell_y) : nullptr;
+    const ScreenPos v = cell_top_vertex(b.cell_x, b.cell_y, cell ? cell->level : 0);
     const qv7assets::ShpFrame& f = ba.main_shp.frames()[0];
     const int x0 = camera.x + v.first + f.x - ba.main_shp.width() / 2;
     const int y0 = camera.y + v.second + f.y - ba.main_shp.height() / 2;
@@ -83,13 +83,13 @@ void HiddenMarkers::draw(SDL_Renderer* r, TextureCache& cache, const World& worl
   if (!type || !type->sprite) return;
   const int frame = marker_frame(*type);
   for (const Unit& u : world.units()) {
-    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || unit_airborne(u)) continue;
     if (!hideable(u.type_name)) continue;
-    if (u.owner != g_local_house && !world.visible_at(g_local_house, u.cell_x, u.cell_y)) continue;
-    const double x = u.pos_x + u.sub_x / kLeptonsPerCell;
-    const double y = u.pos_y + u.sub_y / kLeptonsPerCell;
+    if (u.house != g_local_house && !world.visible_at(g_local_house, u.cell_x, u.cell_y)) continue;
+    const double x = u.pos_x + u.offset_x / kLeptonsPerCell;
+    const double y = u.pos_y + u.offset_y / kLeptonsPerCell;
     const int px = static_cast<int>(std::trunc((x - y) * 30)) + camera.x + 30;
-    const int py = camera.y + static_cast<int>(std::trunc((x + y) * 15)) - 15 * u.level + 15;
+    const int py = camera.y + static_cast<int>(std::trunc((x + y) * 15)) - 15 * u.height + 15;
     if (px < 0 || px >= w || py < 0 || py >= h) continue;
     if (!behind_building(world, art, u, camera, px, py)) continue;
     ++hidden_count_;

@@ -37,7 +37,7 @@ void fill(SDL_Renderer* r, int x, int y, int w, int h, Uint8 red, Uint8 green, U
 bool hanging(const World& world, int index) {
   if (!world.valid_unit(index)) return false;
   const Unit& u = world.units()[std::size_t(index)];
-  return u.transport == World::kParachuteCarrier && u.an.para_fall > 0;
+  return u.carrier == World::kParachuteCarrier && u.air_naval.chute_height > 0;
 }
 
 // The chute's frame while the unit falls: the opening frames once, then the loop.
@@ -66,18 +66,18 @@ void draw_sinking_hulls(SDL_Renderer* r, TextureCache& cache, const Assets&, con
     if (!va) continue;
     if (!seen(world, s.owner, int(std::lround(s.x)), int(std::lround(s.y)))) continue;
     Unit hull = world.units()[std::size_t(s.unit)];
-    hull.level = s.level;
+    hull.height = s.level;
     hull.pos_x = s.x;
     hull.pos_y = s.y;
-    hull.facing = s.facing;
+    hull.body_facing = s.facing;
     hull.turret_facing = s.turret_facing;
-    hull.owner = s.owner;
-    hull.sub_x = hull.sub_y = 0;
+    hull.house = s.owner;
+    hull.offset_x = hull.offset_y = 0;
     hull.alive = true;
-    hull.dying_clock = -1.0;
-    hull.flies = false;
-    hull.an.sunk = false;
-    hull.an.crashing = false;
+    hull.death_clock = -1.0;
+    hull.flier = false;
+    hull.air_naval.sinking = false;
+    hull.air_naval.crashing = false;
     g_sink_drop_px = sink_drop_px(s.start_tick);
     // The waterline: nothing of the hull shows below its cell.
     const long water = std::lround((s.x + s.y) * 15 - s.level * 15.0) + cam.y + 25;
@@ -99,7 +99,7 @@ void draw_parachutes(SDL_Renderer* r, TextureCache& cache, const Assets&, const 
     const Unit& u = all[i];
     if (!u.alive || !hanging(world, int(i))) continue;
     Unit copy = u;
-    const double lift = altitude_to_screen_dy(u.an.para_fall) / 30.0;
+    const double lift = altitude_to_screen_dy(u.air_naval.chute_height) / 30.0;
     copy.pos_x -= lift;
     copy.pos_y -= lift;
     if (auto it = units.shps.find(u.type_name); it != units.shps.end())
@@ -115,8 +115,8 @@ void draw_parachutes(SDL_Renderer* r, TextureCache& cache, const Assets&, const 
     }
     c.x = copy.pos_x;
     c.y = copy.pos_y;
-    c.level = copy.level;
-    c.owner = copy.owner;
+    c.level = copy.height;
+    c.owner = copy.house;
     pres_chute_blit(r, cache, *type, falling_frame(*type, elapsed), c.x, c.y, c.level, c.owner,
                     cam, w, h);
   }
@@ -138,7 +138,7 @@ void draw_parachutes(SDL_Renderer* r, TextureCache& cache, const Assets&, const 
         const Unit& u = all[std::size_t(index)];
         c.x = u.pos_x;
         c.y = u.pos_y;
-        c.level = u.level;
+        c.level = u.height;
       }
     }
     const std::int64_t frame = (g_pres_tick - c.landing_tick) / std::max(1, type->rate) +

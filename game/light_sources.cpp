@@ -47,10 +47,10 @@ void update_light_sources(PresLight& light, const World& world, const qv7assets:
   if (g_light != &light) return;
   std::vector<PresLight::Src> srcs;
   for (const Building& b : world.buildings()) {
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
     if (b.type < 0 || std::size_t(b.type) >= buildings.types.size()) continue;
     const LightType& t = light_type(cache, rules, buildings.types[std::size_t(b.type)].name);
-    if (t.active) srcs.push_back(light_source_at(t, b.x, b.y, b.width, b.height));
+    if (t.active) srcs.push_back(light_source_at(t, b.cell_x, b.cell_y, b.width, b.height));
   }
   if (dressing) {
     for (const PresMap::LightSpot& spot : dressing->lights_) {

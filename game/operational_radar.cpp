@@ -26,7 +26,8 @@ bool house_owns_operational_radar(const World& world, const BuildingAssets& asse
   if (g_observer_radar && house == g_local_house) return true;
   if (world.house_low_power(house)) return false;
   for (const Building& b : world.buildings())
-    if (b.owner == house && building_standing(b) && operational_radar_type(assets, b.type)) return true;
+    if (b.house == house && building_standing(b) && operational_radar_type(assets, b.type))
+      return true;
   return false;
 }
 

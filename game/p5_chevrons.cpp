@@ -20,13 +20,13 @@ namespace {
 
 bool chevron_shown(const World& world, const std::vector<Unit>& units, size_t i) {
   const Unit& u = units[i];
-  if (!u.alive_not_dying() || u.transport >= 0) return false;
-  const bool foreign = u.owner != g_local_house;
-  if (foreign && u.disguised && !world.are_allied(u.owner, g_local_house)) return false;
+  if (!u.alive_not_dying() || u.carrier >= 0) return false;
+  const bool foreign = u.house != g_local_house;
+  if (foreign && u.disguised && !world.are_allied(u.house, g_local_house)) return false;
   if (unlaunched_missile(u)) return false;
   // A submerged unit is the cloaked kind this World has; it shows only where it was detected.
-  if (foreign && u.an.submerged && g_local_house >= 0 && g_local_house <= 31 &&
-      ((u.an.detected_by >> g_local_house) & 1u) == 0)
+  if (foreign && u.air_naval.submerged && g_local_house >= 0 && g_local_house <= 31 &&
+      ((u.air_naval.detected_by >> g_local_house) & 1u) == 0)
     return false;
   if (foreign) {
     const bool seen = world.fog_of_war_ ? world.visible_at(g_local_house, u.cell_x, u.cell_y)
@@ -40,20 +40,20 @@ bool chevron_shown(const World& world, const std::vector<Unit>& units, size_t i)
 
 int chevron_frame(const World& world, const Unit& u) {
   if (world.vet_any_) {
-    const int rank = vet_rank(u.vet.value);
+    const int rank = vet_rank(u.vet.veterancy);
     return rank < 1 ? -1 : rank == 1 ? kChevronVeteranFrame : kChevronEliteFrame;
   }
-  return u.vet_rank < 1 ? -1 : kChevronVeteranFrame;
+  return u.rank < 1 ? -1 : kChevronVeteranFrame;
 }
 
 SDL_Point chevron_position(const World& world, const Unit& u, Camera camera, int cw, int ch, int fx, int fy) {
-  const double x = u.pos_x + u.sub_x / kLeptonsPerCell;
-  const double y = u.pos_y + u.sub_y / kLeptonsPerCell;
+  const double x = u.pos_x + u.offset_x / kLeptonsPerCell;
+  const double y = u.pos_y + u.offset_y / kLeptonsPerCell;
   const int on_deck = pres_on_high_deck(world, u) ? 1 : 0;
   const auto sx = static_cast<int>(std::lround((x - y) * 30));
-  const auto sy = static_cast<int>(std::lround(15 * (x + y) - (60.0 * on_deck + 15.0 * u.level)));
+  const auto sy = static_cast<int>(std::lround(15 * (x + y) - (60.0 * on_deck + 15.0 * u.height)));
   const int lift = unit_airborne(u) ? altitude_to_screen_dy(u.altitude) : 0;
-  const bool big = u.is_vehicle || unit_airborne(u) || (!u.type_name.empty() && !u.is_infantry);
+  const bool big = u.vehicle || unit_airborne(u) || (!u.type_name.empty() && !u.infantry);
   const int dx = big ? 10 : 5, dy = big ? 6 : 2;
   return {camera.x + sx + dx - cw / 2 + fx + 30, camera.y + sy + dy + fy - lift - ch / 2 + 15};
 }

@@ -23,11 +23,12 @@ constexpr int kBanimIdle = 18;
 constexpr int kBanimGateHold = 14;
 constexpr int kBanimUnlimitedLoops = 255;
 
-bool banim_live(const Building& b) { return b.in_use && b.state == kBuildingComplete; }
+bool banim_live(const Building& b) { return b.alive && b.state == kBuildingComplete; }
 
 // The widened foundation of b holds (x, y).
 bool banim_near(const Building& b, int x, int y) {
-  return x >= b.x - 1 && x <= b.x + b.width && y >= b.y - 1 && y <= b.y + b.height;
+  return x >= b.cell_x - 1 && x <= b.cell_x + b.width && y >= b.cell_y - 1 &&
+         y <= b.cell_y + b.height;
 }
 
 // The art set and rule flags of each building type, found on first request and kept for the
@@ -75,7 +76,9 @@ class BanimTypes {
   Look none_;
 };
 
-BldEventState& banim_record(const Building& b) { return g_bld_events[bld_event_key(b.x, b.y, b.type)]; }
+BldEventState& banim_record(const Building& b) {
+  return g_bld_events[bld_event_key(b.cell_x, b.cell_y, b.type)];
+}
 
 void banim_start(BldEventState& s, const PresFx::BldAnims& set, int slot, long tick, bool trace = true) {
   const PresFx::BldSlot& k = set.slots[std::size_t(slot)];
@@ -107,7 +110,7 @@ void banim_ends(BldEventState& s, const PresFx::BldAnims& set, const PresFx::Bld
     if (k == kBanimProduction) {
       banim_start(s, set, kBanimIdle, end);
     } else if (k == kBanimSpecial && r.unit_repair) {
-      if (b.depot_client >= 0 && set.slots[kBanimSpecialTwo].anim) {
+      if (b.service_client >= 0 && set.slots[kBanimSpecialTwo].anim) {
         banim_start(s, set, kBanimSpecialTwo, end);
         s.depot_phase = 2;
       } else if (set.slots[kBanimSpecialThree].anim) {
@@ -148,19 +151,19 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   BanimTypes types(assets, fx);
   for (std::size_t i = units_seen; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || !(u.is_vehicle || u.flies)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || !(u.vehicle || u.flier)) continue;
     for (const Building& b : buildings) {
-      if (!banim_live(b) || b.owner != u.owner || !banim_near(b, u.cell_x, u.cell_y)) continue;
+      if (!banim_live(b) || b.house != u.house || !banim_near(b, u.cell_x, u.cell_y)) continue;
       const std::string& art = types.art(b);
       if (art.empty()) continue;
       const PresFx::BldAnims& set = types.set(b);
       BldEventState& s = banim_record(b);
-      if (u.is_naval && set.slots[kBanimProduction].anim) {
+      if (u.naval && set.slots[kBanimProduction].anim) {
         banim_stop(s, kBanimIdle);
         banim_start(s, set, kBanimProduction, tick);
         break;
       }
-      const bool roof = u.flies && set.roof_deploying.anim;
+      const bool roof = u.flier && set.roof_deploying.anim;
       if (roof || set.deploying.anim) {
         s.door_tick = int(tick);
         s.door_roof = roof;
@@ -171,10 +174,10 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   }
   units_seen = units.size();
   for (std::size_t i = buildings_seen; i < buildings.size(); ++i) {
-    if (!buildings[i].in_use) continue;
+    if (!buildings[i].alive) continue;
     for (std::size_t j = 0; j < buildings.size(); ++j) {
       const Building& y = buildings[j];
-      if (j == i || !banim_live(y) || y.owner != buildings[i].owner) continue;
+      if (j == i || !banim_live(y) || y.house != buildings[i].house) continue;
       if (types.art(y).empty() || !types.rules(y).construction_yard) continue;
       const PresFx::BldAnims& set = types.set(y);
       if (!set.slots[kBanimProduction].anim) continue;
@@ -188,7 +191,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
   std::map<int, int> storage;
   for (const Building& b : buildings) {
     if (!banim_live(b)) continue;
-    if (!types.art(b).empty() && types.rules(b).storage > 0) ++storage[b.owner];
+    if (!types.art(b).empty() && types.rules(b).storage > 0) ++storage[b.house];
   }
   for (std::size_t bi = 0; bi < buildings.size(); ++bi) {
     const Building& b = buildings[bi];
@@ -206,7 +209,8 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     }
     banim_ends(s, set, r, b, tick);
     if (r.refinery && r.storage > 0 && set.slots[kBanimActive].anim) {
-      const double share = std::max(0.0, credits ? credits(b.owner) : 0.0) / std::max(1, storage[b.owner]);
+      const double share =
+          std::max(0.0, credits ? credits(b.house) : 0.0) / std::max(1, storage[b.house]);
       const int stage = int(4 * std::min(share, double(r.storage)) / r.storage);
       int index = 0;
       const int slot = banim_fill_slot(set, stage, index);
@@ -217,7 +221,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
       }
     }
     if (r.unit_repair) {
-      if (b.depot_client < 0 && s.depot_phase == 2) {
+      if (b.service_client < 0 && s.depot_phase == 2) {
         banim_stop(s, kBanimSpecialTwo);
         if (set.slots[kBanimSpecialThree].anim) {
           banim_start(s, set, kBanimSpecialThree, tick);
@@ -226,7 +230,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
           s.depot_phase = 0;
           banim_start(s, set, kBanimIdle, tick);
         }
-      } else if (b.depot_client >= 0 && s.depot_phase == 0) {
+      } else if (b.service_client >= 0 && s.depot_phase == 0) {
         banim_stop(s, kBanimIdle);
         if (set.slots[kBanimSpecial].anim) {
           banim_start(s, set, kBanimSpecial, tick);
@@ -240,7 +244,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     if (set.slots[kBanimSpecial].anim && r.refinery) {
       bool docked = false;
       for (const Unit& u : units)
-        if (u.alive_not_dying() && u.is_harvester && u.harvest_state == kHarvestUnloading &&
+        if (u.alive_not_dying() && u.harvester && u.harvest_state == kHarvestUnloading &&
             u.refinery == std::int32_t(bi))
           docked = true;
       if (docked && !s.docked) banim_start(s, set, kBanimSpecial, tick);
@@ -248,7 +252,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
     }
     if (r.gate && set.gate_stages > 0) {
       for (const Unit& u : units)
-        if (u.alive_not_dying() && u.transport < 0 && world.allied_with(b.owner, u.owner) &&
+        if (u.alive_not_dying() && u.carrier < 0 && world.allied_with(b.house, u.house) &&
             banim_near(b, u.cell_x, u.cell_y))
           s.last_near = int(tick);
       s.gate_stage = tick - s.last_near <= kBanimGateHold ? std::min(s.gate_stage + 1, set.gate_stages)

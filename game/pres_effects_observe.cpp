@@ -53,15 +53,18 @@ void PresEffects::observe_damage(const World& w, const BuildingAssets& assets) {
   };
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    const int state = unit_in_play(u) ? observe_band(u.health, u.strength, condition_yellow_, condition_red_) : 3;
+    const int state = unit_in_play(u) ? observe_band(u.strength, u.max_strength, condition_yellow_,
+                                                     condition_red_)
+                                      : 3;
     follow(state, unit_damage_[i], unit_smoke_[i], [&] {
       return damage_smoke(u.type_name, 256 * u.pos_x, 256 * u.pos_y,
-                          u.level * 104.0 + (u.flies ? u.altitude : 0), {1, static_cast<std::int32_t>(i)});
+                          u.height * 104.0 + (u.flier ? u.altitude : 0),
+                          {1, static_cast<std::int32_t>(i)});
     });
   }
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
-    const bool in_play = b.in_use && b.state != kBuildingDestroyed;
+    const bool in_play = b.alive && b.state != kBuildingDestroyed;
     const int state = in_play ? observe_band(b.strength, b.max_strength, condition_yellow_, condition_red_) : 3;
     follow(state, building_damage_[i], building_smoke_[i], [&]() -> std::int32_t {
       if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) return 0;

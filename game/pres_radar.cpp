@@ -107,24 +107,25 @@ std::vector<std::uint8_t> PresRadar::paint(const World& world, const BuildingAss
     return it->second;
   };
   for (const Building& b : world.buildings()) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.height < 1) continue;
-    if (b.owner != me && world.shroud_any_) {
+    if (!b.alive || b.state == kBuildingDestroyed || b.height < 1) continue;
+    if (b.house != me && world.shroud_any_) {
       bool seen = false;
-      for (int j = b.y; j < b.y + b.height && !seen; ++j)
-        for (int i = b.x; i < b.x + b.width && !seen; ++i) seen = world.explored_at(me, i, j);
+      for (int j = b.cell_y; j < b.cell_y + b.height && !seen; ++j)
+        for (int i = b.cell_x; i < b.cell_x + b.width && !seen; ++i)
+          seen = world.explored_at(me, i, j);
       if (!seen) continue;
     }
-    const Rgba& c = colour_of(b.owner);
-    for (int j = b.y; j < b.y + b.height; ++j)
-      for (int i = b.x; i < b.x + b.width; ++i) fill(i, j, c);
+    const Rgba& c = colour_of(b.house);
+    for (int j = b.cell_y; j < b.cell_y + b.height; ++j)
+      for (int i = b.cell_x; i < b.cell_x + b.width; ++i) fill(i, j, c);
   }
   for (const Unit& u : world.units()) {
-    if (!u.alive_not_dying() || u.transport >= 0 || u.garrison >= 0) continue;
-    if (u.owner != me) {
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.garrisoned >= 0) continue;
+    if (u.house != me) {
       if (!world.object_visible_at(me, u.cell_x, u.cell_y)) continue;
-      if (u.disguised && !world.allied_with(me, u.owner)) continue;
+      if (u.disguised && !world.allied_with(me, u.house)) continue;
     }
-    fill(u.cell_x, u.cell_y, colour_of(u.owner));
+    fill(u.cell_x, u.cell_y, colour_of(u.house));
   }
   return px;
 }

@@ -42,15 +42,17 @@ void Presentation::ambient_sounds(const World& world, const BuildingAssets& asse
   const std::vector<Unit>& units = world.units();
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) continue;
+    if (!u.alive || u.death_clock >= 0 || u.carrier >= 0) continue;
     step('u', i, sound_of(u.type_name), u.pos_x, u.pos_y);
   }
   const std::vector<Building>& buildings = world.buildings();
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
-    if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
-    step('b', i, sound_of(assets.types[std::size_t(b.type)].name), b.x + (b.width - 1) / 2.0,
-         b.y + (b.height - 1) / 2.0);
+    if (!b.alive || b.state == kBuildingDestroyed || b.type < 0 ||
+        std::size_t(b.type) >= assets.types.size())
+      continue;
+    step('b', i, sound_of(assets.types[std::size_t(b.type)].name), b.cell_x + (b.width - 1) / 2.0,
+         b.cell_y + (b.height - 1) / 2.0);
   }
   if (g_map_dressing) {
     const std::vector<PresMap::Obj>& objects = g_map_dressing->terrain_;

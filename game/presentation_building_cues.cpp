@@ -21,29 +21,29 @@ void Presentation::building_cue_step(const World& world, const BuildingAssets& a
   const BuildingTypeDef* d = assets.loaded && b.type >= 0 && std::size_t(b.type) < assets.types.size()
                                  ? &assets.types[std::size_t(b.type)]
                                  : nullptr;
-  const double cx = b.x + (b.width - 1) * 0.5, cy = b.y + (b.height - 1) * 0.5;
+  const double cx = b.cell_x + (b.width - 1) * 0.5, cy = b.cell_y + (b.height - 1) * 0.5;
   const std::string* work = d ? &w5_bld_key(d->name, "WorkingSound") : nullptr;
   const std::string* no_work = d ? &w5_bld_key(d->name, "NotWorkingSound") : nullptr;
   const bool work_sounds = d && (!work->empty() || !no_work->empty());
-  const bool destroyed = !b.in_use || b.state == kBuildingDestroyed;
+  const bool destroyed = !b.alive || b.state == kBuildingDestroyed;
   const bool bomb = b.bomb_frame >= 0;
   const int me = g_local_house;
   auto remember = [&] {
     c.last_strength = b.strength;
-    c.last_house = b.owner;
+    c.last_house = b.house;
     c.was_repairing = b.repairing;
-    c.last_turret = b.facing;
+    c.last_turret = b.turret_facing;
   };
   if (!c.seen) {
     c = BuildingCue{};
     c.seen = true;
     remember();
-    c.was_offline = b.powered_off;
+    c.was_offline = b.powered_down;
     c.bomb_attached = bomb;
     if (!work_sounds) return;
   }
   if (destroyed) {
-    c.was_offline = b.powered_off;
+    c.was_offline = b.powered_down;
     if (d && !w5_bld_key(d->name, "TurretRotateSound").empty())
       w5_turret(c.turret_loop, false, w5_bld_key(d->name, "TurretRotateSound"), cx, cy);
     if (work_sounds) {
@@ -59,32 +59,35 @@ void Presentation::building_cue_step(const World& world, const BuildingAssets& a
     remember();
     return;
   }
-  if (b.owner == me && b.powered_off != c.was_offline)
-    audio_.eva(b.powered_off ? "EVA_BuildingOffLine" : "EVA_BuildingOnLine");
-  c.was_offline = b.powered_off;
+  if (b.house == me && b.powered_down != c.was_offline)
+    audio_.eva(b.powered_down ? "EVA_BuildingOffLine" : "EVA_BuildingOnLine");
+  c.was_offline = b.powered_down;
   if (d) {
     const std::string& turret = w5_bld_key(d->name, "TurretRotateSound");
-    if (!turret.empty()) w5_turret(c.turret_loop, std::fabs(b.facing - c.last_turret) > 0.000001, turret, cx, cy);
+    if (!turret.empty())
+      w5_turret(c.turret_loop, std::fabs(b.turret_facing - c.last_turret) > 0.000001, turret, cx,
+                cy);
   }
-  if (b.owner == me && b.strength >= b.max_strength && c.last_strength < b.max_strength &&
-      !c.was_repairing && b.owner == c.last_house && b.max_strength - c.last_strength > 8)
+  if (b.house == me && b.strength >= b.max_strength && c.last_strength < b.max_strength &&
+      !c.was_repairing && b.house == c.last_house && b.max_strength - c.last_strength > 8)
     audio_.play_at(building_repaired_sound_, cx, cy, "building repaired");
-  if (b.owner != c.last_house && c.last_house >= 0) {
+  if (b.house != c.last_house && c.last_house >= 0) {
     auto g = garrison_changes_.find(index);
     if (g != garrison_changes_.end() && frame_ - g->second <= 2) {
       // A garrison taking or leaving the building: the world-event reactions announce it.
     } else if (!d || !d->capturable) {
-      if ((c.last_house == me || b.owner == me) && radar_event(10, cx, cy)) audio_.eva("EVA_BuildingCaptured");
+      if ((c.last_house == me || b.house == me) && radar_event(10, cx, cy))
+        audio_.eva("EVA_BuildingCaptured");
     } else {
       if (c.last_house == me) audio_.eva("EVA_TechBuildingLost");
-      if (b.owner == me) {
+      if (b.house == me) {
         const std::string& line = w5_bld_key(d->name, "CaptureEvaEvent");
         if (!line.empty() && audio_.evas_.count(line)) audio_.eva(line);
       }
     }
   }
   if (work_sounds) {
-    const bool wanted = b.state == kBuildingComplete && !b.powered_off && !b.offline;
+    const bool wanted = b.state == kBuildingComplete && !b.powered_down && !b.offline;
     if (wanted == c.working) {
       if (c.work_loop != 0 && !audio_.update_loop(c.work_loop, cx, cy)) c.work_loop = 0;
     } else {
@@ -114,18 +117,18 @@ void Presentation::bridge_cue_pass(const World& world, const BuildingAssets& ass
     double best = 1e18;
     const Building* hut = nullptr;
     for (const Building& b : world.buildings()) {
-      if (!b.in_use || b.state == kBuildingDestroyed || !assets.loaded) continue;
+      if (!b.alive || b.state == kBuildingDestroyed || !assets.loaded) continue;
       if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
       if (!assets.types[std::size_t(b.type)].bridge_repair_hut) continue;
-      const double dist = (b.x - vx) * (b.x - vx) + (b.y - vy) * (b.y - vy);
+      const double dist = (b.cell_x - vx) * (b.cell_x - vx) + (b.cell_y - vy) * (b.cell_y - vy);
       if (dist < best) {
         best = dist;
         hut = &b;
       }
     }
     if (hut) {
-      if (radar_event(14, hut->x, hut->y)) audio_.eva("EVA_BridgeRepaired");
-      audio_.play_at(repair_bridge_sound_, hut->x, hut->y, "bridge repaired");
+      if (radar_event(14, hut->cell_x, hut->cell_y)) audio_.eva("EVA_BridgeRepaired");
+      audio_.play_at(repair_bridge_sound_, hut->cell_x, hut->cell_y, "bridge repaired");
     } else {
       // Without a hut there is no place to ping or to hear the repair from.
       audio_.eva("EVA_BridgeRepaired");

@@ -42,19 +42,23 @@ CueInfiltrationLines cue_infiltration_lines(int purpose) {
   }
 }
 
-bool cue_dying(const Unit& u) { return u.dying_clock >= 0; }
+bool cue_dying(const Unit& u) { return u.death_clock >= 0; }
 bool cue_live(const Unit& u) { return u.alive && !cue_dying(u); }
 
 // Cells by which (x, y) lies outside the foundation of b, the larger of the two axes.
 int cue_chebyshev(const Building& b, int x, int y) {
-  const int dx = x < b.x ? b.x - x : x > b.x + b.width - 1 ? x - (b.x + b.width - 1) : 0;
-  const int dy = y < b.y ? b.y - y : y > b.y + b.height - 1 ? y - (b.y + b.height - 1) : 0;
+  const int dx = x < b.cell_x                 ? b.cell_x - x
+                 : x > b.cell_x + b.width - 1 ? x - (b.cell_x + b.width - 1)
+                                              : 0;
+  const int dy = y < b.cell_y                  ? b.cell_y - y
+                 : y > b.cell_y + b.height - 1 ? y - (b.cell_y + b.height - 1)
+                                               : 0;
   return std::max(dx, dy);
 }
 
 bool cue_factory_fits(const Unit& u, int factory) {
-  if (u.flies) return factory == 4 || factory == 2;
-  if (u.is_vehicle) return factory == 2 || factory == 3;
+  if (u.flier) return factory == 4 || factory == 2;
+  if (u.vehicle) return factory == 2 || factory == 3;
   return factory == 1;
 }
 
@@ -119,7 +123,7 @@ void Presentation::unit_cue_step(const World& world, const BuildingAssets& asset
   const Unit& u = world.units()[std::size_t(index)];
   UnitCue& c = unit_cues_[std::size_t(index)];
   const double x = u.pos_x, y = u.pos_y;
-  const std::string& n = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  const std::string& n = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
   const bool live = cue_live(u);
   const int me = g_local_house;
   const int buildings = int(world.buildings().size());
@@ -128,12 +132,13 @@ void Presentation::unit_cue_step(const World& world, const BuildingAssets& asset
       c.infiltrating < buildings) {
     pres_log(frame_, "infiltrated b" + std::to_string(c.infiltrating) + " purpose=" + std::to_string(c.purpose));
     const CueInfiltrationLines lines = cue_infiltration_lines(c.purpose);
-    if (world.buildings()[std::size_t(c.infiltrating)].owner == me && lines.owner) audio_.eva(lines.owner);
-    if (u.owner == me)
+    if (world.buildings()[std::size_t(c.infiltrating)].house == me && lines.owner)
+      audio_.eva(lines.owner);
+    if (u.house == me)
       for (const char* line : lines.infiltrator) audio_.eva(line);
   }
-  const int seq = u.inf_anim.seq, frame = u.inf_anim.frame;
-  if (u.is_infantry && u.inf_anim.initialised && u.alive && seq >= 0 &&
+  const int seq = u.anim.seq, frame = u.anim.seq_step;
+  if (u.infantry && u.anim.has_sequences && u.alive && seq >= 0 &&
       (seq != c.last_sequence || frame != c.last_frame)) {
     const std::vector<SeqSound>& list = seq_sounds(u.type_name, seq);
     if (!list.empty()) {
@@ -148,34 +153,36 @@ void Presentation::unit_cue_step(const World& world, const BuildingAssets& asset
   c.last_sequence = seq;
   c.last_frame = frame;
   c.was_alive = u.alive;
-  c.infiltrating = u.infiltrate_target;
-  c.purpose = u.infiltrate_kind;
+  c.infiltrating = u.enter_target;
+  c.purpose = u.infiltrate_purpose;
 
   if (!c.seen) {
     c.seen = true;
     if (cue_pass_ready_ && live && assets.loaded) {
       for (const Building& b : world.buildings()) {
-        if (!b.in_use || b.state == kBuildingDestroyed || b.owner != u.owner) continue;
+        if (!b.alive || b.state == kBuildingDestroyed || b.house != u.house) continue;
         if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
         if (!cue_factory_fits(u, assets.types[std::size_t(b.type)].factory_kind)) continue;
         if (cue_chebyshev(b, u.cell_x, u.cell_y) > 2) continue;
         std::string sound = w5_bld_key(n, "CreateSound");
         if (sound.empty())
-          sound = w6_av(u.flies ? "CreateAircraftSound" : u.is_vehicle ? "CreateUnitSound" : "CreateInfantrySound");
+          sound = w6_av(u.flier     ? "CreateAircraftSound"
+                        : u.vehicle ? "CreateUnitSound"
+                                    : "CreateInfantrySound");
         w6_play(sound, x, y, "create");
         break;
       }
     }
     c.bomb_attached = u.bomb_frame >= 0;
-    c.airborne = u.flies && u.altitude > 0 && live && !u.an.crashing;
-    c.in_water = u.alive && !u.flies && !u.is_vehicle && u.transport < 0 && u.on_deck == 0 &&
+    c.airborne = u.flier && u.altitude > 0 && live && !u.air_naval.crashing;
+    c.in_water = u.alive && !u.flier && !u.vehicle && u.carrier < 0 && u.on_deck == 0 &&
                  unit_in_water(world, u);
   } else {
     unit_cue_changes(world, assets, index);
   }
-  c.last_strength = u.health;
-  c.was_sinking = u.an.sunk;
-  c.was_crashing = u.an.crashing;
+  c.last_strength = u.strength;
+  c.was_sinking = u.air_naval.sinking;
+  c.was_crashing = u.air_naval.crashing;
   c.last_turret = u.turret_facing;
   c.last_x = x;
   c.last_y = y;
@@ -190,39 +197,41 @@ void Presentation::unit_cue_changes(const World& world, const BuildingAssets& as
   const Unit& u = world.units()[std::size_t(index)];
   UnitCue& c = unit_cues_[std::size_t(index)];
   const double x = u.pos_x, y = u.pos_y;
-  const std::string& n = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  const std::string& n = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
   const bool live = cue_live(u);
   const int me = g_local_house;
   const UnitVoices& v = voices_of(u);
 
-  if (u.owner == me && live && u.strength > 0 && u.health > 0 && u.health < c.last_strength &&
-      !v.feedback.empty() && double(c.last_strength) / u.strength > yellow_ratio_ &&
-      yellow_ratio_ >= double(u.health) / u.strength) {
+  if (u.house == me && live && u.max_strength > 0 && u.strength > 0 &&
+      u.strength < c.last_strength && !v.feedback.empty() &&
+      double(c.last_strength) / u.max_strength > yellow_ratio_ &&
+      yellow_ratio_ >= double(u.strength) / u.max_strength) {
     feedback_seed_ = feedback_seed_ * 1103515245u + 12345u;
     if ((feedback_seed_ >> 8) % 100 < 30) audio_.play_at(pick_report(v.feedback), x, y, "feedback");
   }
-  if (u.owner == me && live && u.health >= u.strength && c.last_strength > 0 &&
-      c.last_strength < u.strength && u.is_vehicle && assets.loaded) {
+  if (u.house == me && live && u.strength >= u.max_strength && c.last_strength > 0 &&
+      c.last_strength < u.max_strength && u.vehicle && assets.loaded) {
     for (const Building& b : world.buildings()) {
-      if (!b.in_use || b.state == kBuildingDestroyed || b.owner != me) continue;
+      if (!b.alive || b.state == kBuildingDestroyed || b.house != me) continue;
       if (b.type < 0 || std::size_t(b.type) >= assets.types.size()) continue;
       if (!assets.types[std::size_t(b.type)].unit_repair || cue_chebyshev(b, u.cell_x, u.cell_y) > 1) continue;
       if (radar_event(8, x, y)) audio_.eva("EVA_UnitRepaired");
       break;
     }
   }
-  if (u.an.sunk && !c.was_sinking) {
-    g_pres_sinkers.push_back({index, g_pres_tick, x, y, u.level, u.facing, u.turret_facing, u.owner, u.type_name});
+  if (u.air_naval.sinking && !c.was_sinking) {
+    g_pres_sinkers.push_back(
+        {index, g_pres_tick, x, y, u.height, u.body_facing, u.turret_facing, u.house, u.type_name});
     ++event_counts_["sinking hull"];
     audio_.play_at(v.voice_sinking, x, y, "voice sinking");
     c.wreck_loop = w5_loop(v.sinking_sound.empty() ? sinking_sound_ : v.sinking_sound, x, y, "sinking");
   }
-  if (u.an.crashing && !c.was_crashing) {
+  if (u.air_naval.crashing && !c.was_crashing) {
     audio_.play_at(v.voice_crashing, x, y, "voice crashing");
     c.wreck_loop = w5_loop(v.crashing_sound, x, y, "crashing");
   }
   if (c.wreck_loop != 0) {
-    if (u.alive && (u.an.sunk || u.an.crashing)) {
+    if (u.alive && (u.air_naval.sinking || u.air_naval.crashing)) {
       if (!audio_.update_loop(c.wreck_loop, x, y)) c.wreck_loop = 0;
     } else {
       audio_.stop_loop(c.wreck_loop);
@@ -232,7 +241,7 @@ void Presentation::unit_cue_changes(const World& world, const BuildingAssets& as
   if (!v.turret_rotate_sound.empty())
     w5_turret(c.turret_loop, live && std::fabs(u.turret_facing - c.last_turret) > 0.000001,
               v.turret_rotate_sound, x, y);
-  if (c.was_crashing && !c.impact_played && (!u.alive || !u.an.crashing)) {
+  if (c.was_crashing && !c.impact_played && (!u.alive || !u.air_naval.crashing)) {
     c.impact_played = true;
     const bool water = world.cell_is_water(u.cell_x, u.cell_y);
     const char* key = water ? "ImpactWaterSound" : "ImpactLandSound";
@@ -240,8 +249,8 @@ void Presentation::unit_cue_changes(const World& world, const BuildingAssets& as
     w6_play(own.empty() ? w6_av(key) : own, x, y, water ? "impact water" : "impact land");
   }
   w6_bomb(c.bomb_attached, c.bomb_loop, live && u.bomb_frame >= 0, x, y);
-  if (u.flies) {
-    const bool flying = u.altitude > 0 && live && !u.an.crashing;
+  if (u.flier) {
+    const bool flying = u.altitude > 0 && live && !u.air_naval.crashing;
     if (flying && !c.airborne) {
       w6_play(w5_bld_key(n, "AuxSound1"), x, y, "take off");
       const std::string& move = w5_bld_key(n, "MoveSound");
@@ -254,16 +263,17 @@ void Presentation::unit_cue_changes(const World& world, const BuildingAssets& as
     } else if (flying) {
       if (c.flight_loop != 0 && !audio_.update_loop(c.flight_loop, x, y)) c.flight_loop = 0;
     } else if (c.airborne) {
-      if (u.altitude <= 0 && live && !u.an.crashing) w6_play(w5_bld_key(n, "AuxSound2"), x, y, "landing");
+      if (u.altitude <= 0 && live && !u.air_naval.crashing)
+        w6_play(w5_bld_key(n, "AuxSound2"), x, y, "landing");
       if (c.flight_loop != 0) audio_.stop_loop(c.flight_loop);
       c.flight_loop = 0;
       c.airborne = false;
     }
   }
-  if (u.transport < 0) {
+  if (u.carrier < 0) {
     if (!u.alive) {
       c.in_water = false;
-    } else if (u.flies || u.is_vehicle || u.on_deck != 0) {
+    } else if (u.flier || u.vehicle || u.on_deck != 0) {
       if (c.in_water && !cue_dying(u)) w6_play(w5_bld_key(n, "LeaveWaterSound"), x, y, "leave water");
       c.in_water = false;
     } else {

@@ -46,7 +46,7 @@ int cursor_sw_id(int type) {
   }
 }
 
-bool cursor_live(const Unit& u) { return u.alive && u.dying_clock < 0; }
+bool cursor_live(const Unit& u) { return u.alive && u.death_clock < 0; }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ int Presentation::cursor_pick(const World& world, const PainterInput& input, int
     if (input.selected[i]) picked.push_back(std::int32_t(i));
   const Unit* first = nullptr;
   for (std::int32_t i : picked)
-    if (units[std::size_t(i)].owner == me && cursor_live(units[std::size_t(i)])) {
+    if (units[std::size_t(i)].house == me && cursor_live(units[std::size_t(i)])) {
       first = &units[std::size_t(i)];
       break;
     }
@@ -122,17 +122,18 @@ int Presentation::cursor_pick(const World& world, const PainterInput& input, int
     int hovered = -1;
     for (int i = int(units.size()) - 1; i >= 0 && hovered < 0; --i) {
       const Unit& u = units[std::size_t(i)];
-      if (!cursor_live(u) || u.transport >= 0) continue;
-      if (u.owner != me && !seen_at(world, u.cell_x, u.cell_y)) continue;
+      if (!cursor_live(u) || u.carrier >= 0) continue;
+      if (u.house != me && !seen_at(world, u.cell_x, u.cell_y)) continue;
       int sx = int(std::lround((u.pos_x - u.pos_y) * 30)) + camera_x_ + 30;
-      int sy = int(std::lround(15 * (u.pos_x + u.pos_y) - 15.0 * u.level)) + camera_y_ + 15;
-      if (u.flies && u.altitude > 0) sy -= altitude_to_screen_dy(u.altitude);
-      const int half = u.is_vehicle ? 22 : 10, top = u.is_vehicle ? 24 : 30;
+      int sy = int(std::lround(15 * (u.pos_x + u.pos_y) - 15.0 * u.height)) + camera_y_ + 15;
+      if (u.flier && u.altitude > 0) sy -= altitude_to_screen_dy(u.altitude);
+      const int half = u.vehicle ? 22 : 10, top = u.vehicle ? 24 : 30;
       if (mx >= sx - half && mx <= sx + half && my >= sy - top && my <= sy + 6) hovered = i;
     }
     if (hovered >= 0) {
       const Unit& h = units[std::size_t(hovered)];
-      if (h.owner == me || !world.is_enemy(me, h.owner)) id = kCursorSelect;
+      if (h.house == me || !world.is_enemy(me, h.house))
+        id = kCursorSelect;
       else if (!s) id = kCursorArrow;
       else id = std::hypot(first->pos_x - h.pos_x, first->pos_y - h.pos_y) <= first->range ? kCursorAttack : kCursorAttackFar;
     } else {
@@ -143,13 +144,14 @@ int Presentation::cursor_pick(const World& world, const PainterInput& input, int
         if (!s) {
           id = kCursorArrow;
           terrain = false;
-        } else if (bd.owner == me) {
+        } else if (bd.house == me) {
           id = kCursorNoMove;
           terrain = false;
-        } else if (world.is_enemy(me, bd.owner)) {
+        } else if (world.is_enemy(me, bd.house)) {
           bool seen = !world.shroud_any_;
           for (int j = 0; j < bd.height && !seen; ++j)
-            for (int i = 0; i < bd.width && !seen; ++i) seen = world.explored_at(me, bd.x + i, bd.y + j);
+            for (int i = 0; i < bd.width && !seen; ++i)
+              seen = world.explored_at(me, bd.cell_x + i, bd.cell_y + j);
           if (seen) {
             id = kCursorAttack;
             terrain = false;
@@ -185,8 +187,8 @@ int Presentation::cursor_pick(const World& world, const PainterInput& input, int
       if (pick_building() >= 0 && rules_ini_) {
         for (std::int32_t i : picked) {
           const Unit& u = units[std::size_t(i)];
-          if (u.owner != me || !cursor_live(u) || !u.secondary_weapon.present) continue;
-          const std::string v = to_lower(rules_value(u.secondary_weapon.name, "MigAttackCursor"));
+          if (u.house != me || !cursor_live(u) || !u.secondary.present) continue;
+          const std::string v = to_lower(rules_value(u.secondary.name, "MigAttackCursor"));
           if (!v.empty() && (v[0] == 'y' || v[0] == 't' || v[0] == '1')) return kCursorAir;
         }
       }

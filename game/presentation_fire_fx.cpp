@@ -26,8 +26,8 @@ int fire_mod8(int x) { return ((x % 8) + 8) % 8; }
 
 int Presentation::muzzle_index(const Unit& u, std::size_t count) {
   if (count < 8) return 0;
-  if (!u.is_vehicle) return fire_mod8(-u.sprite_facing);
-  const int g = int(u.flies ? u.facing : u.turret_facing);
+  if (!u.vehicle) return fire_mod8(-u.facing);
+  const int g = int(u.flier ? u.body_facing : u.turret_facing);
   return (((((g >> 12) & 15) + 1) >> 1) + 1) % 8;
 }
 
@@ -36,7 +36,7 @@ void Presentation::fire_fx(const World& world, const Unit& u, const UnitVoices& 
   const std::string& reports = fired.empty() ? v.report : fx_.weapon_def(fired).report;
   audio_.play_at(pick_report(reports), u.pos_x, u.pos_y, "report");
   const int me = g_local_house;
-  if (u.owner != me && !world.object_visible_at(me, u.cell_x, u.cell_y)) return;
+  if (u.house != me && !world.object_visible_at(me, u.cell_x, u.cell_y)) return;
   const FxWeapon* wd = &fx_.weapon_def(fired);
   if (wd->name.empty()) {
     auto it = fx_.unit_weapon_fx.find(u.type_name);
@@ -46,33 +46,33 @@ void Presentation::fire_fx(const World& world, const Unit& u, const UnitVoices& 
   const int deck = pres_on_high_deck(world, u) ? 4 : 0;
   auto [f, l, h] = fire_flh(world, u);
   const int n = std::max(1, u.w6.burst);
-  if (((u.w6.burst_fired + n - 1) % n) % 2 == 1) l = -l;
+  if (((u.w6.burst_shot + n - 1) % n) % 2 == 1) l = -l;
   double facing = 0;
-  if (!u.is_vehicle) {
-    const double angle = fire_mod8(u.sprite_facing) * 3.14159265358979 * 0.25;
+  if (!u.vehicle) {
+    const double angle = fire_mod8(u.facing) * 3.14159265358979 * 0.25;
     facing = facing_u16_from_delta(-std::cos(angle) / 30 - std::sin(angle) / 60,
                                    -std::cos(angle) / 30 + std::sin(angle) / 60);
   } else {
-    facing = u.flies ? u.facing : u.turret_facing;
+    facing = u.flier ? u.body_facing : u.turret_facing;
   }
   const double yaw = index_to_yaw(facing_to_index(facing, 32), 32);
   double a = (f * std::cos(yaw) - l * std::sin(yaw)) / 256;
   double b = (f * std::sin(yaw) + l * std::cos(yaw)) / 256;
-  if (u.is_vehicle && art_ini_) {
+  if (u.vehicle && art_ini_) {
     const std::string offset = art_value(u.type_name, "TurretOffset");
     if (!offset.empty()) {
       const double t = std::atof(offset.c_str());
-      const double yb = index_to_yaw(facing_to_index(u.facing, 32), 32);
+      const double yb = index_to_yaw(facing_to_index(u.body_facing, 32), 32);
       a += std::cos(yb) * t / 256;
       b += std::sin(yb) * t / 256;
     }
   }
   const double x_off = (a + b) * 30;
   double z = h / 256 * kFireLevelPixels - (a - b) * 15;
-  if (u.flies && u.altitude > 0) z += altitude_to_screen_dy(u.altitude);
+  if (u.flier && u.altitude > 0) z += altitude_to_screen_dy(u.altitude);
   if (!wd->anims.empty())
-    fx_.spawn(wd->anims[std::size_t(muzzle_index(u, wd->anims.size()))], u.pos_x, u.pos_y, u.level + deck,
-              z, -1, x_off);
+    fx_.spawn(wd->anims[std::size_t(muzzle_index(u, wd->anims.size()))], u.pos_x, u.pos_y,
+              u.height + deck, z, -1, x_off);
 
   const std::vector<Unit>& units = world.units();
   const std::vector<Building>& buildings = world.buildings();
@@ -84,19 +84,20 @@ void Presentation::fire_fx(const World& world, const Unit& u, const UnitVoices& 
     const Unit& t = units[std::size_t(u.target_unit)];
     ex = t.pos_x;
     ey = t.pos_y;
-    level1 = t.level + (pres_on_high_deck(world, t) ? 4 : 0);
+    level1 = t.height + (pres_on_high_deck(world, t) ? 4 : 0);
   } else if (has_building) {
     const Building& t = buildings[std::size_t(u.target_building)];
-    ex = t.x + (t.width - 1) / 2.0;
-    ey = t.y + (t.height - 1) / 2.0;
-    level1 = level_at(world, t.x, t.y);
+    ex = t.cell_x + (t.width - 1) / 2.0;
+    ey = t.cell_y + (t.height - 1) / 2.0;
+    level1 = level_at(world, t.cell_x, t.cell_y);
   }
   if ((wd->is_electric_bolt || wd->is_laser || wd->is_rad_beam || wd->is_line) && (has_unit || has_building)) {
-    const double z1 = has_unit ? (units[std::size_t(u.target_unit)].is_vehicle ? 10 : 8) : 20;
-    const std::uint32_t colour = house_color(world, u.owner);
-    const double z0 = std::max(z, u.is_vehicle ? 18.0 : 15.0);
-    fx_.add_beam(u.pos_x, u.pos_y, u.level + deck, z0, ex, ey, level1, z1, *wd, std::uint8_t(colour >> 24),
-                 std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), x_off);
+    const double z1 = has_unit ? (units[std::size_t(u.target_unit)].vehicle ? 10 : 8) : 20;
+    const std::uint32_t colour = house_color(world, u.house);
+    const double z0 = std::max(z, u.vehicle ? 18.0 : 15.0);
+    fx_.add_beam(u.pos_x, u.pos_y, u.height + deck, z0, ex, ey, level1, z1, *wd,
+                 std::uint8_t(colour >> 24), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8),
+                 x_off);
     if (wd->is_electric_bolt) {
       if (spark_.empty() && rules_ini_) spark_ = rules_value("General", "DefaultSparkSystem");
       if (!spark_.empty())
@@ -113,7 +114,7 @@ void Presentation::fire_fx(const World& world, const Unit& u, const UnitVoices& 
     const PresEffects::ProjArt& art = effects_.proj_art(trail);
     if (art.use_line_trail) {
       PresEffects::LineTrail line;
-      const double z0 = (u.level + deck) * 104 + 60, z1 = level1 * 104 + 40;
+      const double z0 = (u.height + deck) * 104 + 60, z1 = level1 * 104 + 40;
       for (int i = 0; i < kFireTrailPoints; ++i) {
         const double k = i / 12.0;
         line.points.push_back({256 * u.pos_x + k * (256 * ex - 256 * u.pos_x),
@@ -128,7 +129,7 @@ void Presentation::fire_fx(const World& world, const Unit& u, const UnitVoices& 
   }
   if (has_unit) {
     const Unit& t = units[std::size_t(u.target_unit)];
-    impact(u, u.damage, t.pos_x, t.pos_y, level1, t.is_vehicle ? 10 : 6);
+    impact(u, u.damage, t.pos_x, t.pos_y, level1, t.vehicle ? 10 : 6);
   } else {
     impact(u, u.damage, ex, ey, level1, 20);
   }

@@ -54,13 +54,15 @@ void Presentation::observe_mind_control(const World& world,
     if (was != controllers_.end() && was->second == c) continue;
     const Unit& unit = units[std::size_t(u)];
     auto owner = unit_owners_.find(u);
-    if ((owner != unit_owners_.end() ? owner->second : -1) == me || unit.owner == me)
+    if ((owner != unit_owners_.end() ? owner->second : -1) == me || unit.house == me)
       audio_.play_at(mind_control_key("DremMindControlSound"), unit.pos_x, unit.pos_y, "mind control");
-    const double lift = unit.is_vehicle || unit.flies || (!unit.is_infantry && !unit.tgt.name.empty()) ? 30 : 25;
+    const double lift =
+        unit.vehicle || unit.flier || (!unit.infantry && !unit.tgt.tgt_type.name.empty()) ? 30 : 25;
     const FxAnimType* t = fx_.type(mind_control_key("ControlledAnimationType"));
     if (t && t->frames >= 1) fx_.attached[u] = {t, 0, lift};
     control_since_[u] = std::int32_t(g_pres_tick);
-    if (seen_at(world, unit.cell_x, unit.cell_y)) fx_.spawn("DREMCNTL", unit.pos_x, unit.pos_y, unit.level, 10, -1);
+    if (seen_at(world, unit.cell_x, unit.cell_y))
+      fx_.spawn("DREMCNTL", unit.pos_x, unit.pos_y, unit.height, 10, -1);
     ++event_counts_["mind control"];
   }
   for (const auto& [u, c] : controllers_) {
@@ -73,7 +75,7 @@ void Presentation::observe_mind_control(const World& world,
       ++event_counts_["mind cleared"];
     }
   }
-  for (std::size_t i = 0; i < units.size(); ++i) unit_owners_[std::int32_t(i)] = units[i].owner;
+  for (std::size_t i = 0; i < units.size(); ++i) unit_owners_[std::int32_t(i)] = units[i].house;
   controllers_ = now;
   if (line_frames_ < 0) {
     const std::string v = mind_control_key("MindControlAttackLineFrames");
@@ -87,7 +89,7 @@ void Presentation::observe_mind_control(const World& world,
     const std::int64_t age = since == control_since_.end() ? kObserveNoControl : g_pres_tick - since->second;
     if (!picked && age > line_frames_) continue;
     if (!valid(c)) continue;
-    const std::uint32_t colour = house_color(world, units[std::size_t(c)].owner);
+    const std::uint32_t colour = house_color(world, units[std::size_t(c)].house);
     fx_.links.push_back({c, u, std::uint8_t(colour >> 24), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8)});
   }
 }

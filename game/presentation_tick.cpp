@@ -33,7 +33,7 @@ struct TickUnitState {
 TickUnitState g_tick_state;
 
 bool tick_moving(const Unit& u) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 }  // namespace
@@ -85,21 +85,23 @@ void Presentation::tick_chrono(const World& world) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     std::pair<int, int>& last = g_tick_state.cells[i];
-    const bool effect = u.alive && (u.an.chrono_frames > 0 ||
-                                    (u.ability_until >= 0 && u.ability_until > static_cast<std::int64_t>(world.ability_frame_)));
+    const bool effect =
+        u.alive &&
+        (u.air_naval.warp_frames > 0 ||
+         (u.frozen_until >= 0 && u.frozen_until > static_cast<std::int64_t>(world.ability_frame_)));
     if (effect) {
-      if (u.transport < 0 && last.first >= 0 &&
+      if (u.carrier < 0 && last.first >= 0 &&
           std::max(std::abs(last.first - u.cell_x), std::abs(last.second - u.cell_y)) > 1) {
         if (world.object_visible_at(g_local_house, last.first, last.second))
           fx_.spawn("WARPOUT", last.first, last.second, world.cell_level(last.first, last.second), 0, -1);
         if (world.object_visible_at(g_local_house, u.cell_x, u.cell_y))
-          fx_.spawn("WARPOUT", u.cell_x, u.cell_y, u.level, 0, -1);
+          fx_.spawn("WARPOUT", u.cell_x, u.cell_y, u.height, 0, -1);
       }
       if (tick_ % kTickChronoSparkleEvery == 0 && seen_at(world, u.cell_x, u.cell_y))
-        fx_.spawn("CHRONOSK", u.pos_x + 0.46875, u.pos_y + 0.46875, u.level, 0, -1);
+        fx_.spawn("CHRONOSK", u.pos_x + 0.46875, u.pos_y + 0.46875, u.height, 0, -1);
     }
     last = {u.cell_x, u.cell_y};
-    if (u.alive && u.transport == World::kParachuteCarrier && u.an.para_fall > 0) {
+    if (u.alive && u.carrier == World::kParachuteCarrier && u.air_naval.chute_height > 0) {
       // A drop that has landed leaves its record behind; the next drop opens a fresh canopy.
       PresChute& c = g_chutes[static_cast<std::int32_t>(i)];
       if (c.start_tick < 0 || c.landing_tick >= 0) c = PresChute{static_cast<std::int32_t>(tick_), -1};
@@ -112,12 +114,12 @@ void Presentation::tick_defence_fire(const World& world, const std::vector<World
   for (const World::FireEvent& e : fired) {
     if (!world.valid_building(e.firing_building) || e.label.empty()) continue;
     const Building& b = world.buildings()[std::size_t(e.firing_building)];
-    const double cx = b.x + (b.width - 1) / 2.0, cy = b.y + (b.height - 1) / 2.0;
+    const double cx = b.cell_x + (b.width - 1) / 2.0, cy = b.cell_y + (b.height - 1) / 2.0;
     const std::vector<std::string> report = PresFx::split(fx_.rget(e.label, "Report"));
     if (!report.empty()) audio_.play_at(report.front(), cx, cy, "defense report");
-    if (b.owner != g_local_house && !seen_at(world, b.x, b.y)) continue;
+    if (b.house != g_local_house && !seen_at(world, b.cell_x, b.cell_y)) continue;
     const FxWeapon& w = fx_.weapon_def(e.label);
-    const int level = world.cell_level(b.x, b.y);
+    const int level = world.cell_level(b.cell_x, b.cell_y);
     if (w.is_laser || w.is_electric_bolt) {
       bool target = false;
       double tx = 0, ty = 0, tz = 0;
@@ -126,19 +128,19 @@ void Presentation::tick_defence_fire(const World& world, const std::vector<World
         const Unit& t = world.units()[std::size_t(e.target_unit)];
         tx = t.pos_x;
         ty = t.pos_y;
-        tl = t.level + (pres_on_high_deck(world, t) ? 4 : 0);
-        tz = t.is_vehicle ? 10 : 8;
+        tl = t.height + (pres_on_high_deck(world, t) ? 4 : 0);
+        tz = t.vehicle ? 10 : 8;
         target = true;
       } else if (world.valid_building(e.target_building)) {
         const Building& tb = world.buildings()[std::size_t(e.target_building)];
-        tx = tb.x + (tb.width - 1) / 2.0;
-        ty = tb.y + (tb.height - 1) / 2.0;
+        tx = tb.cell_x + (tb.width - 1) / 2.0;
+        ty = tb.cell_y + (tb.height - 1) / 2.0;
         tl = level_at(world, tx, ty);
         tz = 20;
         target = true;
       }
       if (target) {
-        const std::uint32_t c = house_color(world, b.owner);
+        const std::uint32_t c = house_color(world, b.house);
         fx_.add_beam(cx, cy, level, 60, tx, ty, tl, tz, w, std::uint8_t(c >> 24), std::uint8_t(c >> 16),
                      std::uint8_t(c >> 8), 0);
       }
@@ -161,9 +163,10 @@ void Presentation::tick_fragments(const World& world) {
     if (!world.object_visible_at(g_local_house, static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y))))
       continue;
     const Unit& t = world.units()[std::size_t(e.target_unit)];
-    const std::uint32_t c = house_color(world, u.owner);
-    fx_.add_beam(e.x, e.y, e.level, 10, t.pos_x, t.pos_y, t.level + (pres_on_high_deck(world, t) ? 4 : 0),
-                 t.is_vehicle ? 10 : 8, frag, std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0);
+    const std::uint32_t c = house_color(world, u.house);
+    fx_.add_beam(e.x, e.y, e.level, 10, t.pos_x, t.pos_y,
+                 t.height + (pres_on_high_deck(world, t) ? 4 : 0), t.vehicle ? 10 : 8, frag,
+                 std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 0);
     ++event_counts_["fragment beam"];
   }
 }
@@ -179,12 +182,12 @@ void Presentation::tick_superweapon_anims(const World& world, const BuildingAsse
     std::int32_t& stored = sw_anim_state_[std::size_t(h)];
     if (state != stored && state != 0) {
       for (const Building& b : world.buildings()) {
-        if (!b.in_use || b.state == kBuildingDestroyed || b.owner != h || b.type < 0 ||
+        if (!b.alive || b.state == kBuildingDestroyed || b.house != h || b.type < 0 ||
             std::size_t(b.type) >= assets.types.size())
           continue;
         const BuildingTypeDef& t = assets.types[std::size_t(b.type)];
         if (!fx_.building(pres_upper(t.image.empty() ? t.name : t.image)).slots[kSuperSlot].anim) continue;
-        BldEventState& e = g_bld_events[bld_event_key(b.x, b.y, b.type)];
+        BldEventState& e = g_bld_events[bld_event_key(b.cell_x, b.cell_y, b.type)];
         if (state == 2) {
           e.super_tick = tick_;
           e.super_phase = 0;
@@ -207,9 +210,9 @@ void Presentation::tick_walk_steps(const World& world) {
   if (g_walk_stage.size() < units.size()) g_walk_stage.resize(units.size(), 0);
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (!u.alive || u.dying_clock >= 0 || !(u.is_vehicle || u.flies || u.is_naval)) continue;
+    if (!u.alive || u.death_clock >= 0 || !(u.vehicle || u.flier || u.naval)) continue;
     const WalkRates& rates = pres_walk_rates(u.type_name);
-    const bool moving = tick_moving(u) || (u.flies && u.altitude > 0);
+    const bool moving = tick_moving(u) || (u.flier && u.altitude > 0);
     if (moving ? tick_ % std::max(1, rates.first) == 0 : rates.second > 0 && tick_ % rates.second == 0) ++g_walk_stage[i];
   }
 }

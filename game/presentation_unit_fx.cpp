@@ -46,14 +46,14 @@ bool unit_fx_water(const World* world, double x, double y) {
   return i < world->water_passable_.size() && world->water_passable_[i] != 0;
 }
 
-bool unit_fx_rocket(const Unit& u) { return u.an.type.missile_spawn; }
+bool unit_fx_rocket(const Unit& u) { return u.air_naval.an_type.missile_spawn; }
 
 // The victim was run over: by a crushing vehicle still beside it.
 bool unit_fx_crushed(const World& world, const Unit& u) {
   constexpr double kCrushReach = 1.6;  // cells, on each axis
   if (!world.valid_unit(u.crushed_by) || !u.crushable) return false;
   const Unit& by = world.units()[std::size_t(u.crushed_by)];
-  return by.is_vehicle && by.crusher && std::abs(by.pos_x - u.pos_x) <= kCrushReach &&
+  return by.vehicle && by.crusher && std::abs(by.pos_x - u.pos_x) <= kCrushReach &&
          std::abs(by.pos_y - u.pos_y) <= kCrushReach;
 }
 
@@ -64,7 +64,7 @@ int unit_fx_cell_level(const World& world, double x, double y) {
 }
 
 // The unit flies with the flying locomotor (a balloon hovers instead).
-bool unit_fx_fly_loco(const Unit& u) { return u.flies && !u.balloon_hover; }
+bool unit_fx_fly_loco(const Unit& u) { return u.flier && !u.balloon_hover; }
 
 }  // namespace
 
@@ -84,34 +84,35 @@ void Presentation::unit_fx_tick(const World& world) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     const UnitVoices& v = voices_of(u);
-    const bool starts_dying = u.dying_clock >= 0 && fx_seen_[i].death_time < 0;
-    if (u.is_infantry && !u.is_vehicle && !u.flies && u.transport < 0 &&
-        (u.owner == me || world.object_visible_at(me, u.cell_x, u.cell_y)))
+    const bool starts_dying = u.death_clock >= 0 && fx_seen_[i].death_time < 0;
+    if (u.infantry && !u.vehicle && !u.flier && u.carrier < 0 &&
+        (u.house == me || world.object_visible_at(me, u.cell_x, u.cell_y)))
       infantry_death_fx(world, int(i), starts_dying);
     fx_alive_[i] = u.alive ? 1 : 0;
     if (starts_dying) unit_death_start(world, int(i), v);
-    if (i < fx_crash_pending_.size() && fx_crash_pending_[i] && !u.an.crashing && u.altitude <= 0 &&
-        fx_seen_[i].death_time >= 0) {
+    if (i < fx_crash_pending_.size() && fx_crash_pending_[i] && !u.air_naval.crashing &&
+        u.altitude <= 0 && fx_seen_[i].death_time >= 0) {
       fx_crash_pending_[i] = 0;
       if (world.object_visible_at(me, u.cell_x, u.cell_y)) {
         if (!unit_fx_fly_loco(u) && !u.balloon_hover) {
           vehicle_death_fx(world, u, i);
         } else {
-          const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+          const std::string& s = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
           std::string weapon = rules_value(s, "DeathWeapon");
           if (weapon.empty()) weapon = rules_value(s, "Primary");
           int damage = std::atoi(rules_value(weapon, "Damage").c_str());
           const std::string modifier = rules_value(s, "DeathWeaponDamageModifier");
           if (!modifier.empty()) damage = int(damage * std::atof(modifier.c_str()));
-          if (!death_weapon_fx(weapon, damage, u.pos_x, u.pos_y, u.level)) vehicle_death_fx(world, u, i);
+          if (!death_weapon_fx(weapon, damage, u.pos_x, u.pos_y, u.height))
+            vehicle_death_fx(world, u, i);
         }
         ++event_counts_["crash impact"];
       }
     }
-    fx_seen_[i] = {0, u.dying_clock};
+    fx_seen_[i] = {0, u.death_clock};
   }
   for (const World::FireEvent& e : tick_fired_)
-    if (world.valid_unit(e.shooter) && units[std::size_t(e.shooter)].transport < 0)
+    if (world.valid_unit(e.shooter) && units[std::size_t(e.shooter)].carrier < 0)
       fire_fx(world, units[std::size_t(e.shooter)], voices_of(units[std::size_t(e.shooter)]));
 }
 
@@ -120,17 +121,17 @@ void Presentation::infantry_death_fx(const World& world, int index, bool starts_
   const int level = level_at(world, u.pos_x, u.pos_y) + (pres_on_high_deck(world, u) ? 4 : 0);
   const std::string anim = infantry_death_anim(u.inf_death);
   if (starts_dying && !anim.empty()) {
-    if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.owner))
+    if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.house))
       audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "infantry death anim");
     return;
   }
   const std::size_t i = std::size_t(index);
-  if (u.alive || !fx_alive_[i] || (i < fx_crushed_.size() && fx_crushed_[i]) || u.dying_clock < 0 ||
+  if (u.alive || !fx_alive_[i] || (i < fx_crushed_.size() && fx_crushed_[i]) || u.death_clock < 0 ||
       !anim.empty())
     return;
   for (int seq : kUnitFxNoBodySequences)
-    if (u.inf_anim.seq == seq) return;
-  const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+    if (u.anim.seq == seq) return;
+  const std::string& s = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
   std::string list = rules_value(s, "DeadBodies");
   if (list.empty()) {
     auto t = world.inf_tables_.tables.find(u.type_name);
@@ -159,16 +160,19 @@ void Presentation::unit_death_start(const World& world, int index, const UnitVoi
   const bool visible = world.object_visible_at(me, u.cell_x, u.cell_y);
   if (rocket && visible) rocket_end_fx(world, u);
   bool crash = false;
-  if (u.flies && u.altitude > 0 && !rocket && (u.an.type.crashable || unit_fx_fly_loco(u))) {
+  if (u.flier && u.altitude > 0 && !rocket &&
+      (u.air_naval.an_type.crashable || unit_fx_fly_loco(u))) {
     if (fx_crash_pending_.size() < world.units().size()) fx_crash_pending_.resize(world.units().size(), 0);
     fx_crash_pending_[i] = 1;
     crash = true;
   }
-  const bool sinks = u.is_naval && !u.an.type.underwater && u.an.type.weight >= world.an_.params.ship_sinking_weight;
-  if (!crash && !sinks && u.is_vehicle && !rocket && !u.an.crashing && !u.an.sunk && visible)
+  const bool sinks = u.naval && !u.air_naval.an_type.underwater &&
+                     u.air_naval.an_type.weight >= world.an_.params.ship_sinking_weight;
+  if (!crash && !sinks && u.vehicle && !rocket && !u.air_naval.crashing && !u.air_naval.sinking &&
+      visible)
     vehicle_death_fx(world, u, i);
-  if (u.owner != me) return;
-  if (v.spawned || u.an.spawner_owner >= 0 || rocket) {
+  if (u.house != me) return;
+  if (v.spawned || u.air_naval.spawner >= 0 || rocket) {
     ++event_counts_["spawned no unit lost"];
     return;
   }
@@ -176,14 +180,16 @@ void Presentation::unit_death_start(const World& world, int index, const UnitVoi
 }
 
 void Presentation::rocket_end_fx(const World& world, const Unit& u) {
-  const int kind = u.an.type.rocket_kind < 0 ? 1 : std::min(u.an.type.rocket_kind, 2);
+  const int kind =
+      u.air_naval.an_type.rocket_kind < 0 ? 1 : std::min(u.air_naval.an_type.rocket_kind, 2);
   const RocketBlock& block = world.an_.params.rockets.blocks[std::size_t(kind)];
-  const int damage = u.an.elite ? block.elite_damage : block.damage;
-  const std::string& warhead = u.an.elite ? block.elite_warhead.name : block.warhead.name;
+  const int damage = u.air_naval.rocket_elite ? block.elite_damage : block.damage;
+  const std::string& warhead =
+      u.air_naval.rocket_elite ? block.elite_warhead.name : block.warhead.name;
   const double z = u.altitude * kUnitFxLeptonLift;
   const double x = u.pos_x, y = u.pos_y;
-  if (u.an.rocket_outcome == 2 || (u.an.rocket_outcome == 0 && u.alive)) {
-    const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  if (u.air_naval.rocket_state == 2 || (u.air_naval.rocket_state == 0 && u.alive)) {
+    const std::string& s = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
     const std::vector<std::string>& list = fx_.explosions(s);
     if (list.empty()) return;
     const std::uint32_t mixed = ((std::uint32_t(u.cell_x) * 131u + std::uint32_t(u.cell_y)) * 2654435761u) ^
@@ -208,15 +214,15 @@ void Presentation::rocket_end_fx(const World& world, const Unit& u) {
 }
 
 void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed) {
-  const double g = u.flies ? u.altitude : 0;
+  const double g = u.flier ? u.altitude : 0;
   const int deck = pres_on_high_deck(world, u) ? 4 : 0;
-  const std::string& s = u.tgt.name.empty() ? u.type_name : u.tgt.name;
-  if (!u.an.sunk && (!u.flies || g < kUnitFxWaterHeight) && world.cell_is_water(u.cell_x, u.cell_y) &&
-      u.on_deck == 0) {
+  const std::string& s = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
+  if (!u.air_naval.sinking && (!u.flier || g < kUnitFxWaterHeight) &&
+      world.cell_is_water(u.cell_x, u.cell_y) && u.on_deck == 0) {
     const std::string wake = rules_value("General", "Wake");
-    if (!wake.empty()) fx_.spawn(wake, u.pos_x, u.pos_y, u.level, 0, -1);
+    if (!wake.empty()) fx_.spawn(wake, u.pos_x, u.pos_y, u.height, 0, -1);
     if (!effects_.splash_list_.empty()) {
-      if (const FxAnimType* t = fx_.spawn(effects_.splash_list_.back(), u.pos_x, u.pos_y, u.level,
+      if (const FxAnimType* t = fx_.spawn(effects_.splash_list_.back(), u.pos_x, u.pos_y, u.height,
                                           5 * kUnitFxLeptonLift, -1)) {
         audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "water explosion");
         ++event_counts_["water explosion"];
@@ -228,12 +234,13 @@ void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint
     const std::string explodes = qv7assets::to_lower(rules_value(s, "Explodes"));
     const std::string ammo = rules_value(s, "Ammo");
     if (!explodes.empty() && (explodes[0] == '1' || explodes[0] == 't' || explodes[0] == 'y') &&
-        (ammo.empty() || std::atoi(ammo.c_str()) < 0 || u.an.plane_ammo > 0))
+        (ammo.empty() || std::atoi(ammo.c_str()) < 0 || u.air_naval.ammo > 0))
       index = list.size() - 1;
-    if (const FxAnimType* t = fx_.spawn(list[index], u.pos_x, u.pos_y, u.level + deck, kUnitFxLeptonLift * g, -1))
+    if (const FxAnimType* t =
+            fx_.spawn(list[index], u.pos_x, u.pos_y, u.height + deck, kUnitFxLeptonLift * g, -1))
       audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "explosion");
   }
-  effects_.spawn_debris(s, 256 * u.pos_x, 256 * u.pos_y, (u.level + deck) * 104 + g,
+  effects_.spawn_debris(s, 256 * u.pos_x, 256 * u.pos_y, (u.height + deck) * 104 + g,
                         unit_fx_water(world_, u.pos_x, u.pos_y) && g < kUnitFxWaterHeight);
 }
 

@@ -69,8 +69,9 @@ void Presentation::update(double dt, const World& world, const ProductionQueues&
     if (low && !low_power_) {
       bool yard = false;
       for (const Building& b : world.buildings())
-        yard = yard || (b.in_use && b.owner == g_local_house && b.type >= 0 &&
-                        std::size_t(b.type) < assets.types.size() && assets.types[std::size_t(b.type)].construction_yard);
+        yard = yard || (b.alive && b.house == g_local_house && b.type >= 0 &&
+                        std::size_t(b.type) < assets.types.size() &&
+                        assets.types[std::size_t(b.type)].construction_yard);
       if (yard) audio_.eva("EVA_LowPower");
     }
     low_power_ = g_pres_low_power = low;
@@ -86,7 +87,7 @@ void Presentation::update(double dt, const World& world, const ProductionQueues&
   for (const World::VetEvent& e : vet_events) {
     if (!world.valid_unit(e.unit)) continue;
     const Unit& u = world.units()[std::size_t(e.unit)];
-    if (u.owner != g_local_house) continue;
+    if (u.house != g_local_house) continue;
     audio_.play_at(e.new_rank >= 2 ? upgrade_elite_sound_ : upgrade_veteran_sound_, u.pos_x, u.pos_y, "promotion");
     audio_.eva("EVA_UnitPromoted");
   }

@@ -22,7 +22,7 @@ bool voices_yes(std::string_view v) {
 const std::string kNoVoice;
 
 bool voices_moving(const Unit& u) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 const std::string& voices_first(std::initializer_list<const std::string*> names) {
@@ -132,17 +132,18 @@ void Presentation::attack_voice(const World& world, int id, const UnitVoices& v,
       queue_voice(id, pick_report(v.special_attack), "special attack order");
       return;
     }
-    if (u.secondary_weapon.present) {
-      const std::string warhead = rules_value(u.secondary_weapon.name, "Warhead");
+    if (u.secondary.present) {
+      const std::string warhead = rules_value(u.secondary.name, "Warhead");
       const std::string airstrike = qv7assets::to_lower(rules_value(warhead, "Airstrike"));
       secondary = voices_yes(airstrike);
     }
-  } else if (u.secondary_weapon.present && world.valid_unit(u.target_unit)) {
+  } else if (u.secondary.present && world.valid_unit(u.target_unit)) {
     const Unit& t = world.units()[std::size_t(u.target_unit)];
-    const bool airborne = t.flies && t.altitude > 0;
-    secondary = airborne ? !u.primary_aa && u.secondary_weapon.anti_air : !u.primary_ag && u.secondary_weapon.anti_ground;
+    const bool airborne = t.flier && t.altitude > 0;
+    secondary =
+        airborne ? !u.primary_aa && u.secondary.anti_air : !u.primary_ag && u.secondary.anti_ground;
   }
-  const bool elite = world.vet_any_ && u.vet_rank == 2;
+  const bool elite = world.vet_any_ && u.rank == 2;
   const std::string& voice =
       secondary ? voices_first({elite ? &v.secondary_elite_attack : &kNoVoice, &v.secondary_attack, &v.attack})
                 : voices_first({elite ? &v.primary_elite_attack : &kNoVoice, &v.primary_attack, &v.attack});
@@ -161,9 +162,9 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
     const Unit& u = units[i];
     const UnitVoices& v = voices_of(u);
     const double x = u.pos_x, y = u.pos_y;
-    const bool live = u.alive && u.dying_clock < 0;
-    const bool moving = live && u.transport < 0 && voices_moving(u);
-    if (!v.move_sound.empty() && !u.flies && u.is_vehicle) {
+    const bool live = u.alive && u.death_clock < 0;
+    const bool moving = live && u.carrier < 0 && voices_moving(u);
+    if (!v.move_sound.empty() && !u.flier && u.vehicle) {
       const std::string& name = v.move_sound;
       bool looping = false;
       if (audio_.sounds_) {
@@ -204,10 +205,10 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
         audio_.play_at(v.activate_sound, x, y, "activate");
       deactivated_[i] = unit_unpowered(u) ? 1 : 0;
     }
-    if (u.owner == g_local_house && u.is_harvester && live && last_strength_[i] >= 0 &&
-        last_strength_[i] > u.health && u.health > 0 && radar_event(4, x, y))
+    if (u.house == g_local_house && u.harvester && live && last_strength_[i] >= 0 &&
+        last_strength_[i] > u.strength && u.strength > 0 && radar_event(4, x, y))
       audio_.eva("EVA_OreMinerUnderAttack");
-    last_strength_[i] = u.health;
+    last_strength_[i] = u.strength;
   }
 
   int chosen = actions.ack_unit;
@@ -215,7 +216,7 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
     if (!newly_selected_.empty()) chosen = newly_selected_.front();
   } else if (actions.attack_ack || actions.order_ack) {
     for (const std::int32_t id : selected_)
-      if (world.valid_unit(id) && units[std::size_t(id)].owner == g_local_house) {
+      if (world.valid_unit(id) && units[std::size_t(id)].house == g_local_house) {
         chosen = id;
         break;
       }
@@ -223,15 +224,15 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
   if (world.valid_unit(chosen)) {
     const Unit& u = units[std::size_t(chosen)];
     const UnitVoices& v = voices_of(u);
-    const bool passive = u.owner >= 0 && std::size_t(u.owner) < world.passive_houses_.size() &&
-                         world.passive_houses_[std::size_t(u.owner)] != 0;
-    if (u.owner == g_local_house || passive) {
+    const bool passive = u.house >= 0 && std::size_t(u.house) < world.passive_houses_.size() &&
+                         world.passive_houses_[std::size_t(u.house)] != 0;
+    if (u.house == g_local_house || passive) {
       if (actions.select_ack) {
         queue_voice(chosen, unit_unpowered(u) && !v.select_deactivated.empty() ? v.select_deactivated : v.select,
                     "select");
-      } else if (u.owner == g_local_house && actions.attack_ack) {
+      } else if (u.house == g_local_house && actions.attack_ack) {
         attack_voice(world, chosen, v, actions.attacked_building);
-      } else if (u.owner == g_local_house && actions.order_ack) {
+      } else if (u.house == g_local_house && actions.order_ack) {
         switch (actions.order_kind) {
           case 1: queue_voice(chosen, voices_first({&v.enter, &v.move}), "enter order"); break;
           case 2: queue_voice(chosen, voices_first({&v.capture, &v.enter, &v.move}), "capture order"); break;

@@ -38,13 +38,13 @@ std::string Presentation::art_value(std::string_view section, std::string_view k
 Presentation::WeaponPick Presentation::weapon_pick(const World& world, const Unit& u) const {
   WeaponPick p;
   p.name = u.type_name;
-  p.elite = world.vet_any_ && u.vet_rank > 1;
+  p.elite = world.vet_any_ && u.rank > 1;
   const int count = qv7assets::leading_int(rules_value(p.name, "WeaponCount")).value_or(0);
   if (count >= 1) {
     p.multi = 1;
-    p.index = std::max(u.ifv_weapon_index, 0);
+    p.index = std::max(u.ifv_weapon, 0);
   } else {
-    p.index = u.active_slot == 1 ? 1 : 0;
+    p.index = u.weapon_slot == 1 ? 1 : 0;
   }
   return p;
 }

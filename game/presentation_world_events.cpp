@@ -34,10 +34,10 @@ constexpr WorldEventsCrate kWorldEventsCrates[] = {
 };
 
 const std::string& world_events_section(const Unit& u) {
-  return u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  return u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
 }
 
-bool world_events_airborne(const Unit& u) { return u.flies && u.altitude > 0; }
+bool world_events_airborne(const Unit& u) { return u.flier && u.altitude > 0; }
 
 }  // namespace
 
@@ -61,10 +61,10 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
     const Unit& u = world.units()[std::size_t(who)];
     switch (AbilityEventKind(e.kind)) {
       case AbilityEventKind::ParasiteTick:
-        if (u.is_vehicle && world.object_visible_at(g_local_house, u.cell_x, u.cell_y)) {
+        if (u.vehicle && world.object_visible_at(g_local_house, u.cell_x, u.cell_y)) {
           const std::string spark = rules_ini_ ? pres_clean(rules_ini_->get("General", "DefaultSparkSystem")) : "";
           if (!spark.empty())
-            effects_.spawn_system(spark, u.pos_x * 256, u.pos_y * 256, u.level * 104 + 60, {});
+            effects_.spawn_system(spark, u.pos_x * 256, u.pos_y * 256, u.height * 104 + 60, {});
           ++event_counts_["drone sparks"];
         }
         break;
@@ -88,14 +88,15 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
       case AbilityEventKind::DeathWeaponFired: {
         const std::string& name = world_events_section(u);
         const bool visible = world.object_visible_at(g_local_house, u.cell_x, u.cell_y);
-        const bool falls = world_events_airborne(u) && (u.an.type.crashable || u.an.rocket.phase != kRocketIdle);
+        const bool falls = world_events_airborne(u) && (u.air_naval.an_type.crashable ||
+                                                        u.air_naval.rocket.phase != kRocketIdle);
         pres_log(frame_, "death weapon event " + name + (falls ? " (falls)" : "") +
                              (visible ? "" : " (unseen)"));
         if (falls || !visible) break;
         std::string weapon = rules_value(name, "DeathWeapon");
         if (weapon.empty()) weapon = rules_value(name, "Primary");
         if (weapon.empty()) weapon = rules_value(name, "Weapon1");
-        death_weapon_fx(weapon, e.value_a, u.pos_x, u.pos_y, u.level);
+        death_weapon_fx(weapon, e.value_a, u.pos_x, u.pos_y, u.height);
         break;
       }
       case AbilityEventKind::DeployFired: {
@@ -120,7 +121,7 @@ void Presentation::on_world_events(const World& world, const BuildingAssets&,
   for (const World::GarrisonEvent& g : garrisons) {
     if (g.building < 0 || g.building >= buildings) continue;
     const Building& b = world.buildings()[std::size_t(g.building)];
-    const double cx = b.x + (b.width - 1) / 2.0, cy = b.y + (b.height - 1) / 2.0;
+    const double cx = b.cell_x + (b.width - 1) / 2.0, cy = b.cell_y + (b.height - 1) / 2.0;
     if (g.kind == 1 && g.house == g_local_house) {
       audio_.eva("EVA_StructureGarrisoned");
       audio_.play_at(building_garrisoned_sound_, cx, cy, "garrisoned");
@@ -140,11 +141,11 @@ void Presentation::building_events(const World& world, const BuildingAssets& ass
     BuildingMemory& m = building_memory_[i];
     const bool dying = b.state == kBuildingDestroyed;
     if (!m.seen) {
-      m = {true, b.strength, b.owner, dying, b.selling};
+      m = {true, b.strength, b.house, dying, b.selling};
       continue;
     }
-    const double cx = b.x + (b.width - 1) / 2.0, cy = b.y + (b.height - 1) / 2.0;
-    const int o = b.owner;
+    const double cx = b.cell_x + (b.width - 1) / 2.0, cy = b.cell_y + (b.height - 1) / 2.0;
+    const int o = b.house;
     if (o == me && m.owner == me && b.strength < m.strength && !dying) {
       if (radar_event(3, cx, cy)) {
         audio_.eva("EVA_OurBaseIsUnderAttack");
@@ -180,24 +181,26 @@ void Presentation::building_events(const World& world, const BuildingAssets& ass
 
 void Presentation::building_destroyed(const World& world, const BuildingAssets& assets,
                                       const Building& b) {
-  const double cx = b.x + (b.width - 1) / 2.0, cy = b.y + (b.height - 1) / 2.0;
+  const double cx = b.cell_x + (b.width - 1) / 2.0, cy = b.cell_y + (b.height - 1) / 2.0;
   audio_.play_at(building_die_sound_, cx, cy, "building die");
   if (!assets.loaded || b.type < 0 || std::size_t(b.type) >= assets.types.size()) return;
   const std::string& name = assets.types[std::size_t(b.type)].name;
   const int me = g_local_house;
-  bool seen = b.owner == me || !world.shroud_any_;
+  bool seen = b.house == me || !world.shroud_any_;
   for (int j = 0; j < b.height && !seen; ++j)
-    for (int i = 0; i < b.width && !seen; ++i) seen = world.explored_at(me, b.x + i, b.y + j);
-  const int level = level_at(world, b.x, b.y);
+    for (int i = 0; i < b.width && !seen; ++i)
+      seen = world.explored_at(me, b.cell_x + i, b.cell_y + j);
+  const int level = level_at(world, b.cell_x, b.cell_y);
   if (seen) {
     const std::vector<std::string>& list = fx_.explosions(name);
     if (!list.empty()) {
       std::size_t k = 0;
       for (int j = 0; j < b.height; ++j) {
         for (int i = 0; i < b.width; ++i, ++k) {
-          const FxAnimType* t = fx_.spawn(list[k % list.size()], b.x + i, b.y + j, level,
+          const FxAnimType* t = fx_.spawn(list[k % list.size()], b.cell_x + i, b.cell_y + j, level,
                                           double(k % 3) * 6 + 10, -1);
-          if (k == 0 && t) audio_.play_at(t->start_sound, b.x + i, b.y + j, "building explosion");
+          if (k == 0 && t)
+            audio_.play_at(t->start_sound, b.cell_x + i, b.cell_y + j, "building explosion");
         }
       }
     }
@@ -209,10 +212,10 @@ void Presentation::building_destroyed(const World& world, const BuildingAssets& 
   if (!t || t->frames < 1) return;
   PresFx::Anim a;
   a.type = t;
-  a.x = b.x - 0.5;
-  a.y = b.y - 0.5;
-  a.level = level_at(world, b.x, b.y);
-  a.house = b.owner;
+  a.x = b.cell_x - 0.5;
+  a.y = b.cell_y - 0.5;
+  a.level = level_at(world, b.cell_x, b.cell_y);
+  a.house = b.house;
   a.rate = t->rate;
   a.hold_last = true;
   if (std::size_t(b.type) < assets.art.size()) a.palette = assets.art[std::size_t(b.type)].palette;

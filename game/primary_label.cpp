@@ -48,7 +48,7 @@ void pres_draw_primary_label(SDL_Renderer* r, TextureCache& cache, const World& 
   const SDL_Rect box{x - 4, y - fh / 2 - 2, width + 8, fh + 4};
   if (box.x + box.w <= 0 || box.x >= view_w) return;
 
-  const SDL_Color colour = chrome_house_colour(world, b.owner);
+  const SDL_Color colour = chrome_house_colour(world, b.house);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderFillRect(r, &box);

@@ -15,7 +15,7 @@ constexpr int kTriangleRows = 12;
 // Tall enough for any map: the line is kept inside the view's width only.
 constexpr int kRallyClipH = 10000;
 
-bool alive(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
+bool alive(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
 
 // The selected building when it is one of the table's and alive; null otherwise.
 const Building* selected_alive(const World& world, const PainterInput& input) {
@@ -49,8 +49,9 @@ void draw_triangles(SDL_Renderer* r, const World& world, const Assets& assets, C
   SDL_SetRenderDrawColor(r, kPrimaryTriangle.r, kPrimaryTriangle.g, kPrimaryTriangle.b,
                          kPrimaryTriangle.a);
   for (const Building& b : world.buildings()) {
-    if (!alive(b) || b.owner != g_local_house || !b.primary) continue;
-    const ScreenPos p = cell_on_screen(assets, b.x + b.width / 2, b.y + b.height / 2, camera);
+    if (!alive(b) || b.house != g_local_house || !b.primary) continue;
+    const ScreenPos p =
+        cell_on_screen(assets, b.cell_x + b.width / 2, b.cell_y + b.height / 2, camera);
     if (p.first + 30 < 0 || p.first + 30 >= view_w) continue;
     draw_triangle(r, p);
   }
@@ -75,20 +76,21 @@ void draw_production_chrome(SDL_Renderer* r, const World& world, const PainterIn
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   const Building* sel = selected_alive(world, input);
   if (cache != nullptr && g_fx != nullptr && g_game_font != nullptr) {
-    if (sel != nullptr && sel->owner == g_local_house && sel->primary) {
-      const ScreenPos v = cell_top_vertex(sel->x, sel->y, chrome_cell_level(assets, sel->x, sel->y));
+    if (sel != nullptr && sel->house == g_local_house && sel->primary) {
+      const ScreenPos v = cell_top_vertex(sel->cell_x, sel->cell_y,
+                                          chrome_cell_level(assets, sel->cell_x, sel->cell_y));
       pres_draw_primary_label(r, *cache, world, *sel, v.first + camera.x,
                               v.second + (sel->height + sel->width) * 15 / 2 + camera.y, view_w);
     }
   } else {
     draw_triangles(r, world, assets, camera, view_w);
   }
-  if (sel == nullptr || !sel->rally_set) return;
-  if (sel->owner == g_local_house && cache != nullptr && g_fx != nullptr) {
+  if (sel == nullptr || !sel->has_rally) return;
+  if (sel->house == g_local_house && cache != nullptr && g_fx != nullptr) {
     const RallyEnds e = rally_line_ends(*sel, assets, camera);
     const SDL_Rect clip{0, 0, view_w, kRallyClipH};
     SDL_RenderSetClipRect(r, &clip);
-    pres_draw_rally_line(r, world, sel->owner, e.x0, e.y0, e.x1, e.y1);
+    pres_draw_rally_line(r, world, sel->house, e.x0, e.y0, e.x1, e.y1);
     SDL_RenderSetClipRect(r, nullptr);
     return;
   }

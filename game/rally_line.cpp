@@ -68,9 +68,9 @@ void pres_draw_rally_line(SDL_Renderer* r, const World& world, int owner, int x0
 }
 
 RallyEnds rally_line_ends(const Building& b, const Assets& assets, Camera camera) {
-  const double fx = b.x + (b.width - 1) * 0.5;
-  const double fy = b.y + (b.height - 1) * 0.5;
-  const int level = chrome_cell_level(assets, b.x, b.y);
+  const double fx = b.cell_x + (b.width - 1) * 0.5;
+  const double fy = b.cell_y + (b.height - 1) * 0.5;
+  const int level = chrome_cell_level(assets, b.cell_x, b.cell_y);
   const auto sx = static_cast<int>(std::lround((fx - fy) * 30));
   const auto sy = static_cast<int>(std::lround((fx + fy) * 15 - 15.0 * level));
   const ScreenPos end = cell_to_screen(b.rally_x, b.rally_y, chrome_cell_level(assets, b.rally_x, b.rally_y),

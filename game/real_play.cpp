@@ -61,7 +61,7 @@ void rp_grant_superweapons(World& w, const std::vector<RpSuperweapon>& table, co
   for (int h = 0; h < w.house_count(); ++h) {
     std::vector<const RpSuperweapon*> held;
     for (const Building& bld : w.buildings()) {
-      if (!bld.in_use || bld.owner != h || bld.state != kBuildingComplete) continue;
+      if (!bld.alive || bld.house != h || bld.state != kBuildingComplete) continue;
       if (bld.type < 0 || static_cast<std::size_t>(bld.type) >= table.size()) continue;
       const RpSuperweapon& e = table[static_cast<std::size_t>(bld.type)];
       if (e.kind == 0) continue;

@@ -109,7 +109,7 @@ void draw_strip_chrome(SDL_Renderer* r, TextureCache& cache, const BuildingAsset
 
 bool conyard_alive(const World& world, const BuildingAssets& assets, int house) {
   for (const Building& b : world.buildings()) {
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
+    if (!b.alive || b.state != kBuildingComplete || b.house != house) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < assets.types.size() &&
         assets.types[static_cast<std::size_t>(b.type)].construction_yard)
       return true;

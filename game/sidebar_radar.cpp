@@ -53,11 +53,11 @@ void draw_minimap(SDL_Renderer* r, const SbRect& rect, const World& world,
   std::map<int, SDL_Color> colours;  // by owner, remapped once per draw
   for (const Unit& u : world.units()) {
     if (!u.alive) continue;
-    if (u.owner != local && !world.object_visible_at(local, u.cell_x, u.cell_y)) continue;
-    auto it = colours.find(u.owner);
+    if (u.house != local && !world.object_visible_at(local, u.cell_x, u.cell_y)) continue;
+    auto it = colours.find(u.house);
     if (it == colours.end()) {
-      const auto c = world.house_palette(assets.unit_palette, u.owner)[kHouseColourEntry];
-      it = colours.emplace(u.owner, SDL_Color{c.r, c.g, c.b, 255}).first;
+      const auto c = world.house_palette(assets.unit_palette, u.house)[kHouseColourEntry];
+      it = colours.emplace(u.house, SDL_Color{c.r, c.g, c.b, 255}).first;
     }
     fill(r, rect.x + trunc_int(u.pos_x * sx), rect.y + trunc_int(u.pos_y * sy), 2, 2, it->second);
   }

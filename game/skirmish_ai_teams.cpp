@@ -182,14 +182,14 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
   int x = cx;
   int y = cy;
   for (const Building& b : w.buildings_)
-    if (b.in_use && human(b.owner)) {
-      x = b.x;
-      y = b.y;
+    if (b.alive && human(b.house)) {
+      x = b.cell_x;
+      y = b.cell_y;
       break;
     }
   if (x == cx && y == cy)
     for (const Unit& u : w.units_)
-      if (u.alive && human(u.owner)) {
+      if (u.alive && human(u.house)) {
         x = u.cell_x;
         y = u.cell_y;
         break;

@@ -91,8 +91,8 @@ void spawn_base(World& world, const BuildingAssets& assets, int house, int x, in
   const int refinery = place(world, assets, house, soviet, kRefinery, x, y);
   if (refinery < 0 || harvester_art == nullptr) return;
   const Building& b = world.buildings()[static_cast<std::size_t>(refinery)];
-  spawn_harvester(world, *harvester_art, false, harvester_storage, house, b.x + b.width / 2,
-                  b.y + b.height);
+  spawn_harvester(world, *harvester_art, false, harvester_storage, house, b.cell_x + b.width / 2,
+                  b.cell_y + b.height);
 }
 
 void spawn_squad(World& world, int x, int y, int count, int house, const UnitCombat& profile) {
@@ -132,11 +132,11 @@ void spawn_free_units_on_open(World& world, const BuildingAssets& assets,
     const Building b = world.buildings()[static_cast<std::size_t>(i)];
     const std::string unit = rules.free_unit(assets.types[static_cast<std::size_t>(b.type)].name);
     if (unit == "HARV" && miners.harv.ok) {
-      spawn_harvester(world, miners.harv, false, miners.harv_storage, b.owner,
-                      b.x + b.width / 2, b.y + b.height);
+      spawn_harvester(world, miners.harv, false, miners.harv_storage, b.house,
+                      b.cell_x + b.width / 2, b.cell_y + b.height);
     } else if (unit == "CMIN" && miners.cmin.ok) {
-      spawn_harvester(world, miners.cmin, true, miners.cmin_storage, b.owner,
-                      b.x + b.width / 2, b.y + b.height);
+      spawn_harvester(world, miners.cmin, true, miners.cmin_storage, b.house,
+                      b.cell_x + b.width / 2, b.cell_y + b.height);
     } else {
       continue;
     }

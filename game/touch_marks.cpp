@@ -54,7 +54,7 @@ void GameScene::draw_touch_marks(SDL_Renderer* r) {
       SDL_SetRenderDrawColor(r, 80, 255, 80, 240);
     for (int dy = 0; dy < b.height; ++dy)
       for (int dx = 0; dx < b.width; ++dx) {
-        const SDL_Point c = corner(b.x + dx, b.y + dy);
+        const SDL_Point c = corner(b.cell_x + dx, b.cell_y + dy);
         touch_mark_cell_outline(r, c.x, c.y);
       }
   }

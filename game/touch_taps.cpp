@@ -46,7 +46,7 @@ bool GameScene::touch_mark_tap(const InputEvent& ev) {
   if (!base_mode) return false;
   const int b = input_.pick_building(ev.x, ev.y, true);
   if (b < 0) return false;
-  if (world_.buildings()[static_cast<std::size_t>(b)].owner != local_house_) {
+  if (world_.buildings()[static_cast<std::size_t>(b)].house != local_house_) {
     touch_mark_building_ = -1;
   } else if (b != touch_mark_building_) {
     touch_mark_building_ = b;

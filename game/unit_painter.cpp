@@ -74,8 +74,8 @@ struct TintScope {
 
 UnitLooks unit_looks(const Unit& u) {
   UnitLooks k;
-  k.iron = u.an.iron_curtain_frames;
-  k.host = u.transport;
+  k.iron = u.air_naval.curtain_frames;
+  k.host = u.carrier;
   return k;
 }
 
@@ -87,7 +87,7 @@ namespace {
 // layer over.
 bool pres_under_deck_layer(const Unit& u) {
   if (!g_map_dressing || !g_map_dressing->deck_layers_) return false;
-  if (u.is_naval || (u.flies && u.altitude > 0) || u.transport >= 0) return false;
+  if (u.naval || (u.flier && u.altitude > 0) || u.carrier >= 0) return false;
   return g_map_dressing->deck_cells.count(u.cell_x + 1000 * u.cell_y) != 0;
 }
 
@@ -135,8 +135,8 @@ const VehicleAssets* va_for_image(const std::vector<VehicleAssets>* list, const 
 int unit_sprite_size(const std::vector<VehicleAssets>* list, const Unit& u) {
   const VehicleAssets* va = va_for_image(list, u.type_name);
   if (!va) return 0;
-  const FacingSet* set = vxl_set(*va, 0, u.owner);
-  const int i = facing_to_index(u.facing, kVehicleFacings);
+  const FacingSet* set = vxl_set(*va, 0, u.house);
+  const int i = facing_to_index(u.body_facing, kVehicleFacings);
   if (!set || i < 0 || std::size_t(i) >= set->size()) return 0;
   return (*set)[std::size_t(i)].w;
 }
@@ -153,7 +153,7 @@ std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLo
   long light = 1000;
   bool tinted = false;
   if (g_light && g_light->active_) {
-    const double rel = g_light->object_rel(u.level + kDeckLevels * (on_deck ? 1 : 0));
+    const double rel = g_light->object_rel(u.height + kDeckLevels * (on_deck ? 1 : 0));
     if (std::fabs(rel - 1.0) > 0.001) {
       light = std::lround(rel * 1000);
       tinted = true;
@@ -186,10 +186,10 @@ std::optional<ObjTint> unit_obj_tint(const World& w, const Unit& u, const UnitLo
 }
 
 bool unit_in_view(const World& w, const Unit& u, const UnitLooks& k) {
-  if (u.owner != g_local_house && !w.object_visible_at(g_local_house, u.cell_x, u.cell_y))
+  if (u.house != g_local_house && !w.object_visible_at(g_local_house, u.cell_x, u.cell_y))
     return false;
   if (k.spawned && k.launch_state == 0 && k.launch_stage < kDockedStages) return false;
-  if (k.cloaked && u.owner != g_local_house && g_local_house < kMaxHouseBits) {
+  if (k.cloaked && u.house != g_local_house && g_local_house < kMaxHouseBits) {
     // A negative house has no bit: it has detected nothing.
     return g_local_house >= 0 && ((k.revealed_to >> g_local_house) & 1u) != 0;
   }
@@ -198,15 +198,14 @@ bool unit_in_view(const World& w, const Unit& u, const UnitLooks& k) {
 
 bool unit_seen(const World& w, const Unit& u, const UnitLooks& k, int index) {
   if (!unit_in_view(w, u, k) || k.anim_hidden) return false;
-  if (u.dying_clock >= 0 && index >= 0 && std::size_t(index) < g_pres_crushed.size() &&
+  if (u.death_clock >= 0 && index >= 0 && std::size_t(index) < g_pres_crushed.size() &&
       g_pres_crushed[std::size_t(index)] != 0)
     return false;
   return true;
 }
 
 std::string mirage_object_name(const World& w, const Unit& u, const UnitLooks& k) {
-  if (u.owner == g_local_house || !w.is_enemy(g_local_house, u.owner) || !g_map_dressing)
-    return {};
+  if (u.house == g_local_house || !w.is_enemy(g_local_house, u.house) || !g_map_dressing) return {};
   if (!u.disguised || k.mirage_reveal > 0) return {};
   if (!k.mirage_name.empty() || !k.mirage_from_env) return k.mirage_name;
   const char* env = std::getenv("QV7_PRES_MIRAGE");
@@ -218,8 +217,8 @@ int shp_vehicle_frame(const ShpVehicleArt& art, const Unit& u, const UnitLooks& 
   int dir = 0;
   if (art.facings == 8) {
     dir = k.facing_is_angle
-              ? static_cast<int>((((((om::ftol(u.facing) >> 12) & 15) + 1) >> 1) + 1) & 7)
-              : (u.sprite_facing & 7);
+              ? static_cast<int>((((((om::ftol(u.body_facing) >> 12) & 15) + 1) >> 1) + 1) & 7)
+              : (u.facing & 7);
   }
   const std::int32_t stage =
       index >= 0 && std::size_t(index) < g_walk_stage.size() ? g_walk_stage[std::size_t(index)] : 0;
@@ -228,7 +227,7 @@ int shp_vehicle_frame(const ShpVehicleArt& art, const Unit& u, const UnitLooks& 
   if (k.firing > 0 && art.firing_frames > 0) {
     f = dir * std::int64_t{art.firing_frames} + art.start_firing_frame +
         (g_pres_tick / 2) % art.firing_frames;
-  } else if ((u.path.empty() || u.path_pos >= std::int64_t(u.path.size())) &&
+  } else if ((u.path.empty() || u.path_step >= std::int64_t(u.path.size())) &&
              pres_walk_rates(u.type_name).second <= 0) {
     f = art.standing_frames != 0 ? dir * std::int64_t{art.standing_frames} + art.start_stand_frame
                                  : dir * walk + art.start_walk_frame;
@@ -254,7 +253,7 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
   Unit lifted;
   if (deck) {
     lifted = wu;
-    lifted.level += kDeckLevels;
+    lifted.height += kDeckLevels;
   }
   const Unit& u = deck ? lifted : wu;
 
@@ -276,17 +275,17 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
       PresMap::Obj copy = it->second;
       copy.x = u.cell_x;
       copy.y = u.cell_y;
-      copy.level = u.level;
+      copy.level = u.height;
       g_map_dressing->draw(r, *cache, *world, copy, cam, w, h);
       return;
     }
   }
 
-  const std::string& art = u.disguised ? u.disguise_type : u.type_name;
+  const std::string& art = u.disguised ? u.disguise_name : u.type_name;
   auto draw_voxel = [&](const VehicleAssets& va) {
     g_draw_unit_idx = index;
     const VehicleAssets* use = &va;
-    if (u.is_harvester && u.harvest_state == kHarvesterUnloading)
+    if (u.harvester && u.harvest_state == kHarvesterUnloading)
       if (auto it = g_unloading_class.find(art); it != g_unloading_class.end() && it->second) use = it->second;
     draw_vehicle_unit(r, *cache, u, *use, cam, w, h);
   };
@@ -295,7 +294,7 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
     return;
   }
 
-  const std::string& type = u.tgt.name;
+  const std::string& type = u.tgt.tgt_type.name;
   if (!u.disguised && g_map_dressing && !type.empty()) {
     auto& od = caches().on_demand;
     auto it = od.find(art);
@@ -339,7 +338,7 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
   }
 
   auto shp_vehicle = g_shp_vehicles.find(art);
-  if (shp_vehicle != g_shp_vehicles.end() && u.dying_clock < 0) {
+  if (shp_vehicle != g_shp_vehicles.end() && u.death_clock < 0) {
     Unit copy = u;
     copy.anim_frame =
         shp_vehicle_frame(shp_vehicle->second, u, k, index, sprite->second.frame_count());

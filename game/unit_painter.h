@@ -42,7 +42,7 @@ struct UnitLooks {
   bool anim_hidden = false;
   std::int32_t firing = 0;  // above 0 while a firing animation shows
   std::int32_t host = -1;
-  bool facing_is_angle = true;  // else sprite_facing is the 8-way direction
+  bool facing_is_angle = true;  // else the unit's `facing` is the 8-way direction
 };
 
 // The looks as the World's unit holds them.

@@ -63,22 +63,22 @@ bool draw_dying(SDL_Renderer* r, TextureCache& cache, const Unit& u, const Vehic
   if (g_fx || !va.explosion_shp || va.explosion_shp->frame_count() <= 0) return true;
   Unit boom = u;
   const int64_t last = va.explosion_shp->frame_count() - 1;
-  boom.anim_frame = static_cast<int32_t>(std::clamp<int64_t>(om::ftol(u.dying_clock * 15), 0, last));
+  boom.anim_frame =
+      static_cast<int32_t>(std::clamp<int64_t>(om::ftol(u.death_clock * 15), 0, last));
   boom.type_name = va.explosion;
-  boom.owner = 1;
+  boom.house = 1;
   draw_unit(r, cache, boom, *va.explosion_shp, va.anim_palette, cam, view_w, view_h);
   return true;
 }
 
 int lift_of(const Unit& u, const VehicleMarks& m) {
   if (g_sink_drop_px >= 1) return -g_sink_drop_px;
-  if (u.flies && u.altitude > 0) {
+  if (u.flier && u.altitude > 0) {
     int lift = altitude_to_screen_dy(u.altitude);
-    if (g_walk_rules && !u.is_naval && !m.crashing)
-      lift += pres_jumpjet_wobble_px(g_draw_unit_idx, u);
+    if (g_walk_rules && !u.naval && !m.crashing) lift += pres_jumpjet_wobble_px(g_draw_unit_idx, u);
     return lift;
   }
-  if (m.sinking && u.dying_clock >= 0) return -static_cast<int>(om::ftol(u.dying_clock * 24));
+  if (m.sinking && u.death_clock >= 0) return -static_cast<int>(om::ftol(u.death_clock * 24));
   return 0;
 }
 
@@ -107,13 +107,13 @@ void draw_shadow(SDL_Renderer* r, TextureCache& cache, const Unit& u, const Vehi
   const std::string key = "vxlsh:" + va.combat.image + ":" + std::to_string(w);
   if (lift < 1 || g_map_dressing) {
     if (const VoxelSprite* sh = vxl_shadow(va, w)) {
-      draw_voxel_sprite(r, cache, key, *sh, u.pos_x, u.pos_y, u.level, cam, view_w, view_h, 0);
+      draw_voxel_sprite(r, cache, key, *sh, u.pos_x, u.pos_y, u.height, cam, view_w, view_h, 0);
       return;
     }
     if (lift < 1) return;
   }
-  const int width = at_facing(vxl_set(va, 0, u.owner), w).w;
-  draw_ground_shadow(r, u.pos_x, u.pos_y, u.level, width, cam, view_w, view_h);
+  const int width = at_facing(vxl_set(va, 0, u.house), w).w;
+  draw_ground_shadow(r, u.pos_x, u.pos_y, u.height, width, cam, view_w, view_h);
 }
 
 void draw_flash(SDL_Renderer* r, const Unit& u, const VehicleAssets& va, int tw, int lift,
@@ -125,7 +125,7 @@ void draw_flash(SDL_Renderer* r, const Unit& u, const VehicleAssets& va, int tw,
   const long dx = std::lround((rx + ry) * 30);
   const long dy = std::lround((rx - ry) * 15 - h * kAltitudePixelsPerCell);
   const long ux = std::lround((u.pos_x - u.pos_y) * 30) + cam.x;
-  const long uy = std::lround((u.pos_x + u.pos_y) * 15 - u.level * 15.0) + cam.y;
+  const long uy = std::lround((u.pos_x + u.pos_y) * 15 - u.height * 15.0) + cam.y;
   const long x = ux + dx + 27, y = uy + dy - lift + 12;
   if (x + kFlashSize <= 0 || y + kFlashSize <= 0 || x >= view_w || y >= view_h) return;
   const SDL_Rect rect{static_cast<int>(x), static_cast<int>(y), kFlashSize, kFlashSize};
@@ -154,10 +154,10 @@ void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u,
 
 void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, const VehicleMarks& m,
                        const VehicleAssets& va, const Camera& cam, int view_w, int view_h) {
-  if (u.dying_clock >= 0 && draw_dying(r, cache, u, m, va, cam, view_w, view_h)) return;
+  if (u.death_clock >= 0 && draw_dying(r, cache, u, m, va, cam, view_w, view_h)) return;
   const std::string& image = va.combat.image;
-  const std::string hk = std::to_string(house_draw_key(u.owner));
-  const int w = facing_to_index(u.facing, kVehicleFacings);
+  const std::string hk = std::to_string(house_draw_key(u.house));
+  const int w = facing_to_index(u.body_facing, kVehicleFacings);
   const int lift = lift_of(u, m);
   if (!m.shadowless && g_sink_drop_px < 1)
     draw_shadow(r, cache, u, va, w, lift, cam, view_w, view_h);
@@ -166,13 +166,13 @@ void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, cons
   const std::string ws = std::to_string(w);
 
   auto put = [&](const std::string& key, const VoxelSprite& s, double x, double y) {
-    draw_voxel_sprite(r, cache, key, s, x, y, u.level, cam, view_w, view_h, lift);
+    draw_voxel_sprite(r, cache, key, s, x, y, u.height, cam, view_w, view_h, lift);
   };
 
   if (m.pitched && va.src && std::fabs(m.pitch) > 0.001) {
     const long step = std::lround(m.pitch * 180 / kPi / kPitchStepDeg);
     const std::string key = "vxlp:" + image + ":" + hk + ":" + ws + ":" + std::to_string(step);
-    const VoxelSprite& s = pose(pitched(), key, va.src->hull_vxl, va.src->hull_hva, w, va, u.owner,
+    const VoxelSprite& s = pose(pitched(), key, va.src->hull_vxl, va.src->hull_hva, w, va, u.house,
                                 0, static_cast<double>(step) * kPitchStepDeg * kPi / 180);
     put(key, s, u.pos_x, u.pos_y);
     return;  // a tilted hull carries no turret
@@ -182,12 +182,12 @@ void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, cons
     const VoxelSprite* s = nullptr;
     {
       std::lock_guard<std::mutex> lock(g_vxl_mu);
-      s = &pose(wo_cache(), key, va.src->wo_vxl, va.src->wo_hva, w, va, u.owner, 0, 0.0);
+      s = &pose(wo_cache(), key, va.src->wo_vxl, va.src->wo_hva, w, va, u.house, 0, 0.0);
     }
     put(key, *s, u.pos_x, u.pos_y);
   } else {
     const VoxelSprite& s =
-        n != 0 ? vxl_frame_sprite(va, 0, u.owner, w, n) : at_facing(vxl_set(va, 0, u.owner), w);
+        n != 0 ? vxl_frame_sprite(va, 0, u.house, w, n) : at_facing(vxl_set(va, 0, u.house), w);
     put("vxl:" + image + ":h:" + hk + ":" + ws + suffix, s, u.pos_x, u.pos_y);
   }
 
@@ -205,17 +205,17 @@ void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, cons
       const int k = pres_turret_index(u, m, va);
       if (k >= 1) {
         put("vxl:" + image + ":t" + std::to_string(k) + ":" + hk + ":" + tws + suffix,
-            vxl_alt_turret(va, k, u.owner, tw, n), tx, ty);
+            vxl_alt_turret(va, k, u.house, tw, n), tx, ty);
         return;
       }
       const VoxelSprite& s =
-          n != 0 ? vxl_frame_sprite(va, 1, u.owner, tw, n) : at_facing(vxl_set(va, 1, u.owner), tw);
+          n != 0 ? vxl_frame_sprite(va, 1, u.house, tw, n) : at_facing(vxl_set(va, 1, u.house), tw);
       put("vxl:" + image + ":t:" + hk + ":" + tws + suffix, s, tx, ty);
     };
     auto barrel = [&]() {
       if (!va.has_barrel) return;
       const VoxelSprite& s =
-          n != 0 ? vxl_frame_sprite(va, 2, u.owner, tw, n) : at_facing(vxl_set(va, 2, u.owner), tw);
+          n != 0 ? vxl_frame_sprite(va, 2, u.house, tw, n) : at_facing(vxl_set(va, 2, u.house), tw);
       put("vxl:" + image + ":b:" + hk + ":" + tws + suffix, s, tx, ty);
     };
     if (barrel_before_turret(u.turret_facing)) {
@@ -226,7 +226,7 @@ void draw_vehicle_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, cons
       barrel();
     }
   }
-  if (u.fire_pose > 0 && !g_fx) draw_flash(r, u, va, tw, lift, cam, view_w, view_h);
+  if (u.fire_timer > 0 && !g_fx) draw_flash(r, u, va, tw, lift, cam, view_w, view_h);
 }
 
 void reset_vehicle_draw_caches() {

@@ -41,7 +41,9 @@ std::map<std::string, TurretRules, std::less<>>& turret_rules() {
   return m;
 }
 
-const std::string& section_of(const Unit& u) { return u.tgt.name.empty() ? u.type_name : u.tgt.name; }
+const std::string& section_of(const Unit& u) {
+  return u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
+}
 
 std::string rule(std::string_view section, std::string_view key) {
   return PresFx::rget(g_walk_rules, section, key);
@@ -91,13 +93,13 @@ const TurretRules& turret_rules_of(const std::string& section) {
 
 VehicleMarks vehicle_marks(const Unit& u) {
   VehicleMarks m;
-  m.shadowless = u.an.type.no_shadow;
-  m.sinking = u.an.sunk;
-  m.crashing = u.an.crashing;
-  m.spawn_capacity = u.an.type.spawns_number;
-  m.spawns_aboard = u.an.spawn_ready;
+  m.shadowless = u.air_naval.an_type.no_shadow;
+  m.sinking = u.air_naval.sinking;
+  m.crashing = u.air_naval.crashing;
+  m.spawn_capacity = u.air_naval.an_type.spawns_number;
+  m.spawns_aboard = u.air_naval.spawns_docked;
   m.weapon_switch = u.ability.gunner;
-  m.weapon_index = u.ifv_weapon_index;
+  m.weapon_index = u.ifv_weapon;
   return m;
 }
 

@@ -45,7 +45,7 @@ void draw_one_building(const PaintFrame& f, int index) {
   const Building& b = f.world->buildings_[static_cast<std::size_t>(index)];
   const std::optional<ObjTint> tint = building_obj_tint(*f.world, b, index);
   set_obj_tint(tint ? &*tint : nullptr);
-  const int level = chrome_cell_level(*f.assets, b.x, b.y);
+  const int level = chrome_cell_level(*f.assets, b.cell_x, b.cell_y);
   draw_building(f.r, *f.cache, b, *f.buildings, level, f.buildings->condition_yellow, f.cam, f.w,
                 f.h, &f.world->buildings_);
   if (g_turrets && b.type >= 0 && std::size_t(b.type) < f.buildings->types.size())
@@ -89,7 +89,7 @@ void paint_objects(const PaintFrame& f) {
   std::vector<DrawItem> flying;
   for (const std::int32_t i : order) {
     const Unit& u = f.world->units_[static_cast<std::size_t>(i)];
-    if (u.flies && u.altitude > 0) flying.push_back({u.pos_x + u.pos_y, kDrawUnit, i});
+    if (u.flier && u.altitude > 0) flying.push_back({u.pos_x + u.pos_y, kDrawUnit, i});
   }
   std::stable_sort(flying.begin(), flying.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });

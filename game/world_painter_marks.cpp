@@ -45,14 +45,14 @@ const HealPeriods& unit_mark_heal_periods() {
 
 namespace {
 
-bool standing(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
+bool standing(const Unit& u) { return u.alive && u.death_clock < 0 && u.carrier < 0; }
 
 // The player's buildings that heal infantry and vehicles nearby.
 void heal_sites(const PaintFrame& f, int& infantry, int& vehicle) {
   infantry = vehicle = 0;
   if (!f.buildings) return;
   for (const Building& b : f.world->buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.owner != g_local_house || b.type < 0)
+    if (!b.alive || b.state == kBuildingDestroyed || b.house != g_local_house || b.type < 0)
       continue;
     const auto t = static_cast<std::size_t>(b.type);
     if (t >= f.buildings->types.size()) continue;
@@ -62,11 +62,11 @@ void heal_sites(const PaintFrame& f, int& infantry, int& vehicle) {
 }
 
 SDL_Point pip_anchor(const PaintFrame& f, const Unit& u) {
-  const int lift = u.flies && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
-  const double x = u.pos_x + u.sub_x / 256.0, y = u.pos_y + u.sub_y / 256.0;
+  const int lift = u.flier && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
+  const double x = u.pos_x + u.offset_x / 256.0, y = u.pos_y + u.offset_y / 256.0;
   const int on_deck = pres_on_high_deck(*f.world, u) ? 1 : 0;
   return {static_cast<int>(std::lround((x - y) * 30)) + f.cam.x + 30,
-          static_cast<int>(std::lround((x + y) * 15 - (u.level + 4 * on_deck) * 15)) + f.cam.y +
+          static_cast<int>(std::lround((x + y) * 15 - (u.height + 4 * on_deck) * 15)) + f.cam.y +
               15 - lift};
 }
 
@@ -88,7 +88,7 @@ void paint_under_marks(const PaintFrame& f) {
     const bool sel = f.selected(i);
     if (!f.input) {
       draw_path(f.r, u, f.cam);
-    } else if (sel && u.owner == g_local_house &&
+    } else if (sel && u.house == g_local_house &&
                (!g_user_settings || g_user_settings->UnitActionLines)) {
       draw_path(f.r, u, f.cam);
     }
@@ -108,7 +108,7 @@ void paint_unit_marks(const PaintFrame& f) {
     if (!standing(u) || !unit_in_view(*f.world, u, unit_looks(u))) continue;
     const bool sel = f.selected(i);
     if (!pip_style) {
-      if (sel || u.health < u.strength)
+      if (sel || u.strength < u.max_strength)
         draw_hp_bar(f.r, u, f.cam, f.w, f.h, unit_sprite_size(f.vehicles, u));
       if (sel && u.passengers > 0)
         draw_cargo_pips(f.r, u, cargo_total_size(units, int(i)), u.passengers, f.cam, f.w, f.h);
@@ -117,11 +117,10 @@ void paint_unit_marks(const PaintFrame& f) {
     if (!sel && int(i) != g_hover_unit) continue;
     const SDL_Point a = pip_anchor(f, u);
     draw_unit_pips(f.r, *f.cache, u, a.x, a.y, g_pip_yellow, g_pip_red, sel);
-    if (u.owner != g_local_house) continue;
+    if (u.house != g_local_house) continue;
     const int team = i < f.input->team.size() ? f.input->team[i] : 0;
-    draw_unit_overlays(f.r, *f.cache, *f.world, units, u, a.x, a.y, team,
-                       owner_colour(f, u.owner), inf_sites, veh_sites, periods.infantry,
-                       periods.vehicle);
+    draw_unit_overlays(f.r, *f.cache, *f.world, units, u, a.x, a.y, team, owner_colour(f, u.house),
+                       inf_sites, veh_sites, periods.infantry, periods.vehicle);
   }
 }
 

@@ -37,37 +37,37 @@ void frame_crc_units(FrameCrc& c, const World& w) {
       c.h += kDeadWord;
       continue;
     }
-    c.h += frame_crc_cell(u.cell_x, u.cell_y) + static_cast<std::uint8_t>(u.sprite_facing);
+    c.h += frame_crc_cell(u.cell_x, u.cell_y) + static_cast<std::uint8_t>(u.facing);
     c.f64(u.pos_x);
     c.f64(u.pos_y);
-    c.f64(u.facing);
+    c.f64(u.body_facing);
     c.f64(u.turret_facing);
     c.f64(u.altitude);
-    c.i32(u.owner);
-    c.i32(u.health);  // the unit's current strength
+    c.i32(u.house);
+    c.i32(u.strength);  // the unit's current strength
     c.i32(u.target_unit);
     c.i32(u.target_building);
     c.word(u.attack_ordered ? 1u : 0u);
     c.count(u.path.size());
-    c.i32(static_cast<std::int32_t>(u.path_pos));
-    c.i32(u.transport);
-    c.i32(u.garrison);
+    c.i32(static_cast<std::int32_t>(u.path_step));
+    c.i32(u.carrier);
+    c.i32(u.garrisoned);
     c.i32(u.rearm);
-    c.f64(u.dying_clock);
+    c.f64(u.death_clock);
     c.word(u.harvest_state);
-    c.f64(u.ore_load);
-    c.f64(u.gem_load);
+    c.f64(u.ore_bales);
+    c.f64(u.gem_bales);
   }
 }
 
 void frame_crc_structures(FrameCrc& c, const World& w) {
   c.count(w.buildings_.size());
   for (const Building& b : w.buildings_) {
-    if (!b.in_use) {
+    if (!b.alive) {
       c.word(kDeadWord);
       continue;
     }
-    c.word(frame_crc_cell(b.x, b.y) + static_cast<std::uint8_t>(b.owner));
+    c.word(frame_crc_cell(b.cell_x, b.cell_y) + static_cast<std::uint8_t>(b.house));
     c.i32(b.type);
     c.i32(b.strength);
     c.i32(b.state);

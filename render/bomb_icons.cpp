@@ -27,9 +27,9 @@ int bomb_stage(std::int64_t bomb_frame, std::int64_t now) {
 
 // House 0 sees the unit: neither docked nor hidden nor out of its sight.
 bool bomb_visible(const Unit& u) {
-  if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || unlaunched_missile(u)) return false;
-  const bool cloaked = u.an.submerged && u.owner != 0 && (u.an.detected_by & 1u) == 0;
-  return !cloaked && (u.detected_by & 1u) != 0;
+  if (!u.alive || u.death_clock >= 0 || u.carrier >= 0 || unlaunched_missile(u)) return false;
+  const bool cloaked = u.air_naval.submerged && u.house != 0 && (u.air_naval.detected_by & 1u) == 0;
+  return !cloaked && (u.visible_mask & 1u) != 0;
 }
 
 void draw_icon(SDL_Renderer* r, TextureCache& cache, std::int64_t bomb_frame, std::int64_t now,
@@ -50,20 +50,21 @@ void draw_bomb_icons(SDL_Renderer* r, TextureCache& cache, const World& world,
   const auto now = static_cast<std::int64_t>(world.ability_frame_);
   for (const Unit& u : units) {
     if (u.bomb_frame < 0 || !bomb_visible(u)) continue;
-    const double X = u.cell_x + u.sub_x / 256;
-    const double Y = u.cell_y + u.sub_y / 256;
-    const int lift = u.flies && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
+    const double X = u.cell_x + u.offset_x / 256;
+    const double Y = u.cell_y + u.offset_y / 256;
+    const int lift = u.flier && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
     const int x = cam.x + 30 + static_cast<int>(std::lround((X - Y) * 30));
-    const int y = cam.y - 19 + static_cast<int>(std::lround((X + Y) * 15 - u.level * 15)) - lift;
+    const int y = cam.y - 19 + static_cast<int>(std::lround((X + Y) * 15 - u.height * 15)) - lift;
     draw_icon(r, cache, u.bomb_frame, now, x, y);
   }
   for (const Building& b : world.buildings()) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.bomb_frame < 0) continue;
-    const double cx = b.x + (b.width - 1) * 0.5;
-    const double cy = b.y + (b.height - 1) * 0.5;
+    if (!b.alive || b.state == kBuildingDestroyed || b.bomb_frame < 0) continue;
+    const double cx = b.cell_x + (b.width - 1) * 0.5;
+    const double cy = b.cell_y + (b.height - 1) * 0.5;
     const int x = cam.x + 30 + static_cast<int>(std::lround((cx - cy) * 30));
-    const int y = cam.y - 25 +
-                  static_cast<int>(std::lround((cx + cy) * 15 - world.cell_level(b.x, b.y) * 15));
+    const int y =
+        cam.y - 25 +
+        static_cast<int>(std::lround((cx + cy) * 15 - world.cell_level(b.cell_x, b.cell_y) * 15));
     draw_icon(r, cache, b.bomb_frame, now, x, y);
   }
 }

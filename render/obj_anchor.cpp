@@ -14,8 +14,8 @@ ScreenPos object_anchor(double x, double y, int level, const Camera& cam) {
 }
 
 ScreenPos unit_anchor(const Unit& u, const Camera& cam) {
-  return object_anchor(u.pos_x + u.sub_x / kLeptonsPerCell, u.pos_y + u.sub_y / kLeptonsPerCell,
-                       u.level, cam);
+  return object_anchor(u.pos_x + u.offset_x / kLeptonsPerCell,
+                       u.pos_y + u.offset_y / kLeptonsPerCell, u.height, cam);
 }
 
 }  // namespace qv7engine

@@ -36,7 +36,7 @@ void set_health_conditions(double yellow, double red) {
 
 void draw_hp_bar(SDL_Renderer* r, const Unit& u, const Camera& cam, int view_w, int view_h,
                  int width) {
-  const int64_t maximum = u.strength;
+  const int64_t maximum = u.max_strength;
   if (maximum < 1) return;
   const int64_t w = width < 1 ? kDefaultBarWidth : width;
   const ScreenPos a = unit_anchor(u, cam);
@@ -45,7 +45,7 @@ void draw_hp_bar(SDL_Renderer* r, const Unit& u, const Camera& cam, int view_w, 
   if (y >= view_h || y + kBarHeight <= 0 || x >= view_w || x + w <= 0) return;
   SDL_SetRenderDrawColor(r, 20, 20, 20, 255);
   fill(r, x, y, w, kBarHeight);
-  const int64_t strength = u.health;
+  const int64_t strength = u.strength;
   if (strength <= 0) return;
   const int64_t length = std::max<int64_t>(1, std::min(w, strength * w / maximum));
   const double ratio = static_cast<double>(strength) / static_cast<double>(maximum);

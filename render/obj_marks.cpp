@@ -71,11 +71,11 @@ void draw_path(SDL_Renderer* r, const Unit& u, const Camera& cam) {
   SDL_SetRenderDrawColor(r, 60, 220, 90, 200);
   // From the point the unit last left; an index past the end draws nothing rather than reading
   // outside the path.
-  const int64_t start = std::clamp<int64_t>(u.path_pos - 1, 0, n);
+  const int64_t start = std::clamp<int64_t>(u.path_step - 1, 0, n);
   ScreenPos prev{};
   for (int64_t i = start; i < n; ++i) {
     const Cellxy& p = u.path[static_cast<size_t>(i)];
-    const ScreenPos s = object_anchor(p.x, p.y, u.level, cam);
+    const ScreenPos s = object_anchor(p.x, p.y, u.height, cam);
     if (i > start) SDL_RenderDrawLine(r, prev.first, prev.second, s.first, s.second);
     const SDL_Rect dot{s.first - 1, s.second - 1, 3, 3};
     SDL_RenderFillRect(r, &dot);

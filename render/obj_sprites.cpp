@@ -34,8 +34,8 @@ bool draw_unit(SDL_Renderer* r, TextureCache& cache, const Unit& u, const qv7ass
   const int64_t y = int64_t{a.second} - shp.height() / 2 + f.y;
   if (!in_view(x, y, f.width, f.height, view_w, view_h)) return false;
 
-  const std::string& name = u.disguised ? u.disguise_type : u.type_name;
-  const int house = u.disguised ? u.disguise_owner : u.owner;
+  const std::string& name = u.disguised ? u.disguise_name : u.type_name;
+  const int house = u.disguised ? u.disguise_house : u.house;
   char key[80];
   std::snprintf(key, sizeof key, "unit:%s:%d:c%d", name.c_str(), frame, house_draw_key(house));
   SDL_Texture* tex = cache.peek(key);

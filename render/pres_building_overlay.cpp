@@ -148,7 +148,7 @@ void pres_building_overlay(SDL_Renderer* r, TextureCache& cache, const std::stri
   bool occupied = false;
   if (const Building* b = g_overlay_bld) {
     occupied = !b->occupants.empty();
-    auto it = g_bld_events.find(bld_event_key(b->x, b->y, b->type));
+    auto it = g_bld_events.find(bld_event_key(b->cell_x, b->cell_y, b->type));
     if (it != g_bld_events.end()) st = &it->second;
   }
   if (pass == kOverlayBelow) return draw_below(o, set, st, damaged, occupied, clock);

@@ -27,13 +27,13 @@ bool sys_color_done(const PresEffects::Part& p) {
 }  // namespace
 
 bool PresEffects::unit_in_play(const Unit& u) const {
-  return u.alive && u.dying_clock < 0 && u.transport < 0;
+  return u.alive && u.death_clock < 0 && u.carrier < 0;
 }
 
 void PresEffects::building_centre(const Building& b, double& x, double& y, double& z) const {
-  x = 256.0 * (b.x + (b.width - 1) / 2);
-  y = 256.0 * (b.y + (b.height - 1) / 2);
-  z = ground_at(256.0 * b.x, 256.0 * b.y);
+  x = 256.0 * (b.cell_x + (b.width - 1) / 2);
+  y = 256.0 * (b.cell_y + (b.height - 1) / 2);
+  z = ground_at(256.0 * b.cell_x, 256.0 * b.cell_y);
 }
 
 void PresEffects::owner_point(const Owner& o, double& x, double& y, double& z) const {
@@ -41,7 +41,7 @@ void PresEffects::owner_point(const Owner& o, double& x, double& y, double& z) c
     const Unit& u = world->units()[std::size_t(o.index)];
     x = 256 * u.pos_x;
     y = 256 * u.pos_y;
-    z = u.level * kSysLeptonsPerLevel + (u.flies ? u.altitude : 0);
+    z = u.height * kSysLeptonsPerLevel + (u.flier ? u.altitude : 0);
   } else {
     building_centre(world->buildings()[std::size_t(o.index)], x, y, z);
   }
@@ -85,7 +85,7 @@ std::int32_t PresEffects::spawn_system(const std::string& name, double x, double
       live = unit_in_play(world->units()[std::size_t(owner.index)]);
     } else if (owner.kind == 2 && world->valid_building(owner.index)) {
       const Building& b = world->buildings()[std::size_t(owner.index)];
-      live = b.in_use && b.state != kBuildingDestroyed;
+      live = b.alive && b.state != kBuildingDestroyed;
     }
     if (live) {
       owner_point(owner, ox, oy, oz);
@@ -123,7 +123,7 @@ void PresEffects::step_system(const World& w, Sys& s) {
       gone = !w.valid_building(s.owner.index);
       if (!gone) {
         const Building& b = w.buildings()[std::size_t(s.owner.index)];
-        gone = !b.in_use || b.state == kBuildingDestroyed;
+        gone = !b.alive || b.state == kBuildingDestroyed;
       }
     }
     if (gone) {
@@ -270,22 +270,24 @@ void PresEffects::observe_units(const World& w) {
     const Unit& u = units[i];
     if (!unit_in_play(u)) continue;
     if (!wake_.empty() && fx) {
-      const bool moving = !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+      const bool moving = !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
       const bool on_water = !w.water_passable_.empty() && w.on_map(u.cell_x, u.cell_y) &&
                             w.water_passable_[std::size_t(u.cell_y) * std::size_t(w.grid_w_) + std::size_t(u.cell_x)] != 0 &&
                             w.object_visible_at(g_local_house, u.cell_x, u.cell_y);
-      const bool wake = u.is_naval ? !u.an.submerged && u.on_deck == 0 && moving && tick_ % 8 == 0 && on_water
-                                   : unit_loco_kind(u) == 2 && u.on_deck == 0 && moving && tick_ % 10 == 0 && on_water;
-      if (wake) fx->spawn(wake_, u.pos_x, u.pos_y, u.level, 0, -1);
+      const bool wake =
+          u.naval
+              ? !u.air_naval.submerged && u.on_deck == 0 && moving && tick_ % 8 == 0 && on_water
+              : unit_loco_kind(u) == 2 && u.on_deck == 0 && moving && tick_ % 10 == 0 && on_water;
+      if (wake) fx->spawn(wake_, u.pos_x, u.pos_y, u.height, 0, -1);
     }
-    bool rocket = u.an.type.missile_spawn;
+    bool rocket = u.air_naval.an_type.missile_spawn;
     if (!rocket) {
       const std::string upper = qv7assets::to_upper(u.type_name);
       rocket = upper == rocket_image(v3_image_, "V3RocketType", "V3ROCKET") ||
                upper == rocket_image(dmisl_image_, "DMislType", "DMISL");
     }
-    if (!rocket || u.an.rocket.phase <= 2 || !fx) continue;
-    const double h = u.level * kSysLeptonsPerLevel + u.altitude;
+    if (!rocket || u.air_naval.rocket.phase <= 2 || !fx) continue;
+    const double h = u.height * kSysLeptonsPerLevel + u.altitude;
     if (launched_rockets_.insert(i).second) {
       fx->spawn("V3TAKOFF", u.pos_x, u.pos_y, 0, std::max(h - 10, 0.0) * kSysLiftPerLepton, -1);
     } else if (tick_ % 3 == 0) {

@@ -23,9 +23,9 @@ int fx_nearest(double v) { return static_cast<int>(std::lround(v)); }
 // The point a link or attached animation hangs from: the unit's position, lifted by `k`
 // pixels and by its flight.
 SDL_Point fx_unit_point(const Unit& u, double k, const Camera& cam) {
-  const double lift = u.flies && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
+  const double lift = u.flier && u.altitude > 0 ? altitude_to_screen_dy(u.altitude) : 0;
   return {fx_nearest((u.pos_x - u.pos_y) * kFxCellHalfW) + cam.x + kFxCellHalfW,
-          fx_nearest((u.pos_x + u.pos_y) * kFxCellHalfH - u.level * kFxLevelPx - k) + cam.y +
+          fx_nearest((u.pos_x + u.pos_y) * kFxCellHalfH - u.height * kFxLevelPx - k) + cam.y +
               kFxCellHalfH - static_cast<int>(lift)};
 }
 
@@ -132,9 +132,8 @@ void PresFx::draw_attached(SDL_Renderer* r, TextureCache& cache, const Camera& c
   for (const auto& [index, a] : attached) {
     if (!world->valid_unit(index) || !a.type) continue;
     const Unit& u = units[std::size_t(index)];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
-    if (u.owner != g_local_house &&
-        !world->object_visible_at(g_local_house, u.cell_x, u.cell_y))
+    if (!u.alive_not_dying() || u.carrier >= 0) continue;
+    if (u.house != g_local_house && !world->object_visible_at(g_local_house, u.cell_x, u.cell_y))
       continue;
     const FxAnimType& t = *a.type;
     int frame = t.start;

@@ -17,10 +17,10 @@ constexpr double kTurn = 6.28318530717958;
 // veterancy is in force and the launcher is elite, else the plain one, else the numbered one.
 std::string launcher_weapon(const World& world, const Unit& u, int slot) {
   const qv7assets::Ini* rules = g_fx->rules_;
-  const std::string& section = u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  const std::string& section = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
   const char* kind = slot == 1 ? "Secondary" : "Primary";
   std::string weapon;
-  if (world.vet_any_ && vet_rank(u.vet.value) >= 2)
+  if (world.vet_any_ && vet_rank(u.vet.veterancy) >= 2)
     weapon = PresFx::rget(rules, section, std::string("Elite") + kind);
   if (weapon.empty()) weapon = PresFx::rget(rules, section, kind);
   if (weapon.empty()) weapon = PresFx::rget(rules, section, slot == 1 ? "Weapon2" : "Weapon1");

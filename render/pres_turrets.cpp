@@ -21,11 +21,11 @@ void PresTurrets::draw(SDL_Renderer* r, TextureCache& cache, const World&, const
   auto it = types_.find(type_id);
   if (it == types_.end() || b.state != kBuildingComplete) return;
   Type& t = it->second;
-  const int k = house_draw_key(b.owner);
+  const int k = house_draw_key(b.house);
   std::shared_ptr<std::array<FacingSet, 2>>& sets = t.sets[k];
   if (!sets) {
     const qv7assets::Palette pal = k < kTurretColourKeys
-                                       ? house_draw_palette(t.src->palette, b.owner)
+                                       ? house_draw_palette(t.src->palette, b.house)
                                        : pal_for_color(t.src->palette, k - kTurretColourKeys);
     sets = std::make_shared<std::array<FacingSet, 2>>();
     (*sets)[0] = build_facing_set(t.src->turret_vxl, t.src->turret_hva, kTurretFacings,
@@ -34,17 +34,17 @@ void PresTurrets::draw(SDL_Renderer* r, TextureCache& cache, const World&, const
       (*sets)[1] = build_facing_set(t.src->barrel_vxl, t.src->barrel_hva, kTurretFacings,
                                     t.src->vpl, pal);
   }
-  const int f = facing_to_index(b.facing, kTurretFacings);
+  const int f = facing_to_index(b.turret_facing, kTurretFacings);
   const std::string key = "turret:" + type_id + ":" + std::to_string(k) + ":" + std::to_string(f);
   const Camera shifted{cam.x + t.anim_x, cam.y + t.anim_y};
   const FacingSet& turret = (*sets)[0];
   if (std::size_t(f) < turret.size())
-    draw_voxel_sprite(r, cache, key, turret[std::size_t(f)], b.x - 0.5, b.y - 0.5, level, shifted,
-                      w, h, 0);
+    draw_voxel_sprite(r, cache, key, turret[std::size_t(f)], b.cell_x - 0.5, b.cell_y - 0.5, level,
+                      shifted, w, h, 0);
   const FacingSet& barrel = (*sets)[1];
   if (t.has_barrel && std::size_t(f) < barrel.size())
-    draw_voxel_sprite(r, cache, key + ":b", barrel[std::size_t(f)], b.x - 0.5, b.y - 0.5, level,
-                      shifted, w, h, 0);
+    draw_voxel_sprite(r, cache, key + ":b", barrel[std::size_t(f)], b.cell_x - 0.5, b.cell_y - 0.5,
+                      level, shifted, w, h, 0);
 }
 
 }  // namespace qv7engine

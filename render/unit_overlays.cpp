@@ -34,9 +34,9 @@ constexpr std::uint8_t kBlinkAlpha = 128;
 
 // The small pip a passenger shows in its transport's row.
 int passenger_kind(const Unit& p) {
-  if (p.an.type.uses_ammo) return kBluePip;
-  if (p.flies) return kGreenPip;
-  if (!p.is_infantry && !p.tgt.name.empty()) return kGreenPip;
+  if (p.air_naval.an_type.uses_ammo) return kBluePip;
+  if (p.flier) return kGreenPip;
+  if (!p.infantry && !p.tgt.tgt_type.name.empty()) return kGreenPip;
   return pres_pip_type(pip_type_name(p)).pip;
 }
 
@@ -69,9 +69,9 @@ int fifths(double load, double capacity) {
 
 void harvest_row(SDL_Renderer* r, TextureCache& cache, const Unit& u, const PresPipType& type,
                  int x, int y) {
-  const double capacity = type.storage > 0 ? type.storage : std::max(1, u.harvest_capacity);
-  const int gems = fifths(u.gem_load, capacity);
-  const int ore = fifths(u.ore_load, capacity);
+  const double capacity = type.storage > 0 ? type.storage : std::max(1, u.bale_capacity);
+  const int gems = fifths(u.gem_bales, capacity);
+  const int ore = fifths(u.ore_bales, capacity);
   for (int i = 0; i < kHarvestSlots; ++i) {
     const int kind = i < gems ? kBluePip : (i < gems + ore ? kYellowPip : kEmptyPip);
     pip2(r, cache, kind, x + i * kRowStep, y);
@@ -81,7 +81,7 @@ void harvest_row(SDL_Renderer* r, TextureCache& cache, const Unit& u, const Pres
 void ammo_row(SDL_Renderer* r, TextureCache& cache, const Unit& u, const PresPipType& type, int x,
               int y) {
   const int full = std::max(0, type.ammo);
-  const int ammo = std::min(full, std::max(0, u.an.plane_ammo));
+  const int ammo = std::min(full, std::max(0, u.air_naval.ammo));
   if (type.wrap <= 0) {
     for (int i = 0; i < ammo; ++i) pip2(r, cache, kAmmoPip, x + i * kRowStep, y);
     return;
@@ -103,7 +103,7 @@ void self_heal_mark(SDL_Renderer* r, TextureCache& cache, const World& world, co
   const std::string key = "pipdf:" + std::to_string(frame);
   const int left = cx - art.pips_df.width() / 2;
   const int top = cy - art.pips_df.height() / 2;
-  const bool blink = u.health < u.strength && period > 0 &&
+  const bool blink = u.strength < u.max_strength && period > 0 &&
                      world.ability_frame_ % static_cast<std::uint64_t>(period) <= kBlinkFrames;
   if (blink)
     blit_shp_alpha(r, cache, key, art.pips_df, frame, art.pal, left, top, kBlinkAlpha);
@@ -162,7 +162,7 @@ void draw_unit_overlays(SDL_Renderer* r, TextureCache& cache, const World& world
   const int row_x = small ? x - 4 : x - 15;
   const int row_y = y + 10;
   if (type.spawns > 0) {
-    const int held = std::min(type.spawns, std::max(0, u.an.spawn_ready));
+    const int held = std::min(type.spawns, std::max(0, u.air_naval.spawns_docked));
     for (int i = 0; i < type.spawns; ++i)
       pip2(r, cache, i < held ? kGreenPip : kEmptyPip, row_x + i * kRowStep, row_y);
   }

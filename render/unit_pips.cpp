@@ -28,16 +28,16 @@ void blit_centred(SDL_Renderer* r, TextureCache& cache, const std::string& key,
 }  // namespace
 
 bool pip_small_bar(const Unit& u) {
-  return !u.an.type.uses_ammo && !u.flies && (u.is_infantry || u.tgt.name.empty());
+  return !u.air_naval.an_type.uses_ammo && !u.flier && (u.infantry || u.tgt.tgt_type.name.empty());
 }
 
 const std::string& pip_type_name(const Unit& u) {
-  return u.tgt.name.empty() ? u.type_name : u.tgt.name;
+  return u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
 }
 
 void draw_unit_pips(SDL_Renderer* r, TextureCache& cache, const Unit& u, int x, int y,
                     double yellow, double red, bool selected) {
-  if (!g_pips || u.strength <= 0) return;
+  if (!g_pips || u.max_strength <= 0) return;
   const PipArt& art = *g_pips;
   const bool small = pip_small_bar(u);
   y += pres_pip_type(pip_type_name(u)).bracket_delta;
@@ -50,7 +50,7 @@ void draw_unit_pips(SDL_Renderer* r, TextureCache& cache, const Unit& u, int x, 
       blit_shp(r, cache, "pip:brd0", art.pipbrd, 0, art.pal, x - w / 2 + 1, y - h / 2 - 26);
   }
   const int n = small ? kSmallBarPips : kLargeBarPips;
-  const double ratio = std::max(0, u.health) / static_cast<double>(u.strength);
+  const double ratio = std::max(0, u.strength) / static_cast<double>(u.max_strength);
   const int count = static_cast<int>(std::clamp<std::int64_t>(om::ftol(n * ratio), 1, n));
   const int frame = ratio <= red ? kRedBarPip : (ratio <= yellow ? kYellowBarPip : kGreenBarPip);
   const std::string key = "pip:" + std::to_string(frame);

@@ -47,8 +47,8 @@ void BM_StepBuildingCombat(benchmark::State& state) {
   for (int i = 0; i < kUnits; ++i) {
     const int house = i % 2;
     qv7engine::Unit& u = w.add_unit(column(house, 0), r.random(0, kSide - 1), "U", 0);
-    u.owner = house;
-    u.health = u.strength = 1 << 30;
+    u.house = house;
+    u.strength = u.max_strength = 1 << 30;
     u.armor = i % 3;
   }
   for (int i = 0; i < kDefences; ++i)

@@ -22,8 +22,8 @@ void BM_DamageAreaSplash(benchmark::State& state) {
   qv7engine::ProjRng r{4321};
   for (int i = 0; i < kUnits; ++i) {
     qv7engine::Unit& u = w.add_unit(r.random(0, kSide - 1), r.random(0, kSide - 1), "U", 0);
-    u.owner = i % 2;
-    u.health = u.strength = 1 << 30;
+    u.house = i % 2;
+    u.strength = u.max_strength = 1 << 30;
     u.damage = 25;
     u.cell_spread = 2.5;
     u.percent_at_max = 0.25;

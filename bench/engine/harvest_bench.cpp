@@ -110,7 +110,7 @@ void BM_HarvestFrame(benchmark::State& state) {
   }
   int loaded = 0;
   for (const qv7engine::Unit& u : w.units())
-    if (u.is_harvester && u.ore_load + u.gem_load > 0) ++loaded;
+    if (u.harvester && u.ore_bales + u.gem_bales > 0) ++loaded;
   state.counters["units"] = static_cast<double>(w.units().size());
   state.counters["moves_per_frame"] =
       static_cast<double>(move_count) / static_cast<double>(state.iterations());

@@ -43,8 +43,8 @@ struct InputCrowd {
     // The units crowd the middle of the map, where the camera looks.
     for (int i = 0; i < 3000; ++i) {
       Unit& u = world->add_unit(40 + rng.next(48), 40 + rng.next(48), i % 3 ? "TANK" : "RIFLE", 0);
-      u.owner = i % 4;
-      u.is_vehicle = i % 3 != 0;
+      u.house = i % 4;
+      u.vehicle = i % 3 != 0;
     }
     for (int i = 0; i < 1000; ++i)
       world->add_building(i % 20, 30 + rng.next(68), 30 + rng.next(68), 1, 1, i % 4, 100, 0, 0.0, true, 2, false);

@@ -27,9 +27,9 @@ qv7engine::World make_world(const qv7assets::MapFile& map) {
       const int x = 2 + 3 * k, y = 2 + 2 * r;
       w.add_combat_unit(x, y, 0, p);
       qv7engine::Unit& u = w.units_.back();
-      u.facing = 16384;
+      u.body_facing = 16384;
       for (int c = x; c < kSide; ++c) u.path.push_back({c, y});
-      u.path_pos = 1;
+      u.path_step = 1;
     }
   }
   return w;

@@ -101,7 +101,7 @@ MatchBenchWorld make_match(const qv7assets::MapFile& map, int units_per_house, i
     for (int k = 0; k < n; ++k) {
       const qv7engine::Cellxy c = cells[static_cast<std::size_t>(k)];
       qv7engine::Unit& u = w.add_combat_unit(c.x, c.y, h, kinds[kKindOfDigit[k % 10]]);
-      u.tgt.guard_range = 9;
+      u.tgt.tgt_type.guard_range = 9;
       if (k % 4 == 1) m.raiders[static_cast<std::size_t>(h)].push_back(static_cast<std::int32_t>(w.units_.size() - 1));
     }
   }

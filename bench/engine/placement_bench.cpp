@@ -27,10 +27,10 @@ struct Base {
     for (int i = 0; i < 2000; ++i) {
       Building b;
       b.type = i % 40;
-      b.x = (i % 50) * 4;
-      b.y = (i / 50) * 4;
+      b.cell_x = (i % 50) * 4;
+      b.cell_y = (i / 50) * 4;
       b.width = b.height = 2;
-      b.owner = i % 8;
+      b.house = i % 8;
       b.state = kBuildingComplete;
       buildings.push_back(b);
     }

@@ -24,15 +24,15 @@ void BM_WorldHash(benchmark::State& state) {
     qv7engine::Unit& u = w.units_[i];
     u.cell_x = static_cast<std::int32_t>(i % kHashSide);
     u.cell_y = static_cast<std::int32_t>(i / kHashSide);
-    u.health = static_cast<std::int32_t>(1 + i % 400);
+    u.strength = static_cast<std::int32_t>(1 + i % 400);
     u.alive = i % 7 != 0;
   }
   w.buildings_.resize(kHashBuildings);
   for (std::size_t i = 0; i < kHashBuildings; ++i) {
     qv7engine::Building& b = w.buildings_[i];
     b.type = static_cast<std::int32_t>(i % 12);
-    b.x = static_cast<std::int32_t>((i * 3) % kHashSide);
-    b.y = static_cast<std::int32_t>((i * 3) / kHashSide);
+    b.cell_x = static_cast<std::int32_t>((i * 3) % kHashSide);
+    b.cell_y = static_cast<std::int32_t>((i * 3) / kHashSide);
     b.strength = static_cast<std::int32_t>(100 + i);
     b.state = static_cast<std::int32_t>(i % 3);
   }

@@ -61,7 +61,7 @@ qv7engine::World battle(bool threat) {
       const int x = mirrored(house, 60 - col);
       const int y = 4 * row + r.random(0, 3);
       qv7engine::Unit& u = w.add_combat_unit(x, y, house, kinds[kind]);
-      u.tgt.guard_range = 9;
+      u.tgt.tgt_type.guard_range = 9;
       if (k % 4 == 1) raiders.push_back(static_cast<std::int32_t>(w.units_.size() - 1));
     }
     w.group_attack_move(house, raiders, mirrored(house, 110), kSide / 2);

@@ -115,7 +115,7 @@ void BM_TurretFacingsFirstUse(benchmark::State& state) {
     t.src->palette = qv7test::index_palette();
     t.has_barrel = true;
     qv7engine::Building b;
-    b.x = b.y = 3;
+    b.cell_x = b.cell_y = 3;
     b.state = qv7engine::kBuildingComplete;
     for (auto _ : state) {
       state.PauseTiming();

@@ -21,12 +21,12 @@ struct BenchMatch {
     for (int i = 0; i < 2000; ++i) {
       Unit u;
       u.type_name = i % 2 ? "HTNK" : "E1";
-      u.is_vehicle = i % 2 != 0;
+      u.vehicle = i % 2 != 0;
       u.pos_x = u.cell_x = 10 + i % 50;
       u.pos_y = u.cell_y = 10 + i / 50;
-      u.strength = 100;
-      u.health = i % 10 == 0 ? 30 : 100;
-      u.owner = i % 2;
+      u.max_strength = 100;
+      u.strength = i % 10 == 0 ? 30 : 100;
+      u.house = i % 2;
       if (i % 2 == 0) u.path = {{u.cell_x + 1, u.cell_y}};
       world.units_.push_back(u);
     }

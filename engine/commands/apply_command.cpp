@@ -39,7 +39,7 @@ void apply_capture(World& w, const Command& c, const std::vector<std::int32_t>& 
   const int b = c.tarcom.id;
   if (onto_building) {
     const Building& building = w.buildings_[static_cast<std::size_t>(b)];
-    if (!building.in_use || building.state == kBuildingDestroyed) return;
+    if (!building.alive || building.state == kBuildingDestroyed) return;
   }
   for (std::int32_t i : units) {
     if (!w.valid_unit(i) || !w.may_order(c.house, i) || !w.unit_is_engineer(i)) continue;
@@ -58,7 +58,7 @@ void apply_sabotage(World& w, const Command& c, const std::vector<std::int32_t>&
   if (c.tarcom.kind != Target::kBuilding || !w.valid_building(c.tarcom.id)) return;
   const int b = c.tarcom.id;
   const Building& building = w.buildings_[static_cast<std::size_t>(b)];
-  if (!building.in_use || building.state == kBuildingDestroyed) return;
+  if (!building.alive || building.state == kBuildingDestroyed) return;
   const OrderRules& rules = rules_of(host);
   const auto purpose = static_cast<World::InfiltratePurpose>(rules.purpose_of(building.type));
   for (std::int32_t i : units) {
@@ -102,7 +102,8 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
     case kMissionEnter:
       if (c.tarcom.kind == Target::kBuilding && w.valid_building(c.tarcom.id)) {
         const Building& b = w.buildings_[static_cast<std::size_t>(c.tarcom.id)];
-        if (b.in_use && b.owner == h && rules_of(host).is_refinery(b.type)) w.group_return(h, units);
+        if (b.alive && b.house == h && rules_of(host).is_refinery(b.type))
+          w.group_return(h, units);
         else if (w.depot_wants(h, units, c.tarcom.id)) w.group_depot(h, units, c.tarcom.id);
         else w.group_occupy(h, units, c.tarcom.id);
       } else if (c.tarcom.is_unit() && w.valid_unit(c.tarcom.id)) {
@@ -121,7 +122,7 @@ void apply_mega(World& w, const Command& c, const std::vector<std::int32_t>& uni
 void apply_deploy(World& w, const Command& c, const std::vector<std::int32_t>& units) {
   for (std::int32_t b : building_whom(w, c)) {
     const Building& building = w.buildings_[static_cast<std::size_t>(b)];
-    if (building.owner == c.house && !building.occupants.empty()) w.unload_occupants(b, false);
+    if (building.house == c.house && !building.occupants.empty()) w.unload_occupants(b, false);
   }
   // Transports with passengers unload; everything else deploys.
   w.group_unload(c.house, units);
@@ -144,7 +145,7 @@ int own_building(const World& w, const Command& c) {
   const int b = first_building(w, c);
   if (b < 0) return -1;
   const Building& building = w.buildings_[static_cast<std::size_t>(b)];
-  return building.in_use && building.owner == c.house ? b : -1;
+  return building.alive && building.house == c.house ? b : -1;
 }
 
 void apply_destruct(World& w, const Command& c, CommandHost* host) {
@@ -158,7 +159,7 @@ void apply_destruct(World& w, const Command& c, CommandHost* host) {
 
 void apply_all_cheer(World& w, int house) {
   for (Unit& u : w.units_)
-    if (u.alive && u.dying_clock < 0 && u.owner == house && !u.is_vehicle) u.inf_anim.cheer = true;
+    if (u.alive && u.death_clock < 0 && u.house == house && !u.vehicle) u.anim.cheer_request = true;
 }
 
 }  // namespace

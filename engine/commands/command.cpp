@@ -12,8 +12,8 @@ Target Target::unit(const World& world, int index) {
   const auto& units = world.units();
   if (index < 0 || static_cast<std::size_t>(index) >= units.size()) return {kInfantry, index};
   const Unit& u = units[static_cast<std::size_t>(index)];
-  if (u.flies) return {kAircraft, index};
-  if (u.is_vehicle) return {kVehicle, index};
+  if (u.flier) return {kAircraft, index};
+  if (u.vehicle) return {kVehicle, index};
   return {kInfantry, index};
 }
 

@@ -13,8 +13,7 @@ namespace {
 constexpr int kScatterDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kScatterDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-bool commandable(const Unit& u) { return u.alive && u.dying_clock < 0 && u.transport < 0; }
-
+bool commandable(const Unit& u) { return u.alive && u.death_clock < 0 && u.carrier < 0; }
 
 // What stop, guard and a change of owner share: drop every order, finish the step into the
 // cell being entered, hold the cell where the unit ends up.
@@ -22,14 +21,14 @@ void stop_core(World& w, int i) {
   Unit& u = w.units_[static_cast<std::size_t>(i)];
   if (!commandable(u)) return;
   u.occupy_target = -1;
-  u.target_cell_x = u.target_cell_y = -1;
-  if (u.flies) {
+  u.attack_cell_x = u.attack_cell_y = -1;
+  if (u.flier) {
     u.attack_ordered = false;
-    u.flight_dest_set = false;
+    u.move_ordered = false;
     u.target_unit = u.target_building = -1;
-    u.an.target_unit = u.an.target_building = -1;
-    u.an.dest_x = u.an.dest_y = -1;
-    if (u.an.type.uses_ammo && u.an.mission != 0) u.an.mission = 3;
+    u.air_naval.target_unit = u.air_naval.target_building = -1;
+    u.air_naval.target_cell.x = u.air_naval.target_cell.y = -1;
+    if (u.air_naval.an_type.uses_ammo && u.air_naval.wing_state != 0) u.air_naval.wing_state = 3;
     return;
   }
   if (unit_has_steps(u)) {
@@ -39,17 +38,17 @@ void stop_core(World& w, int i) {
       w.occ_.release_all_of(i, u.cell_x, u.cell_y);
       w.occ_.set(u.cell_x, u.cell_y, i, -1);
       u.path.clear();
-      u.path_pos = 0;
+      u.path_step = 0;
     } else {
-      u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+      u.path.resize(static_cast<std::size_t>(u.path_step) + 1);
     }
   }
   u.attack_ordered = false;
-  u.enter_transport = -1;
+  u.boarding = -1;
   u.unloading = false;
-  u.flight_dest_set = false;
+  u.move_ordered = false;
   u.target_unit = u.target_building = -1;
-  u.capture_target = u.infiltrate_target = -1;
+  u.capture_target = u.enter_target = -1;
   if (unit_has_steps(u)) {
     u.anchor_x = u.path.back().x;
     u.anchor_y = u.path.back().y;
@@ -60,30 +59,30 @@ void stop_core(World& w, int i) {
   UnitTgt& t = u.tgt;
   t.area_guard = false;
   t.mission = -1;
-  t.acquired_moving = false;
-  t.return_pending = false;
-  t.guard_home_x = t.guard_home_y = -1;
-  t.attack_move_x = t.attack_move_y = -1;
-  if (u.w7.default_to_guard_area) {
+  t.guard_chase = false;
+  t.override_active = false;
+  t.guard_cell.x = t.guard_cell.y = -1;
+  t.attack_move_cell.x = t.attack_move_cell.y = -1;
+  if (u.w7.type_w7.default_to_guard_area) {
     t.area_guard = true;
-    t.guard_home_x = u.anchor_x;
-    t.guard_home_y = u.anchor_y;
+    t.guard_cell.x = u.anchor_x;
+    t.guard_cell.y = u.anchor_y;
   }
   w.enter_idle_mode(i);
 }
 
 void guard_here(Unit& u) {
-  if (!commandable(u) || u.flies) return;
+  if (!commandable(u) || u.flier) return;
   u.tgt.area_guard = true;
-  u.tgt.guard_home_x = u.cell_x;
-  u.tgt.guard_home_y = u.cell_y;
+  u.tgt.guard_cell.x = u.cell_x;
+  u.tgt.guard_cell.y = u.cell_y;
 }
 
 }  // namespace
 
 bool World::may_order(int house, int unit) const {
   if (!valid_unit(unit)) return false;
-  return may_order_owner(house, units_[static_cast<std::size_t>(unit)].owner);
+  return may_order_owner(house, units_[static_cast<std::size_t>(unit)].house);
 }
 
 void World::order_stop(int unit) {
@@ -99,8 +98,8 @@ void World::order_guard(int unit) {
 void World::set_unit_owner(int unit, int house) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.owner == house) return;
-  u.owner = house;
+  if (u.house == house) return;
+  u.house = house;
   stop_core(*this, unit);
 }
 
@@ -128,9 +127,9 @@ bool World::scatter_cell_ok(int unit, int x, int y) {
 void World::order_scatter(int unit, bool blocked) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!commandable(u) || u.ability_busy || u.flies) return;
-  if (u.deployed && !ai_enabled(u.owner)) return;
-  if (unit_has_steps(u) && !(blocked && u.is_vehicle && u.wait_clock > 0)) return;
+  if (!commandable(u) || u.frozen || u.flier) return;
+  if (u.deployed && !ai_enabled(u.house)) return;
+  if (unit_has_steps(u) && !(blocked && u.vehicle && u.blocked_time > 0)) return;
   scatter_to_neighbour(unit, combat_rng_.random(0, 7));
 }
 
@@ -199,10 +198,10 @@ void World::group_scatter(int house, const std::vector<std::int32_t>& units) {
       continue;
     }
     const Unit& u = units_[static_cast<std::size_t>(i)];
-    const bool human = (u.owner >= 0 && u.owner < 64 && ((human_mask_ >> u.owner) & 1u) != 0) ||
-                       (has_house_record(u.owner) &&
-                        houses_[static_cast<std::size_t>(u.owner)].human);
-    if ((!u.deployed || u.is_vehicle || !human) && !unit_has_steps(u)) order_scatter(i, false);
+    const bool human =
+        (u.house >= 0 && u.house < 64 && ((human_mask_ >> u.house) & 1u) != 0) ||
+        (has_house_record(u.house) && houses_[static_cast<std::size_t>(u.house)].human);
+    if ((!u.deployed || u.vehicle || !human) && !unit_has_steps(u)) order_scatter(i, false);
   }
 }
 

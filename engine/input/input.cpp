@@ -135,7 +135,8 @@ void Input::handle_original(const InputEvent& ev) {
     }
   } else if (base_mode_active()) {
     const int b = pick_building(ev.x, ev.y, mod_touch_);
-    if (!dragging_ && b >= 0 && world_.buildings()[static_cast<std::size_t>(b)].owner == world_.local_house_) {
+    if (!dragging_ && b >= 0 &&
+        world_.buildings()[static_cast<std::size_t>(b)].house == world_.local_house_) {
       if (base_mode_ == BaseMode::repair) {
         actions_.repair_click = true;
         actions_.repair_building = b;

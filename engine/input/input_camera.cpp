@@ -63,7 +63,7 @@ void Input::center_on_selection() {
   for (int i : selection_.ids()) {
     if (static_cast<std::size_t>(i) >= units.size()) break;
     const Unit& u = units[static_cast<std::size_t>(i)];
-    if (u.alive && u.dying_clock < 0) live.push_back(&u);
+    if (u.alive && u.death_clock < 0) live.push_back(&u);
   }
   if (live.empty()) return;
   auto mean = [&](const Unit* skip, double& mx, double& my) {

@@ -51,7 +51,7 @@ class InputClassifier {
   const Unit& t() const { return w_.units()[static_cast<std::size_t>(unit_)]; }
   const Building& b() const { return w_.buildings()[static_cast<std::size_t>(building_)]; }
   int local() const { return w_.local_house_; }
-  bool own_building() const { return building_ >= 0 && b().owner == local(); }
+  bool own_building() const { return building_ >= 0 && b().house == local(); }
   bool factory(int type) const {
     return std::find(in_.factory_types_.begin(), in_.factory_types_.end(), type) != in_.factory_types_.end();
   }
@@ -85,9 +85,9 @@ class InputClassifier {
     if (sb_live && factory(s.type)) return InputAction::rally;
     if (!sb_live || !w_.garrison_firing(sb)) return InputAction::none;
     // A firing garrison is selected: it attacks what it is not allied with.
-    if (unit_ >= 0 && !w_.are_allied(s.owner, t().owner)) return InputAction::attack;
+    if (unit_ >= 0 && !w_.are_allied(s.house, t().house)) return InputAction::attack;
     if (building_ < 0) return InputAction::none;
-    if (building_ != sb && !w_.are_allied(s.owner, b().owner)) return InputAction::attack;
+    if (building_ != sb && !w_.are_allied(s.house, b().house)) return InputAction::attack;
     return InputAction::none;
   }
 
@@ -105,7 +105,7 @@ class InputClassifier {
     for (int i : in_.selection_.ids()) {
       if (static_cast<std::size_t>(i) >= units.size()) break;
       const Unit& u = units[static_cast<std::size_t>(i)];
-      if (u.is_harvester && in_.commandable(u) && input_unit_usable(u)) {
+      if (u.harvester && in_.commandable(u) && input_unit_usable(u)) {
         h = i;
         break;
       }
@@ -141,7 +141,7 @@ class InputClassifier {
     }
     if (w_.depot_wants(local(), in_.selection_.ids(), building_)) return InputAction::enter;
     if (own_building()) return shift_ ? InputAction::none : InputAction::select_building;
-    if (w_.is_enemy(local(), b().owner)) return InputAction::attack;
+    if (w_.is_enemy(local(), b().house)) return InputAction::attack;
     return mobility();
   }
 
@@ -171,7 +171,7 @@ class InputClassifier {
     if (ctrl_) return InputAction::attack;
     if (alt_) return move();
     if (input_unit_has_bomb(tu) && first_selected_role(w_, in_.selection_, false) >= 0 &&
-        !w_.is_enemy(local(), tu.owner))
+        !w_.is_enemy(local(), tu.house))
       return InputAction::capture;
     return owner();
   }
@@ -190,9 +190,9 @@ class InputClassifier {
   InputAction owner() const {
     const Unit& tu = t();
     if (in_.commandable(tu)) return self();
-    if (w_.are_allied(local(), tu.owner) && input_unit_transport(tu) && has_boarder(-1))
+    if (w_.are_allied(local(), tu.house) && input_unit_transport(tu) && has_boarder(-1))
       return can_board(w_, unit_, in_.selection_) ? InputAction::enter : InputAction::nomove;
-    if (w_.is_enemy(local(), tu.owner)) {
+    if (w_.is_enemy(local(), tu.house)) {
       if (!input_unit_has_bomb(tu)) return InputAction::attack;
       // A bomb is on it already: only units that attach another have nothing to do.
       int users = 0, bombers = 0;
@@ -225,7 +225,8 @@ class InputClassifier {
         // A tap on one of several selected units moves them there.
         if (users > 1) return move();
       }
-      if (selected && (!tu.cargo.empty() || tu.can_deploy || tu.deployed || (in_.deploy_test_ && in_.deploy_test_(tu))))
+      if (selected && (!tu.cargo.empty() || tu.deploy_fire || tu.deployed ||
+                       (in_.deploy_test_ && in_.deploy_test_(tu))))
         return InputAction::deploy;
     }
     if (input_unit_transport(tu) && has_boarder(unit_))
@@ -251,7 +252,8 @@ Input::Action Input::classify(int x, int y, bool shift, bool ctrl, bool alt) con
   if (place_type_ >= 0) return Action::place;
   if (base_mode_active()) {
     const int b = pick_building(x, y, mod_touch_);
-    const bool own = b >= 0 && world_.buildings()[static_cast<std::size_t>(b)].owner == world_.local_house_;
+    const bool own =
+        b >= 0 && world_.buildings()[static_cast<std::size_t>(b)].house == world_.local_house_;
     if (base_mode_ == BaseMode::sell) return own ? Action::sell : Action::nosell;
     return own ? Action::repair : Action::norepair;
   }

@@ -33,7 +33,9 @@ int hit_map_level(const World& w, int cx, int cy, bool& found) {
 
 }  // namespace
 
-bool Input::commandable(const Unit& u) const { return world_.can_command(world_.local_house_, u.owner); }
+bool Input::commandable(const Unit& u) const {
+  return world_.can_command(world_.local_house_, u.house);
+}
 
 void Input::unit_ground_px(const Unit& u, int& sx, int& sy) const { input_unit_ground_point(u, camera_, sx, sy); }
 
@@ -78,7 +80,7 @@ int Input::building_art_at(int x, int y) const {
     const Building& b = bs[i];
     if (!building_standing(b) || !art_hit_test_(static_cast<int>(i), x, y)) continue;
     // The one drawn in front: the deepest footprint centre, the later index on a tie.
-    const double key = (b.x + (b.width - 1) / 2.0) + (b.y + (b.height - 1) / 2.0);
+    const double key = (b.cell_x + (b.width - 1) / 2.0) + (b.cell_y + (b.height - 1) / 2.0);
     if (best < 0 || key >= best_key) {
       best = static_cast<int>(i);
       best_key = key;
@@ -99,9 +101,9 @@ int Input::pick_building(int x, int y, bool use_art) const {
     const Building& b = bs[i];
     if (!building_standing(b)) continue;
     bool found = false;
-    const int h = hit_map_level(world_, b.x, b.y, found);
-    const int ax = (b.x - b.y + 1) * 30 + camera_.x;
-    const int ay = (b.x + b.y + 1 - h) * 15 + camera_.y;
+    const int h = hit_map_level(world_, b.cell_x, b.cell_y, found);
+    const int ax = (b.cell_x - b.cell_y + 1) * 30 + camera_.x;
+    const int ay = (b.cell_x + b.cell_y + 1 - h) * 15 + camera_.y;
     const double dy = y - ay, dx = x - ax;
     const double score = 0.5 * dy * dy + dx * dx;
     if (score < best_score) {
@@ -200,7 +202,9 @@ int first_selected_role(const World& world, const Selection& selection, bool spy
   for (int i : selection.ids()) {
     if (static_cast<std::size_t>(i) >= units.size()) break;
     const Unit& u = units[static_cast<std::size_t>(i)];
-    if (!input_unit_usable(u) || input_unit_carried(u) || !world.can_command(world.local_house_, u.owner)) continue;
+    if (!input_unit_usable(u) || input_unit_carried(u) ||
+        !world.can_command(world.local_house_, u.house))
+      continue;
     if (spy ? world.unit_is_spy(i) : world.unit_is_engineer(i)) return i;
   }
   return -1;
@@ -212,7 +216,7 @@ bool can_board(const World& world, int transport, const Selection& selection) {
   for (int i : selection.ids()) {
     if (static_cast<std::size_t>(i) >= units.size()) break;
     const Unit& u = units[static_cast<std::size_t>(i)];
-    if (i == transport || !world.can_command(world.local_house_, u.owner)) continue;
+    if (i == transport || !world.can_command(world.local_house_, u.house)) continue;
     if (input_unit_usable(u) && can_load(units, transport, i, allied)) return true;
   }
   return false;

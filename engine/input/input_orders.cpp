@@ -75,7 +75,7 @@ int Input::first_selected_harvester() const {
   for (int i : selection_.ids()) {
     if (static_cast<std::size_t>(i) >= units.size()) break;
     const Unit& u = units[static_cast<std::size_t>(i)];
-    if (u.is_harvester && commandable(u) && input_unit_usable(u)) return i;
+    if (u.harvester && commandable(u) && input_unit_usable(u)) return i;
   }
   return -1;
 }
@@ -188,8 +188,8 @@ void Input::left_click_original(int x, int y, bool shift, uint32_t time_ms) {
       const int b = pick_building(x, y, mod_touch_);
       if (!mod_ctrl_) {
         // A real enemy goes to the order resolver, which knows spies, engineers and garrisons.
-        const int owner = u >= 0   ? world_.units()[static_cast<std::size_t>(u)].owner
-                          : b >= 0 ? world_.buildings()[static_cast<std::size_t>(b)].owner
+        const int owner = u >= 0   ? world_.units()[static_cast<std::size_t>(u)].house
+                          : b >= 0 ? world_.buildings()[static_cast<std::size_t>(b)].house
                                    : -1;
         if ((u < 0 && b < 0) || (u >= 0 && selection_.selected(u)) || world_.is_enemy(world_.local_house_, owner)) {
           issue_order(x, y);
@@ -275,7 +275,7 @@ bool Input::commit_factory_click(int x, int y) {
   const int b = pick_building(x, y, mod_touch_);
   if (b >= 0) {
     const Building& bd = world_.buildings()[static_cast<std::size_t>(b)];
-    if (bd.owner == world_.local_house_ && building_standing(bd) && is_factory_type(bd.type)) {
+    if (bd.house == world_.local_house_ && building_standing(bd) && is_factory_type(bd.type)) {
       if (b == selected_building_) {
         const bool was_primary = bd.primary;
         emit(make_building_event(EventType::Primary, b));
@@ -310,9 +310,12 @@ void Input::issue_order(int x, int y) {
         Target target;
         const int u = unit_under(x, y);
         const int b = pick_building(x, y, mod_touch_);
-        if (u >= 0 && !world_.are_allied(s.owner, world_.units()[static_cast<std::size_t>(u)].owner)) {
+        if (u >= 0 &&
+            !world_.are_allied(s.house, world_.units()[static_cast<std::size_t>(u)].house)) {
           target = Target::unit(world_, u);
-        } else if (b >= 0 && b != sb && !world_.are_allied(s.owner, world_.buildings()[static_cast<std::size_t>(b)].owner)) {
+        } else if (b >= 0 && b != sb &&
+                   !world_.are_allied(s.house,
+                                      world_.buildings()[static_cast<std::size_t>(b)].house)) {
           target = Target::building(b);
         }
         if (target.kind != Target::kNone) {
@@ -339,7 +342,8 @@ void Input::issue_order(int x, int y) {
   const std::vector<Unit>& units = world_.units();
   // 2. An enemy unit under the point.
   const int u = unit_under(x, y);
-  if (u >= 0 && world_.is_enemy(local, units[static_cast<std::size_t>(u)].owner) && any_selected_usable()) {
+  if (u >= 0 && world_.is_enemy(local, units[static_cast<std::size_t>(u)].house) &&
+      any_selected_usable()) {
     emit(make_mega(world_, sel, static_cast<std::int8_t>(kMissionAttack), Target::unit(world_, u), Target{}));
     actions_.attack_ack = true;
     actions_.ack_unit = lowest_selected();
@@ -364,7 +368,7 @@ void Input::issue_order(int x, int y) {
         if (static_cast<std::size_t>(i) >= units.size()) break;
         const Unit& su = units[static_cast<std::size_t>(i)];
         if (!input_unit_usable(su) || input_unit_carried(su)) continue;
-        (su.is_harvester && commandable(su) ? harvesters : rest).push_back(i);
+        (su.harvester && commandable(su) ? harvesters : rest).push_back(i);
       }
       emit(make_mega(world_, harvesters, static_cast<std::int8_t>(kMissionHarvest), Target::cell(cx, cy), Target{}));
       if (!rest.empty()) {
@@ -379,8 +383,9 @@ void Input::issue_order(int x, int y) {
       }
       return;
     }
-    if (bd && bd->owner == local && building_standing(*bd) &&
-        std::find(refinery_types_.begin(), refinery_types_.end(), bd->type) != refinery_types_.end()) {
+    if (bd && bd->house == local && building_standing(*bd) &&
+        std::find(refinery_types_.begin(), refinery_types_.end(), bd->type) !=
+            refinery_types_.end()) {
       enter(Target::building(b));
       return;
     }
@@ -399,7 +404,7 @@ void Input::issue_order(int x, int y) {
         return;
       }
     }
-    if ((commandable(t) || world_.are_allied(local, t.owner)) && input_unit_transport(t)) {
+    if ((commandable(t) || world_.are_allied(local, t.house)) && input_unit_transport(t)) {
       for (int i : sel) {
         if (static_cast<std::size_t>(i) >= units.size()) break;
         const Unit& su = units[static_cast<std::size_t>(i)];
@@ -443,7 +448,7 @@ bool Input::issue_building_order(int b, const std::vector<int>& sel) {
       rest.push_back(i);
     }
   }
-  const bool enemy = world_.is_enemy(local, bd.owner);
+  const bool enemy = world_.is_enemy(local, bd.house);
   if (!spies.empty() || !engineers.empty()) {
     if (!spies.empty()) {
       emit(make_mega(world_, spies, static_cast<std::int8_t>(kMissionSabotage), Target::building(b), Target{}));

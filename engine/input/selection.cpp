@@ -20,7 +20,8 @@ void Selection::prune(const World& world) {
     if (!flags_[i]) continue;
     const Unit& u = units[i];
     // A dying unit stays selected until its body is gone.
-    if (input_unit_carried(u) || (!u.alive && u.dying_clock < 0) || input_unit_spawned(u)) flags_[i] = 0;
+    if (input_unit_carried(u) || (!u.alive && u.death_clock < 0) || input_unit_spawned(u))
+      flags_[i] = 0;
   }
 }
 

@@ -9,20 +9,20 @@ template <class A>
 void fields(A& ar, Building& b) {
   // The computer player's repair flags lead the record.
   io_fields(ar, b.ai_repairable, b.captured);
-  io_fields(ar, b.type, b.x, b.y, b.width, b.height, b.owner, b.strength, b.max_strength, b.armor,
-            b.sight, b.spy_sat, b.state, b.buildup_elapsed, b.buildup_duration, b.death_timer,
-            b.in_use, b.foundation_freed, b.primary, b.rally_x, b.rally_y, b.rally_set,
-            b.sw_building, b.repairing, b.selling, b.sell_elapsed, b.erased, b.vet_enabled,
-            b.combat_factor, b.killer, b.vet_state, b.c4_planted, b.c4_frame, b.c4_planter,
-            b.bomb_frame, b.bomb_planter, b.bomb_house, b.warp_remaining, b.death_handled,
-            b.target_unit, b.combat_counter, b.facing);
+  io_fields(ar, b.type, b.cell_x, b.cell_y, b.width, b.height, b.house, b.strength, b.max_strength,
+            b.armor, b.sight, b.reveals_map, b.state, b.buildup_elapsed, b.buildup_duration,
+            b.death_timer, b.alive, b.footprint_released, b.primary, b.rally_x, b.rally_y,
+            b.has_rally, b.grants_superweapon, b.repairing, b.selling, b.sell_elapsed, b.erased,
+            b.veterancy_tracked, b.armor_factor, b.killer, b.kill_credited, b.delayed_kill,
+            b.delayed_kill_frame, b.c4_planter, b.bomb_frame, b.bomb_planter, b.bomb_house,
+            b.warp_remaining, b.death_processed, b.target_unit, b.rearm_frames, b.turret_facing);
   // The weapon state's four slots are spread over the record.
-  io_fields(ar, b.last_weapon(), b.fire_cooldown, b.offline, b.occupants, b.garrison_shooter,
-            b.garrison_cooldown, b.garrison_target_unit, b.invulnerable_frames, b.prism_state,
-            b.prism_charge_frames, b.prism_supports(), b.prism_master(), b.overpowerers,
-            b.overpowered, b.gap_active, b.powered_off, b.burst(), b.wall_damage_stage,
-            b.combat_ref, b.in_playfield, b.insignificant, b.legal_target, b.depot_next_step,
-            b.depot_client, b.being_warped, b.garrison_target_building);
+  io_fields(ar, b.last_weapon(), b.fire_cooldown, b.offline, b.occupants, b.next_occupant,
+            b.garrison_rearm_frames, b.garrison_target_unit, b.invulnerable_frames, b.prism_state,
+            b.prism_charge_frames, b.prism_supporters(), b.prism_support_target(), b.chargers,
+            b.charged, b.gap_active, b.powered_down, b.burst_count(), b.wall_stage,
+            b.target_building, b.in_playfield, b.insignificant, b.legal_target,
+            b.next_service_frame, b.service_client, b.warping, b.garrison_target_building);
 }
 QV7_SAVE_INSTANTIATE(Building);
 

@@ -10,56 +10,55 @@ QV7_SAVE_FIELDS(Unit, 165);
 template <class A>
 void fields(A& ar, Unit& u) {
   // Place and sprite.
-  io_fields(ar, u.cell_x, u.cell_y, u.level, u.anim_frame, u.type_name, u.path, u.path_pos, u.pos_x,
-            u.pos_y, u.anim_clock, u.wait_clock, u.sprite_facing);
+  io_fields(ar, u.cell_x, u.cell_y, u.height, u.anim_frame, u.type_name, u.path, u.path_step,
+            u.pos_x, u.pos_y, u.walk_clock, u.blocked_time, u.facing);
   // Ownership and hit points.
-  io_fields(ar, u.owner, u.health, u.strength, u.armor);
+  io_fields(ar, u.house, u.strength, u.max_strength, u.armor);
   // Active weapon.
   io_fields(ar, u.damage, u.rof, u.range, u.verses, u.cell_spread, u.percent_at_max,
-            u.affects_allies, u.psionic_weapon);
+            u.affects_allies, u.mind_control);
   // Sub-cell position and speed class.
-  io_fields(ar, u.sub_spot, u.sub_x, u.sub_y, u.speed_type, u.speed_mult);
+  io_fields(ar, u.sub_spot, u.offset_x, u.offset_y, u.speed_type, u.speed_factor);
   // Crush and terrain flags sit with the speed class, ahead of the active weapon's projectile.
-  io_fields(ar, u.auto_crush, u.crush_chase, u.is_infantry, u.track_driven, u.projectile);
+  io_fields(ar, u.auto_crush, u.crushing, u.infantry, u.terrain_speed, u.projectile);
   // Targets and firing.
-  io_fields(ar, u.target_unit, u.target_building, u.attack_ordered, u.rearm, u.fire_pose,
-            u.inf_death, u.prone_damage, u.inf_anim, u.anchor_x, u.anchor_y);
+  io_fields(ar, u.target_unit, u.target_building, u.attack_ordered, u.rearm, u.fire_timer,
+            u.inf_death, u.prone_factor, u.anim, u.anchor_x, u.anchor_y);
   // Life, facing and speed.
-  io_fields(ar, u.alive, u.dying_clock, u.quiet_removed, u.is_vehicle, u.facing, u.turret_facing,
-            u.turn_rate, u.speed_cps);
+  io_fields(ar, u.alive, u.death_clock, u.quiet_removed, u.vehicle, u.body_facing, u.turret_facing,
+            u.turn_rate, u.speed);
   // Harvesting.
-  io_fields(ar, u.is_harvester, u.harvester_teleports, u.harvest_capacity, u.ore_load, u.gem_load,
-            u.harvest_state, u.ore_cell_x, u.ore_cell_y, u.ore_found, u.refinery, u.harvest_timer,
-            u.harvest_ordered, u.last_ore_x, u.last_ore_y);
+  io_fields(ar, u.harvester, u.chrono_miner, u.bale_capacity, u.ore_bales, u.gem_bales,
+            u.harvest_state, u.harvest_x, u.harvest_y, u.has_harvest_cell, u.refinery,
+            u.harvest_timer, u.harvest_paused, u.last_harvest_x, u.last_harvest_y);
   // Transport.
-  io_fields(ar, u.passengers, u.size_limit, u.size, u.cargo, u.transport, u.enter_transport,
-            u.unloading, u.unload_count);
+  io_fields(ar, u.passengers, u.size_limit, u.size, u.cargo, u.carrier, u.boarding, u.unloading,
+            u.unload_count);
   // Flight and movement domain.
-  io_fields(ar, u.flies, u.altitude, u.flight_state, u.flight_level, u.climb_rate, u.crash_rate,
-            u.air_speed, u.air_turn_rate, u.balloon_hover, u.omni_fire, u.flight_dest_set,
-            u.flight_dest_x, u.flight_dest_y, u.is_naval, u.domain);
+  io_fields(ar, u.flier, u.altitude, u.flight_state, u.flight_level, u.climb_rate, u.descent_rate,
+            u.cruise_speed, u.air_turn_rate, u.balloon_hover, u.omni_fire, u.move_ordered, u.move_x,
+            u.move_y, u.naval, u.move_class);
   // Capture and infiltration.
-  io_fields(ar, u.capture_target, u.infiltrate_target, u.infiltrate_kind, u.infiltrate_ratio,
-            u.infiltrate_amount);
+  io_fields(ar, u.capture_target, u.enter_target, u.infiltrate_purpose, u.steal_fraction,
+            u.blackout_frames);
   // Veterancy, sight and disguise.
-  io_fields(ar, u.vet_rank, u.sight, u.detected_by, u.disguised, u.disguise_type, u.disguise_owner,
+  io_fields(ar, u.rank, u.sight, u.visible_mask, u.disguised, u.disguise_name, u.disguise_house,
             u.detects_disguise, u.vet, u.ability);
   // Ability layer state.
-  io_fields(ar, u.ability_bound, u.ability_busy, u.ability_until, u.ability_fire_unit,
-            u.ability_fire_building, u.bound_to, u.attach_frame, u.reattach_frame, u.bound_health,
-            u.ability_target_unit, u.ability_target_building, u.ability_immune, u.bomb_frame,
-            u.bomb_planter, u.bomb_owner, u.deployed, u.deploy_stamp, u.ifv_weapon_index,
-            u.ability_removed);
+  io_fields(ar, u.ability_bound, u.frozen, u.frozen_until, u.ability_unit, u.ability_building,
+            u.parasite, u.parasite_tick_frame, u.suppressed_until, u.infected_strength, u.warp_unit,
+            u.warp_building, u.warp_remaining, u.bomb_frame, u.bomber, u.bomb_house, u.deployed,
+            u.deploy_fire_frame, u.ifv_weapon, u.ability_death_done);
   // Weapon slots and class flags.
-  io_fields(ar, u.secondary_weapon, u.elite_secondary_weapon, u.primary_aa, u.primary_ag,
-            u.projectile_base, u.projectile_elite, u.elite_primary, u.active_slot, u.active_aa,
-            u.active_ag, u.can_deploy, u.deployed_slot, u.crusher, u.crushable, u.deploys_into, u.deploy_state,
-            u.deploy_cell_x, u.deploy_cell_y, u.consumed, u.primary_hits_bridges, u.occupier,
-            u.occupy_weapon, u.elite_occupy_weapon, u.garrison, u.occupy_target, u.target_cell_x,
-            u.target_cell_y, u.cell_hit_pending, u.frag_count, u.frag_damage, u.frag_range,
-            u.frag_verses, u.disguise_when_still, u.disguise_clock);
+  io_fields(ar, u.secondary, u.elite_secondary, u.primary_aa, u.primary_ag, u.primary_projectile,
+            u.elite_projectile, u.has_elite_primary, u.weapon_slot, u.weapon_aa, u.weapon_ag,
+            u.deploy_fire, u.deployed_weapon, u.crusher, u.crushable, u.deploys_into, u.mcv_state,
+            u.mcv_x, u.mcv_y, u.remove_pending, u.primary_bridges, u.occupier, u.occupy_weapon,
+            u.elite_occupy_weapon, u.garrisoned, u.occupy_target, u.attack_cell_x, u.attack_cell_y,
+            u.cell_shot_pending, u.shrapnel_count, u.shrapnel_damage, u.shrapnel_range,
+            u.shrapnel_verses, u.disguise_when_still, u.still_frames);
   // Embedded blocks and the last fields.
-  io_fields(ar, u.an, u.w5, u.w6, u.tgt, u.on_deck, u.loco, u.w7, u.ai_rule_frame);
+  io_fields(ar, u.air_naval, u.w5, u.w6, u.tgt, u.on_deck, u.loco, u.w7, u.idle_since);
 }
 QV7_SAVE_INSTANTIATE(Unit);
 
@@ -73,19 +72,21 @@ QV7_SAVE_INSTANTIATE(Cellxy);
 QV7_SAVE_FIELDS(InfAnimState, 19);
 template <class A>
 void fields(A& ar, InfAnimState& s) {
-  io_fields(ar, s.seq, s.frame, s.subframe, s.clock, s.ticks, s.idle_timer, s.rand, s.fear, s.prone,
-            s.initialised, s.fearless, s.fraidycat, s.death_kind, s.dead_still, s.deployed,
-            s.last_fire_pose, s.cheer, s.fire_request, s.airborne);
+  io_fields(ar, s.seq, s.seq_step, s.frame_ticks, s.tick_accum, s.ticks, s.idle_countdown,
+            s.idle_rng, s.fear, s.prone, s.has_sequences, s.fearless, s.panicky, s.death_kind,
+            s.dying, s.deployed_pose, s.last_fire_timer, s.cheer_request, s.fire_request,
+            s.was_airborne);
 }
 QV7_SAVE_INSTANTIATE(InfAnimState);
 
 QV7_SAVE_FIELDS(UnitVet, 22);
 template <class A>
 void fields(A& ar, UnitVet& v) {
-  io_fields(ar, v.value, v.rank, v.flash_frames, v.firepower, v.armor_mul, v.speed_mul, v.tracked,
-            v.veteran_armor, v.killer, v.credited, v.cost, v.gains, v.no_credit, v.self_heal,
-            v.veteran_abilities, v.elite_abilities, v.base_speed, v.primary, v.has_elite_primary,
-            v.elite_primary, v.base_speed_cps, v.base_sight);
+  io_fields(ar, v.veterancy, v.rank_seen, v.elite_flash, v.crate_firepower, v.crate_armor,
+            v.crate_speed, v.vet_armed, v.vet_armor, v.killer, v.kill_credited, v.vet_value,
+            v.trainable, v.no_kill_credit, v.self_heal, v.vet_abilities, v.elite_abilities,
+            v.speed_rating, v.weapon_stats, v.has_elite_stats, v.elite_stats, v.base_speed,
+            v.base_sight);
 }
 QV7_SAVE_INSTANTIATE(UnitVet);
 
@@ -105,22 +106,22 @@ void fields(A& ar, AnType& a) {
 }
 QV7_SAVE_INSTANTIATE(AnType);
 
-QV7_SAVE_FIELDS(AnUnit, 60);
+QV7_SAVE_FIELDS(AnUnit, 53);
 template <class A>
 void fields(A& ar, AnUnit& a) {
-  io_fields(ar, a.type, a.afloat, a.submerged, a.submerge_timer, a.detected_by, a.sunk,
-            a.iron_curtain_frames, a.chrono_frames, a.crashing, a.plane_ammo, a.mission, a.pad,
-            a.pad_slot, a.service_frames, a.target_unit, a.target_building, a.dest_x, a.dest_y,
-            a.spare_a, a.spawn_ready, a.spawn_out, a.spare_b, a.spare_c, a.spawn_pending);
-  io_fields(ar, a.spawn_request_unit, a.spawn_request_building, a.spawner_owner, a.land_pending,
-            a.para_count, a.para_type, a.drop_x, a.drop_y, a.exit_x, a.exit_y, a.elite,
-            a.rocket_outcome, a.rocket, a.para_fall, a.speed_now, a.throttle, a.burst_left);
-  io_fields(ar, a.slot_state, a.slot_timer, a.slot_unit, a.spawn_tick, a.launch_delay,
-            a.target_mode, a.spawn_target_unit, a.spawn_target_building, a.next_target_unit,
-            a.next_target_building, a.launch_hold, a.leave_permit, a.crash_hp, a.on_water,
-            a.fired_at, a.spare_d);
+  io_fields(ar, a.an_type, a.on_water_target, a.submerged, a.surface_frames, a.detected_by,
+            a.sinking, a.curtain_frames, a.warp_frames, a.crashing, a.ammo, a.wing_state,
+            a.home_pad, a.home_slot, a.reload_count, a.target_unit, a.target_building,
+            a.target_cell, a.an_spare_real, a.spawns_docked, a.spawns_out, a.an_spare_a,
+            a.an_spare_b, a.spawns_removed);
+  io_fields(ar, a.spawn_order, a.spawner, a.ground_landed, a.drops_left, a.drop_type, a.route,
+            a.rocket_elite, a.rocket_state, a.rocket, a.chute_height, a.jumpjet_speed, a.throttle,
+            a.strafe_shots);
+  io_fields(ar, a.spawn_slot_state, a.spawn_slot_timer, a.spawn_slot_unit, a.spawn_tick,
+            a.launch_delay, a.spawn_mode, a.spawn_target, a.spawn_next, a.rockets_out, a.drop_plane,
+            a.fall_frames, a.on_water, a.fire_targets, a.shot_count);
   // The paradrop pass state closes the record.
-  io_fields(ar, a.drop_passes, a.dropping, a.drop_timer);
+  io_fields(ar, a.drop_approach, a.dropping, a.jump_countdown);
 }
 QV7_SAVE_INSTANTIATE(AnUnit);
 
@@ -138,10 +139,10 @@ QV7_SAVE_INSTANTIATE(UnitProfileW5);
 QV7_SAVE_FIELDS(UnitW5, 18);
 template <class A>
 void fields(A& ar, UnitW5& w) {
-  io_fields(ar, w.bound, w.profile, w.assault_building, w.next_assault_frame, w.unload_frame,
-            w.defuse_unit, w.defuse_building, w.repair_mode, w.repair_target, w.disguise,
-            w.air_speed_base, w.an_speed_base, w.last_strength, w.next_airstrike_frame,
-            w.strike_designator, w.strike_building, w.an_count, w.defense_ref);
+  io_fields(ar, w.w5_armed, w.profile, w.charge_building, w.next_charge_frame, w.unload_frame,
+            w.defuse_unit, w.defuse_building, w.repair_mode, w.repair_target, w.mirage_disguise,
+            w.air_speed_base, w.an_speed_base, w.prev_strength, w.next_strike_frame,
+            w.strike_caller, w.strike_target, w.w5_spare_frame, w.w5_spare);
 }
 QV7_SAVE_INSTANTIATE(UnitW5);
 
@@ -157,9 +158,9 @@ QV7_SAVE_INSTANTIATE(UnitTypeW6);
 QV7_SAVE_FIELDS(UnitW6, 10);
 template <class A>
 void fields(A& ar, UnitW6& w) {
-  fields(ar, static_cast<UnitTypeW6&>(w));
-  io_fields(ar, w.burst, w.burst_fired, w.weapon_omni_fire, w.marks_bound_hit, w.bound_hit,
-            w.w6_flag, w.wall_flags, w.w6_state_flag, w.w6_state_value);
+  fields(ar, w.type_w6);
+  io_fields(ar, w.burst, w.burst_shot, w.omni_fire, w.parasite_hitter, w.parasite_hit,
+            w.parasite_purge, w.wall_flags, w.unpowered, w.spin);
 }
 QV7_SAVE_INSTANTIATE(UnitW6);
 
@@ -173,15 +174,14 @@ void fields(A& ar, UnitTypeTgt& t) {
 }
 QV7_SAVE_INSTANTIATE(UnitTypeTgt);
 
-QV7_SAVE_FIELDS(UnitTgt, 23);
+QV7_SAVE_FIELDS(UnitTgt, 20);
 template <class A>
 void fields(A& ar, UnitTgt& t) {
-  fields(ar, static_cast<UnitTypeTgt&>(t));
-  io_fields(ar, t.in_playfield, t.area_guard, t.mission, t.scan_clock, t.acquired_moving,
-            t.return_pending, t.return_x, t.return_y, t.return_area_guard, t.guard_home_x,
-            t.guard_home_y, t.attack_move_x, t.attack_move_y, t.help_call_frame,
-            t.acquire_moving_now, t.suicide_team, t.crush_warned_cell, t.crew_rof, t.crew_rof_count,
-            t.crew_rof_frames, t.house_firepower_mul, t.crew_rof_mult);
+  fields(ar, t.tgt_type);
+  io_fields(ar, t.in_playfield, t.area_guard, t.mission, t.scan_delay, t.guard_chase,
+            t.override_active, t.resume_cell, t.resume_area_guard, t.guard_cell, t.attack_move_cell,
+            t.help_frame, t.team_opportunity_fire, t.team_no_retaliate, t.scatter_cell, t.w7_rof,
+            t.rof_frames, t.rof_mul, t.firepower_mul, t.vet_rof_mul);
 }
 QV7_SAVE_INSTANTIATE(UnitTgt);
 
@@ -198,10 +198,10 @@ QV7_SAVE_INSTANTIATE(UnitTypeW7);
 QV7_SAVE_FIELDS(UnitW7, 14);
 template <class A>
 void fields(A& ar, UnitW7& w) {
-  fields(ar, static_cast<UnitTypeW7&>(w));
-  io_fields(ar, w.disguise_delay, w.disguise_cooldown, w.was_firing, w.w7_state_flag, w.w7_frame_a,
-            w.bound_max_hit, w.w7_frame_b, w.w7_frame_c, w.w7_ref_a, w.depot_target, w.w7_ref_b,
-            w.held_units, w.psionic_target);
+  fields(ar, w.type_w7);
+  io_fields(ar, w.blink_frames, w.redisguise_frames, w.was_firing, w.w7_spare_flag,
+            w.reinfest_frame, w.parasite_damage, w.w7_spare_frame, w.deploy_frame, w.eraser,
+            w.depot, w.controller, w.controlled, w.psionic_target);
 }
 QV7_SAVE_INSTANTIATE(UnitW7);
 
@@ -213,13 +213,13 @@ void fields(A& ar, LocoType& t) {
 }
 QV7_SAVE_INSTANTIATE(LocoType);
 
-QV7_SAVE_FIELDS(UnitLoco, 20);
+QV7_SAVE_FIELDS(UnitLoco, 18);
 template <class A>
 void fields(A& ar, UnitLoco& l) {
-  io_fields(ar, l.loco, l.speed_frac, l.max_speed_frac, l.track_travel, l.track, l.track_flags,
-            l.track_step, l.track_end_facing, l.track_head_x, l.track_head_y, l.track_mid_x,
-            l.track_mid_y, l.track_two_cell, l.track_mid_reached, l.track_mid_deck,
-            l.track_head_deck, l.hover_throttle, l.block_wait, l.block_clock, l.block_count);
+  io_fields(ar, l.loco, l.speed_frac, l.speed_target, l.track_leptons, l.track, l.track_flags,
+            l.track_step, l.track_end_facing, l.track_end, l.track_mid, l.track_via_mid,
+            l.mid_entered, l.mid_layer, l.end_layer, l.hover_frac, l.block_wait, l.block_patience,
+            l.ally_blocks);
 }
 QV7_SAVE_INSTANTIATE(UnitLoco);
 

@@ -74,38 +74,38 @@ bool loaded_occupancy(const Occupancy& o) {
 
 // Null when the unit passes, else the reason.
 const char* loaded_unit_reason(const World& w, const Unit& u, const LoadedCounts& c) {
-  if (!loaded_house(u.owner)) return "house";
-  if (u.transport != kLoadedCarrierParadrop && u.transport != kLoadedCarrierGarrison &&
-      !loaded_index(u.transport, c.units))
+  if (!loaded_house(u.house)) return "house";
+  if (u.carrier != kLoadedCarrierParadrop && u.carrier != kLoadedCarrierGarrison &&
+      !loaded_index(u.carrier, c.units))
     return "unit reference";
-  for (std::int32_t v : {u.target_unit, u.bound_to, u.enter_transport, u.ability_fire_unit,
-                         u.bomb_planter, u.ability_target_unit, u.w5.defuse_unit,
-                         u.w5.repair_target, u.w5.strike_designator, u.w7.w7_ref_a,
-                         u.w7.w7_ref_b, u.w7.psionic_target})
+  for (std::int32_t v : {u.target_unit, u.parasite, u.boarding, u.ability_unit, u.bomber,
+                         u.warp_unit, u.w5.defuse_unit, u.w5.repair_target, u.w5.strike_caller,
+                         u.w7.eraser, u.w7.controller, u.w7.psionic_target})
     if (!loaded_index(v, c.units)) return "unit reference";
-  for (std::int32_t v : {u.target_building, u.refinery, u.capture_target, u.infiltrate_target,
-                         u.garrison, u.occupy_target, u.ability_fire_building,
-                         u.ability_target_building, u.w5.assault_building, u.w5.defuse_building,
-                         u.w5.strike_building, u.w7.depot_target})
+  for (std::int32_t v :
+       {u.target_building, u.refinery, u.capture_target, u.enter_target, u.garrisoned,
+        u.occupy_target, u.ability_building, u.warp_building, u.w5.charge_building,
+        u.w5.defuse_building, u.w5.strike_target, u.w7.depot})
     if (!loaded_index(v, c.buildings)) return "building reference";
-  if (!loaded_bomb_house(u.bomb_owner)) return "bomb house";
+  if (!loaded_bomb_house(u.bomb_house)) return "bomb house";
   if (!loaded_list(u.cargo, c.units)) return "cargo list";
-  if (!loaded_list(u.w7.held_units, c.units)) return "controlled list";
+  if (!loaded_list(u.w7.controlled, c.units)) return "controlled list";
   // The sequence indexes the infantry tables directly.
-  if (u.inf_anim.seq < -1 || u.inf_anim.seq >= kInfSequenceCount) return "infantry sequence";
-  const AnUnit& a = u.an;
-  for (std::int32_t v : {a.spawner_owner, a.target_unit, a.spawn_request_unit,
-                         a.spawn_target_unit, a.next_target_unit})
+  if (u.anim.seq < -1 || u.anim.seq >= kInfSequenceCount) return "infantry sequence";
+  const AnUnit& a = u.air_naval;
+  for (std::int32_t v :
+       {a.spawner, a.target_unit, a.spawn_order.first, a.spawn_target.first, a.spawn_next.first})
     if (!loaded_index(v, c.units)) return "air/naval reference";
-  for (std::int32_t v : {a.pad, a.target_building, a.spawn_request_building,
-                         a.spawn_target_building, a.next_target_building})
+  for (std::int32_t v : {a.home_pad, a.target_building, a.spawn_order.second, a.spawn_target.second,
+                         a.spawn_next.second})
     if (!loaded_index(v, c.buildings)) return "air/naval reference";
-  if (!loaded_list(a.slot_unit, c.units)) return "spawn node";
-  if (a.slot_state.size() != a.slot_unit.size() || a.slot_timer.size() != a.slot_unit.size())
+  if (!loaded_list(a.spawn_slot_unit, c.units)) return "spawn node";
+  if (a.spawn_slot_state.size() != a.spawn_slot_unit.size() ||
+      a.spawn_slot_timer.size() != a.spawn_slot_unit.size())
     return "spawn node";
   if (w.grid_w_ > 0 && w.grid_h_ > 0) {
     // A unit on the ground stands on a cell of the map; aircraft may pass beyond its edge.
-    if (u.alive && !u.flies && !loaded_on_grid(w, u.cell_x, u.cell_y)) return "cell";
+    if (u.alive && !u.flier && !loaded_on_grid(w, u.cell_x, u.cell_y)) return "cell";
     for (const Cellxy& step : u.path)
       if (!loaded_on_grid(w, step.x, step.y)) return "path";
   }
@@ -113,20 +113,20 @@ const char* loaded_unit_reason(const World& w, const Unit& u, const LoadedCounts
 }
 
 const char* loaded_building_reason(const World& w, const Building& b, const LoadedCounts& c) {
-  if (!loaded_house(b.owner)) return "house";
+  if (!loaded_house(b.house)) return "house";
   if (b.type < -1 || (c.types > 0 && b.type >= c.types)) return "type";
   if (b.width < 1 || b.width > kLoadedMaxFoundation || b.height < 1 ||
       b.height > kLoadedMaxFoundation)
     return "foundation";
-  if (w.grid_w_ != 0 && w.grid_h_ != 0 && !loaded_on_grid(w, b.x, b.y)) return "cell";
-  for (std::int32_t v : {b.c4_planter, b.bomb_planter, b.target_unit,
-                         b.garrison_target_unit, b.killer, b.depot_client})
+  if (w.grid_w_ != 0 && w.grid_h_ != 0 && !loaded_on_grid(w, b.cell_x, b.cell_y)) return "cell";
+  for (std::int32_t v : {b.c4_planter, b.bomb_planter, b.target_unit, b.garrison_target_unit,
+                         b.killer, b.service_client})
     if (!loaded_index(v, c.units)) return "unit reference";
-  for (std::int32_t v : {b.combat_ref, b.garrison_target_building})
+  for (std::int32_t v : {b.target_building, b.garrison_target_building})
     if (!loaded_index(v, c.buildings)) return "building reference";
   if (!loaded_bomb_house(b.bomb_house)) return "bomb house";
   if (!loaded_list(b.occupants, c.units)) return "occupant list";
-  if (!loaded_list(b.overpowerers, c.units)) return "charger list";
+  if (!loaded_list(b.chargers, c.units)) return "charger list";
   return nullptr;
 }
 

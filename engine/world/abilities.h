@@ -32,30 +32,28 @@ std::int32_t ability_trunc(double v);
 int ability_round(double v);
 
 // On the map and free to act: live, not dying and not carried by a transport or host.
-inline bool ability_in_play(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
+inline bool ability_in_play(const Unit& u) { return u.alive_not_dying() && u.carrier < 0; }
 // Neither a vehicle, nor a flier, nor a ship.
-inline bool ability_counts_as_infantry(const Unit& u) {
-  return !u.is_vehicle && !u.flies && !u.is_naval;
-}
+inline bool ability_counts_as_infantry(const Unit& u) { return !u.vehicle && !u.flier && !u.naval; }
 // Whether the unit's route still has steps ahead.
 inline bool ability_moving(const Unit& u) {
-  return u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 // Roles of the unit's reserved special-layer fields.
 // A host's two requests to be rid of its parasite: released, and destroyed.
-inline std::uint8_t& parasite_release_request(Unit& u) { return u.w6.bound_hit; }
-inline bool& parasite_kill_request(Unit& u) { return u.w6.w6_flag; }
+inline std::uint8_t& parasite_release_request(Unit& u) { return u.w6.parasite_hit; }
+inline bool& parasite_kill_request(Unit& u) { return u.w6.parasite_purge; }
 // A host's largest hit this frame from anyone but its parasite.
-inline std::int32_t& host_largest_hit(Unit& u) { return u.w7.bound_max_hit; }
+inline std::int32_t& host_largest_hit(Unit& u) { return u.w7.parasite_damage; }
 // Frame until which a parasite that left its host stays stunned.
-inline std::int64_t& exit_stun_until(Unit& u) { return u.w7.w7_frame_b; }
-inline std::int64_t exit_stun_until(const Unit& u) { return u.w7.w7_frame_b; }
+inline std::int64_t& exit_stun_until(Unit& u) { return u.w7.w7_spare_frame; }
+inline std::int64_t exit_stun_until(const Unit& u) { return u.w7.w7_spare_frame; }
 // Frame at which a deploy-and-fire unit packs up by itself (-1 never).
-inline std::int64_t& undeploy_at(Unit& u) { return u.w7.w7_frame_a; }
+inline std::int64_t& undeploy_at(Unit& u) { return u.w7.reinfest_frame; }
 // The unit's guard area was anchored on the cell it stood on when idle.
-inline bool& guard_area_anchored(Unit& u) { return u.w7.w7_state_flag; }
+inline bool& guard_area_anchored(Unit& u) { return u.w7.w7_spare_flag; }
 // The unit has lost the power its type needs.
-inline bool unit_unpowered(const Unit& u) { return u.w6.w6_state_flag; }
+inline bool unit_unpowered(const Unit& u) { return u.w6.unpowered; }
 
 }  // namespace qv7engine

@@ -83,8 +83,8 @@ std::string_view sortie_state_name(int state) {
 }
 
 LeptonXY building_center_leptons(const Building& b) {
-  return {b.x * kLeptonsPerCell + b.width * (kLeptonsPerCell / 2),
-          b.y * kLeptonsPerCell + b.height * (kLeptonsPerCell / 2)};
+  return {b.cell_x * kLeptonsPerCell + b.width * (kLeptonsPerCell / 2),
+          b.cell_y * kLeptonsPerCell + b.height * (kLeptonsPerCell / 2)};
 }
 
 LeptonXY dock_pad_leptons(const Building& b, int pad, const std::vector<LeptonXY>& pad_offsets) {

@@ -36,7 +36,7 @@ void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int gr
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
     if (!u.alive) return;
-    const double x = 256.0 * u.pos_x + u.sub_x, y = 256.0 * u.pos_y + u.sub_y;
+    const double x = 256.0 * u.pos_x + u.offset_x, y = 256.0 * u.pos_y + u.offset_y;
     const auto i = static_cast<std::int32_t>(k);
     if (!area_usable(x) || !area_usable(y)) {
       anywhere_.push_back(i);

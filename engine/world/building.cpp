@@ -59,7 +59,7 @@ int buildup_frame(const Building& b, int frame_count) {
 }
 
 void kill_building(Building& b) {
-  if (!b.in_use || b.state == kBuildingDestroyed) return;
+  if (!b.alive || b.state == kBuildingDestroyed) return;
   b.strength = 0;
   b.state = kBuildingDestroyed;
   b.death_timer = 0;

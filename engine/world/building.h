@@ -18,24 +18,24 @@ inline constexpr int kBuildingDestroyed = 2;
 
 struct Building {
   std::int32_t type = -1;
-  std::int32_t x = 0, y = 0;  // top-left cell of the footprint
+  std::int32_t cell_x = 0, cell_y = 0;  // top-left cell of the footprint
   std::int32_t width = 1, height = 1;
-  std::int32_t owner = 0;
+  std::int32_t house = 0;
   std::int32_t strength = 0;
   std::int32_t max_strength = 0;
   std::int32_t armor = 0;
   std::int32_t sight = 0;
-  bool spy_sat = false;  // reveals the map to its owner
+  bool reveals_map = false;  // reveals the map to its owner
   std::int32_t state = kBuildingUp;
   double buildup_elapsed = 0;
   double buildup_duration = 0;
   double death_timer = -1;  // seconds since dying began
-  bool in_use = true;       // a dead structure keeps its slot so the others keep their indices
-  bool foundation_freed = false;
+  bool alive = true;        // a dead structure keeps its slot so the others keep their indices
+  bool footprint_released = false;
   bool primary = false;
   std::int32_t rally_x = 0, rally_y = 0;
-  bool rally_set = false;
-  bool sw_building = false;
+  bool has_rally = false;
+  bool grants_superweapon = false;
   bool repairing = false;
   bool ai_repairable = false;
   bool captured = false;
@@ -44,54 +44,54 @@ struct Building {
   bool selling = false;
   double sell_elapsed = 0;
   bool erased = false;  // removed by a warp attack: no death weapon
-  bool vet_enabled = false;
-  double combat_factor = 1.0;  // armour factor of the veterancy step
+  bool veterancy_tracked = false;
+  double armor_factor = 1.0;  // armour factor of the veterancy step
   std::int32_t killer = -1;
-  bool vet_state = false;  // the kill has been credited
-  bool c4_planted = false;
-  std::int64_t c4_frame = -1;
+  bool kill_credited = false;  // the kill has been credited
+  bool delayed_kill = false;
+  std::int64_t delayed_kill_frame = -1;
   std::int32_t c4_planter = -1;
   std::int64_t bomb_frame = -1;
   std::int32_t bomb_planter = -1;
   std::int32_t bomb_house = -1;
   std::int32_t warp_remaining = 0;
-  bool death_handled = false;
+  bool death_processed = false;
   std::int32_t target_unit = -1;
-  std::int32_t combat_counter = 0;  // frames until the next shot may start
-  double facing = 32768.0;          // of the weapon, 65536 a turn
+  std::int32_t rearm_frames = 0;   // frames until the next shot may start
+  double turret_facing = 32768.0;  // of the weapon, 65536 a turn
   // Last weapon slot fired, burst counter, prism supporters gathered, prism master fed.
   std::array<std::int32_t, 4> weapon_state{0, 0, 0, -1};
   double fire_cooldown = 0;  // seconds of firing pose after a shot of the weapon or the garrison
   bool offline = false;      // unable to act this frame
   std::vector<std::int32_t> occupants;
-  std::int32_t garrison_shooter = 0;
-  std::int32_t garrison_cooldown = 0;
+  std::int32_t next_occupant = 0;
+  std::int32_t garrison_rearm_frames = 0;
   std::int32_t garrison_target_unit = -1;
   std::int32_t invulnerable_frames = 0;  // never a target while above 0
   std::int32_t prism_state = 0;          // 0 idle, 1 charging a delayed shot, 2 supporting
   std::int32_t prism_charge_frames = 0;  // frames left of the charge or support
-  std::vector<std::int32_t> overpowerers;
-  bool overpowered = false;  // an Overpowerable defence fires its second slot
+  std::vector<std::int32_t> chargers;
+  bool charged = false;  // an Overpowerable defence fires its second slot
   bool gap_active = false;
-  bool powered_off = false;  // also keeps a consumer's drain out of the power totals
-  std::int32_t wall_damage_stage = 0;
-  std::int32_t combat_ref = -1;  // the defence's structure target
+  bool powered_down = false;  // also keeps a consumer's drain out of the power totals
+  std::int32_t wall_stage = 0;
+  std::int32_t target_building = -1;  // the defence's structure target
   bool in_playfield = true;
   bool insignificant = false;
   bool legal_target = true;
-  std::int64_t depot_next_step = -1;
-  std::int32_t depot_client = -1;
-  bool being_warped = false;  // frozen by the warp ability; yields no power
+  std::int64_t next_service_frame = -1;
+  std::int32_t service_client = -1;
+  bool warping = false;  // frozen by the warp ability; yields no power
   std::int32_t garrison_target_building = -1;
 
   std::int32_t& last_weapon() { return weapon_state[0]; }
   std::int32_t last_weapon() const { return weapon_state[0]; }
-  std::int32_t& burst() { return weapon_state[1]; }
-  std::int32_t burst() const { return weapon_state[1]; }
-  std::int32_t& prism_supports() { return weapon_state[2]; }
-  std::int32_t prism_supports() const { return weapon_state[2]; }
-  std::int32_t& prism_master() { return weapon_state[3]; }
-  std::int32_t prism_master() const { return weapon_state[3]; }
+  std::int32_t& burst_count() { return weapon_state[1]; }
+  std::int32_t burst_count() const { return weapon_state[1]; }
+  std::int32_t& prism_supporters() { return weapon_state[2]; }
+  std::int32_t prism_supporters() const { return weapon_state[2]; }
+  std::int32_t& prism_support_target() { return weapon_state[3]; }
+  std::int32_t prism_support_target() const { return weapon_state[3]; }
 
   friend bool operator==(const Building&, const Building&) = default;
 };

@@ -8,7 +8,9 @@
 namespace qv7engine {
 
 // In play: placed and not destroyed.
-inline bool building_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
+inline bool building_standing(const Building& b) {
+  return b.alive && b.state != kBuildingDestroyed;
+}
 
 // The structure's type, or null for a type outside the World's table.
 inline const BuildingTypeDef* building_type_of(const World& w, const Building& b) {

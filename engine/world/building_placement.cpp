@@ -69,8 +69,8 @@ int footprint_gap(int ax, int ay, int aw, int ah, const Building& b) {
     return 0;
   };
   const std::int64_t g =
-      std::max(gap(ax, std::int64_t{ax} + aw, b.x, std::int64_t{b.x} + b.width),
-               gap(ay, std::int64_t{ay} + ah, b.y, std::int64_t{b.y} + b.height));
+      std::max(gap(ax, std::int64_t{ax} + aw, b.cell_x, std::int64_t{b.cell_x} + b.width),
+               gap(ay, std::int64_t{ay} + ah, b.cell_y, std::int64_t{b.cell_y} + b.height));
   return static_cast<int>(std::min<std::int64_t>(g, std::numeric_limits<int>::max()));
 }
 
@@ -94,10 +94,10 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
   // One pass over the table clears every footprint cell a standing structure covers.
   for (const Building& b : buildings) {
     if (!building_standing(b)) continue;
-    const std::int64_t c0 = std::max<std::int64_t>(x, b.x);
-    const std::int64_t c1 = std::min(std::int64_t{x} + w, std::int64_t{b.x} + b.width);
-    const std::int64_t r0 = std::max<std::int64_t>(y, b.y);
-    const std::int64_t r1 = std::min(std::int64_t{y} + h, std::int64_t{b.y} + b.height);
+    const std::int64_t c0 = std::max<std::int64_t>(x, b.cell_x);
+    const std::int64_t c1 = std::min(std::int64_t{x} + w, std::int64_t{b.cell_x} + b.width);
+    const std::int64_t r0 = std::max<std::int64_t>(y, b.cell_y);
+    const std::int64_t r1 = std::min(std::int64_t{y} + h, std::int64_t{b.cell_y} + b.height);
     for (std::int64_t row = r0; row < r1; ++row)
       for (std::int64_t col = c0; col < c1; ++col) {
         out.cells[static_cast<std::size_t>(row - y) * uw + static_cast<std::size_t>(col - x)] =
@@ -111,7 +111,7 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
     return out;
   }
   for (const Building& b : buildings) {
-    if (b.owner != house || !building_standing(b) || !counts_as_base(b, base_mask)) continue;
+    if (b.house != house || !building_standing(b) || !counts_as_base(b, base_mask)) continue;
     if (footprint_gap(x, y, w, h, b) <= adjacent) {
       out.near_base = true;
       break;
@@ -119,8 +119,8 @@ PlacementCheck placement_check(int x, int y, int width, int height, int house,
   }
   if (!out.near_base && ally != nullptr) {
     for (const Building& b : buildings) {
-      if (b.owner == house || !building_standing(b)) continue;
-      if (!flag_at(ally->allied, b.owner) || !flag_at(ally->eligible_types, b.type)) continue;
+      if (b.house == house || !building_standing(b)) continue;
+      if (!flag_at(ally->allied, b.house) || !flag_at(ally->eligible_types, b.type)) continue;
       if (footprint_gap(x, y, w, h, b) <= adjacent) {
         out.near_base = true;
         break;

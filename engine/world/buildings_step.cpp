@@ -6,7 +6,7 @@ std::vector<std::int32_t> step_buildings(std::vector<Building>& buildings, doubl
   std::vector<std::int32_t> finished;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     Building& b = buildings[i];
-    if (!b.in_use) continue;
+    if (!b.alive) continue;
     if (b.state == kBuildingUp) {
       b.buildup_elapsed += dt;
       if (b.buildup_duration <= b.buildup_elapsed) {
@@ -15,7 +15,7 @@ std::vector<std::int32_t> step_buildings(std::vector<Building>& buildings, doubl
       }
     } else if (b.state == kBuildingDestroyed) {
       b.death_timer += dt;
-      if (b.death_timer >= 1.0) b.in_use = false;
+      if (b.death_timer >= 1.0) b.alive = false;
     }
   }
   return finished;

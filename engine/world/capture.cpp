@@ -15,7 +15,7 @@ int capture_chebyshev(const Cellxy& c, int x, int y) { return std::max(std::abs(
 
 int foundation_chebyshev(const Building& b, int x, int y) {
   int best = -1;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const int d = capture_chebyshev(c, x, y);
     if (best < 0 || d < best) best = d;
   }
@@ -24,7 +24,7 @@ int foundation_chebyshev(const Building& b, int x, int y) {
 
 bool engineer_approach_goal(const Building& b, int x, int y, const std::vector<std::uint8_t>& passable,
                             int width, int height, const Occupancy& occupancy, Cellxy& out) {
-  const std::vector<Cellxy> cells = foundation_cells(b.x, b.y, b.width, b.height);
+  const std::vector<Cellxy> cells = foundation_cells(b.cell_x, b.cell_y, b.width, b.height);
   if (cells.empty()) return false;
   std::size_t best = 0;
   for (std::size_t i = 1; i < cells.size(); ++i)

@@ -42,14 +42,14 @@ const char* capture_module_tag();
 
 // Roles of the unit's disguise and power fields.
 // Frames a self-disguising unit has stood still.
-inline std::int32_t& still_frames(Unit& u) { return u.disguise_clock; }
+inline std::int32_t& still_frames(Unit& u) { return u.still_frames; }
 // Frames left of the blink a self-disguised unit shows after firing.
-inline std::int32_t& fake_blink_frames(Unit& u) { return u.w7.disguise_delay; }
+inline std::int32_t& fake_blink_frames(Unit& u) { return u.w7.blink_frames; }
 // Frames before a self-disguising unit may disguise again.
-inline std::int32_t& reveal_frames(Unit& u) { return u.w7.disguise_cooldown; }
+inline std::int32_t& reveal_frames(Unit& u) { return u.w7.redisguise_frames; }
 // The unit has lost the power its type needs (read through unit_unpowered).
-inline bool& unpowered(Unit& u) { return u.w6.w6_state_flag; }
+inline bool& unpowered(Unit& u) { return u.w6.unpowered; }
 // Frames a powerless hovering unit still spins; the sign gives the direction.
-inline std::int32_t& power_spin(Unit& u) { return u.w6.w6_state_value; }
+inline std::int32_t& power_spin(Unit& u) { return u.w6.spin; }
 
 }  // namespace qv7engine

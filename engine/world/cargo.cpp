@@ -37,12 +37,12 @@ bool can_load(const std::vector<Unit>& units, int transport, int passenger,
   const Unit& t = units[static_cast<std::size_t>(transport)];
   const Unit& p = units[static_cast<std::size_t>(passenger)];
   if (t.passengers <= 0 || !t.alive_not_dying() || !p.alive_not_dying()) return false;
-  if (t.owner != p.owner && (!allied || !allied(t.owner, p.owner))) return false;
-  if (p.transport >= 0 || !p.cargo.empty() || t.transport >= 0) return false;
+  if (t.house != p.house && (!allied || !allied(t.house, p.house))) return false;
+  if (p.carrier >= 0 || !p.cargo.empty() || t.carrier >= 0) return false;
   // A unit that others are bound to (a controller of captives) does not board.
-  if (!p.w7.held_units.empty() || t.ability_immune > 0) return false;
+  if (!p.w7.controlled.empty() || t.warp_remaining > 0) return false;
   if (p.size > t.size_limit) return false;
-  if (t.flies) return static_cast<std::int32_t>(t.cargo.size()) < t.passengers;
+  if (t.flier) return static_cast<std::int32_t>(t.cargo.size()) < t.passengers;
   return cargo_total_size(units, transport) + p.size <= t.passengers;
 }
 

@@ -18,7 +18,7 @@ inline double unit_distance(const Unit& a, const Unit& b) { return cell_distance
 // The distance from a point to the nearest cell of a structure's foundation; -1 for none.
 inline double foundation_distance(const Building& b, double x, double y) {
   double best = -1;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const double d = cell_distance(x, y, c.x, c.y);
     if (best < 0 || d < best) best = d;
   }

@@ -79,7 +79,7 @@ bool within(double dist, double range_cells) {
 }
 
 bool detected(const Unit& u, const Unit& c) {
-  return u.owner >= 32 || (u.owner >= 0 && ((c.detected_by >> u.owner) & 1u) != 0);
+  return u.house >= 32 || (u.house >= 0 && ((c.visible_mask >> u.house) & 1u) != 0);
 }
 
 // Whether a unit of the scan window could be a target of u at all: of a house u's house is at
@@ -103,7 +103,7 @@ class AcquireFoes {
       if (at_war(std::countr_zero(houses))) return true;
     return false;
   }
-  static bool in_play(const Unit& t) { return t.alive_not_dying() && t.transport < 0; }
+  static bool in_play(const Unit& t) { return t.alive_not_dying() && t.carrier < 0; }
 
  private:
   static constexpr int kTabled = 32;
@@ -118,30 +118,30 @@ int unit_candidate_slot(const World& w, const std::vector<Unit>& units, const Un
                         int c) {
   if (c == i || !valid_target(units, w, u, c)) return -1;
   const Unit& t = units[static_cast<std::size_t>(c)];
-  if (!u.detects_disguise && w.disguise_fools(u.owner, t)) return -1;
-  if (!detected(u, t) || !w.legal_threat_unit(u.owner, t)) return -1;
-  if (u.psionic_weapon && t.tgt.immune_to_psionics) return -1;
+  if (!u.detects_disguise && w.disguise_fools(u.house, t)) return -1;
+  if (!detected(u, t) || !w.legal_threat_unit(u.house, t)) return -1;
+  if (u.mind_control && t.tgt.tgt_type.immune_to_psionics) return -1;
   return unit_weapon_for_unit(u, t);
 }
 
 // The weapon slot u would use on building b, -1 when b is no candidate.
 int building_candidate_slot(const World& w, const Unit& u, const Building& b) {
-  if (!b.in_use || b.state == kBuildingDestroyed) return -1;
+  if (!b.alive || b.state == kBuildingDestroyed) return -1;
   const auto& types = w.building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return -1;
   const bool armed = types[static_cast<std::size_t>(b.type)].armed;
-  if (!armed && !(w.ai_enabled(u.owner) && w.crush_rules_.threat_targeting)) return -1;
-  if (!w.is_enemy(u.owner, b.owner) || !w.legal_threat_building(u.owner, b)) return -1;
-  if (!w.object_visible_at(u.owner, b.x, b.y)) return -1;
-  const bool on_water = w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  if (!armed && !(w.ai_enabled(u.house) && w.crush_rules_.threat_targeting)) return -1;
+  if (!w.is_enemy(u.house, b.house) || !w.legal_threat_building(u.house, b)) return -1;
+  if (!w.object_visible_at(u.house, b.cell_x, b.cell_y)) return -1;
+  const bool on_water = w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
   return unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
 }
 
 // Distance to the nearest foundation cell corner; the first of equal cells wins.
 double foundation_dist(const Unit& u, const Building& b) {
   double best = kFar;
-  for (int y = b.y; y < b.y + b.height; ++y)
-    for (int x = b.x; x < b.x + b.width; ++x) {
+  for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+    for (int x = b.cell_x; x < b.cell_x + b.width; ++x) {
       const double d = lepton_dist(u, x, y);
       if (d < best) best = d;
     }
@@ -161,8 +161,8 @@ double slot_reach_bound(const Unit& u) {
 // within it. The margin of a cell covers the table square root's error many times over.
 bool building_beyond(const Unit& u, const Building& b, double bound) {
   if (bound < 0 || bound > 4000) return false;
-  const double dx = std::max({b.x - u.pos_x, 0.0, u.pos_x - (b.x + b.width - 1)});
-  const double dy = std::max({b.y - u.pos_y, 0.0, u.pos_y - (b.y + b.height - 1)});
+  const double dx = std::max({b.cell_x - u.pos_x, 0.0, u.pos_x - (b.cell_x + b.width - 1)});
+  const double dy = std::max({b.cell_y - u.pos_y, 0.0, u.pos_y - (b.cell_y + b.height - 1)});
   return std::max(dx, dy) > bound + 1.0;
 }
 
@@ -232,7 +232,7 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
           placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
       for (std::size_t e = 0; e < list.size(); ++e) {
         const Unit& t = units[static_cast<std::size_t>(list[e])];
-        const int owner = owners != nullptr ? (*owners)[e] : t.owner;
+        const int owner = owners != nullptr ? (*owners)[e] : t.house;
         if (spots != nullptr)
           visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
         else
@@ -259,14 +259,14 @@ bool at_own_cell(const Unit& u, int x, int y) { return x == u.cell_x && y == u.c
 bool ordered_target_ok(const std::vector<Unit>& units, const Unit& u, int i, int t) {
   if (t < 0 || static_cast<std::size_t>(t) >= units.size() || t == i) return false;
   const Unit& c = units[static_cast<std::size_t>(t)];
-  if (!c.alive_not_dying() || c.transport >= 0 || unlaunched_missile(c)) return false;
+  if (!c.alive_not_dying() || c.carrier >= 0 || unlaunched_missile(c)) return false;
   if (!cloak_visible_to(u, c)) return false;
   if (unit_weapon_for_unit(u, c) >= 0) return true;
   return ability_fires(u.ability) && verses_allows(primary_verses(u), c.armor);
 }
 
 bool no_acquire(const Unit& u) {
-  return u.flight_dest_set || u.ability.no_passive_acquire || u.an.type.no_passive_acquire;
+  return u.move_ordered || u.ability.no_passive_acquire || u.air_naval.an_type.no_passive_acquire;
 }
 
 bool acquisition_allowed(const Unit& u, int m) {
@@ -279,7 +279,7 @@ bool acquisition_allowed(const Unit& u, int m) {
       return true;
     case kMissionMove:
     case kMissionHarvest:
-      return u.tgt.opportunity_fire || u.tgt.acquire_moving_now;
+      return u.tgt.tgt_type.opportunity_fire || u.tgt.team_opportunity_fire;
     default:
       return false;
   }
@@ -292,21 +292,21 @@ bool range_checked_mission(int m) {
 
 // Step T2's failure: drop the target and take up a pending return.
 void drop_failed_target(Unit& u, int i, bool moving, std::vector<MoveRequest>& moves) {
-  if (!u.attack_ordered && moving && !u.tgt.acquired_moving) {
+  if (!u.attack_ordered && moving && !u.tgt.guard_chase) {
     u.target_unit = -1;
-    if (!u.tgt.return_pending) anchor_at_route_end(u);
+    if (!u.tgt.override_active) anchor_at_route_end(u);
   } else {
     u.target_unit = -1;
     u.attack_ordered = false;
-    u.tgt.acquired_moving = false;
+    u.tgt.guard_chase = false;
   }
-  if (!u.tgt.return_pending) return;
-  u.tgt.return_pending = false;
-  u.tgt.area_guard = u.tgt.return_area_guard;
-  if (u.tgt.return_x >= 0 && !at_own_cell(u, u.tgt.return_x, u.tgt.return_y))
-    moves.push_back({i, u.tgt.return_x, u.tgt.return_y, 0});
-  u.tgt.return_x = -1;
-  u.tgt.return_y = -1;
+  if (!u.tgt.override_active) return;
+  u.tgt.override_active = false;
+  u.tgt.area_guard = u.tgt.resume_area_guard;
+  if (u.tgt.resume_cell.x >= 0 && !at_own_cell(u, u.tgt.resume_cell.x, u.tgt.resume_cell.y))
+    moves.push_back({i, u.tgt.resume_cell.x, u.tgt.resume_cell.y, 0});
+  u.tgt.resume_cell.x = -1;
+  u.tgt.resume_cell.y = -1;
 }
 
 // Step T4.6 and T4.7: the candidates of a threat scan, units first.
@@ -314,9 +314,9 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
                                     const std::vector<Building>& buildings, const Unit& u,
                                     int i, int m, double radius, const CombatBuckets& buckets) {
   std::vector<Cand> cands;
-  const bool own_range = m == kMissionSticky || u.flies || deployed_in_place(u);
+  const bool own_range = m == kMissionSticky || u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.owner);
+  AcquireFoes foes(w, u.house);
   const SurelyBeyond beyond(u, own_range ? bound : radius);
   scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
               [&](int c, int owner, double x, double y) {
@@ -352,14 +352,14 @@ AcquireOutcome take_pick(Unit& u, int m, const Cand& pick) {
     u.target_unit = pick.unit;
   set_acquired(u);
   if (m == kMissionAreaGuard) {
-    u.tgt.guard_home_x = u.cell_x;
-    u.tgt.guard_home_y = u.cell_y;
+    u.tgt.guard_cell.x = u.cell_x;
+    u.tgt.guard_cell.y = u.cell_y;
   }
   if (unit_moving(u)) {
     if (m == kMissionAttackMove)
-      u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+      u.path.resize(static_cast<std::size_t>(u.path_step) + 1);
     else
-      u.tgt.acquired_moving = true;
+      u.tgt.guard_chase = true;
   }
   return pick.building >= 0 ? AcquireOutcome::EndTurn : AcquireOutcome::AttackUnit;
 }
@@ -369,16 +369,16 @@ void idle_moves(Unit& u, int i, int m, bool allowed, std::vector<MoveRequest>& m
   if (unit_moving(u)) return;
   UnitTgt& g = u.tgt;
   if (m == kMissionAttackMove) {
-    if (g.attack_move_x < 0 || at_own_cell(u, g.attack_move_x, g.attack_move_y)) {
+    if (g.attack_move_cell.x < 0 || at_own_cell(u, g.attack_move_cell.x, g.attack_move_cell.y)) {
       g.mission = kMissionNone;
-      g.attack_move_x = -1;
-      g.attack_move_y = -1;
-    } else if (g.scan_clock > 0) {
-      moves.push_back({i, g.attack_move_x, g.attack_move_y, 0});
+      g.attack_move_cell.x = -1;
+      g.attack_move_cell.y = -1;
+    } else if (g.scan_delay > 0) {
+      moves.push_back({i, g.attack_move_cell.x, g.attack_move_cell.y, 0});
     }
-  } else if (m == kMissionAreaGuard && allowed && g.guard_home_x >= 0 && g.scan_clock > 0 &&
-             !at_own_cell(u, g.guard_home_x, g.guard_home_y)) {
-    moves.push_back({i, g.guard_home_x, g.guard_home_y, 0});
+  } else if (m == kMissionAreaGuard && allowed && g.guard_cell.x >= 0 && g.scan_delay > 0 &&
+             !at_own_cell(u, g.guard_cell.x, g.guard_cell.y)) {
+    moves.push_back({i, g.guard_cell.x, g.guard_cell.y, 0});
   }
 }
 
@@ -387,8 +387,8 @@ AcquireOutcome threat_regime(const World& w, std::vector<Unit>& units,
                              const CombatBuckets& buckets, ProjRng* rng,
                              std::vector<MoveRequest>& moves) {
   Unit& u = units[static_cast<std::size_t>(i)];
-  if (u.tgt.scan_clock > 0) --u.tgt.scan_clock;
-  if (u.tgt.acquired_moving && !unit_moving(u)) u.tgt.acquired_moving = false;
+  if (u.tgt.scan_delay > 0) --u.tgt.scan_delay;
+  if (u.tgt.guard_chase && !unit_moving(u)) u.tgt.guard_chase = false;
   if (u.target_unit != -1) {
     const bool ok = u.attack_ordered ? ordered_target_ok(units, u, i, u.target_unit)
                                      : valid_target(units, w, u, u.target_unit);
@@ -396,21 +396,21 @@ AcquireOutcome threat_regime(const World& w, std::vector<Unit>& units,
   }
   const int m = w.unit_mission(i);
   if (u.target_unit != -1) {
-    const bool rechecked = !u.attack_ordered && u.tgt.scan_clock < 1 &&
-                           (range_checked_mission(m) || u.tgt.acquired_moving);
+    const bool rechecked = !u.attack_ordered && u.tgt.scan_delay < 1 &&
+                           (range_checked_mission(m) || u.tgt.guard_chase);
     if (!rechecked ||
         unit_in_weapon_range(w, u, units[static_cast<std::size_t>(u.target_unit)]))
       return AcquireOutcome::AttackUnit;
     u.target_unit = -1;
-    u.tgt.acquired_moving = false;
+    u.tgt.guard_chase = false;
   }
   if (u.target_building >= 0 || no_acquire(u)) return AcquireOutcome::EndTurn;
   const bool allowed = acquisition_allowed(u, m);
   const bool scans = allowed && (u.damage >= 1 || secondary_view(u).present);
-  if (scans && u.tgt.scan_clock <= 0) {
+  if (scans && u.tgt.scan_delay <= 0) {
     const int delay = m == kMissionAreaGuard ? w.w7_rules_.guard_area_targeting_delay
                                              : w.w7_rules_.normal_targeting_delay;
-    u.tgt.scan_clock = delay + (rng != nullptr ? rng->random(0, 2) : 0);
+    u.tgt.scan_delay = delay + (rng != nullptr ? rng->random(0, 2) : 0);
     const double radius = acquire_radius(u);
     std::vector<Cand> cands =
         threat_candidates(w, units, buildings, u, i, m, radius, buckets);
@@ -472,9 +472,9 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   }
   if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
   const double radius = acquire_radius(u);
-  const bool own_range = u.flies || deployed_in_place(u);
+  const bool own_range = u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.owner);
+  AcquireFoes foes(w, u.house);
   // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
   // among equals. The candidate checks read much of a record, so they are asked nearest
   // first and only until one passes.
@@ -548,15 +548,15 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   b.building_count = 0;
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
-    if (!u.alive_not_dying() || u.transport >= 0) return;
+    if (!u.alive_not_dying() || u.carrier >= 0) return;
     const int c = bucket_of(u.pos_x, b.bw), r = bucket_of(u.pos_y, b.bh);
     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
                            static_cast<std::size_t>(c);
     b.lists[at].push_back(static_cast<std::int32_t>(k));
-    b.owners[at].push_back(u.owner);
+    b.owners[at].push_back(u.house);
     b.spots[at].push_back({u.pos_x, u.pos_y});
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
-    b.houses[at] |= acquire_house_bit(u.owner);
+    b.houses[at] |= acquire_house_bit(u.house);
   };
   if (live != nullptr) {
     live->for_each(units, list);
@@ -573,8 +573,8 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
     // Without a foundation a structure is no candidate within any bounded reach.
     const Building& s = buildings[k];
     if (s.width <= 0 || s.height <= 0) continue;
-    const int c0 = bucket_of(s.x, b.bw), c1 = bucket_of(s.x + s.width - 1, b.bw);
-    const int r0 = bucket_of(s.y, b.bh), r1 = bucket_of(s.y + s.height - 1, b.bh);
+    const int c0 = bucket_of(s.cell_x, b.bw), c1 = bucket_of(s.cell_x + s.width - 1, b.bw);
+    const int r0 = bucket_of(s.cell_y, b.bh), r1 = bucket_of(s.cell_y + s.height - 1, b.bh);
     for (int r = r0; r <= r1; ++r)
       for (int c = c0; c <= c1; ++c)
         b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +

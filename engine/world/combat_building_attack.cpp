@@ -34,7 +34,7 @@ void drop_building(Unit& u) {
 // of equal cells wins.
 double foundation_distance_from(const Building& b, double fx, double fy, Cellxy* nearest) {
   double best = std::numeric_limits<double>::infinity();
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const double d = cell_distance(fx, fy, c.x * 256.0, c.y * 256.0);
     if (d < best) {
       best = d;
@@ -47,7 +47,7 @@ double foundation_distance_from(const Building& b, double fx, double fy, Cellxy*
 Aim aim_at(const World& w, const Unit& u, const Building& b) {
   Aim a;
   foundation_distance_from(b, u.pos_x * 256.0, u.pos_y * 256.0, &a.nearest);
-  building_aim_lept(b, w.cell_level(b.x, b.y), a.x, a.y, a.z);
+  building_aim_lept(b, w.cell_level(b.cell_x, b.cell_y), a.x, a.y, a.z);
   a.slack = (b.width + b.height) * 64;
   a.ability_reach = om::ftol(u.ability.c4_range * 256.0) + a.slack;
   return a;
@@ -62,11 +62,12 @@ bool in_reach(const World& w, const Unit& u, const Aim& a) {
 
 void fire_at_building(CombatPass& p, Unit& u, int i, int bi, const Aim& a) {
   u.rearm = unit_rearm_frames(u, p.rng);
-  u.fire_pose = kFirePoseSeconds;
+  u.fire_timer = kFirePoseSeconds;
   if (ability_fires(u.ability) || u.ability.c4) {
-    u.ability_fire_building = bi;
-  } else if (u.an.type.spawner_kind >= 0 && u.an.type.spawner_kind == u.active_slot) {
-    u.an.spawn_target_building = bi;
+    u.ability_building = bi;
+  } else if (u.air_naval.an_type.spawner_kind >= 0 &&
+             u.air_naval.an_type.spawner_kind == u.weapon_slot) {
+    u.air_naval.spawn_target.second = bi;
   } else if (p.launches == nullptr || u.projectile.kind == 0) {
     damage_area(firing_world(p.w), p.units, p.buildings, p.occ, u, i, -1, a.x, a.y, a.z);
     const Building& b = p.buildings[static_cast<std::size_t>(bi)];
@@ -124,8 +125,8 @@ void stand_off(CombatPass& p, const Unit& u, int i, const Aim& a) {
 
 // Out of reach of an ordered structure.
 void close_in(CombatPass& p, const Unit& u, int i, const Building& b, const Aim& a) {
-  const bool stands_off = p.w.w7_rules_.enabled && !u.ability.c4 && !u.flies &&
-                          !u.is_naval && u.domain == 0;
+  const bool stands_off =
+      p.w.w7_rules_.enabled && !u.ability.c4 && !u.flier && !u.naval && u.move_class == 0;
   if (!unit_moving(u)) {
     if (stands_off)
       stand_off(p, u, i, a);
@@ -159,8 +160,7 @@ bool attack_building_target(CombatPass& p, int i) {
     return false;
   }
   const Building& b = p.buildings[static_cast<std::size_t>(bi)];
-  const bool on_water =
-      p.w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  const bool on_water = p.w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
   const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot < 0 && !ability_fires(u.ability) && !u.ability.c4) {
     drop_building(u);
@@ -169,8 +169,8 @@ bool attack_building_target(CombatPass& p, int i) {
   activate_weapon_slot(u, slot, active_vet_rules(p.w));
   const Aim a = aim_at(p.w, u, b);
   const bool reach = in_reach(p.w, u, a);
-  const bool too_close = u.active_slot == 0 && u.an.type.minimum_range > 0 &&
-                         lepton_distance(u, a.x, a.y) < u.an.type.minimum_range * 256.0;
+  const bool too_close = u.weapon_slot == 0 && u.air_naval.an_type.minimum_range > 0 &&
+                         lepton_distance(u, a.x, a.y) < u.air_naval.an_type.minimum_range * 256.0;
   if (reach && too_close) return true;
   if (reach) {
     if (u.rearm >= 1) return true;

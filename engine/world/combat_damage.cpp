@@ -50,29 +50,29 @@ struct AreaHit {
 }  // namespace
 
 void mark_bound_hit(Unit& v, const Unit& s, int origin) {
-  if (v.bound_to < 0) return;
-  if (s.w6.marks_bound_hit != 0) v.w6.bound_hit = 1;
-  if (origin != v.bound_to) v.w7.bound_max_hit = std::max(v.w7.bound_max_hit, s.damage);
+  if (v.parasite < 0) return;
+  if (s.w6.parasite_hitter != 0) v.w6.parasite_hit = 1;
+  if (origin != v.parasite) v.w7.parasite_damage = std::max(v.w7.parasite_damage, s.damage);
 }
 
 int unit_receive_damage(const Unit& v, int damage) {
-  if (!v.vet.tracked) return damage;
-  const bool stronger = has_ability(v.vet.value, v.vet.veteran_abilities, v.vet.elite_abilities,
-                                    Ability::Stronger);
-  return receive_damage(damage, v.vet.armor_mul, stronger, v.vet.veteran_armor);
+  if (!v.vet.vet_armed) return damage;
+  const bool stronger =
+      has_ability(v.vet.veterancy, v.vet.vet_abilities, v.vet.elite_abilities, Ability::Stronger);
+  return receive_damage(damage, v.vet.crate_armor, stronger, v.vet.vet_armor);
 }
 
 void kill_unit_by_hit(std::vector<Unit>& units, Occupancy& occ, int victim, int killer,
                       int inf_death) {
   Unit& v = units[static_cast<std::size_t>(victim)];
-  v.inf_anim.death_kind = inf_death;
-  v.dying_clock = 0;
+  v.anim.death_kind = inf_death;
+  v.death_clock = 0;
   v.vet.killer = killer;
   occ.release_all_of(victim, -1, -1);
   v.target_unit = -1;
   v.target_building = -1;
   v.path.clear();
-  v.path_pos = 0;
+  v.path_step = 0;
 }
 
 void destroy_hit_building(std::vector<Unit>& units, std::vector<Building>& buildings,
@@ -92,7 +92,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
                          const DamageFilter& filter) {
   if (shooter.damage == 0) return pack_damage_result(0, -1);
   const Unit& s = shooter;
-  const int s_owner = s.owner;
+  const int s_owner = s.house;
   const int s_damage = s.damage;
   const bool has_origin = si >= 0 || sb >= 0;
   const int reach = static_cast<int>(om::ftol(static_cast<float>(s.cell_spread) * 256.0f));
@@ -113,10 +113,10 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
     // Beyond the reach along one axis is beyond it in space: skipped before the rest of the
     // record is read. The slack covers the truncation of the lepton position; a position that
     // truncation would turn into 0 goes the long way.
-    if (far_on_axis(256.0 * u.pos_x + u.sub_x, x, reach_slack) ||
-        far_on_axis(256.0 * u.pos_y + u.sub_y, y, reach_slack))
+    if (far_on_axis(256.0 * u.pos_x + u.offset_x, x, reach_slack) ||
+        far_on_axis(256.0 * u.pos_y + u.offset_y, y, reach_slack))
       return;
-    if (!u.alive_not_dying() || u.transport >= 0) return;
+    if (!u.alive_not_dying() || u.carrier >= 0) return;
     int entry = 0;
     const bool flier = unit_airborne(u);
     if (flier) {
@@ -151,20 +151,20 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
     Unit& v = units[static_cast<std::size_t>(h.unit)];
     if (!v.alive_not_dying()) continue;
     const bool hit = s.affects_allies || !has_origin ||
-                     (v.owner != s_owner && !world.are_allied(s_owner, v.owner));
+                     (v.house != s_owner && !world.are_allied(s_owner, v.house));
     if (!hit) continue;
     mark_bound_hit(v, s, si);
     if (unit_hit_protected(v)) continue;
     int d = unit_receive_damage(v, s_damage);
-    d = inf_prone_damage(v.inf_anim, d, s.prone_damage);
+    d = inf_prone_damage(v.anim, d, s.prone_factor);
     d = modify_damage(std::max(d, 1), s.verses, v.armor, s.cell_spread, s.percent_at_max,
                       h.distance);
     if (d > 0) {
-      v.health -= d;
+      v.strength -= d;
       if (s_owner >= 0) feed.tell(false, h.unit, s_owner, d);
       total += d;
       if (first_unit < 0 || h.unit < first_unit) first_unit = h.unit;
-      inf_on_hit(v.inf_anim, has_origin, unit_health_fraction(v));
+      inf_on_hit(v.anim, has_origin, unit_health_fraction(v));
     }
     if (log != nullptr) {
       if (has_origin) {
@@ -173,10 +173,10 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
         const int ay = from_unit ? units[static_cast<std::size_t>(si)].cell_y : cy;
         log->push_back({h.unit, false, si, sb, s_owner, ax, ay, s.disguised, false});
       }
-    } else if (world.is_enemy(v.owner, s_owner)) {
+    } else if (world.is_enemy(v.house, s_owner)) {
       take_attacker_as_target(v, s, si, sb);
     }
-    if (v.health < 1) kill_unit_by_hit(units, occ, h.unit, si, s.inf_death);
+    if (v.strength < 1) kill_unit_by_hit(units, occ, h.unit, si, s.inf_death);
   }
 
   if (!world.wall_ov_type_.empty()) {
@@ -192,28 +192,28 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
   for (int bi = 0; bi < n_buildings; ++bi) {
     if (bi == sb) continue;
     Building& b = buildings[static_cast<std::size_t>(bi)];
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
     // Quick reject: a foundation wholly beyond the outermost ring.
-    if (b.x > cx + kRingLast || b.y > cy + kRingLast ||
-        b.x + b.width - 1 < cx - kRingLast || b.y + b.height - 1 < cy - kRingLast)
+    if (b.cell_x > cx + kRingLast || b.cell_y > cy + kRingLast ||
+        b.cell_x + b.width - 1 < cx - kRingLast || b.cell_y + b.height - 1 < cy - kRingLast)
       continue;
     const bool wall = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
                       types[static_cast<std::size_t>(b.type)].damage_levels > 0;
     if (wall) {
-      const int e = spread_ring_entry(b.x - cx, b.y - cy);
+      const int e = spread_ring_entry(b.cell_x - cx, b.cell_y - cy);
       if (e >= 0 && e < entries)
         w6_wall_building_hit(world, units, buildings, bi, s.w6.wall_flags, s_damage);
       continue;
     }
     if (has_origin && !s.affects_allies &&
-        (b.owner == s_owner || world.are_allied(s_owner, b.owner)))
+        (b.house == s_owner || world.are_allied(s_owner, b.house)))
       continue;
     if (protected_building(b)) continue;
     for (int row = 0; row < b.height; ++row) {
       for (int col = 0; col < b.width; ++col) {
-        if (!b.in_use || b.state == kBuildingDestroyed) break;
-        const int bx = b.x + col;
-        const int by = b.y + row;
+        if (!b.alive || b.state == kBuildingDestroyed) break;
+        const int bx = b.cell_x + col;
+        const int by = b.cell_y + row;
         const int e = spread_ring_entry(bx - cx, by - cy);
         if (e < 0 || e >= entries) continue;
         const int level_z = world.cell_level(bx, by) * kLeptonsPerLevel;
@@ -223,7 +223,7 @@ std::int64_t damage_area(World& world, std::vector<Unit>& units, std::vector<Bui
           o = wide(z) - level_z > kDeckImpactAbove ? o - kDeckImpactAbove : 0;
         if (o > reach) continue;
         int d = s_damage;
-        if (b.vet_enabled) d = receive_damage(d, b.combat_factor, false, 1.0);
+        if (b.veterancy_tracked) d = receive_damage(d, b.armor_factor, false, 1.0);
         d = std::max(1, modify_damage(std::max(d, 1), s.verses, b.armor, s.cell_spread,
                                       s.percent_at_max, o));
         if (filter && filter(bi, d, o)) continue;

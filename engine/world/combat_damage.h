@@ -60,14 +60,14 @@ void apply_spread_damage(std::vector<Unit>& units, Occupancy& occ, const Unit& a
 // Shared pieces of the hits.
 // Weapon damage does not reach it (iron curtain, immunity).
 inline bool unit_hit_protected(const Unit& u) {
-  return u.an.iron_curtain_frames > 0 || u.ability_immune > 0;
+  return u.air_naval.curtain_frames > 0 || u.warp_remaining > 0;
 }
 // Its route is empty or finished.
 inline bool unit_at_rest(const Unit& u) {
-  return u.path_pos >= static_cast<std::int64_t>(u.path.size());
+  return u.path_step >= static_cast<std::int64_t>(u.path.size());
 }
 inline double unit_health_fraction(const Unit& u) {
-  return u.strength < 1 ? 0.0 : static_cast<double>(u.health) / u.strength;
+  return u.max_strength < 1 ? 0.0 : static_cast<double>(u.strength) / u.max_strength;
 }
 // A victim bound to another unit: a marking weapon sets its hit flag, and the largest hit
 // from anyone but the unit it is bound to is kept.

@@ -17,15 +17,15 @@ constexpr double kFirePose = 0.4;
 
 // A special weapon fired by another layer; true when the shot was handed over.
 bool hand_over(Unit& s, int target_index) {
-  if (s.an.type.spawner_kind >= 0 && s.an.type.spawner_kind == s.active_slot) {
-    s.an.spawn_target_unit = target_index;
+  if (s.air_naval.an_type.spawner_kind >= 0 && s.air_naval.an_type.spawner_kind == s.weapon_slot) {
+    s.air_naval.spawn_target.first = target_index;
     return true;
   }
   if (ability_fires(s.ability)) {
-    s.ability_fire_unit = target_index;
+    s.ability_unit = target_index;
     return true;
   }
-  if (s.psionic_weapon && s.active_slot == 0) {
+  if (s.mind_control && s.weapon_slot == 0) {
     s.w7.psionic_target = target_index;
     return true;
   }
@@ -35,11 +35,11 @@ bool hand_over(Unit& s, int target_index) {
 // Infantry see a slow shot coming: the missions step reads the record and may scatter them.
 void note_incoming(const World& w, const Unit& s, int shooter_index, int target_index) {
   std::vector<HitRec>* log = hit_log();
-  if (log == nullptr || s.is_vehicle || s.flies || s.is_naval) return;
+  if (log == nullptr || s.vehicle || s.flier || s.naval) return;
   const std::int64_t slow = om::ftol(w.w7_rules_.incoming * 2.56);
   if (s.projectile.speed <= 0 || s.projectile.speed >= slow) return;
-  log->push_back({target_index, false, shooter_index, -1, s.owner, s.cell_x, s.cell_y, false,
-                  true});
+  log->push_back(
+      {target_index, false, shooter_index, -1, s.house, s.cell_x, s.cell_y, false, true});
 }
 
 // Spreads an instant shot by up to twice the ballistic scatter, in proportion to how far
@@ -67,14 +67,14 @@ struct FragCand {
 void throw_fragments(World& w, std::vector<Unit>& units, Occupancy& occ, const Unit& s,
                      int shooter_index, int target_index, double px, double py,
                      std::int32_t level) {
-  if (s.frag_count < 1 || s.frag_damage < 1) return;
-  const double reach2 = s.frag_range * s.frag_range;
+  if (s.shrapnel_count < 1 || s.shrapnel_damage < 1) return;
+  const double reach2 = s.shrapnel_range * s.shrapnel_range;
   std::vector<FragCand> cands;
   for (std::size_t k = 0; k < units.size(); ++k) {
     const int c = static_cast<int>(k);
     if (c == shooter_index || c == target_index) continue;
     const Unit& u = units[k];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.owner == s.owner || u.flies) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.house == s.house || u.flier) continue;
     const double d2 = (u.pos_x - px) * (u.pos_x - px) + (u.pos_y - py) * (u.pos_y - py);
     if (d2 <= reach2) cands.push_back({d2, c});
   }
@@ -82,9 +82,9 @@ void throw_fragments(World& w, std::vector<Unit>& units, Occupancy& occ, const U
     return a.d2 != b.d2 ? a.d2 < b.d2 : a.unit < b.unit;
   });
   Unit frag = s;
-  frag.damage = s.frag_damage;
-  frag.verses = s.frag_verses;
-  const std::size_t n = std::min(cands.size(), static_cast<std::size_t>(s.frag_count));
+  frag.damage = s.shrapnel_damage;
+  frag.verses = s.shrapnel_verses;
+  const std::size_t n = std::min(cands.size(), static_cast<std::size_t>(s.shrapnel_count));
   for (std::size_t k = 0; k < n; ++k) {
     w.frag_events_.push_back({shooter_index, px, py, level, cands[k].unit});
     deliver_hit_from(units, occ, frag, shooter_index, -1, cands[k].unit);
@@ -103,7 +103,7 @@ void try_fire(const World& w, std::vector<Unit>& units, std::vector<Building>& b
               Unit& shooter, Unit& target, int shooter_index, int target_index, Occupancy& occ,
               std::vector<ProjectileLaunch>* launches, ProjRng* rng) {
   shooter.rearm = unit_rearm_frames(shooter, rng);
-  shooter.fire_pose = kFirePose;
+  shooter.fire_timer = kFirePose;
   if (hand_over(shooter, target_index)) return;
   note_incoming(w, shooter, shooter_index, target_index);
   if (launches != nullptr && shooter.projectile.kind != 0) {
@@ -114,7 +114,7 @@ void try_fire(const World& w, std::vector<Unit>& units, std::vector<Building>& b
   std::int32_t ty = unit_lept_y(target);
   const std::int32_t tz = unit_lept_z(target);
   const double px = target.pos_x, py = target.pos_y;
-  const std::int32_t level = target.level;
+  const std::int32_t level = target.height;
   if (shooter.projectile.flak_scatter && shooter.projectile.inviso && rng != nullptr &&
       w.projectiles_enabled_)
     scatter(w, shooter, *rng, tx, ty, tz);

@@ -28,19 +28,20 @@ std::int32_t burst_rearm_frames(int& fired, int burst, int rof, ProjRng* rng) {
 }
 
 std::int32_t unit_rearm_frames(Unit& u, ProjRng* rng) {
-  u.w6.burst_fired += 1;
+  u.w6.burst_shot += 1;
   const int b = std::max(u.w6.burst, 1);
   std::int32_t frames;
-  if (u.w6.burst_fired < b) {
+  if (u.w6.burst_shot < b) {
     frames = burst_pause(rng);
-  } else if (u.tgt.crew_rof && u.tgt.crew_rof_count > 0) {
+  } else if (u.tgt.w7_rof && u.tgt.rof_frames > 0) {
     const int e = rng ? rng->random(0, 2) : 0;
-    const double g = u.tgt.crew_rof_count * u.tgt.crew_rof_frames + e;
-    frames = static_cast<std::int32_t>(om::ftol(u.tgt.crew_rof_mult * static_cast<double>(om::ftol(g))));
+    const double g = u.tgt.rof_frames * u.tgt.rof_mul + e;
+    frames =
+        static_cast<std::int32_t>(om::ftol(u.tgt.vet_rof_mul * static_cast<double>(om::ftol(g))));
   } else {
     frames = rearm_frames_for(u.rof, rng);
   }
-  u.w6.burst_fired %= b;
+  u.w6.burst_shot %= b;
   return frames;
 }
 

@@ -78,7 +78,7 @@ bool standoff_cell_free(const World& w, const Occupancy& occ, const Unit& u, int
   if (!spots_allow(occ, i, c)) return false;
   const auto it = claims.find(cell_number(w, x, y));
   const std::int32_t taken = it == claims.end() ? 0 : it->second;
-  return taken < (u.is_vehicle ? 1 : 3);
+  return taken < (u.vehicle ? 1 : 3);
 }
 
 bool find_standoff_cell(const World& w, const Occupancy& occ, const Unit& u, int i,

@@ -17,20 +17,20 @@ namespace {
 // A dying unit lingers a second for its death to play, then leaves the living.
 void count_down_death(Unit& u, double dt) {
   if (!u.alive) return;
-  u.dying_clock += dt;
-  if (u.dying_clock >= 1.0) u.alive = false;
+  u.death_clock += dt;
+  if (u.death_clock >= 1.0) u.alive = false;
 }
 
 // Units the combat pass leaves alone: gone, carried, busy with an ability, or flying under
 // the aircraft and missile logic.
 bool sits_out(const Unit& u) {
-  return !u.alive || u.transport >= 0 || u.ability_busy || u.an.type.uses_ammo ||
-         u.an.type.missile_spawn;
+  return !u.alive || u.carrier >= 0 || u.frozen || u.air_naval.an_type.uses_ammo ||
+         u.air_naval.an_type.missile_spawn;
 }
 
 // A ground target: the shot is only marked due, the depth step delivers the hit.
 void attack_ground_target(CombatPass& p, Unit& u, int i) {
-  const int x = u.target_cell_x, y = u.target_cell_y;
+  const int x = u.attack_cell_x, y = u.attack_cell_y;
   const bool reach =
       weapon_in_range(p.w, u, x * 256, y * 256, p.w.cell_level(x, y) * kLeptonsPerLevel, 0);
   if (!reach) {
@@ -39,21 +39,21 @@ void attack_ground_target(CombatPass& p, Unit& u, int i) {
   }
   if (u.rearm >= 1 || turning_to_aim(u, x - u.pos_x, y - u.pos_y)) return;
   u.rearm = unit_rearm_frames(u, p.rng);
-  u.cell_hit_pending = true;
-  u.fire_pose = kFirePoseSeconds;
+  u.cell_shot_pending = true;
+  u.fire_timer = kFirePoseSeconds;
 }
 
 void unit_turn(CombatPass& p, const CombatBuckets& buckets, int i, double dt) {
   Unit& u = p.units[static_cast<std::size_t>(i)];
-  if (u.dying_clock >= 0) {
+  if (u.death_clock >= 0) {
     count_down_death(u, dt);
     return;
   }
   if (sits_out(u)) return;
   if (u.rearm > 0) --u.rearm;
-  u.fire_pose = std::max(0.0, u.fire_pose - dt);
+  u.fire_timer = std::max(0.0, u.fire_timer - dt);
   if (u.target_building >= 0 && attack_building_target(p, i)) return;
-  if (u.target_cell_x >= 0) {
+  if (u.attack_cell_x >= 0) {
     attack_ground_target(p, u, i);
     return;
   }
@@ -63,7 +63,7 @@ void unit_turn(CombatPass& p, const CombatBuckets& buckets, int i, double dt) {
     return;
   }
   Unit& after = p.units[static_cast<std::size_t>(i)];
-  if (after.target_unit == -1) after.crush_chase = false;
+  if (after.target_unit == -1) after.crushing = false;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ double lepton_distance(const Unit& u, double x, double y) {
 }
 
 bool turning_to_aim(const Unit& u, double dx, double dy) {
-  if (!u.is_vehicle || u.omni_fire || u.w6.weapon_omni_fire != 0) return false;
+  if (!u.vehicle || u.omni_fire || u.w6.omni_fire != 0) return false;
   return !vehicle_aimed(u, facing_u16_from_delta(dx, dy));
 }
 

@@ -18,11 +18,11 @@ constexpr double kEps = 1e-9;
 std::int64_t reach_leptons(double range_cells) { return om::ftol(range_cells * 256.0); }
 
 bool uses_elite_primary(const Unit& u) {
-  return u.vet.tracked && is_elite(u.vet.value) && u.vet.has_elite_primary;
+  return u.vet.vet_armed && is_elite(u.vet.veterancy) && u.vet.has_elite_stats;
 }
 
 double primary_range(const Unit& u) {
-  return uses_elite_primary(u) ? u.vet.elite_primary.range : u.vet.primary.range;
+  return uses_elite_primary(u) ? u.vet.elite_stats.range : u.vet.weapon_stats.range;
 }
 
 // verses[armor] / 100, entry 0 for an armour index outside the list; 1 for no list.
@@ -34,7 +34,7 @@ double verses_factor(const std::vector<std::int32_t>& verses, int armor) {
 
 // The reach of the slot a threat score charges distance against, in whole cells.
 std::int64_t score_reach_cells(const Unit& u, int slot) {
-  const double reach = slot >= 0 && slot != u.active_slot ? slot_range(u, slot) : u.range;
+  const double reach = slot >= 0 && slot != u.weapon_slot ? slot_range(u, slot) : u.range;
   return reach_leptons(reach) >> 8;
 }
 
@@ -67,59 +67,60 @@ std::int64_t snap_to_cell(std::int64_t v) { return floor_div(v + 128, 256) * 256
 }  // namespace
 
 bool cloak_visible_to(const Unit& u, const Unit& t) {
-  return u.owner >= 32 || !t.an.submerged || t.owner == u.owner ||
-         (u.owner >= 0 && ((t.an.detected_by >> u.owner) & 1u) != 0);
+  return u.house >= 32 || !t.air_naval.submerged || t.house == u.house ||
+         (u.house >= 0 && ((t.air_naval.detected_by >> u.house) & 1u) != 0);
 }
 
 bool unlaunched_missile(const Unit& t) {
-  return t.an.type.missile_spawn && t.an.rocket_outcome == 0 && t.an.rocket.phase < 3;
+  return t.air_naval.an_type.missile_spawn && t.air_naval.rocket_state == 0 &&
+         t.air_naval.rocket.phase < 3;
 }
 
 bool unit_moving(const Unit& u) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
-bool unit_armed(const Unit& u) { return u.damage >= 1 || u.secondary_weapon.present; }
+bool unit_armed(const Unit& u) { return u.damage >= 1 || u.secondary.present; }
 
-bool deployed_in_place(const Unit& u) { return u.can_deploy && u.deployed; }
+bool deployed_in_place(const Unit& u) { return u.deploy_fire && u.deployed; }
 
 bool valid_target(const std::vector<Unit>& units, const World& w, const Unit& u, int t) {
   if (t < 0 || static_cast<std::size_t>(t) >= units.size()) return false;
   const Unit& c = units[static_cast<std::size_t>(t)];
-  if (!c.alive_not_dying() || c.transport >= 0) return false;
-  if (!w.is_enemy(u.owner, c.owner) || unlaunched_missile(c)) return false;
+  if (!c.alive_not_dying() || c.carrier >= 0) return false;
+  if (!w.is_enemy(u.house, c.house) || unlaunched_missile(c)) return false;
   if (!cloak_visible_to(u, c)) return false;
   return unit_weapon_for_unit(u, c) >= 0;
 }
 
 double slot_range(const Unit& u, int slot) {
-  if (slot == u.active_slot) return u.range;
+  if (slot == u.weapon_slot) return u.range;
   if (slot == 1) return secondary_view(u).range;
   return primary_range(u);
 }
 
 double weapon_reach(const Unit& u) {
-  const double secondary = u.active_slot == 1 ? u.range : secondary_view(u).range;
-  const double primary = u.active_slot == 0 ? u.range : primary_range(u);
+  const double secondary = u.weapon_slot == 1 ? u.range : secondary_view(u).range;
+  const double primary = u.weapon_slot == 0 ? u.range : primary_range(u);
   return std::max(secondary, primary);
 }
 
 double acquire_radius(const Unit& u) {
   const double reach = weapon_reach(u);
-  const double guard = u.tgt.guard_range;
+  const double guard = u.tgt.tgt_type.guard_range;
   if (u.tgt.area_guard) {
     const double g = guard > 0 ? guard : reach;
     return std::floor(std::min(16.0, 2.0 * g) + kEps);
   }
   if (guard > 0) return static_cast<double>(om::ftol(guard + kEps));
-  return std::floor(reach + kEps) + 1.0 + std::floor(u.w6.air_range_bonus + kEps);
+  return std::floor(reach + kEps) + 1.0 + std::floor(u.w6.type_w6.air_range_bonus + kEps);
 }
 
 double slot_verses(const Unit& u, int slot, int armor) {
-  if (slot == u.active_slot) return verses_factor(u.verses, armor);
+  if (slot == u.weapon_slot) return verses_factor(u.verses, armor);
   const std::vector<std::int32_t>& own =
       slot == 1 ? secondary_view(u).verses
-                : (uses_elite_primary(u) ? u.vet.elite_primary.verses : u.vet.primary.verses);
+                : (uses_elite_primary(u) ? u.vet.elite_stats.verses : u.vet.weapon_stats.verses);
   return verses_factor(own.empty() ? u.verses : own, armor);
 }
 
@@ -135,12 +136,12 @@ std::int32_t threat_value_unit(const World& w, const Unit& u, int i, const Unit&
     c = slot_verses(t, e, u.armor) * r.target_effectiveness_coefficient;
     if (i >= 0 && t.target_unit == i) c = -c;
   }
-  double f = r.target_special_threat_coefficient * t.tgt.special_threat_value + c;
-  const int enemy = ai_enemy(w, u.owner);
-  if (enemy >= 0 && enemy == t.owner) f += r.enemy_house_threat_bonus;
+  double f = r.target_special_threat_coefficient * t.tgt.tgt_type.special_threat_value + c;
+  const int enemy = ai_enemy(w, u.house);
+  if (enemy >= 0 && enemy == t.house) f += r.enemy_house_threat_bonus;
   const int s = unit_weapon_for_unit(u, t);
   if (s >= 0) f += r.my_effectiveness_coefficient * slot_verses(u, s, t.armor);
-  const double h = t.strength > 0 ? static_cast<double>(t.health) / t.strength : 0.0;
+  const double h = t.max_strength > 0 ? static_cast<double>(t.strength) / t.max_strength : 0.0;
   const double dx = static_cast<double>(unit_lept_x(t)) - unit_lept_x(u);
   const double dy = static_cast<double>(unit_lept_y(t)) - unit_lept_y(u);
   const double dz = static_cast<double>(unit_lept_z(t)) - unit_lept_z(u);
@@ -159,8 +160,8 @@ std::int32_t threat_value_building(const World& w, const Unit& u, const Building
     if (type.armed && type.weapons[0].present && !type.weapons[0].verses.empty())
       c = verses_factor(type.weapons[0].verses, u.armor) * r.target_effectiveness_coefficient;
   }
-  const int enemy = ai_enemy(w, u.owner);
-  if (enemy >= 0 && enemy == b.owner) c += r.enemy_house_threat_bonus;
+  const int enemy = ai_enemy(w, u.house);
+  if (enemy >= 0 && enemy == b.house) c += r.enemy_house_threat_bonus;
   const int s = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, false);
   if (s >= 0) c += r.my_effectiveness_coefficient * slot_verses(u, s, b.armor);
   const double h =
@@ -176,16 +177,16 @@ std::int32_t threat_value_building(const World& w, const Unit& u, const Building
 }
 
 std::int32_t unit_lept_x(const Unit& u) {
-  return static_cast<std::int32_t>(om::ftol(256.0 * u.pos_x + u.sub_x));
+  return static_cast<std::int32_t>(om::ftol(256.0 * u.pos_x + u.offset_x));
 }
 
 std::int32_t unit_lept_y(const Unit& u) {
-  return static_cast<std::int32_t>(om::ftol(256.0 * u.pos_y + u.sub_y));
+  return static_cast<std::int32_t>(om::ftol(256.0 * u.pos_y + u.offset_y));
 }
 
 std::int32_t unit_lept_z(const Unit& u) {
-  std::int64_t z = static_cast<std::int64_t>(u.level) * kLeptonsPerLevel;
-  if (u.flies && u.altitude > 0)
+  std::int64_t z = static_cast<std::int64_t>(u.height) * kLeptonsPerLevel;
+  if (u.flier && u.altitude > 0)
     z += om::ftol(u.altitude);
   else if (u.on_deck != 0)
     z += kDeckHeight;
@@ -194,8 +195,8 @@ std::int32_t unit_lept_z(const Unit& u) {
 
 void building_aim_lept(const Building& b, int level, std::int32_t& x, std::int32_t& y,
                        std::int32_t& z) {
-  x = (2 * b.x + b.width - 1) * 128;
-  y = (2 * b.y + b.height - 1) * 128;
+  x = (2 * b.cell_x + b.width - 1) * 128;
+  y = (2 * b.cell_y + b.height - 1) * 128;
   z = level * kLeptonsPerLevel;
 }
 
@@ -209,7 +210,7 @@ bool weapon_in_range_from(const World& w, const Unit& u, std::int32_t fx_in, std
                           std::int32_t fz, std::int32_t tx_in, std::int32_t ty_in,
                           std::int32_t tz, std::int32_t slack) {
   std::int64_t fx = fx_in, fy = fy_in, tx = tx_in, ty = ty_in;
-  if (u.an.type.cell_rangefinding && u.active_slot == 0) {
+  if (u.air_naval.an_type.cell_rangefinding && u.weapon_slot == 0) {
     fx = snap_to_cell(fx);
     fy = snap_to_cell(fy);
     tx = snap_to_cell(tx);
@@ -232,7 +233,7 @@ bool weapon_in_range_from(const World& w, const Unit& u, std::int32_t fx_in, std
   }
   const double dx = static_cast<double>(tx - fx);
   const double dy = static_cast<double>(ty - fy);
-  const double dz = u.flies && u.altitude > 0 ? 0.0 : static_cast<double>(tz) - fz;
+  const double dz = u.flier && u.altitude > 0 ? 0.0 : static_cast<double>(tz) - fz;
   if (reach < om::ftol(om::sqrt(dx * dx + dy * dy + dz * dz))) return false;
   if (!u.projectile.subject_to_cliffs || !elev.enabled) return true;
   const int n = std::max(std::abs(fcx - tcx), std::abs(fcy - tcy));
@@ -255,9 +256,9 @@ bool weapon_in_range(const World& w, const Unit& u, std::int32_t tx, std::int32_
 
 bool unit_in_weapon_range(const World& w, const Unit& u, const Unit& t) {
   std::int32_t slack = 0;
-  std::int64_t tz = static_cast<std::int64_t>(t.level) * kLeptonsPerLevel;
-  if (t.flies && t.altitude > 0) {
-    slack = static_cast<std::int32_t>(om::ftol(u.w6.air_range_bonus * 256.0));
+  std::int64_t tz = static_cast<std::int64_t>(t.height) * kLeptonsPerLevel;
+  if (t.flier && t.altitude > 0) {
+    slack = static_cast<std::int32_t>(om::ftol(u.w6.type_w6.air_range_bonus * 256.0));
     tz += om::ftol(t.altitude);
   } else if (t.on_deck != 0) {
     tz += kDeckHeight;

@@ -18,7 +18,7 @@ Cellxy nearest_foundation_cell(const Unit& u, const Building& b) {
   Cellxy best{0, 0};
   double best_d = 0;
   bool found = false;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const double dx = c.x - u.pos_x, dy = c.y - u.pos_y;
     const double d = dx * dx + dy * dy;
     if (!found || d < best_d) {
@@ -35,21 +35,21 @@ double wanted_facing(const Unit& u, const std::vector<Unit>& units,
   const int t = u.target_unit;
   if (t >= 0 && static_cast<std::size_t>(t) < units.size()) {
     const Unit& v = units[static_cast<std::size_t>(t)];
-    return v.alive_not_dying() ? facing_to(u, v.pos_x, v.pos_y) : u.facing;
+    return v.alive_not_dying() ? facing_to(u, v.pos_x, v.pos_y) : u.body_facing;
   }
   const int b = u.target_building;
   if (b >= 0 && static_cast<std::size_t>(b) < buildings.size()) {
     const Building& bb = buildings[static_cast<std::size_t>(b)];
-    if (!bb.in_use || bb.state == kBuildingDestroyed) return u.facing;
+    if (!bb.alive || bb.state == kBuildingDestroyed) return u.body_facing;
     const Cellxy c = nearest_foundation_cell(u, bb);
     return facing_to(u, c.x, c.y);
   }
-  if (u.target_cell_x >= 0) return facing_to(u, u.target_cell_x, u.target_cell_y);
-  return u.facing;
+  if (u.attack_cell_x >= 0) return facing_to(u, u.attack_cell_x, u.attack_cell_y);
+  return u.body_facing;
 }
 
 bool turret_has_target(const Unit& u) {
-  return u.target_unit >= 0 || u.target_building >= 0 || u.target_cell_x >= 0;
+  return u.target_unit >= 0 || u.target_building >= 0 || u.attack_cell_x >= 0;
 }
 
 }  // namespace
@@ -58,16 +58,16 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
                   const LiveUnits* live) {
   auto turn = [&](std::size_t k) {
     Unit& u = units[k];
-    if (!u.is_vehicle || !u.alive_not_dying() || u.transport >= 0) return;
+    if (!u.vehicle || !u.alive_not_dying() || u.carrier >= 0) return;
     const double wanted = wanted_facing(u, units, buildings);
     const double step = u.turn_rate * dt;
-    if (u.w7.turret || u.flies || u.omni_fire || u.w6.weapon_omni_fire != 0) {
+    if (u.w7.type_w7.turret || u.flier || u.omni_fire || u.w6.omni_fire != 0) {
       u.turret_facing = turn_toward(u.turret_facing, wanted, step);
       return;
     }
-    if (turret_has_target(u) && !unit_moving(u) && !u.ability_busy)
-      u.facing = turn_toward(u.facing, wanted, step);
-    u.turret_facing = u.facing;
+    if (turret_has_target(u) && !unit_moving(u) && !u.frozen)
+      u.body_facing = turn_toward(u.body_facing, wanted, step);
+    u.turret_facing = u.body_facing;
   };
   if (live != nullptr) {
     live->for_each(units, turn);

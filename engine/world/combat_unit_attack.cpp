@@ -30,15 +30,15 @@ bool human_house(const World& w, int h) {
 
 bool house_crushes(const World& w, const Unit& u, const Unit& t) {
   const CrushRules& c = w.crush_rules_;
-  if (!w.w7_rules_.enabled) return w.ai_enabled(u.owner) || c.player_auto_crush || u.auto_crush;
-  if (w.allied_with(u.owner, t.owner) || u.tgt.acquired_moving) return false;
-  if (human_house(w, u.owner)) return c.player_auto_crush || u.auto_crush;
-  return w.house_iq(u.owner) >= w.w7_rules_.iq_auto_crush;
+  if (!w.w7_rules_.enabled) return w.ai_enabled(u.house) || c.player_auto_crush || u.auto_crush;
+  if (w.allied_with(u.house, t.house) || u.tgt.guard_chase) return false;
+  if (human_house(w, u.house)) return c.player_auto_crush || u.auto_crush;
+  return w.house_iq(u.house) >= w.w7_rules_.iq_auto_crush;
 }
 
 bool may_crush(const World& w, const Unit& u, const Unit& t) {
-  return w.crush_rules_.crush_enabled && u.crusher && u.is_vehicle && !u.flies &&
-         can_crush(u, t) && house_crushes(w, u, t);
+  return w.crush_rules_.crush_enabled && u.crusher && u.vehicle && !u.flier && can_crush(u, t) &&
+         house_crushes(w, u, t);
 }
 
 double distance_3d(const Unit& a, const Unit& b) {
@@ -53,25 +53,25 @@ bool crush_run(CombatPass& p, Unit& u, int i, const Unit& t) {
   const bool other_cell = t.cell_x != u.cell_x || t.cell_y != u.cell_y;
   if (may_crush(p.w, u, t) && other_cell &&
       distance_3d(u, t) <= static_cast<double>(p.w.crush_rules_.crush_distance)) {
-    if (!(u.crush_chase && route_ends_at(u, t.cell_x, t.cell_y)))
+    if (!(u.crushing && route_ends_at(u, t.cell_x, t.cell_y)))
       p.moves.push_back({i, t.cell_x, t.cell_y, 0});
-    u.crush_chase = true;
+    u.crushing = true;
     return true;
   }
-  u.crush_chase = false;
+  u.crushing = false;
   return false;
 }
 
 // How far from its home an area guard follows a target, in leptons.
 double guard_leash(const Unit& u) {
-  const double g = u.tgt.guard_range > 0 ? u.tgt.guard_range : weapon_reach(u);
+  const double g = u.tgt.tgt_type.guard_range > 0 ? u.tgt.tgt_type.guard_range : weapon_reach(u);
   const std::int64_t n = om::ftol(2.0 * g * 256.0);
   if (n < 1793) return kSmallGuardLeash;
   return static_cast<double>(((std::min<std::int64_t>(n, 4096) >> 8) + 6) * 256);
 }
 
 bool stays_put(const Unit& u) {
-  return unit_moving(u) || u.flies || deployed_in_place(u) || u.is_harvester || u.damage < 1;
+  return unit_moving(u) || u.flier || deployed_in_place(u) || u.harvester || u.damage < 1;
 }
 
 void chase_ordered(CombatPass& p, const Unit& u, int i, const Unit& t) {
@@ -95,23 +95,24 @@ void chase_nearest(CombatPass& p, Unit& u, int i, const Unit& t) {
       p.moves.push_back({i, u.anchor_x, u.anchor_y, 0});
     return;
   }
-  if (!stays_put(u) && u.w6.can_approach_target) p.moves.push_back({i, t.cell_x, t.cell_y, 1});
+  if (!stays_put(u) && u.w6.type_w6.can_approach_target)
+    p.moves.push_back({i, t.cell_x, t.cell_y, 1});
 }
 
 void chase_threat(CombatPass& p, Unit& u, int i, const Unit& t) {
-  if (unit_moving(u) && u.tgt.acquired_moving) return;
+  if (unit_moving(u) && u.tgt.guard_chase) return;
   const int m = p.w.unit_mission(i);
   if (m == kMissionSticky) return;
-  if (m == kMissionAreaGuard && u.tgt.guard_home_x >= 0) {
-    const double d = cell_distance(t.pos_x * 256.0, t.pos_y * 256.0, u.tgt.guard_home_x * 256.0,
-                              u.tgt.guard_home_y * 256.0);
+  if (m == kMissionAreaGuard && u.tgt.guard_cell.x >= 0) {
+    const double d = cell_distance(t.pos_x * 256.0, t.pos_y * 256.0, u.tgt.guard_cell.x * 256.0,
+                                   u.tgt.guard_cell.y * 256.0);
     if (d >= guard_leash(u)) {
       drop_unit_target(u);
       return;
     }
   }
   if (stays_put(u)) return;
-  if (!u.w6.can_approach_target) {
+  if (!u.w6.type_w6.can_approach_target) {
     drop_unit_target(u);
     return;
   }
@@ -126,9 +127,9 @@ void attack_unit_target(CombatPass& p, int i) {
   if (ti < 0 || static_cast<std::size_t>(ti) >= p.units.size()) return;
   Unit& t = p.units[static_cast<std::size_t>(ti)];
   activate_weapon_slot(u, unit_weapon_for_unit(u, t), active_vet_rules(p.w));
-  const bool too_close = u.active_slot == 0 && u.an.type.minimum_range > 0 &&
+  const bool too_close = u.weapon_slot == 0 && u.air_naval.an_type.minimum_range > 0 &&
                          lepton_distance(u, t.pos_x * 256.0, t.pos_y * 256.0) <
-                             u.an.type.minimum_range * 256.0;
+                             u.air_naval.an_type.minimum_range * 256.0;
   if (crush_run(p, u, i, t)) return;
   if (unit_in_weapon_range(p.w, u, t)) {
     if (too_close || u.rearm >= 1 || turning_to_aim(u, t.pos_x - u.pos_x, t.pos_y - u.pos_y))

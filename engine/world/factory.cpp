@@ -11,7 +11,7 @@ int primary_factory(const std::vector<Building>& buildings,
   int first = -1;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     const Building& b = buildings[i];
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
+    if (!b.alive || b.state != kBuildingComplete || b.house != house) continue;
     if (!factory_type_listed(factories, b.type)) continue;
     if (b.primary) return static_cast<int>(i);
     if (first < 0) first = static_cast<int>(i);
@@ -24,10 +24,10 @@ void set_primary(std::vector<Building>& buildings, const std::vector<std::int32_
   if (building < 0 || static_cast<std::size_t>(building) >= buildings.size()) return;
   const Building& chosen = buildings[static_cast<std::size_t>(building)];
   if (!factory_type_listed(factories, chosen.type)) return;
-  const int owner = chosen.owner;
+  const int owner = chosen.house;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
     Building& b = buildings[i];
-    if (b.owner == owner && factory_type_listed(factories, b.type))
+    if (b.house == owner && factory_type_listed(factories, b.type))
       b.primary = static_cast<int>(i) == building;
   }
 }

@@ -44,8 +44,8 @@ std::vector<std::int32_t> unit_factory_types(const std::vector<std::uint8_t>& fa
 // `free(x, y)` accepts.
 template <class Free>
 std::optional<Cellxy> exit_cell(const Building& b, const BuildingTypeDef& type, Free&& free) {
-  const int cx = b.x + type.foundation_w / 2;
-  const int cy = b.y + type.foundation_h / 2;
+  const int cx = b.cell_x + type.foundation_w / 2;
+  const int cy = b.cell_y + type.foundation_h / 2;
   const int rings = std::max(type.foundation_w, type.foundation_h) + 1;
   for (int i = 1; i <= rings; ++i) {
     for (int dy = i; dy >= -i; --dy) {
@@ -66,7 +66,7 @@ std::optional<Cellxy> naval_exit_cell(const Building& b, const BuildingTypeDef& 
                                       int grid_h, Free&& free) {
   return exit_cell(b, type, [&](int x, int y) {
     if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
-    if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
+    if (x >= b.cell_x && x < b.cell_x + b.width && y >= b.cell_y && y < b.cell_y + b.height)
       return false;
     const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) +
                           static_cast<std::size_t>(x);

@@ -192,7 +192,7 @@ std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy
                                  const std::vector<std::uint8_t>& grid,
                                  const std::vector<std::uint8_t>* corner,
                                  const PathTerrain* terrain) {
-  const bool land = u.domain == 0;
+  const bool land = u.move_class == 0;
   std::vector<Cellxy> path =
       land ? find_path_nearest_t(grid, w.grid_w_, w.grid_h_, start, goal, 20000, corner, terrain,
                                  nullptr)
@@ -225,22 +225,22 @@ void World::order_unit_move(int unit, int x, int y) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.tgt.area_guard = false;
-  u.tgt.acquired_moving = false;
-  u.tgt.return_pending = false;
+  u.tgt.guard_chase = false;
+  u.tgt.override_active = false;
   u.tgt.mission = -1;
-  u.tgt.guard_home_x = u.tgt.guard_home_y = -1;
-  u.tgt.attack_move_x = u.tgt.attack_move_y = -1;
+  u.tgt.guard_cell.x = u.tgt.guard_cell.y = -1;
+  u.tgt.attack_move_cell.x = u.tgt.attack_move_cell.y = -1;
   guard_area_anchored(u) = false;
-  if (u.deployed && !u.is_vehicle && (u.can_deploy || u.ability.deploy_fire)) {
-    if (!ai_enabled(u.owner)) return;
+  if (u.deployed && !u.vehicle && (u.deploy_fire || u.ability.deploy_fire)) {
+    if (!ai_enabled(u.house)) return;
     order_deploy(unit);
   }
-  if (u.ability_busy) return;
-  if (u.flies && !u.an.type.uses_ammo) {
+  if (u.frozen) return;
+  if (u.flier && !u.air_naval.an_type.uses_ammo) {
     aircraft_any_ = true;
-    u.flight_dest_x = x;
-    u.flight_dest_y = y;
-    u.flight_dest_set = true;
+    u.move_x = x;
+    u.move_y = y;
+    u.move_ordered = true;
     if (u.flight_state == 0) {
       occ_.release_all_of(unit, -1, -1);
       u.flight_state = 1;
@@ -248,27 +248,27 @@ void World::order_unit_move(int unit, int x, int y) {
       u.flight_state = 2;
     }
     u.path.clear();
-    u.path_pos = 0;
+    u.path_step = 0;
     return;
   }
-  if (u.ability.teleporter && !u.flies && !u.is_harvester) {
+  if (u.ability.teleporter && !u.flier && !u.harvester) {
     teleport_unit(unit, x, y);
     return;
   }
-  if (u.an.type.uses_ammo) {
+  if (u.air_naval.an_type.uses_ammo) {
     order_fixed_wing(unit, -1, -1, x, y);
     return;
   }
   u.loco.block_wait = 0;
-  u.loco.block_clock = -1;
-  u.loco.block_count = 0;
+  u.loco.block_patience = -1;
+  u.loco.ally_blocks = 0;
   Cellxy start{u.cell_x, u.cell_y};
   std::vector<Cellxy> prefix;
   if (u.loco.track >= 0 && loco_is_track(u) && !u.path.empty()) {
     prefix.push_back(start);
-    if (u.loco.track_two_cell && !u.loco.track_mid_reached)
-      prefix.push_back({u.loco.track_mid_x, u.loco.track_mid_y});
-    start = {u.loco.track_head_x, u.loco.track_head_y};
+    if (u.loco.track_via_mid && !u.loco.mid_entered)
+      prefix.push_back({u.loco.track_mid.x, u.loco.track_mid.y});
+    start = {u.loco.track_end.x, u.loco.track_end.y};
   } else {
     u.loco.track = -1;
     occ_.release_all_of(unit, u.cell_x, u.cell_y);
@@ -277,8 +277,8 @@ void World::order_unit_move(int unit, int x, int y) {
     if (idx < occ_.unit_layer.size()) occ_.unit_layer[idx] = u.on_deck != 0 ? 1 : 0;
     occ_.set(u.cell_x, u.cell_y, unit, -1);
   }
-  if (u.is_naval) naval_any_ = true;
-  const bool crusher_mode = !crush_wall_.empty() && u.crusher && u.is_vehicle && u.domain == 0;
+  if (u.naval) naval_any_ = true;
+  const bool crusher_mode = !crush_wall_.empty() && u.crusher && u.vehicle && u.move_class == 0;
   sync_deck_layer(u);
   PathTerrain terrain_store;
   std::vector<int> gates;
@@ -296,10 +296,10 @@ void World::order_unit_move(int unit, int x, int y) {
     }
     grid = &crush_grid_;
     corner = leak_fits ? &crush_leak_ : nullptr;
-  } else if (u.domain == 1) {
+  } else if (u.move_class == 1) {
     grid = &water_passable_;
     corner = nullptr;
-  } else if (u.domain == 2) {
+  } else if (u.move_class == 2) {
     grid = &amphib_grid();
   }
   std::vector<Cellxy> path = search_route(*this, u, unit, start, Cellxy{x, y}, *grid, corner, terrain);
@@ -310,19 +310,19 @@ void World::order_unit_move(int unit, int x, int y) {
   }
   if (path.size() < 2) {
     u.path.clear();
-    u.path_pos = 0;
-    u.anim_clock = 0;
-    u.wait_clock = 0;
+    u.path_step = 0;
+    u.walk_clock = 0;
+    u.blocked_time = 0;
     u.pos_x = u.cell_x;
     u.pos_y = u.cell_y;
     auto it = anims_.find(u.type_name);
-    if (it != anims_.end()) u.anim_frame = seq_frame(it->second.ready, u.sprite_facing, 0);
+    if (it != anims_.end()) u.anim_frame = seq_frame(it->second.ready, u.facing, 0);
     return;
   }
   u.path = std::move(path);
-  u.path_pos = 1;
-  u.anim_clock = 0;
-  u.wait_clock = 0;
+  u.path_step = 1;
+  u.walk_clock = 0;
+  u.blocked_time = 0;
 }
 
 void World::group_move(int house, const std::vector<std::int32_t>& list, int x, int y) {
@@ -342,7 +342,7 @@ void World::group_move(int house, const std::vector<std::int32_t>& list, int x, 
     std::vector<std::size_t> members;
     for (std::size_t k = 0; k < kept.size(); ++k) {
       const Unit& u = units_[static_cast<std::size_t>(kept[k])];
-      if ((u.flies ? 3 : u.domain) == cls) members.push_back(k);
+      if ((u.flier ? 3 : u.move_class) == cls) members.push_back(k);
     }
     if (members.empty()) continue;
     std::vector<std::uint8_t> open_air;
@@ -393,11 +393,11 @@ void World::group_move(int house, const std::vector<std::int32_t>& list, int x, 
     Unit& u = units_[static_cast<std::size_t>(kept[k])];
     u.target_unit = u.target_building = -1;
     u.occupy_target = -1;
-    u.target_cell_x = u.target_cell_y = -1;
-    u.enter_transport = -1;
+    u.attack_cell_x = u.attack_cell_y = -1;
+    u.boarding = -1;
     u.attack_ordered = false;
     u.unloading = false;
-    if (u.is_harvester) u.harvest_ordered = true;
+    if (u.harvester) u.harvest_paused = true;
     order_unit_move(kept[k], dest[k].x, dest[k].y);
     batch.relist(*this, kept[k]);
   }

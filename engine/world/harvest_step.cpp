@@ -19,7 +19,7 @@ constexpr int kFarFromRefinery = 6;
 
 bool path_ends_at(const Unit& u, Cellxy c) { return !unit_path_done(u) && u.path.back() == c; }
 
-bool live_harvester(const Unit& u) { return u.is_harvester && u.alive_not_dying(); }
+bool live_harvester(const Unit& u) { return u.harvester && u.alive_not_dying(); }
 
 struct Harvest {
   std::vector<Unit>& units;
@@ -88,19 +88,19 @@ void Harvest::seek_ore(int i, Unit& u) {
   int ox = 0;
   int oy = 0;
   bool found = find_reachable_ore(ore, allowed, grid_w, grid_h, occ, i, u.cell_x, u.cell_y,
-                                  scan.short_scan, u.last_ore_x, u.last_ore_y, ox, oy);
+                                  scan.short_scan, u.last_harvest_x, u.last_harvest_y, ox, oy);
   if (!found)
     found = find_reachable_ore(ore, allowed, grid_w, grid_h, occ, i, u.cell_x, u.cell_y,
-                               scan.long_scan, u.last_ore_x, u.last_ore_y, ox, oy);
-  u.last_ore_x = u.last_ore_y = -1;
+                               scan.long_scan, u.last_harvest_x, u.last_harvest_y, ox, oy);
+  u.last_harvest_x = u.last_harvest_y = -1;
   if (found) {
-    u.ore_cell_x = ox;
-    u.ore_cell_y = oy;
+    u.harvest_x = ox;
+    u.harvest_y = oy;
     move(i, {ox, oy});
     u.harvest_state = kHarvestMoveToOre;
     return;
   }
-  if (u.ore_load + u.gem_load > 0) {
+  if (u.ore_bales + u.gem_bales > 0) {
     enter(u, kHarvestReturnToRef);
     return;
   }
@@ -112,8 +112,8 @@ void Harvest::seek_ore(int i, Unit& u) {
 }
 
 void Harvest::move_to_ore(Unit& u) {
-  const bool has = ore.has_ore(u.ore_cell_x, u.ore_cell_y);
-  if (u.cell_x == u.ore_cell_x && u.cell_y == u.ore_cell_y) {
+  const bool has = ore.has_ore(u.harvest_x, u.harvest_y);
+  if (u.cell_x == u.harvest_x && u.cell_y == u.harvest_y) {
     if (!has) enter(u, kHarvestSeekOre);
     else if (unit_path_done(u)) enter(u, kHarvestHarvesting);
     return;
@@ -124,11 +124,11 @@ void Harvest::move_to_ore(Unit& u) {
   }
   if (!unit_path_done(u)) return;
   // Stopped short of the target: someone holds it. Avoid it in the next search.
-  u.last_ore_x = u.ore_cell_x;
-  u.last_ore_y = u.ore_cell_y;
+  u.last_harvest_x = u.harvest_x;
+  u.last_harvest_y = u.harvest_y;
   if (ore.has_ore(u.cell_x, u.cell_y)) {
-    u.ore_cell_x = u.cell_x;
-    u.ore_cell_y = u.cell_y;
+    u.harvest_x = u.cell_x;
+    u.harvest_y = u.cell_y;
     enter(u, kHarvestHarvesting);
   } else {
     enter(u, kHarvestSeekOre);
@@ -147,16 +147,18 @@ void Harvest::harvesting(Unit& u) {
       enter(u, kHarvestSeekOre);
       return;
     }
-    if (got == kOreGems) u.gem_load += 1;
-    else u.ore_load += 1;
-    if (u.ore_load + u.gem_load >= u.harvest_capacity) enter(u, kHarvestReturnToRef);
+    if (got == kOreGems)
+      u.gem_bales += 1;
+    else
+      u.ore_bales += 1;
+    if (u.ore_bales + u.gem_bales >= u.bale_capacity) enter(u, kHarvestReturnToRef);
   }
 }
 
 void Harvest::return_to_refinery(int i, Unit& u) {
   bool chosen = false;
   if (!dock_active(u.refinery)) {
-    u.refinery = nearest_refinery(buildings, types, refinery_types, u.owner, u.cell_x, u.cell_y);
+    u.refinery = nearest_refinery(buildings, types, refinery_types, u.house, u.cell_x, u.cell_y);
     if (u.refinery < 0) {
       u.refinery = -1;
       enter(u, kHarvestSeekOre);
@@ -166,7 +168,7 @@ void Harvest::return_to_refinery(int i, Unit& u) {
   }
   const Building& b = buildings[static_cast<std::size_t>(u.refinery)];
   const RefineryView r = refinery_view(b);
-  if (u.harvester_teleports) {
+  if (u.chrono_miner) {
     if (u.harvest_timer == 0) event(kHarvestVanish, i);
     u.harvest_timer += dt;
     if (u.harvest_timer >= 1) {
@@ -195,7 +197,7 @@ bool Harvest::must_wait(int i, const Unit& u, Cellxy dock) const {
     const Unit& o = units[k];
     if (!live_harvester(o) || o.refinery != u.refinery) continue;
     if (o.harvest_state == kHarvestWaitDock || o.harvest_state == kHarvestUnloading) return true;
-    if (o.harvest_state != kHarvestReturnToRef || o.harvester_teleports) continue;
+    if (o.harvest_state != kHarvestReturnToRef || o.chrono_miner) continue;
     const int theirs = chebyshev(o.cell_x, o.cell_y, dock.x, dock.y);
     if (theirs < mine || (theirs == mine && static_cast<int>(k) < i)) return true;
   }
@@ -232,7 +234,7 @@ void Harvest::drive_to_dock(int i, Unit& u) {
     return;
   }
   // Still on its way and close: stop short so the dock stays clear.
-  if (path_ends_at(u, dock) && r <= 4) u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+  if (path_ends_at(u, dock) && r <= 4) u.path.resize(static_cast<std::size_t>(u.path_step) + 1);
 }
 
 void Harvest::wait_dock(int i, Unit& u) {
@@ -271,19 +273,19 @@ void Harvest::unloading(int i, Unit& u) {
   u.harvest_timer += dt;
   while (u.harvest_timer >= kUnloadBaleSeconds) {
     double value = 0;
-    if (u.ore_load > 0) {
-      u.ore_load -= 1;
+    if (u.ore_bales > 0) {
+      u.ore_bales -= 1;
       value = values.ore;
-    } else if (u.gem_load > 0) {
-      u.gem_load -= 1;
+    } else if (u.gem_bales > 0) {
+      u.gem_bales -= 1;
       value = values.gems;
     } else {
       break;
     }
     u.harvest_timer -= kUnloadBaleSeconds;
-    credit(u.owner, value);
+    credit(u.house, value);
   }
-  if (u.ore_load <= 0 && u.gem_load <= 0) {
+  if (u.ore_bales <= 0 && u.gem_bales <= 0) {
     event(kHarvestUnloadEnd, i);
     u.refinery = -1;
     enter(u, kHarvestSeekOre);
@@ -304,12 +306,12 @@ void step_harvest(std::vector<Unit>& units, const std::vector<Building>& buildin
             dt,     values,    credits, moves,        events, purifiers, purifier_bonus, scan};
   for (std::size_t k = 0; k < units.size(); ++k) {
     Unit& u = units[k];
-    if (!live_harvester(u) || u.transport >= 0 || u.flies) continue;
+    if (!live_harvester(u) || u.carrier >= 0 || u.flier) continue;
     const int i = static_cast<int>(k);
-    if (u.harvest_ordered) {
+    if (u.harvest_paused) {
       // A direct move order holds the cycle until the move ends.
       if (unit_path_done(u)) {
-        u.harvest_ordered = false;
+        u.harvest_paused = false;
         Harvest::enter(u, kHarvestSeekOre);
       }
       continue;

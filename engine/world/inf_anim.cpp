@@ -49,11 +49,11 @@ bool is_deploy_seq(int n) {
 std::uint32_t lcg(std::uint32_t r) { return r * 1664525u + 1013904223u; }
 
 void draw_idle_timer(InfAnimState& s, double scale) {
-  s.rand = lcg(s.rand);
-  const double u = static_cast<double>((s.rand / 256u) % 1000000u) / 1000000.0;
+  s.idle_rng = lcg(s.idle_rng);
+  const double u = static_cast<double>((s.idle_rng / 256u) % 1000000u) / 1000000.0;
   const double lo = 450.0 * scale;
   const auto t = om::ftol(u * (1800.0 * scale - lo) + lo);
-  s.idle_timer = static_cast<std::int32_t>(std::max<std::int64_t>(1, t));
+  s.idle_countdown = static_cast<std::int32_t>(std::max<std::int64_t>(1, t));
 }
 
 int airborne_form(const InfTable& t, int w) {
@@ -115,8 +115,8 @@ int fallback(int w) {
 
 void set_seq(InfAnimState& s, int n) {
   s.seq = n;
-  s.frame = 0;
-  s.subframe = 0;
+  s.seq_step = 0;
+  s.frame_ticks = 0;
 }
 
 int moving_or_still(const InfAnimState& s, bool moving) {
@@ -144,16 +144,17 @@ void frame_end(InfAnimState& s, const InfTable& t, int& facing, const InfTickCtx
   const int last = std::max(t.seqs[static_cast<std::size_t>(s.seq)].count, 1) - 1;
   if (s.seq == kInfAirDeathStart || s.seq == kInfAirDeathFalling) {
     int n = -1;
-    if ((s.airborne || !has(t, kInfAirDeathFinish)) && has(t, kInfAirDeathFalling))
+    if ((s.was_airborne || !has(t, kInfAirDeathFinish)) && has(t, kInfAirDeathFalling))
       n = kInfAirDeathFalling;
     else if (has(t, kInfAirDeathFinish))
       n = kInfAirDeathFinish;
-    if (n < 0) s.frame = last;
+    if (n < 0)
+      s.seq_step = last;
     else set_seq(s, n);
     return;
   }
   if (is_death(s.seq)) {
-    s.frame = last;
+    s.seq_step = last;
     return;
   }
   const int end = t.seqs[static_cast<std::size_t>(s.seq)].facing;
@@ -169,21 +170,21 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
   if (!special) {
     if (s.prone && s.fear <= 49) {
       play(s, t, kInfUp, ctx.in_water, false);
-    } else if (!s.prone && s.fear > 49 && !s.fraidycat &&
+    } else if (!s.prone && s.fear > 49 && !s.panicky &&
                !(ctx.friendly && (ctx.moving || ctx.has_route))) {
       play(s, t, kInfDown, ctx.in_water, false);
     }
   }
-  if (s.fear > 50 && !ctx.moving && !ctx.has_route && !is_deploy_seq(s.seq) && s.fraidycat &&
+  if (s.fear > 50 && !ctx.moving && !ctx.has_route && !is_deploy_seq(s.seq) && s.panicky &&
       ctx.scatter)
     ctx.scatter();
 
-  if (ctx.deployed != s.deployed) {
-    s.deployed = ctx.deployed;
+  if (ctx.deployed != s.deployed_pose) {
+    s.deployed_pose = ctx.deployed;
     play(s, t, ctx.deployed ? kInfDeploy : kInfUndeploy, ctx.in_water, true);
   }
 
-  if (ctx.fire_pose > s.last_fire_pose + 1e-9 || s.fire_request) {
+  if (ctx.fire_pose > s.last_fire_timer + 1e-9 || s.fire_request) {
     s.fire_request = false;
     const bool secondary = ctx.active_slot == 1;
     int w = kInfFireUp;
@@ -199,8 +200,8 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
     play(s, t, w, ctx.in_water, false);
   }
 
-  if (s.cheer) {
-    s.cheer = false;
+  if (s.cheer_request) {
+    s.cheer_request = false;
     if (!ctx.moving && !ctx.deployed && has(t, kInfCheer)) play(s, t, kInfCheer, ctx.in_water, true);
   }
 
@@ -213,31 +214,31 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
       play(s, t, s.prone ? kInfCrawl : kInfWalk, ctx.in_water, false);
     }
   } else if (cur_moving && s.seq != kInfDown && s.seq != kInfUp &&
-             !(s.seq == kInfHover && s.airborne)) {
+             !(s.seq == kInfHover && s.was_airborne)) {
     play(s, t, s.prone ? kInfProne : kInfReady, ctx.in_water, true);
   }
 
   const bool idle_seq = s.seq == kInfReady || s.seq == kInfGuard || s.seq == kInfTread;
   if (!s.prone && !ctx.moving && !ctx.has_target && idle_seq) {
-    s.idle_timer -= 1;
-    if (s.idle_timer > 0) return;
+    s.idle_countdown -= 1;
+    if (s.idle_countdown > 0) return;
     draw_idle_timer(s, ctx.idle_scale);
-    if (s.fear > 50 && s.fraidycat && !ctx.friendly) {
+    if (s.fear > 50 && s.panicky && !ctx.friendly) {
       if (ctx.scatter) ctx.scatter();
       return;
     }
-    s.rand = lcg(lcg(s.rand));
-    const std::uint32_t k = (s.rand / 256u) % 11u;
+    s.idle_rng = lcg(lcg(s.idle_rng));
+    const std::uint32_t k = (s.idle_rng / 256u) % 11u;
     if (k == 1 || k == 2 || k == 7) {
       play(s, t, kInfIdle2, ctx.in_water, false);
     } else if (k == 3 || k == 4 || k == 5) {
       play(s, t, kInfIdle1, ctx.in_water, false);
     } else if (k == 8 || k == 6 || k == 9 || k == 10) {
-      s.rand = lcg(s.rand);
-      facing = static_cast<int>((s.rand / 256u) % 8u);
-      if (k == 8 && s.fraidycat && !ctx.friendly && ctx.scatter) ctx.scatter();
+      s.idle_rng = lcg(s.idle_rng);
+      facing = static_cast<int>((s.idle_rng / 256u) % 8u);
+      if (k == 8 && s.panicky && !ctx.friendly && ctx.scatter) ctx.scatter();
     }
-  } else if (s.idle_timer <= 0) {
+  } else if (s.idle_countdown <= 0) {
     draw_idle_timer(s, ctx.idle_scale);
   }
 }
@@ -252,12 +253,12 @@ int inf_anim_frame(const InfAnimState& state, const InfTable& table, int facing)
   const int n = std::clamp(state.seq, 0, kInfSequenceCount - 1);
   const InfSeq& e = table.seqs[static_cast<std::size_t>(n)];
   const int f = ((facing % 8) + 8) % 8;
-  const int frame = e.count <= 1 ? 0 : std::clamp(state.frame, 0, e.count - 1);
+  const int frame = e.count <= 1 ? 0 : std::clamp(state.seq_step, 0, e.count - 1);
   return f * e.facing_stride + e.start + frame;
 }
 
 bool play(InfAnimState& s, const InfTable& t, int w, bool in_water, bool forced) {
-  int n = s.airborne ? airborne_form(t, w) : -1;
+  int n = s.was_airborne ? airborne_form(t, w) : -1;
   if (n < 0) {
     n = w;
     if (in_water && has(t, kInfSwim)) n = water_form(t, n);
@@ -278,8 +279,8 @@ bool play(InfAnimState& s, const InfTable& t, int w, bool in_water, bool forced)
 
 int inf_anim_tick(InfAnimState& s, const InfTable& t, int& facing, const InfTickCtx& ctx) {
   s.ticks += 1;
-  if (ctx.airborne != s.airborne) {
-    s.airborne = ctx.airborne;
+  if (ctx.airborne != s.was_airborne) {
+    s.was_airborne = ctx.airborne;
     if (s.seq >= 0 && !is_death(s.seq)) {
       int again = s.seq;
       if (again == kInfHover) again = kInfReady;
@@ -289,30 +290,31 @@ int inf_anim_tick(InfAnimState& s, const InfTable& t, int& facing, const InfTick
   }
   if (s.seq < 0) {
     play(s, t, ctx.deployed ? kInfDeployed : kInfReady, ctx.in_water, true);
-    s.deployed = ctx.deployed;
+    s.deployed_pose = ctx.deployed;
     draw_idle_timer(s, ctx.idle_scale);
   }
   const int seq_before = s.seq;
-  const std::int32_t frame_before = s.frame;
+  const std::int32_t frame_before = s.seq_step;
   if (!ctx.dying) {
     living_rules(s, t, facing, ctx);
-  } else if (!is_death(s.seq) && !s.dead_still) {
+  } else if (!is_death(s.seq) && !s.dying) {
     const int kind = s.death_kind;
     if (kind == 1 || kind < 0 || t.not_human) play(s, t, kInfDie1, ctx.in_water, true);
     else if (kind == 2 || kind == 9) play(s, t, kInfDie2, ctx.in_water, true);
-    else s.dead_still = true;
+    else
+      s.dying = true;
   }
-  s.last_fire_pose = ctx.fire_pose;
-  const bool changed = s.seq != seq_before || (s.frame == 0 && frame_before != 0);
+  s.last_fire_timer = ctx.fire_pose;
+  const bool changed = s.seq != seq_before || (s.seq_step == 0 && frame_before != 0);
   if (!changed && valid_seq(s.seq)) {
     const int ticks = kTable[s.seq].ticks;
     if (ticks > 0) {
-      s.subframe += 1;
-      if (s.subframe >= ticks) {
-        s.subframe = 0;
-        s.frame += 1;
+      s.frame_ticks += 1;
+      if (s.frame_ticks >= ticks) {
+        s.frame_ticks = 0;
+        s.seq_step += 1;
       }
-      if (s.frame >= std::max(t.seqs[static_cast<std::size_t>(s.seq)].count, 1))
+      if (s.seq_step >= std::max(t.seqs[static_cast<std::size_t>(s.seq)].count, 1))
         frame_end(s, t, facing, ctx);
     }
   }
@@ -320,14 +322,15 @@ int inf_anim_tick(InfAnimState& s, const InfTable& t, int& facing, const InfTick
 }
 
 int inf_prone_damage(const InfAnimState& state, int damage, double prone_factor) {
-  if (!state.initialised || !state.prone || damage < 1) return damage;
+  if (!state.has_sequences || !state.prone || damage < 1) return damage;
   return static_cast<int>(std::max<std::int64_t>(1, om::ftol(damage * prone_factor)));
 }
 
 void inf_on_hit(InfAnimState& s, bool by_attacker, double health_fraction) {
-  if (!s.initialised) return;
+  if (!s.has_sequences) return;
   if (by_attacker && s.fear < 100) {
-    if (s.fraidycat) s.fear = 300;
+    if (s.panicky)
+      s.fear = 300;
     else if (!s.fearless) s.fear = 100;
     return;
   }

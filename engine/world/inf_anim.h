@@ -30,24 +30,24 @@ struct InfTable {
 
 struct InfAnimState {
   std::int32_t seq = -1;
-  std::int32_t frame = 0;
-  std::int32_t subframe = 0;
-  double clock = 0;
+  std::int32_t seq_step = 0;
+  std::int32_t frame_ticks = 0;
+  double tick_accum = 0;
   std::int32_t ticks = 0;
-  std::int32_t idle_timer = 0;
-  std::uint32_t rand = 0;
+  std::int32_t idle_countdown = 0;
+  std::uint32_t idle_rng = 0;
   std::int32_t fear = 0;
   bool prone = false;
-  bool initialised = false;
+  bool has_sequences = false;
   bool fearless = false;
-  bool fraidycat = false;
+  bool panicky = false;
   std::int32_t death_kind = 0;
-  bool dead_still = false;
-  bool deployed = false;
-  double last_fire_pose = 0;
-  bool cheer = false;
+  bool dying = false;
+  bool deployed_pose = false;
+  double last_fire_timer = 0;
+  bool cheer_request = false;
   bool fire_request = false;
-  bool airborne = false;
+  bool was_airborne = false;
   friend bool operator==(const InfAnimState&, const InfAnimState&) = default;
 };
 

@@ -18,12 +18,12 @@ constexpr double kDamagedFactor = 0.75;
 bool track_kind(const Unit& u) {
   const int kind = u.loco.loco.kind;
   if (kind >= 0 && kind <= 3) return kind == 0 || kind == 3;
-  return u.is_naval || u.is_vehicle;
+  return u.naval || u.vehicle;
 }
 
 double terrain_factor(const MoveSpeedCtx& ctx, const Unit& unit, int width, int height, int x,
                       int y) {
-  if (unit.flies || !unit.track_driven) return 1.0;
+  if (unit.flier || !unit.terrain_speed) return 1.0;
   if (x < 0 || y < 0 || x >= width || y >= height) return 1.0;
   const std::size_t cell =
       static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
@@ -40,10 +40,10 @@ double terrain_factor(const MoveSpeedCtx& ctx, const Unit& unit, int width, int 
       row = kRoadRow;  // a standing bridge drives like a road
   }
   int column = unit.speed_type;
-  if (column < 0 || column > 7) column = unit.is_naval ? kFloatColumn : kTrackColumn;
+  if (column < 0 || column > 7) column = unit.naval ? kFloatColumn : kTrackColumn;
   double g = std::min(static_cast<double>(ctx.land_speed[row][column]), 1.0);
   // A factor of 0 in the table means half speed; passability is decided elsewhere.
-  if (ctx.levels == nullptr || unit.is_naval) return g == 0 ? 0.5 : g;
+  if (ctx.levels == nullptr || unit.naval) return g == 0 ? 0.5 : g;
   if (unit.cell_x < 0 || unit.cell_y < 0 || unit.cell_x >= width || unit.cell_y >= height)
     return 1.0;
   const std::size_t own = static_cast<std::size_t>(unit.cell_y) * static_cast<std::size_t>(width) +
@@ -65,15 +65,15 @@ double land_speed_mult(const MoveSpeedCtx& ctx, const Unit& unit, int width, int
                        int y) {
   double r = 1.0;
   if (ctx.armed && ctx.speed_land != nullptr) {
-    if (!unit.is_vehicle && !unit.is_naval) {
+    if (!unit.vehicle && !unit.naval) {
       if (unit.loco.loco.kind != 0 && unit.loco.loco.kind != 3) return 1.0;
     } else {
       r = terrain_factor(ctx, unit, width, height, x, y);
     }
   }
-  if (track_kind(unit) && unit.strength > 0 &&
+  if (track_kind(unit) && unit.max_strength > 0 &&
       ctx.rules.condition_yellow >=
-          static_cast<double>(unit.health) / static_cast<double>(unit.strength))
+          static_cast<double>(unit.strength) / static_cast<double>(unit.max_strength))
     r *= kDamagedFactor;
   return r;
 }

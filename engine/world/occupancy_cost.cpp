@@ -31,7 +31,7 @@ OccCostStamp& stamp() {
 }
 
 bool has_path_left(const Unit& u) {
-  return u.path_pos >= 0 && u.path_pos < static_cast<std::int64_t>(u.path.size());
+  return u.path_step >= 0 && u.path_step < static_cast<std::int64_t>(u.path.size());
 }
 
 // Whether the units ahead of a moving unit are moving on: 1 when its next cell is free (or
@@ -41,9 +41,9 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
   int k = j;
   for (int link = 0; link < kChainLinks; ++link) {
     const Unit& u = units[static_cast<std::size_t>(k)];
-    if (!has_path_left(u) || u.wait_clock > 0) return kMovingOnCost;
+    if (!has_path_left(u) || u.blocked_time > 0) return kMovingOnCost;
     const Cellxy* next = nullptr;
-    for (std::size_t p = static_cast<std::size_t>(u.path_pos); p < u.path.size(); ++p) {
+    for (std::size_t p = static_cast<std::size_t>(u.path_step); p < u.path.size(); ++p) {
       if (u.path[p].x != u.cell_x || u.path[p].y != u.cell_y) {
         next = &u.path[p];
         break;
@@ -118,18 +118,18 @@ OccCostMover::OccCostMover(const std::vector<Unit>& units_in, const Occupancy& o
   mover = &units[static_cast<std::size_t>(self)];
   spot_mover = !occ.spots.empty() && static_cast<std::size_t>(self) < occ.spot_user.size() &&
                occ.spot_user[static_cast<std::size_t>(self)] == 1;
-  if (world != nullptr && !mover->is_naval && mover->domain != 1) {
+  if (world != nullptr && !mover->naval && mover->move_class != 1) {
     // The deck grids are a cache the World refreshes in place when its bridges changed; the
     // simulation's World is never itself const.
-    decks = const_cast<World*>(world)->deck_grid(mover->domain);
+    decks = const_cast<World*>(world)->deck_grid(mover->move_class);
   }
 }
 
 bool OccCostMover::friendly(int owner) const {
-  if (world == nullptr) return mover->owner == owner;
-  if (owner < 0 || owner >= kTabledHouses) return world->are_allied(mover->owner, owner);
+  if (world == nullptr) return mover->house == owner;
+  if (owner < 0 || owner >= kTabledHouses) return world->are_allied(mover->house, owner);
   std::int8_t& known = allied_[static_cast<std::size_t>(owner)];
-  if (known < 0) known = world->are_allied(mover->owner, owner) ? 1 : 0;
+  if (known < 0) known = world->are_allied(mover->house, owner) ? 1 : 0;
   return known != 0;
 }
 
@@ -137,8 +137,8 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
   const int j = static_cast<int>(jj);
   if (mover == nullptr || j == self) return 0;
   const Unit& u = units[jj];
-  if (!u.alive || u.dying_clock >= 0 || u.transport >= 0) return 0;
-  if (u.flies && u.flight_state != 0) return 0;
+  if (!u.alive || u.death_clock >= 0 || u.carrier >= 0) return 0;
+  if (u.flier && u.flight_state != 0) return 0;
   if (u.cell_x < 0 || u.cell_y < 0 || u.cell_x >= width || u.cell_y >= height) return 0;
   const std::size_t c = static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(width) +
                         static_cast<std::size_t>(u.cell_x);
@@ -166,11 +166,11 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
     }
   }
 
-  if (j == mover->enter_transport) return 0;
-  if (has_path_left(u) && u.wait_clock <= 0)
+  if (j == mover->boarding) return 0;
+  if (has_path_left(u) && u.blocked_time <= 0)
     return strict ? kStrictMovingCost : moving_chain_cost(units, occ, width, height, j);
-  if (friendly(u.owner)) return kFriendCost;
-  if (mover->crusher && mover->is_vehicle && can_crush(*mover, u)) return 0;
+  if (friendly(u.house)) return kFriendCost;
+  if (mover->crusher && mover->vehicle && can_crush(*mover, u)) return 0;
   return kEnemyCost;
 }
 
@@ -189,8 +189,8 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
   if (((u.flags & UnitPriceCard::kOnDeck) != 0) != deck) return 0;
 
   if (spot_mover && occ.inside(x, y)) {
-    const std::size_t oc = static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) +
-                           static_cast<std::size_t>(x);
+    const std::size_t oc =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) + static_cast<std::size_t>(x);
     const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
     const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
     if (holder == Occupancy::kEmpty || holder == self) {
@@ -205,12 +205,12 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
     }
   }
 
-  if (j == mover->enter_transport) return 0;
+  if (j == mover->boarding) return 0;
   if ((u.flags & UnitPriceCard::kMoving) != 0)
     return strict ? kStrictMovingCost
                   : moving_chain_cost(units, occ, width, height, j, self, cards);
   if (friendly(u.owner)) return kFriendCost;
-  if (mover->crusher && mover->is_vehicle && cards.crushable(jj, mover->w6.omni_crusher))
+  if (mover->crusher && mover->vehicle && cards.crushable(jj, mover->w6.type_w6.omni_crusher))
     return 0;
   return kEnemyCost;
 }

@@ -41,7 +41,7 @@ bool grid_allows(const std::vector<std::uint8_t>& allowed, int w, int h, int x, 
 bool cell_empty(const Occupancy& occ, int x, int y) { return occ.inside(x, y) && occ.at(x, y) == -1; }
 
 RefineryView refinery_view(const Building& b) {
-  return RefineryView{b.type, b.x, b.y, b.width, b.height, b.owner, b.state, b.in_use};
+  return RefineryView{b.type, b.cell_x, b.cell_y, b.width, b.height, b.house, b.state, b.alive};
 }
 
 Cellxy below_middle(const RefineryView& r) { return {r.left + r.width / 2, r.top + r.height}; }
@@ -202,7 +202,7 @@ void teleport_unit(Unit& unit, int unit_index, int x, int y,
   unit.pos_x = dest.x;
   unit.pos_y = dest.y;
   unit.path.clear();
-  unit.path_pos = 0;
+  unit.path_step = 0;
   occ.set(dest.x, dest.y, unit_index, -1);
 }
 

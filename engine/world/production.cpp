@@ -21,7 +21,7 @@ bool valid_index(int i, std::size_t size) {
 bool owns_named(const std::vector<Building>& buildings, const std::vector<BuildingTypeDef>& types,
                 int house, const std::string& name) {
   for (const Building& b : buildings) {
-    if (!b.in_use || b.owner != house || b.state == kBuildingDestroyed) continue;
+    if (!b.alive || b.house != house || b.state == kBuildingDestroyed) continue;
     if (!valid_index(b.type, types.size())) continue;
     if (types[static_cast<std::size_t>(b.type)].name == name) return true;
   }
@@ -168,10 +168,10 @@ double cancel(ProductionState& q) {
 void placed(ProductionState& q) { idle(q); }
 
 void add_power(PowerTotals& t, const Building& b, const BuildingTypeDef& type) {
-  if (!b.in_use || b.state != kBuildingComplete) return;
+  if (!b.alive || b.state != kBuildingComplete) return;
   const int power = type.power;
   if (power > 0) {
-    if (b.being_warped) return;
+    if (b.warping) return;
     if (b.max_strength > 0) {
       // A damaged plant yields its share of the output.
       const double share = static_cast<double>(b.strength) / b.max_strength * power;
@@ -180,7 +180,7 @@ void add_power(PowerTotals& t, const Building& b, const BuildingTypeDef& type) {
       t.output += power;
     }
   } else if (power < 0) {
-    if (!b.powered_off) t.drain += -power;
+    if (!b.powered_down) t.drain += -power;
   }
 }
 
@@ -188,7 +188,7 @@ PowerTotals power_totals(const std::vector<Building>& buildings,
                          const std::vector<BuildingTypeDef>& types, int house) {
   PowerTotals t;
   for (const Building& b : buildings) {
-    if (b.owner != house || !valid_index(b.type, types.size())) continue;
+    if (b.house != house || !valid_index(b.type, types.size())) continue;
     add_power(t, b, types[static_cast<std::size_t>(b.type)]);
   }
   return t;

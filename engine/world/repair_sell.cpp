@@ -64,12 +64,12 @@ std::int32_t survivor_count(std::int32_t refund, std::int32_t divisor, bool crew
 }
 
 bool can_be_click_repaired(const Building& b, const BuildingTypeDef& t) {
-  return b.in_use && b.state == kBuildingComplete && b.strength > 0 && t.click_repairable &&
+  return b.alive && b.state == kBuildingComplete && b.strength > 0 && t.click_repairable &&
          b.strength < b.max_strength;
 }
 
 bool can_be_sold(const Building& b, const BuildingTypeDef& t, bool refuse) {
-  return b.in_use && b.state == kBuildingComplete && !t.unsellable && !refuse && !b.selling;
+  return b.alive && b.state == kBuildingComplete && !t.unsellable && !refuse && !b.selling;
 }
 
 std::int32_t mirrored_buildup_frame(const Building& b, std::int32_t frame_count) {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world/ability_records.h"
 #include "engine/world/an_type.h"
+#include "engine/world/cellxy.h"
 #include "engine/world/radiation.h"
 #include "engine/world/rocket.h"
 #include "engine/world/superweapon.h"
@@ -24,66 +26,60 @@ namespace qv7engine {
 // them.
 struct AnUnit {
   // Before the type, whose first fields the per-frame scans read beside it.
-  std::int32_t iron_curtain_frames = 0;
-  AnType type;
-  bool afloat = false;  // a ship always; an amphibious unit on water it cannot drive on
+  std::int32_t curtain_frames = 0;
+  AnType an_type;
+  bool on_water_target = false;  // a ship always; an amphibious unit on water it cannot drive on
   bool submerged = false;
-  std::int32_t submerge_timer = 0;  // frames until it submerges again
+  std::int32_t surface_frames = 0;  // frames until it submerges again
   std::uint32_t detected_by = 0;    // houses 0..31 that see it while submerged
-  bool sunk = false;
-  std::int32_t chrono_frames = 0;
+  bool sinking = false;
+  std::int32_t warp_frames = 0;
   bool crashing = false;
-  std::int32_t plane_ammo = 0;
-  std::int32_t mission = 0;  // fixed-wing: idle, attack, move, return, land, leave, after launch
-  std::int32_t pad = -1;
-  std::int32_t pad_slot = -1;
-  std::int32_t service_frames = 0;
+  std::int32_t ammo = 0;
+  std::int32_t wing_state = 0;  // fixed-wing: idle, attack, move, return, land, leave, after launch
+  std::int32_t home_pad = -1;
+  std::int32_t home_slot = -1;
+  std::int32_t reload_count = 0;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
-  std::int32_t dest_x = -1;
-  std::int32_t dest_y = -1;
-  double spare_a = 0;
-  std::int32_t spawn_ready = 0;    // slots docked and ready
-  std::int32_t spawn_out = 0;      // slots out
-  std::int32_t spare_b = 0;
-  std::int32_t spare_c = 0;
-  std::int32_t spawn_pending = 0;  // slots reloading
-  std::int32_t spawn_request_unit = -1;  // proposed by combat, taken by the spawner step
-  std::int32_t spawn_request_building = -1;
-  std::int32_t spawner_owner = -1;  // the carrier of a spawned unit
-  bool land_pending = false;
-  std::int32_t para_count = 0;
-  std::string para_type;
-  std::int32_t drop_x = -1;
-  std::int32_t drop_y = -1;
-  std::int32_t exit_x = -1;
-  std::int32_t exit_y = -1;
-  bool elite = false;  // a rocket of an elite launcher
-  std::int32_t rocket_outcome = 0;  // 0 in flight, 1 hit, 2 shot down
+  Cellxy target_cell{-1, -1};
+  double an_spare_real = 0;
+  std::int32_t spawns_docked = 0;  // slots docked and ready
+  std::int32_t spawns_out = 0;     // slots out
+  std::int32_t an_spare_a = 0;
+  std::int32_t an_spare_b = 0;
+  std::int32_t spawns_removed = 0;  // slots reloading
+  // Unit and building proposed by combat, taken by the spawner step.
+  std::pair<std::int32_t, std::int32_t> spawn_order{-1, -1};
+  std::int32_t spawner = -1;  // the carrier of a spawned unit
+  bool ground_landed = false;
+  std::int32_t drops_left = 0;
+  std::string drop_type;
+  std::array<std::int32_t, 4> route{-1, -1, -1, -1};  // drop cell, then exit cell
+  bool rocket_elite = false;                          // a rocket of an elite launcher
+  std::int32_t rocket_state = 0;                      // 0 in flight, 1 hit, 2 shot down
   RocketFlight rocket;
-  double para_fall = 0;
-  std::int32_t drop_passes = 5;
+  double chute_height = 0;
+  std::int32_t drop_approach = 5;
   bool dropping = false;
-  std::int32_t drop_timer = 0;
-  double speed_now = 0;  // jumpjet, leptons per frame
+  std::int32_t jump_countdown = 0;
+  double jumpjet_speed = 0;  // jumpjet, leptons per frame
   double throttle = 0;   // fixed-wing, 0..1
-  std::int32_t burst_left = 0;
-  std::vector<std::int32_t> slot_state;  // the three slot vectors keep one length
-  std::vector<std::int32_t> slot_timer;
-  std::vector<std::int32_t> slot_unit;
+  std::int32_t strafe_shots = 0;
+  std::vector<std::int32_t> spawn_slot_state;  // the three slot vectors keep one length
+  std::vector<std::int32_t> spawn_slot_timer;
+  std::vector<std::int32_t> spawn_slot_unit;
   std::int32_t spawn_tick = 0;
   std::int32_t launch_delay = 0;
-  std::int32_t target_mode = 0;  // 0 idle, 1 engaging, 2 all launched
-  std::int32_t spawn_target_unit = -1;
-  std::int32_t spawn_target_building = -1;
-  std::int32_t next_target_unit = -1;
-  std::int32_t next_target_building = -1;
-  bool launch_hold = false;  // a rocket is leaving: the launcher stays put
-  bool leave_permit = false;
-  std::int32_t crash_hp = 0;
+  std::int32_t spawn_mode = 0;                                 // 0 idle, 1 engaging, 2 all launched
+  std::pair<std::int32_t, std::int32_t> spawn_target{-1, -1};  // unit, building
+  std::pair<std::int32_t, std::int32_t> spawn_next{-1, -1};
+  bool rockets_out = false;  // a rocket is leaving: the launcher stays put
+  bool drop_plane = false;
+  std::int32_t fall_frames = 0;
   bool on_water = false;
-  std::vector<std::int32_t> fired_at;
-  std::int32_t spare_d = 0;  // the layer never reads it; combat keeps the fanned-salvo heading
+  std::vector<std::int32_t> fire_targets;
+  std::int32_t shot_count = 0;  // the layer never reads it; combat keeps the fanned-salvo heading
   friend bool operator==(const AnUnit&, const AnUnit&) = default;
 };
 
@@ -111,24 +107,24 @@ struct UnitProfileW5 {
 using W5Profiles = std::map<std::string, UnitProfileW5>;
 
 struct UnitW5 {
-  bool bound = false;  // the profile has been looked up since the last arming
+  bool w5_armed = false;  // the profile has been looked up since the last arming
   UnitProfileW5 profile;
-  std::int32_t assault_building = -1;
-  std::uint64_t next_assault_frame = 0;
+  std::int32_t charge_building = -1;
+  std::uint64_t next_charge_frame = 0;
   std::int64_t unload_frame = -1;
   std::int32_t defuse_unit = -1;
   std::int32_t defuse_building = -1;
   bool repair_mode = false;
   std::int32_t repair_target = -1;
-  std::string disguise;
+  std::string mirage_disguise;
   double air_speed_base = -1.0;  // flying speed before the veteran factor, -1 until taken
   double an_speed_base = -1.0;   // the same for the flight model's speed in the air layer's type
-  std::int32_t last_strength = -1;
-  std::uint64_t next_airstrike_frame = 0;
-  std::int32_t strike_designator = -1;
-  std::int32_t strike_building = -1;
-  std::int64_t an_count = -1;     // kept for the air and naval layer
-  std::int32_t defense_ref = -1;  // kept for the base-defence step
+  std::int32_t prev_strength = -1;
+  std::uint64_t next_strike_frame = 0;
+  std::int32_t strike_caller = -1;
+  std::int32_t strike_target = -1;
+  std::int64_t w5_spare_frame = -1;  // kept for the air and naval layer
+  std::int32_t w5_spare = -1;        // kept for the base-defence step
   friend bool operator==(const UnitW5&, const UnitW5&) = default;
 };
 

@@ -8,7 +8,7 @@
 
 namespace qv7engine {
 
-bool shell_strikable(const Unit& u) { return u.alive_not_dying() && u.transport < 0 && !u.flies; }
+bool shell_strikable(const Unit& u) { return u.alive_not_dying() && u.carrier < 0 && !u.flier; }
 
 void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const LiveUnits* live,
                              std::vector<std::int32_t>& out) {
@@ -19,8 +19,8 @@ void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
     if (!shell_strikable(u)) return;
-    const int cx = lepton_to_cell(om::ftol32(256 * u.pos_x + u.sub_x));
-    const int cy = lepton_to_cell(om::ftol32(256 * u.pos_y + u.sub_y));
+    const int cx = lepton_to_cell(om::ftol32(256 * u.pos_x + u.offset_x));
+    const int cy = lepton_to_cell(om::ftol32(256 * u.pos_y + u.offset_y));
     if (cx < 0 || cy < 0 || cx >= w || cy >= h) return;
     std::int32_t& first = out[static_cast<std::size_t>(cy) * static_cast<std::size_t>(w) +
                               static_cast<std::size_t>(cx)];

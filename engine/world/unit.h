@@ -18,7 +18,8 @@
 namespace qv7engine {
 
 inline constexpr int kLeptonsPerCell = 256;
-// A shot holds the recently-fired timer (`Unit::fire_pose`) at 0.4 s for the frame it was fired in.
+// A shot holds the recently-fired timer (`Unit::fire_timer`) at 0.4 s for the frame it was fired
+// in.
 inline constexpr double kFiredThisFrame = 0.399999999;
 inline constexpr int kLeptonsPerLevel = 104;
 inline constexpr int kDeckHeight = 416;
@@ -27,47 +28,47 @@ struct Unit {
   // Place and sprite.
   std::int32_t cell_x = 0;
   std::int32_t cell_y = 0;
-  std::int32_t level = 0;
+  std::int32_t height = 0;
   std::int32_t anim_frame = 0;
   std::vector<Cellxy> path;
-  std::int64_t path_pos = 0;
+  std::int64_t path_step = 0;
   double pos_x = 0;
   double pos_y = 0;
-  double anim_clock = 0;
-  double wait_clock = 0;
-  std::int32_t sprite_facing = 4;
-  std::int32_t owner = 0;
+  double walk_clock = 0;
+  double blocked_time = 0;
+  std::int32_t facing = 4;
+  std::int32_t house = 0;
 
   // What nearly every pass over the units reads first (life, carriage, flight, layer, sight,
   // targets, orders), kept together with the place in the record's first cache lines: a record is
   // several kilobytes, and a pass that reads a few fields spread over it misses on each.
   bool alive = true;
-  bool flies = false;
+  bool flier = false;
   std::uint8_t on_deck = 0;
-  bool is_vehicle = false;
-  std::int32_t transport = -1;
-  double dying_clock = -1.0;
-  std::int32_t enter_transport = -1;
+  bool vehicle = false;
+  std::int32_t carrier = -1;
+  double death_clock = -1.0;
+  std::int32_t boarding = -1;
   std::int32_t flight_state = 0;
-  std::int32_t domain = 0;  // 0 land, 1 water, 2 amphibious
+  std::int32_t move_class = 0;  // 0 land, 1 water, 2 amphibious
   std::int32_t sight = 0;
-  std::uint32_t detected_by = 0xFFFFFFFFu;
+  std::uint32_t visible_mask = 0xFFFFFFFFu;
   std::int32_t target_unit = -1;
   std::int32_t target_building = -1;
-  std::int32_t target_cell_x = -1;
-  std::int32_t target_cell_y = -1;
+  std::int32_t attack_cell_x = -1;
+  std::int32_t attack_cell_y = -1;
   bool attack_ordered = false;
-  bool crush_chase = false;
-  bool ability_busy = false;
-  bool flight_dest_set = false;
-  bool is_naval = false;
+  bool crushing = false;
+  bool frozen = false;
+  bool move_ordered = false;
+  bool naval = false;
   bool disguise_when_still = false;
-  bool cell_hit_pending = false;  // tested for every record each frame by the cell hits
+  bool cell_shot_pending = false;  // tested for every record each frame by the cell hits
   std::string type_name;
 
   // Hit points.
-  std::int32_t health = 1;
   std::int32_t strength = 1;
+  std::int32_t max_strength = 1;
   std::int32_t armor = 0;
 
   // Active weapon.
@@ -78,22 +79,22 @@ struct Unit {
   double cell_spread = 0;
   double percent_at_max = 1.0;
   bool affects_allies = true;
-  bool psionic_weapon = false;
+  bool mind_control = false;
 
   // Sub-cell position and speed class.
   std::int32_t sub_spot = 0;
-  double sub_x = 0;
-  double sub_y = 0;
+  double offset_x = 0;
+  double offset_y = 0;
   std::int32_t speed_type = -1;
-  double speed_mult = 1.0;
+  double speed_factor = 1.0;
   ProjectileSpec projectile;
 
   // Targets and firing.
   std::int32_t rearm = 0;
-  double fire_pose = 0;
+  double fire_timer = 0;
   std::int32_t inf_death = 0;
-  double prone_damage = 1.0;
-  InfAnimState inf_anim;
+  double prone_factor = 1.0;
+  InfAnimState anim;
   std::int32_t anchor_x = 0;
   std::int32_t anchor_y = 0;
 
@@ -102,26 +103,26 @@ struct Unit {
   // The unit that ran this one over, -1 none. Only the presentation reads it, in the step the
   // unit starts dying, so it stays out of the saves and the sync hash.
   std::int32_t crushed_by = -1;
-  double facing = 32768;
+  double body_facing = 32768;
   double turret_facing = 32768;
   double turn_rate = 0;
-  double speed_cps = 0;
+  double speed = 0;
 
   // Harvesting.
-  bool is_harvester = false;
-  bool harvester_teleports = false;
-  std::int32_t harvest_capacity = 0;
-  double ore_load = 0;
-  double gem_load = 0;
+  bool harvester = false;
+  bool chrono_miner = false;
+  std::int32_t bale_capacity = 0;
+  double ore_bales = 0;
+  double gem_bales = 0;
   std::uint8_t harvest_state = 0;
-  std::int32_t ore_cell_x = 0;
-  std::int32_t ore_cell_y = 0;
-  bool ore_found = false;
+  std::int32_t harvest_x = 0;
+  std::int32_t harvest_y = 0;
+  bool has_harvest_cell = false;
   std::int32_t refinery = -1;
   double harvest_timer = 0;
-  bool harvest_ordered = false;
-  std::int32_t last_ore_x = -1;
-  std::int32_t last_ore_y = -1;
+  bool harvest_paused = false;
+  std::int32_t last_harvest_x = -1;
+  std::int32_t last_harvest_y = -1;
 
   // Transport.
   std::int32_t passengers = 0;
@@ -135,109 +136,109 @@ struct Unit {
   double altitude = 0;
   double flight_level = 0;
   double climb_rate = 0;
-  double crash_rate = 0;
-  double air_speed = 0;
+  double descent_rate = 0;
+  double cruise_speed = 0;
   double air_turn_rate = 0;
   bool balloon_hover = false;
   bool omni_fire = false;
-  std::int32_t flight_dest_x = 0;
-  std::int32_t flight_dest_y = 0;
+  std::int32_t move_x = 0;
+  std::int32_t move_y = 0;
 
   // Capture and infiltration.
   std::int32_t capture_target = -1;
-  std::int32_t infiltrate_target = -1;
-  std::int32_t infiltrate_kind = 0;
-  double infiltrate_ratio = 0.5;
-  std::int32_t infiltrate_amount = 1000;
+  std::int32_t enter_target = -1;
+  std::int32_t infiltrate_purpose = 0;
+  double steal_fraction = 0.5;
+  std::int32_t blackout_frames = 1000;
 
   // Veterancy and disguise.
-  std::int32_t vet_rank = 0;
+  std::int32_t rank = 0;
   bool disguised = false;
-  std::string disguise_type;
-  std::int32_t disguise_owner = 0;
+  std::string disguise_name;
+  std::int32_t disguise_house = 0;
   bool detects_disguise = false;
   UnitVet vet;
   AbilityProfile ability;
 
   // Ability layer state.
   bool ability_bound = false;
-  std::int64_t ability_until = -1;
-  std::int32_t ability_fire_unit = -1;
-  std::int32_t ability_fire_building = -1;
-  std::int32_t bound_to = -1;
-  std::int64_t attach_frame = 0;
-  std::int64_t reattach_frame = -1;
-  std::int32_t bound_health = -1;
-  std::int32_t ability_target_unit = -1;
-  std::int32_t ability_target_building = -1;
-  std::int32_t ability_immune = 0;
+  std::int64_t frozen_until = -1;
+  std::int32_t ability_unit = -1;
+  std::int32_t ability_building = -1;
+  std::int32_t parasite = -1;
+  std::int64_t parasite_tick_frame = 0;
+  std::int64_t suppressed_until = -1;
+  std::int32_t infected_strength = -1;
+  std::int32_t warp_unit = -1;
+  std::int32_t warp_building = -1;
+  std::int32_t warp_remaining = 0;
   std::int64_t bomb_frame = -1;
-  std::int32_t bomb_planter = -1;
-  std::int32_t bomb_owner = -1;
+  std::int32_t bomber = -1;
+  std::int32_t bomb_house = -1;
   bool deployed = false;
-  std::int64_t deploy_stamp = 0;
-  std::int32_t ifv_weapon_index = 0;
-  bool ability_removed = false;
+  std::int64_t deploy_fire_frame = 0;
+  std::int32_t ifv_weapon = 0;
+  bool ability_death_done = false;
 
   // Weapon slots and class flags.
-  WeaponSlot secondary_weapon;
-  WeaponSlot elite_secondary_weapon;
+  WeaponSlot secondary;
+  WeaponSlot elite_secondary;
   bool primary_aa = false;
   bool primary_ag = true;
-  ProjectileSpec projectile_base;
-  ProjectileSpec projectile_elite;
-  bool elite_primary = false;
-  std::int32_t active_slot = 0;
-  bool active_aa = false;
-  bool active_ag = true;
-  bool can_deploy = false;
-  std::int32_t deployed_slot = 1;
+  ProjectileSpec primary_projectile;
+  ProjectileSpec elite_projectile;
+  bool has_elite_primary = false;
+  std::int32_t weapon_slot = 0;
+  bool weapon_aa = false;
+  bool weapon_ag = true;
+  bool deploy_fire = false;
+  std::int32_t deployed_weapon = 1;
   bool crusher = false;
   bool auto_crush = false;
-  bool is_infantry = false;
-  bool track_driven = false;
+  bool infantry = false;
+  bool terrain_speed = false;
   bool crushable = false;
   std::int32_t deploys_into = -1;
-  std::int32_t deploy_state = 0;
-  std::int32_t deploy_cell_x = 0;
-  std::int32_t deploy_cell_y = 0;
-  bool consumed = false;
-  bool primary_hits_bridges = false;
+  std::int32_t mcv_state = 0;
+  std::int32_t mcv_x = 0;
+  std::int32_t mcv_y = 0;
+  bool remove_pending = false;
+  bool primary_bridges = false;
   bool occupier = false;
   WeaponSlot occupy_weapon;
   WeaponSlot elite_occupy_weapon;
-  std::int32_t garrison = -1;
+  std::int32_t garrisoned = -1;
   std::int32_t occupy_target = -1;
-  std::int32_t frag_count = 0;
-  std::int32_t frag_damage = 0;
-  double frag_range = 0;
-  std::vector<std::int32_t> frag_verses;
-  std::int32_t disguise_clock = 0;
+  std::int32_t shrapnel_count = 0;
+  std::int32_t shrapnel_damage = 0;
+  double shrapnel_range = 0;
+  std::vector<std::int32_t> shrapnel_verses;
+  std::int32_t still_frames = 0;
 
   // Embedded blocks and the last fields.
-  AnUnit an;
+  AnUnit air_naval;
   UnitW5 w5;
   UnitW6 w6;
   UnitTgt tgt;
-  std::int64_t ai_rule_frame = -1;
+  std::int64_t idle_since = -1;
   UnitLoco loco;
   UnitW7 w7;
 
   // Height above the ground of level 0 in leptons.
   int height_leptons() const {
-    int h = level * kLeptonsPerLevel;
-    if (flies && altitude > 0) return h + static_cast<int>(altitude);
+    int h = height * kLeptonsPerLevel;
+    if (flier && altitude > 0) return h + static_cast<int>(altitude);
     if (on_deck != 0) h += kDeckHeight;
     return h;
   }
-  bool alive_not_dying() const { return alive && dying_clock < 0; }
+  bool alive_not_dying() const { return alive && death_clock < 0; }
 
   friend bool operator==(const Unit&, const Unit&) = default;
 };
 
 // Movement speed in cells per second, with the World's default for units without their own.
 inline double unit_speed_cps(const Unit& u, double world_default) {
-  return (u.speed_cps > 0 ? u.speed_cps : world_default) * u.speed_mult;
+  return (u.speed > 0 ? u.speed : world_default) * u.speed_factor;
 }
 
 }  // namespace qv7engine

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/cellxy.h"
+
 namespace qv7engine {
 
 struct UnitTypeW6 {
@@ -25,19 +27,19 @@ struct UnitTypeW6 {
   friend bool operator==(const UnitTypeW6&, const UnitTypeW6&) = default;
 };
 
-// The state's `burst` and `wall_flags` are those of the active weapon; they hide the type's
-// members of the same names, which stay reachable as UnitTypeW6::burst and
-// UnitTypeW6::wall_flags.
-struct UnitW6 : UnitTypeW6 {
+// The state's `burst` and `wall_flags` are those of the active weapon; the type's own stay in
+// `type_w6`.
+struct UnitW6 {
+  UnitTypeW6 type_w6;
   std::int32_t burst = 1;
-  std::int32_t burst_fired = 0;
-  std::uint8_t weapon_omni_fire = 0;
-  std::uint8_t marks_bound_hit = 0;
-  std::uint8_t bound_hit = 0;
-  bool w6_flag = false;
+  std::int32_t burst_shot = 0;
+  std::uint8_t omni_fire = 0;
+  std::uint8_t parasite_hitter = 0;
+  std::uint8_t parasite_hit = 0;
+  bool parasite_purge = false;
   std::int32_t wall_flags = 0;
-  bool w6_state_flag = false;
-  std::int32_t w6_state_value = 0;
+  bool unpowered = false;
+  std::int32_t spin = 0;
   friend bool operator==(const UnitW6&, const UnitW6&) = default;
 };
 
@@ -59,29 +61,27 @@ struct UnitTypeTgt {
   friend bool operator==(const UnitTypeTgt&, const UnitTypeTgt&) = default;
 };
 
-struct UnitTgt : UnitTypeTgt {
+struct UnitTgt {
+  UnitTypeTgt tgt_type;
   bool in_playfield = true;
   bool area_guard = false;
   std::int32_t mission = -1;
-  std::int32_t scan_clock = 0;
-  bool acquired_moving = false;
-  bool return_pending = false;
-  std::int32_t return_x = -1;
-  std::int32_t return_y = -1;
-  bool return_area_guard = false;
-  std::int32_t guard_home_x = -1;
-  std::int32_t guard_home_y = -1;
-  std::int32_t attack_move_x = -1;
-  std::int32_t attack_move_y = -1;
-  std::int32_t help_call_frame = 0;
-  bool acquire_moving_now = false;
-  bool suicide_team = false;
-  std::int32_t crush_warned_cell = -1;
-  bool crew_rof = false;
-  std::int32_t crew_rof_count = 0;
-  double crew_rof_frames = 1.0;
-  double house_firepower_mul = 1.0;
-  double crew_rof_mult = 1.0;
+  std::int32_t scan_delay = 0;
+  bool guard_chase = false;
+  bool override_active = false;
+  Cellxy resume_cell{-1, -1};
+  bool resume_area_guard = false;
+  Cellxy guard_cell{-1, -1};
+  Cellxy attack_move_cell{-1, -1};
+  std::int32_t help_frame = 0;
+  bool team_opportunity_fire = false;
+  bool team_no_retaliate = false;
+  std::int32_t scatter_cell = -1;
+  bool w7_rof = false;
+  std::int32_t rof_frames = 0;
+  double rof_mul = 1.0;
+  double firepower_mul = 1.0;
+  double vet_rof_mul = 1.0;
   friend bool operator==(const UnitTgt&, const UnitTgt&) = default;
 };
 
@@ -105,19 +105,20 @@ struct UnitTypeW7 {
   friend bool operator==(const UnitTypeW7&, const UnitTypeW7&) = default;
 };
 
-struct UnitW7 : UnitTypeW7 {
-  std::int32_t disguise_delay = 0;
-  std::int32_t disguise_cooldown = 0;
+struct UnitW7 {
+  UnitTypeW7 type_w7;
+  std::int32_t blink_frames = 0;
+  std::int32_t redisguise_frames = 0;
   bool was_firing = false;
-  bool w7_state_flag = false;
-  std::int64_t w7_frame_a = -1;
-  std::int32_t bound_max_hit = 0;
-  std::int64_t w7_frame_b = -1;
-  std::int64_t w7_frame_c = -1;
-  std::int32_t w7_ref_a = -1;
-  std::int32_t depot_target = -1;
-  std::int32_t w7_ref_b = -1;
-  std::vector<std::int32_t> held_units;
+  bool w7_spare_flag = false;
+  std::int64_t reinfest_frame = -1;
+  std::int32_t parasite_damage = 0;
+  std::int64_t w7_spare_frame = -1;
+  std::int64_t deploy_frame = -1;
+  std::int32_t eraser = -1;
+  std::int32_t depot = -1;
+  std::int32_t controller = -1;
+  std::vector<std::int32_t> controlled;
   std::int32_t psionic_target = -1;
   friend bool operator==(const UnitW7&, const UnitW7&) = default;
 };

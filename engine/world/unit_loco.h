@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/world/cellxy.h"
+
 namespace qv7engine {
 
 // A unit type's locomotor settings; every profile and every unit's drive state hold a copy.
@@ -19,22 +21,22 @@ struct UnitLoco {
   LocoType loco;  // the type's locomotor settings, copied at creation
   // Movement state.
   double speed_frac = 0.0;
-  double max_speed_frac = 1.0;
-  double track_travel = 0.0;
+  double speed_target = 1.0;
+  double track_leptons = 0.0;
   std::int32_t track = -1;
   std::int32_t track_flags = 0;
   std::int32_t track_step = 0;
   std::int32_t track_end_facing = 0;
-  std::int32_t track_head_x = 0, track_head_y = 0;
-  std::int32_t track_mid_x = 0, track_mid_y = 0;
-  bool track_two_cell = false;
-  bool track_mid_reached = false;
-  std::uint8_t track_mid_deck = 0;
-  std::uint8_t track_head_deck = 0;
-  double hover_throttle = 0.0;
+  Cellxy track_end;
+  Cellxy track_mid;
+  bool track_via_mid = false;
+  bool mid_entered = false;
+  std::uint8_t mid_layer = 0;
+  std::uint8_t end_layer = 0;
+  double hover_frac = 0.0;
   double block_wait = 0.0;
-  double block_clock = -1.0;
-  std::int32_t block_count = 0;
+  double block_patience = -1.0;
+  std::int32_t ally_blocks = 0;
   friend bool operator==(const UnitLoco&, const UnitLoco&) = default;
 };
 

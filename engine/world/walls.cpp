@@ -67,27 +67,27 @@ void wall_building_reduce(World& world, std::vector<Unit>& units,
   std::array<int, 4> neighbour{-1, -1, -1, -1};
   bool connected = false;
   for (std::size_t d = 0; d < kWallDirs.size(); ++d) {
-    const int nx = b.x + kWallDirs[d][0];
-    const int ny = b.y + kWallDirs[d][1];
+    const int nx = b.cell_x + kWallDirs[d][0];
+    const int ny = b.cell_y + kWallDirs[d][1];
     for (std::size_t k = 0; k < buildings.size(); ++k) {
       const Building& o = buildings[k];
-      if (static_cast<int>(k) == bi || !building_standing(o) || o.type != b.type || o.x != nx ||
-          o.y != ny)
+      if (static_cast<int>(k) == bi || !building_standing(o) || o.type != b.type ||
+          o.cell_x != nx || o.cell_y != ny)
         continue;
       neighbour[d] = static_cast<int>(k);
       connected = true;
       break;
     }
   }
-  const std::uint64_t r = reduce_wall(b.wall_damage_stage, type->damage_levels, b.max_strength, w,
+  const std::uint64_t r = reduce_wall(b.wall_stage, type->damage_levels, b.max_strength, w,
                                       connected, &world.combat_rng_);
   if ((r & kWallChanged) == 0) return;
-  b.wall_damage_stage = wall_result_stage(r);
-  const int stage = b.wall_damage_stage;
+  b.wall_stage = wall_result_stage(r);
+  const int stage = b.wall_stage;
   const int stages = type->damage_levels;
   if ((r & kWallSpread) != 0) {
     for (const int nb : neighbour)
-      if (nb >= 0 && buildings[static_cast<std::size_t>(nb)].wall_damage_stage == 0)
+      if (nb >= 0 && buildings[static_cast<std::size_t>(nb)].wall_stage == 0)
         wall_building_reduce(world, units, buildings, nb, kWallSpreadDamage);
   }
   if ((r & kWallDestroyed) != 0) {

@@ -41,13 +41,13 @@ void copy_active_weapon_numbers(Unit& u, const Weapon& src) {
   u.cell_spread = src.cell_spread;
   u.percent_at_max = src.percent_at_max;
   u.w6.burst = src.burst;
-  u.w6.weapon_omni_fire = src.omni_fire ? 1 : 0;
-  u.w6.marks_bound_hit = src.sonic ? 1 : 0;
+  u.w6.omni_fire = src.omni_fire ? 1 : 0;
+  u.w6.parasite_hitter = src.sonic ? 1 : 0;
   u.w6.wall_flags = src.wall_flags;
-  u.frag_count = src.shrapnel_count;
-  u.frag_damage = src.shrapnel_damage;
-  u.frag_range = src.shrapnel_range;
-  u.frag_verses = src.shrapnel_verses;
+  u.shrapnel_count = src.shrapnel_count;
+  u.shrapnel_damage = src.shrapnel_damage;
+  u.shrapnel_range = src.shrapnel_range;
+  u.shrapnel_verses = src.shrapnel_verses;
 }
 
 // Copies what a shot of a structure's weapon slot reads besides damage, rate of fire and
@@ -59,10 +59,10 @@ inline void copy_slot_shot_fields(Unit& u, const WeaponSlot& w) {
   u.affects_allies = w.affects_allies;
   u.projectile = w.projectile;
   u.inf_death = w.inf_death;
-  u.prone_damage = w.prone_damage;
+  u.prone_factor = w.prone_damage;
   u.w6.wall_flags = w.wall_flags;
-  u.active_aa = w.anti_air;
-  u.active_ag = w.anti_ground;
+  u.weapon_aa = w.anti_air;
+  u.weapon_ag = w.anti_ground;
 }
 
 // Makes slot 0 or 1 the active weapon; rules is the World's veterancy rules or null.

@@ -38,9 +38,9 @@ void World::ability_step_gunners() {
     const std::vector<WeaponSpec>& weapons = u.ability.ifv_weapons;
     int index = ifv_weapon_index(mode, static_cast<int>(weapons.size()));
     if (!weapons[static_cast<std::size_t>(index)].present) index = 0;
-    if (index == u.ifv_weapon_index) continue;
+    if (index == u.ifv_weapon) continue;
     const int unit = static_cast<int>(i);
-    units_[i].ifv_weapon_index = index;
+    units_[i].ifv_weapon = index;
     ability_apply_weapon_fields(unit, weapons[static_cast<std::size_t>(index)]);
     ability_event(AbilityEventKind::WeaponModeChanged, unit, -1, index, mode, false);
   }
@@ -48,7 +48,7 @@ void World::ability_step_gunners() {
 
 void World::ability_step_pending_shots() {
   for (std::size_t i = 0; i < units_.size(); ++i)
-    if (units_[i].ability_fire_unit >= 0 || units_[i].ability_fire_building >= 0)
+    if (units_[i].ability_unit >= 0 || units_[i].ability_building >= 0)
       ability_fire_event(static_cast<int>(i));
 }
 
@@ -56,17 +56,18 @@ void World::ability_step_deploy_fire() {
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.deployed || !ability_in_play(u) || !u.ability.deploy_fire_weapon.present || u.can_deploy)
+    if (!u.deployed || !ability_in_play(u) || !u.ability.deploy_fire_weapon.present ||
+        u.deploy_fire)
       continue;
-    if (u.deploy_stamp > now) continue;
+    if (u.deploy_fire_frame > now) continue;
     const WeaponSpec w = u.ability.deploy_fire_weapon;
     int delay = w.rof;
-    if (vet_any_ && u.vet.tracked && vet_applies(u, Ability::Rof))
+    if (vet_any_ && u.vet.vet_armed && vet_applies(u, Ability::Rof))
       delay = rof_frames(w.rof, true, vet_rules_.veteran_rof, 1.0);
-    u.deploy_stamp = now + std::max(delay, 1);
+    u.deploy_fire_frame = now + std::max(delay, 1);
     const int unit = static_cast<int>(i);
     ability_event(AbilityEventKind::DeployFired, unit, -1, u.cell_x, u.cell_y, false);
-    u.inf_anim.fire_request = true;
+    u.anim.fire_request = true;
     ability_area_damage(unit, u.pos_x, u.pos_y, w, w.damage, unit_abs_z(unit));
     if (w.rad_level > 0)
       rad_.detonate(u.cell_x, u.cell_y, ability_trunc(w.cell_spread), w.rad_level,

@@ -13,7 +13,7 @@ int World::unit_abs_z(int unit) const {
   if (!valid_unit(unit)) return 0;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   int z = u.on_deck != 0 ? deck_z(u.cell_x, u.cell_y) : cell_level(u.cell_x, u.cell_y) * kLeptonsPerLevel;
-  if (u.flies) z += ability_trunc(u.altitude);
+  if (u.flier) z += ability_trunc(u.altitude);
   return z;
 }
 
@@ -26,13 +26,13 @@ void World::ability_area_damage(int unit, double x, double y, const WeaponSpec& 
   const bool acting = valid_unit(unit);
   // Only the weapon's numbers and the side it fights for; the rest is a blank unit.
   Unit shot;
-  shot.owner = acting ? units_[static_cast<std::size_t>(unit)].owner : -1;
+  shot.house = acting ? units_[static_cast<std::size_t>(unit)].house : -1;
   shot.damage = damage;
   shot.verses = spec.verses;
   shot.cell_spread = spec.cell_spread;
   shot.percent_at_max = spec.percent_at_max;
   shot.affects_allies = spec.affects_allies;
-  shot.prone_damage = spec.prone_damage;
+  shot.prone_factor = spec.prone_damage;
   shot.inf_death = spec.inf_death;
   shot.w6.wall_flags = spec.wall_flags;
 
@@ -71,10 +71,11 @@ void World::ability_delay_kill(int building, const WeaponSpec& spec, double dist
   }
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   // A fuse already burning keeps going unless this hit brings the blast forward.
-  const bool keep = b.c4_planted && std::max<std::int64_t>(0, b.c4_frame - now) <= delay;
+  const bool keep =
+      b.delayed_kill && std::max<std::int64_t>(0, b.delayed_kill_frame - now) <= delay;
   if (!keep) {
-    b.c4_planted = true;
-    b.c4_frame = now + delay;
+    b.delayed_kill = true;
+    b.delayed_kill_frame = now + delay;
   }
   b.strength = 1;
 }
@@ -83,8 +84,8 @@ void World::ability_damage_unit(int unit, int damage, int death_kind) {
   if (!unit_alive_not_dying(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   if (unit_hit_protected(u)) return;
-  u.health -= damage;
-  if (u.health > 0) return;
+  u.strength -= damage;
+  if (u.strength > 0) return;
   if (death_kind >= 0) u.inf_death = death_kind;
   ability_kill_unit(unit, -1);
 }
@@ -92,7 +93,7 @@ void World::ability_damage_unit(int unit, int damage, int death_kind) {
 void World::ability_damage_building(int building, int damage) {
   if (!valid_building(building)) return;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state == kBuildingDestroyed || b.invulnerable_frames > 0) return;
+  if (!b.alive || b.state == kBuildingDestroyed || b.invulnerable_frames > 0) return;
   b.strength -= damage;
   if (b.strength <= 0) kill_building(b);
 }

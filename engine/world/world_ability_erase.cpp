@@ -24,7 +24,7 @@ void World::ability_set_down(int unit, int x, int y, int layer) {
   u.cell_y = y;
   u.pos_x = x;
   u.pos_y = y;
-  u.level = cell_level(x, y);
+  u.height = cell_level(x, y);
   u.on_deck = layer == 1 ? 1 : 0;
   if (occ_.unit_layer.size() <= static_cast<std::size_t>(unit))
     occ_.unit_layer.resize(static_cast<std::size_t>(unit) + 1, 0);
@@ -38,10 +38,10 @@ bool World::parasite_leave(int parasite, int host, int x, int y, int layer, bool
   const Cellxy exit = nearest_exit_from_host(units_[static_cast<std::size_t>(parasite)], x, y,
                                              layer, &out_layer);
   Unit& p = units_[static_cast<std::size_t>(parasite)];
-  p.transport = -1;
+  p.carrier = -1;
   if (exit.x < 0) {
     p.alive = false;
-    p.health = 0;
+    p.strength = 0;
     ability_event(AbilityEventKind::ParasiteLost, parasite, host, 0, 0, false);
     return false;
   }
@@ -57,21 +57,21 @@ bool World::parasite_leave(int parasite, int host, int x, int y, int layer, bool
 void World::ability_erase_unit(int unit) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  u.ability_removed = true;
+  u.ability_death_done = true;
   u.bomb_frame = -1;
-  const int parasite = u.bound_to;
+  const int parasite = u.parasite;
   if (valid_unit(parasite)) {
-    u.bound_to = -1;
+    u.parasite = -1;
     parasite_leave(parasite, unit, u.cell_x, u.cell_y, u.on_deck != 0 ? 1 : 0, false);
   }
   u.alive = false;
-  u.health = 0;
-  u.dying_clock = -1.0;
-  u.ability_immune = 0;
-  u.ability_busy = false;
+  u.strength = 0;
+  u.death_clock = -1.0;
+  u.warp_remaining = 0;
+  u.frozen = false;
   occ_.release_all_of(unit, -1, -1);
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
 }
 
 }  // namespace qv7engine

@@ -11,10 +11,10 @@ namespace {
 // Erase points an attacker takes away per frame.
 int erase_damage(const Unit& a) {
   const AbilityProfile& p = a.ability;
-  const int i = a.ifv_weapon_index;
+  const int i = a.ifv_weapon;
   if (p.gunner && i >= 0 && static_cast<std::size_t>(i) < p.ifv_weapons.size())
     return p.ifv_weapons[static_cast<std::size_t>(i)].damage;
-  return a.vet.primary.damage < 1 ? a.damage : a.vet.primary.damage;
+  return a.vet.weapon_stats.damage < 1 ? a.damage : a.vet.weapon_stats.damage;
 }
 
 struct EraseSum {
@@ -37,35 +37,34 @@ EraseSum sum_erasers(const std::vector<Unit>& units, Links links) {
 
 void World::ability_step_erase_links() {
   for (Unit& u : units_) {
-    if (u.ability_target_unit < 0 && u.ability_target_building < 0) continue;
-    const bool on_unit = u.ability_target_unit >= 0 && u.ability_target_unit == u.target_unit;
-    const bool on_building =
-        u.ability_target_building >= 0 && u.ability_target_building == u.target_building;
+    if (u.warp_unit < 0 && u.warp_building < 0) continue;
+    const bool on_unit = u.warp_unit >= 0 && u.warp_unit == u.target_unit;
+    const bool on_building = u.warp_building >= 0 && u.warp_building == u.target_building;
     if (ability_in_play(u) && !ability_moving(u) && (on_unit || on_building)) continue;
-    u.ability_target_unit = -1;
-    u.ability_target_building = -1;
+    u.warp_unit = -1;
+    u.warp_building = -1;
   }
 }
 
 void World::ability_step_erasing_units() {
   for (std::size_t v = 0; v < units_.size(); ++v) {
-    if (units_[v].ability_immune <= 0) continue;
+    if (units_[v].warp_remaining <= 0) continue;
     const int victim = static_cast<int>(v);
-    const EraseSum s = sum_erasers(
-        units_, [victim](const Unit& a) { return a.ability_target_unit == victim; });
+    const EraseSum s =
+        sum_erasers(units_, [victim](const Unit& a) { return a.warp_unit == victim; });
     Unit& u = units_[v];
     if (s.total < 1 || !u.alive_not_dying()) {
-      u.ability_immune = 0;
+      u.warp_remaining = 0;
       continue;
     }
-    u.ability_immune -= s.total;
-    if (u.ability_immune > 0) continue;
+    u.warp_remaining -= s.total;
+    if (u.warp_remaining > 0) continue;
     ability_event(AbilityEventKind::Erased, -1, victim, s.total, 0, false);
     u.vet.killer = s.first;
     ability_erase_unit(victim);
     for (Unit& a : units_) {
-      if (a.ability_target_unit != victim) continue;
-      a.ability_target_unit = -1;
+      if (a.warp_unit != victim) continue;
+      a.warp_unit = -1;
       a.target_unit = -1;
       a.attack_ordered = false;
     }
@@ -76,12 +75,12 @@ void World::ability_step_erasing_buildings() {
   for (std::size_t bi = 0; bi < buildings_.size(); ++bi) {
     if (buildings_[bi].warp_remaining <= 0) continue;
     const int building = static_cast<int>(bi);
-    const EraseSum s = sum_erasers(
-        units_, [building](const Unit& a) { return a.ability_target_building == building; });
+    const EraseSum s =
+        sum_erasers(units_, [building](const Unit& a) { return a.warp_building == building; });
     Building& b = buildings_[bi];
-    if (s.total < 1 || !b.in_use || b.state == kBuildingDestroyed) {
+    if (s.total < 1 || !b.alive || b.state == kBuildingDestroyed) {
       b.warp_remaining = 0;
-      b.being_warped = false;
+      b.warping = false;
       continue;
     }
     b.warp_remaining -= s.total;
@@ -92,21 +91,21 @@ void World::ability_step_erasing_buildings() {
     for (const std::int32_t o : b.occupants) {
       if (!valid_unit(o)) continue;
       Unit& g = units_[static_cast<std::size_t>(o)];
-      g.garrison = -1;
-      g.transport = -1;
+      g.garrisoned = -1;
+      g.carrier = -1;
       g.alive = false;
-      g.health = 0;
-      g.ability_removed = true;
+      g.strength = 0;
+      g.ability_death_done = true;
     }
     b.occupants.clear();
-    b.death_handled = true;
+    b.death_processed = true;
     b.bomb_frame = -1;
-    b.c4_planted = false;
+    b.delayed_kill = false;
     kill_building(b);
     b.erased = true;
     for (Unit& a : units_) {
-      if (a.ability_target_building != building) continue;
-      a.ability_target_building = -1;
+      if (a.warp_building != building) continue;
+      a.warp_building = -1;
       a.target_building = -1;
       a.attack_ordered = false;
     }

@@ -21,10 +21,10 @@ void drop_targets(Unit& u) {
 void World::ability_fire_event(int attacker) {
   if (!valid_unit(attacker)) return;
   Unit& a = units_[static_cast<std::size_t>(attacker)];
-  const int tu = a.ability_fire_unit;
-  const int tb = a.ability_fire_building;
-  a.ability_fire_unit = -1;
-  a.ability_fire_building = -1;
+  const int tu = a.ability_unit;
+  const int tb = a.ability_building;
+  a.ability_unit = -1;
+  a.ability_building = -1;
   if (!ability_in_play(a)) return;
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   const WeaponSpecial kind = a.ability.primary_special;
@@ -36,7 +36,7 @@ void World::ability_fire_event(int attacker) {
 
   if (valid_building(tb)) {
     Building& b = buildings_[static_cast<std::size_t>(tb)];
-    if (!b.in_use || b.state == kBuildingDestroyed) return;
+    if (!b.alive || b.state == kBuildingDestroyed) return;
     const std::vector<BuildingTypeDef>& types = building_types();
     const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
     switch (kind) {
@@ -45,12 +45,12 @@ void World::ability_fire_event(int attacker) {
           const bool refused =
               std::find(no_c4_types_.begin(), no_c4_types_.end(), b.type) != no_c4_types_.end() ||
               (typed && !types[static_cast<std::size_t>(b.type)].w5.can_c4);
-          if (!refused && !b.selling && !b.c4_planted && b.invulnerable_frames <= 0) {
-            b.c4_planted = true;
+          if (!refused && !b.selling && !b.delayed_kill && b.invulnerable_frames <= 0) {
+            b.delayed_kill = true;
             b.c4_planter = attacker;
-            b.c4_frame = now + c4_delay_frames(ability_rules_.c4_delay);
+            b.delayed_kill_frame = now + c4_delay_frames(ability_rules_.c4_delay);
             ability_event(AbilityEventKind::C4Planted, attacker, tb,
-                          static_cast<int>(b.c4_frame), 0, true);
+                          static_cast<int>(b.delayed_kill_frame), 0, true);
           }
         }
         a.target_building = -1;
@@ -58,7 +58,7 @@ void World::ability_fire_event(int attacker) {
       case WeaponSpecial::IvanBomb:
         if (b.bomb_frame < 0 && ability_counts_as_infantry(a)) {
           b.bomb_planter = attacker;
-          b.bomb_house = a.owner;
+          b.bomb_house = a.house;
           b.bomb_frame = now + ability_rules_.ivan_timed_delay;
           ability_event(AbilityEventKind::BombPlanted, attacker, tb,
                         static_cast<int>(b.bomb_frame), 0, true);
@@ -69,10 +69,10 @@ void World::ability_fire_event(int attacker) {
         if (b.invulnerable_frames <= 0) {
           if (b.warp_remaining == 0) {
             b.warp_remaining = warp_remaining_init(b.max_strength);
-            b.being_warped = true;
+            b.warping = true;
           }
-          a.ability_target_building = tb;
-          a.ability_target_unit = -1;
+          a.warp_building = tb;
+          a.warp_unit = -1;
           ability_event(AbilityEventKind::EraseStarted, attacker, tb, b.warp_remaining, 0, true);
         }
         break;
@@ -91,17 +91,17 @@ void World::ability_fire_event(int attacker) {
   Unit& t = units_[static_cast<std::size_t>(tu)];
   switch (kind) {
     case WeaponSpecial::Parasite:
-      if (t.bound_to < 0 && t.ability.parasiteable && !t.flies && t.an.iron_curtain_frames <= 0 &&
-          t.ability_immune <= 0 && verses_allows(a.verses, t.armor)) {
+      if (t.parasite < 0 && t.ability.parasiteable && !t.flier && t.air_naval.curtain_frames <= 0 &&
+          t.warp_remaining <= 0 && verses_allows(a.verses, t.armor)) {
         occ_.release_all_of(attacker, -1, -1);
         a.path.clear();
-        a.path_pos = 0;
-        a.transport = tu;
+        a.path_step = 0;
+        a.carrier = tu;
         drop_targets(a);
-        a.attach_frame = now;
-        a.reattach_frame = -1;
-        t.bound_to = attacker;
-        t.bound_health = t.health;
+        a.parasite_tick_frame = now;
+        a.suppressed_until = -1;
+        t.parasite = attacker;
+        t.infected_strength = t.strength;
         parasite_release_request(t) = 0;
         parasite_kill_request(t) = false;
         ability_event(AbilityEventKind::ParasiteAttached, attacker, tu, 0, 0, false);
@@ -111,23 +111,23 @@ void World::ability_fire_event(int attacker) {
       break;
     case WeaponSpecial::Temporal:
       if (!t.ability.warpable) break;
-      if (t.an.iron_curtain_frames > 0) {
+      if (t.air_naval.curtain_frames > 0) {
         a.target_unit = -1;
         break;
       }
-      if (t.ability_immune == 0) t.ability_immune = warp_remaining_init(t.strength);
-      a.ability_target_unit = tu;
-      a.ability_target_building = -1;
-      t.ability_busy = true;
+      if (t.warp_remaining == 0) t.warp_remaining = warp_remaining_init(t.max_strength);
+      a.warp_unit = tu;
+      a.warp_building = -1;
+      t.frozen = true;
       t.path.clear();
-      t.path_pos = 0;
+      t.path_step = 0;
       drop_targets(t);
-      ability_event(AbilityEventKind::EraseStarted, attacker, tu, t.ability_immune, 0, false);
+      ability_event(AbilityEventKind::EraseStarted, attacker, tu, t.warp_remaining, 0, false);
       break;
     case WeaponSpecial::IvanBomb:
       if (t.bomb_frame < 0 && ability_counts_as_infantry(a)) {
-        t.bomb_planter = attacker;
-        t.bomb_owner = a.owner;
+        t.bomber = attacker;
+        t.bomb_house = a.house;
         t.bomb_frame = now + ability_rules_.ivan_timed_delay;
         ability_event(AbilityEventKind::BombPlanted, attacker, tu, static_cast<int>(t.bomb_frame),
                       0, false);

@@ -23,15 +23,16 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
   Unit& u = units_[static_cast<std::size_t>(unit)];
   const WeaponSpec spec = given;  // the unit's own lists may hold it and are rewritten below
   const WeaponSpec* use = &spec;
-  if (vet_any_ && u.vet.tracked) {
-    if (is_elite(u.vet.value) && u.ability.gunner) use = &elite_version(u.ability, spec);
-    const bool computer = ai_enabled(u.owner);
+  if (vet_any_ && u.vet.vet_armed) {
+    if (is_elite(u.vet.veterancy) && u.ability.gunner) use = &elite_version(u.ability, spec);
+    const bool computer = ai_enabled(u.house);
     const double firepower =
-        computer ? ai_houses_[static_cast<std::size_t>(u.owner)].config.mods.fire_power : 1.0;
-    const double rate = computer ? ai_houses_[static_cast<std::size_t>(u.owner)].config.mods.rof : 1.0;
+        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config.mods.fire_power : 1.0;
+    const double rate =
+        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config.mods.rof : 1.0;
     u.damage = use->damage;
     if (use->damage > 0)
-      u.damage = fire_damage(use->damage, u.vet.firepower, vet_applies(u, Ability::Firepower),
+      u.damage = fire_damage(use->damage, u.vet.crate_firepower, vet_applies(u, Ability::Firepower),
                              vet_rules_.veteran_combat, firepower);
     u.rof = rof_frames(use->rof, vet_applies(u, Ability::Rof), vet_rules_.veteran_rof, rate);
   } else {
@@ -41,15 +42,15 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
   const WeaponSpec& w = *use;
   u.range = w.range;
   u.w6.burst = w.burst;
-  u.w6.weapon_omni_fire = w.omni_fire ? 1 : 0;
+  u.w6.omni_fire = w.omni_fire ? 1 : 0;
   u.w6.wall_flags = w.wall_flags;
   u.verses = w.verses;
   u.cell_spread = w.cell_spread;
   u.percent_at_max = w.percent_at_max;
   u.ability.primary_special = w.special_kind;
   if (w.slot_present) {
-    u.primary_aa = u.active_aa = w.anti_air;
-    u.primary_ag = u.active_ag = w.anti_ground;
+    u.primary_aa = u.weapon_aa = w.anti_air;
+    u.primary_ag = u.weapon_ag = w.anti_ground;
     u.projectile = w.projectile;
   }
   const bool heals = w.damage < 0;

@@ -27,7 +27,7 @@ void World::ai_note_damage(bool is_building, int victim, int house, int damage) 
   if (is_building) {
     if (!valid_building(victim)) return;
     const Building& b = buildings_[static_cast<std::size_t>(victim)];
-    owner = b.owner;
+    owner = b.house;
     const auto& types = building_types();
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size()) {
       strength = types[static_cast<std::size_t>(b.type)].strength;
@@ -38,9 +38,9 @@ void World::ai_note_damage(bool is_building, int victim, int house, int damage) 
   } else {
     if (!valid_unit(victim)) return;
     const Unit& u = units_[static_cast<std::size_t>(victim)];
-    owner = u.owner;
-    strength = u.strength;
-    value = u.strength;
+    owner = u.house;
+    strength = u.max_strength;
+    value = u.max_strength;
     if (ai_enabled(owner)) {
       const HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(owner)];
       const int type = ai_unit_type_of(rec, victim);

@@ -30,7 +30,7 @@ bool ai_base_is_conyard(const AiHouseConfig& cfg, std::int32_t type) {
 }  // namespace
 
 bool World::ai_standing_own(const Building& b, int house) const {
-  return b.in_use && b.state != kBuildingDestroyed && b.owner == house;
+  return b.alive && b.state != kBuildingDestroyed && b.house == house;
 }
 
 BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
@@ -43,30 +43,32 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   std::int64_t sy = 0;
   std::int64_t n = 0;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
-    if (b.owner == house) {
-      v.buildings.push_back({b.type, b.x, b.y, b.width, b.height, b.state == kBuildingComplete});
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (b.house == house) {
+      v.buildings.push_back(
+          {b.type, b.cell_x, b.cell_y, b.width, b.height, b.state == kBuildingComplete});
       if (!yard && ai_base_is_conyard(cfg, b.type)) {
         yard = true;
-        v.base_x = b.x;
-        v.base_y = b.y;
+        v.base_x = b.cell_x;
+        v.base_y = b.cell_y;
       } else if (!yard && !any_own) {
-        v.base_x = b.x;
-        v.base_y = b.y;
+        v.base_x = b.cell_x;
+        v.base_y = b.cell_y;
       }
       any_own = true;
       continue;
     }
     if (houses_configured_ &&
-        (!house_combatant(house) || !house_combatant(b.owner) || are_allied(house, b.owner)))
+        (!house_combatant(house) || !house_combatant(b.house) || are_allied(house, b.house)))
       continue;
-    if (b.owner >= 0) {
-      if (static_cast<std::size_t>(b.owner) >= rival.size()) rival.resize(static_cast<std::size_t>(b.owner) + 1, 0);
-      v.rival_buildings = std::max(v.rival_buildings, ++rival[static_cast<std::size_t>(b.owner)]);
+    if (b.house >= 0) {
+      if (static_cast<std::size_t>(b.house) >= rival.size())
+        rival.resize(static_cast<std::size_t>(b.house) + 1, 0);
+      v.rival_buildings = std::max(v.rival_buildings, ++rival[static_cast<std::size_t>(b.house)]);
     }
-    if (rec.enemy_house == -1 || rec.enemy_house == b.owner) {
-      sx += b.x;
-      sy += b.y;
+    if (rec.enemy_house == -1 || rec.enemy_house == b.house) {
+      sx += b.cell_x;
+      sy += b.cell_y;
       ++n;
     }
   }
@@ -85,7 +87,7 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
       blackout_frames_[static_cast<std::size_t>(house)] > 0)
     v.power_output = 0;
   for (const Unit& u : units_)
-    if (u.alive && u.owner == house && u.is_harvester && u.transport < 0) ++v.harvesters;
+    if (u.alive && u.house == house && u.harvester && u.carrier < 0) ++v.harvesters;
   return v;
 }
 
@@ -128,7 +130,7 @@ bool World::ai_naval_spot_ok(int house, const HouseAiRec& rec, int type, int x, 
   const int r = rec.config.catalog.naval_yard_adjacency;
   for (const Building& b : buildings_)
     if (ai_standing_own(b, house) && ai_base_is_conyard(rec.config, b.type) &&
-        std::max(std::abs(b.x - x), std::abs(b.y - y)) <= r)
+        std::max(std::abs(b.cell_x - x), std::abs(b.cell_y - y)) <= r)
       return true;
   return false;
 }
@@ -143,11 +145,12 @@ Cellxy World::ai_naval_spot_scan(int house, const HouseAiRec& rec, int type) con
       break;
     }
   const int r = rec.config.catalog.naval_yard_adjacency;
-  if (yard == nullptr || yard->x < 0 || r < 1) return {-1, -1};
+  if (yard == nullptr || yard->cell_x < 0 || r < 1) return {-1, -1};
   for (int i = 1; i <= r; ++i)
-    for (int y = yard->y - i; y <= yard->y + i; ++y)
-      for (int x = yard->x - i; x <= yard->x + i; ++x)
-        if (std::max(std::abs(x - yard->x), std::abs(y - yard->y)) == i && ai_naval_spot_ok(house, rec, type, x, y))
+    for (int y = yard->cell_y - i; y <= yard->cell_y + i; ++y)
+      for (int x = yard->cell_x - i; x <= yard->cell_x + i; ++x)
+        if (std::max(std::abs(x - yard->cell_x), std::abs(y - yard->cell_y)) == i &&
+            ai_naval_spot_ok(house, rec, type, x, y))
           return {x, y};
   return {-1, -1};
 }
@@ -196,8 +199,8 @@ void World::ai_step_house(int house, double dt) {
       for (PlannedNode& n : base.nodes)
         if (n.type == s.type && n.building == -1) {
           n.building = static_cast<std::int32_t>(b);
-          n.x = s.x;
-          n.y = s.y;
+          n.x = s.cell_x;
+          n.y = s.cell_y;
           n.rebuild = false;
           break;
         }
@@ -228,8 +231,8 @@ void World::ai_step_house(int house, double dt) {
       if (std::any_of(base.nodes.begin(), base.nodes.end(), [&](const PlannedNode& m) { return m.building == bi; }))
         continue;
       n.building = bi;
-      n.x = s.x;
-      n.y = s.y;
+      n.x = s.cell_x;
+      n.y = s.cell_y;
       n.rebuild = false;
       break;
     }
@@ -297,8 +300,8 @@ void World::ai_defend_base(int house, const HouseAiRec& rec) {
   std::vector<std::int32_t> intruders;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.flies || u.owner == house) continue;
-    if (houses_configured_ && !is_enemy(house, u.owner)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.flier || u.house == house) continue;
+    if (houses_configured_ && !is_enemy(house, u.house)) continue;
     const std::int64_t dx = std::int64_t{u.cell_x} - view.base_x;
     const std::int64_t dy = std::int64_t{u.cell_y} - view.base_y;
     if (dx * dx + dy * dy <= kAiIntruderRadius2) intruders.push_back(static_cast<std::int32_t>(i));
@@ -393,9 +396,10 @@ Cellxy World::ai_wall_cell(int house, const HouseAiRec& rec, int wall) const {
   const BuildMask mask{&build_static_, &ore_, true};
   for (const Building& b : buildings_) {
     if (!ai_standing_own(b, house) || !ai_base_type_in(cfg.catalog.base_defenses, b.type)) continue;
-    for (int y = b.y - 1; y <= b.y + b.height; ++y)
-      for (int x = b.x - 1; x <= b.x + b.width; ++x) {
-        const bool ring = y == b.y - 1 || y == b.y + b.height || x == b.x - 1 || x == b.x + b.width;
+    for (int y = b.cell_y - 1; y <= b.cell_y + b.height; ++y)
+      for (int x = b.cell_x - 1; x <= b.cell_x + b.width; ++x) {
+        const bool ring = y == b.cell_y - 1 || y == b.cell_y + b.height || x == b.cell_x - 1 ||
+                          x == b.cell_x + b.width;
         if (!ring) continue;
         if (placement_check(x, y, t.foundation_w, t.foundation_h, house, t.adjacent, area, occ_, buildings_, true,
                             nullptr, build_static_.empty() ? nullptr : &mask, nullptr)

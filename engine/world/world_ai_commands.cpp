@@ -62,14 +62,17 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
   };
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.an.type.uses_ammo || u.an.type.missile_spawn) continue;
-    if (!hostile_owner(u.owner) || !ai_quarry_admits_unit(quarry, u)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.air_naval.an_type.uses_ammo ||
+        u.air_naval.an_type.missile_spawn)
+      continue;
+    if (!hostile_owner(u.house) || !ai_quarry_admits_unit(quarry, u)) continue;
     if (legal_threat_unit(house, static_cast<int>(i))) return true;
   }
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed || building_is_wall(b)) continue;
-    if (!ai_hostile_building_owner(house, b.owner) || !ai_quarry_admits_building(rec, quarry, b)) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || building_is_wall(b)) continue;
+    if (!ai_hostile_building_owner(house, b.house) || !ai_quarry_admits_building(rec, quarry, b))
+      continue;
     if (legal_threat_building(house, static_cast<int>(i))) return true;
   }
   return false;
@@ -80,13 +83,13 @@ std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
   std::vector<AiQuarryUnit> out;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
-    const bool hostile_owner = u.owner >= 0 && static_cast<std::size_t>(u.owner) < hostile.size()
-                                   ? hostile[static_cast<std::size_t>(u.owner)] != 0
-                                   : ai_hostile_unit_owner(house, u.owner);
+    if (!u.alive_not_dying() || u.carrier >= 0) continue;
+    const bool hostile_owner = u.house >= 0 && static_cast<std::size_t>(u.house) < hostile.size()
+                                   ? hostile[static_cast<std::size_t>(u.house)] != 0
+                                   : ai_hostile_unit_owner(house, u.house);
     if (!hostile_owner || !legal_threat_unit(house, u)) continue;
-    out.push_back({static_cast<std::int32_t>(i), u.owner, u.cell_x, u.cell_y, u.flies && u.flight_state != 0,
-                   u.is_harvester, u.is_vehicle});
+    out.push_back({static_cast<std::int32_t>(i), u.house, u.cell_x, u.cell_y,
+                   u.flier && u.flight_state != 0, u.harvester, u.vehicle});
   }
   return out;
 }
@@ -123,12 +126,14 @@ int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry,
   std::int64_t best_score = 0;
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed || building_is_wall(b)) continue;
-    if (!ai_hostile_building_owner(house, b.owner) || !ai_quarry_admits_building(rec, quarry, b)) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || building_is_wall(b)) continue;
+    if (!ai_hostile_building_owner(house, b.house) || !ai_quarry_admits_building(rec, quarry, b))
+      continue;
     if (!legal_threat_building(house, static_cast<int>(i))) continue;
     const std::uint32_t r = ai_rand(rng);
-    std::int64_t score = ai_cmd_dist2(b.x, b.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
-    if (rec.enemy_house >= 0 && b.owner != rec.enemy_house) score += kAiOtherHousePenalty;
+    std::int64_t score =
+        ai_cmd_dist2(b.cell_x, b.cell_y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
+    if (rec.enemy_house >= 0 && b.house != rec.enemy_house) score += kAiOtherHousePenalty;
     if (best < 0 || score < best_score) {
       best = static_cast<int>(i);
       best_score = score;
@@ -149,16 +154,16 @@ int World::ai_find_typed_building(int house, const HouseAiRec& rec, int code, bo
   std::int64_t best_score = 0;
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed || b.type != type) continue;
-    std::int64_t score = ai_cmd_dist2(b.x, b.y, x, y);
+    if (!b.alive || b.state == kBuildingDestroyed || b.type != type) continue;
+    std::int64_t score = ai_cmd_dist2(b.cell_x, b.cell_y, x, y);
     if (hostile) {
-      if (b.owner == house) continue;
-      if (houses_configured_ && b.owner != neutral &&
-          !(house_combatant(b.owner) && !are_allied(house, b.owner)))
+      if (b.house == house) continue;
+      if (houses_configured_ && b.house != neutral &&
+          !(house_combatant(b.house) && !are_allied(house, b.house)))
         continue;
-      if (rec.enemy_house >= 0 && b.owner != rec.enemy_house && b.owner != neutral)
+      if (rec.enemy_house >= 0 && b.house != rec.enemy_house && b.house != neutral)
         score += farthest ? -kAiOtherHousePenalty : kAiOtherHousePenalty;
-    } else if (b.owner != house) {
+    } else if (b.house != house) {
       continue;
     }
     if (best < 0 || (farthest ? score > best_score : score < best_score)) {
@@ -218,7 +223,7 @@ InfiltratePurpose World::ai_infiltrate_purpose(int building) const {
   if (std::find(refinery_types_.begin(), refinery_types_.end(), b.type) != refinery_types_.end())
     return kInfiltrateStealMoney;
   if (t.power > 0) return kInfiltrateBlackout;
-  if (b.sw_building) return kInfiltrateResetSuperweapon;
+  if (b.grants_superweapon) return kInfiltrateResetSuperweapon;
   if (t.factory_kind != 0) return kInfiltrateVeteranUnits;
   return kInfiltrateReshroud;
 }
@@ -232,7 +237,7 @@ int World::ai_team_transport(const TeamInstance& team) const {
 // An engineer or spy sent at a building: capture or infiltrate when the building allows it.
 void World::ai_send_specialist(const HouseAiRec& rec, int unit, int building) {
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.capture_target >= 0 || u.infiltrate_target >= 0 || !valid_building(building)) return;
+  if (u.capture_target >= 0 || u.enter_target >= 0 || !valid_building(building)) return;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   const auto& types = building_types();
   const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
@@ -260,14 +265,14 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
     return own_list;
   };
   auto live = [&](std::int32_t m) { return unit_alive_not_dying(m); };
-  auto carried = [&](std::int32_t m) { return units_[static_cast<std::size_t>(m)].transport >= 0; };
+  auto carried = [&](std::int32_t m) { return units_[static_cast<std::size_t>(m)].carrier >= 0; };
   switch (cmd.kind) {
     case kTeamCmdMove: {
       int reference = -1;
       bool naval = false;
       for (std::int32_t m : team.members) {
         if (!live(m) || carried(m)) continue;
-        const bool water = units_[static_cast<std::size_t>(m)].domain == 1;
+        const bool water = units_[static_cast<std::size_t>(m)].move_class == 1;
         if (reference < 0) {
           reference = m;
           naval = water;
@@ -300,7 +305,7 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
         const std::int32_t m = team.members[i];
         if (!live(m) || carried(m)) continue;
         Unit& u = units_[static_cast<std::size_t>(m)];
-        if (u.deployed && u.can_deploy) order_deploy(m);
+        if (u.deployed && u.deploy_fire) order_deploy(m);
         int tx = dest.x + spread * kAiFormationDx[i % 9];
         int ty = dest.y + spread * kAiFormationDy[i % 9];
         if (naval) {
@@ -321,8 +326,8 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
     case kTeamCmdGuard:
       for (std::int32_t m : team.members)
         if (live(m)) {
-          units_[static_cast<std::size_t>(m)].tgt.guard_home_x = cmd.x;
-          units_[static_cast<std::size_t>(m)].tgt.guard_home_y = cmd.y;
+          units_[static_cast<std::size_t>(m)].tgt.guard_cell.x = cmd.x;
+          units_[static_cast<std::size_t>(m)].tgt.guard_cell.y = cmd.y;
         }
       return;
     case kTeamCmdLoad: {
@@ -331,11 +336,11 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
       for (std::int32_t m : team.members) {
         if (m == transport || !live(m) || carried(m)) continue;
         Unit& u = units_[static_cast<std::size_t>(m)];
-        if (u.enter_transport == transport || !can_load(units_, transport, m, nullptr)) continue;
+        if (u.boarding == transport || !can_load(units_, transport, m, nullptr)) continue;
         cargo_any_ = true;
         u.target_unit = -1;
         u.target_building = -1;
-        u.enter_transport = transport;
+        u.boarding = transport;
         u.attack_ordered = false;
         u.unloading = false;
         const Unit& t = units_[static_cast<std::size_t>(transport)];
@@ -362,8 +367,9 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
     case kTeamCmdChronosphere: {
       int reference = -1;
       for (std::int32_t m : team.members)
-        if (live(m) && !carried(m) && (reference < 0 || (units_[static_cast<std::size_t>(m)].is_vehicle &&
-                                                          !units_[static_cast<std::size_t>(reference)].is_vehicle)))
+        if (live(m) && !carried(m) &&
+            (reference < 0 || (units_[static_cast<std::size_t>(m)].vehicle &&
+                               !units_[static_cast<std::size_t>(reference)].vehicle)))
           reference = m;
       if (reference < 0) return;
       const Unit& r = units_[static_cast<std::size_t>(reference)];
@@ -377,8 +383,8 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
                         ? ai_find_typed_building(house, rec, cmd.building_type, true, r.cell_x, r.cell_y)
                         : ai_pick_quarry_building(house, rec, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng);
       if (b >= 0) {
-        tx = buildings_[static_cast<std::size_t>(b)].x;
-        ty = buildings_[static_cast<std::size_t>(b)].y;
+        tx = buildings_[static_cast<std::size_t>(b)].cell_x;
+        ty = buildings_[static_cast<std::size_t>(b)].cell_y;
       } else if (cmd.building_type < 0) {
         const int u =
             ai_pick_quarry_unit_from(quarry_list(), house, cmd.quarry, r.cell_x, r.cell_y, rec.team_rng, r.primary_aa);
@@ -420,7 +426,7 @@ void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const
   auto specialist = [&](int m) { return unit_is_engineer(m) || unit_is_spy(m); };
 
   for (std::int32_t m : team.members) {
-    if (!unit_alive_not_dying(m) || units_[static_cast<std::size_t>(m)].transport >= 0) continue;
+    if (!unit_alive_not_dying(m) || units_[static_cast<std::size_t>(m)].carrier >= 0) continue;
     const Unit& u = units_[static_cast<std::size_t>(m)];
     if (target_building >= 0) {
       if (specialist(m)) {
@@ -432,9 +438,9 @@ void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const
     }
     if (!specialist(m)) {
       if (!ai_has_attack_target(u) && target_unit >= 0 &&
-          (!units_[static_cast<std::size_t>(target_unit)].flies || u.primary_aa))
+          (!units_[static_cast<std::size_t>(target_unit)].flier || u.primary_aa))
         ai_order_attack(m, target_unit);
-    } else if (u.capture_target < 0 && u.infiltrate_target < 0 && cmd.building_type >= 0) {
+    } else if (u.capture_target < 0 && u.enter_target < 0 && cmd.building_type >= 0) {
       const int b = ai_find_typed_building(house, rec, cmd.building_type, true, u.cell_x, u.cell_y);
       if (b >= 0) ai_send_specialist(rec, m, b);
     }

@@ -68,12 +68,12 @@ void World::set_ai_base_nodes(int house, const std::vector<PlannedNode>& nodes) 
   base.next_node_id = static_cast<std::int32_t>(base.nodes.size());
   for (std::size_t b = 0; b < buildings_.size(); ++b) {
     const Building& s = buildings_[b];
-    if (!s.in_use || s.state == kBuildingDestroyed || s.owner != house) continue;
+    if (!s.alive || s.state == kBuildingDestroyed || s.house != house) continue;
     PlannedNode* best = nullptr;
     std::int64_t best_d = 0;
     for (PlannedNode& n : base.nodes) {
       if (n.type != s.type || n.building != -1) continue;
-      const std::int64_t d = ai_house_dist2(n.x, n.y, s.x, s.y);
+      const std::int64_t d = ai_house_dist2(n.x, n.y, s.cell_x, s.cell_y);
       if (best == nullptr || d < best_d) {
         best = &n;
         best_d = d;
@@ -81,8 +81,8 @@ void World::set_ai_base_nodes(int house, const std::vector<PlannedNode>& nodes) 
     }
     if (best == nullptr) continue;
     best->building = static_cast<std::int32_t>(b);
-    best->x = s.x;
-    best->y = s.y;
+    best->x = s.cell_x;
+    best->y = s.cell_y;
   }
 }
 
@@ -108,14 +108,14 @@ int World::ai_unit_producing(int house, int which) const {
 }
 
 bool World::ai_counted_building(const Building& b, int house) const {
-  return b.in_use && b.owner == house && b.state != kBuildingDestroyed && !building_insignificant(b);
+  return b.alive && b.house == house && b.state != kBuildingDestroyed && !building_insignificant(b);
 }
 
 bool World::ai_house_alive(int house) const {
   for (const Building& b : buildings_)
     if (ai_counted_building(b, house)) return true;
   for (const Unit& u : units_)
-    if (u.owner == house && u.alive_not_dying()) return true;
+    if (u.house == house && u.alive_not_dying()) return true;
   return false;
 }
 
@@ -132,12 +132,12 @@ bool World::ai_base_centre(int house, int& x, int& y) const {
     if (first == nullptr) first = &b;
   }
   if (first != nullptr) {
-    x = first->x;
-    y = first->y;
+    x = first->cell_x;
+    y = first->cell_y;
     return true;
   }
   for (const Unit& u : units_) {
-    if (u.owner != house || !u.alive_not_dying()) continue;
+    if (u.house != house || !u.alive_not_dying()) continue;
     x = u.cell_x;
     y = u.cell_y;
     return true;
@@ -169,8 +169,8 @@ void World::ai_resync_captured_building(int building, int old_owner, int new_own
         if (n.type != b.type || n.building != -1) continue;
         n.building = building;
         n.rebuild = false;
-        n.x = b.x;
-        n.y = b.y;
+        n.x = b.cell_x;
+        n.y = b.cell_y;
         break;
       }
     }

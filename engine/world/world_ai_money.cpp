@@ -33,9 +33,10 @@ bool World::ai_may_repair(int house, const Building& b) const {
 bool World::ai_repair_on(int building) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state != kBuildingComplete || b.repairing || b.selling || b.strength >= b.max_strength)
+  if (!b.alive || b.state != kBuildingComplete || b.repairing || b.selling ||
+      b.strength >= b.max_strength)
     return false;
-  if (!w7_rules_.enabled) return set_repair(building, b.owner, 1);
+  if (!w7_rules_.enabled) return set_repair(building, b.house, 1);
   b.repairing = true;
   repair_sell_any_ = true;
   return true;
@@ -45,7 +46,7 @@ bool World::ai_repair_on(int building) {
 bool World::ai_repair_first(int house) {
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.repairing || b.selling ||
+    if (!b.alive || b.house != house || b.state != kBuildingComplete || b.repairing || b.selling ||
         b.strength >= b.max_strength || !ai_may_repair(house, b))
       continue;
     if (ai_repair_on(static_cast<int>(i))) return true;
@@ -79,7 +80,9 @@ void World::ai_sell_damaged(int house, HouseAiRec& rec) {
   const AiHouseConfig& cfg = rec.config;
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling || b.max_strength <= 0) continue;
+    if (!b.alive || b.house != house || b.state != kBuildingComplete || b.selling ||
+        b.max_strength <= 0)
+      continue;
     if (static_cast<double>(b.strength) / b.max_strength >= cfg.rules.condition_red) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
     if (t != nullptr && t->construction_yard) continue;
@@ -95,11 +98,12 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   AiBaseState& base = rec.base;
   int refineries = 0;
   for (const Building& b : buildings_)
-    if (b.in_use && b.owner == house && b.state == kBuildingComplete && ai_money_listed(refinery_types_, b.type))
+    if (b.alive && b.house == house && b.state == kBuildingComplete &&
+        ai_money_listed(refinery_types_, b.type))
       ++refineries;
   int harvesters = 0;
   for (const Unit& u : units_)
-    if (u.alive_not_dying() && u.owner == house && u.is_harvester) ++harvesters;
+    if (u.alive_not_dying() && u.house == house && u.harvester) ++harvesters;
   if (refineries > 0 && harvesters > 0) {
     base.money_building = -1;
     base.money_unit = -1;
@@ -137,13 +141,13 @@ void World::ai_raise_money(int house, HouseAiRec& rec) {
   };
   double coming = 0;
   for (const Building& b : buildings_)
-    if (b.in_use && b.owner == house && b.selling && !building_sold(b)) coming += refund_of(b);
+    if (b.alive && b.house == house && b.selling && !building_sold(b)) coming += refund_of(b);
   if (credits + coming > price) return;
   for (std::size_t n = base.nodes.size(); n-- > 0;) {
     const std::int32_t bi = base.nodes[n].building;
     if (!valid_building(bi)) continue;
     const Building& b = buildings_[static_cast<std::size_t>(bi)];
-    if (!b.in_use || b.owner != house || b.state != kBuildingComplete || b.selling) continue;
+    if (!b.alive || b.house != house || b.state != kBuildingComplete || b.selling) continue;
     const BuildingTypeDef* t = ai_money_type(cfg.building_types, b.type);
     if ((t != nullptr && t->construction_yard) || ai_money_listed(refinery_types_, b.type)) continue;
     if (!begin_sell(bi, house, false)) continue;
@@ -183,13 +187,13 @@ int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const 
 int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
   const AiRules& r = rec.config.rules;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.flies) return 1;
-  if (u.is_harvester) return r.sw_value_harvester;
+  if (u.flier) return 1;
+  if (u.harvester) return r.sw_value_harvester;
   const auto& types = building_types();
   if (u.deploys_into >= 0 && static_cast<std::size_t>(u.deploys_into) < types.size() &&
       types[static_cast<std::size_t>(u.deploys_into)].construction_yard)
     return r.sw_value_mcv;
-  if (u.is_vehicle) return !u.cargo.empty() ? r.sw_value_apc : r.sw_value_other_unit;
+  if (u.vehicle) return !u.cargo.empty() ? r.sw_value_apc : r.sw_value_other_unit;
   if (unit_is_engineer(unit)) return r.sw_value_engineer;
   if (unit_is_spy(unit) || u.type_name == "THIEF") return r.sw_value_thief;
   return r.sw_value_other_unit;
@@ -214,9 +218,12 @@ bool World::ai_quarry_admits_unit(int quarry, const Unit& u) const {
   switch (quarry) {
     case 1:
     case 8: return true;
-    case 3: return u.is_harvester;
-    case 4: return !u.is_vehicle && !u.is_harvester;
-    case 5: return u.is_vehicle;
+    case 3:
+      return u.harvester;
+    case 4:
+      return !u.vehicle && !u.harvester;
+    case 5:
+      return u.vehicle;
     default: return false;
   }
 }
@@ -233,16 +240,19 @@ bool World::ai_sw_pick_target(int house, HouseAiRec& rec, int target, int quarry
     }
   };
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.owner != target || building_is_wall(b)) continue;
-    const Cellxy c{b.x + b.width / 2, b.y + b.height / 2};
+    if (!b.alive || b.state == kBuildingDestroyed || b.house != target || building_is_wall(b))
+      continue;
+    const Cellxy c{b.cell_x + b.width / 2, b.cell_y + b.height / 2};
     if (!cell_in_playfield(c.x, c.y) || !ai_quarry_admits_building(rec, quarry, b)) continue;
     offer(ai_sw_score_building(rec, b), c);
   }
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.owner != target || u.transport >= 0 || (u.flies && u.altitude > 0)) continue;
+    if (!u.alive_not_dying() || u.house != target || u.carrier >= 0 || (u.flier && u.altitude > 0))
+      continue;
     if (!cell_in_playfield(u.cell_x, u.cell_y) || !ai_quarry_admits_unit(quarry, u)) continue;
-    const bool hidden = u.disguised && house >= 0 && house <= 31 && ((u.detected_by >> house) & 1u) == 0;
+    const bool hidden =
+        u.disguised && house >= 0 && house <= 31 && ((u.visible_mask >> house) & 1u) == 0;
     const int value = hidden ? static_cast<int>(ai_rand(rec.base.rng) % static_cast<std::uint32_t>(best + 11))
                              : ai_sw_score_unit(rec, static_cast<int>(i));
     offer(value, {u.cell_x, u.cell_y});

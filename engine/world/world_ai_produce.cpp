@@ -31,8 +31,9 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   if (!def.harvester) {
     bool spare = false;
     for (std::size_t i = 0; i < units_.size() && !spare; ++i)
-      spare = units_[i].alive_not_dying() && units_[i].owner == house &&
-              ai_unit_type_of(rec, static_cast<int>(i)) == k && !ai_in_team(rec, static_cast<int>(i));
+      spare = units_[i].alive_not_dying() && units_[i].house == house &&
+              ai_unit_type_of(rec, static_cast<int>(i)) == k &&
+              !ai_in_team(rec, static_cast<int>(i));
     if (build_slowdown_blocks(tc.team_rules, spare)) return false;
   }
   if (!can_start_unit(econ_slot(house).queues[cat], k, tc.unit_types, buildings_, cfg.building_types, house,
@@ -105,7 +106,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
 
   bool has_yard = yard;
   for (const Unit& u : units_)
-    if (u.alive_not_dying() && u.owner == house && u.deploys_into >= 0) has_yard = true;
+    if (u.alive_not_dying() && u.house == house && u.deploys_into >= 0) has_yard = true;
   const int producing = econ_slot(house).queues[3].item;
   const bool yard_coming = producing >= 0 && static_cast<std::size_t>(producing) < roster.size() &&
                            ai_produce_deploys(roster[static_cast<std::size_t>(producing)]);
@@ -124,11 +125,12 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
   auto harvester_rule = [&]() {
     int refineries = 0;
     for (const Building& b : buildings_)
-      if (b.in_use && b.owner == house && b.state == kBuildingComplete && ai_produce_listed(refinery_types_, b.type))
+      if (b.alive && b.house == house && b.state == kBuildingComplete &&
+          ai_produce_listed(refinery_types_, b.type))
         ++refineries;
     int harvesters = 0;
     for (const Unit& u : units_)
-      if (u.alive_not_dying() && u.owner == house && u.is_harvester) ++harvesters;
+      if (u.alive_not_dying() && u.house == house && u.harvester) ++harvesters;
     if (static_cast<std::int64_t>(harvesters) >= std::int64_t{tc.harvesters_per_refinery} * refineries) return false;
     for (std::size_t k = 0; k < roster.size(); ++k) {
       const UnitTypeDef& u = roster[k];

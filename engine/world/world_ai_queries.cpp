@@ -30,10 +30,11 @@ std::vector<IdleUnitView> World::ai_idle_units(int house, const HouseAiRec& rec)
   std::vector<IdleUnitView> out;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.owner != house || u.is_harvester || member[i] != 0) continue;
-    if (u.path_pos < static_cast<std::int64_t>(u.path.size())) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.house != house || u.harvester || member[i] != 0)
+      continue;
+    if (u.path_step < static_cast<std::int64_t>(u.path.size())) continue;
     if (u.attack_ordered) continue;
-    if (u.flies && u.altitude > 0) continue;
+    if (u.flier && u.altitude > 0) continue;
     const int type = ai_unit_type_of(rec, static_cast<int>(i));
     if (type < 0) continue;
     out.push_back({static_cast<std::int32_t>(i), type});

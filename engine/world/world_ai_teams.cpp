@@ -22,7 +22,9 @@ bool ai_teams_listed(const std::vector<std::int32_t>& list, std::int32_t v) {
 
 bool World::ai_owns_active(int house, const std::vector<std::int32_t>& types) const {
   for (const Building& b : buildings_)
-    if (b.in_use && b.owner == house && b.state == kBuildingComplete && ai_teams_listed(types, b.type)) return true;
+    if (b.alive && b.house == house && b.state == kBuildingComplete &&
+        ai_teams_listed(types, b.type))
+      return true;
   return false;
 }
 
@@ -64,9 +66,9 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
     if (unit.deploys_into >= 0) {
       order_deploy_mcv(u);
     } else if (def.harvester) {
-      unit.is_harvester = true;
-      unit.harvester_teleports = def.teleport_harvester;
-      unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
+      unit.harvester = true;
+      unit.chrono_miner = def.teleport_harvester;
+      unit.bale_capacity = def.storage > 0 ? def.storage : 20;
       unit.harvest_state = 1;
     } else {
       for (TeamInstance& t : rec.teams) {
@@ -93,11 +95,11 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
       mv.live = u.alive_not_dying();
       mv.x = u.cell_x;
       mv.y = u.cell_y;
-      if (valid_unit(u.transport)) {
-        mv.x = units_[static_cast<std::size_t>(u.transport)].cell_x;
-        mv.y = units_[static_cast<std::size_t>(u.transport)].cell_y;
+      if (valid_unit(u.carrier)) {
+        mv.x = units_[static_cast<std::size_t>(u.carrier)].cell_x;
+        mv.y = units_[static_cast<std::size_t>(u.carrier)].cell_y;
       }
-      mv.idle = u.path_pos >= static_cast<std::int64_t>(u.path.size()) && !ai_has_attack_target(u);
+      mv.idle = u.path_step >= static_cast<std::int64_t>(u.path.size()) && !ai_has_attack_target(u);
     }
     view.members.push_back(mv);
   }
@@ -107,9 +109,9 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
     for (std::int32_t m : team.members) {
       if (m == transport || !unit_alive_not_dying(m)) continue;
       const Unit& u = units_[static_cast<std::size_t>(m)];
-      if (u.transport == transport || !can_load(units_, transport, m, nullptr)) continue;
+      if (u.carrier == transport || !can_load(units_, transport, m, nullptr)) continue;
       view.all_aboard = false;
-      if (u.transport < 0 && u.enter_transport != transport) view.boarding_needed = true;
+      if (u.carrier < 0 && u.boarding != transport) view.boarding_needed = true;
     }
   }
   view.base_x = base.base_x;
@@ -142,8 +144,8 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
       const int b = ai_find_typed_building(house, rec, act.argument, classify_op(act.action) == 4, rx, ry);
       if (b >= 0) {
         view.site_found = true;
-        view.site_x = buildings_[static_cast<std::size_t>(b)].x;
-        view.site_y = buildings_[static_cast<std::size_t>(b)].y;
+        view.site_x = buildings_[static_cast<std::size_t>(b)].cell_x;
+        view.site_y = buildings_[static_cast<std::size_t>(b)].cell_y;
       }
       break;
     }
@@ -173,25 +175,27 @@ void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& 
   };
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0) continue;
     const int type = ai_unit_type_of(rec, static_cast<int>(i));
     if (type < 0) continue;
     const auto k = static_cast<std::size_t>(type);
-    if (u.owner == house)
+    if (u.house == house)
       ++view.own_units[k];
-    else if (neutral >= 0 && u.owner == neutral)
+    else if (neutral >= 0 && u.house == neutral)
       ++view.neutral_units[k];
-    else if (enemy_owner(u.owner))
+    else if (enemy_owner(u.house))
       ++view.enemy_units[k];
   }
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0 || static_cast<std::size_t>(b.type) >= nb) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || b.type < 0 ||
+        static_cast<std::size_t>(b.type) >= nb)
+      continue;
     const auto k = static_cast<std::size_t>(b.type);
-    if (b.owner == house)
+    if (b.house == house)
       ++view.own_buildings[k];
-    else if (neutral >= 0 && b.owner == neutral)
+    else if (neutral >= 0 && b.house == neutral)
       ++view.neutral_buildings[k];
-    else if (enemy_owner(b.owner))
+    else if (enemy_owner(b.house))
       ++view.enemy_buildings[k];
   }
   view.credits = ai_wallet(house);
@@ -353,7 +357,7 @@ void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint
   for (std::int32_t m : t.members) {
     if (!unit_alive_not_dying(m)) continue;
     const Unit& u = units_[static_cast<std::size_t>(m)];
-    if (!u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size())) moving = true;
+    if (!u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size())) moving = true;
     const std::int64_t dx = std::int64_t{u.cell_x} - t.target_x;
     const std::int64_t dy = std::int64_t{u.cell_y} - t.target_y;
     const std::int64_t d = dx * dx + dy * dy;
@@ -401,7 +405,7 @@ void World::ai_close_team(HouseAiRec& rec, const TeamInstance& t) {
     occ_.release_all_of(m, u.cell_x, u.cell_y);
     occ_.set(u.cell_x, u.cell_y, m, -1);
     u.path.clear();
-    u.path_pos = 0;
+    u.path_step = 0;
   }
 }
 

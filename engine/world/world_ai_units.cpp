@@ -24,9 +24,9 @@ bool World::ai_target_point(const Unit& u, double& x, double& y) const {
   }
   if (valid_building(u.target_building)) {
     const Building& b = buildings_[static_cast<std::size_t>(u.target_building)];
-    if (!b.in_use || b.state == kBuildingDestroyed) return false;
-    x = (b.x + b.width / 2.0) * kLeptonsPerCell;
-    y = (b.y + b.height / 2.0) * kLeptonsPerCell;
+    if (!b.alive || b.state == kBuildingDestroyed) return false;
+    x = (b.cell_x + b.width / 2.0) * kLeptonsPerCell;
+    y = (b.cell_y + b.height / 2.0) * kLeptonsPerCell;
     return true;
   }
   return false;
@@ -40,10 +40,10 @@ void World::step_ai_unit_rules() {
     const std::int64_t d = rec.config.auto_deploy_delay;
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& u = units_[i];
-      if (u.owner != static_cast<int>(h) || !u.alive_not_dying() || !u.can_deploy) continue;
+      if (u.house != static_cast<int>(h) || !u.alive_not_dying() || !u.deploy_fire) continue;
       const int unit = static_cast<int>(i);
-      if (u.transport >= 0) {
-        u.ai_rule_frame = -1;
+      if (u.carrier >= 0) {
+        u.idle_since = -1;
         continue;
       }
       double tx = 0;
@@ -55,20 +55,20 @@ void World::step_ai_unit_rules() {
         const double reach = static_cast<double>(om::ftol(kLeptonsPerCell * u.range));
         const bool in_reach = reach * reach >= (ux - tx) * (ux - tx) + (uy - ty) * (uy - ty);
         if (u.deployed || u.attack_ordered) {
-          u.ai_rule_frame = -1;
+          u.idle_since = -1;
           if (u.attack_ordered && u.deployed != in_reach) order_deploy(unit);
           continue;
         }
       } else if (u.deployed || u.attack_ordered) {
-        u.ai_rule_frame = -1;
+        u.idle_since = -1;
         continue;
       }
-      if (u.path_pos < static_cast<std::int64_t>(u.path.size())) {
-        u.ai_rule_frame = -1;
+      if (u.path_step < static_cast<std::int64_t>(u.path.size())) {
+        u.idle_since = -1;
         continue;
       }
-      if (u.ai_rule_frame < 0) u.ai_rule_frame = now;
-      if (u.ai_rule_frame + d < now) order_deploy(unit);
+      if (u.idle_since < 0) u.idle_since = now;
+      if (u.idle_since + d < now) order_deploy(unit);
     }
   }
 }
@@ -85,7 +85,7 @@ void World::w5_ai_pass() {
     double best_d = 0;
     for (std::size_t b = 0; b < buildings_.size(); ++b) {
       const Building& s = buildings_[b];
-      if (!s.in_use || s.state == kBuildingDestroyed || house_combatant(s.owner)) continue;
+      if (!s.alive || s.state == kBuildingDestroyed || house_combatant(s.house)) continue;
       if (s.type < 0 || static_cast<std::size_t>(s.type) >= types.size()) continue;
       const BuildingTypeDef& t = types[static_cast<std::size_t>(s.type)];
       if (!t.capturable || t.can_be_occupied) continue;
@@ -93,8 +93,8 @@ void World::w5_ai_pass() {
       if (std::any_of(units_.begin(), units_.end(),
                       [&](const Unit& u) { return u.alive_not_dying() && u.capture_target == bi; }))
         continue;
-      const double dx = s.x + s.width / 2.0 - view.base_x;
-      const double dy = s.y + s.height / 2.0 - view.base_y;
+      const double dx = s.cell_x + s.width / 2.0 - view.base_x;
+      const double dy = s.cell_y + s.height / 2.0 - view.base_y;
       const double dist = om::sqrt(dx * dx + dy * dy);
       if (dist > kAiCaptureReach) continue;
       if (best < 0 || dist < best_d) {

@@ -12,14 +12,13 @@ namespace qv7engine {
 namespace {
 
 bool needs_layer(const Unit& u) {
-  const AnType& t = u.an.type;
+  const AnType& t = u.air_naval.an_type;
   return t.underwater || t.sensors || t.spawner_kind >= 0 || t.uses_ammo || t.crashable ||
-         (u.is_naval && t.weight > 1.0) || u.an.iron_curtain_frames > 0 || t.distributed_fire ||
-         t.ambient_damage > 0 || u.domain == 2;
+         (u.naval && t.weight > 1.0) || u.air_naval.curtain_frames > 0 || t.distributed_fire ||
+         t.ambient_damage > 0 || u.move_class == 2;
 }
 
-bool free_to_act(const Unit& u) { return u.alive_not_dying() && u.transport < 0; }
-
+bool free_to_act(const Unit& u) { return u.alive_not_dying() && u.carrier < 0; }
 
 // No unit in the cell or its sub-cell spots on either layer, and no building on it.
 bool landing_cell_free(const World& w, int x, int y) {
@@ -67,28 +66,28 @@ void World::step_air_naval(double dt) {
   // Every change below is to a unit free to act: the pass visits the live ones.
   live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
-    if (!u.flies || u.an.type.uses_ammo) return;
+    if (!u.flier || u.air_naval.an_type.uses_ammo) return;
     const int self = static_cast<int>(i);
-    if (u.an.type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
+    if (u.air_naval.an_type.hover_attack && free_to_act(u) && u.flight_state == kFlightGrounded &&
         unit_has_target(u)) {
       occ_.release_all_of(self, -1, -1);
       u.flight_state = kFlightClimbing;
-      u.flight_dest_set = true;
-      u.flight_dest_x = u.cell_x;
-      u.flight_dest_y = u.cell_y;
-      u.an.land_pending = false;
+      u.move_ordered = true;
+      u.move_x = u.cell_x;
+      u.move_y = u.cell_y;
+      u.air_naval.ground_landed = false;
       aircraft_any_ = true;
     }
-    if (u.balloon_hover || !u.an.type.landable || !free_to_act(u)) return;
+    if (u.balloon_hover || !u.air_naval.an_type.landable || !free_to_act(u)) return;
 
-    if (u.flight_state == kFlightAirborne && !u.flight_dest_set && !unit_has_target(u)) {
+    if (u.flight_state == kFlightAirborne && !u.move_ordered && !unit_has_target(u)) {
       const int x = u.cell_x;
       const int y = u.cell_y;
       if (an_victim_naval_cell(x, y)) {
-        u.an.land_pending = false;  // a jumpjet over water keeps hovering
+        u.air_naval.ground_landed = false;  // a jumpjet over water keeps hovering
       } else if (walkable(x, y) && landing_cell_free(*this, x, y)) {
         u.flight_state = kFlightDescending;
-        u.an.land_pending = true;
+        u.air_naval.ground_landed = true;
         aircraft_any_ = true;
       } else {
         // The nearest free ground or water in rings of growing radius, row by row.
@@ -102,10 +101,10 @@ void World::step_air_naval(double dt) {
               if (!on_map(cx, cy)) continue;
               if (!walkable(cx, cy) && !an_victim_naval_cell(cx, cy)) continue;
               if (!landing_cell_free(*this, cx, cy)) continue;
-              u.flight_dest_set = true;
-              u.flight_dest_x = cx;
-              u.flight_dest_y = cy;
-              u.an.land_pending = true;
+              u.move_ordered = true;
+              u.move_x = cx;
+              u.move_y = cy;
+              u.air_naval.ground_landed = true;
               aircraft_any_ = true;
               found = true;
             }
@@ -114,8 +113,8 @@ void World::step_air_naval(double dt) {
       }
     }
 
-    if (u.an.land_pending && u.flight_state == kFlightGrounded) {
-      u.an.land_pending = false;
+    if (u.air_naval.ground_landed && u.flight_state == kFlightGrounded) {
+      u.air_naval.ground_landed = false;
       u.pos_x = u.cell_x;
       u.pos_y = u.cell_y;
       const bool deck = high_bridge_cell(u.cell_x, u.cell_y) &&

@@ -38,28 +38,29 @@ void World::an_step_deaths(double dt) {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const int self = static_cast<int>(i);
     Unit& u = units_[i];
-    if (!u.alive || u.dying_clock < 0) continue;
-    const AnType& t = u.an.type;
-    if (t.missile_spawn && u.an.rocket_outcome == 0) {
+    if (!u.alive || u.death_clock < 0) continue;
+    const AnType& t = u.air_naval.an_type;
+    if (t.missile_spawn && u.air_naval.rocket_state == 0) {
       rocket_explode(self, 2);
       continue;
     }
-    if (u.flies && !u.an.crashing && u.flight_state == kFlightGrounded && u.altitude == kDeckHeight &&
-        high_bridge_cell(u.cell_x, u.cell_y))
+    if (u.flier && !u.air_naval.crashing && u.flight_state == kFlightGrounded &&
+        u.altitude == kDeckHeight && high_bridge_cell(u.cell_x, u.cell_y))
       continue;  // it stands on the deck
-    if (u.flies && u.altitude > 0 && (t.crashable || t.uses_ammo)) {
+    if (u.flier && u.altitude > 0 && (t.crashable || t.uses_ammo)) {
       const double start = u.altitude;
-      u.an.crashing = true;
-      u.dying_clock = 0;
+      u.air_naval.crashing = true;
+      u.death_clock = 0;
       u.flight_state = kFlightDescending;
-      u.flight_dest_set = false;
-      double rate = u.crash_rate > 0 ? u.crash_rate : kDefaultFallRate;
+      u.move_ordered = false;
+      double rate = u.descent_rate > 0 ? u.descent_rate : kDefaultFallRate;
       rate = std::max(rate, kSlowestFall);
       u.altitude = std::max(0.0, u.altitude - rate * dt);
-      const double a = u.facing * kFacingToRadians;
+      const double a = u.body_facing * kFacingToRadians;
       if (!t.uses_ammo) {
-        u.facing = std::fmod(u.facing + std::min(u.turn_rate / 15.0, kMaxSpin) * f, 65536.0);
-        step_along_facing(u.pos_x, u.pos_y, u.facing, om::ftol(u.an.speed_now) * f);
+        u.body_facing =
+            std::fmod(u.body_facing + std::min(u.turn_rate / 15.0, kMaxSpin) * f, 65536.0);
+        step_along_facing(u.pos_x, u.pos_y, u.body_facing, om::ftol(u.air_naval.jumpjet_speed) * f);
       } else {
         u.pos_x += om::sin(a) * t.flight_speed * 0.5 * dt;
         u.pos_y -= om::cos(a) * t.flight_speed * 0.5 * dt;
@@ -76,21 +77,22 @@ void World::an_step_deaths(double dt) {
         down = u.altitude <= 0;
       }
       if (!down) continue;
-      u.an.crashing = false;
+      u.air_naval.crashing = false;
       u.flight_state = kFlightGrounded;
       const int z = cell_level(u.cell_x, u.cell_y) * kLeptonsPerLevel + om::ftol32(u.altitude);
-      if (u.an.crash_hp >= 1) {
-        const int hp = u.an.crash_hp;
-        u.an.crash_hp = 0;
+      if (u.air_naval.fall_frames >= 1) {
+        const int hp = u.air_naval.fall_frames;
+        u.air_naval.fall_frames = 0;
         ability_area_damage(self, u.pos_x, u.pos_y, crash_blast(an_.params), hp, z);
-      } else if (t.uses_ammo || (u.balloon_hover && !u.is_infantry)) {
+      } else if (t.uses_ammo || (u.balloon_hover && !u.infantry)) {
         const WeaponSpec dw = t.death_weapon;
         if (dw.present && dw.damage >= 1)
           ability_area_damage(self, units_[i].pos_x, units_[i].pos_y, dw, dw.damage, z);
       }
       continue;
     }
-    if (u.is_naval && !t.underwater && t.weight >= an_.params.ship_sinking_weight) u.an.sunk = true;
+    if (u.naval && !t.underwater && t.weight >= an_.params.ship_sinking_weight)
+      u.air_naval.sinking = true;
   }
 }
 

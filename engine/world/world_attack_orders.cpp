@@ -11,12 +11,11 @@ namespace {
 
 // A spy disguises itself instead of attacking.
 bool is_spy(const Unit& u) {
-  if (!u.tgt.name.empty()) return u.w7.agent || u.w7.infiltrate;
+  if (!u.tgt.tgt_type.name.empty()) return u.w7.type_w7.agent || u.w7.type_w7.infiltrate;
   return u.type_name == "SPY";
 }
 
-bool is_infantry_body(const Unit& u) { return !u.is_vehicle && !u.flies && !u.is_naval; }
-
+bool is_infantry_body(const Unit& u) { return !u.vehicle && !u.flier && !u.naval; }
 
 // Holds exactly the unit's own cell again, on its deck layer when it stands on a deck.
 void reregister_in_own_cell(World& w, int unit) {
@@ -38,11 +37,11 @@ bool World::may_order_owner(int house, int owner) const {
 }
 
 bool World::disguise_fools(int house, const Unit& u) const {
-  if (!u.disguised || house == u.owner) return false;
-  if (houses_configured_ && are_allied(house, u.owner)) return false;
+  if (!u.disguised || house == u.house) return false;
+  if (houses_configured_ && are_allied(house, u.house)) return false;
   // A unit that disguises itself when standing still passes for scenery with everyone.
   if (u.disguise_when_still) return true;
-  const int d = u.disguise_owner;
+  const int d = u.disguise_house;
   return d == house || d < 0 || (houses_configured_ && are_allied(house, d));
 }
 
@@ -65,20 +64,20 @@ void World::commit_attack_target(int unit, int target_unit, int target_building)
   u.attack_ordered = true;
   u.tgt.area_guard = false;
   u.tgt.mission = kMissionNone;
-  u.tgt.acquired_moving = false;
-  u.tgt.attack_move_x = -1;
-  u.tgt.attack_move_y = -1;
-  u.enter_transport = -1;
+  u.tgt.guard_chase = false;
+  u.tgt.attack_move_cell.x = -1;
+  u.tgt.attack_move_cell.y = -1;
+  u.boarding = -1;
   u.unloading = false;
-  if (!(u.flies && u.flight_state != 0)) reregister_in_own_cell(*this, unit);
+  if (!(u.flier && u.flight_state != 0)) reregister_in_own_cell(*this, unit);
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
 }
 
 void World::group_attack(int house, const std::vector<std::int32_t>& units, int target) {
   if (!unit_alive_not_dying(target)) return;
   const Unit& t = units_[static_cast<std::size_t>(target)];
-  if (!w7_rules_.enabled && may_order_owner(house, t.owner)) return;
+  if (!w7_rules_.enabled && may_order_owner(house, t.house)) return;
   for (std::int32_t i : units) {
     if (i == target || !may_order(house, i) || !unit_alive_not_dying(i)) continue;
     Unit& u = units_[static_cast<std::size_t>(i)];
@@ -86,13 +85,13 @@ void World::group_attack(int house, const std::vector<std::int32_t>& units, int 
       if (!is_infantry_body(t)) continue;
       u.disguised = true;
       const bool relay = t.disguised && !t.disguise_when_still;
-      u.disguise_type = relay ? t.disguise_type : t.type_name;
-      u.disguise_owner = relay ? t.disguise_owner : t.owner;
+      u.disguise_name = relay ? t.disguise_name : t.type_name;
+      u.disguise_house = relay ? t.disguise_house : t.house;
       capture_any_ = true;
       continue;
     }
-    u.target_cell_x = -1;
-    u.target_cell_y = -1;
+    u.attack_cell_x = -1;
+    u.attack_cell_y = -1;
     commit_attack_target(i, target, -1);
   }
 }
@@ -102,7 +101,7 @@ void World::group_attack_building(int house, const std::vector<std::int32_t>& un
   if (!valid_building(building)) return;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!building_standing(b)) return;
-  if (!w7_rules_.enabled && may_order_owner(house, b.owner)) return;
+  if (!w7_rules_.enabled && may_order_owner(house, b.house)) return;
   const auto& types = building_types();
   const bool occupiable = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
                           types[static_cast<std::size_t>(b.type)].can_be_occupied;
@@ -110,20 +109,20 @@ void World::group_attack_building(int house, const std::vector<std::int32_t>& un
     if (!may_order(house, i) || !unit_alive_not_dying(i)) continue;
     Unit& u = units_[static_cast<std::size_t>(i)];
     const bool friendly =
-        b.owner == u.owner || (houses_configured_ && allied_with(u.owner, b.owner));
+        b.house == u.house || (houses_configured_ && allied_with(u.house, b.house));
     if (occupiable && u.w5.profile.occupies_on_attack && friendly) {
       int best_x = -1, best_y = -1;
       long long best_d = std::numeric_limits<long long>::max();
-      for (int y = b.y - 1; y <= b.y + b.height; ++y) {
-        for (int x = b.x - 1; x <= b.x + b.width; ++x) {
+      for (int y = b.cell_y - 1; y <= b.cell_y + b.height; ++y) {
+        for (int x = b.cell_x - 1; x <= b.cell_x + b.width; ++x) {
           if (!on_map(x, y)) continue;
           const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) +
                                 static_cast<std::size_t>(x);
           if (c >= passable_.size() || passable_[c] == 0) continue;
           bool covered = false;
           for (const Building& o : buildings_)
-            if (building_standing(o) && x >= o.x && x < o.x + o.width &&
-                y >= o.y && y < o.y + o.height)
+            if (building_standing(o) && x >= o.cell_x && x < o.cell_x + o.width && y >= o.cell_y &&
+                y < o.cell_y + o.height)
               covered = true;
           if (covered) continue;
           const long long dx = x - u.cell_x, dy = y - u.cell_y;
@@ -141,8 +140,8 @@ void World::group_attack_building(int house, const std::vector<std::int32_t>& un
       order_unit_move(i, best_x, best_y);
       continue;
     }
-    u.target_cell_x = -1;
-    u.target_cell_y = -1;
+    u.attack_cell_x = -1;
+    u.attack_cell_y = -1;
     commit_attack_target(i, -1, building);
   }
 }
@@ -151,7 +150,7 @@ bool World::unit_can_damage_building(int unit, int building) const {
   if (!valid_unit(unit) || !valid_building(building)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+  const bool on_water = an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
   const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   if (slot == 0 || slot == 1) return true;
   return u.ability.c4 || u.ability.primary_special == WeaponSpecial::IvanBomb;

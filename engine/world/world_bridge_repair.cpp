@@ -18,8 +18,8 @@ constexpr int kHighReach = 4;
 template <typename Keep>
 std::vector<Cellxy> cells_around(const Building& b, int reach, Keep keep) {
   std::vector<Cellxy> out;
-  for (int y = b.y - reach; y <= b.y + b.height + reach - 1; ++y)
-    for (int x = b.x - reach; x <= b.x + b.width + reach - 1; ++x)
+  for (int y = b.cell_y - reach; y <= b.cell_y + b.height + reach - 1; ++y)
+    for (int x = b.cell_x - reach; x <= b.cell_x + b.width + reach - 1; ++x)
       if (keep(x, y)) out.push_back({x, y});
   return out;
 }

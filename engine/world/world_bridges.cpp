@@ -56,19 +56,21 @@ void World::low_bridge_cell_kill(int x, int y, bool destroyed) {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const int ui = static_cast<int>(i);
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || unit_airborne(u)) continue;
     if (u.cell_x == x && u.cell_y == y) {
       // A landed flier, or a jumpjet on the ground, falls with the bridge; a rebuilt bridge
       // crushes what floated beneath it and the aircraft that sat there.
-      const bool dies = destroyed ? !unit_can_enter_cell(ui, x, y) || u.flies || u.loco.loco.kind == 5
-                                  : !unit_can_enter_cell(ui, x, y) || (u.flies && u.an.type.uses_ammo);
+      const bool dies =
+          destroyed ? !unit_can_enter_cell(ui, x, y) || u.flier || u.loco.loco.kind == 5
+                    : !unit_can_enter_cell(ui, x, y) || (u.flier && u.air_naval.an_type.uses_ammo);
       if (dies) bridge_kill_unit(ui);
       continue;
     }
     // A unit about to step onto the changed cell, which it can no longer enter.
-    if (u.flies || u.path_pos < 0 || static_cast<std::size_t>(u.path_pos) >= u.path.size()) continue;
+    if (u.flier || u.path_step < 0 || static_cast<std::size_t>(u.path_step) >= u.path.size())
+      continue;
     if (std::abs(u.cell_x - x) > 2 || std::abs(u.cell_y - y) > 2) continue;
-    for (std::size_t k = static_cast<std::size_t>(u.path_pos); k < u.path.size(); ++k) {
+    for (std::size_t k = static_cast<std::size_t>(u.path_step); k < u.path.size(); ++k) {
       const Cellxy c = u.path[k];
       if (c.x == u.cell_x && c.y == u.cell_y) continue;
       if (c.x == x && c.y == y && !unit_can_enter_cell(ui, x, y)) bridge_kill_unit(ui);
@@ -84,14 +86,14 @@ void World::bridge_kill_unit(int unit) {
   for (const std::int32_t p : carrier.cargo) {
     if (!valid_unit(p)) continue;
     Unit& passenger = units_[static_cast<std::size_t>(p)];
-    passenger.transport = -1;
-    passenger.health = 0;
+    passenger.carrier = -1;
+    passenger.strength = 0;
     passenger.alive = false;
     passenger.cell_x = carrier.cell_x;
     passenger.cell_y = carrier.cell_y;
     passenger.pos_x = carrier.cell_x;
     passenger.pos_y = carrier.cell_y;
-    passenger.dying_clock = -1;
+    passenger.death_clock = -1;
   }
   carrier.cargo.clear();
   carrier.unloading = false;

@@ -11,7 +11,8 @@ namespace {
 
 
 bool in_ring(const Building& b, const Cellxy& c) {
-  return c.x >= b.x - 1 && c.x <= b.x + b.width && c.y >= b.y - 1 && c.y <= b.y + b.height;
+  return c.x >= b.cell_x - 1 && c.x <= b.cell_x + b.width && c.y >= b.cell_y - 1 &&
+         c.y <= b.cell_y + b.height;
 }
 
 // A specialist's order replaces whatever it was doing, and sends it next to the building.
@@ -21,7 +22,7 @@ void send_specialist(World& w, int unit, int building) {
   u.target_unit = -1;
   u.target_building = -1;
   u.attack_ordered = false;
-  u.enter_transport = -1;
+  u.boarding = -1;
   u.unloading = false;
   Cellxy goal;
   if (engineer_approach_goal(w.buildings_[static_cast<std::size_t>(building)], u.cell_x, u.cell_y,
@@ -39,7 +40,7 @@ bool walk_on(World& w, int unit, const Building& b) {
     return false;
   w.order_unit_move(unit, goal.x, goal.y);
   const Unit& moved = w.units_[static_cast<std::size_t>(unit)];
-  if (moved.flies || moved.ability.teleporter) return true;
+  if (moved.flier || moved.ability.teleporter) return true;
   return !moved.path.empty() && moved.path.back() == goal;
 }
 
@@ -48,13 +49,14 @@ bool walk_on(World& w, int unit, const Building& b) {
 bool World::unit_is_engineer(int unit) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  return u.tgt.name.empty() ? u.type_name == "ENGINEER" : u.w7.engineer;
+  return u.tgt.tgt_type.name.empty() ? u.type_name == "ENGINEER" : u.w7.type_w7.engineer;
 }
 
 bool World::unit_is_spy(int unit) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  return u.tgt.name.empty() ? u.type_name == "SPY" : (u.w7.agent || u.w7.infiltrate);
+  return u.tgt.tgt_type.name.empty() ? u.type_name == "SPY"
+                                     : (u.w7.type_w7.agent || u.w7.type_w7.infiltrate);
 }
 
 int World::engineer_action(int unit, int building) const {
@@ -62,14 +64,14 @@ int World::engineer_action(int unit, int building) const {
     return kEngineerNone;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!building_standing(b)) return kEngineerNone;
-  const int house = units_[static_cast<std::size_t>(unit)].owner;
-  const bool friendly = b.owner == house || (houses_configured_ && are_allied(house, b.owner));
+  const int house = units_[static_cast<std::size_t>(unit)].house;
+  const bool friendly = b.house == house || (houses_configured_ && are_allied(house, b.house));
   const BuildingTypeDef* t = building_type_of(*this, b);
   const bool damaged = b.strength < b.max_strength;
   if (b.bomb_frame >= 0 && friendly) return kEngineerDefuse;
   if (t != nullptr && t->bridge_repair_hut)
     return bridge_needs_repair_near(building) ? kEngineerBridge : kEngineerNone;
-  if (t != nullptr && t->can_be_occupied && b.owner == neutral_house()) {
+  if (t != nullptr && t->can_be_occupied && b.house == neutral_house()) {
     if (damaged) return kEngineerRepair;
     if (friendly) return kEngineerNone;
   } else if (friendly) {
@@ -83,8 +85,8 @@ bool World::spy_can_infiltrate(int unit, int building) const {
   if (!valid_unit(unit) || !valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!building_standing(b)) return false;
-  const int house = units_[static_cast<std::size_t>(unit)].owner;
-  if (b.owner == house || (houses_configured_ && are_allied(house, b.owner))) return false;
+  const int house = units_[static_cast<std::size_t>(unit)].house;
+  if (b.house == house || (houses_configured_ && are_allied(house, b.house))) return false;
   const BuildingTypeDef* t = building_type_of(*this, b);
   return t == nullptr || t->spyable;
 }
@@ -93,7 +95,7 @@ void World::order_engineer_capture(int unit, int building) {
   if (!unit_alive_not_dying(unit) || !valid_building(building)) return;
   if (!building_standing(buildings_[static_cast<std::size_t>(building)])) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  u.infiltrate_target = -1;
+  u.enter_target = -1;
   u.capture_target = building;
   send_specialist(*this, unit, building);
 }
@@ -104,10 +106,10 @@ void World::order_spy_infiltrate(int unit, int building, InfiltratePurpose purpo
   if (!building_standing(buildings_[static_cast<std::size_t>(building)])) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.capture_target = -1;
-  u.infiltrate_target = building;
-  u.infiltrate_kind = static_cast<std::int32_t>(purpose);
-  u.infiltrate_ratio = value;
-  u.infiltrate_amount = param;
+  u.enter_target = building;
+  u.infiltrate_purpose = static_cast<std::int32_t>(purpose);
+  u.steal_fraction = value;
+  u.blackout_frames = param;
   send_specialist(*this, unit, building);
 }
 
@@ -115,10 +117,10 @@ void World::abandon_unreachable_entry(int unit) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.capture_target = -1;
-  u.infiltrate_target = -1;
-  u.enter_transport = -1;
-  if (ai_enabled(u.owner))
-    for (TeamInstance& team : ai_houses_[static_cast<std::size_t>(u.owner)].teams)
+  u.enter_target = -1;
+  u.boarding = -1;
+  if (ai_enabled(u.house))
+    for (TeamInstance& team : ai_houses_[static_cast<std::size_t>(u.house)].teams)
       for (std::size_t k = team.members.size(); k-- > 0;)
         if (team.members[k] == unit) {
           team.members.erase(team.members.begin() + static_cast<std::ptrdiff_t>(k));
@@ -132,12 +134,12 @@ void World::step_capture(double) {
   if (!capture_any_) return;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (u.capture_target < 0 && u.infiltrate_target < 0) continue;
+    if (u.capture_target < 0 && u.enter_target < 0) continue;
     const int unit = static_cast<int>(i);
     const bool engineer = u.capture_target >= 0;
-    std::int32_t& target = engineer ? u.capture_target : u.infiltrate_target;
+    std::int32_t& target = engineer ? u.capture_target : u.enter_target;
     const int building = target;
-    if (!u.alive_not_dying() || u.transport >= 0 || !valid_building(building) ||
+    if (!u.alive_not_dying() || u.carrier >= 0 || !valid_building(building) ||
         !building_standing(buildings_[static_cast<std::size_t>(building)])) {
       target = -1;
       continue;
@@ -147,12 +149,12 @@ void World::step_capture(double) {
       if (!ability_moving(u) && !walk_on(*this, unit, b)) abandon_unreachable_entry(unit);
       continue;
     }
-    const int house = u.owner;
+    const int house = u.house;
     int kind = -1;
     if (!engineer) {
       const bool entered =
-          infiltrate_building(building, house, static_cast<InfiltratePurpose>(u.infiltrate_kind),
-                              u.infiltrate_ratio, u.infiltrate_amount);
+          infiltrate_building(building, house, static_cast<InfiltratePurpose>(u.infiltrate_purpose),
+                              u.steal_fraction, u.blackout_frames);
       target = -1;
       if (entered) kind = kEnteredInfiltrated;
     } else {

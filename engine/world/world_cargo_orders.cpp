@@ -18,7 +18,7 @@ void start_boarding(Unit& u, int transport) {
   u.target_building = -1;
   u.attack_ordered = false;
   u.unloading = false;
-  u.enter_transport = transport;
+  u.boarding = transport;
 }
 
 bool can_unload(const Unit& t) {
@@ -60,14 +60,13 @@ void World::group_enter_transport(int house, const std::vector<std::int32_t>& un
                                   int transport) {
   if (!unit_alive_not_dying(transport)) return;
   const Unit& t = units_[static_cast<std::size_t>(transport)];
-  if (t.owner != house && house >= 0 && !(houses_configured_ && are_allied(house, t.owner)))
-    return;
+  if (t.house != house && house >= 0 && !(houses_configured_ && are_allied(house, t.house))) return;
   if (t.passengers <= 0) return;
   const CargoAllied allied = [this](int a, int b) { return are_allied(a, b); };
   std::vector<std::int32_t> accepted;
   for (const std::int32_t i : units) {
     if (i == transport || !unit_alive_not_dying(i)) continue;
-    if (!can_command(house, units_[static_cast<std::size_t>(i)].owner)) continue;
+    if (!can_command(house, units_[static_cast<std::size_t>(i)].house)) continue;
     if (!can_load(units_, transport, i, allied)) continue;
     accepted.push_back(i);
   }
@@ -78,7 +77,7 @@ void World::group_enter_transport(int house, const std::vector<std::int32_t>& un
   for (const std::int32_t i : accepted) {
     Unit& u = units_[static_cast<std::size_t>(i)];
     start_boarding(u, transport);
-    if (u.is_harvester) u.harvest_ordered = true;
+    if (u.harvester) u.harvest_paused = true;
     order_unit_move(i, goal.x, goal.y);
   }
 }
@@ -94,7 +93,7 @@ bool World::order_board(int unit, int transport) {
     const std::vector<Cellxy> near =
         nearest_free_cells({t.cell_x, t.cell_y}, 1, passable_, grid_w_, grid_h_, occ_);
     if (!near.empty()) order_unit_move(unit, near.front().x, near.front().y);
-    units_[static_cast<std::size_t>(unit)].enter_transport = transport;
+    units_[static_cast<std::size_t>(unit)].boarding = transport;
   }
   return true;
 }
@@ -103,7 +102,7 @@ void World::group_unload(int house, const std::vector<std::int32_t>& units) {
   for (const std::int32_t i : units) {
     if (!valid_unit(i)) continue;
     Unit& t = units_[static_cast<std::size_t>(i)];
-    if (!can_command(house, t.owner) || !can_unload(t)) continue;
+    if (!can_command(house, t.house) || !can_unload(t)) continue;
     t.unloading = true;
     cargo_any_ = true;
   }
@@ -132,7 +131,7 @@ int World::add_unit_in_transport(int transport, int house, const UnitCombat& pro
   Unit& p = units_[static_cast<std::size_t>(i)];
   p.pos_x = t.pos_x;
   p.pos_y = t.pos_y;
-  p.transport = transport;
+  p.carrier = transport;
   t.cargo.push_back(i);
   cargo_any_ = true;
   return i;

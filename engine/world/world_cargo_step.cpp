@@ -24,9 +24,9 @@ int unit_chebyshev(const Unit& a, const Unit& b) {
 // A passenger lost with its transport leaves the match without a death of its own.
 void remove_passenger(Unit& p, const Unit& t) {
   p.alive = false;
-  p.health = 0;
-  p.transport = -1;
-  p.dying_clock = -1;
+  p.strength = 0;
+  p.carrier = -1;
+  p.death_clock = -1;
   p.cell_x = t.cell_x;
   p.cell_y = t.cell_y;
   p.pos_x = t.cell_x;
@@ -38,8 +38,8 @@ void remove_passenger(Unit& p, const Unit& t) {
 void give_up_boarding(World& w, int unit) {
   Unit& u = w.units_[static_cast<std::size_t>(unit)];
   u.capture_target = -1;
-  u.infiltrate_target = -1;
-  u.enter_transport = -1;
+  u.enter_target = -1;
+  u.boarding = -1;
   w.order_guard(unit);
 }
 
@@ -53,8 +53,9 @@ void World::step_cargo(double) {
     if (units_[ti].cargo.empty() || units_[ti].alive_not_dying()) continue;
     const int transport = static_cast<int>(ti);
     const Unit& t = units_[ti];
-    const bool takes_all = t.flies || t.ability.explodes ||
-                           t.ability.primary_special == WeaponSpecial::Suicide || t.an.sunk;
+    const bool takes_all = t.flier || t.ability.explodes ||
+                           t.ability.primary_special == WeaponSpecial::Suicide ||
+                           t.air_naval.sinking;
     const std::vector<std::int32_t> aboard = t.cargo;
     const int tx = t.cell_x, ty = t.cell_y;
     const int deck = t.on_deck != 0 ? 1 : 0;
@@ -67,9 +68,9 @@ void World::step_cargo(double) {
             nearest_exit_from_host(units_[static_cast<std::size_t>(p)], tx, ty, deck, &layer);
         if (exit.x >= 0) {
           Unit& u = units_[static_cast<std::size_t>(p)];
-          u.transport = -1;
+          u.carrier = -1;
           u.path.clear();
-          u.path_pos = 0;
+          u.path_step = 0;
           u.target_unit = -1;
           u.target_building = -1;
           u.attack_ordered = false;
@@ -89,26 +90,26 @@ void World::step_cargo(double) {
   // Boarding.
   const CargoAllied allied = [this](int a, int b) { return are_allied(a, b); };
   for (std::size_t ui = 0; ui < units_.size(); ++ui) {
-    const int t = units_[ui].enter_transport;
+    const int t = units_[ui].boarding;
     if (t < 0) continue;
     const int unit = static_cast<int>(ui);
-    if (!units_[ui].alive_not_dying() || units_[ui].transport >= 0 || !unit_alive_not_dying(t)) {
-      units_[ui].enter_transport = -1;
+    if (!units_[ui].alive_not_dying() || units_[ui].carrier >= 0 || !unit_alive_not_dying(t)) {
+      units_[ui].boarding = -1;
       continue;
     }
     Unit& u = units_[ui];
     Unit& tr = units_[static_cast<std::size_t>(t)];
     if (unit_chebyshev(u, tr) < 2) {
-      if (tr.flies && tr.flight_state != kFlightGrounded) {
-        if (tr.an.type.landable && !tr.balloon_hover && !tr.an.land_pending)
-          tr.flight_dest_set = false;
+      if (tr.flier && tr.flight_state != kFlightGrounded) {
+        if (tr.air_naval.an_type.landable && !tr.balloon_hover && !tr.air_naval.ground_landed)
+          tr.move_ordered = false;
         continue;
       }
       const auto room = [&] {
         return CargoEvent{0, unit, t, static_cast<std::int32_t>(tr.cargo.size()), tr.passengers};
       };
       if (!can_load(units_, t, unit, allied)) {
-        u.enter_transport = -1;
+        u.boarding = -1;
         CargoEvent e = room();
         e.kind = 1;
         cargo_events_.push_back(e);
@@ -116,17 +117,17 @@ void World::step_cargo(double) {
       }
       occ_.release_all_of(unit, -1, -1);
       u.path.clear();
-      u.path_pos = 0;
+      u.path_step = 0;
       u.target_unit = -1;
       u.target_building = -1;
       u.attack_ordered = false;
-      u.wait_clock = 0;
+      u.blocked_time = 0;
       u.loco.block_wait = 0;
-      u.loco.block_clock = -1;
-      u.loco.block_count = 0;
+      u.loco.block_patience = -1;
+      u.loco.ally_blocks = 0;
       tr.cargo.push_back(unit);
-      u.transport = t;
-      u.enter_transport = -1;
+      u.carrier = t;
+      u.boarding = -1;
       cargo_events_.push_back(room());
       continue;
     }
@@ -140,9 +141,9 @@ void World::step_cargo(double) {
     const Cellxy c = near.front();
     order_unit_move(unit, c.x, c.y);
     const Unit& after = units_[ui];
-    const bool stands = after.flies || after.ability.teleporter || after.ability_busy ||
-                        (!after.path.empty() && after.path.back().x == c.x &&
-                         after.path.back().y == c.y);
+    const bool stands =
+        after.flier || after.ability.teleporter || after.frozen ||
+        (!after.path.empty() && after.path.back().x == c.x && after.path.back().y == c.y);
     if (!stands) give_up_boarding(*this, unit);
   }
 
@@ -160,15 +161,15 @@ void World::step_cargo(double) {
       continue;
     }
     if (!unit_path_done(t)) continue;
-    if (t.flies && t.flight_state != kFlightGrounded) {
-      if (t.an.type.landable && !t.balloon_hover) {
-        if (!t.an.land_pending) t.flight_dest_set = false;
+    if (t.flier && t.flight_state != kFlightGrounded) {
+      if (t.air_naval.an_type.landable && !t.balloon_hover) {
+        if (!t.air_naval.ground_landed) t.move_ordered = false;
       } else {
         finish();
       }
       continue;
     }
-    if (t.domain == 2) {
+    if (t.move_class == 2) {
       const bool inside = on_map(t.cell_x, t.cell_y);
       const std::size_t c = inside ? static_cast<std::size_t>(t.cell_y) * grid_w_ + t.cell_x : 0;
       const bool beach = inside && c < beach_.size() && beach_[c] != 0;
@@ -204,17 +205,17 @@ void World::step_cargo(double) {
       layer = path_step_layer(*terrain, grid_w_, tx, ty, from_layer, x, y);
       return layer >= 0;
     };
-    const Cellxy exit = eject_cell(tx, ty, t.facing, t.unload_count, free);
+    const Cellxy exit = eject_cell(tx, ty, t.body_facing, t.unload_count, free);
     if (exit.x < 0) continue;
     Unit& u = units_[static_cast<std::size_t>(p)];
-    u.transport = -1;
+    u.carrier = -1;
     u.anchor_x = exit.x;
     u.anchor_y = exit.y;
     ability_set_down(p, exit.x, exit.y, terrain != nullptr ? layer : 0);
     const int dx = exit.x - tx, dy = exit.y - ty;
     const int sprite = facing_from_delta(dx, dy);
-    if (sprite >= 0) u.sprite_facing = sprite;
-    if (u.is_vehicle) u.facing = facing_u16_from_delta(dx, dy);
+    if (sprite >= 0) u.facing = sprite;
+    if (u.vehicle) u.body_facing = facing_u16_from_delta(dx, dy);
     Unit& tt = units_[ti];
     tt.cargo.pop_back();
     ++tt.unload_count;

@@ -8,7 +8,7 @@ namespace qv7engine {
 
 namespace {
 
-bool carried(const Unit& u) { return u.transport >= 0; }
+bool carried(const Unit& u) { return u.carrier >= 0; }
 
 // A unit without a damaging weapon would hold a target it can never hurt.
 bool can_fire_at_cell(const Unit& u) { return u.alive_not_dying() && !carried(u) && u.damage > 0; }
@@ -18,8 +18,8 @@ void aim_at_cell(Unit& u, int x, int y) {
   u.target_building = -1;
   u.occupy_target = -1;
   u.attack_ordered = true;
-  u.target_cell_x = x;
-  u.target_cell_y = y;
+  u.attack_cell_x = x;
+  u.attack_cell_y = y;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int World::group_attack_cell(int house, const std::vector<int>& units, int x, in
   for (const int i : units) {
     if (!valid_unit(i)) continue;
     Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!can_command(house, u.owner) || carried(u)) continue;
+    if (!can_command(house, u.house) || carried(u)) continue;
     ++eligible;
     if (can_fire_at_cell(u)) aim_at_cell(u, x, y);
   }

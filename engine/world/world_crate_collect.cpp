@@ -26,7 +26,7 @@ constexpr double kMaxPromotion = 3.0;
 int live_units_of(const World& w, int house, bool infantry_only) {
   int n = 0;
   for (const Unit& u : w.units_)
-    if (u.owner == house && u.alive_not_dying() && !(infantry_only && u.is_vehicle)) ++n;
+    if (u.house == house && u.alive_not_dying() && !(infantry_only && u.vehicle)) ++n;
   return n;
 }
 
@@ -49,9 +49,9 @@ bool starts_with_na(const std::string& name) {
 const UnitCombat* mcv_rescue(const World& w, int house) {
   if (!w.mcv_redeploys_ || house < 0 || house >= w.house_count()) return nullptr;
   for (const Building& b : w.buildings_)
-    if (b.owner == house && building_standing(b)) return nullptr;
+    if (b.house == house && building_standing(b)) return nullptr;
   for (std::size_t i = 0; i < w.units_.size(); ++i)
-    if (w.units_[i].owner == house && w.units_[i].alive_not_dying() &&
+    if (w.units_[i].house == house && w.units_[i].alive_not_dying() &&
         w.is_mcv(static_cast<int>(i)))
       return nullptr;
   if (!(house_money(w, house) > kRescueMoney)) return nullptr;
@@ -76,15 +76,15 @@ int lowered_powerup(const World& w, int drawn, const Unit& u, int house, bool wa
       // A squad is paid out as money even where it could land.
       return kPowerupMoney;
     case kPowerupArmor:
-      return u.vet.armor_mul != 1.0 ? kPowerupMoney : drawn;
+      return u.vet.crate_armor != 1.0 ? kPowerupMoney : drawn;
     case kPowerupSpeed:
-      return u.vet.speed_mul != 1.0 || unit_airborne(u) ? kPowerupMoney : drawn;
+      return u.vet.crate_speed != 1.0 || unit_airborne(u) ? kPowerupMoney : drawn;
     case kPowerupFirepower: {
-      const bool unarmed = u.vet.primary.damage < 1 && u.vet.primary.range <= 0;
-      return unarmed || u.vet.firepower != 1.0 ? kPowerupMoney : drawn;
+      const bool unarmed = u.vet.weapon_stats.damage < 1 && u.vet.weapon_stats.range <= 0;
+      return unarmed || u.vet.crate_firepower != 1.0 ? kPowerupMoney : drawn;
     }
     case kPowerupVeteran:
-      return !u.vet.gains || is_elite(u.vet.value) ? kPowerupMoney : drawn;
+      return !u.vet.trainable || is_elite(u.vet.veterancy) ? kPowerupMoney : drawn;
     default:
       return drawn >= 0 && drawn < kPowerupCount ? drawn : kPowerupMoney;
   }
@@ -111,9 +111,9 @@ std::int64_t unit_distance(const Unit& u, int cx, int cy) {
 }
 
 double& area_multiplier(Unit& u, int powerup) {
-  if (powerup == kPowerupArmor) return u.vet.armor_mul;
-  if (powerup == kPowerupSpeed) return u.vet.speed_mul;
-  return u.vet.firepower;
+  if (powerup == kPowerupArmor) return u.vet.crate_armor;
+  if (powerup == kPowerupSpeed) return u.vet.crate_speed;
+  return u.vet.crate_firepower;
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ void World::collect_crate(int slot, int unit) {
   if (crate.cell_x == -1) return;
   const int cx = crate.cell_x;
   const int cy = crate.cell_y;
-  const int h = units_[static_cast<std::size_t>(unit)].owner;
+  const int h = units_[static_cast<std::size_t>(unit)].house;
   const bool valid_house = h >= 0 && h < house_count();
   const bool water = cell_is_water(cx, cy);
 
@@ -189,7 +189,7 @@ void World::collect_crate(int slot, int unit) {
     }
     case kPowerupHealBase:
       for (Building& b : buildings_)
-        if (b.owner == h && building_standing(b) && b.strength < b.max_strength) {
+        if (b.house == h && building_standing(b) && b.strength < b.max_strength) {
           b.strength = b.max_strength;
           ++ev.affected;
         }
@@ -202,7 +202,7 @@ void World::collect_crate(int slot, int unit) {
     case kPowerupFirepower:
       for (std::size_t i = 0; i < units_.size(); ++i) {
         Unit& u = units_[i];
-        if (!u.alive_not_dying() || u.transport >= 0) continue;
+        if (!u.alive_not_dying() || u.carrier >= 0) continue;
         if (applied == kPowerupSpeed && unit_airborne(u)) continue;
         if (unit_distance(u, cx, cy) >= crate_rules_.radius) continue;
         double& mul = area_multiplier(u, applied);
@@ -213,26 +213,26 @@ void World::collect_crate(int slot, int unit) {
       }
       if (applied != kPowerupArmor) break;
       for (Building& b : buildings_) {
-        if (!building_standing(b) || b.combat_factor != 1.0) continue;
+        if (!building_standing(b) || b.armor_factor != 1.0) continue;
         const std::int64_t dx = std::int64_t{cx} * 256 + 128 -
-                                (std::int64_t{b.x} * 256 + std::int64_t{b.width} * 128);
+                                (std::int64_t{b.cell_x} * 256 + std::int64_t{b.width} * 128);
         const std::int64_t dy = std::int64_t{cy} * 256 + 128 -
-                                (std::int64_t{b.y} * 256 + std::int64_t{b.height} * 128);
+                                (std::int64_t{b.cell_y} * 256 + std::int64_t{b.height} * 128);
         if (lepton_distance(dx, dy) >= crate_rules_.radius) continue;
-        b.combat_factor = a;
+        b.armor_factor = a;
         ++ev.affected;
       }
       break;
     case kPowerupVeteran:
       if (!(a > 0)) break;
       for (Unit& u : units_) {
-        if (!u.alive_not_dying() || u.transport >= 0 || !u.vet.gains) continue;
+        if (!u.alive_not_dying() || u.carrier >= 0 || !u.vet.trainable) continue;
         if (unit_distance(u, cx, cy) >= crate_rules_.radius) continue;
-        const float before = u.vet.value;
+        const float before = u.vet.veterancy;
         // Three levels already reach elite from any value: a rules argument in the billions
         // must not spin the promotion loop that long.
-        u.vet.value = promote_levels(before, a < kMaxPromotion ? a : kMaxPromotion);
-        if (u.vet.value != before) ++ev.affected;
+        u.vet.veterancy = promote_levels(before, a < kMaxPromotion ? a : kMaxPromotion);
+        if (u.vet.veterancy != before) ++ev.affected;
       }
       break;
     default:

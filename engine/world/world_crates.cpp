@@ -24,7 +24,7 @@ void World::step_crates() {
   // Units a unit crate adds during the loop are visited too: they may land on a fresh crate.
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || unit_airborne(u)) continue;
     for (std::size_t s = 0; s < crates_.size(); ++s) {
       const Crate& c = crates_[s];
       if (c.cell_x == -1 || c.cell_x != u.cell_x || c.cell_y != u.cell_y) continue;

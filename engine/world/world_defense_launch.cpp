@@ -23,8 +23,8 @@ void defense_fire(World& w, int building, int slot, int target_unit, int target_
   Building& b = w.buildings_[static_cast<std::size_t>(building)];
   const WeaponSlot* weapon = defense_slot(types[static_cast<std::size_t>(b.type)], slot);
   if (weapon == nullptr) return;
-  b.combat_counter = burst_rearm_frames(b.burst(), weapon->burst, w.house_rof_frames(b.owner, weapon->rof),
-                               &w.combat_rng_);
+  b.rearm_frames = burst_rearm_frames(b.burst_count(), weapon->burst,
+                                      w.house_rof_frames(b.house, weapon->rof), &w.combat_rng_);
   b.last_weapon() = slot;
   b.fire_cooldown = kDefenseFireFlash;
   w.fire_events_.push_back(FireEvent{-1, building, target_unit, target_building, slot, weapon->name});
@@ -43,7 +43,7 @@ void defense_fire(World& w, int building, int slot, int target_unit, int target_
   } else {
     if (!w.valid_building(target_building)) return;
     const Building& t = w.buildings_[static_cast<std::size_t>(target_building)];
-    building_aim_lept(t, w.cell_level(t.x, t.y), x, y, z);
+    building_aim_lept(t, w.cell_level(t.cell_x, t.cell_y), x, y, z);
   }
   const Unit shooter = w.defense_shooter(building, slot);
   damage_area(w, w.units_, w.buildings_, w.occ_, shooter, -1, building, x, y, z);
@@ -58,8 +58,8 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
   const WeaponSlot* weapon = defense_slot(types[static_cast<std::size_t>(b.type)], slot);
   if (weapon == nullptr) return;
   const ProjectileSpec& spec = weapon->projectile;
-  const double cx = b.x + (b.width - 1) * 0.5;
-  const double cy = b.y + (b.height - 1) * 0.5;
+  const double cx = b.cell_x + (b.width - 1) * 0.5;
+  const double cy = b.cell_y + (b.height - 1) * 0.5;
   ProjPoint from{om::ftol32(256 * cx), om::ftol32(256 * cy), 0};
   ProjPoint to;
   bool airborne = false;
@@ -69,8 +69,9 @@ void World::launch_defense_projectile(int building, int target_unit, int slot,
     from.z = spec.muzzle_height >= 1 ? spec.muzzle_height
              : spec.kind == 3        ? kHomingLaunchHeight
                                      : 0;
-    to = {om::ftol32(256 * u.pos_x), om::ftol32(256 * u.pos_y), u.flies ? om::ftol32(u.altitude) : 0};
-    airborne = u.flies && u.altitude > 0;
+    to = {om::ftol32(256 * u.pos_x), om::ftol32(256 * u.pos_y),
+          u.flier ? om::ftol32(u.altitude) : 0};
+    airborne = u.flier && u.altitude > 0;
     target_building = -1;
   } else {
     if (!valid_building(target_building)) return;

@@ -12,8 +12,8 @@ Unit World::defense_shooter(int building, int slot) const {
   s.alive = false;  // never found by a scan over the units
   if (!valid_building(building)) return s;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const double cx = b.x + (b.width - 1) * 0.5;
-  const double cy = b.y + (b.height - 1) * 0.5;
+  const double cx = b.cell_x + (b.width - 1) * 0.5;
+  const double cy = b.cell_y + (b.height - 1) * 0.5;
   s.pos_x = cx;
   s.pos_y = cy;
   auto round_cell = [](double v) {
@@ -22,7 +22,7 @@ Unit World::defense_shooter(int building, int slot) const {
   };
   s.cell_x = round_cell(cx);
   s.cell_y = round_cell(cy);
-  s.owner = b.owner;
+  s.house = b.house;
   const auto& types = building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return s;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];

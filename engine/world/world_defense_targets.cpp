@@ -66,8 +66,8 @@ bool surely_out_of_reach_at(const DefenseView& d, double x, double y, double bou
   return dx * dx + dy * dy > limit * limit;
 }
 
-double reach_x(const Unit& u) { return 256.0 * u.pos_x + u.sub_x; }
-double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.sub_y; }
+double reach_x(const Unit& u) { return 256.0 * u.pos_x + u.offset_x; }
+double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.offset_y; }
 
 // The square of DefenseUnitSpots along one axis of n squares; a finite v.
 int defense_spot_square(double v, int n) {
@@ -111,13 +111,13 @@ DefenseView defense_view(const World& w, int building) {
   const Building& b = w.buildings_[static_cast<std::size_t>(building)];
   DefenseView d;
   d.index = building;
-  d.owner = b.owner;
+  d.owner = b.house;
   d.type = &w.building_types()[static_cast<std::size_t>(b.type)];
-  d.overpowered = b.overpowered;
+  d.overpowered = b.charged;
   d.w5 = w.w5_.enabled;
-  d.cx = b.x + (b.width - 1) * 0.5;
-  d.cy = b.y + (b.height - 1) * 0.5;
-  building_aim_lept(b, w.cell_level(b.x, b.y), d.ax, d.ay, d.az);
+  d.cx = b.cell_x + (b.width - 1) * 0.5;
+  d.cy = b.cell_y + (b.height - 1) * 0.5;
+  building_aim_lept(b, w.cell_level(b.cell_x, b.cell_y), d.ax, d.ay, d.az);
   return d;
 }
 
@@ -129,17 +129,17 @@ const WeaponSlot* defense_slot(const BuildingTypeDef& t, int slot) {
 
 
 bool defense_unit_legal(const World& w, int owner, const Unit& u) {
-  if (!u.alive_not_dying() || u.transport >= 0) return false;
-  if (!w.is_enemy(owner, u.owner) || w.disguise_fools(owner, u)) return false;
-  if (u.an.submerged || unlaunched_missile(u)) return false;
+  if (!u.alive_not_dying() || u.carrier >= 0) return false;
+  if (!w.is_enemy(owner, u.house) || w.disguise_fools(owner, u)) return false;
+  if (u.air_naval.submerged || unlaunched_missile(u)) return false;
   // Houses from 32 on have no detection bit and see everything; a negative owner sees nothing.
-  if (owner < 32 && (owner < 0 || ((u.detected_by >> owner) & 1u) == 0)) return false;
+  if (owner < 32 && (owner < 0 || ((u.visible_mask >> owner) & 1u) == 0)) return false;
   return true;
 }
 
 int defense_unit_slot(const DefenseView& d, const Unit& u) {
   const BuildingTypeDef& t = *d.type;
-  const bool air = u.flies && u.altitude > 0;
+  const bool air = u.flier && u.altitude > 0;
   if (d.w5 && t.prism_type) return slot_can_target(t.weapons[0], air, u.armor) ? 0 : -1;
   if (d.w5 && t.overpowerable) {
     const WeaponSlot* s = defense_slot(t, d.overpowered);
@@ -243,7 +243,7 @@ int defense_building_slot(const World&, const DefenseView& d, const Building& t)
 bool defense_building_fits(const World& w, const DefenseView& d, int building) {
   if (!w.valid_building(building) || building == d.index) return false;
   const Building& t = w.buildings_[static_cast<std::size_t>(building)];
-  if (!t.in_use || t.state == kBuildingDestroyed || !w.is_enemy(d.owner, t.owner)) return false;
+  if (!t.alive || t.state == kBuildingDestroyed || !w.is_enemy(d.owner, t.house)) return false;
   const auto& types = w.building_types();
   if (t.type < 0 || static_cast<std::size_t>(t.type) >= types.size()) return false;
   const BuildingTypeDef& tt = types[static_cast<std::size_t>(t.type)];
@@ -253,11 +253,11 @@ bool defense_building_fits(const World& w, const DefenseView& d, int building) {
   const bool garrison_fires = tt.can_occupy_fire && !t.occupants.empty();
   if (!tt.armed && !garrison_fires && !(w.ai_enabled(d.owner) && w.crush_rules_.threat_targeting))
     return false;
-  if (!seen_by(w, d.owner, t.x, t.y)) return false;
+  if (!seen_by(w, d.owner, t.cell_x, t.cell_y)) return false;
   const WeaponSlot* slot = defense_slot(*d.type, defense_building_slot(w, d, t));
   if (slot == nullptr) return false;
   std::int32_t x = 0, y = 0, z = 0;
-  building_aim_lept(t, w.cell_level(t.x, t.y), x, y, z);
+  building_aim_lept(t, w.cell_level(t.cell_x, t.cell_y), x, y, z);
   return slot_reaches(w, building_range_proxy(), d, *slot, x, y, z, (t.width + t.height) * 64);
 }
 
@@ -272,13 +272,13 @@ int defense_acquire_building(const World& w, const DefenseView& d, int current) 
     // overflow them; the aim point is whole leptons, so the margin of the unit test holds.
     if (bound >= 0) {
       const double slack = std::max(0.0, (static_cast<double>(t.width) + t.height) * 64.0);
-      if (surely_out_of_reach_at(d, (2.0 * t.x + t.width - 1) * 128.0,
-                                 (2.0 * t.y + t.height - 1) * 128.0, bound + slack))
+      if (surely_out_of_reach_at(d, (2.0 * t.cell_x + t.width - 1) * 128.0,
+                                 (2.0 * t.cell_y + t.height - 1) * 128.0, bound + slack))
         continue;
     }
     if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
-    const double dist = cell_distance(t.x + (t.width - 1) * 0.5,
-                                      t.y + (t.height - 1) * 0.5, d.cx, d.cy);
+    const double dist =
+        cell_distance(t.cell_x + (t.width - 1) * 0.5, t.cell_y + (t.height - 1) * 0.5, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {
       best = static_cast<int>(i);
       best_distance = dist;

@@ -34,11 +34,11 @@ class PowerCache {
 
 bool defense_offline(const World& w, const Building& b, const BuildingTypeDef& t,
                      PowerCache& power) {
-  if (b.powered_off) return true;
+  if (b.powered_down) return true;
   if (!t.powered) return false;
-  if (b.being_warped) return true;
-  if (w.w5_.enabled) return power_follows_owner(t, b) && !power.ok(b.owner);
-  return !power.ok(b.owner);
+  if (b.warping) return true;
+  if (w.w5_.enabled) return power_follows_owner(t, b) && !power.ok(b.house);
+  return !power.ok(b.house);
 }
 
 // One frame's turn of the turret toward (dx, dy); true when it then points there exactly.
@@ -46,19 +46,19 @@ bool defense_offline(const World& w, const Building& b, const BuildingTypeDef& t
 bool turret_on_target(Building& b, const BuildingTypeDef& t, double dx, double dy, double dt) {
   if (!t.turret) return true;
   const double wanted = facing_u16_from_delta(dx, dy);
-  b.facing = turn_toward(b.facing, wanted, std::max(1, t.rot) * 3840 * dt);
-  return b.facing == wanted;
+  b.turret_facing = turn_toward(b.turret_facing, wanted, std::max(1, t.rot) * 3840 * dt);
+  return b.turret_facing == wanted;
 }
 
 void engage_unit(World& w, const DefenseView& d, int target, double dt) {
   Building& b = w.buildings_[static_cast<std::size_t>(d.index)];
   const BuildingTypeDef& t = *d.type;
-  b.combat_ref = -1;
+  b.target_building = -1;
   const Unit& u = w.units_[static_cast<std::size_t>(target)];
   const int slot = defense_unit_slot(d, u);
   if (slot < 0) return;
   if (!turret_on_target(b, t, u.pos_x - d.cx, u.pos_y - d.cy, dt)) return;
-  if (b.combat_counter > 0) return;
+  if (b.rearm_frames > 0) return;
   if (d.w5 && t.delayed_fire_delay > 0) {
     if (t.prism_type) {
       defense_prism_start(w, d);
@@ -76,19 +76,19 @@ void engage_building(World& w, const DefenseView& d, double dt) {
   const BuildingTypeDef& t = *d.type;
   // A charged shot is aimed at units only.
   if (d.w5 && t.delayed_fire_delay > 0) {
-    b.combat_ref = -1;
+    b.target_building = -1;
     return;
   }
-  const int target = defense_acquire_building(w, d, b.combat_ref);
-  b.combat_ref = target;
+  const int target = defense_acquire_building(w, d, b.target_building);
+  b.target_building = target;
   if (target < 0) return;
   const Building& k = w.buildings_[static_cast<std::size_t>(target)];
   const int slot = defense_building_slot(w, d, k);
   if (slot < 0) return;
-  const double kx = k.x + (k.width - 1) * 0.5;
-  const double ky = k.y + (k.height - 1) * 0.5;
+  const double kx = k.cell_x + (k.width - 1) * 0.5;
+  const double ky = k.cell_y + (k.height - 1) * 0.5;
   if (!turret_on_target(b, t, kx - d.cx, ky - d.cy, dt)) return;
-  if (b.combat_counter > 0) return;
+  if (b.rearm_frames > 0) return;
   defense_fire(w, d.index, slot, -1, target);
 }
 
@@ -104,7 +104,7 @@ void World::step_building_combat(double dt) {
   for (std::size_t i = 0; i < count && i < buildings_.size(); ++i) {
     const int self = static_cast<int>(i);
     Building& b = buildings_[i];
-    if (!b.in_use || b.state != kBuildingComplete) continue;
+    if (!b.alive || b.state != kBuildingComplete) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
     if (!t.armed) continue;
@@ -120,7 +120,7 @@ void World::step_building_combat(double dt) {
       b.target_unit = -1;
       continue;
     }
-    if (b.combat_counter > 0) --b.combat_counter;
+    if (b.rearm_frames > 0) --b.rearm_frames;
 
     const DefenseView d = defense_view(*this, self);
     if (!spotted) {

@@ -19,8 +19,8 @@ bool repair_type(const World& w, const Building& b) {
 // A ground vehicle of the depot's owner that is hurt or carries a parasite. A dying unit is
 // past repair.
 bool service_candidate(const Unit& u, const Building& d) {
-  return u.alive_not_dying() && u.transport < 0 && u.owner == d.owner && u.is_vehicle &&
-         !u.flies && !u.is_naval && (u.health < u.strength || u.bound_to >= 0);
+  return u.alive_not_dying() && u.carrier < 0 && u.house == d.house && u.vehicle && !u.flier &&
+         !u.naval && (u.strength < u.max_strength || u.parasite >= 0);
 }
 
 // Cells between a coordinate and a span of the footprint, 0 inside it.
@@ -35,8 +35,8 @@ int span_gap(int v, int lo, int size) {
 bool World::depot_wants(int house, const std::vector<std::int32_t>& units, int depot) const {
   if (!valid_building(depot)) return false;
   const Building& d = buildings_[static_cast<std::size_t>(depot)];
-  if (!d.in_use || d.state == kBuildingDestroyed || !repair_type(*this, d)) return false;
-  if (!may_order_owner(house, d.owner)) return false;
+  if (!d.alive || d.state == kBuildingDestroyed || !repair_type(*this, d)) return false;
+  if (!may_order_owner(house, d.house)) return false;
   return std::any_of(units.begin(), units.end(), [&](std::int32_t i) {
     return valid_unit(i) && service_candidate(units_[static_cast<std::size_t>(i)], d);
   });
@@ -51,7 +51,7 @@ int World::group_depot(int house, const std::vector<std::int32_t>& units, int de
     if (!service_candidate(units_[static_cast<std::size_t>(i)], d)) continue;
     order_stop(i);
     Unit& u = units_[static_cast<std::size_t>(i)];
-    u.w7.depot_target = depot;
+    u.w7.depot = depot;
     Cellxy goal;
     if (engineer_approach_goal(d, u.cell_x, u.cell_y, passable_, grid_w_, grid_h_, occ_, goal))
       order_unit_move(i, goal.x, goal.y);
@@ -63,11 +63,12 @@ int World::group_depot(int house, const std::vector<std::int32_t>& units, int de
 int World::depot_client(int depot) const {
   if (!valid_building(depot)) return -1;
   const Building& d = buildings_[static_cast<std::size_t>(depot)];
-  if (!d.in_use || d.state != kBuildingComplete || !repair_type(*this, d)) return -1;
+  if (!d.alive || d.state != kBuildingComplete || !repair_type(*this, d)) return -1;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
     if (!service_candidate(u, d) || ability_moving(u)) continue;
-    const int gap = std::max(span_gap(u.cell_x, d.x, d.width), span_gap(u.cell_y, d.y, d.height));
+    const int gap =
+        std::max(span_gap(u.cell_x, d.cell_x, d.width), span_gap(u.cell_y, d.cell_y, d.height));
     if (gap < 2) return static_cast<int>(i);
   }
   return -1;
@@ -75,7 +76,7 @@ int World::depot_client(int depot) const {
 
 bool World::depot_servicing(int house) const {
   return std::any_of(buildings_.begin(), buildings_.end(), [house](const Building& b) {
-    return b.owner == house && b.depot_client >= 0;
+    return b.house == house && b.service_client >= 0;
   });
 }
 
@@ -88,31 +89,31 @@ void World::step_service_depots() {
     const int c = depot_client(static_cast<int>(di));
     Building& d = buildings_[di];
     if (c < 0) {
-      d.depot_client = -1;
-      d.depot_next_step = -1;
+      d.service_client = -1;
+      d.next_service_frame = -1;
       continue;
     }
-    if (c != d.depot_client || d.depot_next_step < 0) {
-      d.depot_client = c;
-      d.depot_next_step = due;
-    } else if (due < d.depot_next_step) {
+    if (c != d.service_client || d.next_service_frame < 0) {
+      d.service_client = c;
+      d.next_service_frame = due;
+    } else if (due < d.next_service_frame) {
       continue;
     }
-    if (d.owner < 0 || d.owner >= house_count()) continue;
+    if (d.house < 0 || d.house >= house_count()) continue;
     Unit& u = units_[static_cast<std::size_t>(c)];
-    const std::int32_t cost = repair_step_cost(u.tgt.cost > 0 ? u.tgt.cost : u.strength, u.strength,
-                                               repair_rules_.repair_step,
-                                               repair_rules_.repair_percent);
-    const double account = credits(d.owner);
+    const std::int32_t cost =
+        repair_step_cost(u.tgt.tgt_type.cost > 0 ? u.tgt.tgt_type.cost : u.max_strength,
+                         u.max_strength, repair_rules_.repair_step, repair_rules_.repair_percent);
+    const double account = credits(d.house);
     if (account < cost) continue;  // short money: the client waits for the next frame
-    d.depot_next_step = due + interval;
-    set_wallet(d.owner, account - cost);
-    u.health = static_cast<std::int32_t>(
-        std::min<std::int64_t>(u.strength, std::int64_t{u.health} + repair_rules_.repair_step));
-    if (u.bound_to >= 0) parasite_exit(c, true);
+    d.next_service_frame = due + interval;
+    set_wallet(d.house, account - cost);
+    u.strength = static_cast<std::int32_t>(std::min<std::int64_t>(
+        u.max_strength, std::int64_t{u.strength} + repair_rules_.repair_step));
+    if (u.parasite >= 0) parasite_exit(c, true);
     const Unit& served = units_[static_cast<std::size_t>(c)];
-    if (served.health >= served.strength && served.bound_to < 0)
-      units_[static_cast<std::size_t>(c)].w7.depot_target = -1;
+    if (served.strength >= served.max_strength && served.parasite < 0)
+      units_[static_cast<std::size_t>(c)].w7.depot = -1;
   }
 }
 

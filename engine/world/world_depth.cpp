@@ -15,10 +15,10 @@ void World::open_gates_for(int house, std::vector<int>& cells) const {
   if (std::none_of(types.begin(), types.end(), [](const BuildingTypeDef& t) { return t.gate; }))
     return;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || b.type < 0) continue;
     if (static_cast<std::size_t>(b.type) >= types.size() || !types[static_cast<std::size_t>(b.type)].gate) continue;
-    if (!are_allied(b.owner, house)) continue;
-    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height))
+    if (!are_allied(b.house, house)) continue;
+    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height))
       if (on_map(c.x, c.y)) cells.push_back(c.y * grid_w_ + c.x);
   }
   std::sort(cells.begin(), cells.end());
@@ -29,15 +29,15 @@ PathTerrain* World::terrain_for(const Unit& unit, PathTerrain& terrain, std::vec
   terrain = PathTerrain{};
   gates.clear();
   // Gates never open for boats: their cells are land.
-  if (unit.domain != 1) {
-    open_gates_for(unit.owner, gates);
+  if (unit.move_class != 1) {
+    open_gates_for(unit.house, gates);
     if (!gates.empty()) terrain.open_gates = &gates;
   }
   const bool layered = !level_grid_.empty() && level_grid_.size() == passable_.size();
   if (!layered) return terrain.open_gates != nullptr ? &terrain : nullptr;
   terrain.levels = &level_grid_;
   if (ramp_.size() == passable_.size()) terrain.ramps = &ramp_;
-  terrain.decks = deck_grid(unit.domain);
+  terrain.decks = deck_grid(unit.move_class);
   terrain.bridge_version = bridge_version_;
   terrain.on_deck = terrain.decks != nullptr ? unit.on_deck : 0;
   return &terrain;

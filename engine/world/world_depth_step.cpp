@@ -34,7 +34,7 @@ int cell_victim(const World& w, int shooter, int x, int y) {
 
 int foundation_distance(const Building& b, int x, int y) {
   int best = -1;
-  for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+  for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
     const int d = std::max(std::abs(c.x - x), std::abs(c.y - y));
     if (best < 0 || d < best) best = d;
   }
@@ -46,13 +46,13 @@ int foundation_distance(const Building& b, int x, int y) {
 void World::step_depth(double dt) {
   // Cell hits: the bridge, whoever stands there, a structure on the cell, a wall overlay.
   for (std::size_t i = 0; i < units_.size(); ++i) {
-    if (!units_[i].cell_hit_pending) continue;
+    if (!units_[i].cell_shot_pending) continue;
     const int shooter = static_cast<int>(i);
-    units_[i].cell_hit_pending = false;
-    const int x = units_[i].target_cell_x;
-    const int y = units_[i].target_cell_y;
-    const bool hits_bridges = units_[i].active_slot == 1 ? units_[i].secondary_weapon.wall
-                                                          : units_[i].primary_hits_bridges;
+    units_[i].cell_shot_pending = false;
+    const int x = units_[i].attack_cell_x;
+    const int y = units_[i].attack_cell_y;
+    const bool hits_bridges =
+        units_[i].weapon_slot == 1 ? units_[i].secondary.wall : units_[i].primary_bridges;
     bridge_explosion(x, y, units_[i].damage, hits_bridges, deck_z(x, y));
     const int victim = cell_victim(*this, shooter, x, y);
     if (victim >= 0) deliver_unit_hit(units_, occ_, shooter, victim);
@@ -72,14 +72,14 @@ void World::step_depth(double dt) {
     const int b = u.occupy_target;
     if (b < 0) continue;
     const int unit = static_cast<int>(i);
-    if (!u.alive_not_dying() || u.transport >= 0 || !can_occupy(unit, b)) {
+    if (!u.alive_not_dying() || u.carrier >= 0 || !can_occupy(unit, b)) {
       u.occupy_target = -1;
       continue;
     }
     const int d = foundation_distance(buildings_[static_cast<std::size_t>(b)], u.cell_x, u.cell_y);
     if (d < 2) {
       occupy_now(unit, b);
-    } else if (u.path.empty() || u.path_pos >= static_cast<std::int64_t>(u.path.size())) {
+    } else if (u.path.empty() || u.path_step >= static_cast<std::int64_t>(u.path.size())) {
       order_occupy(unit, b);
     }
   }
@@ -97,7 +97,7 @@ void World::step_depth(double dt) {
       return !valid_unit(o) || !units_[static_cast<std::size_t>(o)].alive;
     });
     const int building = static_cast<int>(bi);
-    const bool standing = b.in_use && b.state != kBuildingDestroyed;
+    const bool standing = b.alive && b.state != kBuildingDestroyed;
     if (b.occupants.empty()) {
       if (standing) sync_garrison_owner(building);
     } else if (!standing) {

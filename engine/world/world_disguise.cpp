@@ -12,8 +12,8 @@ constexpr int kRevealScanPeriod = 8;
 // An enemy soldier in one of the eight cells around the unit sees through its disguise.
 bool enemy_soldier_adjacent(const World& w, const Unit& u) {
   for (const Unit& o : w.units_) {
-    if (!ability_in_play(o) || !ability_counts_as_infantry(o) || o.owner == u.owner) continue;
-    if (w.houses_configured_ && w.are_allied(o.owner, u.owner)) continue;
+    if (!ability_in_play(o) || !ability_counts_as_infantry(o) || o.house == u.house) continue;
+    if (w.houses_configured_ && w.are_allied(o.house, u.house)) continue;
     const int dx = o.cell_x - u.cell_x;
     const int dy = o.cell_y - u.cell_y;
     if ((dx != 0 || dy != 0) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return true;
@@ -27,8 +27,8 @@ void World::set_disguise(int unit, const std::string& type, int house) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
   u.disguised = true;
-  u.disguise_type = type;
-  u.disguise_owner = house;
+  u.disguise_name = type;
+  u.disguise_house = house;
   capture_any_ = true;
 }
 
@@ -46,14 +46,15 @@ void World::step_disguises() {
     const bool firing = u.rearm > 0;
     const bool just_fired = firing && !u.w7.was_firing;
     u.w7.was_firing = firing;
-    if (ability_moving(u) || u.transport >= 0) {
+    if (ability_moving(u) || u.carrier >= 0) {
       still_frames(u) = 0;
       u.disguised = false;
       return;
     }
     if (u.disguised && just_fired)
-      fake_blink_frames(u) = vet_any_ && is_elite(u.vet.value) ? u.w7.elite_blink_time
-                                                              : u.w7.primary_blink_time;
+      fake_blink_frames(u) = vet_any_ && is_elite(u.vet.veterancy)
+                                 ? u.w7.type_w7.elite_blink_time
+                                 : u.w7.type_w7.primary_blink_time;
     if (scan && u.disguised && enemy_soldier_adjacent(*this, u)) {
       u.disguised = false;
       fake_blink_frames(u) = 0;
@@ -63,8 +64,8 @@ void World::step_disguises() {
     ++still_frames(u);
     if (u.disguised || reveal_frames(u) > 0) return;
     u.disguised = true;
-    u.disguise_type = u.type_name;
-    u.disguise_owner = u.owner;
+    u.disguise_name = u.type_name;
+    u.disguise_house = u.house;
     capture_any_ = true;
   });
 }

@@ -27,8 +27,9 @@ std::vector<std::int32_t> World::an_fire_candidates(int unit) const {
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   for (std::size_t k = 0; k < units_.size(); ++k) {
     const Unit& t = units_[k];
-    if (static_cast<int>(k) == unit || !unit_free_in_play(t) || !is_enemy(u.owner, t.owner)) continue;
-    if (!object_visible_at(u.owner, t.cell_x, t.cell_y)) continue;
+    if (static_cast<int>(k) == unit || !unit_free_in_play(t) || !is_enemy(u.house, t.house))
+      continue;
+    if (!object_visible_at(u.house, t.cell_x, t.cell_y)) continue;
     const int slot = unit_weapon_for_unit(u, t);
     if (slot < 0) continue;
     const double range = slot == 1 ? secondary_view(u).range : u.range;
@@ -40,13 +41,13 @@ std::vector<std::int32_t> World::an_fire_candidates(int unit) const {
 void World::an_step_distributed_fire() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (!u.an.type.distributed_fire || !unit_free_in_play(u)) continue;
-    std::vector<std::int32_t>& fired = u.an.fired_at;
+    if (!u.air_naval.an_type.distributed_fire || !unit_free_in_play(u)) continue;
+    std::vector<std::int32_t>& fired = u.air_naval.fire_targets;
     if (u.attack_ordered) {
       fired.clear();
       continue;
     }
-    if (u.fire_pose >= kFiredThisFrame && u.target_unit >= 0) {
+    if (u.fire_timer >= kFiredThisFrame && u.target_unit >= 0) {
       if (!listed(fired, u.target_unit)) fired.push_back(u.target_unit);
       u.target_unit = -1;
     }

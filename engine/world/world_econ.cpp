@@ -103,7 +103,7 @@ double World::econ_factory_speedup(int house, const std::vector<std::int32_t>& f
                                    double divisor) const {
   int n = 0;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
+    if (!b.alive || b.state != kBuildingComplete || b.house != house) continue;
     for (const std::int32_t t : factories) {
       if (t == b.type) {
         ++n;

@@ -49,7 +49,7 @@ bool World::econ_can_build(int house, QueueCat cat, int item) const {
   if (i < rules.unit_build_limit.size() && rules.unit_build_limit[i] > 0) {
     int owned = 0;
     for (const Unit& u : units_)
-      if (u.owner == house && u.alive_not_dying() && u.type_name == def.name) ++owned;
+      if (u.house == house && u.alive_not_dying() && u.type_name == def.name) ++owned;
     if (owned >= rules.unit_build_limit[i]) return false;
   }
   const bool has_factory =
@@ -184,7 +184,7 @@ bool World::econ_place_building(int house, int type, int x, int y) {
     const int b = building_at_cell(cx, cy);
     if (b < 0) return false;
     const Building& s = buildings_[static_cast<std::size_t>(b)];
-    return s.type == type && s.owner == house;
+    return s.type == type && s.house == house;
   };
   const PlacementArea area{&passable_, grid_w_, grid_h_};
   const BuildMask mask{&build_static_, &ore_, true};
@@ -216,7 +216,7 @@ bool World::econ_set_primary(int house, int building) {
   const PlayerEconRules* rules = player_econ_rules(house);
   if (rules == nullptr || !valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.owner != house) return false;
+  if (!b.alive || b.house != house) return false;
   for (int c = static_cast<int>(QueueCat::Infantry); c < kQueueCount; ++c) {
     const auto& list = rules->factory_types[static_cast<std::size_t>(c)];
     if (!factory_type_listed(list, b.type)) continue;
@@ -227,14 +227,14 @@ bool World::econ_set_primary(int house, int building) {
 }
 
 bool World::econ_set_rally(int house, int building, int x, int y) {
-  if (!valid_building(building) || buildings_[static_cast<std::size_t>(building)].owner != house)
+  if (!valid_building(building) || buildings_[static_cast<std::size_t>(building)].house != house)
     return false;
   set_rally(building, x, y);
   return true;
 }
 
 bool World::econ_power(int house, int building, int mode) {
-  if (!valid_building(building) || buildings_[static_cast<std::size_t>(building)].owner != house)
+  if (!valid_building(building) || buildings_[static_cast<std::size_t>(building)].house != house)
     return false;
   return set_building_power(building, mode);
 }

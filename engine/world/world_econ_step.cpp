@@ -23,7 +23,7 @@ class BaseScan {
           cats_[static_cast<std::size_t>(t)] |= static_cast<std::uint8_t>(1u << c);
   }
   void add(const Building& b, const std::vector<BuildingTypeDef>& types) {
-    if (!b.in_use || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return;
+    if (!b.alive || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return;
     const BuildingTypeDef& type = types[static_cast<std::size_t>(b.type)];
     add_power(base.power, b, type);
     if (b.state != kBuildingComplete) return;
@@ -66,9 +66,9 @@ void World::step_player_economies(double dt) {
   }
   if (scans.empty()) return;
   for (const Building& b : buildings_)
-    if (b.owner >= 0 && static_cast<std::size_t>(b.owner) < slot.size() &&
-        slot[static_cast<std::size_t>(b.owner)] >= 0)
-      scans[static_cast<std::size_t>(slot[static_cast<std::size_t>(b.owner)])].add(b, types);
+    if (b.house >= 0 && static_cast<std::size_t>(b.house) < slot.size() &&
+        slot[static_cast<std::size_t>(b.house)] >= 0)
+      scans[static_cast<std::size_t>(slot[static_cast<std::size_t>(b.house)])].add(b, types);
   for (std::size_t h = 0; h < econ_.size(); ++h)
     if (slot[h] >= 0)
       step_player_econ(static_cast<int>(h), dt, scans[static_cast<std::size_t>(slot[h])].base);
@@ -79,7 +79,7 @@ void World::step_player_econ(int house, double dt) {
   const auto& types = building_types();
   BaseScan scan(econ_rules_[static_cast<std::size_t>(house)], types.size());
   for (const Building& b : buildings_)
-    if (b.owner == house) scan.add(b, types);
+    if (b.house == house) scan.add(b, types);
   step_player_econ(house, dt, scan.base);
 }
 
@@ -168,10 +168,10 @@ void World::econ_launch_ready_units(int house) {
     if (u < 0) continue;  // no free exit: tried again next frame
     if (def.harvester) {
       Unit& unit = units_[static_cast<std::size_t>(u)];
-      unit.is_harvester = true;
-      unit.harvester_teleports = def.teleport_harvester;
+      unit.harvester = true;
+      unit.chrono_miner = def.teleport_harvester;
       unit.harvest_state = 1;
-      unit.harvest_capacity = def.storage > 0 ? def.storage : 20;
+      unit.bale_capacity = def.storage > 0 ? def.storage : 20;
     }
     if (item < rules->unit_has_anim.size() && rules->unit_has_anim[item] != 0 &&
         item < rules->unit_anims.size())

@@ -6,11 +6,11 @@ namespace qv7engine {
 bool World::unit_can_enter_cell(int unit, int x, int y) const {
   if (!valid_unit(unit) || !on_map(x, y)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.flies) return true;
+  if (u.flier) return true;
   const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(x);
   auto marked = [i](const std::vector<std::uint8_t>& g) { return i < g.size() && g[i] != 0; };
-  if (u.domain == 1) return marked(water_passable_);
-  if (u.domain == 2) return marked(water_passable_) || marked(passable_) || marked(beach_);
+  if (u.move_class == 1) return marked(water_passable_);
+  if (u.move_class == 2) return marked(water_passable_) || marked(passable_) || marked(beach_);
   return marked(passable_);
 }
 

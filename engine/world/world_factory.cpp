@@ -29,15 +29,15 @@ void World::set_primary(int building, const std::vector<std::int32_t>& factories
 void World::set_rally(int building, int x, int y) {
   if (!valid_building(building)) return;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use) return;
+  if (!b.alive) return;
   b.rally_x = x;
   b.rally_y = y;
-  b.rally_set = true;
+  b.has_rally = true;
 }
 
 bool World::factory_category_lost(const std::vector<std::int32_t>& factories, int house) const {
   for (const Building& b : buildings_)
-    if (b.in_use && b.state == kBuildingComplete && b.owner == house &&
+    if (b.alive && b.state == kBuildingComplete && b.house == house &&
         factory_type_listed(factories, b.type))
       return false;
   return true;
@@ -50,7 +50,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
   if (factory_type < 0 || static_cast<std::size_t>(factory_type) >= types.size()) return -1;
   const BuildingTypeDef& type = types[static_cast<std::size_t>(factory_type)];
   const Building f = buildings_[static_cast<std::size_t>(factory)];
-  const int owner = f.owner;
+  const int owner = f.house;
 
   UnitCombat p = profile;
   if (owner >= 0 && owner < house_count() && veteran_from(produced_veteran_, owner, type.factory_kind))
@@ -67,14 +67,14 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     if (!exit) return -1;
     add_combat_unit(exit->x, exit->y, owner, p);
     const int u = static_cast<int>(units_.size()) - 1;
-    if (f.rally_set) order_unit_move(u, f.rally_x, f.rally_y);
+    if (f.has_rally) order_unit_move(u, f.rally_x, f.rally_y);
     return u;
   }
 
   if (p.an_type.airport_bound) {
     // The air layer keeps no pad offsets yet: the aircraft sets down at the airfield's centre.
-    const double px = f.x * 256.0 + f.width * 128.0;
-    const double py = f.y * 256.0 + f.height * 128.0;
+    const double px = f.cell_x * 256.0 + f.width * 128.0;
+    const double py = f.cell_y * 256.0 + f.height * 128.0;
     const int cx = round_half_away(px / 256.0 - 0.5);
     const int cy = round_half_away(py / 256.0 - 0.5);
     add_combat_unit(cx, cy, owner, p);
@@ -83,7 +83,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     Unit& unit = units_[static_cast<std::size_t>(u)];
     unit.pos_x = px / 256.0;
     unit.pos_y = py / 256.0;
-    unit.an.mission = 0;
+    unit.air_naval.wing_state = 0;
     return u;
   }
 
@@ -104,7 +104,7 @@ int World::launch_unit(int factory, int factory_type, const UnitCombat& profile)
     unit.flight_state = 2;
     unit.altitude = unit.flight_level;
   }
-  if (f.rally_set) {
+  if (f.has_rally) {
     order_unit_move(u, f.rally_x, f.rally_y);
   } else if (const auto door = exit_cell(f, type, ground_free)) {
     // Clear the factory door for the next unit.

@@ -26,34 +26,36 @@ constexpr int kDropApproach = 3;        // frames before the first jump of a pas
 
 
 bool flies_fixed_wing(const Unit& u) {
-  return (u.an.type.uses_ammo || u.an.type.missile_spawn) && u.alive_not_dying();
+  return (u.air_naval.an_type.uses_ammo || u.air_naval.an_type.missile_spawn) &&
+         u.alive_not_dying();
 }
 
 // The target of the run as it stands this frame; targets that are gone are let go.
 void keep_targets_valid(World& w, Unit& u) {
-  const int t = u.an.target_unit;
+  const int t = u.air_naval.target_unit;
   if (t >= 0) {
-    const bool gone = !w.valid_unit(t) || !w.units_[static_cast<std::size_t>(t)].alive_not_dying() ||
-                      w.units_[static_cast<std::size_t>(t)].transport >= 0;
-    if (gone) u.an.target_unit = -1;
+    const bool gone = !w.valid_unit(t) ||
+                      !w.units_[static_cast<std::size_t>(t)].alive_not_dying() ||
+                      w.units_[static_cast<std::size_t>(t)].carrier >= 0;
+    if (gone) u.air_naval.target_unit = -1;
   }
-  const int b = u.an.target_building;
+  const int b = u.air_naval.target_building;
   if (b >= 0) {
-    const bool gone = !w.valid_building(b) || !w.buildings_[static_cast<std::size_t>(b)].in_use ||
+    const bool gone = !w.valid_building(b) || !w.buildings_[static_cast<std::size_t>(b)].alive ||
                       w.buildings_[static_cast<std::size_t>(b)].state == kBuildingDestroyed;
-    if (gone) u.an.target_building = -1;
+    if (gone) u.air_naval.target_building = -1;
   }
 }
 
 void aim_point(const World& w, const Unit& u, double& x, double& y) {
-  if (u.an.target_unit >= 0) {
-    const Unit& t = w.units_[static_cast<std::size_t>(u.an.target_unit)];
+  if (u.air_naval.target_unit >= 0) {
+    const Unit& t = w.units_[static_cast<std::size_t>(u.air_naval.target_unit)];
     x = t.pos_x;
     y = t.pos_y;
-  } else if (u.an.target_building >= 0) {
-    const Building& b = w.buildings_[static_cast<std::size_t>(u.an.target_building)];
-    x = (b.width - 1) * 0.5 + b.x;
-    y = (b.height - 1) * 0.5 + b.y;
+  } else if (u.air_naval.target_building >= 0) {
+    const Building& b = w.buildings_[static_cast<std::size_t>(u.air_naval.target_building)];
+    x = (b.width - 1) * 0.5 + b.cell_x;
+    y = (b.height - 1) * 0.5 + b.cell_y;
   } else {
     x = u.pos_x;
     y = u.pos_y;
@@ -64,61 +66,62 @@ void aim_point(const World& w, const Unit& u, double& x, double& y) {
 void pay_repair_step(World& w, Unit& u) {
   int step = w.repair_rules_.repair_step;
   if (step < 1) step = w.an_.params.repair_step;
-  const int cost = u.vet.cost >= 1 ? u.vet.cost : u.strength;
-  const int price = repair_step_cost(cost, u.strength, step, w.repair_rules_.repair_percent);
-  const double money = w.credits(u.owner);
+  const int cost = u.vet.vet_value >= 1 ? u.vet.vet_value : u.max_strength;
+  const int price = repair_step_cost(cost, u.max_strength, step, w.repair_rules_.repair_percent);
+  const double money = w.credits(u.house);
   if (money < price) return;
-  w.set_wallet(u.owner, money - price);
-  u.health = std::min(u.strength, u.health + step);
+  w.set_wallet(u.house, money - price);
+  u.strength = std::min(u.max_strength, u.strength + step);
 }
 
 // Parked on a dock: one shot reloaded, or at full ammunition one repair step, per reload time.
 void service_parked(World& w, Unit& u, const DockPoint& dock) {
   if (!dock.has) return;
   const int period = std::max(1, static_cast<int>(w.an_.params.reload_frames));
-  if (u.an.plane_ammo < u.an.type.ammo) {
-    if (++u.an.service_frames >= period) {
-      u.an.service_frames = 0;
-      ++u.an.plane_ammo;
+  if (u.air_naval.ammo < u.air_naval.an_type.ammo) {
+    if (++u.air_naval.reload_count >= period) {
+      u.air_naval.reload_count = 0;
+      ++u.air_naval.ammo;
     }
     return;
   }
-  if (u.an.type.spawned || u.health >= u.strength) return;
-  if (++u.an.service_frames >= period) {
-    u.an.service_frames = 0;
+  if (u.air_naval.an_type.spawned || u.strength >= u.max_strength) return;
+  if (++u.air_naval.reload_count >= period) {
+    u.air_naval.reload_count = 0;
     pay_repair_step(w, u);
   }
 }
 
 void quiet_removal(Unit& u) {
   u.alive = false;
-  u.dying_clock = 1;
+  u.death_clock = 1;
   u.quiet_removed = true;
 }
 
 // The drop zone passes of a plane that still carries jumpers; true while it keeps at them.
 bool drop_passes(World& w, int plane) {
   Unit& u = w.units_[static_cast<std::size_t>(plane)];
-  if (u.an.drop_passes < 0) return false;
-  if (u.an.drop_timer > 0) --u.an.drop_timer;
-  if (u.an.drop_timer > 0) return true;
-  const double dx = (u.pos_x - u.an.drop_x) * 256.0, dy = (u.pos_y - u.an.drop_y) * 256.0;
+  if (u.air_naval.drop_approach < 0) return false;
+  if (u.air_naval.jump_countdown > 0) --u.air_naval.jump_countdown;
+  if (u.air_naval.jump_countdown > 0) return true;
+  const double dx = (u.pos_x - u.air_naval.route[0]) * 256.0,
+               dy = (u.pos_y - u.air_naval.route[1]) * 256.0;
   const bool inside = om::sqrt(dx * dx + dy * dy) <= w.an_.params.paradrop_radius;
   if (inside) {
-    if (u.an.dropping) {
-      u.an.drop_timer = kDropRestart;
+    if (u.air_naval.dropping) {
+      u.air_naval.jump_countdown = kDropRestart;
       // The frame step reserved room for one jumper per plane, so `u` stays valid.
       if (w.cell_in_playfield(u.cell_x, u.cell_y)) w.an_para_jump(plane);
     } else {
-      u.an.drop_timer = kDropApproach;
-      --u.an.drop_passes;
-      u.an.dropping = true;
+      u.air_naval.jump_countdown = kDropApproach;
+      --u.air_naval.drop_approach;
+      u.air_naval.dropping = true;
     }
-  } else if (u.an.dropping) {
-    u.an.dropping = false;
-    if (u.an.drop_passes <= 0) u.an.drop_passes = -1;
+  } else if (u.air_naval.dropping) {
+    u.air_naval.dropping = false;
+    if (u.air_naval.drop_approach <= 0) u.air_naval.drop_approach = -1;
   }
-  return u.an.drop_passes >= 0;
+  return u.air_naval.drop_approach >= 0;
 }
 
 struct FlightGoal {
@@ -136,25 +139,26 @@ void fly(World& w, Unit& u, const FlightGoal& g, const DockPoint& dock, double d
   const double gx = g.x - u.pos_x, gy = g.y - u.pos_y;
   const double d = om::sqrt(gx * gx + gy * gy) * 256.0;
   bool arrived = false;
-  const bool approach = u.an.mission == 2 || u.an.mission == 3;
-  double target = fly_throttle_target(d, u.an.type.slowdown_distance, approach, &arrived);
-  if (arrived) u.an.throttle *= 0.5;
+  const bool approach = u.air_naval.wing_state == 2 || u.air_naval.wing_state == 3;
+  double target = fly_throttle_target(d, u.air_naval.an_type.slowdown_distance, approach, &arrived);
+  if (arrived) u.air_naval.throttle *= 0.5;
   if (u.altitude < cruise * 0.5) target = 0;
-  u.an.throttle = fly_throttle_ramp(u.an.throttle, target, f);
-  if (d > 0) u.facing = heading_toward(u.facing, gx, gy, u.turn_rate * dt, false);
-  const double per_frame = om::ftol(u.an.type.flight_speed * 256.0 / 15.0 * u.an.throttle);
-  step_along_facing(u.pos_x, u.pos_y, u.facing, per_frame * f);
+  u.air_naval.throttle = fly_throttle_ramp(u.air_naval.throttle, target, f);
+  if (d > 0) u.body_facing = heading_toward(u.body_facing, gx, gy, u.turn_rate * dt, false);
+  const double per_frame =
+      om::ftol(u.air_naval.an_type.flight_speed * 256.0 / 15.0 * u.air_naval.throttle);
+  step_along_facing(u.pos_x, u.pos_y, u.body_facing, per_frame * f);
   u.pos_x = std::clamp(u.pos_x, -static_cast<double>(kEdgeSlack),
                        static_cast<double>(w.grid_w_ + kEdgeSlack - 1));
   u.pos_y = std::clamp(u.pos_y, -static_cast<double>(kEdgeSlack),
                        static_cast<double>(w.grid_h_ + kEdgeSlack - 1));
-  if (!arrived || u.an.throttle >= kThrottleStop) return;
-  if (u.an.mission == 3 && dock.has) {
+  if (!arrived || u.air_naval.throttle >= kThrottleStop) return;
+  if (u.air_naval.wing_state == 3 && dock.has) {
     u.pos_x = dock.x;
     u.pos_y = dock.y;
-  } else if (u.an.mission == 2) {
-    u.an.dest_x = u.an.dest_y = -1;
-    u.an.mission = 3;
+  } else if (u.air_naval.wing_state == 2) {
+    u.air_naval.target_cell.x = u.air_naval.target_cell.y = -1;
+    u.air_naval.wing_state = 3;
   }
 }
 
@@ -164,14 +168,14 @@ void land(Unit& u, const DockPoint& dock, double dt) {
     u.pos_y = dock.y;
   }
   u.altitude = fly_altitude_step(u.altitude, 0, 15.0 * dt);
-  u.an.throttle = 0;
+  u.air_naval.throttle = 0;
   if (u.altitude > 0) {
     u.flight_state = kFlightDescending;
     return;
   }
   u.flight_state = kFlightGrounded;
-  u.an.mission = 0;
-  u.an.service_frames = 0;
+  u.air_naval.wing_state = 0;
+  u.air_naval.reload_count = 0;
 }
 
 void settle_cell(const World& w, Unit& u, bool flew) {
@@ -179,9 +183,9 @@ void settle_cell(const World& w, Unit& u, bool flew) {
   u.cell_x = std::clamp(static_cast<int>(std::round(u.pos_x)), 0, maxx);
   u.cell_y = std::clamp(static_cast<int>(std::round(u.pos_y)), 0, maxy);
   if (!flew) return;
-  const double a = u.facing * kFacingToRadians;
+  const double a = u.body_facing * kFacingToRadians;
   const int sf = facing_from_delta(om::sin(a), -om::cos(a));
-  if (sf >= 0) u.sprite_facing = sf;
+  if (sf >= 0) u.facing = sf;
 }
 
 }  // namespace
@@ -189,7 +193,7 @@ void settle_cell(const World& w, Unit& u, bool flew) {
 void World::an_step_fixed_wing(double dt) {
   std::size_t droppers = 0;
   for (const Unit& u : units_)
-    if (u.an.mission == 5 && u.an.para_count > 0) ++droppers;
+    if (u.air_naval.wing_state == 5 && u.air_naval.drops_left > 0) ++droppers;
   units_.reserve(units_.size() + droppers);
 
   for (std::size_t i = 0; i < units_.size(); ++i) {
@@ -197,24 +201,24 @@ void World::an_step_fixed_wing(double dt) {
     if (!flies_fixed_wing(units_[i])) continue;
     {
       Unit& u = units_[i];
-      if (!u.an.type.spawned && (u.target_unit >= 0 || u.target_building >= 0))
+      if (!u.air_naval.an_type.spawned && (u.target_unit >= 0 || u.target_building >= 0))
         order_fixed_wing(self, u.target_unit, u.target_building, -1, -1);
     }
     Unit& u = units_[i];
     if (u.rearm > 0) --u.rearm;
-    u.fire_pose = std::max(0.0, u.fire_pose - dt);
+    u.fire_timer = std::max(0.0, u.fire_timer - dt);
     keep_targets_valid(*this, u);
     double ax = 0, ay = 0;
     aim_point(*this, u, ax, ay);
     // Rockets fly their own scripted path.
-    if (u.an.type.missile_spawn) {
-      if (u.an.rocket_outcome == 0) an_step_rocket(self);
+    if (u.air_naval.an_type.missile_spawn) {
+      if (u.air_naval.rocket_state == 0) an_step_rocket(self);
       continue;
     }
 
     const DockPoint dock = fixed_wing_dock(*this, self);
     FlightGoal goal{ax, ay};
-    switch (u.an.mission) {
+    switch (u.air_naval.wing_state) {
       case 0:
         service_parked(*this, u, dock);
         settle_cell(*this, u, false);
@@ -223,10 +227,11 @@ void World::an_step_fixed_wing(double dt) {
         fixed_wing_attack(*this, self, ax, ay);
         break;
       case 2:
-        if (u.an.dest_x < 0 ||
-            cell_distance(u.pos_x, u.pos_y, u.an.dest_x, u.an.dest_y) <= kMoveArrival) {
-          u.an.dest_x = u.an.dest_y = -1;
-          u.an.mission = 3;
+        if (u.air_naval.target_cell.x < 0 ||
+            cell_distance(u.pos_x, u.pos_y, u.air_naval.target_cell.x, u.air_naval.target_cell.y) <=
+                kMoveArrival) {
+          u.air_naval.target_cell.x = u.air_naval.target_cell.y = -1;
+          u.air_naval.wing_state = 3;
         }
         break;
       case 3:
@@ -235,20 +240,22 @@ void World::an_step_fixed_wing(double dt) {
           continue;
         }
         if (cell_distance(u.pos_x, u.pos_y, dock.x, dock.y) <= kDockArrival) {
-          if (u.an.type.spawned) {
+          if (u.air_naval.an_type.spawned) {
             quiet_removal(u);
             continue;
           }
-          u.an.mission = 4;
+          u.air_naval.wing_state = 4;
         }
         break;
       case 5: {
-        const bool cargo = !u.cargo.empty() || u.an.para_count > 0;
+        const bool cargo = !u.cargo.empty() || u.air_naval.drops_left > 0;
         if (cargo && drop_passes(*this, static_cast<int>(i))) {
-          goal = {static_cast<double>(u.an.drop_x), static_cast<double>(u.an.drop_y)};
+          goal = {static_cast<double>(u.air_naval.route[0]),
+                  static_cast<double>(u.air_naval.route[1])};
           break;
         }
-        goal = {static_cast<double>(u.an.exit_x), static_cast<double>(u.an.exit_y)};
+        goal = {static_cast<double>(u.air_naval.route[2]),
+                static_cast<double>(u.air_naval.route[3])};
         if (cell_distance(u.pos_x, u.pos_y, goal.x, goal.y) <= kExitArrival) {
           quiet_removal(u);
           continue;
@@ -256,7 +263,7 @@ void World::an_step_fixed_wing(double dt) {
         break;
       }
       case 6:
-        if (!unit_alive_not_dying(u.an.spawner_owner)) u.an.mission = 3;
+        if (!unit_alive_not_dying(u.air_naval.spawner)) u.air_naval.wing_state = 3;
         break;
       default:
         break;
@@ -264,23 +271,25 @@ void World::an_step_fixed_wing(double dt) {
 
     Unit& v = units_[i];
     if (!v.alive_not_dying()) continue;
-    switch (v.an.mission) {
+    switch (v.air_naval.wing_state) {
       case 2:
-        goal = {static_cast<double>(v.an.dest_x), static_cast<double>(v.an.dest_y)};
+        goal = {static_cast<double>(v.air_naval.target_cell.x),
+                static_cast<double>(v.air_naval.target_cell.y)};
         break;
       case 3:
         if (dock.has) goal = {dock.x, dock.y};
         break;
       case 6:
-        if (v.an.dest_x >= 0)
-          goal = {static_cast<double>(v.an.dest_x), static_cast<double>(v.an.dest_y)};
+        if (v.air_naval.target_cell.x >= 0)
+          goal = {static_cast<double>(v.air_naval.target_cell.x),
+                  static_cast<double>(v.air_naval.target_cell.y)};
         else if (dock.has)
           goal = {dock.x, dock.y};
         break;
       default:
         break;
     }
-    const int m = v.an.mission;
+    const int m = v.air_naval.wing_state;
     if (m == 4) {
       land(v, dock, dt);
       settle_cell(*this, v, false);

@@ -17,10 +17,10 @@ namespace {
 constexpr double kBomberReach = 15.0;  // leptons from the aim point before a bomb drops
 constexpr int kPlainShotFreeShots = 4;
 
-bool unit_target_gone(const Unit& t) { return !t.alive_not_dying() || t.transport >= 0; }
+bool unit_target_gone(const Unit& t) { return !t.alive_not_dying() || t.carrier >= 0; }
 
 bool building_gone(const Building& b) {
-  return !b.in_use || b.state == kBuildingDestroyed || b.strength <= 0;
+  return !b.alive || b.state == kBuildingDestroyed || b.strength <= 0;
 }
 
 // A shell in flight when the World simulates them and the weapon has a body to fly.
@@ -29,7 +29,7 @@ bool shot_flies(const World& w, const Unit& u) {
 }
 
 int salvo_size(const Unit& u) {
-  return u.an.burst_left < 1 ? std::max(1, static_cast<int>(u.w6.burst)) : 1;
+  return u.air_naval.strafe_shots < 1 ? std::max(1, static_cast<int>(u.w6.burst)) : 1;
 }
 
 void fire_at_unit(World& w, int unit, int target) {
@@ -57,7 +57,7 @@ void fire_at_unit(World& w, int unit, int target) {
 void fire_at_building(World& w, int unit, int building) {
   {
     const Building& b = w.buildings_[static_cast<std::size_t>(building)];
-    const bool on_water = w.an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+    const bool on_water = w.an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
     Unit& u = w.units_[static_cast<std::size_t>(unit)];
     const int slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
     if (slot >= 0) activate_weapon_slot(u, slot, active_vet_rules(w));
@@ -78,23 +78,24 @@ void fire_at_building(World& w, int unit, int building) {
 }
 
 void head_home(Unit& u) {
-  u.an.burst_left = 0;
-  u.an.mission = 3;
+  u.air_naval.strafe_shots = 0;
+  u.air_naval.wing_state = 3;
 }
 
 }  // namespace
 
 void fixed_wing_attack(World& w, int unit, double aim_x, double aim_y) {
   Unit& u = w.units_[static_cast<std::size_t>(unit)];
-  const int tu = u.an.target_unit;
-  const int tb = u.an.target_building;
-  if ((tu < 0 && tb < 0) || (u.an.plane_ammo <= 0 && u.an.burst_left <= 0)) {
+  const int tu = u.air_naval.target_unit;
+  const int tb = u.air_naval.target_building;
+  if ((tu < 0 && tb < 0) || (u.air_naval.ammo <= 0 && u.air_naval.strafe_shots <= 0)) {
     head_home(u);
     return;
   }
   const double dx = (aim_x - u.pos_x) * 256.0, dy = (aim_y - u.pos_y) * 256.0;
   const double dist = om::sqrt(dx * dx + dy * dy);
-  if (!u.an.type.fighter && !u.an.type.plain_projectile && dist > kBomberReach) return;
+  if (!u.air_naval.an_type.fighter && !u.air_naval.an_type.plain_projectile && dist > kBomberReach)
+    return;
   const double reach = std::max(u.range, 1.0) * 256.0;
   const double floor = w.an_.params.flight_level * 0.5;
   if (dist > reach || u.rearm >= 1 || u.altitude < floor) return;
@@ -106,15 +107,15 @@ void fixed_wing_attack(World& w, int unit, double aim_x, double aim_y) {
 
   Unit& s = w.units_[static_cast<std::size_t>(unit)];
   s.rearm = std::max(1, static_cast<int>(s.rof));
-  s.fire_pose = kFirePoseSeconds;
-  w.fire_events_.push_back(FireEvent{unit, -1, tu, tb, s.active_slot, {}});
-  if (s.an.burst_left < 1) {
-    --s.an.plane_ammo;
-    if (s.an.type.plain_projectile) s.an.burst_left = kPlainShotFreeShots;
+  s.fire_timer = kFirePoseSeconds;
+  w.fire_events_.push_back(FireEvent{unit, -1, tu, tb, s.weapon_slot, {}});
+  if (s.air_naval.strafe_shots < 1) {
+    --s.air_naval.ammo;
+    if (s.air_naval.an_type.plain_projectile) s.air_naval.strafe_shots = kPlainShotFreeShots;
   } else {
-    --s.an.burst_left;
+    --s.air_naval.strafe_shots;
   }
-  if (s.an.plane_ammo <= 0 && s.an.burst_left <= 0) head_home(s);
+  if (s.air_naval.ammo <= 0 && s.air_naval.strafe_shots <= 0) head_home(s);
 }
 
 }  // namespace qv7engine

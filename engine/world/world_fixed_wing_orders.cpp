@@ -14,8 +14,8 @@ void drop_ground_orders(Unit& u) {
   u.target_building = -1;
   u.attack_ordered = false;
   u.path.clear();
-  u.path_pos = 0;
-  u.flight_dest_set = false;
+  u.path_step = 0;
+  u.move_ordered = false;
 }
 
 }  // namespace
@@ -23,20 +23,20 @@ void drop_ground_orders(Unit& u) {
 bool World::order_fixed_wing(int unit, int target_unit, int target_building, int x, int y) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.an.type.uses_ammo || u.an.type.spawned) return false;
+  if (!u.air_naval.an_type.uses_ammo || u.air_naval.an_type.spawned) return false;
   an_.active = true;
-  u.an.target_unit = target_unit;
-  u.an.target_building = target_building;
-  u.an.dest_x = x;
-  u.an.dest_y = y;
+  u.air_naval.target_unit = target_unit;
+  u.air_naval.target_building = target_building;
+  u.air_naval.target_cell.x = x;
+  u.air_naval.target_cell.y = y;
   drop_ground_orders(u);
   if (target_unit >= 0 || target_building >= 0) {
-    u.an.burst_left = 0;
+    u.air_naval.strafe_shots = 0;
     // Without ammunition the order stands but the aircraft keeps what it was doing.
-    if (u.an.plane_ammo <= 0) return true;
-    u.an.mission = 1;
+    if (u.air_naval.ammo <= 0) return true;
+    u.air_naval.wing_state = 1;
   } else {
-    u.an.mission = 2;
+    u.air_naval.wing_state = 2;
   }
   if (u.flight_state == kFlightGrounded) {
     occ_.release_all_of(unit, -1, -1);
@@ -48,9 +48,10 @@ bool World::order_fixed_wing(int unit, int target_unit, int target_building, int
 bool World::order_leave_map(int unit) {
   if (!valid_unit(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.alive_not_dying() || !u.flies || !u.an.type.uses_ammo || u.an.type.spawned)
+  if (!u.alive_not_dying() || !u.flier || !u.air_naval.an_type.uses_ammo ||
+      u.air_naval.an_type.spawned)
     return false;
-  if (u.an.type.airport_bound && !u.an.leave_permit) {
+  if (u.air_naval.an_type.airport_bound && !u.air_naval.drop_plane) {
     an_.active = true;
     an_crash_alive(unit);
     return true;
@@ -71,14 +72,14 @@ bool World::order_leave_map(int unit) {
   }
   an_.active = true;
   drop_ground_orders(u);
-  u.an.target_unit = -1;
-  u.an.mission = 5;
-  u.an.para_count = 0;
-  u.an.para_type.clear();
-  u.an.drop_x = x;
-  u.an.drop_y = y;
-  u.an.exit_x = ex;
-  u.an.exit_y = ey;
+  u.air_naval.target_unit = -1;
+  u.air_naval.wing_state = 5;
+  u.air_naval.drops_left = 0;
+  u.air_naval.drop_type.clear();
+  u.air_naval.route[0] = x;
+  u.air_naval.route[1] = y;
+  u.air_naval.route[2] = ex;
+  u.air_naval.route[3] = ey;
   if (u.flight_state == kFlightGrounded) {
     occ_.release_all_of(unit, -1, -1);
     u.flight_state = kFlightClimbing;
@@ -89,15 +90,15 @@ bool World::order_leave_map(int unit) {
 void World::an_crash_alive(int unit) {
   if (!unit_alive_not_dying(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  u.an.crash_hp = std::max(u.health, 1);
-  u.health = 0;
+  u.air_naval.fall_frames = std::max(u.strength, 1);
+  u.strength = 0;
   u.vet.killer = -1;
-  u.dying_clock = 0;
+  u.death_clock = 0;
   occ_.release_all_of(unit, -1, -1);
   u.target_unit = -1;
   u.target_building = -1;
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
   if (u.altitude <= 0) u.altitude = 1;
 }
 

@@ -16,7 +16,7 @@ constexpr std::int32_t kInsideGarrison = 1073741823;
 
 // The structure tests shared by the entry checks: standing, not being sold, occupiable.
 bool occupiable_now(const World& w, const Building& b) {
-  if (!b.in_use || b.state != kBuildingComplete || b.selling) return false;
+  if (!b.alive || b.state != kBuildingComplete || b.selling) return false;
   const BuildingTypeDef* t = building_type_of(w, b);
   return t != nullptr && t->can_be_occupied;
 }
@@ -43,14 +43,14 @@ bool World::garrison_red(const Building& b) const {
 bool World::can_occupy(int unit, int building) const {
   if (!valid_unit(unit) || !valid_building(building)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.alive_not_dying() || !u.occupier || u.is_vehicle) return false;
+  if (!u.alive_not_dying() || !u.occupier || u.vehicle) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   if (!occupiable_now(*this, b)) return false;
-  if (b.owner != u.owner && house_combatant(b.owner)) {
+  if (b.house != u.house && house_combatant(b.house)) {
     // Another side's structure opens only when that side is passive.
-    const bool passive = b.owner >= 0 &&
-                         static_cast<std::size_t>(b.owner) < passive_houses_.size() &&
-                         passive_houses_[static_cast<std::size_t>(b.owner)] != 0;
+    const bool passive = b.house >= 0 &&
+                         static_cast<std::size_t>(b.house) < passive_houses_.size() &&
+                         passive_houses_[static_cast<std::size_t>(b.house)] != 0;
     if (!passive) return false;
   }
   if (garrison_red(b)) return false;
@@ -73,13 +73,13 @@ void World::order_occupy(int unit, int building) {
   u.occupy_target = building;
   u.target_unit = -1;
   u.target_building = -1;
-  u.enter_transport = -1;
+  u.boarding = -1;
   u.capture_target = -1;
-  u.infiltrate_target = -1;
-  u.target_cell_x = -1;
+  u.enter_target = -1;
+  u.attack_cell_x = -1;
   u.attack_ordered = false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const std::vector<Cellxy> cells = foundation_cells(b.x, b.y, b.width, b.height);
+  const std::vector<Cellxy> cells = foundation_cells(b.cell_x, b.cell_y, b.width, b.height);
   int best = -1;
   int best_d = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -96,7 +96,7 @@ void World::order_occupy(int unit, int building) {
   for (const Cellxy& c : spots) {
     order_unit_move(unit, c.x, c.y);
     const Unit& moved = units_[static_cast<std::size_t>(unit)];
-    if (!moved.path.empty() && moved.path_pos < static_cast<std::int64_t>(moved.path.size()))
+    if (!moved.path.empty() && moved.path_step < static_cast<std::int64_t>(moved.path.size()))
       break;
   }
 }
@@ -114,7 +114,7 @@ std::vector<int> occupy_picks(const World& w, int house, const std::vector<int>&
     if (static_cast<std::int64_t>(picks.size()) + inside >= cap) break;
     if (!w.valid_unit(u)) continue;
     const Unit& unit = w.units_[static_cast<std::size_t>(u)];
-    if (unit.owner != house || unit.transport >= 0) continue;
+    if (unit.house != house || unit.carrier >= 0) continue;
     if (!w.can_occupy(u, building)) continue;
     picks.push_back(u);
   }
@@ -138,17 +138,17 @@ void World::occupy_now(int unit, int building) {
   if (occ_.inside(u.cell_x, u.cell_y)) occ_.remove_from_cell(unit, u.cell_x, u.cell_y);
   occ_.release_all_of(unit, -1, -1);
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
   u.target_unit = -1;
   u.target_building = -1;
   u.occupy_target = -1;
-  u.transport = kInsideGarrison;
-  u.garrison = building;
+  u.carrier = kInsideGarrison;
+  u.garrisoned = building;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   b.occupants.push_back(unit);
-  garrison_events_.push_back(GarrisonEvent{0, building, u.owner});
-  if (track_entered_) entered_events_.push_back(EnteredEvent{3, unit, building, u.owner, false});
-  if (b.occupants.size() == 1) garrison_events_.push_back(GarrisonEvent{1, building, u.owner});
+  garrison_events_.push_back(GarrisonEvent{0, building, u.house});
+  if (track_entered_) entered_events_.push_back(EnteredEvent{3, unit, building, u.house, false});
+  if (b.occupants.size() == 1) garrison_events_.push_back(GarrisonEvent{1, building, u.house});
   sync_garrison_owner(building);
 }
 
@@ -165,13 +165,13 @@ void World::sync_garrison_owner(int building) {
   if (n < 0) return;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   if (b.occupants.empty()) {
-    if (b.owner == n) return;
-    garrison_events_.push_back(GarrisonEvent{2, building, b.owner});
-    b.owner = n;
+    if (b.house == n) return;
+    garrison_events_.push_back(GarrisonEvent{2, building, b.house});
+    b.house = n;
     b.garrison_target_unit = -1;
-  } else if (b.owner == n) {
+  } else if (b.house == n) {
     const int first = b.occupants.front();
-    if (valid_unit(first)) b.owner = units_[static_cast<std::size_t>(first)].owner;
+    if (valid_unit(first)) b.house = units_[static_cast<std::size_t>(first)].house;
   }
 }
 
@@ -180,11 +180,11 @@ bool World::garrison_attack(int house, int building, int unit, int target_buildi
   Building& b = buildings_[static_cast<std::size_t>(building)];
   const BuildingTypeDef* t = building_type_of(*this, b);
   if (t == nullptr || !t->can_be_occupied || !t->can_occupy_fire) return false;
-  if (b.occupants.empty() || !b.in_use) return false;
-  if (!can_command(house, b.owner)) return false;
+  if (b.occupants.empty() || !b.alive) return false;
+  if (!can_command(house, b.house)) return false;
   if (valid_unit(unit)) {
     const Unit& target = units_[static_cast<std::size_t>(unit)];
-    if (!target.alive_not_dying() || target.transport >= 0 || are_allied(target.owner, b.owner))
+    if (!target.alive_not_dying() || target.carrier >= 0 || are_allied(target.house, b.house))
       return false;
     b.garrison_target_unit = unit;
     b.garrison_target_building = -1;
@@ -192,7 +192,7 @@ bool World::garrison_attack(int house, int building, int unit, int target_buildi
   }
   if (!valid_building(target_building) || target_building == building) return false;
   const Building& k = buildings_[static_cast<std::size_t>(target_building)];
-  if (!k.in_use || k.state == kBuildingDestroyed || are_allied(k.owner, b.owner)) return false;
+  if (!k.alive || k.state == kBuildingDestroyed || are_allied(k.house, b.house)) return false;
   b.garrison_target_unit = -1;
   b.garrison_target_building = target_building;
   return true;

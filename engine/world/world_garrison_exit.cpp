@@ -12,7 +12,7 @@ namespace {
 // The cells around a foundation, each once: right column upwards, bottom row leftwards, top
 // row rightwards, left column downwards.
 std::vector<Cellxy> foundation_ring(const Building& b) {
-  const int x = b.x, y = b.y, w = b.width, h = b.height;
+  const int x = b.cell_x, y = b.cell_y, w = b.width, h = b.height;
   std::vector<Cellxy> ring;
   for (int cy = y + h; cy >= y - 1; --cy) ring.push_back({x + w, cy});
   for (int cx = x + w - 1; cx >= x - 1; --cx) ring.push_back({cx, y + h});
@@ -39,14 +39,16 @@ bool layer_takes(const Occupancy& occ, int unit, int x, int y, int layer) {
 }
 
 bool in_foundation(const Building& b, int x, int y) {
-  return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
+  return x >= b.cell_x && y >= b.cell_y && x < b.cell_x + b.width && y < b.cell_y + b.height;
 }
 }  // namespace
 
 Cellxy World::nearest_exit_from_host(const Unit& unit, int x, int y, int layer, int* out_layer) {
   const std::vector<std::uint8_t>* grid = &passable_;
-  if (unit.domain == 1) grid = &water_passable_;
-  else if (unit.domain == 2) grid = &amphib_grid();
+  if (unit.move_class == 1)
+    grid = &water_passable_;
+  else if (unit.move_class == 2)
+    grid = &amphib_grid();
   PathTerrain terrain_buf;
   std::vector<int> gates;
   const PathTerrain* terrain = terrain_for(unit, terrain_buf, gates);
@@ -85,7 +87,7 @@ Cellxy World::nearest_exit_from_host(const Unit& unit, int x, int y, int layer, 
 void World::unload_occupants(int building, bool force) {
   if (!valid_building(building)) return;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  b.garrison_shooter = 0;
+  b.next_occupant = 0;
   if (b.occupants.empty()) return;
 
   // Whether the occupancy grid can take the unit on the cell: the ground layer and, where the
@@ -93,7 +95,7 @@ void World::unload_occupants(int building, bool force) {
   auto grid_takes = [this](int unit, int cx, int cy) {
     if (!layer_takes(occ_, unit, cx, cy, 0)) return false;
     const std::vector<std::uint8_t>* decks =
-        deck_grid(units_[static_cast<std::size_t>(unit)].domain);
+        deck_grid(units_[static_cast<std::size_t>(unit)].move_class);
     const std::size_t c = occ_.cell_index(cx, cy);
     if (decks != nullptr && c < decks->size() && (*decks)[c] != 0)
       return layer_takes(occ_, unit, cx, cy, 1);
@@ -119,7 +121,7 @@ void World::unload_occupants(int building, bool force) {
       if (!standable(first, c.x, c.y)) continue;
       int l = 0;
       if (terrain != nullptr) {
-        l = path_step_layer(*terrain, grid_w_, b.x, b.y, 0, c.x, c.y);
+        l = path_step_layer(*terrain, grid_w_, b.cell_x, b.cell_y, 0, c.x, c.y);
         if (l < 0) continue;
       }
       exit = c;
@@ -130,8 +132,8 @@ void World::unload_occupants(int building, bool force) {
 
   const std::vector<std::int32_t> occupants = b.occupants;
   b.occupants.clear();
-  const int owner_then = b.owner;
-  const Cellxy last{b.x + b.width - 1, b.y + b.height - 1};
+  const int owner_then = b.house;
+  const Cellxy last{b.cell_x + b.width - 1, b.cell_y + b.height - 1};
 
   auto put_at = [this](int unit, Cellxy c) {
     Unit& u = units_[static_cast<std::size_t>(unit)];
@@ -145,8 +147,8 @@ void World::unload_occupants(int building, bool force) {
     for (int unit : occupants) {
       if (!valid_unit(unit)) continue;
       Unit& u = units_[static_cast<std::size_t>(unit)];
-      u.garrison = -1;
-      u.transport = -1;
+      u.garrisoned = -1;
+      u.carrier = -1;
       put_at(unit, last);
       ability_erase_unit(unit);
     }
@@ -160,8 +162,8 @@ void World::unload_occupants(int building, bool force) {
       const int unit = occupants[i];
       if (!valid_unit(unit)) continue;
       Unit& u = units_[static_cast<std::size_t>(unit)];
-      u.garrison = -1;
-      u.transport = -1;
+      u.garrisoned = -1;
+      u.carrier = -1;
       Cellxy spot{-1, -1};
       int layer = exit_layer;
       if (grid_takes(unit, exit.x, exit.y)) spot = exit;
@@ -191,7 +193,7 @@ void World::unload_occupants(int building, bool force) {
       u.on_deck = layer == 1 ? 1 : 0;
       if (map_ != nullptr) {
         const qv7assets::MapCell* mc = map_->at(spot.x, spot.y);
-        if (mc != nullptr) u.level = mc->level;
+        if (mc != nullptr) u.height = mc->level;
       }
       if (occ_.unit_layer.size() <= static_cast<std::size_t>(unit))
         occ_.unit_layer.resize(static_cast<std::size_t>(unit) + 1, 0);

@@ -20,7 +20,7 @@ int rearm_after(int frames, ProjRng& rng) { return frames + rng.random(0, 2); }
 
 
 const WeaponSlot* occupy_weapon_of(const Unit& u) {
-  const bool elite = u.vet.tracked ? is_elite(u.vet.value) : u.vet_rank >= 2;
+  const bool elite = u.vet.vet_armed ? is_elite(u.vet.veterancy) : u.rank >= 2;
   if (elite && u.elite_occupy_weapon.present) return &u.elite_occupy_weapon;
   if (u.occupy_weapon.present) return &u.occupy_weapon;
   return nullptr;
@@ -37,16 +37,16 @@ struct GarrisonAim {
   bool fit_unit(int i) const {
     if (!w.valid_unit(i)) return false;
     const Unit& t = w.units_[static_cast<std::size_t>(i)];
-    if (!t.alive_not_dying() || t.transport >= 0 || !w.is_enemy(owner, t.owner)) return false;
+    if (!t.alive_not_dying() || t.carrier >= 0 || !w.is_enemy(owner, t.house)) return false;
     if (w.disguise_fools(owner, t)) return false;
-    if (owner < 32 && ((t.detected_by >> owner) & 1u) == 0) return false;
-    if (!slot_can_target(weapon, t.flies && t.altitude > 0, t.armor)) return false;
+    if (owner < 32 && ((t.visible_mask >> owner) & 1u) == 0) return false;
+    if (!slot_can_target(weapon, t.flier && t.altitude > 0, t.armor)) return false;
     return cell_distance(cx, cy, t.pos_x, t.pos_y) <= reach;
   }
   bool fit_building(int i) const {
     if (!w.valid_building(i) || i == self) return false;
     const Building& k = w.buildings_[static_cast<std::size_t>(i)];
-    if (!k.in_use || k.state == kBuildingDestroyed || !w.is_enemy(owner, k.owner)) return false;
+    if (!k.alive || k.state == kBuildingDestroyed || !w.is_enemy(owner, k.house)) return false;
     const auto& types = w.building_types();
     if (k.type < 0 || static_cast<std::size_t>(k.type) >= types.size()) return false;
     if (types[static_cast<std::size_t>(k.type)].wall) return false;
@@ -63,8 +63,8 @@ struct GarrisonAim {
     if (!t.armed && !w.garrison_firing(i) &&
         !(w.ai_enabled(owner) && w.crush_rules_.threat_targeting))
       return false;
-    return w.fog_of_war_ ? w.visible_at(owner, k.x, k.y)
-                         : w.explored_at(owner, k.x, k.y);
+    return w.fog_of_war_ ? w.visible_at(owner, k.cell_x, k.cell_y)
+                         : w.explored_at(owner, k.cell_x, k.cell_y);
   }
 };
 
@@ -72,7 +72,7 @@ struct GarrisonAim {
 Unit garrison_shooter_unit(const Building& b, const WeaponSlot& wpn, double cx, double cy,
                            int damage, int rof, double range) {
   Unit s;
-  s.owner = b.owner;
+  s.house = b.house;
   s.pos_x = cx;
   s.pos_y = cy;
   auto round_cell = [](double v) {
@@ -94,26 +94,26 @@ void World::step_garrison_combat(double dt) {
     const int self = static_cast<int>(bi);
     {
       const Building& b = buildings_[bi];
-      if (!b.in_use || b.state != kBuildingComplete || b.occupants.empty()) continue;
+      if (!b.alive || b.state != kBuildingComplete || b.occupants.empty()) continue;
       if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
       const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
       if (!t.can_be_occupied || !t.can_occupy_fire) continue;
     }
     Building& b = buildings_[bi];
-    if (b.garrison_cooldown > 0) --b.garrison_cooldown;
+    if (b.garrison_rearm_frames > 0) --b.garrison_rearm_frames;
     // An armed structure's own weapon step counts the firing pose down.
     if (!types[static_cast<std::size_t>(b.type)].armed) b.fire_cooldown = std::max(0.0, b.fire_cooldown - dt);
     const auto n = static_cast<std::int32_t>(b.occupants.size());
-    if (b.garrison_shooter < 0 || b.garrison_shooter >= n) b.garrison_shooter = 0;
-    const int shooter_index = b.occupants[static_cast<std::size_t>(b.garrison_shooter)];
+    if (b.next_occupant < 0 || b.next_occupant >= n) b.next_occupant = 0;
+    const int shooter_index = b.occupants[static_cast<std::size_t>(b.next_occupant)];
     if (!valid_unit(shooter_index)) continue;
     const WeaponSlot* found = occupy_weapon_of(units_[static_cast<std::size_t>(shooter_index)]);
     if (found == nullptr) continue;
     const WeaponSlot weapon = *found;  // a copy: hits below may move the unit table's storage
     const double range = garrison_range(self);
-    const double cx = b.x + (b.width - 1) * 0.5;
-    const double cy = b.y + (b.height - 1) * 0.5;
-    const GarrisonAim aim{*this, self, b.owner, weapon, cx, cy, range + 0.5};
+    const double cx = b.cell_x + (b.width - 1) * 0.5;
+    const double cy = b.cell_y + (b.height - 1) * 0.5;
+    const GarrisonAim aim{*this, self, b.house, weapon, cx, cy, range + 0.5};
 
     if (b.garrison_target_unit >= 0) {
       b.garrison_target_building = -1;
@@ -136,8 +136,8 @@ void World::step_garrison_combat(double dt) {
           const int k = static_cast<int>(i);
           if (!aim.fit_building(k) || !aim.worth_building(k)) continue;
           const Building& kb = buildings_[i];
-          const double d = cell_distance(cx, cy, kb.x + (kb.width - 1) * 0.5,
-                                kb.y + (kb.height - 1) * 0.5);
+          const double d = cell_distance(cx, cy, kb.cell_x + (kb.width - 1) * 0.5,
+                                         kb.cell_y + (kb.height - 1) * 0.5);
           if (b.garrison_target_building < 0 || d < best) {
             b.garrison_target_building = k;
             best = d;
@@ -146,18 +146,18 @@ void World::step_garrison_combat(double dt) {
       }
     }
     if (b.garrison_target_unit < 0 && b.garrison_target_building < 0) continue;
-    if (b.garrison_cooldown > 0) continue;
+    if (b.garrison_rearm_frames > 0) continue;
 
     const int rof = weapon.rof;
     const double rof_mul = depth_rules_.occupy_rof_multiplier;
     std::int32_t base = rof / n;
     if (rof_mul > 1.0) base = static_cast<std::int32_t>(om::ftol(base / rof_mul));
     if (w7_rules_.enabled) {
-      double v = (combat_rng_.random(0, 2) + rof * house_rof_mul(b.owner)) / n;
+      double v = (combat_rng_.random(0, 2) + rof * house_rof_mul(b.house)) / n;
       if (rof_mul > 1.0) v /= rof_mul;
-      b.garrison_cooldown = static_cast<std::int32_t>(om::ftol(v));
+      b.garrison_rearm_frames = static_cast<std::int32_t>(om::ftol(v));
     } else {
-      b.garrison_cooldown = rearm_after(base, combat_rng_);
+      b.garrison_rearm_frames = rearm_after(base, combat_rng_);
     }
     b.fire_cooldown = 0.4;
     const int damage =
@@ -165,7 +165,7 @@ void World::step_garrison_combat(double dt) {
     const Unit shooter = garrison_shooter_unit(b, weapon, cx, cy, damage, base, range);
     const int target_unit = b.garrison_target_unit;
     const int target_building = b.garrison_target_building;
-    const int killer = b.occupants[static_cast<std::size_t>(b.garrison_shooter % n)];
+    const int killer = b.occupants[static_cast<std::size_t>(b.next_occupant % n)];
     fire_events_.push_back(FireEvent{-1, self, target_unit, target_unit >= 0 ? -1 : target_building,
                                      0, weapon.name});
     ++garrison_shots_;
@@ -177,15 +177,15 @@ void World::step_garrison_combat(double dt) {
         apply_spread_damage(units_, occ_, shooter, centre);
       }
       Unit& t = units_[static_cast<std::size_t>(target_unit)];
-      if (t.dying_clock >= 0 && t.vet.killer < 0) t.vet.killer = killer;
+      if (t.death_clock >= 0 && t.vet.killer < 0) t.vet.killer = killer;
     } else {
       const Building& k = buildings_[static_cast<std::size_t>(target_building)];
       std::int32_t x = 0, y = 0, z = 0;
-      building_aim_lept(k, cell_level(k.x, k.y), x, y, z);
+      building_aim_lept(k, cell_level(k.cell_x, k.cell_y), x, y, z);
       damage_area(*this, units_, buildings_, occ_, shooter, -1, self, x, y, z);
     }
     Building& after = buildings_[bi];
-    after.garrison_shooter = (after.garrison_shooter + 1) % n;
+    after.next_occupant = (after.next_occupant + 1) % n;
   }
 }
 

@@ -32,11 +32,11 @@ void World::step_ore_and_harvest(double dt) {
   std::vector<std::int32_t> purifiers(house_credits_.size(), 0);
   bool any_purifier = false;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete) continue;
+    if (!b.alive || b.state != kBuildingComplete) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types_.size()) continue;
     if (!types_[static_cast<std::size_t>(b.type)].ore_purifier) continue;
-    if (b.owner < 0 || static_cast<std::size_t>(b.owner) >= purifiers.size()) continue;
-    ++purifiers[static_cast<std::size_t>(b.owner)];
+    if (b.house < 0 || static_cast<std::size_t>(b.house) >= purifiers.size()) continue;
+    ++purifiers[static_cast<std::size_t>(b.house)];
     any_purifier = true;
   }
 
@@ -58,13 +58,13 @@ void World::group_harvest(int house, const std::vector<std::int32_t>& units, int
   for (const std::int32_t i : units) {
     if (!unit_alive_not_dying(i)) continue;
     Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!u.is_harvester || u.owner != house) continue;
-    u.ore_cell_x = x;
-    u.ore_cell_y = y;
+    if (!u.harvester || u.house != house) continue;
+    u.harvest_x = x;
+    u.harvest_y = y;
     u.harvest_state = kHarvestMoveToOre;
     u.harvest_timer = 0;
-    u.harvest_ordered = false;
-    u.enter_transport = -1;
+    u.harvest_paused = false;
+    u.boarding = -1;
     order_unit_move(i, x, y);
   }
 }
@@ -73,7 +73,7 @@ void World::group_return(int house, const std::vector<std::int32_t>& units) {
   for (const std::int32_t i : units) {
     if (!unit_alive_not_dying(i)) continue;
     Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!u.is_harvester || u.owner != house) continue;
+    if (!u.harvester || u.house != house) continue;
     u.harvest_state = kHarvestReturnToRef;
     u.harvest_timer = 0;
   }

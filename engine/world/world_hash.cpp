@@ -9,13 +9,13 @@ std::uint64_t world_hash(const World& world) {
   for (const Unit& u : world.units_) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);
-    h = fnv_mix(h, u.health);
+    h = fnv_mix(h, u.strength);
     h = fnv_mix(h, u.alive);
   }
   for (const Building& b : world.buildings_) {
     h = fnv_mix(h, b.type);
-    h = fnv_mix(h, b.x);
-    h = fnv_mix(h, b.y);
+    h = fnv_mix(h, b.cell_x);
+    h = fnv_mix(h, b.cell_y);
     h = fnv_mix(h, b.strength);
     h = fnv_mix(h, b.state);
   }

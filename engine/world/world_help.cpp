@@ -30,17 +30,17 @@ bool campaign_busy_mission(int m) {
 }
 
 bool domain_matches(const Unit& h, const Unit& a) {
-  if (h.domain == 2) return true;
-  if (h.domain == 1) return a.domain == 1;
-  return a.domain != 1;
+  if (h.move_class == 2) return true;
+  if (h.move_class == 1) return a.move_class == 1;
+  return a.move_class != 1;
 }
 
 }  // namespace
 
 void World::ai_order_attack(int unit, int target) {
   if (!unit_alive_not_dying(unit) || !unit_alive_not_dying(target)) return;
-  const int a = units_[static_cast<std::size_t>(unit)].owner;
-  const int b = units_[static_cast<std::size_t>(target)].owner;
+  const int a = units_[static_cast<std::size_t>(unit)].house;
+  const int b = units_[static_cast<std::size_t>(target)].house;
   if (a == b || (houses_configured_ && !is_enemy(a, b))) return;
   commit_attack_target(unit, target, -1);
 }
@@ -48,9 +48,9 @@ void World::ai_order_attack(int unit, int target) {
 void World::ai_order_attack_building(int unit, int building) {
   if (!unit_alive_not_dying(unit) || !valid_building(building)) return;
   const Building& s = buildings_[static_cast<std::size_t>(building)];
-  if (!s.in_use || s.state == kBuildingDestroyed) return;
-  const int a = units_[static_cast<std::size_t>(unit)].owner;
-  if (a == s.owner || (houses_configured_ && !is_enemy(a, s.owner))) return;
+  if (!s.alive || s.state == kBuildingDestroyed) return;
+  const int a = units_[static_cast<std::size_t>(unit)].house;
+  if (a == s.house || (houses_configured_ && !is_enemy(a, s.house))) return;
   commit_attack_target(unit, -1, building);
 }
 
@@ -58,7 +58,7 @@ int World::help_value(int unit, int attacker, int team_bits) const {
   if (!valid_unit(unit) || !valid_unit(attacker)) return 0;
   const Unit& h = units_[static_cast<std::size_t>(unit)];
   const Unit& a = units_[static_cast<std::size_t>(attacker)];
-  const std::int32_t c = h.tgt.threat_posed;
+  const std::int32_t c = h.tgt.tgt_type.threat_posed;
   if (h.target_unit == attacker) return -c;
   if (valid_unit(h.target_unit) && unit_armed(units_[static_cast<std::size_t>(h.target_unit)]))
     return 0;
@@ -71,7 +71,7 @@ int World::help_value(int unit, int attacker, int team_bits) const {
   if (held_by_team(team_bits) || unit_mission(unit) == kMissionHarvest || c == 0) return 0;
 
   const double secondary = secondary_view(h).range;
-  const double r = h.active_slot == 1 && secondary > 0 ? secondary : h.range;
+  const double r = h.weapon_slot == 1 && secondary > 0 ? secondary : h.range;
   const double dx = static_cast<double>(unit_lept_x(a)) - unit_lept_x(h);
   const double dy = static_cast<double>(unit_lept_y(a)) - unit_lept_y(h);
   std::int32_t g = static_cast<std::int32_t>(om::ftol(om::sqrt(dx * dx + dy * dy)) -
@@ -85,14 +85,15 @@ int World::help_value(int unit, int attacker, int team_bits) const {
 void World::call_for_help(int house, int victim_unit, int victim_building, int attacker) {
   if (!unit_alive_not_dying(attacker)) return;
   Unit& a = units_[static_cast<std::size_t>(attacker)];
-  if (allied_with(house, a.owner) || human_commanded(house)) return;
-  if (a.transport >= 0 || a.garrison >= 0 || a.an.type.uses_ammo || a.an.type.missile_spawn)
+  if (allied_with(house, a.house) || human_commanded(house)) return;
+  if (a.carrier >= 0 || a.garrisoned >= 0 || a.air_naval.an_type.uses_ammo ||
+      a.air_naval.an_type.missile_spawn)
     return;
   const bool campaign = playfield_.campaign_threats;
   if (victim_unit >= 0) {
     if (!valid_unit(victim_unit)) return;
     const Unit& v = units_[static_cast<std::size_t>(victim_unit)];
-    if ((campaign && unit_armed(v)) || v.tgt.insignificant != 0) return;
+    if ((campaign && unit_armed(v)) || v.tgt.tgt_type.insignificant != 0) return;
   } else if (victim_building >= 0) {
     if (static_cast<std::size_t>(victim_building) >= buildings_.size()) return;
     const Building& b = buildings_[static_cast<std::size_t>(victim_building)];
@@ -101,10 +102,9 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
                             types[static_cast<std::size_t>(b.type)].armed;
     if ((campaign && type_armed) || b.insignificant) return;
   }
-  if (vet_frame_ < static_cast<std::uint64_t>(std::max<std::int32_t>(0, a.tgt.help_call_frame)))
-    return;
+  if (vet_frame_ < static_cast<std::uint64_t>(std::max<std::int32_t>(0, a.tgt.help_frame))) return;
 
-  const std::int32_t threat = a.tgt.threat_posed;
+  const std::int32_t threat = a.tgt.tgt_type.threat_posed;
   std::int32_t need = static_cast<std::int32_t>(om::ftol(w7_rules_.base_defense_response)) * threat;
   auto marks_of = [&](std::size_t i) -> int {
     return i < help_marks_.size() ? help_marks_[i] : 0;
@@ -113,12 +113,13 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t i = 0; i < units_.size(); ++i) {
       const Unit& h = units_[i];
-      if (h.is_infantry != (pass == 0)) continue;
-      if (!h.alive_not_dying() || h.transport >= 0 || h.owner != house || h.garrison >= 0 ||
-          h.ability_busy || h.an.type.uses_ammo || h.an.type.spawned || h.an.type.missile_spawn)
+      if (h.infantry != (pass == 0)) continue;
+      if (!h.alive_not_dying() || h.carrier >= 0 || h.house != house || h.garrisoned >= 0 ||
+          h.frozen || h.air_naval.an_type.uses_ammo || h.air_naval.an_type.spawned ||
+          h.air_naval.an_type.missile_spawn)
         continue;
       const int bits = marks_of(i);
-      if (held_by_team(bits) || !unit_armed(h) || (h.deployed && !h.can_deploy)) continue;
+      if (held_by_team(bits) || !unit_armed(h) || (h.deployed && !h.deploy_fire)) continue;
       const int idx = static_cast<int>(i);
       if (campaign && campaign_busy_mission(unit_mission(idx))) continue;
       if (!unit_primary_can_fire_at(h, a) || !domain_matches(h, a)) continue;
@@ -140,7 +141,7 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
       static_cast<std::uint64_t>(std::max<std::int32_t>(0, w7_rules_.base_defense_delay_frames));
   const std::int32_t rest_until = static_cast<std::int32_t>(vet_frame_ + delay);
   if (need <= 0) {
-    if (need != 0) a.tgt.help_call_frame = rest_until;
+    if (need != 0) a.tgt.help_frame = rest_until;
     return;
   }
   if (helpers.empty()) return;
@@ -156,17 +157,17 @@ void World::call_for_help(int house, int victim_unit, int victim_building, int a
     } else {
       Unit& h = units_[static_cast<std::size_t>(c.unit)];
       h.target_unit = attacker;
-      h.tgt.return_pending = false;
+      h.tgt.override_active = false;
       h.tgt.mission = kMissionNone;
       h.attack_ordered = false;
       h.target_building = -1;
       h.tgt.area_guard = true;
-      h.tgt.guard_home_x = h.anchor_x = h.cell_x;
-      h.tgt.guard_home_y = h.anchor_y = h.cell_y;
+      h.tgt.guard_cell.x = h.anchor_x = h.cell_x;
+      h.tgt.guard_cell.y = h.anchor_y = h.cell_y;
     }
-    sent += units_[static_cast<std::size_t>(c.unit)].tgt.threat_posed;
+    sent += units_[static_cast<std::size_t>(c.unit)].tgt.tgt_type.threat_posed;
     if (sent > need) {
-      units_[static_cast<std::size_t>(attacker)].tgt.help_call_frame = rest_until;
+      units_[static_cast<std::size_t>(attacker)].tgt.help_frame = rest_until;
       return;
     }
   }

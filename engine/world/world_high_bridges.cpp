@@ -62,7 +62,7 @@ const std::vector<std::uint8_t>* World::deck_grid(int domain) {
 void World::sync_deck_layer(Unit& unit) {
   const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) * static_cast<std::size_t>(std::max(grid_h_, 0));
   if (level_grid_.empty() || level_grid_.size() != cells) return;
-  const std::vector<std::uint8_t>* decks = deck_grid(unit.domain);
+  const std::vector<std::uint8_t>* decks = deck_grid(unit.move_class);
   std::uint8_t v = 0;
   if (decks != nullptr && on_map(unit.cell_x, unit.cell_y))
     v = (*decks)[static_cast<std::size_t>(unit.cell_y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(unit.cell_x)];
@@ -104,7 +104,7 @@ void World::high_bridge_cell_kill(int x, int y) {
   // Whatever stands on the cell dies, on the deck or beneath it; fliers in the air are spared.
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0 || unit_airborne(u)) continue;
+    if (!u.alive_not_dying() || u.carrier >= 0 || unit_airborne(u)) continue;
     if (u.cell_x == x && u.cell_y == y) bridge_kill_unit(static_cast<int>(i));
   }
 }

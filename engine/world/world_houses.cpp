@@ -193,24 +193,24 @@ World::AllyChange World::make_ally(int a, int b) {
     ai_add_anger(a, b, -current);
   }
   for (Unit& u : units_) {
-    if (u.owner != a) continue;
+    if (u.house != a) continue;
     if (valid_unit(u.target_unit)) {
-      const int o = units_[static_cast<std::size_t>(u.target_unit)].owner;
+      const int o = units_[static_cast<std::size_t>(u.target_unit)].house;
       if (o != a && allied_with(a, o)) u.target_unit = -1;
     }
     if (valid_building(u.target_building)) {
-      const int o = buildings_[static_cast<std::size_t>(u.target_building)].owner;
+      const int o = buildings_[static_cast<std::size_t>(u.target_building)].house;
       if (o != a && allied_with(a, o)) u.target_building = -1;
     }
   }
   for (Building& s : buildings_) {
-    if (s.owner != a) continue;
+    if (s.house != a) continue;
     if (valid_unit(s.target_unit)) {
-      const int o = units_[static_cast<std::size_t>(s.target_unit)].owner;
+      const int o = units_[static_cast<std::size_t>(s.target_unit)].house;
       if (o != a && allied_with(a, o)) s.target_unit = -1;
     }
     if (valid_unit(s.garrison_target_unit)) {
-      const int o = units_[static_cast<std::size_t>(s.garrison_target_unit)].owner;
+      const int o = units_[static_cast<std::size_t>(s.garrison_target_unit)].house;
       if (o != a && allied_with(a, o)) s.garrison_target_unit = -1;
     }
   }

@@ -65,9 +65,9 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
                                 int param) {
   if (!valid_building(building)) return false;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!building_standing(b) || b.owner == house) return false;
+  if (!building_standing(b) || b.house == house) return false;
   capture_any_ = true;
-  const int victim = b.owner;
+  const int victim = b.house;
   switch (purpose) {
     case kInfiltrateStealMoney: steal_money(*this, victim, house, value); break;
     case kInfiltrateBlackout:
@@ -101,12 +101,12 @@ bool World::infiltrate_building(int building, int house, InfiltratePurpose purpo
 bool World::capture_building(int building, int house, int bonus) {
   if (!valid_building(building) || house < 0) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!building_standing(b) || b.owner == house) return false;
+  if (!building_standing(b) || b.house == house) return false;
   capture_any_ = true;
-  const int old = b.owner;
+  const int old = b.house;
   b.captured = true;
-  b.owner = house;
-  if (b.sw_building) transfer_superweapon(old, house);
+  b.house = house;
+  if (b.grants_superweapon) transfer_superweapon(old, house);
   ai_resync_captured_building(building, old, house);
   b.primary = false;
   const int neutral = neutral_house() >= 0 ? neutral_house() : 2;

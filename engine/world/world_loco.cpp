@@ -13,8 +13,8 @@
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/om.h"
 #include "engine/world/unit_cell_index.h"
-#include "engine/world/unit_price_cards.h"
 #include "engine/world/unit_predicates.h"
+#include "engine/world/unit_price_cards.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/world.h"
 
@@ -75,12 +75,12 @@ double wrap_turn(double d) {
 }
 
 int lpf_of(const StepEnv& env, const Unit& u) {
-  return static_cast<int>(leptons_per_frame(u.speed_cps > 0 ? u.speed_cps : env.default_speed));
+  return static_cast<int>(leptons_per_frame(u.speed > 0 ? u.speed : env.default_speed));
 }
 
 bool friendly(const StepEnv& env, const Unit& a, const Unit& b) {
   const World* w = ctx_of(env).world;
-  return w ? w->allied_with(a.owner, b.owner) : a.owner == b.owner;
+  return w ? w->allied_with(a.house, b.house) : a.house == b.house;
 }
 
 bool crush_rule(const StepEnv& env) {
@@ -103,14 +103,14 @@ const UnitAnimSeq& anim_of(const StepEnv& env, const Unit& u) {
 }
 
 void stand_frame(const StepEnv& env, Unit& u) {
-  u.anim_frame = seq_frame(anim_of(env, u).ready, u.sprite_facing, 0);
+  u.anim_frame = seq_frame(anim_of(env, u).ready, u.facing, 0);
 }
 
 void animate(const StepEnv& env, Unit& u) {
-  u.anim_clock += env.dt;
+  u.walk_clock += env.dt;
   const SeqEntry& walk = anim_of(env, u).walk;
-  const std::int64_t step = om::ftol(u.anim_clock * 9) % std::max(walk.count, 1);
-  u.anim_frame = seq_frame(walk, u.sprite_facing, static_cast<int>(step));
+  const std::int64_t step = om::ftol(u.walk_clock * 9) % std::max(walk.count, 1);
+  u.anim_frame = seq_frame(walk, u.facing, static_cast<int>(step));
 }
 
 // The whole-cell holder and the three spots of a cell on a layer; -1 where empty or absent.
@@ -148,13 +148,13 @@ const PathTerrain* view_of(const StepTerrain* t, int domain) {
 
 // The unit's terrain view with its own layer and the gates open to its house.
 bool unit_view(const StepEnv& env, const Unit& u, PathTerrain& out) {
-  const PathTerrain* v = view_of(env.terrain, u.domain);
+  const PathTerrain* v = view_of(env.terrain, u.move_class);
   if (v == nullptr) return false;
   out = *v;
   out.on_deck = u.on_deck != 0 ? 1u : 0u;
   out.open_gates = nullptr;
-  if (u.owner >= 0 && static_cast<std::size_t>(u.owner) < env.terrain->open_gates.size())
-    out.open_gates = &env.terrain->open_gates[static_cast<std::size_t>(u.owner)];
+  if (u.house >= 0 && static_cast<std::size_t>(u.house) < env.terrain->open_gates.size())
+    out.open_gates = &env.terrain->open_gates[static_cast<std::size_t>(u.house)];
   return true;
 }
 
@@ -166,14 +166,14 @@ void let_go(StepEnv& env, int i, int x, int y) {
 
 void crush_kill(StepEnv& env, int v, int by) {
   Unit& victim = env.units[static_cast<std::size_t>(v)];
-  victim.health = 0;
+  victim.strength = 0;
   victim.vet.killer = by;
   victim.crushed_by = by;
   victim.target_unit = -1;
   victim.target_building = -1;
-  victim.dying_clock = 0;
+  victim.death_clock = 0;
   victim.path.clear();
-  victim.path_pos = 0;
+  victim.path_step = 0;
   env.occ.release_all_of(v, -1, -1);
   env.cards.drop(static_cast<std::size_t>(v));
 }
@@ -181,34 +181,33 @@ void crush_kill(StepEnv& env, int v, int by) {
 bool crushable_victim(const StepEnv& env, const Unit& u, int i, int v) {
   if (v == i || !valid(env, v)) return false;
   const Unit& t = env.units[static_cast<std::size_t>(v)];
-  return can_crush(u, t) && !friendly(env, u, t) && t.alive && t.dying_clock < 0 &&
-         t.transport < 0;
+  return can_crush(u, t) && !friendly(env, u, t) && t.alive && t.death_clock < 0 && t.carrier < 0;
 }
 
 void squash_on_arrival(StepEnv& env, Unit& u, int i) {
   const CellOcc c = occupants(env.occ, u.cell_x, u.cell_y, u.on_deck != 0 ? 1 : 0);
   for (std::int32_t s : c.spots)
     if (crushable_victim(env, u, i, s)) crush_kill(env, s, i);
-  u.tgt.crush_warned_cell = -1;
+  u.tgt.scatter_cell = -1;
 }
 
 void squash_check(StepEnv& env, Unit& u, int i) {
-  if (crush_rule(env) && u.crusher && u.is_vehicle) squash_on_arrival(env, u, i);
+  if (crush_rule(env) && u.crusher && u.vehicle) squash_on_arrival(env, u, i);
 }
 
 void arrive(StepEnv& env, Unit& u, int i) {
   u.pos_x = u.cell_x;
   u.pos_y = u.cell_y;
   u.path.clear();
-  u.path_pos = 0;
-  u.anim_clock = 0;
-  u.wait_clock = 0;
+  u.path_step = 0;
+  u.walk_clock = 0;
+  u.blocked_time = 0;
   stand_frame(env, u);
   u.loco.track = -1;
-  u.loco.track_travel = 0;
-  u.loco.block_count = 0;
+  u.loco.track_leptons = 0;
+  u.loco.ally_blocks = 0;
   u.loco.block_wait = 0;
-  u.loco.block_clock = -1;
+  u.loco.block_patience = -1;
   grow_layer(env.occ, i, u.on_deck != 0);
   if (env.occ.inside(u.cell_x, u.cell_y)) env.occ.set(u.cell_x, u.cell_y, i, u.on_deck);
 }
@@ -230,15 +229,15 @@ void crush_pass(StepEnv& env, Unit& u, int i, Cellxy to, int layer) {
     else crush_kill(env, v, i);
   }
   const int idx = to.y * env.width + to.x;
-  if (!noted || u.tgt.crush_warned_cell == idx) return;
-  u.tgt.crush_warned_cell = idx;
+  if (!noted || u.tgt.scatter_cell == idx) return;
+  u.tgt.scatter_cell = idx;
   const World* w = ctx_of(env).world;
   std::vector<std::int32_t>* requests = ctx_of(env).scatter_requests;
-  const bool elite = is_elite(u.vet.value);
+  const bool elite = is_elite(u.vet.veterancy);
   for (std::int32_t v : list) {
     if (v == i || !valid(env, v)) continue;
     const Unit& t = env.units[static_cast<std::size_t>(v)];
-    if (!t.alive || t.dying_clock >= 0 || unit_has_steps(t) || t.is_vehicle) continue;
+    if (!t.alive || t.death_clock >= 0 || unit_has_steps(t) || t.vehicle) continue;
     if (w != nullptr && w->incoming_scatters(v, elite, false) && requests != nullptr)
       requests->push_back(v);
   }
@@ -246,8 +245,8 @@ void crush_pass(StepEnv& env, Unit& u, int i, Cellxy to, int layer) {
 
 int reserve_cell(StepEnv& env, Unit& u, int i, Cellxy from, int from_layer, Cellxy to,
                  int& out_layer) {
-  if (valid(env, u.enter_transport)) {
-    const Unit& t = env.units[static_cast<std::size_t>(u.enter_transport)];
+  if (valid(env, u.boarding)) {
+    const Unit& t = env.units[static_cast<std::size_t>(u.boarding)];
     if (same(to, t.cell_x, t.cell_y)) return 3;
   }
   out_layer = from_layer;
@@ -257,7 +256,7 @@ int reserve_cell(StepEnv& env, Unit& u, int i, Cellxy from, int from_layer, Cell
     out_layer = neighbour ? path_step_layer(view, env.width, from.x, from.y, from_layer, to.x, to.y)
                           : -1;
   }
-  const bool crusher = u.crusher && u.is_vehicle;
+  const bool crusher = u.crusher && u.vehicle;
   if (out_layer < 0 && !crusher) return 2;
   if (crusher) {
     crush_pass(env, u, i, to, out_layer >= 0 ? out_layer : (from_layer > 0 ? 1 : 0));
@@ -303,7 +302,7 @@ int reserve_cell(StepEnv& env, Unit& u, int i, Cellxy from, int from_layer, Cell
   if (!claim && others) return 1;
   occ.set(to.x, to.y, i, layer);
   if (env.ctx != nullptr)
-    u.speed_mult = land_speed_mult(*env.ctx, u, env.width, env.height, to.x, to.y);
+    u.speed_factor = land_speed_mult(*env.ctx, u, env.width, env.height, to.x, to.y);
   return 0;
 }
 
@@ -315,13 +314,13 @@ bool repath(StepEnv& env, Unit& u, int i, int mode) {
   const Cellxy goal = u.path.back();
   const Grid* grid = &env.land;
   const Grid* corner = env.wall_leak;
-  if (u.crusher && u.is_vehicle && u.domain == 0 && env.crush_grid != nullptr) {
+  if (u.crusher && u.vehicle && u.move_class == 0 && env.crush_grid != nullptr) {
     grid = env.crush_grid;
     corner = env.crush_leak;
-  } else if (u.domain == 1) {
+  } else if (u.move_class == 1) {
     grid = &env.water;
     corner = nullptr;
-  } else if (u.domain == 2 && env.amphib != nullptr) {
+  } else if (u.move_class == 2 && env.amphib != nullptr) {
     grid = env.amphib;
   }
   PathTerrain view;
@@ -344,7 +343,7 @@ bool repath(StepEnv& env, Unit& u, int i, int mode) {
   }
   if (result.size() >= 2) {
     u.path = std::move(result);
-    u.path_pos = 1;
+    u.path_step = 1;
     return true;
   }
   return mode == 0 && result.size() == 1;
@@ -363,11 +362,11 @@ void trace_blocked(const StepEnv& env, const Unit& u, int i, Cellxy next, bool h
                "[loco] blocked u=%d %s at (%d,%d) next (%d,%d) occ=%d cliff=%d goal=(%d,%d) "
                "wait=%.1f\n",
                i, u.type_name.c_str(), u.cell_x, u.cell_y, next.x, next.y, occ, hard ? 1 : 0,
-               goal.x, goal.y, u.wait_clock);
+               goal.x, goal.y, u.blocked_time);
   if (occ >= 0 && valid(env, occ)) {
     const Unit& o = env.units[static_cast<std::size_t>(occ)];
-    std::fprintf(stderr, "[loco]   occupant %s house=%d moving=%d wait=%.1f\n",
-                 o.type_name.c_str(), o.owner, unit_has_steps(o) ? 1 : 0, o.wait_clock);
+    std::fprintf(stderr, "[loco]   occupant %s house=%d moving=%d wait=%.1f\n", o.type_name.c_str(),
+                 o.house, unit_has_steps(o) ? 1 : 0, o.blocked_time);
   }
 }
 
@@ -390,9 +389,9 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
   if (layer < 0) layer = u.on_deck != 0 ? 1 : 0;
   const LocoRules& rules = ctx_of(env).rules;
   stand_frame(env, u);
-  u.wait_clock += env.dt;
-  u.loco.track_travel = 0;
-  u.loco.hover_throttle = 0;
+  u.blocked_time += env.dt;
+  u.loco.track_leptons = 0;
+  u.loco.hover_frac = 0;
   u.loco.block_wait -= env.frames;
   if (u.loco.block_wait <= 0 && trace_on()) trace_blocked(env, u, i, next, hard, layer);
 
@@ -410,26 +409,26 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     return;
   }
   const Unit& b = env.units[static_cast<std::size_t>(blocker)];
-  const bool moving = unit_has_steps(b) && b.wait_clock <= 0 && b.alive && b.dying_clock < 0 &&
-                      b.transport < 0 && !(b.flies && b.flight_state != 0);
+  const bool moving = unit_has_steps(b) && b.blocked_time <= 0 && b.alive && b.death_clock < 0 &&
+                      b.carrier < 0 && !(b.flier && b.flight_state != 0);
   if (moving) {
-    u.loco.block_clock = u.loco.block_clock < 0 ? rules.blockage_path_delay
-                                                : u.loco.block_clock - env.frames;
+    u.loco.block_patience =
+        u.loco.block_patience < 0 ? rules.blockage_path_delay : u.loco.block_patience - env.frames;
     if (u.loco.block_wait > 0) return;
     u.loco.block_wait = rules.path_delay_frames;
-    repath(env, u, i, u.loco.block_clock <= 0 ? 2 : 1);
+    repath(env, u, i, u.loco.block_patience <= 0 ? 2 : 1);
     return;
   }
   const bool friend_blocker = friendly(env, u, b);
-  if (friend_blocker && u.loco.block_count == 0) {
-    u.loco.block_count = 1;
+  if (friend_blocker && u.loco.ally_blocks == 0) {
+    u.loco.ally_blocks = 1;
     u.loco.block_wait = rules.path_delay_frames;
     repath(env, u, i, 1);
     return;
   }
   if (u.loco.block_wait > 0) return;
   u.loco.block_wait = rules.path_delay_frames;
-  if (u.target_unit < 0 && u.target_building < 0 && u.target_cell_x < 0 && !u.crush_chase &&
+  if (u.target_unit < 0 && u.target_building < 0 && u.attack_cell_x < 0 && !u.crushing &&
       standing_blocked_arrives(env, u)) {
     arrive(env, u, i);
     return;
@@ -442,17 +441,16 @@ void on_blocked(StepEnv& env, Unit& u, int i, Cellxy next, bool hard, int layer)
     for (std::int32_t v : list) {
       if (v == i || !valid(env, v)) continue;
       const Unit& o = env.units[static_cast<std::size_t>(v)];
-      const bool idle = !unit_has_steps(o) || (o.is_vehicle && o.wait_clock > 0);
-      if (!idle || !o.alive || o.dying_clock >= 0 || o.transport >= 0) continue;
-      if (o.flies && o.flight_state != 0) continue;
+      const bool idle = !unit_has_steps(o) || (o.vehicle && o.blocked_time > 0);
+      if (!idle || !o.alive || o.death_clock >= 0 || o.carrier >= 0) continue;
+      if (o.flier && o.flight_state != 0) continue;
       if (!friendly(env, u, o)) continue;
-      if (o.target_unit >= 0 || o.target_building >= 0 || o.target_cell_x >= 0 ||
-          o.enter_transport >= 0)
+      if (o.target_unit >= 0 || o.target_building >= 0 || o.attack_cell_x >= 0 || o.boarding >= 0)
         continue;
       if (w != nullptr && w->w7_rules_.enabled && !w->incoming_scatters(v, false, true)) continue;
       requests->push_back(v);
     }
-    u.loco.block_count += 1;
+    u.loco.ally_blocks += 1;
   }
   repath(env, u, i, 1);
 }
@@ -467,7 +465,7 @@ bool claim_next(StepEnv& env, Unit& u, int i, Cellxy next, int& layer) {
   return r == 0;
 }
 
-// The unit reaches the path cell at path_pos: it lets go of the cell it left and stands in c.
+// The unit reaches the path cell at path_step: it lets go of the cell it left and stands in c.
 void step_into(StepEnv& env, Unit& u, int i, Cellxy c, int layer) {
   if (!same(c, u.cell_x, u.cell_y)) let_go(env, i, u.cell_x, u.cell_y);
   u.cell_x = c.x;
@@ -477,23 +475,24 @@ void step_into(StepEnv& env, Unit& u, int i, Cellxy c, int layer) {
   u.pos_y = c.y;
   if (env.terrain != nullptr) u.on_deck = layer > 0 ? 1 : 0;
   squash_check(env, u, i);
-  u.wait_clock = 0;
-  u.loco.block_count = 0;
-  u.loco.block_clock = -1;
-  ++u.path_pos;
+  u.blocked_time = 0;
+  u.loco.ally_blocks = 0;
+  u.loco.block_patience = -1;
+  ++u.path_step;
 }
 
 void step_walk(StepEnv& env, Unit& u, int i, double v) {
   const auto n = static_cast<std::int64_t>(u.path.size());
-  if (u.is_vehicle) {
-    for (std::int64_t p = u.path_pos; p < n; ++p) {
+  if (u.vehicle) {
+    for (std::int64_t p = u.path_step; p < n; ++p) {
       const Cellxy c = u.path[static_cast<std::size_t>(p)];
       if (same(c, u.cell_x, u.cell_y)) continue;
       if (u.pos_x != c.x || u.pos_y != c.y) {
         const double wanted = facing_u16_from_delta(c.x - u.pos_x, c.y - u.pos_y);
         // A vehicle that cannot turn at all faces its way at once, as on a track.
-        u.facing = u.turn_rate <= 0 ? wanted : turn_toward(u.facing, wanted, u.turn_rate * env.dt);
-        if (wrap_turn(wanted - u.facing) != 0) return;
+        u.body_facing =
+            u.turn_rate <= 0 ? wanted : turn_toward(u.body_facing, wanted, u.turn_rate * env.dt);
+        if (wrap_turn(wanted - u.body_facing) != 0) return;
       }
       break;
     }
@@ -509,14 +508,14 @@ void step_walk(StepEnv& env, Unit& u, int i, double v) {
       arrive(env, u, i);
       return;
     }
-    const Cellxy p = u.path[static_cast<std::size_t>(u.path_pos)];
+    const Cellxy p = u.path[static_cast<std::size_t>(u.path_step)];
     if (same(p, u.cell_x, u.cell_y) && on_cell_exactly(u)) {
-      ++u.path_pos;
+      ++u.path_step;
       continue;
     }
-    if (u.is_infantry) {
+    if (u.infantry) {
       const int sf = facing_from_delta(p.x - u.cell_x, p.y - u.cell_y);
-      if (sf >= 0) u.sprite_facing = sf;
+      if (sf >= 0) u.facing = sf;
     }
     int layer = u.on_deck;
     if (!same(p, u.cell_x, u.cell_y) && !claim_next(env, u, i, p, layer)) return;
@@ -541,12 +540,12 @@ void settle(StepEnv& env, Unit& u, int i) {
   u.pos_x = u.cell_x;
   u.pos_y = u.cell_y;
   stand_frame(env, u);
-  u.wait_clock = 0;
+  u.blocked_time = 0;
   u.loco.track = -1;
-  u.loco.block_clock = -1;
-  u.loco.track_travel = 0;
-  u.loco.block_count = 0;
-  u.loco.hover_throttle = 0;
+  u.loco.block_patience = -1;
+  u.loco.track_leptons = 0;
+  u.loco.ally_blocks = 0;
+  u.loco.hover_frac = 0;
   u.loco.block_wait = 0;
 }
 
@@ -560,27 +559,28 @@ void update_speed_pct(const StepEnv& env, Unit& u, int lpf) {
   }
   const double brake = lpf * l.loco.deacceleration_factor * env.frames;
   if (dist < l.loco.slowdown_distance) {
-    l.speed_frac = std::max(0.3, std::min(l.max_speed_frac, l.speed_frac) - brake);
-  } else if (l.speed_frac < l.max_speed_frac) {
-    l.speed_frac = std::min(l.max_speed_frac, l.speed_frac + env.frames * l.loco.acceleration_factor);
-  } else if (l.speed_frac > l.max_speed_frac) {
-    l.speed_frac = std::max(l.max_speed_frac, l.speed_frac - brake);
+    l.speed_frac = std::max(0.3, std::min(l.speed_target, l.speed_frac) - brake);
+  } else if (l.speed_frac < l.speed_target) {
+    l.speed_frac = std::min(l.speed_target, l.speed_frac + env.frames * l.loco.acceleration_factor);
+  } else if (l.speed_frac > l.speed_target) {
+    l.speed_frac = std::max(l.speed_target, l.speed_frac - brake);
   }
 }
 
 void drive_speed(const StepEnv& env, Unit& u, int lpf) {
   if (u.loco.loco.accelerates) update_speed_pct(env, u, lpf);
-  else u.loco.speed_frac = u.loco.max_speed_frac;
+  else
+    u.loco.speed_frac = u.loco.speed_target;
 }
 
 bool track_matches_path(const Unit& u) {
   const UnitLoco& l = u.loco;
   const auto n = static_cast<std::int64_t>(u.path.size());
-  const std::int64_t p = u.path_pos;
-  if (!l.track_two_cell || l.track_mid_reached)
-    return p < n && same(u.path[static_cast<std::size_t>(p)], l.track_head_x, l.track_head_y);
-  return p + 1 < n && same(u.path[static_cast<std::size_t>(p)], l.track_mid_x, l.track_mid_y) &&
-         same(u.path[static_cast<std::size_t>(p + 1)], l.track_head_x, l.track_head_y);
+  const std::int64_t p = u.path_step;
+  if (!l.track_via_mid || l.mid_entered)
+    return p < n && same(u.path[static_cast<std::size_t>(p)], l.track_end.x, l.track_end.y);
+  return p + 1 < n && same(u.path[static_cast<std::size_t>(p)], l.track_mid.x, l.track_mid.y) &&
+         same(u.path[static_cast<std::size_t>(p + 1)], l.track_end.x, l.track_end.y);
 }
 
 // Claims the next cell and picks the straight or curved track into it. False when the
@@ -593,13 +593,13 @@ bool start_track(StepEnv& env, Unit& u, int i, Cellxy next, int d) {
   bool two = false;
   int layer2 = layer1;
   const auto n = static_cast<std::int64_t>(u.path.size());
-  if (u.path_pos + 1 < n) {
-    const Cellxy after = u.path[static_cast<std::size_t>(u.path_pos + 1)];
+  if (u.path_step + 1 < n) {
+    const Cellxy after = u.path[static_cast<std::size_t>(u.path_step + 1)];
     const int e = dir8_of_step(after.x - next.x, after.y - next.y);
     if (e != d && e >= 0) {
       const TurnEntry t = turn_track(d, e);
       if ((t.flags & kTrackTwoCell) != 0 && t.track > 0) {
-        const double kept = u.speed_mult;
+        const double kept = u.speed_factor;
         int out = layer1;
         if (reserve_cell(env, u, i, next, layer1, after, out) == 0) {
           entry = t;
@@ -607,7 +607,7 @@ bool start_track(StepEnv& env, Unit& u, int i, Cellxy next, int d) {
           two = true;
           layer2 = out;
         }
-        u.speed_mult = kept;
+        u.speed_factor = kept;
       }
     }
   }
@@ -616,24 +616,25 @@ bool start_track(StepEnv& env, Unit& u, int i, Cellxy next, int d) {
   l.track_flags = entry.flags & 7;
   l.track_step = 0;
   l.track_end_facing = entry.end_facing * 256;
-  l.track_head_x = head.x;
-  l.track_head_y = head.y;
-  l.track_mid_x = next.x;
-  l.track_mid_y = next.y;
-  l.track_two_cell = two;
-  l.track_mid_reached = false;
-  l.track_mid_deck = static_cast<std::uint8_t>(layer1 > 0 ? 1 : 0);
-  l.track_head_deck = static_cast<std::uint8_t>((two ? layer2 : layer1) > 0 ? 1 : 0);
+  l.track_end.x = head.x;
+  l.track_end.y = head.y;
+  l.track_mid.x = next.x;
+  l.track_mid.y = next.y;
+  l.track_via_mid = two;
+  l.mid_entered = false;
+  l.mid_layer = static_cast<std::uint8_t>(layer1 > 0 ? 1 : 0);
+  l.end_layer = static_cast<std::uint8_t>((two ? layer2 : layer1) > 0 ? 1 : 0);
   if (env.has_ctx) {
-    l.max_speed_frac = u.speed_mult;
+    l.speed_target = u.speed_factor;
   } else {
-    l.max_speed_frac = 1.0;
-    if (u.strength > 0 && ctx_of(env).rules.condition_yellow >= static_cast<double>(u.health) / u.strength)
-      l.max_speed_frac = 0.75;
+    l.speed_target = 1.0;
+    if (u.max_strength > 0 &&
+        ctx_of(env).rules.condition_yellow >= static_cast<double>(u.strength) / u.max_strength)
+      l.speed_target = 0.75;
   }
-  u.wait_clock = 0;
-  l.block_count = 0;
-  l.block_clock = -1;
+  u.blocked_time = 0;
+  l.ally_blocks = 0;
+  l.block_patience = -1;
   return true;
 }
 
@@ -641,7 +642,7 @@ void track_drive(StepEnv& env, Unit& u, int i) {
   UnitLoco& l = u.loco;
   if (l.track >= 0 && !track_matches_path(u)) {
     l.track = -1;
-    l.track_travel = 0;
+    l.track_leptons = 0;
     env.occ.release_all_of(i, u.cell_x, u.cell_y);
     env.occ.set(u.cell_x, u.cell_y, i, u.on_deck);
   }
@@ -656,26 +657,27 @@ void track_drive(StepEnv& env, Unit& u, int i) {
   while (true) {
     bool fresh_with_leftover = false;
     if (l.track < 0) {
-      while (unit_has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
-        ++u.path_pos;
+      while (unit_has_steps(u) &&
+             same(u.path[static_cast<std::size_t>(u.path_step)], u.cell_x, u.cell_y))
+        ++u.path_step;
       if (!unit_has_steps(u)) {
         arrive(env, u, i);
         return;
       }
-      const Cellxy next = u.path[static_cast<std::size_t>(u.path_pos)];
+      const Cellxy next = u.path[static_cast<std::size_t>(u.path_step)];
       const int d = dir8_of_step(next.x - u.cell_x, next.y - u.cell_y);
       if (d < 0) {
-        l.track_travel = 0;
+        l.track_leptons = 0;
         step_walk(env, u, i, static_cast<double>(apply_speed_pct(lpf, l.speed_frac)) / 161.0);
         return;
       }
       const double want = d * 8192.0;
-      if (u.facing != want) {
+      if (u.body_facing != want) {
         if (u.turn_rate <= 0) {
-          u.facing = want;
+          u.body_facing = want;
         } else {
-          u.facing = turn_toward(u.facing, want, u.turn_rate * env.dt);
-          l.track_travel = 0;
+          u.body_facing = turn_toward(u.body_facing, want, u.turn_rate * env.dt);
+          l.track_leptons = 0;
           stand_frame(env, u);
           return;
         }
@@ -685,62 +687,62 @@ void track_drive(StepEnv& env, Unit& u, int i) {
     }
     if (!fresh_with_leftover) {
       drive_speed(env, u, lpf);
-      l.track_travel += static_cast<double>(apply_speed_pct(lpf, l.speed_frac)) * env.frames;
+      l.track_leptons += static_cast<double>(apply_speed_pct(lpf, l.speed_frac)) * env.frames;
     }
     const RawTrack& raw = raw_track(l.track);
     // Only the last point passed in this frame places the unit; the points before it would
     // be overwritten at once.
     int last_point = -1;
-    while (l.track_travel > 7 && l.track_step < raw.count) {
-      l.track_travel -= 7;
+    while (l.track_leptons > 7 && l.track_step < raw.count) {
+      l.track_leptons -= 7;
       last_point = l.track_step;
-      if (l.track_two_cell && !l.track_mid_reached && l.track_step >= raw.cell_at) {
+      if (l.track_via_mid && !l.mid_entered && l.track_step >= raw.cell_at) {
         let_go(env, i, u.cell_x, u.cell_y);
-        u.cell_x = l.track_mid_x;
-        u.cell_y = l.track_mid_y;
+        u.cell_x = l.track_mid.x;
+        u.cell_y = l.track_mid.y;
         env.cells.move(i, u.cell_x, u.cell_y);
-        if (env.terrain != nullptr) u.on_deck = l.track_mid_deck > 0 ? 1 : 0;
+        if (env.terrain != nullptr) u.on_deck = l.mid_layer > 0 ? 1 : 0;
         squash_check(env, u, i);
-        ++u.path_pos;
-        l.track_mid_reached = true;
+        ++u.path_step;
+        l.mid_entered = true;
       }
       ++l.track_step;
     }
     if (last_point >= 0) {
       int x = 0, y = 0, f = 0;
       track_point(l.track, last_point, l.track_flags, x, y, f);
-      u.pos_x = l.track_head_x + x / 256.0;
-      u.pos_y = l.track_head_y + y / 256.0;
-      u.facing = f;
+      u.pos_x = l.track_end.x + x / 256.0;
+      u.pos_y = l.track_end.y + y / 256.0;
+      u.body_facing = f;
     }
     if (l.track_step < raw.count) {
       animate(env, u);
       return;
     }
-    if (!same(Cellxy{l.track_head_x, l.track_head_y}, u.cell_x, u.cell_y))
+    if (!same(Cellxy{l.track_end.x, l.track_end.y}, u.cell_x, u.cell_y))
       let_go(env, i, u.cell_x, u.cell_y);
-    if (l.track_two_cell && !l.track_mid_reached) {
-      let_go(env, i, l.track_mid_x, l.track_mid_y);
-      ++u.path_pos;
+    if (l.track_via_mid && !l.mid_entered) {
+      let_go(env, i, l.track_mid.x, l.track_mid.y);
+      ++u.path_step;
     }
-    u.cell_x = l.track_head_x;
-    u.cell_y = l.track_head_y;
+    u.cell_x = l.track_end.x;
+    u.cell_y = l.track_end.y;
     env.cells.move(i, u.cell_x, u.cell_y);
     u.pos_x = u.cell_x;
     u.pos_y = u.cell_y;
-    u.facing = l.track_end_facing;
-    if (env.terrain != nullptr) u.on_deck = l.track_head_deck > 0 ? 1 : 0;
+    u.body_facing = l.track_end_facing;
+    if (env.terrain != nullptr) u.on_deck = l.end_layer > 0 ? 1 : 0;
     squash_check(env, u, i);
     grow_layer(env.occ, i, u.on_deck != 0);
     env.occ.set(u.cell_x, u.cell_y, i, u.on_deck);
     l.track = -1;
-    ++u.path_pos;
+    ++u.path_step;
     ++finished;
     if (!unit_has_steps(u)) {
       arrive(env, u, i);
       return;
     }
-    if (l.track_travel > 7 && finished < kMaxTracksPerFrame) {
+    if (l.track_leptons > 7 && finished < kMaxTracksPerFrame) {
       carried = true;
       continue;
     }
@@ -760,9 +762,9 @@ void stop_mid_track(StepEnv& env, Unit& u, int i) {
     int layer;
   };
   std::vector<Left> left;
-  if (l.track_two_cell && !l.track_mid_reached)
-    left.push_back({{l.track_mid_x, l.track_mid_y}, l.track_mid_deck});
-  left.push_back({{l.track_head_x, l.track_head_y}, l.track_head_deck});
+  if (l.track_via_mid && !l.mid_entered)
+    left.push_back({{l.track_mid.x, l.track_mid.y}, l.mid_layer});
+  left.push_back({{l.track_end.x, l.track_end.y}, l.end_layer});
   bool free = true;
   for (const Left& c : left) free = free && env.occ.free_for(i, c.c.x, c.c.y, c.layer);
   const Cellxy own{u.cell_x, u.cell_y};
@@ -772,27 +774,28 @@ void stop_mid_track(StepEnv& env, Unit& u, int i) {
       u.path.push_back(c.c);
       env.occ.set(c.c.x, c.c.y, i, c.layer);
     }
-    u.path_pos = 1;
-    l.max_speed_frac = std::min(0.3, l.max_speed_frac);
+    u.path_step = 1;
+    l.speed_target = std::min(0.3, l.speed_target);
   } else {
     env.occ.release_all_of(i, own.x, own.y);
     env.occ.set(own.x, own.y, i, u.on_deck);
     u.path.assign(1, own);
-    u.path_pos = 0;
+    u.path_step = 0;
     l.track = -1;
   }
   track_drive(env, u, i);
 }
 
 void hover(StepEnv& env, Unit& u, int i) {
-  while (unit_has_steps(u) && same(u.path[static_cast<std::size_t>(u.path_pos)], u.cell_x, u.cell_y))
-    ++u.path_pos;
+  while (unit_has_steps(u) &&
+         same(u.path[static_cast<std::size_t>(u.path_step)], u.cell_x, u.cell_y))
+    ++u.path_step;
   if (!unit_has_steps(u)) {
     arrive(env, u, i);
     return;
   }
   const int lpf = lpf_of(env, u);
-  const Cellxy next = u.path[static_cast<std::size_t>(u.path_pos)];
+  const Cellxy next = u.path[static_cast<std::size_t>(u.path_step)];
   const int d8 = dir8_of_step(next.x - u.cell_x, next.y - u.cell_y);
   if (d8 < 0) {
     step_walk(env, u, i, static_cast<double>(apply_speed_pct(lpf, 1.0)) / 256.0);
@@ -807,25 +810,26 @@ void hover(StepEnv& env, Unit& u, int i) {
   if (dist > kOnCell) {
     const double wanted = facing_u16_from_delta(nx, ny);
     // A unit that cannot turn at all faces its way at once, as a track driver does.
-    u.facing = u.turn_rate <= 0 ? wanted : turn_toward(u.facing, wanted, 2 * u.turn_rate * env.dt);
-    turn_left = wrap_turn(wanted - u.facing);
+    u.body_facing =
+        u.turn_rate <= 0 ? wanted : turn_toward(u.body_facing, wanted, 2 * u.turn_rate * env.dt);
+    turn_left = wrap_turn(wanted - u.body_facing);
   }
   const double a = (u.path.back().x - u.pos_x) * 256.0, b = (u.path.back().y - u.pos_y) * 256.0;
   const int end_dist = static_cast<int>(om::ftol(om::sqrt(a * a + b * b)));
   bool straight = false;
-  if (u.path_pos + 1 < static_cast<std::int64_t>(u.path.size())) {
-    const Cellxy after = u.path[static_cast<std::size_t>(u.path_pos + 1)];
+  if (u.path_step + 1 < static_cast<std::int64_t>(u.path.size())) {
+    const Cellxy after = u.path[static_cast<std::size_t>(u.path_step + 1)];
     straight = d8 == dir8_of_step(after.x - next.x, after.y - next.y);
   }
   const double target = hover_target_fraction(static_cast<int>(om::ftol(turn_left)), end_dist,
                                                straight, rules.hover_boost);
   const std::int64_t ramps = std::max<std::int64_t>(1, om::ftol(env.frames + 0.5));
   for (std::int64_t k = 0; k < ramps; ++k)
-    u.loco.hover_throttle = hover_ramp(u.loco.hover_throttle, target, rules.hover_acceleration,
-                                       rules.hover_brake);
-  const double move = static_cast<double>(apply_speed_pct(lpf, u.loco.hover_throttle)) * env.frames;
+    u.loco.hover_frac =
+        hover_ramp(u.loco.hover_frac, target, rules.hover_acceleration, rules.hover_brake);
+  const double move = static_cast<double>(apply_speed_pct(lpf, u.loco.hover_frac)) * env.frames;
   auto fly = [&](double leptons) {
-    const double rad = u.facing * kFacingToRadians;
+    const double rad = u.body_facing * kFacingToRadians;
     u.pos_x += om::sin(rad) * leptons / 256.0;
     u.pos_y -= om::cos(rad) * leptons / 256.0;
   };
@@ -836,7 +840,7 @@ void hover(StepEnv& env, Unit& u, int i) {
       return;
     }
     const Cellxy* later = nullptr;
-    for (std::size_t p = static_cast<std::size_t>(u.path_pos); p < u.path.size(); ++p) {
+    for (std::size_t p = static_cast<std::size_t>(u.path_step); p < u.path.size(); ++p) {
       if (!same(u.path[p], u.cell_x, u.cell_y)) {
         later = &u.path[p];
         break;
@@ -854,7 +858,7 @@ void hover(StepEnv& env, Unit& u, int i) {
 
 void walk(StepEnv& env, Unit& u, int i) {
   int lpf = lpf_of(env, u);
-  if (u.inf_anim.prone) {
+  if (u.anim.prone) {
     bool crawls = true;
     const auto* tables = ctx_of(env).inf_tables;
     if (tables != nullptr) {
@@ -895,14 +899,14 @@ MoveSpeedCtx move_speed_ctx(const World& w, std::vector<std::int32_t>* scatter_r
 int unit_loco_kind(const Unit& u) {
   const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k;
-  if (u.is_naval) return 3;
-  return u.is_vehicle ? 0 : 1;
+  if (u.naval) return 3;
+  return u.vehicle ? 0 : 1;
 }
 
 bool loco_is_track(const Unit& u) {
   const int k = u.loco.loco.kind;
   if (k >= 0 && k <= 3) return k == 0 || k == 3;
-  return u.is_naval || u.is_vehicle;
+  return u.naval || u.vehicle;
 }
 
 bool path_meets_units(const std::vector<Cellxy>& path, const Occupancy& occ, int i) {
@@ -929,25 +933,31 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
   cells.rebuild(units, width, height, live);
   thread_local UnitPriceCards cards;
   cards.begin(units, width, height);
-  StepEnv env{units,  land,  water,  width,    height, occ,       dt,         frames,
-              default_speed, anims, amphib, ctx, ctx != nullptr, wall_leak, crush_grid,
-              crush_leak, terrain, cells, cards};
+  StepEnv env{units,      land,    water,          width,         height,
+              occ,        dt,      frames,         default_speed, anims,
+              amphib,     ctx,     ctx != nullptr, wall_leak,     crush_grid,
+              crush_leak, terrain, cells,          cards};
   auto step_unit = [&](std::size_t k) {
     Unit& u = units[k];
     const int i = static_cast<int>(k);
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) return;
+    if (!u.alive || u.death_clock >= 0 || u.carrier >= 0 || u.flier) return;
     grow_layer(occ, i, u.on_deck != 0);
     const int kind = u.loco.loco.kind;
     const bool tracked = loco_is_track(u);
     if (!unit_has_steps(u)) {
-      if (tracked && u.loco.track >= 0) stop_mid_track(env, u, i);
-      else settle(env, u, i);
+      if (tracked && u.loco.track >= 0)
+        stop_mid_track(env, u, i);
+      else
+        settle(env, u, i);
       return;
     }
-    if (u.an.launch_hold) return;
-    if (tracked) track_drive(env, u, i);
-    else if (kind == 2) hover(env, u, i);
-    else walk(env, u, i);
+    if (u.air_naval.rockets_out) return;
+    if (tracked)
+      track_drive(env, u, i);
+    else if (kind == 2)
+      hover(env, u, i);
+    else
+      walk(env, u, i);
   };
   auto step_one = [&](std::size_t k) {
     step_unit(k);

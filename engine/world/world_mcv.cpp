@@ -77,7 +77,7 @@ bool World::is_mcv(int unit) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   const auto& types = building_types();
-  return u.alive_not_dying() && u.transport < 0 && u.deploys_into >= 0 &&
+  return u.alive_not_dying() && u.carrier < 0 && u.deploys_into >= 0 &&
          static_cast<std::size_t>(u.deploys_into) < types.size();
 }
 
@@ -96,7 +96,7 @@ bool World::can_deploy_at(int unit, int x, int y, int& left, int& top) const {
   occ.release_all_of(unit, -1, -1);
   const PlacementArea area{&passable_, grid_w_, grid_h_};
   const BuildMask mask{&build_static_, &ore_, false};
-  return placement_check(left, top, t.foundation_w, t.foundation_h, u.owner, t.adjacent, area, occ,
+  return placement_check(left, top, t.foundation_w, t.foundation_h, u.house, t.adjacent, area, occ,
                          buildings_, true, nullptr, build_static_.empty() ? nullptr : &mask,
                          nullptr)
       .ok;
@@ -105,7 +105,7 @@ bool World::can_deploy_at(int unit, int x, int y, int& left, int& top) const {
 bool World::order_deploy_mcv(int unit) {
   if (!is_mcv(unit)) return false;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.ability_busy || (u.flies && u.altitude > 0)) return false;
+  if (u.frozen || (u.flier && u.altitude > 0)) return false;
   deploy_any_ = true;
   int left = 0;
   int top = 0;
@@ -114,14 +114,14 @@ bool World::order_deploy_mcv(int unit) {
       occ_.release_all_of(unit, u.cell_x, u.cell_y);
       occ_.set(u.cell_x, u.cell_y, unit, -1);
       u.path.clear();
-      u.path_pos = 0;
+      u.path_step = 0;
       u.pos_x = u.cell_x;
       u.pos_y = u.cell_y;
     }
     u.target_unit = -1;
     u.target_building = -1;
     u.attack_ordered = false;
-    u.deploy_state = 1;
+    u.mcv_state = 1;
     return true;
   }
   for (const Offset& o : kDeployRing) {
@@ -132,56 +132,56 @@ bool World::order_deploy_mcv(int unit) {
     u.target_unit = -1;
     u.target_building = -1;
     u.attack_ordered = false;
-    u.deploy_cell_x = x;
-    u.deploy_cell_y = y;
-    u.deploy_state = 2;
+    u.mcv_x = x;
+    u.mcv_y = y;
+    u.mcv_state = 2;
     order_unit_move(unit, x, y);
     return true;
   }
-  deploy_events_.push_back(DeployEvent{1, unit, -1, u.owner});
-  u.deploy_state = 0;
+  deploy_events_.push_back(DeployEvent{1, unit, -1, u.house});
+  u.mcv_state = 0;
   return false;
 }
 
 void World::step_deploy(double dt) {
   if (!deploy_any_) return;
   for (std::size_t i = 0; i < units_.size(); ++i) {
-    if (units_[i].deploy_state == 0) continue;
+    if (units_[i].mcv_state == 0) continue;
     const int unit = static_cast<int>(i);
     if (!is_mcv(unit)) {
-      units_[i].deploy_state = 0;
+      units_[i].mcv_state = 0;
       continue;
     }
     Unit& u = units_[i];
-    if (u.deploy_state == 2) {
+    if (u.mcv_state == 2) {
       if (!unit_path_done(u)) {
         const Cellxy& end = u.path.back();
-        if (end.x != u.deploy_cell_x || end.y != u.deploy_cell_y) u.deploy_state = 0;
+        if (end.x != u.mcv_x || end.y != u.mcv_y) u.mcv_state = 0;
         continue;
       }
-      u.deploy_state = 1;
+      u.mcv_state = 1;
     }
     if (!unit_path_done(u)) {
-      u.deploy_state = 0;
+      u.mcv_state = 0;
       continue;
     }
     int left = 0;
     int top = 0;
     if (!can_deploy_at(unit, u.cell_x, u.cell_y, left, top)) {
-      deploy_events_.push_back(DeployEvent{1, unit, -1, u.owner});
-      u.deploy_state = 0;
+      deploy_events_.push_back(DeployEvent{1, unit, -1, u.house});
+      u.mcv_state = 0;
       continue;
     }
     const BuildingTypeDef& t = building_types()[static_cast<std::size_t>(u.deploys_into)];
     // A facing outside the byte circle could never be reached; the rules keep it to 8 bits.
     const int wanted = t.deploy_facing & 0xFF;
-    if (facing_byte(u.facing) == wanted) {
+    if (facing_byte(u.body_facing) == wanted) {
       finish_deploy(unit);
       continue;
     }
     const double step = u.turn_rate > 0 ? u.turn_rate * dt : 65536.0;
-    const double next = turn_toward(u.facing, wanted * 256.0, step);
-    u.facing = next;
+    const double next = turn_toward(u.body_facing, wanted * 256.0, step);
+    u.body_facing = next;
     u.turret_facing = next;
     if (facing_byte(next) == wanted) finish_deploy(unit);
   }
@@ -194,12 +194,12 @@ void World::finish_deploy(int unit) {
   int left = 0;
   int top = 0;
   can_deploy_at(unit, u.cell_x, u.cell_y, left, top);
-  const double ratio = u.strength > 0 ? static_cast<double>(u.health) / u.strength : 1.0;
-  const int owner = u.owner;
+  const double ratio = u.max_strength > 0 ? static_cast<double>(u.strength) / u.max_strength : 1.0;
+  const int owner = u.house;
 
   consume_unit(unit);
-  u.consumed = true;
-  u.deploy_state = 0;
+  u.remove_pending = true;
+  u.mcv_state = 0;
 
   const BuildingTypeDef& t = building_types()[static_cast<std::size_t>(type)];
   const double buildup = static_cast<std::size_t>(type) < buildup_totals_.size()

@@ -24,8 +24,8 @@ int direction_of(int sx, int sy) {
 bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) const {
   if (!valid_unit(unit)) return false;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!unit_free_in_play(u) || u.ability_busy || u.an.type.uses_ammo || u.an.type.missile_spawn ||
-      u.ability.no_retaliate)
+  if (!unit_free_in_play(u) || u.frozen || u.air_naval.an_type.uses_ammo ||
+      u.air_naval.an_type.missile_spawn || u.ability.no_retaliate)
     return false;
   const int m = unit_mission(unit);
   if (!mission_control(m).retaliates) return false;
@@ -37,29 +37,29 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
   if (by_unit) {
     const Unit& a = units_[static_cast<std::size_t>(attacker_unit)];
     if (!unit_free_in_play(a) || a.disguised) return false;
-    owner = a.owner;
+    owner = a.house;
     armor = a.armor;
     slot = unit_weapon_for_unit(u, a);
   } else if (attacker_building >= 0 &&
              static_cast<std::size_t>(attacker_building) < buildings_.size()) {
     const Building& b = buildings_[static_cast<std::size_t>(attacker_building)];
-    if (!b.in_use || b.state == kBuildingDestroyed) return false;
-    owner = b.owner;
+    if (!b.alive || b.state == kBuildingDestroyed) return false;
+    owner = b.house;
     armor = b.armor;
-    const bool on_water = an_victim_naval_cell(b.x + b.width / 2, b.y + b.height / 2);
+    const bool on_water = an_victim_naval_cell(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
     slot = unit_weapon_for_building(u, b.armor, b.bomb_frame >= 0, on_water);
   } else {
     return false;
   }
-  if (allied_with(u.owner, owner) || slot < 0 || !unit_armed(u)) return false;
+  if (allied_with(u.house, owner) || slot < 0 || !unit_armed(u)) return false;
 
   const bool has_target = u.target_unit >= 0 || u.target_building >= 0;
-  if (human_commanded(u.owner)) {
-    if (has_target || u.tgt.suicide_team) return false;
+  if (human_commanded(u.house)) {
+    if (has_target || u.tgt.team_no_retaliate) return false;
     if (!w7_rules_.player_return_fire && m != kMissionGuard && m != kMissionAreaGuard &&
         m != kMissionPatrol)
       return false;
-  } else if (u.tgt.suicide_team) {
+  } else if (u.tgt.team_no_retaliate) {
     return false;
   } else if (has_target && by_unit && valid_unit(u.target_unit)) {
     const Unit& a = units_[static_cast<std::size_t>(attacker_unit)];
@@ -72,44 +72,44 @@ bool World::can_retaliate(int unit, int attacker_unit, int attacker_building) co
 void World::order_scatter_from(int unit, int fx, int fy) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!unit_free_in_play(u) || u.ability_busy || u.flies || unit_moving(u)) return;
+  if (!unit_free_in_play(u) || u.frozen || u.flier || unit_moving(u)) return;
   int start = combat_rng_.random(0, 7);
   if (u.cell_x != fx || u.cell_y != fy) {
     start = direction_of(sign(u.cell_x - fx), sign(u.cell_y - fy));
-    start += u.is_vehicle ? combat_rng_.random(-1, 1) : combat_rng_.random(-2, 2);
+    start += u.vehicle ? combat_rng_.random(-1, 1) : combat_rng_.random(-2, 2);
   }
   // The move order drops guard duty; a unit that only stepped aside keeps it.
   const bool area_guard = u.tgt.area_guard;
-  const std::int32_t home_x = u.tgt.guard_home_x;
-  const std::int32_t home_y = u.tgt.guard_home_y;
+  const std::int32_t home_x = u.tgt.guard_cell.x;
+  const std::int32_t home_y = u.tgt.guard_cell.y;
   if (!scatter_to_neighbour(unit, start)) return;
   Unit& moved = units_[static_cast<std::size_t>(unit)];
   moved.tgt.area_guard = area_guard;
-  moved.tgt.guard_home_x = home_x;
-  moved.tgt.guard_home_y = home_y;
+  moved.tgt.guard_cell.x = home_x;
+  moved.tgt.guard_cell.y = home_y;
 }
 
 void World::w7_override_attack(int unit, int attacker_unit, int attacker_building) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (!u.tgt.return_pending) {
-    u.tgt.return_area_guard = u.tgt.area_guard;
+  if (!u.tgt.override_active) {
+    u.tgt.resume_area_guard = u.tgt.area_guard;
     if (unit_moving(u)) {
-      u.tgt.return_x = u.path.back().x;
-      u.tgt.return_y = u.path.back().y;
+      u.tgt.resume_cell.x = u.path.back().x;
+      u.tgt.resume_cell.y = u.path.back().y;
     } else {
-      u.tgt.return_x = u.tgt.return_y = -1;
+      u.tgt.resume_cell.x = u.tgt.resume_cell.y = -1;
     }
   }
   u.target_unit = attacker_unit;
-  u.tgt.acquired_moving = false;
-  u.tgt.return_pending = true;
+  u.tgt.guard_chase = false;
+  u.tgt.override_active = true;
   u.target_building = attacker_unit < 0 ? attacker_building : -1;
   u.attack_ordered = true;
   u.anchor_x = u.cell_x;
   u.anchor_y = u.cell_y;
   // Finish the step under way, then turn on the attacker.
-  if (unit_moving(u)) u.path.resize(static_cast<std::size_t>(u.path_pos) + 1);
+  if (unit_moving(u)) u.path.resize(static_cast<std::size_t>(u.path_step) + 1);
 }
 
 void World::wake_unit(int unit) {
@@ -124,16 +124,16 @@ void World::group_attack_move(int house, const std::vector<std::int32_t>& units,
     if (!valid_unit(i)) continue;
     const Unit& u = units_[static_cast<std::size_t>(i)];
     if (!unit_free_in_play(u)) continue;
-    if (house == -1 || u.owner == house || can_command(house, u.owner)) kept.push_back(i);
+    if (house == -1 || u.house == house || can_command(house, u.house)) kept.push_back(i);
   }
   group_move(house, kept, x, y);
   for (std::int32_t i : kept) {
     Unit& u = units_[static_cast<std::size_t>(i)];
-    if (!unit_armed(u) || u.tgt.prevent_attack_move) continue;
+    if (!unit_armed(u) || u.tgt.tgt_type.prevent_attack_move) continue;
     u.tgt.mission = kMissionAttackMove;
-    u.tgt.attack_move_x = unit_moving(u) ? u.path.back().x : x;
-    u.tgt.attack_move_y = unit_moving(u) ? u.path.back().y : y;
-    u.tgt.scan_clock = 0;
+    u.tgt.attack_move_cell.x = unit_moving(u) ? u.path.back().x : x;
+    u.tgt.attack_move_cell.y = unit_moving(u) ? u.path.back().y : y;
+    u.tgt.scan_delay = 0;
   }
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 enum Reaction : std::uint8_t { kNoReaction = 0, kRetaliated = 1, kScattered = 2 };
 
-bool unit_elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
+bool unit_elite(const Unit& u) { return u.vet.vet_armed && is_elite(u.vet.veterancy); }
 
 }  // namespace
 
 void World::step_missions_w7() {
   if (!w7_rules_.enabled) return;
   const std::size_t n = units_.size();
-  for (Unit& u : units_) u.tgt.acquire_moving_now = false;
+  for (Unit& u : units_) u.tgt.team_opportunity_fire = false;
   help_marks_.assign(n, 0);
   std::vector<std::uint8_t> team_member(n, 0);
 
@@ -34,8 +34,8 @@ void World::step_missions_w7() {
         if (!valid_unit(m)) continue;
         const std::size_t i = static_cast<std::size_t>(m);
         team_member[i] = 1;
-        units_[i].tgt.acquire_moving_now = type.aggressive && !type.suicide;
-        units_[i].tgt.suicide_team = type.suicide;
+        units_[i].tgt.team_opportunity_fire = type.aggressive && !type.suicide;
+        units_[i].tgt.team_no_retaliate = type.suicide;
         help_marks_[i] |= static_cast<std::uint8_t>(1u | (type.base_defense ? 2u : 0u));
       }
     }
@@ -44,8 +44,8 @@ void World::step_missions_w7() {
     const std::uint8_t f = campaign_team_flags_[i];
     if ((f & 1u) == 0) continue;
     help_marks_[i] |= static_cast<std::uint8_t>(f & 3u);
-    units_[i].tgt.suicide_team = (f & 8u) != 0;
-    units_[i].tgt.acquire_moving_now = (f & 12u) == 4u;
+    units_[i].tgt.team_no_retaliate = (f & 8u) != 0;
+    units_[i].tgt.team_opportunity_fire = (f & 12u) == 4u;
   }
 
   std::vector<HitRec> hits = std::move(w7_hits_);
@@ -55,8 +55,8 @@ void World::step_missions_w7() {
     if (h.victim_is_building) {
       if (h.victim < 0 || static_cast<std::size_t>(h.victim) >= buildings_.size()) continue;
       const Building& b = buildings_[static_cast<std::size_t>(h.victim)];
-      if (b.in_use && b.state != kBuildingDestroyed)
-        call_for_help(b.owner, -1, h.victim, h.attacker_unit);
+      if (b.alive && b.state != kBuildingDestroyed)
+        call_for_help(b.house, -1, h.victim, h.attacker_unit);
       continue;
     }
     if (!valid_unit(h.victim)) continue;
@@ -86,7 +86,7 @@ void World::step_missions_w7() {
     }
 
     Unit& v = units_[vi];
-    if (!unit_free_in_play(v) || v.health <= 0) continue;
+    if (!unit_free_in_play(v) || v.strength <= 0) continue;
     const bool attacker_known = h.attacker_unit >= 0 || h.attacker_building >= 0;
     const MissionControl mc = mission_control(unit_mission(h.victim));
     if (mc.harmless && !mc.asleep && attacker_known) {
@@ -94,7 +94,7 @@ void World::step_missions_w7() {
       enter_idle_mode(h.victim);
     }
     const bool busy = unit_has_target(v) || unit_moving(v);
-    const bool human = human_commanded(v.owner);
+    const bool human = human_commanded(v.house);
 
     if (reaction[vi] == kNoReaction && !h.attacker_disguised &&
         can_retaliate(h.victim, h.attacker_unit, h.attacker_building)) {
@@ -104,17 +104,18 @@ void World::step_missions_w7() {
       if (!too_far) {
         w7_override_attack(h.victim, h.attacker_unit, h.attacker_building);
         reaction[vi] = kRetaliated;
-        if (units_[vi].tgt.to_protect && attacker_unit)
-          call_for_help(units_[vi].owner, h.victim, -1, h.attacker_unit);
+        if (units_[vi].tgt.tgt_type.to_protect && attacker_unit)
+          call_for_help(units_[vi].house, h.victim, -1, h.attacker_unit);
         continue;
       }
     }
-    if (v.tgt.to_protect && attacker_unit) call_for_help(v.owner, h.victim, -1, h.attacker_unit);
+    if (v.tgt.tgt_type.to_protect && attacker_unit)
+      call_for_help(v.house, h.victim, -1, h.attacker_unit);
 
     // A harmless unit woken above scatters as its new duty allows.
     Unit& s = units_[vi];
-    if (busy || s.flies || !mission_control(unit_mission(h.victim)).scatters || s.deployed || s.ability_busy ||
-        reaction[vi] == kScattered)
+    if (busy || s.flier || !mission_control(unit_mission(h.victim)).scatters || s.deployed ||
+        s.frozen || reaction[vi] == kScattered)
       continue;
     if (human && !w7_rules_.player_scatter && !vet_applies(s, Ability::Scatter)) continue;
     reaction[vi] = kScattered;

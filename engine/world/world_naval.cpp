@@ -30,8 +30,10 @@ std::uint32_t house_bit(int house) {
 
 // The larger of the x and y gaps between a cell and a foundation rectangle.
 int foundation_gap(const Building& b, int x, int y) {
-  const int gx = x < b.x ? b.x - x : (x > b.x + b.width - 1 ? x - (b.x + b.width - 1) : 0);
-  const int gy = y < b.y ? b.y - y : (y > b.y + b.height - 1 ? y - (b.y + b.height - 1) : 0);
+  const int gx =
+      x < b.cell_x ? b.cell_x - x : (x > b.cell_x + b.width - 1 ? x - (b.cell_x + b.width - 1) : 0);
+  const int gy = y < b.cell_y ? b.cell_y - y
+                              : (y > b.cell_y + b.height - 1 ? y - (b.cell_y + b.height - 1) : 0);
   return std::max(gx, gy);
 }
 
@@ -40,45 +42,46 @@ int foundation_gap(const Building& b, int x, int y) {
 void World::an_step_naval(double) {
   for (Unit& u : units_) {
     if (!u.alive) continue;
-    AnUnit& a = u.an;
-    const bool up = u.flies && u.altitude > 0;
+    AnUnit& a = u.air_naval;
+    const bool up = u.flier && u.altitude > 0;
     a.on_water = !up && u.on_deck == 0 && an_victim_naval_cell(u.cell_x, u.cell_y);
-    if (u.is_naval) {
-      a.afloat = true;
-    } else if (u.domain == 2) {
-      a.afloat = cell_marked(water_passable_, *this, u.cell_x, u.cell_y) &&
-                 !cell_marked(passable_, *this, u.cell_x, u.cell_y);
+    if (u.naval) {
+      a.on_water_target = true;
+    } else if (u.move_class == 2) {
+      a.on_water_target = cell_marked(water_passable_, *this, u.cell_x, u.cell_y) &&
+                          !cell_marked(passable_, *this, u.cell_x, u.cell_y);
     }
-    if (a.type.underwater && a.type.cloakable) {
+    if (a.an_type.underwater && a.an_type.cloakable) {
       if (!u.alive_not_dying()) {
         a.submerged = false;
       } else {
-        if (u.fire_pose >= kFiredThisFrame && u.w6.decloak_to_fire)
-          a.submerge_timer = an_.params.cloak_delay_frames;
-        if (a.submerge_timer > 0) --a.submerge_timer;
-        a.submerged = a.submerge_timer <= 0;
+        if (u.fire_timer >= kFiredThisFrame && u.w6.type_w6.decloak_to_fire)
+          a.surface_frames = an_.params.cloak_delay_frames;
+        if (a.surface_frames > 0) --a.surface_frames;
+        a.submerged = a.surface_frames <= 0;
       }
     }
-    if (a.iron_curtain_frames > 0) --a.iron_curtain_frames;
-    if (a.chrono_frames > 0 && --a.chrono_frames == 0 && !unit_unpowered(u)) u.ability_busy = false;
+    if (a.curtain_frames > 0) --a.curtain_frames;
+    if (a.warp_frames > 0 && --a.warp_frames == 0 && !unit_unpowered(u)) u.frozen = false;
   }
   for (Building& b : buildings_)
     if (b.invulnerable_frames > 0) --b.invulnerable_frames;
 
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    u.an.detected_by = 0;
-    if (!u.an.submerged || !unit_free_in_play(u)) continue;
-    std::uint32_t seen = house_bit(u.owner);
+    u.air_naval.detected_by = 0;
+    if (!u.air_naval.submerged || !unit_free_in_play(u)) continue;
+    std::uint32_t seen = house_bit(u.house);
     for (std::size_t k = 0; k < units_.size(); ++k) {
       const Unit& s = units_[k];
-      if (k == i || !s.an.type.sensors || !unit_free_in_play(s)) continue;
-      if (s.owner < 0 || s.owner >= kMaxDetectHouses) continue;
+      if (k == i || !s.air_naval.an_type.sensors || !unit_free_in_play(s)) continue;
+      if (s.house < 0 || s.house >= kMaxDetectHouses) continue;
       const double dx = s.pos_x - u.pos_x;
       const double dy = s.pos_y - u.pos_y;
-      if (om::sqrt(dx * dx + dy * dy) <= s.an.type.sensors_sight) seen |= house_bit(s.owner);
+      if (om::sqrt(dx * dx + dy * dy) <= s.air_naval.an_type.sensors_sight)
+        seen |= house_bit(s.house);
     }
-    u.an.detected_by = seen;
+    u.air_naval.detected_by = seen;
   }
 
   an_step_naval_repair();
@@ -91,23 +94,24 @@ void World::an_step_naval_repair() {
   const std::int32_t step =
       repair_rules_.repair_step >= 1 ? repair_rules_.repair_step : an_.params.repair_step;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete || b.type < 0 ||
+    if (!b.alive || b.state != kBuildingComplete || b.type < 0 ||
         static_cast<std::size_t>(b.type) >= an_.naval_repair_types.size() ||
         an_.naval_repair_types[static_cast<std::size_t>(b.type)] == 0)
       continue;
-    if (b.owner < 0 || b.owner >= house_count()) continue;
+    if (b.house < 0 || b.house >= house_count()) continue;
     for (Unit& u : units_) {
-      if (!u.is_naval || u.owner != b.owner || !unit_free_in_play(u) || u.health >= u.strength) continue;
-      if (u.path_pos < static_cast<std::int64_t>(u.path.size()) || u.target_unit >= 0) continue;
+      if (!u.naval || u.house != b.house || !unit_free_in_play(u) || u.strength >= u.max_strength)
+        continue;
+      if (u.path_step < static_cast<std::int64_t>(u.path.size()) || u.target_unit >= 0) continue;
       if (foundation_gap(b, u.cell_x, u.cell_y) > 1) continue;
-      const std::int32_t worth = u.tgt.cost > 0 ? u.tgt.cost : u.strength;
+      const std::int32_t worth = u.tgt.tgt_type.cost > 0 ? u.tgt.tgt_type.cost : u.max_strength;
       const std::int32_t cost =
-          repair_step_cost(worth, u.strength, step, repair_rules_.repair_percent);
-      const double account = credits(b.owner);
+          repair_step_cost(worth, u.max_strength, step, repair_rules_.repair_percent);
+      const double account = credits(b.house);
       if (account < cost) continue;
-      set_wallet(b.owner, account - cost);
-      u.health = static_cast<std::int32_t>(
-          std::min<std::int64_t>(std::int64_t{u.health} + step, u.strength));
+      set_wallet(b.house, account - cost);
+      u.strength = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::int64_t{u.strength} + step, u.max_strength));
     }
   }
 }

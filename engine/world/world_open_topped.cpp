@@ -22,10 +22,10 @@ const char kOpenToppedWeapon[] = "OpenTopped";
 
 // The engagement range of the transport's own gun: -1 when it has none to offer.
 double own_range(const Unit& t) {
-  if (t.active_slot != 0 || t.vet.primary.range <= 0) return -1;
-  if (t.elite_primary && is_elite(t.vet.value) && t.vet.has_elite_primary)
-    return t.vet.elite_primary.range;
-  return t.vet.primary.range;
+  if (t.weapon_slot != 0 || t.vet.weapon_stats.range <= 0) return -1;
+  if (t.has_elite_primary && is_elite(t.vet.veterancy) && t.vet.has_elite_stats)
+    return t.vet.elite_stats.range;
+  return t.vet.weapon_stats.range;
 }
 
 // Who a passenger P of transport T may shoot at.
@@ -38,13 +38,13 @@ struct PassengerAim {
   bool fits(int i) const {
     if (!w.valid_unit(i)) return false;
     const Unit& v = w.units_[static_cast<std::size_t>(i)];
-    if (!v.alive_not_dying() || v.transport >= 0 || !w.is_enemy(p.owner, v.owner)) return false;
-    if (v.an.type.underwater && v.an.type.cloakable) return false;
-    if (!p.detects_disguise && w.disguise_fools(p.owner, v)) return false;
+    if (!v.alive_not_dying() || v.carrier >= 0 || !w.is_enemy(p.house, v.house)) return false;
+    if (v.air_naval.an_type.underwater && v.air_naval.an_type.cloakable) return false;
+    if (!p.detects_disguise && w.disguise_fools(p.house, v)) return false;
     if (unlaunched_missile(v)) return false;
-    if (p.owner >= 0 && p.owner <= 31 && ((v.detected_by >> p.owner) & 1u) == 0) return false;
-    const bool in_air = v.flies && v.altitude > 0;
-    if (in_air ? !p.active_aa : !p.active_ag) return false;
+    if (p.house >= 0 && p.house <= 31 && ((v.visible_mask >> p.house) & 1u) == 0) return false;
+    const bool in_air = v.flier && v.altitude > 0;
+    if (in_air ? !p.weapon_aa : !p.weapon_ag) return false;
     return cell_distance(tx, ty, v.pos_x, v.pos_y) <= reach;
   }
 
@@ -74,7 +74,7 @@ void World::w5_step_open_topped() {
   for (std::size_t ti = 0; ti < units_.size(); ++ti) {
     {
       const Unit& t = units_[ti];
-      if (!t.w5.profile.open_topped || !t.alive_not_dying() || t.transport >= 0) continue;
+      if (!t.w5.profile.open_topped || !t.alive_not_dying() || t.carrier >= 0) continue;
     }
     const int transport = static_cast<int>(ti);
     const double range = own_range(units_[ti]);
@@ -92,8 +92,8 @@ void World::w5_step_open_topped() {
       if (!unit_alive_not_dying(pi)) continue;
       Unit& p = units_[static_cast<std::size_t>(pi)];
       if (p.rearm > 0) --p.rearm;
-      if (p.active_slot == 0 || (p.active_slot == 1 && p.secondary_weapon.present))
-        activate_weapon_slot(p, p.active_slot, vet_any_ ? &vet_rules_ : nullptr);
+      if (p.weapon_slot == 0 || (p.weapon_slot == 1 && p.secondary.present))
+        activate_weapon_slot(p, p.weapon_slot, vet_any_ ? &vet_rules_ : nullptr);
       if (p.damage < 1 || p.range <= 0) continue;
       const Unit& t = units_[ti];
       const PassengerAim aim{*this, p, t.pos_x, t.pos_y, p.range + rules.open_topped_range_bonus};
@@ -122,15 +122,15 @@ void World::w5_step_open_topped() {
       const int bi = t.target_building;
       if (!valid_building(bi)) continue;
       const Building& b = buildings_[static_cast<std::size_t>(bi)];
-      if (!b.in_use || b.state == kBuildingDestroyed || !is_enemy(p.owner, b.owner)) continue;
-      if (!p.active_ag || !verses_allows(p.verses, b.armor)) continue;
+      if (!b.alive || b.state == kBuildingDestroyed || !is_enemy(p.house, b.house)) continue;
+      if (!p.weapon_ag || !verses_allows(p.verses, b.armor)) continue;
       const double d = foundation_distance(b, t.pos_x, t.pos_y);
       if (d < 0 || d > aim.reach || p.rearm > 0) continue;
       const Unit copy = shooter();
       p.rearm = unit_rearm_frames(p, &combat_rng_);
       fire_events_.push_back(FireEvent{transport, -1, -1, bi, 0, kOpenToppedWeapon});
       std::int32_t x = 0, y = 0, z = 0;
-      building_aim_lept(b, cell_level(b.x, b.y), x, y, z);
+      building_aim_lept(b, cell_level(b.cell_x, b.cell_y), x, y, z);
       damage_area(*this, units_, buildings_, occ_, copy, pi, -1, x, y, z);
       ++w5_.passenger_shots();
     }

@@ -13,28 +13,29 @@ void World::an_step_parachutes(double dt) {
   const double rate = std::max(an_.params.parachute_fall_rate, 1) * 15 * dt;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     Unit& u = units_[i];
-    if (u.transport != kParachuteCarrier) continue;
+    if (u.carrier != kParachuteCarrier) continue;
     if (!u.alive) {
-      u.transport = -1;
-      u.an.para_fall = 0;
+      u.carrier = -1;
+      u.air_naval.chute_height = 0;
       continue;
     }
-    u.an.para_fall -= rate;
+    u.air_naval.chute_height -= rate;
     const auto table = inf_tables_.tables.find(u.type_name);
     if (table != inf_tables_.tables.end()) {
       const InfSeq& s = table->second.seqs[kInfParadrop];
       if (s.defined) {
         const int count = std::max(s.count, 1);
         int start = s.start;
-        if (s.facing_stride > 0) start += s.facing_stride * (((u.sprite_facing % 8) + 8) % 8);
-        const auto step = static_cast<std::int64_t>(std::floor(u.an.para_fall / std::max(rate, 1.0) * 0.5));
+        if (s.facing_stride > 0) start += s.facing_stride * (((u.facing % 8) + 8) % 8);
+        const auto step = static_cast<std::int64_t>(
+            std::floor(u.air_naval.chute_height / std::max(rate, 1.0) * 0.5));
         const auto back = static_cast<int>(((step % count) + count) % count);
         u.anim_frame = count + start - 1 - back;
       }
     }
-    if (u.an.para_fall > 0) continue;
-    u.an.para_fall = 0;
-    u.transport = -1;
+    if (u.air_naval.chute_height > 0) continue;
+    u.air_naval.chute_height = 0;
+    u.carrier = -1;
     const int self = static_cast<int>(i);
     // A jumper that already holds its cell (or a spot in it) keeps it.
     const bool own = occ_.holds_cell(self, u.cell_x, u.cell_y);
@@ -49,7 +50,7 @@ void World::an_step_parachutes(double dt) {
         u.cell_y = free.front().y;
         u.pos_x = u.cell_x;
         u.pos_y = u.cell_y;
-        u.level = cell_level(u.cell_x, u.cell_y);
+        u.height = cell_level(u.cell_x, u.cell_y);
         u.on_deck = 0;
         occ_.set(u.cell_x, u.cell_y, self, 0);
       }

@@ -72,18 +72,18 @@ void World::an_paradrop(int house, SuperweaponType type, int x, int y) {
   const int plane = an_spawn("PDPLANE", house, entry, y);
   if (plane >= 0) {
     Unit& u = units_[static_cast<std::size_t>(plane)];
-    u.an.leave_permit = true;
+    u.air_naval.drop_plane = true;
     u.pos_x = u.cell_x;
     u.pos_y = u.cell_y;
     u.flight_state = kFlightAirborne;
-    u.an.mission = 5;
-    u.an.para_count = an_.types.count(inf) != 0 ? count : 0;
+    u.air_naval.wing_state = 5;
+    u.air_naval.drops_left = an_.types.count(inf) != 0 ? count : 0;
     u.altitude = p.flight_level;
-    u.an.para_type = inf;
-    u.an.drop_x = x;
-    u.an.drop_y = y;
-    u.an.exit_x = from_left ? grid_w_ - 1 : 0;
-    u.an.exit_y = y;
+    u.air_naval.drop_type = inf;
+    u.air_naval.route[0] = x;
+    u.air_naval.route[1] = y;
+    u.air_naval.route[2] = from_left ? grid_w_ - 1 : 0;
+    u.air_naval.route[3] = y;
     return;
   }
   const double height = std::max(p.flight_level, 1);
@@ -111,22 +111,22 @@ int World::spawn_drop_plane(const std::string& type, int house, int sx, int sy, 
   if (plane < 0) return -1;
   Unit& u = units_[static_cast<std::size_t>(plane)];
   const int right = std::max(grid_w_ - 1, 0), bottom = std::max(grid_h_ - 1, 0);
-  u.an.leave_permit = true;
+  u.air_naval.drop_plane = true;
   u.pos_x = u.cell_x;
   u.pos_y = u.cell_y;
-  u.an.mission = 5;
-  u.an.para_count = 0;
+  u.air_naval.wing_state = 5;
+  u.air_naval.drops_left = 0;
   u.altitude = an_.params.flight_level;
   u.flight_state = kFlightAirborne;
-  u.an.para_type.clear();
-  u.an.drop_x = std::clamp(dx, 0, right);
-  u.an.drop_y = std::clamp(dy, 0, bottom);
-  u.an.exit_x = std::clamp(ex, 0, right);
-  u.an.exit_y = std::clamp(ey, 0, bottom);
+  u.air_naval.drop_type.clear();
+  u.air_naval.route[0] = std::clamp(dx, 0, right);
+  u.air_naval.route[1] = std::clamp(dy, 0, bottom);
+  u.air_naval.route[2] = std::clamp(ex, 0, right);
+  u.air_naval.route[3] = std::clamp(ey, 0, bottom);
   const int sprite = facing_from_delta(dx - sx, dy - sy);
   if (sprite >= 0) {
-    u.sprite_facing = sprite;
-    u.facing = facing_u16_from_delta(dx - sx, dy - sy);
+    u.facing = sprite;
+    u.body_facing = facing_u16_from_delta(dx - sx, dy - sy);
   }
   return plane;
 }
@@ -135,18 +135,18 @@ bool World::an_para_jump(int plane) {
   if (!valid_unit(plane)) return false;
   const Unit& pl = units_[static_cast<std::size_t>(plane)];
   const bool from_cargo = !pl.cargo.empty();
-  if (!from_cargo && pl.an.para_count <= 0) return false;
+  if (!from_cargo && pl.air_naval.drops_left <= 0) return false;
   const int passenger = from_cargo ? pl.cargo.front() : -1;
-  const int n = from_cargo ? static_cast<int>(pl.cargo.size()) - 1 : pl.an.para_count - 1;
+  const int n = from_cargo ? static_cast<int>(pl.cargo.size()) - 1 : pl.air_naval.drops_left - 1;
   double jx = pl.pos_x, jy = pl.pos_y;
-  step_along_facing(jx, jy, pl.facing + (n % 2 == 0 ? kJumpTurn : -kJumpTurn), kJumpOffset);
+  step_along_facing(jx, jy, pl.body_facing + (n % 2 == 0 ? kJumpTurn : -kJumpTurn), kJumpOffset);
   const int x = paradrop_round(jx), y = paradrop_round(jy);
   if (!on_map(x, y) || !walkable(x, y) || building_at_cell(x, y) >= 0 || !cell_in_playfield(x, y))
     return false;
 
   const std::size_t c = occ_.cell_index(x, y);
-  const bool infantry =
-      !from_cargo || (valid_unit(passenger) && units_[static_cast<std::size_t>(passenger)].is_infantry);
+  const bool infantry = !from_cargo || (valid_unit(passenger) &&
+                                        units_[static_cast<std::size_t>(passenger)].infantry);
   int spot = 0;
   if (!occ_.spots.empty() && infantry) {
     if (occ_.holder[c] != Occupancy::kEmpty) return false;
@@ -159,13 +159,12 @@ bool World::an_para_jump(int plane) {
     return false;
   }
 
-  const int house = pl.owner;
+  const int house = pl.house;
   const double fall = std::max(pl.altitude, 1.0);
   const bool deck = high_bridge_cell(x, y) && !high_bridge_destroyed(x, y);
   int jumper = passenger;
   if (!from_cargo) {
-    jumper = an_spawn(units_[static_cast<std::size_t>(plane)].an.para_type, house,
-                              x, y);
+    jumper = an_spawn(units_[static_cast<std::size_t>(plane)].air_naval.drop_type, house, x, y);
     if (jumper < 0) return false;
     if (spot != 0) place_in_spot(jumper, spot);
   } else {
@@ -177,7 +176,7 @@ bool World::an_para_jump(int plane) {
     u.cell_y = y;
     u.pos_x = x;
     u.pos_y = y;
-    u.level = cell_level(x, y);
+    u.height = cell_level(x, y);
     occ_.set(x, y, passenger, 0);
     if (spot != 0) place_in_spot(passenger, spot);
   }
@@ -185,11 +184,11 @@ bool World::an_para_jump(int plane) {
   j.anchor_x = x;
   j.anchor_y = y;
   if (deck) j.on_deck = 1;
-  j.transport = kParachuteCarrier;
-  j.an.para_fall = fall;
+  j.carrier = kParachuteCarrier;
+  j.air_naval.chute_height = fall;
   Unit& after = units_[static_cast<std::size_t>(plane)];
-  if (!from_cargo) --after.an.para_count;
-  after.an.drop_passes = 5;
+  if (!from_cargo) --after.air_naval.drops_left;
+  after.air_naval.drop_approach = 5;
   an_event(SwEventKind::Dropped, house, SuperweaponType::ParaDrop, x, y, -1, -1);
   return true;
 }
@@ -197,8 +196,8 @@ bool World::an_para_jump(int plane) {
 void World::para_start(int unit, double height) {
   if (!valid_unit(unit)) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  u.transport = kParachuteCarrier;
-  u.an.para_fall = std::max(height, 1.0);
+  u.carrier = kParachuteCarrier;
+  u.air_naval.chute_height = std::max(height, 1.0);
 }
 
 }  // namespace qv7engine

@@ -15,46 +15,46 @@ constexpr std::int64_t kKilledParasiteSuppression = 50;
 
 bool World::parasite_exit(int host, bool kill) {
   if (!valid_unit(host)) return false;
-  const int parasite = units_[static_cast<std::size_t>(host)].bound_to;
+  const int parasite = units_[static_cast<std::size_t>(host)].parasite;
   if (!valid_unit(parasite)) {
-    units_[static_cast<std::size_t>(host)].bound_to = -1;
+    units_[static_cast<std::size_t>(host)].parasite = -1;
     return false;
   }
   Unit& h = units_[static_cast<std::size_t>(host)];
   Unit& p = units_[static_cast<std::size_t>(parasite)];
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   if (kill) {
-    p.reattach_frame = now + kKilledParasiteSuppression;
+    p.suppressed_until = now + kKilledParasiteSuppression;
     // A ship cannot be destroyed this way; it is let go instead.
-    if (!p.is_naval) {
-      h.bound_to = -1;
-      h.bound_health = -1;
+    if (!p.naval) {
+      h.parasite = -1;
+      h.infected_strength = -1;
       p.alive = false;
-      p.health = 0;
-      p.transport = -1;
-      p.ability_removed = true;
+      p.strength = 0;
+      p.carrier = -1;
+      p.ability_death_done = true;
       ability_event(AbilityEventKind::ParasiteLost, parasite, host, 0, 0, false);
       return true;
     }
   }
   const std::vector<std::uint8_t>& grid =
-      p.domain == 1 ? water_passable_ : (p.domain == 2 ? amphib_grid() : passable_);
+      p.move_class == 1 ? water_passable_ : (p.move_class == 2 ? amphib_grid() : passable_);
   const std::vector<Cellxy> free =
       nearest_free_cells({h.cell_x, h.cell_y}, 1, grid, grid_w_, grid_h_, occ_);
   if (free.empty()) return false;
   const Cellxy c = free.front();
-  h.bound_to = -1;
-  h.bound_health = -1;
-  p.transport = -1;
+  h.parasite = -1;
+  h.infected_strength = -1;
+  p.carrier = -1;
   p.attack_ordered = false;
   p.target_unit = -1;
   p.target_building = -1;
   p.path.clear();
-  p.path_pos = 0;
+  p.path_step = 0;
   ability_set_down(parasite, c.x, c.y, 0);
   if (!kill) {
-    const int rof = p.rof > 0 ? p.rof : p.vet.primary.rof;
-    p.ability_busy = true;
+    const int rof = p.rof > 0 ? p.rof : p.vet.weapon_stats.rof;
+    p.frozen = true;
     exit_stun_until(p) = now + 3 * static_cast<std::int64_t>(std::max(rof, 1));
   }
   ability_event(AbilityEventKind::ParasiteExit, parasite, host, c.x, c.y, false);
@@ -67,13 +67,13 @@ void World::ability_step_parasites() {
     const int parasite = static_cast<int>(i);
     {
       const Unit& p = units_[i];
-      if (!p.alive || p.transport < 0 || p.ability.primary_special != WeaponSpecial::Parasite) continue;
+      if (!p.alive || p.carrier < 0 || p.ability.primary_special != WeaponSpecial::Parasite)
+        continue;
     }
-    const int host = units_[i].transport;
+    const int host = units_[i].carrier;
     // Leaving from (x, y); lost for good when there is no room there.
     auto leave = [&](int x, int y, int layer) {
-      if (!parasite_leave(parasite, host, x, y, layer, true))
-        units_[i].ability_removed = true;
+      if (!parasite_leave(parasite, host, x, y, layer, true)) units_[i].ability_death_done = true;
     };
     if (!valid_unit(host)) {
       leave(units_[i].cell_x, units_[i].cell_y, units_[i].on_deck != 0 ? 1 : 0);
@@ -81,16 +81,16 @@ void World::ability_step_parasites() {
     }
     Unit& h = units_[static_cast<std::size_t>(host)];
     const int deck = h.on_deck != 0 ? 1 : 0;
-    if (h.bound_to != parasite) {
+    if (h.parasite != parasite) {
       leave(h.cell_x, h.cell_y, deck);
       continue;
     }
     if (!h.alive) {
-      h.bound_to = -1;
+      h.parasite = -1;
       leave(h.cell_x, h.cell_y, deck);
       continue;
     }
-    if (h.dying_clock >= 0) continue;  // the death pass lets it out
+    if (h.death_clock >= 0) continue;  // the death pass lets it out
     if (parasite_release_request(h) != 0 || parasite_kill_request(h)) {
       const bool kill = parasite_kill_request(h);
       parasite_release_request(h) = 0;
@@ -101,22 +101,22 @@ void World::ability_step_parasites() {
     Unit& p = units_[i];
     if (host_largest_hit(h) > 0) {
       const int s = suppression_frames(host_largest_hit(h), p.ability.suppression_threshold);
-      if (s > 0) p.reattach_frame = now + s;
+      if (s > 0) p.suppressed_until = now + s;
       host_largest_hit(h) = 0;
     }
-    if (p.attach_frame <= now) {
-      const int rof = p.vet.primary.rof < 1 ? p.rof : p.vet.primary.rof;
-      p.attach_frame = now + std::max(rof, 1);
-      int damage = h.health;
+    if (p.parasite_tick_frame <= now) {
+      const int rof = p.vet.weapon_stats.rof < 1 ? p.rof : p.vet.weapon_stats.rof;
+      p.parasite_tick_frame = now + std::max(rof, 1);
+      int damage = h.strength;
       int left = 0;
       if (!ability_counts_as_infantry(h)) {
         damage = damage_vs(p.damage, p.verses, h.armor);
-        left = h.health - damage;
+        left = h.strength - damage;
       }
       ability_event(AbilityEventKind::ParasiteTick, parasite, host, damage, left, false);
       ability_damage_unit(host, damage, -1);
     }
-    h.bound_health = h.health;
+    h.infected_strength = h.strength;
   }
 }
 

@@ -15,20 +15,20 @@ bool World::house_low_power(int house) const {
 bool World::set_building_power(int building, int mode) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state == kBuildingDestroyed) return false;
+  if (!b.alive || b.state == kBuildingDestroyed) return false;
   const auto& types = building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return false;
   if (types[static_cast<std::size_t>(b.type)].power >= 0) return false;
-  const bool off = mode < 0 ? !b.powered_off : mode == 0;
-  if (off == b.powered_off) return false;
-  b.powered_off = off;
+  const bool off = mode < 0 ? !b.powered_down : mode == 0;
+  if (off == b.powered_down) return false;
+  b.powered_down = off;
   return true;
 }
 
 bool World::econ_conyard_alive(int house) const {
   const auto& types = building_types();
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house) continue;
+    if (!b.alive || b.state != kBuildingComplete || b.house != house) continue;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
         types[static_cast<std::size_t>(b.type)].construction_yard)
       return true;
@@ -59,7 +59,7 @@ void World::step_house_outcomes() {
     if (victory_cheered_[h] != 0 || i >= 64 || ((human_mask_ >> i) & 1u) == 0 || !winner)
       continue;
     for (Unit& u : units_)
-      if (u.owner == i && u.alive_not_dying() && !u.is_vehicle) u.inf_anim.cheer = true;
+      if (u.house == i && u.alive_not_dying() && !u.vehicle) u.anim.cheer_request = true;
     victory_cheered_[h] = 1;
   }
 }
@@ -71,10 +71,10 @@ void World::resign_house(int house) {
     house_defeated_.resize(static_cast<std::size_t>(n), 0);
   house_defeated_[static_cast<std::size_t>(house)] = 1;
   for (std::size_t i = 0; i < units_.size(); ++i)
-    if (units_[i].owner == house && units_[i].alive_not_dying())
+    if (units_[i].house == house && units_[i].alive_not_dying())
       ability_kill_unit(static_cast<int>(i), -1);
   for (Building& b : buildings_) {
-    if (b.owner != house || !b.in_use || b.state == kBuildingDestroyed) continue;
+    if (b.house != house || !b.alive || b.state == kBuildingDestroyed) continue;
     b.strength = 0;
     kill_building(b);
   }

@@ -12,17 +12,17 @@ namespace {
 
 constexpr int kHoverLoco = 2;
 
-bool powered_unit_live(const Unit& u) { return u.alive && u.w6.powered_unit; }
+bool powered_unit_live(const Unit& u) { return u.alive && u.w6.type_w6.powered_unit; }
 
 // Whether a working building of the unit's house powers it and the house has the power for it.
 bool unit_has_power(const World& w, const Unit& u) {
   const auto& types = w.building_types();
-  const int house = u.owner;
+  const int house = u.house;
   const bool blackout = house >= 0 && house < w.house_count() &&
                         static_cast<std::size_t>(house) < w.blackout_frames_.size() &&
                         w.blackout_frames_[static_cast<std::size_t>(house)] > 0;
   for (const Building& b : w.buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete || b.owner != house || b.powered_off) continue;
+    if (!b.alive || b.state != kBuildingComplete || b.house != house || b.powered_down) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     if (types[static_cast<std::size_t>(b.type)].powers_unit_image != u.type_name) continue;
     const PowerTotals totals = power_totals(w.buildings_, types, house);
@@ -33,7 +33,7 @@ bool unit_has_power(const World& w, const Unit& u) {
 
 void stop_in_place(Unit& u) {
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
   u.target_unit = -1;
   u.target_building = -1;
   u.attack_ordered = false;
@@ -41,16 +41,16 @@ void stop_in_place(Unit& u) {
 
 // One frame of spinning down: a turn of power_spin 256ths, then one frame less to go.
 void spin_step(Unit& u) {
-  u.facing = std::fmod(power_spin(u) * 256.0 + u.facing + 65536.0, 65536.0);
+  u.body_facing = std::fmod(power_spin(u) * 256.0 + u.body_facing + 65536.0, 65536.0);
   power_spin(u) += power_spin(u) >= 1 ? -1 : 1;
 }
 
 void sink_if_over_water(World& w, int unit) {
   Unit& u = w.units_[static_cast<std::size_t>(unit)];
   if (u.on_deck != 0 || !w.cell_is_water(u.cell_x, u.cell_y)) return;
-  u.an.iron_curtain_frames = 0;
+  u.air_naval.curtain_frames = 0;
   // It sinks: its whole strength at once, without a killer.
-  w.an_damage_unit(unit, u.health, -1, -1);
+  w.an_damage_unit(unit, u.strength, -1, -1);
 }
 
 }  // namespace
@@ -58,17 +58,15 @@ void sink_if_over_water(World& w, int unit) {
 void World::w6_step_powered_units() {
   // Only units alive are powered units in play: the passes visit the live ones.
   bool any = false;
-  live_units_.for_each(units_, [&](std::size_t k) {
-    any = any || powered_unit_live(units_[k]);
-  });
+  live_units_.for_each(units_, [&](std::size_t k) { any = any || powered_unit_live(units_[k]); });
   if (!any) return;
   live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
-    if (!powered_unit_live(u) || u.dying_clock >= 0) return;
-    const bool hovering = unit_loco_kind(u) == kHoverLoco && u.transport < 0;
+    if (!powered_unit_live(u) || u.death_clock >= 0) return;
+    const bool hovering = unit_loco_kind(u) == kHoverLoco && u.carrier < 0;
     if (unit_has_power(*this, u)) {
       unpowered(u) = false;
-      if (!u.ability_bound) u.ability_busy = false;
+      if (!u.ability_bound) u.frozen = false;
       // Power back in mid-spin: the spin runs out, but the unit no longer sinks at its end.
       if (hovering && power_spin(u) != 0) {
         spin_step(u);
@@ -80,7 +78,7 @@ void World::w6_step_powered_units() {
     if (!hovering) {
       if (!unpowered(u)) stop_in_place(u);
       unpowered(u) = true;
-      if (!u.ability_bound) u.ability_busy = true;
+      if (!u.ability_bound) u.frozen = true;
       power_spin(u) = 0;
       return;
     }
@@ -91,7 +89,7 @@ void World::w6_step_powered_units() {
       power_spin(u) = r > 49 ? s : -s;
       unpowered(u) = true;
     }
-    if (!u.ability_bound) u.ability_busy = true;
+    if (!u.ability_bound) u.frozen = true;
     if (power_spin(u) != 0) {
       spin_step(u);
       if (power_spin(u) != 0) return;

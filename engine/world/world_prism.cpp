@@ -13,12 +13,12 @@ namespace qv7engine {
 namespace {
 
 bool same_tower_kind(const Building& a, const Building& b) {
-  return a.in_use && a.owner == b.owner && a.type == b.type;
+  return a.alive && a.house == b.house && a.type == b.type;
 }
 
 double centre_distance(const Building& a, const Building& b) {
-  return cell_distance(a.x + (a.width - 1) * 0.5, a.y + (a.height - 1) * 0.5,
-                       b.x + (b.width - 1) * 0.5, b.y + (b.height - 1) * 0.5);
+  return cell_distance(a.cell_x + (a.width - 1) * 0.5, a.cell_y + (a.height - 1) * 0.5,
+                       b.cell_x + (b.width - 1) * 0.5, b.cell_y + (b.height - 1) * 0.5);
 }
 
 // A tower of the same kind nearby that is already gathering supporters: this one is better
@@ -28,7 +28,7 @@ bool gathering_tower_near(const World& w, const DefenseView& d, const Building& 
   for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
-    if (!same_tower_kind(o, self) || o.prism_state != 0 || o.prism_supports() <= 0) continue;
+    if (!same_tower_kind(o, self) || o.prism_state != 0 || o.prism_supporters() <= 0) continue;
     if (o.target_unit < 0) continue;
     if (centre_distance(o, self) <= reach) return true;
   }
@@ -43,7 +43,9 @@ int nearest_free_supporter(const World& w, const DefenseView& d, const Building&
     if (static_cast<int>(i) == d.index) continue;
     const Building& o = w.buildings_[i];
     if (!same_tower_kind(o, self) || o.state != kBuildingComplete) continue;
-    if (o.combat_counter > 0 || o.prism_charge_frames != 0 || o.prism_state != 0 || o.target_unit >= 0) continue;
+    if (o.rearm_frames > 0 || o.prism_charge_frames != 0 || o.prism_state != 0 ||
+        o.target_unit >= 0)
+      continue;
     const double dist = centre_distance(o, self);
     if (dist > reach) continue;
     if (best < 0 || dist < best_distance) {
@@ -64,7 +66,7 @@ int delayed_fire_delay_of(const World& w, const Building& b) {
 
 void defense_charge_tick(World& w, int building) {
   Building& b = w.buildings_[static_cast<std::size_t>(building)];
-  if (b.combat_counter > 0) --b.combat_counter;
+  if (b.rearm_frames > 0) --b.rearm_frames;
   if (b.prism_charge_frames >= 2) {
     --b.prism_charge_frames;
     return;
@@ -73,11 +75,12 @@ void defense_charge_tick(World& w, int building) {
   b.prism_state = 0;
   b.prism_charge_frames = 0;
   if (was == 2) {
-    w.fire_events_.push_back(FireEvent{-1, building, -1, b.prism_master(), 1, "PrismSupport"});
+    w.fire_events_.push_back(
+        FireEvent{-1, building, -1, b.prism_support_target(), 1, "PrismSupport"});
     b.fire_cooldown = kDefenseFireFlash;
-    b.prism_supports() = 0;
-    b.prism_master() = -1;
-    b.combat_counter = w.w5_.rules.prism_support_delay;
+    b.prism_supporters() = 0;
+    b.prism_support_target() = -1;
+    b.rearm_frames = w.w5_.rules.prism_support_delay;
     w.w5_.prism_support_counter() += 1;
     return;
   }
@@ -85,10 +88,10 @@ void defense_charge_tick(World& w, int building) {
   const int target = b.target_unit;
   if (w.valid_unit(target)) {
     const Unit& u = w.units_[static_cast<std::size_t>(target)];
-    if (u.alive_not_dying() && u.transport < 0 && w.is_enemy(b.owner, u.owner))
+    if (u.alive_not_dying() && u.carrier < 0 && w.is_enemy(b.house, u.house))
       w.w5_prism_fire(building, target, 0);
   }
-  w.buildings_[static_cast<std::size_t>(building)].prism_supports() = 0;
+  w.buildings_[static_cast<std::size_t>(building)].prism_supporters() = 0;
 }
 
 void defense_prism_start(World& w, const DefenseView& d) {
@@ -97,12 +100,12 @@ void defense_prism_start(World& w, const DefenseView& d) {
     self.target_unit = -1;
     return;
   }
-  if (self.prism_supports() < w.w5_.rules.prism_support_max) {
+  if (self.prism_supporters() < w.w5_.rules.prism_support_max) {
     const int s = nearest_free_supporter(w, d, self);
     if (s >= 0) {
-      self.prism_supports() += 1;
+      self.prism_supporters() += 1;
       Building& helper = w.buildings_[static_cast<std::size_t>(s)];
-      helper.prism_master() = d.index;
+      helper.prism_support_target() = d.index;
       helper.prism_state = 2;
       helper.prism_charge_frames = delayed_fire_delay_of(w, helper);
       return;
@@ -121,12 +124,12 @@ bool World::w5_prism_fire(int building, int target_unit, int slot) {
   if (weapon == nullptr) return false;
 
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  b.combat_counter = burst_rearm_frames(b.burst(), weapon->burst, house_rof_frames(b.owner, weapon->rof),
-                               &combat_rng_);
+  b.rearm_frames = burst_rearm_frames(b.burst_count(), weapon->burst,
+                                      house_rof_frames(b.house, weapon->rof), &combat_rng_);
   b.last_weapon() = slot;
   b.fire_cooldown = kDefenseFireFlash;
 
-  const std::int32_t n = b.prism_supports();
+  const std::int32_t n = b.prism_supporters();
   std::uint32_t m = 256;
   if (n > 0) {
     const std::uint32_t percent = static_cast<std::uint32_t>(n) *

@@ -28,9 +28,9 @@ constexpr int kSnapReach = 32;         // leptons within which a detonation snap
 // the ground (altitude when flying, a deck's height on a deck, else 0).
 ProjPoint unit_point(const Unit& u) {
   ProjPoint p;
-  p.x = om::ftol32(256 * u.pos_x + u.sub_x);
-  p.y = om::ftol32(256 * u.pos_y + u.sub_y);
-  p.z = u.flies ? om::ftol32(u.altitude) : u.on_deck != 0 ? kDeckHeight : 0;
+  p.x = om::ftol32(256 * u.pos_x + u.offset_x);
+  p.y = om::ftol32(256 * u.pos_y + u.offset_y);
+  p.z = u.flier ? om::ftol32(u.altitude) : u.on_deck != 0 ? kDeckHeight : 0;
   return p;
 }
 
@@ -41,9 +41,8 @@ double distance3(const ProjPoint& a, const ProjPoint& b) {
   return om::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-
 bool building_covers(const Building& b, int x, int y) {
-  return x >= b.x && y >= b.y && x < b.x + b.width && y < b.y + b.height;
+  return x >= b.cell_x && y >= b.cell_y && x < b.cell_x + b.width && y < b.cell_y + b.height;
 }
 
 ProjectileEvent make_event(int kind, int frame, const Projectile& p) {
@@ -94,7 +93,7 @@ void World::step_projectiles(double dt) {
 bool World::homing_target(const Projectile& p, ProjPoint& out) const {
   if (valid_unit(p.target_unit)) {
     const Unit& u = units_[static_cast<std::size_t>(p.target_unit)];
-    if (!u.alive_not_dying() || u.transport >= 0) return false;
+    if (!u.alive_not_dying() || u.carrier >= 0) return false;
     out = unit_point(u);
     return true;
   }
@@ -125,7 +124,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   } else if (valid_building(target_building)) {
     const Building& b = buildings_[static_cast<std::size_t>(target_building)];
     double best = -1;
-    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height)) {
+    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height)) {
       const double dx = static_cast<double>(c.x) * 256 - from_unit.x;
       const double dy = static_cast<double>(c.y) * 256 - from_unit.y;
       const double d = om::sqrt(dx * dx + dy * dy);
@@ -140,7 +139,7 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   }
 
   double r = 0, o = 1;
-  if (u.is_vehicle) {
+  if (u.vehicle) {
     const double a = u.turret_facing * kFacingToRadians;
     r = om::sin(a);
     o = -om::cos(a);
@@ -163,27 +162,27 @@ void World::launch_projectile(int unit, int target_unit, int target_building) {
   p.shooter = unit;
   p.target_unit = target_unit;
   p.target_building = target_building;
-  p.weapon_slot = u.active_slot;
+  p.weapon_slot = u.weapon_slot;
   p.firing_building = -1;
   proj_events_.push_back(launch_event(p, s));
   if (!s.ok) return;
 
   if (p.kind == 3) {
-    const int fans = u.an.type.radial_fire_segments;
+    const int fans = u.air_naval.an_type.radial_fire_segments;
     if (fans > 0) {
       // A salvo fans out over several headings, one per shot.
-      const double facing = u.is_vehicle ? u.turret_facing : u.facing;
-      const double q = (facing + 2 - u.an.spare_d * 32768 / fans) * kFacingToRadians;
+      const double facing = u.vehicle ? u.turret_facing : u.body_facing;
+      const double q = (facing + 2 - u.air_naval.shot_count * 32768 / fans) * kFacingToRadians;
       const double h = om::sqrt(p.vx * p.vx + p.vy * p.vy);
       p.vx = om::sin(q) * h;
       p.vy = -om::cos(q) * h;
-      u.an.spare_d = u.an.spare_d + 1 >= fans ? 0 : u.an.spare_d + 1;
+      u.air_naval.shot_count = u.air_naval.shot_count + 1 >= fans ? 0 : u.air_naval.shot_count + 1;
     }
     set_homing(p, spec, s.speed, proj_seq_);
     if (!p.level && p.z == 0) p.z = 1;
     if (valid_unit(target_unit)) {
       const Unit& t = units_[static_cast<std::size_t>(target_unit)];
-      p.target_airborne = t.flies && t.altitude > 0;
+      p.target_airborne = t.flier && t.altitude > 0;
     }
   }
   projectiles_.push_back(p);
@@ -249,9 +248,9 @@ void World::step_projectiles_frame() {
     }
     int shooter = -1;
     if (valid_unit(p.shooter)) {
-      shooter = units_[static_cast<std::size_t>(p.shooter)].owner;
+      shooter = units_[static_cast<std::size_t>(p.shooter)].house;
     } else if (valid_building(p.firing_building)) {
-      shooter = buildings_[static_cast<std::size_t>(p.firing_building)].owner;
+      shooter = buildings_[static_cast<std::size_t>(p.firing_building)].house;
     }
     auto hostile = [&](int owner) {
       if (owner == shooter) return false;
@@ -268,12 +267,12 @@ void World::step_projectiles_frame() {
         if (p.z <= kLowFlight) {
           const int j = first_unit_at(cx, cy);
           if (j >= 0) {
-            burst = j != p.shooter && hostile(units_[static_cast<std::size_t>(j)].owner);
+            burst = j != p.shooter && hostile(units_[static_cast<std::size_t>(j)].house);
           } else if (on_map(cx, cy)) {
             for (std::size_t b = 0; b < buildings_.size(); ++b) {
               const Building& bd = buildings_[b];
               if (!building_standing(bd) || !building_covers(bd, cx, cy)) continue;
-              burst = static_cast<int>(b) != p.firing_building && hostile(bd.owner);
+              burst = static_cast<int>(b) != p.firing_building && hostile(bd.house);
               break;
             }
           }
@@ -294,7 +293,7 @@ void World::step_projectiles_frame() {
       if (j >= 0 && j != p.shooter) {
         const Unit& u = units_[static_cast<std::size_t>(j)];
         const ProjPoint up = unit_point(u);
-        if (hostile(u.owner) && distance3(up, {p.x, p.y, p.z}) <= kContactReach) {
+        if (hostile(u.house) && distance3(up, {p.x, p.y, p.z}) <= kContactReach) {
           if (!p.inaccurate) {
             p.x = up.x;
             p.y = up.y;
@@ -351,13 +350,14 @@ void World::detonate_projectile(const Projectile& p) {
   int restore_slot = -1;
   if (unit_shot) {
     Unit& l = units_[static_cast<std::size_t>(p.shooter)];
-    if (l.active_slot != p.weapon_slot) {
-      restore_slot = l.active_slot;
+    if (l.weapon_slot != p.weapon_slot) {
+      restore_slot = l.weapon_slot;
       activate_weapon_slot(l, p.weapon_slot, vrules);
     }
   }
 
-  const int tu_before = valid_unit(p.target_unit) ? units_[static_cast<std::size_t>(p.target_unit)].health : 0;
+  const int tu_before =
+      valid_unit(p.target_unit) ? units_[static_cast<std::size_t>(p.target_unit)].strength : 0;
   const int tb_before =
       valid_building(p.target_building) ? buildings_[static_cast<std::size_t>(p.target_building)].strength : 0;
   std::int64_t result = pack_damage_result(0, -1);
@@ -366,7 +366,7 @@ void World::detonate_projectile(const Projectile& p) {
   if (unit_shot) {
     const Unit& l = units_[static_cast<std::size_t>(p.shooter)];
     damage = l.damage;
-    hits_bridges = l.active_slot == 1 ? l.secondary_weapon.wall : l.primary_hits_bridges;
+    hits_bridges = l.weapon_slot == 1 ? l.secondary.wall : l.primary_bridges;
     result = damage_area(*this, units_, buildings_, occ_, l, p.shooter, -1, impact.x, impact.y,
                          impact.z);
   } else if (defence_shot) {
@@ -387,9 +387,10 @@ void World::detonate_projectile(const Projectile& p) {
                            buildings_[static_cast<std::size_t>(p.target_building)].strength != tb_before
                        ? p.target_building
                        : -1;
-  e.victim = valid_unit(p.target_unit) && units_[static_cast<std::size_t>(p.target_unit)].health != tu_before
-                   ? p.target_unit
-                   : damage_result_unit(result);
+  e.victim = valid_unit(p.target_unit) &&
+                     units_[static_cast<std::size_t>(p.target_unit)].strength != tu_before
+                 ? p.target_unit
+                 : damage_result_unit(result);
   e.damage = damage_result_total(result);
 
   if ((unit_shot || defence_shot) && (!bridge_ovl_.empty() || !hbridge_.empty())) {

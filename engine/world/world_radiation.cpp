@@ -17,8 +17,8 @@ void World::step_radiation() {
   if (!rad_apply_due(now, ability_rules_)) return;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    const bool in_play = u.alive_not_dying() && u.transport < 0;
-    if (!in_play || u.flies || u.ability.immune_to_radiation) continue;
+    const bool in_play = u.alive_not_dying() && u.carrier < 0;
+    if (!in_play || u.flier || u.ability.immune_to_radiation) continue;
     const int damage = rad_damage(rad_.level_at(u.cell_x, u.cell_y), ability_rules_);
     if (damage <= 0) continue;
     const int scaled = damage_vs(damage, ability_rules_.rad_site_verses, u.armor);

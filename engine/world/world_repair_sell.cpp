@@ -13,7 +13,7 @@ namespace {
 bool World::set_repair(int building, int house, int mode) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state == kBuildingDestroyed || b.owner != house) return false;
+  if (!b.alive || b.state == kBuildingDestroyed || b.house != house) return false;
   const BuildingTypeDef* t = building_type_of(*this, b);
   if (t == nullptr) return false;
   if (b.repairing) {
@@ -32,8 +32,8 @@ bool World::begin_sell(int building, int house, bool refuse) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   const BuildingTypeDef* t = building_type_of(*this, b);
-  if (b.owner != house || t == nullptr) return false;
-  if (!refuse && b.c4_planted) return false;
+  if (b.house != house || t == nullptr) return false;
+  if (!refuse && b.delayed_kill) return false;
   if (!can_be_sold(b, *t, refuse)) return false;
   repair_sell_any_ = true;
   set_repair(building, house, 0);
@@ -46,8 +46,8 @@ bool World::begin_sell(int building, int house, bool refuse) {
 void World::complete_sell(int building) {
   if (!valid_building(building)) return;
   const Building& b = buildings_[static_cast<std::size_t>(building)];
-  const int owner = b.owner;
-  const std::vector<Cellxy> cells = foundation_cells(b.x, b.y, b.width, b.height);
+  const int owner = b.house;
+  const std::vector<Cellxy> cells = foundation_cells(b.cell_x, b.cell_y, b.width, b.height);
   for (const Cellxy& c : cells) {
     if (!on_map(c.x, c.y)) continue;
     const std::size_t idx = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w_) +
@@ -103,13 +103,13 @@ void World::add_sale_survivors(const std::vector<Cellxy>& cells, int owner, int 
 bool World::repair_building(int building, int house) {
   if (!valid_building(building)) return false;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state == kBuildingDestroyed) return false;
+  if (!b.alive || b.state == kBuildingDestroyed) return false;
   const BuildingTypeDef* t = building_type_of(*this, b);
   const int neutral = neutral_house();
-  const bool neutral_owned = neutral >= 0 ? b.owner == neutral
-                                          : b.owner >= 0 && b.owner < house_count() &&
-                                                !house_combatant(b.owner);
-  const bool allowed = b.owner == house || (houses_configured_ && are_allied(house, b.owner)) ||
+  const bool neutral_owned =
+      neutral >= 0 ? b.house == neutral
+                   : b.house >= 0 && b.house < house_count() && !house_combatant(b.house);
+  const bool allowed = b.house == house || (houses_configured_ && are_allied(house, b.house)) ||
                        (t != nullptr && t->engineer_repairable && neutral_owned);
   if (!allowed || b.strength >= b.max_strength) return false;
   b.strength = b.max_strength;
@@ -126,7 +126,7 @@ void World::step_repair_sell(double dt) {
 
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     Building& b = buildings_[i];
-    if (!b.in_use || !b.selling) continue;
+    if (!b.alive || !b.selling) continue;
     // A structure that dies while being sold is destroyed, not sold.
     if (b.state == kBuildingDestroyed) {
       if (!building_sold(b)) b.selling = false;
@@ -138,21 +138,21 @@ void World::step_repair_sell(double dt) {
 
   if (!repair_due(frame, repair_interval_frames(repair_rules_.repair_rate))) return;
   for (Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || !b.repairing) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || !b.repairing) continue;
     const BuildingTypeDef* t = building_type_of(*this, b);
-    if (b.selling || t == nullptr || b.owner < 0 || b.owner >= house_count()) {
+    if (b.selling || t == nullptr || b.house < 0 || b.house >= house_count()) {
       b.repairing = false;
       continue;
     }
     const std::int32_t cost = repair_step_cost(t->cost, t->strength, repair_rules_.repair_step,
                                                repair_rules_.repair_percent);
-    const double account = credits(b.owner);
+    const double account = credits(b.house);
     // Short money ends the repair without touching the structure.
     if (account < cost) {
       b.repairing = false;
       continue;
     }
-    set_wallet(b.owner, account - cost);
+    set_wallet(b.house, account - cost);
     const std::int64_t strength = std::int64_t{b.strength} + repair_rules_.repair_step;
     if (strength < b.max_strength) {
       b.strength = static_cast<std::int32_t>(strength);

@@ -23,8 +23,7 @@ constexpr double kWaveLength = 0.1;        // the back starts moving past this l
 constexpr double kWaveReach = 2172.232032;  // leptons between shooter and target
 constexpr double kHeadSnap = 0.98;
 
-
-bool elite(const Unit& u) { return u.vet.tracked && is_elite(u.vet.value); }
+bool elite(const Unit& u) { return u.vet.vet_armed && is_elite(u.vet.veterancy); }
 
 int wave_nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v))); }
 
@@ -33,8 +32,8 @@ int wave_nearest_cell(double v) { return static_cast<int>(om::ftol(std::round(v)
 void World::an_step_waves() {
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (u.an.type.ambient_damage <= 0 || !unit_free_in_play(u)) continue;
-    if (u.fire_pose < kFiredThisFrame || u.active_slot != 0) continue;
+    if (u.air_naval.an_type.ambient_damage <= 0 || !unit_free_in_play(u)) continue;
+    if (u.fire_timer < kFiredThisFrame || u.weapon_slot != 0) continue;
     double x = 0, y = 0, z = 0;
     if (!rocket_target_point(u.target_unit, u.target_building, x, y, z)) continue;
     SonicWave w;
@@ -46,9 +45,10 @@ void World::an_step_waves() {
     w.target_x = x;
     w.target_y = y;
     w.firing = true;
-    w.damage = elite(u) ? u.an.type.elite_ambient_damage : u.an.type.ambient_damage;
+    w.damage =
+        elite(u) ? u.air_naval.an_type.elite_ambient_damage : u.air_naval.an_type.ambient_damage;
     w.verses = primary_view(u).verses;
-    w.parasite_hitter = u.w6.marks_bound_hit != 0;
+    w.parasite_hitter = u.w6.parasite_hitter != 0;
     an_.waves.push_back(std::move(w));
   }
 
@@ -102,18 +102,18 @@ void World::an_wave_hit(const SonicWave& w, double front) {
     if (!on_map(cell.x, cell.y)) continue;
     if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
   }
-  const int house = valid_unit(w.shooter) ? units_[static_cast<std::size_t>(w.shooter)].owner : -1;
+  const int house = valid_unit(w.shooter) ? units_[static_cast<std::size_t>(w.shooter)].house : -1;
   const DamageFeed& feed = damage_feed();
   for (const Cellxy& c : cells) {
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& v = units_[i];
       if (static_cast<int>(i) == w.shooter || !unit_free_in_play(v)) continue;
-      if (v.cell_x != c.x || v.cell_y != c.y || (v.flies && v.altitude > 0)) continue;
+      if (v.cell_x != c.x || v.cell_y != c.y || (v.flier && v.altitude > 0)) continue;
       const int d = damage_vs(w.damage, w.verses, v.armor);
       if (d <= 0) continue;
       an_damage_unit(static_cast<int>(i), d, w.shooter, -1);
       if (house >= 0) feed.tell(false, static_cast<int>(i), house, d);
-      if (w.parasite_hitter && v.ability_bound) v.w6.bound_hit = 1;
+      if (w.parasite_hitter && v.ability_bound) v.w6.parasite_hit = 1;
     }
     const int b = building_at_cell(c.x, c.y);
     if (b < 0) continue;

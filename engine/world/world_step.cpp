@@ -45,7 +45,7 @@ void World::step(double dt) {
   const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
   live_units_.for_each(units_, [&](std::size_t k) {
-    amphibious = amphibious || (units_[k].domain == 2 && units_[k].alive);
+    amphibious = amphibious || (units_[k].move_class == 2 && units_[k].alive);
   });
 
   StepProfile* const profile = step_profile_.profile;
@@ -131,7 +131,7 @@ void World::release_dead_unit_buffers() {
     if (u.alive) continue;
     if (u.path.capacity() != 0) {
       std::vector<Cellxy>().swap(u.path);
-      u.path_pos = 0;
+      u.path_step = 0;
     }
     if (u.cargo.empty() && u.cargo.capacity() != 0) std::vector<std::int32_t>().swap(u.cargo);
   }
@@ -139,22 +139,22 @@ void World::release_dead_unit_buffers() {
 
 void World::free_dying_foundations() {
   for (Building& b : buildings_) {
-    if (b.state != kBuildingDestroyed || b.foundation_freed) continue;
-    for (const Cellxy& c : foundation_cells(b.x, b.y, b.width, b.height))
+    if (b.state != kBuildingDestroyed || b.footprint_released) continue;
+    for (const Cellxy& c : foundation_cells(b.cell_x, b.cell_y, b.width, b.height))
       if (on_map(c.x, c.y) && static_cast<std::size_t>(c.y * grid_w_ + c.x) < passable_.size())
         passable_[static_cast<std::size_t>(c.y * grid_w_ + c.x)] = 1;
-    b.foundation_freed = true;
+    b.footprint_released = true;
   }
 }
 
 void World::queue_unit_fire_events() {
   live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.fire_pose != 0.4) return;
+    if (!u.alive_not_dying() || u.fire_timer != 0.4) return;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.
-    if (u.an.type.uses_ammo || u.an.type.missile_spawn) return;
-    fire_events_.push_back(
-        FireEvent{static_cast<std::int32_t>(i), -1, u.target_unit, u.target_building, u.active_slot, {}});
+    if (u.air_naval.an_type.uses_ammo || u.air_naval.an_type.missile_spawn) return;
+    fire_events_.push_back(FireEvent{
+        static_cast<std::int32_t>(i), -1, u.target_unit, u.target_building, u.weapon_slot, {}});
   });
 }
 

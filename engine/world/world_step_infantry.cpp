@@ -22,15 +22,15 @@ int clamped_step(double seconds, int length) {
 }
 
 bool ticks_a_table(const Unit& u) {
-  return !u.is_vehicle && (!u.flies || u.is_infantry) && !u.is_naval && u.transport < 0;
+  return !u.vehicle && (!u.flier || u.infantry) && !u.naval && u.carrier < 0;
 }
 
 }  // namespace
 
 const InfTable* World::inf_table_for(const Unit& u) const {
   const auto& tables = inf_tables_.tables;
-  if (!u.tgt.name.empty()) {
-    const auto it = tables.find(u.tgt.name);
+  if (!u.tgt.tgt_type.name.empty()) {
+    const auto it = tables.find(u.tgt.tgt_type.name);
     if (it != tables.end()) return &it->second;
   }
   const auto it = tables.find(u.type_name);
@@ -38,39 +38,39 @@ const InfTable* World::inf_table_for(const Unit& u) const {
 }
 
 void World::tick_infantry_table(int index, Unit& u, const InfTable& table, double dt) {
-  InfAnimState& s = u.inf_anim;
-  if (!s.initialised) {
-    s.initialised = true;
+  InfAnimState& s = u.anim;
+  if (!s.has_sequences) {
+    s.has_sequences = true;
     s.fearless = table.fearless;
-    s.fraidycat = table.fraidycat;
-    if (s.rand == 0) s.rand = static_cast<std::uint32_t>(index) * 0x9E3779B1u + 0x9E3779B9u;
+    s.panicky = table.fraidycat;
+    if (s.idle_rng == 0) s.idle_rng = static_cast<std::uint32_t>(index) * 0x9E3779B1u + 0x9E3779B9u;
   }
   InfTickCtx ctx;
   ctx.has_route = !u.path.empty();
-  ctx.moving = ctx.has_route && u.path_pos < static_cast<std::int64_t>(u.path.size());
-  ctx.friendly = u.owner == inf_tables_.friendly_house || human_commanded(u.owner);
+  ctx.moving = ctx.has_route && u.path_step < static_cast<std::int64_t>(u.path.size());
+  ctx.friendly = u.house == inf_tables_.friendly_house || human_commanded(u.house);
   const bool water_cell = on_map(u.cell_x, u.cell_y) &&
                           static_cast<std::size_t>(u.cell_y * grid_w_ + u.cell_x) < water_passable_.size() &&
                           water_passable_[static_cast<std::size_t>(u.cell_y * grid_w_ + u.cell_x)] != 0;
   ctx.in_water = u.on_deck == 0 &&
                  (water_cell || (land_speed_armed_ && speed_land_at(u.cell_x, u.cell_y) == kLandWater));
   ctx.has_target = u.target_unit >= 0 || u.target_building >= 0;
-  ctx.dying = u.dying_clock >= 0;
+  ctx.dying = u.death_clock >= 0;
   ctx.deployed = u.deployed;
-  ctx.fire_pose = u.fire_pose;
-  ctx.active_slot = u.active_slot;
-  ctx.airborne = u.flies && u.altitude > 0;
+  ctx.fire_pose = u.fire_timer;
+  ctx.active_slot = u.weapon_slot;
+  ctx.airborne = u.flier && u.altitude > 0;
   ctx.idle_scale = inf_tables_.idle_scale;
-  if (s.fraidycat) ctx.scatter = [this, index] { order_scatter(index, false); };
+  if (s.panicky) ctx.scatter = [this, index] { order_scatter(index, false); };
 
-  s.clock += 15.0 * dt;
-  if (s.clock < kTickDue) {
-    u.anim_frame = inf_anim_frame(s, table, u.sprite_facing);
+  s.tick_accum += 15.0 * dt;
+  if (s.tick_accum < kTickDue) {
+    u.anim_frame = inf_anim_frame(s, table, u.facing);
     return;
   }
-  while (s.clock >= kTickDue) {
-    s.clock -= 1.0;
-    u.anim_frame = inf_anim_tick(s, table, u.sprite_facing, ctx);
+  while (s.tick_accum >= kTickDue) {
+    s.tick_accum -= 1.0;
+    u.anim_frame = inf_anim_tick(s, table, u.facing, ctx);
   }
 }
 
@@ -81,25 +81,25 @@ void World::step_infantry_anims(double dt) {
     if (valid_unit(units_[i].target_unit) && units_[static_cast<std::size_t>(units_[i].target_unit)].alive) {
       const Unit& t = units_[static_cast<std::size_t>(units_[i].target_unit)];
       const int f = facing_from_delta(t.pos_x - units_[i].pos_x, t.pos_y - units_[i].pos_y);
-      if (f >= 0) units_[i].sprite_facing = f;
+      if (f >= 0) units_[i].facing = f;
     }
     Unit& u = units_[i];
     const InfTable* table = inf_anims_ && ticks_a_table(u) ? inf_table_for(u) : nullptr;
     if (table != nullptr) {
       tick_infantry_table(static_cast<int>(i), u, *table, dt);
-    } else if (u.dying_clock >= 0) {
-      u.anim_frame = u.sprite_facing * set.die1.facing_stride + set.die1.start +
-                     clamped_step(u.dying_clock, set.die1.count);
-    } else if (u.fire_pose > 0) {
-      u.anim_frame = u.sprite_facing * set.fire_up.facing_stride + set.fire_up.start +
-                     clamped_step(0.4 - u.fire_pose, set.fire_up.count);
+    } else if (u.death_clock >= 0) {
+      u.anim_frame = u.facing * set.die1.facing_stride + set.die1.start +
+                     clamped_step(u.death_clock, set.die1.count);
+    } else if (u.fire_timer > 0) {
+      u.anim_frame = u.facing * set.fire_up.facing_stride + set.fire_up.start +
+                     clamped_step(0.4 - u.fire_timer, set.fire_up.count);
     }
   });
   if (map_ == nullptr) return;
   live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
     const qv7assets::MapCell* c = u.alive ? map_->at(u.cell_x, u.cell_y) : nullptr;
-    if (c != nullptr) u.level = c->level;
+    if (c != nullptr) u.height = c->level;
   });
 }
 

@@ -10,7 +10,7 @@ namespace qv7engine {
 
 void World::step_movement(double dt) {
   bool amphibious = false;
-  for (const Unit& u : units_) amphibious = amphibious || (u.alive && u.domain == 2);
+  for (const Unit& u : units_) amphibious = amphibious || (u.alive && u.move_class == 2);
   step_movement(dt, amphibious);
 }
 
@@ -24,7 +24,7 @@ void World::step_movement(double dt, bool amphibious) {
   const auto& types = building_types();
   bool gates = false;
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
+    if (!b.alive || b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     if (types[static_cast<std::size_t>(b.type)].gate) {
       gates = true;
       break;

@@ -14,7 +14,7 @@ namespace qv7engine {
 namespace {
 
 bool route_still_ends_at(const Unit& u, int x, int y) {
-  return !u.path.empty() && u.path_pos < static_cast<std::int64_t>(u.path.size()) &&
+  return !u.path.empty() && u.path_step < static_cast<std::int64_t>(u.path.size()) &&
          u.path.back().x == x && u.path.back().y == y;
 }
 
@@ -42,14 +42,15 @@ void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
   for (const MoveRequest& m : moves) {
     if (!unit_alive_not_dying(m.unit)) continue;
     const Unit& u = units_[static_cast<std::size_t>(m.unit)];
-    if (u.flies) {
+    if (u.flier) {
       order_unit_move(m.unit, m.x, m.y);
       batch.relist(*this, m.unit);
-    } else if (u.is_naval) {
+    } else if (u.naval) {
       Cellxy to{m.x, m.y};
       if (m.kind == 1) {
-        const std::vector<std::uint8_t>& grid =
-            u.domain == 2 ? amphib_grid() : u.domain == 1 ? water_passable_ : passable_;
+        const std::vector<std::uint8_t>& grid = u.move_class == 2   ? amphib_grid()
+                                                : u.move_class == 1 ? water_passable_
+                                                                    : passable_;
         const std::vector<Cellxy> free = nearest_free_cells(to, 1, grid, grid_w_, grid_h_, occ_);
         if (!free.empty()) to = free.front();
       }
@@ -61,9 +62,9 @@ void World::apply_combat_moves(const std::vector<MoveRequest>& moves) {
     } else {
       const std::size_t c = static_cast<std::size_t>(m.y) * static_cast<std::size_t>(grid_w_) +
                             static_cast<std::size_t>(m.x);
-      const bool wades = u.attack_ordered && u.domain == 2 && on_map(m.x, m.y) &&
-                         c < passable_.size() && passable_[c] == 0 &&
-                         c < water_passable_.size() && water_passable_[c] == 1;
+      const bool wades = u.attack_ordered && u.move_class == 2 && on_map(m.x, m.y) &&
+                         c < passable_.size() && passable_[c] == 0 && c < water_passable_.size() &&
+                         water_passable_[c] == 1;
       (wades ? amphibious : ground)[{m.x, m.y}].push_back(m.unit);
     }
   }

@@ -27,7 +27,7 @@ int spot_index_of(const Occupancy& occ, int unit, int x, int y) {
 void World::subcell_register(int unit) {
   if (occ_.spots.empty() || !valid_unit(unit)) return;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
-  const bool user = u.is_infantry && !u.is_vehicle && !u.flies && !u.is_naval;
+  const bool user = u.infantry && !u.vehicle && !u.flier && !u.naval;
   const auto idx = static_cast<std::size_t>(unit);
   const bool placed = occ_.at(u.cell_x, u.cell_y) == unit ||
                       spot_index_of(occ_, unit, u.cell_x, u.cell_y) >= 0;
@@ -77,7 +77,7 @@ void World::update_sub_offsets() {
     const int unit = static_cast<int>(i);
     if (!occ_.is_spot_user(unit)) {
       u.sub_spot = 0;
-      u.sub_x = u.sub_y = 0;
+      u.offset_x = u.offset_y = 0;
       continue;
     }
     const int k = spot_index_of(occ_, unit, u.cell_x, u.cell_y);
@@ -85,9 +85,9 @@ void World::update_sub_offsets() {
     double oy = k >= 0 ? kSpotOffsetY[k] : 0;
     u.sub_spot = k >= 0 ? k + 2 : 0;
     const auto n = static_cast<std::int64_t>(u.path.size());
-    if (u.path_pos < n && (u.pos_x != u.cell_x || u.pos_y != u.cell_y)) {
+    if (u.path_step < n && (u.pos_x != u.cell_x || u.pos_y != u.cell_y)) {
       const Cellxy* next = nullptr;
-      for (std::int64_t p = u.path_pos; p < n; ++p) {
+      for (std::int64_t p = u.path_step; p < n; ++p) {
         const Cellxy& c = u.path[static_cast<std::size_t>(p)];
         if (c.x != u.cell_x || c.y != u.cell_y) {
           next = &c;
@@ -108,8 +108,8 @@ void World::update_sub_offsets() {
         }
       }
     }
-    u.sub_x = ox;
-    u.sub_y = oy;
+    u.offset_x = ox;
+    u.offset_y = oy;
   }
 }
 

@@ -18,13 +18,13 @@ constexpr std::array<std::pair<int, int>, 9> kNineCells{{
 
 // On the map and free to be caught: alive, not dying, not inside anything, not in the air.
 bool exposed(const Unit& u) {
-  return u.alive_not_dying() && u.transport < 0 && !(u.flies && u.altitude > 0);
+  return u.alive_not_dying() && u.carrier < 0 && !(u.flier && u.altitude > 0);
 }
 
 bool on_cell(const Unit& u, int x, int y) { return u.cell_x == x && u.cell_y == y; }
 
 // Neither in the air nor a ship.
-bool ground_unit(const Unit& u) { return !u.flies && !u.is_naval; }
+bool ground_unit(const Unit& u) { return !u.flier && !u.naval; }
 
 }  // namespace
 
@@ -34,21 +34,21 @@ void World::an_iron_curtain(int, int x, int y) {
     const int cx = x + dx, cy = y + dy;
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& u = units_[i];
-      if (!on_cell(u, cx, cy) || !exposed(u) || u.an.chrono_frames > 0) continue;
-      const bool machine = u.is_vehicle || u.flies || u.is_naval;
-      if (u.is_infantry || !machine || u.an.type.organic) {
-        u.an.iron_curtain_frames = 0;
-        an_damage_unit(static_cast<int>(i), u.health, -1, -1);
+      if (!on_cell(u, cx, cy) || !exposed(u) || u.air_naval.warp_frames > 0) continue;
+      const bool machine = u.vehicle || u.flier || u.naval;
+      if (u.infantry || !machine || u.air_naval.an_type.organic) {
+        u.air_naval.curtain_frames = 0;
+        an_damage_unit(static_cast<int>(i), u.strength, -1, -1);
         continue;
       }
-      if (valid_unit(u.bound_to)) parasite_exit(static_cast<int>(i), true);
-      units_[i].an.iron_curtain_frames = duration;
+      if (valid_unit(u.parasite)) parasite_exit(static_cast<int>(i), true);
+      units_[i].air_naval.curtain_frames = duration;
     }
     const int b = building_at_cell(cx, cy);
     if (b < 0) continue;
     Building& hit = buildings_[static_cast<std::size_t>(b)];
-    hit.c4_planted = false;
-    hit.c4_frame = 0;
+    hit.delayed_kill = false;
+    hit.delayed_kill_frame = 0;
     hit.invulnerable_frames = duration;
   }
 }
@@ -64,8 +64,8 @@ struct Shifted {
 
 void World::an_chrono(int, int x, int y, int x2, int y2) {
   const auto kill = [this](int i) {
-    units_[static_cast<std::size_t>(i)].an.iron_curtain_frames = 0;
-    an_damage_unit(i, units_[static_cast<std::size_t>(i)].health, -1, -1);
+    units_[static_cast<std::size_t>(i)].air_naval.curtain_frames = 0;
+    an_damage_unit(i, units_[static_cast<std::size_t>(i)].strength, -1, -1);
   };
   std::vector<Shifted> listed;
   std::vector<std::uint8_t> moving(units_.size(), 0);
@@ -73,11 +73,12 @@ void World::an_chrono(int, int x, int y, int x2, int y2) {
     for (std::size_t i = 0; i < units_.size(); ++i) {
       const Unit& u = units_[i];
       if (moving[i] != 0 || !on_cell(u, x + dx, y + dy) || !exposed(u)) continue;
-      if (u.an.type.organic && !u.an.type.teleporter) {
+      if (u.air_naval.an_type.organic && !u.air_naval.an_type.teleporter) {
         kill(static_cast<int>(i));
         continue;
       }
-      if (u.an.iron_curtain_frames > 0 || u.an.chrono_frames > 0 || u.ability_immune > 0) continue;
+      if (u.air_naval.curtain_frames > 0 || u.air_naval.warp_frames > 0 || u.warp_remaining > 0)
+        continue;
       moving[i] = 1;
       listed.push_back({static_cast<int>(i), dx, dy});
     }
@@ -92,7 +93,7 @@ void World::an_chrono(int, int x, int y, int x2, int y2) {
       continue;
     }
     const std::vector<std::uint8_t>& grid =
-        u.domain == 1 ? water_passable_ : (u.domain == 2 ? amphib_grid() : passable_);
+        u.move_class == 1 ? water_passable_ : (u.move_class == 2 ? amphib_grid() : passable_);
     const auto nearest_free = [&](int& cx, int& cy) {
       const std::vector<Cellxy> free = nearest_free_cells({cx, cy}, 1, grid, grid_w_, grid_h_, occ_);
       if (free.empty()) return false;
@@ -101,7 +102,7 @@ void World::an_chrono(int, int x, int y, int x2, int y2) {
       return true;
     };
     const auto layer_at = [&](int cx, int cy) {
-      const int domain = units_[static_cast<std::size_t>(self)].domain;
+      const int domain = units_[static_cast<std::size_t>(self)].move_class;
       return high_bridge_cell(cx, cy) && !high_bridge_destroyed(cx, cy) && deck_grid(domain) != nullptr
                  ? 1
                  : 0;
@@ -115,14 +116,14 @@ void World::an_chrono(int, int x, int y, int x2, int y2) {
       const Unit& o = units_[i];
       if (moving[i] != 0 || !on_cell(o, tx, ty) || o.on_deck != layer || !exposed(o)) continue;
       there.push_back(static_cast<int>(i));
-      curtained = curtained || o.an.iron_curtain_frames > 0;
+      curtained = curtained || o.air_naval.curtain_frames > 0;
     }
     if (curtained) {
       kill(self);
       continue;
     }
     const Unit& mover = units_[static_cast<std::size_t>(self)];
-    const bool crushes = mover.is_vehicle || mover.flies || mover.is_naval;
+    const bool crushes = mover.vehicle || mover.flier || mover.naval;
     bool taken = false;
     for (const int o : there) {
       if (!crushes && ground_unit(units_[static_cast<std::size_t>(o)])) {
@@ -137,20 +138,20 @@ void World::an_chrono(int, int x, int y, int x2, int y2) {
     }
     if (!unit_can_enter_cell(self, tx, ty)) {
       Unit& lost = units_[static_cast<std::size_t>(self)];
-      if (cell_is_water(tx, ty) && !lost.is_naval && !ground_unit(lost)) lost.an.sunk = true;
+      if (cell_is_water(tx, ty) && !lost.naval && !ground_unit(lost)) lost.air_naval.sinking = true;
       kill(self);
       continue;
     }
-    if (valid_unit(units_[static_cast<std::size_t>(self)].bound_to)) parasite_exit(self, false);
+    if (valid_unit(units_[static_cast<std::size_t>(self)].parasite)) parasite_exit(self, false);
     occ_.release_all_of(self, -1, -1);
     ability_set_down(self, tx, ty, layer);
     Unit& placed = units_[static_cast<std::size_t>(self)];
     placed.path.clear();
-    placed.path_pos = 0;
+    placed.path_step = 0;
     placed.target_unit = -1;
     placed.target_building = -1;
-    placed.ability_busy = true;
-    placed.an.chrono_frames = an_.params.chrono_delay;
+    placed.frozen = true;
+    placed.air_naval.warp_frames = an_.params.chrono_delay;
   }
 }
 

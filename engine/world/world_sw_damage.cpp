@@ -52,9 +52,9 @@ void World::an_area_damage(int house, double x, double y, int damage, double cel
 
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.transport >= 0) continue;
-    if (spare_own && u.owner == house) continue;
-    const bool airborne = u.flies && u.altitude > 0;
+    if (!u.alive_not_dying() || u.carrier >= 0) continue;
+    if (spare_own && u.house == house) continue;
+    const bool airborne = u.flier && u.altitude > 0;
     if (airborne ? !hit_flyers : u.on_deck != layer) continue;
     double d = lepton_distance(u.pos_x - x, u.pos_y - y, 0);
     if (height > 0) {
@@ -63,9 +63,9 @@ void World::an_area_damage(int house, double x, double y, int damage, double cel
       d = om::sqrt(d * d + dz * dz);
     }
     if (d > reach) continue;
-    const int before = u.health;
+    const int before = u.strength;
     an_damage_unit(static_cast<int>(i), damage_vs(falloff(d), table, u.armor), -1, inf_death);
-    tell_feed(false, i, house, before - units_[i].health);
+    tell_feed(false, i, house, before - units_[i].strength);
   }
 
   if (!wall_ov_types_.empty() && height <= 0) {
@@ -77,17 +77,17 @@ void World::an_area_damage(int house, double x, double y, int damage, double cel
 
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
-    if (spare_own && b.owner == house) continue;
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (spare_own && b.house == house) continue;
     if (building_is_wall(b)) {
-      if (height <= 0 && lepton_distance(b.x - x, b.y - y, 0) <= reach)
+      if (height <= 0 && lepton_distance(b.cell_x - x, b.cell_y - y, 0) <= reach)
         w6_wall_building_hit(*this, units_, buildings_, static_cast<int>(i), wall_flags, damage);
       continue;
     }
     if (b.width <= 0 || b.height <= 0) continue;
     double d = -1;
-    for (int fy = b.y; fy < b.y + b.height; ++fy)
-      for (int fx = b.x; fx < b.x + b.width; ++fx) {
+    for (int fy = b.cell_y; fy < b.cell_y + b.height; ++fy)
+      for (int fx = b.cell_x; fx < b.cell_x + b.width; ++fx) {
         const double c = lepton_distance(fx - x, fy - y, height);
         if (d < 0 || c < d) d = c;
       }
@@ -105,23 +105,23 @@ void World::an_area_damage(int house, double x, double y, int damage, double cel
 void World::an_damage_unit(int unit, int damage, int killer, int inf_death) {
   if (!unit_alive_not_dying(unit) || damage <= 0) return;
   Unit& u = units_[static_cast<std::size_t>(unit)];
-  if (u.an.iron_curtain_frames > 0) return;
-  u.health -= damage;
-  if (u.health > 0) return;
+  if (u.air_naval.curtain_frames > 0) return;
+  u.strength -= damage;
+  if (u.strength > 0) return;
   if (killer >= 0) u.vet.killer = killer;
-  u.dying_clock = 0;
+  u.death_clock = 0;
   if (inf_death >= 0) u.inf_death = inf_death;
   occ_.release_all_of(unit, -1, -1);
   u.target_unit = -1;
   u.target_building = -1;
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
 }
 
 void World::an_damage_building(int building, int damage) {
   if (!valid_building(building) || damage <= 0) return;
   Building& b = buildings_[static_cast<std::size_t>(building)];
-  if (!b.in_use || b.state == kBuildingDestroyed || b.invulnerable_frames > 0) return;
+  if (!b.alive || b.state == kBuildingDestroyed || b.invulnerable_frames > 0) return;
   b.strength -= damage;
   if (b.strength <= 0) kill_building(b);
 }

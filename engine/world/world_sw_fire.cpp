@@ -66,12 +66,12 @@ bool World::fire_superweapon_at(int house, SuperweaponType type, int x, int y, i
       s.target_x = s.launch_x = x;
       s.target_y = s.launch_y = y;
       for (const Building& b : buildings_) {
-        if (b.owner != house || !b.in_use || b.state == kBuildingDestroyed || b.type < 0) continue;
+        if (b.house != house || !b.alive || b.state == kBuildingDestroyed || b.type < 0) continue;
         const std::size_t t = static_cast<std::size_t>(b.type);
         if (t >= an_.sw_building_types.size()) continue;
         if (an_.sw_building_types[t] != static_cast<std::int32_t>(SuperweaponType::Nuke)) continue;
-        s.launch_x = b.x + b.width / 2;
-        s.launch_y = b.y + b.height / 2;
+        s.launch_x = b.cell_x + b.width / 2;
+        s.launch_y = b.cell_y + b.height / 2;
         break;
       }
       an_.strikes.push_back(s);

@@ -13,11 +13,11 @@ namespace {
 bool tech_income_earns(const World& w, const TechIncome& t) {
   if (!w.valid_building(t.building)) return false;
   const Building& b = w.buildings_[static_cast<std::size_t>(t.building)];
-  if (!b.in_use || b.state == kBuildingDestroyed) return false;
-  if (b.owner < 0 || b.owner >= w.house_count()) return false;
+  if (!b.alive || b.state == kBuildingDestroyed) return false;
+  if (b.house < 0 || b.house >= w.house_count()) return false;
   const int neutral = w.neutral_house();
-  if (neutral >= 0) return b.owner != neutral;
-  return b.owner == 0 || b.owner == 1;
+  if (neutral >= 0) return b.house != neutral;
+  return b.house == 0 || b.house == 1;
 }
 
 // Logic frames in a step of dt seconds. Time never runs backwards (a negative or unreadable dt
@@ -46,7 +46,7 @@ void World::step_tech_structures(double dt) {
   for (TechIncome& t : tech_income_) {
     if (!tech_income_earns(*this, t) || t.interval_frames <= 0) continue;
     const std::size_t owner =
-        static_cast<std::size_t>(buildings_[static_cast<std::size_t>(t.building)].owner);
+        static_cast<std::size_t>(buildings_[static_cast<std::size_t>(t.building)].house);
     if (house_credits_.size() <= owner) house_credits_.resize(owner + 1, 0.0);
     std::int64_t progress = std::int64_t{t.elapsed_frames} + frames;  // an interval near the limit
     while (progress >= t.interval_frames) {

@@ -22,14 +22,14 @@ void World::teleport_unit(int unit, int x, int y) {
   const double dy = (y - u.cell_y) * 256.0;
   const int distance = ability_trunc(om::sqrt(dx * dx + dy * dy));
   const int delay = teleport_delay_frames(distance, ability_rules_);
-  if (valid_unit(u.bound_to)) parasite_exit(unit, false);
+  if (valid_unit(u.parasite)) parasite_exit(unit, false);
   occ_.release_all_of(unit, -1, -1);
   ability_set_down(unit, x, y, 0);
   u.path.clear();
-  u.path_pos = 0;
-  u.wait_clock = 0;
-  u.ability_until = static_cast<std::int64_t>(ability_frame_) + delay;
-  u.ability_busy = true;
+  u.path_step = 0;
+  u.blocked_time = 0;
+  u.frozen_until = static_cast<std::int64_t>(ability_frame_) + delay;
+  u.frozen = true;
   ability_event(AbilityEventKind::Teleported, unit, -1, distance, delay, false);
 }
 

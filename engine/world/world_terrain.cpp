@@ -88,7 +88,7 @@ bool World::group_can_enter(const std::vector<std::int32_t>& units, int house, i
   for (const std::int32_t i : units) {
     if (!valid_unit(i)) continue;
     const Unit& u = units_[static_cast<std::size_t>(i)];
-    if (u.owner != house || !u.alive_not_dying() || u.transport >= 0) continue;
+    if (u.house != house || !u.alive_not_dying() || u.carrier >= 0) continue;
     if (unit_can_enter_cell(i, x, y)) return true;
     tested = true;
   }

@@ -14,24 +14,24 @@ bool World::try_undeploy(int building) {
   const auto& types = building_types();
   if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) return false;
   const BuildingTypeDef& t = types[static_cast<std::size_t>(b.type)];
-  if (ai_enabled(b.owner) || !t.undeploys) return false;
+  if (ai_enabled(b.house) || !t.undeploys) return false;
   const auto listed = std::find(undeploy_types_.begin(), undeploy_types_.end(), b.type);
   if (listed == undeploy_types_.end()) return false;
   const auto i = static_cast<std::size_t>(listed - undeploy_types_.begin());
   if (i >= undeploy_units_.size()) return false;
 
   const bool large = b.width > 2 || b.height > 2;
-  const int x = large ? b.x + 1 : b.x;
-  const int y = large ? b.y + 1 : b.y;
+  const int x = large ? b.cell_x + 1 : b.cell_x;
+  const int y = large ? b.cell_y + 1 : b.cell_y;
   if (!walkable(x, y) || !occ_.inside(x, y) || occ_.at(x, y) != Occupancy::kEmpty) return false;
 
   const double ratio = b.max_strength < 1 ? 1.0 : static_cast<double>(b.strength) / b.max_strength;
-  const int owner = b.owner;
+  const int owner = b.house;
   const double facing = static_cast<double>((t.deploy_facing & 0xFF) * 256);
   Unit& u = add_combat_unit(x, y, owner, undeploy_units_[i]);
-  const auto health = static_cast<std::int32_t>(om::ftol(u.strength * ratio));
-  u.health = health < 1 ? 1 : health;
-  u.facing = facing;
+  const auto health = static_cast<std::int32_t>(om::ftol(u.max_strength * ratio));
+  u.strength = health < 1 ? 1 : health;
+  u.body_facing = facing;
   u.turret_facing = facing;
   const int unit = static_cast<int>(units_.size()) - 1;
   deploy_events_.push_back(DeployEvent{2, unit, building, owner});

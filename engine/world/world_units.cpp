@@ -29,83 +29,83 @@ void copy_profile(Unit& u, const UnitCombat& p) {
   u.percent_at_max = p.percent_at_max;
   u.affects_allies = p.affects_allies;
   u.inf_death = p.inf_death;
-  u.prone_damage = p.prone_damage;
+  u.prone_factor = p.prone_damage;
   u.projectile = p.primary_projectile;
-  u.projectile_base = p.primary_projectile;
+  u.primary_projectile = p.primary_projectile;
   u.speed_type = p.speed_type;
-  u.is_vehicle = p.vehicle;
-  u.is_naval = p.naval;
-  u.flies = p.flier;
-  u.is_infantry = p.infantry;
+  u.vehicle = p.vehicle;
+  u.naval = p.naval;
+  u.flier = p.flier;
+  u.infantry = p.infantry;
   u.crushable = p.crushable;
   u.crusher = p.crusher;
   u.auto_crush = p.auto_crush;
-  u.track_driven = p.terrain_speed;
-  u.psionic_weapon = p.psionic_weapon;
+  u.terrain_speed = p.terrain_speed;
+  u.mind_control = p.psionic_weapon;
   u.turn_rate = p.rot * 3840.0;
-  u.speed_cps = p.speed;
+  u.speed = p.speed;
   u.passengers = p.passengers;
   u.size_limit = p.size_limit;
   u.size = p.size;
   u.flight_level = p.flight_level;
   u.climb_rate = p.climb_rate;
-  u.crash_rate = p.descent_rate;
-  u.air_speed = p.cruise_speed;
+  u.descent_rate = p.descent_rate;
+  u.cruise_speed = p.cruise_speed;
   u.air_turn_rate = p.air_turn_rate;
   u.balloon_hover = p.balloon_hover;
   u.omni_fire = p.omni_fire;
-  u.domain = p.move_class;
-  static_cast<UnitTypeW6&>(u.w6) = p.w6;
+  u.move_class = p.move_class;
+  u.w6.type_w6 = p.w6;
   u.w6.burst = p.w6.burst;
-  u.w6.weapon_omni_fire = p.w6.omni_fire;
-  u.w6.marks_bound_hit = p.w6.sonic;
+  u.w6.omni_fire = p.w6.omni_fire;
+  u.w6.parasite_hitter = p.w6.sonic;
   u.w6.wall_flags = p.w6.wall_flags;
-  static_cast<UnitTypeTgt&>(u.tgt) = p.targeting;
-  static_cast<UnitTypeW7&>(u.w7) = p.w7;
+  u.tgt.tgt_type = p.targeting;
+  u.w7.type_w7 = p.w7;
   if (!u.detects_disguise) u.detects_disguise = p.w7.detect_disguise;
-  u.an.type = p.an_type;
+  u.air_naval.an_type = p.an_type;
   const AnType& an = p.an_type;
   const int spawns = an.spawner_kind >= 0 && an.spawns_number > 0 ? an.spawns_number : 0;
-  u.an.slot_state.assign(static_cast<std::size_t>(spawns), 0);
-  u.an.slot_timer.assign(static_cast<std::size_t>(spawns), 0);
-  u.an.slot_unit.assign(static_cast<std::size_t>(spawns), -1);
-  u.an.spawn_ready = spawns;
-  u.an.plane_ammo = an.ammo;
-  u.an.afloat = p.naval;
-  u.an.submerged = an.underwater && an.cloakable;
+  u.air_naval.spawn_slot_state.assign(static_cast<std::size_t>(spawns), 0);
+  u.air_naval.spawn_slot_timer.assign(static_cast<std::size_t>(spawns), 0);
+  u.air_naval.spawn_slot_unit.assign(static_cast<std::size_t>(spawns), -1);
+  u.air_naval.spawns_docked = spawns;
+  u.air_naval.ammo = an.ammo;
+  u.air_naval.on_water_target = p.naval;
+  u.air_naval.submerged = an.underwater && an.cloakable;
   u.w5.profile = p.w5;
-  u.secondary_weapon = p.secondary;
-  u.elite_secondary_weapon = p.elite_secondary;
+  u.secondary = p.secondary;
+  u.elite_secondary = p.elite_secondary;
   u.occupy_weapon = p.occupy_weapon;
   u.elite_occupy_weapon = p.elite_occupy_weapon;
   u.primary_aa = p.primary_aa;
   u.primary_ag = p.primary_ag;
-  u.active_aa = p.primary_aa;
-  u.active_ag = p.primary_ag;
-  u.projectile_elite = p.elite_projectile;
-  u.elite_primary = p.has_elite_stats;
-  u.can_deploy = p.deploy_fire;
-  u.deployed_slot = p.deployed_weapon;
-  u.primary_hits_bridges = p.primary_bridges;
+  u.weapon_aa = p.primary_aa;
+  u.weapon_ag = p.primary_ag;
+  u.elite_projectile = p.elite_projectile;
+  u.has_elite_primary = p.has_elite_stats;
+  u.deploy_fire = p.deploy_fire;
+  u.deployed_weapon = p.deployed_weapon;
+  u.primary_bridges = p.primary_bridges;
   u.occupier = p.occupier;
-  u.frag_count = p.shrapnel_count;
-  u.frag_damage = p.shrapnel_damage;
-  u.frag_range = p.shrapnel_range;
-  u.frag_verses = p.shrapnel_verses;
+  u.shrapnel_count = p.shrapnel_count;
+  u.shrapnel_damage = p.shrapnel_damage;
+  u.shrapnel_range = p.shrapnel_range;
+  u.shrapnel_verses = p.shrapnel_verses;
   u.loco.loco = p.loco;
   u.disguise_when_still = p.disguise_when_still;
-  u.vet.gains = p.trainable;
-  u.vet.no_credit = p.dont_score;
+  u.vet.trainable = p.trainable;
+  u.vet.no_kill_credit = p.dont_score;
   u.vet.self_heal = p.self_healing;
-  u.vet.veteran_abilities = p.veteran_abilities;
+  u.vet.vet_abilities = p.veteran_abilities;
   u.vet.elite_abilities = p.elite_abilities;
-  u.vet.base_speed = p.rules_speed;
-  u.vet.primary = primary_stats(p);
-  u.vet.has_elite_primary = p.has_elite_stats;
-  u.vet.elite_primary = p.elite_stats;
-  u.vet.cost = p.cost;
+  u.vet.speed_rating = p.rules_speed;
+  u.vet.weapon_stats = primary_stats(p);
+  u.vet.has_elite_stats = p.has_elite_stats;
+  u.vet.elite_stats = p.elite_stats;
+  u.vet.vet_value = p.cost;
   u.vet.base_sight = p.sight;
-  u.vet.base_speed_cps = p.speed;
+  u.vet.base_speed = p.speed;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ Unit& World::add_unit(int x, int y, const std::string& image, int frame) {
   u.type_name = image;
   u.pos_x = x;
   u.pos_y = y;
-  u.level = cell_level(x, y);
+  u.height = cell_level(x, y);
   units_.push_back(std::move(u));
   const std::size_t i = units_.size() - 1;
   if (occ_.spot_user.size() < i + 1) occ_.spot_user.resize(i + 1, 0);
@@ -132,20 +132,20 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
   add_unit(x, y, p.image, 0);
   const int i = static_cast<int>(units_.size()) - 1;
   Unit& u = units_.back();
-  u.owner = owner;
-  u.health = u.strength = p.strength;
+  u.house = owner;
+  u.strength = u.max_strength = p.strength;
   u.armor = armor_index(p.armor);
   u.damage = p.damage;
-  u.vet_rank = rank;
+  u.rank = rank;
   u.sight = p.sight;
   if (rank >= 1 && !vet_any_) {
     u.damage = trunc_half_up(u.damage * 1.1);
-    u.strength = u.health = trunc_half_up(u.strength * 1.5);
+    u.max_strength = u.strength = trunc_half_up(u.max_strength * 1.5);
   }
   copy_profile(u, p);
   u.tgt.in_playfield = cell_in_playfield(x, y);
   if (vet_any_) {
-    if (rank > 0 && p.trainable) u.vet.value = rank == 1 ? 1.0f : 2.0f;
+    if (rank > 0 && p.trainable) u.vet.veterancy = rank == 1 ? 1.0f : 2.0f;
     init_unit_vet(i);
   }
   if (abilities_any_) ability_bind_unit(i);
@@ -153,7 +153,7 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
   if (p.w7.perma_disguise) {
     Unit& d = units_[static_cast<std::size_t>(i)];
     d.disguised = true;
-    d.disguise_owner = owner;
+    d.disguise_house = owner;
     std::size_t k = 0;
     if (houses_configured_) {
       const int side = has_house_record(owner) ? houses_[static_cast<std::size_t>(owner)].side : -1;
@@ -161,7 +161,7 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
     } else {
       k = owner == 1 ? 1 : 0;
     }
-    d.disguise_type = k < side_disguise_.size() ? side_disguise_[k] : std::string();
+    d.disguise_name = k < side_disguise_.size() ? side_disguise_[k] : std::string();
   }
   // Deploy target: the first building type of that name.
   Unit& out = units_[static_cast<std::size_t>(i)];
@@ -181,10 +181,10 @@ Unit& World::add_combat_unit(int x, int y, int owner, const UnitCombat& p) {
 Unit& World::add_harvester(int x, int y, int owner, const UnitCombat& profile, bool teleports,
                            int capacity) {
   Unit& u = add_combat_unit(x, y, owner, profile);
-  u.is_harvester = true;
-  u.harvester_teleports = teleports;
+  u.harvester = true;
+  u.chrono_miner = teleports;
   u.harvest_state = 1;
-  u.harvest_capacity = capacity;
+  u.bale_capacity = capacity;
   return u;
 }
 
@@ -194,12 +194,12 @@ void World::consume_unit(int i) {
   if (!u.alive) return;
   occ_.release_all_of(i, -1, -1);
   u.alive = false;
-  u.dying_clock = -1.0;
-  u.health = 0;
+  u.death_clock = -1.0;
+  u.strength = 0;
   u.target_unit = -1;
   u.target_building = -1;
   u.path.clear();
-  u.path_pos = 0;
+  u.path_step = 0;
 }
 
 int World::unit_at_cell(int x, int y) const {
@@ -215,19 +215,19 @@ int World::add_building(int type, int x, int y, int w, int h, int owner, int str
   const bool in_field = cell_in_playfield(x + w / 2, y + h / 2);
   Building b;
   b.type = type;
-  b.x = x;
-  b.y = y;
+  b.cell_x = x;
+  b.cell_y = y;
   b.width = w;
   b.height = h;
-  b.owner = owner;
+  b.house = owner;
   b.armor = armor;
   b.sight = sight;
-  b.spy_sat = reveals;
+  b.reveals_map = reveals;
   b.strength = b.max_strength = strength;
   b.state = complete ? kBuildingComplete : kBuildingUp;
   b.buildup_elapsed = 0.0;
   b.buildup_duration = build_time;
-  b.vet_enabled = vet_any_;
+  b.veterancy_tracked = vet_any_;
   b.in_playfield = in_field;
   buildings_.push_back(std::move(b));
   for (const Cellxy& c : foundation_cells(x, y, w, h)) {
@@ -242,8 +242,8 @@ int World::add_building(int type, int x, int y, int w, int h, int owner, int str
 int World::building_at_cell(int x, int y) const {
   for (std::size_t i = 0; i < buildings_.size(); ++i) {
     const Building& b = buildings_[i];
-    if (!b.in_use || b.state == kBuildingDestroyed) continue;
-    if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
+    if (!b.alive || b.state == kBuildingDestroyed) continue;
+    if (x >= b.cell_x && x < b.cell_x + b.width && y >= b.cell_y && y < b.cell_y + b.height)
       return static_cast<int>(i);
   }
   return -1;

@@ -39,17 +39,17 @@ void World::step_victory() {
   std::vector<int> units(static_cast<std::size_t>(n), 0);
   std::vector<int> yard_deployers(static_cast<std::size_t>(n), 0);
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.owner < 0 || b.owner >= n) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || b.house < 0 || b.house >= n) continue;
     if (building_insignificant(b)) continue;
-    ++structures[static_cast<std::size_t>(b.owner)];
+    ++structures[static_cast<std::size_t>(b.house)];
   }
   const auto& types = building_types();
   for (const Unit& u : units_) {
-    if (!u.alive_not_dying() || u.owner < 0 || u.owner >= n) continue;
-    ++units[static_cast<std::size_t>(u.owner)];
+    if (!u.alive_not_dying() || u.house < 0 || u.house >= n) continue;
+    ++units[static_cast<std::size_t>(u.house)];
     if (u.deploys_into >= 0 && static_cast<std::size_t>(u.deploys_into) < types.size() &&
         types[static_cast<std::size_t>(u.deploys_into)].construction_yard)
-      ++yard_deployers[static_cast<std::size_t>(u.owner)];
+      ++yard_deployers[static_cast<std::size_t>(u.house)];
   }
   for (int h = 0; h < n; ++h) {
     const auto k = static_cast<std::size_t>(h);

@@ -19,7 +19,7 @@ void World::arm_w5(const RulesW5& rules, const W5Profiles& profiles) {
   // Arming again with the World's own records must not clear them through self-assignment.
   if (&rules != &w5_.rules) w5_.rules = rules;
   if (&profiles != &w5_.profiles) w5_.profiles = profiles;
-  for (Unit& u : units_) u.w5.bound = false;
+  for (Unit& u : units_) u.w5.w5_armed = false;
 }
 
 void World::step_w5(double dt) {
@@ -42,8 +42,8 @@ void World::step_w5(double dt) {
 
 void World::w5_step_bind() {
   for (Unit& u : units_) {
-    if (u.w5.bound) continue;
-    u.w5.bound = true;
+    if (u.w5.w5_armed) continue;
+    u.w5.w5_armed = true;
     const auto it = w5_.profiles.find(u.type_name);
     if (it != w5_.profiles.end()) u.w5.profile = it->second;
   }
@@ -62,28 +62,28 @@ void World::w5_step_self_heal() {
   std::vector<std::int64_t> veh(static_cast<std::size_t>(n), 0);
   const auto& types = building_types();
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.owner < 0 || b.owner >= n) continue;
+    if (!b.alive || b.state == kBuildingDestroyed || b.house < 0 || b.house >= n) continue;
     if (b.type < 0 || static_cast<std::size_t>(b.type) >= types.size()) continue;
     const BldTypeW5& t = types[static_cast<std::size_t>(b.type)].w5;
-    inf[static_cast<std::size_t>(b.owner)] += t.infantry_self_heal;
-    veh[static_cast<std::size_t>(b.owner)] += t.units_self_heal;
+    inf[static_cast<std::size_t>(b.house)] += t.infantry_self_heal;
+    veh[static_cast<std::size_t>(b.house)] += t.units_self_heal;
   }
 
   for (Unit& u : units_) {
-    if (!w5_live(u) || !w5_free(u) || u.owner < 0 || u.owner >= n) continue;
-    if (u.health < 1 || u.health >= u.strength) continue;
-    const bool organic = u.an.type.organic;
+    if (!w5_live(u) || !w5_free(u) || u.house < 0 || u.house >= n) continue;
+    if (u.strength < 1 || u.strength >= u.max_strength) continue;
+    const bool organic = u.air_naval.an_type.organic;
     std::int64_t amount = 0;
-    if (u.is_vehicle && !organic && !u.flies) {
+    if (u.vehicle && !organic && !u.flier) {
       if (unit_tick)
-        amount = veh[static_cast<std::size_t>(u.owner)] * w5_.rules.self_heal_unit_amount;
-    } else if ((u.is_vehicle && organic) || (!u.is_vehicle && !u.flies && (!u.is_naval || organic))) {
+        amount = veh[static_cast<std::size_t>(u.house)] * w5_.rules.self_heal_unit_amount;
+    } else if ((u.vehicle && organic) || (!u.vehicle && !u.flier && (!u.naval || organic))) {
       if (infantry_tick)
-        amount = inf[static_cast<std::size_t>(u.owner)] * w5_.rules.self_heal_infantry_amount;
+        amount = inf[static_cast<std::size_t>(u.house)] * w5_.rules.self_heal_infantry_amount;
     }
     if (amount > 0)
-      u.health += static_cast<std::int32_t>(
-          std::min<std::int64_t>(amount, static_cast<std::int64_t>(u.strength) - u.health));
+      u.strength += static_cast<std::int32_t>(
+          std::min<std::int64_t>(amount, static_cast<std::int64_t>(u.max_strength) - u.strength));
   }
 }
 

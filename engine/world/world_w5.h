@@ -9,17 +9,17 @@
 namespace qv7engine {
 
 // Alive and not dying.
-inline bool w5_live(const Unit& u) { return u.alive && u.dying_clock < 0; }
+inline bool w5_live(const Unit& u) { return u.alive && u.death_clock < 0; }
 // Not inside another unit.
-inline bool w5_free(const Unit& u) { return u.transport < 0; }
+inline bool w5_free(const Unit& u) { return u.carrier < 0; }
 inline bool w5_path_done(const Unit& u) {
-  return u.path_pos >= static_cast<std::int64_t>(u.path.size());
+  return u.path_step >= static_cast<std::int64_t>(u.path.size());
 }
 // Standing with nothing to do: no route left, no target and no attack order.
 inline bool w5_idle(const Unit& u) {
   return w5_path_done(u) && u.target_unit < 0 && u.target_building < 0 && !u.attack_ordered;
 }
 // In use and not dying.
-inline bool w5_standing(const Building& b) { return b.in_use && b.state != kBuildingDestroyed; }
+inline bool w5_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
 
 }  // namespace qv7engine

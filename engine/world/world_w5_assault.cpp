@@ -16,9 +16,9 @@ constexpr std::array<std::array<int, 2>, 8> kAssaultNeighbours{
 
 // Whether the cell lies on the foundation or the one-cell ring around it.
 bool beside_foundation(const Building& b, int x, int y) {
-  const int x1 = b.x + b.width - 1;
-  const int y1 = b.y + b.height - 1;
-  const int d = std::max({b.x - x, b.y - y, x - x1, y - y1, 0});
+  const int x1 = b.cell_x + b.width - 1;
+  const int y1 = b.cell_y + b.height - 1;
+  const int d = std::max({b.cell_x - x, b.cell_y - y, x - x1, y - y1, 0});
   return d <= 1;
 }
 
@@ -30,35 +30,36 @@ void World::w5_step_assault() {
     Unit& u = units_[i];
     if (!u.w5.profile.electric_assault) continue;
     if (!w5_live(u) || !w5_free(u) || !w5_idle(u)) {
-      u.w5.assault_building = -1;
+      u.w5.charge_building = -1;
       continue;
     }
-    int b = u.w5.assault_building;
-    const bool keep = valid_building(b) && w5_standing(buildings_[static_cast<std::size_t>(b)]) &&
-                      allied_with(u.owner, buildings_[static_cast<std::size_t>(b)].owner) &&
-                      beside_foundation(buildings_[static_cast<std::size_t>(b)], u.cell_x, u.cell_y);
+    int b = u.w5.charge_building;
+    const bool keep =
+        valid_building(b) && w5_standing(buildings_[static_cast<std::size_t>(b)]) &&
+        allied_with(u.house, buildings_[static_cast<std::size_t>(b)].house) &&
+        beside_foundation(buildings_[static_cast<std::size_t>(b)], u.cell_x, u.cell_y);
     if (!keep) {
       b = -1;
       for (const auto& d : kAssaultNeighbours) {
         const int k = building_at_cell(u.cell_x + d[0], u.cell_y + d[1]);
         if (!valid_building(k)) continue;
         const Building& c = buildings_[static_cast<std::size_t>(k)];
-        if (!allied_with(u.owner, c.owner)) continue;
+        if (!allied_with(u.house, c.house)) continue;
         if (c.type < 0 || static_cast<std::size_t>(c.type) >= types.size()) continue;
         if (!types[static_cast<std::size_t>(c.type)].w5.overpowerable) continue;
         b = k;
         break;
       }
     }
-    u.w5.assault_building = b;
-    if (b < 0 || w5_.w5_frame < u.w5.next_assault_frame) continue;
-    u.w5.next_assault_frame =
+    u.w5.charge_building = b;
+    if (b < 0 || w5_.w5_frame < u.w5.next_charge_frame) continue;
+    u.w5.next_charge_frame =
         w5_.w5_frame + static_cast<std::uint64_t>(std::max(u.w5.profile.electric_assault_rof, 1));
-    std::vector<std::int32_t>& list = buildings_[static_cast<std::size_t>(b)].overpowerers;
+    std::vector<std::int32_t>& list = buildings_[static_cast<std::size_t>(b)].chargers;
     const auto self = static_cast<std::int32_t>(i);
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     list.push_back(self);
-    u.fire_pose = 0.4;
+    u.fire_timer = 0.4;
     fire_events_.push_back(FireEvent{self, -1, -1, b, 1, "AssaultBolt"});
   }
 }
@@ -67,22 +68,21 @@ void World::w5_step_overpowered() {
   for (std::size_t k = 0; k < buildings_.size(); ++k) {
     Building& b = buildings_[k];
     const auto self = static_cast<std::int32_t>(k);
-    std::vector<std::int32_t>& list = b.overpowerers;
+    std::vector<std::int32_t>& list = b.chargers;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](std::int32_t i) {
                                 if (!valid_unit(i)) return true;
                                 const Unit& u = units_[static_cast<std::size_t>(i)];
-                                return !w5_live(u) || !w5_free(u) ||
-                                       u.w5.assault_building != self;
+                                return !w5_live(u) || !w5_free(u) || u.w5.charge_building != self;
                               }),
                list.end());
-    if (list.empty() && !b.overpowered) continue;
+    if (list.empty() && !b.charged) continue;
     if (!w5_standing(b) || list.empty())
-      b.overpowered = false;
+      b.charged = false;
     else if (list.size() >= 3)
-      b.overpowered = true;
+      b.charged = true;
     else
-      b.overpowered = !house_low_power(b.owner);
+      b.charged = !house_low_power(b.house);
   }
 }
 

@@ -59,8 +59,10 @@ void World::w5_step_defuse() {
         continue;
       }
       const Building& b = buildings_[static_cast<std::size_t>(tb)];
-      gx = std::clamp(u.pos_x, static_cast<double>(b.x), static_cast<double>(b.x + b.width - 1));
-      gy = std::clamp(u.pos_y, static_cast<double>(b.y), static_cast<double>(b.y + b.height - 1));
+      gx = std::clamp(u.pos_x, static_cast<double>(b.cell_x),
+                      static_cast<double>(b.cell_x + b.width - 1));
+      gy = std::clamp(u.pos_y, static_cast<double>(b.cell_y),
+                      static_cast<double>(b.cell_y + b.height - 1));
     } else {
       if (!valid_unit(tu) || !w5_live(units_[static_cast<std::size_t>(tu)]) ||
           units_[static_cast<std::size_t>(tu)].bomb_frame < 0) {
@@ -87,7 +89,7 @@ void World::w5_step_defuse() {
     }
     if (!w5_path_done(u)) continue;
     const std::vector<std::uint8_t>& grid =
-        u.domain == 1 ? water_passable_ : (u.domain == 2 ? amphib_grid() : passable_);
+        u.move_class == 1 ? water_passable_ : (u.move_class == 2 ? amphib_grid() : passable_);
     const std::vector<Cellxy> free =
         nearest_free_cells({ability_round(gx), ability_round(gy)}, 1, grid, grid_w_, grid_h_, occ_);
     if (!free.empty()) order_unit_move(static_cast<int>(i), free.front().x, free.front().y);

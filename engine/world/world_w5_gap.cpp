@@ -52,7 +52,7 @@ void World::w5_gap_pass(int pass) {
     const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
     const int r = typed ? types[static_cast<std::size_t>(b.type)].w5.gap_radius : 0;
     const auto index = static_cast<int>(&b - buildings_.data());
-    if (r <= 0 || !b.in_use || b.state != kBuildingComplete || !w5_power_online(index)) {
+    if (r <= 0 || !b.alive || b.state != kBuildingComplete || !w5_power_online(index)) {
       b.gap_active = false;
       continue;
     }
@@ -60,12 +60,12 @@ void World::w5_gap_pass(int pass) {
     b.gap_active = true;
     std::uint32_t mask = 0;
     for (int h = 0; h < houses; ++h)
-      if (h != b.owner && house_combatant(h) && !ai_enabled(h) && !are_allied(b.owner, h))
+      if (h != b.house && house_combatant(h) && !ai_enabled(h) && !are_allied(b.house, h))
         mask |= 1u << h;
     if (mask == 0) continue;
     cover = true;
-    const int cx = b.x + b.width / 2;
-    const int cy = b.y + b.height / 2;
+    const int cx = b.cell_x + b.width / 2;
+    const int cy = b.cell_y + b.height / 2;
     const std::int64_t reach = static_cast<std::int64_t>(r + 1) * (r + 1);
     for (int dy = -r; dy <= r; ++dy)
       for (int dx = -r; dx <= r; ++dx) {

@@ -35,8 +35,8 @@ void World::w5_step_repair_ifv(double) {
     auto mend = [&](int t) {
       if (!valid_unit(t) || static_cast<std::size_t>(t) == i) return 0;
       const Unit& v = units_[static_cast<std::size_t>(t)];
-      if (!w5_live(v) || !w5_free(v) || !v.is_vehicle || v.flies) return 0;
-      if (!are_allied(r.owner, v.owner) || v.health >= v.strength) return 0;
+      if (!w5_live(v) || !w5_free(v) || !v.vehicle || v.flier) return 0;
+      if (!are_allied(r.house, v.house) || v.strength >= v.max_strength) return 0;
       return std::max(damage_vs(-r.damage, r.verses, v.armor), 0);
     };
     const auto countdown = [&r] {
@@ -45,7 +45,7 @@ void World::w5_step_repair_ifv(double) {
     if (mend(r.w5.repair_target) > 0) {
       countdown();
     } else if (w5_path_done(r)) {
-      const double reach = std::max(r.tgt.guard_range, r.range);
+      const double reach = std::max(r.tgt.tgt_type.guard_range, r.range);
       int best = -1;
       double best_d = 0;
       for (std::size_t j = 0; j < units_.size(); ++j) {
@@ -66,15 +66,15 @@ void World::w5_step_repair_ifv(double) {
     Unit& v = units_[static_cast<std::size_t>(t)];
     if (unit_distance(r, v) <= r.range + 1e-9) {
       if (r.rearm > 0) continue;
-      v.health += std::min(mend(t), v.strength - v.health);
-      if (v.bound_to >= 0) parasite_kill_request(v) = true;
+      v.strength += std::min(mend(t), v.max_strength - v.strength);
+      if (v.parasite >= 0) parasite_kill_request(v) = true;
       r.rearm = unit_rearm_frames(r, &combat_rng_);
-      r.fire_pose = 0.4;
+      r.fire_timer = 0.4;
       fire_events_.push_back(FireEvent{static_cast<std::int32_t>(i), -1, t, -1, 0, "RepairBullet"});
       w5_.counter(kW5IfvRepairs) += 1;
     } else if (w5_path_done(r)) {
       const std::vector<std::uint8_t>& grid =
-          r.domain == 1 ? water_passable_ : (r.domain == 2 ? amphib_grid() : passable_);
+          r.move_class == 1 ? water_passable_ : (r.move_class == 2 ? amphib_grid() : passable_);
       const std::vector<Cellxy> free =
           nearest_free_cells({v.cell_x, v.cell_y}, 1, grid, grid_w_, grid_h_, occ_);
       if (!free.empty()) order_unit_move(static_cast<int>(i), free.front().x, free.front().y);

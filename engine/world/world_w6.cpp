@@ -280,20 +280,20 @@ void World::step_visibility() {
   // 1-2: map-revealing buildings in working order.
   const auto& types = building_types();
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state != kBuildingComplete || !b.spy_sat) continue;
-    if (b.owner < 0 || b.owner >= n) continue;
+    if (!b.alive || b.state != kBuildingComplete || !b.reveals_map) continue;
+    if (b.house < 0 || b.house >= n) continue;
     bool works = true;
     if (b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
         types[static_cast<std::size_t>(b.type)].powered) {
-      const PowerTotals totals = power_totals(buildings_, types, b.owner);
+      const PowerTotals totals = power_totals(buildings_, types, b.house);
       std::int32_t output = totals.output;
       const std::int32_t drain = totals.drain;
-      if (static_cast<std::size_t>(b.owner) < blackout_frames_.size() &&
-          blackout_frames_[static_cast<std::size_t>(b.owner)] > 0)
+      if (static_cast<std::size_t>(b.house) < blackout_frames_.size() &&
+          blackout_frames_[static_cast<std::size_t>(b.house)] > 0)
         output = 0;
       works = output >= drain;
     }
-    if (works) map_reveal_[static_cast<std::size_t>(b.owner)] = 1;
+    if (works) map_reveal_[static_cast<std::size_t>(b.house)] = 1;
   }
 
   // 3: this frame's sight starts empty.
@@ -319,14 +319,14 @@ void World::step_visibility() {
   live_units_.for_each(units_, [&](std::size_t k) {
     const Unit& u = units_[k];
     if (!u.alive) return;
-    if (DiscUnion* d = sight_discs(u.owner)) d->add(u.cell_x, u.cell_y, u.sight);
+    if (DiscUnion* d = sight_discs(u.house)) d->add(u.cell_x, u.cell_y, u.sight);
   });
   for (const Building& b : buildings_) {
-    if (!b.in_use || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
-    DiscUnion* d = sight_discs(b.owner);
+    if (!b.alive || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
+    DiscUnion* d = sight_discs(b.house);
     if (d == nullptr) continue;
-    for (int y = b.y; y < b.y + b.height; ++y)
-      for (int x = b.x; x < b.x + b.width; ++x) d->add(x, y, b.sight);
+    for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+      for (int x = b.cell_x; x < b.cell_x + b.width; ++x) d->add(x, y, b.sight);
   }
   for (int h = 0; h < n; ++h)
     if (seeing[static_cast<std::size_t>(h)] != 0) {
@@ -359,8 +359,10 @@ void World::step_visibility() {
   bool swept = mask_houses <= 8 && cells > 0;
   for (int h = 0; h < mask_houses && swept; ++h) {
     const Seen& g = seen[static_cast<std::size_t>(h)];
-    if (g.size == 0) blind |= 1u << h;
-    else if (g.size != cells) swept = false;
+    if (g.size == 0)
+      blind |= 1u << h;
+    else if (g.size != cells)
+      swept = false;
   }
   thread_local std::vector<std::uint8_t> seen_by;
   if (swept) {
@@ -391,7 +393,7 @@ void World::step_visibility() {
                                    static_cast<std::size_t>(u.cell_x)
                              : 0;
     if (swept) {
-      u.detected_by = blind | (on ? seen_by[c] : 0u);
+      u.visible_mask = blind | (on ? seen_by[c] : 0u);
       return;
     }
     std::uint32_t mask = 0;
@@ -399,7 +401,7 @@ void World::step_visibility() {
       const Seen& g = seen[static_cast<std::size_t>(h)];
       if (g.size == 0 || (on && c < g.size && g.cells[c] != 0)) mask |= 1u << h;
     }
-    u.detected_by = mask;
+    u.visible_mask = mask;
   });
 
   // 8: full reveals.
@@ -499,13 +501,13 @@ void World::set_playfield(bool active, bool enabled, int map_width, int local_x,
   playfield_ = PlayfieldW6{active, enabled, map_width, local_x, local_y, local_w, local_h};
   for (Unit& u : units_) u.tgt.in_playfield = cell_in_playfield(u.cell_x, u.cell_y);
   for (Building& b : buildings_)
-    b.in_playfield = cell_in_playfield(b.x + b.width / 2, b.y + b.height / 2);
+    b.in_playfield = cell_in_playfield(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
 }
 
 void World::step_playfield() {
   if (!playfield_.restricted) return;
   for (Unit& u : units_) {
-    if (u.tgt.in_playfield || !u.alive_not_dying() || u.transport >= 0) continue;
+    if (u.tgt.in_playfield || !u.alive_not_dying() || u.carrier >= 0) continue;
     if (within_usable(u.cell_x, u.cell_y)) u.tgt.in_playfield = true;
   }
 }
@@ -544,7 +546,7 @@ void World::set_house_handicap(int house, double firepower, double rof) {
   handicap_fp_[n - 1] = firepower;
   handicap_rof_[n - 1] = rof;
   for (std::size_t i = 0; i < units_.size(); ++i)
-    if (units_[i].alive && units_[i].owner == house) refresh_vet_stats(static_cast<int>(i));
+    if (units_[i].alive && units_[i].house == house) refresh_vet_stats(static_cast<int>(i));
 }
 
 void World::set_house_iq(int house, int iq) {
@@ -567,15 +569,15 @@ bool World::legal_threat_unit(int house, int unit) const {
 }
 
 bool World::legal_threat_unit(int, const Unit& u) const {
-  if (!u.alive_not_dying() || u.transport >= 0) return false;
-  if (!u.tgt.legal_target || !u.tgt.in_playfield) return false;
+  if (!u.alive_not_dying() || u.carrier >= 0) return false;
+  if (!u.tgt.tgt_type.legal_target || !u.tgt.in_playfield) return false;
   const bool campaign = playfield_.campaign_threats;
-  if (campaign && u.tgt.insignificant != 0) return false;
+  if (campaign && u.tgt.tgt_type.insignificant != 0) return false;
   if (u.tgt.mission >= 0 && mission_control(u.tgt.mission).harmless) return false;
   if (!w7_rules_.enabled) return true;
-  if (u.tgt.insignificant != 0) return false;
+  if (u.tgt.tgt_type.insignificant != 0) return false;
   if (campaign) return true;
-  return !house_passive(u.owner);
+  return !house_passive(u.house);
 }
 
 bool World::legal_threat_building(int house, int building) const {
@@ -584,10 +586,10 @@ bool World::legal_threat_building(int house, int building) const {
 }
 
 bool World::legal_threat_building(int, const Building& b) const {
-  if (!b.in_use || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
-  if (playfield_.campaign_threats) return !b.insignificant || !house_passive(b.owner);
+  if (!b.alive || b.state == kBuildingDestroyed || !b.legal_target || !b.in_playfield) return false;
+  if (playfield_.campaign_threats) return !b.insignificant || !house_passive(b.house);
   if (!w7_rules_.enabled) return true;
-  return !house_passive(b.owner);
+  return !house_passive(b.house);
 }
 
 void World::set_building_target_flags(int building, bool insignificant, bool legal_target) {
@@ -598,7 +600,8 @@ void World::set_building_target_flags(int building, bool insignificant, bool leg
 }
 
 bool World::psionic_target_ok(int unit) const {
-  return valid_unit(unit) && !units_[static_cast<std::size_t>(unit)].tgt.immune_to_psionics;
+  return valid_unit(unit) &&
+         !units_[static_cast<std::size_t>(unit)].tgt.tgt_type.immune_to_psionics;
 }
 
 }  // namespace qv7engine

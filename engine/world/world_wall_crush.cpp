@@ -28,11 +28,11 @@ void World::step_wall_crush() {
   if (crush_wall_.size() != passable_.size()) return;
   for (std::size_t k = 0; k < units_.size(); ++k) {
     const Unit& u = units_[k];
-    if (!u.alive_not_dying() || u.transport >= 0 || !u.crusher || !u.is_vehicle || u.domain != 0)
+    if (!u.alive_not_dying() || u.carrier >= 0 || !u.crusher || !u.vehicle || u.move_class != 0)
       continue;
-    if (u.path_pos < 0 || u.path_pos >= static_cast<std::int64_t>(u.path.size())) continue;
+    if (u.path_step < 0 || u.path_step >= static_cast<std::int64_t>(u.path.size())) continue;
     // The next path cell that is not the unit's own.
-    std::size_t p = static_cast<std::size_t>(u.path_pos);
+    std::size_t p = static_cast<std::size_t>(u.path_step);
     while (p < u.path.size() && u.path[p].x == u.cell_x && u.path[p].y == u.cell_y) ++p;
     if (p >= u.path.size()) continue;
     const Cellxy next = u.path[p];

@@ -65,17 +65,17 @@ TEST(AbilityTeleport, FreezesForTheDelayOfTheJump) {
     EXPECT_DOUBLE_EQ(at(w, u).pos_x, c.to_x);
     EXPECT_EQ(w.occ_.at(c.to_x, 2), u);
     EXPECT_EQ(w.occ_.at(2, 2), -1);
-    EXPECT_TRUE(at(w, u).ability_busy);
+    EXPECT_TRUE(at(w, u).frozen);
     EXPECT_EQ(w.ability_events_,
               (std::vector<AbilityEvent>{ability_ev(K::Teleported, u, -1, distance, c.frames)}));
     w.abilities_any_ = true;
     run_frames(w, c.frames - 1);
-    EXPECT_TRUE(at(w, u).ability_busy) << c.to_x;
+    EXPECT_TRUE(at(w, u).frozen) << c.to_x;
     run_frames(w, 1);
-    EXPECT_FALSE(at(w, u).ability_busy) << c.to_x;
+    EXPECT_FALSE(at(w, u).frozen) << c.to_x;
     EXPECT_EQ(events_of(w, K::Unfrozen),
               (std::vector<AbilityEvent>{ability_ev(K::Unfrozen, u, -1, c.frames, 0)}));
-    EXPECT_EQ(at(w, u).ability_until, -1);
+    EXPECT_EQ(at(w, u).frozen_until, -1);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(AbilityTeleport, TakesTheNearestFreeCellAndIgnoresItsOwnCell) {
   const int s = add_typed(still, 4, 4, "CHRONO", 0, 100);
   still.teleport_unit(s, 4, 4);
   EXPECT_TRUE(still.ability_events_.empty());
-  EXPECT_FALSE(at(still, s).ability_busy);
+  EXPECT_FALSE(at(still, s).frozen);
 }
 
 TEST(AbilityTeleport, AHostLeavesItsParasiteBehindStunned) {
@@ -101,17 +101,17 @@ TEST(AbilityTeleport, AHostLeavesItsParasiteBehindStunned) {
   const int host = add_typed(w, 2, 2, "CHRONO", 0, 100);
   const int parasite = add_typed(w, 0, 0, "P", 1, 100);
   w.occ_.release_all_of(parasite, -1, -1);
-  at(w, parasite).transport = host;
+  at(w, parasite).carrier = host;
   at(w, parasite).rof = 20;
-  at(w, host).bound_to = parasite;
-  at(w, host).bound_health = 100;
+  at(w, host).parasite = parasite;
+  at(w, host).infected_strength = 100;
   w.teleport_unit(host, 12, 2);
   const Unit& p = at(w, parasite);
-  EXPECT_EQ(at(w, host).bound_to, -1);
-  EXPECT_EQ(at(w, host).bound_health, -1);
-  EXPECT_EQ(p.transport, -1);
+  EXPECT_EQ(at(w, host).parasite, -1);
+  EXPECT_EQ(at(w, host).infected_strength, -1);
+  EXPECT_EQ(p.carrier, -1);
   EXPECT_TRUE(p.alive);
-  EXPECT_TRUE(p.ability_busy);
+  EXPECT_TRUE(p.frozen);
   EXPECT_EQ(exit_stun_until(p), 60);
   // The host's cell was still held when the parasite looked for room.
   EXPECT_LE(std::abs(p.cell_x - 2), 1);
@@ -148,13 +148,13 @@ TEST(AbilityErase, AnErasedUnitNeverFiresItsDeathWeapon) {
   const int near = add_typed(w, 6, 5, "U", 0, 100);
   w.ability_bind_unit(u);
   w.ability_erase_unit(u);
-  EXPECT_TRUE(at(w, u).ability_removed);
+  EXPECT_TRUE(at(w, u).ability_death_done);
   EXPECT_FALSE(at(w, u).alive);
-  EXPECT_EQ(at(w, u).dying_clock, -1.0);
+  EXPECT_EQ(at(w, u).death_clock, -1.0);
   EXPECT_EQ(w.occ_.at(5, 5), -1);
   run_frames(w, 2);
   EXPECT_TRUE(events_of(w, K::DeathWeaponFired).empty());
-  EXPECT_EQ(at(w, near).health, 100);
+  EXPECT_EQ(at(w, near).strength, 100);
 }
 
 TEST(AbilityErase, TheParasiteOfAnErasedHostGetsOut) {
@@ -162,13 +162,13 @@ TEST(AbilityErase, TheParasiteOfAnErasedHostGetsOut) {
   const int host = add_typed(w, 5, 5, "U", 0, 100);
   const int parasite = add_typed(w, 0, 0, "P", 1, 100);
   w.occ_.release_all_of(parasite, -1, -1);
-  at(w, parasite).transport = host;
-  at(w, host).bound_to = parasite;
+  at(w, parasite).carrier = host;
+  at(w, host).parasite = parasite;
   w.ability_erase_unit(host);
   // The host still stands in its cell while its parasite looks for room: the first cell of
   // the ring around it.
-  EXPECT_EQ(at(w, host).bound_to, -1);
-  EXPECT_EQ(at(w, parasite).transport, -1);
+  EXPECT_EQ(at(w, host).parasite, -1);
+  EXPECT_EQ(at(w, parasite).carrier, -1);
   EXPECT_EQ(at(w, parasite).cell_x, 4);
   EXPECT_EQ(at(w, parasite).cell_y, 4);
   EXPECT_EQ(w.occ_.at(4, 4), parasite);
@@ -180,15 +180,15 @@ TEST(AbilityErase, TheParasiteOfAnErasedHostGetsOut) {
 TEST(AbilityDamage, InvulnerableUnitsAndBuildingsIgnoreIt) {
   World w = ability_world();
   const int u = add_typed(w, 5, 5, "U", 0, 100);
-  at(w, u).an.iron_curtain_frames = 10;
+  at(w, u).air_naval.curtain_frames = 10;
   w.ability_damage_unit(u, 500, -1);
-  EXPECT_EQ(at(w, u).health, 100);
-  at(w, u).an.iron_curtain_frames = 0;
+  EXPECT_EQ(at(w, u).strength, 100);
+  at(w, u).air_naval.curtain_frames = 0;
   w.ability_damage_unit(u, 40, 3);
-  EXPECT_EQ(at(w, u).health, 60);
-  EXPECT_EQ(at(w, u).dying_clock, -1.0);
+  EXPECT_EQ(at(w, u).strength, 60);
+  EXPECT_EQ(at(w, u).death_clock, -1.0);
   w.ability_damage_unit(u, 60, 3);
-  EXPECT_EQ(at(w, u).dying_clock, 0.0);
+  EXPECT_EQ(at(w, u).death_clock, 0.0);
   EXPECT_EQ(at(w, u).inf_death, 3);
 
   const int b = w.add_building(0, 10, 5, 2, 2, 1, 300, 0, 0, true, 0, false);
@@ -221,23 +221,23 @@ TEST(AbilityDelayKill, ALethalHitLeavesOneStrengthAndABurningFuse) {
   const Building& x = w.buildings_[static_cast<std::size_t>(b)];
   EXPECT_EQ(x.strength, 1);
   EXPECT_NE(x.state, kBuildingDestroyed);
-  EXPECT_TRUE(x.c4_planted);
-  EXPECT_EQ(x.c4_frame, 120);
+  EXPECT_TRUE(x.delayed_kill);
+  EXPECT_EQ(x.delayed_kill_frame, 120);
 
   // A later blast does not postpone it; an earlier one brings it forward.
   w.ability_frame_ = 30;
   w.ability_delay_kill(b, spec, 0);
-  EXPECT_EQ(x.c4_frame, 120);
+  EXPECT_EQ(x.delayed_kill_frame, 120);
   spec.delay_kill_frames = 40;
   w.ability_delay_kill(b, spec, 0);
-  EXPECT_EQ(x.c4_frame, 70);
+  EXPECT_EQ(x.delayed_kill_frame, 70);
 
   // A hit below the strength is ordinary damage.
   World weak = ability_world();
   const int wb = delay_kill_target(weak);
   weak.ability_area_damage(10.0, 5.0, spec, 60, kAbilityGroundZ);
   EXPECT_EQ(weak.buildings_[static_cast<std::size_t>(wb)].strength, 40);
-  EXPECT_FALSE(weak.buildings_[static_cast<std::size_t>(wb)].c4_planted);
+  EXPECT_FALSE(weak.buildings_[static_cast<std::size_t>(wb)].delayed_kill);
 }
 
 TEST(AbilityDelayKill, TheDelayGrowsTowardTheEdgeOfTheSpread) {
@@ -247,7 +247,7 @@ TEST(AbilityDelayKill, TheDelayGrowsTowardTheEdgeOfTheSpread) {
   spec.delay_kill_frames = 100;
   spec.delay_kill_at_max = 2.0;
   w.ability_delay_kill(b, spec, 256.9);  // 100 + 100 * 256 / 512
-  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(b)].c4_frame, 150);
+  EXPECT_EQ(w.buildings_[static_cast<std::size_t>(b)].delayed_kill_frame, 150);
 }
 
 TEST(AbilityDelayKill, TheFuseDestroysTheBuildingInTheAbilityStep) {
@@ -277,9 +277,9 @@ TEST(AbilityDeaths, AChainLongerThanSixteenLinksFinishesNextFrame) {
   w.ability_kill_unit(kLinks - 1, -1);
   run_frames(w, 1);
   EXPECT_EQ(events_of(w, K::DeathWeaponFired).size(), 16u);
-  EXPECT_EQ(at(w, 3).dying_clock >= 0, true);
-  EXPECT_FALSE(at(w, 3).ability_removed);
-  EXPECT_TRUE(at(w, 4).ability_removed);
+  EXPECT_EQ(at(w, 3).death_clock >= 0, true);
+  EXPECT_FALSE(at(w, 3).ability_death_done);
+  EXPECT_TRUE(at(w, 4).ability_death_done);
   run_frames(w, 1);
   EXPECT_EQ(events_of(w, K::DeathWeaponFired).size(), static_cast<std::size_t>(kLinks));
   EXPECT_EQ(events_of(w, K::DeathWeaponFired).front(),
@@ -307,8 +307,8 @@ TEST(AbilityDeaths, ABuildingsDeathWeaponAndBombGoOffOnceAndNotAfterASale) {
     x.bomb_planter = 7;
     kill_building(x);
     run_frames(w, 2);
-    EXPECT_EQ(at(w, near).health < 1, c.neighbour_dies) << c.sold;
-    EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].death_handled);
+    EXPECT_EQ(at(w, near).strength < 1, c.neighbour_dies) << c.sold;
+    EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].death_processed);
     // The bomb goes off either way, once.
     EXPECT_EQ(events_of(w, K::BombBlast),
               (std::vector<AbilityEvent>{ability_ev(K::BombBlast, 7, b, 0, 0, true)}));

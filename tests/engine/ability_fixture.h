@@ -23,8 +23,8 @@ inline World ability_world() {
 // by the World would be; its index.
 inline int add_typed(World& w, int x, int y, const std::string& type, int owner, int strength) {
   Unit& u = w.add_unit(x, y, type, 0);
-  u.owner = owner;
-  u.health = u.strength = strength;
+  u.house = owner;
+  u.strength = u.max_strength = strength;
   const int i = static_cast<int>(w.units_.size()) - 1;
   if (w.abilities_any_) w.ability_bind_unit(i);
   return i;

@@ -23,12 +23,12 @@ TEST(AbilityStep, SwitchedOffItOnlyCountsFrames) {
   World w = ability_world();
   const int u = add_typed(w, 5, 5, "U", 0, 100);
   at(w, u).bomb_frame = 0;
-  at(w, u).ability_fire_unit = u;
+  at(w, u).ability_unit = u;
   run_frames(w, 3);
   EXPECT_EQ(w.ability_frame_, 3u);
   EXPECT_TRUE(w.ability_events_.empty());
   EXPECT_EQ(at(w, u).bomb_frame, 0);
-  EXPECT_EQ(at(w, u).ability_fire_unit, u);
+  EXPECT_EQ(at(w, u).ability_unit, u);
   EXPECT_EQ(w.rad_.width, 0);
 }
 
@@ -59,12 +59,12 @@ struct ParasiteScene {
     p.suppression_threshold = 100;
     w.register_ability_profile("SQUID", p);
     host = add_typed(w, 5, 5, "HOST", 1, 400);
-    at(w, host).is_vehicle = !infantry_host;
+    at(w, host).vehicle = !infantry_host;
     parasite = add_typed(w, 6, 5, "SQUID", 0, 100);
     at(w, parasite).damage = 50;
-    at(w, parasite).vet.primary.damage = 50;
-    at(w, parasite).vet.primary.rof = 60;
-    at(w, parasite).ability_fire_unit = host;
+    at(w, parasite).vet.weapon_stats.damage = 50;
+    at(w, parasite).vet.weapon_stats.rof = 60;
+    at(w, parasite).ability_unit = host;
   }
 };
 
@@ -72,20 +72,20 @@ TEST(AbilityParasite, TicksAtOnceThenEveryRateOfFireFrames) {
   ParasiteScene s(false);
   World& w = s.w;
   run_frames(w, 1);
-  EXPECT_EQ(at(w, s.parasite).transport, s.host);
-  EXPECT_EQ(at(w, s.host).bound_to, s.parasite);
+  EXPECT_EQ(at(w, s.parasite).carrier, s.host);
+  EXPECT_EQ(at(w, s.host).parasite, s.parasite);
   EXPECT_EQ(w.occ_.at(6, 5), -1);
-  EXPECT_EQ(at(w, s.host).health, 350);
-  EXPECT_EQ(at(w, s.host).bound_health, 350);
+  EXPECT_EQ(at(w, s.host).strength, 350);
+  EXPECT_EQ(at(w, s.host).infected_strength, 350);
   EXPECT_EQ(w.ability_events_,
             (std::vector<AbilityEvent>{ability_ev(K::ParasiteAttached, s.parasite, s.host, 0, 0),
                                        ability_ev(K::ParasiteTick, s.parasite, s.host, 50, 350)}));
   run_frames(w, 59);
-  EXPECT_EQ(at(w, s.host).health, 350);
+  EXPECT_EQ(at(w, s.host).strength, 350);
   run_frames(w, 1);
-  EXPECT_EQ(at(w, s.host).health, 300);
+  EXPECT_EQ(at(w, s.host).strength, 300);
   run_frames(w, 60);
-  EXPECT_EQ(at(w, s.host).health, 250);
+  EXPECT_EQ(at(w, s.host).strength, 250);
 }
 
 TEST(AbilityParasite, AnInfantryHostDiesOnTheFirstTickAndTheParasiteGetsOut) {
@@ -94,9 +94,9 @@ TEST(AbilityParasite, AnInfantryHostDiesOnTheFirstTickAndTheParasiteGetsOut) {
   run_frames(w, 1);
   EXPECT_EQ(events_of(w, K::ParasiteTick),
             (std::vector<AbilityEvent>{ability_ev(K::ParasiteTick, s.parasite, s.host, 400, 0)}));
-  EXPECT_GE(at(w, s.host).dying_clock, 0.0);
+  EXPECT_GE(at(w, s.host).death_clock, 0.0);
   // The death pass of the same frame lets the parasite out where its host stood.
-  EXPECT_EQ(at(w, s.parasite).transport, -1);
+  EXPECT_EQ(at(w, s.parasite).carrier, -1);
   EXPECT_TRUE(at(w, s.parasite).alive);
   EXPECT_EQ(at(w, s.parasite).cell_x, 5);
   EXPECT_EQ(at(w, s.parasite).anchor_x, 5);
@@ -111,13 +111,13 @@ TEST(AbilityParasite, AHeavyHitOnTheHostSuppressesItsParasite) {
   host_largest_hit(at(w, s.host)) = 130;  // 2 * 130 - 100 frames
   const std::int64_t now = static_cast<std::int64_t>(w.ability_frame_);
   run_frames(w, 1);
-  EXPECT_EQ(at(w, s.parasite).reattach_frame, now + 160);
+  EXPECT_EQ(at(w, s.parasite).suppressed_until, now + 160);
   EXPECT_EQ(host_largest_hit(at(w, s.host)), 0);
   // Suppressed, it dies with its host instead of getting out.
   w.ability_kill_unit(s.host, -1);
   run_frames(w, 1);
   EXPECT_FALSE(at(w, s.parasite).alive);
-  EXPECT_TRUE(at(w, s.parasite).ability_removed);
+  EXPECT_TRUE(at(w, s.parasite).ability_death_done);
   EXPECT_EQ(events_of(w, K::ParasiteLost),
             (std::vector<AbilityEvent>{ability_ev(K::ParasiteLost, s.parasite, s.host, 0, 0)}));
 }
@@ -131,8 +131,8 @@ TEST(AbilityParasite, EjectRequestsReleaseOrDestroyIt) {
   for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
     ParasiteScene s(false);
     World& w = s.w;
-    at(w, s.parasite).is_naval = c.naval;
-    at(w, s.parasite).domain = 0;
+    at(w, s.parasite).naval = c.naval;
+    at(w, s.parasite).move_class = 0;
     run_frames(w, 1);
     const std::int64_t now = static_cast<std::int64_t>(w.ability_frame_);
     if (c.kill) {
@@ -143,25 +143,25 @@ TEST(AbilityParasite, EjectRequestsReleaseOrDestroyIt) {
     run_frames(w, 1);
     const Unit& p = at(w, s.parasite);
     EXPECT_EQ(p.alive, c.survives) << c.kill << c.naval;
-    EXPECT_EQ(p.transport, -1);
-    EXPECT_EQ(at(w, s.host).bound_to, -1);
-    EXPECT_EQ(at(w, s.host).bound_health, -1);
-    EXPECT_EQ(at(w, s.host).health, 350);  // no second tick
+    EXPECT_EQ(p.carrier, -1);
+    EXPECT_EQ(at(w, s.host).parasite, -1);
+    EXPECT_EQ(at(w, s.host).infected_strength, -1);
+    EXPECT_EQ(at(w, s.host).strength, 350);  // no second tick
     EXPECT_FALSE(parasite_kill_request(at(w, s.host)));
     EXPECT_EQ(parasite_release_request(at(w, s.host)), 0);
     if (c.kill) {
-      EXPECT_EQ(p.reattach_frame, now + 50);
+      EXPECT_EQ(p.suppressed_until, now + 50);
     }
     EXPECT_EQ(events_of(w, K::ParasiteExit).size(), c.survives ? 1u : 0u);
     EXPECT_EQ(events_of(w, K::ParasiteLost).size(), c.survives ? 0u : 1u);
     // A released parasite is stunned for three times its rate of fire.
     if (!c.kill) {
       EXPECT_EQ(exit_stun_until(p), now + 180);
-      EXPECT_TRUE(p.ability_busy);
+      EXPECT_TRUE(p.frozen);
       run_frames(w, 177);
-      EXPECT_TRUE(at(w, s.parasite).ability_busy);
+      EXPECT_TRUE(at(w, s.parasite).frozen);
       run_frames(w, 2);
-      EXPECT_FALSE(at(w, s.parasite).ability_busy);
+      EXPECT_FALSE(at(w, s.parasite).frozen);
     }
   }
 }
@@ -175,15 +175,15 @@ TEST(AbilitySuicide, TheAttackerDiesAtOnceAndItsWeaponGoesOffOnce) {
   const int a = add_typed(w, 5, 5, "TERROR", 0, 100);
   const int t = add_typed(w, 6, 5, "U", 1, 200);
   at(w, a).inf_death = 4;
-  at(w, a).ability_fire_unit = t;
+  at(w, a).ability_unit = t;
   run_frames(w, 1);
-  EXPECT_GE(at(w, a).dying_clock, 0.0);
+  EXPECT_GE(at(w, a).death_clock, 0.0);
   EXPECT_EQ(at(w, a).inf_death, 4);
   EXPECT_EQ(events_of(w, K::SuicideFired),
             (std::vector<AbilityEvent>{ability_ev(K::SuicideFired, a, t, 0, 0)}));
   EXPECT_EQ(events_of(w, K::DeathWeaponFired),
             (std::vector<AbilityEvent>{ability_ev(K::DeathWeaponFired, a, -1, 80, 0)}));
-  EXPECT_EQ(at(w, t).health, 120);
+  EXPECT_EQ(at(w, t).strength, 120);
   run_frames(w, 3);
   EXPECT_EQ(events_of(w, K::DeathWeaponFired).size(), 1u);
 }
@@ -195,12 +195,12 @@ TEST(AbilityC4, DestroysTheBuildingTwentySevenFramesAfterPlanting) {
   w.register_ability_profile("SEAL", p);
   const int b = w.add_building(0, 10, 5, 1, 1, 1, 500, 0, 0, true, 0, false);
   const int a = add_typed(w, 9, 5, "SEAL", 0, 100);
-  at(w, a).ability_fire_building = b;
+  at(w, a).ability_building = b;
   at(w, a).target_building = b;
   run_frames(w, 1);  // planted in ability frame 0
   const Building& x = w.buildings_[static_cast<std::size_t>(b)];
-  EXPECT_TRUE(x.c4_planted);
-  EXPECT_EQ(x.c4_frame, 27);
+  EXPECT_TRUE(x.delayed_kill);
+  EXPECT_EQ(x.delayed_kill_frame, 27);
   EXPECT_EQ(x.c4_planter, a);
   EXPECT_EQ(at(w, a).target_building, -1);
   EXPECT_EQ(events_of(w, K::C4Planted),
@@ -225,9 +225,9 @@ TEST(AbilityC4, RefusedTypesTakeNoCharge) {
     w.register_ability_profile("SEAL", p);
     const int b = w.add_building(0, 10, 5, 1, 1, 1, 500, 0, 0, true, 0, false);
     const int a = add_typed(w, 9, 5, "SEAL", 0, 100);
-    at(w, a).ability_fire_building = b;
+    at(w, a).ability_building = b;
     run_frames(w, 1);
-    EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(b)].c4_planted) << listed;
+    EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(b)].delayed_kill) << listed;
   }
 }
 
@@ -240,12 +240,12 @@ TEST(AbilityIvanBomb, BlastsFourHundredAndFiftyOneFramesAfterPlanting) {
   const int t = add_typed(w, 10, 5, "U", 1, 1000);
   const int near = add_typed(w, 11, 5, "U", 1, 1000);
   run_frames(w, 4);
-  at(w, a).ability_fire_unit = t;
+  at(w, a).ability_unit = t;
   at(w, a).target_unit = t;
   run_frames(w, 1);  // planted in ability frame 4
   EXPECT_EQ(at(w, t).bomb_frame, 454);
-  EXPECT_EQ(at(w, t).bomb_planter, a);
-  EXPECT_EQ(at(w, t).bomb_owner, 0);
+  EXPECT_EQ(at(w, t).bomber, a);
+  EXPECT_EQ(at(w, t).bomb_house, 0);
   EXPECT_EQ(at(w, a).target_unit, -1);
   run_frames(w, 450);  // through ability frame 454
   EXPECT_TRUE(events_of(w, K::BombBlast).empty());
@@ -253,8 +253,8 @@ TEST(AbilityIvanBomb, BlastsFourHundredAndFiftyOneFramesAfterPlanting) {
   EXPECT_EQ(events_of(w, K::BombBlast),
             (std::vector<AbilityEvent>{ability_ev(K::BombBlast, a, t, 0, 0)}));
   EXPECT_EQ(at(w, t).bomb_frame, -1);
-  EXPECT_EQ(at(w, t).health, 550);
-  EXPECT_LT(at(w, near).health, 1000);
+  EXPECT_EQ(at(w, t).strength, 550);
+  EXPECT_LT(at(w, near).strength, 1000);
 }
 
 // An attacker that takes 8 erase points a frame and a target of 125 maximum strength.
@@ -267,13 +267,13 @@ struct EraseScene {
     p.primary_special = WeaponSpecial::Temporal;
     w.register_ability_profile("CHRONO", p);
     attacker = add_typed(w, 5, 5, "CHRONO", 0, 100);
-    at(w, attacker).damage = at(w, attacker).vet.primary.damage = 8;
+    at(w, attacker).damage = at(w, attacker).vet.weapon_stats.damage = 8;
     at(w, attacker).range = 5;
     victim = add_typed(w, 6, 5, "U", 1, 125);
     fire();
   }
   void fire() {
-    at(w, attacker).ability_fire_unit = victim;
+    at(w, attacker).ability_unit = victim;
     at(w, attacker).target_unit = victim;
   }
 };
@@ -284,20 +284,20 @@ TEST(AbilityErase, OneAttackerErasesAHundredAndTwentyFiveStrengthIn157Frames) {
   run_frames(w, 1);
   EXPECT_EQ(events_of(w, K::EraseStarted),
             (std::vector<AbilityEvent>{ability_ev(K::EraseStarted, s.attacker, s.victim, 1250, 0)}));
-  EXPECT_EQ(at(w, s.victim).ability_immune, 1242);
-  EXPECT_TRUE(at(w, s.victim).ability_busy);
+  EXPECT_EQ(at(w, s.victim).warp_remaining, 1242);
+  EXPECT_TRUE(at(w, s.victim).frozen);
   run_frames(w, 155);
   EXPECT_TRUE(at(w, s.victim).alive);
-  EXPECT_EQ(at(w, s.victim).ability_immune, 2);
+  EXPECT_EQ(at(w, s.victim).warp_remaining, 2);
   run_frames(w, 1);
   const Unit& v = at(w, s.victim);
   EXPECT_FALSE(v.alive);
-  EXPECT_EQ(v.dying_clock, -1.0);
-  EXPECT_TRUE(v.ability_removed);
+  EXPECT_EQ(v.death_clock, -1.0);
+  EXPECT_TRUE(v.ability_death_done);
   EXPECT_EQ(v.vet.killer, s.attacker);
   EXPECT_EQ(events_of(w, K::Erased),
             (std::vector<AbilityEvent>{ability_ev(K::Erased, -1, s.victim, 8, 0)}));
-  EXPECT_EQ(at(w, s.attacker).ability_target_unit, -1);
+  EXPECT_EQ(at(w, s.attacker).warp_unit, -1);
   EXPECT_EQ(at(w, s.attacker).target_unit, -1);
 }
 
@@ -305,12 +305,12 @@ TEST(AbilityErase, ABrokenLinkEndsTheEraseAndANewShotStartsAfresh) {
   EraseScene s;
   World& w = s.w;
   run_frames(w, 10);
-  EXPECT_EQ(at(w, s.victim).ability_immune, 1170);
+  EXPECT_EQ(at(w, s.victim).warp_remaining, 1170);
   w.order_unit_move(s.attacker, 20, 10);  // moving breaks the link
   run_frames(w, 1);
-  EXPECT_EQ(at(w, s.attacker).ability_target_unit, -1);
-  EXPECT_EQ(at(w, s.victim).ability_immune, 0);
-  EXPECT_FALSE(at(w, s.victim).ability_busy);
+  EXPECT_EQ(at(w, s.attacker).warp_unit, -1);
+  EXPECT_EQ(at(w, s.victim).warp_remaining, 0);
+  EXPECT_FALSE(at(w, s.victim).frozen);
   s.fire();
   run_frames(w, 1);
   // Every shot reports the points; the new erase starts from the full 1250 again.
@@ -330,14 +330,14 @@ TEST(AbilityErase, ErasingABuildingTakesItsGarrisonWithoutDeaths) {
   const int b = w.add_building(0, 10, 5, 1, 1, 1, 10, 0, 0, true, 0, false);
   w.buildings_[static_cast<std::size_t>(b)].max_strength = 10;
   const int a = add_typed(w, 9, 5, "CHRONO", 0, 100);
-  at(w, a).damage = at(w, a).vet.primary.damage = 50;
+  at(w, a).damage = at(w, a).vet.weapon_stats.damage = 50;
   at(w, a).range = 5;
   const int g = add_typed(w, 0, 0, "GI", 1, 100);
   w.occ_.release_all_of(g, -1, -1);
-  at(w, g).transport = b;
-  at(w, g).garrison = b;
+  at(w, g).carrier = b;
+  at(w, g).garrisoned = b;
   w.buildings_[static_cast<std::size_t>(b)].occupants = {g};
-  at(w, a).ability_fire_building = b;
+  at(w, a).ability_building = b;
   at(w, a).target_building = b;
   at(w, a).attack_ordered = true;
   run_frames(w, 1);  // 100 points, 50 a frame
@@ -349,10 +349,10 @@ TEST(AbilityErase, ErasingABuildingTakesItsGarrisonWithoutDeaths) {
   EXPECT_EQ(x.killer, a);
   EXPECT_TRUE(x.occupants.empty());
   EXPECT_FALSE(at(w, g).alive);
-  EXPECT_TRUE(at(w, g).ability_removed);
-  EXPECT_EQ(at(w, g).garrison, -1);
+  EXPECT_TRUE(at(w, g).ability_death_done);
+  EXPECT_EQ(at(w, g).garrisoned, -1);
   EXPECT_TRUE(at(w, a).alive);  // no death weapon went off
-  EXPECT_EQ(at(w, a).health, 100);
+  EXPECT_EQ(at(w, a).strength, 100);
   EXPECT_EQ(events_of(w, K::Erased),
             (std::vector<AbilityEvent>{ability_ev(K::Erased, -1, b, 50, 0, true)}));
 }
@@ -377,11 +377,11 @@ TEST(AbilityGunner, ThePassengersModeSelectsTheWeapon) {
     if (c.mode >= 0) {
       const int r = add_typed(w, 0, 0, "RIDER", 0, 100);
       w.occ_.release_all_of(r, -1, -1);
-      at(w, r).transport = ifv;
+      at(w, r).carrier = ifv;
       at(w, ifv).cargo = {r};
     }
     run_frames(w, 1);
-    EXPECT_EQ(at(w, ifv).ifv_weapon_index, c.want) << c.mode;
+    EXPECT_EQ(at(w, ifv).ifv_weapon, c.want) << c.mode;
     if (c.want == 0) {
       // Index 0 is where a new gunner starts: its own weapon stays.
       EXPECT_EQ(at(w, ifv).damage, 99) << c.mode;
@@ -414,8 +414,8 @@ TEST(AbilityWeaponFields, AHealingWeaponStopsTargetingAndTheSlotFlagsFollowTheSp
   EXPECT_TRUE(x.ability.no_passive_acquire);
   EXPECT_EQ(x.target_unit, -1);
   EXPECT_FALSE(x.attack_ordered);
-  EXPECT_TRUE(x.active_aa && x.primary_aa);
-  EXPECT_FALSE(x.active_ag || x.primary_ag);
+  EXPECT_TRUE(x.weapon_aa && x.primary_aa);
+  EXPECT_FALSE(x.weapon_ag || x.primary_ag);
   WeaponSpec gun = ability_weapon(30);
   gun.special_kind = WeaponSpecial::Temporal;
   w.ability_apply_weapon_fields(u, gun);
@@ -430,11 +430,11 @@ TEST(AbilityRadiation, HurtsOnlyOnApplicationFramesThroughTheStep) {
   run_frames(w, 1);  // sizes the grid; frame 0 found no radiation
   w.rad_.detonate(5, 5, 1, 500, 1, w.ability_rules_);
   run_frames(w, 15);  // frames 1 to 15
-  EXPECT_EQ(at(w, u).health, 1000);
+  EXPECT_EQ(at(w, u).strength, 1000);
   run_frames(w, 1);  // frame 16
-  EXPECT_EQ(at(w, u).health, 900);
+  EXPECT_EQ(at(w, u).strength, 900);
   run_frames(w, 16);
-  EXPECT_EQ(at(w, u).health, 800);
+  EXPECT_EQ(at(w, u).strength, 800);
   EXPECT_EQ(events_of(w, K::RadiationHit).size(), 2u);
 }
 

@@ -128,11 +128,11 @@ TEST(AirNavalFrame, IronCurtainFramesWakeTheLayerWhichThenStaysAwake) {
   const int t = a.tank(3, 3);
   a.frames(2);
   EXPECT_FALSE(a.world.an_.active);
-  a.unit(t).an.iron_curtain_frames = 4;
+  a.unit(t).air_naval.curtain_frames = 4;
   a.frames(1);
   EXPECT_TRUE(a.world.an_.active);
   EXPECT_EQ(a.world.an_.frame, 1);
-  a.unit(t).an.iron_curtain_frames = 0;
+  a.unit(t).air_naval.curtain_frames = 0;
   a.unit(t).alive = false;
   a.frames(2);
   EXPECT_TRUE(a.world.an_.active) << "never cleared during a match";
@@ -153,17 +153,17 @@ TEST(JumpjetTakeOff, HoverAttackJumpjetRisesInTheFrameItGetsATarget) {
     EXPECT_EQ(a.world.occ_.at(4, 4), j);
 
     a.unit(j).target_unit = enemy;
-    a.unit(j).an.land_pending = true;
+    a.unit(j).air_naval.ground_landed = true;
     a.world.step_air_naval(kFrame);
     if (!hover_attack) {
       EXPECT_EQ(a.unit(j).flight_state, kFlightGrounded);
       continue;
     }
     EXPECT_EQ(a.unit(j).flight_state, kFlightClimbing);
-    EXPECT_TRUE(a.unit(j).flight_dest_set);
-    EXPECT_EQ(a.unit(j).flight_dest_x, 4);
-    EXPECT_EQ(a.unit(j).flight_dest_y, 4);
-    EXPECT_FALSE(a.unit(j).an.land_pending);
+    EXPECT_TRUE(a.unit(j).move_ordered);
+    EXPECT_EQ(a.unit(j).move_x, 4);
+    EXPECT_EQ(a.unit(j).move_y, 4);
+    EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
     EXPECT_TRUE(a.world.aircraft_any_);
     EXPECT_EQ(a.world.occ_.at(4, 4), -1) << "its cell is released";
   }
@@ -202,7 +202,7 @@ TEST(JumpjetLanding, DescendsOntoFreeGroundAndTakesItsCell) {
   const int j = a.hovering(5, 5);
   a.frames(1);
   EXPECT_EQ(a.unit(j).flight_state, kFlightDescending);
-  EXPECT_TRUE(a.unit(j).an.land_pending);
+  EXPECT_TRUE(a.unit(j).air_naval.ground_landed);
   // 500 leptons at 12 per frame: 42 frames down.
   a.frames(41);
   EXPECT_EQ(a.unit(j).flight_state, kFlightDescending);
@@ -211,7 +211,7 @@ TEST(JumpjetLanding, DescendsOntoFreeGroundAndTakesItsCell) {
   a.frames(1);
   EXPECT_EQ(a.unit(j).flight_state, kFlightGrounded);
   EXPECT_EQ(a.unit(j).altitude, 0);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
   EXPECT_EQ(a.unit(j).pos_x, 5);
   EXPECT_EQ(a.unit(j).pos_y, 5);
   EXPECT_EQ(a.unit(j).on_deck, 0);
@@ -250,12 +250,12 @@ TEST(JumpjetLanding, OverWaterItNeverDescends) {
   AirWorld a;
   a.water(5, 5);
   const int j = a.hovering(5, 5);
-  a.unit(j).an.land_pending = true;
+  a.unit(j).air_naval.ground_landed = true;
   a.frames(40);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
   EXPECT_EQ(a.unit(j).altitude, 500);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
-  EXPECT_FALSE(a.unit(j).flight_dest_set);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
+  EXPECT_FALSE(a.unit(j).move_ordered);
 }
 
 TEST(JumpjetLanding, WithATargetOrAGoalItDoesNotLand) {
@@ -265,7 +265,7 @@ TEST(JumpjetLanding, WithATargetOrAGoalItDoesNotLand) {
   a.unit(j).target_unit = enemy;
   a.world.step_air_naval(kFrame);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
 }
 
 TEST(JumpjetLanding, OverATakenCellItFliesToTheFirstFreeRingCellAndLandsThere) {
@@ -276,17 +276,17 @@ TEST(JumpjetLanding, OverATakenCellItFliesToTheFirstFreeRingCellAndLandsThere) {
   const int j = a.hovering(5, 5);
   a.frames(1);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
-  EXPECT_TRUE(a.unit(j).an.land_pending);
-  ASSERT_TRUE(a.unit(j).flight_dest_set);
-  EXPECT_EQ(a.unit(j).flight_dest_x, 6);
-  EXPECT_EQ(a.unit(j).flight_dest_y, 4);
+  EXPECT_TRUE(a.unit(j).air_naval.ground_landed);
+  ASSERT_TRUE(a.unit(j).move_ordered);
+  EXPECT_EQ(a.unit(j).move_x, 6);
+  EXPECT_EQ(a.unit(j).move_y, 4);
   EXPECT_GT(a.frames_to_land(j, 600), 0);
   EXPECT_EQ(a.unit(j).cell_x, 6);
   EXPECT_EQ(a.unit(j).cell_y, 4);
   EXPECT_EQ(a.unit(j).pos_x, 6);
   EXPECT_EQ(a.unit(j).pos_y, 4);
   EXPECT_EQ(a.world.occ_.at(6, 4), j);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
 }
 
 TEST(JumpjetLanding, AFreeRingCellOnWaterKeepsItHoveringThere) {
@@ -297,16 +297,16 @@ TEST(JumpjetLanding, AFreeRingCellOnWaterKeepsItHoveringThere) {
   a.water(6, 4);
   const int j = a.hovering(5, 5);
   a.frames(1);
-  ASSERT_TRUE(a.unit(j).flight_dest_set);
-  EXPECT_EQ(a.unit(j).flight_dest_x, 6);
-  EXPECT_EQ(a.unit(j).flight_dest_y, 4);
-  for (int k = 0; k < 600 && a.unit(j).flight_dest_set; ++k) a.frames(1);
-  ASSERT_FALSE(a.unit(j).flight_dest_set) << "it arrives";
+  ASSERT_TRUE(a.unit(j).move_ordered);
+  EXPECT_EQ(a.unit(j).move_x, 6);
+  EXPECT_EQ(a.unit(j).move_y, 4);
+  for (int k = 0; k < 600 && a.unit(j).move_ordered; ++k) a.frames(1);
+  ASSERT_FALSE(a.unit(j).move_ordered) << "it arrives";
   a.frames(20);
   EXPECT_EQ(a.unit(j).cell_x, 6);
   EXPECT_EQ(a.unit(j).cell_y, 4);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
 }
 
 TEST(JumpjetLanding, NoFreeCellWithinTheRingsKeepsItAirborne) {
@@ -316,8 +316,8 @@ TEST(JumpjetLanding, NoFreeCellWithinTheRingsKeepsItAirborne) {
   const int j = a.hovering(1, 1);
   a.frames(3);
   EXPECT_EQ(a.unit(j).flight_state, kFlightAirborne);
-  EXPECT_FALSE(a.unit(j).flight_dest_set);
-  EXPECT_FALSE(a.unit(j).an.land_pending);
+  EXPECT_FALSE(a.unit(j).move_ordered);
+  EXPECT_FALSE(a.unit(j).air_naval.ground_landed);
 }
 
 TEST(JumpjetFlight, ClimbsToCruiseHeightWithoutDriftingUntilClearOfTheGround) {
@@ -354,20 +354,20 @@ TEST(JumpjetFlight, WithinTwentyLeptonsOfItsGoalItSnapsOntoTheCellWhenAirborne) 
     u.flight_state = state;
     u.altitude = state == kFlightAirborne ? 500 : 200;
     u.pos_x = 5 + 19.0 / 256;
-    u.flight_dest_set = true;
-    u.flight_dest_x = 5;
-    u.flight_dest_y = 5;
-    u.an.speed_now = 4;
+    u.move_ordered = true;
+    u.move_x = 5;
+    u.move_y = 5;
+    u.air_naval.jumpjet_speed = 4;
     a.world.step_flight(kFrame);
     if (state == kFlightAirborne) {
-      EXPECT_FALSE(u.flight_dest_set);
+      EXPECT_FALSE(u.move_ordered);
       EXPECT_EQ(u.pos_x, 5);
       EXPECT_EQ(u.pos_y, 5);
-      EXPECT_EQ(u.an.speed_now, 0);
+      EXPECT_EQ(u.air_naval.jumpjet_speed, 0);
     } else {
-      EXPECT_TRUE(u.flight_dest_set) << "climbing, it only climbs";
+      EXPECT_TRUE(u.move_ordered) << "climbing, it only climbs";
       EXPECT_EQ(u.altitude, 230);
-      EXPECT_EQ(u.an.speed_now, 1) << "braking by 1.5 x the acceleration";
+      EXPECT_EQ(u.air_naval.jumpjet_speed, 1) << "braking by 1.5 x the acceleration";
     }
   }
 }
@@ -376,18 +376,18 @@ TEST(JumpjetFlight, TurnsTowardItsGoalByTheRateOfTurnPerFrame) {
   AirWorld a;
   const int j = a.hovering(2, 6);
   Unit& u = a.unit(j);
-  u.facing = 0;
-  u.flight_dest_set = true;
-  u.flight_dest_x = 11;
-  u.flight_dest_y = 6;
+  u.body_facing = 0;
+  u.move_ordered = true;
+  u.move_x = 11;
+  u.move_y = 6;
   double want = 0;
   for (int k = 1; k <= 20; ++k) {
-    const double east = facing_u16_from_delta(u.flight_dest_x - u.pos_x, u.flight_dest_y - u.pos_y);
+    const double east = facing_u16_from_delta(u.move_x - u.pos_x, u.move_y - u.pos_y);
     want = turn_toward(want, east, 1024);
     a.world.step_flight(kFrame);
-    EXPECT_EQ(u.facing, want) << "frame " << k;
+    EXPECT_EQ(u.body_facing, want) << "frame " << k;
   }
-  EXPECT_NEAR(u.facing, 16384, 600) << "a quarter turn in 16 frames of 1024";
+  EXPECT_NEAR(u.body_facing, 16384, 600) << "a quarter turn in 16 frames of 1024";
   EXPECT_GT(u.pos_x, 2.5);
 }
 
@@ -399,19 +399,19 @@ TEST(JumpjetFlight, StepsOntoLowerGroundRaiseItsAltitude) {
   AirWorld a(std::move(m));
   const int j = a.hovering(5, 5);
   Unit& u = a.unit(j);
-  u.level = 1;
+  u.height = 1;
   u.pos_x = 5.45;
-  u.facing = facing_u16_from_delta(1, 0);
-  u.an.speed_now = 16;
-  u.flight_dest_set = true;
-  u.flight_dest_x = 9;
-  u.flight_dest_y = 5;
+  u.body_facing = facing_u16_from_delta(1, 0);
+  u.air_naval.jumpjet_speed = 16;
+  u.move_ordered = true;
+  u.move_x = 9;
+  u.move_y = 5;
   // The floor ahead is one level down: (0 - 104) >> 1 = -52, so the goal is 448 and the unit
   // sinks 30 to 470 before it crosses into the lower cell, which adds 104.
   EXPECT_EQ(a.world.jumpjet_floor(u), -52);
   a.world.step_flight(kFrame);
   EXPECT_EQ(u.cell_x, 6);
-  EXPECT_EQ(u.level, 0);
+  EXPECT_EQ(u.height, 0);
   EXPECT_DOUBLE_EQ(u.altitude, 574);
 }
 
@@ -441,9 +441,9 @@ TEST(JumpjetFlight, FloorAheadFollowsTheGroundInTheDirectionOfTravel) {
   for (const auto& c : cases) {
     const int j = a.jumpjet(c.x, c.y);
     Unit& u = a.unit(j);
-    u.level = a.world.cell_level(c.x, c.y);
-    u.facing = c.facing;
-    u.an.speed_now = c.speed;
+    u.height = a.world.cell_level(c.x, c.y);
+    u.body_facing = c.facing;
+    u.air_naval.jumpjet_speed = c.speed;
     EXPECT_EQ(a.world.jumpjet_floor(u), c.want) << c.x << "," << c.y << " facing " << c.facing;
   }
 }
@@ -458,9 +458,9 @@ TEST(JumpjetFlight, GroundedFixedWingAndRocketUnitsAreNotMovedHere) {
   const int f = a.hovering(5, 5, plane);
   const int r = a.hovering(7, 7, rocket);
   for (const int i : {g, f, r}) {
-    a.unit(i).flight_dest_set = true;
-    a.unit(i).flight_dest_x = 10;
-    a.unit(i).flight_dest_y = 10;
+    a.unit(i).move_ordered = true;
+    a.unit(i).move_x = 10;
+    a.unit(i).move_y = 10;
   }
   a.unit(f).altitude = a.unit(r).altitude = 100;
   const std::vector<Unit> before = a.world.units_;

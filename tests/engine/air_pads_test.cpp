@@ -9,8 +9,8 @@ namespace {
 
 Building pad_structure(int x, int y, int w, int h) {
   Building b;
-  b.x = x;
-  b.y = y;
+  b.cell_x = x;
+  b.cell_y = y;
   b.width = w;
   b.height = h;
   return b;

@@ -47,7 +47,7 @@ struct StrikeWorld : FixedWingWorld {
   std::vector<int> planes() const {
     std::vector<int> out;
     for (std::size_t i = 0; i < world.units_.size(); ++i)
-      if (world.units_[i].w5.strike_designator >= 0) out.push_back(static_cast<int>(i));
+      if (world.units_[i].w5.strike_caller >= 0) out.push_back(static_cast<int>(i));
     return out;
   }
 };
@@ -74,17 +74,17 @@ TEST(Airstrike, ATeamEntersAtTheNearerEdgeInRowsAroundTheTarget) {
       EXPECT_EQ(p.cell_x, c.column);
       EXPECT_EQ(p.cell_y, c.rows[j]);
       EXPECT_DOUBLE_EQ(p.pos_x, c.column);
-      EXPECT_EQ(p.an.mission, 1);
-      EXPECT_EQ(p.an.target_building, a.target);
-      EXPECT_EQ(p.an.target_unit, -1);
-      EXPECT_EQ(p.an.plane_ammo, 1);
-      EXPECT_EQ(p.an.spawner_owner, -1);
+      EXPECT_EQ(p.air_naval.wing_state, 1);
+      EXPECT_EQ(p.air_naval.target_building, a.target);
+      EXPECT_EQ(p.air_naval.target_unit, -1);
+      EXPECT_EQ(p.air_naval.ammo, 1);
+      EXPECT_EQ(p.air_naval.spawner, -1);
       EXPECT_EQ(p.flight_state, 2);
       EXPECT_DOUBLE_EQ(p.altitude, 1500);
-      EXPECT_EQ(p.w5.strike_building, a.target);
-      EXPECT_EQ(p.w5.strike_designator, a.designator);
+      EXPECT_EQ(p.w5.strike_target, a.target);
+      EXPECT_EQ(p.w5.strike_caller, a.designator);
     }
-    EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 100u);
+    EXPECT_EQ(a.unit(a.designator).w5.next_strike_frame, 100u);
     EXPECT_EQ(a.world.w5_.event_counters[7], 1u);
     ASSERT_FALSE(a.world.fire_events_.empty());
     const FireEvent& e = a.world.fire_events_.back();
@@ -97,17 +97,17 @@ TEST(Airstrike, ATeamEntersAtTheNearerEdgeInRowsAroundTheTarget) {
 
 TEST(Airstrike, AnEliteDesignatorCallsTheEliteTeamAndRecharge) {
   StrikeWorld a(6, 8);
-  a.unit(a.designator).vet.value = 2;
+  a.unit(a.designator).vet.veterancy = 2;
   a.world.w5_.w5_frame = 7;
   a.world.w5_step_airstrike();
   EXPECT_EQ(a.planes().size(), 5u);
-  EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 47u);
+  EXPECT_EQ(a.unit(a.designator).w5.next_strike_frame, 47u);
 }
 
 TEST(Airstrike, NothingIsCalledOnAnAllyOrBeyondRange) {
   {
     StrikeWorld a(6, 8);
-    a.building(a.target).owner = 0;
+    a.building(a.target).house = 0;
     a.world.w5_step_airstrike();
     EXPECT_TRUE(a.planes().empty());
   }
@@ -140,7 +140,7 @@ TEST(Airstrike, WithoutAFirstPlaneTheDesignatorTriesAgainNextFrame) {
   a.world.an_.types.erase("BPLN");
   a.world.w5_step_airstrike();
   EXPECT_TRUE(a.planes().empty());
-  EXPECT_EQ(a.unit(a.designator).w5.next_airstrike_frame, 0u);
+  EXPECT_EQ(a.unit(a.designator).w5.next_strike_frame, 0u);
   EXPECT_EQ(a.world.w5_.event_counters[7], 0u);
   EXPECT_TRUE(a.world.fire_events_.empty());
   a.world.an_.types["BPLN"] = bomber_type();
@@ -161,12 +161,12 @@ TEST(Airstrike, APlaneTurningHomeLeavesByTheFarSide) {
   const int p = a.planes()[0];
   a.unit(p).pos_x = 7.5;
   a.unit(p).cell_y = 9;
-  a.unit(p).an.mission = 3;
+  a.unit(p).air_naval.wing_state = 3;
   a.world.w5_step_airstrike();
-  EXPECT_EQ(a.unit(p).an.mission, 5);
-  EXPECT_EQ(a.unit(p).an.exit_x, 19);
-  EXPECT_EQ(a.unit(p).an.exit_y, 9);
-  EXPECT_EQ(a.unit(p).an.para_count, 0);
+  EXPECT_EQ(a.unit(p).air_naval.wing_state, 5);
+  EXPECT_EQ(a.unit(p).air_naval.route[2], 19);
+  EXPECT_EQ(a.unit(p).air_naval.route[3], 9);
+  EXPECT_EQ(a.unit(p).air_naval.drops_left, 0);
 }
 
 // Through the air layer: the team flies in, fires and flies off the map without dying. The

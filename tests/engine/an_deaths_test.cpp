@@ -26,25 +26,25 @@ TEST(AnDeaths, AForcedCrashExplodesWithTheFormerStrength) {
   const int t = a.tank(10, 10);
   const int p = a.airborne(10, 10);
   a.unit(p).altitude = 300;
-  a.unit(p).health = 80;
+  a.unit(p).strength = 80;
   a.world.an_crash_alive(p);
   EXPECT_TRUE(a.unit(p).alive);
-  EXPECT_EQ(a.unit(p).dying_clock, 0);
+  EXPECT_EQ(a.unit(p).death_clock, 0);
   // 1500 leptons a second: 100 a frame.
   EXPECT_EQ(fall(a, p), 3);
-  EXPECT_FALSE(a.unit(p).an.crashing);
-  EXPECT_EQ(a.unit(p).an.crash_hp, 0);
-  EXPECT_EQ(a.unit(t).health, 1000 - 80);
+  EXPECT_FALSE(a.unit(p).air_naval.crashing);
+  EXPECT_EQ(a.unit(p).air_naval.fall_frames, 0);
+  EXPECT_EQ(a.unit(t).strength, 1000 - 80);
 }
 
 TEST(AnDeaths, AFallingUnitIsHeldDyingAndMarkedCrashing) {
   FixedWingWorld a;
   const int p = a.airborne(10, 10);
   a.world.an_crash_alive(p);
-  a.unit(p).dying_clock = 0.5;
+  a.unit(p).death_clock = 0.5;
   a.world.an_step_deaths(kFrame);
-  EXPECT_TRUE(a.unit(p).an.crashing);
-  EXPECT_EQ(a.unit(p).dying_clock, 0);
+  EXPECT_TRUE(a.unit(p).air_naval.crashing);
+  EXPECT_EQ(a.unit(p).death_clock, 0);
   EXPECT_EQ(a.unit(p).flight_state, kFlightDescending);
   EXPECT_DOUBLE_EQ(a.unit(p).altitude, 1400);
 }
@@ -75,10 +75,10 @@ TEST(AnDeaths, AShotDownUnitFiresItsDeathWeaponOnlyForSomeKinds) {
     const int t = a.tank(10, 10);
     const int u = a.airborne(10, 10, p);
     a.unit(u).altitude = 200;
-    a.unit(u).health = 0;
-    a.unit(u).dying_clock = 0;
+    a.unit(u).strength = 0;
+    a.unit(u).death_clock = 0;
     ASSERT_GT(fall(a, u), 0) << c.name;
-    EXPECT_EQ(a.unit(t).health, 1000 - c.damage_taken) << c.name;
+    EXPECT_EQ(a.unit(t).strength, 1000 - c.damage_taken) << c.name;
   }
 }
 
@@ -97,9 +97,9 @@ TEST(AnDeaths, HeavyShipsSinkAndSubmarinesNever) {
     s.an_type.weight = c.weight;
     s.an_type.underwater = c.underwater;
     const int u = a.add(5, 5, s);
-    a.unit(u).dying_clock = 0;
+    a.unit(u).death_clock = 0;
     a.world.an_step_deaths(kFrame);
-    EXPECT_EQ(a.unit(u).an.sunk, c.sunk) << c.weight;
+    EXPECT_EQ(a.unit(u).air_naval.sinking, c.sunk) << c.weight;
   }
 }
 
@@ -111,12 +111,12 @@ TEST(AnDeaths, ARocketShotDownStopsWhereItsFlightLeftIt) {
   r.flier = true;
   r.an_type.missile_spawn = true;
   const int u = a.add(5, 5, r);
-  a.unit(u).an.rocket.x = 7 * 256;
-  a.unit(u).an.rocket.y = 3 * 256;
-  a.unit(u).an.rocket.z = 600;
-  a.unit(u).dying_clock = 0;
+  a.unit(u).air_naval.rocket.x = 7 * 256;
+  a.unit(u).air_naval.rocket.y = 3 * 256;
+  a.unit(u).air_naval.rocket.z = 600;
+  a.unit(u).death_clock = 0;
   a.world.an_step_deaths(kFrame);
-  EXPECT_EQ(a.unit(u).an.rocket_outcome, 2);
+  EXPECT_EQ(a.unit(u).air_naval.rocket_state, 2);
   EXPECT_DOUBLE_EQ(a.unit(u).pos_x, 7);
   EXPECT_DOUBLE_EQ(a.unit(u).pos_y, 3);
   EXPECT_DOUBLE_EQ(a.unit(u).altitude, 600);

@@ -36,11 +36,11 @@ TEST_F(ApplyBuildingCommand, PowerSwitchesOnlyTheSendersOwnBuilding) {
   const int mine = add(testing::kRadar, 6, 2);
   const int theirs = add(testing::kRadar, 12, 2, 1);
   apply_command(w, on_building(EventType::PowerOff, mine), nullptr);
-  EXPECT_TRUE(b(mine).powered_off);
+  EXPECT_TRUE(b(mine).powered_down);
   apply_command(w, on_building(EventType::PowerOff, theirs), nullptr);
-  EXPECT_FALSE(b(theirs).powered_off);
+  EXPECT_FALSE(b(theirs).powered_down);
   apply_command(w, on_building(EventType::PowerOn, mine), nullptr);
-  EXPECT_FALSE(b(mine).powered_off);
+  EXPECT_FALSE(b(mine).powered_down);
   apply_command(w, on_building(EventType::PowerOff, 999), nullptr);  // out of range: nothing
 }
 
@@ -74,7 +74,7 @@ TEST_F(ApplyBuildingCommand, RepairTogglesAndRallyAndPrimaryTouchOnlyOwnBuilding
   Command rally = on_building(EventType::Archive, mine);
   rally.tarcom = Target::cell(15, 16);
   apply_command(w, rally, nullptr);
-  EXPECT_TRUE(b(mine).rally_set);
+  EXPECT_TRUE(b(mine).has_rally);
   EXPECT_EQ(b(mine).rally_x, 15);
   EXPECT_EQ(b(mine).rally_y, 16);
   Command foreign_rally = rally;

@@ -115,7 +115,7 @@ TEST(ApplyCommand, IdleStopsAndGuardHoldsTheCell) {
   EXPECT_LT(m.unit(t).cell_x, 5);
   apply_command(m.world, make_mega(m.world, {t}, 5, Target{}, Target{}), nullptr);
   EXPECT_TRUE(m.unit(t).tgt.area_guard);
-  EXPECT_EQ(m.unit(t).tgt.guard_home_x, m.unit(t).cell_x);
+  EXPECT_EQ(m.unit(t).tgt.guard_cell.x, m.unit(t).cell_x);
 }
 
 TEST(ApplyCommand, AttackOrderSetsTheUnitOrBuildingTarget) {
@@ -141,11 +141,11 @@ TEST(ApplyCommand, AttackMoveTakesTheNavcomCellThenTheTarcomCell) {
   apply_command(m.world, make_mega(m.world, {a}, 29, Target::cell(8, 3), Target{}), nullptr);
   EXPECT_TRUE(m.moving(a));
   EXPECT_EQ(m.unit(a).tgt.mission, 29);
-  EXPECT_EQ(m.unit(a).tgt.attack_move_x, 8);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_cell.x, 8);
   apply_command(m.world, make_mega(m.world, {a}, 29, Target::cell(8, 3), Target::cell(6, 5)),
                 nullptr);
-  EXPECT_EQ(m.unit(a).tgt.attack_move_x, 6);
-  EXPECT_EQ(m.unit(a).tgt.attack_move_y, 5);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_cell.x, 6);
+  EXPECT_EQ(m.unit(a).tgt.attack_move_cell.y, 5);
 }
 
 TEST(ApplyCommand, AllyTogglesAndTellsTheHostOnlyForAnotherValidHouse) {
@@ -181,10 +181,10 @@ TEST(ApplyCommand, AllCheerReachesOnlyTheHousesLivingInfantry) {
   Command c;
   c.type = EventType::AllCheer;
   apply_command(m.world, c, nullptr);
-  EXPECT_TRUE(m.unit(own).inf_anim.cheer);
-  EXPECT_FALSE(m.unit(tank).inf_anim.cheer);
-  EXPECT_FALSE(m.unit(other).inf_anim.cheer);
-  EXPECT_FALSE(m.unit(dead).inf_anim.cheer);
+  EXPECT_TRUE(m.unit(own).anim.cheer_request);
+  EXPECT_FALSE(m.unit(tank).anim.cheer_request);
+  EXPECT_FALSE(m.unit(other).anim.cheer_request);
+  EXPECT_FALSE(m.unit(dead).anim.cheer_request);
 }
 
 // A command from a peer or a log acts for its sender: a forged house cannot order the units
@@ -248,8 +248,8 @@ TEST(ApplyCommand, AttackOnABareCellAimsTheUnitsAtIt) {
   const int a = m.vehicle(2, 2, 6, 0);
   m.world.units_[static_cast<std::size_t>(a)].damage = 10;
   apply_command(m.world, make_mega(m.world, {a}, 1, Target::cell(7, 4), Target{}), nullptr);
-  EXPECT_EQ(m.unit(a).target_cell_x, 7);
-  EXPECT_EQ(m.unit(a).target_cell_y, 4);
+  EXPECT_EQ(m.unit(a).attack_cell_x, 7);
+  EXPECT_EQ(m.unit(a).attack_cell_y, 4);
   EXPECT_TRUE(m.unit(a).attack_ordered);
 }
 

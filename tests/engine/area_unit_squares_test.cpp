@@ -27,15 +27,15 @@ World crowded(const qv7assets::MapFile& map, std::uint32_t seed) {
     const int i = testing::add_shooter(w, r.random(0, kSide - 1), r.random(0, kSide - 1),
                                        r.random(0, 2), 3.0, 40);
     Unit& u = testing::unit(w, i);
-    u.health = u.strength = 60;
-    u.sub_x = r.random(-200, 200);
-    u.sub_y = r.random(-200, 200);
+    u.strength = u.max_strength = 60;
+    u.offset_x = r.random(-200, 200);
+    u.offset_y = r.random(-200, 200);
     u.cell_spread = r.random(0, 8) * 0.5;
     u.percent_at_max = 0.5;
     if (k % 97 == 0) u.pos_x = -3.5 - k / 97;
     if (k % 89 == 0) u.pos_y = kSide + 2.25;
-    if (k % 53 == 0) u.flies = true;
-    if (k % 61 == 0) u.dying_clock = 0.2;
+    if (k % 53 == 0) u.flier = true;
+    if (k % 61 == 0) u.death_clock = 0.2;
     if (k % 67 == 0) u.alive = false;
   }
   testing::unit(w, 7).pos_x = std::numeric_limits<double>::quiet_NaN();
@@ -66,8 +66,8 @@ TEST(AreaUnitSquares, HitsListedBySquareMatchAWalkOverEveryUnit) {
       hurt += damage_result_total(ra) > 0 ? 1 : 0;
     }
     for (std::size_t k = 0; k < plain.units_.size(); ++k) {
-      EXPECT_EQ(plain.units_[k].health, listed.units_[k].health) << k;
-      EXPECT_EQ(plain.units_[k].dying_clock, listed.units_[k].dying_clock) << k;
+      EXPECT_EQ(plain.units_[k].strength, listed.units_[k].strength) << k;
+      EXPECT_EQ(plain.units_[k].death_clock, listed.units_[k].death_clock) << k;
       EXPECT_EQ(plain.units_[k].target_unit, listed.units_[k].target_unit) << k;
     }
     EXPECT_GT(hurt, 100);  // most shots hurt someone: the comparison is not of empty hits
@@ -85,8 +85,10 @@ TEST(AreaUnitSquares, AListingMadeBeforeDeathsStillMatchesAWalk) {
   squares.rebuild(listed.units_, listed.grid_w_, listed.grid_h_);
   for (World* w : {&plain, &listed})
     for (std::size_t k = 0; k < w->units_.size(); k += 3) {
-      if (k % 2 == 0) w->units_[k].alive = false;
-      else w->units_[k].dying_clock = 0.1;
+      if (k % 2 == 0)
+        w->units_[k].alive = false;
+      else
+        w->units_[k].death_clock = 0.1;
     }
   const AreaUnitSquaresScope scope(squares);
   ProjRng r{31};
@@ -103,7 +105,7 @@ TEST(AreaUnitSquares, AListingMadeBeforeDeathsStillMatchesAWalk) {
     hurt += damage_result_total(ra) > 0 ? 1 : 0;
   }
   for (std::size_t k = 0; k < plain.units_.size(); ++k)
-    EXPECT_EQ(plain.units_[k].health, listed.units_[k].health) << k;
+    EXPECT_EQ(plain.units_[k].strength, listed.units_[k].strength) << k;
   EXPECT_GT(hurt, 50);
 }
 

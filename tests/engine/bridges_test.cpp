@@ -93,7 +93,7 @@ class LowBridge : public ::testing::Test {
   static std::size_t idx(int x, int y) { return static_cast<std::size_t>(y * kW + x); }
   int unit(int x, int y, int domain = 0) { return testing::add_domain_unit(w, x, y, domain); }
   const Unit& u(int i) const { return w.units_[static_cast<std::size_t>(i)]; }
-  bool dying(int i) const { return u(i).dying_clock >= 0; }
+  bool dying(int i) const { return u(i).death_clock >= 0; }
 };
 
 TEST_F(LowBridge, SetBridgesKeepsOnlyLowBridgePiecesAndRaisesTheVersion) {
@@ -150,13 +150,13 @@ TEST_F(LowBridge, TankOnABreakingCellDiesAHoverUnitDoesNot) {
   const int tank = unit(7, 5);
   const int hover = unit(7, 4, 2);
   const int aloft = unit(7, 6);
-  w.units_[static_cast<std::size_t>(aloft)].flies = true;
+  w.units_[static_cast<std::size_t>(aloft)].flier = true;
   w.units_[static_cast<std::size_t>(aloft)].altitude = 300;
   w.force_bridge_break(7, 5);
   EXPECT_FALSE(dying(tank));  // damaged, still standing
   w.force_bridge_break(7, 5);
   EXPECT_TRUE(dying(tank));
-  EXPECT_EQ(u(tank).health, 0);
+  EXPECT_EQ(u(tank).strength, 0);
   EXPECT_EQ(w.occ_.at(7, 5), -1);  // let go of its cell
   EXPECT_FALSE(dying(hover));
   EXPECT_FALSE(dying(aloft));
@@ -164,7 +164,7 @@ TEST_F(LowBridge, TankOnABreakingCellDiesAHoverUnitDoesNot) {
 
 TEST_F(LowBridge, LandedFliersAndJumpjetsFallWithTheBridge) {
   const int landed = unit(7, 4);
-  w.units_[static_cast<std::size_t>(landed)].flies = true;
+  w.units_[static_cast<std::size_t>(landed)].flier = true;
   const int jumper = unit(7, 6, 2);  // could stand on the water, but a jumpjet on the ground falls
   w.units_[static_cast<std::size_t>(jumper)].loco.loco.kind = 5;
   w.set_bridge_cell(7, 4, 100);
@@ -180,7 +180,7 @@ TEST_F(LowBridge, UnitAboutToStepOntoTheBrokenCellDiesOneFartherOffDoesNot) {
   w.units_[static_cast<std::size_t>(far)].path = {{4, 4}, {7, 5}};  // three cells away
   const int done = unit(6, 5);  // its route is finished
   w.units_[static_cast<std::size_t>(done)].path = {{7, 5}};
-  w.units_[static_cast<std::size_t>(done)].path_pos = 1;
+  w.units_[static_cast<std::size_t>(done)].path_step = 1;
   const int elsewhere = unit(8, 4);  // going somewhere else first
   w.units_[static_cast<std::size_t>(elsewhere)].path = {{8, 4}, {8, 3}, {7, 5}};
   w.set_bridge_cell(7, 5, 100);
@@ -195,14 +195,14 @@ TEST_F(LowBridge, PassengersGoDownSilentlyWithTheirCarrier) {
   const int rider = unit(0, 0);
   w.units_[static_cast<std::size_t>(carrier)].cargo = {rider};
   w.units_[static_cast<std::size_t>(carrier)].unloading = true;
-  w.units_[static_cast<std::size_t>(rider)].transport = carrier;
+  w.units_[static_cast<std::size_t>(rider)].carrier = carrier;
   w.set_bridge_cell(7, 5, 100);
   EXPECT_TRUE(dying(carrier));
   EXPECT_TRUE(u(carrier).cargo.empty());
   EXPECT_FALSE(u(carrier).unloading);
   EXPECT_FALSE(u(rider).alive);
-  EXPECT_EQ(u(rider).dying_clock, -1);  // no death of its own
-  EXPECT_EQ(u(rider).transport, -1);
+  EXPECT_EQ(u(rider).death_clock, -1);  // no death of its own
+  EXPECT_EQ(u(rider).carrier, -1);
   EXPECT_EQ(u(rider).cell_x, 7);
   EXPECT_EQ(u(rider).cell_y, 5);
 }

@@ -20,11 +20,11 @@ Building structure(int x, int y, int w, int h, int owner, int state = kBuildingC
                    int type = 0) {
   Building b;
   b.type = type;
-  b.x = x;
-  b.y = y;
+  b.cell_x = x;
+  b.cell_y = y;
   b.width = w;
   b.height = h;
-  b.owner = owner;
+  b.house = owner;
   b.state = state;
   b.strength = b.max_strength = 100;
   return b;
@@ -75,7 +75,7 @@ TEST_F(Placement, ADyingStructureNeitherBlocksNorCountsButOneBuildingUpDoesBoth)
   buildings[0].state = kBuildingUp;
   EXPECT_TRUE(check(6, 4, 2, 2).ok);
   EXPECT_EQ(check(4, 4, 2, 2).cells, std::vector<bool>(4, false));
-  buildings[0].in_use = false;  // a freed slot is nothing at all
+  buildings[0].alive = false;  // a freed slot is nothing at all
   EXPECT_FALSE(check(6, 4, 2, 2).near_base);
 }
 
@@ -194,9 +194,9 @@ TEST(BuildingSteps, BuildUpEndsOnTimeAndTheDeadLeaveTheirSlotAfterOneSecond) {
   EXPECT_EQ(done, std::vector<std::int32_t>{2});  // 3 frames of 1/15 s reach 0.2 s
   // Fifteen sums of 1/15 fall just short of a second: the slot frees on the sixteenth frame.
   step_buildings(table, 1.0 / 15.0);
-  EXPECT_TRUE(table[1].in_use);
+  EXPECT_TRUE(table[1].alive);
   step_buildings(table, 1.0 / 15.0);
-  EXPECT_FALSE(table[1].in_use);
+  EXPECT_FALSE(table[1].alive);
   EXPECT_EQ(table.size(), 2u);
 }
 

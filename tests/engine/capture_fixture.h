@@ -64,15 +64,15 @@ struct CaptureWorld {
   }
   int unit(int x, int y, const char* type, int owner) {
     Unit& u = w.add_unit(x, y, type, 0);
-    u.owner = owner;
-    u.is_infantry = true;
+    u.house = owner;
+    u.infantry = true;
     return static_cast<int>(w.units_.size()) - 1;
   }
   int vehicle(int x, int y, const char* type, int owner) {
     const int i = unit(x, y, type, owner);
     Unit& u = w.units_[static_cast<std::size_t>(i)];
-    u.is_infantry = false;
-    u.is_vehicle = true;
+    u.infantry = false;
+    u.vehicle = true;
     return i;
   }
   Unit& u(int i) { return w.units_[static_cast<std::size_t>(i)]; }

@@ -63,10 +63,10 @@ TEST(EngineerAction, NothingForTheWrongUnitOrABuildingThatIsGone) {
   EXPECT_EQ(r.w.engineer_action(e, b), kEngineerNone);
   // A rules type decides by its flag, not by its name.
   const int b2 = r.add(kCapTarget, 14, 10, 1);
-  r.u(rifle).tgt.name = "E1";
-  r.u(rifle).w7.engineer = true;
+  r.u(rifle).tgt.tgt_type.name = "E1";
+  r.u(rifle).w7.type_w7.engineer = true;
   EXPECT_EQ(r.w.engineer_action(rifle, b2), kEngineerCapture);
-  r.u(e).tgt.name = "ENGINEER";
+  r.u(e).tgt.tgt_type.name = "ENGINEER";
   EXPECT_EQ(r.w.engineer_action(e, b2), kEngineerNone);
 }
 
@@ -132,11 +132,11 @@ TEST(CaptureCommand, SpyTakesThePurposeOfTheHostsRules) {
   const int other = r.unit(3, 2, "E1", 0);
   const int b = r.add(kCapTarget, 10, 10, 1);
   apply_command(r.w, make_mega(r.w, {s, other}, 17, Target::building(b), Target{}), &host);
-  EXPECT_EQ(r.u(s).infiltrate_target, b);
-  EXPECT_EQ(r.u(s).infiltrate_kind, kInfiltrateBlackout);
-  EXPECT_EQ(r.u(s).infiltrate_ratio, 0.25);
-  EXPECT_EQ(r.u(s).infiltrate_amount, 700);
-  EXPECT_EQ(r.u(other).infiltrate_target, -1);
+  EXPECT_EQ(r.u(s).enter_target, b);
+  EXPECT_EQ(r.u(s).infiltrate_purpose, kInfiltrateBlackout);
+  EXPECT_EQ(r.u(s).steal_fraction, 0.25);
+  EXPECT_EQ(r.u(s).blackout_frames, 700);
+  EXPECT_EQ(r.u(other).enter_target, -1);
 }
 
 TEST(CaptureStep, EngineerWalksUpCapturesAndLeavesTheMap) {
@@ -152,9 +152,9 @@ TEST(CaptureStep, EngineerWalksUpCapturesAndLeavesTheMap) {
     ++frames;
   }
   ASSERT_FALSE(r.u(e).alive);
-  EXPECT_EQ(r.u(e).dying_clock, -1.0);  // it did not die
-  EXPECT_EQ(r.u(e).health, 0);
-  EXPECT_EQ(r.b(b).owner, 0);
+  EXPECT_EQ(r.u(e).death_clock, -1.0);  // it did not die
+  EXPECT_EQ(r.u(e).strength, 0);
+  EXPECT_EQ(r.b(b).house, 0);
   EXPECT_TRUE(r.b(b).captured);
   EXPECT_FALSE(r.b(b).primary);
   ASSERT_EQ(r.w.entered_events_.size(), 1u);
@@ -182,7 +182,7 @@ TEST(CaptureStep, EngineerNextToABuildingBeingSoldStaysAndKeepsNothing) {
   r.w.order_engineer_capture(e, b);
   r.b(b).selling = true;
   r.w.step_capture(CaptureWorld::kDt);
-  EXPECT_EQ(r.b(b).owner, 1);
+  EXPECT_EQ(r.b(b).house, 1);
   EXPECT_TRUE(r.u(e).alive);
   EXPECT_EQ(r.u(e).capture_target, -1);
 }
@@ -194,9 +194,9 @@ TEST(CaptureStep, TargetIsDroppedWhenTheBuildingGoesOrTheUnitIsCarried) {
   const int b = r.add(kCapTarget, 10, 10, 1);
   r.w.order_engineer_capture(e, b);
   r.w.order_spy_infiltrate(s, b, kInfiltrateReshroud, 0, 0);
-  r.u(s).transport = 7;
+  r.u(s).carrier = 7;
   r.w.step_capture(CaptureWorld::kDt);
-  EXPECT_EQ(r.u(s).infiltrate_target, -1);
+  EXPECT_EQ(r.u(s).enter_target, -1);
   EXPECT_EQ(r.u(e).capture_target, b);
   kill_building(r.b(b));
   r.w.step_capture(CaptureWorld::kDt);
@@ -241,7 +241,7 @@ TEST(CaptureStep, SpyWithNoPurposeIsNotUsedUp) {
   r.w.order_spy_infiltrate(s, b, kInfiltrateNone, 0.5, 0);
   r.w.step_capture(CaptureWorld::kDt);
   EXPECT_TRUE(r.u(s).alive);
-  EXPECT_EQ(r.u(s).infiltrate_target, -1);
+  EXPECT_EQ(r.u(s).enter_target, -1);
   EXPECT_TRUE(r.w.entered_events_.empty());
   r.w.order_spy_infiltrate(s, b, kInfiltrateBlackout, 0.5, 900);
   r.w.step_capture(CaptureWorld::kDt);
@@ -257,12 +257,12 @@ TEST(CaptureBuilding, NeutralStartupCashGoesOnlyToWhoeverTakesItFromTheNeutralHo
   const int oil = r.add(kCapOil, 10, 10, 2);
   r.w.order_engineer_capture(e1, oil);
   r.w.step_capture(CaptureWorld::kDt);
-  EXPECT_EQ(r.b(oil).owner, 0);
+  EXPECT_EQ(r.b(oil).house, 0);
   EXPECT_EQ(r.w.credits(0), 1000);
   const int e2 = r.unit(12, 10, "ENGINEER", 1);
   r.w.order_engineer_capture(e2, oil);
   r.w.step_capture(CaptureWorld::kDt);
-  EXPECT_EQ(r.b(oil).owner, 1);
+  EXPECT_EQ(r.b(oil).house, 1);
   EXPECT_EQ(r.w.credits(1), 0);
   EXPECT_EQ(r.w.credits(0), 1000);
 }
@@ -277,7 +277,7 @@ TEST(CaptureBuilding, RefusesBadInputAndTheOwnerItself) {
   // A computer player's bonus lands in its economy record.
   r.w.enable_ai_house(0, AiHouseConfig{});
   r.w.econ_slot(0);
-  r.b(b).owner = 2;
+  r.b(b).house = 2;
   EXPECT_TRUE(r.w.capture_building(b, 0, 250));
   EXPECT_EQ(r.w.econ_[0].wallet, 250);
   EXPECT_TRUE(r.w.house_credits_.empty() || r.w.house_credits_[0] == 0);
@@ -296,7 +296,7 @@ HouseSuperweapon sw(int kind, double charge, bool ready) {
 TEST(CaptureBuilding, SuperweaponBuildingHandsItsOwnersSuperweaponsOver) {
   CaptureWorld r;
   const int b = r.add(kCapTarget, 10, 10, 1);
-  r.b(b).sw_building = true;
+  r.b(b).grants_superweapon = true;
   r.w.sw_houses_.resize(2);
   r.w.sw_houses_[1] = {sw(3, 40, false), sw(5, 90, true)};
   r.w.sw_houses_[0] = {sw(5, 0, false)};

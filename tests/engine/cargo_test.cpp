@@ -24,26 +24,26 @@ class Cargo : public ::testing::Test {
   Unit& unit(int i) { return w.units_[static_cast<std::size_t>(i)]; }
   int transport(int x, int y, int capacity, int size_limit = 3, int owner = 0) {
     Unit& t = w.add_unit(x, y, "APC", 0);
-    t.owner = owner;
-    t.is_vehicle = true;
+    t.house = owner;
+    t.vehicle = true;
     t.passengers = capacity;
     t.size_limit = size_limit;
-    t.facing = 0;
+    t.body_facing = 0;
     w.occ_.spot_user[w.units_.size() - 1] = 0;
     w.occ_.set(x, y, static_cast<int>(w.units_.size()) - 1, 0);
     return static_cast<int>(w.units_.size()) - 1;
   }
   int soldier(int x, int y, int size = 1, int owner = 0) {
     Unit& u = w.add_unit(x, y, "E1", 0);
-    u.owner = owner;
+    u.house = owner;
     u.size = size;
-    u.is_infantry = true;
+    u.infantry = true;
     return static_cast<int>(w.units_.size()) - 1;
   }
   // Puts a passenger aboard as boarding does.
   void aboard(int t, int p) {
     w.occ_.release_all_of(p, -1, -1);
-    unit(p).transport = t;
+    unit(p).carrier = t;
     unit(t).cargo.push_back(p);
     w.cargo_any_ = true;
   }
@@ -61,11 +61,11 @@ TEST_F(Cargo, SizesFillAGroundTransportAndTheFourthIsRefusedWithAnEvent) {
       {0, a, t, 1, 5}, {0, b, t, 2, 5}, {0, c, t, 3, 5}, {1, d, t, 3, 5}};
   EXPECT_EQ(events, want);
   EXPECT_TRUE(w.take_cargo_events().empty());
-  EXPECT_EQ(unit(d).transport, -1);
-  EXPECT_EQ(unit(d).enter_transport, -1);
+  EXPECT_EQ(unit(d).carrier, -1);
+  EXPECT_EQ(unit(d).boarding, -1);
   // Aboard, a passenger holds no cell.
   EXPECT_FALSE(w.occ_.holds_cell(a, 4, 5));
-  EXPECT_EQ(unit(a).transport, t);
+  EXPECT_EQ(unit(a).carrier, t);
   EXPECT_FALSE(w.order_board(d, t));
 }
 
@@ -75,14 +75,14 @@ TEST_F(Cargo, AFlyingTransportCountsHeadsUpToItsSizeLimit) {
   for (int k = 0; k < 5; ++k) crew.push_back(soldier(k, 0, 3));
   const int big = soldier(9, 9, 4);
   EXPECT_FALSE(can_load(w.units_, t, big, {}));  // above its size limit
-  unit(t).flies = true;
+  unit(t).flier = true;
   for (int k = 0; k < 4; ++k) {
     ASSERT_TRUE(can_load(w.units_, t, crew[static_cast<std::size_t>(k)], {})) << k;
     aboard(t, crew[static_cast<std::size_t>(k)]);
   }
   EXPECT_FALSE(can_load(w.units_, t, crew[4], {}));
   // On the ground the same sizes fill a capacity of 4 with one passenger.
-  unit(t).flies = false;
+  unit(t).flier = false;
   unit(t).cargo = {crew[0]};
   EXPECT_FALSE(can_load(w.units_, t, crew[1], {}));
 }
@@ -97,15 +97,15 @@ TEST_F(Cargo, TheLoadingRuleRefusesEachBrokenCondition) {
   const Case cases[] = {
       {"plain", [](Unit&, Unit&) {}, false, true},
       {"no capacity", [](Unit& t, Unit&) { t.passengers = 0; }, false, false},
-      {"dying transport", [](Unit& t, Unit&) { t.dying_clock = 0; }, false, false},
+      {"dying transport", [](Unit& t, Unit&) { t.death_clock = 0; }, false, false},
       {"dead passenger", [](Unit&, Unit& p) { p.alive = false; }, false, false},
-      {"other house", [](Unit&, Unit& p) { p.owner = 1; }, false, false},
-      {"other allied house", [](Unit&, Unit& p) { p.owner = 1; }, true, true},
-      {"passenger carried", [](Unit&, Unit& p) { p.transport = 7; }, false, false},
+      {"other house", [](Unit&, Unit& p) { p.house = 1; }, false, false},
+      {"other allied house", [](Unit&, Unit& p) { p.house = 1; }, true, true},
+      {"passenger carried", [](Unit&, Unit& p) { p.carrier = 7; }, false, false},
       {"passenger carries", [](Unit&, Unit& p) { p.cargo = {7}; }, false, false},
-      {"transport carried", [](Unit& t, Unit&) { t.transport = 7; }, false, false},
-      {"passenger holds captives", [](Unit&, Unit& p) { p.w7.held_units = {7}; }, false, false},
-      {"transport being erased", [](Unit& t, Unit&) { t.ability_immune = 5; }, false, false},
+      {"transport carried", [](Unit& t, Unit&) { t.carrier = 7; }, false, false},
+      {"passenger holds captives", [](Unit&, Unit& p) { p.w7.controlled = {7}; }, false, false},
+      {"transport being erased", [](Unit& t, Unit&) { t.warp_remaining = 5; }, false, false},
       {"too big", [](Unit&, Unit& p) { p.size = 4; }, false, false},
   };
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(Cargo, ThreePassengersLeaveLastFirstOnePerFrameOnAlternateSides) {
   EXPECT_TRUE(unit(t).cargo.empty());
   EXPECT_FALSE(unit(t).unloading);
   EXPECT_EQ(unit(t).unload_count, 3);
-  EXPECT_EQ(unit(c).transport, -1);
+  EXPECT_EQ(unit(c).carrier, -1);
   EXPECT_TRUE(w.occ_.holds_cell(c, 6, 5));
   EXPECT_EQ(unit(c).pos_x, 6);
   EXPECT_EQ(unit(c).anchor_x, 6);
@@ -175,7 +175,7 @@ TEST_F(Cargo, AnUnloadWaitsForTheTransportToStopAndForItsDelay) {
   aboard(t, a);
   w.order_unload(t);
   unit(t).path = {{5, 5}, {6, 5}};
-  unit(t).path_pos = 0;
+  unit(t).path_step = 0;
   w.step_cargo(kFrame);
   EXPECT_EQ(unit(t).cargo.size(), 1u);
   unit(t).path.clear();
@@ -222,10 +222,10 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
   };
   const Case cases[] = {
       {"ground transport", [](Unit&) {}, true},
-      {"flying transport", [](Unit& t) { t.flies = true; }, false},
+      {"flying transport", [](Unit& t) { t.flier = true; }, false},
       {"suicide unit", [](Unit& t) { t.ability.primary_special = WeaponSpecial::Suicide; }, false},
       {"explodes", [](Unit& t) { t.ability.explodes = true; }, false},
-      {"sunk ship", [](Unit& t) { t.an.sunk = true; }, false},
+      {"sunk ship", [](Unit& t) { t.air_naval.sinking = true; }, false},
   };
   for (const Case& c : cases) {
     World world{map};
@@ -235,16 +235,16 @@ TEST_F(Cargo, ADestroyedTransportLetsItsPassengersOutUnlessItTakesThemAlong) {
     aboard(t, a);
     aboard(t, b);
     c.change(unit(t));
-    unit(t).dying_clock = 0;
+    unit(t).death_clock = 0;
     w.step_cargo(kFrame);
     EXPECT_TRUE(unit(t).cargo.empty()) << c.name;
     const std::vector<CargoEvent> e = w.take_cargo_events();
     for (int p : {a, b}) {
-      EXPECT_EQ(unit(p).transport, -1) << c.name;
+      EXPECT_EQ(unit(p).carrier, -1) << c.name;
       EXPECT_EQ(unit(p).alive, c.out) << c.name;
       if (!c.out) {
-        EXPECT_EQ(unit(p).dying_clock, -1) << c.name;  // gone without a death
-        EXPECT_EQ(unit(p).health, 0) << c.name;
+        EXPECT_EQ(unit(p).death_clock, -1) << c.name;  // gone without a death
+        EXPECT_EQ(unit(p).strength, 0) << c.name;
         EXPECT_EQ(unit(p).cell_x, 5) << c.name;
       }
     }
@@ -265,23 +265,23 @@ TEST_F(Cargo, APassengerTwoCellsAwayWalksUpFirstAndOneCellAwayBoardsAtOnce) {
   ASSERT_TRUE(w.order_board(near, t));
   EXPECT_TRUE(unit(near).path.empty());
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(near).transport, t);
+  EXPECT_EQ(unit(near).carrier, t);
 
   const int far = soldier(7, 5);
   ASSERT_TRUE(w.order_board(far, t));
-  EXPECT_EQ(unit(far).enter_transport, t);
+  EXPECT_EQ(unit(far).boarding, t);
   // Sent to the transport's nearest free cell, the first of the ring row by row.
   ASSERT_FALSE(unit(far).path.empty());
   EXPECT_EQ(unit(far).path.back(), (Cellxy{4, 4}));
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(far).transport, -1);
+  EXPECT_EQ(unit(far).carrier, -1);
   int frames = 0;
-  while (unit(far).transport != t && frames < 150) {
+  while (unit(far).carrier != t && frames < 150) {
     w.step(kFrame);
     ++frames;
   }
   // It boards on the way, as soon as it stands beside the transport.
-  EXPECT_EQ(unit(far).transport, t);
+  EXPECT_EQ(unit(far).carrier, t);
   EXPECT_EQ(unit(far).cell_x, 6);
   EXPECT_LE(std::abs(unit(far).cell_y - 5), 1);
   EXPECT_GT(frames, 1);
@@ -291,14 +291,14 @@ TEST_F(Cargo, GroupOrdersTakeOnlyWhatTheHouseCommandsAndFitsAndUnloadOnlyLoadedT
   const int t = transport(5, 5, 2);
   const int mine = soldier(2, 5), theirs = soldier(2, 6, 1, 1), big = soldier(2, 7, 4);
   w.group_enter_transport(0, {mine, theirs, big, t}, t);
-  EXPECT_EQ(unit(mine).enter_transport, t);
-  EXPECT_EQ(unit(theirs).enter_transport, -1);
-  EXPECT_EQ(unit(big).enter_transport, -1);
+  EXPECT_EQ(unit(mine).boarding, t);
+  EXPECT_EQ(unit(theirs).boarding, -1);
+  EXPECT_EQ(unit(big).boarding, -1);
   EXPECT_TRUE(w.cargo_any_);
   // Another house's transport takes nobody of a house it is not allied with.
   const int foreign = transport(9, 9, 5, 3, 1);
   w.group_enter_transport(0, {mine}, foreign);
-  EXPECT_EQ(unit(mine).enter_transport, t);
+  EXPECT_EQ(unit(mine).boarding, t);
   w.group_unload(0, {t});
   EXPECT_FALSE(unit(t).unloading);  // nothing aboard
   aboard(t, mine);
@@ -315,7 +315,7 @@ TEST_F(Cargo, APreloadedPassengerLeavesTheTransportHoldingItsCell) {
   p.strength = 125;
   const int a = w.add_unit_in_transport(t, 0, p);
   ASSERT_EQ(a, t + 1);
-  EXPECT_EQ(unit(a).transport, t);
+  EXPECT_EQ(unit(a).carrier, t);
   EXPECT_EQ(unit(t).cargo, (std::vector<std::int32_t>{a}));
   EXPECT_EQ(w.occ_.at(5, 5), t);
   EXPECT_FALSE(w.occ_.holds_cell(a, 5, 5));
@@ -327,32 +327,32 @@ TEST_F(Cargo, APreloadedPassengerLeavesTheTransportHoldingItsCell) {
 TEST_F(Cargo, NothingHappensWhileNoCargoOrderWasGiven) {
   const int t = transport(5, 5, 5);
   const int a = soldier(6, 5);
-  unit(a).enter_transport = t;
+  unit(a).boarding = t;
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(a).transport, -1);
+  EXPECT_EQ(unit(a).carrier, -1);
   w.cargo_any_ = true;
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(a).transport, t);
+  EXPECT_EQ(unit(a).carrier, t);
 }
 
 TEST_F(Cargo, AnAirborneTransportIsCalledDownBeforeAnyoneBoardsOrLeaves) {
   const int t = transport(5, 5, 5);
   Unit& tr = unit(t);
-  tr.flies = true;
-  tr.an.type.landable = true;
+  tr.flier = true;
+  tr.air_naval.an_type.landable = true;
   tr.flight_state = kFlightAirborne;
-  tr.flight_dest_set = true;
+  tr.move_ordered = true;
   const int a = soldier(6, 5);
   ASSERT_TRUE(w.order_board(a, t));
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(a).transport, -1);
-  EXPECT_FALSE(unit(t).flight_dest_set);
+  EXPECT_EQ(unit(a).carrier, -1);
+  EXPECT_FALSE(unit(t).move_ordered);
   unit(t).flight_state = kFlightGrounded;
   w.step_cargo(kFrame);
-  EXPECT_EQ(unit(a).transport, t);
+  EXPECT_EQ(unit(a).carrier, t);
   // Not landable: the unload request is dropped in the air.
   unit(t).flight_state = kFlightAirborne;
-  unit(t).an.type.landable = false;
+  unit(t).air_naval.an_type.landable = false;
   w.order_unload(t);
   w.step_cargo(kFrame);
   EXPECT_FALSE(unit(t).unloading);
@@ -369,22 +369,22 @@ TEST(CargoCommands, AnEnterOrderOnAUnitBoardsAndADeployOrderUnloads) {
   qv7assets::MapFile map = testing::flat_map(16, 16);
   World w{map};
   Unit& t = w.add_unit(5, 5, "APC", 0);
-  t.is_vehicle = true;
+  t.vehicle = true;
   t.passengers = 5;
   t.size_limit = 3;
-  w.add_unit(6, 5, "E1", 0).is_infantry = true;
+  w.add_unit(6, 5, "E1", 0).infantry = true;
   Command enter = make_mega(w, {1}, 7, Target::unit(w, 0), Target{});
   enter.house = 0;
   apply_command(w, enter, nullptr);
-  EXPECT_EQ(w.units_[1].enter_transport, 0);
+  EXPECT_EQ(w.units_[1].boarding, 0);
   w.step_cargo(1.0 / 15);
-  ASSERT_EQ(w.units_[1].transport, 0);
+  ASSERT_EQ(w.units_[1].carrier, 0);
   Command deploy = make_whom(w, EventType::Deploy, {0});
   deploy.house = 0;
   apply_command(w, deploy, nullptr);
   EXPECT_TRUE(w.units_[0].unloading);
   w.step_cargo(1.0 / 15);
-  EXPECT_EQ(w.units_[1].transport, -1);
+  EXPECT_EQ(w.units_[1].carrier, -1);
   EXPECT_TRUE(w.units_[0].cargo.empty());
 }
 

@@ -22,7 +22,7 @@ struct Acquire {
   }
   // A scan in this very frame, whatever the clock says.
   AcquireOutcome rescan(int i) {
-    w.units_[static_cast<std::size_t>(i)].tgt.scan_clock = 0;
+    w.units_[static_cast<std::size_t>(i)].tgt.scan_delay = 0;
     return run(i);
   }
   // One building type, armed or not, and a building of it for house 1 at (x, y).
@@ -63,16 +63,16 @@ TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
     for (Unit& u : units) {
       u.pos_x = r.random(-20, side * 10 + 20) / 10.0;
       u.pos_y = r.random(-20, side * 10 + 20) / 10.0;
-      u.owner = r.random(0, 9);
+      u.house = r.random(0, 9);
       u.alive = r.random(0, 9) != 0;
-      if (r.random(0, 19) == 0) u.transport = 0;
+      if (r.random(0, 19) == 0) u.carrier = 0;
     }
     return units;
   };
   std::vector<Building> buildings(5);
   for (Building& b : buildings) {
-    b.x = r.random(0, 30);
-    b.y = r.random(0, 30);
+    b.cell_x = r.random(0, 30);
+    b.cell_y = r.random(0, 30);
     b.width = r.random(0, 3);
     b.height = 2;
   }
@@ -102,7 +102,7 @@ TEST(ThreatPick, OnlyTheNearestBandIsScored) {
   const int s = add_shooter(a.w, 0, 0, 0);
   const int t = add_shooter(a.w, 1, 0, 1);
   const int weak = add_shooter(a.w, 2, 0, 1);
-  unit(a.w, weak).health = 10;  // more threatening: a weaker target scores higher
+  unit(a.w, weak).strength = 10;  // more threatening: a weaker target scores higher
   const double radius = 10;      // 2560 leptons
   struct Case {
     std::vector<double> dists;
@@ -159,24 +159,24 @@ TEST(ThreatRegime, ScanClockSpacesScans) {
   Acquire a(true);
   const int s = add_shooter(a.w, 4, 4, 0);
   a.run(s);  // nothing there: the clock starts
-  EXPECT_EQ(unit(a.w, s).tgt.scan_clock, 27);
+  EXPECT_EQ(unit(a.w, s).tgt.scan_delay, 27);
   add_shooter(a.w, 6, 4, 1);
   for (int k = 0; k < 26; ++k) {
     a.run(s);
     EXPECT_EQ(unit(a.w, s).target_unit, -1);
   }
-  EXPECT_EQ(unit(a.w, s).tgt.scan_clock, 1);
+  EXPECT_EQ(unit(a.w, s).tgt.scan_delay, 1);
   EXPECT_EQ(a.run(s), AcquireOutcome::AttackUnit);
   // An area guard waits longer, plus 0 to 2 frames drawn from the stream.
   ProjRng rng;
   for (int k = 0; k < 20; ++k) {
     unit(a.w, s).target_unit = -1;
     unit(a.w, s).tgt.area_guard = true;
-    unit(a.w, s).tgt.scan_clock = 0;
+    unit(a.w, s).tgt.scan_delay = 0;
     a.run(s, &rng);
-    EXPECT_GE(unit(a.w, s).tgt.scan_clock, 36);
-    EXPECT_LE(unit(a.w, s).tgt.scan_clock, 38);
-    EXPECT_EQ(unit(a.w, s).tgt.guard_home_x, 4);
+    EXPECT_GE(unit(a.w, s).tgt.scan_delay, 36);
+    EXPECT_LE(unit(a.w, s).tgt.scan_delay, 38);
+    EXPECT_EQ(unit(a.w, s).tgt.guard_cell.x, 4);
   }
 }
 
@@ -190,10 +190,10 @@ TEST(ThreatRegime, SleepersAndUnarmedUnitsNeverScan) {
   EXPECT_EQ(a.run(unarmed), AcquireOutcome::EndTurn);
   EXPECT_EQ(unit(a.w, sleeper).target_unit, -1);
   EXPECT_EQ(unit(a.w, unarmed).target_unit, -1);
-  EXPECT_EQ(unit(a.w, sleeper).tgt.scan_clock, 0);
-  EXPECT_EQ(unit(a.w, unarmed).tgt.scan_clock, 0);
-  unit(a.w, unarmed).secondary_weapon.present = true;  // a secondary weapon lets it scan
-  unit(a.w, unarmed).secondary_weapon.range = 3;
+  EXPECT_EQ(unit(a.w, sleeper).tgt.scan_delay, 0);
+  EXPECT_EQ(unit(a.w, unarmed).tgt.scan_delay, 0);
+  unit(a.w, unarmed).secondary.present = true;  // a secondary weapon lets it scan
+  unit(a.w, unarmed).secondary.range = 3;
   EXPECT_EQ(a.run(unarmed), AcquireOutcome::AttackUnit);
 }
 
@@ -209,7 +209,7 @@ TEST(ThreatRegime, StickyUnitsPickOnlyTargetsInWeaponRange) {
   EXPECT_EQ(unit(a.w, s).target_unit, t);
   unit(a.w, s).target_unit = -1;
   unit(a.w, s).tgt.mission = kMissionSticky;
-  unit(a.w, s).tgt.scan_clock = 0;
+  unit(a.w, s).tgt.scan_delay = 0;
   unit(a.w, t).pos_x = 7;
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
@@ -220,19 +220,19 @@ TEST(ThreatRegime, AttackMoveStopsAtTheNextCellAndReturnsToItsRoute) {
   const int s = add_shooter(a.w, 4, 4, 0);
   Unit& u = unit(a.w, s);
   u.tgt.mission = kMissionAttackMove;
-  u.tgt.attack_move_x = 12;
-  u.tgt.attack_move_y = 4;
+  u.tgt.attack_move_cell.x = 12;
+  u.tgt.attack_move_cell.y = 4;
   u.path = {{5, 4}, {6, 4}, {7, 4}, {8, 4}};
-  u.path_pos = 1;
+  u.path_step = 1;
   const int t = add_shooter(a.w, 7, 5, 1);
   EXPECT_EQ(a.run(s), AcquireOutcome::AttackUnit);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
   EXPECT_EQ(unit(a.w, s).path.size(), 2u);
-  EXPECT_FALSE(unit(a.w, s).tgt.acquired_moving);
+  EXPECT_FALSE(unit(a.w, s).tgt.guard_chase);
   // The target dies; the unit at rest goes back toward its destination while the clock runs.
   unit(a.w, t).alive = false;
   unit(a.w, s).path.clear();
-  unit(a.w, s).path_pos = 0;
+  unit(a.w, s).path_step = 0;
   a.moves.clear();
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
@@ -244,22 +244,22 @@ TEST(ThreatRegime, AttackMoveStopsAtTheNextCellAndReturnsToItsRoute) {
   a.run(s);
   EXPECT_TRUE(a.moves.empty());
   EXPECT_EQ(unit(a.w, s).tgt.mission, kMissionNone);
-  EXPECT_EQ(unit(a.w, s).tgt.attack_move_x, -1);
+  EXPECT_EQ(unit(a.w, s).tgt.attack_move_cell.x, -1);
 }
 
 TEST(ThreatRegime, TargetTakenOnTheMoveIsDroppedOutOfRange) {
   Acquire a(true);
   const int s = add_shooter(a.w, 4, 4, 0, 3.0);
   Unit& u = unit(a.w, s);
-  u.tgt.opportunity_fire = true;
+  u.tgt.tgt_type.opportunity_fire = true;
   u.path = {{5, 4}, {6, 4}};
   const int t = add_shooter(a.w, 6, 4, 1);
   EXPECT_EQ(a.run(s), AcquireOutcome::AttackUnit);
-  EXPECT_TRUE(unit(a.w, s).tgt.acquired_moving);
-  unit(a.w, s).tgt.scan_clock = 0;
+  EXPECT_TRUE(unit(a.w, s).tgt.guard_chase);
+  unit(a.w, s).tgt.scan_delay = 0;
   unit(a.w, t).pos_x = 12;
   EXPECT_EQ(a.run(s), AcquireOutcome::EndTurn);
-  EXPECT_FALSE(unit(a.w, s).tgt.acquired_moving);
+  EXPECT_FALSE(unit(a.w, s).tgt.guard_chase);
   EXPECT_NE(unit(a.w, s).target_unit, t);
 }
 
@@ -270,18 +270,18 @@ TEST(ThreatRegime, LostTargetTakesUpThePendingReturn) {
   Unit& u = unit(a.w, s);
   u.target_unit = t;
   u.attack_ordered = true;
-  u.tgt.return_pending = true;
-  u.tgt.return_x = 9;
-  u.tgt.return_y = 2;
-  u.tgt.return_area_guard = true;
-  u.tgt.scan_clock = 5;  // no new scan this frame
-  unit(a.w, t).dying_clock = 0.5;
+  u.tgt.override_active = true;
+  u.tgt.resume_cell.x = 9;
+  u.tgt.resume_cell.y = 2;
+  u.tgt.resume_area_guard = true;
+  u.tgt.scan_delay = 5;  // no new scan this frame
+  unit(a.w, t).death_clock = 0.5;
   EXPECT_EQ(a.run(s), AcquireOutcome::EndTurn);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   EXPECT_FALSE(unit(a.w, s).attack_ordered);
-  EXPECT_FALSE(unit(a.w, s).tgt.return_pending);
+  EXPECT_FALSE(unit(a.w, s).tgt.override_active);
   EXPECT_TRUE(unit(a.w, s).tgt.area_guard);
-  EXPECT_EQ(unit(a.w, s).tgt.return_x, -1);
+  EXPECT_EQ(unit(a.w, s).tgt.resume_cell.x, -1);
   ASSERT_FALSE(a.moves.empty());
   EXPECT_EQ(a.moves[0], (MoveRequest{s, 9, 2, 0}));
 }
@@ -313,7 +313,7 @@ TEST(ThreatRegime, BuildingsAfterUnitsAndOnlyArmedOnes) {
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   // With a building target, no acquisition happens.
   add_shooter(a.w, 5, 5, 1);
-  unit(a.w, s).tgt.scan_clock = 0;
+  unit(a.w, s).tgt.scan_delay = 0;
   EXPECT_EQ(a.run(s), AcquireOutcome::EndTurn);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
 }
@@ -323,15 +323,15 @@ TEST(ThreatRegime, DisguisedAndUndetectedUnitsAreSkipped) {
   const int s = add_shooter(a.w, 4, 4, 0);
   const int t = add_shooter(a.w, 5, 4, 1);
   unit(a.w, t).disguised = true;
-  unit(a.w, t).disguise_owner = 0;
+  unit(a.w, t).disguise_house = 0;
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
   unit(a.w, s).detects_disguise = true;
-  unit(a.w, s).tgt.scan_clock = 0;
-  unit(a.w, t).detected_by = 0xFFFFFFFEu;  // not by house 0
+  unit(a.w, s).tgt.scan_delay = 0;
+  unit(a.w, t).visible_mask = 0xFFFFFFFEu;  // not by house 0
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
-  unit(a.w, t).detected_by = 1u;
+  unit(a.w, t).visible_mask = 1u;
   a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }
@@ -392,11 +392,11 @@ TEST(ThreatRegime, PsionicWeaponsSkipImmuneUnits) {
   Acquire a(true);
   const int s = add_shooter(a.w, 4, 4, 0);
   const int t = add_shooter(a.w, 5, 4, 1);
-  unit(a.w, s).psionic_weapon = true;
-  unit(a.w, t).tgt.immune_to_psionics = true;
+  unit(a.w, s).mind_control = true;
+  unit(a.w, t).tgt.tgt_type.immune_to_psionics = true;
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
-  unit(a.w, t).tgt.immune_to_psionics = false;
+  unit(a.w, t).tgt.tgt_type.immune_to_psionics = false;
   a.rescan(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }
@@ -404,11 +404,11 @@ TEST(ThreatRegime, PsionicWeaponsSkipImmuneUnits) {
 TEST(NearestRegime, FliersLookAsFarAsTheirWeapon) {
   Acquire a(false);
   const int s = add_shooter(a.w, 4, 4, 0, 12.0);
-  unit(a.w, s).tgt.guard_range = 2;  // the radius is 2 cells
+  unit(a.w, s).tgt.tgt_type.guard_range = 2;  // the radius is 2 cells
   const int t = add_shooter(a.w, 12, 4, 1);
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, -1);
-  unit(a.w, s).flies = true;
+  unit(a.w, s).flier = true;
   a.run(s);
   EXPECT_EQ(unit(a.w, s).target_unit, t);
 }

@@ -40,20 +40,20 @@ TEST(CombatFire, HandOversSetRearmAndPoseButDealNoDamage) {
   for (Special k : {kPlain, kSpawner, kAbility, kPsionic, kPsionicSecondary, kSpawnerAndAbility}) {
     Shot shot;
     Unit& u = shot.at(shot.s);
-    if (k == kSpawner || k == kSpawnerAndAbility) u.an.type.spawner_kind = 0;
+    if (k == kSpawner || k == kSpawnerAndAbility) u.air_naval.an_type.spawner_kind = 0;
     if (k == kAbility || k == kSpawnerAndAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
-    if (k == kPsionic || k == kPsionicSecondary) u.psionic_weapon = true;
-    if (k == kPsionicSecondary) u.active_slot = 1;
+    if (k == kPsionic || k == kPsionicSecondary) u.mind_control = true;
+    if (k == kPsionicSecondary) u.weapon_slot = 1;
     shot.fire();
     const Unit& after = shot.at(shot.s);
     EXPECT_EQ(after.rearm, 30) << k;
-    EXPECT_DOUBLE_EQ(after.fire_pose, 0.4) << k;
+    EXPECT_DOUBLE_EQ(after.fire_timer, 0.4) << k;
     const bool spawner = k == kSpawner || k == kSpawnerAndAbility;
-    EXPECT_EQ(after.an.spawn_target_unit, spawner ? shot.t : -1) << k;
-    EXPECT_EQ(after.ability_fire_unit, k == kAbility ? shot.t : -1) << k;
+    EXPECT_EQ(after.air_naval.spawn_target.first, spawner ? shot.t : -1) << k;
+    EXPECT_EQ(after.ability_unit, k == kAbility ? shot.t : -1) << k;
     EXPECT_EQ(after.w7.psionic_target, k == kPsionic ? shot.t : -1) << k;
     const bool direct = k == kPlain || k == kPsionicSecondary;
-    EXPECT_EQ(shot.at(shot.t).health, direct ? 50 : 100) << k;
+    EXPECT_EQ(shot.at(shot.t).strength, direct ? 50 : 100) << k;
   }
 }
 
@@ -70,7 +70,7 @@ TEST(CombatFire, ProjectileWeaponsLaunchWhenAListIsGiven) {
     shot.fire(nullptr, c.with_launches);
     const std::vector<ProjectileLaunch> one{{shot.s, shot.t, -1}};
     EXPECT_EQ(shot.launches, c.launched ? one : std::vector<ProjectileLaunch>());
-    EXPECT_EQ(shot.at(shot.t).health, c.launched ? 100 : 50);
+    EXPECT_EQ(shot.at(shot.t).strength, c.launched ? 100 : 50);
   }
 }
 
@@ -91,9 +91,9 @@ TEST(CombatFire, SlowShotsAtInfantryAreRecordedAsIncoming) {
     Unit& u = shot.at(shot.s);
     u.projectile.kind = 1;
     u.projectile.speed = c.speed;
-    u.is_vehicle = c.who == kVehicle;
-    u.flies = c.who == kFlier;
-    u.is_naval = c.who == kBoat;
+    u.vehicle = c.who == kVehicle;
+    u.flier = c.who == kFlier;
+    u.naval = c.who == kBoat;
     shot.fire(nullptr, true);
     const std::vector<HitRec> incoming{{shot.t, false, shot.s, -1, 0, 5, 5, false, true}};
     EXPECT_EQ(log.hits, c.recorded ? incoming : std::vector<HitRec>()) << c.who << c.speed;
@@ -102,7 +102,7 @@ TEST(CombatFire, SlowShotsAtInfantryAreRecordedAsIncoming) {
   Shot unlogged;
   unlogged.at(unlogged.s).projectile.speed = 10;
   unlogged.fire();
-  EXPECT_EQ(unlogged.at(unlogged.t).health, 50);
+  EXPECT_EQ(unlogged.at(unlogged.t).strength, 50);
 }
 
 // A scattering weapon: flak scatter and an invisible projectile, projectiles switched on.
@@ -126,7 +126,7 @@ TEST(CombatFire, PointBlankShotDoesNotScatterButStillDraws) {
   shot.fire(&rng);
   EXPECT_EQ(shot.at(shot.s).rearm, rearm);
   EXPECT_EQ(rng, ref);  // rearm draw, then the scatter distance and angle
-  EXPECT_EQ(shot.at(shot.t).health, 50);
+  EXPECT_EQ(shot.at(shot.t).strength, 50);
 }
 
 TEST(CombatFire, ScatterGrowsWithTheDistanceOverTheRange) {
@@ -145,7 +145,7 @@ TEST(CombatFire, ScatterGrowsWithTheDistanceOverTheRange) {
     const bool off = om::ftol(om::cos(a) * r) != 0 || om::ftol(om::sin(a) * r) != 0;
     missed = missed || off;
     shot.fire(&rng);
-    EXPECT_EQ(shot.at(shot.t).health, off ? 100 : 50) << seed;
+    EXPECT_EQ(shot.at(shot.t).strength, off ? 100 : 50) << seed;
   }
   EXPECT_TRUE(missed);
 
@@ -157,50 +157,50 @@ TEST(CombatFire, ScatterGrowsWithTheDistanceOverTheRange) {
     shot.at(shot.t).pos_x = shot.at(shot.t).cell_x = 10;
     ProjRng rng{7u};
     shot.fire(projectiles ? nullptr : &rng);
-    EXPECT_EQ(shot.at(shot.t).health, 50);
+    EXPECT_EQ(shot.at(shot.t).strength, 50);
   }
 }
 
 TEST(CombatFire, FragmentsHitTheNearestEnemiesLowerIndexFirst) {
   Shot shot;
   Unit& s = shot.at(shot.s);
-  s.frag_count = 2;
-  s.frag_damage = 8;
-  s.frag_range = 2.5;
-  s.frag_verses = {50};
-  shot.at(shot.t).level = 2;
+  s.shrapnel_count = 2;
+  s.shrapnel_damage = 8;
+  s.shrapnel_range = 2.5;
+  s.shrapnel_verses = {50};
+  shot.at(shot.t).height = 2;
   const int b = add_shooter(shot.w, 8, 6, 1);    // 1 cell, lower index
   const int a = add_shooter(shot.w, 9, 5, 1);    // 1 cell
   const int c = add_shooter(shot.w, 10, 5, 1);   // 2 cells: beyond the count
   const int far = add_shooter(shot.w, 11, 5, 1);  // 3 cells: beyond the range
   const int friend_ = add_shooter(shot.w, 8, 4, 0);
   const int flier = add_shooter(shot.w, 7, 5, 1);
-  shot.at(flier).flies = true;
+  shot.at(flier).flier = true;
   shot.fire();
   EXPECT_EQ(shot.w.frag_events_,
             (std::vector<FragEvent>{{shot.s, 8, 5, 2, b}, {shot.s, 8, 5, 2, a}}));
-  EXPECT_EQ(shot.at(shot.t).health, 50);
-  EXPECT_EQ(shot.at(b).health, 96);  // 8 at 50 percent
-  EXPECT_EQ(shot.at(a).health, 96);
-  for (int untouched : {c, far, friend_, flier}) EXPECT_EQ(shot.at(untouched).health, 100);
+  EXPECT_EQ(shot.at(shot.t).strength, 50);
+  EXPECT_EQ(shot.at(b).strength, 96);  // 8 at 50 percent
+  EXPECT_EQ(shot.at(a).strength, 96);
+  for (int untouched : {c, far, friend_, flier}) EXPECT_EQ(shot.at(untouched).strength, 100);
 }
 
 TEST(CombatFire, NoFragmentsWithoutCandidatesOrDamage) {
   Shot alone;
-  alone.at(alone.s).frag_count = 3;
-  alone.at(alone.s).frag_damage = 8;
-  alone.at(alone.s).frag_range = 2;
+  alone.at(alone.s).shrapnel_count = 3;
+  alone.at(alone.s).shrapnel_damage = 8;
+  alone.at(alone.s).shrapnel_range = 2;
   add_shooter(alone.w, 12, 5, 1);  // 4 cells off
   alone.fire();
   EXPECT_TRUE(alone.w.frag_events_.empty());
 
   Shot harmless;
-  harmless.at(harmless.s).frag_count = 3;
-  harmless.at(harmless.s).frag_range = 2;
+  harmless.at(harmless.s).shrapnel_count = 3;
+  harmless.at(harmless.s).shrapnel_range = 2;
   const int near = add_shooter(harmless.w, 9, 5, 1);
   harmless.fire();
   EXPECT_TRUE(harmless.w.frag_events_.empty());
-  EXPECT_EQ(harmless.at(near).health, 100);
+  EXPECT_EQ(harmless.at(near).strength, 100);
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ inline qv7assets::MapFile level_map(int width, int height, const std::vector<std
 // An armed unit of the owner at (x, y) with a primary weapon of range cells; its index.
 inline int add_shooter(World& w, int x, int y, int owner, double range = 5.0, int damage = 50) {
   Unit& u = w.add_unit(x, y, "U", 0);
-  u.owner = owner;
-  u.health = u.strength = 100;
+  u.house = owner;
+  u.strength = u.max_strength = 100;
   u.damage = damage;
   u.range = range;
-  u.vet.primary.damage = damage;
-  u.vet.primary.range = range;
+  u.vet.weapon_stats.damage = damage;
+  u.vet.weapon_stats.range = range;
   return static_cast<int>(w.units_.size()) - 1;
 }
 

@@ -56,10 +56,10 @@ TEST_F(Modifiers, LegalUnitTargets) {
   w.w7_rules_.enabled = true;
   EXPECT_FALSE(w.legal_threat_unit(0, 0));
   w.passive_houses_.clear();
-  u.tgt.insignificant = 1;
+  u.tgt.tgt_type.insignificant = 1;
   EXPECT_FALSE(w.legal_threat_unit(0, 0));
-  u.tgt.insignificant = 0;
-  u.transport = 3;
+  u.tgt.tgt_type.insignificant = 0;
+  u.carrier = 3;
   EXPECT_FALSE(w.legal_threat_unit(0, 0));
   EXPECT_FALSE(w.legal_threat_unit(0, 5));
 }

@@ -20,7 +20,7 @@ TEST(CombatRearm, BurstOfThreeWithoutAStreamPausesThreeThreeSixty) {
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 3);
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 3);
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 60);
-  EXPECT_EQ(u.w6.burst_fired, 0);
+  EXPECT_EQ(u.w6.burst_shot, 0);
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 3);  // the next burst starts over
 
   int fired = 0;
@@ -53,17 +53,17 @@ TEST(CombatRearm, BurstBelowOneCountsAsOneShot) {
   for (int burst : {0, -4, 1}) {
     Unit u = burst_unit(burst, 25);
     EXPECT_EQ(unit_rearm_frames(u, nullptr), 25) << burst;
-    EXPECT_EQ(u.w6.burst_fired, 0) << burst;
+    EXPECT_EQ(u.w6.burst_shot, 0) << burst;
   }
 }
 
 TEST(CombatRearm, VeteranCrewRateOfFireTruncatesTwice) {
   // Source rate 40, house multiplier 0.75, veteran factor 0.8: trunc(0.8 * trunc(30 + e)).
   Unit u = burst_unit(1, 99);
-  u.tgt.crew_rof = true;
-  u.tgt.crew_rof_count = 40;
-  u.tgt.crew_rof_frames = 0.75;
-  u.tgt.crew_rof_mult = 0.8;
+  u.tgt.w7_rof = true;
+  u.tgt.rof_frames = 40;
+  u.tgt.rof_mul = 0.75;
+  u.tgt.vet_rof_mul = 0.8;
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 24);
   ProjRng rng;
   bool saw[2] = {false, false};
@@ -73,7 +73,7 @@ TEST(CombatRearm, VeteranCrewRateOfFireTruncatesTwice) {
     saw[v - 24] = true;
   }
   EXPECT_TRUE(saw[0] && saw[1]);
-  u.tgt.crew_rof_count = 0;  // no source rate: the plain rof
+  u.tgt.rof_frames = 0;  // no source rate: the plain rof
   EXPECT_EQ(unit_rearm_frames(u, nullptr), 99);
 }
 

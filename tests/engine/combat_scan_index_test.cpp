@@ -47,13 +47,13 @@ World scattered(const qv7assets::MapFile& map, bool threat, std::uint32_t seed) 
     Unit& u = testing::unit(w, i);
     u.pos_x += r.random(0, 255) / 256.0;
     u.pos_y += r.random(0, 255) / 256.0;
-    u.flies = k % 7 == 0;
+    u.flier = k % 7 == 0;
     if (k % 5 == 0) {
-      u.secondary_weapon.present = true;
-      u.secondary_weapon.damage = 5;
-      u.secondary_weapon.range = kRanges[r.random(0, 5)];
+      u.secondary.present = true;
+      u.secondary.damage = 5;
+      u.secondary.range = kRanges[r.random(0, 5)];
     }
-    if (k % 3 == 0) u.tgt.guard_range = r.random(0, 12);
+    if (k % 3 == 0) u.tgt.tgt_type.guard_range = r.random(0, 12);
   }
   // A few house 1 units, so that some scans end on a unit.
   for (int k = 0; k < 12; ++k)
@@ -98,7 +98,7 @@ TEST(ScanIndex, SquaresWithoutAFoeAreSkippedWithoutChangingAPick) {
       World w = scattered(map, threat, seed);
       for (int h = 0; h < 6; ++h) w.set_house(h, HouseRec{0, h, "", h % 3 == 0 ? 0 : 1, true, false});
       ProjRng owners{seed + 1};
-      for (Unit& u : w.units_) u.owner = kOwners[owners.random(0, 7)];
+      for (Unit& u : w.units_) u.house = kOwners[owners.random(0, 7)];
       CombatBuckets plain = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
       const CombatBuckets skipping = plain;
       plain.houses.clear();
@@ -129,7 +129,7 @@ TEST(ScanIndex, SquaresOutOfReachArePassedOverWithoutChangingAPick) {
     for (const std::uint32_t seed : {8u, 402u}) {
       World w = scattered(map, threat, seed);
       for (std::size_t k = 0; k < w.units_.size(); ++k)
-        if (k % 2 == 1) w.units_[k].owner = 1;
+        if (k % 2 == 1) w.units_[k].house = 1;
       w.units_[4].pos_x = -3.5;
       w.units_[9].pos_y = kSide + 2.75;
       w.units_[15].pos_x = 3e12;
@@ -159,7 +159,7 @@ TEST(ScanIndex, SquaresOutOfReachArePassedOverWithoutChangingAPick) {
 TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   const auto map = testing::flat_map(kSide, kSide);
   World w = scattered(map, false, 55u);
-  for (Unit& u : w.units_) u.owner = 1 - u.owner;  // the structures' enemies are now the many
+  for (Unit& u : w.units_) u.house = 1 - u.house;  // the structures' enemies are now the many
   // Units off the map, and one whose spot is no number, are listed where the scan finds them.
   w.units_[3].pos_x = -40.5;
   w.units_[8].pos_y = kSide + 30.25;
@@ -202,7 +202,7 @@ TEST(ScanIndex, DefencePicksTheNearestFittingStructureOfAllStructures) {
   int found = 0;
   for (const std::uint32_t seed : {9u, 404u, 7171u}) {
     World w = scattered(map, seed % 2 == 0, seed);
-    for (std::size_t k = 0; k < w.buildings_.size(); k += 2) w.buildings_[k].owner = 0;
+    for (std::size_t k = 0; k < w.buildings_.size(); k += 2) w.buildings_[k].house = 0;
     w.reveal_all_house(0);
     w.reveal_all_house(1);
     for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
@@ -213,8 +213,8 @@ TEST(ScanIndex, DefencePicksTheNearestFittingStructureOfAllStructures) {
       for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
         if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
         const Building& t = w.buildings_[i];
-        const double dist =
-            cell_distance(t.x + (t.width - 1) * 0.5, t.y + (t.height - 1) * 0.5, d.cx, d.cy);
+        const double dist = cell_distance(t.cell_x + (t.width - 1) * 0.5,
+                                          t.cell_y + (t.height - 1) * 0.5, d.cx, d.cy);
         if (best < 0 || dist < best_distance) {
           best = static_cast<int>(i);
           best_distance = dist;

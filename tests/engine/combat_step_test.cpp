@@ -35,7 +35,7 @@ struct Pass {
   // A vehicle: one whole cell, no sub-cell spots.
   int tank(int x, int y, int owner, double range) {
     const int i = add_shooter(w, x, y, owner, range);
-    unit(w, i).is_vehicle = true;
+    unit(w, i).vehicle = true;
     w.occ_.spot_user[static_cast<std::size_t>(i)] = 0;
     return i;
   }
@@ -105,7 +105,7 @@ TEST(CombatStandoff, FreeCellTest) {
   Pass p(true, 16);
   p.building(8, 8);
   const int inf = add_shooter(p.w, 2, 2, 0);
-  p.at(inf).is_infantry = true;
+  p.at(inf).infantry = true;
   const int tank = p.tank(3, 2, 0, 5.0);
   add_shooter(p.w, 4, 4, 0);  // holds (4, 4)
   const Occupancy& occ = p.w.occ_;
@@ -153,30 +153,30 @@ TEST(CombatGround, RulesOfTheGroundTarget) {
     Unit& u = p.at(i);
     u.rof = 40;
     u.rearm = c.rearm;
-    u.target_cell_x = c.cell_x;
-    u.target_cell_y = 5;
+    u.attack_cell_x = c.cell_x;
+    u.attack_cell_y = 5;
     if (c.moving) {
       u.path = {{6, 5}, {7, 5}};
-      u.path_pos = 0;
+      u.path_step = 0;
     }
     EXPECT_EQ(p.run(), c.moves) << c.cell_x << " " << c.rearm;
-    EXPECT_EQ(p.at(i).cell_hit_pending, c.pending);
+    EXPECT_EQ(p.at(i).cell_shot_pending, c.pending);
     EXPECT_EQ(p.at(i).rearm, c.pending ? 40 : (c.rearm > 0 ? c.rearm - 1 : 0));
-    EXPECT_DOUBLE_EQ(p.at(i).fire_pose, c.pending ? 0.4 : 0.0);
+    EXPECT_DOUBLE_EQ(p.at(i).fire_timer, c.pending ? 0.4 : 0.0);
   }
 }
 
 TEST(CombatGround, VehicleWaitsForItsTurret) {
   Pass p(false);
   const int i = p.tank(5, 5, 0, 5.0);
-  p.at(i).target_cell_x = 8;
-  p.at(i).target_cell_y = 5;
+  p.at(i).attack_cell_x = 8;
+  p.at(i).attack_cell_y = 5;
   p.at(i).turret_facing = 0;  // looking north, the cell lies east
   p.run();
-  EXPECT_FALSE(p.at(i).cell_hit_pending);
+  EXPECT_FALSE(p.at(i).cell_shot_pending);
   p.at(i).turret_facing = facing_u16_from_delta(3, 0);
   p.run();
-  EXPECT_TRUE(p.at(i).cell_hit_pending);
+  EXPECT_TRUE(p.at(i).cell_shot_pending);
 }
 
 // An area guard at home (2, 20) with an acquired target standing d cells east.
@@ -199,11 +199,11 @@ TEST(CombatChase, GuardAreaLeash) {
     const int t = add_shooter(p.w, 2 + c.cells, 20, 1);
     Unit& u = p.at(i);
     u.tgt.mission = kMissionAreaGuard;
-    u.tgt.guard_range = c.guard_range;
-    u.tgt.guard_home_x = 2;
-    u.tgt.guard_home_y = 20;
+    u.tgt.tgt_type.guard_range = c.guard_range;
+    u.tgt.guard_cell.x = 2;
+    u.tgt.guard_cell.y = 20;
     u.target_unit = t;
-    u.tgt.scan_clock = 50;
+    u.tgt.scan_delay = 50;
     const auto moves = p.run();
     EXPECT_EQ(p.at(i).target_unit, c.dropped ? -1 : t) << c.guard_range << " " << c.cells;
     const std::vector<MoveRequest> chase{{i, 2 + c.cells, 20, 1}};
@@ -243,23 +243,23 @@ TEST(CombatAttack, MinimumRangeNeitherFiresNorMoves) {
     Pass p(threat);
     const int i = add_shooter(p.w, 5, 5, 0, 6.0);
     const int near = add_shooter(p.w, 7, 5, 1);
-    p.at(i).an.type.minimum_range = 3;
+    p.at(i).air_naval.an_type.minimum_range = 3;
     p.at(i).target_unit = near;
     p.at(i).rof = 20;
     EXPECT_TRUE(p.run().empty());
-    EXPECT_EQ(p.at(near).health, 100);
+    EXPECT_EQ(p.at(near).strength, 100);
     EXPECT_EQ(p.at(i).rearm, 0);
 
     p.at(near).pos_x = p.at(near).cell_x = 9;  // 4 cells: beyond the minimum
     EXPECT_TRUE(p.run().empty());
-    EXPECT_EQ(p.at(near).health, 50);
+    EXPECT_EQ(p.at(near).strength, 50);
     EXPECT_EQ(p.at(i).rearm, 20);
 
     // A structure inside the minimum range is left alone as well.
     Pass q(threat);
     const int b = q.building(7, 5);
     const int s = add_shooter(q.w, 5, 5, 0, 6.0);
-    q.at(s).an.type.minimum_range = 3;
+    q.at(s).air_naval.an_type.minimum_range = 3;
     q.order_on_building(s, b);
     EXPECT_TRUE(q.run().empty());
     EXPECT_EQ(q.w.buildings_[0].strength, 100);
@@ -269,7 +269,7 @@ TEST(CombatAttack, MinimumRangeNeitherFiresNorMoves) {
 TEST(CombatAttack, UnlimitedRangeTakesAndHitsAStructureAnywhere) {
   Pass p(false);
   const int i = add_shooter(p.w, 1, 1, 0, -2.0);
-  p.at(i).vet.primary.range = -2.0;
+  p.at(i).vet.weapon_stats.range = -2.0;
   const int b = p.building(36, 36);
   p.run();
   EXPECT_EQ(p.at(i).target_building, b);
@@ -288,15 +288,15 @@ TEST(CombatBuilding, ShotGoesToTheLayerThatFiresIt) {
     u.rof = 30;
     p.order_on_building(i, b);
     if (m == kAbility) u.ability.primary_special = WeaponSpecial::IvanBomb;
-    if (m == kSpawner) u.an.type.spawner_kind = 0;
+    if (m == kSpawner) u.air_naval.an_type.spawner_kind = 0;
     if (m >= kProjectile) u.projectile.kind = 1;
     p.with_launches = m != kNoLaunchList;
     EXPECT_TRUE(p.run().empty());
     const Unit& after = p.at(i);
     EXPECT_EQ(after.rearm, 30) << m;
-    EXPECT_DOUBLE_EQ(after.fire_pose, 0.4);
-    EXPECT_EQ(after.ability_fire_building, m == kAbility ? b : -1);
-    EXPECT_EQ(after.an.spawn_target_building, m == kSpawner ? b : -1);
+    EXPECT_DOUBLE_EQ(after.fire_timer, 0.4);
+    EXPECT_EQ(after.ability_building, m == kAbility ? b : -1);
+    EXPECT_EQ(after.air_naval.spawn_target.second, m == kSpawner ? b : -1);
     const std::vector<ProjectileLaunch> launched{{i, -1, b}};
     EXPECT_EQ(p.launches, m == kProjectile ? launched : std::vector<ProjectileLaunch>());
     const bool hit = m == kInstant || m == kNoLaunchList;
@@ -346,8 +346,8 @@ TEST(CombatCrush, CrusherDrivesOverInfantryInsteadOfShooting) {
   p.at(t).crushable = true;
   p.at(t).rearm = 1000;  // it never shoots back
   EXPECT_EQ(p.run(), (std::vector<MoveRequest>{{i, 6, 5, 0}}));
-  EXPECT_TRUE(p.at(i).crush_chase);
-  EXPECT_EQ(p.at(t).health, 100);
+  EXPECT_TRUE(p.at(i).crushing);
+  EXPECT_EQ(p.at(t).strength, 100);
   p.at(i).path = {{6, 5}};  // already on its way: no second request
   EXPECT_TRUE(p.run().empty());
 
@@ -355,15 +355,15 @@ TEST(CombatCrush, CrusherDrivesOverInfantryInsteadOfShooting) {
   p.at(i).path.clear();
   p.at(t).pos_x = p.at(t).cell_x = 7;
   EXPECT_TRUE(p.run().empty());
-  EXPECT_FALSE(p.at(i).crush_chase);
-  EXPECT_EQ(p.at(t).health, 50);
+  EXPECT_FALSE(p.at(i).crushing);
+  EXPECT_EQ(p.at(t).strength, 50);
 
   // Without the house rule the tank never tries.
   p.w.crush_rules_.player_auto_crush = false;
   p.at(t).pos_x = p.at(t).cell_x = 6;
   p.at(i).rearm = 0;
   EXPECT_TRUE(p.run().empty());
-  EXPECT_EQ(p.at(t).health, 0);
+  EXPECT_EQ(p.at(t).strength, 0);
 }
 
 TEST(CombatCrush, HouseRuleOfTheThreatRegime) {
@@ -391,7 +391,7 @@ TEST(CombatCrush, HouseRuleOfTheThreatRegime) {
     u.crusher = true;
     u.omni_fire = true;
     u.auto_crush = c.auto_crush;
-    u.tgt.acquired_moving = c.acquired_moving;
+    u.tgt.guard_chase = c.acquired_moving;
     if (c.acquired_moving) u.path = {{5, 6}, {5, 7}};  // the flag lasts while it moves
     u.target_unit = t;
     u.attack_ordered = true;
@@ -402,14 +402,14 @@ TEST(CombatCrush, HouseRuleOfTheThreatRegime) {
     const std::vector<MoveRequest> run_over{{i, 6, 5, 0}};
     EXPECT_EQ(moves, c.crushes ? run_over : std::vector<MoveRequest>())
         << c.owner << " " << c.iq << " " << c.acquired_moving;
-    EXPECT_EQ(p.at(t).health, c.crushes ? 100 : 50);
+    EXPECT_EQ(p.at(t).strength, c.crushes ? 100 : 50);
   }
 }
 
 TEST(CombatPassSteps, DyingUnitsLeaveAfterOneSecond) {
   Pass p(false);
   const int i = add_shooter(p.w, 5, 5, 0);
-  p.at(i).dying_clock = 0;
+  p.at(i).death_clock = 0;
   p.at(i).rearm = 9;
   for (int frame = 1; frame <= 3; ++frame) {
     p.run(nullptr, 0.25);
@@ -417,9 +417,9 @@ TEST(CombatPassSteps, DyingUnitsLeaveAfterOneSecond) {
   }
   p.run(nullptr, 0.25);
   EXPECT_FALSE(p.at(i).alive);
-  EXPECT_DOUBLE_EQ(p.at(i).dying_clock, 1.0);
+  EXPECT_DOUBLE_EQ(p.at(i).death_clock, 1.0);
   p.run(nullptr, 0.25);
-  EXPECT_DOUBLE_EQ(p.at(i).dying_clock, 1.0);  // the clock stops with the unit
+  EXPECT_DOUBLE_EQ(p.at(i).death_clock, 1.0);  // the clock stops with the unit
   EXPECT_EQ(p.at(i).rearm, 9);                 // nothing else happens to it
 }
 
@@ -430,14 +430,14 @@ TEST(CombatPassSteps, UnitsThatSitOutKeepTheirTimers) {
     const int i = add_shooter(p.w, 5, 5, 0);
     Unit& u = p.at(i);
     u.rearm = 4;
-    u.fire_pose = 0.4;
-    if (why == kCarried) u.transport = 3;
-    if (why == kBusy) u.ability_busy = true;
-    if (why == kFixedWing) u.an.type.uses_ammo = true;
-    if (why == kMissile) u.an.type.missile_spawn = true;
+    u.fire_timer = 0.4;
+    if (why == kCarried) u.carrier = 3;
+    if (why == kBusy) u.frozen = true;
+    if (why == kFixedWing) u.air_naval.an_type.uses_ammo = true;
+    if (why == kMissile) u.air_naval.an_type.missile_spawn = true;
     p.run();
     EXPECT_EQ(p.at(i).rearm, why == kNone ? 3 : 4) << why;
-    EXPECT_DOUBLE_EQ(p.at(i).fire_pose, why == kNone ? 0.4 - kFrame : 0.4);
+    EXPECT_DOUBLE_EQ(p.at(i).fire_timer, why == kNone ? 0.4 - kFrame : 0.4);
   }
 }
 
@@ -445,17 +445,17 @@ TEST(CombatPassSteps, AttackedInTheFrameOfAcquisition) {
   Pass p(false);
   const int i = add_shooter(p.w, 5, 5, 0, 5.0);
   const int t = add_shooter(p.w, 8, 5, 1);
-  p.at(i).crush_chase = true;
+  p.at(i).crushing = true;
   p.run();
   EXPECT_EQ(p.at(i).target_unit, t);
-  EXPECT_EQ(p.at(t).health, 50);
+  EXPECT_EQ(p.at(t).strength, 50);
   EXPECT_EQ(p.at(i).anchor_x, 5);
 
   Pass idle(false);
   const int j = add_shooter(idle.w, 5, 5, 0, 5.0);
-  idle.at(j).crush_chase = true;
+  idle.at(j).crushing = true;
   idle.run();
-  EXPECT_FALSE(idle.at(j).crush_chase);  // no target: the crush chase ends
+  EXPECT_FALSE(idle.at(j).crushing);  // no target: the crush chase ends
 }
 
 }  // namespace

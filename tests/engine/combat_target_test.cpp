@@ -121,10 +121,10 @@ TEST(TargetRange, CellAimSnapsBothPointsToCellCorners) {
   World w(map);
   Unit& u = unit(w, add_shooter(w, 0, 0, 0, 2.0));
   EXPECT_FALSE(weapon_in_range_from(w, u, 0, 0, 0, 600, 0, 0, 0));
-  u.an.type.cell_rangefinding = true;
+  u.air_naval.an_type.cell_rangefinding = true;
   EXPECT_TRUE(weapon_in_range_from(w, u, 0, 0, 0, 600, 0, 0, 0));   // 600 -> 512
   EXPECT_FALSE(weapon_in_range_from(w, u, 0, 0, 0, 640, 0, 0, 0));  // 640 -> 768
-  u.active_slot = 1;
+  u.weapon_slot = 1;
   EXPECT_FALSE(weapon_in_range_from(w, u, 0, 0, 0, 600, 0, 0, 0));
 }
 
@@ -135,14 +135,14 @@ TEST(TargetRange, AirTargetsUseTheAirBonusAsSlack) {
   const int ti = add_shooter(w, 4, 0, 1);
   Unit& u = unit(w, ui);
   Unit& t = unit(w, ti);
-  t.flies = true;
+  t.flier = true;
   t.altitude = 0;
   EXPECT_FALSE(unit_in_weapon_range(w, u, t));
-  u.w6.air_range_bonus = 1.0;
+  u.w6.type_w6.air_range_bonus = 1.0;
   EXPECT_FALSE(unit_in_weapon_range(w, u, t));  // on the ground: no slack
   t.altitude = 100;  // airborne: 768 + 256 < 1028
   EXPECT_FALSE(unit_in_weapon_range(w, u, t));
-  u.w6.air_range_bonus = 1.1;  // 768 + 281
+  u.w6.type_w6.air_range_bonus = 1.1;  // 768 + 281
   EXPECT_TRUE(unit_in_weapon_range(w, u, t));
 }
 
@@ -166,8 +166,8 @@ TEST(TargetScore, AcquireRadius) {
     Unit u;
     u.range = c.weapon;
     u.tgt.area_guard = c.area_guard;
-    u.tgt.guard_range = c.guard_range;
-    u.w6.air_range_bonus = c.air_bonus;
+    u.tgt.tgt_type.guard_range = c.guard_range;
+    u.w6.type_w6.air_range_bonus = c.air_bonus;
     EXPECT_DOUBLE_EQ(acquire_radius(u), c.radius) << c.guard_range << " " << c.weapon;
   }
 }
@@ -175,13 +175,13 @@ TEST(TargetScore, AcquireRadius) {
 TEST(TargetScore, SecondaryReachCountsWhenLonger) {
   Unit u;
   u.range = 3;
-  u.vet.primary.range = 3;
-  u.secondary_weapon.present = true;
-  u.secondary_weapon.range = 7.5;
+  u.vet.weapon_stats.range = 3;
+  u.secondary.present = true;
+  u.secondary.range = 7.5;
   EXPECT_DOUBLE_EQ(weapon_reach(u), 7.5);
   EXPECT_DOUBLE_EQ(slot_range(u, 1), 7.5);
   EXPECT_DOUBLE_EQ(slot_range(u, 0), 3);
-  u.active_slot = 1;
+  u.weapon_slot = 1;
   u.range = 7.5;
   EXPECT_DOUBLE_EQ(slot_range(u, 0), 3);
   EXPECT_DOUBLE_EQ(acquire_radius(u), 8);
@@ -197,9 +197,9 @@ TEST(TargetScore, VersesReadEntryZeroOutsideTheList) {
   EXPECT_DOUBLE_EQ(slot_verses(u, 0, 3), 1.0);
   // An inactive slot without its own list falls back to the unit's.
   u.verses = {50, 25};
-  u.secondary_weapon.present = true;
+  u.secondary.present = true;
   EXPECT_DOUBLE_EQ(slot_verses(u, 1, 1), 0.25);
-  u.secondary_weapon.verses = {100, 75};
+  u.secondary.verses = {100, 75};
   EXPECT_DOUBLE_EQ(slot_verses(u, 1, 1), 0.75);
 }
 
@@ -214,10 +214,10 @@ TEST(TargetScore, ThreatOfUnitsWithTheDefaults) {
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, t), 99800);
   t.target_unit = a;  // already shooting at the shooter: a bonus instead
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, t), 100200);
-  t.health = 50;
+  t.strength = 50;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, t), 100300);
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, far)), 99800 - 80);
-  unit(w, far).tgt.special_threat_value = 1.5;
+  unit(w, far).tgt.tgt_type.special_threat_value = 1.5;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, far)), 99800 - 80 + 300);
 }
 
@@ -235,7 +235,7 @@ TEST(TargetScore, ThreatBelowOneBecomesOne) {
   w.w7_rules_.target_strength_coefficient = -99998;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 2);
   w.w7_rules_.target_special_threat_coefficient = 1e300;  // far past any integer
-  unit(w, t).tgt.special_threat_value = 1;
+  unit(w, t).tgt.tgt_type.special_threat_value = 1;
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 1);
   w.w7_rules_.target_special_threat_coefficient = 1e12;  // past int32: saturates
   EXPECT_EQ(threat_value_unit(w, unit(w, a), a, unit(w, t)), 2147483647);
@@ -282,50 +282,50 @@ TEST(TargetScore, ValidTargets) {
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), own));
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), 99));
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), -1));
-  c.an.submerged = true;
+  c.air_naval.submerged = true;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.detected_by = 1u;
+  c.air_naval.detected_by = 1u;
   EXPECT_TRUE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.type.missile_spawn = true;
+  c.air_naval.an_type.missile_spawn = true;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.an.rocket.phase = 3;
+  c.air_naval.rocket.phase = 3;
   EXPECT_TRUE(valid_target(w.units_, w, unit(w, a), t));
-  c.transport = 1;
+  c.carrier = 1;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.transport = -1;
-  c.dying_clock = 0.5;
+  c.carrier = -1;
+  c.death_clock = 0.5;
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
-  c.dying_clock = -1;
+  c.death_clock = -1;
   unit(w, a).verses = {0};  // the weapon does nothing to this armour
-  unit(w, a).vet.primary.verses = {0};
+  unit(w, a).vet.weapon_stats.verses = {0};
   EXPECT_FALSE(valid_target(w.units_, w, unit(w, a), t));
 }
 
 TEST(TargetScore, Crushing) {
   Unit tank;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   Unit soldier;
   soldier.crushable = true;
   EXPECT_TRUE(can_crush(tank, soldier));
   Unit deployed = soldier;
   deployed.deployed = true;
-  deployed.w6.deployed_crushable = false;
+  deployed.w6.type_w6.deployed_crushable = false;
   EXPECT_FALSE(can_crush(tank, deployed));
   Unit car = soldier;
-  car.is_vehicle = true;
+  car.vehicle = true;
   EXPECT_FALSE(can_crush(tank, car));
   Unit omni = tank;
-  omni.w6.omni_crusher = true;
+  omni.w6.type_w6.omni_crusher = true;
   EXPECT_TRUE(can_crush(omni, car));
   EXPECT_TRUE(can_crush(omni, tank));
   EXPECT_FALSE(can_crush(omni, omni));
-  car.w6.omni_crush_resistant = true;
+  car.w6.type_w6.omni_crush_resistant = true;
   EXPECT_FALSE(can_crush(omni, car));
   Unit shielded = soldier;
-  shielded.an.iron_curtain_frames = 5;
+  shielded.air_naval.curtain_frames = 5;
   EXPECT_FALSE(can_crush(omni, shielded));
   Unit boat = soldier;
-  boat.is_naval = true;
+  boat.naval = true;
   EXPECT_FALSE(can_crush(tank, boat));
 }
 
@@ -333,21 +333,21 @@ TEST(TargetScore, LeptonPositions) {
   Unit u;
   u.pos_x = 2.5;
   u.pos_y = 1.0;
-  u.sub_x = 10.9;
-  u.level = 2;
+  u.offset_x = 10.9;
+  u.height = 2;
   EXPECT_EQ(unit_lept_x(u), 650);
   EXPECT_EQ(unit_lept_y(u), 256);
   EXPECT_EQ(unit_lept_z(u), 208);
   u.on_deck = 1;
   EXPECT_EQ(unit_lept_z(u), 208 + 416);
-  u.flies = true;
+  u.flier = true;
   u.altitude = 300.7;
   EXPECT_EQ(unit_lept_z(u), 508);
   u.pos_x = 1e300;
   EXPECT_EQ(unit_lept_x(u), 0);
   Building b;
-  b.x = 3;
-  b.y = 4;
+  b.cell_x = 3;
+  b.cell_y = 4;
   b.width = 2;
   b.height = 3;
   std::int32_t x = 0, y = 0, z = 0;

@@ -19,10 +19,10 @@ const double kSouth = facing_u16_from_delta(0, 1);
 
 Unit vehicle(double facing, double turret_facing, double turn_rate) {
   Unit u;
-  u.is_vehicle = true;
+  u.vehicle = true;
   u.pos_x = 5;
   u.pos_y = 5;
-  u.facing = facing;
+  u.body_facing = facing;
   u.turret_facing = turret_facing;
   u.turn_rate = turn_rate;
   return u;
@@ -44,8 +44,8 @@ TEST(Turrets, TurnTowardTargetsTheShortWay) {
   };
   for (const Case& c : cases) {
     std::vector<Unit> units{vehicle(0, c.from, c.rate)};
-    units[0].target_cell_x = static_cast<int>(c.target_x);
-    units[0].target_cell_y = static_cast<int>(c.target_y);
+    units[0].attack_cell_x = static_cast<int>(c.target_x);
+    units[0].attack_cell_y = static_cast<int>(c.target_y);
     step_turrets(units, {}, 1.0);
     EXPECT_DOUBLE_EQ(units[0].turret_facing, c.expect) << c.from << " " << c.target_x;
   }
@@ -75,32 +75,32 @@ TEST(Turrets, DeadTargetTurnsBackToTheBody) {
 TEST(Turrets, TurretlessVehiclesTurnTheirBodyOnlyAtRest) {
   std::vector<Unit> units{vehicle(0, 123, 1000)};
   Unit& u = units[0];
-  u.w7.turret = false;
-  u.target_cell_x = 9;
-  u.target_cell_y = 5;
+  u.w7.type_w7.turret = false;
+  u.attack_cell_x = 9;
+  u.attack_cell_y = 5;
   u.path = {{6, 5}};
   step_turrets(units, {}, 1.0);
-  EXPECT_DOUBLE_EQ(u.facing, 0);
+  EXPECT_DOUBLE_EQ(u.body_facing, 0);
   EXPECT_DOUBLE_EQ(u.turret_facing, 0);  // follows the body
   u.path.clear();
   step_turrets(units, {}, 1.0);
-  EXPECT_DOUBLE_EQ(u.facing, 1000);
+  EXPECT_DOUBLE_EQ(u.body_facing, 1000);
   EXPECT_DOUBLE_EQ(u.turret_facing, 1000);
-  u.ability_busy = true;
+  u.frozen = true;
   step_turrets(units, {}, 1.0);
-  EXPECT_DOUBLE_EQ(u.facing, 1000);
-  u.ability_busy = false;
+  EXPECT_DOUBLE_EQ(u.body_facing, 1000);
+  u.frozen = false;
   u.omni_fire = true;  // fires in any direction: the turret turns instead
   step_turrets(units, {}, 1.0);
-  EXPECT_DOUBLE_EQ(u.facing, 1000);
+  EXPECT_DOUBLE_EQ(u.body_facing, 1000);
   EXPECT_DOUBLE_EQ(u.turret_facing, 2000);
 }
 
 TEST(Turrets, BuildingTargetsAimAtTheNearestFoundationCell) {
   std::vector<Unit> units{vehicle(0, 0, 100000)};
   std::vector<Building> buildings(1);
-  buildings[0].x = 5;
-  buildings[0].y = 8;
+  buildings[0].cell_x = 5;
+  buildings[0].cell_y = 8;
   buildings[0].width = 3;
   buildings[0].height = 2;
   units[0].target_building = 0;
@@ -109,7 +109,7 @@ TEST(Turrets, BuildingTargetsAimAtTheNearestFoundationCell) {
   buildings[0].state = kBuildingDestroyed;
   step_turrets(units, buildings, 1.0);
   EXPECT_DOUBLE_EQ(units[0].turret_facing, 0);  // back to the body
-  units[0].is_vehicle = false;                  // infantry have no turret to turn
+  units[0].vehicle = false;                     // infantry have no turret to turn
   units[0].turret_facing = 7;
   step_turrets(units, buildings, 1.0);
   EXPECT_DOUBLE_EQ(units[0].turret_facing, 7);
@@ -127,8 +127,8 @@ TEST_F(Orders, CommitSetsTheTargetAndDropsTheRoute) {
   u.path = {{4, 3}, {5, 3}};
   u.tgt.area_guard = true;
   u.tgt.mission = kMissionAttackMove;
-  u.tgt.attack_move_x = 9;
-  u.enter_transport = 4;
+  u.tgt.attack_move_cell.x = 9;
+  u.boarding = 4;
   w.occ_.set(4, 3, a, -1);  // a claim on the next cell
   w.commit_attack_target(a, -1, 7);
   EXPECT_EQ(u.target_building, 7);
@@ -136,10 +136,10 @@ TEST_F(Orders, CommitSetsTheTargetAndDropsTheRoute) {
   EXPECT_TRUE(u.attack_ordered);
   EXPECT_FALSE(u.tgt.area_guard);
   EXPECT_EQ(u.tgt.mission, kMissionNone);
-  EXPECT_EQ(u.tgt.attack_move_x, -1);
-  EXPECT_EQ(u.enter_transport, -1);
+  EXPECT_EQ(u.tgt.attack_move_cell.x, -1);
+  EXPECT_EQ(u.boarding, -1);
   EXPECT_TRUE(u.path.empty());
-  EXPECT_EQ(u.path_pos, 0);
+  EXPECT_EQ(u.path_step, 0);
   EXPECT_EQ(w.occ_.at(4, 3), -1);
   EXPECT_EQ(w.occ_.at(3, 3), a);
 }
@@ -169,23 +169,23 @@ TEST_F(Orders, SpiesDisguiseInsteadOfAttacking) {
   const int soldier = add_shooter(w, 5, 3, 1);
   unit(w, soldier).type_name = "E1";
   const int tank = add_shooter(w, 6, 3, 1);
-  unit(w, tank).is_vehicle = true;
+  unit(w, tank).vehicle = true;
   w.group_attack(0, {spy}, tank);
   EXPECT_FALSE(unit(w, spy).disguised);
   EXPECT_EQ(unit(w, spy).target_unit, -1);
   w.group_attack(0, {spy}, soldier);
   EXPECT_TRUE(unit(w, spy).disguised);
-  EXPECT_EQ(unit(w, spy).disguise_type, "E1");
-  EXPECT_EQ(unit(w, spy).disguise_owner, 1);
+  EXPECT_EQ(unit(w, spy).disguise_name, "E1");
+  EXPECT_EQ(unit(w, spy).disguise_house, 1);
   EXPECT_EQ(unit(w, spy).target_unit, -1);
   EXPECT_TRUE(w.capture_any_);
   // A disguised target passes on its disguise.
   unit(w, soldier).disguised = true;
-  unit(w, soldier).disguise_type = "E2";
-  unit(w, soldier).disguise_owner = 2;
+  unit(w, soldier).disguise_name = "E2";
+  unit(w, soldier).disguise_house = 2;
   w.group_attack(0, {spy}, soldier);
-  EXPECT_EQ(unit(w, spy).disguise_type, "E2");
-  EXPECT_EQ(unit(w, spy).disguise_owner, 2);
+  EXPECT_EQ(unit(w, spy).disguise_name, "E2");
+  EXPECT_EQ(unit(w, spy).disguise_house, 2);
 }
 
 TEST_F(Orders, OccupiersWalkUpToTheirOwnGarrisonAndAttackAnEnemyOne) {
@@ -224,17 +224,17 @@ TEST_F(Orders, WhoCanDamageABuilding) {
 
 TEST_F(Orders, DisguiseFoolsOnlyTheDisguisedFriendView) {
   Unit spy;
-  spy.owner = 1;
+  spy.house = 1;
   EXPECT_FALSE(w.disguise_fools(0, spy));
   spy.disguised = true;
-  spy.disguise_owner = 0;
+  spy.disguise_house = 0;
   EXPECT_TRUE(w.disguise_fools(0, spy));
   EXPECT_FALSE(w.disguise_fools(1, spy));  // its own house
-  spy.disguise_owner = 2;
+  spy.disguise_house = 2;
   EXPECT_FALSE(w.disguise_fools(0, spy));
-  spy.disguise_owner = -1;
+  spy.disguise_house = -1;
   EXPECT_TRUE(w.disguise_fools(0, spy));
-  spy.disguise_owner = 2;
+  spy.disguise_house = 2;
   spy.disguise_when_still = true;
   EXPECT_TRUE(w.disguise_fools(0, spy));
 }

@@ -27,7 +27,7 @@ struct CrateMatch {
   }
   int unit(int x, int y, int owner) {
     Unit& u = w.add_unit(x, y, "U", 0);
-    u.owner = owner;
+    u.house = owner;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Unit& at(int i) { return w.units_[static_cast<std::size_t>(i)]; }
@@ -143,21 +143,21 @@ TEST(CrateCollect, PowerupsThatCannotApplyPayMoneyAndReportMoney) {
     int powerup;
     void (*prepare)(Unit&);
   } const cases[] = {
-      {"armour already raised", kPowerupArmor, [](Unit& u) { u.vet.armor_mul = 1.5; }},
-      {"speed already raised", kPowerupSpeed, [](Unit& u) { u.vet.speed_mul = 0.9; }},
+      {"armour already raised", kPowerupArmor, [](Unit& u) { u.vet.crate_armor = 1.5; }},
+      {"speed already raised", kPowerupSpeed, [](Unit& u) { u.vet.crate_speed = 0.9; }},
       {"airborne", kPowerupSpeed,
        [](Unit& u) {
-         u.flies = true;
+         u.flier = true;
          u.altitude = 200;
        }},
       {"unarmed", kPowerupFirepower, [](Unit&) {}},
       {"firepower already raised", kPowerupFirepower,
        [](Unit& u) {
-         u.vet.primary.damage = 20;
-         u.vet.firepower = 2.0;
+         u.vet.weapon_stats.damage = 20;
+         u.vet.crate_firepower = 2.0;
        }},
-      {"untrainable", kPowerupVeteran, [](Unit& u) { u.vet.gains = false; }},
-      {"already elite", kPowerupVeteran, [](Unit& u) { u.vet.value = 2.0f; }},
+      {"untrainable", kPowerupVeteran, [](Unit& u) { u.vet.trainable = false; }},
+      {"already elite", kPowerupVeteran, [](Unit& u) { u.vet.veterancy = 2.0f; }},
       {"a squad", kPowerupSquad, [](Unit&) {}},
       {"an unknown powerup", 25, [](Unit&) {}},
       {"a unit with an empty pool", kPowerupUnit, [](Unit&) {}},
@@ -203,7 +203,7 @@ TEST(CrateCollect, AMoneyRowOfShareZeroStillSetsTheMoneyOfEveryDowngrade) {
   m.w.crate_rules_.powerups[kPowerupMoney] = PowerupDef{0, "MONEY", true, 100};
   for (int i = 0; i < 30; ++i) {
     const int u = m.unit(i % 20, 8 + i / 20, 0);
-    m.at(u).vet.armor_mul = 1.5;
+    m.at(u).vet.crate_armor = 1.5;
     const CrateEvent e = m.collect(kPowerupArmor, u);
     EXPECT_EQ(e.applied, kPowerupMoney);
     EXPECT_GE(e.value, 100);
@@ -219,45 +219,45 @@ TEST(CrateCollect, AreaPowerupsReachEveryHouseWithinTheRadius) {
   const int raised = m.unit(10, 11, 0);      // speed already changed
   const int flying = m.unit(9, 10, 1);       // airborne
   const int dying = m.unit(11, 10, 0);
-  m.at(raised).vet.speed_mul = 1.3;
-  m.at(flying).flies = true;
+  m.at(raised).vet.crate_speed = 1.3;
+  m.at(flying).flier = true;
   m.at(flying).altitude = 300;
-  m.at(dying).dying_clock = 0.5;
+  m.at(dying).death_clock = 0.5;
   const CrateEvent speed = m.collect(kPowerupSpeed, collector);
   EXPECT_EQ(speed.applied, kPowerupSpeed);
   EXPECT_EQ(speed.affected, 2);
-  EXPECT_EQ(m.at(collector).vet.speed_mul, 1.2);
-  EXPECT_EQ(m.at(enemy).vet.speed_mul, 1.2);
-  EXPECT_EQ(m.at(far).vet.speed_mul, 1.0);
-  EXPECT_EQ(m.at(raised).vet.speed_mul, 1.3);
-  EXPECT_EQ(m.at(flying).vet.speed_mul, 1.0);
-  EXPECT_EQ(m.at(dying).vet.speed_mul, 1.0);
+  EXPECT_EQ(m.at(collector).vet.crate_speed, 1.2);
+  EXPECT_EQ(m.at(enemy).vet.crate_speed, 1.2);
+  EXPECT_EQ(m.at(far).vet.crate_speed, 1.0);
+  EXPECT_EQ(m.at(raised).vet.crate_speed, 1.3);
+  EXPECT_EQ(m.at(flying).vet.crate_speed, 1.0);
+  EXPECT_EQ(m.at(dying).vet.crate_speed, 1.0);
 
   // Armour reaches the flying unit too, and the structures near the crate.
   const int near_b = m.w.add_building(0, 11, 11, 2, 2, 1, 500, 0, 0, true, 0, false);
   const int far_b = m.w.add_building(0, 14, 10, 1, 1, 0, 500, 0, 0, true, 0, false);
   const CrateEvent armor = m.collect(kPowerupArmor, collector);
   EXPECT_EQ(armor.applied, kPowerupArmor);
-  EXPECT_EQ(m.at(enemy).vet.armor_mul, 1.5);
-  EXPECT_EQ(m.at(flying).vet.armor_mul, 1.5);
-  EXPECT_EQ(m.at(far).vet.armor_mul, 1.0);
-  EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(near_b)].combat_factor, 1.5);
-  EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(far_b)].combat_factor, 1.0);
+  EXPECT_EQ(m.at(enemy).vet.crate_armor, 1.5);
+  EXPECT_EQ(m.at(flying).vet.crate_armor, 1.5);
+  EXPECT_EQ(m.at(far).vet.crate_armor, 1.0);
+  EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(near_b)].armor_factor, 1.5);
+  EXPECT_EQ(m.w.buildings_[static_cast<std::size_t>(far_b)].armor_factor, 1.0);
   EXPECT_EQ(armor.affected, 5);  // collector, enemy, raised, flying and one structure
 }
 
 TEST(CrateCollect, FirepowerDoublesTheDamageOfArmedUnits) {
   CrateMatch m;
   const int u = m.unit(5, 5, 0);
-  m.at(u).vet.primary.damage = 30;
-  m.at(u).vet.primary.range = 5;
+  m.at(u).vet.weapon_stats.damage = 30;
+  m.at(u).vet.weapon_stats.range = 5;
   const int unarmed = m.unit(6, 5, 0);
   const CrateEvent e = m.collect(kPowerupFirepower, u);
   EXPECT_EQ(e.applied, kPowerupFirepower);
   EXPECT_EQ(e.affected, 2);  // the unarmed neighbour's multiplier is raised as well
-  EXPECT_EQ(m.at(u).vet.firepower, 2.0);
+  EXPECT_EQ(m.at(u).vet.crate_firepower, 2.0);
   EXPECT_EQ(m.at(u).damage, 60);
-  EXPECT_EQ(m.at(unarmed).vet.firepower, 2.0);
+  EXPECT_EQ(m.at(unarmed).vet.crate_firepower, 2.0);
 }
 
 TEST(CrateCollect, VeteranPromotesTrainableUnitsNearby) {
@@ -266,26 +266,26 @@ TEST(CrateCollect, VeteranPromotesTrainableUnitsNearby) {
   const int veteran = m.unit(6, 5, 1);
   const int elite = m.unit(5, 6, 1);
   const int untrained = m.unit(4, 5, 0);
-  m.at(veteran).vet.value = 1.0f;
-  m.at(elite).vet.value = 2.0f;
-  m.at(untrained).vet.gains = false;
+  m.at(veteran).vet.veterancy = 1.0f;
+  m.at(elite).vet.veterancy = 2.0f;
+  m.at(untrained).vet.trainable = false;
   const CrateEvent e = m.collect(kPowerupVeteran, u);
   EXPECT_EQ(e.applied, kPowerupVeteran);
   EXPECT_EQ(e.affected, 2);
-  EXPECT_EQ(m.at(u).vet.value, 1.0f);
-  EXPECT_EQ(m.at(veteran).vet.value, 2.0f);
-  EXPECT_EQ(m.at(elite).vet.value, 2.0f);
-  EXPECT_EQ(m.at(untrained).vet.value, 0.0f);
+  EXPECT_EQ(m.at(u).vet.veterancy, 1.0f);
+  EXPECT_EQ(m.at(veteran).vet.veterancy, 2.0f);
+  EXPECT_EQ(m.at(elite).vet.veterancy, 2.0f);
+  EXPECT_EQ(m.at(untrained).vet.veterancy, 0.0f);
 
   m.w.crate_rules_.powerups[kPowerupVeteran].argument = 0;
   const CrateEvent none = m.collect(kPowerupVeteran, u);
   EXPECT_EQ(none.applied, kPowerupVeteran);
   EXPECT_EQ(none.affected, 0);
-  EXPECT_EQ(m.at(u).vet.value, 1.0f);
+  EXPECT_EQ(m.at(u).vet.veterancy, 1.0f);
 
   m.w.crate_rules_.powerups[kPowerupVeteran].argument = 4e18;  // ends at elite, at once
   EXPECT_EQ(m.collect(kPowerupVeteran, u).affected, 1);
-  EXPECT_EQ(m.at(u).vet.value, 2.0f);
+  EXPECT_EQ(m.at(u).vet.veterancy, 2.0f);
 }
 
 TEST(CrateCollect, HealBaseRepairsTheOwnersStandingStructures) {
@@ -339,7 +339,7 @@ TEST(CrateCollect, AUnitCrateAddsAPoolUnitOnTheNearestFreeCell) {
   ASSERT_EQ(e.value, 2);
   const Unit& got = m.at(2);
   EXPECT_EQ(got.type_name, "HTNK");
-  EXPECT_EQ(got.owner, 1);
+  EXPECT_EQ(got.house, 1);
   EXPECT_EQ(got.cell_x, 5);
   EXPECT_EQ(got.cell_y, 4);
 }
@@ -423,7 +423,7 @@ TEST(CrateCollect, AHouseWithNothingLeftGetsTheVehicleOfItsSide) {
     EXPECT_EQ(e.affected, 1);
     ASSERT_EQ(e.value, 1);
     EXPECT_EQ(m.at(1).type_name, k.image);
-    EXPECT_EQ(m.at(1).owner, k.house);
+    EXPECT_EQ(m.at(1).house, k.house);
     EXPECT_EQ(m.w.house_credits_[static_cast<std::size_t>(k.house)], 2000.0);
   }
 }
@@ -466,12 +466,12 @@ TEST(CrateStep, GroundUnitsCollectTheCratesUnderThem) {
   ASSERT_TRUE(m.w.crate_slot_place(5, 9, 9, kPowerupCloak));
   ASSERT_TRUE(m.w.crate_slot_place(6, 11, 11, kPowerupCloak));
   const int carried = m.unit(9, 9, 2);
-  m.at(carried).transport = 0;
+  m.at(carried).carrier = 0;
   const int flying = m.unit(9, 9, 2);
-  m.at(flying).flies = true;
+  m.at(flying).flier = true;
   m.at(flying).altitude = 100;
   const int dying = m.unit(9, 9, 2);
-  m.at(dying).dying_clock = 0;
+  m.at(dying).death_clock = 0;
   const int first = m.unit(11, 11, 1);
   const int second = m.unit(7, 7, 0);
   m.w.step_crates();

@@ -30,8 +30,8 @@ class DamageArea : public ::testing::Test {
   // A unit of `owner` with 100 hit points; its index.
   int unit(int x, int y, int owner = 2) {
     Unit& u = w.add_unit(x, y, "U", 0);
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Unit& at(int i) { return w.units_[static_cast<std::size_t>(i)]; }
@@ -74,8 +74,8 @@ TEST_F(DamageArea, RingsFromWholeCellsReachFromTheFraction) {
   const int diag = unit(11, 11);  // 362 away, ring 1
   const int two = unit(12, 10);   // 512 away, ring 2
   const std::int64_t r = hit(s, 10, 10);
-  EXPECT_EQ(at(diag).health, 60);
-  EXPECT_EQ(at(two).health, 100);
+  EXPECT_EQ(at(diag).strength, 60);
+  EXPECT_EQ(at(two).strength, 100);
   EXPECT_EQ(damage_result_total(r), 40);
 }
 
@@ -90,23 +90,23 @@ TEST_F(DamageArea, FalloffAndArmourPerVictim) {
   const int armoured = unit(12, 10);
   at(armoured).armor = 1;
   hit(s, 10, 10);
-  EXPECT_EQ(at(near).health, 0);                  // 100, dies
-  EXPECT_EQ(at(one).health, 100 - 83);            // 768 reach: 100 → 50 over 768
-  EXPECT_EQ(at(armoured).health, 100 - 66 / 2);   // 66 at 512, then half for armour
+  EXPECT_EQ(at(near).strength, 0);                 // 100, dies
+  EXPECT_EQ(at(one).strength, 100 - 83);           // 768 reach: 100 → 50 over 768
+  EXPECT_EQ(at(armoured).strength, 100 - 66 / 2);  // 66 at 512, then half for armour
 }
 
 TEST_F(DamageArea, DeathStartsTheClockAndCreditsTheShooter) {
   const int s = shooter();
   at(s).inf_death = 3;
   const int v = unit(5, 5);
-  at(v).health = 30;
+  at(v).strength = 30;
   at(v).target_unit = 7;
   at(v).path = {{5, 5}, {6, 5}};
   ASSERT_EQ(w.occ_.at(5, 5), v);
   hit(s, 5, 5);
-  EXPECT_EQ(at(v).dying_clock, 0);
+  EXPECT_EQ(at(v).death_clock, 0);
   EXPECT_EQ(at(v).vet.killer, s);
-  EXPECT_EQ(at(v).inf_anim.death_kind, 3);
+  EXPECT_EQ(at(v).anim.death_kind, 3);
   EXPECT_EQ(at(v).target_unit, -1);
   EXPECT_TRUE(at(v).path.empty());
   EXPECT_EQ(w.occ_.at(5, 5), -1);
@@ -120,28 +120,28 @@ TEST_F(DamageArea, FriendsAreSparedUnlessTheWarheadHitsAlliesOrTheShotHasNoOrigi
   const int s = shooter(1);
   const int own = unit(5, 5, 1);
   hit(s, 5, 5);
-  EXPECT_EQ(at(own).health, 100);
+  EXPECT_EQ(at(own).strength, 100);
   damage_area(w, w.units_, w.buildings_, w.occ_, at(s), -1, -1, 5 * 256, 5 * 256, 0);
-  EXPECT_EQ(at(own).health, 60);
+  EXPECT_EQ(at(own).strength, 60);
   at(s).affects_allies = true;
   hit(s, 5, 5);
-  EXPECT_EQ(at(own).health, 20);
+  EXPECT_EQ(at(own).strength, 20);
 }
 
 TEST_F(DamageArea, ProtectedVictimsAndZeroDamage) {
   const int s = shooter();
   const int curtained = unit(5, 5);
-  at(curtained).an.iron_curtain_frames = 10;
-  at(curtained).bound_to = 3;
-  at(s).w6.marks_bound_hit = 1;
+  at(curtained).air_naval.curtain_frames = 10;
+  at(curtained).parasite = 3;
+  at(s).w6.parasite_hitter = 1;
   hit(s, 5, 5);
-  EXPECT_EQ(at(curtained).health, 100);
-  EXPECT_EQ(at(curtained).w6.bound_hit, 1);  // marked before the protection test
-  EXPECT_EQ(at(curtained).w7.bound_max_hit, 40);
+  EXPECT_EQ(at(curtained).strength, 100);
+  EXPECT_EQ(at(curtained).w6.parasite_hit, 1);  // marked before the protection test
+  EXPECT_EQ(at(curtained).w7.parasite_damage, 40);
   at(s).damage = 0;
-  at(curtained).an.iron_curtain_frames = 0;
+  at(curtained).air_naval.curtain_frames = 0;
   EXPECT_EQ(hit(s, 5, 5), pack_damage_result(0, -1));
-  EXPECT_EQ(at(curtained).health, 100);
+  EXPECT_EQ(at(curtained).strength, 100);
 }
 
 TEST_F(DamageArea, WithoutALogAnIdleEnemyTurnsOnItsAttacker) {
@@ -177,13 +177,13 @@ TEST_F(DamageArea, FlyingVictimsOnlyFromAboveAtHalfTheFalloff) {
   at(s).cell_spread = 4;
   at(s).percent_at_max = 0.0;
   const int air = unit(12, 10);  // 512 away on the ground plan
-  at(air).flies = true;
+  at(air).flier = true;
   at(air).altitude = 0.5;         // height 0: the distance is 512
   hit(s, 10, 10, 0);              // impact on the ground: not hit
-  EXPECT_EQ(at(air).health, 100);
+  EXPECT_EQ(at(air).strength, 100);
   hit(s, 10, 10, 1);
   // 512 (height 1 away, floor of the root) halved: 256 of a 1024 reach, 75 of 100.
-  EXPECT_EQ(at(air).health, 25);
+  EXPECT_EQ(at(air).strength, 25);
 }
 
 TEST_F(DamageArea, ABridgeDeckSeparatesItsTwoLevels) {
@@ -195,11 +195,11 @@ TEST_F(DamageArea, ABridgeDeckSeparatesItsTwoLevels) {
   const int above = unit(10, 10);
   at(above).on_deck = 1;
   hit(s, 10, 10, 0);
-  EXPECT_EQ(at(under).health, 60);
-  EXPECT_EQ(at(above).health, 100);
+  EXPECT_EQ(at(under).strength, 60);
+  EXPECT_EQ(at(above).strength, 100);
   hit(s, 10, 10, kDeckHeight);
-  EXPECT_EQ(at(under).health, 60);
-  EXPECT_EQ(at(above).health, 60);
+  EXPECT_EQ(at(under).strength, 60);
+  EXPECT_EQ(at(above).strength, 60);
 }
 
 TEST_F(DamageArea, EachFoundationCellIsItsOwnHit) {
@@ -293,16 +293,16 @@ TEST_F(DamageArea, VeteranArmourLessensTheHit) {
   const int s = shooter();
   at(s).damage = 90;
   const int vet = unit(5, 5);
-  at(vet).vet.tracked = true;
-  at(vet).vet.value = 2.0f;  // elite
+  at(vet).vet.vet_armed = true;
+  at(vet).vet.veterancy = 2.0f;  // elite
   at(vet).vet.elite_abilities = 1u << static_cast<int>(Ability::Stronger);
-  at(vet).vet.veteran_armor = 1.5;
+  at(vet).vet.vet_armor = 1.5;
   hit(s, 5, 5);
-  EXPECT_EQ(at(vet).health, 100 - 60);
+  EXPECT_EQ(at(vet).strength, 100 - 60);
   const int plain = unit(8, 8);
-  at(plain).vet.tracked = true;  // tracked but without the ability: only the divisor of 1
+  at(plain).vet.vet_armed = true;  // tracked but without the ability: only the divisor of 1
   hit(s, 8, 8);
-  EXPECT_EQ(at(plain).health, 10);
+  EXPECT_EQ(at(plain).strength, 10);
 }
 
 }  // namespace damage_area_test

@@ -18,8 +18,8 @@ class DamageDeliver : public ::testing::Test {
     Unit& u = w.add_unit(static_cast<int>(x), static_cast<int>(y), "U", 0);
     u.pos_x = x;
     u.pos_y = y;
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Unit& at(int i) { return w.units_[static_cast<std::size_t>(i)]; }
@@ -43,7 +43,7 @@ TEST_F(DamageDeliver, ArmourOfADirectHit) {
   at(a).verses.clear();
   at(a).damage = 80;
   EXPECT_LT(deliver_unit_hit(w.units_, w.occ_, a, v), 1);
-  EXPECT_EQ(at(v).dying_clock, 0);
+  EXPECT_EQ(at(v).death_clock, 0);
   EXPECT_EQ(at(v).vet.killer, a);
   // Dying already: not hit again, the killer stays.
   const int other = unit(3, 3, 1);
@@ -57,20 +57,20 @@ TEST_F(DamageDeliver, ProtectedVictimStillTurnsOnItsAttackerAndLogsNothing) {
   const int a = unit(1, 1, 1);
   const int v = unit(2, 2, 2);
   at(a).damage = 50;
-  at(v).ability_immune = 1;
+  at(v).warp_remaining = 1;
   EXPECT_EQ(deliver_unit_hit(w.units_, w.occ_, a, v), 100);
   EXPECT_EQ(at(v).target_unit, a);
   std::vector<HitRec> hits;
   std::vector<HitRec>* before = hit_log();
   hit_log() = &hits;
-  at(v).ability_immune = 0;
+  at(v).warp_remaining = 0;
   deliver_hit_from(w.units_, w.occ_, at(a), -1, 4, v);  // a building's shot
   hit_log() = before;
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].attacker_unit, -1);
   EXPECT_EQ(hits[0].attacker_building, 4);
   EXPECT_EQ(hits[0].source_x, 1);  // the shooter record's own cell
-  EXPECT_EQ(at(v).health, 50);
+  EXPECT_EQ(at(v).strength, 50);
 }
 
 TEST_F(DamageDeliver, BuildingHitKillsAndClearsEveryAim) {
@@ -105,9 +105,9 @@ TEST_F(DamageDeliver, SpreadWithNoReachHitsTheCentreInFull) {
   const int same = unit(5, 5, 2);
   const int off = unit(5.1, 5, 2);
   apply_spread_damage(w.units_, w.occ_, at(a), at(c));
-  EXPECT_EQ(at(c).health, 60);
-  EXPECT_EQ(at(same).health, 60);
-  EXPECT_EQ(at(off).health, 100);
+  EXPECT_EQ(at(c).strength, 60);
+  EXPECT_EQ(at(same).strength, 60);
+  EXPECT_EQ(at(off).strength, 100);
 }
 
 TEST_F(DamageDeliver, SpreadFallsOffAndSparesItsOwnSide) {
@@ -120,22 +120,22 @@ TEST_F(DamageDeliver, SpreadFallsOffAndSparesItsOwnSide) {
   const int far = unit(8.5, 5, 2);   // beyond the reach
   const int own = unit(5, 5, 1);
   const int air = unit(5, 5, 2);
-  at(air).flies = true;
+  at(air).flier = true;
   at(air).altitude = 100;
-  at(c).health = 50;
+  at(c).strength = 50;
   apply_spread_damage(w.units_, w.occ_, at(a), at(c));
-  EXPECT_EQ(at(c).dying_clock, 0);
+  EXPECT_EQ(at(c).death_clock, 0);
   EXPECT_EQ(at(c).vet.killer, a);
-  EXPECT_EQ(at(near).health, 100 - 62);
-  EXPECT_EQ(at(far).health, 100);
-  EXPECT_EQ(at(own).health, 100);
-  EXPECT_EQ(at(air).health, 100);  // the centre stands on the ground
+  EXPECT_EQ(at(near).strength, 100 - 62);
+  EXPECT_EQ(at(far).strength, 100);
+  EXPECT_EQ(at(own).strength, 100);
+  EXPECT_EQ(at(air).strength, 100);  // the centre stands on the ground
   // An attacker outside the table kills without credit.
   Unit outsider = at(a);
-  at(near).health = 10;
+  at(near).strength = 10;
   at(near).vet.killer = 7;
   apply_spread_damage(w.units_, w.occ_, outsider, at(near));
-  EXPECT_EQ(at(near).dying_clock, 0);
+  EXPECT_EQ(at(near).death_clock, 0);
   EXPECT_EQ(at(near).vet.killer, 7);
 }
 

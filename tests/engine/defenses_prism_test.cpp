@@ -44,8 +44,8 @@ class Prism : public ::testing::Test {
   }
   int enemy(double x, double y, int health = 5000) {
     Unit& u = w.add_unit(static_cast<int>(x), static_cast<int>(y), "U", 0);
-    u.owner = 1;
-    u.health = u.strength = health;
+    u.house = 1;
+    u.strength = u.max_strength = health;
     u.pos_x = x;
     u.pos_y = y;
     return static_cast<int>(w.units_.size()) - 1;
@@ -67,18 +67,18 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   // One supporter per frame, nearest first: s1 at 5 cells, s2 at 5.10, s3 at 5.39.
   step();
   EXPECT_EQ(b(master).target_unit, e);
-  EXPECT_EQ(b(master).prism_supports(), 1);
+  EXPECT_EQ(b(master).prism_supporters(), 1);
   EXPECT_EQ(b(s1).prism_state, 2);
-  EXPECT_EQ(b(s1).prism_master(), master);
+  EXPECT_EQ(b(s1).prism_support_target(), master);
   EXPECT_EQ(b(s1).prism_charge_frames, kCharge - 1);  // its tick ran after the master in this frame
   EXPECT_EQ(b(s2).prism_state, 0);
   step();
-  EXPECT_EQ(b(master).prism_supports(), 2);
+  EXPECT_EQ(b(master).prism_supporters(), 2);
   EXPECT_EQ(b(s2).prism_state, 2);
   step();
-  EXPECT_EQ(b(master).prism_supports(), 3);
+  EXPECT_EQ(b(master).prism_supporters(), 3);
   EXPECT_EQ(b(s3).prism_state, 2);
-  EXPECT_EQ(b(s3).prism_master(), master);
+  EXPECT_EQ(b(s3).prism_support_target(), master);
   EXPECT_EQ(b(master).prism_state, 0);
   step();  // nobody left to recruit: the charge starts in the fourth frame
   EXPECT_EQ(b(master).prism_state, 1);
@@ -97,8 +97,8 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
         EXPECT_EQ(f, (FireEvent{-1, f.firing_building, -1, master, 1, "PrismSupport"}));
         frames_of_support.push_back(frame);
         const Building& s = b(f.firing_building);
-        EXPECT_EQ(s.combat_counter, 45);
-        EXPECT_EQ(s.prism_master(), -1);
+        EXPECT_EQ(s.rearm_frames, 45);
+        EXPECT_EQ(s.prism_support_target(), -1);
         EXPECT_EQ(s.prism_state, 0);
         EXPECT_DOUBLE_EQ(s.fire_cooldown, 0.4);
       } else {
@@ -111,15 +111,15 @@ TEST_F(Prism, ThreeSupportersMakeTheShotFiveAndAHalfTimesStronger) {
   EXPECT_EQ(shot_frame, 4 + kCharge);
   ASSERT_FALSE(w.fire_events_.empty());
   EXPECT_EQ(w.fire_events_.back(), (FireEvent{-1, master, e, -1, 0, "PrismShotSupported"}));
-  EXPECT_EQ(u(e).health, 5000 - 550);  // m = (3 * 150 + 100) * 256 / 100 = 1408
-  EXPECT_EQ(b(master).prism_supports(), 0);
+  EXPECT_EQ(u(e).strength, 5000 - 550);  // m = (3 * 150 + 100) * 256 / 100 = 1408
+  EXPECT_EQ(b(master).prism_supporters(), 0);
   EXPECT_EQ(b(master).prism_state, 0);
-  EXPECT_GE(b(master).combat_counter, 30);
+  EXPECT_GE(b(master).rearm_frames, 30);
 
   // A supporter waits PrismSupportDelay frames before it may be recruited again.
-  const int waited = b(s1).combat_counter;
+  const int waited = b(s1).rearm_frames;
   for (int k = 0; k < waited - 1; ++k) step();
-  EXPECT_EQ(b(s1).combat_counter, 1);
+  EXPECT_EQ(b(s1).rearm_frames, 1);
 }
 
 TEST_F(Prism, AnUnsupportedShotDealsBaseDamageUnderTheBeamName) {
@@ -130,7 +130,7 @@ TEST_F(Prism, AnUnsupportedShotDealsBaseDamageUnderTheBeamName) {
   for (int k = 0; k < kCharge; ++k) step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, master, e, -1, 0, "Beam"}));
-  EXPECT_EQ(u(e).health, 5000 - 100);
+  EXPECT_EQ(u(e).strength, 5000 - 100);
 }
 
 TEST_F(Prism, SupportModifierAndMaximumComeFromTheRules) {
@@ -142,10 +142,10 @@ TEST_F(Prism, SupportModifierAndMaximumComeFromTheRules) {
   const int e = enemy(13, 10);
   step();
   step();  // the maximum reached: charge
-  EXPECT_EQ(b(master).prism_supports(), 1);
+  EXPECT_EQ(b(master).prism_supporters(), 1);
   EXPECT_EQ(b(master).prism_state, 1);
   for (int k = 0; k < kCharge; ++k) step();
-  EXPECT_EQ(u(e).health, 5000 - 300);  // m = (200 + 100) * 256 / 100 = 768
+  EXPECT_EQ(u(e).strength, 5000 - 300);  // m = (200 + 100) * 256 / 100 = 768
 }
 
 TEST_F(Prism, ATowerNearAGatheringTowerDropsItsTargetToSupportIt) {
@@ -167,11 +167,11 @@ TEST_F(Prism, ATowerNearAGatheringTowerDropsItsTargetToSupportIt) {
   const int later = tower(12, 13);  // 3.6 cells from m2, 3.16 from the enemy
   enemy(13, 10);
   step();
-  ASSERT_EQ(b(busy).prism_master(), m2);
+  ASSERT_EQ(b(busy).prism_support_target(), m2);
   EXPECT_EQ(b(later).target_unit, -1);  // dropped: it may support m2 next frame
   EXPECT_EQ(b(later).prism_state, 0);
   step();
-  EXPECT_EQ(b(later).prism_master(), m2);
+  EXPECT_EQ(b(later).prism_support_target(), m2);
 }
 
 TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
@@ -189,21 +189,21 @@ TEST_F(Prism, ADelayedShotChargesFiresWithoutARecheckAndNeverAtStructures) {
 
   // A dead target at the end of the charge: no shot, the rearm left as it was.
   const int e2 = enemy(12, 10);
-  b(d).combat_counter = 0;
+  b(d).rearm_frames = 0;
   b(d).target_unit = -1;
   step();
   ASSERT_EQ(b(d).prism_state, 1);
-  u(e2).dying_clock = 0;
+  u(e2).death_clock = 0;
   for (int k = 0; k < kCharge; ++k) step();
   EXPECT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(b(d).prism_state, 0);
-  EXPECT_EQ(b(d).combat_counter, 0);
+  EXPECT_EQ(b(d).rearm_frames, 0);
 
   // No unit in reach: an armed enemy structure next to it is left alone.
   w.add_building(1, 12, 10, 1, 1, 1, 500, 0, 0, true, 0, false);
   u(e2).alive = false;
   for (int k = 0; k < 5; ++k) step();
-  EXPECT_EQ(b(d).combat_ref, -1);
+  EXPECT_EQ(b(d).target_building, -1);
   EXPECT_EQ(w.fire_events_.size(), 1u);
 }
 
@@ -224,9 +224,9 @@ TEST_F(Prism, ASpreadingBeamHitsAroundTheTarget) {
   w.refresh_building_types(types);
   const int master = tower(10, 10);
   const int e = enemy(13, 10);
-  b(master).prism_supports() = 1;
+  b(master).prism_supporters() = 1;
   EXPECT_TRUE(w.w5_prism_fire(master, e, 0));
-  EXPECT_LT(u(e).health, 5000);
+  EXPECT_LT(u(e).strength, 5000);
   EXPECT_EQ(w.fire_events_.back().label, "PrismShotSupported");
   EXPECT_FALSE(w.w5_prism_fire(master, 99, 0));
   EXPECT_FALSE(w.w5_prism_fire(99, e, 0));

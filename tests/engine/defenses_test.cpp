@@ -48,8 +48,8 @@ class Defenses : public ::testing::Test {
   }
   int enemy(double x, double y, int owner = 1, int health = 2000) {
     Unit& u = w.add_unit(static_cast<int>(x), static_cast<int>(y), "U", 0);
-    u.owner = owner;
-    u.health = u.strength = health;
+    u.house = owner;
+    u.strength = u.max_strength = health;
     u.pos_x = x;
     u.pos_y = y;
     return static_cast<int>(w.units_.size()) - 1;
@@ -71,8 +71,8 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   EXPECT_EQ(b(d).target_unit, e);
   EXPECT_EQ(b(d).last_weapon(), 0);
   EXPECT_DOUBLE_EQ(b(d).fire_cooldown, 0.4);
-  EXPECT_LT(u(e).health, 2000);
-  const int rearm = b(d).combat_counter;
+  EXPECT_LT(u(e).strength, 2000);
+  const int rearm = b(d).rearm_frames;
   EXPECT_GE(rearm, 20);  // rate of fire plus 0 to 2 frames
   EXPECT_LE(rearm, 22);
 
@@ -80,7 +80,7 @@ TEST_F(Defenses, FiresAtAnEnemyInRangeAndAgainAfterItsRearm) {
   EXPECT_TRUE(w.fire_events_.empty());
   step(rearm - 1);
   EXPECT_TRUE(w.fire_events_.empty());
-  EXPECT_EQ(b(d).combat_counter, 1);
+  EXPECT_EQ(b(d).rearm_frames, 1);
   EXPECT_DOUBLE_EQ(b(d).fire_cooldown, 0.0);
   step();
   EXPECT_EQ(w.fire_events_.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(Defenses, OutOfRangeIncompleteUnarmedOrWithoutTypesDoesNothing) {
 
   World bare{map};
   bare.add_building(0, 10, 10, 1, 1, 0, 500, 0, 0, true, 0, false);
-  bare.add_unit(11, 10, "U", 0).owner = 1;
+  bare.add_unit(11, 10, "U", 0).house = 1;
   const World before = bare;
   bare.step_building_combat(kFrame);
   EXPECT_EQ(bare, before);
@@ -113,17 +113,18 @@ TEST_F(Defenses, OnlyLegalUnitsAreTargets) {
     void (*spoil)(Unit&);
   };
   const Case cases[] = {
-      {"friend", [](Unit& x) { x.owner = 0; }},
-      {"dying", [](Unit& x) { x.dying_clock = 0; }},
+      {"friend", [](Unit& x) { x.house = 0; }},
+      {"dying", [](Unit& x) { x.death_clock = 0; }},
       {"dead", [](Unit& x) { x.alive = false; }},
-      {"carried", [](Unit& x) { x.transport = 5; }},
-      {"cloaked", [](Unit& x) { x.an.submerged = true; }},
-      {"undetected", [](Unit& x) { x.detected_by = ~1u; }},
-      {"disguised", [](Unit& x) {
+      {"carried", [](Unit& x) { x.carrier = 5; }},
+      {"cloaked", [](Unit& x) { x.air_naval.submerged = true; }},
+      {"undetected", [](Unit& x) { x.visible_mask = ~1u; }},
+      {"disguised",
+       [](Unit& x) {
          x.disguised = true;
-         x.disguise_owner = 0;
+         x.disguise_house = 0;
        }},
-      {"missile in its carrier", [](Unit& x) { x.an.type.missile_spawn = true; }},
+      {"missile in its carrier", [](Unit& x) { x.air_naval.an_type.missile_spawn = true; }},
   };
   for (const Case& c : cases) {
     World fresh{map};
@@ -141,9 +142,9 @@ TEST_F(Defenses, OnlyLegalUnitsAreTargets) {
     w = fresh;
     const int d = defence(add_type(defence_type()), 10, 10, 40);
     const int e = enemy(12, 10);
-    u(e).an.type.missile_spawn = true;
-    u(e).an.rocket.phase = 3;
-    u(e).detected_by = 0;
+    u(e).air_naval.an_type.missile_spawn = true;
+    u(e).air_naval.rocket.phase = 3;
+    u(e).visible_mask = 0;
     step();
     EXPECT_EQ(b(d).target_unit, e);
   }
@@ -193,30 +194,30 @@ TEST_F(Defenses, LowPowerOrSwitchedOffDropsTheTargetAndHoldsTheRearm) {
   step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
   step();
-  const int held = b(d).combat_counter;
+  const int held = b(d).rearm_frames;
   ASSERT_GT(held, 5);
 
-  b(plant).being_warped = true;  // the house is now low on power
+  b(plant).warping = true;  // the house is now low on power
   step(5);
   EXPECT_TRUE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, -1);
-  EXPECT_EQ(b(d).combat_counter, held);
+  EXPECT_EQ(b(d).rearm_frames, held);
   EXPECT_EQ(w.fire_events_.size(), 1u);
 
-  b(plant).being_warped = false;
+  b(plant).warping = false;
   step();
   EXPECT_FALSE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, e);
-  EXPECT_EQ(b(d).combat_counter, held - 1);
+  EXPECT_EQ(b(d).rearm_frames, held - 1);
 
-  b(d).powered_off = true;  // switched off by the owner: any type
+  b(d).powered_down = true;  // switched off by the owner: any type
   step(3);
   EXPECT_TRUE(b(d).offline);
   EXPECT_EQ(b(d).target_unit, -1);
-  EXPECT_EQ(b(d).combat_counter, held - 1);
-  b(d).powered_off = false;
+  EXPECT_EQ(b(d).rearm_frames, held - 1);
+  b(d).powered_down = false;
   step();
-  EXPECT_EQ(b(d).combat_counter, held - 2);
+  EXPECT_EQ(b(d).rearm_frames, held - 2);
 }
 
 TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
@@ -226,7 +227,7 @@ TEST_F(Defenses, AWarpedDefenceStopsOnlyWhenItsTypeNeedsPower) {
   const int ft = add_type(defence_type());
   const int needs = defence(pt, 10, 10);
   const int free = defence(ft, 10, 14);
-  b(needs).being_warped = b(free).being_warped = true;
+  b(needs).warping = b(free).warping = true;
   enemy(12, 12);
   step();
   EXPECT_TRUE(b(needs).offline);
@@ -243,16 +244,16 @@ TEST_F(Defenses, ATurretFiresOnlyOnceItFacesTheTargetExactly) {
   enemy(14, 10);  // due east: a quarter turn from the starting facing 32768
   int first_shot = -1;
   for (int frame = 1; frame <= 20 && first_shot < 0; ++frame) {
-    const double before = b(d).facing;
+    const double before = b(d).turret_facing;
     step();
     if (!w.fire_events_.empty()) {
       first_shot = frame;
     } else {
-      EXPECT_NE(b(d).facing, before) << frame;  // still turning
+      EXPECT_NE(b(d).turret_facing, before) << frame;  // still turning
     }
   }
   EXPECT_EQ(first_shot, 13);  // ceil(16384 / 1280)
-  EXPECT_EQ(b(d).facing, facing_u16_from_delta(4, 0));
+  EXPECT_EQ(b(d).turret_facing, facing_u16_from_delta(4, 0));
 }
 
 TEST_F(Defenses, GuardRangeBeyondTheWeaponRangeEngagesAtTheGuardRange) {
@@ -293,10 +294,10 @@ TEST_F(Defenses, StructuresAreTargetsOnlyWithoutAUnitInReach) {
   const int e = enemy(14, 12);
   step();
   EXPECT_EQ(b(d).target_unit, e);
-  EXPECT_EQ(b(d).combat_ref, -1);
+  EXPECT_EQ(b(d).target_building, -1);
   u(e).alive = false;
   step(30);
-  EXPECT_EQ(b(d).combat_ref, enemy_gun);
+  EXPECT_EQ(b(d).target_building, enemy_gun);
   int shots_at_it = 0;
   for (const FireEvent& f : w.fire_events_) {
     if (f.firing_building != d || f.target_unit >= 0) continue;
@@ -335,7 +336,7 @@ TEST_F(Defenses, UnarmedStructuresOnlyForThreatScoringComputerPlayersOrGarrisons
     w.crush_rules_.threat_targeting = c.threat;
     if (c.garrison) b(t).occupants.push_back(0);
     step();
-    EXPECT_EQ(b(d).combat_ref, c.attacked ? t : -1)
+    EXPECT_EQ(b(d).target_building, c.attacked ? t : -1)
         << c.armed << c.ai << c.threat << c.garrison;
   }
 }
@@ -367,7 +368,7 @@ TEST_F(Defenses, WallsInsignificantCurtainedAndUnseenStructuresAreSkipped) {
     const int t = w.add_building(tt, 13, 10, 1, 1, 1, 500, 0, 0, true, 0, false);
     b(t).invulnerable_frames = scratch.invulnerable_frames;
     step();
-    EXPECT_EQ(b(d).combat_ref, -1) << c.what;
+    EXPECT_EQ(b(d).target_building, -1) << c.what;
   }
 }
 
@@ -382,7 +383,7 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   w.enable_projectiles(rules);
   const int d = w.add_building(gt, 10, 10, 2, 2, 0, 500, 0, 0, true, 0, false);  // centre 10.5
   const int e = enemy(13.25, 10.5);
-  u(e).flies = true;
+  u(e).flier = true;
   u(e).altitude = 300.7;
   step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
@@ -403,7 +404,7 @@ TEST_F(Defenses, ADefenceProjectileLeavesTheCentreOfTheStructure) {
   ASSERT_EQ(w.proj_events_.size(), 1u);
   EXPECT_EQ(w.proj_events_[0].kind, 0);
   EXPECT_EQ(w.proj_events_[0].shooter, -1);
-  EXPECT_EQ(u(e).health, 2000);  // the damage waits for the detonation
+  EXPECT_EQ(u(e).strength, 2000);  // the damage waits for the detonation
 }
 
 TEST_F(Defenses, LaunchAtAStructureUsesItsAimPointAndAClampedMuzzle) {
@@ -445,20 +446,20 @@ TEST_F(Defenses, PowerOnlineFollowsTheOwnerUnlessTwoUnitsOverpowerIt) {
   const int p = defence(pt, 20, 20);
   EXPECT_FALSE(w.defense_power_ok(0));
   EXPECT_FALSE(w.w5_power_online(c));
-  b(c).overpowerers = {4};
+  b(c).chargers = {4};
   EXPECT_FALSE(w.w5_power_online(c));
-  b(c).overpowerers = {4, 5};
+  b(c).chargers = {4, 5};
   EXPECT_TRUE(w.w5_power_online(c));
   EXPECT_TRUE(w.w5_power_online(p));
   EXPECT_TRUE(w.defense_power_ok(1));
 
   // With the feature block on, two overpowering units keep the consumer firing in low power.
   w.w5_.enabled = true;
-  b(c).overpowerers = {4};
+  b(c).chargers = {4};
   enemy(12, 10);
   step();
   EXPECT_TRUE(b(c).offline);
-  b(c).overpowerers = {4, 5};
+  b(c).chargers = {4, 5};
   step();
   EXPECT_FALSE(b(c).offline);
   EXPECT_EQ(w.fire_events_.size(), 1u);
@@ -473,7 +474,7 @@ TEST_F(Defenses, AnOverpowerableDefenceUsesItsOverpoweredSlot) {
   const int d = defence(type, 10, 10);
   const int e = enemy(12, 10);
   w.w5_.enabled = true;
-  b(d).overpowered = true;
+  b(d).charged = true;
   step();
   ASSERT_EQ(w.fire_events_.size(), 1u);
   EXPECT_EQ(w.fire_events_[0], (FireEvent{-1, d, e, -1, 1, "Charged"}));
@@ -481,7 +482,7 @@ TEST_F(Defenses, AnOverpowerableDefenceUsesItsOverpoweredSlot) {
   std::vector<BuildingTypeDef> types = w.building_types();
   types[static_cast<std::size_t>(type)].weapons[1] = WeaponSlot{};  // nothing to shoot with
   w.refresh_building_types(types);
-  b(d).combat_counter = 0;
+  b(d).rearm_frames = 0;
   step();
   EXPECT_EQ(b(d).target_unit, -1);
 }

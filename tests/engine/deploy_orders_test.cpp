@@ -32,13 +32,13 @@ void register_trooper(World& w) {
 int add_post(World& w, int x, int y, int undeploy_delay) {
   const int u = add_typed(w, x, y, "POST", 0, 200);
   Unit& x_ = at(w, u);
-  x_.can_deploy = true;
-  x_.deployed_slot = 1;
-  x_.w7.deploy_fire_area = true;
-  x_.w7.undeploy_delay = undeploy_delay;
-  x_.secondary_weapon.present = true;
-  x_.secondary_weapon.damage = 40;
-  x_.secondary_weapon.cell_spread = 1.5;
+  x_.deploy_fire = true;
+  x_.deployed_weapon = 1;
+  x_.w7.type_w7.deploy_fire_area = true;
+  x_.w7.type_w7.undeploy_delay = undeploy_delay;
+  x_.secondary.present = true;
+  x_.secondary.damage = 40;
+  x_.secondary.cell_spread = 1.5;
   return u;
 }
 
@@ -74,15 +74,15 @@ TEST(DeployOrder, ARadiationTrooperEruptsAtOnceThenEveryRateOfFireFrames) {
   ASSERT_TRUE(w.order_deploy(u));
   const Unit& x = at(w, u);
   EXPECT_TRUE(x.deployed);
-  EXPECT_TRUE(x.ability_busy);
+  EXPECT_TRUE(x.frozen);
   EXPECT_DOUBLE_EQ(x.pos_x, 6.0);
   EXPECT_TRUE(x.path.empty());
-  EXPECT_EQ(x.deploy_stamp, 5);
+  EXPECT_EQ(x.deploy_fire_frame, 5);
   EXPECT_EQ(w.occ_.at(6, 6), u);
   run_frames(w, 1);
   EXPECT_EQ(events_of(w, K::DeployFired),
             (std::vector<AbilityEvent>{ability_ev(K::DeployFired, u, -1, 6, 6)}));
-  EXPECT_TRUE(x.inf_anim.fire_request);
+  EXPECT_TRUE(x.anim.fire_request);
   ASSERT_EQ(w.rad_.sites.size(), 1u);
   EXPECT_EQ(w.rad_.sites[0].level, 100);
   EXPECT_EQ(w.rad_.sites[0].radius, 1);
@@ -92,10 +92,10 @@ TEST(DeployOrder, ARadiationTrooperEruptsAtOnceThenEveryRateOfFireFrames) {
   EXPECT_EQ(events_of(w, K::DeployFired).size(), 2u);
   // Deployed, it stays frozen; undeployed, it moves again.
   run_frames(w, 3);
-  EXPECT_TRUE(at(w, u).ability_busy);
+  EXPECT_TRUE(at(w, u).frozen);
   ASSERT_TRUE(w.order_deploy(u));
   EXPECT_FALSE(at(w, u).deployed);
-  EXPECT_FALSE(at(w, u).ability_busy);
+  EXPECT_FALSE(at(w, u).frozen);
   run_frames(w, 60);
   EXPECT_EQ(events_of(w, K::DeployFired).size(), 2u);
 }
@@ -112,10 +112,10 @@ TEST(DeployOrder, UndeployingDuringAFreezeOrAnEraseKeepsTheUnitFrozen) {
     const int u = add_typed(w, 6, 6, "DESO", 0, 100);
     w.ability_frame_ = 10;
     ASSERT_TRUE(w.order_deploy(u));
-    at(w, u).ability_until = c.until;
-    at(w, u).ability_immune = c.erase;
+    at(w, u).frozen_until = c.until;
+    at(w, u).warp_remaining = c.erase;
     ASSERT_TRUE(w.order_deploy(u));
-    EXPECT_EQ(at(w, u).ability_busy, c.frozen) << c.until << " " << c.erase;
+    EXPECT_EQ(at(w, u).frozen, c.frozen) << c.until << " " << c.erase;
   }
 }
 
@@ -124,13 +124,13 @@ TEST(DeployOrder, AUnitInsideATransportCannotDeploy) {
   register_trooper(w);
   const int trooper = add_typed(w, 3, 3, "DESO", 0, 100);
   const int post = add_post(w, 8, 3, -1);
-  at(w, trooper).transport = 5;
-  at(w, post).transport = 5;
+  at(w, trooper).carrier = 5;
+  at(w, post).carrier = 5;
   EXPECT_FALSE(w.order_deploy(trooper));
   EXPECT_FALSE(w.order_deploy(post));
   EXPECT_FALSE(at(w, trooper).deployed || at(w, post).deployed);
-  at(w, post).transport = -1;
-  at(w, post).dying_clock = 0;
+  at(w, post).carrier = -1;
+  at(w, post).death_clock = 0;
   EXPECT_FALSE(w.order_deploy(post));
 }
 
@@ -141,9 +141,9 @@ TEST(DeployOrder, ADeployAndFireUnitFiresOverAnAreaAndUndeploysAfterItsDelay) {
   const int far = add_typed(w, 14, 5, "U", 1, 100);
   run_frames(w, 7);
   ASSERT_TRUE(w.order_deploy(post));
-  EXPECT_EQ(at(w, near).health, 60);
-  EXPECT_EQ(at(w, far).health, 100);
-  EXPECT_DOUBLE_EQ(at(w, post).fire_pose, 0.4);
+  EXPECT_EQ(at(w, near).strength, 60);
+  EXPECT_EQ(at(w, far).strength, 100);
+  EXPECT_DOUBLE_EQ(at(w, post).fire_timer, 0.4);
   EXPECT_EQ(undeploy_at(at(w, post)), 107);
   run_frames(w, 100);  // frames 7 to 106
   EXPECT_TRUE(at(w, post).deployed);
@@ -156,10 +156,10 @@ TEST(DeployOrder, ADeployAndFireUnitFiresOverAnAreaAndUndeploysAfterItsDelay) {
 TEST(DeployOrder, WithoutAnAreaShotOrDelayNothingMoreHappens) {
   World w = ability_world();
   const int post = add_post(w, 8, 5, -1);
-  at(w, post).deployed_slot = 0;  // fires its primary deployed: no area shot
+  at(w, post).deployed_weapon = 0;  // fires its primary deployed: no area shot
   const int near = add_typed(w, 9, 5, "U", 1, 100);
   ASSERT_TRUE(w.order_deploy(post));
-  EXPECT_EQ(at(w, near).health, 100);
+  EXPECT_EQ(at(w, near).strength, 100);
   EXPECT_EQ(undeploy_at(at(w, post)), -1);
   run_frames(w, 300);
   EXPECT_TRUE(at(w, post).deployed);
@@ -168,12 +168,12 @@ TEST(DeployOrder, WithoutAnAreaShotOrDelayNothingMoreHappens) {
 TEST(DeployTimers, AnIdleGuardAreaUnitAnchorsOnItsCellUntilMoved) {
   World w = ability_world();
   const int u = add_typed(w, 4, 4, "GUARD", 0, 100);
-  at(w, u).w7.default_to_guard_area = true;
+  at(w, u).w7.type_w7.default_to_guard_area = true;
   at(w, u).anchor_x = at(w, u).anchor_y = 0;
   const int busy = add_typed(w, 6, 4, "GUARD", 0, 100);
-  at(w, busy).w7.default_to_guard_area = true;
-  at(w, busy).target_cell_x = 9;
-  at(w, busy).target_cell_y = 9;
+  at(w, busy).w7.type_w7.default_to_guard_area = true;
+  at(w, busy).attack_cell_x = 9;
+  at(w, busy).attack_cell_y = 9;
   run_frames(w, 1);
   EXPECT_TRUE(guard_area_anchored(at(w, u)));
   EXPECT_EQ(at(w, u).anchor_x, 4);

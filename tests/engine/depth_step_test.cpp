@@ -51,15 +51,15 @@ class CellHit : public ::testing::Test {
   Unit& unit(int i) { return w.units_[static_cast<std::size_t>(i)]; }
   int add(int x, int y, int owner) {
     Unit& u = w.add_unit(x, y, "U", 0);
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     return static_cast<int>(w.units_.size()) - 1;
   }
   void fire_at(int x, int y) {
     Unit& s = unit(shooter);
-    s.target_cell_x = x;
-    s.target_cell_y = y;
-    s.cell_hit_pending = true;
+    s.attack_cell_x = x;
+    s.attack_cell_y = y;
+    s.cell_shot_pending = true;
   }
 };
 
@@ -84,17 +84,17 @@ TEST_F(CellHit, BridgeBreaksOnlyWithTheActiveWeaponsFlagAndARollButTheShotStillL
     const int victim = add(7, 5, 1);
     w.mark_wall_overlay(7, 5, 1, 5, false);
     Unit& s = unit(shooter);
-    s.active_slot = c.slot;
-    s.primary_hits_bridges = c.primary_flag;
-    s.secondary_weapon.wall = c.secondary_flag;
+    s.weapon_slot = c.slot;
+    s.primary_bridges = c.primary_flag;
+    s.secondary.wall = c.secondary_flag;
     s.damage = c.damage;
     fire_at(7, 5);
     w.step_depth(1.0 / 15);
-    EXPECT_FALSE(unit(shooter).cell_hit_pending) << c.name;
+    EXPECT_FALSE(unit(shooter).cell_shot_pending) << c.name;
     // The span's first hit damages the whole section across the bridge: 75 becomes 80.
     EXPECT_EQ(w.bridge_overlay_at(7, 5), c.breaks ? 80 : 75) << c.name;
     EXPECT_EQ(w.bridge_overlay_at(7, 4), c.breaks ? 80 : 75) << c.name;
-    EXPECT_EQ(unit(victim).health, 100 - c.damage) << c.name;
+    EXPECT_EQ(unit(victim).strength, 100 - c.damage) << c.name;
     EXPECT_EQ(w.wall_overlay_stage(7, 5), 1) << c.name;
     w = start;
   }
@@ -102,10 +102,10 @@ TEST_F(CellHit, BridgeBreaksOnlyWithTheActiveWeaponsFlagAndARollButTheShotStillL
 
 TEST_F(CellHit, NoPendingShotNoHit) {
   const int victim = add(3, 3, 1);
-  unit(shooter).target_cell_x = 3;
-  unit(shooter).target_cell_y = 3;
+  unit(shooter).attack_cell_x = 3;
+  unit(shooter).attack_cell_y = 3;
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(victim).health, 100);
+  EXPECT_EQ(unit(victim).strength, 100);
 }
 
 TEST_F(CellHit, AnInfantrySpotIsFoundBeforeTheDeckHolder) {
@@ -121,26 +121,26 @@ TEST_F(CellHit, AnInfantrySpotIsFoundBeforeTheDeckHolder) {
   unit(on_deck).cell_x = unit(on_deck).cell_y = 3;
   fire_at(3, 3);
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(soldier).health, 70);
-  EXPECT_EQ(unit(on_deck).health, 100);
+  EXPECT_EQ(unit(soldier).strength, 70);
+  EXPECT_EQ(unit(on_deck).strength, 100);
   // With the spot empty the deck holder is the one hit.
   w.occ_.spots[3 * c + 1] = Occupancy::kEmpty;
   fire_at(3, 3);
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(on_deck).health, 70);
+  EXPECT_EQ(unit(on_deck).strength, 70);
 }
 
 TEST_F(CellHit, TheShooterNeverHitsItselfAndAnEmptyCellHurtsNobody) {
   const int other = add(3, 3, 1);
   fire_at(2, 5);  // its own cell
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(shooter).health, 100);
+  EXPECT_EQ(unit(shooter).strength, 100);
   fire_at(12, 12);
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(other).health, 100);
+  EXPECT_EQ(unit(other).strength, 100);
   fire_at(-3, 40);  // off the map: nothing to hit, nothing breaks
   w.step_depth(1.0 / 15);
-  EXPECT_EQ(unit(shooter).health, 100);
+  EXPECT_EQ(unit(shooter).strength, 100);
 }
 
 TEST_F(CellHit, StructuresTakeTheHitUnlessTheyAreWalls) {
@@ -174,9 +174,9 @@ class DepthGarrison : public ::testing::Test {
   void put_in(int u) { ASSERT_TRUE(w.campaign_occupy_now(u, bunker)); }
   int soldier(int x, int y, int owner = 0) {
     Unit& u = w.add_unit(x, y, "E1", 0);
-    u.owner = owner;
+    u.house = owner;
     u.occupier = true;
-    u.is_infantry = true;
+    u.infantry = true;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Unit& unit(int i) { return w.units_[static_cast<std::size_t>(i)]; }
@@ -186,7 +186,7 @@ class DepthGarrison : public ::testing::Test {
   void wall_in() {
     for (int y = 5; y <= 8; ++y)
       for (int x = 5; x <= 8; ++x)
-        if (w.building_at_cell(x, y) < 0) w.add_unit(x, y, "B", 0).owner = 1;
+        if (w.building_at_cell(x, y) < 0) w.add_unit(x, y, "B", 0).house = 1;
   }
 };
 
@@ -199,17 +199,17 @@ TEST_F(DepthGarrison, TwoCellsOffKeepsWalkingOneCellOffEntersNextStep) {
   const std::vector<Cellxy> path = unit(u).path;
   step();
   EXPECT_EQ(unit(u).occupy_target, bunker);
-  EXPECT_EQ(unit(u).garrison, -1);
+  EXPECT_EQ(unit(u).garrisoned, -1);
   EXPECT_EQ(unit(u).path, path);
   // One cell off: it enters in the next step.
   w.occ_.release_all_of(u, -1, -1);
   unit(u).cell_x = 5;
   w.occ_.set(5, 6, u, -1);
   step();
-  EXPECT_EQ(unit(u).garrison, bunker);
+  EXPECT_EQ(unit(u).garrisoned, bunker);
   EXPECT_EQ(unit(u).occupy_target, -1);
   EXPECT_EQ(b().occupants, std::vector<std::int32_t>{u});
-  EXPECT_EQ(b().owner, 0);
+  EXPECT_EQ(b().house, 0);
 }
 
 TEST_F(DepthGarrison, AStoppedWalkerTwoCellsOffIsSentAgain) {
@@ -219,7 +219,7 @@ TEST_F(DepthGarrison, AStoppedWalkerTwoCellsOffIsSentAgain) {
   step();
   EXPECT_FALSE(unit(u).path.empty());
   EXPECT_EQ(unit(u).occupy_target, bunker);
-  EXPECT_EQ(unit(u).garrison, -1);
+  EXPECT_EQ(unit(u).garrisoned, -1);
 }
 
 TEST_F(DepthGarrison, WalkInEndsWhenTheUnitOrTheStructureCannotGoOn) {
@@ -229,8 +229,8 @@ TEST_F(DepthGarrison, WalkInEndsWhenTheUnitOrTheStructureCannotGoOn) {
   };
   const Case cases[] = {
       {"dead", [](Unit& u, Building&) { u.alive = false; }},
-      {"dying", [](Unit& u, Building&) { u.dying_clock = 0.3; }},
-      {"carried", [](Unit& u, Building&) { u.transport = 0; }},
+      {"dying", [](Unit& u, Building&) { u.death_clock = 0.3; }},
+      {"carried", [](Unit& u, Building&) { u.carrier = 0; }},
       {"structure sold", [](Unit&, Building& s) { s.selling = true; }},
       {"structure at condition red", [](Unit&, Building& s) { s.strength = 50; }},
   };
@@ -242,7 +242,7 @@ TEST_F(DepthGarrison, WalkInEndsWhenTheUnitOrTheStructureCannotGoOn) {
     c.change(unit(u), b());
     step();
     EXPECT_EQ(unit(u).occupy_target, -1) << c.name;
-    EXPECT_EQ(unit(u).garrison, -1) << c.name;
+    EXPECT_EQ(unit(u).garrisoned, -1) << c.name;
     w = start;
   }
 }
@@ -260,7 +260,7 @@ TEST_F(DepthGarrison, SoldWithEveryExitTakenSetsItsOccupantsDownDestroyedErasesT
   EXPECT_TRUE(b().occupants.empty());
   for (int i : {a, c}) {
     EXPECT_TRUE(unit(i).alive) << i;
-    EXPECT_EQ(unit(i).garrison, -1) << i;
+    EXPECT_EQ(unit(i).garrisoned, -1) << i;
   }
   // The last in is set down on the last cell of the foundation; the first finds the top row
   // of the second ring around it free beyond the blockers.
@@ -279,10 +279,10 @@ TEST_F(DepthGarrison, ConditionRedThrowsTheOccupantsOut) {
   put_in(a);
   b().strength = 101;  // above the condition-red ratio of 0.25 of 400
   step();
-  EXPECT_EQ(unit(a).garrison, bunker);
+  EXPECT_EQ(unit(a).garrisoned, bunker);
   b().strength = 100;
   step();
-  EXPECT_EQ(unit(a).garrison, -1);
+  EXPECT_EQ(unit(a).garrisoned, -1);
   EXPECT_TRUE(unit(a).alive);
   EXPECT_EQ(unit(a).cell_x, 8);
   EXPECT_EQ(unit(a).cell_y, 8);
@@ -298,13 +298,13 @@ TEST_F(DepthGarrison, DeadOccupantsLeaveTheListAndTheEmptyStructureTurnsNeutral)
   b().occupants.push_back(99);  // a damaged list: an index past the unit table
   step();
   EXPECT_EQ(b().occupants, (std::vector<std::int32_t>{a, d}));
-  EXPECT_EQ(b().owner, 0);
+  EXPECT_EQ(b().house, 0);
   EXPECT_TRUE(w.take_garrison_events().empty());
   unit(a).alive = false;
   unit(d).alive = false;
   step();
   EXPECT_TRUE(b().occupants.empty());
-  EXPECT_EQ(b().owner, 2);
+  EXPECT_EQ(b().house, 2);
   EXPECT_EQ(w.take_garrison_events(), (std::vector<World::GarrisonEvent>{{2, bunker, 0}}));
 }
 
@@ -314,7 +314,7 @@ TEST_F(DepthGarrison, WithoutGarrisonsOnlyCellHitsRun) {
   ASSERT_FALSE(w.garrison_any_);
   step();
   EXPECT_EQ(unit(u).occupy_target, bunker);
-  EXPECT_EQ(unit(u).garrison, -1);
+  EXPECT_EQ(unit(u).garrisoned, -1);
 }
 
 // Cell attack orders: the unit needs a damaging weapon, must be free and, for the group order,
@@ -332,9 +332,9 @@ TEST(CellAttackOrders, OneUnitAndAGroup) {
       {"armed", [](Unit&) {}, true, true},
       {"no damage", [](Unit& u) { u.damage = 0; }, true, false},
       {"dead", [](Unit& u) { u.alive = false; }, true, false},
-      {"dying", [](Unit& u) { u.dying_clock = 0.2; }, true, false},
-      {"carried", [](Unit& u) { u.transport = 3; }, false, false},
-      {"other house", [](Unit& u) { u.owner = 1; }, false, false},
+      {"dying", [](Unit& u) { u.death_clock = 0.2; }, true, false},
+      {"carried", [](Unit& u) { u.carrier = 3; }, false, false},
+      {"other house", [](Unit& u) { u.house = 1; }, false, false},
   };
   for (const Case& c : cases) {
     World one = w;
@@ -352,8 +352,8 @@ TEST(CellAttackOrders, OneUnitAndAGroup) {
       const Unit& v = r->units_[static_cast<std::size_t>(i)];
       // The single order does not ask who commands the unit.
       const bool aimed = r == &one && std::string(c.name) == "other house" ? true : c.aimed;
-      EXPECT_EQ(v.target_cell_x, aimed ? 7 : -1) << c.name;
-      EXPECT_EQ(v.target_cell_y, aimed ? 8 : -1) << c.name;
+      EXPECT_EQ(v.attack_cell_x, aimed ? 7 : -1) << c.name;
+      EXPECT_EQ(v.attack_cell_y, aimed ? 8 : -1) << c.name;
       EXPECT_EQ(v.attack_ordered, aimed) << c.name;
       EXPECT_EQ(v.target_unit, aimed ? -1 : 4) << c.name;
       EXPECT_EQ(v.target_building, aimed ? -1 : 5) << c.name;
@@ -363,10 +363,10 @@ TEST(CellAttackOrders, OneUnitAndAGroup) {
   EXPECT_EQ(w.group_attack_cell(0, {}, 1, 1), 0);
   w.order_attack_cell(-1, 1, 1);  // an invalid index does nothing
   // House -1 commands everything.
-  w.add_unit(1, 1, "U", 0).owner = 1;
+  w.add_unit(1, 1, "U", 0).house = 1;
   w.units_.back().damage = 5;
   EXPECT_EQ(w.group_attack_cell(-1, {0}, 3, 3), 1);
-  EXPECT_EQ(w.units_[0].target_cell_x, 3);
+  EXPECT_EQ(w.units_[0].attack_cell_x, 3);
 }
 
 }  // namespace

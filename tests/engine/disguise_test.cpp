@@ -11,7 +11,7 @@ using testing::CaptureWorld;
 TEST(DisguiseFools, ByTheHouseTheDisguiseShows) {
   CaptureWorld r;
   Unit spy;
-  spy.owner = 1;
+  spy.house = 1;
   EXPECT_FALSE(r.w.disguise_fools(0, spy));  // no disguise at all
   spy.disguised = true;
   struct Case {
@@ -25,16 +25,16 @@ TEST(DisguiseFools, ByTheHouseTheDisguiseShows) {
       {-1, 1, false},                                 // never its own house
   };
   for (const Case& c : cases) {
-    spy.disguise_owner = c.shown;
+    spy.disguise_house = c.shown;
     EXPECT_EQ(r.w.disguise_fools(c.viewer, spy), c.fooled) << c.shown << " " << c.viewer;
   }
   // The owner's ally sees through it, whatever it shows.
-  spy.owner = 3;
-  spy.disguise_owner = -1;
+  spy.house = 3;
+  spy.disguise_house = -1;
   EXPECT_FALSE(r.w.disguise_fools(0, spy));
   // A unit that disguises itself when still fools every house that is not its ally.
-  spy.owner = 1;
-  spy.disguise_owner = 1;
+  spy.house = 1;
+  spy.disguise_house = 1;
   EXPECT_FALSE(r.w.disguise_fools(0, spy));
   spy.disguise_when_still = true;
   EXPECT_TRUE(r.w.disguise_fools(0, spy));
@@ -46,8 +46,8 @@ TEST(Disguise, SetAndClear) {
   const int s = r.unit(3, 3, "SPY", 0);
   r.w.set_disguise(s, "E1", 1);
   EXPECT_TRUE(r.u(s).disguised);
-  EXPECT_EQ(r.u(s).disguise_type, "E1");
-  EXPECT_EQ(r.u(s).disguise_owner, 1);
+  EXPECT_EQ(r.u(s).disguise_name, "E1");
+  EXPECT_EQ(r.u(s).disguise_house, 1);
   EXPECT_TRUE(r.w.capture_any_);
   r.w.clear_disguise(s);
   EXPECT_FALSE(r.u(s).disguised);
@@ -71,19 +71,19 @@ TEST(StepDisguises, StandingStillDisguisesMovingDrops) {
   Mirage r;
   r.step();
   EXPECT_TRUE(r.u(r.m).disguised);
-  EXPECT_EQ(r.u(r.m).disguise_type, "MGTK");
-  EXPECT_EQ(r.u(r.m).disguise_owner, 0);
+  EXPECT_EQ(r.u(r.m).disguise_name, "MGTK");
+  EXPECT_EQ(r.u(r.m).disguise_house, 0);
   EXPECT_EQ(still_frames(r.u(r.m)), 1);
   EXPECT_TRUE(r.w.capture_any_);
   r.step();
   EXPECT_EQ(still_frames(r.u(r.m)), 2);
   r.u(r.m).path = {{10, 10}, {11, 10}};
-  r.u(r.m).path_pos = 1;
+  r.u(r.m).path_step = 1;
   r.step();
   EXPECT_FALSE(r.u(r.m).disguised);
   EXPECT_EQ(still_frames(r.u(r.m)), 0);
-  r.u(r.m).path_pos = 2;
-  r.u(r.m).transport = 4;
+  r.u(r.m).path_step = 2;
+  r.u(r.m).carrier = 4;
   r.step();
   EXPECT_FALSE(r.u(r.m).disguised);
 }
@@ -119,15 +119,15 @@ TEST(StepDisguises, VehiclesAndFliersNextToItDoNotReveal) {
   r.step();
   r.vehicle(11, 10, "MTNK", 1);
   const int flier = r.unit(9, 10, "JJET", 1);
-  r.u(flier).flies = true;
+  r.u(flier).flier = true;
   for (int i = 0; i < 16; ++i) r.step();
   EXPECT_TRUE(r.u(r.m).disguised);
 }
 
 TEST(StepDisguises, FiringShowsTheFakeBlinkOnce) {
   Mirage r;
-  r.u(r.m).w7.primary_blink_time = 12;
-  r.u(r.m).w7.elite_blink_time = 5;
+  r.u(r.m).w7.type_w7.primary_blink_time = 12;
+  r.u(r.m).w7.type_w7.elite_blink_time = 5;
   r.step();
   r.u(r.m).rearm = 30;
   r.step();
@@ -137,7 +137,7 @@ TEST(StepDisguises, FiringShowsTheFakeBlinkOnce) {
   r.u(r.m).rearm = 0;
   r.step();
   r.w.vet_any_ = true;
-  r.u(r.m).vet.value = 2.0;
+  r.u(r.m).vet.veterancy = 2.0;
   r.u(r.m).rearm = 30;
   r.step();
   EXPECT_EQ(fake_blink_frames(r.u(r.m)), 5);

@@ -30,7 +30,7 @@ struct FireWorld {
   int frame(int u) {
     world.an_step_distributed_fire();
     const int t = unit(u).target_unit;
-    unit(u).fire_pose = t >= 0 ? 0.4 : 0.0;
+    unit(u).fire_timer = t >= 0 ? 0.4 : 0.0;
     return t;
   }
 };
@@ -48,7 +48,7 @@ TEST(DistributedFire, EachEnemyInReachOnceNearestFirstBeforeAnyAgain) {
   // The seventh frame finds every candidate fired at: the cycle restarts and nothing is
   // picked until the next frame.
   EXPECT_EQ(order, (std::vector<int>{near, mid, far, -1, near, mid, far}));
-  EXPECT_EQ(f.unit(u).an.fired_at, (std::vector<std::int32_t>{near, mid}));
+  EXPECT_EQ(f.unit(u).air_naval.fire_targets, (std::vector<std::int32_t>{near, mid}));
 }
 
 TEST(DistributedFire, EqualDistancesGoInTableOrder) {
@@ -70,7 +70,7 @@ TEST(DistributedFire, AnOrderedTargetIsNeverReplaced) {
   f.unit(u).attack_ordered = true;
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(f.frame(u), far);
-    EXPECT_TRUE(f.unit(u).an.fired_at.empty());
+    EXPECT_TRUE(f.unit(u).air_naval.fire_targets.empty());
   }
 }
 
@@ -80,12 +80,12 @@ TEST(DistributedFire, EnemiesLeavingReachDropOutOfTheCycle) {
   const int b = f.add(13, 10, 1);
   const int u = f.add(10, 10, 0, true);
   EXPECT_EQ(f.frame(u), a);
-  f.unit(a).dying_clock = 0;  // a dies: no longer a candidate, nor in the list
+  f.unit(a).death_clock = 0;  // a dies: no longer a candidate, nor in the list
   EXPECT_EQ(f.frame(u), b);
-  EXPECT_TRUE(f.unit(u).an.fired_at.empty());
+  EXPECT_TRUE(f.unit(u).air_naval.fire_targets.empty());
   // b alone is left and has been fired at: a new cycle starts with it next frame.
   EXPECT_EQ(f.frame(u), -1);
-  EXPECT_TRUE(f.unit(u).an.fired_at.empty());
+  EXPECT_TRUE(f.unit(u).air_naval.fire_targets.empty());
   EXPECT_EQ(f.frame(u), b);
 }
 

@@ -98,7 +98,7 @@ TEST_F(Econ, AUnitIsPaidInFiftyFourFramesAndLeavesItsBarracks) {
   ASSERT_EQ(w.launch_events_.size(), 1u);
   const int u = w.launch_events_[0].second;
   EXPECT_EQ(w.launch_events_[0].first, 0);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].owner, 0);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].house, 0);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].cell_x, 11);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].cell_y, 12);
   EXPECT_EQ(q(QueueCat::Infantry).item, -1);
@@ -197,7 +197,7 @@ TEST_F(Econ, AReadyUnitWithoutBarracksIsRefundedBeforeAnyLaunch) {
   frames(54);
   ASSERT_TRUE(q(QueueCat::Infantry).ready);
   EXPECT_NEAR(e().wallet, 9900, 1e-9);
-  w.buildings_[static_cast<std::size_t>(barracks)].in_use = false;
+  w.buildings_[static_cast<std::size_t>(barracks)].alive = false;
   frames(1);
   EXPECT_EQ(q(QueueCat::Infantry).item, -1);
   EXPECT_NEAR(e().wallet, 10000, 1e-9);
@@ -236,9 +236,9 @@ TEST_F(Econ, UnitsQueueUpToTheLimitAndStartInTurn) {
   frames(54);
   ASSERT_EQ(w.launch_events_.size(), 3u);
   const Unit& miner = w.units_[static_cast<std::size_t>(w.launch_events_[2].second)];
-  EXPECT_TRUE(miner.is_harvester);
-  EXPECT_EQ(miner.harvest_capacity, 20);  // no storage given
-  EXPECT_FALSE(w.units_[static_cast<std::size_t>(w.launch_events_[0].second)].is_harvester);
+  EXPECT_TRUE(miner.harvester);
+  EXPECT_EQ(miner.bale_capacity, 20);  // no storage given
+  EXPECT_FALSE(w.units_[static_cast<std::size_t>(w.launch_events_[0].second)].harvester);
 }
 
 TEST_F(Econ, AbandonRemovesTheNewestCopyFirst) {
@@ -354,12 +354,12 @@ TEST_F(Econ, PrimaryRallyAndPowerSwitchesAnswerOnlyTheOwner) {
   EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].primary);
   EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(a)].primary);
   EXPECT_TRUE(w.econ_set_rally(0, a, 5, 6));
-  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(a)].rally_set);
+  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(a)].has_rally);
   EXPECT_FALSE(w.econ_set_rally(1, a, 5, 6));
   EXPECT_FALSE(w.econ_set_rally(0, 99, 5, 6));
   EXPECT_FALSE(w.econ_power(1, radar, 0));
   EXPECT_TRUE(w.econ_power(0, radar, 0));
-  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(radar)].powered_off);
+  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(radar)].powered_down);
 }
 
 TEST_F(Econ, InstallingRulesStoresTheirDigest) {

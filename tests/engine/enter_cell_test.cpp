@@ -17,7 +17,7 @@ TEST(UnitCanEnterCell, ByDomainAndFlight) {
   const int boat = testing::add_domain_unit(w, 1, 0, 1);
   const int amph = testing::add_domain_unit(w, 2, 0, 2);
   const int flier = testing::add_domain_unit(w, 3, 0, 1);
-  w.units_[static_cast<std::size_t>(flier)].flies = true;
+  w.units_[static_cast<std::size_t>(flier)].flier = true;
   struct Case {
     int unit;
     bool cells[4];

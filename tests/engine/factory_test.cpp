@@ -15,7 +15,7 @@ using testing::kWarFactory;
 
 TEST(Factory, ExitSearchOrderAroundAThreeByThreeFactory) {
   Building b;
-  b.x = b.y = 10;
+  b.cell_x = b.cell_y = 10;
   b.width = b.height = 3;
   BuildingTypeDef t;
   t.foundation_w = t.foundation_h = 3;
@@ -48,7 +48,7 @@ TEST(Factory, PrimaryIsTheMarkedOneElseTheLowestIndex) {
     s.type = 3;
   }
   b[0].state = kBuildingUp;
-  b[3].owner = 1;
+  b[3].house = 1;
   const std::vector<std::int32_t> list{3};
   EXPECT_EQ(primary_factory(b, list, 0), 1);
   set_primary(b, list, 2);
@@ -59,7 +59,7 @@ TEST(Factory, PrimaryIsTheMarkedOneElseTheLowestIndex) {
   set_primary(b, {4}, 1);      // not of the list: nothing changes
   EXPECT_EQ(primary_factory(b, list, 0), 2);
   EXPECT_EQ(primary_factory(b, list, 2), -1);
-  b[2].in_use = false;
+  b[2].alive = false;
   EXPECT_EQ(primary_factory(b, list, 0), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(Launch, ARallyPointTakesTheUnitThereAndVeteranBitsPromote) {
   const int u = w.launch_unit(f, kBarracks, profile(testing::kRifle));
   ASSERT_GE(u, 0);
   const Unit& unit = w.units_[static_cast<std::size_t>(u)];
-  EXPECT_EQ(unit.vet_rank, 1);
+  EXPECT_EQ(unit.rank, 1);
   EXPECT_FALSE(unit.path.empty());
   EXPECT_EQ(unit.path.back(), (Cellxy{20, 20}));
 }

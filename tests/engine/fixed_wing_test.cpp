@@ -19,14 +19,14 @@ TEST(FixedWingOrders, AttackOrderWithoutAmmunitionIsAcceptedButChangesNoMission)
   FixedWingWorld a;
   const int p = a.airborne(5, 5);
   const int t = a.tank(8, 8);
-  a.unit(p).an.plane_ammo = 0;
-  a.unit(p).an.mission = 3;
+  a.unit(p).air_naval.ammo = 0;
+  a.unit(p).air_naval.wing_state = 3;
   EXPECT_TRUE(a.world.order_fixed_wing(p, t, -1, -1, -1));
-  EXPECT_EQ(a.unit(p).an.mission, 3);
-  EXPECT_EQ(a.unit(p).an.target_unit, t);
-  a.unit(p).an.plane_ammo = 1;
+  EXPECT_EQ(a.unit(p).air_naval.wing_state, 3);
+  EXPECT_EQ(a.unit(p).air_naval.target_unit, t);
+  a.unit(p).air_naval.ammo = 1;
   EXPECT_TRUE(a.world.order_fixed_wing(p, t, -1, -1, -1));
-  EXPECT_EQ(a.unit(p).an.mission, 1);
+  EXPECT_EQ(a.unit(p).air_naval.wing_state, 1);
 }
 
 TEST(FixedWingOrders, RefusedForWhatIsNotAnOwnFixedWingAircraft) {
@@ -47,10 +47,10 @@ TEST(FixedWingOrders, AMoveOrderLiftsAParkedPlane) {
   const int b = a.pad(4, 4);
   const int p = a.parked(b, 0);
   ASSERT_TRUE(a.world.order_fixed_wing(p, -1, -1, 12, 9));
-  EXPECT_EQ(a.unit(p).an.mission, 2);
+  EXPECT_EQ(a.unit(p).air_naval.wing_state, 2);
   EXPECT_EQ(a.unit(p).flight_state, kFlightClimbing);
-  EXPECT_EQ(a.unit(p).an.dest_x, 12);
-  EXPECT_EQ(a.unit(p).an.dest_y, 9);
+  EXPECT_EQ(a.unit(p).air_naval.target_cell.x, 12);
+  EXPECT_EQ(a.unit(p).air_naval.target_cell.y, 9);
   EXPECT_TRUE(a.world.an_.active);
 }
 
@@ -66,11 +66,11 @@ TEST(FixedWingOrders, LeaveMapTakesTheNearestEdgeInItsOrderOfPreference) {
     FixedWingWorld a(10, 10);
     const int p = a.airborne(c.x, c.y);
     ASSERT_TRUE(a.world.order_leave_map(p));
-    EXPECT_EQ(a.unit(p).an.mission, 5);
-    EXPECT_EQ(a.unit(p).an.exit_x, c.ex) << c.x << "," << c.y;
-    EXPECT_EQ(a.unit(p).an.exit_y, c.ey) << c.x << "," << c.y;
-    EXPECT_EQ(a.unit(p).an.drop_x, c.x);
-    EXPECT_EQ(a.unit(p).an.drop_y, c.y);
+    EXPECT_EQ(a.unit(p).air_naval.wing_state, 5);
+    EXPECT_EQ(a.unit(p).air_naval.route[2], c.ex) << c.x << "," << c.y;
+    EXPECT_EQ(a.unit(p).air_naval.route[3], c.ey) << c.x << "," << c.y;
+    EXPECT_EQ(a.unit(p).air_naval.route[0], c.x);
+    EXPECT_EQ(a.unit(p).air_naval.route[1], c.y);
   }
 }
 
@@ -79,19 +79,19 @@ TEST(FixedWingOrders, AnAirportBoundPlaneCrashesUnlessItMayLeave) {
   bound.an_type.airport_bound = true;
   FixedWingWorld a;
   const int p = a.airborne(5, 5, bound);
-  a.unit(p).health = 70;
+  a.unit(p).strength = 70;
   ASSERT_TRUE(a.world.order_leave_map(p));
-  EXPECT_EQ(a.unit(p).dying_clock, 0);
-  EXPECT_EQ(a.unit(p).health, 0);
-  EXPECT_EQ(a.unit(p).an.crash_hp, 70);
-  EXPECT_NE(a.unit(p).an.mission, 5);
+  EXPECT_EQ(a.unit(p).death_clock, 0);
+  EXPECT_EQ(a.unit(p).strength, 0);
+  EXPECT_EQ(a.unit(p).air_naval.fall_frames, 70);
+  EXPECT_NE(a.unit(p).air_naval.wing_state, 5);
 
   FixedWingWorld b;
   const int q = b.airborne(5, 5, bound);
-  b.unit(q).an.leave_permit = true;
+  b.unit(q).air_naval.drop_plane = true;
   ASSERT_TRUE(b.world.order_leave_map(q));
-  EXPECT_LT(b.unit(q).dying_clock, 0);
-  EXPECT_EQ(b.unit(q).an.mission, 5);
+  EXPECT_LT(b.unit(q).death_clock, 0);
+  EXPECT_EQ(b.unit(q).air_naval.wing_state, 5);
 }
 
 // A plain-shot aircraft pays one shot of ammunition and then fires four free ones.
@@ -105,15 +105,15 @@ TEST(FixedWingAttack, PlainShotWithOneRoundFiresFiveShotsThenReturns) {
   const int s = a.airborne(10, 9.5, p);
   ASSERT_TRUE(a.world.order_fixed_wing(s, t, -1, -1, -1));
   int frames = 0;
-  while (a.unit(s).an.mission == 1 && frames < 40) {
+  while (a.unit(s).air_naval.wing_state == 1 && frames < 40) {
     a.world.an_step_fixed_wing(kFrame);
     ++frames;
   }
   EXPECT_EQ(a.fire_events_of(s), 5);
-  EXPECT_EQ(a.unit(s).an.mission, 3);
-  EXPECT_EQ(a.unit(s).an.plane_ammo, 0);
-  EXPECT_EQ(a.unit(s).an.burst_left, 0);
-  EXPECT_EQ(a.unit(t).health, 1000 - 5 * 50);
+  EXPECT_EQ(a.unit(s).air_naval.wing_state, 3);
+  EXPECT_EQ(a.unit(s).air_naval.ammo, 0);
+  EXPECT_EQ(a.unit(s).air_naval.strafe_shots, 0);
+  EXPECT_EQ(a.unit(t).strength, 1000 - 5 * 50);
 }
 
 // A bomber drops only within 15 leptons of its aim point and at half the flight level or more.
@@ -148,9 +148,9 @@ TEST(FixedWingAttack, AFighterFiresFromWeaponRange) {
   const FireEvent& e = a.world.fire_events_.back();
   EXPECT_EQ(e.target_unit, t);
   EXPECT_EQ(e.target_building, -1);
-  EXPECT_EQ(a.unit(s).an.plane_ammo, 1);
+  EXPECT_EQ(a.unit(s).air_naval.ammo, 1);
   EXPECT_EQ(a.unit(s).rearm, 10);
-  EXPECT_DOUBLE_EQ(a.unit(s).fire_pose, 0.4);
+  EXPECT_DOUBLE_EQ(a.unit(s).fire_timer, 0.4);
 }
 
 TEST(FixedWingPads, APlaneWhosePadIsLostTakesTheFirstFreeSlotOfAnotherPad) {
@@ -163,10 +163,10 @@ TEST(FixedWingPads, APlaneWhosePadIsLostTakesTheFirstFreeSlotOfAnotherPad) {
   a.building(home).state = kBuildingDestroyed;
   a.unit(p).flight_state = kFlightAirborne;
   a.unit(p).altitude = 1500;
-  a.unit(p).an.mission = 3;
+  a.unit(p).air_naval.wing_state = 3;
   a.world.an_step_fixed_wing(kFrame);
-  EXPECT_EQ(a.unit(p).an.pad, other);
-  EXPECT_EQ(a.unit(p).an.pad_slot, 1);
+  EXPECT_EQ(a.unit(p).air_naval.home_pad, other);
+  EXPECT_EQ(a.unit(p).air_naval.home_slot, 1);
   EXPECT_TRUE(a.unit(p).alive_not_dying());
 }
 
@@ -177,22 +177,22 @@ TEST(FixedWingPads, APlaneWithNoPadLeftCrashesWhenItReturns) {
   a.building(home).state = kBuildingDestroyed;
   a.unit(p).flight_state = kFlightAirborne;
   a.unit(p).altitude = 1500;
-  a.unit(p).health = 60;
-  a.unit(p).an.mission = 3;
+  a.unit(p).strength = 60;
+  a.unit(p).air_naval.wing_state = 3;
   a.world.an_step_fixed_wing(kFrame);
-  EXPECT_EQ(a.unit(p).dying_clock, 0);
-  EXPECT_EQ(a.unit(p).an.crash_hp, 60);
+  EXPECT_EQ(a.unit(p).death_clock, 0);
+  EXPECT_EQ(a.unit(p).air_naval.fall_frames, 60);
 }
 
 TEST(FixedWingPads, AParkedPlaneReloadsOneShotPerReloadTime) {
   FixedWingWorld a;
   a.world.an_.params.reload_frames = 3;
   const int p = a.parked(a.pad(4, 4), 0);
-  a.unit(p).an.plane_ammo = 0;
+  a.unit(p).air_naval.ammo = 0;
   int got[6];
   for (int& g : got) {
     a.world.an_step_fixed_wing(kFrame);
-    g = a.unit(p).an.plane_ammo;
+    g = a.unit(p).air_naval.ammo;
   }
   const int want[6] = {0, 0, 1, 1, 1, 2};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], want[k]) << k;
@@ -205,29 +205,29 @@ TEST(FixedWingPads, AFullyArmedDamagedPlaneIsRepairedForMoney) {
   a.world.repair_rules_.repair_percent = 0.25;
   a.world.set_wallet(0, 1000);
   const int p = a.parked(a.pad(4, 4), 0);
-  a.unit(p).health = 50;
+  a.unit(p).strength = 50;
   a.world.an_step_fixed_wing(kFrame);
-  EXPECT_EQ(a.unit(p).health, 50);
+  EXPECT_EQ(a.unit(p).strength, 50);
   a.world.an_step_fixed_wing(kFrame);
-  EXPECT_EQ(a.unit(p).health, 58);
+  EXPECT_EQ(a.unit(p).strength, 58);
   const int cost = repair_step_cost(1000, 100, 8, 0.25);
   EXPECT_DOUBLE_EQ(a.world.credits(0), 1000.0 - cost);
 
   a.world.set_wallet(0, cost - 1);  // too poor: no repair
   a.world.an_step_fixed_wing(kFrame);
   a.world.an_step_fixed_wing(kFrame);
-  EXPECT_EQ(a.unit(p).health, 58);
+  EXPECT_EQ(a.unit(p).strength, 58);
 }
 
 // A drop plane with its passes used up makes for its exit and leaves there without dying.
 TEST(FixedWingLeave, ADropPlaneWithoutPassesLeavesQuietlyAtItsExit) {
   FixedWingWorld a;
   const int p = a.airborne(9, 10);
-  a.unit(p).facing = 49152;  // already heading west
+  a.unit(p).body_facing = 49152;  // already heading west
   ASSERT_TRUE(a.world.order_leave_map(p));
-  a.unit(p).an.para_count = 2;
-  a.unit(p).an.drop_passes = -1;
-  EXPECT_EQ(a.unit(p).an.exit_x, 0);
+  a.unit(p).air_naval.drops_left = 2;
+  a.unit(p).air_naval.drop_approach = -1;
+  EXPECT_EQ(a.unit(p).air_naval.route[2], 0);
   int frames = 0;
   while (a.unit(p).alive && frames < 400) {
     a.world.an_step_fixed_wing(kFrame);
@@ -235,7 +235,7 @@ TEST(FixedWingLeave, ADropPlaneWithoutPassesLeavesQuietlyAtItsExit) {
   }
   ASSERT_FALSE(a.unit(p).alive);
   EXPECT_TRUE(a.unit(p).quiet_removed);
-  EXPECT_EQ(a.unit(p).dying_clock, 1);
+  EXPECT_EQ(a.unit(p).death_clock, 1);
   EXPECT_LE(std::hypot(a.unit(p).pos_x - 0, a.unit(p).pos_y - 10), 0.5 + 35 / 256.0);
 }
 
@@ -250,7 +250,8 @@ TEST(FixedWingFlight, APlaneClimbsBeforeItMovesAndLandsOnItsPad) {
   EXPECT_DOUBLE_EQ(a.unit(p).altitude, 740);
   EXPECT_DOUBLE_EQ(a.unit(p).pos_x, px);
   int frames = 0;
-  while (!(a.unit(p).an.mission == 0 && a.unit(p).flight_state == kFlightGrounded) && frames < 2000) {
+  while (!(a.unit(p).air_naval.wing_state == 0 && a.unit(p).flight_state == kFlightGrounded) &&
+         frames < 2000) {
     a.world.an_step_fixed_wing(kFrame);
     ++frames;
   }
@@ -258,7 +259,7 @@ TEST(FixedWingFlight, APlaneClimbsBeforeItMovesAndLandsOnItsPad) {
   EXPECT_DOUBLE_EQ(a.unit(p).pos_x, px);
   EXPECT_DOUBLE_EQ(a.unit(p).pos_y, py);
   EXPECT_EQ(a.unit(p).altitude, 0);
-  EXPECT_EQ(a.unit(p).an.dest_x, -1);
+  EXPECT_EQ(a.unit(p).air_naval.target_cell.x, -1);
 }
 
 }  // namespace

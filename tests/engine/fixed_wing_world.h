@@ -73,14 +73,14 @@ struct FixedWingWorld {
   int parked(int b, int slot, const UnitCombat& p = plane_type()) {
     const Building& pad = building(b);
     const double dx = world.an_.pad_docks[static_cast<std::size_t>(slot)].first;
-    const double x = (pad.x * 256.0 + pad.width * 128.0 + dx) / 256.0 - 0.5;
-    const double y = (pad.y * 256.0 + pad.height * 128.0) / 256.0 - 0.5;
-    const int i = add(pad.x, pad.y, p, pad.owner);
+    const double x = (pad.cell_x * 256.0 + pad.width * 128.0 + dx) / 256.0 - 0.5;
+    const double y = (pad.cell_y * 256.0 + pad.height * 128.0) / 256.0 - 0.5;
+    const int i = add(pad.cell_x, pad.cell_y, p, pad.house);
     world.occ_.release_all_of(i, -1, -1);
     unit(i).pos_x = x;
     unit(i).pos_y = y;
-    unit(i).an.pad = b;
-    unit(i).an.pad_slot = slot;
+    unit(i).air_naval.home_pad = b;
+    unit(i).air_naval.home_slot = slot;
     return i;
   }
   int fire_events_of(int shooter) const {

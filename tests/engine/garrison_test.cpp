@@ -25,9 +25,9 @@ class Garrison : public ::testing::Test {
   }
   int soldier(int x, int y, int owner) {
     Unit& u = w.add_unit(x, y, "E1", 0);
-    u.owner = owner;
+    u.house = owner;
     u.occupier = true;
-    u.is_infantry = true;
+    u.infantry = true;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Building& b() { return w.buildings_[static_cast<std::size_t>(bunker)]; }
@@ -68,17 +68,22 @@ TEST_F(Garrison, EntryRulesPerUnitAndStructure) {
   const Case cases[] = {
       {"plain", [](Unit&, Building&) {}, true},
       {"not occupier", [](Unit& u, Building&) { u.occupier = false; }, false},
-      {"vehicle", [](Unit& u, Building&) { u.is_vehicle = true; }, false},
-      {"dying", [](Unit& u, Building&) { u.dying_clock = 0.5; }, false},
+      {"vehicle", [](Unit& u, Building&) { u.vehicle = true; }, false},
+      {"dying", [](Unit& u, Building&) { u.death_clock = 0.5; }, false},
       {"dead", [](Unit& u, Building&) { u.alive = false; }, false},
       {"selling", [](Unit&, Building& s) { s.selling = true; }, false},
       {"not built", [](Unit&, Building& s) { s.state = kBuildingUp; }, false},
       {"wrong type", [](Unit&, Building& s) { s.type = 1; }, false},
       {"at condition red", [](Unit&, Building& s) { s.strength = 100; }, false},
       {"above condition red", [](Unit&, Building& s) { s.strength = 101; }, true},
-      {"enemy owned", [](Unit&, Building& s) { s.owner = 1; }, false},
-      {"own, red", [](Unit&, Building& s) { s.owner = 0; s.strength = 50; }, false},
-      {"own", [](Unit&, Building& s) { s.owner = 0; }, true},
+      {"enemy owned", [](Unit&, Building& s) { s.house = 1; }, false},
+      {"own, red",
+       [](Unit&, Building& s) {
+         s.house = 0;
+         s.strength = 50;
+       },
+       false},
+      {"own", [](Unit&, Building& s) { s.house = 0; }, true},
   };
   for (const Case& c : cases) {
     World fresh = w;
@@ -94,7 +99,7 @@ TEST_F(Garrison, EntryRulesPerUnitAndStructure) {
 
 TEST_F(Garrison, EnemyStructureOpensOnlyWhenItsHouseIsPassive) {
   const int u = soldier(4, 4, 0);
-  b().owner = 1;
+  b().house = 1;
   EXPECT_FALSE(w.can_occupy(u, bunker));
   w.passive_houses_ = {0, 2};  // any non-zero entry marks a passive house
   EXPECT_TRUE(w.can_occupy(u, bunker));
@@ -110,12 +115,12 @@ TEST_F(Garrison, EntryTakesUnitOffTheMapAndClaimsNeutralStructure) {
   ASSERT_TRUE(w.campaign_occupy_now(a, bunker));
   EXPECT_TRUE(w.garrison_any_);
   const Unit& ua = w.units_[static_cast<std::size_t>(a)];
-  EXPECT_EQ(ua.garrison, bunker);
-  EXPECT_EQ(ua.transport, 1073741823);
+  EXPECT_EQ(ua.garrisoned, bunker);
+  EXPECT_EQ(ua.carrier, 1073741823);
   EXPECT_TRUE(ua.path.empty());
   EXPECT_NE(w.occ_.at(5, 5, 0), a);
   EXPECT_FALSE(w.occ_.holds_cell(a, 5, 5));
-  EXPECT_EQ(b().owner, 0);
+  EXPECT_EQ(b().house, 0);
   EXPECT_EQ(b().occupants, std::vector<std::int32_t>{a});
   EXPECT_EQ(w.take_garrison_events(), (std::vector<GE>{{0, bunker, 0}, {1, bunker, 0}}));
   EXPECT_TRUE(w.take_garrison_events().empty());
@@ -126,24 +131,24 @@ TEST_F(Garrison, EntryTakesUnitOffTheMapAndClaimsNeutralStructure) {
 }
 
 TEST_F(Garrison, EmptiedStructureFallsBackToNeutral) {
-  b().owner = 1;
+  b().house = 1;
   w.sync_garrison_owner(bunker);
-  EXPECT_EQ(b().owner, 2);
+  EXPECT_EQ(b().house, 2);
   EXPECT_EQ(w.take_garrison_events(), (std::vector<GE>{{2, bunker, 1}}));
   // Without a non-combatant house it keeps its owner.
-  b().owner = 1;
+  b().house = 1;
   w.set_house(2, HouseRec{3, 2, "", 2, true, false});
   w.sync_garrison_owner(bunker);
-  EXPECT_EQ(b().owner, 1);
+  EXPECT_EQ(b().house, 1);
   EXPECT_TRUE(w.take_garrison_events().empty());
 }
 
 TEST_F(Garrison, OccupiedForeignStructureKeepsItsOwner) {
-  b().owner = 1;
+  b().house = 1;
   w.passive_houses_ = {0, 1, 0};
   const int u = soldier(5, 5, 0);
   w.occupy_now(u, bunker);
-  EXPECT_EQ(b().owner, 1);
+  EXPECT_EQ(b().house, 1);
 }
 
 TEST_F(Garrison, WalkInOrderFromAfarAndNextToTheStructure) {
@@ -151,11 +156,11 @@ TEST_F(Garrison, WalkInOrderFromAfarAndNextToTheStructure) {
   Unit& f = w.units_[static_cast<std::size_t>(far)];
   f.target_unit = 4;
   f.attack_ordered = true;
-  f.target_cell_x = 3;
+  f.attack_cell_x = 3;
   w.order_occupy(far, bunker);
   EXPECT_EQ(f.occupy_target, bunker);
   EXPECT_EQ(f.target_unit, -1);
-  EXPECT_EQ(f.target_cell_x, -1);
+  EXPECT_EQ(f.attack_cell_x, -1);
   EXPECT_FALSE(f.attack_ordered);
   EXPECT_FALSE(f.path.empty());
   const int near = soldier(5, 5, 0);
@@ -164,7 +169,7 @@ TEST_F(Garrison, WalkInOrderFromAfarAndNextToTheStructure) {
   EXPECT_TRUE(w.units_[static_cast<std::size_t>(near)].path.empty());
   // A refused order changes nothing.
   const int enemy_vehicle = soldier(1, 2, 1);
-  w.units_[static_cast<std::size_t>(enemy_vehicle)].is_vehicle = true;
+  w.units_[static_cast<std::size_t>(enemy_vehicle)].vehicle = true;
   w.order_occupy(enemy_vehicle, bunker);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(enemy_vehicle)].occupy_target, -1);
 }
@@ -239,7 +244,7 @@ class GarrisonExit : public ::testing::Test {
   void wall_in(int r) {
     for (int y = 6 - r; y <= 7 + r; ++y)
       for (int x = 6 - r; x <= 7 + r; ++x)
-        if (w.building_at_cell(x, y) < 0) w.add_unit(x, y, "B", 0).owner = 1;
+        if (w.building_at_cell(x, y) < 0) w.add_unit(x, y, "B", 0).house = 1;
   }
 };
 
@@ -249,16 +254,16 @@ TEST_F(GarrisonExit, OccupantsLeaveOntoTheFirstRingCellLastInFirstPlaced) {
   EXPECT_EQ(unit(second).cell_x, 8);
   EXPECT_EQ(unit(second).cell_y, 8);
   EXPECT_TRUE(w.occ_.holds_cell(second, 8, 8));
-  EXPECT_EQ(unit(second).garrison, -1);
-  EXPECT_EQ(unit(second).transport, -1);
+  EXPECT_EQ(unit(second).garrisoned, -1);
+  EXPECT_EQ(unit(second).carrier, -1);
   EXPECT_DOUBLE_EQ(unit(second).pos_x, 8.0);
   // The exit is taken now: radius 1 around it from the top row, (7, 7) being foundation.
   EXPECT_TRUE(unit(first).alive);
-  EXPECT_EQ(unit(first).garrison, -1);
+  EXPECT_EQ(unit(first).garrisoned, -1);
   EXPECT_EQ(unit(first).cell_x, 8);
   EXPECT_EQ(unit(first).cell_y, 7);
   EXPECT_TRUE(w.buildings_[0].occupants.empty());
-  EXPECT_EQ(w.buildings_[0].owner, 2);
+  EXPECT_EQ(w.buildings_[0].house, 2);
   EXPECT_EQ(w.take_garrison_events(),
             (std::vector<World::GarrisonEvent>{{3, bunker, 0}, {2, bunker, 0}}));
 }
@@ -267,7 +272,7 @@ TEST_F(GarrisonExit, SearchSkipsTheFoundationAndWalksTheRingsFromTheTop) {
   // With (8, 8) taken the exit is the next ring cell up the right column, (8, 7); the second
   // occupant stands there, and the first searches radius 1 around it from the top row:
   // (7, 6) is foundation, so (8, 6).
-  w.add_unit(8, 8, "B", 0).owner = 1;
+  w.add_unit(8, 8, "B", 0).house = 1;
   w.unload_occupants(bunker, false);
   EXPECT_EQ(unit(second).cell_x, 8);
   EXPECT_EQ(unit(second).cell_y, 7);
@@ -283,12 +288,12 @@ TEST_F(GarrisonExit, NoExitErasesUnlessForced) {
   EXPECT_FALSE(unit(second).alive);
   EXPECT_EQ(unit(first).cell_x, 7);
   EXPECT_EQ(unit(first).cell_y, 7);
-  EXPECT_EQ(unit(first).garrison, -1);
+  EXPECT_EQ(unit(first).garrisoned, -1);
 
   // Sold with every ring cell taken: set down at the last foundation cell.
   for (int y = 5; y <= 8; ++y)
     for (int x = 5; x <= 8; ++x)
-      if (forced.building_at_cell(x, y) < 0) forced.add_unit(x, y, "B", 0).owner = 1;
+      if (forced.building_at_cell(x, y) < 0) forced.add_unit(x, y, "B", 0).house = 1;
   forced.unload_occupants(bunker, true);
   const Unit& s = forced.units_[static_cast<std::size_t>(second)];
   EXPECT_TRUE(s.alive);
@@ -301,7 +306,7 @@ TEST_F(GarrisonExit, UnitsBeyondThreeRingsAreErased) {
   wall_in(4);
   int freed = -1;
   for (std::size_t i = 0; i < w.units_.size(); ++i)
-    if (w.units_[i].cell_x == 8 && w.units_[i].cell_y == 8 && w.units_[i].owner == 1) {
+    if (w.units_[i].cell_x == 8 && w.units_[i].cell_y == 8 && w.units_[i].house == 1) {
       w.occ_.release_all_of(static_cast<int>(i), -1, -1);
       freed = static_cast<int>(i);
     }
@@ -316,9 +321,9 @@ TEST_F(GarrisonExit, EmptyOrInvalidDoesNothing) {
   w.unload_occupants(-1, true);
   w.unload_occupants(bunker, false);
   w.take_garrison_events();
-  w.buildings_[0].garrison_shooter = 1;
+  w.buildings_[0].next_occupant = 1;
   w.unload_occupants(bunker, false);
-  EXPECT_EQ(w.buildings_[0].garrison_shooter, 0);
+  EXPECT_EQ(w.buildings_[0].next_occupant, 0);
   EXPECT_TRUE(w.take_garrison_events().empty());
 }
 
@@ -368,8 +373,8 @@ class GarrisonFire : public ::testing::Test {
   }
   int enemy_at(double x, double y) {
     Unit& u = w.add_unit(static_cast<int>(x), static_cast<int>(y), "E1", 0);
-    u.owner = 1;
-    u.health = u.strength = 1000;
+    u.house = 1;
+    u.strength = u.max_strength = 1000;
     u.pos_x = x;
     u.pos_y = y;
     return static_cast<int>(w.units_.size()) - 1;
@@ -382,7 +387,7 @@ TEST_F(GarrisonFire, OccupantsTakeTurnsAtHalfTheRateOfFire) {
   std::vector<int> shot_frames;
   std::vector<int> shooters;
   for (int frame = 0; frame < 60; ++frame) {
-    const int next = b().garrison_shooter;
+    const int next = b().next_occupant;
     const auto shots = w.garrison_shots_;
     w.step_garrison_combat(1.0 / 15);
     if (w.garrison_shots_ != shots) {
@@ -397,7 +402,7 @@ TEST_F(GarrisonFire, OccupantsTakeTurnsAtHalfTheRateOfFire) {
     EXPECT_LE(gap, 17) << i;
     EXPECT_NE(shooters[i], shooters[i - 1]);
   }
-  EXPECT_LT(w.units_[static_cast<std::size_t>(e)].health, 1000);
+  EXPECT_LT(w.units_[static_cast<std::size_t>(e)].strength, 1000);
   EXPECT_EQ(b().garrison_target_unit, e);
   ASSERT_FALSE(w.fire_events_.empty());
   EXPECT_EQ(w.fire_events_[0].firing_building, bunker);
@@ -418,9 +423,9 @@ TEST_F(GarrisonFire, KeepsItsTargetUntilItLeavesRangeThenTakesTheNearest) {
 
 TEST_F(GarrisonFire, IgnoresFriendsCarriedAndOutOfRangeAndNeedsAWeapon) {
   const int friendly = enemy_at(8.0, 6.5);
-  w.units_[static_cast<std::size_t>(friendly)].owner = 0;
+  w.units_[static_cast<std::size_t>(friendly)].house = 0;
   const int carried = enemy_at(8.0, 7.0);
-  w.units_[static_cast<std::size_t>(carried)].transport = 3;
+  w.units_[static_cast<std::size_t>(carried)].carrier = 3;
   enemy_at(11.5, 6.5);
   w.step_garrison_combat(1.0 / 15);
   EXPECT_EQ(b().garrison_target_unit, -1);
@@ -433,7 +438,7 @@ TEST_F(GarrisonFire, IgnoresFriendsCarriedAndOutOfRangeAndNeedsAWeapon) {
       w.units_[static_cast<std::size_t>(ui)].occupy_weapon;
   for (int ui : inside) {
     w.units_[static_cast<std::size_t>(ui)].elite_occupy_weapon.present = true;
-    w.units_[static_cast<std::size_t>(ui)].vet_rank = 2;
+    w.units_[static_cast<std::size_t>(ui)].rank = 2;
   }
   w.step_garrison_combat(1.0 / 15);
   EXPECT_EQ(w.garrison_shots_, 1u);
@@ -442,11 +447,11 @@ TEST_F(GarrisonFire, IgnoresFriendsCarriedAndOutOfRangeAndNeedsAWeapon) {
 
 TEST_F(GarrisonFire, DamageMultiplierAndKillCredit) {
   const int e = enemy_at(8.0, 6.5);
-  w.units_[static_cast<std::size_t>(e)].health = 15;
+  w.units_[static_cast<std::size_t>(e)].strength = 15;
   w.depth_rules_.occupy_damage_multiplier = 2.0;
   w.step_garrison_combat(1.0 / 15);
   const Unit& t = w.units_[static_cast<std::size_t>(e)];
-  EXPECT_GE(t.dying_clock, 0.0);
+  EXPECT_GE(t.death_clock, 0.0);
   EXPECT_EQ(t.vet.killer, inside[0]);
 }
 
@@ -465,8 +470,8 @@ TEST_F(GarrisonFire, HouseRateRulesDivideTheWholePauseByTheOccupants) {
   const double mul = w.house_rof_mul(0);
   const int lo = static_cast<int>((0 + 30 * mul) / 2);
   const int hi = static_cast<int>((2 + 30 * mul) / 2);
-  EXPECT_GE(b().garrison_cooldown, lo);
-  EXPECT_LE(b().garrison_cooldown, hi);
+  EXPECT_GE(b().garrison_rearm_frames, lo);
+  EXPECT_LE(b().garrison_rearm_frames, hi);
   EXPECT_NE(lo, 15);  // the house rate is applied
 }
 
@@ -504,8 +509,8 @@ TEST_F(GarrisonFire, RateOfFireMultiplierShortensThePause) {
   w.depth_rules_.occupy_rof_multiplier = 2.0;
   w.step_garrison_combat(1.0 / 15);
   // 30 / 2 occupants = 15, then truncated 15 / 2 = 7, plus 0..2 random frames.
-  EXPECT_GE(b().garrison_cooldown, 7);
-  EXPECT_LE(b().garrison_cooldown, 9);
+  EXPECT_GE(b().garrison_rearm_frames, 7);
+  EXPECT_LE(b().garrison_rearm_frames, 9);
   EXPECT_DOUBLE_EQ(b().fire_cooldown, 0.4);
 }
 
@@ -528,7 +533,7 @@ TEST(GarrisonExitSpots, InfantryShareTheExitCellWhileItHasSpots) {
   for (int i = 0; i < 4; ++i) {
     Unit& u = w.add_unit(1, 1 + i, "E1", 0);
     u.occupier = true;
-    u.is_infantry = true;
+    u.infantry = true;
     in.push_back(static_cast<int>(w.units_.size()) - 1);
   }
   w.enable_subcells();
@@ -556,7 +561,7 @@ TEST_F(Garrison, CommandsEnterFireFromAndEmptyTheStructure) {
   apply_command(w, enter, nullptr);
   EXPECT_EQ(w.units_[static_cast<std::size_t>(near)].occupy_target, bunker);
   w.occupy_now(near, bunker);
-  ASSERT_EQ(b().owner, 0);
+  ASSERT_EQ(b().house, 0);
 
   const int enemy = soldier(10, 7, 1);
   Command attack = make_mega(w, {}, 1, Target::unit(w, enemy), Target{});

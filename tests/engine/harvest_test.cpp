@@ -70,7 +70,7 @@ TEST(HarvestLoading, OwnCellThenNeighboursClockwiseUntilFull) {
     s.frame();
     ++frames;
     EXPECT_TRUE(s.moves.empty());
-    const int now = static_cast<int>(s.unit(h).ore_load + s.unit(h).gem_load);
+    const int now = static_cast<int>(s.unit(h).ore_bales + s.unit(h).gem_bales);
     if (now == bales) continue;
     ASSERT_EQ(now, bales + 1);
     bales = now;
@@ -84,8 +84,8 @@ TEST(HarvestLoading, OwnCellThenNeighboursClockwiseUntilFull) {
   }
   EXPECT_EQ(bales, 20);
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestReturnToRef);
-  EXPECT_EQ(s.unit(h).ore_load, 16);
-  EXPECT_EQ(s.unit(h).gem_load, 4);
+  EXPECT_EQ(s.unit(h).ore_bales, 16);
+  EXPECT_EQ(s.unit(h).gem_bales, 4);
   EXPECT_EQ(s.w.ore_.density_at(11, 9), 7);
   EXPECT_EQ(s.w.ore_.density_at(11, 10), 11);
   // One bale a second.
@@ -120,14 +120,14 @@ TEST(HarvestUnloading, BalesPayTheOwnerEveryTwoFrames) {
     const int h = s.harvester(12, 13, c.owner);
     s.unit(h).harvest_state = kHarvestWaitDock;
     s.unit(h).refinery = r;
-    s.unit(h).ore_load = 20;
+    s.unit(h).ore_bales = 20;
     s.frame();
     EXPECT_EQ(s.unit(h).harvest_state, kHarvestUnloading);
     EXPECT_EQ(s.events, (std::vector<HarvestEvent>{{kHarvestUnloadBegin, h}}));
     s.frames(39);
-    EXPECT_EQ(s.unit(h).ore_load, 1.0);
+    EXPECT_EQ(s.unit(h).ore_bales, 1.0);
     s.frame();
-    EXPECT_EQ(s.unit(h).ore_load, 0.0) << "the last bale lands on the fortieth frame";
+    EXPECT_EQ(s.unit(h).ore_bales, 0.0) << "the last bale lands on the fortieth frame";
     EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre);
     EXPECT_EQ(s.unit(h).refinery, -1);
     EXPECT_EQ(s.credits, c.credits) << c.owner << " " << c.pass;
@@ -141,11 +141,11 @@ TEST(HarvestUnloading, FortyFramesForTwentyBales) {
   const int h = s.harvester(12, 13);
   s.unit(h).harvest_state = kHarvestUnloading;
   s.unit(h).refinery = r;
-  s.unit(h).ore_load = 18;
-  s.unit(h).gem_load = 2;
+  s.unit(h).ore_bales = 18;
+  s.unit(h).gem_bales = 2;
   s.frames(39);
   EXPECT_EQ(s.credits[0], 18 * 25.0 + 50.0);
-  EXPECT_EQ(s.unit(h).gem_load, 1.0);
+  EXPECT_EQ(s.unit(h).gem_bales, 1.0);
   s.frame();
   EXPECT_EQ(s.credits[0], 18 * 25.0 + 2 * 50.0);
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre);
@@ -158,7 +158,7 @@ TEST(HarvestUnloading, EmptyCreditTableCreditsNobody) {
   const int h = s.harvester(12, 13);
   s.unit(h).harvest_state = kHarvestUnloading;
   s.unit(h).refinery = r;
-  s.unit(h).ore_load = 2;
+  s.unit(h).ore_bales = 2;
   s.frames(4);
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre);
   EXPECT_TRUE(s.credits.empty());
@@ -170,13 +170,13 @@ TEST(HarvestUnloading, RefineryLostMidwaySendsItBack) {
   const int h = s.harvester(12, 13);
   s.unit(h).harvest_state = kHarvestUnloading;
   s.unit(h).refinery = r;
-  s.unit(h).ore_load = 10;
+  s.unit(h).ore_bales = 10;
   s.frames(4);
   s.w.buildings_[0].state = kBuildingDestroyed;
   s.frame();
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestReturnToRef);
   EXPECT_EQ(s.unit(h).refinery, -1);
-  EXPECT_EQ(s.unit(h).ore_load, 8);
+  EXPECT_EQ(s.unit(h).ore_bales, 8);
   s.frame();
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre) << "no refinery left";
 }
@@ -188,7 +188,7 @@ TEST(HarvestDocking, EqualDistanceLowerIndexDocksFirst) {
   const int b = s.harvester(14, 15);
   for (int i : {a, b}) {
     s.unit(i).harvest_state = kHarvestReturnToRef;
-    s.unit(i).ore_load = 20;
+    s.unit(i).ore_bales = 20;
   }
   s.frame();
   EXPECT_EQ(s.unit(a).refinery, 0);
@@ -203,7 +203,7 @@ TEST(HarvestDocking, EqualDistanceLowerIndexDocksFirst) {
   testing::add_domain_unit(t.w, 14, 11);
   for (int i : {c, d}) {
     t.unit(i).harvest_state = kHarvestReturnToRef;
-    t.unit(i).ore_load = 20;
+    t.unit(i).ore_bales = 20;
   }
   t.frame();
   ASSERT_EQ(t.moves.size(), 2u);
@@ -221,10 +221,10 @@ TEST(HarvestDocking, DockedHarvesterUnloadsAloneAndFarOnesDriveFirst) {
   const int r = s.refinery_at(10, 10);
   const int first = s.harvester(12, 13);
   s.unit(first).harvest_state = kHarvestReturnToRef;
-  s.unit(first).ore_load = 3;
+  s.unit(first).ore_bales = 3;
   const int far = s.harvester(25, 25);
   s.unit(far).harvest_state = kHarvestReturnToRef;
-  s.unit(far).ore_load = 3;
+  s.unit(far).ore_bales = 3;
   s.frame();
   EXPECT_EQ(s.unit(first).harvest_state, kHarvestWaitDock);
   EXPECT_EQ(s.unit(far).refinery, -1) << "far away: it drives towards the dock and chooses again";
@@ -235,7 +235,7 @@ TEST(HarvestDocking, DockedHarvesterUnloadsAloneAndFarOnesDriveFirst) {
   const int second = s.harvester(13, 14);
   s.unit(second).harvest_state = kHarvestWaitDock;
   s.unit(second).refinery = r;
-  s.unit(second).ore_load = 1;
+  s.unit(second).ore_bales = 1;
   s.frame();
   EXPECT_EQ(s.unit(second).harvest_state, kHarvestWaitDock);
   // A harvester that dies on the dock does not keep it closed.
@@ -249,7 +249,7 @@ TEST(HarvestChrono, VanishesThenAppearsBelowTheRefinery) {
   s.refinery_at(10, 10);
   const int h = s.harvester(25, 25, 0, true);
   s.unit(h).harvest_state = kHarvestReturnToRef;
-  s.unit(h).ore_load = 20;
+  s.unit(h).ore_bales = 20;
   s.frame();
   EXPECT_EQ(s.events, (std::vector<HarvestEvent>{{kHarvestVanish, h}}));
   int frames = 1;
@@ -272,7 +272,7 @@ TEST(HarvestChrono, VanishesThenAppearsBelowTheRefinery) {
   testing::add_domain_unit(t.w, 12, 13);
   const int c = t.harvester(25, 25, 0, true);
   t.unit(c).harvest_state = kHarvestReturnToRef;
-  t.unit(c).ore_load = 1;
+  t.unit(c).ore_bales = 1;
   t.frames(16);
   EXPECT_EQ(t.unit(c).harvest_state, kHarvestWaitDock);
   EXPECT_EQ(chebyshev(t.unit(c).cell_x, t.unit(c).cell_y, 12, 13), 1);
@@ -284,15 +284,15 @@ TEST(HarvestSearch, StoppedShortAvoidsTheTargetNextTime) {
   s.w.ore_.set(12, 10, kOreOre, 3, 0);
   s.w.ore_.set(10, 14, kOreOre, 3, 0);
   s.unit(h).harvest_state = kHarvestMoveToOre;
-  s.unit(h).ore_cell_x = 12;
-  s.unit(h).ore_cell_y = 10;
+  s.unit(h).harvest_x = 12;
+  s.unit(h).harvest_y = 10;
   s.frame();  // path done one short of the target, no ore underfoot
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestSeekOre);
-  EXPECT_EQ(s.unit(h).last_ore_x, 12);
+  EXPECT_EQ(s.unit(h).last_harvest_x, 12);
   s.frame();
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestMoveToOre);
   EXPECT_EQ(s.moves, (std::vector<HarvestMove>{{h, 10, 14}}));
-  EXPECT_EQ(s.unit(h).last_ore_x, -1);
+  EXPECT_EQ(s.unit(h).last_harvest_x, -1);
 }
 
 TEST(HarvestSearch, SearchesEveryThreeSecondsAndReturnsWhenLoaded) {
@@ -309,11 +309,11 @@ TEST(HarvestSearch, SearchesEveryThreeSecondsAndReturnsWhenLoaded) {
   EXPECT_GE(frames, 44);
   EXPECT_LE(frames, 45);
   EXPECT_EQ(s.unit(h).harvest_state, kHarvestMoveToOre) << "found by the far scan";
-  EXPECT_EQ(s.unit(h).ore_cell_x, 20);
+  EXPECT_EQ(s.unit(h).harvest_x, 20);
 
   HarvestWorld t;
   const int l = t.harvester(10, 10);
-  t.unit(l).gem_load = 2;
+  t.unit(l).gem_bales = 2;
   t.frame();
   EXPECT_EQ(t.unit(l).harvest_state, kHarvestReturnToRef);
 }
@@ -335,21 +335,21 @@ TEST(HarvestStep, SkipsOthersAndHoldsTheCycleForADirectMove) {
   const int dead = s.harvester(10, 10);
   s.unit(dead).alive = false;
   const int carried = s.harvester(12, 12);
-  s.unit(carried).transport = 0;
+  s.unit(carried).carrier = 0;
   const int flying = s.harvester(14, 14);
-  s.unit(flying).flies = true;
+  s.unit(flying).flier = true;
   const int moved = s.harvester(16, 16);
-  s.unit(moved).harvest_ordered = true;
+  s.unit(moved).harvest_paused = true;
   s.unit(moved).harvest_state = kHarvestHarvesting;
   s.unit(moved).path = {{16, 16}, {17, 16}};
-  s.unit(moved).path_pos = 1;
+  s.unit(moved).path_step = 1;
   s.frame();
   for (int i : {dead, carried, flying}) EXPECT_EQ(s.unit(i).harvest_timer, 0.0);
   EXPECT_TRUE(s.moves.empty());
   EXPECT_EQ(s.unit(moved).harvest_state, kHarvestHarvesting);
-  s.unit(moved).path_pos = 2;
+  s.unit(moved).path_step = 2;
   s.frame();
-  EXPECT_FALSE(s.unit(moved).harvest_ordered);
+  EXPECT_FALSE(s.unit(moved).harvest_paused);
   EXPECT_EQ(s.unit(moved).harvest_state, kHarvestSeekOre);
   EXPECT_EQ(s.unit(moved).harvest_timer, 0.0);
 }
@@ -366,7 +366,7 @@ TEST(WorldHarvest, FrameBlockPaysIncomeWithPurifiersAndQueuesEvents) {
   const int h = s.harvester(12, 13);
   s.unit(h).harvest_state = kHarvestWaitDock;
   s.unit(h).refinery = r;
-  s.unit(h).ore_load = 20;
+  s.unit(h).ore_bales = 20;
   for (int f = 0; f < 41; ++f) s.w.step(kFrame);
   EXPECT_DOUBLE_EQ(s.w.house_credits_[0], 625);
   ASSERT_GE(s.w.harvest_income_.size(), 1u);
@@ -413,14 +413,14 @@ TEST(WorldHarvest, OrdersOnlyForTheHousesOwnHarvesters) {
   const int mine = s.harvester(5, 5, 0);
   const int theirs = s.harvester(7, 5, 1);
   const int tank = testing::add_domain_unit(s.w, 9, 5);
-  s.unit(mine).harvest_ordered = true;
-  s.unit(mine).enter_transport = 4;
+  s.unit(mine).harvest_paused = true;
+  s.unit(mine).boarding = 4;
   const Unit before = s.unit(theirs);
   s.w.group_harvest(0, {mine, theirs, tank, 99, -1}, 5, 9);
   EXPECT_EQ(s.unit(mine).harvest_state, kHarvestMoveToOre);
-  EXPECT_EQ(s.unit(mine).ore_cell_y, 9);
-  EXPECT_FALSE(s.unit(mine).harvest_ordered);
-  EXPECT_EQ(s.unit(mine).enter_transport, -1);
+  EXPECT_EQ(s.unit(mine).harvest_y, 9);
+  EXPECT_FALSE(s.unit(mine).harvest_paused);
+  EXPECT_EQ(s.unit(mine).boarding, -1);
   EXPECT_FALSE(s.unit(mine).path.empty());
   EXPECT_EQ(s.unit(theirs), before);
   s.w.group_return(1, {mine, theirs});

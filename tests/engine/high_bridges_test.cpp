@@ -34,7 +34,7 @@ class HighBridge : public ::testing::Test {
   }
   static std::size_t idx(int x, int y) { return static_cast<std::size_t>(y * kW + x); }
   int unit(int x, int y, int domain = 0) { return testing::add_domain_unit(w, x, y, domain); }
-  bool dying(int i) const { return w.units_[static_cast<std::size_t>(i)].dying_clock >= 0; }
+  bool dying(int i) const { return w.units_[static_cast<std::size_t>(i)].death_clock >= 0; }
 };
 
 TEST_F(HighBridge, DeckOverUnusableGroundIsPassable) {
@@ -101,7 +101,7 @@ TEST_F(HighBridge, SyncDeckLayerReadsTheDeckUnderTheUnit) {
   w.sync_deck_layer(u);
   EXPECT_EQ(u.on_deck, 0);
   u.on_deck = 1;
-  u.domain = 1;  // boats have no deck
+  u.move_class = 1;  // boats have no deck
   u.cell_x = 6;
   w.sync_deck_layer(u);
   EXPECT_EQ(u.on_deck, 0);
@@ -115,7 +115,7 @@ TEST_F(HighBridge, BreakingClearsDeckOnlyCellsAndKillsWhatStandsOnIt) {
   const int tank = unit(6, 9);  // on the deck over water
   const int below = unit(11, 9);  // under the deck on usable ground
   const int aloft = unit(7, 9);
-  w.units_[static_cast<std::size_t>(aloft)].flies = true;
+  w.units_[static_cast<std::size_t>(aloft)].flier = true;
   w.units_[static_cast<std::size_t>(aloft)].altitude = 500;
   const int beside = unit(4, 9);
   const std::uint32_t v = w.bridge_version_;
@@ -266,9 +266,9 @@ TEST_F(Gates, AlliedGatesListedOnceSortedAndOnTheMap) {
 TEST_F(Gates, TerrainForGivesGatesToLandUnitsOnlyAndLayersWhenLevelsCoverTheMap) {
   w.add_building(1, 3, 2, 1, 1, 0, 100, 0, 0, true, 0, false);
   Unit tank;
-  tank.owner = 1;
+  tank.house = 1;
   Unit boat = tank;
-  boat.domain = 1;
+  boat.move_class = 1;
   PathTerrain t;
   std::vector<int> gates;
   // No level grid: the gates alone, or nothing.
@@ -279,7 +279,7 @@ TEST_F(Gates, TerrainForGivesGatesToLandUnitsOnlyAndLayersWhenLevelsCoverTheMap)
   EXPECT_EQ(w.terrain_for(boat, t, gates), nullptr);
   EXPECT_TRUE(gates.empty());
   Unit stranger = tank;
-  stranger.owner = 2;
+  stranger.house = 2;
   EXPECT_EQ(w.terrain_for(stranger, t, gates), nullptr);
   // With levels (and ramps of the map's size) the terrain is layered.
   w.level_grid_.assign(144, 0);

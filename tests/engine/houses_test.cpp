@@ -145,7 +145,7 @@ TEST_F(Houses, AiAngerFollowsDiplomacy) {
   configure(3);
   w.ai_houses_.resize(3);
   w.ai_houses_[0].enabled = true;
-  w.add_unit(1, 1, "U", 0).owner = 1;  // only a house still in the match becomes the enemy
+  w.add_unit(1, 1, "U", 0).house = 1;  // only a house still in the match becomes the enemy
   w.make_enemy(0, 1);
   EXPECT_EQ(w.ai_houses_[0].anger[1], 1);
   EXPECT_EQ(w.ai_houses_[0].enemy_house, 1);

@@ -15,9 +15,9 @@ InfTable full_table() {
 
 InfAnimState live_state(const InfTable& t) {
   InfAnimState s;
-  s.initialised = true;
+  s.has_sequences = true;
   s.fearless = t.fearless;
-  s.fraidycat = t.fraidycat;
+  s.panicky = t.fraidycat;
   int facing = 0;
   inf_anim_tick(s, t, facing, InfTickCtx{});
   return s;
@@ -38,7 +38,7 @@ TEST(InfAnim, FrameFromFacingAndClamp) {
   InfTable t = full_table();
   InfAnimState s;
   s.seq = kInfWalk;
-  s.frame = 9;
+  s.seq_step = 9;
   EXPECT_EQ(inf_anim_frame(s, t, 10), 2 * 8 + 300 + 3);
   s.seq = -1;
   t.seqs[0].count = 1;
@@ -47,7 +47,7 @@ TEST(InfAnim, FrameFromFacingAndClamp) {
 
 TEST(InfAnim, ProneDamage) {
   InfAnimState s;
-  s.initialised = true;
+  s.has_sequences = true;
   s.prone = true;
   EXPECT_EQ(inf_prone_damage(s, 10, 0.5), 5);
   EXPECT_EQ(inf_prone_damage(s, 1, 0.1), 1);
@@ -100,7 +100,7 @@ TEST(InfAnim, DeathStaysOnLastFrameAndCheerReturnsToReady) {
   EXPECT_EQ(inf_anim_frame(s, t, 0), 1100 + 3);
 
   InfAnimState c = live_state(t);
-  c.cheer = true;
+  c.cheer_request = true;
   inf_anim_tick(c, t, facing, InfTickCtx{});
   EXPECT_EQ(c.seq, kInfCheer);
   for (int i = 0; i < 12; ++i) inf_anim_tick(c, t, facing, InfTickCtx{});
@@ -124,13 +124,13 @@ TEST(InfAnim, IdleTimerRange) {
   int lo = 1 << 30, hi = 0;
   for (std::uint32_t seed = 0; seed < 2000; ++seed) {
     InfAnimState s;
-    s.rand = seed * 2654435761u;
+    s.idle_rng = seed * 2654435761u;
     int facing = 0;
     InfTickCtx busy;  // a unit with a target does not count its idle timer down
     busy.has_target = true;
     inf_anim_tick(s, t, facing, busy);
-    lo = std::min(lo, s.idle_timer);
-    hi = std::max(hi, s.idle_timer);
+    lo = std::min(lo, s.idle_countdown);
+    hi = std::max(hi, s.idle_countdown);
   }
   EXPECT_GE(lo, 67);
   EXPECT_LE(hi, 269);

@@ -80,9 +80,9 @@ TEST(McvDeploy, OnlyLiveFreeVehiclesWithAKnownStructureAreMcvs) {
   const int mcv = m.add_mcv(5, 5);
   const int unknown = m.add_mcv(7, 5, 0, "NOPE");
   const int carried = m.add_mcv(9, 5);
-  m.unit(carried).transport = unknown;
+  m.unit(carried).carrier = unknown;
   const int dying = m.add_mcv(11, 5);
-  m.unit(dying).dying_clock = 0.2;
+  m.unit(dying).death_clock = 0.2;
   EXPECT_TRUE(m.w.is_mcv(mcv));
   EXPECT_FALSE(m.w.is_mcv(unknown));
   EXPECT_FALSE(m.w.is_mcv(carried));
@@ -120,25 +120,25 @@ TEST(McvDeploy, AVehicleThatFitsWhereItStandsDeploysThereWithItsCornerUpAndLeft)
   m.unit(mcv).target_unit = 4;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   EXPECT_TRUE(m.w.deploy_any_);
-  EXPECT_EQ(m.unit(mcv).deploy_state, 1);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 1);
   EXPECT_EQ(m.unit(mcv).target_unit, -1);
   m.w.step_deploy(kFrame);  // the default facing already is the default deploy facing
   ASSERT_EQ(m.w.buildings_.size(), 1u);
   const Building& b = m.building(0);
   EXPECT_EQ(b.type, kMcvYard);
-  EXPECT_EQ(b.x, 9);
-  EXPECT_EQ(b.y, 9);
+  EXPECT_EQ(b.cell_x, 9);
+  EXPECT_EQ(b.cell_y, 9);
   EXPECT_EQ(b.width, 4);
   EXPECT_EQ(b.height, 4);
-  EXPECT_EQ(b.owner, 0);
+  EXPECT_EQ(b.house, 0);
   EXPECT_EQ(b.strength, 1000);
   EXPECT_EQ(b.armor, 3);
   EXPECT_EQ(b.sight, 5);
   EXPECT_EQ(b.state, kBuildingComplete);  // no build-up time listed
   EXPECT_FALSE(b.ai_repairable);          // house 0 is a person's
   EXPECT_FALSE(m.unit(mcv).alive);
-  EXPECT_TRUE(m.unit(mcv).consumed);
-  EXPECT_EQ(m.unit(mcv).dying_clock, -1.0);
+  EXPECT_TRUE(m.unit(mcv).remove_pending);
+  EXPECT_EQ(m.unit(mcv).death_clock, -1.0);
   EXPECT_EQ(m.w.occ_.at(10, 10), -1);
   EXPECT_FALSE(m.w.walkable(12, 12));
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
@@ -157,12 +157,12 @@ TEST(McvDeploy, TheVehicleTurnsToTheDeployFacingFirst) {
   for (int f = 1; f <= 7; ++f) {
     m.w.step_deploy(kFrame);
     ASSERT_TRUE(m.w.buildings_.empty()) << f;
-    EXPECT_EQ(m.unit(mcv).turret_facing, m.unit(mcv).facing);
+    EXPECT_EQ(m.unit(mcv).turret_facing, m.unit(mcv).body_facing);
   }
-  EXPECT_NEAR(m.unit(mcv).facing, 32768.0 - 7 * 65536.0 / 15, 1e-6);
+  EXPECT_NEAR(m.unit(mcv).body_facing, 32768.0 - 7 * 65536.0 / 15, 1e-6);
   m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
-  EXPECT_EQ(m.unit(mcv).facing, 0.0);
+  EXPECT_EQ(m.unit(mcv).body_facing, 0.0);
 }
 
 TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
@@ -172,7 +172,7 @@ TEST(McvDeploy, AVehicleWithoutTurnRateTurnsInOneFrame) {
   m.unit(mcv).turn_rate = 0;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   m.w.step_deploy(kFrame);
-  EXPECT_EQ(m.unit(mcv).facing, 64 * 256.0);
+  EXPECT_EQ(m.unit(mcv).body_facing, 64 * 256.0);
   EXPECT_EQ(m.w.buildings_.size(), 1u);
 }
 
@@ -187,10 +187,10 @@ TEST(McvDeploy, AnUnmaskedDeployFacingIsTakenOnTheByteCircle) {
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
-  EXPECT_EQ(m.unit(mcv).facing, 64 * 256.0);
+  EXPECT_EQ(m.unit(mcv).body_facing, 64 * 256.0);
   ASSERT_TRUE(m.w.begin_sell(0, 0, false));
   ASSERT_EQ(m.w.units_.size(), 2u);
-  EXPECT_EQ(m.unit(1).facing, 64 * 256.0);
+  EXPECT_EQ(m.unit(1).body_facing, 64 * 256.0);
 }
 
 TEST(McvDeploy, ABlockedVehicleDrivesTwoCellsNorthAndDeploysOnArrival) {
@@ -203,9 +203,9 @@ TEST(McvDeploy, ABlockedVehicleDrivesTwoCellsNorthAndDeploysOnArrival) {
   ASSERT_FALSE(m.w.can_deploy_at(mcv, 10, 9, left, top));
   ASSERT_TRUE(m.w.can_deploy_at(mcv, 10, 8, left, top));
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  EXPECT_EQ(m.unit(mcv).deploy_state, 2);
-  EXPECT_EQ(m.unit(mcv).deploy_cell_x, 10);
-  EXPECT_EQ(m.unit(mcv).deploy_cell_y, 8);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 2);
+  EXPECT_EQ(m.unit(mcv).mcv_x, 10);
+  EXPECT_EQ(m.unit(mcv).mcv_y, 8);
   ASSERT_FALSE(m.unit(mcv).path.empty());
   EXPECT_EQ(m.unit(mcv).path.back(), (Cellxy{10, 8}));
   int frames = 0;
@@ -214,9 +214,9 @@ TEST(McvDeploy, ABlockedVehicleDrivesTwoCellsNorthAndDeploysOnArrival) {
     ++frames;
   }
   ASSERT_EQ(m.w.buildings_.size(), 2u) << "no deploy after " << frames << " frames";
-  EXPECT_EQ(m.building(1).x, 9);
-  EXPECT_EQ(m.building(1).y, 7);
-  EXPECT_TRUE(m.unit(mcv).consumed);
+  EXPECT_EQ(m.building(1).cell_x, 9);
+  EXPECT_EQ(m.building(1).cell_y, 7);
+  EXPECT_TRUE(m.unit(mcv).remove_pending);
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (DeployEvent{0, mcv, 1, 0}));
@@ -227,7 +227,7 @@ TEST(McvDeploy, NoRoomAnywhereQueuesOneCannotDeployEvent) {
   const int mcv = m.add_mcv(1, 1);
   EXPECT_FALSE(m.w.order_deploy_mcv(mcv));
   EXPECT_TRUE(m.w.deploy_any_);
-  EXPECT_EQ(m.unit(mcv).deploy_state, 0);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 0);
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (DeployEvent{1, mcv, -1, 0}));
@@ -237,9 +237,9 @@ TEST(McvDeploy, NoRoomAnywhereQueuesOneCannotDeployEvent) {
 TEST(McvDeploy, OrdersAreRefusedForUnitsThatCannotDeploy) {
   McvWorld m;
   const int busy = m.add_mcv(5, 5);
-  m.unit(busy).ability_busy = true;
+  m.unit(busy).frozen = true;
   const int flying = m.add_mcv(5, 15);
-  m.unit(flying).flies = true;
+  m.unit(flying).flier = true;
   m.unit(flying).altitude = 300;
   const int tank = m.add_mcv(15, 15, 0, "");
   for (const int u : {busy, flying, tank, -1, 50}) EXPECT_FALSE(m.w.order_deploy_mcv(u)) << u;
@@ -252,10 +252,10 @@ TEST(McvDeploy, AVehicleMovedAwayWhileDrivingToItsCellStopsDeploying) {
   const int mcv = m.add_mcv(10, 10);
   m.add(kPost, 9, 11);
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
-  ASSERT_EQ(m.unit(mcv).deploy_state, 2);
+  ASSERT_EQ(m.unit(mcv).mcv_state, 2);
   m.w.order_unit_move(mcv, 20, 20);
   m.w.step(kFrame);
-  EXPECT_EQ(m.unit(mcv).deploy_state, 0);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 0);
   for (int f = 0; f < 200; ++f) m.w.step(kFrame);
   EXPECT_EQ(m.w.buildings_.size(), 1u);
   EXPECT_TRUE(m.unit(mcv).alive);
@@ -269,9 +269,9 @@ TEST(McvDeploy, AVehicleMovedOffWhileTurningInPlaceStopsDeploying) {
   m.unit(mcv).turn_rate = 3840;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   m.unit(mcv).path = {{10, 10}, {11, 10}};
-  m.unit(mcv).path_pos = 1;
+  m.unit(mcv).path_step = 1;
   m.w.step_deploy(kFrame);
-  EXPECT_EQ(m.unit(mcv).deploy_state, 0);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 0);
   EXPECT_TRUE(m.w.take_deploy_events().empty());
 }
 
@@ -284,7 +284,7 @@ TEST(McvDeploy, ACellTakenWhileTurningGivesACannotDeployEvent) {
   m.w.step_deploy(kFrame);
   m.w.add_unit(11, 11, "U", 0);
   m.w.step_deploy(kFrame);
-  EXPECT_EQ(m.unit(mcv).deploy_state, 0);
+  EXPECT_EQ(m.unit(mcv).mcv_state, 0);
   const std::vector<DeployEvent> events = m.w.take_deploy_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 1);
@@ -300,8 +300,8 @@ TEST(McvDeploy, TheYardKeepsTheVehiclesHealthRatioAndAtLeastOnePoint) {
   for (const Case& c : cases) {
     McvWorld m;
     const int mcv = m.add_mcv(10, 10);
-    m.unit(mcv).strength = c.max;
-    m.unit(mcv).health = c.health;
+    m.unit(mcv).max_strength = c.max;
+    m.unit(mcv).strength = c.health;
     m.w.finish_deploy(mcv);
     ASSERT_EQ(m.w.buildings_.size(), 1u) << c.max << "/" << c.health;
     EXPECT_EQ(m.building(0).strength, c.yard) << c.max << "/" << c.health;
@@ -343,10 +343,10 @@ TEST(McvUndeploy, AYardAtAQuarterHealthPacksIntoAVehicleAtAQuarterHealth) {
   const Unit& u = m.unit(0);
   EXPECT_EQ(u.cell_x, 11);  // one cell right and down of a large yard's corner
   EXPECT_EQ(u.cell_y, 11);
-  EXPECT_EQ(u.owner, 0);
-  EXPECT_EQ(u.strength, 1000);
-  EXPECT_EQ(u.health, 250);
-  EXPECT_EQ(u.facing, 96 * 256.0);
+  EXPECT_EQ(u.house, 0);
+  EXPECT_EQ(u.max_strength, 1000);
+  EXPECT_EQ(u.strength, 250);
+  EXPECT_EQ(u.body_facing, 96 * 256.0);
   EXPECT_EQ(u.turret_facing, 96 * 256.0);
   EXPECT_EQ(u.deploys_into, kMcvYard);
   EXPECT_TRUE(building_sold(m.building(yard)));
@@ -366,8 +366,8 @@ TEST(McvUndeploy, ASmallYardPacksOnItsCornerAndHealthNeverDropsBelowOne) {
   ASSERT_EQ(m.w.units_.size(), 1u);
   EXPECT_EQ(m.unit(0).cell_x, 10);
   EXPECT_EQ(m.unit(0).cell_y, 10);
-  EXPECT_EQ(m.unit(0).health, 1);
-  EXPECT_EQ(m.unit(0).facing, 128 * 256.0);  // the default deploy facing
+  EXPECT_EQ(m.unit(0).strength, 1);
+  EXPECT_EQ(m.unit(0).body_facing, 128 * 256.0);  // the default deploy facing
 }
 
 // Each refusal leaves the sale to pay as for any other structure of the same cost.
@@ -420,7 +420,7 @@ TEST(McvUndeploy, ADeployedYardPacksBackIntoTheSameVehicle) {
   McvWorld m;
   m.arm_undeploy();
   const int mcv = m.add_mcv(10, 10);
-  m.unit(mcv).health = 600;
+  m.unit(mcv).strength = 600;
   ASSERT_TRUE(m.w.order_deploy_mcv(mcv));
   m.w.step_deploy(kFrame);
   ASSERT_EQ(m.w.buildings_.size(), 1u);
@@ -429,7 +429,7 @@ TEST(McvUndeploy, ADeployedYardPacksBackIntoTheSameVehicle) {
   ASSERT_EQ(m.w.units_.size(), 2u);
   EXPECT_EQ(m.unit(1).cell_x, 10);
   EXPECT_EQ(m.unit(1).cell_y, 10);
-  EXPECT_EQ(m.unit(1).health, 600);
+  EXPECT_EQ(m.unit(1).strength, 600);
   EXPECT_TRUE(m.w.is_mcv(1));
 }
 

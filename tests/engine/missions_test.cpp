@@ -27,7 +27,7 @@ struct Missions {
     HitRec h;
     h.victim = victim;
     h.attacker_unit = attacker;
-    h.attacker_house = unit(w, attacker).owner;
+    h.attacker_house = unit(w, attacker).house;
     h.source_x = unit(w, attacker).cell_x;
     h.source_y = unit(w, attacker).cell_y;
     h.scatter_warning = incoming;
@@ -35,7 +35,7 @@ struct Missions {
   }
   bool moving(int i) {
     const Unit& u = unit(w, i);
-    return u.path_pos < static_cast<std::int64_t>(u.path.size());
+    return u.path_step < static_cast<std::int64_t>(u.path.size());
   }
   qv7assets::MapFile map;
   World w;
@@ -95,18 +95,18 @@ TEST(Retaliation, CounterAttackRemembersReturnAndCutsPath) {
   Unit& u = unit(m.w, v);
   u.tgt.area_guard = true;
   u.path = {{6, 5}, {7, 5}, {8, 5}};
-  u.path_pos = 0;
+  u.path_step = 0;
   m.w.w7_override_attack(v, a, -1);
   EXPECT_EQ(u.target_unit, a);
   EXPECT_TRUE(u.attack_ordered);
-  EXPECT_TRUE(u.tgt.return_pending);
-  EXPECT_TRUE(u.tgt.return_area_guard);
-  EXPECT_EQ(u.tgt.return_x, 8);
-  EXPECT_EQ(u.tgt.return_y, 5);
+  EXPECT_TRUE(u.tgt.override_active);
+  EXPECT_TRUE(u.tgt.resume_area_guard);
+  EXPECT_EQ(u.tgt.resume_cell.x, 8);
+  EXPECT_EQ(u.tgt.resume_cell.y, 5);
   EXPECT_EQ(u.path.size(), 1u);
   // A second counter-attack keeps the first return cell.
   m.w.w7_override_attack(v, a, -1);
-  EXPECT_EQ(u.tgt.return_x, 8);
+  EXPECT_EQ(u.tgt.resume_cell.x, 8);
 }
 
 TEST(Retaliation, NeverFromSuicideSleepingOrAgainstDisguised) {
@@ -115,9 +115,9 @@ TEST(Retaliation, NeverFromSuicideSleepingOrAgainstDisguised) {
     const int v = m.soldier(5, 5, kComputer);
     const int a = m.soldier(7, 5, kHuman);
     EXPECT_TRUE(m.w.can_retaliate(v, a, -1));
-    unit(m.w, v).tgt.suicide_team = true;
+    unit(m.w, v).tgt.team_no_retaliate = true;
     EXPECT_FALSE(m.w.can_retaliate(v, a, -1));
-    unit(m.w, v).tgt.suicide_team = false;
+    unit(m.w, v).tgt.team_no_retaliate = false;
     unit(m.w, a).disguised = true;
     EXPECT_FALSE(m.w.can_retaliate(v, a, -1));
   }
@@ -160,8 +160,8 @@ TEST(Scatter, IncomingShotAtEliteCellMovesEveryIdleUnitThere) {
     const int a = m.soldier(5, 5, kComputer);
     const int b = m.soldier(5, 5, kComputer);
     const int shooter = m.soldier(10, 5, kHuman);
-    unit(m.w, b).vet.tracked = true;
-    unit(m.w, b).vet.value = elite ? 2.0 : 0.0;
+    unit(m.w, b).vet.vet_armed = true;
+    unit(m.w, b).vet.veterancy = elite ? 2.0 : 0.0;
     m.hit(a, shooter, true);
     m.w.step_missions_w7();
     EXPECT_EQ(m.moving(a), elite);
@@ -186,10 +186,10 @@ TEST(Scatter, FromOwnCellDrawsOnceFromAwayCellTwice) {
   {
     Missions m;
     const int v = m.soldier(10, 10, kComputer);
-    unit(m.w, v).is_vehicle = true;
+    unit(m.w, v).vehicle = true;
     unit(m.w, v).tgt.area_guard = true;
-    unit(m.w, v).tgt.guard_home_x = 3;
-    unit(m.w, v).tgt.guard_home_y = 4;
+    unit(m.w, v).tgt.guard_cell.x = 3;
+    unit(m.w, v).tgt.guard_cell.y = 4;
     ProjRng expect = m.w.combat_rng_;
     expect.random(0, 7);
     const int turn = expect.random(-1, 1);
@@ -200,8 +200,8 @@ TEST(Scatter, FromOwnCellDrawsOnceFromAwayCellTwice) {
     EXPECT_EQ(unit(m.w, v).path.back().x, 10 + dx[d]);
     EXPECT_EQ(unit(m.w, v).path.back().y, 10 + dy[d]);
     EXPECT_TRUE(unit(m.w, v).tgt.area_guard);
-    EXPECT_EQ(unit(m.w, v).tgt.guard_home_x, 3);
-    EXPECT_EQ(unit(m.w, v).tgt.guard_home_y, 4);
+    EXPECT_EQ(unit(m.w, v).tgt.guard_cell.x, 3);
+    EXPECT_EQ(unit(m.w, v).tgt.guard_cell.y, 4);
   }
 }
 
@@ -211,7 +211,7 @@ struct HelpCall : Missions {
   void add_helpers(int count, int threat, int y = 12) {
     for (int k = 0; k < count; ++k) {
       const int i = soldier(2 + k, y, kComputer, kMissionNone);
-      unit(w, i).tgt.threat_posed = threat;
+      unit(w, i).tgt.tgt_type.threat_posed = threat;
       helpers.push_back(i);
     }
   }
@@ -228,11 +228,11 @@ TEST(CallForHelp, SendsUntilThreatExceedsNeedThenRests) {
   m.w.w7_rules_.base_defense_delay_frames = 2 * 900;
   const int victim = m.soldier(20, 20, kComputer);
   const int a = m.soldier(22, 20, kHuman);
-  unit(m.w, a).tgt.threat_posed = 10;
+  unit(m.w, a).tgt.tgt_type.threat_posed = 10;
   m.add_helpers(6, 7);  // 5 * 7 = 35 > 30
   m.w.call_for_help(kComputer, victim, -1, a);
   EXPECT_EQ(m.sent_at(a), 5);
-  EXPECT_EQ(unit(m.w, a).tgt.help_call_frame, 1800);
+  EXPECT_EQ(unit(m.w, a).tgt.help_frame, 1800);
   // Resting: fresh helpers stay home until the frame comes.
   m.helpers.clear();
   m.add_helpers(3, 7, 14);
@@ -244,26 +244,26 @@ TEST(CallForHelp, UnitsAlreadyAttackingCoverTheNeed) {
   HelpCall m;
   const int victim = m.soldier(20, 20, kComputer);
   const int a = m.soldier(22, 20, kHuman);
-  unit(m.w, a).tgt.threat_posed = 10;
+  unit(m.w, a).tgt.tgt_type.threat_posed = 10;
   for (int k = 0; k < 3; ++k) {
     const int busy = m.soldier(2 + k, 2, kComputer, kMissionNone);
-    unit(m.w, busy).tgt.threat_posed = 10;
+    unit(m.w, busy).tgt.tgt_type.threat_posed = 10;
     unit(m.w, busy).target_unit = a;
   }
   m.add_helpers(4, 10);
   m.w.call_for_help(kComputer, victim, -1, a);
   EXPECT_EQ(m.sent_at(a), 0);
-  EXPECT_EQ(unit(m.w, a).tgt.help_call_frame, 0);  // need exactly 0: no rest
+  EXPECT_EQ(unit(m.w, a).tgt.help_frame, 0);  // need exactly 0: no rest
 }
 
 TEST(CallForHelp, TeamMembersOutsideBaseDefenceAreNotRecruited) {
   for (bool base_defence : {false, true}) {
     HelpCall m;
     const int victim = m.soldier(20, 20, kComputer);
-    unit(m.w, victim).tgt.to_protect = true;
+    unit(m.w, victim).tgt.tgt_type.to_protect = true;
     unit(m.w, victim).tgt.mission = kMissionSleep;  // neither fights back nor moves
     const int a = m.soldier(22, 20, kHuman);
-    unit(m.w, a).tgt.threat_posed = 10;
+    unit(m.w, a).tgt.tgt_type.threat_posed = 10;
     m.add_helpers(1, 50);
     m.w.ai_houses_.resize(2);
     HouseAiRec& rec = m.w.ai_houses_[kComputer];
@@ -302,8 +302,8 @@ TEST(CallForHelp, HelpValueByGapAndSpeed) {
     HelpCall m;
     const int a = m.soldier(20, 5, kHuman);
     const int h = m.soldier(c.helper_x, 5, kComputer, kMissionNone);
-    unit(m.w, h).tgt.threat_posed = 10;
-    unit(m.w, h).speed_cps = 3.0;
+    unit(m.w, h).tgt.tgt_type.threat_posed = 10;
+    unit(m.w, h).speed = 3.0;
     if (c.targets_attacker) unit(m.w, h).target_unit = a;
     EXPECT_EQ(m.w.help_value(h, a, c.team_bits), c.want) << c.helper_x << " " << c.team_bits;
   }
@@ -313,17 +313,17 @@ TEST(CallForHelp, SixNearestOfManyAreSentAndTheCallStaysOpen) {
   HelpCall m;
   const int victim = m.soldier(30, 30, kComputer);
   const int a = m.soldier(30, 2, kHuman);
-  unit(m.w, a).tgt.threat_posed = 100;
+  unit(m.w, a).tgt.tgt_type.threat_posed = 100;
   // Index order runs from the farthest to the nearest: every late one replaces a far one.
   for (int k = 0; k < 8; ++k) {
     const int i = m.soldier(2 + k * 3, 2, kComputer, kMissionNone);
-    unit(m.w, i).tgt.threat_posed = 1;
+    unit(m.w, i).tgt.tgt_type.threat_posed = 1;
     m.helpers.push_back(i);
   }
   m.w.call_for_help(kComputer, victim, -1, a);
   for (int k = 0; k < 8; ++k)
     EXPECT_EQ(unit(m.w, m.helpers[static_cast<std::size_t>(k)]).target_unit == a, k >= 2) << k;
-  EXPECT_EQ(unit(m.w, a).tgt.help_call_frame, 0);  // not enough came: ask again next time
+  EXPECT_EQ(unit(m.w, a).tgt.help_frame, 0);  // not enough came: ask again next time
 }
 
 TEST(CallForHelp, HitStructureCallsUnlessDestroyed) {
@@ -333,7 +333,7 @@ TEST(CallForHelp, HitStructureCallsUnlessDestroyed) {
     const int b = m.w.add_building(0, 20, 20, 2, 2, kComputer, 100, 0, 0, true, 0, false);
     if (destroyed) kill_building(m.w.buildings_[static_cast<std::size_t>(b)]);
     const int a = m.soldier(23, 20, kHuman);
-    unit(m.w, a).tgt.threat_posed = 5;
+    unit(m.w, a).tgt.tgt_type.threat_posed = 5;
     m.add_helpers(2, 10);
     HitRec h;
     h.victim = b;
@@ -349,7 +349,7 @@ TEST(CallForHelp, HumanHouseNeverCalls) {
   HelpCall m;
   const int victim = m.soldier(20, 20, kComputer);
   const int a = m.soldier(22, 20, kHuman);
-  unit(m.w, a).tgt.threat_posed = 10;
+  unit(m.w, a).tgt.tgt_type.threat_posed = 10;
   m.add_helpers(2, 50);
   m.w.call_for_help(kHuman, victim, -1, a);
   EXPECT_EQ(m.sent_at(a), 0);
@@ -365,8 +365,8 @@ TEST(AttackMove, ArmedUnitsGetTheMissionAndTheirPathEnd) {
   const Unit& u = unit(m.w, armed);
   EXPECT_EQ(u.tgt.mission, kMissionAttackMove);
   ASSERT_FALSE(u.path.empty());
-  EXPECT_EQ(u.tgt.attack_move_x, u.path.back().x);
-  EXPECT_EQ(u.tgt.attack_move_y, u.path.back().y);
+  EXPECT_EQ(u.tgt.attack_move_cell.x, u.path.back().x);
+  EXPECT_EQ(u.tgt.attack_move_cell.y, u.path.back().y);
   EXPECT_EQ(unit(m.w, unarmed).tgt.mission, kMissionNone);
   EXPECT_EQ(unit(m.w, foreign).tgt.mission, kMissionNone);
 }
@@ -386,7 +386,7 @@ TEST(IdleDuty, OffSwitchLeavesUnitsAloneAndWakeOnlyClearsMission) {
   m.w.w7_hits_.clear();
   m.w.step_missions_w7();
   EXPECT_TRUE(unit(m.w, i).tgt.area_guard);
-  EXPECT_EQ(unit(m.w, i).tgt.guard_home_x, 5);
+  EXPECT_EQ(unit(m.w, i).tgt.guard_cell.x, 5);
 }
 
 }  // namespace

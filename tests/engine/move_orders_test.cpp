@@ -11,11 +11,11 @@ using testing::occupancy_fault;
 TEST(MoveOrders, OrderToOwnCellStops) {
   MoveWorld m;
   const int t = m.vehicle(3, 3);
-  m.unit(t).wait_clock = 2;
+  m.unit(t).blocked_time = 2;
   m.world.order_unit_move(t, 3, 3);
   EXPECT_TRUE(m.unit(t).path.empty());
-  EXPECT_EQ(m.unit(t).path_pos, 0);
-  EXPECT_EQ(m.unit(t).wait_clock, 0);
+  EXPECT_EQ(m.unit(t).path_step, 0);
+  EXPECT_EQ(m.unit(t).blocked_time, 0);
 }
 
 TEST(MoveOrders, GoalOutsideMapStops) {
@@ -30,7 +30,7 @@ TEST(MoveOrders, RouteStartsAtNextCell) {
   const int t = m.vehicle(1, 1);
   m.world.order_unit_move(t, 6, 6);
   ASSERT_TRUE(m.moving(t));
-  EXPECT_EQ(m.unit(t).path_pos, 1);
+  EXPECT_EQ(m.unit(t).path_step, 1);
   EXPECT_EQ(m.unit(t).path.front(), (Cellxy{1, 1}));
   EXPECT_EQ(m.unit(t).path.back(), (Cellxy{6, 6}));
 }
@@ -39,11 +39,11 @@ TEST(MoveOrders, OrderDuringCurveKeepsTrackCells) {
   MoveWorld m;
   const int t = m.vehicle(5, 5, 1);
   Unit& u = m.unit(t);
-  u.facing = 0;
+  u.body_facing = 0;
   u.path = {{5, 5}, {5, 4}, {6, 3}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
-  ASSERT_TRUE(u.loco.track_two_cell);
+  ASSERT_TRUE(u.loco.track_via_mid);
   m.world.order_unit_move(t, 9, 3);
   ASSERT_GE(u.path.size(), 3u);
   EXPECT_EQ(u.path[0], (Cellxy{5, 5}));
@@ -57,7 +57,7 @@ TEST(MoveOrders, OrderDuringCurveKeepsTrackCells) {
 TEST(MoveOrders, DeployedInfantryOfHumanIgnoresOrder) {
   MoveWorld m;
   const int g = m.infantry(3, 3);
-  m.unit(g).can_deploy = true;
+  m.unit(g).deploy_fire = true;
   m.unit(g).deployed = true;
   m.world.order_unit_move(g, 6, 3);
   EXPECT_FALSE(m.moving(g));
@@ -67,7 +67,7 @@ TEST(MoveOrders, DeployedInfantryOfHumanIgnoresOrder) {
 TEST(MoveOrders, BusyUnitIgnoresOrder) {
   MoveWorld m;
   const int g = m.infantry(3, 3);
-  m.unit(g).ability_busy = true;
+  m.unit(g).frozen = true;
   m.world.order_unit_move(g, 6, 3);
   EXPECT_FALSE(m.moving(g));
 }
@@ -119,7 +119,7 @@ TEST(MoveOrders, DeployedInfantryOfComputerHouseUndeploysAndMoves) {
   const int g = m.infantry(3, 3, 6, 1);
   m.world.ai_houses_.resize(2);
   m.world.ai_houses_[1].enabled = true;
-  m.unit(g).can_deploy = true;
+  m.unit(g).deploy_fire = true;
   m.unit(g).deployed = true;
   m.world.order_unit_move(g, 6, 3);
   EXPECT_FALSE(m.unit(g).deployed);
@@ -129,8 +129,8 @@ TEST(MoveOrders, DeployedInfantryOfComputerHouseUndeploysAndMoves) {
 TEST(MoveOrders, NavalUnitWithoutWaterGridStays) {
   testing::MoveWorld m;
   const int b = m.vehicle(3, 3);
-  m.unit(b).is_naval = true;
-  m.unit(b).domain = 1;
+  m.unit(b).naval = true;
+  m.unit(b).move_class = 1;
   m.world.group_move(0, {b}, 8, 8);
   EXPECT_FALSE(m.moving(b));
   EXPECT_TRUE(m.world.naval_any_);

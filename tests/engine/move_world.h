@@ -51,7 +51,7 @@ struct MoveWorld {
     world.group_move(1, east, 1, 6);
     return west;
   }
-  bool moving(int i) { return unit(i).path_pos < static_cast<std::int64_t>(unit(i).path.size()); }
+  bool moving(int i) { return unit(i).path_step < static_cast<std::int64_t>(unit(i).path.size()); }
 };
 
 // No two units stand in one cell unless they are infantry in different spots, and every
@@ -60,12 +60,12 @@ inline std::string occupancy_fault(const World& w) {
   const Occupancy& o = w.occ_;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const Unit& u = w.units_[i];
-    if (!u.alive || u.dying_clock >= 0 || u.transport >= 0 || u.flies) continue;
+    if (!u.alive || u.death_clock >= 0 || u.carrier >= 0 || u.flier) continue;
     if (!o.holds_cell(static_cast<int>(i), u.cell_x, u.cell_y))
       return "unit " + std::to_string(i) + " not held at its cell";
     for (std::size_t j = i + 1; j < w.units_.size(); ++j) {
       const Unit& v = w.units_[j];
-      if (!v.alive || v.dying_clock >= 0 || v.transport >= 0 || v.flies) continue;
+      if (!v.alive || v.death_clock >= 0 || v.carrier >= 0 || v.flier) continue;
       if (v.cell_x != u.cell_x || v.cell_y != u.cell_y || v.on_deck != u.on_deck) continue;
       const bool both_spots = o.is_spot_user(static_cast<int>(i)) && o.is_spot_user(static_cast<int>(j));
       if (!both_spots) return "units " + std::to_string(i) + " and " + std::to_string(j) + " share a cell";

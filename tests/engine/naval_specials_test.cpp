@@ -77,51 +77,51 @@ TEST(NavalStep, WaterAndAfloatMarks) {
   n.unit(deck).on_deck = 1;
   n.naval();
 
-  EXPECT_TRUE(n.unit(on_sea).an.on_water);
-  EXPECT_TRUE(n.unit(on_sea).an.afloat);
-  EXPECT_FALSE(n.unit(on_land).an.on_water);
-  EXPECT_FALSE(n.unit(on_land).an.afloat);
-  EXPECT_TRUE(n.unit(ship).an.afloat);
-  EXPECT_TRUE(n.unit(ship).an.on_water);
-  EXPECT_FALSE(n.unit(high).an.on_water);  // in the air over the sea
-  EXPECT_TRUE(n.unit(low).an.on_water);
-  EXPECT_FALSE(n.unit(deck).an.on_water);  // on a bridge deck over the sea
+  EXPECT_TRUE(n.unit(on_sea).air_naval.on_water);
+  EXPECT_TRUE(n.unit(on_sea).air_naval.on_water_target);
+  EXPECT_FALSE(n.unit(on_land).air_naval.on_water);
+  EXPECT_FALSE(n.unit(on_land).air_naval.on_water_target);
+  EXPECT_TRUE(n.unit(ship).air_naval.on_water_target);
+  EXPECT_TRUE(n.unit(ship).air_naval.on_water);
+  EXPECT_FALSE(n.unit(high).air_naval.on_water);  // in the air over the sea
+  EXPECT_TRUE(n.unit(low).air_naval.on_water);
+  EXPECT_FALSE(n.unit(deck).air_naval.on_water);  // on a bridge deck over the sea
 
   // The amphibious unit drives ashore: no longer afloat.
   n.unit(on_sea).cell_x = 7;
   n.naval();
-  EXPECT_FALSE(n.unit(on_sea).an.afloat);
-  EXPECT_FALSE(n.unit(on_sea).an.on_water);
+  EXPECT_FALSE(n.unit(on_sea).air_naval.on_water_target);
+  EXPECT_FALSE(n.unit(on_sea).air_naval.on_water);
 }
 
 TEST(NavalStep, SubmarineSurfacesForTheCloakDelayAfterFiring) {
   NavalWorld n;
   n.world.an_.params.cloak_delay_frames = 18;
   const int sub = n.add(10, 4, NavalWorld::submarine(), 1);
-  EXPECT_TRUE(n.unit(sub).an.submerged);
+  EXPECT_TRUE(n.unit(sub).air_naval.submerged);
 
-  n.unit(sub).fire_pose = 0.4;
+  n.unit(sub).fire_timer = 0.4;
   n.naval();
-  EXPECT_FALSE(n.unit(sub).an.submerged);
-  EXPECT_EQ(n.unit(sub).an.submerge_timer, 17);
-  n.unit(sub).fire_pose = 0.3;  // the shot is a frame old
+  EXPECT_FALSE(n.unit(sub).air_naval.submerged);
+  EXPECT_EQ(n.unit(sub).air_naval.surface_frames, 17);
+  n.unit(sub).fire_timer = 0.3;  // the shot is a frame old
   for (int k = 0; k < 16; ++k) {
     n.naval();
-    EXPECT_FALSE(n.unit(sub).an.submerged) << k;
+    EXPECT_FALSE(n.unit(sub).air_naval.submerged) << k;
   }
   n.naval();  // the 18th frame counted from the shot
-  EXPECT_TRUE(n.unit(sub).an.submerged);
+  EXPECT_TRUE(n.unit(sub).air_naval.submerged);
 
   // A type that keeps its cloak when it fires never surfaces.
-  n.unit(sub).w6.decloak_to_fire = false;
-  n.unit(sub).fire_pose = 0.4;
+  n.unit(sub).w6.type_w6.decloak_to_fire = false;
+  n.unit(sub).fire_timer = 0.4;
   n.naval();
-  EXPECT_TRUE(n.unit(sub).an.submerged);
+  EXPECT_TRUE(n.unit(sub).air_naval.submerged);
 
   // A dying submarine surfaces.
-  n.unit(sub).dying_clock = 0;
+  n.unit(sub).death_clock = 0;
   n.naval();
-  EXPECT_FALSE(n.unit(sub).an.submerged);
+  EXPECT_FALSE(n.unit(sub).air_naval.submerged);
 }
 
 TEST(NavalStep, OnlyOwnHouseAndSensorsInSightDetectASubmergedSubmarine) {
@@ -131,48 +131,48 @@ TEST(NavalStep, OnlyOwnHouseAndSensorsInSightDetectASubmergedSubmarine) {
   const int far = n.add(15, 10, NavalWorld::sensor_ship(5), 3);   // distance 7.8
   const int plain = n.add(11, 4, NavalWorld::ship(), 0);           // no sensors
   n.naval();
-  EXPECT_EQ(n.unit(sub).an.detected_by, (1u << 1) | (1u << 2));
-  EXPECT_EQ(n.unit(near).an.detected_by, 0u);  // not submerged
+  EXPECT_EQ(n.unit(sub).air_naval.detected_by, (1u << 1) | (1u << 2));
+  EXPECT_EQ(n.unit(near).air_naval.detected_by, 0u);  // not submerged
   (void)far;
   (void)plain;
 
   // A dying sensor, or one inside a transport, sees nothing.
-  n.unit(near).transport = 0;
+  n.unit(near).carrier = 0;
   n.naval();
-  EXPECT_EQ(n.unit(sub).an.detected_by, 1u << 1);
+  EXPECT_EQ(n.unit(sub).air_naval.detected_by, 1u << 1);
 
   // Surfaced, the submarine is seen by everyone the ordinary way: no detection bits.
-  n.unit(sub).fire_pose = 0.4;
+  n.unit(sub).fire_timer = 0.4;
   n.naval();
-  EXPECT_EQ(n.unit(sub).an.detected_by, 0u);
+  EXPECT_EQ(n.unit(sub).air_naval.detected_by, 0u);
 }
 
 TEST(NavalStep, IronCurtainAndChronoFramesCountDown) {
   NavalWorld n;
   const int a = n.add(3, 3, NavalWorld::ship(), 0);
   const int b = n.add(4, 3, NavalWorld::ship(), 0);
-  n.unit(a).an.iron_curtain_frames = 2;
-  n.unit(a).an.chrono_frames = 2;
-  n.unit(a).ability_busy = true;
-  n.unit(b).an.chrono_frames = 1;
-  n.unit(b).ability_busy = true;
-  n.unit(b).w6.w6_state_flag = true;  // without power: it stays switched off
+  n.unit(a).air_naval.curtain_frames = 2;
+  n.unit(a).air_naval.warp_frames = 2;
+  n.unit(a).frozen = true;
+  n.unit(b).air_naval.warp_frames = 1;
+  n.unit(b).frozen = true;
+  n.unit(b).w6.unpowered = true;  // without power: it stays switched off
   const int bld = n.world.add_building(0, 1, 1, 1, 1, 0, 100, 0, 0, true, 1, false);
   n.world.buildings_[static_cast<std::size_t>(bld)].invulnerable_frames = 1;
 
   n.naval();
-  EXPECT_EQ(n.unit(a).an.iron_curtain_frames, 1);
-  EXPECT_EQ(n.unit(a).an.chrono_frames, 1);
-  EXPECT_TRUE(n.unit(a).ability_busy);
-  EXPECT_EQ(n.unit(b).an.chrono_frames, 0);
-  EXPECT_TRUE(n.unit(b).ability_busy);
+  EXPECT_EQ(n.unit(a).air_naval.curtain_frames, 1);
+  EXPECT_EQ(n.unit(a).air_naval.warp_frames, 1);
+  EXPECT_TRUE(n.unit(a).frozen);
+  EXPECT_EQ(n.unit(b).air_naval.warp_frames, 0);
+  EXPECT_TRUE(n.unit(b).frozen);
   EXPECT_EQ(n.world.buildings_[static_cast<std::size_t>(bld)].invulnerable_frames, 0);
   n.naval();
-  EXPECT_EQ(n.unit(a).an.iron_curtain_frames, 0);
-  EXPECT_EQ(n.unit(a).an.chrono_frames, 0);
-  EXPECT_FALSE(n.unit(a).ability_busy);
+  EXPECT_EQ(n.unit(a).air_naval.curtain_frames, 0);
+  EXPECT_EQ(n.unit(a).air_naval.warp_frames, 0);
+  EXPECT_FALSE(n.unit(a).frozen);
   n.naval();
-  EXPECT_EQ(n.unit(a).an.iron_curtain_frames, 0);
+  EXPECT_EQ(n.unit(a).air_naval.curtain_frames, 0);
 }
 
 struct YardCase {
@@ -195,7 +195,7 @@ TEST(NavalStep, NavalYardRepairsShipsBesideItWhileTheHouseCanPay) {
   const int far = n.add(12, 4, p, 0);     // two cells off
   const int busy = n.add(8, 4, p, 0);     // beside, but has a target
   const int other = n.add(9, 6, p, 1);    // beside, another house
-  for (int i : {beside, far, busy, other}) n.unit(i).health = 400;
+  for (int i : {beside, far, busy, other}) n.unit(i).strength = 400;
   n.unit(busy).target_unit = far;
 
   const std::int32_t cost = repair_step_cost(1000, 500, 8, 0.15);
@@ -203,29 +203,29 @@ TEST(NavalStep, NavalYardRepairsShipsBesideItWhileTheHouseCanPay) {
   n.world.set_wallet(0, 3);
   n.world.an_.frame = 13;  // not a repair frame
   n.naval();
-  EXPECT_EQ(n.unit(beside).health, 400);
+  EXPECT_EQ(n.unit(beside).strength, 400);
   n.world.an_.frame = 14;
   n.naval();
-  EXPECT_EQ(n.unit(beside).health, 408);
-  EXPECT_EQ(n.unit(far).health, 400);
-  EXPECT_EQ(n.unit(busy).health, 400);
-  EXPECT_EQ(n.unit(other).health, 400);
+  EXPECT_EQ(n.unit(beside).strength, 408);
+  EXPECT_EQ(n.unit(far).strength, 400);
+  EXPECT_EQ(n.unit(busy).strength, 400);
+  EXPECT_EQ(n.unit(other).strength, 400);
   EXPECT_EQ(n.world.credits(0), 1.0);
   n.world.an_.frame = 28;
   n.naval();  // 1 left: not enough for a step
-  EXPECT_EQ(n.unit(beside).health, 408);
+  EXPECT_EQ(n.unit(beside).strength, 408);
   EXPECT_EQ(n.world.credits(0), 1.0);
   n.world.set_wallet(0, 100);
   n.world.an_.frame = 42;
   n.naval();
-  EXPECT_EQ(n.unit(beside).health, 416);
+  EXPECT_EQ(n.unit(beside).strength, 416);
   EXPECT_EQ(n.world.credits(0), 98.0);
 
   // Never beyond full strength.
-  n.unit(beside).health = 497;
+  n.unit(beside).strength = 497;
   n.world.an_.frame = 56;
   n.naval();
-  EXPECT_EQ(n.unit(beside).health, 500);
+  EXPECT_EQ(n.unit(beside).strength, 500);
 }
 
 // The marks of the naval step decide which weapon a ship may use against what stands where.
@@ -259,7 +259,7 @@ TEST(NavalStep, NavalTargetingAgainstTargetsOnLandAndWater) {
     UnitCombat target = c.target_sub ? NavalWorld::submarine() : NavalWorld::ship();
     target.an_type.cloakable = false;  // surfaced: the choice is about the type
     const int t = n.add(c.target_water ? 10 : 3, 2, target, 1);
-    if (!c.target_water) n.unit(t).is_naval = false;  // a ship type can only stand on water
+    if (!c.target_water) n.unit(t).naval = false;  // a ship type can only stand on water
     n.naval();
     EXPECT_EQ(unit_weapon_for_unit(n.unit(s), n.unit(t)), c.expected);
   }

@@ -20,14 +20,14 @@ Unit unit_at(int x, int y, int owner) {
   u.cell_y = y;
   u.pos_x = x;
   u.pos_y = y;
-  u.owner = owner;
+  u.house = owner;
   return u;
 }
 
 Unit tank_at(int x, int y, int owner) {
   Unit u = unit_at(x, y, owner);
-  u.is_vehicle = true;
-  u.track_driven = true;
+  u.vehicle = true;
+  u.terrain_speed = true;
   return u;
 }
 
@@ -60,7 +60,7 @@ TEST(OccupancyCost, StandingFriendsEnemiesAndCrushableVictims) {
   build_occupancy_cost(units, occ, kW, kH, 0, false, nullptr, g);
   EXPECT_EQ(at(g, 4, 0), 1);
   // The unit the mover is about to board costs nothing.
-  units[0].enter_transport = 1;
+  units[0].boarding = 1;
   build_occupancy_cost(units, occ, kW, kH, 0, false, nullptr, g);
   EXPECT_EQ(at(g, 2, 0), 1);
 }
@@ -95,12 +95,12 @@ TEST(OccupancyCost, MovingUnitsAndTheirChains) {
   build_occupancy_cost(units, occ, kW, kH, 0, true, nullptr, g);
   for (int x = 2; x <= 5; ++x) EXPECT_EQ(at(g, x, 1), 1000) << x;
   // The leader waits: everyone behind it costs 4, and so does the leader itself.
-  units[1].wait_clock = 0.5;
+  units[1].blocked_time = 0.5;
   build_occupancy_cost(units, occ, kW, kH, 0, false, nullptr, g);
   EXPECT_EQ(at(g, 5, 1), 8);  // a waiting unit stands
   for (int x = 2; x <= 4; ++x) EXPECT_EQ(at(g, x, 1), 4) << x;
   // A moving unit that already holds its own next cell.
-  units[1].wait_clock = 0;
+  units[1].blocked_time = 0;
   occ.set(6, 1, 1, 0);
   build_occupancy_cost(units, occ, kW, kH, 0, false, nullptr, g);
   EXPECT_EQ(at(g, 5, 1), 1);
@@ -203,8 +203,8 @@ TEST(LandSpeed, FactorsByClassSlopeAndDamage) {
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 2, 0), 0.5);
   f.levels[8] = 1;  // uphill into (0,1)
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 0, 1), static_cast<double>(0.9f) * 0.5);
-  tank.health = 1;
-  tank.strength = 2;  // half health with the default yellow condition 0.5
+  tank.strength = 1;
+  tank.max_strength = 2;  // half health with the default yellow condition 0.5
   EXPECT_DOUBLE_EQ(land_speed_mult(f.ctx, tank, kW, kH, 0, 1),
                    static_cast<double>(0.9f) * 0.5 * 0.75);
 
@@ -220,16 +220,16 @@ TEST(LandSpeed, InfantryAndUnarmedContexts) {
   SpeedFixture f;
   Unit man = unit_at(0, 0, 0);
   man.speed_type = 0;
-  man.health = 1;
-  man.strength = 10;
+  man.strength = 1;
+  man.max_strength = 10;
   f.ctx.land_speed[0][0] = 0.3f;
   EXPECT_EQ(land_speed_mult(f.ctx, man, kW, kH, 1, 0), 1.0);
   Unit tank = tank_at(0, 0, 0);
-  tank.health = 1;
-  tank.strength = 4;
+  tank.strength = 1;
+  tank.max_strength = 4;
   const MoveSpeedCtx unarmed;
   EXPECT_EQ(land_speed_mult(unarmed, tank, kW, kH, 1, 0), 0.75);
-  tank.health = 4;
+  tank.strength = 4;
   EXPECT_EQ(land_speed_mult(unarmed, tank, kW, kH, 1, 0), 1.0);
 }
 

@@ -37,27 +37,27 @@ Crowd make_crowd(std::uint32_t seed, bool spots) {
     Unit u;
     u.cell_x = r.random(0, kSide - 1);
     u.cell_y = r.random(0, kSide - 1);
-    u.owner = r.random(0, 3);
-    u.is_vehicle = r.random(0, 1) == 1;
-    u.crushable = !u.is_vehicle;
-    u.crusher = u.is_vehicle && r.random(0, 1) == 1;
+    u.house = r.random(0, 3);
+    u.vehicle = r.random(0, 1) == 1;
+    u.crushable = !u.vehicle;
+    u.crusher = u.vehicle && r.random(0, 1) == 1;
     const int kind = r.random(0, 19);
     if (kind == 0) u.alive = false;
-    if (kind == 1) u.dying_clock = 3;
-    if (kind == 2) u.transport = 0;
+    if (kind == 1) u.death_clock = 3;
+    if (kind == 2) u.carrier = 0;
     if (kind == 3) {
-      u.flies = true;
+      u.flier = true;
       u.flight_state = 2;
     }
     if (kind >= 10) {
       // A path along a random direction: its next cell may be free, held, or off the grid.
       const int dx = r.random(-1, 1), dy = r.random(-1, 1);
       u.path = {{u.cell_x, u.cell_y}, {u.cell_x + dx, u.cell_y + dy}, {u.cell_x + 2 * dx, u.cell_y + 2 * dy}};
-      u.path_pos = r.random(0, 1);
-      if (kind >= 17) u.wait_clock = 0.5;
+      u.path_step = r.random(0, 1);
+      if (kind >= 17) u.blocked_time = 0.5;
     }
-    if (kind == 4) u.enter_transport = r.random(0, n - 1);
-    const bool spot_user = spots && !u.is_vehicle;
+    if (kind == 4) u.boarding = r.random(0, n - 1);
+    const bool spot_user = spots && !u.vehicle;
     c.occ.spot_user.push_back(spot_user ? 1 : 0);
     if (spot_user) {
       const int spot = c.occ.free_spot(u.cell_x, u.cell_y, 0, i, 0);
@@ -239,7 +239,7 @@ std::vector<std::uint64_t> play_chasing_crowds(bool whole) {
       const int x = 8 + k % 16;
       const int y = house == 0 ? 8 + k / 16 : 17 + k / 16;
       Unit& u = w.add_combat_unit(x, y, house, k % 4 == 0 ? tank : rifle);
-      u.tgt.guard_range = 9;
+      u.tgt.tgt_type.guard_range = 9;
       if (k % 4 == 1) raiders[house].push_back(static_cast<std::int32_t>(w.units_.size() - 1));
     }
   std::vector<std::uint64_t> digests;
@@ -270,12 +270,24 @@ Crowd make_crushing_crowd(std::uint32_t seed, bool spots) {
   for (std::size_t i = 0; i < c.units.size(); ++i) {
     Unit& u = c.units[i];
     switch (i % 7) {
-      case 0: u.w6.omni_crusher = u.crusher; break;
-      case 1: u.w6.omni_crush_resistant = true; break;
-      case 2: u.an.iron_curtain_frames = 5; break;
-      case 3: u.deployed = true; u.w6.deployed_crushable = i % 2 == 0; break;
-      case 4: u.is_naval = i % 3 == 0; break;
-      default: break;
+      case 0:
+        u.w6.type_w6.omni_crusher = u.crusher;
+        break;
+      case 1:
+        u.w6.type_w6.omni_crush_resistant = true;
+        break;
+      case 2:
+        u.air_naval.curtain_frames = 5;
+        break;
+      case 3:
+        u.deployed = true;
+        u.w6.type_w6.deployed_crushable = i % 2 == 0;
+        break;
+      case 4:
+        u.naval = i % 3 == 0;
+        break;
+      default:
+        break;
     }
   }
   return c;
@@ -326,7 +338,7 @@ TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
     u.cell_x = 2 + i;
     u.cell_y = 3;
     u.path = {{u.cell_x, 3}, {u.cell_x + 1, 3}};
-    u.path_pos = 1;
+    u.path_step = 1;
     c.occ.set(u.cell_x, 3, i, 0);
     c.units.push_back(u);
   }
@@ -336,8 +348,8 @@ TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
     m.cell_x = 9;
     m.cell_y = 9;
     m.path = {{9, 9}, {9, 8}};
-    m.path_pos = 1;
-    m.wait_clock = 0;
+    m.path_step = 1;
+    m.blocked_time = 0;
   };
   c.units.emplace_back();
   walk_north();
@@ -352,7 +364,7 @@ TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
   m.cell_x = 7;
   m.cell_y = 3;
   m.path = {{7, 3}, {8, 3}};
-  m.wait_clock = 0.5;
+  m.blocked_time = 0.5;
   c.occ.set(7, 3, self, 0);
   EXPECT_EQ(mover.cost_of(0), 4);
   EXPECT_EQ(mover.cost_of(0, cards), 4);
@@ -362,7 +374,7 @@ TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
   cards.begin(c.units, kSide, kSide);
   EXPECT_EQ(mover.cost_of(0, cards), 1);
   // A unit of the column waits: its card shows it moving until it is dropped.
-  c.units[1].wait_clock = 0.5;
+  c.units[1].blocked_time = 0.5;
   EXPECT_EQ(mover.cost_of(0), 4);
   EXPECT_EQ(mover.cost_of(0, cards), 1);
   cards.drop(1);

@@ -122,8 +122,8 @@ TEST_F(SubWorld, EnableSubcellsPlacesInfantryInSpots) {
   EXPECT_EQ(o.holder[o.cell_index(1, 1)], Occupancy::kEmpty);
   EXPECT_EQ(o.holder[o.cell_index(2, 2)], t);
   EXPECT_EQ(world.units_[static_cast<std::size_t>(a)].sub_spot, 2);
-  EXPECT_EQ(world.units_[static_cast<std::size_t>(a)].sub_x, 64);
-  EXPECT_EQ(world.units_[static_cast<std::size_t>(a)].sub_y, -64);
+  EXPECT_EQ(world.units_[static_cast<std::size_t>(a)].offset_x, 64);
+  EXPECT_EQ(world.units_[static_cast<std::size_t>(a)].offset_y, -64);
   EXPECT_EQ(world.units_[static_cast<std::size_t>(t)].sub_spot, 0);
   const auto spots = o.spots;
   world.enable_subcells();  // second call changes nothing
@@ -150,13 +150,13 @@ TEST_F(SubWorld, OffsetBlendsHalfWayToNextSpot) {
   const int a = infantry(1, 1);  // spot 2 at (+64, -64)
   Unit& u = world.units_[static_cast<std::size_t>(a)];
   u.path = {{1, 1}, {2, 1}};
-  u.path_pos = 1;
+  u.path_step = 1;
   world.occ_.spots[3 * world.occ_.cell_index(2, 1) + 1] = a;  // spot 3 at (-64, +64)
   u.pos_x = 1.5;
   world.update_sub_offsets();
   EXPECT_EQ(u.sub_spot, 2);
-  EXPECT_DOUBLE_EQ(u.sub_x, 0);
-  EXPECT_DOUBLE_EQ(u.sub_y, 0);
+  EXPECT_DOUBLE_EQ(u.offset_x, 0);
+  EXPECT_DOUBLE_EQ(u.offset_y, 0);
 }
 
 }  // namespace

@@ -20,32 +20,32 @@ class OpenTopped : public ::testing::Test {
   void SetUp() override {
     w.w5_.enabled = true;
     Unit& tr = w.add_unit(5, 5, "BFRT", 0);
-    tr.is_vehicle = true;
+    tr.vehicle = true;
     tr.passengers = 5;
     tr.w5.profile.open_topped = true;
-    tr.range = tr.vet.primary.range = 8;
-    tr.vet.primary.damage = 60;
+    tr.range = tr.vet.weapon_stats.range = 8;
+    tr.vet.weapon_stats.damage = 60;
     t = 0;
     p = soldier_aboard(10, 3);
   }
   Unit& unit(int i) { return w.units_[static_cast<std::size_t>(i)]; }
   int soldier_aboard(int damage, double range) {
     Unit& s = w.add_unit(1, 1, "E1", 0);
-    s.is_infantry = true;
-    s.damage = s.vet.primary.damage = damage;
-    s.range = s.vet.primary.range = range;
+    s.infantry = true;
+    s.damage = s.vet.weapon_stats.damage = damage;
+    s.range = s.vet.weapon_stats.range = range;
     const int i = static_cast<int>(w.units_.size()) - 1;
     w.occ_.release_all_of(i, -1, -1);
-    s.transport = t;
+    s.carrier = t;
     unit(t).cargo.push_back(i);
     return i;
   }
   int enemy(double x, double y) {
     Unit& e = w.add_unit(static_cast<int>(x + 0.5), static_cast<int>(y + 0.5), "E2", 0);
-    e.owner = 1;
+    e.house = 1;
     e.pos_x = x;
     e.pos_y = y;
-    e.health = e.strength = 100;
+    e.strength = e.max_strength = 100;
     return static_cast<int>(w.units_.size()) - 1;
   }
 };
@@ -58,10 +58,10 @@ TEST_F(OpenTopped, TheTransportEngagesAtItsShortestArmedPassengersRange) {
   w.w5_step_open_topped();
   EXPECT_EQ(unit(t).range, 8);
   // An elite transport with its elite gun armed offers that gun's range.
-  unit(t).elite_primary = true;
-  unit(t).vet.value = 2.0f;
-  unit(t).vet.has_elite_primary = true;
-  unit(t).vet.elite_primary.range = 9;
+  unit(t).has_elite_primary = true;
+  unit(t).vet.veterancy = 2.0f;
+  unit(t).vet.has_elite_stats = true;
+  unit(t).vet.elite_stats.range = 9;
   w.w5_step_open_topped();
   EXPECT_EQ(unit(t).range, 9);
 }
@@ -79,7 +79,7 @@ TEST_F(OpenTopped, ThePassengersReachIsItsRangePlusTheBonus) {
     const int e = enemy(5 + c.distance, 5);
     w.w5_step_open_topped();
     EXPECT_EQ(unit(p).target_unit, c.hit ? e : -1) << c.distance;
-    EXPECT_EQ(unit(e).health < 100, c.hit) << c.distance;
+    EXPECT_EQ(unit(e).strength < 100, c.hit) << c.distance;
     EXPECT_EQ(w.w5_.passenger_shots(), c.hit ? 1u : 0u) << c.distance;
   }
 }
@@ -96,11 +96,11 @@ TEST_F(OpenTopped, DamageIsMultipliedAndTruncated) {
     unit(p).damage = c.damage;
     const int e = enemy(7, 5);
     w.w5_step_open_topped();
-    EXPECT_EQ(100 - unit(e).health, c.dealt) << c.damage;
+    EXPECT_EQ(100 - unit(e).strength, c.dealt) << c.damage;
     ASSERT_EQ(w.fire_events_.size(), 1u);
     EXPECT_EQ(w.fire_events_[0], (FireEvent{t, -1, e, -1, 0, "OpenTopped"}));
     // The passenger stays aboard and waits out its rearm.
-    EXPECT_EQ(unit(p).transport, t);
+    EXPECT_EQ(unit(p).carrier, t);
     EXPECT_EQ(unit(p).damage, c.damage);
     EXPECT_GT(unit(p).rearm, 0);
   }
@@ -115,7 +115,7 @@ TEST_F(OpenTopped, TheTransportsTargetComesFirstThenTheNearest) {
   w.w5_step_open_topped();
   EXPECT_EQ(unit(p).target_unit, far);
   // An air target needs the anti-air flag.
-  unit(far).flies = true;
+  unit(far).flier = true;
   unit(far).altitude = 500;
   w.w5_step_open_topped();
   EXPECT_EQ(unit(p).target_unit, close);
@@ -124,11 +124,11 @@ TEST_F(OpenTopped, TheTransportsTargetComesFirstThenTheNearest) {
 TEST_F(OpenTopped, WithoutAntiGroundAPassengerNeverShootsAtTheTargetBuilding) {
   const int b = w.add_building(0, 7, 5, 1, 1, 1, 500, 0, 0, true, 0, false);
   unit(t).target_building = b;
-  unit(p).active_ag = false;
+  unit(p).weapon_ag = false;
   w.w5_step_open_topped();
   EXPECT_EQ(w.w5_.passenger_shots(), 0u);
   EXPECT_TRUE(w.fire_events_.empty());
-  unit(p).active_ag = true;
+  unit(p).weapon_ag = true;
   w.w5_step_open_topped();
   EXPECT_EQ(w.w5_.passenger_shots(), 1u);
   ASSERT_EQ(w.fire_events_.size(), 1u);
@@ -140,9 +140,9 @@ TEST_F(OpenTopped, ACarriedDeadOrDyingTransportLetsNobodyFire) {
     const char* name;
     void (*change)(Unit&);
   } cases[] = {
-      {"carried", [](Unit& u) { u.transport = 9; }},
+      {"carried", [](Unit& u) { u.carrier = 9; }},
       {"dead", [](Unit& u) { u.alive = false; }},
-      {"dying", [](Unit& u) { u.dying_clock = 0; }},
+      {"dying", [](Unit& u) { u.death_clock = 0; }},
       {"not open-topped", [](Unit& u) { u.w5.profile.open_topped = false; }},
   };
   for (const auto& c : cases) {
@@ -152,7 +152,7 @@ TEST_F(OpenTopped, ACarriedDeadOrDyingTransportLetsNobodyFire) {
     const int e = enemy(6, 5);
     c.change(unit(t));
     w.w5_step_open_topped();
-    EXPECT_EQ(unit(e).health, 100) << c.name;
+    EXPECT_EQ(unit(e).strength, 100) << c.name;
     EXPECT_EQ(w.w5_.passenger_shots(), 0u) << c.name;
   }
   // Nor does anything happen before the specials are armed.
@@ -162,7 +162,7 @@ TEST_F(OpenTopped, ACarriedDeadOrDyingTransportLetsNobodyFire) {
   w.w5_.enabled = false;
   const int e = enemy(6, 5);
   w.w5_step_open_topped();
-  EXPECT_EQ(unit(e).health, 100);
+  EXPECT_EQ(unit(e).strength, 100);
 }
 
 }  // namespace

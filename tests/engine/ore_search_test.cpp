@@ -157,7 +157,7 @@ TEST(NearestRefinery, ActiveOwnRefineryNearestToItsDock) {
   EXPECT_EQ(nearest(0, 14, 14), 1);
   EXPECT_EQ(nearest(1, 0, 0), 2);
   EXPECT_EQ(nearest(2, 0, 0), -1);
-  s.w.buildings_[0].in_use = false;
+  s.w.buildings_[0].alive = false;
   EXPECT_EQ(nearest(0, 13, 14), 1);
 }
 
@@ -167,7 +167,7 @@ TEST(TeleportUnit, TargetOrNearestFreeCell) {
   const int blocker = testing::add_domain_unit(s.w, 20, 20);
   (void)blocker;
   s.w.units_[static_cast<std::size_t>(u)].path = {{1, 1}, {2, 1}};
-  s.w.units_[static_cast<std::size_t>(u)].path_pos = 1;
+  s.w.units_[static_cast<std::size_t>(u)].path_step = 1;
   auto jump = [&](int x, int y) {
     teleport_unit(s.w.units_[static_cast<std::size_t>(u)], u, x, y, s.w.passable_, s.w.grid_w_,
                   s.w.grid_h_, s.w.occ_);

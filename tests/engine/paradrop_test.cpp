@@ -54,9 +54,9 @@ class Paradrop : public ::testing::Test {
   int plane_over(int count) {
     const int pl = w.spawn_drop_plane("PDPLANE", 0, 10, 5, 15, 5, 19, 5);
     unit(pl).pos_y = 5.25;
-    unit(pl).an.para_count = count;
-    unit(pl).an.para_type = "E1";
-    unit(pl).facing = 16384;
+    unit(pl).air_naval.drops_left = count;
+    unit(pl).air_naval.drop_type = "E1";
+    unit(pl).body_facing = 16384;
     return pl;
   }
 };
@@ -76,15 +76,15 @@ TEST_F(Paradrop, TheSideAndTheKindChooseThePlanesLoad) {
     w.an_paradrop(c.house, c.type, 4, 7);
     const Unit& pl = unit(last());
     EXPECT_EQ(pl.type_name, "PDPLANE");
-    EXPECT_EQ(pl.owner, c.house);
-    EXPECT_EQ(pl.an.para_type, c.inf) << c.house << " " << static_cast<int>(c.type);
-    EXPECT_EQ(pl.an.para_count, c.count) << c.house << " " << static_cast<int>(c.type);
-    EXPECT_EQ(pl.an.mission, 5);
-    EXPECT_TRUE(pl.an.leave_permit);
+    EXPECT_EQ(pl.house, c.house);
+    EXPECT_EQ(pl.air_naval.drop_type, c.inf) << c.house << " " << static_cast<int>(c.type);
+    EXPECT_EQ(pl.air_naval.drops_left, c.count) << c.house << " " << static_cast<int>(c.type);
+    EXPECT_EQ(pl.air_naval.wing_state, 5);
+    EXPECT_TRUE(pl.air_naval.drop_plane);
     EXPECT_EQ(pl.flight_state, kFlightAirborne);
     EXPECT_EQ(pl.altitude, 1500);
-    EXPECT_EQ(pl.an.drop_x, 4);
-    EXPECT_EQ(pl.an.drop_y, 7);
+    EXPECT_EQ(pl.air_naval.route[0], 4);
+    EXPECT_EQ(pl.air_naval.route[1], 7);
     EXPECT_TRUE(w.an_.active);
   }
 }
@@ -95,20 +95,20 @@ TEST_F(Paradrop, ThePlaneComesInFromTheNearerEdgeAndLeavesByTheOther) {
   EXPECT_EQ(left.cell_x, 0);
   EXPECT_EQ(left.cell_y, 3);
   EXPECT_EQ(left.pos_x, 0);
-  EXPECT_EQ(left.an.exit_x, 19);
-  EXPECT_EQ(left.an.exit_y, 3);
+  EXPECT_EQ(left.air_naval.route[2], 19);
+  EXPECT_EQ(left.air_naval.route[3], 3);
   w.an_paradrop(0, kParaDrop, 10, 8);
   const Unit right = unit(last());
   EXPECT_EQ(right.cell_x, 19);
-  EXPECT_EQ(right.an.exit_x, 0);
-  EXPECT_EQ(right.an.exit_y, 8);
+  EXPECT_EQ(right.air_naval.route[2], 0);
+  EXPECT_EQ(right.air_naval.route[3], 8);
 }
 
 TEST_F(Paradrop, AnUnknownParatrooperTypeSendsAnEmptyPlane) {
   w.an_.types.erase("E2");
   w.an_paradrop(1, kParaDrop, 4, 4);
-  EXPECT_EQ(unit(last()).an.para_count, 0);
-  EXPECT_EQ(unit(last()).an.para_type, "E2");
+  EXPECT_EQ(unit(last()).air_naval.drops_left, 0);
+  EXPECT_EQ(unit(last()).air_naval.drop_type, "E2");
 }
 
 TEST_F(Paradrop, WithoutAPlaneTheTroopersComeDownAroundTheTarget) {
@@ -121,8 +121,8 @@ TEST_F(Paradrop, WithoutAPlaneTheTroopersComeDownAroundTheTarget) {
     const Unit& u = unit(k + 1);
     EXPECT_EQ(u.type_name, "E1");
     EXPECT_EQ((Cellxy{u.cell_x, u.cell_y}), want[static_cast<std::size_t>(k)]) << k;
-    EXPECT_EQ(u.transport, World::kParachuteCarrier);
-    EXPECT_EQ(u.an.para_fall, 1500);
+    EXPECT_EQ(u.carrier, World::kParachuteCarrier);
+    EXPECT_EQ(u.air_naval.chute_height, 1500);
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(Paradrop, AnyCountOfTroopersIsCappedAtWhatTheDropZoneHolds) {
   // four rings, by plane or without one, and returns at once.
   w.an_.params.ally_para_drop_num = 2147483647;
   w.an_paradrop(0, kParaDrop, 10, 6);
-  EXPECT_EQ(unit(last()).an.para_count, 81);
+  EXPECT_EQ(unit(last()).air_naval.drops_left, 81);
   w.an_.types.erase("PDPLANE");
   const std::size_t before = w.units_.size();
   w.an_paradrop(0, kParaDrop, 10, 6);
@@ -146,17 +146,17 @@ TEST_F(Paradrop, AnyCountOfTroopersIsCappedAtWhatTheDropZoneHolds) {
 TEST_F(Paradrop, AtTheDefaultFallRateATrooperFrom1500LandsAfter300Frames) {
   const int u = w.an_.types.empty() ? -1 : (w.add_unit(5, 5, "E1", 0), last());
   w.para_start(u, 1500);
-  EXPECT_EQ(unit(u).transport, World::kParachuteCarrier);
+  EXPECT_EQ(unit(u).carrier, World::kParachuteCarrier);
   for (int frame = 1; frame < 300; ++frame) w.an_step_parachutes(kFrame);
-  EXPECT_EQ(unit(u).transport, World::kParachuteCarrier);
-  EXPECT_NEAR(unit(u).an.para_fall, 5, 1e-9);
+  EXPECT_EQ(unit(u).carrier, World::kParachuteCarrier);
+  EXPECT_NEAR(unit(u).air_naval.chute_height, 5, 1e-9);
   w.an_step_parachutes(kFrame);
-  EXPECT_EQ(unit(u).transport, -1);
-  EXPECT_EQ(unit(u).an.para_fall, 0);
+  EXPECT_EQ(unit(u).carrier, -1);
+  EXPECT_EQ(unit(u).air_naval.chute_height, 0);
   EXPECT_TRUE(w.occ_.holds_cell(u, 5, 5));
   // A height below 1 still falls from 1.
   w.para_start(u, -3);
-  EXPECT_EQ(unit(u).an.para_fall, 1);
+  EXPECT_EQ(unit(u).air_naval.chute_height, 1);
 }
 
 TEST_F(Paradrop, ATrooperLandingOnATakenCellMovesToTheNearestFreeOne) {
@@ -167,7 +167,7 @@ TEST_F(Paradrop, ATrooperLandingOnATakenCellMovesToTheNearestFreeOne) {
   unit(u).cell_x = unit(u).cell_y = 5;
   w.para_start(u, 1);
   w.an_step_parachutes(kFrame);
-  EXPECT_EQ(unit(u).transport, -1);
+  EXPECT_EQ(unit(u).carrier, -1);
   EXPECT_EQ((Cellxy{unit(u).cell_x, unit(u).cell_y}), (Cellxy{4, 4}));
   EXPECT_EQ(unit(u).pos_x, 4);
   EXPECT_EQ(unit(u).anchor_x, 4);
@@ -180,8 +180,8 @@ TEST_F(Paradrop, ADeadFallerLeavesTheFall) {
   w.para_start(0, 900);
   unit(0).alive = false;
   w.an_step_parachutes(kFrame);
-  EXPECT_EQ(unit(0).transport, -1);
-  EXPECT_EQ(unit(0).an.para_fall, 0);
+  EXPECT_EQ(unit(0).carrier, -1);
+  EXPECT_EQ(unit(0).air_naval.chute_height, 0);
 }
 
 TEST_F(Paradrop, JumpersLandOnAlternateSidesOfTheTrack) {
@@ -190,16 +190,16 @@ TEST_F(Paradrop, JumpersLandOnAlternateSidesOfTheTrack) {
   const int first = last();
   EXPECT_EQ(unit(first).type_name, "E1");
   EXPECT_EQ((Cellxy{unit(first).cell_x, unit(first).cell_y}), (Cellxy{10, 5}));  // n = 1
-  EXPECT_EQ(unit(first).transport, World::kParachuteCarrier);
-  EXPECT_EQ(unit(first).an.para_fall, 1500);
-  EXPECT_EQ(unit(pl).an.para_count, 1);
-  EXPECT_EQ(unit(pl).an.drop_passes, 5);
+  EXPECT_EQ(unit(first).carrier, World::kParachuteCarrier);
+  EXPECT_EQ(unit(first).air_naval.chute_height, 1500);
+  EXPECT_EQ(unit(pl).air_naval.drops_left, 1);
+  EXPECT_EQ(unit(pl).air_naval.drop_approach, 5);
   ASSERT_FALSE(w.an_.sw_events.empty());
   const SwEvent& e = w.an_.sw_events.back();
   EXPECT_EQ(e, (SwEvent{1, 8, 0, static_cast<std::int32_t>(kParaDrop), 10, 5, -1, -1}));
   ASSERT_TRUE(w.an_para_jump(pl));
   EXPECT_EQ((Cellxy{unit(last()).cell_x, unit(last()).cell_y}), (Cellxy{10, 6}));  // n = 0
-  EXPECT_EQ(unit(pl).an.para_count, 0);
+  EXPECT_EQ(unit(pl).air_naval.drops_left, 0);
   EXPECT_FALSE(w.an_para_jump(pl));
 }
 
@@ -222,7 +222,7 @@ TEST_F(Paradrop, ABlockedJumpPointMakesNoJumpThisTime) {
     const std::size_t units = w.units_.size();
     EXPECT_FALSE(w.an_para_jump(pl)) << c.name;
     EXPECT_EQ(w.units_.size(), units) << c.name;
-    EXPECT_EQ(unit(pl).an.para_count, 2) << c.name;
+    EXPECT_EQ(unit(pl).air_naval.drops_left, 2) << c.name;
   }
 }
 
@@ -233,32 +233,32 @@ TEST_F(Paradrop, EverySpotOfTheJumpCellTakenFailsTheJump) {
   ASSERT_TRUE(w.an_para_jump(pl));  // the third spot
   EXPECT_EQ(unit(last()).cell_y, 5);
   EXPECT_TRUE(w.occ_.holds_cell(last(), 10, 5));
-  unit(pl).an.para_count = 2;  // the next jumper is for (10, 5) again
+  unit(pl).air_naval.drops_left = 2;  // the next jumper is for (10, 5) again
   EXPECT_FALSE(w.an_para_jump(pl));
-  EXPECT_EQ(unit(pl).an.para_count, 2);
+  EXPECT_EQ(unit(pl).air_naval.drops_left, 2);
 }
 
 TEST_F(Paradrop, APassengerOfADropPlaneJumpsLikeAParatrooper) {
   const int pl = w.spawn_drop_plane("PDPLANE", 0, 10, 5, 15, 5, 25, -3);
   ASSERT_GE(pl, 0);
   const Unit& plane = unit(pl);
-  EXPECT_EQ(plane.an.exit_x, 19);  // clamped into the map
-  EXPECT_EQ(plane.an.exit_y, 0);
-  EXPECT_EQ(plane.an.para_count, 0);
-  EXPECT_EQ(plane.an.mission, 5);
-  EXPECT_NEAR(plane.facing, 16384, 0.01);  // table arctangent
-  EXPECT_EQ(plane.sprite_facing, facing_from_delta(5, 0));
+  EXPECT_EQ(plane.air_naval.route[2], 19);  // clamped into the map
+  EXPECT_EQ(plane.air_naval.route[3], 0);
+  EXPECT_EQ(plane.air_naval.drops_left, 0);
+  EXPECT_EQ(plane.air_naval.wing_state, 5);
+  EXPECT_NEAR(plane.body_facing, 16384, 0.01);  // table arctangent
+  EXPECT_EQ(plane.facing, facing_from_delta(5, 0));
   unit(pl).pos_y = 5.25;
   w.add_unit(2, 2, "E1", 0);
   const int p = last();
   w.occ_.release_all_of(p, -1, -1);
-  unit(p).transport = pl;
+  unit(p).carrier = pl;
   unit(pl).cargo.push_back(p);
   ASSERT_TRUE(w.an_para_jump(pl));  // n = 0: the +quarter side
   EXPECT_EQ(w.units_.size(), 2u);
   EXPECT_TRUE(unit(pl).cargo.empty());
   EXPECT_EQ((Cellxy{unit(p).cell_x, unit(p).cell_y}), (Cellxy{10, 6}));
-  EXPECT_EQ(unit(p).transport, World::kParachuteCarrier);
+  EXPECT_EQ(unit(p).carrier, World::kParachuteCarrier);
   EXPECT_TRUE(w.occ_.holds_cell(p, 10, 6));
   // A stale passenger entry is dropped without a jump.
   unit(pl).pos_y = 4.75;
@@ -277,13 +277,13 @@ TEST_F(Paradrop, APlaneDropsItsLoadOverTheZoneAndLeavesTheMap) {
     ++frames;
   }
   EXPECT_FALSE(unit(pl).alive);
-  EXPECT_EQ(unit(pl).an.para_count, 0);
+  EXPECT_EQ(unit(pl).air_naval.drops_left, 0);
   for (int k = 0; k < 300; ++k) w.step(kFrame);  // the last jumpers come down
   int landed = 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const Unit& u = w.units_[i];
     if (u.type_name != "E1") continue;
-    EXPECT_NE(u.transport, World::kParachuteCarrier);
+    EXPECT_NE(u.carrier, World::kParachuteCarrier);
     EXPECT_LE(std::max(std::abs(u.cell_x - 6), std::abs(u.cell_y - 5)), 5) << i;
     ++landed;
   }

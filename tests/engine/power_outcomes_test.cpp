@@ -14,9 +14,9 @@ TEST_F(PowerOutcomes, OnlyConsumersSwitchAndEachChangeCounts) {
   const int radar = add(kRadar, 6, 2);
   EXPECT_FALSE(w.set_building_power(plant, -1));
   EXPECT_TRUE(w.set_building_power(radar, -1));
-  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(radar)].powered_off);
+  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(radar)].powered_down);
   EXPECT_TRUE(w.set_building_power(radar, -1));
-  EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(radar)].powered_off);
+  EXPECT_FALSE(w.buildings_[static_cast<std::size_t>(radar)].powered_down);
   EXPECT_FALSE(w.set_building_power(radar, 1));  // already on
   EXPECT_TRUE(w.set_building_power(radar, 0));
   EXPECT_FALSE(w.set_building_power(radar, 0));
@@ -62,13 +62,13 @@ TEST_F(PowerOutcomes, OutcomesAreDecidedOnceAndWinnersCheer) {
   // House 2 of the default houses takes no part in the match.
   EXPECT_EQ(w.house_outcome_, (std::vector<std::int32_t>{1, -1, 0}));
   EXPECT_EQ(w.victory_cheered_, (std::vector<std::uint8_t>{1, 0, 0}));
-  EXPECT_TRUE(w.units_[static_cast<std::size_t>(rifle)].inf_anim.cheer);
-  EXPECT_FALSE(w.units_[static_cast<std::size_t>(rifle + 1)].inf_anim.cheer);
+  EXPECT_TRUE(w.units_[static_cast<std::size_t>(rifle)].anim.cheer_request);
+  EXPECT_FALSE(w.units_[static_cast<std::size_t>(rifle + 1)].anim.cheer_request);
   w.house_defeated_[0] = 1;
-  w.units_[static_cast<std::size_t>(rifle)].inf_anim.cheer = false;
+  w.units_[static_cast<std::size_t>(rifle)].anim.cheer_request = false;
   w.step_house_outcomes();
   EXPECT_EQ(w.house_outcome_[0], 1);  // once decided, never changed
-  EXPECT_FALSE(w.units_[static_cast<std::size_t>(rifle)].inf_anim.cheer);
+  EXPECT_FALSE(w.units_[static_cast<std::size_t>(rifle)].anim.cheer_request);
 }
 
 TEST_F(PowerOutcomes, ResignationKillsEverythingButLeavesTheDyingAlone) {

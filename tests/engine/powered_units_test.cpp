@@ -17,7 +17,7 @@ struct PoweredWorld : CaptureWorld {
   int robo = -1;
   PoweredWorld() {
     robo = vehicle(10, 10, "ROBO", 0);
-    u(robo).w6.powered_unit = true;
+    u(robo).w6.type_w6.powered_unit = true;
   }
   void hover() { u(robo).loco.loco.kind = 2; }
   void water_under() {
@@ -34,7 +34,7 @@ TEST(PoweredUnits, StopAndFreezeWithoutAPostRunAgainOnceItIsActiveAndPowered) {
   r.u(r.robo).attack_ordered = true;
   r.step();
   EXPECT_TRUE(unit_unpowered(r.u(r.robo)));
-  EXPECT_TRUE(r.u(r.robo).ability_busy);
+  EXPECT_TRUE(r.u(r.robo).frozen);
   EXPECT_TRUE(r.u(r.robo).path.empty());
   EXPECT_EQ(r.u(r.robo).target_unit, -1);
   EXPECT_FALSE(r.u(r.robo).attack_ordered);
@@ -48,13 +48,13 @@ TEST(PoweredUnits, StopAndFreezeWithoutAPostRunAgainOnceItIsActiveAndPowered) {
   r.add(kCapPlant, 7, 4, 0);
   r.step();
   EXPECT_FALSE(unit_unpowered(r.u(r.robo)));
-  EXPECT_FALSE(r.u(r.robo).ability_busy);
+  EXPECT_FALSE(r.u(r.robo).frozen);
   // Another house's post, or one switched off, does not count.
-  r.b(post).owner = 1;
+  r.b(post).house = 1;
   r.step();
   EXPECT_TRUE(unit_unpowered(r.u(r.robo)));
-  r.b(post).owner = 0;
-  r.b(post).powered_off = true;
+  r.b(post).house = 0;
+  r.b(post).powered_down = true;
   r.step();
   EXPECT_TRUE(unit_unpowered(r.u(r.robo)));
 }
@@ -76,7 +76,7 @@ TEST(PoweredUnits, BoundUnitsAreLeftToTheAbilityFreeze) {
   r.u(r.robo).ability_bound = true;
   r.step();
   EXPECT_TRUE(unit_unpowered(r.u(r.robo)));
-  EXPECT_FALSE(r.u(r.robo).ability_busy);
+  EXPECT_FALSE(r.u(r.robo).frozen);
 }
 
 // Frames until the hovering unit's spin runs out: the draw the step makes.
@@ -97,7 +97,7 @@ TEST(PoweredUnits, HoverOverWaterSpinsThenSinksOverLandItStays) {
     const int s = expected_spin(r.w, &sign);
     r.step();
     EXPECT_EQ(power_spin(r.u(r.robo)), sign * (s - 1));
-    EXPECT_EQ(r.u(r.robo).facing, std::fmod(sign * s * 256.0 + 32768.0 + 65536.0, 65536.0));
+    EXPECT_EQ(r.u(r.robo).body_facing, std::fmod(sign * s * 256.0 + 32768.0 + 65536.0, 65536.0));
     for (int f = 2; f < s; ++f) r.step();
     EXPECT_TRUE(r.u(r.robo).alive_not_dying());
     r.step();  // the last turn: frame s
@@ -124,7 +124,7 @@ TEST(PoweredUnits, PowerBackMidSpinLetsTheSpinFinishWithoutSinking) {
 TEST(PoweredUnits, CarriedHoverUnitIsUnpoweredWithoutSpinning) {
   PoweredWorld r;
   r.hover();
-  r.u(r.robo).transport = 5;
+  r.u(r.robo).carrier = 5;
   const ProjRng before = r.w.combat_rng_;
   r.step();
   EXPECT_TRUE(unit_unpowered(r.u(r.robo)));

@@ -174,7 +174,7 @@ class Prereq : public ::testing::Test {
   Building& own(int type, int state, int owner = 0) {
     Building b;
     b.type = type;
-    b.owner = owner;
+    b.house = owner;
     b.state = state;
     buildings.push_back(b);
     return buildings.back();
@@ -197,7 +197,7 @@ TEST_F(Prereq, NamesAndGroups) {
   EXPECT_FALSE(met({"RADAR"}));
   own(1, kBuildingDestroyed);  // a dying one
   EXPECT_FALSE(met({"DOME"}));
-  own(1, kBuildingComplete).in_use = false;
+  own(1, kBuildingComplete).alive = false;
   EXPECT_FALSE(met({"DOME"}));
   own(1, kBuildingComplete);
   EXPECT_TRUE(met({"POWER", "RADAR"}));
@@ -242,9 +242,9 @@ TEST(Production, PowerTotalsCountCompleteStructuresOfTheHouse) {
   b[1].strength = 33;  // trunc(0.33 x 200) = 66
   b[2].type = 1;
   b[3].type = 1;
-  b[3].powered_off = true;  // switched off: no drain
+  b[3].powered_down = true;  // switched off: no drain
   b[4].type = 0;
-  b[4].being_warped = true;  // being warped: no output
+  b[4].warping = true;  // being warped: no output
   b[5].type = 0;
   b[5].state = kBuildingUp;
   b[6].type = 2;

@@ -239,8 +239,8 @@ World rad_world() {
 int add_unit_at(World& w, int x, int y, int armor, int health) {
   Unit& u = w.add_unit(x, y, "U", 0);
   u.armor = armor;
-  u.health = health;
   u.strength = health;
+  u.max_strength = health;
   return static_cast<int>(w.units_.size()) - 1;
 }
 
@@ -268,22 +268,22 @@ TEST(WorldRadiation, HurtsUnitsInPlayOnApplicationFrames) {
   const int armoured = add_unit_at(w, 5, 5, 3, 400);    // verses 50
   const int untouched = add_unit_at(w, 5, 5, 6, 400);   // verses 0
   const int flier = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(flier)].flies = true;
+  w.units_[static_cast<std::size_t>(flier)].flier = true;
   const int immune = add_unit_at(w, 5, 5, 0, 400);
   w.units_[static_cast<std::size_t>(immune)].ability.immune_to_radiation = true;
   const int passenger = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(passenger)].transport = 0;
+  w.units_[static_cast<std::size_t>(passenger)].carrier = 0;
   // A host is in play: only the parasite inside it (carried like a passenger) is out of reach.
   const int host = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(host)].bound_to = passenger;
+  w.units_[static_cast<std::size_t>(host)].parasite = passenger;
   const int dying = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(dying)].dying_clock = 0;
+  w.units_[static_cast<std::size_t>(dying)].death_clock = 0;
   const int outside = add_unit_at(w, 9, 9, 0, 400);
 
   w.ability_frame_ = 15;  // not an application frame
   w.step_radiation();
   EXPECT_TRUE(w.ability_events_.empty());
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(plain)].health, 400);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(plain)].strength, 400);
 
   w.ability_frame_ = 16;
   w.step_radiation();
@@ -295,11 +295,11 @@ TEST(WorldRadiation, HurtsUnitsInPlayOnApplicationFrames) {
                                                           ev(armoured, 50, 100),
                                                           ev(untouched, 0, 100),
                                                           ev(host, 100, 100)}));
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(plain)].health, 300);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(armoured)].health, 350);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(host)].health, 300);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(plain)].strength, 300);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(armoured)].strength, 350);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(host)].strength, 300);
   for (const int u : {untouched, flier, immune, passenger, dying, outside})
-    EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].health, 400) << u;
+    EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].strength, 400) << u;
 }
 
 TEST(WorldRadiation, StepsTheFieldEveryFrame) {
@@ -327,8 +327,8 @@ TEST(WorldRadiation, KillsWithTheRadiationDeathKind) {
     w.ability_frame_ = 32;
     w.step_radiation();
     const Unit& x = w.units_[static_cast<std::size_t>(u)];
-    EXPECT_EQ(x.health, 0);
-    EXPECT_EQ(x.dying_clock, 0.0);
+    EXPECT_EQ(x.strength, 0);
+    EXPECT_EQ(x.death_clock, 0.0);
     EXPECT_EQ(x.inf_death, c.want) << c.rad_death;
     EXPECT_EQ(x.target_unit, -1);
     EXPECT_EQ(w.occ_.holder[w.occ_.cell_index(5, 5)], -1);  // its cell is let go
@@ -343,10 +343,10 @@ TEST(WorldRadiation, IronCurtainIgnoresTheHitButTheEventIsQueued) {
   World w = rad_world();
   w.rad_.detonate(5, 5, 0, 500, 0, w.ability_rules_);
   const int u = add_unit_at(w, 5, 5, 0, 400);
-  w.units_[static_cast<std::size_t>(u)].an.iron_curtain_frames = 30;
+  w.units_[static_cast<std::size_t>(u)].air_naval.curtain_frames = 30;
   w.step_radiation();  // frame 0 is an application frame
   EXPECT_EQ(w.ability_events_.size(), 1u);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].health, 400);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].strength, 400);
 }
 
 }  // namespace

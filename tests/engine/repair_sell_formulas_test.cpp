@@ -122,7 +122,7 @@ TEST(RepairSellFormulas, ClickRepairNeedsADamagedStandingRepairableStructure) {
   dying.state = kBuildingDestroyed;
   EXPECT_FALSE(can_be_click_repaired(dying, t));
   Building gone = standing(50, 100);
-  gone.in_use = false;
+  gone.alive = false;
   EXPECT_FALSE(can_be_click_repaired(gone, t));
   t.click_repairable = false;
   EXPECT_FALSE(can_be_click_repaired(standing(50, 100), t));

@@ -198,7 +198,7 @@ TEST(RepairSellWorld, SalesAreRefusedForStructuresThatCannotBeSold) {
   r.b(up).state = kBuildingUp;
   EXPECT_FALSE(r.w.begin_sell(up, 0, false));
   const int charged = r.add(kRadar, 14, 10);
-  r.b(charged).c4_planted = true;
+  r.b(charged).delayed_kill = true;
   EXPECT_FALSE(r.w.begin_sell(charged, 0, false));
   const int theirs = r.add(kRadar, 18, 10, 1);
   EXPECT_FALSE(r.w.begin_sell(theirs, 0, false));
@@ -263,7 +263,7 @@ TEST(RepairSellWorld, CrewedStructuresLeaveSurvivorsOnTheirFootprint) {
     const std::vector<Cellxy> cells = foundation_cells(10, 10, 3, 3);
     for (int k = 0; k < c.survivors; ++k) {
       const Unit& u = r.w.units()[r.w.units().size() - static_cast<std::size_t>(c.survivors - k)];
-      EXPECT_EQ(u.owner, c.owner);
+      EXPECT_EQ(u.house, c.owner);
       EXPECT_EQ(u.cell_x, cells[static_cast<std::size_t>(k)].x);
       EXPECT_EQ(u.cell_y, cells[static_cast<std::size_t>(k)].y);
     }

@@ -46,8 +46,8 @@ struct RocketWorld {
   // A launcher at (x, y) aiming at a unit or a building, and its rocket on top of it.
   int launch(int x, int y, int target_unit, int target_building, int kind = 0) {
     const int carrier = add(x, y, body(), 0);
-    unit(carrier).an.spawn_target_unit = target_unit;
-    unit(carrier).an.spawn_target_building = target_building;
+    unit(carrier).air_naval.spawn_target.first = target_unit;
+    unit(carrier).air_naval.spawn_target.second = target_building;
     const int r = add(x, y, rocket_type(kind), 0);
     world.occ_.release_all_of(r, -1, -1);
     world.an_launch_rocket(r, carrier);
@@ -73,7 +73,7 @@ TEST(Rockets, TargetPointOfUnitsAndBuildings) {
   const int deck = w.add(6, 6, RocketWorld::body(), 1);
   w.unit(deck).on_deck = 1;
   const int dying = w.add(7, 7, RocketWorld::body(), 1);
-  w.unit(dying).dying_clock = 0;
+  w.unit(dying).death_clock = 0;
   const int bld = w.world.add_building(0, 10, 6, 3, 2, 1, 500, 0, 0, true, 1, false);
 
   double x = 0, y = 0, z = 0;
@@ -97,28 +97,28 @@ TEST(Rockets, AimAtABuildingIsItsMiddleCellAndAtAUnitItsRoundedCell) {
   RocketWorld w;
   const int bld = w.world.add_building(0, 10, 6, 3, 2, 1, 500, 0, 0, true, 1, false);
   const int r1 = w.launch(2, 2, -1, bld);
-  EXPECT_EQ(w.unit(r1).an.rocket.target_x, 11 * 256.0);
-  EXPECT_EQ(w.unit(r1).an.rocket.target_y, 7 * 256.0);
-  EXPECT_EQ(w.unit(r1).an.rocket.target_z, 0.0);
-  EXPECT_EQ(w.unit(r1).an.target_building, bld);
-  EXPECT_EQ(w.unit(r1).an.mission, 1);
+  EXPECT_EQ(w.unit(r1).air_naval.rocket.target_x, 11 * 256.0);
+  EXPECT_EQ(w.unit(r1).air_naval.rocket.target_y, 7 * 256.0);
+  EXPECT_EQ(w.unit(r1).air_naval.rocket.target_z, 0.0);
+  EXPECT_EQ(w.unit(r1).air_naval.target_building, bld);
+  EXPECT_EQ(w.unit(r1).air_naval.wing_state, 1);
   EXPECT_EQ(w.unit(r1).altitude, 40.0);
-  EXPECT_EQ(w.unit(r1).an.rocket.phase, kRocketPause);
+  EXPECT_EQ(w.unit(r1).air_naval.rocket.phase, kRocketPause);
 
   const int tank = w.add(7, 4, RocketWorld::body(), 1);
   w.unit(tank).pos_x = 7.4;
   w.unit(tank).pos_y = 3.6;
   const int r2 = w.launch(2, 2, tank, -1);
-  EXPECT_EQ(w.unit(r2).an.rocket.target_x, 7 * 256.0);
-  EXPECT_EQ(w.unit(r2).an.rocket.target_y, 4 * 256.0);
+  EXPECT_EQ(w.unit(r2).air_naval.rocket.target_x, 7 * 256.0);
+  EXPECT_EQ(w.unit(r2).air_naval.rocket.target_y, 4 * 256.0);
   // The tank drives off: the rocket keeps its aim point and strikes there.
   w.unit(tank).pos_x = 15;
   w.unit(tank).cell_x = 15;
   ASSERT_GT(w.fly(r2, 1800), 0);
-  EXPECT_EQ(w.unit(r2).an.rocket_outcome, 1);
+  EXPECT_EQ(w.unit(r2).air_naval.rocket_state, 1);
   EXPECT_NEAR(w.unit(r2).pos_x, 7.0, 0.75);
   EXPECT_NEAR(w.unit(r2).pos_y, 4.0, 0.75);
-  EXPECT_EQ(w.unit(tank).health, 1000);
+  EXPECT_EQ(w.unit(tank).strength, 1000);
 }
 
 TEST(Rockets, FlightFollowsTheRocketAndItsPhases) {
@@ -130,10 +130,10 @@ TEST(Rockets, FlightFollowsTheRocketAndItsPhases) {
   const int frames = w.fly(r, 1800);
   ASSERT_GT(frames, 0);
   EXPECT_FALSE(w.unit(r).alive);
-  EXPECT_EQ(w.unit(r).dying_clock, 1.0);
-  EXPECT_EQ(w.unit(r).an.rocket_outcome, 1);
+  EXPECT_EQ(w.unit(r).death_clock, 1.0);
+  EXPECT_EQ(w.unit(r).air_naval.rocket_state, 1);
   // Block 0 deals 200 with a warhead of all 100 percent: the target stood at the nose.
-  EXPECT_LT(w.unit(target).health, 1000);
+  EXPECT_LT(w.unit(target).strength, 1000);
   const std::vector<FireEvent> fired = w.world.take_fire_events();
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].shooter, r);
@@ -149,20 +149,20 @@ TEST(Rockets, ARocketThatNeverMakesContactExplodesAfter1800Frames) {
   EXPECT_TRUE(w.unit(r).alive);
   w.world.an_step_rocket(r);
   EXPECT_FALSE(w.unit(r).alive);
-  EXPECT_EQ(w.unit(r).an.rocket_outcome, 1);
+  EXPECT_EQ(w.unit(r).air_naval.rocket_state, 1);
 }
 
 TEST(Rockets, LeavingTheMapIsAHit) {
   RocketWorld w;
   const int r = w.launch(5, 5, -1, -1);
-  w.unit(r).an.rocket.phase = kRocketCruise;
-  w.unit(r).an.rocket.x = 24 * 256.0 + 1;
-  w.unit(r).an.rocket.z = 700;
-  w.unit(r).an.rocket.target_x = 30 * 256.0;
-  w.unit(r).an.rocket.target_z = 0;
+  w.unit(r).air_naval.rocket.phase = kRocketCruise;
+  w.unit(r).air_naval.rocket.x = 24 * 256.0 + 1;
+  w.unit(r).air_naval.rocket.z = 700;
+  w.unit(r).air_naval.rocket.target_x = 30 * 256.0;
+  w.unit(r).air_naval.rocket.target_z = 0;
   w.world.an_step_rocket(r);
   EXPECT_FALSE(w.unit(r).alive);
-  EXPECT_EQ(w.unit(r).an.rocket_outcome, 1);
+  EXPECT_EQ(w.unit(r).air_naval.rocket_state, 1);
 }
 
 // A rocket sitting on a victim, its nose at the rocket's own point (no body length).
@@ -193,13 +193,13 @@ TEST(Rockets, ShotDownDoesNoDamageAndEliteUsesTheEliteBlock) {
     const int victim = w.add(8, 8, RocketWorld::body(), 1);
     const int r = w.add(8, 8, RocketWorld::rocket_type(0), 0);
     w.world.occ_.release_all_of(r, -1, -1);
-    w.unit(r).an.elite = c.elite;
-    w.unit(r).an.rocket.x = 8 * 256.0;
-    w.unit(r).an.rocket.y = 8 * 256.0;
-    w.unit(r).an.rocket.z = 0;
+    w.unit(r).air_naval.rocket_elite = c.elite;
+    w.unit(r).air_naval.rocket.x = 8 * 256.0;
+    w.unit(r).air_naval.rocket.y = 8 * 256.0;
+    w.unit(r).air_naval.rocket.z = 0;
     w.world.rocket_explode(r, c.shot_down ? 2 : 1);
-    EXPECT_EQ(1000 - w.unit(victim).health, c.expected_loss);
-    EXPECT_EQ(w.unit(r).an.rocket_outcome, c.shot_down ? 2 : 1);
+    EXPECT_EQ(1000 - w.unit(victim).strength, c.expected_loss);
+    EXPECT_EQ(w.unit(r).air_naval.rocket_state, c.shot_down ? 2 : 1);
     // Shot down, the rocket stays in the table to die the usual way.
     EXPECT_EQ(w.unit(r).alive, c.shot_down);
   }
@@ -218,10 +218,10 @@ TEST(Rockets, KindsChooseTheirBlock) {
     }
     const int victim = w.add(8, 8, RocketWorld::body(), 1);
     const int r = w.add(8, 8, RocketWorld::rocket_type(kinds[i]), 0);
-    w.unit(r).an.rocket.x = 8 * 256.0;
-    w.unit(r).an.rocket.y = 8 * 256.0;
+    w.unit(r).air_naval.rocket.x = 8 * 256.0;
+    w.unit(r).air_naval.rocket.y = 8 * 256.0;
     w.world.rocket_explode(r, 1);
-    EXPECT_EQ(1000 - w.unit(victim).health, 100 * (blocks[i] + 1)) << kinds[i];
+    EXPECT_EQ(1000 - w.unit(victim).strength, 100 * (blocks[i] + 1)) << kinds[i];
   }
 }
 

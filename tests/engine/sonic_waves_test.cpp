@@ -36,7 +36,7 @@ struct WaveWorld {
     p.an_type.elite_ambient_damage = 3 * kWaveDamage;
     const int s = add(2, 5, p, 0);
     unit(s).target_unit = target;
-    unit(s).fire_pose = 0.4;
+    unit(s).fire_timer = 0.4;
     return s;
   }
 };
@@ -47,23 +47,23 @@ TEST(SonicWaves, TheWaveReachesItsTargetAfterTwentyFrames) {
   const int s = w.shooter(target);
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
-  w.unit(s).fire_pose = 0.3;  // fired once; it keeps the target
+  w.unit(s).fire_timer = 0.3;  // fired once; it keeps the target
   const SonicWave& wave = w.world.an_.waves[0];
   EXPECT_EQ(wave.shooter, s);
   EXPECT_EQ(wave.target_x, 10.0);
   EXPECT_DOUBLE_EQ(wave.head, 0.05);
   for (int frame = 2; frame <= 18; ++frame) w.world.an_step_waves();
-  EXPECT_EQ(w.unit(target).health, 1000);
+  EXPECT_EQ(w.unit(target).strength, 1000);
   // The damage reaches 0.025 past the head: at 0.95 of the way it covers the target's cell.
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
   EXPECT_LT(w.world.an_.waves[0].head, 1.0);
-  EXPECT_EQ(w.unit(target).health, 1000 - kWaveDamage);
+  EXPECT_EQ(w.unit(target).strength, 1000 - kWaveDamage);
   w.world.an_step_waves();  // frame 20
   EXPECT_EQ(w.world.an_.waves[0].head, 1.0);
-  EXPECT_EQ(w.unit(target).health, 1000 - 2 * kWaveDamage);
+  EXPECT_EQ(w.unit(target).strength, 1000 - 2 * kWaveDamage);
   w.world.an_step_waves();
-  EXPECT_EQ(w.unit(target).health, 1000 - 3 * kWaveDamage);  // every frame it lasts
+  EXPECT_EQ(w.unit(target).strength, 1000 - 3 * kWaveDamage);  // every frame it lasts
 }
 
 TEST(SonicWaves, HurtsFriendsOnTheWayButNeitherItsShooterNorAircraft) {
@@ -78,15 +78,15 @@ TEST(SonicWaves, HurtsFriendsOnTheWayButNeitherItsShooterNorAircraft) {
   const int aside = w.add(4, 7, WaveWorld::body(), 1);
   const int s = w.shooter(target);
   w.world.an_step_waves();
-  w.unit(s).fire_pose = 0.3;
+  w.unit(s).fire_timer = 0.3;
   for (int k = 0; k < 25; ++k) w.world.an_step_waves();
 
-  EXPECT_LT(w.unit(friend_unit).health, 1000);
-  EXPECT_EQ((1000 - w.unit(friend_unit).health) % kWaveDamage, 0);
-  EXPECT_LT(w.unit(grounded).health, 1000);
-  EXPECT_EQ(w.unit(up).health, 1000);
-  EXPECT_EQ(w.unit(aside).health, 1000);
-  EXPECT_EQ(w.unit(s).health, 1000);
+  EXPECT_LT(w.unit(friend_unit).strength, 1000);
+  EXPECT_EQ((1000 - w.unit(friend_unit).strength) % kWaveDamage, 0);
+  EXPECT_LT(w.unit(grounded).strength, 1000);
+  EXPECT_EQ(w.unit(up).strength, 1000);
+  EXPECT_EQ(w.unit(aside).strength, 1000);
+  EXPECT_EQ(w.unit(s).strength, 1000);
 }
 
 TEST(SonicWaves, ArmourAndEliteDamage) {
@@ -94,16 +94,16 @@ TEST(SonicWaves, ArmourAndEliteDamage) {
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int s = w.shooter(target);
   w.unit(s).verses = {50};
-  w.unit(s).vet.tracked = true;
-  w.unit(s).vet.value = 2.0;  // elite
+  w.unit(s).vet.vet_armed = true;
+  w.unit(s).vet.veterancy = 2.0;  // elite
   w.world.an_step_waves();
   ASSERT_EQ(w.world.an_.waves.size(), 1u);
   EXPECT_EQ(w.world.an_.waves[0].damage, 3 * kWaveDamage);
   EXPECT_EQ(w.world.an_.waves[0].verses, std::vector<std::int32_t>{50});
-  w.unit(s).fire_pose = 0.3;
+  w.unit(s).fire_timer = 0.3;
   for (int k = 0; k < 19; ++k) w.world.an_step_waves();
   // Frames 19 and 20 reach the target: 30 at 50 percent, twice.
-  EXPECT_EQ(w.unit(target).health, 1000 - 2 * 15);
+  EXPECT_EQ(w.unit(target).strength, 1000 - 2 * 15);
 }
 
 TEST(SonicWaves, ADetachedWaveShrinksToNothingAndStopsHurting) {
@@ -111,7 +111,7 @@ TEST(SonicWaves, ADetachedWaveShrinksToNothingAndStopsHurting) {
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int s = w.shooter(target);
   w.world.an_step_waves();
-  w.unit(s).fire_pose = 0.3;
+  w.unit(s).fire_timer = 0.3;
   for (int k = 0; k < 5; ++k) w.world.an_step_waves();
   w.unit(s).target_unit = -1;  // the shooter lets go
   w.world.an_step_waves();
@@ -129,7 +129,7 @@ TEST(SonicWaves, ADetachedWaveShrinksToNothingAndStopsHurting) {
   }
   EXPECT_TRUE(w.world.an_.waves.empty());
   EXPECT_LE(frames, 4);
-  EXPECT_EQ(w.unit(target).health, 1000);  // it never got that far
+  EXPECT_EQ(w.unit(target).strength, 1000);  // it never got that far
 }
 
 TEST(SonicWaves, AWaveFollowsItsTargetWithinReachAndLetsGoBeyond) {
@@ -137,7 +137,7 @@ TEST(SonicWaves, AWaveFollowsItsTargetWithinReachAndLetsGoBeyond) {
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int s = w.shooter(target);
   w.world.an_step_waves();
-  w.unit(s).fire_pose = 0.3;
+  w.unit(s).fire_timer = 0.3;
   // 2172.23 leptons is 8.485 cells: 8.4 cells away the wave stretches to the target.
   w.unit(target).pos_x = 10.4;
   w.world.an_step_waves();
@@ -158,15 +158,15 @@ TEST(SonicWaves, NoWaveWithoutAShotOfTheFirstWeaponAtSomethingThere) {
   WaveWorld w;
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int s = w.shooter(target);
-  w.unit(s).active_slot = 1;
+  w.unit(s).weapon_slot = 1;
   w.world.an_step_waves();
   EXPECT_TRUE(w.world.an_.waves.empty());
-  w.unit(s).active_slot = 0;
-  w.unit(s).fire_pose = 0.39;
+  w.unit(s).weapon_slot = 0;
+  w.unit(s).fire_timer = 0.39;
   w.world.an_step_waves();
   EXPECT_TRUE(w.world.an_.waves.empty());
-  w.unit(s).fire_pose = 0.4;
-  w.unit(target).dying_clock = 0;
+  w.unit(s).fire_timer = 0.4;
+  w.unit(target).death_clock = 0;
   w.world.an_step_waves();
   EXPECT_TRUE(w.world.an_.waves.empty());
 }
@@ -177,7 +177,7 @@ TEST(SonicWaves, BuildingsInTheCoveredCellsAreHit) {
   const int target = w.add(10, 5, WaveWorld::body(), 1);
   const int s = w.shooter(target);
   w.world.an_step_waves();
-  w.unit(s).fire_pose = 0.3;
+  w.unit(s).fire_timer = 0.3;
   for (int k = 0; k < 25; ++k) w.world.an_step_waves();
   const int left = w.world.buildings_[static_cast<std::size_t>(bld)].strength;
   EXPECT_LT(left, 300);

@@ -55,7 +55,7 @@ struct CarrierWorld : FixedWingWorld {
     target = tank(12, 10);
     world.an_.active = true;
   }
-  AnUnit& an() { return unit(carrier).an; }
+  AnUnit& an() { return unit(carrier).air_naval; }
   // Frames (1 = the first) at which a new unit appeared, over n frames of the spawner step.
   std::vector<int> launch_frames(int n) {
     std::vector<int> out;
@@ -70,43 +70,43 @@ struct CarrierWorld : FixedWingWorld {
 
 TEST(Spawners, ACarrierGetsItsSlotsDockedAndReady) {
   CarrierWorld a;
-  EXPECT_EQ(a.an().slot_state, std::vector<std::int32_t>(3, 0));
-  EXPECT_EQ(a.an().slot_timer, std::vector<std::int32_t>(3, 0));
-  EXPECT_EQ(a.an().slot_unit, std::vector<std::int32_t>(3, -1));
-  EXPECT_EQ(a.an().spawn_ready, 3);
+  EXPECT_EQ(a.an().spawn_slot_state, std::vector<std::int32_t>(3, 0));
+  EXPECT_EQ(a.an().spawn_slot_timer, std::vector<std::int32_t>(3, 0));
+  EXPECT_EQ(a.an().spawn_slot_unit, std::vector<std::int32_t>(3, -1));
+  EXPECT_EQ(a.an().spawns_docked, 3);
 }
 
 // Decisions come every 10 frames and one slot launches per decision while the launch delay
 // runs: 20 frames for aircraft, 9 for rockets.
 TEST(Spawners, AircraftLaunchTwentyFramesApartRocketsAtEveryDecision) {
   CarrierWorld planes("HORNET");
-  planes.an().spawn_target_unit = planes.target;
+  planes.an().spawn_target.first = planes.target;
   EXPECT_EQ(planes.launch_frames(60), (std::vector<int>{1, 21, 41}));
 
   CarrierWorld rockets("ROCKET");
-  rockets.an().spawn_target_unit = rockets.target;
+  rockets.an().spawn_target.first = rockets.target;
   EXPECT_EQ(rockets.launch_frames(60), (std::vector<int>{1, 11, 21}));
 }
 
 TEST(Spawners, ALaunchedAircraftStartsBesideItsCarrierBoundNorth) {
   CarrierWorld a;
-  a.an().spawn_target_unit = a.target;
+  a.an().spawn_target.first = a.target;
   a.world.an_step_spawners(kFrame);
-  const int h = a.an().slot_unit[0];
+  const int h = a.an().spawn_slot_unit[0];
   ASSERT_GE(h, 0);
   const Unit& c = a.unit(a.carrier);
   const Unit& s = a.unit(h);
-  EXPECT_EQ(a.an().slot_state[0], 2);
-  EXPECT_EQ(s.an.spawner_owner, a.carrier);
-  EXPECT_EQ(s.an.mission, 6);
-  EXPECT_EQ(s.an.dest_x, c.cell_x);
-  EXPECT_EQ(s.an.dest_y, c.cell_y - 1);
-  EXPECT_EQ(s.an.plane_ammo, 3);
+  EXPECT_EQ(a.an().spawn_slot_state[0], 2);
+  EXPECT_EQ(s.air_naval.spawner, a.carrier);
+  EXPECT_EQ(s.air_naval.wing_state, 6);
+  EXPECT_EQ(s.air_naval.target_cell.x, c.cell_x);
+  EXPECT_EQ(s.air_naval.target_cell.y, c.cell_y - 1);
+  EXPECT_EQ(s.air_naval.ammo, 3);
   EXPECT_EQ(s.flight_state, 1);
   EXPECT_DOUBLE_EQ(s.altitude, 1.0);
   EXPECT_EQ(a.world.occ_.at(c.cell_x, c.cell_y), a.carrier);
-  EXPECT_EQ(a.an().spawn_out, 1);
-  EXPECT_EQ(a.an().spawn_ready, 2);
+  EXPECT_EQ(a.an().spawns_out, 1);
+  EXPECT_EQ(a.an().spawns_docked, 2);
 }
 
 TEST(Spawners, ATargetBeyondSpawnRangeIsDroppedUnlessTheRangeIsUnlimited) {
@@ -116,29 +116,29 @@ TEST(Spawners, ATargetBeyondSpawnRangeIsDroppedUnlessTheRangeIsUnlimited) {
   } cases[] = {{5, false}, {7, true}, {-2, true}};
   for (const auto& c : cases) {
     CarrierWorld a;
-    a.an().type.spawner_range = c.range;
-    a.an().spawn_target_unit = a.target;  // 7 cells away
+    a.an().an_type.spawner_range = c.range;
+    a.an().spawn_target.first = a.target;  // 7 cells away
     a.world.an_step_spawners(kFrame);
-    EXPECT_EQ(a.an().spawn_target_unit, c.kept ? a.target : -1) << c.range;
-    EXPECT_EQ(a.an().target_mode, c.kept ? 1 : 0) << c.range;
+    EXPECT_EQ(a.an().spawn_target.first, c.kept ? a.target : -1) << c.range;
+    EXPECT_EQ(a.an().spawn_mode, c.kept ? 1 : 0) << c.range;
   }
 }
 
 TEST(Spawners, ADockedAircraftReloadsBeforeItCanLaunchAgain) {
   CarrierWorld a("HORNET", 1);
-  a.an().spawn_target_unit = a.target;
+  a.an().spawn_target.first = a.target;
   a.world.an_step_spawners(kFrame);
-  const int h = a.an().slot_unit[0];
+  const int h = a.an().spawn_slot_unit[0];
   ASSERT_GE(h, 0);
   // Out on an attack, then docked into the carrier.
-  a.an().slot_state[0] = 3;
+  a.an().spawn_slot_state[0] = 3;
   a.unit(h).alive = false;
-  a.unit(h).dying_clock = 1;
+  a.unit(h).death_clock = 1;
   a.unit(h).quiet_removed = true;
   std::vector<int> states;
   for (int k = 0; k < 50; ++k) {
     a.world.an_step_spawners(kFrame);
-    states.push_back(a.an().slot_state[0]);
+    states.push_back(a.an().spawn_slot_state[0]);
   }
   // The decision 10 frames after the launch sees it docked: reload for 30 frames.
   EXPECT_EQ(states[8], 3);
@@ -148,20 +148,20 @@ TEST(Spawners, ADockedAircraftReloadsBeforeItCanLaunchAgain) {
   EXPECT_EQ(states[48], 0);
   // Launched again at the next decision and, as the only slot, sent at the target at once.
   EXPECT_EQ(states[49], 3);
-  EXPECT_NE(a.an().slot_unit[0], h);
-  EXPECT_EQ(a.unit(a.an().slot_unit[0]).an.mission, 1);
+  EXPECT_NE(a.an().spawn_slot_unit[0], h);
+  EXPECT_EQ(a.unit(a.an().spawn_slot_unit[0]).air_naval.wing_state, 1);
 }
 
 TEST(Spawners, ALostAircraftRegenerates) {
   CarrierWorld a("HORNET", 1);
-  a.an().spawn_target_unit = a.target;
+  a.an().spawn_target.first = a.target;
   a.world.an_step_spawners(kFrame);
-  const int h = a.an().slot_unit[0];
-  a.unit(h).dying_clock = 0;  // shot down
+  const int h = a.an().spawn_slot_unit[0];
+  a.unit(h).death_clock = 0;  // shot down
   a.world.an_step_spawners(kFrame);
-  EXPECT_EQ(a.an().slot_state[0], 7);
-  EXPECT_EQ(a.an().slot_unit[0], -1);
-  EXPECT_EQ(a.an().slot_timer[0], 50);
+  EXPECT_EQ(a.an().spawn_slot_state[0], 7);
+  EXPECT_EQ(a.an().spawn_slot_unit[0], -1);
+  EXPECT_EQ(a.an().spawn_slot_timer[0], 50);
 }
 
 TEST(Spawners, WhenTheCarrierDiesItsCraftCrashAndOnlyRocketsInFlightGoOn) {
@@ -169,20 +169,20 @@ TEST(Spawners, WhenTheCarrierDiesItsCraftCrashAndOnlyRocketsInFlightGoOn) {
   const int plane = a.airborne(8, 8, hornet_type());
   const int waiting = a.add(5, 10, rocket_type());
   const int flying = a.add(5, 10, rocket_type());
-  a.unit(plane).health = 70;
-  a.an().slot_state = {3, 1, 2};
-  a.an().slot_unit = {plane, waiting, flying};
-  a.unit(a.carrier).dying_clock = 0;
+  a.unit(plane).strength = 70;
+  a.an().spawn_slot_state = {3, 1, 2};
+  a.an().spawn_slot_unit = {plane, waiting, flying};
+  a.unit(a.carrier).death_clock = 0;
   a.world.an_step_spawners(kFrame);
-  EXPECT_EQ(a.unit(plane).dying_clock, 0);
-  EXPECT_EQ(a.unit(plane).an.crash_hp, 70);
+  EXPECT_EQ(a.unit(plane).death_clock, 0);
+  EXPECT_EQ(a.unit(plane).air_naval.fall_frames, 70);
   EXPECT_FALSE(a.unit(waiting).alive);
   EXPECT_TRUE(a.unit(waiting).quiet_removed);
-  EXPECT_EQ(a.unit(waiting).an.rocket_outcome, 1);
+  EXPECT_EQ(a.unit(waiting).air_naval.rocket_state, 1);
   EXPECT_TRUE(a.unit(flying).alive_not_dying());
-  EXPECT_TRUE(a.an().slot_state.empty());
-  EXPECT_TRUE(a.an().slot_unit.empty());
-  EXPECT_EQ(a.an().spawn_ready, 0);
+  EXPECT_TRUE(a.an().spawn_slot_state.empty());
+  EXPECT_TRUE(a.an().spawn_slot_unit.empty());
+  EXPECT_EQ(a.an().spawns_docked, 0);
 }
 
 TEST(Spawners, SpawningAnUnregisteredTypeChangesNothing) {
@@ -196,7 +196,7 @@ TEST(Spawners, SpawningAnUnregisteredTypeChangesNothing) {
   ASSERT_EQ(h, static_cast<int>(n));
   EXPECT_EQ(a.unit(h).cell_x, 19);
   EXPECT_EQ(a.unit(h).cell_y, 0);
-  EXPECT_EQ(a.unit(h).owner, 1);
+  EXPECT_EQ(a.unit(h).house, 1);
   EXPECT_NE(a.world.occ_.at(19, 0), h);  // a flier holds no cell
   EXPECT_TRUE(a.world.an_.active);
 }

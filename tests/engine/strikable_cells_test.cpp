@@ -21,9 +21,9 @@ constexpr int kW = 23, kH = 17;
 std::int32_t first_in_cell(const std::vector<Unit>& units, int x, int y) {
   for (std::size_t k = 0; k < units.size(); ++k) {
     const Unit& u = units[k];
-    if (!u.alive_not_dying() || u.transport >= 0 || u.flies) continue;
-    if (lepton_to_cell(om::ftol32(256 * u.pos_x + u.sub_x)) == x &&
-        lepton_to_cell(om::ftol32(256 * u.pos_y + u.sub_y)) == y)
+    if (!u.alive_not_dying() || u.carrier >= 0 || u.flier) continue;
+    if (lepton_to_cell(om::ftol32(256 * u.pos_x + u.offset_x)) == x &&
+        lepton_to_cell(om::ftol32(256 * u.pos_y + u.offset_y)) == y)
       return static_cast<std::int32_t>(k);
   }
   return -1;
@@ -36,12 +36,12 @@ void add_units(std::vector<Unit>& units, ProjRng& r, int n) {
     Unit u;
     u.pos_x = r.random(-2, kW + 1);
     u.pos_y = r.random(-2, kH + 1);
-    u.sub_x = r.random(-200, 200);
-    u.sub_y = r.random(-200, 200);
+    u.offset_x = r.random(-200, 200);
+    u.offset_y = r.random(-200, 200);
     u.alive = r.random(0, 5) != 0;
-    if (r.random(0, 7) == 0) u.dying_clock = 0.3;
-    if (r.random(0, 9) == 0) u.transport = 0;
-    if (r.random(0, 9) == 0) u.flies = true;
+    if (r.random(0, 7) == 0) u.death_clock = 0.3;
+    if (r.random(0, 9) == 0) u.carrier = 0;
+    if (r.random(0, 9) == 0) u.flier = true;
     units.push_back(u);
   }
 }

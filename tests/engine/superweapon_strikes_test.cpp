@@ -48,7 +48,7 @@ TEST(NuclearStrike, DescendsAtFrameTwoHundredAndDetonatesAtFourHundred) {
       if (e.kind == static_cast<std::int32_t>(K::Detonated)) detonated = f;
     }
     if (f == 399) {
-      EXPECT_EQ(s.unit(victim).health, 100);
+      EXPECT_EQ(s.unit(victim).strength, 100);
     }
   }
   EXPECT_EQ(descent, 200);
@@ -56,9 +56,9 @@ TEST(NuclearStrike, DescendsAtFrameTwoHundredAndDetonatesAtFourHundred) {
   EXPECT_TRUE(s.w.an_.strikes.empty());
   // The firing house's record: 500 at the centre, 500 x (1 - 0.5 x 256 / 768) one cell off,
   // the firing house's own units included.
-  EXPECT_EQ(s.unit(victim).health, 100 - 500);
-  EXPECT_EQ(s.unit(own).health, 100 - 416);
-  EXPECT_GE(s.unit(victim).dying_clock, 0);
+  EXPECT_EQ(s.unit(victim).strength, 100 - 500);
+  EXPECT_EQ(s.unit(own).strength, 100 - 416);
+  EXPECT_GE(s.unit(victim).death_clock, 0);
   // Hot ground of level 500 and radius 3 at the target.
   ASSERT_EQ(s.w.rad_.sites.size(), 1u);
   EXPECT_EQ(s.w.rad_.sites[0].cell_x, 20);
@@ -79,7 +79,7 @@ TEST(NuclearStrike, ValuesOfTheLastGrantOrTheBuiltInOnes) {
     const int u = s.tank(9, 8, 1);
     s.w.an_.params.nuke_rad_level = 0;
     s.w.an_nuke_detonate(SwStrike{kStrikeNuke, 0, 8, 8, 1, 1, 400, 0, 0, 1, {}, true});
-    EXPECT_EQ(s.unit(u).health, c.health_one_cell_off) << c.granted;
+    EXPECT_EQ(s.unit(u).strength, c.health_one_cell_off) << c.granted;
     EXPECT_TRUE(s.w.rad_.sites.empty());
     EXPECT_EQ(s.w.an_.sw_events.back().kind, static_cast<std::int32_t>(K::Detonated));
     EXPECT_EQ(s.w.an_.sw_events.back().cell2_x, 1);
@@ -190,7 +190,7 @@ TEST(LightningStorm, BoltMemoryHoldsSixPairsAndAllZeroVersesCountAsFull) {
   for (int i = 0; i < 8; ++i) s.w.an_storm_bolt(storm, i, 1);
   EXPECT_EQ(storm.recent_bolts, (std::vector<std::int32_t>{2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1}));
   s.w.an_storm_bolt(storm, 4, 4);
-  EXPECT_EQ(s.unit(u).health, 100 - 250);
+  EXPECT_EQ(s.unit(u).strength, 100 - 250);
 }
 
 struct AreaCase {
@@ -216,9 +216,9 @@ TEST(AreaDamage, FalloffFromTheCentreToTheEdge) {
     const int u = s.tank(static_cast<int>(c.ux), static_cast<int>(c.uy), 1);
     s.unit(u).pos_x = c.ux;
     s.unit(u).pos_y = c.uy;
-    s.unit(u).health = 1000;
+    s.unit(u).strength = 1000;
     s.w.an_area_damage(0, 10, 10, 200, c.spread, c.percent, sw_hundred(), false, false, 0, 0, -1);
-    EXPECT_EQ(1000 - s.unit(u).health, c.expected_damage) << c.name;
+    EXPECT_EQ(1000 - s.unit(u).strength, c.expected_damage) << c.name;
   }
 }
 
@@ -229,24 +229,24 @@ TEST(AreaDamage, ArmourFlyersCarriedOwnAndCurtainedUnits) {
   const int armoured = s.tank(10, 10, 1);
   s.unit(armoured).armor = 2;
   const int flyer = s.tank(10, 10, 1);
-  s.unit(flyer).flies = true;
+  s.unit(flyer).flier = true;
   s.unit(flyer).altitude = 300;
   const int carried = s.tank(10, 10, 1);
-  s.unit(carried).transport = armoured;
+  s.unit(carried).carrier = armoured;
   const int own = s.tank(10, 10, 0);
   const int curtained = s.tank(10, 10, 1);
-  s.unit(curtained).an.iron_curtain_frames = 5;
+  s.unit(curtained).air_naval.curtain_frames = 5;
   s.w.an_area_damage(0, 10, 10, 80, 1, 1, v, false, true, 0, 0, -1);
-  EXPECT_EQ(s.unit(armoured).health, 100 - 40);
-  EXPECT_EQ(s.unit(flyer).health, 100);
-  EXPECT_EQ(s.unit(carried).health, 100);
-  EXPECT_EQ(s.unit(own).health, 100);
-  EXPECT_EQ(s.unit(curtained).health, 100);
+  EXPECT_EQ(s.unit(armoured).strength, 100 - 40);
+  EXPECT_EQ(s.unit(flyer).strength, 100);
+  EXPECT_EQ(s.unit(carried).strength, 100);
+  EXPECT_EQ(s.unit(own).strength, 100);
+  EXPECT_EQ(s.unit(curtained).strength, 100);
   // Flyers are hit only when the blast reaches the air, at their height's distance.
   s.w.an_area_damage(0, 10, 10, 80, 2, 0, v, true, false, 256, 0, -1);
-  EXPECT_EQ(s.unit(flyer).health, 100 - 73);  // 44 leptons below: 80 x (1 - 44 / 512)
-  EXPECT_EQ(s.unit(own).health, 100 - 40);    // 256 leptons under the blast
-  EXPECT_EQ(s.unit(carried).health, 100);
+  EXPECT_EQ(s.unit(flyer).strength, 100 - 73);  // 44 leptons below: 80 x (1 - 44 / 512)
+  EXPECT_EQ(s.unit(own).strength, 100 - 40);    // 256 leptons under the blast
+  EXPECT_EQ(s.unit(carried).strength, 100);
 }
 
 TEST(AreaDamage, BuildingsByTheirNearestCellAndNeverUnderACurtain) {
@@ -315,15 +315,15 @@ TEST(AreaDamage, UnitDamageKillsAndRecordsTheDeath) {
   const int u = s.infantry(3, 3, 1);
   s.unit(u).target_unit = 0;
   s.w.an_damage_unit(u, 0, 4, 7);
-  EXPECT_EQ(s.unit(u).health, 100);
+  EXPECT_EQ(s.unit(u).strength, 100);
   s.w.an_damage_unit(u, 100, 4, 7);
-  EXPECT_EQ(s.unit(u).dying_clock, 0);
+  EXPECT_EQ(s.unit(u).death_clock, 0);
   EXPECT_EQ(s.unit(u).vet.killer, 4);
   EXPECT_EQ(s.unit(u).inf_death, 7);
   EXPECT_EQ(s.unit(u).target_unit, -1);
   EXPECT_EQ(s.w.occ_.at(3, 3), -1);
   s.w.an_damage_unit(u, 100, 5, 8);  // already dying
-  EXPECT_EQ(s.unit(u).health, 0);
+  EXPECT_EQ(s.unit(u).strength, 0);
   EXPECT_EQ(s.unit(u).vet.killer, 4);
 }
 
@@ -334,35 +334,35 @@ TEST(IronCurtain, ProtectsMachinesAndKillsTheLiving) {
   const int ship = s.ship(11, 10, 1);
   const int man = s.infantry(9, 9, 1);
   const int beast = s.tank(10, 11, 1);
-  s.unit(beast).an.type.organic = true;
+  s.unit(beast).air_naval.an_type.organic = true;
   const int flying = s.tank(11, 11, 1);
-  s.unit(flying).flies = true;
+  s.unit(flying).flier = true;
   s.unit(flying).altitude = 200;
   const int shifted = s.tank(9, 11, 1);
-  s.unit(shifted).an.chrono_frames = 3;
+  s.unit(shifted).air_naval.warp_frames = 3;
   const int outside = s.infantry(12, 10, 1);
   const int hq = s.structure(0, 8, 10, 2, 1, 1, 700);
-  s.building(hq).c4_planted = true;
-  s.building(hq).c4_frame = 99;
+  s.building(hq).delayed_kill = true;
+  s.building(hq).delayed_kill_frame = 99;
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::IronCurtain, 10, 10, -1, -1));
-  EXPECT_EQ(s.unit(tank).an.iron_curtain_frames, 750);
-  EXPECT_EQ(s.unit(tank).health, 100);
-  EXPECT_EQ(s.unit(ship).an.iron_curtain_frames, 750);
-  EXPECT_EQ(s.unit(man).dying_clock, 0);
-  EXPECT_EQ(s.unit(beast).dying_clock, 0);
-  EXPECT_EQ(s.unit(beast).an.iron_curtain_frames, 0);
-  EXPECT_EQ(s.unit(flying).an.iron_curtain_frames, 0);
-  EXPECT_EQ(s.unit(flying).health, 100);
-  EXPECT_EQ(s.unit(shifted).an.iron_curtain_frames, 0);
-  EXPECT_EQ(s.unit(shifted).health, 100);
-  EXPECT_EQ(s.unit(outside).health, 100);
-  EXPECT_FALSE(s.building(hq).c4_planted);
-  EXPECT_EQ(s.building(hq).c4_frame, 0);
+  EXPECT_EQ(s.unit(tank).air_naval.curtain_frames, 750);
+  EXPECT_EQ(s.unit(tank).strength, 100);
+  EXPECT_EQ(s.unit(ship).air_naval.curtain_frames, 750);
+  EXPECT_EQ(s.unit(man).death_clock, 0);
+  EXPECT_EQ(s.unit(beast).death_clock, 0);
+  EXPECT_EQ(s.unit(beast).air_naval.curtain_frames, 0);
+  EXPECT_EQ(s.unit(flying).air_naval.curtain_frames, 0);
+  EXPECT_EQ(s.unit(flying).strength, 100);
+  EXPECT_EQ(s.unit(shifted).air_naval.curtain_frames, 0);
+  EXPECT_EQ(s.unit(shifted).strength, 100);
+  EXPECT_EQ(s.unit(outside).strength, 100);
+  EXPECT_FALSE(s.building(hq).delayed_kill);
+  EXPECT_EQ(s.building(hq).delayed_kill_frame, 0);
   EXPECT_EQ(s.building(hq).invulnerable_frames, 750);
   EXPECT_EQ(s.w.an_.sw_events.back().kind, static_cast<std::int32_t>(K::Activated));
   // Nothing the blast of a bolt does reaches them now.
   s.w.an_area_damage(0, 10, 10, 500, 3, 1, sw_hundred(), false, false, 0, 0, -1);
-  EXPECT_EQ(s.unit(tank).health, 100);
+  EXPECT_EQ(s.unit(tank).strength, 100);
   EXPECT_EQ(s.building(hq).strength, 700);
 }
 
@@ -370,12 +370,12 @@ TEST(IronCurtain, AProtectedHostLosesItsParasite) {
   SwWorld s;
   const int host = s.tank(5, 5, 1);
   const int parasite = s.infantry(5, 5, 0);
-  s.unit(parasite).transport = host;
-  s.unit(host).bound_to = parasite;
+  s.unit(parasite).carrier = host;
+  s.unit(host).parasite = parasite;
   s.w.an_iron_curtain(0, 5, 5);
-  EXPECT_EQ(s.unit(host).bound_to, -1);
+  EXPECT_EQ(s.unit(host).parasite, -1);
   EXPECT_FALSE(s.unit(parasite).alive);
-  EXPECT_EQ(s.unit(host).an.iron_curtain_frames, 750);
+  EXPECT_EQ(s.unit(host).air_naval.curtain_frames, 750);
 }
 
 TEST(Chronosphere, MovesTheGroupAroundTheCentre) {
@@ -385,10 +385,10 @@ TEST(Chronosphere, MovesTheGroupAroundTheCentre) {
   const int b = s.tank(4, 4, 1);
   const int c = s.infantry(6, 5, 0);
   const int beast = s.tank(5, 6, 0);
-  s.unit(beast).an.type.organic = true;
+  s.unit(beast).air_naval.an_type.organic = true;
   const int walker = s.infantry(4, 6, 0);
-  s.unit(walker).an.type.organic = true;
-  s.unit(walker).an.type.teleporter = true;
+  s.unit(walker).air_naval.an_type.organic = true;
+  s.unit(walker).air_naval.an_type.teleporter = true;
   s.unit(a).target_unit = b;
   s.unit(a).path = {{6, 6}};
   ASSERT_TRUE(s.w.fire_superweapon_at(0, T::ChronoSphere, 5, 5, 20, 21));
@@ -401,13 +401,13 @@ TEST(Chronosphere, MovesTheGroupAroundTheCentre) {
     EXPECT_EQ(u.cell_y, m.y) << m.unit;
     EXPECT_EQ(u.pos_x, m.x) << m.unit;
     EXPECT_EQ(s.w.occ_.at(m.x, m.y), m.unit);
-    EXPECT_EQ(u.an.chrono_frames, 60) << m.unit;
-    EXPECT_TRUE(u.ability_busy) << m.unit;
+    EXPECT_EQ(u.air_naval.warp_frames, 60) << m.unit;
+    EXPECT_TRUE(u.frozen) << m.unit;
   }
   EXPECT_EQ(s.w.occ_.at(5, 5), -1);
   EXPECT_EQ(s.unit(a).target_unit, -1);
   EXPECT_TRUE(s.unit(a).path.empty());
-  EXPECT_EQ(s.unit(beast).dying_clock, 0);
+  EXPECT_EQ(s.unit(beast).death_clock, 0);
   EXPECT_EQ(s.unit(beast).cell_x, 5);
   const SwEvent& e = s.w.an_.sw_events.back();
   EXPECT_EQ(e.cell2_x, 20);
@@ -419,13 +419,13 @@ TEST(Chronosphere, OntoACurtainedUnitOnlyTheMovedOneDies) {
   const int a = s.tank(5, 5, 0);
   const int b = s.tank(6, 5, 0);
   const int guard = s.tank(20, 20, 1);
-  s.unit(guard).an.iron_curtain_frames = 100;
+  s.unit(guard).air_naval.curtain_frames = 100;
   s.w.an_chrono(0, 5, 5, 20, 20);
-  EXPECT_EQ(s.unit(a).dying_clock, 0);
-  EXPECT_EQ(s.unit(guard).health, 100);
-  EXPECT_EQ(s.unit(guard).dying_clock, -1);
+  EXPECT_EQ(s.unit(a).death_clock, 0);
+  EXPECT_EQ(s.unit(guard).strength, 100);
+  EXPECT_EQ(s.unit(guard).death_clock, -1);
   EXPECT_EQ(s.unit(b).cell_x, 21);
-  EXPECT_EQ(s.unit(b).dying_clock, -1);
+  EXPECT_EQ(s.unit(b).death_clock, -1);
 }
 
 TEST(Chronosphere, VehiclesCrushWhatStandsThereInfantryStepAside) {
@@ -433,7 +433,7 @@ TEST(Chronosphere, VehiclesCrushWhatStandsThereInfantryStepAside) {
   const int tank = s.tank(5, 5, 0);
   const int man = s.infantry(20, 20, 1);
   s.w.an_chrono(0, 5, 5, 20, 20);
-  EXPECT_EQ(s.unit(man).dying_clock, 0);
+  EXPECT_EQ(s.unit(man).death_clock, 0);
   EXPECT_EQ(s.unit(tank).cell_x, 20);
   EXPECT_EQ(s.unit(tank).cell_y, 20);
 
@@ -441,10 +441,10 @@ TEST(Chronosphere, VehiclesCrushWhatStandsThereInfantryStepAside) {
   const int runner = t.infantry(5, 5, 0);
   const int parked = t.tank(20, 20, 1);
   t.w.an_chrono(0, 5, 5, 20, 20);
-  EXPECT_EQ(t.unit(parked).health, 100);
+  EXPECT_EQ(t.unit(parked).strength, 100);
   EXPECT_EQ(t.unit(parked).cell_x, 20);
   const Unit& r = t.unit(runner);
-  EXPECT_EQ(r.dying_clock, -1);
+  EXPECT_EQ(r.death_clock, -1);
   EXPECT_TRUE(r.cell_x != 20 || r.cell_y != 20);
   EXPECT_LE(std::abs(r.cell_x - 20), 1);
   EXPECT_LE(std::abs(r.cell_y - 20), 1);
@@ -462,15 +462,15 @@ TEST(Chronosphere, OffTheMapOrOntoWaterTheUnitDies) {
   const int stranded = t.tank(6, 5, 0);
   t.tank(5, 5, 0);
   t.w.an_chrono(0, 5, 5, 23, 10);
-  EXPECT_EQ(t.unit(stranded).dying_clock, 0);
+  EXPECT_EQ(t.unit(stranded).death_clock, 0);
   EXPECT_EQ(t.unit(stranded).cell_x, 6);
 
   SwWorld w(24, 24);
   const int boat = w.tank(5, 5, 0);
   w.w.passable_[static_cast<std::size_t>(12 * 24 + 12)] = 0;
   w.w.an_chrono(0, 5, 5, 12, 12);
-  EXPECT_EQ(w.unit(boat).dying_clock, 0);
-  EXPECT_FALSE(w.unit(boat).an.sunk);  // a ground unit does not sink
+  EXPECT_EQ(w.unit(boat).death_clock, 0);
+  EXPECT_FALSE(w.unit(boat).air_naval.sinking);  // a ground unit does not sink
 }
 
 }  // namespace superweapon_strikes_test

@@ -317,7 +317,7 @@ TEST(SuperweaponFire, TriggeredBoltStrikesAtOnce) {
   const int u = s.tank(6, 6, 1);
   EXPECT_FALSE(s.w.trigger_lightning_strike(0, 6, 99));
   ASSERT_TRUE(s.w.trigger_lightning_strike(0, 6, 6));
-  EXPECT_EQ(s.unit(u).health, 100 - 250);
+  EXPECT_EQ(s.unit(u).strength, 100 - 250);
   EXPECT_TRUE(s.w.an_.strikes.empty());
   EXPECT_TRUE(s.w.an_.active);
   EXPECT_EQ(s.w.an_.sw_events, std::vector<SwEvent>{ev(1, K::Bolt, 0, T::LightningStorm, 6, 6)});

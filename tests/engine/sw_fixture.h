@@ -31,24 +31,24 @@ struct SwWorld {
   // A unit of the given kind at (x, y) with 100 strength, armour 0; its index.
   int add(int x, int y, int owner = 0) {
     Unit& u = w.add_unit(x, y, "U", 0);
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     return static_cast<int>(w.units_.size()) - 1;
   }
   int tank(int x, int y, int owner = 0) {
     const int i = add(x, y, owner);
-    unit(i).is_vehicle = true;
+    unit(i).vehicle = true;
     return i;
   }
   int infantry(int x, int y, int owner = 0) {
     const int i = add(x, y, owner);
-    unit(i).is_infantry = true;
+    unit(i).infantry = true;
     return i;
   }
   int ship(int x, int y, int owner = 0) {
     const int i = add(x, y, owner);
-    unit(i).is_naval = true;
-    unit(i).domain = 1;
+    unit(i).naval = true;
+    unit(i).move_class = 1;
     return i;
   }
   int structure(int type, int x, int y, int wdt, int hgt, int owner = 0, int strength = 1000) {

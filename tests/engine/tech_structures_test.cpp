@@ -47,7 +47,7 @@ TEST(TechIncome, DerrickPaysItsAmountEveryIntervalToItsCurrentOwner) {
   for (int f = 0; f < 150; ++f) w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 40.0);
   for (int f = 0; f < 100; ++f) w.step_tech_structures(kFrame);
-  w.buildings_[static_cast<std::size_t>(d)].owner = 1;  // captured
+  w.buildings_[static_cast<std::size_t>(d)].house = 1;  // captured
   for (int f = 0; f < 50; ++f) w.step_tech_structures(kFrame);
   EXPECT_EQ(credits(w, 0), 40.0);
   EXPECT_EQ(credits(w, 1), 20.0);
@@ -98,7 +98,7 @@ TEST(TechIncome, StructureGoneOrDyingStopsEarningAndKeepsProgress) {
     w.register_tech_income(d, 20, 30);
     for (int f = 0; f < 10; ++f) w.step_tech_structures(kFrame);
     Building& b = w.buildings_[static_cast<std::size_t>(d)];
-    if (how == 0) b.in_use = false;
+    if (how == 0) b.alive = false;
     if (how == 1) b.state = kBuildingDestroyed;
     if (how == 2) w.tech_income_[0].building = 5;  // no such structure
     for (int f = 0; f < 40; ++f) w.step_tech_structures(kFrame);

@@ -139,7 +139,7 @@ TEST(AnTypeRecord, AUnitCarriesItsTypesCopy) {
   p.an_type.death_weapon.damage = 300;
   p.an_type.spawns = "HORNET";
   const Unit& u = w.add_combat_unit(2, 2, 0, p);
-  EXPECT_EQ(u.an.type, p.an_type);
+  EXPECT_EQ(u.air_naval.an_type, p.an_type);
 }
 
 TEST(WeaponSpecRecord, Defaults) {

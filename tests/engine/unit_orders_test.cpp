@@ -16,7 +16,7 @@ TEST(UnitOrders, StopHalfWayFinishesTheStep) {
   ASSERT_GT(u.pos_x, 2.0);
   ASSERT_LT(u.pos_x, 3.0);
   m.world.order_stop(g);
-  EXPECT_EQ(u.path.size(), static_cast<std::size_t>(u.path_pos) + 1);
+  EXPECT_EQ(u.path.size(), static_cast<std::size_t>(u.path_step) + 1);
   EXPECT_EQ(u.anchor_x, 3);
   m.frames(30);
   EXPECT_EQ(u.cell_x, 3);
@@ -28,7 +28,7 @@ TEST(UnitOrders, StopOnCellKeepsOnlyOwnCell) {
   const int t = m.vehicle(2, 2);
   Unit& u = m.unit(t);
   u.path = {{2, 2}, {3, 2}, {4, 2}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.world.occ_.set(3, 2, t, 0);
   m.world.order_stop(t);
   EXPECT_TRUE(u.path.empty());
@@ -44,7 +44,7 @@ TEST(UnitOrders, SetOwnerToSameHouseResetsNothing) {
   m.world.set_unit_owner(t, 0);
   EXPECT_EQ(m.unit(t).target_unit, 5);
   m.world.set_unit_owner(t, 1);
-  EXPECT_EQ(m.unit(t).owner, 1);
+  EXPECT_EQ(m.unit(t).house, 1);
   EXPECT_EQ(m.unit(t).target_unit, -1);
 }
 
@@ -70,11 +70,21 @@ TEST(UnitOrders, ScatterCountsOnlyTheUnitsThatStandInTheirCells) {
   };
   const Row rows[] = {
       {"standing", [](Unit&) {}, false},
-      {"dying", [](Unit& u) { u.dying_clock = 0.3; }, true},
+      {"dying", [](Unit& u) { u.death_clock = 0.3; }, true},
       {"dead", [](Unit& u) { u.alive = false; }, true},
-      {"carried", [](Unit& u) { u.transport = 0; }, true},
-      {"flying", [](Unit& u) { u.flies = true; u.flight_state = 2; }, true},
-      {"landed", [](Unit& u) { u.flies = true; u.flight_state = 0; }, false},
+      {"carried", [](Unit& u) { u.carrier = 0; }, true},
+      {"flying",
+       [](Unit& u) {
+         u.flier = true;
+         u.flight_state = 2;
+       },
+       true},
+      {"landed",
+       [](Unit& u) {
+         u.flier = true;
+         u.flight_state = 0;
+       },
+       false},
   };
   for (const Row& row : rows) {
     MoveWorld m;
@@ -118,7 +128,7 @@ TEST(UnitOrders, MovingUnitsScatterOnlyWhenBlockedVehicles) {
   const auto t_path = m.unit(t).path;
   m.world.order_scatter(t, true);  // not blocked yet
   EXPECT_EQ(m.unit(t).path, t_path);
-  m.unit(t).wait_clock = 0.5;
+  m.unit(t).blocked_time = 0.5;
   m.world.order_scatter(t, true);
   EXPECT_NE(m.unit(t).path, t_path);
 }
@@ -126,14 +136,14 @@ TEST(UnitOrders, MovingUnitsScatterOnlyWhenBlockedVehicles) {
 TEST(UnitOrders, GroupGuardOnFlyerStopsWithoutAreaGuard) {
   MoveWorld m;
   const int f = m.vehicle(2, 2);
-  m.unit(f).flies = true;
-  m.unit(f).flight_dest_set = true;
+  m.unit(f).flier = true;
+  m.unit(f).move_ordered = true;
   const int t = m.vehicle(4, 4);
   m.world.group_guard(0, {f, t});
-  EXPECT_FALSE(m.unit(f).flight_dest_set);
+  EXPECT_FALSE(m.unit(f).move_ordered);
   EXPECT_FALSE(m.unit(f).tgt.area_guard);
   EXPECT_TRUE(m.unit(t).tgt.area_guard);
-  EXPECT_EQ(m.unit(t).tgt.guard_home_x, 4);
+  EXPECT_EQ(m.unit(t).tgt.guard_cell.x, 4);
 }
 
 TEST(UnitOrders, GroupOrdersRespectHouses) {

@@ -88,33 +88,33 @@ TEST_F(VetWorld, KillsCreditTheKillerAndRanksQueueEvents) {
   const int victim = add(1, 2000);
   w.step_veterancy();  // sets ranks, no event
   EXPECT_TRUE(w.take_vet_events().empty());
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.rank, 0);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.rank_seen, 0);
   Unit& v = w.units_[static_cast<std::size_t>(victim)];
-  v.vet.value = 2.0f;  // an elite victim is worth three times its cost
+  v.vet.veterancy = 2.0f;  // an elite victim is worth three times its cost
   v.alive = false;
   v.vet.killer = killer;
   w.step_veterancy();
   const Unit& k = w.units_[static_cast<std::size_t>(killer)];
-  EXPECT_EQ(k.vet.value, 2.0f);  // 3 x 2000 / (1000 x 3)
-  EXPECT_EQ(k.vet.rank, 2);
-  EXPECT_EQ(k.vet.flash_frames, 150);
+  EXPECT_EQ(k.vet.veterancy, 2.0f);  // 3 x 2000 / (1000 x 3)
+  EXPECT_EQ(k.vet.rank_seen, 2);
+  EXPECT_EQ(k.vet.elite_flash, 150);
   const auto events = w.take_vet_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (VetEvent{killer, 0, 2}));
   EXPECT_TRUE(w.take_vet_events().empty());
   w.step_veterancy();  // credited once only
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.flash_frames, 149);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.elite_flash, 149);
 }
 
 TEST_F(VetWorld, FriendlyKillsGainNothing) {
   w.enable_veterancy(VeterancyRules{}, {});
   const int killer = add(0, 1000);
   w.credit_kill(killer, 0, 1000, 0.0, false);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.veterancy, 0.0f);
   w.credit_kill(killer, 1, 1000, 0.0, true);  // no credit
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.veterancy, 0.0f);
   w.credit_kill(killer, 1, 1500, 0.0, false);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.5f);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.veterancy, 0.5f);
   w.credit_kill(99, 1, 1500, 0.0, false);  // not a unit
 }
 
@@ -122,7 +122,7 @@ TEST_F(VetWorld, ZeroCostUnitGainsNothing) {
   w.enable_veterancy(VeterancyRules{}, {});
   const int killer = add(0, 0);
   w.credit_kill(killer, 1, 1000, 0.0, false);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 0.0f);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.veterancy, 0.0f);
 }
 
 TEST_F(VetWorld, BuildingsCreditTheirKiller) {
@@ -134,7 +134,7 @@ TEST_F(VetWorld, BuildingsCreditTheirKiller) {
   kill_building(w.buildings_[static_cast<std::size_t>(b)]);
   kill_building(w.buildings_[static_cast<std::size_t>(lone)]);  // no killer: nobody credited
   w.step_veterancy();
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.value, 1.0f);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(killer)].vet.veterancy, 1.0f);
 }
 
 TEST_F(VetWorld, SelfHealEvery14Frames) {
@@ -142,9 +142,9 @@ TEST_F(VetWorld, SelfHealEvery14Frames) {
   UnitCombat p = profile(100);
   p.self_healing = true;
   w.add_combat_unit(2, 2, 0, p);
-  w.units_[0].health = 50;
+  w.units_[0].strength = 50;
   for (int f = 0; f < 29; ++f) w.step_veterancy();  // frames 0, 14 and 28
-  EXPECT_EQ(w.units_[0].health, 53);
+  EXPECT_EQ(w.units_[0].strength, 53);
 }
 
 TEST_F(VetWorld, RefreshAppliesRankFactors) {
@@ -160,14 +160,14 @@ TEST_F(VetWorld, RefreshAppliesRankFactors) {
   w.add_combat_unit(2, 2, 0, p);
   Unit& u = w.units_[0];
   EXPECT_EQ(u.damage, 50);
-  u.vet.value = 1.0f;
+  u.vet.veterancy = 1.0f;
   w.set_house_handicap(0, 2.0, 1.0);  // refreshes the house's units
   EXPECT_EQ(u.damage, 110);  // trunc(2 * 50) then trunc(1.1 * 100)
   EXPECT_EQ(u.rof, 18);
   EXPECT_TRUE(u.crusher);
-  EXPECT_EQ(u.tgt.house_firepower_mul, 2.0);
-  EXPECT_EQ(u.tgt.crew_rof_count, 30);
-  EXPECT_EQ(u.speed_cps, 2.0);  // FASTER not granted: unchanged
+  EXPECT_EQ(u.tgt.firepower_mul, 2.0);
+  EXPECT_EQ(u.tgt.rof_frames, 30);
+  EXPECT_EQ(u.speed, 2.0);  // FASTER not granted: unchanged
 }
 
 TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
@@ -181,17 +181,17 @@ TEST_F(VetWorld, FlyingUnitScalesBothFlightSpeedsFromTheirFirstValues) {
   Unit& u = w.units_[0];
   EXPECT_EQ(u.w5.air_speed_base, 10.0);
   EXPECT_EQ(u.w5.an_speed_base, 12.5);
-  EXPECT_EQ(u.an.type.flight_speed, 12.5);
-  u.vet.value = 1.0f;
+  EXPECT_EQ(u.air_naval.an_type.flight_speed, 12.5);
+  u.vet.veterancy = 1.0f;
   w.refresh_vet_stats(0);
-  EXPECT_EQ(u.air_speed, 10.0 * 1.2);
-  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
+  EXPECT_EQ(u.cruise_speed, 10.0 * 1.2);
+  EXPECT_EQ(u.air_naval.an_type.flight_speed, 12.5 * 1.2);
   w.refresh_vet_stats(0);  // no compounding
-  EXPECT_EQ(u.an.type.flight_speed, 12.5 * 1.2);
-  u.vet.value = 0.5f;  // a lost rank restores the unscaled speeds
+  EXPECT_EQ(u.air_naval.an_type.flight_speed, 12.5 * 1.2);
+  u.vet.veterancy = 0.5f;  // a lost rank restores the unscaled speeds
   w.refresh_vet_stats(0);
-  EXPECT_EQ(u.air_speed, 10.0);
-  EXPECT_EQ(u.an.type.flight_speed, 12.5);
+  EXPECT_EQ(u.cruise_speed, 10.0);
+  EXPECT_EQ(u.air_naval.an_type.flight_speed, 12.5);
 }
 
 // A gunner vehicle whose passenger selects weapon 1.
@@ -219,8 +219,8 @@ class GunnerVetWorld : public VetWorld {
     u.ability.gunner = true;
     u.ability.ifv_weapons = {spec(30, 20), spec(40, 50)};
     u.ability.ifv_elite_weapons = std::move(elite);
-    u.ifv_weapon_index = 1;
-    u.vet.value = value;
+    u.ifv_weapon = 1;
+    u.vet.veterancy = value;
     return u;
   }
 };
@@ -301,27 +301,27 @@ TEST_F(GunnerVetWorld, WeaponFieldsAndWhenTheyApply) {
   const int i = static_cast<int>(w.units_.size()) - 1;
   w.refresh_vet_stats(i);
   EXPECT_EQ(u.ability.primary_special, WeaponSpecial::Temporal);
-  EXPECT_TRUE(u.primary_aa && u.active_aa);
-  EXPECT_FALSE(u.primary_ag || u.active_ag);
+  EXPECT_TRUE(u.primary_aa && u.weapon_aa);
+  EXPECT_FALSE(u.primary_ag || u.weapon_ag);
   EXPECT_EQ(u.projectile.speed, 77);
-  EXPECT_EQ(u.w6.weapon_omni_fire, 1);
+  EXPECT_EQ(u.w6.omni_fire, 1);
   EXPECT_EQ(u.w6.wall_flags, 3);
   EXPECT_EQ(u.percent_at_max, 0.5);
 
-  u.vet.tracked = false;  // veterancy does not count for it: the numbers as they are
+  u.vet.vet_armed = false;  // veterancy does not count for it: the numbers as they are
   w.refresh_vet_stats(i);
   EXPECT_EQ(u.damage, 40);
   EXPECT_EQ(u.rof, 50);
 
-  u.vet.tracked = true;
+  u.vet.vet_armed = true;
   for (const int idx : {0, 2, -1}) {  // weapon 0 and indices off the list keep the primary
     SCOPED_TRACE(idx);
-    u.ifv_weapon_index = idx;
+    u.ifv_weapon = idx;
     w.refresh_vet_stats(i);
     EXPECT_EQ(u.damage, 55);  // trunc(1.1 x 50)
     EXPECT_EQ(u.rof, 18);     // trunc(0.6 x 30)
   }
-  u.ifv_weapon_index = 1;
+  u.ifv_weapon = 1;
   u.ability.gunner = false;  // the list alone decides, not the gunner flag
   w.refresh_vet_stats(i);
   EXPECT_EQ(u.damage, 44);
@@ -332,9 +332,9 @@ TEST_F(VetWorld, CreatedVeteranWithVeterancyOn) {
   UnitCombat p = profile(100);
   p.initial_rank = 2;
   w.add_combat_unit(2, 2, 0, p);
-  EXPECT_EQ(w.units_[0].vet.value, 2.0f);
-  EXPECT_TRUE(w.units_[0].vet.tracked);
-  EXPECT_EQ(w.units_[0].strength, 100);  // no plain bonus while veterancy runs
+  EXPECT_EQ(w.units_[0].vet.veterancy, 2.0f);
+  EXPECT_TRUE(w.units_[0].vet.vet_armed);
+  EXPECT_EQ(w.units_[0].max_strength, 100);  // no plain bonus while veterancy runs
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(Shroud, OffSeesEverything) {
   const int u = unit(1, 3, 3, 0);
   w.step_visibility();
   EXPECT_TRUE(w.visible_at(0, 10, 10));
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].detected_by, 0xFFFFFFFFu);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].visible_mask, 0xFFFFFFFFu);
   EXPECT_TRUE(w.visible_at(-1, 0, 0));
   EXPECT_TRUE(w.visible_at(7, 0, 0));
 }
@@ -57,8 +57,8 @@ TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
   EXPECT_FALSE(w.visible_at(0, 5, 4));
   EXPECT_FALSE(w.visible_at(0, -1, 4));
   // The enemy sees our unit; we do not see the enemy.
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].detected_by, 0b011u);
-  EXPECT_EQ(w.units_[static_cast<std::size_t>(enemy)].detected_by, 0b010u);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(u)].visible_mask, 0b011u);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(enemy)].visible_mask, 0b010u);
   w.units_[static_cast<std::size_t>(u)].cell_x = 10;
   w.step_visibility();
   EXPECT_TRUE(w.explored_at(0, 4, 4));
@@ -245,7 +245,7 @@ TEST(DetectionMasks, AreTheHousesWhoseGridShowsTheUnitsCell) {
             if (g.empty() || (on && g[static_cast<std::size_t>(u.cell_y * kW + u.cell_x)] != 0))
               want |= 1u << h;
           }
-          ASSERT_EQ(u.detected_by, want) << houses << " houses, fog " << fog;
+          ASSERT_EQ(u.visible_mask, want) << houses << " houses, fog " << fog;
           seen += want != 0 && want != (1u << houses) - 1 ? 1 : 0;
         }
       }

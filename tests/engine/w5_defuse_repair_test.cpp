@@ -48,10 +48,10 @@ TEST(W5Defuse, OrdersThatAreRefused) {
     EXPECT_FALSE(f.w.order_defuse(c.unit, c.target_unit, c.target_building)) << c.what;
     EXPECT_TRUE(f.w == before) << c.what;
   }
-  unit(f.w, eng).dying_clock = 0;
+  unit(f.w, eng).death_clock = 0;
   EXPECT_FALSE(f.w.order_defuse(eng, bomber, -1));
-  unit(f.w, eng).dying_clock = -1;
-  unit(f.w, eng).transport = clean;
+  unit(f.w, eng).death_clock = -1;
+  unit(f.w, eng).carrier = clean;
   EXPECT_FALSE(f.w.order_defuse(eng, bomber, -1));
 }
 
@@ -134,7 +134,7 @@ struct Repair {
   Repair() {
     ifv = w5_unit(f.w, 4, 4, 0);
     Unit& u = unit(f.w, ifv);
-    u.is_vehicle = true;
+    u.vehicle = true;
     u.damage = -50;
     u.range = 3;
     u.rof = 30;
@@ -142,8 +142,8 @@ struct Repair {
   }
   int patient(int x, int owner, int hp, bool vehicle = true, bool flies = false) {
     const int p = w5_unit(f.w, x, 4, owner, hp, 400);
-    unit(f.w, p).is_vehicle = vehicle;
-    unit(f.w, p).flies = flies;
+    unit(f.w, p).vehicle = vehicle;
+    unit(f.w, p).flier = flies;
     return p;
   }
 };
@@ -168,7 +168,7 @@ TEST(W5Repair, RepairsDamagedAlliedGroundVehiclesOnly) {
     const int p = r.patient(5, c.owner, c.hp, c.vehicle, c.flies);
     r.f.w.step_w5(kFrame);
     EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, c.repaired ? p : -1) << c.what;
-    EXPECT_EQ(unit(r.f.w, p).health, c.repaired ? 150 : c.hp) << c.what;
+    EXPECT_EQ(unit(r.f.w, p).strength, c.repaired ? 150 : c.hp) << c.what;
     EXPECT_EQ(r.f.w.w5_.counter(kW5IfvRepairs), c.repaired ? 1u : 0u) << c.what;
   }
 }
@@ -176,10 +176,10 @@ TEST(W5Repair, RepairsDamagedAlliedGroundVehiclesOnly) {
 TEST(W5Repair, ShootsAtThePaceOfItsRearmTime) {
   Repair r;
   const int p = r.patient(6, 0, 100);
-  unit(r.f.w, p).bound_to = 9;  // a parasite rides it
+  unit(r.f.w, p).parasite = 9;  // a parasite rides it
   r.f.w.step_w5(kFrame);
-  EXPECT_EQ(unit(r.f.w, p).health, 150);
-  EXPECT_TRUE(unit(r.f.w, p).w6.w6_flag);  // asked to get rid of the parasite
+  EXPECT_EQ(unit(r.f.w, p).strength, 150);
+  EXPECT_TRUE(unit(r.f.w, p).w6.parasite_purge);  // asked to get rid of the parasite
   const std::vector<World::FireEvent> events = r.f.w.take_fire_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (World::FireEvent{r.ifv, -1, p, -1, 0, "RepairBullet"}));
@@ -187,9 +187,9 @@ TEST(W5Repair, ShootsAtThePaceOfItsRearmTime) {
   EXPECT_GE(rearm, 30);
   EXPECT_LE(rearm, 32);
   for (int i = 1; i < rearm; ++i) r.f.w.step_w5(kFrame);
-  EXPECT_EQ(unit(r.f.w, p).health, 150);
+  EXPECT_EQ(unit(r.f.w, p).strength, 150);
   r.f.w.step_w5(kFrame);
-  EXPECT_EQ(unit(r.f.w, p).health, 200);
+  EXPECT_EQ(unit(r.f.w, p).strength, 200);
 }
 
 TEST(W5Repair, NeverAttacksAndPicksTheNearest) {
@@ -203,16 +203,16 @@ TEST(W5Repair, NeverAttacksAndPicksTheNearest) {
   EXPECT_EQ(unit(r.f.w, r.ifv).target_unit, -1);
   EXPECT_FALSE(unit(r.f.w, r.ifv).attack_ordered);
   EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, near);
-  EXPECT_EQ(unit(r.f.w, far).health, 100);
+  EXPECT_EQ(unit(r.f.w, far).strength, 100);
 }
 
 TEST(W5Repair, DrivesUpToATargetOutOfRange) {
   Repair r;
-  unit(r.f.w, r.ifv).tgt.guard_range = 8;
+  unit(r.f.w, r.ifv).tgt.tgt_type.guard_range = 8;
   const int p = r.patient(10, 0, 100);
   r.f.w.step_w5(kFrame);
   EXPECT_EQ(unit(r.f.w, r.ifv).w5.repair_target, p);
-  EXPECT_EQ(unit(r.f.w, p).health, 100);
+  EXPECT_EQ(unit(r.f.w, p).strength, 100);
   EXPECT_FALSE(unit(r.f.w, r.ifv).path.empty());
 }
 

@@ -49,9 +49,9 @@ inline int w5_building(World& w, int type, int x, int y, int owner, int size = 1
 inline int w5_unit(World& w, int x, int y, int owner, int hp = 100, int max = 100,
                    const std::string& type = "U") {
   Unit& u = w.add_unit(x, y, type, 0);
-  u.owner = owner;
-  u.health = hp;
-  u.strength = max;
+  u.house = owner;
+  u.strength = hp;
+  u.max_strength = max;
   u.pos_x = x;
   u.pos_y = y;
   return static_cast<int>(w.units_.size()) - 1;

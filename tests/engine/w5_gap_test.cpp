@@ -88,14 +88,14 @@ TEST(W5Gap, LosingPowerEndsTheCover) {
   Gap g;
   g.w.w5_gap_pass(0);
   ASSERT_TRUE(bld(g.w, g.gen).gap_active);
-  bld(g.w, g.plant).in_use = false;
-  bld(g.w, g.gen).overpowerers = {5};  // one overpowering unit does not keep it running
+  bld(g.w, g.plant).alive = false;
+  bld(g.w, g.gen).chargers = {5};  // one overpowering unit does not keep it running
   g.w.w5_gap_pass(0);
   EXPECT_FALSE(bld(g.w, g.gen).gap_active);
   EXPECT_TRUE(g.w.w5_hide_.empty());
   EXPECT_FALSE(g.w.w5_.gap_dirty);
   EXPECT_EQ(g.w.w5_gap_hidden(1), 0);
-  bld(g.w, g.gen).overpowerers = {5, 6};
+  bld(g.w, g.gen).chargers = {5, 6};
   g.w.w5_gap_pass(0);
   EXPECT_TRUE(bld(g.w, g.gen).gap_active);
   EXPECT_EQ(g.covered(1), 45);

@@ -36,10 +36,10 @@ TEST(W5Arming, ArmingAgainRebindsEveryUnitToTheNewTable) {
   second.culling = true;
   f.w.arm_w5(RulesW5{}, W5Profiles{{"GI", first}});
   f.w.step_w5(kFrame);
-  EXPECT_TRUE(unit(f.w, u).w5.bound);
+  EXPECT_TRUE(unit(f.w, u).w5.w5_armed);
   EXPECT_EQ(unit(f.w, u).w5.profile, first);
   f.w.arm_w5(RulesW5{}, W5Profiles{{"GI", second}});
-  EXPECT_FALSE(unit(f.w, u).w5.bound);
+  EXPECT_FALSE(unit(f.w, u).w5.w5_armed);
   EXPECT_EQ(f.w.w5_.w5_frame, 1u);  // arming leaves the clock alone
   f.w.step_w5(kFrame);
   EXPECT_EQ(unit(f.w, u).w5.profile, second);
@@ -60,7 +60,7 @@ TEST(W5Arming, UnlistedTypeKeepsItsProfileAfterBinding) {
   const int u = w5_unit(f.w, 4, 4, 0, 100, 100, "TANK");
   f.w.arm_w5(RulesW5{}, W5Profiles{});
   f.w.step_w5(kFrame);
-  EXPECT_TRUE(unit(f.w, u).w5.bound);
+  EXPECT_TRUE(unit(f.w, u).w5.w5_armed);
   EXPECT_EQ(unit(f.w, u).w5.profile, UnitProfileW5{});
 }
 
@@ -69,11 +69,11 @@ TEST(W5PowerOnline, DrainingDefenceFollowsOwnerUntilTwoOverpowerers) {
   const int d = w5_building(f.w, testing::kW5Defence, 5, 5, 0);
   ASSERT_TRUE(f.w.house_low_power(0));
   EXPECT_FALSE(f.w.w5_power_online(d));
-  bld(f.w, d).overpowerers = {7};
+  bld(f.w, d).chargers = {7};
   EXPECT_FALSE(f.w.w5_power_online(d));
-  bld(f.w, d).overpowerers = {7, 8};
+  bld(f.w, d).chargers = {7, 8};
   EXPECT_TRUE(f.w.w5_power_online(d));
-  bld(f.w, d).overpowerers = {7};
+  bld(f.w, d).chargers = {7};
   w5_building(f.w, testing::kW5Plant, 9, 9, 0);
   EXPECT_TRUE(f.w.w5_power_online(d));
   const int plain = w5_building(f.w, testing::kW5Plain, 1, 1, 1);
@@ -102,14 +102,14 @@ TEST(W5SelfHeal, TicksFollowTheTwoPeriods) {
     w5_building(f.w, testing::kW5Healer, 1, 1, 0);
     const int inf = w5_unit(f.w, 4, 4, 0, 1, 1000);
     const int veh = w5_unit(f.w, 6, 4, 0, 1, 1000);
-    unit(f.w, veh).is_vehicle = true;
+    unit(f.w, veh).vehicle = true;
     RulesW5 r;
     r.self_heal_infantry_frames = c.inf_frames;
     r.self_heal_unit_frames = c.unit_frames;
     f.w.arm_w5(r, {});
     for (int i = 0; i < 150; ++i) f.w.step_w5(kFrame);
-    EXPECT_EQ(unit(f.w, inf).health, 1 + 20 * c.infantry_ticks) << c.inf_frames;
-    EXPECT_EQ(unit(f.w, veh).health, 1 + 5 * c.vehicle_ticks) << c.unit_frames;
+    EXPECT_EQ(unit(f.w, inf).strength, 1 + 20 * c.infantry_ticks) << c.inf_frames;
+    EXPECT_EQ(unit(f.w, veh).strength, 1 + 5 * c.vehicle_ticks) << c.unit_frames;
   }
 }
 
@@ -124,12 +124,12 @@ TEST(W5SelfHeal, TwoHealersDoubleTheAmountUpToMaxStrength) {
   const int dead = w5_unit(f.w, 7, 4, 0, 0, 100);
   f.w.arm_w5(RulesW5{}, {});
   f.w.step_w5(kFrame);  // frame 0 ticks
-  EXPECT_EQ(unit(f.w, hurt).health, 50);
-  EXPECT_EQ(unit(f.w, nearly).health, 100);
-  EXPECT_EQ(unit(f.w, full).health, 100);
-  EXPECT_EQ(unit(f.w, dead).health, 0);
+  EXPECT_EQ(unit(f.w, hurt).strength, 50);
+  EXPECT_EQ(unit(f.w, nearly).strength, 100);
+  EXPECT_EQ(unit(f.w, full).strength, 100);
+  EXPECT_EQ(unit(f.w, dead).strength, 0);
   f.w.step_w5(kFrame);  // frame 1: no tick
-  EXPECT_EQ(unit(f.w, hurt).health, 50);
+  EXPECT_EQ(unit(f.w, hurt).strength, 50);
 }
 
 TEST(W5SelfHeal, ClassOfEachKindOfUnit) {
@@ -156,15 +156,15 @@ TEST(W5SelfHeal, ClassOfEachKindOfUnit) {
     if (c.healer_dying) bld(f.w, b).state = kBuildingDestroyed;
     const int i = w5_unit(f.w, 4, 4, 0, 10, 100);
     Unit& u = unit(f.w, i);
-    u.is_vehicle = c.vehicle;
-    u.an.type.organic = c.organic;
-    u.flies = c.flies;
-    u.is_naval = c.naval;
-    if (c.carried) u.transport = 0;
-    if (c.dying) u.dying_clock = 0;
+    u.vehicle = c.vehicle;
+    u.air_naval.an_type.organic = c.organic;
+    u.flier = c.flies;
+    u.naval = c.naval;
+    if (c.carried) u.carrier = 0;
+    if (c.dying) u.death_clock = 0;
     f.w.arm_w5(RulesW5{}, {});
     f.w.step_w5(kFrame);
-    EXPECT_EQ(unit(f.w, i).health, 10 + c.heal) << c.what;
+    EXPECT_EQ(unit(f.w, i).strength, 10 + c.heal) << c.what;
   }
 }
 
@@ -191,11 +191,11 @@ TEST(W5Assault, ThreeChargersHoldTheDefenceThroughLowPower) {
     ASSERT_TRUE(a.f.w.house_low_power(0));
     a.f.w.step_w5(kFrame);
     const Building& d = bld(a.f.w, a.defence);
-    EXPECT_EQ(static_cast<int>(d.overpowerers.size()), count);
-    EXPECT_EQ(d.overpowered, count >= 3) << count;
+    EXPECT_EQ(static_cast<int>(d.chargers.size()), count);
+    EXPECT_EQ(d.charged, count >= 3) << count;
     w5_building(a.f.w, testing::kW5Plant, 12, 12, 0);
     a.f.w.step_w5(kFrame);
-    EXPECT_TRUE(bld(a.f.w, a.defence).overpowered) << count;
+    EXPECT_TRUE(bld(a.f.w, a.defence).charged) << count;
   }
 }
 
@@ -203,9 +203,9 @@ TEST(W5Assault, ChargesAtTheRateOfFireWithAnEvent) {
   Assault a(1);
   const int v = a.chargers[0];
   a.f.w.step_w5(kFrame);
-  EXPECT_EQ(unit(a.f.w, v).w5.assault_building, a.defence);
-  EXPECT_EQ(unit(a.f.w, v).w5.next_assault_frame, 30u);
-  EXPECT_EQ(unit(a.f.w, v).fire_pose, 0.4);
+  EXPECT_EQ(unit(a.f.w, v).w5.charge_building, a.defence);
+  EXPECT_EQ(unit(a.f.w, v).w5.next_charge_frame, 30u);
+  EXPECT_EQ(unit(a.f.w, v).fire_timer, 0.4);
   std::vector<World::FireEvent> events = a.f.w.take_fire_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (World::FireEvent{v, -1, -1, a.defence, 1, "AssaultBolt"}));
@@ -213,7 +213,7 @@ TEST(W5Assault, ChargesAtTheRateOfFireWithAnEvent) {
   EXPECT_TRUE(a.f.w.take_fire_events().empty());
   a.f.w.step_w5(kFrame);  // frame 30
   EXPECT_EQ(a.f.w.take_fire_events().size(), 1u);
-  EXPECT_EQ(unit(a.f.w, v).w5.next_assault_frame, 60u);
+  EXPECT_EQ(unit(a.f.w, v).w5.next_charge_frame, 60u);
 }
 
 TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
@@ -221,7 +221,7 @@ TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
   for (Leave how : {kMoved, kDied, kBoarded, kTargeting}) {
     Assault a(3);
     a.f.w.step_w5(kFrame);
-    ASSERT_TRUE(bld(a.f.w, a.defence).overpowered);
+    ASSERT_TRUE(bld(a.f.w, a.defence).charged);
     Unit& u = unit(a.f.w, a.chargers[1]);
     switch (how) {
       case kMoved:
@@ -232,7 +232,7 @@ TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
         u.alive = false;
         break;
       case kBoarded:
-        u.transport = a.chargers[0];
+        u.carrier = a.chargers[0];
         break;
       case kTargeting:
         u.target_unit = a.chargers[0];
@@ -240,8 +240,8 @@ TEST(W5Assault, ALeavingChargerIsDroppedInTheSameFrame) {
     }
     a.f.w.step_w5(kFrame);
     const Building& d = bld(a.f.w, a.defence);
-    EXPECT_EQ(d.overpowerers, (std::vector<std::int32_t>{a.chargers[0], a.chargers[2]})) << how;
-    EXPECT_FALSE(d.overpowered) << how;  // two chargers, low power
+    EXPECT_EQ(d.chargers, (std::vector<std::int32_t>{a.chargers[0], a.chargers[2]})) << how;
+    EXPECT_FALSE(d.charged) << how;  // two chargers, low power
   }
 }
 
@@ -264,8 +264,8 @@ TEST(W5Assault, OnlyAlliedOverpowerableNeighbours) {
     const int v = w5_unit(f.w, 7, 7, 0, 100, 100, "VOLT");
     f.w.arm_w5(RulesW5{}, W5Profiles{{"VOLT", p}});
     f.w.step_w5(kFrame);
-    EXPECT_EQ(unit(f.w, v).w5.assault_building, c.charges ? b : -1) << c.owner << c.type;
-    EXPECT_EQ(bld(f.w, b).overpowerers.size(), c.charges ? 1u : 0u);
+    EXPECT_EQ(unit(f.w, v).w5.charge_building, c.charges ? b : -1) << c.owner << c.type;
+    EXPECT_EQ(bld(f.w, b).chargers.size(), c.charges ? 1u : 0u);
   }
 }
 
@@ -286,19 +286,19 @@ TEST(W5Scatter, AnIdleVeteranWithScatterStepsAsideWhenHit) {
     W5World f;
     const int i = w5_unit(f.w, 8, 8, 0, 100, 100);
     Unit& u = unit(f.w, i);
-    u.vet.value = 1.0f;  // a veteran
-    if (c.ability) u.vet.veteran_abilities = 1u << static_cast<int>(Ability::Scatter);
+    u.vet.veterancy = 1.0f;  // a veteran
+    if (c.ability) u.vet.vet_abilities = 1u << static_cast<int>(Ability::Scatter);
     f.w.vet_any_ = c.vet_armed;
     f.w.w7_rules_.enabled = c.w7_armed;
     f.w.arm_w5(RulesW5{}, {});
     f.w.step_w5(kFrame);  // remembers 100
     EXPECT_TRUE(unit(f.w, i).path.empty()) << c.what;
-    unit(f.w, i).health = 80;
+    unit(f.w, i).strength = 80;
     if (!c.idle) unit(f.w, i).target_unit = i;
     f.w.step_w5(kFrame);
     EXPECT_EQ(!unit(f.w, i).path.empty(), c.scatters) << c.what;
     EXPECT_EQ(f.w.w5_.counter(kW5DamageScatters), c.scatters ? 1u : 0u) << c.what;
-    EXPECT_EQ(unit(f.w, i).w5.last_strength, c.vet_armed && !c.w7_armed ? 80 : -1) << c.what;
+    EXPECT_EQ(unit(f.w, i).w5.prev_strength, c.vet_armed && !c.w7_armed ? 80 : -1) << c.what;
   }
 }
 
@@ -310,8 +310,8 @@ struct Parasite {
   Parasite(const UnitProfileW5& p, int hp) {
     victim = w5_unit(f.w, 4, 4, 1, hp, 100);
     rider = w5_unit(f.w, 4, 4, 0, 100, 100, "SQUID");
-    unit(f.w, rider).transport = victim;
-    unit(f.w, victim).bound_to = rider;
+    unit(f.w, rider).carrier = victim;
+    unit(f.w, victim).parasite = rider;
     f.w.arm_w5(RulesW5{}, W5Profiles{{"SQUID", p}});
   }
 };
@@ -322,12 +322,12 @@ TEST(W5Parasites, AParalysingParasiteStopsItsVictimAtOnce) {
   Parasite s(p, 100);
   Unit& v = unit(s.f.w, s.victim);
   v.path = {{5, 4}, {6, 4}};
-  v.path_pos = 0;
+  v.path_step = 0;
   v.pos_x = 4.3;
   s.f.w.step_w5(kFrame);
   const Unit& after = unit(s.f.w, s.victim);
   EXPECT_TRUE(after.path.empty());
-  EXPECT_EQ(after.path_pos, 0);
+  EXPECT_EQ(after.path_step, 0);
   EXPECT_EQ(after.pos_x, 4.0);
   EXPECT_EQ(after.pos_y, 4.0);
   EXPECT_EQ(s.f.w.occ_.at(4, 4), s.victim);

@@ -151,7 +151,7 @@ TEST_F(WallOverlay, KindsAreSharedAndCappedAt255) {
 TEST_F(WallOverlay, AnAreaHitReachesTheOverlaysOfItsRings) {
   wall_row(4, 6, 6, 10, 1);
   Unit shooter;
-  shooter.owner = 1;
+  shooter.house = 1;
   shooter.damage = 50;
   shooter.cell_spread = 1;
   shooter.w6.wall_flags = kWallBitWall;
@@ -182,10 +182,10 @@ TEST_F(WallBuilding, LosesStagesAndHitPointsTogether) {
   const int a = wall_at(3, 3);
   wall_at(4, 3);  // a neighbour: the last stage holds
   EXPECT_EQ(w6_wall_building_hit(w, w.units_, w.buildings_, a, kWallBitWall, 400), 1);
-  EXPECT_EQ(b(a).wall_damage_stage, 1);
+  EXPECT_EQ(b(a).wall_stage, 1);
   EXPECT_EQ(b(a).strength, 200);
   w6_wall_building_hit(w, w.units_, w.buildings_, a, kWallBitWall, 400);
-  EXPECT_EQ(b(a).wall_damage_stage, 2);
+  EXPECT_EQ(b(a).wall_stage, 2);
   EXPECT_EQ(b(a).strength, 100);
   EXPECT_EQ(b(a).state, kBuildingComplete);
   w6_wall_building_hit(w, w.units_, w.buildings_, a, kWallBitWall, 400);
@@ -197,13 +197,13 @@ TEST_F(WallBuilding, SpreadsToIntactNeighboursAndCurtainHolds) {
   const int a = wall_at(3, 3);
   const int north = wall_at(3, 2);
   const int east = wall_at(4, 3);
-  w.buildings_[static_cast<std::size_t>(a)].wall_damage_stage = 1;
+  w.buildings_[static_cast<std::size_t>(a)].wall_stage = 1;
   w.buildings_[static_cast<std::size_t>(east)].invulnerable_frames = 5;
   wall_building_reduce(w, w.units_, w.buildings_, a, -1);
   EXPECT_EQ(b(a).state, kBuildingDestroyed);
-  EXPECT_EQ(b(north).wall_damage_stage, 1);
+  EXPECT_EQ(b(north).wall_stage, 1);
   // The spread goes through the stage arithmetic, not through the curtain test of a hit.
-  EXPECT_EQ(b(east).wall_damage_stage, 1);
+  EXPECT_EQ(b(east).wall_stage, 1);
   EXPECT_EQ(w6_wall_building_hit(w, w.units_, w.buildings_, east, kWallBitAbsolute, 0), 1);
   EXPECT_EQ(b(east).state, kBuildingComplete);
   const int hut = w.add_building(1, 8, 8, 1, 1, 2, 300, 0, 0, true, 0, false);
@@ -216,8 +216,8 @@ TEST_F(WallBuilding, WoodenWallsNeedTheWoodOrWallBit) {
   const int stone = wall_at(6, 6);
   w6_wall_building_hit(w, w.units_, w.buildings_, wood, kWallBitWood, 400);
   w6_wall_building_hit(w, w.units_, w.buildings_, stone, kWallBitWood, 400);
-  EXPECT_EQ(b(wood).wall_damage_stage, 1);
-  EXPECT_EQ(b(stone).wall_damage_stage, 0);
+  EXPECT_EQ(b(wood).wall_stage, 1);
+  EXPECT_EQ(b(stone).wall_stage, 0);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ Unit attacker() {
   Unit u;
   u.primary_aa = false;
   u.primary_ag = true;
-  u.vet.primary.damage = 100;
-  u.vet.primary.rof = 30;
-  u.vet.primary.range = 5;
-  u.an.type.naval_targeting = 5;
+  u.vet.weapon_stats.damage = 100;
+  u.vet.weapon_stats.rof = 30;
+  u.vet.weapon_stats.range = 5;
+  u.air_naval.an_type.naval_targeting = 5;
   return u;
 }
 
@@ -43,11 +43,11 @@ TEST(WeaponChoice, VersesAndSlots) {
 
 TEST(WeaponChoice, AirborneTargets) {
   Unit a = attacker();
-  a.secondary_weapon = slot(false, true);
+  a.secondary = slot(false, true);
   Unit jet;
-  jet.flies = true;
+  jet.flier = true;
   jet.altitude = 500;
-  jet.is_vehicle = true;
+  jet.vehicle = true;
   EXPECT_EQ(unit_weapon_for_unit(a, jet), -1);
   jet.altitude = 0;
   EXPECT_EQ(unit_weapon_for_unit(a, jet), 0);
@@ -55,22 +55,22 @@ TEST(WeaponChoice, AirborneTargets) {
 
 TEST(WeaponChoice, DeployedAndBombRules) {
   Unit a = attacker();
-  a.can_deploy = true;
+  a.deploy_fire = true;
   a.deployed = true;
-  a.deployed_slot = 1;
+  a.deployed_weapon = 1;
   Unit target;
-  target.is_vehicle = true;
+  target.vehicle = true;
   EXPECT_EQ(unit_weapon_for_unit(a, target), 0);  // no secondary: primary
   Unit disarmer = attacker();
-  disarmer.secondary_weapon = slot(false, true);
-  disarmer.secondary_weapon.bomb_disarm = true;
-  disarmer.vet.primary.verses = {0};
+  disarmer.secondary = slot(false, true);
+  disarmer.secondary.bomb_disarm = true;
+  disarmer.vet.weapon_stats.verses = {0};
   disarmer.verses = {0};
   EXPECT_EQ(unit_weapon_for_unit(disarmer, target), -1);
   target.bomb_frame = 400;
   EXPECT_EQ(unit_weapon_for_unit(disarmer, target), 1);
   Unit only = attacker();
-  only.w6.bomb_disarm = true;
+  only.w6.type_w6.bomb_disarm = true;
   target.bomb_frame = -1;
   EXPECT_FALSE(unit_primary_can_fire_at(only, target));
   target.bomb_frame = 10;
@@ -143,80 +143,79 @@ TEST(WeaponChoice, NavalSlotFollowsTheTargetingTable) {
 
 TEST(WeaponChoice, NavalFactsComeFromTheTargetsAirAndNavalState) {
   Unit a = attacker();
-  a.an.type.naval_targeting = 2;  // a submarine hunter: only submarines on water
+  a.air_naval.an_type.naval_targeting = 2;  // a submarine hunter: only submarines on water
   Unit ship;
-  ship.is_naval = true;
-  ship.is_vehicle = true;
+  ship.naval = true;
+  ship.vehicle = true;
   EXPECT_EQ(unit_weapon_for_unit(a, ship), -1) << "a ship is afloat but no submarine";
-  ship.an.afloat = true;
+  ship.air_naval.on_water_target = true;
   EXPECT_EQ(unit_weapon_for_unit(a, ship), -1);
   Unit sub = ship;
-  sub.an.type.underwater = true;
-  sub.an.submerged = true;
+  sub.air_naval.an_type.underwater = true;
+  sub.air_naval.submerged = true;
   EXPECT_EQ(unit_weapon_for_unit(a, sub), 0);
-  sub.an.afloat = false;
+  sub.air_naval.on_water_target = false;
   EXPECT_EQ(unit_weapon_for_unit(a, sub), -1) << "not afloat and not on water: a land target";
   // A land unit counts as on water by its on_water state alone.
   Unit amphib;
-  amphib.is_vehicle = true;
-  amphib.an.type.underwater = true;
+  amphib.vehicle = true;
+  amphib.air_naval.an_type.underwater = true;
   EXPECT_EQ(unit_weapon_for_unit(a, amphib), -1);
-  amphib.an.on_water = true;
+  amphib.air_naval.on_water = true;
   EXPECT_EQ(unit_weapon_for_unit(a, amphib), 0);
   // Code 0 spares a submerged submarine but fires once it surfaces.
-  a.an.type.naval_targeting = 0;
-  sub.an.afloat = true;
+  a.air_naval.an_type.naval_targeting = 0;
+  sub.air_naval.on_water_target = true;
   EXPECT_EQ(unit_weapon_for_unit(a, sub), -1);
-  sub.an.submerged = false;
+  sub.air_naval.submerged = false;
   EXPECT_EQ(unit_weapon_for_unit(a, sub), 0);
 }
 
 TEST(ActivateWeaponSlot, PlainVeteranBonusAndNoOps) {
   Unit u = attacker();
-  u.vet_rank = 1;
-  u.vet.primary.damage = 7;
-  u.secondary_weapon = slot(true, false);
+  u.rank = 1;
+  u.vet.weapon_stats.damage = 7;
+  u.secondary = slot(true, false);
   activate_weapon_slot(u, 1, nullptr);
-  EXPECT_EQ(u.active_slot, 1);
+  EXPECT_EQ(u.weapon_slot, 1);
   EXPECT_EQ(u.damage, 44);
-  EXPECT_TRUE(u.active_aa);
-  EXPECT_FALSE(u.active_ag);
+  EXPECT_TRUE(u.weapon_aa);
+  EXPECT_FALSE(u.weapon_ag);
   activate_weapon_slot(u, 0, nullptr);
   EXPECT_EQ(u.damage, 8);
   EXPECT_EQ(u.rof, 30);
   EXPECT_EQ(u.range, 5);
-  u.vet.primary.damage = 100;
-  u.active_slot = 1;
+  u.vet.weapon_stats.damage = 100;
+  u.weapon_slot = 1;
   activate_weapon_slot(u, 0, nullptr);
   EXPECT_EQ(u.damage, 110);
   const Unit before = u;
   activate_weapon_slot(u, 0, nullptr);
   EXPECT_EQ(u, before);
   Unit bare = attacker();
-  bare.active_slot = 0;
+  bare.weapon_slot = 0;
   activate_weapon_slot(bare, 1, nullptr);
-  EXPECT_EQ(bare.active_slot, 0);
+  EXPECT_EQ(bare.weapon_slot, 0);
 }
 
 TEST(ActivateWeaponSlot, EliteSlotsWithRules) {
   const VeterancyRules rules;
   Unit u = attacker();
-  u.vet.tracked = true;
-  u.vet.value = 2.0f;
-  u.secondary_weapon = slot(false, true);
-  u.elite_secondary_weapon = slot(false, true);
-  u.elite_secondary_weapon.damage = 90;
-  u.vet.has_elite_primary = true;
-  u.vet.elite_primary.damage = 300;
-  u.elite_primary = true;
-  u.projectile_elite.kind = 3;
+  u.vet.vet_armed = true;
+  u.vet.veterancy = 2.0f;
+  u.secondary = slot(false, true);
+  u.elite_secondary = slot(false, true);
+  u.elite_secondary.damage = 90;
+  u.vet.has_elite_stats = true;
+  u.vet.elite_stats.damage = 300;
+  u.has_elite_primary = true;
+  u.elite_projectile.kind = 3;
   activate_weapon_slot(u, 1, &rules);
   EXPECT_EQ(u.damage, 90);
   activate_weapon_slot(u, 0, &rules);
   EXPECT_EQ(u.damage, 300);
   EXPECT_EQ(u.projectile.kind, 3);
 }
-
 
 // The choice reads the primary's verses where they are kept instead of copying the slot: it
 // gives what the choice over the copied slot gives, for random mixes of active slot, rank,
@@ -234,30 +233,30 @@ TEST(WeaponChoiceInPlace, ChoosesAsTheCopiedPrimarySlotDoes) {
   };
   auto copied_choice = [](const Unit& a, bool air, int armor) {
     const WeaponSlot primary = primary_view(a);
-    if (a.can_deploy) {
-      if (a.deployed) return a.deployed_slot == 1 && a.secondary_weapon.present ? 1 : 0;
-      if (a.is_infantry) return slot_can_target(primary, air, armor) ? 0 : -1;
+    if (a.deploy_fire) {
+      if (a.deployed) return a.deployed_weapon == 1 && a.secondary.present ? 1 : 0;
+      if (a.infantry) return slot_can_target(primary, air, armor) ? 0 : -1;
     }
-    if (a.secondary_weapon.present) return choose_weapon(primary, secondary_view(a), air, armor);
+    if (a.secondary.present) return choose_weapon(primary, secondary_view(a), air, armor);
     return slot_can_target(primary, air, armor) ? 0 : -1;
   };
   int chose[3] = {0, 0, 0};
   for (int k = 0; k < 4000; ++k) {
     Unit a;
-    a.active_slot = next(2);
-    a.vet.tracked = next(2) == 0;
-    a.vet.value = next(2) == 0 ? 2.0f : 0.0f;
-    a.vet.has_elite_primary = next(2) == 0;
+    a.weapon_slot = next(2);
+    a.vet.vet_armed = next(2) == 0;
+    a.vet.veterancy = next(2) == 0 ? 2.0f : 0.0f;
+    a.vet.has_elite_stats = next(2) == 0;
     a.verses = verses();
-    a.vet.primary.verses = verses();
-    a.vet.elite_primary.verses = verses();
+    a.vet.weapon_stats.verses = verses();
+    a.vet.elite_stats.verses = verses();
     a.primary_aa = next(2) == 0;
     a.primary_ag = next(3) != 0;
-    a.can_deploy = next(4) == 0;
+    a.deploy_fire = next(4) == 0;
     a.deployed = next(2) == 0;
-    a.deployed_slot = next(2);
-    a.is_infantry = next(2) == 0;
-    for (WeaponSlot* s : {&a.secondary_weapon, &a.elite_secondary_weapon}) {
+    a.deployed_weapon = next(2);
+    a.infantry = next(2) == 0;
+    for (WeaponSlot* s : {&a.secondary, &a.elite_secondary}) {
       s->present = next(2) == 0;
       s->never_use = next(5) == 0;
       s->anti_air = next(2) == 0;
@@ -266,8 +265,8 @@ TEST(WeaponChoiceInPlace, ChoosesAsTheCopiedPrimarySlotDoes) {
     }
     Unit t;
     t.armor = next(5) - 1;
-    t.flies = next(3) == 0;
-    t.altitude = t.flies ? 300 : 0;
+    t.flier = next(3) == 0;
+    t.altitude = t.flier ? 300 : 0;
     const bool air = unit_airborne(t);
     const int want = copied_choice(a, air, t.armor);
     ASSERT_EQ(unit_weapon_for_unit(a, t), want) << k;

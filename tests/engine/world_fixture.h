@@ -25,7 +25,7 @@ inline qv7assets::MapFile flat_map(int width, int height, std::uint8_t level = 0
 
 // A plain unit at (x, y) of the movement domain (0 land, 1 water, 2 amphibious); its index.
 inline int add_domain_unit(World& w, int x, int y, int domain = 0) {
-  w.add_unit(x, y, "U", 0).domain = domain;
+  w.add_unit(x, y, "U", 0).move_class = domain;
   return static_cast<int>(w.units_.size()) - 1;
 }
 

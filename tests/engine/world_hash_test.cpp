@@ -56,13 +56,13 @@ TEST(WorldHash, FoldsUnitsThenBuildingsIncludingTheDead) {
   qv7engine::Unit u;
   u.cell_x = 3;
   u.cell_y = -1;
-  u.health = 40;
+  u.strength = 40;
   u.alive = false;
   w.units_.push_back(u);
   qv7engine::Building b;
   b.type = 2;
-  b.x = 5;
-  b.y = 6;
+  b.cell_x = 5;
+  b.cell_y = 6;
   b.strength = 700;
   b.state = qv7engine::kBuildingComplete;
   w.buildings_.push_back(b);

@@ -11,16 +11,16 @@ TEST(AbilityKillUnit, StartsDyingLetsGoAndForgetsItsOrders) {
   World w{map};
   const int u = testing::add_domain_unit(w, 1, 1);
   Unit& unit = w.units_[static_cast<std::size_t>(u)];
-  unit.health = 40;
+  unit.strength = 40;
   unit.target_unit = 3;
   unit.target_building = 2;
   unit.path = {{1, 1}, {2, 1}};
-  unit.path_pos = 1;
+  unit.path_step = 1;
   ASSERT_EQ(w.occ_.at(1, 1), u);
   w.ability_kill_unit(u, 7);
-  EXPECT_EQ(unit.health, 0);
+  EXPECT_EQ(unit.strength, 0);
   EXPECT_EQ(unit.vet.killer, 7);
-  EXPECT_EQ(unit.dying_clock, 0);
+  EXPECT_EQ(unit.death_clock, 0);
   EXPECT_TRUE(unit.alive);  // alive until the dying clock runs out
   EXPECT_EQ(w.occ_.at(1, 1), -1);
   EXPECT_EQ(unit.target_unit, -1);

@@ -15,9 +15,9 @@ TEST(WorldLoco, SixCellsPerSecondDrivesStraightTrackInTwoFrames) {
   MoveWorld m;
   const int t = m.vehicle(5, 5, 6);
   Unit& u = m.unit(t);
-  u.facing = 0;
+  u.body_facing = 0;
   u.path = {{5, 5}, {5, 4}};
-  u.path_pos = 1;
+  u.path_step = 1;
   const int straight = turn_track(0, 0).track;
   ASSERT_EQ(raw_track(straight).count, 23);
   m.frames(1);
@@ -37,13 +37,13 @@ TEST(WorldLoco, TurnsInPlaceBeforeClaimingDiagonalCell) {
   MoveWorld m;
   const int t = m.vehicle(5, 5, 6, 0, 4);  // 4 x 3840 facing units per second: 1024 a frame
   Unit& u = m.unit(t);
-  u.facing = 0;
+  u.body_facing = 0;
   u.path = {{5, 5}, {6, 4}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(7);
-  EXPECT_EQ(u.facing, 7168);
+  EXPECT_EQ(u.body_facing, 7168);
   m.frames(1);
-  EXPECT_EQ(u.facing, 8192);
+  EXPECT_EQ(u.body_facing, 8192);
   EXPECT_EQ(u.loco.track, -1);
   EXPECT_EQ(m.world.occ_.at(6, 4), -1);
   m.frames(1);
@@ -55,9 +55,9 @@ TEST(WorldLoco, ZeroTurnRateSnapsAndMovesAtOnce) {
   MoveWorld m;
   const int t = m.vehicle(5, 5, 6, 0, 0);
   Unit& u = m.unit(t);
-  u.facing = 0;
+  u.body_facing = 0;
   u.path = {{5, 5}, {6, 5}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   EXPECT_GT(u.pos_x, 5.0);
   EXPECT_EQ(u.loco.track, turn_track(2, 2).track);
@@ -69,16 +69,16 @@ TEST(WorldLoco, CurveTakesTwoCellTrackOnlyWhenBothClaimsSucceed) {
     const int t = m.vehicle(5, 5, 2);
     if (blocked) m.vehicle(6, 3, 2);
     Unit& u = m.unit(t);
-    u.facing = 0;
+    u.body_facing = 0;
     u.path = {{5, 5}, {5, 4}, {6, 3}};
-    u.path_pos = 1;
+    u.path_step = 1;
     m.frames(1);
     if (blocked) {
       EXPECT_EQ(u.loco.track, turn_track(0, 0).track);
-      EXPECT_FALSE(u.loco.track_two_cell);
+      EXPECT_FALSE(u.loco.track_via_mid);
     } else {
       EXPECT_EQ(u.loco.track, turn_track(0, 1).track);
-      EXPECT_TRUE(u.loco.track_two_cell);
+      EXPECT_TRUE(u.loco.track_via_mid);
       EXPECT_EQ(m.world.occ_.at(6, 3), t);
     }
   }
@@ -90,13 +90,13 @@ TEST(WorldLoco, StopMidTrackFinishesOrWalksBack) {
     const int other = m.infantry(0, 0);
     const int t = m.vehicle(5, 5, 3);
     Unit& u = m.unit(t);
-    u.facing = 0;
+    u.body_facing = 0;
     u.path = {{5, 5}, {5, 4}};
-    u.path_pos = 1;
+    u.path_step = 1;
     m.frames(1);
     ASSERT_GE(u.loco.track, 0);
     u.path.clear();
-    u.path_pos = 0;
+    u.path_step = 0;
     if (head_taken) {
       m.world.occ_.release_all_of(t, 5, 5);
       m.world.occ_.set(5, 4, other, 0);
@@ -117,9 +117,9 @@ TEST(WorldLoco, ProneCrawlerMovesTwoThirdsSpeed) {
   MoveWorld m;
   const int g = m.infantry(5, 5, 6);
   Unit& u = m.unit(g);
-  u.inf_anim.prone = true;
+  u.anim.prone = true;
   u.path = {{5, 5}, {6, 5}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   EXPECT_DOUBLE_EQ(u.pos_x, 5.0 + (102 - 102 / 3) / 256.0);
 }
@@ -133,7 +133,7 @@ TEST(WorldLoco, InfantryKeepsPreferredSpotOrFallsBack) {
   m.world.place_in_spot(c, 3);
   ASSERT_EQ(m.world.occ_.spot_unit(5, 5, 3, 0), b);
   m.unit(b).path = {{5, 5}, {6, 5}};
-  m.unit(b).path_pos = 1;
+  m.unit(b).path_step = 1;
   m.frames(1);
   EXPECT_EQ(m.world.occ_.spot_unit(6, 5, 4, 0), b);
   (void)a;
@@ -147,18 +147,18 @@ TEST(WorldLoco, CrusherKillsHostileInfantryWithoutCrushRule) {
   const int foe = m.infantry(5, 4, 6, 1);
   const int pal = m.infantry(4, 4, 6, 0);
   Unit& u = m.unit(t);
-  u.facing = 0;
+  u.body_facing = 0;
   u.path = {{5, 5}, {5, 4}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
-  EXPECT_EQ(m.unit(foe).health, 0);
-  EXPECT_EQ(m.unit(foe).dying_clock, 0);
+  EXPECT_EQ(m.unit(foe).strength, 0);
+  EXPECT_EQ(m.unit(foe).death_clock, 0);
   EXPECT_EQ(m.unit(foe).vet.killer, t);
   EXPECT_EQ(m.unit(foe).crushed_by, t);
   EXPECT_EQ(m.world.occ_.at(5, 4), t);
   // Friendly infantry is never crushed: it blocks.
   u.path = {{5, 5}, {4, 4}};
-  EXPECT_EQ(m.unit(pal).health, 50);
+  EXPECT_EQ(m.unit(pal).strength, 50);
   EXPECT_EQ(m.unit(pal).crushed_by, -1);
   // Who crushed whom is the presentation's note: the World's state is the same without it.
   const std::uint64_t hash = save::world_sync_hash(m.world, nullptr);
@@ -171,9 +171,9 @@ TEST(WorldLoco, TransportOnNextCellEndsTheMove) {
   const int g = m.infantry(5, 5);
   const int truck = m.vehicle(6, 5);
   Unit& u = m.unit(g);
-  u.enter_transport = truck;
+  u.boarding = truck;
   u.path = {{5, 5}, {6, 5}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   EXPECT_FALSE(m.moving(g));
   EXPECT_EQ(u.cell_x, 5);
@@ -195,12 +195,12 @@ TEST(WorldLoco, BlockedNearGoalArrivesFarGoalWaits) {
     Unit& u = m.unit(t);
     u.path = {{5, 5}, {6, 5}, c.goal};
     if (!c.arrives) u.path = {{5, 5}, {6, 6}, c.goal};
-    u.path_pos = 1;
+    u.path_step = 1;
     u.loco.block_wait = 0;
     for (int k = 0; k < 3; ++k) {
       m.frames(1);
       if (m.moving(t)) u.path = {{5, 5}, c.arrives ? Cellxy{6, 5} : Cellxy{6, 6}, c.goal};
-      if (m.moving(t)) u.path_pos = 1;
+      if (m.moving(t)) u.path_step = 1;
     }
     EXPECT_EQ(!m.moving(t), c.arrives) << c.goal.x << "," << c.goal.y;
   }
@@ -211,11 +211,11 @@ TEST(WorldLoco, FriendlyStandingBlockerReplansAtOnce) {
   const int a = m.vehicle(0, 1, 6);
   m.vehicle(1, 1, 6);
   Unit& u = m.unit(a);
-  u.facing = 16384;
+  u.body_facing = 16384;
   u.path = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
-  EXPECT_EQ(u.loco.block_count, 1);
+  EXPECT_EQ(u.loco.ally_blocks, 1);
   EXPECT_EQ(u.loco.block_wait, 9);
   ASSERT_GE(u.path.size(), 2u);
   EXPECT_FALSE(u.path[1] == (Cellxy{1, 1}));
@@ -225,9 +225,9 @@ TEST(WorldLoco, ExitedUnitsKeepTheirOccupancy) {
   MoveWorld m;
   const int t = m.vehicle(5, 5);
   Unit& u = m.unit(t);
-  u.transport = 0;
+  u.carrier = 0;
   u.path = {{5, 5}, {5, 4}};
-  u.path_pos = 1;
+  u.path_step = 1;
   const Occupancy before = m.world.occ_;
   m.frames(3);
   EXPECT_EQ(u.cell_y, 5);
@@ -246,14 +246,14 @@ TEST(WorldLoco, PathMeetsUnits) {
 TEST(WorldLoco, LocoKinds) {
   Unit u;
   EXPECT_EQ(unit_loco_kind(u), 1);
-  u.is_vehicle = true;
+  u.vehicle = true;
   EXPECT_EQ(unit_loco_kind(u), 0);
   EXPECT_TRUE(loco_is_track(u));
   u.loco.loco.kind = 2;
   EXPECT_EQ(unit_loco_kind(u), 2);
   EXPECT_FALSE(loco_is_track(u));
   u.loco.loco.kind = 9;
-  u.is_naval = true;
+  u.naval = true;
   EXPECT_EQ(unit_loco_kind(u), 3);
 }
 
@@ -263,7 +263,7 @@ TEST(WorldLoco, NoTraceWithoutTheVariable) {
   const int t = m.infantry(5, 5);
   m.vehicle(6, 5, 6, 1);
   m.unit(t).path = {{5, 5}, {6, 5}};
-  m.unit(t).path_pos = 1;
+  m.unit(t).path_step = 1;
   ::testing::internal::CaptureStderr();
   m.frames(3);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -281,7 +281,7 @@ void blocked_frame_with_trace() {
   const int t = m.infantry(5, 5);
   m.vehicle(6, 5, 6, 1);
   m.unit(t).path = {{5, 5}, {6, 5}, {7, 5}};
-  m.unit(t).path_pos = 1;
+  m.unit(t).path_step = 1;
   m.frames(1);
   std::exit(0);
 }
@@ -308,13 +308,13 @@ TEST(WorldLoco, HoverTurningFarBrakes) {
   const int h = m.vehicle(5, 5, 6, 0, 1);
   Unit& u = m.unit(h);
   u.loco.loco.kind = 2;
-  u.facing = 0;
-  u.loco.hover_throttle = 0.5;
+  u.body_facing = 0;
+  u.loco.hover_frac = 0.5;
   u.path = {{5, 5}, {5, 6}};  // straight behind it
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   const double brake = 1.0 / (0.03 * 900.0);
-  EXPECT_DOUBLE_EQ(u.loco.hover_throttle, 0.5 - brake);
+  EXPECT_DOUBLE_EQ(u.loco.hover_frac, 0.5 - brake);
   EXPECT_EQ(m.world.occ_.at(5, 6), h);  // the claim is made before the turn
 }
 
@@ -328,9 +328,9 @@ TEST(WorldLoco, CrushRuleWarnsOnceThenSquashes) {
   const int foe = m.infantry(5, 4, 6, 1);
   const int t = m.vehicle(5, 5, 2);
   m.unit(t).crusher = true;
-  m.unit(t).facing = 0;
+  m.unit(t).body_facing = 0;
   m.unit(t).path = {{5, 5}, {5, 4}};
-  m.unit(t).path_pos = 1;
+  m.unit(t).path_step = 1;
   std::vector<std::int32_t> requests;
   MoveSpeedCtx ctx = move_speed_ctx(m.world, &requests);
   World& w = m.world;
@@ -340,13 +340,13 @@ TEST(WorldLoco, CrushRuleWarnsOnceThenSquashes) {
   };
   frame();
   EXPECT_EQ(requests, std::vector<std::int32_t>{foe});
-  EXPECT_EQ(m.unit(foe).health, 50);
-  EXPECT_EQ(m.unit(t).tgt.crush_warned_cell, 4 * w.grid_w_ + 5);
+  EXPECT_EQ(m.unit(foe).strength, 50);
+  EXPECT_EQ(m.unit(t).tgt.scatter_cell, 4 * w.grid_w_ + 5);
   for (int k = 0; k < 30 && m.unit(t).cell_y != 4; ++k) frame();
   EXPECT_EQ(requests.size(), 1u);
   EXPECT_EQ(m.unit(t).cell_y, 4);
-  EXPECT_EQ(m.unit(foe).health, 0);
-  EXPECT_EQ(m.unit(t).tgt.crush_warned_cell, -1);
+  EXPECT_EQ(m.unit(foe).strength, 0);
+  EXPECT_EQ(m.unit(t).tgt.scatter_cell, -1);
 }
 
 TEST(WorldLoco, SameOrdersSameWorld) {
@@ -373,12 +373,12 @@ TEST(WorldLoco, LeftoverTravelCarriesAtMostEightTracks) {
   testing::MoveWorld m(20, 4);
   const int t = m.vehicle(1, 2, 120);  // 2048 leptons a frame: enough for twelve cells
   Unit& u = m.unit(t);
-  u.facing = 16384;
+  u.body_facing = 16384;
   for (int x = 1; x < 19; ++x) u.path.push_back({x, 2});
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   EXPECT_EQ(u.cell_x, 9);
-  EXPECT_GT(u.loco.track_travel, 7);
+  EXPECT_GT(u.loco.track_leptons, 7);
 }
 
 TEST(WorldLoco, AcceleratingVehicleGainsSpeedEachFrame) {
@@ -386,9 +386,9 @@ TEST(WorldLoco, AcceleratingVehicleGainsSpeedEachFrame) {
   const int t = m.vehicle(1, 2, 3);
   Unit& u = m.unit(t);
   u.loco.loco.accelerates = true;
-  u.facing = 16384;
+  u.body_facing = 16384;
   for (int x = 1; x < 19; ++x) u.path.push_back({x, 2});
-  u.path_pos = 1;
+  u.path_step = 1;
   m.frames(1);
   EXPECT_DOUBLE_EQ(u.loco.speed_frac, 0.03);
   m.frames(1);
@@ -413,7 +413,7 @@ TEST(WorldLoco, IdleFriendMakesWayInACorridor) {
   }
   const int a = m.vehicle(1, 1, 4);
   const int b = m.vehicle(5, 1, 4);
-  m.unit(a).facing = 16384;
+  m.unit(a).body_facing = 16384;
   w.order_unit_move(a, 14, 1);
   ASSERT_TRUE(m.moving(a));
   int f = 0;

@@ -16,10 +16,10 @@ class Projectiles : public ::testing::Test {
 
   int unit(int x, int y, int owner, int damage = 0) {
     Unit& u = w.add_unit(x, y, "U", 0);
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     u.damage = damage;
-    u.vet.primary.damage = damage;
+    u.vet.weapon_stats.damage = damage;
     return static_cast<int>(w.units_.size()) - 1;
   }
   Unit& at(int i) { return w.units_[static_cast<std::size_t>(i)]; }
@@ -73,7 +73,7 @@ TEST_F(Projectiles, InstantHitWeaponLaunchesNothing) {
 TEST_F(Projectiles, ArcWithoutSolutionQueuesItsEventOnly) {
   const int a = unit(5, 5, 0, 50);
   const int b = unit(5, 5, 1);
-  at(b).sub_x = 10;  // ten leptons away: too close for an arc under gravity 6
+  at(b).offset_x = 10;  // ten leptons away: too close for an arc under gravity 6
   at(a).projectile.kind = 1;
   at(a).projectile.arcing = true;
   w.launch_projectile(a, b, -1);
@@ -122,8 +122,8 @@ TEST_F(Projectiles, LowShellStrikesAnEnemyInItsCellButNotAFriend) {
   w.step_projectiles_frame();
   ASSERT_EQ(w.projectiles_.size(), 1u);
   EXPECT_EQ(w.projectiles_[0].x, 4 * 256 + 10);
-  EXPECT_EQ(at(friend_unit).health, 100);
-  EXPECT_EQ(at(enemy).health, 60);
+  EXPECT_EQ(at(friend_unit).strength, 100);
+  EXPECT_EQ(at(enemy).strength, 60);
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, 2);
@@ -140,7 +140,7 @@ TEST_F(Projectiles, ShellOffTheMapEdgeExpiresInsteadOfHittingTheNextRow) {
   w.step_projectiles_frame();
   EXPECT_TRUE(w.projectiles_.empty());
   EXPECT_EQ(event_kinds(), std::vector<int>{3});
-  EXPECT_EQ(at(enemy).health, 100);
+  EXPECT_EQ(at(enemy).strength, 100);
 }
 
 TEST_F(Projectiles, ArcingShotLandsOnItsTarget) {
@@ -172,7 +172,7 @@ TEST_F(Projectiles, ArcingShotLandsOnItsTarget) {
   EXPECT_EQ(events[0].x, 8 * 256);
   EXPECT_EQ(events[0].flight_frames, steps);
   EXPECT_GT(events[0].apex, 100);
-  EXPECT_EQ(at(b).health, 50);
+  EXPECT_EQ(at(b).strength, 50);
 }
 
 TEST_F(Projectiles, HomingMissileChasesItsTarget) {
@@ -201,7 +201,7 @@ TEST_F(Projectiles, HomingMissileChasesItsTarget) {
   EXPECT_EQ(events[1].kind, 2);
   EXPECT_EQ(events[1].victim, b);
   EXPECT_EQ(events[1].y, 7 * 256);
-  EXPECT_EQ(at(b).health, 70);
+  EXPECT_EQ(at(b).strength, 70);
 }
 
 TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
@@ -210,11 +210,11 @@ TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
   at(a).projectile.kind = 3;
   at(a).projectile.rot = 10;
   at(a).projectile.speed = 40;
-  at(a).an.type.radial_fire_segments = 2;
-  at(a).facing = 16384;  // facing east
+  at(a).air_naval.an_type.radial_fire_segments = 2;
+  at(a).body_facing = 16384;  // facing east
   w.launch_projectile(a, b, -1);
   w.launch_projectile(a, b, -1);
-  EXPECT_EQ(at(a).an.spare_d, 0);
+  EXPECT_EQ(at(a).air_naval.shot_count, 0);
   ASSERT_EQ(w.projectiles_.size(), 2u);
   const Projectile& p0 = w.projectiles_[0];
   const Projectile& p1 = w.projectiles_[1];
@@ -226,14 +226,14 @@ TEST_F(Projectiles, FannedSalvoTurnsEachShotAndWraps) {
 TEST_F(Projectiles, DetonationFiresTheLaunchSlotAndRestoresTheActiveOne) {
   const int a = unit(0, 0, 0, 10);
   const int enemy = unit(6, 6, 1);
-  at(a).secondary_weapon.present = true;
-  at(a).secondary_weapon.damage = 40;
+  at(a).secondary.present = true;
+  at(a).secondary.damage = 40;
   Projectile& p = shell(a, 6 * 256, 6 * 256, 100);
   p.weapon_slot = 1;
   p.target_unit = enemy;
   w.step_projectiles_frame();
-  EXPECT_EQ(at(enemy).health, 60);
-  EXPECT_EQ(at(a).active_slot, 0);
+  EXPECT_EQ(at(enemy).strength, 60);
+  EXPECT_EQ(at(a).weapon_slot, 0);
   EXPECT_EQ(at(a).damage, 10);
 }
 
@@ -248,14 +248,14 @@ TEST_F(Projectiles, DefenceProjectileDamagesThroughItsStructuresWeapon) {
   p.firing_building = b;
   p.target_unit = enemy;
   w.step_projectiles_frame();
-  EXPECT_EQ(at(enemy).health, 75);
+  EXPECT_EQ(at(enemy).strength, 75);
   const std::vector<ProjectileEvent> events = w.take_projectile_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].shooter, -1);
   EXPECT_EQ(events[0].damage, 25);
   const Unit s = w.defense_shooter(b, 0);
   EXPECT_FALSE(s.alive);
-  EXPECT_EQ(s.owner, 0);
+  EXPECT_EQ(s.house, 0);
   EXPECT_EQ(s.cell_x, 1);
 }
 
@@ -281,7 +281,7 @@ TEST_F(Projectiles, DefenceHomingSetUpRaisesTheLaunchHeight) {
 
 TEST_F(Projectiles, HomingTargetFollowsLiveUnitsAndStandingBuildings) {
   const int u = unit(3, 4, 1);
-  at(u).sub_x = 20;
+  at(u).offset_x = 20;
   const int b = w.add_building(0, 9, 9, 1, 1, 1, 100, 0, 0, true, 0, false);
   Projectile p;
   p.target_unit = u;
@@ -290,7 +290,7 @@ TEST_F(Projectiles, HomingTargetFollowsLiveUnitsAndStandingBuildings) {
   ProjPoint out;
   ASSERT_TRUE(w.homing_target(p, out));
   EXPECT_EQ(out, (ProjPoint{3 * 256 + 20, 4 * 256, 0}));
-  at(u).dying_clock = 0;
+  at(u).death_clock = 0;
   EXPECT_FALSE(w.homing_target(p, out));
   p.target_unit = -1;
   p.target_building = b;
@@ -303,7 +303,7 @@ TEST_F(Projectiles, HomingTargetFollowsLiveUnitsAndStandingBuildings) {
 TEST_F(Projectiles, LostAirborneTargetMakesTheMissileClimbAndBurst) {
   const int a = unit(2, 2, 0, 30);
   const int b = unit(10, 2, 1);
-  at(b).flies = true;
+  at(b).flier = true;
   at(b).altitude = 300;
   ProjectileSpec& s = at(a).projectile;
   s.kind = 3;

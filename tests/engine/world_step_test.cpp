@@ -37,20 +37,20 @@ TEST(WorldStep, DeadUnitsReleaseTheirBuffersEvery150thFrame) {
   Unit& dead = w.add_unit(1, 1, "U", 0);
   dead.alive = false;
   dead.path = {{1, 1}, {2, 2}};
-  dead.path_pos = 1;
+  dead.path_step = 1;
   dead.cargo.reserve(4);
   w.step(kFrame);  // frame 0
   EXPECT_EQ(w.units_[0].path.capacity(), 0u);
-  EXPECT_EQ(w.units_[0].path_pos, 0);
+  EXPECT_EQ(w.units_[0].path_step, 0);
   EXPECT_EQ(w.units_[0].cargo.capacity(), 0u);
 
   w.units_[0].path = {{3, 3}};
-  w.units_[0].path_pos = 1;
+  w.units_[0].path_step = 1;
   while (w.repair_frame_ < 150) w.step(kFrame);
   EXPECT_EQ(w.units_[0].path.size(), 1u) << "kept between the clean-up frames";
   w.step(kFrame);  // frame 150
   EXPECT_TRUE(w.units_[0].path.empty());
-  EXPECT_EQ(w.units_[0].path_pos, 0);
+  EXPECT_EQ(w.units_[0].path_step, 0);
 }
 
 TEST(WorldStep, CargoListsOfDeadUnitsKeepTheirPassengers) {
@@ -74,7 +74,7 @@ TEST(WorldStep, ADyingBuildingFreesItsFoundationOnce) {
   kill_building(w.buildings_[static_cast<std::size_t>(b)]);
   w.step(kFrame);
   EXPECT_EQ(w.passable_[cell], 1);
-  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].foundation_freed);
+  EXPECT_TRUE(w.buildings_[static_cast<std::size_t>(b)].footprint_released);
   w.passable_[cell] = 0;  // something else closes the cell again
   w.step(kFrame);
   EXPECT_EQ(w.passable_[cell], 0);
@@ -86,10 +86,10 @@ TEST(WorldStep, ADestroyedBuildingLeavesTheMapAfterOneSecond) {
   w.add_building(-1, 2, 2, 1, 1, 0, 100, 0, 0, true, 0, false);
   kill_building(w.buildings_[0]);
   for (int f = 0; f < 14; ++f) w.step(kFrame);
-  EXPECT_TRUE(w.buildings_[0].in_use);
+  EXPECT_TRUE(w.buildings_[0].alive);
   w.step(kFrame);
   w.step(kFrame);
-  EXPECT_FALSE(w.buildings_[0].in_use);
+  EXPECT_FALSE(w.buildings_[0].alive);
 }
 
 TEST(WorldStep, ABuildingUnderConstructionCompletesOnTime) {
@@ -152,16 +152,16 @@ TEST(WorldStep, UnderTheThreatRulesACombatMoveKeepsTheMissionAndAnOnGoingRoute) 
     const int u = testing::add_domain_unit(w, 2, 2);
     w.order_unit_move(u, 9, 2);
     w.units_[0].tgt.mission = 11;
-    w.units_[0].tgt.guard_home_x = 2;
-    w.units_[0].path_pos = 3;  // on the way
+    w.units_[0].tgt.guard_cell.x = 2;
+    w.units_[0].path_step = 3;  // on the way
     w.apply_combat_moves({{u, 9, 2, 0}});
-    EXPECT_EQ(w.units_[0].path_pos == 3, threat) << "threat " << threat;
+    EXPECT_EQ(w.units_[0].path_step == 3, threat) << "threat " << threat;
 
     w.apply_combat_moves({{u, 4, 9, 0}});
     EXPECT_EQ(route_end(w, u), (Cellxy{4, 9}));
     if (threat) {
       EXPECT_EQ(w.units_[0].tgt.mission, 11);
-      EXPECT_EQ(w.units_[0].tgt.guard_home_x, 2);
+      EXPECT_EQ(w.units_[0].tgt.guard_cell.x, 2);
     }
   }
 }
@@ -172,7 +172,7 @@ TEST(WorldStep, CombatMovesSkipDeadDyingAndUnknownUnits) {
   testing::add_domain_unit(w, 2, 2);
   testing::add_domain_unit(w, 3, 3);
   w.units_[0].alive = false;
-  w.units_[1].dying_clock = 0.2;
+  w.units_[1].death_clock = 0.2;
   w.apply_combat_moves({{0, 9, 9, 0}, {1, 9, 9, 1}, {7, 9, 9, 0}, {-1, 9, 9, 1}});
   EXPECT_TRUE(w.units_[0].path.empty());
   EXPECT_TRUE(w.units_[1].path.empty());

@@ -44,7 +44,7 @@ TEST(WorldTerrain, MissingCellsStayClosedToEveryoneButAircraft) {
   EXPECT_EQ(w.beach_[1], 0);
   EXPECT_EQ(w.amphib_grid()[1], 0);
   Unit& plane = w.add_unit(0, 0, "plane", 0);
-  plane.flies = true;
+  plane.flier = true;
   EXPECT_TRUE(w.unit_can_enter_cell(0, 1, 0));
 }
 
@@ -66,9 +66,9 @@ TEST(WorldTerrain, GroupCanEnterAsksItsOwnUnits) {
   World w(map);
   w.set_land_terrain(strip_types());
   Unit& boat = w.add_unit(1, 0, "boat", 0);
-  boat.owner = 1;
-  boat.domain = 1;
-  boat.is_naval = true;
+  boat.house = 1;
+  boat.move_class = 1;
+  boat.naval = true;
   const std::vector<std::int32_t> group = {0};
   EXPECT_TRUE(w.group_can_enter(group, 1, 1, 0));  // the own naval unit: water grid
   EXPECT_FALSE(w.group_can_enter(group, 1, 0, 0));
@@ -117,9 +117,9 @@ TEST(WorldTerrain, UnitSpeed) {
   const auto map = flat_map(2, 1);
   World w(map);
   Unit& u = w.add_unit(0, 0, "tank", 0);
-  u.speed_mult = 0.5;
+  u.speed_factor = 0.5;
   EXPECT_EQ(w.unit_speed_cps(0), 1.5);  // the default 3 cells a second
-  w.units_[0].speed_cps = 6;
+  w.units_[0].speed = 6;
   EXPECT_EQ(w.unit_speed_cps(0), 3.0);
   EXPECT_EQ(w.unit_speed_cps(1), 0.0);
   EXPECT_EQ(w.unit_speed_cps(-1), 0.0);
@@ -161,9 +161,9 @@ TEST(WorldWallCrush, GridsAndTheFrameStep) {
 
   Unit& tank = w.add_unit(1, 0, "tank", 0);
   tank.crusher = true;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   tank.path = {{1, 0}, {2, 0}, {3, 0}};
-  tank.path_pos = 0;
+  tank.path_step = 0;
   w.step_wall_crush();
   // The wall next in line is opened; the one two cells ahead is left standing.
   EXPECT_EQ(w.crush_wall_, (std::vector<std::uint8_t>{0, 0, 2, 1, 2}));

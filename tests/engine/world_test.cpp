@@ -125,32 +125,32 @@ TEST(World, CopiesAreIndependentAndEqual) {
 
 TEST(UnitRecord, DefaultsAndHeight) {
   Unit u;
-  EXPECT_EQ(u.health, 1);
   EXPECT_EQ(u.strength, 1);
-  EXPECT_EQ(u.sprite_facing, 4);
-  EXPECT_EQ(u.facing, 32768);
+  EXPECT_EQ(u.max_strength, 1);
+  EXPECT_EQ(u.facing, 4);
+  EXPECT_EQ(u.body_facing, 32768);
   EXPECT_EQ(u.turret_facing, 32768);
-  EXPECT_EQ(u.dying_clock, -1.0);
-  EXPECT_EQ(u.detected_by, 0xFFFFFFFFu);
+  EXPECT_EQ(u.death_clock, -1.0);
+  EXPECT_EQ(u.visible_mask, 0xFFFFFFFFu);
   EXPECT_EQ(u.target_unit, -1);
-  EXPECT_EQ(u.transport, -1);
-  EXPECT_EQ(u.garrison, -1);
+  EXPECT_EQ(u.carrier, -1);
+  EXPECT_EQ(u.garrisoned, -1);
   EXPECT_EQ(u.w7.psionic_target, -1);
   EXPECT_EQ(u.tgt.mission, -1);
   EXPECT_TRUE(u.tgt.in_playfield);
-  EXPECT_EQ(u.loco.block_clock, -1.0);
-  EXPECT_EQ(u.vet.rank, -1);
-  u.level = 2;
+  EXPECT_EQ(u.loco.block_patience, -1.0);
+  EXPECT_EQ(u.vet.rank_seen, -1);
+  u.height = 2;
   u.on_deck = 1;
   EXPECT_EQ(u.height_leptons(), 624);
   Unit f;
-  f.level = 1;
-  f.flies = true;
+  f.height = 1;
+  f.flier = true;
   f.altitude = 300.7;
   EXPECT_EQ(f.height_leptons(), 404);
   EXPECT_EQ(unit_speed_cps(f, 3.0), 3.0);
-  f.speed_cps = 2.0;
-  f.speed_mult = 0.5;
+  f.speed = 2.0;
+  f.speed_factor = 0.5;
   EXPECT_EQ(unit_speed_cps(f, 3.0), 1.0);
 }
 

@@ -23,7 +23,7 @@ TEST(AddUnit, IndexLevelAndOccupancy) {
   auto map = testing::flat_map(6, 6, 3);
   World w(map);
   Unit& first = w.add_unit(2, 3, "MTNK", 7);
-  EXPECT_EQ(first.level, 3);
+  EXPECT_EQ(first.height, 3);
   EXPECT_EQ(first.anim_frame, 7);
   EXPECT_EQ(first.pos_x, 2.0);
   w.add_unit(4, 4, "MTNK", 0);
@@ -32,7 +32,7 @@ TEST(AddUnit, IndexLevelAndOccupancy) {
   EXPECT_EQ(w.occ_.spot_user, (std::vector<std::uint8_t>{1, 1}));
   EXPECT_EQ(w.occ_.at(2, 3), 0);
   EXPECT_EQ(w.occ_.at(4, 4), 1);
-  EXPECT_EQ(w.add_unit(40, 40, "X", 0).level, 0);
+  EXPECT_EQ(w.add_unit(40, 40, "X", 0).height, 0);
 }
 
 TEST(AddCombatUnit, VeteranFromTheHouseByte) {
@@ -40,28 +40,28 @@ TEST(AddCombatUnit, VeteranFromTheHouseByte) {
   World w(map);
   w.produced_veteran_[1] = 2;
   Unit& u = w.add_combat_unit(1, 1, 1, infantry_profile());
-  EXPECT_EQ(u.vet_rank, 1);
+  EXPECT_EQ(u.rank, 1);
+  EXPECT_EQ(u.max_strength, 188);
   EXPECT_EQ(u.strength, 188);
-  EXPECT_EQ(u.health, 188);
   EXPECT_EQ(u.damage, 17);
   EXPECT_EQ(u.armor, 1);
   EXPECT_EQ(u.sight, 4);
-  EXPECT_EQ(u.owner, 1);
+  EXPECT_EQ(u.house, 1);
 
   UnitCombat untrained = infantry_profile();
   untrained.trainable = false;
   untrained.initial_rank = 2;
-  EXPECT_EQ(w.add_combat_unit(1, 2, 0, untrained).vet_rank, 0);
+  EXPECT_EQ(w.add_combat_unit(1, 2, 0, untrained).rank, 0);
 
   UnitCombat ship;
   ship.vehicle = true;
   ship.naval = true;
   w.produced_veteran_[0] = 4;
-  EXPECT_EQ(w.add_combat_unit(1, 3, 0, ship).vet_rank, 0);
+  EXPECT_EQ(w.add_combat_unit(1, 3, 0, ship).rank, 0);
   UnitCombat tank;
   tank.vehicle = true;
-  EXPECT_EQ(w.add_combat_unit(1, 4, 0, tank).vet_rank, 1);
-  EXPECT_EQ(w.add_combat_unit(1, 4, 5, tank).vet_rank, 0);  // no byte for house 5
+  EXPECT_EQ(w.add_combat_unit(1, 4, 0, tank).rank, 1);
+  EXPECT_EQ(w.add_combat_unit(1, 4, 5, tank).rank, 0);  // no byte for house 5
 }
 
 TEST(AddCombatUnit, CopiesTheProfile) {
@@ -89,15 +89,15 @@ TEST(AddCombatUnit, CopiesTheProfile) {
   EXPECT_EQ(u.rof, 30);
   EXPECT_EQ(u.verses, p.verses);
   EXPECT_EQ(u.deploys_into, 1);
-  EXPECT_EQ(u.an.slot_state, (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(u.an.slot_timer, (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(u.an.slot_unit, (std::vector<std::int32_t>{-1, -1, -1}));
-  EXPECT_EQ(u.an.spawn_ready, 3);
-  EXPECT_EQ(u.an.plane_ammo, 4);
-  EXPECT_TRUE(u.an.submerged);
+  EXPECT_EQ(u.air_naval.spawn_slot_state, (std::vector<std::int32_t>{0, 0, 0}));
+  EXPECT_EQ(u.air_naval.spawn_slot_timer, (std::vector<std::int32_t>{0, 0, 0}));
+  EXPECT_EQ(u.air_naval.spawn_slot_unit, (std::vector<std::int32_t>{-1, -1, -1}));
+  EXPECT_EQ(u.air_naval.spawns_docked, 3);
+  EXPECT_EQ(u.air_naval.ammo, 4);
+  EXPECT_TRUE(u.air_naval.submerged);
   EXPECT_EQ(u.w6.burst, 2);
   EXPECT_TRUE(u.detects_disguise);
-  EXPECT_EQ(u.tgt.cost, 900);
+  EXPECT_EQ(u.tgt.tgt_type.cost, 900);
   p.deploys_into = "NOPE";
   EXPECT_EQ(w.add_combat_unit(3, 3, 0, p).deploys_into, -1);
 }
@@ -108,23 +108,23 @@ TEST(AddCombatUnit, PermaDisguiseBySide) {
   w.side_disguise_ = {"A", "B", "C"};
   UnitCombat spy;
   spy.w7.perma_disguise = true;
-  EXPECT_EQ(w.add_combat_unit(0, 0, 1, spy).disguise_type, "B");
-  EXPECT_EQ(w.add_combat_unit(0, 0, 0, spy).disguise_type, "A");
+  EXPECT_EQ(w.add_combat_unit(0, 0, 1, spy).disguise_name, "B");
+  EXPECT_EQ(w.add_combat_unit(0, 0, 0, spy).disguise_name, "A");
   w.set_house(4, HouseRec{2, 0, "", -1, true, false});
   Unit& u = w.add_combat_unit(0, 0, 4, spy);
   EXPECT_TRUE(u.disguised);
-  EXPECT_EQ(u.disguise_owner, 4);
-  EXPECT_EQ(u.disguise_type, "C");
+  EXPECT_EQ(u.disguise_house, 4);
+  EXPECT_EQ(u.disguise_name, "C");
 }
 
 TEST(AddHarvester, SetsTheHarvestFields) {
   const auto map = testing::flat_map(6, 6);
   World w(map);
   Unit& h = w.add_harvester(1, 1, 0, UnitCombat{}, true, 20);
-  EXPECT_TRUE(h.is_harvester);
-  EXPECT_TRUE(h.harvester_teleports);
+  EXPECT_TRUE(h.harvester);
+  EXPECT_TRUE(h.chrono_miner);
   EXPECT_EQ(h.harvest_state, 1);
-  EXPECT_EQ(h.harvest_capacity, 20);
+  EXPECT_EQ(h.bale_capacity, 20);
 }
 
 TEST(ConsumeUnit, LeavesTheMapWithoutDying) {
@@ -136,8 +136,8 @@ TEST(ConsumeUnit, LeavesTheMapWithoutDying) {
   w.consume_unit(0);
   const Unit& u = w.units_[0];
   EXPECT_FALSE(u.alive);
-  EXPECT_EQ(u.dying_clock, -1.0);
-  EXPECT_EQ(u.health, 0);
+  EXPECT_EQ(u.death_clock, -1.0);
+  EXPECT_EQ(u.strength, 0);
   EXPECT_EQ(u.target_unit, -1);
   EXPECT_TRUE(u.path.empty());
   EXPECT_EQ(w.unit_at_cell(2, 2), -1);
@@ -153,9 +153,9 @@ TEST(UnitAtCell, SkipsDyingCarriedAndFlying) {
   const auto map = testing::flat_map(6, 6);
   World w(map);
   for (int i = 0; i < 5; ++i) w.add_combat_unit(1, 1, 0, UnitCombat{});
-  w.units_[0].dying_clock = 0.2;
-  w.units_[1].transport = 4;
-  w.units_[2].flies = true;
+  w.units_[0].death_clock = 0.2;
+  w.units_[1].carrier = 4;
+  w.units_[2].flier = true;
   w.units_[2].flight_state = 1;
   EXPECT_EQ(w.unit_at_cell(1, 1), 3);
   EXPECT_EQ(w.unit_at_cell(2, 1), -1);
@@ -171,7 +171,7 @@ TEST(AddBuilding, FoundationAndLookup) {
   EXPECT_EQ(rec.state, kBuildingComplete);
   EXPECT_EQ(rec.strength, 500);
   EXPECT_EQ(rec.max_strength, 500);
-  EXPECT_EQ(rec.facing, 32768.0);
+  EXPECT_EQ(rec.turret_facing, 32768.0);
   for (int y = 1; y <= 2; ++y)
     for (int x = 1; x <= 2; ++x) {
       EXPECT_EQ(w.building_at_cell(x, y), 0);

@@ -191,8 +191,8 @@ TEST_F(BuildingDraw, GateFramesFollowTheStageAndTheDamagedRun) {
   rules("GAPOWR", &PresFx::BldRules::gate);
   fx_.bld_anims_["GAPOWR"].gate_stages = 4;
   Building b = standing();
-  b.x = 3;
-  b.y = 5;
+  b.cell_x = 3;
+  b.cell_y = 5;
   EXPECT_EQ(building_draw_sprite(b, assets_of(20), 0.5, nullptr).frame, 0);  // no state yet
   g_bld_events[bld_event_key(3, 5, 0)].gate_stage = 2;
   EXPECT_EQ(building_draw_sprite(b, assets_of(20), 0.5, nullptr).frame, 2);
@@ -222,12 +222,12 @@ class WallFrames : public BuildingDraw {
   WallFrames() {
     for (BuildingAssets* a : {&wall_, &short_wall_}) a->is_wall[0] = 1;
     me_ = standing(40);
-    me_.x = 5;
-    me_.y = 5;
+    me_.cell_x = 5;
+    me_.cell_y = 5;
   }
   Building segment(int x, int y, int owner = 0) {
     Building o = standing();
-    o.x = x, o.y = y, o.owner = owner;
+    o.cell_x = x, o.cell_y = y, o.house = owner;
     return o;
   }
   BuildingAssets wall_ = assets_of(64);
@@ -248,7 +248,7 @@ TEST_F(WallFrames, OtherHousesOtherTypesAndTheDeadDoNotConnect) {
   Building dying = segment(5, 4);
   dying.state = kBuildingDestroyed;
   Building gone = segment(4, 5);
-  gone.in_use = false;
+  gone.alive = false;
   Building other_type = segment(6, 5);
   other_type.type = 1;
   std::vector<Building> all = {me_, dying, gone, other_type, segment(5, 6, 1), segment(7, 5)};
@@ -268,8 +268,8 @@ TEST_F(WallFrames, ShortSpritesAndAMissingListKeepThePlainFrame) {
 TEST_F(BuildingDraw, BodyIsCentredOnTheTopVertexOfItsOriginCell) {
   const BuildingAssets a = assets_of(4);
   Building b = standing();
-  b.x = 2;
-  b.y = 1;
+  b.cell_x = 2;
+  b.cell_y = 1;
   draw_building(canvas_.renderer(), cache_, b, a, 1, 0.5, kCam, kW, kH, nullptr);
   // ((2 - 1 + 1) x 30, (2 + 1 - 1) x 15) plus the camera; the body box ends at the anchor.
   const int ax = 60 + kCam.x, ay = 30 + kCam.y;
@@ -297,7 +297,7 @@ TEST_F(BuildingDraw, BuildUpDamagedWallAndGateFramesOnScreen) {
     wall.is_wall[0] = 1;
     Building me = standing(40);
     Building above = standing();
-    above.y = -1;
+    above.cell_y = -1;
     const std::vector<Building> all = {me, above};
     draw(me, wall, &all);
     EXPECT_EQ(at(kBodyX, kBodyY), frame_colour(17));
@@ -413,7 +413,7 @@ TEST_F(BuildingDraw, NoCollapseWhenSoldGoneOrWithoutTheSprite) {
   b.sell_elapsed = b.buildup_duration;
   draw(b, a);
   b.selling = false;
-  b.in_use = false;
+  b.alive = false;
   draw(b, a);
   EXPECT_TRUE(untouched());
 }

@@ -109,10 +109,10 @@ TEST_F(CampaignApply, OnlyObjectsTaggedByTheFiringTriggerChangeOwner) {
   const int b = building_at(1, 5, 5, 0);
   ASSERT_TRUE(r_.apply(effect(14, 0)));
   EXPECT_EQ(r_.team_note_, "[changed=2 to=0]");
-  EXPECT_EQ(unit(tagged).owner, 0);
-  EXPECT_EQ(unit(other).owner, 1);
-  EXPECT_EQ(unit(untagged).owner, 1);
-  EXPECT_EQ(building(b).owner, 0);
+  EXPECT_EQ(unit(tagged).house, 0);
+  EXPECT_EQ(unit(other).house, 1);
+  EXPECT_EQ(unit(untagged).house, 1);
+  EXPECT_EQ(building(b).house, 0);
 
   TriggerEffect none = effect(14, 1);
   none.trigger_index = 1;
@@ -128,8 +128,8 @@ TEST_F(CampaignApply, HandingOverGivesEveryLivingObjectOfTheTriggersHouse) {
   EXPECT_FALSE(r_.apply(e)) << "no trigger house";
   e.trigger_house = 1;
   ASSERT_TRUE(r_.apply(e));
-  EXPECT_EQ(unit(owned).owner, 2);
-  EXPECT_EQ(building(b).owner, 2);
+  EXPECT_EQ(unit(owned).house, 2);
+  EXPECT_EQ(building(b).house, 2);
 }
 
 TEST_F(CampaignApply, AnAllianceMakesBothHousesCombatantsAndAllies) {
@@ -233,7 +233,7 @@ TEST_F(CampaignApply, WeaponsAreNumberedByFirstMentionInTheRules) {
   const int target = unit_at("E1", 1, 10, 10);
   TriggerEffect strike = effect(42, -1, 0);
   ASSERT_TRUE(r_.apply(strike));
-  EXPECT_LT(unit(target).health, 100);
+  EXPECT_LT(unit(target).strength, 100);
   ASSERT_EQ(r_.visuals_.size(), 1u);
   EXPECT_EQ(r_.visuals_[0].action, 42);
   EXPECT_EQ(r_.visuals_[0].value, 25);
@@ -241,10 +241,10 @@ TEST_F(CampaignApply, WeaponsAreNumberedByFirstMentionInTheRules) {
   EXPECT_EQ(r_.visuals_[0].house, -1);
   EXPECT_EQ(r_.visuals_[0].text, "SA");
 
-  const int health = unit(target).health;
+  const int health = unit(target).strength;
   strike.value = 1;  // no damage: only the picture
   ASSERT_TRUE(r_.apply(strike));
-  EXPECT_EQ(unit(target).health, health);
+  EXPECT_EQ(unit(target).strength, health);
   EXPECT_EQ(r_.visuals_.back().text, "AP");
   strike.value = 3;
   EXPECT_FALSE(r_.apply(strike));
@@ -290,7 +290,7 @@ TEST_F(CampaignApply, AStructureRisesAtTheWaypointWhenPlacementAllows) {
   ASSERT_TRUE(r_.apply(e));
   const int b = world_.building_at_cell(30, 30);
   ASSERT_GE(b, 0);
-  EXPECT_EQ(building(b).owner, 1);
+  EXPECT_EQ(building(b).house, 1);
   EXPECT_EQ(building(b).strength, 500);
   EXPECT_EQ(building_assets_.types[static_cast<std::size_t>(building(b).type)].name, "GAPILE");
   const std::size_t count = world_.buildings_.size();

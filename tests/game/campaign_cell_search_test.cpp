@@ -27,15 +27,15 @@ class CampaignCellSearch : public ::testing::Test {
 
   int unit_at(int x, int y, int owner, bool vehicle = true) {
     const int k = qv7engine::testing::add_test_tank(world_, x, y, owner);
-    world_.units_[static_cast<std::size_t>(k)].is_vehicle = vehicle;
+    world_.units_[static_cast<std::size_t>(k)].vehicle = vehicle;
     return k;
   }
 
   int building_at(int x, int y, int owner) {
     qv7engine::Building b;
-    b.x = x;
-    b.y = y;
-    b.owner = owner;
+    b.cell_x = x;
+    b.cell_y = y;
+    b.house = owner;
     b.strength = b.max_strength = 100;
     world_.buildings_.push_back(b);
     return static_cast<int>(world_.buildings_.size()) - 1;
@@ -68,9 +68,9 @@ TEST_F(CampaignCellSearch, KindsFilterInfantryVehiclesAndBuildings) {
   EXPECT_FALSE(is_building);
   EXPECT_EQ(runtime_.nearest_enemy(0, 5, 5, 2, is_building), base);
   EXPECT_TRUE(is_building);
-  world_.buildings_[static_cast<std::size_t>(base)].in_use = false;
+  world_.buildings_[static_cast<std::size_t>(base)].alive = false;
   EXPECT_EQ(runtime_.nearest_enemy(0, 5, 5, 2, is_building), -1);
-  world_.units_[static_cast<std::size_t>(infantry)].dying_clock = 0;
+  world_.units_[static_cast<std::size_t>(infantry)].death_clock = 0;
   EXPECT_EQ(runtime_.nearest_enemy(0, 5, 5, 1, is_building), tank);
 }
 

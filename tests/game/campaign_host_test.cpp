@@ -48,8 +48,8 @@ class CampaignHost : public ::testing::Test {
   int add_building(int type, int owner, bool in_use = true, int state = 0) {
     Building b;
     b.type = type;
-    b.owner = owner;
-    b.in_use = in_use;
+    b.house = owner;
+    b.alive = in_use;
     b.state = state;
     world_->buildings_.push_back(b);
     return static_cast<int>(world_->buildings_.size()) - 1;
@@ -58,10 +58,10 @@ class CampaignHost : public ::testing::Test {
   int add_unit(const char* type, int owner, bool vehicle, bool naval = false, bool flies = false) {
     Unit u;
     u.type_name = type;
-    u.owner = owner;
-    u.is_vehicle = vehicle;
-    u.is_naval = naval;
-    u.flies = flies;
+    u.house = owner;
+    u.vehicle = vehicle;
+    u.naval = naval;
+    u.flier = flies;
     world_->units_.push_back(u);
     return static_cast<int>(world_->units_.size()) - 1;
   }
@@ -106,9 +106,9 @@ TEST_F(CampaignHost, FlyingUnitsAreClassifiedByTheirListedName) {
   add_unit("ZEP", 0, true, false, true);       // in neither list
   add_unit("DOG", 0, false);                   // does not score by its rules
   const int scored_off = add_unit("E1", 0, false);
-  world_->units_[static_cast<std::size_t>(scored_off)].vet.no_credit = true;
+  world_->units_[static_cast<std::size_t>(scored_off)].vet.no_kill_credit = true;
   const int dying = add_unit("E1", 0, false);
-  world_->units_[static_cast<std::size_t>(dying)].dying_clock = 2.0;
+  world_->units_[static_cast<std::size_t>(dying)].death_clock = 2.0;
   add_unit("E1", 1, false);
   EXPECT_EQ(host_.house_vehicles(0), 3);  // tank, ship, flying vehicle
   EXPECT_EQ(host_.house_infantry(0), 2);  // soldier, jumpjet

@@ -27,15 +27,17 @@ class CampaignLogDrain : public ::testing::Test {
 
   int add_unit(int owner, bool vehicle, bool alive = true, double dying = -1.0) {
     qv7engine::Unit u;
-    u.owner = owner;
-    u.is_vehicle = vehicle;
+    u.house = owner;
+    u.vehicle = vehicle;
     u.alive = alive;
-    u.dying_clock = dying;
+    u.death_clock = dying;
     world_.units_.push_back(u);
     return static_cast<int>(world_.units_.size()) - 1;
   }
 
-  bool cheering(int unit) const { return world_.units_[static_cast<std::size_t>(unit)].inf_anim.cheer; }
+  bool cheering(int unit) const {
+    return world_.units_[static_cast<std::size_t>(unit)].anim.cheer_request;
+  }
 
   qv7engine::MapTriggerData data_;
   qv7assets::MapFile map_;

@@ -60,11 +60,11 @@ class CampaignMindControl : public ::testing::Test {
   int add_unit(const char* type, int owner, int capacity = 1) {
     Unit u;
     u.type_name = type;
-    u.owner = owner;
-    u.health = u.strength = 100;
+    u.house = owner;
+    u.strength = u.max_strength = 100;
     u.cell_x = 10 + static_cast<int>(world_.units_.size());
     u.cell_y = 10;
-    u.w7.mind_control_capacity = capacity;
+    u.w7.type_w7.mind_control_capacity = capacity;
     world_.units_.push_back(u);
     return static_cast<int>(world_.units_.size()) - 1;
   }
@@ -82,7 +82,7 @@ class CampaignMindControl : public ::testing::Test {
   void in_team(int controller) {
     r_.sync_tracks();
     CampaignRuntime::Team team;
-    team.house = unit(controller).owner;
+    team.house = unit(controller).house;
     team.members = {controller};
     r_.teams_.push_back(team);
     track(controller).team = static_cast<int>(r_.teams_.size()) - 1;
@@ -99,9 +99,9 @@ TEST_F(CampaignMindControl, ACaptureChangesTheOwnerAndRemembersTheFirstOwner) {
   const int tank = add_unit("MTNK", 1);
   unit(mind).target_unit = tank;
   hit(mind, tank);
-  EXPECT_EQ(unit(tank).owner, 0);
+  EXPECT_EQ(unit(tank).house, 0);
   EXPECT_EQ(mind_controller_of(unit(tank)), mind);
-  EXPECT_EQ(unit(mind).w7.held_units, (std::vector<std::int32_t>{tank}));
+  EXPECT_EQ(unit(mind).w7.controlled, (std::vector<std::int32_t>{tank}));
   EXPECT_EQ(track(mind).controlled, tank);
   EXPECT_EQ(track(tank).prior_owner, 1);
   EXPECT_EQ(unit(mind).target_unit, -1);
@@ -117,11 +117,11 @@ TEST_F(CampaignMindControl, ACaptureChangesTheOwnerAndRemembersTheFirstOwner) {
 TEST_F(CampaignMindControl, ThePassMarksTheControllersWeaponForTheWorldsCombat) {
   const int mind = add_unit("MIND", 0);
   const int tank = add_unit("MTNK", 1);
-  unit(tank).psionic_weapon = true;
+  unit(tank).mind_control = true;
   r_.sync_tracks();
   r_.poll_objects();
-  EXPECT_TRUE(unit(mind).psionic_weapon);
-  EXPECT_FALSE(unit(tank).psionic_weapon);
+  EXPECT_TRUE(unit(mind).mind_control);
+  EXPECT_FALSE(unit(tank).mind_control);
 }
 
 TEST_F(CampaignMindControl, ATargetThatCannotBeTakenIsNotCaptured) {
@@ -129,12 +129,12 @@ TEST_F(CampaignMindControl, ATargetThatCannotBeTakenIsNotCaptured) {
     const char* why;
     void (*spoil)(Unit&);
   } cases[] = {
-      {"airborne", [](Unit& u) { u.flies = true; }},
-      {"immune", [](Unit& u) { u.tgt.immune_to_psionics = true; }},
-      {"iron curtain", [](Unit& u) { u.an.iron_curtain_frames = 10; }},
-      {"in a transport", [](Unit& u) { u.transport = 5; }},
+      {"airborne", [](Unit& u) { u.flier = true; }},
+      {"immune", [](Unit& u) { u.tgt.tgt_type.immune_to_psionics = true; }},
+      {"iron curtain", [](Unit& u) { u.air_naval.curtain_frames = 10; }},
+      {"in a transport", [](Unit& u) { u.carrier = 5; }},
       {"held by another", [](Unit& u) { mind_controller_of(u) = 7; }},
-      {"dying", [](Unit& u) { u.dying_clock = 0; }},
+      {"dying", [](Unit& u) { u.death_clock = 0; }},
   };
   for (const auto& c : cases) {
     world_.units_.clear();
@@ -143,8 +143,8 @@ TEST_F(CampaignMindControl, ATargetThatCannotBeTakenIsNotCaptured) {
     const int tank = add_unit("MTNK", 1);
     c.spoil(unit(tank));
     hit(mind, tank);
-    EXPECT_EQ(unit(tank).owner, 1) << c.why;
-    EXPECT_TRUE(unit(mind).w7.held_units.empty()) << c.why;
+    EXPECT_EQ(unit(tank).house, 1) << c.why;
+    EXPECT_TRUE(unit(mind).w7.controlled.empty()) << c.why;
   }
 }
 
@@ -154,11 +154,11 @@ TEST_F(CampaignMindControl, CapacityOneTradesTheHeldUnitForTheNewOne) {
   const int second = add_unit("MTNK", 2);
   hit(mind, first);
   hit(mind, second);
-  EXPECT_EQ(unit(first).owner, 1);
+  EXPECT_EQ(unit(first).house, 1);
   EXPECT_EQ(mind_controller_of(unit(first)), -1);
   EXPECT_EQ(track(first).prior_owner, -1);
-  EXPECT_EQ(unit(second).owner, 0);
-  EXPECT_EQ(unit(mind).w7.held_units, (std::vector<std::int32_t>{second}));
+  EXPECT_EQ(unit(second).house, 0);
+  EXPECT_EQ(unit(mind).w7.controlled, (std::vector<std::int32_t>{second}));
 }
 
 TEST_F(CampaignMindControl, AFullControllerIgnoresHitsAndDropsUncommittedTargets) {
@@ -167,8 +167,8 @@ TEST_F(CampaignMindControl, AFullControllerIgnoresHitsAndDropsUncommittedTargets
   const int extra = add_unit("MTNK", 1);
   unit(mind).target_unit = extra;
   hit(mind, extra);
-  EXPECT_EQ(unit(extra).owner, 1);
-  EXPECT_EQ(unit(mind).w7.held_units.size(), 3u);
+  EXPECT_EQ(unit(extra).house, 1);
+  EXPECT_EQ(unit(mind).w7.controlled.size(), 3u);
   EXPECT_EQ(unit(mind).target_unit, -1);
   unit(mind).target_unit = extra;
   unit(mind).attack_ordered = true;
@@ -183,15 +183,15 @@ TEST_F(CampaignMindControl, ATwiceCapturedUnitReturnsToItsFirstOwner) {
   hit(mind, tank);
   unit(mind).alive = false;  // the first controller falls: the tank goes home
   r_.poll_objects();
-  EXPECT_EQ(unit(tank).owner, 1);
+  EXPECT_EQ(unit(tank).house, 1);
   track(tank).prior_owner = 0;  // as if it had been the player's before
   hit(other, tank);
   EXPECT_EQ(track(tank).prior_owner, 0);
   unit(other).alive = false;
   r_.poll_objects();
-  EXPECT_EQ(unit(tank).owner, 0);
+  EXPECT_EQ(unit(tank).house, 0);
   EXPECT_EQ(track(tank).prior_owner, -1);
-  EXPECT_TRUE(unit(other).w7.held_units.empty());
+  EXPECT_TRUE(unit(other).w7.controlled.empty());
   EXPECT_EQ(track(other).controlled, -1);
 }
 
@@ -199,16 +199,16 @@ TEST_F(CampaignMindControl, ACaptiveThatBoardsATransportIsReleasedAtOnce) {
   const int mind = add_unit("MIND", 0);
   const int rifle = add_unit("E1", 1);
   hit(mind, rifle);
-  unit(rifle).transport = 9;
+  unit(rifle).carrier = 9;
   r_.poll_objects();
-  EXPECT_EQ(unit(rifle).owner, 1);
-  EXPECT_TRUE(unit(mind).w7.held_units.empty());
+  EXPECT_EQ(unit(rifle).house, 1);
+  EXPECT_TRUE(unit(mind).w7.controlled.empty());
   // Under a parachute it stays held.
-  unit(rifle).transport = -1;
+  unit(rifle).carrier = -1;
   hit(mind, rifle);
-  unit(rifle).transport = World::kParachuteCarrier;
+  unit(rifle).carrier = World::kParachuteCarrier;
   r_.poll_objects();
-  EXPECT_EQ(unit(rifle).owner, 0);
+  EXPECT_EQ(unit(rifle).house, 0);
 }
 
 TEST_F(CampaignMindControl, ADeadCaptiveIsForgotten) {
@@ -217,7 +217,7 @@ TEST_F(CampaignMindControl, ADeadCaptiveIsForgotten) {
   hit(mind, tank);
   unit(tank).alive = false;
   r_.poll_objects();
-  EXPECT_TRUE(unit(mind).w7.held_units.empty());
+  EXPECT_TRUE(unit(mind).w7.controlled.empty());
   EXPECT_EQ(mind_controller_of(unit(tank)), -1);
   EXPECT_EQ(track(tank).prior_owner, -1);
   EXPECT_EQ(track(mind).controlled, -1);
@@ -226,7 +226,7 @@ TEST_F(CampaignMindControl, ADeadCaptiveIsForgotten) {
 TEST_F(CampaignMindControl, DefaultWeightsJoinTheTeamOnRollsUpTo75AndHuntOtherwise) {
   const int mind = add_unit("MIND", 1, 1);
   in_team(mind);
-  unit(mind).w7.infinite_mind_control = true;
+  unit(mind).w7.type_w7.infinite_mind_control = true;
   bool joined = false, hunted = false;
   for (int i = 0; i < 24; ++i) {
     r_.frame_ = 7 * i;
@@ -258,7 +258,7 @@ TEST_F(CampaignMindControl, TheRollHangsOnlyOnFrameAndUnit) {
     r_.unit_tracks_.clear();
     r_.log_.clear();
     const int mind = add_unit("MIND", 1);
-    unit(mind).w7.infinite_mind_control = true;
+    unit(mind).w7.type_w7.infinite_mind_control = true;
     for (int i = 0; i < 5; ++i) {
       r_.frame_ = 100 + i;
       hit(mind, add_unit("MTNK", 0));
@@ -287,11 +287,11 @@ TEST_F(CampaignMindControl, TheHouseStateChoosesTheWeights) {
     r_.log_.clear();
     world_.house_credits_[1] = c.credits;
     const int mind = add_unit("MIND", 1);
-    unit(mind).w7.infinite_mind_control = true;
+    unit(mind).w7.type_w7.infinite_mind_control = true;
     for (int i = 0; i < 30; ++i) {
       r_.frame_ = 13 * i;
       const int tank = add_unit("MTNK", 0);
-      unit(tank).health = c.health;
+      unit(tank).strength = c.health;
       hit(mind, tank);
     }
     const std::vector<Fate> fates = campaign_mind_control_fates(r_.log_);
@@ -304,7 +304,7 @@ TEST_F(CampaignMindControl, ATeamDecisionOfFiveLeavesCaptivesIdle) {
   r_.map_ini_ = qv7assets::Ini::parse("[Psychics]\nMindControlDecision=5\n");
   const int mind = add_unit("MIND", 1);
   in_team(mind);
-  unit(mind).w7.infinite_mind_control = true;
+  unit(mind).w7.type_w7.infinite_mind_control = true;
   for (int i = 0; i < 6; ++i) {
     r_.frame_ = 11 * i;
     hit(mind, add_unit("MTNK", 0));
@@ -335,7 +335,7 @@ TEST_F(CampaignMindControl, AUnitReleasedToAComputerHouseNeverJoinsATeam) {
     r_.poll_objects();
     const std::vector<Fate> fates = campaign_mind_control_fates(r_.log_);
     ASSERT_EQ(fates.size(), 1u);
-    EXPECT_EQ(unit(tank).owner, 1);
+    EXPECT_EQ(unit(tank).house, 1);
     EXPECT_EQ(fates[0].word, fates[0].decision == 5 ? "none" : "hunt");
     EXPECT_EQ(track(tank).team, -1);
     saw_team_roll = saw_team_roll || fates[0].decision == 1;
@@ -352,10 +352,10 @@ TEST_F(CampaignMindControl, ACaptiveLeavesItsMapTeamAndAControllerThatBoardsLets
   EXPECT_TRUE(r_.teams_[0].members.empty());
   EXPECT_EQ(track(tank).team, -1);
   EXPECT_FALSE(track(tank).hunting);
-  unit(mind).transport = 5;  // the controller went into a transport: its hold ends
+  unit(mind).carrier = 5;  // the controller went into a transport: its hold ends
   r_.poll_objects();
-  EXPECT_EQ(unit(tank).owner, 1);
-  EXPECT_TRUE(unit(mind).w7.held_units.empty());
+  EXPECT_EQ(unit(tank).house, 1);
+  EXPECT_TRUE(unit(mind).w7.controlled.empty());
   ASSERT_EQ(campaign_mind_control_fates(r_.log_).size(), 1u);  // back with a computer house
   EXPECT_NE(campaign_mind_control_fates(r_.log_)[0].word, "team");
 }

@@ -68,7 +68,7 @@ TEST_F(CampaignPlacement, PlacedUnitsAreScriptedTracksThatNoHouseBuilt) {
   EXPECT_TRUE(t.scripted);
   EXPECT_TRUE(t.hunting);
   EXPECT_EQ(t.tag, 0);
-  EXPECT_EQ(world_.units_[0].health, 100);  // 128 of 256
+  EXPECT_EQ(world_.units_[0].strength, 100);  // 128 of 256
   EXPECT_EQ(t.strength, 100);
   EXPECT_EQ(r_.last_built_[1].infantry, -1);
   EXPECT_FALSE(r_.placing_);
@@ -84,9 +84,9 @@ TEST_F(CampaignPlacement, MissionsSetGuardSleepAndHarvesting) {
   EXPECT_EQ(world_.units_[static_cast<std::size_t>(sleeper)].tgt.mission, 0);
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(plain)].hold, 0);
   EXPECT_FALSE(r_.unit_tracks_[static_cast<std::size_t>(plain)].hunting);
-  EXPECT_EQ(world_.units_[static_cast<std::size_t>(plain)].strength, 200);
-  EXPECT_TRUE(world_.units_[static_cast<std::size_t>(harvester)].is_harvester);
-  EXPECT_EQ(world_.units_[static_cast<std::size_t>(harvester)].harvest_capacity, 20);
+  EXPECT_EQ(world_.units_[static_cast<std::size_t>(plain)].max_strength, 200);
+  EXPECT_TRUE(world_.units_[static_cast<std::size_t>(harvester)].harvester);
+  EXPECT_EQ(world_.units_[static_cast<std::size_t>(harvester)].bale_capacity, 20);
 }
 
 }  // namespace campaign_placement_test

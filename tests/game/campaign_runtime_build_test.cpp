@@ -119,7 +119,7 @@ TEST_F(CampaignRuntimeBuild, PlacesTheMapsObjectsAndSumsThemUp) {
 
   ASSERT_EQ(world_.buildings_.size(), 1u);
   const qv7engine::Building& plant = world_.buildings_[0];
-  EXPECT_EQ(plant.owner, 1);
+  EXPECT_EQ(plant.house, 1);
   EXPECT_EQ(plant.strength, 375);
   EXPECT_TRUE(plant.ai_repairable);
   ASSERT_EQ(r.building_tracks_.size(), 1u);
@@ -129,21 +129,22 @@ TEST_F(CampaignRuntimeBuild, PlacesTheMapsObjectsAndSumsThemUp) {
 
   ASSERT_EQ(world_.units_.size(), 4u);
   ASSERT_EQ(r.unit_tracks_.size(), 4u);
-  EXPECT_EQ(world_.units_[3].owner, 1);
+  EXPECT_EQ(world_.units_[3].house, 1);
 }
 
 TEST_F(CampaignRuntimeBuild, VeterancyAndFacingFollowTheLine) {
   build();
   // Veterancy 99, 100 and 200.
-  EXPECT_EQ(world_.units_[0].vet_rank, 0);
-  EXPECT_EQ(world_.units_[1].vet_rank, 1);
-  EXPECT_EQ(world_.units_[2].vet_rank, 2);
+  EXPECT_EQ(world_.units_[0].rank, 0);
+  EXPECT_EQ(world_.units_[1].rank, 1);
+  EXPECT_EQ(world_.units_[2].rank, 2);
   // Facing 0 looks along (0, -1), 64 along (1, 0).
-  EXPECT_EQ(world_.units_[0].sprite_facing, qv7engine::facing_from_delta(qv7engine::om::sin(0), -qv7engine::om::cos(0)));
+  EXPECT_EQ(world_.units_[0].facing,
+            qv7engine::facing_from_delta(qv7engine::om::sin(0), -qv7engine::om::cos(0)));
   const double east = 64 * 256 * 9.587379924285257e-05;
-  EXPECT_EQ(world_.units_[1].sprite_facing,
+  EXPECT_EQ(world_.units_[1].facing,
             qv7engine::facing_from_delta(qv7engine::om::sin(east), -qv7engine::om::cos(east)));
-  EXPECT_NE(world_.units_[0].sprite_facing, world_.units_[1].sprite_facing);
+  EXPECT_NE(world_.units_[0].facing, world_.units_[1].facing);
 }
 
 TEST_F(CampaignRuntimeBuild, BasePlansComeFromTheComputerHousesOnly) {

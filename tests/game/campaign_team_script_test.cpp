@@ -148,10 +148,10 @@ TEST_F(CampaignTeamScript, ATeamAboardItsDropPlaneWaitsForTheLastToLeave) {
   frames(2);
   EXPECT_TRUE(r_.teams_[0].dropping);
   EXPECT_TRUE(r_.visuals_.empty());
-  at(r_.teams_[0].members[0]).transport = -1;
+  at(r_.teams_[0].members[0]).carrier = -1;
   frames(1);
   EXPECT_TRUE(r_.visuals_.empty());
-  at(r_.teams_[0].members[1]).transport = -1;
+  at(r_.teams_[0].members[1]).carrier = -1;
   frames(1);
   EXPECT_FALSE(r_.teams_[0].dropping);
   EXPECT_EQ(r_.visuals_.size(), 1u);
@@ -208,10 +208,10 @@ TEST_F(CampaignTeamScript, UnloadedKeepsMembersByMode) {
 TEST_F(CampaignTeamScript, ReturningTransportsLeaveForTheNearestOwnBuilding) {
   scripted("Ferry", {{1, "APC"}, {1, "E1"}}, {{8, 0}}).transports_return_on_unload = true;
   world_.buildings_.resize(2);
-  world_.buildings_[0].owner = 1;
-  world_.buildings_[0].x = world_.buildings_[0].y = 30;
-  world_.buildings_[1].owner = 0;  // nearer, but not its own
-  world_.buildings_[1].x = world_.buildings_[1].y = 12;
+  world_.buildings_[0].house = 1;
+  world_.buildings_[0].cell_x = world_.buildings_[0].cell_y = 30;
+  world_.buildings_[1].house = 0;  // nearer, but not its own
+  world_.buildings_[1].cell_x = world_.buildings_[1].cell_y = 12;
   const int apc = unit_at("APC", 1, 10, 10);
   const int rifle = unit_at("E1", 1, 11, 10);
   team_of(0, {apc, rifle});
@@ -229,9 +229,9 @@ TEST_F(CampaignTeamScript, FaceTurnsVehiclesAndInfantryAlike) {
   const int rifle = unit_at("E1", 1, 12, 10);
   team_of(0, {tank, rifle});
   frames(1);
-  EXPECT_EQ(at(tank).facing, 16384);
+  EXPECT_EQ(at(tank).body_facing, 16384);
   EXPECT_EQ(at(tank).turret_facing, 16384);
-  EXPECT_EQ(at(rifle).sprite_facing, qv7engine::facing_from_delta(1, 0));
+  EXPECT_EQ(at(rifle).facing, qv7engine::facing_from_delta(1, 0));
 }
 
 TEST_F(CampaignTeamScript, ScatterTriesTheCellDownRightThenTheRingsAroundIt) {
@@ -274,7 +274,7 @@ TEST_F(CampaignTeamScript, ChangeHouseGivesTheMembersAwayAndEndsTheTeam) {
   const int rifle = unit_at("E1", 1, 10, 10);
   team_of(0, {rifle});
   frames(1);
-  EXPECT_EQ(at(rifle).owner, 2);
+  EXPECT_EQ(at(rifle).house, 2);
   EXPECT_TRUE(r_.teams_[0].state.done);
   frames(1);
   EXPECT_TRUE(r_.teams_[0].members.empty());
@@ -287,15 +287,15 @@ TEST_F(CampaignTeamScript, LoadBoardsTheCarrierAndARefusalDropsTheMember) {
   const int a = unit_at("E1", 1, 11, 10);
   const int b = unit_at("E1", 1, 11, 11);
   const int c = unit_at("E1", 1, 10, 11);
-  at(b).w7.held_units = {a};  // a controller of captives does not board
+  at(b).w7.controlled = {a};  // a controller of captives does not board
   team_of(0, {apc, a, b, c});
   frames(1);
-  EXPECT_EQ(at(a).enter_transport, apc);
+  EXPECT_EQ(at(a).boarding, apc);
   EXPECT_EQ(r_.teams_[0].members, (std::vector<std::int32_t>{apc, a, c}));
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(b)].team, -1);
-  EXPECT_EQ(at(c).enter_transport, -1);  // the rest wait for the next frame
+  EXPECT_EQ(at(c).boarding, -1);  // the rest wait for the next frame
   frames(1);
-  EXPECT_EQ(at(c).enter_transport, apc);
+  EXPECT_EQ(at(c).boarding, apc);
 }
 
 TEST_F(CampaignTeamScript, FollowHeadsForTheNearestAllyOutsideTheTeam) {
@@ -325,15 +325,15 @@ TEST_F(CampaignTeamScript, ADoneTeamSendsHomelessJetsOffTheMap) {
   });
   scripted("Wing", {{2, "JET"}}, {{5, 1}});
   world_.buildings_.resize(1);
-  world_.buildings_[0].owner = 1;
+  world_.buildings_[0].house = 1;
   const int homeless = unit_at("JET", 1, 10, 10);
   const int based = unit_at("JET", 1, 14, 10);
-  at(based).an.pad = 0;
+  at(based).air_naval.home_pad = 0;
   team_of(0, {homeless, based});
   r_.teams_[0].state.done = true;
   frames(1);
-  EXPECT_EQ(at(homeless).an.mission, 5);  // leaving by the nearest edge
-  EXPECT_NE(at(based).an.mission, 5);
+  EXPECT_EQ(at(homeless).air_naval.wing_state, 5);  // leaving by the nearest edge
+  EXPECT_NE(at(based).air_naval.wing_state, 5);
   EXPECT_TRUE(r_.teams_[0].members.empty());
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(homeless)].team, -1);
 }
@@ -358,16 +358,16 @@ TEST_F(CampaignTeamScript, AComputerEngineerCapturesTheTargetBuildingOthersAttac
   r_.trigger_data_.building_types = {"GAPOWR"};
   world_.buildings_.resize(1);
   qv7engine::Building& plant = world_.buildings_[0];
-  plant.owner = 0;
-  plant.x = plant.y = 20;
+  plant.house = 0;
+  plant.cell_x = plant.cell_y = 20;
   plant.strength = plant.max_strength = 500;
   r_.sync_tracks();
   r_.building_tracks_[0].type = "GAPOWR";
   scripted("Grab", {{2, "E1"}}, {{46, 0}});
   const int engineer = unit_at("E1", 1, 10, 10);
   const int rifle = unit_at("E1", 1, 11, 10);
-  at(engineer).tgt.name = "E1";
-  at(engineer).w7.engineer = true;
+  at(engineer).tgt.tgt_type.name = "E1";
+  at(engineer).w7.type_w7.engineer = true;
   team_of(0, {engineer, rifle});
   frames(1);
   EXPECT_EQ(at(engineer).capture_target, 0);

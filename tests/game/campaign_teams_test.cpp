@@ -53,7 +53,7 @@ TEST_F(CampaignTeams, RecruitingTakesTheNearestOfEachLineOnePerLine) {
   const int mine = unit_at("E1", 0, 10, 11);  // another house
   const int tank = unit_at("MTNK", 1, 20, 20);
   const int harvester = unit_at("MTNK", 1, 10, 12);
-  world_.units_[static_cast<std::size_t>(harvester)].is_harvester = true;
+  world_.units_[static_cast<std::size_t>(harvester)].harvester = true;
   ASSERT_TRUE(r_.create_team("Pair", false, -1));
   const CampaignRuntime::Team& team = r_.teams_[0];
   // The second E1 line gets a candidate only once the first is met: in this call it has none.
@@ -109,7 +109,7 @@ TEST_F(CampaignTeams, FullPutsTheInfantryInsideTheCarrier) {
     const qv7engine::Unit& apc = unit(team.members[0]);
     EXPECT_EQ(apc.cargo.size(), full ? 3u : 0u);
     for (std::size_t i = 1; i < 4; ++i) {
-      EXPECT_EQ(unit(team.members[i]).transport, full ? team.members[0] : -1);
+      EXPECT_EQ(unit(team.members[i]).carrier, full ? team.members[0] : -1);
       const CampaignRuntime::Track& t = r_.unit_tracks_[static_cast<std::size_t>(team.members[i])];
       EXPECT_EQ(t.tag, 1);
       EXPECT_TRUE(t.scripted);
@@ -126,8 +126,8 @@ TEST_F(CampaignTeams, AnAirCarrierLeavesTheGroundCarrierAnOrdinaryMember) {
   const CampaignRuntime::Team& team = r_.teams_[0];
   ASSERT_EQ(team.members.size(), 4u);
   const qv7engine::Unit& heli = unit(team.members[0]);
-  EXPECT_TRUE(heli.flies);
-  EXPECT_TRUE(heli.an.leave_permit);
+  EXPECT_TRUE(heli.flier);
+  EXPECT_TRUE(heli.air_naval.drop_plane);
   EXPECT_EQ(heli.cargo.size(), 3u);  // the APC rides as a passenger
   EXPECT_EQ(r_.team_units_skipped_, 1);
   EXPECT_EQ(r_.team_note_, "[house=1 wp=0(10,10) placed=1 aboard=3 skipped=1]");
@@ -154,7 +154,7 @@ TEST_F(CampaignTeams, VeteranLevelsGiveRanksForTheTeamOnly) {
     MapTeamType& type = team_type(("Vets" + std::to_string(c.level)).c_str(), {{1, "MTNK"}});
     type.veteran_level = c.level;
     ASSERT_TRUE(r_.create_team(type.id, true, -1));
-    EXPECT_EQ(unit(r_.teams_.back().members[0]).vet_rank, c.rank) << c.level;
+    EXPECT_EQ(unit(r_.teams_.back().members[0]).rank, c.rank) << c.level;
     EXPECT_EQ(r_.placing_veterancy_, 0);
   }
 }
@@ -172,15 +172,15 @@ TEST_F(CampaignTeams, ADropPlaneFliesInFromTheHouseEdgeOverTheDropPoint) {
   const CampaignRuntime::Team& team = r_.teams_[0];
   EXPECT_TRUE(team.dropping);
   ASSERT_EQ(team.members.size(), 2u);
-  const int p = unit(team.members[0]).transport;
+  const int p = unit(team.members[0]).carrier;
   ASSERT_GE(p, 0);
-  EXPECT_EQ(unit(team.members[1]).transport, p);
+  EXPECT_EQ(unit(team.members[1]).carrier, p);
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(p)].type, "PDPLANE");
   // (1, 1) steps from (20, 35) end on the last row at (24, 39); the plane leaves the other way.
   EXPECT_EQ(unit(p).cell_x, 24);
   EXPECT_EQ(unit(p).cell_y, 39);
-  EXPECT_LT(unit(p).an.exit_x, 20);
-  EXPECT_LT(unit(p).an.exit_y, 35);
+  EXPECT_LT(unit(p).air_naval.route[2], 20);
+  EXPECT_LT(unit(p).air_naval.route[3], 35);
   EXPECT_EQ(r_.team_note_, "[house=1 wp=2(20,35) droppod plane=" + std::to_string(p) + " placed=0 aboard=2 skipped=1]");
 }
 
@@ -217,9 +217,9 @@ TEST_F(CampaignTeams, TeamBuildingSearchChoosesByStrengthOrDistance) {
   } placed[] = {{0, 5, 5, 300}, {0, 30, 30, 900}, {0, 15, 15, 100}, {2, 8, 8, 50}};
   for (std::size_t i = 0; i < 4; ++i) {
     qv7engine::Building& b = world_.buildings_[i];
-    b.owner = placed[i].owner;
-    b.x = placed[i].x;
-    b.y = placed[i].y;
+    b.house = placed[i].owner;
+    b.cell_x = placed[i].x;
+    b.cell_y = placed[i].y;
     b.strength = b.max_strength = placed[i].strength;
   }
   r_.sync_tracks();
@@ -235,7 +235,7 @@ TEST_F(CampaignTeams, TeamBuildingSearchChoosesByStrengthOrDistance) {
   EXPECT_EQ(r_.find_team_building(team, 7, 0, 0, false), -1);
   // A civilian house that is allied is still a target.
   world_.passive_houses_ = {0, 1, 0};
-  world_.buildings_[3].owner = 1;
+  world_.buildings_[3].house = 1;
   EXPECT_EQ(r_.find_team_building(team, 1, 0, 0, false), 3);
 }
 

@@ -52,9 +52,9 @@ class CampaignTracks : public ::testing::Test {
   int add_unit(const char* type, int owner, int health = 100) {
     Unit u;
     u.type_name = type;
-    u.owner = owner;
-    u.health = health;
-    u.strength = 100;
+    u.house = owner;
+    u.strength = health;
+    u.max_strength = 100;
     u.cell_x = 10;
     u.cell_y = 10;
     world_.units_.push_back(u);
@@ -90,13 +90,13 @@ TEST_F(CampaignTracks, DamageThresholdsAreRaisedOnceEach) {
   r_.unit_tracks_[static_cast<std::size_t>(k)].tag = 0;
   r_.unit_tracks_[static_cast<std::size_t>(k)].discovered = true;
   world_.units_[static_cast<std::size_t>(shooter)].target_unit = k;
-  world_.units_[static_cast<std::size_t>(k)].health = 25;  // full to a quarter at once
+  world_.units_[static_cast<std::size_t>(k)].strength = 25;  // full to a quarter at once
   r_.poll_objects();
   EXPECT_EQ(r_.unit_tracks_[static_cast<std::size_t>(k)].damage_bits, 7);
   EXPECT_EQ(r_.raised_, 2 + 6);  // attacked, attacked by, then 38, 41, 39, 42, 40, 43
-  world_.units_[static_cast<std::size_t>(k)].health = 100;
+  world_.units_[static_cast<std::size_t>(k)].strength = 100;
   r_.poll_objects();
-  world_.units_[static_cast<std::size_t>(k)].health = 10;
+  world_.units_[static_cast<std::size_t>(k)].strength = 10;
   r_.poll_objects();
   EXPECT_EQ(r_.raised_, 8 + 2);  // repaired and hit again: attacked only
 }
@@ -106,7 +106,7 @@ TEST_F(CampaignTracks, AThresholdThatUsesUpTheTagStopsTheRest) {
   const int k = add_unit("MTNK", 1);
   r_.sync_tracks();
   r_.unit_tracks_[0].tag = 0;
-  world_.units_[static_cast<std::size_t>(k)].health = 25;
+  world_.units_[static_cast<std::size_t>(k)].strength = 25;
   r_.poll_objects();
   EXPECT_EQ(r_.raised_, 4);  // attacked, 38, 41, 39
   EXPECT_EQ(r_.unit_tracks_[0].tag, -1);
@@ -116,7 +116,7 @@ TEST_F(CampaignTracks, ADyingUnitIsALossAtOnceAndATakenInUnitIsNot) {
   const int dying = add_unit("MTNK", 1);
   const int taken = add_unit("E1", 1);
   r_.poll_objects();
-  world_.units_[static_cast<std::size_t>(dying)].dying_clock = 0;
+  world_.units_[static_cast<std::size_t>(dying)].death_clock = 0;
   world_.units_[static_cast<std::size_t>(taken)].alive = false;
   world_.entered_events_.push_back({1, taken, -1, 1, true});
   r_.poll_objects();

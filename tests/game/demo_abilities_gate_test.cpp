@@ -94,13 +94,18 @@ TEST(DemoAbilitiesGate, TheFoldSeesEachField) {
   EXPECT_NE(base, qv7engine::kFnvOffsetBasis);
   using Change = void (*)(World&);
   const Change changes[] = {
-      [](World& v) { v.units_[0].cell_x += 1; },       [](World& v) { v.units_[0].health -= 1; },
-      [](World& v) { v.units_[0].alive = false; },     [](World& v) { v.units_[0].ability_busy = true; },
-      [](World& v) { v.units_[0].transport = 3; },     [](World& v) { v.units_[0].bound_to = 2; },
-      [](World& v) { v.units_[0].ifv_weapon_index = 9; }, [](World& v) { v.units_[0].ability_immune = 125; },
-      [](World& v) { v.ability_frame_ += 1; },         [](World& v) { v.buildings_[0].strength -= 1; },
+      [](World& v) { v.units_[0].cell_x += 1; },
+      [](World& v) { v.units_[0].strength -= 1; },
+      [](World& v) { v.units_[0].alive = false; },
+      [](World& v) { v.units_[0].frozen = true; },
+      [](World& v) { v.units_[0].carrier = 3; },
+      [](World& v) { v.units_[0].parasite = 2; },
+      [](World& v) { v.units_[0].ifv_weapon = 9; },
+      [](World& v) { v.units_[0].warp_remaining = 125; },
+      [](World& v) { v.ability_frame_ += 1; },
+      [](World& v) { v.buildings_[0].strength -= 1; },
       [](World& v) { v.buildings_[0].state = qv7engine::kBuildingDestroyed; },
-      [](World& v) { v.buildings_[0].c4_planted = true; },
+      [](World& v) { v.buildings_[0].delayed_kill = true; },
   };
   for (std::size_t i = 0; i < std::size(changes); ++i) {
     World changed{map};

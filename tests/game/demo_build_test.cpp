@@ -52,7 +52,7 @@ TEST_F(DemoBuildWorld, PlacesActiveOnTheFirstLegalCellOfTheRow) {
   EXPECT_EQ(y, 4);
   const Building& b = world.buildings_.back();
   EXPECT_EQ(b.type, kFactory);
-  EXPECT_EQ(b.owner, 0);
+  EXPECT_EQ(b.house, 0);
   EXPECT_EQ(b.state, qv7engine::kBuildingComplete);
   EXPECT_EQ(b.strength, 500);
 }

@@ -95,7 +95,7 @@ TEST_F(DrawOrder, UnitsSortByDiagonalThenXThenIndex) {
   unit(1, 1);    // 2: 2
   unit(2, 4);    // 3: the same place as 1
   world_.add_unit(0, 0, "E1", 0).alive = false;  // 4: dead
-  unit(0.5, 0.5).transport = 0;                  // 5: carried
+  unit(0.5, 0.5).carrier = 0;                    // 5: carried
   EXPECT_EQ(unit_draw_order(world_.units_), (std::vector<std::int32_t>{2, 1, 3, 0}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(DrawOrder, UnitOnTheDeckIsDrawnAfterThePieceAndUnderItBefore) {
   EXPECT_DOUBLE_EQ(unit_key(world_, u), 11.001);
   EXPECT_EQ(kinds(pass(&dressing)), (Seq{{kDrawDeck, 0}, {kDrawUnit, 0}}));
 
-  u.is_naval = true;  // a ship passes under the deck
+  u.naval = true;  // a ship passes under the deck
   EXPECT_DOUBLE_EQ(unit_key(world_, u), 10.0);
   EXPECT_EQ(kinds(pass(&dressing)), (Seq{{kDrawUnit, 0}, {kDrawDeck, 0}}));
 }
@@ -142,7 +142,7 @@ TEST_F(DrawOrder, UnitOnALowBridgeIsDrawnOverItsPlanks) {
   world_.set_bridge_cell(5, 5, kLowBridgeFamily1);
   EXPECT_TRUE(pres_on_low_bridge(world_, u));
 
-  u.is_naval = true;  // a boat passes under it
+  u.naval = true;  // a boat passes under it
   EXPECT_DOUBLE_EQ(unit_key(world_, u), 10.0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(DrawOrder, DeckPiecesFollowTheHighDeckFlagAndTheCacheIsRebuilt) {
 }
 
 TEST_F(DrawOrder, AirborneUnitsAreHeldBackOnlyWhenAsked) {
-  unit(9, 9).flies = true;
+  unit(9, 9).flier = true;
   world_.units_[0].altitude = 300;
   unit(1, 1);
   building(3, 3, 1, 1);
@@ -174,7 +174,7 @@ TEST_F(DrawOrder, AirborneUnitsAreHeldBackOnlyWhenAsked) {
 }
 
 TEST_F(DrawOrder, WithoutBuildingAssetsUnitsKeepTheirDrawOrder) {
-  unit(6, 6).flies = true;
+  unit(6, 6).flier = true;
   world_.units_[0].altitude = 300;
   unit(1, 2);
   building(0, 0, 1, 1);
@@ -208,7 +208,7 @@ TEST_F(DrawOrder, DeadBuildingStaysOnlyAsRubble) {
         4, 4, std::vector<qv7rendertest::SolidFrame>(spoil == kSevenFrames ? 7 : 8, {0, 0, 2, 2, 1}));
     Building& dead = world_.buildings_[std::size_t(b)];
     dead.state = kBuildingDestroyed;
-    dead.in_use = false;
+    dead.alive = false;
     dead.selling = spoil == kSold;  // a completed sale
     dead.type = spoil == kTypeOutside ? 3 : 0;
     const Seq want = stays ? Seq{{kDrawBuilding, b}} : Seq{};

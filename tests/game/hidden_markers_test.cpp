@@ -75,7 +75,7 @@ class Hidden : public ::testing::Test {
     art_.loaded = true;
     Building b;
     b.type = 0;
-    b.x = 4, b.y = 4, b.width = 2, b.height = 2;
+    b.cell_x = 4, b.cell_y = 4, b.width = 2, b.height = 2;
     b.state = kBuildingComplete;
     world_.buildings_.push_back(b);
     canvas_.clear(kGround.r, kGround.g, kGround.b);
@@ -175,11 +175,11 @@ TEST_F(Hidden, OnlyBuildingsInFrontOfTheUnitAndNotOverItsCellCount) {
 TEST_F(Hidden, FlyersPassengersForeignUnseenAndUnhideableUnitsAreSkipped) {
   world_.enable_shroud(true);
   Unit flyer = unit_at(3.5), rider = unit_at(3.5), enemy = unit_at(3.5), seen = unit_at(3.5);
-  flyer.flies = true;
+  flyer.flier = true;
   flyer.altitude = 50;
-  rider.transport = 0;
-  enemy.owner = 1;
-  seen.owner = 1;
+  rider.carrier = 0;
+  enemy.house = 1;
+  seen.house = 1;
   seen.cell_x = 2;
   world_.visible_[0][size_t(3 * 12 + 2)] = 1;
   world_.units_ = {flyer, rider, enemy, seen, unit_at(3.5)};

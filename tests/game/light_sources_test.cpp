@@ -65,7 +65,7 @@ TEST_F(LightSources, OnlyAChangedListRebuilds) {
   update();
   EXPECT_EQ(light_.revision_, rev);
   EXPECT_EQ(log_, "");
-  world_.buildings_[std::size_t(b)].in_use = false;  // sold
+  world_.buildings_[std::size_t(b)].alive = false;  // sold
   update();
   EXPECT_EQ(light_.revision_, rev + 1);
   EXPECT_TRUE(light_.lit_.empty());

@@ -62,7 +62,7 @@ TEST_F(OperationalRadar, EachRadarStructureByNameCounts) {
     Building& b = add(type, 0);
     EXPECT_TRUE(owns(0)) << assets_.types[std::size_t(type)].name;
     EXPECT_FALSE(owns(1));
-    b.in_use = false;
+    b.alive = false;
   }
 }
 

@@ -63,8 +63,8 @@ class Chevrons : public ::testing::Test {
     u.cell_x = x, u.cell_y = y;
     u.pos_x = x, u.pos_y = y;
     u.type_name = "E1";
-    u.is_infantry = true;
-    u.vet_rank = rank;
+    u.infantry = true;
+    u.rank = rank;
     return u;
   }
   void draw() {
@@ -87,22 +87,22 @@ class Chevrons : public ::testing::Test {
 
 TEST_F(Chevrons, ThePositionFollowsTheFormula) {
   Unit u = infantry(3, 1, 1);
-  u.pos_x = 3, u.pos_y = 1, u.sub_x = 64, u.sub_y = -128, u.level = 1;
+  u.pos_x = 3, u.pos_y = 1, u.offset_x = 64, u.offset_y = -128, u.height = 1;
   // x' = 3.25, y' = 0.5: sx = lround(82.5) = 83, sy = lround(56.25 - 15) = 41.
   EXPECT_EQ(chevron_position(world_, u, cam_, 40, 20, 12, 4).x, 100 + 83 + 5 - 20 + 12 + 30);
   EXPECT_EQ(chevron_position(world_, u, cam_, 40, 20, 12, 4).y, 50 + 41 + 2 + 4 - 10 + 15);
   Unit v = u;
-  v.is_infantry = false;  // a rules type that is not infantry takes the larger offset
+  v.infantry = false;  // a rules type that is not infantry takes the larger offset
   EXPECT_EQ(chevron_position(world_, v, cam_, 40, 20, 12, 4).x, 210 + 5);
   EXPECT_EQ(chevron_position(world_, v, cam_, 40, 20, 12, 4).y, 102 + 4);
   Unit nameless = u;
   nameless.type_name.clear();
-  nameless.is_infantry = false;
+  nameless.infantry = false;
   EXPECT_EQ(chevron_position(world_, nameless, cam_, 40, 20, 12, 4).x, 210);
-  nameless.is_vehicle = true;  // a continuous facing
+  nameless.vehicle = true;  // a continuous facing
   EXPECT_EQ(chevron_position(world_, nameless, cam_, 40, 20, 12, 4).x, 215);
   Unit air = u;
-  air.flies = true;
+  air.flier = true;
   air.altitude = 512;
   EXPECT_EQ(chevron_position(world_, air, cam_, 40, 20, 12, 4).y,
             106 - altitude_to_screen_dy(512));
@@ -118,7 +118,7 @@ TEST_F(Chevrons, AUnitOnAHighDeckIsLiftedBySixtyPixels) {
   decks.deck_cells = {3 + 1000 * 1};
   g_map_dressing = &decks;
   Unit u = infantry(3, 1, 1);
-  u.pos_x = 3.25, u.pos_y = 0.5, u.level = 1;
+  u.pos_x = 3.25, u.pos_y = 0.5, u.height = 1;
   ASSERT_TRUE(pres_on_high_deck(world_, u));
   // sy = lround(56.25 - (60 + 15)) = lround(-18.75) = -19.
   EXPECT_EQ(chevron_position(world_, u, cam_, 40, 20, 12, 4).y, 50 - 19 + 2 + 4 - 10 + 15);
@@ -127,25 +127,25 @@ TEST_F(Chevrons, AUnitOnAHighDeckIsLiftedBySixtyPixels) {
 TEST_F(Chevrons, StoredRanksShowTheVeteranFrameWhileVeterancyIsOff) {
   Unit u = infantry(3, 3, 2);
   EXPECT_EQ(chevron_frame(world_, u), 14);
-  u.vet_rank = 1;
+  u.rank = 1;
   EXPECT_EQ(chevron_frame(world_, u), 14);
-  u.vet_rank = 0;
+  u.rank = 0;
   EXPECT_EQ(chevron_frame(world_, u), -1);
   world_.vet_any_ = true;  // ranks now come from the veterancy value
-  u.vet.value = 1.0f;
+  u.vet.veterancy = 1.0f;
   EXPECT_EQ(chevron_frame(world_, u), 14);
-  u.vet.value = 2.0f;
+  u.vet.veterancy = 2.0f;
   EXPECT_EQ(chevron_frame(world_, u), 15);
-  u.vet.value = 0.99f;
-  u.vet_rank = 2;
+  u.vet.veterancy = 0.99f;
+  u.rank = 2;
   EXPECT_EQ(chevron_frame(world_, u), -1);
 }
 
 TEST_F(Chevrons, VeteranAndEliteFramesAreDrawnWithTheP5Palette) {
   world_.vet_any_ = true;
   world_.units_ = {infantry(2, 3, 0), infantry(5, 3, 0), infantry(8, 3, 0)};
-  world_.units_[0].vet.value = 1.5f;
-  world_.units_[1].vet.value = 2.5f;
+  world_.units_[0].vet.veterancy = 1.5f;
+  world_.units_[1].vet.veterancy = 2.5f;
   draw();
   EXPECT_EQ(at_unit(world_.units_[0]), kVeteran);
   EXPECT_EQ(at_unit(world_.units_[1]), kElite);
@@ -177,11 +177,11 @@ TEST_F(Chevrons, NothingWithoutPipsOrWithTooFewFrames) {
 TEST_F(Chevrons, ADisguisedEnemyShowsNoChevronButADisguisedAllyDoes) {
   for (int h = 0; h < 3; ++h) world_.set_house(h, HouseRec{0, h, "", h == 2 ? 0 : h, true, false});
   world_.units_ = {infantry(2, 3, 1), infantry(5, 3, 1), infantry(8, 3, 1)};
-  world_.units_[0].owner = 1;
+  world_.units_[0].house = 1;
   world_.units_[0].disguised = true;
-  world_.units_[1].owner = 2;
+  world_.units_[1].house = 2;
   world_.units_[1].disguised = true;
-  world_.units_[2].owner = 1;  // not disguised: shown where seen
+  world_.units_[2].house = 1;  // not disguised: shown where seen
   ASSERT_TRUE(world_.are_allied(0, 2));
   ASSERT_FALSE(world_.are_allied(0, 1));
   draw();
@@ -193,8 +193,8 @@ TEST_F(Chevrons, ADisguisedEnemyShowsNoChevronButADisguisedAllyDoes) {
 TEST_F(Chevrons, ForeignUnitsNeedTheirCellSeenOwnUnitsDoNot) {
   world_.enable_shroud(true);
   world_.units_ = {infantry(2, 3, 1), infantry(5, 3, 1), infantry(8, 3, 1)};
-  world_.units_[1].owner = 1;
-  world_.units_[2].owner = 1;
+  world_.units_[1].house = 1;
+  world_.units_[2].house = 1;
   world_.explored_[0][size_t(3 * 12 + 8)] = 1;  // explored, not visible
   draw();
   EXPECT_EQ(at_unit(world_.units_[0]), kVeteran);
@@ -210,13 +210,13 @@ TEST_F(Chevrons, DeadCarriedCrushedAndSubmergedUnitsShowNone) {
   world_.units_ = {infantry(1, 3, 1), infantry(3, 3, 1), infantry(5, 3, 1), infantry(7, 3, 1),
                    infantry(9, 3, 1), infantry(9, 6, 1)};
   world_.units_[0].alive = false;
-  world_.units_[1].dying_clock = 0.2;
-  world_.units_[2].transport = 4;
-  world_.units_[4].owner = 1;
-  world_.units_[4].an.submerged = true;
-  world_.units_[5].owner = 1;
-  world_.units_[5].an.submerged = true;
-  world_.units_[5].an.detected_by = 1;  // detected by house 0
+  world_.units_[1].death_clock = 0.2;
+  world_.units_[2].carrier = 4;
+  world_.units_[4].house = 1;
+  world_.units_[4].air_naval.submerged = true;
+  world_.units_[5].house = 1;
+  world_.units_[5].air_naval.submerged = true;
+  world_.units_[5].air_naval.detected_by = 1;  // detected by house 0
   g_pres_crushed.assign(6, 0);
   g_pres_crushed[3] = 1;
   draw();

@@ -57,7 +57,7 @@ class PresBldAnimTick : public ::testing::Test {
   }
   const BldEventState& state(int b) {
     const Building& bd = world_.buildings_[std::size_t(b)];
-    return g_bld_events[bld_event_key(bd.x, bd.y, bd.type)];
+    return g_bld_events[bld_event_key(bd.cell_x, bd.cell_y, bd.type)];
   }
 
   qv7assets::MapFile map_;
@@ -76,7 +76,7 @@ TEST_F(PresBldAnimTick, NewTankOpensItsFactoryDoor) {
   fx_.bld_anims_["WEAP"] = set;
   const int b = building(type("WEAP"), 10, 10);
   tick(1);
-  world_.add_unit(12, 12, "MTNK", 0).is_vehicle = true;  // one cell diagonally off the foundation
+  world_.add_unit(12, 12, "MTNK", 0).vehicle = true;  // one cell diagonally off the foundation
   tick(7);
   EXPECT_EQ(state(b).door_tick, 7);
   EXPECT_NE(log_.find("[banim] t=7 WEAP door\n"), std::string::npos) << log_;

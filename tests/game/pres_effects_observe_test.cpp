@@ -24,8 +24,8 @@ class EffectsObserve : public ::testing::Test {
     effects_.world = &world_;
     Unit u;
     u.type_name = "HTNK";
+    u.max_strength = 100;
     u.strength = 100;
-    u.health = 100;
     world_.units_.push_back(u);
   }
   Unit& tank() { return world_.units_[0]; }
@@ -49,27 +49,27 @@ class EffectsObserve : public ::testing::Test {
 TEST_F(EffectsObserve, SmokeRisesWithWorseHealthAndStopsWhenMended) {
   effects_.observe_damage(world_, assets_);
   EXPECT_TRUE(effects_.systems_.empty());
-  tank().health = 40;  // yellow
+  tank().strength = 40;  // yellow
   effects_.observe_damage(world_, assets_);
   ASSERT_EQ(effects_.systems_.size(), 1u);
   EXPECT_TRUE(smoking());
-  tank().health = 20;  // red: the smoke already rises
+  tank().strength = 20;  // red: the smoke already rises
   effects_.observe_damage(world_, assets_);
   EXPECT_EQ(effects_.systems_.size(), 1u);
-  tank().health = 40;  // mended to yellow: kept
+  tank().strength = 40;  // mended to yellow: kept
   effects_.observe_damage(world_, assets_);
   EXPECT_TRUE(smoking());
-  tank().health = 100;  // green: stopped
+  tank().strength = 100;  // green: stopped
   effects_.observe_damage(world_, assets_);
   EXPECT_TRUE(effects_.systems_.front().done);
   EXPECT_EQ(effects_.unit_smoke_[0], 0);
-  tank().health = 30;
+  tank().strength = 30;
   effects_.observe_damage(world_, assets_);
   EXPECT_TRUE(smoking());
-  tank().transport = 3;  // carried: out of play
+  tank().carrier = 3;  // carried: out of play
   effects_.observe_damage(world_, assets_);
   EXPECT_FALSE(smoking());
-  tank().transport = -1;  // out again, still damaged: no new smoke until worse
+  tank().carrier = -1;  // out again, still damaged: no new smoke until worse
   effects_.observe_damage(world_, assets_);
   EXPECT_EQ(effects_.unit_smoke_[0], 0);
 }

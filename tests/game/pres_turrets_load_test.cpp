@@ -111,13 +111,13 @@ TEST_F(PresTurretsLoad, OnlyStandingBuildingsShowTurretsInTheirHouseColours) {
   qv7test::SoftCanvas canvas(300, 300);
   qv7engine::TextureCache cache(canvas.renderer());
   qv7engine::Building b;
-  b.x = b.y = 2;
+  b.cell_x = b.cell_y = 2;
   b.state = qv7engine::kBuildingUp;
   turrets_.draw(canvas.renderer(), cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 50}, 300, 300);
   EXPECT_TRUE(turrets_.types_.at("GTGCAN").sets.empty()) << "still building up";
   b.state = qv7engine::kBuildingComplete;
   turrets_.draw(canvas.renderer(), cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 50}, 300, 300);
-  b.owner = 1;
+  b.house = 1;
   turrets_.draw(canvas.renderer(), cache, world, b, "GTGCAN", 0, qv7engine::Camera{100, 50}, 300, 300);
   EXPECT_EQ(turrets_.types_.at("GTGCAN").sets.size(), 2u);
   turrets_.draw(canvas.renderer(), cache, world, b, "PLAIN", 0, qv7engine::Camera{100, 50}, 300, 300);

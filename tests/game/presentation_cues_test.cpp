@@ -82,15 +82,15 @@ TEST_F(PresentationCues, ComplaintsDrawFromTheirOwnGenerator) {
   for (int i = 0; i < 4; ++i) {
     Unit u;
     u.type_name = "E1";
-    u.strength = 100;
-    u.health = 60;
+    u.max_strength = 100;
+    u.strength = 60;
     u.pos_x = u.cell_x = i;
     world_.units_.push_back(u);
   }
   p_.w5_tick(world_, assets_);
   std::vector<std::uint32_t> draws;
   for (int i = 0; i < 4; ++i) {
-    world_.units_[std::size_t(i)].health = 45;  // 60 % to 45 %: across the yellow line
+    world_.units_[std::size_t(i)].strength = 45;  // 60 % to 45 %: across the yellow line
     g_pres_log.clear();
     p_.w5_tick(world_, assets_);
     draws.push_back((p_.feedback_seed_ >> 8) % 100);
@@ -99,8 +99,8 @@ TEST_F(PresentationCues, ComplaintsDrawFromTheirOwnGenerator) {
   EXPECT_EQ(draws, (std::vector<std::uint32_t>{26, 37, 88, 23}));
   // Below the line already, or dead in one hit: no draw.
   const std::uint32_t seed = p_.feedback_seed_;
-  world_.units_[0].health = 30;
-  world_.units_[1].health = 0;
+  world_.units_[0].strength = 30;
+  world_.units_[1].strength = 0;
   p_.w5_tick(world_, assets_);
   EXPECT_EQ(p_.feedback_seed_, seed);
 }
@@ -178,7 +178,7 @@ TEST_F(PresentationCues, CapturesAndRepairsOfBuildings) {
   p_.w5_tick(world_, assets_);
   world_.buildings_[0].strength = 400;  // a jump, not its owner's repair
   p_.w5_tick(world_, assets_);
-  world_.buildings_[0].owner = 1;
+  world_.buildings_[0].house = 1;
   p_.w5_tick(world_, assets_);
   EXPECT_EQ(cue_lines(), (std::vector<std::string>{"sound Fixed (building repaired)", "EVA_BuildingCaptured"}));
 }
@@ -191,9 +191,9 @@ TEST_F(PresentationCues, WorkingLoopsFollowTheSwitch) {
   building(3, 3, 2, 2, 0);
   world_.buildings_[0].state = kBuildingComplete;
   p_.w5_tick(world_, assets_);
-  world_.buildings_[0].powered_off = true;
+  world_.buildings_[0].powered_down = true;
   p_.w5_tick(world_, assets_);
-  world_.buildings_[0].powered_off = false;
+  world_.buildings_[0].powered_down = false;
   p_.w5_tick(world_, assets_);
   EXPECT_EQ(cue_lines(), (std::vector<std::string>{"sound Hum (working)", "EVA_BuildingOffLine", "sound Off (not working)",
                                                    "EVA_BuildingOnLine", "sound Hum (working)"}));

@@ -31,12 +31,12 @@ class PresentationCursor : public ::testing::Test {
   int unit(double x, double y, int owner, bool vehicle = true) {
     Unit u;
     u.type_name = "MTNK";
-    u.owner = owner;
+    u.house = owner;
     u.pos_x = x;
     u.pos_y = y;
     u.cell_x = int(x);
     u.cell_y = int(y);
-    u.is_vehicle = vehicle;
+    u.vehicle = vehicle;
     u.range = 6;
     world_.units_.push_back(u);
     input_.selected.resize(world_.units_.size(), 0);
@@ -169,7 +169,7 @@ TEST(PresentationObserve, MindControlSoundsAndLines) {
   for (int i = 0; i < 3; ++i) {
     Unit u;
     u.type_name = "E1";
-    u.owner = i;
+    u.house = i;
     u.pos_x = u.cell_x = 2 + i;
     world.units_.push_back(u);
   }

@@ -73,7 +73,7 @@ class PresentationUnits : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       Unit u;
       u.type_name = type;
-      u.owner = 0;
+      u.house = 0;
       u.pos_x = u.cell_x = i;
       world_.units_.push_back(u);
     }
@@ -189,12 +189,12 @@ TEST_F(PresentationUnits, FiredWeaponChoice) {
   units(1, "Plain");
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[0]), "Gun1");
   world_.vet_any_ = true;
-  world_.units_[0].vet_rank = 2;
+  world_.units_[0].rank = 2;
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[0]), "Gun1E");
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[1]), "Cannon");
-  world_.units_[1].active_slot = 1;
+  world_.units_[1].weapon_slot = 1;
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[1]), "Second");
-  world_.units_[2].vet_rank = 2;  // no ElitePrimary: Primary, then Weapon1
+  world_.units_[2].rank = 2;  // no ElitePrimary: Primary, then Weapon1
   EXPECT_EQ(p_.fired_weapon(world_, world_.units_[2]), "OnlyOne");
 }
 
@@ -212,7 +212,7 @@ std::vector<std::string> frame_requests() {
 
 TEST_F(PresentationUnits, ProductionFundsAndPromotionsAreAnnounced) {
   units(2, "E1");
-  world_.units_[1].owner = 1;
+  world_.units_[1].house = 1;
   p_.upgrade_elite_sound_ = "Elite";
   p_.upgrade_veteran_sound_ = "Veteran";
   BuildingAssets assets;

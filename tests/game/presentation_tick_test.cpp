@@ -28,8 +28,8 @@ class PresentationTick : public ::testing::Test {
   }
   void drop(int unit, double height) {
     Unit& u = world_.units_[std::size_t(unit)];
-    u.transport = height > 0 ? World::kParachuteCarrier : -1;
-    u.an.para_fall = height;
+    u.carrier = height > 0 ? World::kParachuteCarrier : -1;
+    u.air_naval.chute_height = height;
   }
 
   qv7assets::MapFile map_;
@@ -41,7 +41,7 @@ class PresentationTick : public ::testing::Test {
 TEST_F(PresentationTick, ParachutesOpenWithTheDropAndReopenAfterALanding) {
   const int falling = add_unit(3, 3);
   const int carried = add_unit(5, 5);
-  world_.units_[std::size_t(carried)].transport = 2;
+  world_.units_[std::size_t(carried)].carrier = 2;
   add_unit(6, 6);
   drop(falling, 40);
   step();

@@ -26,18 +26,18 @@ TEST(PresentationMuzzle, DirectionPicksTheMuzzleAnimation) {
     int want;
   };
   for (const Case c : {Case{3, 5}, Case{0, 0}, Case{-3, 3}, Case{11, 5}, Case{-13, 5}}) {
-    infantry.sprite_facing = c.facing8;
+    infantry.facing = c.facing8;
     EXPECT_EQ(Presentation::muzzle_index(infantry, 8), c.want) << c.facing8;
   }
   EXPECT_EQ(Presentation::muzzle_index(infantry, 7), 0) << "fewer than eight: the first";
   Unit tank;
-  tank.is_vehicle = true;
+  tank.vehicle = true;
   tank.turret_facing = 12288;
   EXPECT_EQ(Presentation::muzzle_index(tank, 8), 3);
   tank.turret_facing = 61440;
   EXPECT_EQ(Presentation::muzzle_index(tank, 8), 1);
-  tank.flies = true;
-  tank.facing = 12288;
+  tank.flier = true;
+  tank.body_facing = 12288;
   EXPECT_EQ(Presentation::muzzle_index(tank, 8), 3) << "an aircraft fires along its body";
 }
 
@@ -67,7 +67,7 @@ class PresentationUnitFx : public ::testing::Test {
   int unit(double x, double y, int owner) {
     Unit u;
     u.type_name = "E1";
-    u.owner = owner;
+    u.house = owner;
     u.pos_x = x;
     u.pos_y = y;
     u.cell_x = int(x);
@@ -93,9 +93,9 @@ TEST_F(PresentationUnitFx, FirstBodyIsEntryTwoOfFour) {
   rules_ = qv7assets::Ini::parse("[General]\nDeadBodies=B0,B1,B2,B3\n");
   for (const char* b : {"B0", "B1", "B2", "B3"}) anim(b);
   const int i = unit(4, 4, 1);
-  world_.units_[std::size_t(i)].is_infantry = true;
+  world_.units_[std::size_t(i)].infantry = true;
   p_.unit_fx_tick(world_);
-  world_.units_[std::size_t(i)].dying_clock = 0;
+  world_.units_[std::size_t(i)].death_clock = 0;
   p_.unit_fx_tick(world_);
   world_.units_[std::size_t(i)].alive = false;
   p_.unit_fx_tick(world_);
@@ -108,10 +108,10 @@ TEST_F(PresentationUnitFx, ElectrocutedInfantryShowsNoBody) {
   anim("ELECTRO");
   const int i = unit(4, 4, 1);
   Unit& u = world_.units_[std::size_t(i)];
-  u.is_infantry = true;
+  u.infantry = true;
   u.inf_death = 5;
   p_.unit_fx_tick(world_);
-  world_.units_[std::size_t(i)].dying_clock = 0;
+  world_.units_[std::size_t(i)].death_clock = 0;
   world_.units_[std::size_t(i)].alive = false;
   p_.unit_fx_tick(world_);
   EXPECT_EQ(spawned(), std::vector<std::string>{"ELECTRO"});
@@ -121,9 +121,9 @@ TEST_F(PresentationUnitFx, ExplodingVehicleTakesTheLastExplosion) {
   rules_ = qv7assets::Ini::parse("[E1]\nExplosion=X0,X1,X2\nExplodes=yes\nAmmo=-1\n");
   for (const char* x : {"X0", "X1", "X2"}) anim(x);
   const int i = unit(4, 4, 1);
-  world_.units_[std::size_t(i)].is_vehicle = true;
+  world_.units_[std::size_t(i)].vehicle = true;
   p_.unit_fx_tick(world_);
-  world_.units_[std::size_t(i)].dying_clock = 0;
+  world_.units_[std::size_t(i)].death_clock = 0;
   p_.unit_fx_tick(world_);
   EXPECT_EQ(spawned(), std::vector<std::string>{"X2"});
 }
@@ -132,9 +132,9 @@ TEST_F(PresentationUnitFx, LostUnitsPassTheRadarGate) {
   unit(4, 4, 0);
   unit(5, 4, 0);
   const int spawned_unit = unit(9, 9, 0);
-  world_.units_[std::size_t(spawned_unit)].an.spawner_owner = 0;
+  world_.units_[std::size_t(spawned_unit)].air_naval.spawner = 0;
   p_.unit_fx_tick(world_);
-  for (Unit& u : world_.units_) u.dying_clock = 0;
+  for (Unit& u : world_.units_) u.death_clock = 0;
   p_.unit_fx_tick(world_);
   int lost = 0;
   for (const std::string& l : g_pres_log) lost += l.find("EVA_UnitLost") != std::string::npos;
@@ -174,14 +174,14 @@ TEST_F(PresentationUnitFx, ACrushedSoldierIsHeardAndLeavesNoBody) {
     const int victim = unit(4, 4, 1);
     const int tank = unit(c.tank_x, 4, 0);
     world_.units_[std::size_t(tank)].type_name = "HTNK";
-    world_.units_[std::size_t(tank)].is_vehicle = true;
+    world_.units_[std::size_t(tank)].vehicle = true;
     world_.units_[std::size_t(tank)].crusher = c.crusher;
     Unit& u = world_.units_[std::size_t(victim)];
-    u.is_infantry = true;
+    u.infantry = true;
     u.crushable = c.crushable;
     p.unit_fx_tick(world_);
     g_pres_log.clear();
-    u.dying_clock = 0;
+    u.death_clock = 0;
     u.crushed_by = c.by_tank ? tank : 7;
     p.unit_fx_tick(world_);
     u.alive = false;
@@ -224,12 +224,12 @@ TEST_F(PresentationUnitFx, ARocketEndsInItsWarheadSplashOrExplosion) {
     block.damage = c.damage;
     const int r = unit(c.x, c.x, 0);
     Unit& u = world_.units_[std::size_t(r)];
-    u.an.type.missile_spawn = true;
-    u.an.type.rocket_kind = -1;  // read as block 1
-    u.an.rocket_outcome = c.outcome;
+    u.air_naval.an_type.missile_spawn = true;
+    u.air_naval.an_type.rocket_kind = -1;  // read as block 1
+    u.air_naval.rocket_state = c.outcome;
     p_.fx_seen_.clear();
     p_.unit_fx_tick(world_);
-    u.dying_clock = 0;
+    u.death_clock = 0;
     u.alive = c.alive;
     p_.unit_fx_tick(world_);
     EXPECT_EQ(spawned(), std::vector<std::string>{c.shown}) << c.x << " " << c.damage << " " << c.outcome;

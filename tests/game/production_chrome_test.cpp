@@ -122,7 +122,8 @@ TEST_F(ProductionChrome, RallyLineRunsFromTheFoundationMiddleToTheRallyCell) {
     qv7chrometest::set_cell(assets_, c.x, c.y, qv7chrometest::kFlatTile, c.level);
     qv7chrometest::set_cell(assets_, c.rally_x, c.rally_y, qv7chrometest::kFlatTile, c.rally_level);
     Building b;
-    b.x = c.x, b.y = c.y, b.width = c.w, b.height = c.h, b.rally_x = c.rally_x, b.rally_y = c.rally_y;
+    b.cell_x = c.x, b.cell_y = c.y, b.width = c.w, b.height = c.h, b.rally_x = c.rally_x,
+    b.rally_y = c.rally_y;
     const RallyEnds e = rally_line_ends(b, assets_, kCam);
     EXPECT_EQ(e.x0, c.expected.x0 + kCam.x) << c.x;
     EXPECT_EQ(e.y0, c.expected.y0 + kCam.y) << c.x;
@@ -232,7 +233,7 @@ TEST_F(ProductionChrome, NothingForAMissingDeadOrRallyLessSelection) {
   world_.buildings_[size_t(dead)].state = kBuildingDestroyed;
   const int sold = add(6, 4, 1, 1, 1);
   world_.set_rally(sold, 12, 12);
-  world_.buildings_[size_t(sold)].in_use = false;
+  world_.buildings_[size_t(sold)].alive = false;
   for (int selected : {-1, plain, dead, sold, 3, 99}) {
     draw(selected);
     EXPECT_EQ(count_all(kGround), kCanvasW * kCanvasH) << selected;
@@ -291,7 +292,7 @@ TEST_F(ProductionChrome, LabelBoxesOnlyTheSelectedLocalPrimary) {
   for (int selected : {other, enemy, plain}) {
     canvas_.clear(kGround.r, kGround.g, kGround.b);
     draw(selected);
-    const Rgb colour = house(world_.buildings()[size_t(selected)].owner);
+    const Rgb colour = house(world_.buildings()[size_t(selected)].house);
     if (selected == other) {
       EXPECT_GT(count_all(colour), 0);
     } else {

@@ -71,7 +71,7 @@ inline UnitCombat setup_infantry(const char* image) {
 // The building's index at the top-left cell, or -1.
 inline int building_at(const World& w, int x, int y) {
   for (std::size_t i = 0; i < w.buildings().size(); ++i)
-    if (w.buildings()[i].x == x && w.buildings()[i].y == y) return static_cast<int>(i);
+    if (w.buildings()[i].cell_x == x && w.buildings()[i].cell_y == y) return static_cast<int>(i);
   return -1;
 }
 

@@ -249,9 +249,9 @@ TEST_F(SidebarRadarDraw, ThePlainMinimapShowsExploredCellsAndSeenUnits) {
   world_.visible_[0][cell(5, 5)] = 1;
   world_.fog_of_war_ = true;
   qv7engine::Unit own;
-  own.owner = 0, own.pos_x = 7.5, own.pos_y = 2.0, own.cell_x = 7, own.cell_y = 2;
+  own.house = 0, own.pos_x = 7.5, own.pos_y = 2.0, own.cell_x = 7, own.cell_y = 2;
   qv7engine::Unit hidden = own;
-  hidden.owner = 1, hidden.pos_x = 8.5, hidden.cell_x = 8;
+  hidden.house = 1, hidden.pos_x = 8.5, hidden.cell_x = 8;
   qv7engine::Unit seen = hidden;
   seen.pos_x = 5.2, seen.pos_y = 5.2, seen.cell_x = 5, seen.cell_y = 5;
   world_.units_ = {own, hidden, seen};

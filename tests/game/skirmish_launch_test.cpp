@@ -107,7 +107,7 @@ class SkirmishLaunch : public ::testing::Test {
     std::vector<Cell> out(static_cast<std::size_t>(houses), Cell{-1, -1});
     for (const qv7engine::Unit& u : w.units())
       if (u.type_name == "AMCV" || u.type_name == "SMCV")
-        out[static_cast<std::size_t>(u.owner)] = {u.cell_x, u.cell_y};
+        out[static_cast<std::size_t>(u.house)] = {u.cell_x, u.cell_y};
     return out;
   }
   static SkirmishConfig config(std::vector<SkirmishSlot> slots, int unit_count = 1) {
@@ -140,7 +140,7 @@ TEST_F(SkirmishLaunch, BuildWorldPlacesTwoSquadsAndLogsTheTotal) {
   const std::vector<Cell> want = {{0, 0}, {-1, -1}, {0, -1}, {8, 0}, {7, -1}, {8, -1}};
   for (std::size_t i = 0; i < 6; ++i) {
     const qv7engine::Unit& u = w.units()[i];
-    EXPECT_EQ(u.owner, i < 3 ? 0 : 1);
+    EXPECT_EQ(u.house, i < 3 ? 0 : 1);
     EXPECT_EQ(u.type_name, i < 3 ? "E1" : "E2");
     EXPECT_EQ(Cell(u.cell_x - start->x, u.cell_y - start->y), want[i]);
   }
@@ -382,7 +382,8 @@ TEST_F(SkirmishLaunch, BaseBranchGivesTheSidesTheirBasesAndSquadsButNoRefinery) 
   const std::string log = ::testing::internal::GetCapturedStderr();
   std::vector<std::pair<std::string, Cell>> bases;
   for (std::size_t i = 0; i < w.buildings().size(); ++i)
-    bases.push_back({building_name(w, buildings_, int(i)), {w.buildings()[i].x, w.buildings()[i].y}});
+    bases.push_back(
+        {building_name(w, buildings_, int(i)), {w.buildings()[i].cell_x, w.buildings()[i].cell_y}});
   const std::vector<std::pair<std::string, Cell>> want = {
       {"GACNST", {10, 10}}, {"NACNST", {40, 40}}, {"NAPOWR", {46, 40}},
       {"NAHAND", {46, 44}}, {"NAWEAP", {39, 46}}};
@@ -391,8 +392,8 @@ TEST_F(SkirmishLaunch, BaseBranchGivesTheSidesTheirBasesAndSquadsButNoRefinery) 
   EXPECT_TRUE(log_.empty());
   ASSERT_EQ(w.units().size(), 8u);
   for (const qv7engine::Unit& u : w.units()) {
-    EXPECT_FALSE(u.is_harvester);
-    EXPECT_EQ(u.type_name, u.owner == 0 ? "E1" : "E2");
+    EXPECT_FALSE(u.harvester);
+    EXPECT_EQ(u.type_name, u.house == 0 ? "E1" : "E2");
   }
   EXPECT_TRUE(w.ai_enabled(1));
   EXPECT_EQ(w.house_credits_[1], 0.0);

@@ -25,7 +25,7 @@ class StartBase : public ::testing::Test {
  protected:
   std::pair<int, int> cell_of(int building) const {
     const qv7engine::Building& b = world_.buildings()[static_cast<std::size_t>(building)];
-    return {b.x, b.y};
+    return {b.cell_x, b.cell_y};
   }
   std::vector<std::pair<std::string, std::pair<int, int>>> placed() const {
     std::vector<std::pair<std::string, std::pair<int, int>>> out;
@@ -55,7 +55,7 @@ TEST_F(StartBase, ASovietBaseOnOpenGroundStandsAtItsOffsets) {
   // Added complete, with the type's numbers and its art's build-up time.
   for (const qv7engine::Building& b : world_.buildings()) {
     EXPECT_EQ(b.state, qv7engine::kBuildingComplete);
-    EXPECT_EQ(b.owner, kSoviet);
+    EXPECT_EQ(b.house, kSoviet);
     EXPECT_EQ(b.strength, 1000);
     EXPECT_EQ(b.armor, 2);
     EXPECT_EQ(b.sight, 5);
@@ -86,10 +86,10 @@ TEST_F(StartBase, AnAlliedBaseWithExtrasAndRefineryGetsItsHarvesterBelowTheRefin
   ASSERT_EQ(world_.units().size(), 1u);
   const qv7engine::Unit& u = world_.units()[0];
   EXPECT_EQ(std::make_pair(u.cell_x, u.cell_y), std::make_pair(20, 15));
-  EXPECT_TRUE(u.is_harvester);
-  EXPECT_FALSE(u.harvester_teleports);
-  EXPECT_EQ(u.harvest_capacity, 20);
-  EXPECT_EQ(u.owner, kAllied);
+  EXPECT_TRUE(u.harvester);
+  EXPECT_FALSE(u.chrono_miner);
+  EXPECT_EQ(u.bale_capacity, 20);
+  EXPECT_EQ(u.house, kAllied);
 }
 
 TEST_F(StartBase, ARefineryWithoutHarvesterArtStandsAlone) {
@@ -137,7 +137,7 @@ TEST_F(StartBase, ASquadFillsTheCentreThenRingOneRowByRow) {
   std::vector<std::pair<int, int>> cells;
   for (const qv7engine::Unit& u : world_.units()) {
     cells.emplace_back(u.cell_x - kX, u.cell_y - kY);
-    EXPECT_EQ(u.owner, 1);
+    EXPECT_EQ(u.house, 1);
     EXPECT_EQ(u.type_name, "E2");
   }
   const std::vector<std::pair<int, int>> want = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0}};
@@ -179,9 +179,9 @@ TEST_F(StartBase, AHarvesterWithEveryCellWithinEightBlockedIsNotPlaced) {
   EXPECT_EQ(spawn_harvester(world_, setup_vehicle("CMIN"), true, 30, 1, kX + 10, kY + 10), 0);
   const qv7engine::Unit& u = world_.units()[0];
   EXPECT_EQ(std::make_pair(u.cell_x, u.cell_y), std::make_pair(kX + 18, kY + 2));
-  EXPECT_TRUE(u.harvester_teleports);
-  EXPECT_EQ(u.harvest_capacity, 30);
-  EXPECT_EQ(u.owner, 1);
+  EXPECT_TRUE(u.chrono_miner);
+  EXPECT_EQ(u.bale_capacity, 30);
+  EXPECT_EQ(u.house, 1);
 }
 
 class FreeUnits : public StartBase {
@@ -218,10 +218,10 @@ TEST_F(FreeUnits, AnOpeningRefineryGetsOneHarvesterOnlyOnce) {
   ASSERT_EQ(world_.units().size(), 1u);
   const qv7engine::Unit& u = world_.units()[0];
   EXPECT_EQ(std::make_pair(u.cell_x, u.cell_y), std::make_pair(6, 8));
-  EXPECT_EQ(u.owner, 1);
+  EXPECT_EQ(u.house, 1);
   EXPECT_EQ(u.type_name, "HARV");
-  EXPECT_EQ(u.harvest_capacity, 20);
-  EXPECT_FALSE(u.harvester_teleports);
+  EXPECT_EQ(u.bale_capacity, 20);
+  EXPECT_FALSE(u.chrono_miner);
   call();
   call();
   EXPECT_EQ(world_.units().size(), 1u);
@@ -237,8 +237,8 @@ TEST_F(FreeUnits, OnlyExactNamesWithLoadedArtGiveAUnit) {
   call();
   ASSERT_EQ(world_.units().size(), 1u);
   EXPECT_EQ(world_.units()[0].type_name, "CMIN");
-  EXPECT_TRUE(world_.units()[0].harvester_teleports);
-  EXPECT_EQ(world_.units()[0].harvest_capacity, 30);
+  EXPECT_TRUE(world_.units()[0].chrono_miner);
+  EXPECT_EQ(world_.units()[0].bale_capacity, 30);
 
   // Art that is not loaded gives nothing either.
   miners_.harv.ok = false;

@@ -122,7 +122,7 @@ TEST_F(StartForce, AmericansGetTheirVehicleAndNineUnitsWorthOfForce) {
   EXPECT_EQ(v.type_name, "AMCV");
   std::vector<std::pair<int, int>> cells;
   for (const qv7engine::Unit& u : world_.units()) {
-    EXPECT_EQ(u.owner, 0);
+    EXPECT_EQ(u.house, 0);
     cells.emplace_back(u.cell_x, u.cell_y);
   }
   std::sort(cells.begin(), cells.end());
@@ -134,16 +134,16 @@ TEST_F(StartForce, VehicleAndInfantryProfilesCarryTheirRulesSpeedTurnAndTurret) 
   ASSERT_EQ(world_.units().size(), 14u);
   // Speed 6: trunc(6 x 256 / 100) = 15 sixteenths of 15/256; Speed 4: 10.
   const qv7engine::Unit& mcv = world_.units()[0];
-  EXPECT_TRUE(mcv.is_vehicle);
+  EXPECT_TRUE(mcv.vehicle);
   EXPECT_EQ(mcv.turn_rate, 5 * 3840.0);
-  EXPECT_EQ(mcv.speed_cps, 15 * 15.0 / 256);
+  EXPECT_EQ(mcv.speed, 15 * 15.0 / 256);
   const qv7engine::Unit& tank = world_.units()[1];
-  EXPECT_TRUE(tank.is_vehicle);
-  EXPECT_EQ(tank.speed_cps, 15 * 15.0 / 256);
+  EXPECT_TRUE(tank.vehicle);
+  EXPECT_EQ(tank.speed, 15 * 15.0 / 256);
   const qv7engine::Unit& rifle = world_.units()[13];
   EXPECT_EQ(rifle.type_name, "E1");
-  EXPECT_FALSE(rifle.is_vehicle);
-  EXPECT_EQ(rifle.speed_cps, 10 * 15.0 / 256);
+  EXPECT_FALSE(rifle.vehicle);
+  EXPECT_EQ(rifle.speed, 10 * 15.0 / 256);
 }
 
 TEST_F(StartForce, ACountryOnNoVehiclesOwnerListSpendsTheWholeCountOnItsForce) {

@@ -25,7 +25,7 @@ class VehicleDrawRules : public ::testing::Test {
     src->extra_turrets.resize(2);
     va_.src = src;
     u_.type_name = "SREF";
-    u_.tgt.name = "SREF";
+    u_.tgt.tgt_type.name = "SREF";
   }
   ~VehicleDrawRules() override {
     g_walk_rules = nullptr;
@@ -45,7 +45,7 @@ class VehicleDrawRules : public ::testing::Test {
 
 TEST_F(VehicleDrawRules, JumpjetWobbleFollowsTheClockAndTheUnitsPhase) {
   use_rules("[JumpjetControls]\nWobblesPerSecond=0.15\nWobbleDeviation=40\n[JJ]\nStrength=1\n");
-  u_.tgt.name = "JJ";
+  u_.tgt.tgt_type.name = "JJ";
   EXPECT_EQ(pres_jumpjet_wobble_px(0, u_), 0);  // sin 0
   g_pres_tick = 25;  // a quarter of the 100-tick wave
   EXPECT_EQ(pres_jumpjet_wobble_px(0, u_), 6);  // lround(40 / 256 * 36.74)
@@ -76,7 +76,7 @@ TEST_F(VehicleDrawRules, JumpjetWobbleSectionValuesAndSwitches) {
     SCOPED_TRACE(c.section);
     reset_vehicle_draw_caches();
     use_rules((std::string("[JJ]\n") + c.section + "\n").c_str());
-    u_.tgt.name = "JJ";
+    u_.tgt.tgt_type.name = "JJ";
     g_pres_tick = c.tick;
     EXPECT_EQ(pres_jumpjet_wobble_px(0, u_), c.px);
   }
@@ -91,7 +91,7 @@ TEST_F(VehicleDrawRules, JumpjetWobbleIsReadOncePerSectionAndNeedsRules) {
   use_rules("[SREF]\nJumpjetDeviation=40\n");  // a later match's rules: the first read stays
   EXPECT_EQ(pres_jumpjet_wobble_px(0, u_), 11);
   // Without a rules type id the image name is the section.
-  u_.tgt.name.clear();
+  u_.tgt.tgt_type.name.clear();
   u_.type_name = "OTHER";
   use_rules("[OTHER]\nJumpjetDeviation=-40\n");
   EXPECT_EQ(pres_jumpjet_wobble_px(0, u_), -6);
@@ -165,13 +165,13 @@ TEST_F(VehicleDrawRules, BarrelGoesUnderTheTurretWhenItPointsAway) {
 
 TEST_F(VehicleDrawRules, MarksComeFromTheUnitsOwnState) {
   Unit u;
-  u.an.type.no_shadow = true;
-  u.an.sunk = true;
-  u.an.crashing = true;
-  u.an.type.spawns_number = 3;
-  u.an.spawn_ready = 2;
+  u.air_naval.an_type.no_shadow = true;
+  u.air_naval.sinking = true;
+  u.air_naval.crashing = true;
+  u.air_naval.an_type.spawns_number = 3;
+  u.air_naval.spawns_docked = 2;
   u.ability.gunner = true;
-  u.ifv_weapon_index = 4;
+  u.ifv_weapon = 4;
   const VehicleMarks m = vehicle_marks(u);
   EXPECT_TRUE(m.shadowless);
   EXPECT_TRUE(m.sinking);

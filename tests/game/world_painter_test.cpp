@@ -87,7 +87,7 @@ class LogTurrets : public PresTurrets {
  public:
   void draw(SDL_Renderer*, TextureCache&, const World&, const Building& b, const std::string& id,
             int, const Camera&, int, int) override {
-    g_log.push_back("bld:" + id + ":" + std::to_string(b.x));
+    g_log.push_back("bld:" + id + ":" + std::to_string(b.cell_x));
   }
 };
 

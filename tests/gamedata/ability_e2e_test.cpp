@@ -86,13 +86,13 @@ DesoRun run_deso() {
   const int enemy = m.add("E2", 1, d.x + 2, d.y);
   // The victim is also in reach of the walker's gun: only the frames of a radiation hit count.
   for (int f = 0; f < 40; ++f) {
-    const int before = m.unit(enemy).health;
+    const int before = m.unit(enemy).strength;
     m.step(1);
     for (const AbilityEvent& e : m.w().take_ability_events()) {
       if (e.kind != std::int32_t(AbilityEventKind::RadiationHit) || e.unit != enemy) continue;
       out.rad_hit_frames.push_back(f);
       out.rad_damage.push_back(e.value_a);
-      out.rad_health_lost.push_back(before - m.unit(enemy).health);
+      out.rad_health_lost.push_back(before - m.unit(enemy).strength);
     }
   }
   m.step(240);
@@ -146,9 +146,9 @@ ClegRun run_cleg() {
   m.step(1);
   out.after_one = {m.unit(cleg).cell_x, m.unit(cleg).cell_y};
   m.step(out.delay - 2);
-  out.busy_before_end = m.unit(cleg).ability_busy;
+  out.busy_before_end = m.unit(cleg).frozen;
   m.step(2);
-  out.busy_after_end = m.unit(cleg).ability_busy;
+  out.busy_after_end = m.unit(cleg).frozen;
   m.step(30);
   out.digest = m.digest();
   return out;
@@ -183,18 +183,19 @@ HealRun run_heal(int frames) {
   std::vector<int> units = {m.add("TTNK", 0, at.x, at.y), m.add("TTNK", 0, at.x, at.y),
                             m.add("APOC", 0, at.x, at.y), m.add("TNKD", 0, at.x, at.y),
                             m.add("TNKD", 0, at.x, at.y)};
-  m.w().units_[std::size_t(units[0])].vet.value = 2.0f;
-  m.w().units_[std::size_t(units[3])].vet.value = 1.0f;
+  m.w().units_[std::size_t(units[0])].vet.veterancy = 2.0f;
+  m.w().units_[std::size_t(units[3])].vet.veterancy = 1.0f;
   m.step(1);  // ranks follow the values
   HealRun out;
   std::vector<int> start;
   for (const int u : units) {
-    m.w().units_[std::size_t(u)].health = 100;
+    m.w().units_[std::size_t(u)].strength = 100;
     start.push_back(100);
     out.damage.push_back(m.unit(u).damage);
   }
   m.step(frames);
-  for (std::size_t i = 0; i < units.size(); ++i) out.healed.push_back(m.unit(units[i]).health - start[i]);
+  for (std::size_t i = 0; i < units.size(); ++i)
+    out.healed.push_back(m.unit(units[i]).strength - start[i]);
   out.digest = m.digest();
   return out;
 }
@@ -226,10 +227,10 @@ FortRun run_fort() {
   FortRun out;
   const int fort = m.add("BFRT", 0, at.x, at.y);
   const int enemy = m.add("E2", 1, m.unit(fort).cell_x + 1, m.unit(fort).cell_y);
-  out.enemy_health_before = m.unit(enemy).health;
+  out.enemy_health_before = m.unit(enemy).strength;
   EXPECT_TRUE(m.w().order_deploy(fort));
   out.deployed_at_once = m.unit(fort).deployed;
-  out.enemy_health_after = m.unit(enemy).health;
+  out.enemy_health_after = m.unit(enemy).strength;
   m.step(149);
   out.deployed_before = m.unit(fort).deployed;
   m.step(2);
@@ -261,12 +262,12 @@ DroneRun run_drone() {
   DroneRun out;
   const int host = m.add("MTNK", 0, at.x, at.y);
   const int drone = m.add("DRON", 1, at.x + 1, at.y);
-  out.host_health_before = m.unit(host).health;
+  out.host_health_before = m.unit(host).strength;
   m.w().commit_attack_target(drone, host, -1);
   const std::vector<AbilityEvent> ev = step_collect(m, 120);
   out.attached = events_for(ev, AbilityEventKind::ParasiteAttached, drone);
   for (const AbilityEvent& e : ev) out.ticks += e.kind == std::int32_t(AbilityEventKind::ParasiteTick);
-  out.host_health_after = m.unit(host).health;
+  out.host_health_after = m.unit(host).strength;
   out.digest = m.digest();
   return out;
 }

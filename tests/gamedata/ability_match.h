@@ -132,9 +132,10 @@ inline Match launch_match(bool eight) {
 inline qv7engine::Cellxy house_home(const Match& m, int house) {
   const auto& units = m.world->units();
   for (std::size_t i = 0; i < units.size(); ++i)
-    if (units[i].owner == house && m.world->is_mcv(int(i))) return {units[i].cell_x, units[i].cell_y};
+    if (units[i].house == house && m.world->is_mcv(int(i)))
+      return {units[i].cell_x, units[i].cell_y};
   for (const qv7engine::Unit& u : units)
-    if (u.owner == house) return {u.cell_x, u.cell_y};
+    if (u.house == house) return {u.cell_x, u.cell_y};
   return {-1, -1};
 }
 

@@ -82,14 +82,14 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
   const int pad = building(0, kGorgeStarts[0][0], kGorgeStarts[0][1], kOwn);
   const int dynamo = building(1, kGorgeStarts[1][0], kGorgeStarts[1][1], kEnemy);
   const int kite = unit("ORCA", kGorgeStarts[0][0], kGorgeStarts[0][1], kOwn);
-  ASSERT_TRUE(u(kite).an.type.uses_ammo);
+  ASSERT_TRUE(u(kite).air_naval.an_type.uses_ammo);
   w.occ_.release_all_of(kite, -1, -1);
   // Parked on the pad's first slot: the pad's centre less a quarter cell each way.
   const double dock_x = kGorgeStarts[0][0] + 0.25, dock_y = kGorgeStarts[0][1] + 0.25;
   u(kite).pos_x = dock_x;
   u(kite).pos_y = dock_y;
-  u(kite).an.pad = pad;
-  u(kite).an.pad_slot = 0;
+  u(kite).air_naval.home_pad = pad;
+  u(kite).air_naval.home_slot = 0;
 
   ASSERT_TRUE(w.order_fixed_wing(kite, -1, dynamo, -1, -1));
   const int strength = w.buildings_[static_cast<std::size_t>(dynamo)].strength;
@@ -99,17 +99,18 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
     ++frames;
     if (took_off < 0 && u(kite).flight_state != qv7engine::kFlightGrounded) took_off = frames;
     max_altitude = std::max(max_altitude, static_cast<int>(u(kite).altitude));
-    if (frames > 5 && u(kite).an.mission == 0 && u(kite).flight_state == qv7engine::kFlightGrounded)
+    if (frames > 5 && u(kite).air_naval.wing_state == 0 &&
+        u(kite).flight_state == qv7engine::kFlightGrounded)
       landed = frames;
   }
-  ASSERT_GT(landed, 0) << "mission " << u(kite).an.mission;
+  ASSERT_GT(landed, 0) << "mission " << u(kite).air_naval.wing_state;
   // 28 cells out and back at 2 cells a second, besides the climb and the landing.
   EXPECT_GT(landed, 400);
   EXPECT_EQ(took_off, 1);
   EXPECT_EQ(max_altitude, 1500);  // the rules' flight level
   EXPECT_EQ(shots_of(kite), 2);   // both rounds of its ammunition
   EXPECT_LT(w.buildings_[static_cast<std::size_t>(dynamo)].strength, strength);
-  EXPECT_EQ(u(kite).an.plane_ammo, 0);
+  EXPECT_EQ(u(kite).air_naval.ammo, 0);
   EXPECT_DOUBLE_EQ(u(kite).pos_x, dock_x);
   EXPECT_DOUBLE_EQ(u(kite).pos_y, dock_y);
   EXPECT_TRUE(u(kite).alive_not_dying());
@@ -117,7 +118,7 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
   // Parked, it reloads one round per reload time of the rules.
   const int reload = w.an_.params.reload_frames;
   for (int k = 0; k < reload; ++k) w.step(kMatchDt);
-  EXPECT_EQ(u(kite).an.plane_ammo, 1);
+  EXPECT_EQ(u(kite).air_naval.ammo, 1);
 }
 
 TEST_F(AircraftMatch, ADeckShipLaunchesItsHornetsAndTakesThemBack) {
@@ -125,27 +126,28 @@ TEST_F(AircraftMatch, ADeckShipLaunchesItsHornetsAndTakesThemBack) {
   w.an_.types["HORNET"] = profile("HORNET");
   const int ship = unit("CARRIER", kGorgeWaterFirst + 1, 31, kOwn);
   const int tank = unit("MTNK", kGorgeEastFloor + 1, 31, kEnemy);
-  ASSERT_EQ(u(ship).an.type.spawns, "HORNET");
-  ASSERT_EQ(u(ship).an.slot_state.size(), 2u);
+  ASSERT_EQ(u(ship).air_naval.an_type.spawns, "HORNET");
+  ASSERT_EQ(u(ship).air_naval.spawn_slot_state.size(), 2u);
   w.commit_attack_target(ship, tank, -1);  // combat hands the target to the launcher
 
   std::vector<int> hornets;
   int docked = 0, reloading_seen = 0;
   for (int frame = 0; frame < 3000; ++frame) {
     w.step(kMatchDt);
-    for (std::size_t k = 0; k < u(ship).an.slot_unit.size(); ++k) {
-      const int h = u(ship).an.slot_unit[k];
+    for (std::size_t k = 0; k < u(ship).air_naval.spawn_slot_unit.size(); ++k) {
+      const int h = u(ship).air_naval.spawn_slot_unit[k];
       if (h >= 0 && std::find(hornets.begin(), hornets.end(), h) == hornets.end()) hornets.push_back(h);
-      reloading_seen += u(ship).an.slot_state[k] == 6;
+      reloading_seen += u(ship).air_naval.spawn_slot_state[k] == 6;
     }
-    if (!u(tank).alive_not_dying() && u(ship).an.spawn_out == 0 && hornets.size() >= 2) break;
+    if (!u(tank).alive_not_dying() && u(ship).air_naval.spawns_out == 0 && hornets.size() >= 2)
+      break;
   }
   ASSERT_GE(hornets.size(), 2u);
   for (int h : hornets) {
     if (!u(h).quiet_removed) continue;
     ++docked;
     EXPECT_FALSE(u(h).alive);
-    EXPECT_EQ(u(h).an.spawner_owner, ship);
+    EXPECT_EQ(u(h).air_naval.spawner, ship);
   }
   EXPECT_GE(docked, 2);
   EXPECT_GT(reloading_seen, 0);
@@ -183,7 +185,7 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
     ++w.w5_.w5_frame;
     if (planes.empty())
       for (std::size_t i = 0; i < w.units_.size(); ++i)
-        if (w.units_[i].w5.strike_designator == d) planes.push_back(static_cast<int>(i));
+        if (w.units_[i].w5.strike_caller == d) planes.push_back(static_cast<int>(i));
     bool out = !planes.empty();
     for (int p : planes) out = out && !u(p).alive;
     if (out) break;
@@ -192,7 +194,7 @@ TEST_F(AircraftMatch, ADiverCallsBomberPlanesThatStrikeAndLeave) {
   for (int p : planes) {
     EXPECT_FALSE(u(p).alive);
     EXPECT_TRUE(u(p).quiet_removed);  // flew off the map
-    EXPECT_EQ(u(p).an.mission, 5);
+    EXPECT_EQ(u(p).air_naval.wing_state, 5);
   }
   EXPECT_EQ(w.w5_.event_counters[7], 1u);
   EXPECT_LT(w.buildings_[static_cast<std::size_t>(dynamo)].strength, strength);

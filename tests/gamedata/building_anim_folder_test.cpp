@@ -132,7 +132,7 @@ class BuildingAnimFolderPass : public BuildingAnimFolder {
   }
   Unit& unit(int x, int y, const char* image) {
     Unit& u = world_.add_unit(x, y, image, 0);
-    u.owner = 0;
+    u.house = 0;
     return u;
   }
   void tick(long t) {
@@ -143,7 +143,7 @@ class BuildingAnimFolderPass : public BuildingAnimFolder {
   }
   const BldEventState& state(int b) {
     const Building& bd = world_.buildings_[std::size_t(b)];
-    return g_bld_events[bld_event_key(bd.x, bd.y, bd.type)];
+    return g_bld_events[bld_event_key(bd.cell_x, bd.cell_y, bd.type)];
   }
   bool logged(const std::string& line) const { return log_.find(line) != std::string::npos; }
 
@@ -183,8 +183,8 @@ TEST_F(BuildingAnimFolderPass, TheFolderSlotsPlayAsTheirBuildingsWork) {
 
   // A new vessel beside the slipway launches; its idle comes back where the launch ends.
   Unit& boat = unit(5, 15, "DEST");
-  boat.is_vehicle = boat.is_naval = true;
-  unit(16, 14, "ORCA").flies = true;  // a new aircraft opens the airstrip's roof
+  boat.vehicle = boat.naval = true;
+  unit(16, 14, "ORCA").flier = true;  // a new aircraft opens the airstrip's roof
   tick(10);
   EXPECT_TRUE(state(slipway).slots[8].on);
   EXPECT_FALSE(state(slipway).slots[18].on);
@@ -199,14 +199,14 @@ TEST_F(BuildingAnimFolderPass, TheFolderSlotsPlayAsTheirBuildingsWork) {
 
   // A client at the service bay: the lift rises, the wrench works while it stays, the lift comes
   // down when it leaves, then the bay idles again.
-  world_.buildings_[std::size_t(depot)].depot_client = 0;
+  world_.buildings_[std::size_t(depot)].service_client = 0;
   tick(40);
   EXPECT_EQ(state(depot).depot_phase, 1);
   EXPECT_TRUE(state(depot).slots[10].on);
   tick(48);  // four frames at two ticks
   EXPECT_EQ(state(depot).depot_phase, 2);
   EXPECT_EQ(state(depot).slots[11].tick, 48);
-  world_.buildings_[std::size_t(depot)].depot_client = -1;
+  world_.buildings_[std::size_t(depot)].service_client = -1;
   tick(60);
   EXPECT_EQ(state(depot).depot_phase, 3);
   EXPECT_FALSE(state(depot).slots[11].on);
@@ -216,7 +216,7 @@ TEST_F(BuildingAnimFolderPass, TheFolderSlotsPlayAsTheirBuildingsWork) {
 
   // A harvester unloading at the smeltery plays its unloading once.
   Unit& harvester = unit(30, 2, "CMIN");
-  harvester.is_harvester = true;
+  harvester.harvester = true;
   harvester.harvest_state = kHarvestUnloading;
   harvester.refinery = smeltery;
   tick(71);

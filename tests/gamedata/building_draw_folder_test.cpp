@@ -84,7 +84,7 @@ class BuildingDrawFolder : public ::testing::Test {
     const BuildingTypeDef& t = assets().types[size_t(type)];
     Building b;
     b.type = type;
-    b.x = x, b.y = y, b.owner = owner;
+    b.cell_x = x, b.cell_y = y, b.house = owner;
     b.width = t.foundation_w, b.height = t.foundation_h;
     b.state = kBuildingComplete;
     b.strength = b.max_strength = t.strength;

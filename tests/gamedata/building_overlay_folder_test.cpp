@@ -66,10 +66,10 @@ class BuildingOverlayFolder : public ::testing::Test {
   // Publishes a building of the roster id and returns its animation state.
   BldEventState& place(const char* id) {
     bld_.type = roster_index(id);
-    bld_.x = 4;
-    bld_.y = 7;
+    bld_.cell_x = 4;
+    bld_.cell_y = 7;
     g_overlay_bld = &bld_;
-    return g_bld_events[bld_event_key(bld_.x, bld_.y, bld_.type)];
+    return g_bld_events[bld_event_key(bld_.cell_x, bld_.cell_y, bld_.type)];
   }
   void draw(const char* name, int pass, bool damaged) {
     pres_building_overlay(canvas_.renderer(), cache_, name, kAx, kAy, damaged, true, palette_, 0,

@@ -86,7 +86,7 @@ TEST_F(CampaignEffectsFolder, AStructureOfTheFoldersRulesRisesAtTheWaypoint) {
     const int b = m.world.building_at_cell(20, 20);
     ASSERT_GE(b, 0);
     const qv7engine::Building& raised = m.world.buildings_[static_cast<std::size_t>(b)];
-    EXPECT_EQ(raised.owner, 1);
+    EXPECT_EQ(raised.house, 1);
     const qv7engine::BuildingTypeDef& type = m.building_assets.types[static_cast<std::size_t>(raised.type)];
     EXPECT_EQ(type.name, "GAPOWR");
     EXPECT_EQ(raised.strength, type.strength);
@@ -101,10 +101,10 @@ TEST_F(CampaignEffectsFolder, AWeaponStrikeHitsWithTheRulesDamageAndShowsItsWarh
   const int damage = std::atoi(qv7engine::camp::trim_comment(m.rules.get(weapon, "Damage", "0")).c_str());
   const int k = m.runtime.place_unit("E1", 1, 20, 20, 0, "", "", false, -1, -1, -1);
   ASSERT_GE(k, 0);
-  const int health = m.world.units_[static_cast<std::size_t>(k)].health;
+  const int health = m.world.units_[static_cast<std::size_t>(k)].strength;
   ASSERT_TRUE(m.host.apply(EffectMission::effect(42, 0)));
   ASSERT_GT(damage, 0) << weapon;
-  EXPECT_LT(m.world.units_[static_cast<std::size_t>(k)].health, health);
+  EXPECT_LT(m.world.units_[static_cast<std::size_t>(k)].strength, health);
   ASSERT_EQ(m.runtime.visuals_.size(), 1u);
   EXPECT_EQ(m.runtime.visuals_[0].value, damage);
   EXPECT_EQ(m.runtime.visuals_[0].text, qv7engine::camp::trim_comment(m.rules.get(weapon, "Warhead", "")));

@@ -84,7 +84,8 @@ class CampaignLateMission : public qv7gamedata::FolderSuite {
   std::pair<int, int> sleeping_tank_and_controller() {
     int captive = -1, controller = -1;
     for (std::size_t k = 0; k < runtime_->unit_tracks_.size(); ++k) {
-      if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).owner == 0) captive = static_cast<int>(k);
+      if (runtime_->unit_tracks_[k].type == "MTNK" && unit(static_cast<int>(k)).house == 0)
+        captive = static_cast<int>(k);
       if (runtime_->unit_tracks_[k].type == qv7gamedata::kCampaignMindControllers[0]) controller = static_cast<int>(k);
     }
     return {captive, controller};
@@ -141,7 +142,7 @@ TEST_F(CampaignLateMission, ReinforcementsArriveByPlaneCarrierAndRaftAndTheReser
     ASSERT_NE(drop, nullptr) << log_text();
     ASSERT_EQ(drop->members.size(), 4u);
     EXPECT_TRUE(drop->dropping);
-    const int plane = unit(drop->members[0]).transport;
+    const int plane = unit(drop->members[0]).carrier;
     ASSERT_GE(plane, 0);
     EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(plane)].type, "PDPLANE");
 
@@ -177,8 +178,8 @@ TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
   const auto [captive, controller] = sleeping_tank_and_controller();
   ASSERT_GE(captive, 0);
   ASSERT_GE(controller, 0);
-  for (int step = 0; step < 40 && unit(captive).owner == 0; ++step) run_to(runtime_->frame_ + 5);
-  ASSERT_EQ(unit(captive).owner, 1) << log_text();
+  for (int step = 0; step < 40 && unit(captive).house == 0; ++step) run_to(runtime_->frame_ + 5);
+  ASSERT_EQ(unit(captive).house, 1) << log_text();
   EXPECT_EQ(qv7engine::mind_controller_of(world().units_[static_cast<std::size_t>(captive)]), controller);
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].prior_owner, 0);
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(controller)].controlled, captive);
@@ -196,7 +197,7 @@ TEST_F(CampaignLateMission, TheMindControllerTakesTheSleepingTankUntilItFalls) {
   // Its controller falls: the tank is the player's again, and the player decides for it.
   world().ability_kill_unit(controller, -1);
   run_to(runtime_->frame_ + 3);
-  EXPECT_EQ(unit(captive).owner, 0);
+  EXPECT_EQ(unit(captive).house, 0);
   EXPECT_EQ(qv7engine::mind_controller_of(world().units_[static_cast<std::size_t>(captive)]), -1);
   EXPECT_EQ(runtime_->unit_tracks_[static_cast<std::size_t>(captive)].prior_owner, -1);
 }
@@ -209,13 +210,13 @@ TEST_F(CampaignLateMission, ThePresentationCrownsTheCapturedTankAndTiesItToItsCo
   qv7engine::Presentation& pres = scene_->presentation();
   const int heard = qv7engine::g_pres_audio_counts["why(mind_control)"];
   // Frame by frame, so that the capture's own frame is the one looked at.
-  for (int step = 0; step < 200 && unit(captive).owner == 0; ++step) {
+  for (int step = 0; step < 200 && unit(captive).house == 0; ++step) {
     run_to(runtime_->frame_ + 1);
-    if (unit(captive).owner == 0) {
+    if (unit(captive).house == 0) {
       EXPECT_TRUE(pres.controllers_.empty()) << step;
     }
   }
-  ASSERT_EQ(unit(captive).owner, 1) << log_text();
+  ASSERT_EQ(unit(captive).house, 1) << log_text();
   EXPECT_EQ(runtime_->mind_control_pairs(), (std::vector<std::pair<int, int>>{{controller, captive}}));
   EXPECT_EQ(pres.controllers_, (std::map<std::int32_t, std::int32_t>{{captive, controller}}));
   // The player's own tank was taken: the capture is heard, flashes and wears the rules' crown.
@@ -240,7 +241,7 @@ TEST_F(CampaignLateMission, ThePresentationCrownsTheCapturedTankAndTiesItToItsCo
   // The controller falls: the crown goes with the hold, and the freed tank is heard.
   world().ability_kill_unit(controller, -1);
   run_to(runtime_->frame_ + 3);
-  ASSERT_EQ(unit(captive).owner, 0);
+  ASSERT_EQ(unit(captive).house, 0);
   EXPECT_TRUE(pres.controllers_.empty());
   EXPECT_EQ(pres.fx_.attached.count(captive), 0u);
   EXPECT_EQ(pres.event_counts_["mind cleared"], 1);
@@ -258,9 +259,9 @@ TEST_F(CampaignLateMission, TheEnemyStartsProductionWithItsBaseAndTheMapsAiTrigg
   for (const qv7engine::PlannedNode& node : nodes) {
     ASSERT_GE(node.building, 0);
     const qv7engine::Building& plant = world().buildings_[static_cast<std::size_t>(node.building)];
-    EXPECT_EQ(plant.owner, 1);
+    EXPECT_EQ(plant.house, 1);
     EXPECT_EQ(plant.type, node.type);
-    EXPECT_EQ(std::pair(plant.x, plant.y), std::pair(node.x, node.y));
+    EXPECT_EQ(std::pair(plant.cell_x, plant.cell_y), std::pair(node.x, node.y));
   }
   EXPECT_NE(nodes[0].building, nodes[1].building);
   const qv7engine::AiHouseConfig& config = world().ai_houses_[1].config;
@@ -288,18 +289,20 @@ TEST_F(CampaignLateMission, TheBridgeBreaksAndTheViewShrinksThenTheEnemySellsOut
   EXPECT_EQ(runtime_->playfield_changes_, 1);
 
   int standing = 0;
-  for (const qv7engine::Building& b : world().buildings_) standing += b.in_use && b.owner == 1 && !b.selling ? 1 : 0;
+  for (const qv7engine::Building& b : world().buildings_)
+    standing += b.alive && b.house == 1 && !b.selling ? 1 : 0;
   EXPECT_EQ(standing, 2);
   run_past(qv7gamedata::kLateFireSaleSecond);
   ASSERT_GE(runtime_->fire_sale_.size(), 2u);
   EXPECT_EQ(runtime_->fire_sale_[1], 1);
   for (const qv7engine::Building& b : world().buildings_) {
-    if (b.in_use && b.owner == 1) {
+    if (b.alive && b.house == 1) {
       EXPECT_TRUE(b.selling);
     }
   }
   for (std::size_t k = 0; k < world().units_.size(); ++k) {
-    if (world().units_[k].alive_not_dying() && world().units_[k].owner == 1 && world().units_[k].transport < 0) {
+    if (world().units_[k].alive_not_dying() && world().units_[k].house == 1 &&
+        world().units_[k].carrier < 0) {
       EXPECT_TRUE(runtime_->unit_tracks_[k].hunting) << k;
     }
   }

@@ -88,9 +88,9 @@ TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
   ASSERT_EQ(runtime->house_names_, (std::vector<std::string>{"Americans", "Russians"}));
   qv7engine::World& world = scene->world();
   for (std::size_t k = 0; k < world.units_.size(); ++k)
-    if (world.units_[k].owner == 1) world.ability_kill_unit(static_cast<int>(k), -1);
+    if (world.units_[k].house == 1) world.ability_kill_unit(static_cast<int>(k), -1);
   for (std::size_t b = 0; b < world.buildings_.size(); ++b)
-    if (world.buildings_[b].owner == 1 && world.buildings_[b].in_use)
+    if (world.buildings_[b].house == 1 && world.buildings_[b].alive)
       world.ability_damage_building(static_cast<int>(b), 1000000);
 #if defined(QV7_SANITIZED)
   // Once the victory only waits for the timer, the sanitized build skips that wait.

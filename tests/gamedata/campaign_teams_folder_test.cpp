@@ -94,7 +94,7 @@ TEST_F(CampaignTeamsFolder, EachSidesReinforcementsArriveWithTheirCarriers) {
     const CampaignRuntime::Team& drop = m.team("Airdrop");
     EXPECT_TRUE(drop.dropping);
     ASSERT_EQ(drop.members.size(), 4u);
-    const int plane = m.unit(drop.members[0]).transport;
+    const int plane = m.unit(drop.members[0]).carrier;
     ASSERT_GE(plane, 0);
     EXPECT_EQ(r.unit_tracks_[static_cast<std::size_t>(plane)].type, "PDPLANE");
 

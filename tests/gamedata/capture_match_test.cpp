@@ -120,7 +120,7 @@ Outcome CaptureMatch::play() {
   const int enemy_drone = spawn("ROBO", 47, 53, 1);
   EXPECT_GE(enemy_drone, 0);
   qv7engine::Unit& t = w.units_[size_t(tank)];
-  t.health = t.strength - kRepairSteps * w.repair_rules_.repair_step;
+  t.strength = t.max_strength - kRepairSteps * w.repair_rules_.repair_step;
 
   Host host;
   host.rules.purposes.assign(tables.types.size(), qv7engine::kInfiltrateNone);
@@ -134,29 +134,31 @@ Outcome CaptureMatch::play() {
   order(engineer, kMissionCapture, oil);
   order(spy, kMissionSabotage, boiler);
   order(tank, kMissionEnter, depot);
-  EXPECT_EQ(w.units()[size_t(tank)].w7.depot_target, depot);
+  EXPECT_EQ(w.units()[size_t(tank)].w7.depot, depot);
 
   Outcome out;
   const auto done = [&] {
     const qv7engine::Unit& m = w.units()[size_t(tank)];
-    return !w.units()[size_t(engineer)].alive && !w.units()[size_t(spy)].alive && m.health >= m.strength;
+    return !w.units()[size_t(engineer)].alive && !w.units()[size_t(spy)].alive &&
+           m.strength >= m.max_strength;
   };
   while (!done() && out.frames < 3000) {
     w.step(kMatchDt);
     ++out.frames;
   }
   const qv7engine::Building& o = w.buildings()[size_t(oil)];
-  out.oil_owner = o.owner;
+  out.oil_owner = o.house;
   out.oil_captured = o.captured;
   out.blackout = w.blackout_frames_.size() > 1 ? w.blackout_frames_[1] : 0;
   out.entered = w.entered_events_;
   const qv7engine::Unit& m = w.units()[size_t(tank)];
-  out.tank_health = m.health;
-  out.tank_strength = m.strength;
-  out.tank_depot = m.w7.depot_target;
+  out.tank_health = m.strength;
+  out.tank_strength = m.max_strength;
+  out.tank_depot = m.w7.depot;
   out.credits = w.credits(0);
-  out.step_cost = qv7engine::repair_step_cost(m.tgt.cost, m.strength, w.repair_rules_.repair_step,
-                                             w.repair_rules_.repair_percent);
+  out.step_cost =
+      qv7engine::repair_step_cost(m.tgt.tgt_type.cost, m.max_strength, w.repair_rules_.repair_step,
+                                  w.repair_rules_.repair_percent);
   out.own_drone_unpowered = qv7engine::unit_unpowered(w.units()[size_t(own_drone)]);
   out.enemy_drone_unpowered = qv7engine::unit_unpowered(w.units()[size_t(enemy_drone)]);
   out.digest = qv7engine::save::world_sync_hash(w, nullptr);

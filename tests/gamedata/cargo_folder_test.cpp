@@ -138,7 +138,7 @@ CargoRun CargoFolder::play() {
   w.an_paradrop(0, kParaDrop, kDropAt.x, kDropAt.y);
   const auto falling = [&] {
     int n = 0;
-    for (const Unit& u : w.units_) n += u.transport == World::kParachuteCarrier ? 1 : 0;
+    for (const Unit& u : w.units_) n += u.carrier == World::kParachuteCarrier ? 1 : 0;
     return n;
   };
   const int start = frame;
@@ -146,7 +146,7 @@ CargoRun CargoFolder::play() {
     w.step(kMatchDt);
     check(frame);
     const Unit& plane = w.units_[before];
-    if (!plane.alive && plane.an.para_count == 0 && falling() == 0) break;
+    if (!plane.alive && plane.air_naval.drops_left == 0 && falling() == 0) break;
   }
   out.landed_frame = frame;
   out.jumpers_falling = falling();

@@ -104,7 +104,7 @@ class CratesMatch : public qv7gamedata::MatchSuite {
     int k = 0;
     for (std::size_t i = 0; i < start_units; ++i) {
       const qv7engine::Unit& u = w->units()[i];
-      if (!u.alive_not_dying() || u.flies || w->is_mcv(static_cast<int>(i))) continue;
+      if (!u.alive_not_dying() || u.flier || w->is_mcv(static_cast<int>(i))) continue;
       std::size_t slot = 0;
       while (slot < w->crates_.size() && w->crates_[slot].cell_x != -1) ++slot;
       const int kind = kKinds[static_cast<std::size_t>(k) % std::size(kKinds)];

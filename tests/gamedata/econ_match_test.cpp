@@ -113,8 +113,8 @@ struct Driver {
     for (const int u : econ_spawn_free_units(w, g, served)) log.harvester = u;
     if (log.harvester >= 0) {
       const qv7engine::Unit& h = w.units()[size_t(log.harvester)];
-      log.max_gem_load = std::max(log.max_gem_load, int(h.gem_load));
-      log.max_ore_load = std::max(log.max_ore_load, int(h.ore_load));
+      log.max_gem_load = std::max(log.max_gem_load, int(h.gem_bales));
+      log.max_ore_load = std::max(log.max_ore_load, int(h.ore_bales));
     }
     log.income = w.harvest_income_.empty() ? 0 : w.harvest_income_[kHouse];
     if (log.first_income < 0 && log.income > 0) {
@@ -194,7 +194,7 @@ MatchLog EconMatch::play() {
   if (log.tank >= 0) {
     const qv7engine::Unit& t = w.units()[size_t(log.tank)];
     log.tank_type = t.type_name;
-    log.tank_owner = t.owner;
+    log.tank_owner = t.house;
     const qv7engine::BuildingTypeDef& f = tables.types[size_t(type(kFactorySpot.type))];
     const int dx = std::max({kFactorySpot.x - t.cell_x, t.cell_x - (kFactorySpot.x + f.foundation_w - 1), 0});
     const int dy = std::max({kFactorySpot.y - t.cell_y, t.cell_y - (kFactorySpot.y + f.foundation_h - 1), 0});

@@ -194,14 +194,15 @@ inline std::vector<int> econ_spawn_free_units(qv7engine::World& w, const GorgeBa
     const qv7engine::Building s = w.buildings()[size_t(b)];
     const std::string unit = r.free_unit(types[size_t(s.type)].name);
     if (!r.harvester(unit)) continue;
-    const int cx = s.x + s.width / 2, cy = s.y + s.height;
+    const int cx = s.cell_x + s.width / 2, cy = s.cell_y + s.height;
     bool placed = false;
     for (int ring = 0; ring <= 8 && !placed; ++ring)
       for (int y = cy - ring; y <= cy + ring && !placed; ++y)
         for (int x = cx - ring; x <= cx + ring && !placed; ++x) {
           if (std::max(std::abs(x - cx), std::abs(y - cy)) != ring || !w.walkable(x, y)) continue;
           if (w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
-          w.add_harvester(x, y, s.owner, battle_unit_combat(r, unit), unit == "CMIN", r.storage(unit));
+          w.add_harvester(x, y, s.house, battle_unit_combat(r, unit), unit == "CMIN",
+                          r.storage(unit));
           spawned.push_back(int(w.units().size()) - 1);
           placed = true;
         }

@@ -184,7 +184,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
     ASSERT_EQ(w.unit_at_cell(c.x, c.y), -1);
     const qv7engine::Unit& u = w.add_combat_unit(c.x, c.y, h, vehicle(mcv));
     EXPECT_EQ(w.unit_at_cell(c.x, c.y), int(w.units_.size()) - 1);
-    EXPECT_EQ(u.owner, h);
+    EXPECT_EQ(u.house, h);
     ASSERT_GE(u.deploys_into, 0);
     const qv7engine::BuildingTypeDef& yard = w.building_types()[size_t(u.deploys_into)];
     EXPECT_EQ(yard.name, pact ? "NACNST" : "GACNST");

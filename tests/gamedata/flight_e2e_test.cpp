@@ -34,7 +34,7 @@ FlightRun run_flight(const std::string& type) {
     if (std::abs(a.x - s.x) + std::abs(a.y - s.y) > 20 && std::abs(b.x - s.x) + std::abs(b.y - s.y) > 20)
       at = {s.x, s.y};
   const int unit = m.add(type, 0, at.x, at.y - 3);
-  EXPECT_TRUE(m.unit(unit).flies);
+  EXPECT_TRUE(m.unit(unit).flier);
   out.flight_level = int(m.unit(unit).flight_level);
   out.goal = m.free_cell(m.unit(unit).cell_x, m.unit(unit).cell_y + 6);
   m.w().order_unit_move(unit, out.goal.x, out.goal.y);

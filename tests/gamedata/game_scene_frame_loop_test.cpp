@@ -38,7 +38,7 @@ class GameSceneFrameLoop : public qv7gamedata::FolderSuite {
     std::vector<int> out;
     const std::vector<qv7engine::Unit>& units = scene_->world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive_not_dying() && units[i].owner == house) out.push_back(static_cast<int>(i));
+      if (units[i].alive_not_dying() && units[i].house == house) out.push_back(static_cast<int>(i));
     return out;
   }
   // Sounds traced for a reason; the trace writes the reason's spaces as underscores.
@@ -56,7 +56,7 @@ TEST_F(GameSceneFrameLoop, OutsideACampaignThePresentationSeesNoMindControl) {
   const std::vector<int> mine = units_of(0), theirs = units_of(1);
   ASSERT_FALSE(mine.empty());
   ASSERT_FALSE(theirs.empty());
-  scene_->world().units_[std::size_t(theirs[0])].w7.held_units = {mine[0]};
+  scene_->world().units_[std::size_t(theirs[0])].w7.controlled = {mine[0]};
   step(3);
   const qv7engine::Presentation& pres = scene_->presentation();
   EXPECT_TRUE(pres.controllers_.empty());

@@ -84,12 +84,12 @@ class GameSceneHotkeys : public qv7gamedata::FolderSuite {
   // `health` of 100.
   static int add_own(GameScene& scene, int x, int y, bool combatant, int health = 100) {
     qv7engine::Unit& u = scene.world().add_unit(x, y, "E1", 0);
-    u.owner = scene.local_house();
-    u.strength = 100;
-    u.health = health;
+    u.house = scene.local_house();
+    u.max_strength = 100;
+    u.strength = health;
     u.damage = 10;
-    u.tgt.name = "E1";
-    u.tgt.selectable_combatant = combatant;
+    u.tgt.tgt_type.name = "E1";
+    u.tgt.tgt_type.selectable_combatant = combatant;
     return static_cast<int>(scene.world().units().size()) - 1;
   }
 
@@ -97,7 +97,8 @@ class GameSceneHotkeys : public qv7gamedata::FolderSuite {
     std::vector<int> out;
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].owner == scene.local_house()) out.push_back(static_cast<int>(i));
+      if (units[i].alive && units[i].house == scene.local_house())
+        out.push_back(static_cast<int>(i));
     return out;
   }
 };
@@ -206,15 +207,16 @@ TEST_F(GameSceneHotkeys, CombatantSelectTakesTheViewFirstThenTheWholeMap) {
   const std::vector<qv7engine::Unit>& units = scene->world().units();
   for (const int i : first) {
     const qv7engine::Unit& u = units[static_cast<std::size_t>(i)];
-    EXPECT_EQ(u.owner, scene->local_house());
+    EXPECT_EQ(u.house, scene->local_house());
     EXPECT_GT(u.damage, 0);
-    EXPECT_FALSE(u.is_harvester);
+    EXPECT_FALSE(u.harvester);
     EXPECT_TRUE(scene->unit_on_screen(u));
   }
   // Every combat unit in view is selected now: the second press takes the whole map's.
   scene->handle(key_for(*scene, HotCmd::CombatantSelect));
   for (const int i : first) EXPECT_TRUE(in.selection_.selected(i));
-  for (const int i : in.selection_.ids()) EXPECT_EQ(units[static_cast<std::size_t>(i)].owner, scene->local_house());
+  for (const int i : in.selection_.ids())
+    EXPECT_EQ(units[static_cast<std::size_t>(i)].house, scene->local_house());
   // With no combat unit in view a press selects nothing.
   scene->input().pan(-20000, -20000);
   scene->handle(key_for(*scene, HotCmd::CombatantSelect));

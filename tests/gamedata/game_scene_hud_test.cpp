@@ -221,7 +221,8 @@ class GameSceneRadar : public GameSceneHud {
     std::vector<int> out;
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && (units[i].owner == scene.local_house()) == own) out.push_back(static_cast<int>(i));
+      if (units[i].alive && (units[i].house == scene.local_house()) == own)
+        out.push_back(static_cast<int>(i));
     return out;
   }
 };
@@ -301,7 +302,8 @@ TEST_F(GameSceneRadar, WithoutShroudOrRadarThePanelTakesPressesAndDoesNothing) {
   qv7engine::g_radar_online_since = -1000;
   // Sold or dying, the radar is gone.
   for (qv7engine::Building& b : scene->world().buildings_)
-    if (b.owner == scene->local_house() && b.type == qv7engine::roster_index(scene->building_assets(), "GAAIRC"))
+    if (b.house == scene->local_house() &&
+        b.type == qv7engine::roster_index(scene->building_assets(), "GAAIRC"))
       b.state = qv7engine::kBuildingDestroyed;
   EXPECT_FALSE(scene->radar_active());
   scene->handle(game_scene_hud_press(x, y));
@@ -313,7 +315,7 @@ std::vector<int> game_scene_hud_own_units(const GameScene& scene) {
   std::vector<int> out;
   const std::vector<qv7engine::Unit>& units = scene.world().units();
   for (std::size_t i = 0; i < units.size(); ++i)
-    if (units[i].alive && units[i].owner == scene.local_house()) out.push_back(static_cast<int>(i));
+    if (units[i].alive && units[i].house == scene.local_house()) out.push_back(static_cast<int>(i));
   return out;
 }
 
@@ -382,7 +384,7 @@ TEST_F(GameSceneTooltips, ScreenHelpersPlaceCellsAndUnitsInTheView) {
   const int view_w = scene->sidebar_layout().panel.x;
   // The unit's ground point exactly on the view's right edge is outside it; a pixel left, inside.
   cam.x = view_w - 30 - (u.cell_x - u.cell_y) * 30;
-  cam.y = 200 - (u.cell_x + u.cell_y) * 15 - 15 + u.level * 15;
+  cam.y = 200 - (u.cell_x + u.cell_y) * 15 - 15 + u.height * 15;
   EXPECT_FALSE(scene->unit_on_screen(own[0]));
   cam.x -= 1;
   EXPECT_TRUE(scene->unit_on_screen(own[0]));

@@ -59,7 +59,7 @@ class GameSceneInput : public qv7gamedata::FolderSuite {
   static int own_unit(const GameScene& scene) {
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].owner == scene.local_house()) return static_cast<int>(i);
+      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
     return -1;
   }
 
@@ -162,7 +162,7 @@ TEST_F(GameSceneInput, ACampaignTellsItsRuntimeEachChangeOfTheSelection) {
   const std::unique_ptr<GameScene> scene = mission();
   // The notice names whatever the player selected, own units or not.
   const qv7gamedata::StartCell at = qv7gamedata::kStarts[0];
-  scene->world().add_unit(at.x, at.y, "E1", 0).owner = scene->local_house();
+  scene->world().add_unit(at.x, at.y, "E1", 0).house = scene->local_house();
   const int unit = static_cast<int>(scene->world().units().size()) - 1;
   scene->update(1.0 / 15);
   std::uint32_t commands = scene->recorded_commands();
@@ -224,7 +224,8 @@ class GameSceneEvents : public GameSceneInput {
     std::vector<int> out;
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].owner == scene.local_house()) out.push_back(static_cast<int>(i));
+      if (units[i].alive && units[i].house == scene.local_house())
+        out.push_back(static_cast<int>(i));
     return out;
   }
 };

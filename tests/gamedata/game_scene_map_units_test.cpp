@@ -67,7 +67,7 @@ class GameSceneMapUnits : public qv7gamedata::FolderSuite {
     std::vector<int> out;
     const std::vector<Unit>& units = scene_->world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].owner == neutral_) out.push_back(int(i));
+      if (units[i].house == neutral_) out.push_back(int(i));
     return out;
   }
   static const Unit& unit(int i) { return scene_->world().units()[std::size_t(i)]; }
@@ -75,7 +75,7 @@ class GameSceneMapUnits : public qv7gamedata::FolderSuite {
   static std::vector<const Building*> neutral_buildings() {
     std::vector<const Building*> out;
     for (const Building& b : scene_->world().buildings())
-      if (b.in_use && b.owner == neutral_) out.push_back(&b);
+      if (b.alive && b.house == neutral_) out.push_back(&b);
     return out;
   }
   static const BuildingTypeDef& type_of(const Building& b) {
@@ -104,22 +104,22 @@ TEST_F(GameSceneMapUnits, EachUnitTakesItsMapStrengthRankFacingAndCell) {
   const Unit& sleeper = unit(placed[0]);
   EXPECT_EQ(sleeper.cell_x, 52);
   EXPECT_EQ(sleeper.cell_y, 58);
-  EXPECT_EQ(sleeper.health, qv7engine::campaign_strength(sleeper.strength, 128, false));
-  EXPECT_LT(sleeper.health, sleeper.strength);
-  EXPECT_EQ(sleeper.vet_rank, 1) << "veterancy 100 is a veteran";
-  EXPECT_EQ(unit(placed[1]).vet_rank, 2) << "veterancy 200 is elite";
-  EXPECT_EQ(unit(placed[1]).health, unit(placed[1]).strength);
+  EXPECT_EQ(sleeper.strength, qv7engine::campaign_strength(sleeper.max_strength, 128, false));
+  EXPECT_LT(sleeper.strength, sleeper.max_strength);
+  EXPECT_EQ(sleeper.rank, 1) << "veterancy 100 is a veteran";
+  EXPECT_EQ(unit(placed[1]).rank, 2) << "veterancy 200 is elite";
+  EXPECT_EQ(unit(placed[1]).strength, unit(placed[1]).max_strength);
 
   // Facing 64 points a ground unit east; a ship takes the map's facing in its body.
-  EXPECT_EQ(sleeper.sprite_facing, qv7engine::map_object_sprite_facing(64));
-  EXPECT_NE(sleeper.sprite_facing, qv7engine::map_object_sprite_facing(0));
+  EXPECT_EQ(sleeper.facing, qv7engine::map_object_sprite_facing(64));
+  EXPECT_NE(sleeper.facing, qv7engine::map_object_sprite_facing(0));
   const Unit& skiff = unit(placed[2]);
-  EXPECT_TRUE(skiff.is_naval);
+  EXPECT_TRUE(skiff.naval);
   EXPECT_EQ(skiff.cell_x, 64);
   EXPECT_EQ(skiff.cell_y, 64);
-  EXPECT_DOUBLE_EQ(skiff.facing, 96 * 256.0);
+  EXPECT_DOUBLE_EQ(skiff.body_facing, 96 * 256.0);
   EXPECT_DOUBLE_EQ(skiff.turret_facing, 96 * 256.0);
-  EXPECT_DOUBLE_EQ(unit(placed[5]).facing, 32 * 256.0);
+  EXPECT_DOUBLE_EQ(unit(placed[5]).body_facing, 32 * 256.0);
 
   // Two townsfolk asked for one spot of one cell share the cell in two spots.
   const Unit& a = unit(placed[3]);
@@ -155,7 +155,7 @@ TEST_F(GameSceneMapUnits, ASleepingUnitDoesNotShootBackWhereAGuardDoes) {
   // The player's tank as the one that shot at them.
   int attacker = -1;
   for (std::size_t i = 0; i < w.units().size(); ++i)
-    if (w.units()[i].owner == 0 && w.units()[i].type_name == "MTNK") attacker = int(i);
+    if (w.units()[i].house == 0 && w.units()[i].type_name == "MTNK") attacker = int(i);
   ASSERT_GE(attacker, 0) << "the player starts with a tank";
   EXPECT_FALSE(w.can_retaliate(placed[0], attacker, -1));
   EXPECT_TRUE(w.can_retaliate(placed[1], attacker, -1));
@@ -175,8 +175,8 @@ TEST_F(GameSceneMapUnits, StructuresTheWorldMustSimulateBecomeNeutralBuildings) 
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const Building& b = *placed[k];
     EXPECT_EQ(type_of(b).name, expected[k].type) << k;
-    EXPECT_EQ(b.x, expected[k].x) << k;
-    EXPECT_EQ(b.y, expected[k].y) << k;
+    EXPECT_EQ(b.cell_x, expected[k].x) << k;
+    EXPECT_EQ(b.cell_y, expected[k].y) << k;
     EXPECT_EQ(b.strength, expected[k].strength) << k;
     EXPECT_EQ(b.max_strength, expected[k].full) << k;
   }

@@ -90,7 +90,7 @@ void game_scene_play_human(GameScene& scene) {
   const std::uint32_t f = scene.logic_frame();
   std::vector<int> mcv, force;
   for (std::size_t i = 0; i < w.units().size(); ++i) {
-    if (w.units()[i].owner != scene.local_house()) continue;
+    if (w.units()[i].house != scene.local_house()) continue;
     (w.is_mcv(int(i)) ? mcv : force).push_back(int(i));
   }
   if (f == 2 && !mcv.empty()) scene.issue(qv7engine::make_whom(w, qv7engine::EventType::Deploy, mcv));

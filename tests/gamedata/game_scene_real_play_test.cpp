@@ -233,10 +233,10 @@ TEST_F(GameSceneRealPlay, AHouseHoldsTheSuperweaponsOfItsCompleteStructuresOnly)
   EXPECT_EQ(nukes(), 1);
   EXPECT_TRUE(w.sw_types(1).empty());
   // When the last silo is gone the house loses it after the next step.
-  w.buildings_[std::size_t(first)].in_use = false;
+  w.buildings_[std::size_t(first)].alive = false;
   scene->rp_after_world_step();
   EXPECT_EQ(nukes(), 1);
-  w.buildings_[std::size_t(second)].in_use = false;
+  w.buildings_[std::size_t(second)].alive = false;
   scene->rp_after_world_step();
   EXPECT_EQ(nukes(), 0);
 }

@@ -66,7 +66,8 @@ TEST_F(GameSceneRender, ASkirmishFrameMatchesItsKeptPicture) {
   // The local player's units are selected: their health bars show.
   const std::vector<qv7engine::Unit>& units = scene.world().units();
   for (std::size_t i = 0; i < units.size(); ++i)
-    if (units[i].alive && units[i].owner == scene.local_house()) scene.input().selection_.set(static_cast<int>(i), true);
+    if (units[i].alive && units[i].house == scene.local_house())
+      scene.input().selection_.set(static_cast<int>(i), true);
   // A structure is being placed where the pointer is.
   ASSERT_FALSE(scene.building_assets().types.empty());
   scene.set_pointer(520, 420);
@@ -115,7 +116,7 @@ TEST_F(GameSceneRender, TabsAndTheCameoMenuShowTheProduction) {
   qv7engine::World& w = scene.world();
   const qv7engine::Unit* mcv = nullptr;
   for (const qv7engine::Unit& u : w.units())
-    if (u.alive && u.owner == scene.local_house()) mcv = &u;
+    if (u.alive && u.house == scene.local_house()) mcv = &u;
   ASSERT_NE(mcv, nullptr);
   const auto& types = scene.building_assets().types;
   int dx = 4;

@@ -77,7 +77,7 @@ class GameSceneSidebar : public qv7gamedata::FolderSuite {
   static int own_unit(const GameScene& scene) {
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].owner == scene.local_house()) return static_cast<int>(i);
+      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
     return -1;
   }
 
@@ -149,7 +149,7 @@ class GameSceneSidebar : public qv7gamedata::FolderSuite {
   static int count_buildings(const GameScene& scene, int type) {
     int n = 0;
     for (const qv7engine::Building& b : scene.world().buildings())
-      if (b.type == type && b.owner == scene.local_house() && qv7engine::building_standing(b)) ++n;
+      if (b.type == type && b.house == scene.local_house() && qv7engine::building_standing(b)) ++n;
     return n;
   }
 };
@@ -198,7 +198,7 @@ TEST_F(GameSceneSidebar, AStructureInProductionStaysListedWhenItsPrerequisitesGo
   scene->cameo_click(barracks, false, false);
   scene->update(kFrame);
   ASSERT_EQ(queue(*scene, QueueCat::Structure).item, barracks);
-  scene->world().buildings_[static_cast<std::size_t>(plant)].in_use = false;
+  scene->world().buildings_[static_cast<std::size_t>(plant)].alive = false;
   const std::vector<int> list = scene->tab_buildable(0);
   EXPECT_NE(std::find(list.begin(), list.end(), barracks), list.end());
   // Cancelled, it leaves the list.
@@ -228,7 +228,7 @@ TEST_F(GameSceneSidebar, AUnitAtItsBuildLimitLeavesTheTabUnlessItIsInProduction)
   scene->update(kFrame);
   ASSERT_EQ(queue(*scene, QueueCat::Infantry).item, ace);
   const qv7engine::Unit& mcv = scene->world().units()[static_cast<std::size_t>(own_unit(*scene))];
-  scene->world().add_unit(mcv.cell_x + 1, mcv.cell_y + 1, "TANY", 0).owner = scene->local_house();
+  scene->world().add_unit(mcv.cell_x + 1, mcv.cell_y + 1, "TANY", 0).house = scene->local_house();
   EXPECT_TRUE(listed());  // the one in production stays
   scene->cameo_click(ace, true, false);
   scene->update(kFrame);
@@ -545,7 +545,8 @@ TEST_F(GameSceneSidebar, APlayerBuildsPlacesTrainsAndFiresWithTheMouse) {
   for (int r = 1; r < 8 && cx < 0; ++r)
     for (int dy = -r; dy <= r && cx < 0; ++dy)
       for (int dx = -r; dx <= r && cx < 0; ++dx)
-        if (w.econ_placement(house, power, y.x + dx, y.y + dy).ok) cx = y.x + dx, cy = y.y + dy;
+        if (w.econ_placement(house, power, y.cell_x + dx, y.cell_y + dy).ok)
+          cx = y.cell_x + dx, cy = y.cell_y + dy;
   ASSERT_GE(cx, 0);
   // The pointer's cell is the footprint's centre.
   const int px = cx + t.foundation_w / 2, py = cy + t.foundation_h / 2;
@@ -573,7 +574,8 @@ TEST_F(GameSceneSidebar, APlayerBuildsPlacesTrainsAndFiresWithTheMouse) {
   const int pikeman = roster_index(*scene, "E1");
   const auto pikemen = [&] {
     int n = 0;
-    for (const qv7engine::Unit& u : w.units()) n += u.alive && u.owner == house && u.type_name == "E1" ? 1 : 0;
+    for (const qv7engine::Unit& u : w.units())
+      n += u.alive && u.house == house && u.type_name == "E1" ? 1 : 0;
     return n;
   };
   const int had = pikemen();

@@ -74,10 +74,10 @@ TEST_F(GameSceneStats, KillsAndWorthGoToTheHouseThatHitLast) {
   };
   for (const Death& d : deaths) {
     qv7engine::Unit& v = w.units_[std::size_t(d.victim)];
-    v.dying_clock = 0;
+    v.death_clock = 0;
     v.vet.killer = d.killer;
-    v.vet.cost = d.cost;
-    v.vet.value = d.veterancy;
+    v.vet.vet_value = d.cost;
+    v.vet.veterancy = d.veterancy;
     if (*d.type) v.type_name = d.type;
   }
   // A structure of house 1 destroyed by house 0.

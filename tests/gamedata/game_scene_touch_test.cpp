@@ -79,7 +79,7 @@ class GameSceneTouch : public qv7gamedata::FolderSuite {
   static int first_own_unit(const GameScene& scene) {
     const std::vector<qv7engine::Unit>& units = scene.world().units();
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].owner == scene.local_house()) return static_cast<int>(i);
+      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
     return -1;
   }
 };

@@ -248,18 +248,18 @@ TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
       SCOPED_TRACE(u.type_name);
       const UnitCombat p = unit(u.type_name.c_str());
       EXPECT_TRUE(u.alive);
-      EXPECT_EQ(u.owner, house);
-      EXPECT_EQ(u.health, p.strength);
+      EXPECT_EQ(u.house, house);
+      EXPECT_EQ(u.strength, p.strength);
       EXPECT_EQ(u.armor, qv7engine::armor_index(p.armor));
       EXPECT_EQ(u.damage, p.damage);
       EXPECT_EQ(u.w6.burst, p.w6.burst);
-      EXPECT_EQ(u.secondary_weapon, p.secondary);
+      EXPECT_EQ(u.secondary, p.secondary);
       EXPECT_EQ(u.occupy_weapon, p.occupy_weapon);
       EXPECT_LE(u.cell_x, kGorgeWestTop);
       EXPECT_EQ(w.level_grid_[size_t(u.cell_y * w.grid_w_ + u.cell_x)], kGorgeUplandLevel);
       EXPECT_TRUE(w.walkable(u.cell_x, u.cell_y));
       EXPECT_TRUE(cells.insert({u.cell_x, u.cell_y}).second);
-      total += u.health;
+      total += u.strength;
     }
     return total;
   };
@@ -274,12 +274,12 @@ TEST_F(GorgeBattleTest, ArmiesAndBaseStandOnTheWestUpland) {
     const qv7engine::Building& s = w.buildings_[size_t(b.buildings[k])];
     ASSERT_TRUE(s.type >= 0 && size_t(s.type) < types.size());
     EXPECT_EQ(types[size_t(s.type)].name, kGorgeStrongBase[k].type);
-    EXPECT_EQ(s.owner, GorgeBattle::kStrongHouse);
+    EXPECT_EQ(s.house, GorgeBattle::kStrongHouse);
     EXPECT_EQ(s.state, qv7engine::kBuildingComplete);
     EXPECT_EQ(s.strength, types[size_t(s.type)].strength);
     EXPECT_EQ(s.width, types[size_t(s.type)].foundation_w);
-    EXPECT_LE(s.x + s.width - 1, kGorgeWestTop);
-    EXPECT_EQ(w.building_at_cell(s.x, s.y), b.buildings[k]);
+    EXPECT_LE(s.cell_x + s.width - 1, kGorgeWestTop);
+    EXPECT_EQ(w.building_at_cell(s.cell_x, s.cell_y), b.buildings[k]);
   }
   EXPECT_EQ(types.size(), 3u);
   EXPECT_FALSE(w.house_low_power(GorgeBattle::kStrongHouse));

@@ -62,7 +62,7 @@ class GorgeMove : public ::testing::Test {
       bool moving = false;
       for (int i : units) {
         const auto& u = world_->units_[size_t(i)];
-        moving = moving || u.path_pos < static_cast<int64_t>(u.path.size());
+        moving = moving || u.path_step < static_cast<int64_t>(u.path.size());
       }
       if (!moving) return true;
     }
@@ -76,8 +76,8 @@ class GorgeMove : public ::testing::Test {
                            u.cell_y < kGorgeHighBridgeFirstRow + kGorgeHighBridgeRows;
     const bool low_rows = u.cell_y >= kGorgeLowBridgeFirstRow && u.cell_y < kGorgeLowBridgeFirstRow + 3;
     if (river && high_rows && u.on_deck != 0) ++over_high_deck_;
-    if (river && high_rows && u.on_deck == 0 && u.is_naval) ++under_high_deck_;
-    if (river && !high_rows && !low_rows && !u.is_naval) ++on_open_water_;
+    if (river && high_rows && u.on_deck == 0 && u.naval) ++under_high_deck_;
+    if (river && !high_rows && !low_rows && !u.naval) ++on_open_water_;
     if (river && low_rows) ++over_low_bridge_;
     if (u.cell_y >= kGorgeStairFirstRow && u.cell_y < kGorgeStairFirstRow + kGorgeStairRows &&
         u.cell_x > kGorgeWestTop && u.cell_x < kGorgeWestBeach)

@@ -2,6 +2,8 @@
 // match does, and land, amphibious and water routes across the gorge found by the layered path
 // search as the bridges break and the hut mends them.
 
+#include "tests/gamedata/gorge_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include "engine/world/world.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_map.h"
-#include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/roster.h"
 
 namespace gorge_world_test {
@@ -52,7 +53,7 @@ class GorgeWorld : public ::testing::Test {
   std::vector<Cellxy> route(int domain, Cellxy from, Cellxy to) {
     World& w = *world_;
     qv7engine::Unit& u = w.add_unit(from.x, from.y, "U", 0);
-    u.domain = domain;
+    u.move_class = domain;
     w.sync_deck_layer(u);
     const std::vector<uint8_t> grid = domain == 1 ? w.water_passable_ : domain == 2 ? w.amphib_grid() : w.passable_;
     PathTerrain t;
@@ -185,7 +186,9 @@ TEST(GorgeFieldMap, IsTheGorgeWithOreAndAUsableAreaAroundEveryFeature) {
       if (c.x == x && c.y == y) return int(c.level);
     return -1;
   };
-  const auto usable = [&](int x, int y) { return qv7engine::within_usable_area(area, x, y, level_at(x, y)); };
+  const auto usable = [&](int x, int y) {
+    return qv7engine::within_usable_area(area, x, y, level_at(x, y));
+  };
   for (const auto& s : kGorgeStarts) EXPECT_TRUE(usable(s[0], s[1])) << s[0] << "," << s[1];
   for (const auto& [x, y] : kGorgeFieldOre) {
     EXPECT_TRUE(usable(x, y)) << x << "," << y;

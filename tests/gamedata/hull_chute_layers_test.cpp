@@ -97,8 +97,8 @@ class HullChuteLayers : public qv7gamedata::VehicleFolderSuite {
   Unit& paratrooper() {
     Unit& u = world_.add_unit(2, 2, "E1", 0);
     u.pos_x = u.pos_y = 2;
-    u.transport = World::kParachuteCarrier;
-    u.an.para_fall = 256;
+    u.carrier = World::kParachuteCarrier;
+    u.air_naval.chute_height = 256;
     return u;
   }
   // The chute frame at the chute's centre, -1 for none.
@@ -139,11 +139,11 @@ TEST_F(HullChuteLayers, SinkingHullIsLoweredAndCutAtItsWaterline) {
   std::vector<VehicleAssets> vehicles;
   vehicles.push_back(load("HTNK"));
   Unit& u = world_.add_unit(5, 5, "E1", 0);
-  u.flies = true;
+  u.flier = true;
   u.altitude = 300;
-  u.an.sunk = true;
-  u.dying_clock = 1;
-  u.sub_x = 40;
+  u.air_naval.sinking = true;
+  u.death_clock = 1;
+  u.offset_x = 40;
   g_pres_sinkers.push_back({0, 0, 2, 2, 0, 16384, 16384, 1, "HTNK"});
   g_pres_tick = 10;
   g_draw_unit_idx = 3;
@@ -153,13 +153,13 @@ TEST_F(HullChuteLayers, SinkingHullIsLoweredAndCutAtItsWaterline) {
 
   Unit hull = world_.units()[0];
   hull.pos_x = hull.pos_y = 2;
-  hull.level = 0;
-  hull.facing = hull.turret_facing = 16384;
-  hull.owner = 1;
-  hull.sub_x = 0;
-  hull.flies = false;
-  hull.an.sunk = false;
-  hull.dying_clock = -1;
+  hull.height = 0;
+  hull.body_facing = hull.turret_facing = 16384;
+  hull.house = 1;
+  hull.offset_x = 0;
+  hull.flier = false;
+  hull.air_naval.sinking = false;
+  hull.death_clock = -1;
   g_sink_drop_px = 7;
   const SDL_Rect clip{0, 0, kDrawW, 60 + 40 + 25};
   SDL_RenderSetClipRect(ref_.renderer(), &clip);
@@ -257,8 +257,8 @@ TEST_F(HullChuteLayers, ChuteOpensLoopsCollapsesAndGoes) {
     EXPECT_EQ(chute_frame_at(120, 67), s.frame) << s.tick;
   }
   // Landed at tick 120 somewhere else: the collapse plays from the loop end at the ground.
-  u.transport = -1;
-  u.an.para_fall = 0;
+  u.carrier = -1;
+  u.air_naval.chute_height = 0;
   u.pos_x = u.pos_y = 3;  // the chute centred at (120, 134)
   for (const Step& s : {Step{120, 5}, Step{121, 5}, Step{122, 6}, Step{125, 7}}) {
     canvas_.clear(0, 0, 0);
@@ -280,7 +280,7 @@ TEST_F(HullChuteLayers, DeadUnitsChuteCollapsesWhereItWas) {
   g_fx = &fx_;
   chutes();
   u.alive = false;  // killed in the air: the World lets go of it
-  u.transport = -1;
+  u.carrier = -1;
   u.pos_x = u.pos_y = 3;
   g_pres_tick = 4;
   canvas_.clear(0, 0, 0);
@@ -300,7 +300,7 @@ TEST_F(HullChuteLayers, ChuteRestartsForASecondDrop) {
   EXPECT_EQ(g_chutes[0].start_tick, 50);
   EXPECT_EQ(g_chutes[0].landing_tick, -1);
   EXPECT_EQ(chute_frame_at(120, 67), 0);
-  u.an.para_fall = 0;  // landed: recorded at tick 50
+  u.air_naval.chute_height = 0;  // landed: recorded at tick 50
   g_pres_tick = 51;
   chutes();
   EXPECT_EQ(g_chutes[0].landing_tick, 51);
@@ -315,7 +315,7 @@ TEST_F(HullChuteLayers, WithoutAChuteAnimationLandedEntriesGoAtOnce) {
   EXPECT_EQ(g_chutes[0].start_tick, 0);
   EXPECT_GT(canvas_.count({0, 0, kDrawW, kDrawH}, kUnitRed),
             0);  // the unit itself still hangs there
-  world_.units_[0].an.para_fall = 0;
+  world_.units_[0].air_naval.chute_height = 0;
   chutes();
   EXPECT_TRUE(g_chutes.empty());
 }
@@ -392,7 +392,7 @@ TEST_F(HullChuteLayers, LayersStackHullThenChuteThenProjectile) {
   vehicles.push_back(load("HTNK"));
   Unit& u = paratrooper();
   u.pos_x = u.pos_y = 2.3;
-  u.an.para_fall = 40;  // 6 pixels up: the chute's 6 by 6 box centred at (120, 107)
+  u.air_naval.chute_height = 40;  // 6 pixels up: the chute's 6 by 6 box centred at (120, 107)
   g_fx = &fx_;
   g_pres_sinkers.push_back({0, 0, 2, 2, 0, 16384, 16384, 0, "HTNK"});
   Projectile p;

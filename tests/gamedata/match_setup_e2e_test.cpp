@@ -23,7 +23,7 @@ struct McvRun {
 int house_mcv(const Match& m, int house) {
   for (std::size_t i = 0; i < m.world->units().size(); ++i) {
     const qv7engine::Unit& u = m.world->units()[i];
-    if (u.owner == house && u.alive && m.world->is_mcv(int(i))) return int(i);
+    if (u.house == house && u.alive && m.world->is_mcv(int(i))) return int(i);
   }
   return -1;
 }
@@ -32,7 +32,7 @@ int house_yard(const Match& m, int house) {
   const auto& types = m.world->building_types();
   for (std::size_t i = 0; i < m.world->buildings().size(); ++i) {
     const qv7engine::Building& b = m.world->buildings()[i];
-    if (b.owner == house && b.in_use && b.state != qv7engine::kBuildingDestroyed &&
+    if (b.house == house && b.alive && b.state != qv7engine::kBuildingDestroyed &&
         types[std::size_t(b.type)].construction_yard)
       return int(i);
   }
@@ -65,7 +65,7 @@ McvRun run_mcv(bool eight) {
   out.repacked = again >= 0 && house_yard(m, 0) < 0;
   if (again >= 0) {
     out.vehicle = m.unit(again).type_name;
-    out.vehicle_health = m.unit(again).health;
+    out.vehicle_health = m.unit(again).strength;
   }
   m.step(30);
   out.digest = m.digest();

@@ -48,28 +48,28 @@ TEST(NavalMatch, ShipsSubmarinesAndSonicWavesInTheGorgeRiver) {
   const int sonic = add("DLPH", kRiver - 1, 19, 0);
   const int seal = add("HYD", kRiver + 1, 22, 1);
   auto unit = [&](int i) -> const Unit& { return w.units_[static_cast<std::size_t>(i)]; };
-  ASSERT_TRUE(unit(sub).an.submerged);
-  ASSERT_EQ(unit(sonic).an.type.ambient_damage, 20);
+  ASSERT_TRUE(unit(sub).air_naval.submerged);
+  ASSERT_EQ(unit(sonic).air_naval.an_type.ambient_damage, 20);
 
   bool surfaced = false, seen_by_skiff = false, wave = false;
-  const int seal_start = unit(seal).health;
+  const int seal_start = unit(seal).strength;
   for (int frame = 1; frame <= 90; ++frame) {
     w.step(kDt);
     const Unit& s = unit(sub);
-    if (s.alive_not_dying() && !s.an.submerged) surfaced = true;
-    if (s.an.submerged && (s.an.detected_by & 1u) != 0) seen_by_skiff = true;
+    if (s.alive_not_dying() && !s.air_naval.submerged) surfaced = true;
+    if (s.air_naval.submerged && (s.air_naval.detected_by & 1u) != 0) seen_by_skiff = true;
     for (const qv7engine::SonicWave& v : w.an_.waves) wave = wave || v.shooter == sonic;
   }
   EXPECT_TRUE(w.an_.active);
   EXPECT_EQ(w.an_.frame, 90);
-  EXPECT_TRUE(unit(floating).an.afloat);
-  EXPECT_TRUE(unit(floating).an.on_water);
-  EXPECT_FALSE(unit(ashore).an.afloat);
-  EXPECT_FALSE(unit(ashore).an.on_water);
+  EXPECT_TRUE(unit(floating).air_naval.on_water_target);
+  EXPECT_TRUE(unit(floating).air_naval.on_water);
+  EXPECT_FALSE(unit(ashore).air_naval.on_water_target);
+  EXPECT_FALSE(unit(ashore).air_naval.on_water);
   EXPECT_TRUE(surfaced);        // the submarine fired at the skiff
   EXPECT_TRUE(seen_by_skiff);   // and was found by its sensors while under water
   EXPECT_TRUE(wave);
-  EXPECT_LT(unit(seal).health, seal_start);
+  EXPECT_LT(unit(seal).strength, seal_start);
   EXPECT_TRUE(unit(skiff).alive);
 }
 
@@ -109,11 +109,11 @@ TEST(NavalMatch, ALongRocketFliesAcrossTheGorgeToItsTarget) {
   };
   const int tank = add("HTNK", kGorgeStarts[1][0], kGorgeStarts[1][1], 1);
   const int sled = add("V3", kGorgeStarts[0][0], kGorgeStarts[0][1], 0);
-  w.units_[static_cast<std::size_t>(sled)].an.spawn_target_unit = tank;
+  w.units_[static_cast<std::size_t>(sled)].air_naval.spawn_target.first = tank;
   const int rocket = add("V3ROCKET", kGorgeStarts[0][0], kGorgeStarts[0][1], 0);
   w.occ_.release_all_of(rocket, -1, -1);
   w.an_launch_rocket(rocket, sled);
-  const int hp = w.units_[static_cast<std::size_t>(tank)].health;
+  const int hp = w.units_[static_cast<std::size_t>(tank)].strength;
   int frames = 0;
   while (w.units_[static_cast<std::size_t>(rocket)].alive && frames < 1801) {
     w.an_step_rocket(rocket);
@@ -121,11 +121,11 @@ TEST(NavalMatch, ALongRocketFliesAcrossTheGorgeToItsTarget) {
   }
   const Unit& r = w.units_[static_cast<std::size_t>(rocket)];
   EXPECT_FALSE(r.alive);
-  EXPECT_EQ(r.an.rocket_outcome, 1);
+  EXPECT_EQ(r.air_naval.rocket_state, 1);
   EXPECT_LT(frames, 1801);  // it struck before its time ran out
   EXPECT_NEAR(r.pos_x, kGorgeStarts[1][0], 1.0);
   EXPECT_NEAR(r.pos_y, kGorgeStarts[1][1], 1.0);
-  EXPECT_LT(w.units_[static_cast<std::size_t>(tank)].health, hp);
+  EXPECT_LT(w.units_[static_cast<std::size_t>(tank)].strength, hp);
 }
 
 }  // namespace naval_match_test

@@ -152,7 +152,7 @@ struct NetMatch {
     qv7engine::World& w = s.world();
     std::vector<int> mcv, force;
     for (std::size_t u = 0; u < w.units().size(); ++u) {
-      if (w.units()[u].owner != s.local_house() || !w.units()[u].alive) continue;
+      if (w.units()[u].house != s.local_house() || !w.units()[u].alive) continue;
       (w.is_mcv(int(u)) ? mcv : force).push_back(int(u));
     }
     if (f == 3 && !mcv.empty()) s.issue(qv7engine::make_whom(w, qv7engine::EventType::Deploy, mcv));
@@ -332,7 +332,8 @@ TEST_F(NetMatchSuite, APlayerWhoLeavesIsHandledAtOneFrameEverywhere) {
   }
   net_match_same_hashes(m, 0, 1);
   // The house left at the same frame on both: its units are gone on both.
-  for (const qv7engine::Unit& u : m.scenes[0]->world().units()) EXPECT_FALSE(u.alive && u.owner == 2);
+  for (const qv7engine::Unit& u : m.scenes[0]->world().units())
+    EXPECT_FALSE(u.alive && u.house == 2);
 }
 
 TEST_F(NetMatchSuite, ADivergenceEndsTheMatchOutOfSyncWithAReport) {
@@ -578,7 +579,7 @@ TEST_F(NetMatchSuite, AComputerTakesOverTheHouseOfAPlayerWhoLeft) {
     EXPECT_EQ(w.human_mask_ >> 2 & 1, 0u);
     EXPECT_FALSE(w.house_defeated(2));
     EXPECT_TRUE(std::any_of(w.units().begin(), w.units().end(),
-                            [](const qv7engine::Unit& u) { return u.alive && u.owner == 2; }));
+                            [](const qv7engine::Unit& u) { return u.alive && u.house == 2; }));
     EXPECT_TRUE(net_match_posted(*m.scenes[i], "The computer takes over Player 3."));
   }
   net_match_same_hashes(m, 0, 1);

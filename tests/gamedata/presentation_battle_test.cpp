@@ -94,10 +94,12 @@ class PresentationBattle : public MatchSuite {
     if (b.buildings.size() < 2) return;
     qv7engine::Building& first = w.buildings_[std::size_t(b.buildings[0])];
     if (frame == 120 || frame == 125) first.strength -= first.max_strength / 10;
-    if (frame == 200) w.buildings_[std::size_t(b.buildings[1])].owner = GorgeBattle::kWeakHouse;
+    if (frame == 200) w.buildings_[std::size_t(b.buildings[1])].house = GorgeBattle::kWeakHouse;
     if (frame == 260) {
-      w.an_.sw_events.push_back({1, 3, GorgeBattle::kWeakHouse, 1, first.x, first.y, 40, 40});
-      w.an_.sw_events.push_back({2, 5, GorgeBattle::kWeakHouse, 1, first.x, first.y, -1, -1});
+      w.an_.sw_events.push_back(
+          {1, 3, GorgeBattle::kWeakHouse, 1, first.cell_x, first.cell_y, 40, 40});
+      w.an_.sw_events.push_back(
+          {2, 5, GorgeBattle::kWeakHouse, 1, first.cell_x, first.cell_y, -1, -1});
     }
   }
 
@@ -105,7 +107,7 @@ class PresentationBattle : public MatchSuite {
   static std::vector<std::pair<int, int>> mind_control_pairs(const World& w) {
     std::vector<std::pair<int, int>> pairs;
     for (std::size_t k = 0; k < w.units_.size(); ++k)
-      for (const std::int32_t c : w.units_[k].w7.held_units) pairs.emplace_back(int(k), c);
+      for (const std::int32_t c : w.units_[k].w7.controlled) pairs.emplace_back(int(k), c);
     return pairs;
   }
 
@@ -115,7 +117,7 @@ class PresentationBattle : public MatchSuite {
     qv7engine::Unit& d = w.units_[std::size_t(caller)];
     const int c = d.w7.psionic_target;
     d.w7.psionic_target = -1;
-    std::vector<std::int32_t>& held = d.w7.held_units;
+    std::vector<std::int32_t>& held = d.w7.controlled;
     if (!held.empty() && (frame - taken_at >= kMindHeldFrames || !d.alive_not_dying())) {
       const int u = held.front();
       held.clear();
@@ -126,8 +128,8 @@ class PresentationBattle : public MatchSuite {
     }
     if (!held.empty() || !d.alive_not_dying() || !w.valid_unit(c)) return;
     const qv7engine::Unit& t = w.units_[std::size_t(c)];
-    if (!t.alive_not_dying() || t.owner == d.owner || qv7engine::mind_controller_of(t) >= 0) return;
-    w.set_unit_owner(c, d.owner);
+    if (!t.alive_not_dying() || t.house == d.house || qv7engine::mind_controller_of(t) >= 0) return;
+    w.set_unit_owner(c, d.house);
     qv7engine::mind_controller_of(w.units_[std::size_t(c)]) = caller;
     held.push_back(c);
     taken_at = frame;
@@ -304,8 +306,8 @@ TEST_F(PresentationBattle, TheSameTraceEveryRunAndTheWorldUntouched) {
 TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {
   World w(*assets_->map);
   set_up_gorge_world(w, *assets_->map, *assets_->theater);
-  w.add_unit(20, 40, "E1", 0).owner = GorgeBattle::kWeakHouse;
-  w.add_unit(21, 40, "E1", 0).owner = GorgeBattle::kStrongHouse;
+  w.add_unit(20, 40, "E1", 0).house = GorgeBattle::kWeakHouse;
+  w.add_unit(21, 40, "E1", 0).house = GorgeBattle::kStrongHouse;
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
   qv7engine::AudioSystem audio;
   qv7engine::g_local_house = GorgeBattle::kStrongHouse;

@@ -146,7 +146,8 @@ TEST_F(ProductionChromeFolder, SelectedBarracksShowsItsLabelAndRallyLine) {
   int text_w = 0;
   for (char c : std::string("Primary")) text_w += font_.width(c) > 0 ? font_.width(c) : font_.height() / 2;
   const Building& b = world_->buildings()[size_t(pile)];
-  const ScreenPos v = cell_top_vertex(b.x, b.y, chrome_cell_level(*assets_, b.x, b.y));
+  const ScreenPos v =
+      cell_top_vertex(b.cell_x, b.cell_y, chrome_cell_level(*assets_, b.cell_x, b.cell_y));
   const int ax = v.first + cam.x - text_w / 2, ay = v.second + (b.width + b.height) * 15 / 2 + cam.y;
   const SDL_Rect box{ax - 4, ay - font_.height() / 2 - 2, text_w + 8, font_.height() + 4};
   EXPECT_EQ(canvas_.count(box, Rgb{0, 0, 0}) + canvas_.count(box, house), box.w * box.h);

@@ -54,7 +54,7 @@ class ProjectileSpriteFolder : public ::testing::Test {
     fx_.fs_ = &fs_;
     g_fx = &fx_;
     Unit& u = world_.add_unit(1, 1, "GGI", 0);
-    u.tgt.name = "GGI";
+    u.tgt.tgt_type.name = "GGI";
   }
   ~ProjectileSpriteFolder() override { g_fx = nullptr; }
 
@@ -121,7 +121,7 @@ TEST_F(ProjectileSpriteFolder, TheSkyDartFliesAsAModel) {
   ::testing::internal::GetCapturedStderr();
   effects.unit_palette_ = &palette_;
   Unit& apoc = world_.add_unit(2, 2, "APOC", 0);
-  apoc.tgt.name = "APOC";
+  apoc.tgt.tgt_type.name = "APOC";
   Projectile p;
   p.shooter = 1;
   p.weapon_slot = 1;  // the anti-air missiles

@@ -31,7 +31,8 @@ namespace qv7gamedata {
 
 // A World member's saved bytes, by its traced name, in save order. Members outside the save
 // view (their range is empty) are left out.
-inline std::vector<std::pair<std::string, qv7engine::save::Bytes>> saved_world_members(const qv7engine::World& w) {
+inline std::vector<std::pair<std::string, qv7engine::save::Bytes>> saved_world_members(
+    const qv7engine::World& w) {
   namespace save = qv7engine::save;
   save::FieldMarks marks;
   save::FieldMarks*& trace = save::field_marks();
@@ -44,7 +45,8 @@ inline std::vector<std::pair<std::string, qv7engine::save::Bytes>> saved_world_m
   std::uint64_t from = 0;
   for (const auto& [name, end] : marks) {
     if (end > from)
-      members.emplace_back(name, save::Bytes(out.out.begin() + std::ptrdiff_t(from), out.out.begin() + std::ptrdiff_t(end)));
+      members.emplace_back(name, save::Bytes(out.out.begin() + std::ptrdiff_t(from),
+                                             out.out.begin() + std::ptrdiff_t(end)));
     from = end;
   }
   return members;
@@ -86,30 +88,41 @@ inline const std::vector<SaveFillElement<qv7engine::Unit>>& save_fill_unit_check
   static const std::vector<SaveFillElement<Unit>> checks = {
       {"path", [](const Unit& u) { return !u.path.empty(); }},
       {"cargo", [](const Unit& u) { return !u.cargo.empty(); }},
-      {"frag_verses", [](const Unit& u) { return !u.frag_verses.empty(); }},
-      {"inf_anim", [](const Unit& u) { return save_fill_differs(u.inf_anim); }},
+      {"shrapnel_verses", [](const Unit& u) { return !u.shrapnel_verses.empty(); }},
+      {"anim", [](const Unit& u) { return save_fill_differs(u.anim); }},
       {"vet", [](const Unit& u) { return save_fill_differs(u.vet); }},
       {"ability", [](const Unit& u) { return save_fill_differs(u.ability); }},
-      {"an", [](const Unit& u) { return save_fill_differs(u.an); }},
-      {"an.rocket (a rocket in flight)", [](const Unit& u) { return u.an.rocket.phase != qv7engine::kRocketIdle; }},
-      {"an.spawn_out (craft out)", [](const Unit& u) { return u.an.spawn_out > 0; }},
-      {"an.slot_state (spawn slots)", [](const Unit& u) { return !u.an.slot_state.empty(); }},
-      {"an.fired_at", [](const Unit& u) { return !u.an.fired_at.empty(); }},
-      {"an.para_count (troopers aboard a drop plane)", [](const Unit& u) { return u.an.para_count > 0; }},
-      {"an.para_fall (a paratrooper under its chute)", [](const Unit& u) { return u.an.para_fall > 0; }},
+      {"air_naval", [](const Unit& u) { return save_fill_differs(u.air_naval); }},
+      {"air_naval.rocket (a rocket in flight)",
+       [](const Unit& u) { return u.air_naval.rocket.phase != qv7engine::kRocketIdle; }},
+      {"air_naval.spawns_out (craft out)",
+       [](const Unit& u) { return u.air_naval.spawns_out > 0; }},
+      {"air_naval.spawn_slot_state (spawn slots)",
+       [](const Unit& u) { return !u.air_naval.spawn_slot_state.empty(); }},
+      {"air_naval.fire_targets", [](const Unit& u) { return !u.air_naval.fire_targets.empty(); }},
+      {"air_naval.drops_left (troopers aboard a drop plane)",
+       [](const Unit& u) { return u.air_naval.drops_left > 0; }},
+      {"air_naval.chute_height (a paratrooper under its chute)",
+       [](const Unit& u) { return u.air_naval.chute_height > 0; }},
       {"w5", [](const Unit& u) { return save_fill_differs(u.w5); }},
       {"w6", [](const Unit& u) { return save_fill_differs(u.w6); }},
       {"tgt", [](const Unit& u) { return save_fill_differs(u.tgt); }},
       {"loco", [](const Unit& u) { return save_fill_differs(u.loco); }},
-      {"loco.track (mid turn-track)", [](const Unit& u) { return u.loco.track >= 0 && u.loco.track_travel > 0; }},
+      {"loco.track (mid turn-track)",
+       [](const Unit& u) { return u.loco.track >= 0 && u.loco.track_leptons > 0; }},
       {"on_deck (on a high-bridge deck)", [](const Unit& u) { return u.on_deck != 0; }},
       {"w7", [](const Unit& u) { return save_fill_differs(u.w7); }},
-      {"w7.held_units (a mind controller holding a unit)", [](const Unit& u) { return !u.w7.held_units.empty(); }},
-      {"mind-controlled", [](const Unit& u) { return qv7engine::mind_controller_of(u) >= 0 && u.alive; }},
+      {"w7.controlled (a mind controller holding a unit)",
+       [](const Unit& u) { return !u.w7.controlled.empty(); }},
+      {"mind-controlled",
+       [](const Unit& u) { return qv7engine::mind_controller_of(u) >= 0 && u.alive; }},
       {"disguised", [](const Unit& u) { return u.disguised && u.alive; }},
-      {"bound_to (a parasite inside its host)", [](const Unit& u) { return u.bound_to >= 0 && u.alive; }},
-      {"occupier in a structure (garrisoned)", [](const Unit& u) { return u.garrison >= 0 && u.alive; }},
-      {"gunner weapon chosen by a passenger", [](const Unit& u) { return u.ifv_weapon_index > 0 && !u.cargo.empty(); }},
+      {"parasite (a parasite inside its host)",
+       [](const Unit& u) { return u.parasite >= 0 && u.alive; }},
+      {"occupier in a structure (garrisoned)",
+       [](const Unit& u) { return u.garrisoned >= 0 && u.alive; }},
+      {"gunner weapon chosen by a passenger",
+       [](const Unit& u) { return u.ifv_weapon > 0 && !u.cargo.empty(); }},
   };
   return checks;
 }
@@ -118,9 +131,11 @@ inline const std::vector<SaveFillElement<qv7engine::Unit>>& save_fill_unit_check
 inline const std::vector<SaveFillElement<qv7engine::Building>>& save_fill_building_checks() {
   using qv7engine::Building;
   static const std::vector<SaveFillElement<Building>> checks = {
-      {"occupants (a garrisoned structure)", [](const Building& b) { return !b.occupants.empty(); }},
-      {"overpowerers", [](const Building& b) { return !b.overpowerers.empty(); }},
-      {"prism support", [](const Building& b) { return b.prism_state != 0 || b.prism_supports() > 0; }},
+      {"occupants (a garrisoned structure)",
+       [](const Building& b) { return !b.occupants.empty(); }},
+      {"chargers", [](const Building& b) { return !b.chargers.empty(); }},
+      {"prism support",
+       [](const Building& b) { return b.prism_state != 0 || b.prism_supporters() > 0; }},
   };
   return checks;
 }
@@ -146,8 +161,8 @@ inline const std::vector<SaveFillElement<qv7engine::HouseAiRec>>& save_fill_ai_c
 }
 
 template <class E>
-void save_fill_elements(const std::vector<E>& list, const std::vector<SaveFillElement<E>>& checks, const char* prefix,
-                        std::vector<std::string>& empty) {
+void save_fill_elements(const std::vector<E>& list, const std::vector<SaveFillElement<E>>& checks,
+                        const char* prefix, std::vector<std::string>& empty) {
   for (const SaveFillElement<E>& c : checks) {
     bool any = false;
     for (const E& e : list) any = any || c.filled(e);
@@ -156,9 +171,10 @@ void save_fill_elements(const std::vector<E>& list, const std::vector<SaveFillEl
 }
 
 // The names of what `w` leaves empty, World members by their saved names and nested records
-// as "units_[].an.rocket ...". `may_stay_empty` names what a match of this kind leaves at its
-// defaults on purpose (a campaign-only record, a switch left off).
-inline std::vector<std::string> save_unfilled(const qv7engine::World& w, const std::vector<std::string>& may_stay_empty) {
+// as "units_[].air_naval.rocket ...". `may_stay_empty` names what a match of this kind leaves at
+// its defaults on purpose (a campaign-only record, a switch left off).
+inline std::vector<std::string> save_unfilled(const qv7engine::World& w,
+                                              const std::vector<std::string>& may_stay_empty) {
   const qv7assets::MapFile no_map{};
   const qv7engine::World blank(no_map);
   std::map<std::string, qv7engine::save::Bytes> bare;

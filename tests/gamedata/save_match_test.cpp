@@ -25,11 +25,11 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/commands/apply_command.h"
-#include "engine/scenario/scenario_basic.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/save_file.h"
 #include "engine/save/sync_hash.h"
+#include "engine/scenario/scenario_basic.h"
 #include "engine/world/flight.h"
 #include "engine/world/group_move.h"
 #include "engine/world/mind_control.h"
@@ -42,14 +42,14 @@
 #include "game/ability_wiring.h"
 #include "game/depth_setup.h"
 #include "game/game_data_access.h"
+#include "game/live_infantry_anims.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
+#include "game/real_play.h"
 #include "game/skirmish_launch.h"
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
 #include "game/unit_resolve.h"
-#include "game/live_infantry_anims.h"
-#include "game/real_play.h"
 #include "game/w5_wiring.h"
 #include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/econ_wiring.h"
@@ -121,7 +121,8 @@ struct MatchData {
 SkirmishConfig save_match_config(int houses, const char* map) {
   SkirmishConfig cfg;
   for (int i = 0; i < houses; ++i)
-    cfg.slots.push_back(SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
+    cfg.slots.push_back(
+        SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
   cfg.unit_count = 4;
   cfg.credits = 10000;
   cfg.use_map_file = true;
@@ -131,22 +132,27 @@ SkirmishConfig save_match_config(int houses, const char* map) {
 
 // The rules, assets and rosters of a match on `map` of the multiplayer archive, with `rules`
 // laid over the folder's rules.
-std::unique_ptr<MatchData> save_match_data(const std::string& folder, const GorgeBattleRules& battle,
-                                           const char* map, const std::string& rules) {
+std::unique_ptr<MatchData> save_match_data(const std::string& folder,
+                                           const GorgeBattleRules& battle, const char* map,
+                                           const std::string& rules) {
   auto d = std::make_unique<MatchData>();
-  d->ini = std::make_unique<qv7assets::Ini>(
-      qv7assets::Ini::parse(rules_ini() + kSaveFastMode + campaign_mind_controller_sections(kMindSide) + rules));
-  d->art_ini = std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(folder, "artmd.ini"));
+  d->ini = std::make_unique<qv7assets::Ini>(qv7assets::Ini::parse(
+      rules_ini() + kSaveFastMode + campaign_mind_controller_sections(kMindSide) + rules));
+  d->art_ini =
+      std::make_unique<qv7assets::Ini>(qv7engine::load_ini_from_qv7md(folder, "artmd.ini"));
   d->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*d->ini));
   d->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*d->art_ini));
-  d->main = std::make_unique<qv7assets::MixFile>(qv7assets::MixFile::open_path(folder + qv7engine::kBaseMainArchive));
-  d->assets = std::make_unique<qv7engine::Assets>(qv7engine::load_assets(folder, *d->main, {"multimd.mix", 0, map}));
+  d->main = std::make_unique<qv7assets::MixFile>(
+      qv7assets::MixFile::open_path(folder + qv7engine::kBaseMainArchive));
+  d->assets = std::make_unique<qv7engine::Assets>(
+      qv7engine::load_assets(folder, *d->main, {"multimd.mix", 0, map}));
   d->unit_art.e1 = qv7engine::resolve_combat_unit(*d->rules, "E1");
   d->unit_art.e2 = qv7engine::resolve_combat_unit(*d->rules, "E2");
   d->buildings = launch_building_assets(battle);
   d->rosters = {econ_unit_roster(battle, "Americans"), econ_unit_roster(battle, "Russians")};
   for (std::vector<qv7engine::UnitTypeDef>& roster : d->rosters)
-    for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
+    for (qv7engine::UnitTypeDef& u : roster)
+      u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
   d->table = qv7engine::rp_superweapon_table(d->buildings, *d->rules);
   d->nuke = qv7engine::resolve_superweapon(*d->rules);
   return d;
@@ -155,8 +161,9 @@ std::unique_ptr<MatchData> save_match_data(const std::string& folder, const Gorg
 // The match's World as the scene builds it from the set-up, before any frame.
 std::unique_ptr<World> save_match_build(const SkirmishConfig& cfg, MatchData& d) {
   const qv7engine::SkirmishAiData ai{&d.ai_roster, &d.aimd};
-  auto world = std::make_unique<World>(qv7engine::launch_skirmish(cfg, *d.assets, d.unit_art, d.buildings, *d.rules,
-                                                                  d.ini.get(), nullptr, d.ai_teams ? &ai : nullptr));
+  auto world = std::make_unique<World>(
+      qv7engine::launch_skirmish(cfg, *d.assets, d.unit_art, d.buildings, *d.rules, d.ini.get(),
+                                 nullptr, d.ai_teams ? &ai : nullptr));
   World& w = *world;
   w.set_session_seed(cfg.session_seed);
   w.enable_projectiles(qv7engine::resolve_projectile_rules(*d.rules));
@@ -185,7 +192,9 @@ class SaveMatch : public MatchSuite {
   }
 
   static SkirmishConfig config(int houses) { return save_match_config(houses, kEightMapName); }
-  static std::unique_ptr<World> build(const SkirmishConfig& cfg) { return save_match_build(cfg, *data_); }
+  static std::unique_ptr<World> build(const SkirmishConfig& cfg) {
+    return save_match_build(cfg, *data_);
+  }
 
   inline static std::unique_ptr<MatchData> data_;
 };
@@ -257,9 +266,9 @@ void save_match_take_over(World& w, int controller) {
   const int taken = c.w7.psionic_target;
   c.w7.psionic_target = -1;
   if (!w.valid_unit(taken) || qv7engine::mind_controller_of(w.units_[std::size_t(taken)]) >= 0) return;
-  w.set_unit_owner(taken, c.owner);
+  w.set_unit_owner(taken, c.house);
   qv7engine::mind_controller_of(w.units_[std::size_t(taken)]) = controller;
-  c.w7.held_units.push_back(taken);
+  c.w7.controlled.push_back(taken);
   c.target_unit = -1;
   c.attack_ordered = false;
 }
@@ -274,12 +283,14 @@ qv7engine::UnitCombat save_match_profile(const MatchData& d, const char* type) {
     c.has_turret = d.rules->has_turret(type);
   }
   c.speed = qv7engine::unit_move_speed(r.speed);
-  c.psionic_weapon = d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
+  c.psionic_weapon =
+      d.rules->section_flag(d.rules->weapon_warhead(d.rules->primary(type)), "MindControl", false);
   return c;
 }
 
 // A unit of `type` for `owner` on the free cell nearest `near`; its index.
-int save_match_spawn(World& w, const MatchData& d, const char* type, int owner, qv7engine::Cellxy near) {
+int save_match_spawn(World& w, const MatchData& d, const char* type, int owner,
+                     qv7engine::Cellxy near) {
   const std::vector<qv7engine::Cellxy> free =
       qv7engine::nearest_free_cells(near, 1, w.passable_, w.grid_w_, w.grid_h_, w.occ_);
   w.add_combat_unit(free.at(0).x, free.at(0).y, owner, save_match_profile(d, type));
@@ -297,7 +308,8 @@ void save_match_order(World& w, int house, int unit, int mission, Target tarcom,
 AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
   std::vector<qv7engine::Cellxy> start(std::size_t(cast.houses), {-1, -1});
   for (std::size_t i = 0; i < w.units().size(); ++i)
-    if (w.is_mcv(int(i))) start[std::size_t(w.units()[i].owner)] = {w.units()[i].cell_x, w.units()[i].cell_y};
+    if (w.is_mcv(int(i)))
+      start[std::size_t(w.units()[i].house)] = {w.units()[i].cell_x, w.units()[i].cell_y};
   const qv7engine::Cellxy lake{kLake, kLake};
   const auto spawn = [&](const char* type, int owner, qv7engine::Cellxy near) {
     return save_match_spawn(w, d, type, owner, near);
@@ -355,27 +367,30 @@ AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
       const qv7engine::Cellxy behind = save_match_toward({t.cell_x, t.cell_y}, at_tank, 3);
       order(cast.tank, tank, kMissionMove, Target{}, Target::cell(behind.x, behind.y));
     }
-    if (f == save_frame) facing_before = w.units()[std::size_t(tank)].facing;
+    if (f == save_frame) facing_before = w.units()[std::size_t(tank)].body_facing;
     save_match_frame(w, d);
     if (mind >= 0) save_match_take_over(w, mind);
   }
-  at.turning = w.units()[std::size_t(tank)].facing != facing_before;
+  at.turning = w.units()[std::size_t(tank)].body_facing != facing_before;
   for (const Unit& u : w.units()) {
     if (!u.alive_not_dying()) continue;
     at.rocket_flying = at.rocket_flying || (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded);
     at.drop_plane = at.drop_plane || u.type_name == "PDPLANE";
-    at.rocket_cruising = at.rocket_cruising || (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded &&
-                                                u.an.rocket.phase == qv7engine::kRocketCruise);
-    at.between_jumps = at.between_jumps || (u.type_name == "PDPLANE" && u.an.dropping && u.an.para_count > 0);
-    at.trooper_falling = at.trooper_falling || u.an.para_fall > 0;
+    at.rocket_cruising =
+        at.rocket_cruising ||
+        (u.type_name == "V3ROCKET" && u.flight_state != qv7engine::kFlightGrounded &&
+         u.air_naval.rocket.phase == qv7engine::kRocketCruise);
+    at.between_jumps = at.between_jumps || (u.type_name == "PDPLANE" && u.air_naval.dropping &&
+                                            u.air_naval.drops_left > 0);
+    at.trooper_falling = at.trooper_falling || u.air_naval.chute_height > 0;
   }
-  at.craft_out = w.units()[std::size_t(deck)].an.spawn_out > 0;
+  at.craft_out = w.units()[std::size_t(deck)].air_naval.spawns_out > 0;
   // The beam takes the first enemy it reaches, the quarry it was sent to or one that came nearer.
   if (mind >= 0) {
     const Unit& controller = w.units()[std::size_t(mind)];
-    if (controller.alive_not_dying() && controller.w7.held_units.size() == 1) {
+    if (controller.alive_not_dying() && controller.w7.controlled.size() == 1) {
       at.mind_controller = mind;
-      at.mind_held = controller.w7.held_units[0];
+      at.mind_held = controller.w7.controlled[0];
     }
   }
   return at;
@@ -562,7 +577,7 @@ TEST_F(SaveMatch, AFourHouseMatchSavedWithAMindControlledUnitPlaysOnInStep) {
   {
     const Unit& held = original->units()[std::size_t(at.mind_held)];
     EXPECT_TRUE(held.alive_not_dying());
-    EXPECT_EQ(held.owner, cast.mind);
+    EXPECT_EQ(held.house, cast.mind);
     EXPECT_EQ(qv7engine::mind_controller_of(held), at.mind_controller);
   }
   EXPECT_GT(original->ai_houses_.size(), 0u);
@@ -573,13 +588,13 @@ TEST_F(SaveMatch, AFourHouseMatchSavedWithAMindControlledUnitPlaysOnInStep) {
   std::string message;
   ASSERT_TRUE(save_match_load(*loaded, bytes, *data_, cfg, message)) << message;
   const Unit& held = loaded->units()[std::size_t(at.mind_held)];
-  EXPECT_EQ(held.owner, cast.mind);
+  EXPECT_EQ(held.house, cast.mind);
   EXPECT_EQ(qv7engine::mind_controller_of(held), at.mind_controller);
-  EXPECT_EQ(loaded->units()[std::size_t(at.mind_controller)].w7.held_units, std::vector<std::int32_t>{at.mind_held});
+  EXPECT_EQ(loaded->units()[std::size_t(at.mind_controller)].w7.controlled,
+            std::vector<std::int32_t>{at.mind_held});
   save_match_expect_same(*loaded, *original, *data_, cfg, cast.save_frame, bytes);
   save_match_play_in_step(*original, *loaded, *data_, cast.save_frame, kFourEndFrame);
 }
-
 
 // ---- A match that fills every record the World saves ---------------------------------------
 
@@ -601,10 +616,13 @@ constexpr int kFillPeople = 1;
 // Its flak bursts where it hits and throws shards at the enemies around; the spark trooper
 // charges the arc pylons it stands beside.
 constexpr const char* kFillRules =
-    "\n[LightningStormSpecial]\nRechargeTime=0.5\n[HYD]\nDistributedFire=yes\n[FlakGun]\nProjectile=ShardBurst\n"
+    "\n[LightningStormSpecial]\nRechargeTime=0.5\n[HYD]\nDistributedFire=yes\n[FlakGun]"
+    "\nProjectile=ShardBurst\n"
     "[ShardBurst]\nInviso=yes\nImage=none\nShrapnelWeapon=FlakShard\nShrapnelCount=3\n"
-    "[SHK]\nSecondary=ChargeBolt\n[ChargeBolt]\nDamage=1\nROF=25\nRange=1.5\nProjectile=Invisible\nWarhead=ChargeWH\n"
-    "[ChargeWH]\nVerses=100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%\nElectricAssault=yes\n";
+    "[SHK]\nSecondary=ChargeBolt\n[ChargeBolt]\nDamage=1\nROF=25\nRange=1.5\nProjectile="
+    "Invisible\nWarhead=ChargeWH\n"
+    "[ChargeWH]\nVerses=100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%\nElectricAssault="
+    "yes\n";
 
 class SaveFillMatch : public MatchSuite {
  protected:
@@ -613,7 +631,8 @@ class SaveFillMatch : public MatchSuite {
     data_ = save_match_data(folder(), battle(), kGorgeFieldMapName, kFillRules);
     SkirmishConfig& cfg = data_->cfg;
     cfg = save_match_config(2, kGorgeFieldMapName);
-    cfg.slots = {SkirmishSlot{1, 0, "Russians", -1, true, true, 2}, SkirmishSlot{0, 1, "Americans", -1, true, false, 1}};
+    cfg.slots = {SkirmishSlot{1, 0, "Russians", -1, true, true, 2},
+                 SkirmishSlot{0, 1, "Americans", -1, true, false, 1}};
     cfg.crates = true;
     cfg.session_seed = 7;
     for (const std::vector<qv7engine::UnitTypeDef>& roster : data_->rosters)
@@ -622,9 +641,9 @@ class SaveFillMatch : public MatchSuite {
     data_->ai_teams = true;
     // The generic prerequisite groups, as the sidebar's loader reads them: the computer player
     // weighs its teams by them.
-    for (const auto& [key, group] : {std::pair{"POWER", "Power"}, std::pair{"BARRACKS", "Barracks"},
-                                     std::pair{"PROC", "Proc"}, std::pair{"FACTORY", "Factory"},
-                                     std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
+    for (const auto& [key, group] :
+         {std::pair{"POWER", "Power"}, std::pair{"BARRACKS", "Barracks"}, std::pair{"PROC", "Proc"},
+          std::pair{"FACTORY", "Factory"}, std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
       data_->buildings.prereq_groups.emplace_back(key, data_->rules->prerequisite_group(group));
   }
   static void TearDownTestSuite() {
@@ -639,15 +658,16 @@ class SaveFillMatch : public MatchSuite {
     const qv7assets::MixEntry* e = maps.find(kGorgeFieldMapName);
     if (e == nullptr) throw std::runtime_error("the multiplayer archive lacks the gorge fields");
     const std::vector<std::uint8_t> text = maps.read(*e);
-    const qv7engine::MapLocalSize area =
-        qv7engine::parse_map_local_size(qv7assets::Ini::parse(std::string(text.begin(), text.end())));
+    const qv7engine::MapLocalSize area = qv7engine::parse_map_local_size(
+        qv7assets::Ini::parse(std::string(text.begin(), text.end())));
     w->set_playfield(true, area.has_local, area.width, area.local_x, area.local_y, area.local_width,
                      area.local_height);
     // Entering structures is reported as a campaign's scripts hear of it.
     w->track_entered_ = true;
     // What the scene arms beside the launch: the crews that leave a wreck and the infantry's
     // own animation tables.
-    const std::pair<const char*, const char*> crews[] = {{"AlliedCrew", "E1"}, {"SovietCrew", "E2"}};
+    const std::pair<const char*, const char*> crews[] = {{"AlliedCrew", "E1"},
+                                                         {"SovietCrew", "E2"}};
     for (int side = 0; side < 2; ++side) {
       const std::string name = data_->rules->general_string(crews[side].first, crews[side].second);
       w->set_survivor_crew(side, qv7engine::resolve_combat_unit(*data_->rules, name).combat);
@@ -664,8 +684,9 @@ int save_fill_structure(World& w, const MatchData& d, const char* type, int owne
   const int t = econ_type_index(d.buildings, type);
   const qv7engine::BuildingTypeDef& bt = d.buildings.types[std::size_t(t)];
   const qv7engine::Cellxy at = save_match_spot(w, x, y, bt.foundation_w, bt.foundation_h, 0);
-  return w.add_building(t, at.x, at.y, bt.foundation_w, bt.foundation_h, owner, bt.strength, bt.armor, 0.0, true,
-                        bt.sight, d.rules->section_flag(type, "SpySat", false));
+  return w.add_building(t, at.x, at.y, bt.foundation_w, bt.foundation_h, owner, bt.strength,
+                        bt.armor, 0.0, true, bt.sight,
+                        d.rules->section_flag(type, "SpySat", false));
 }
 
 // A house's superweapon of `type` fired at a cell, as the player's click sends it.
@@ -681,7 +702,9 @@ void save_fill_special(World& w, int house, T type, qv7engine::Cellxy at) {
 // Plays the gorge match to the frame of saving with every mechanic the save holds under way.
 void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
   const int P = kFillPeople, C = kFillComputer;
-  const auto spawn = [&](const char* type, int owner, int x, int y) { return save_match_spawn(w, d, type, owner, {x, y}); };
+  const auto spawn = [&](const char* type, int owner, int x, int y) {
+    return save_match_spawn(w, d, type, owner, {x, y});
+  };
   // Ships are set down on the river itself.
   const auto sail = [&](const char* type, int owner, int x, int y) {
     w.add_combat_unit(x, y, owner, save_match_profile(d, type));
@@ -705,14 +728,15 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
   const int pylon = save_fill_structure(w, d, "TESLA", P, 26, 40);
   {
     const qv7engine::Building& b = w.buildings_[std::size_t(pylon)];
-    spawn("SHK", P, b.x + 1, b.y);
+    spawn("SHK", P, b.cell_x + 1, b.cell_y);
   }
   save_fill_structure(w, d, "GASPYSAT", P, 14, 52);
   // A neutral derrick for an engineer to take, registered as the scene registers a map's
   // derricks.
   const int derrick = save_fill_structure(w, d, "CAOILD", w.neutral_house(), 30, 52);
   {
-    const qv7engine::BuildingTypeDef& t = d.buildings.types[std::size_t(w.buildings_[std::size_t(derrick)].type)];
+    const qv7engine::BuildingTypeDef& t =
+        d.buildings.types[std::size_t(w.buildings_[std::size_t(derrick)].type)];
     w.register_tech_income(derrick, int(d.rules->section_double(t.name, "ProduceCashAmount", 0)),
                            int(d.rules->section_double(t.name, "ProduceCashDelay", 0)));
   }
@@ -754,12 +778,14 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
       order(P, mask, kMissionAttack, Target::unit(w, decoy), Target{});
       order(P, wrench, qv7engine::kMissionCapture, Target::building(derrick), Target{});
       for (const qv7engine::Crate& c : w.crates_)
-        if (c.cell_x >= 0) order(P, skimmer, kMissionMove, Target{}, Target::cell(c.cell_x, c.cell_y));
+        if (c.cell_x >= 0)
+          order(P, skimmer, kMissionMove, Target{}, Target::cell(c.cell_x, c.cell_y));
     }
     // Soldiers that bring down a costly fuse carrier are promoted at once.
     if (f == S - 300) {
       const int fuse = spawn("CIVAN", C, 29, 30);
-      for (int k = 0; k < 3; ++k) order(P, spawn("E1", P, 25 + k, 29), kMissionAttack, Target::unit(w, fuse), Target{});
+      for (int k = 0; k < 3; ++k)
+        order(P, spawn("E1", P, 25 + k, 29), kMissionAttack, Target::unit(w, fuse), Target{});
     }
     // Called this early, the drop plane is over its zone between two jumps at the save, and the
     // storm still rages.
@@ -780,7 +806,8 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
       order(P, mind, kMissionAttack, Target::unit(w, thrall), Target{});
       order(P, lancer, kMissionAttack, Target::building(post), Target{});
     }
-    if (f == S - 100) order(C, spawn("DRON", C, 31, 54), kMissionAttack, Target::unit(w, host), Target{});
+    if (f == S - 100)
+      order(C, spawn("DRON", C, 31, 54), kMissionAttack, Target::unit(w, host), Target{});
     if (f == S - 40) order(P, fleet, kMissionAttack, Target::unit(w, prey), Target{});
     if (f == S - 30) order(C, sled, kMissionAttack, Target::unit(w, mark), Target{});
     if (f == S - 15) {
@@ -798,23 +825,56 @@ void play_fill_to_save(World& w, const MatchData& d, int save_frame) {
 // What this skirmish leaves at its defaults, by name, and why.
 const std::vector<std::string> kFillLeftAtDefaults = {
     // Switches, counters and scalars whose default is what this set-up plays with.
-    "ally_reveal_", "fog_of_war_", "short_game_", "winning_team_", "allies_allowed_", "ally_change_allowed_",
-    "game_over_", "observer_reveal_", "victory_defeats_seen_", "aircraft_any_", "repair_sell_any_",
-    "garrison_shots_", "proj_accum_",
+    "ally_reveal_",
+    "fog_of_war_",
+    "short_game_",
+    "winning_team_",
+    "allies_allowed_",
+    "ally_change_allowed_",
+    "game_over_",
+    "observer_reveal_",
+    "victory_defeats_seen_",
+    "aircraft_any_",
+    "repair_sell_any_",
+    "garrison_shots_",
+    "proj_accum_",
     // Rules the folder leaves at the built-in values.
-    "proj_rules_", "loco_rules_", "ore_value_ore_", "ore_value_gems_", "no_c4_types_", "infantry_blink_disguise_",
+    "proj_rules_",
+    "loco_rules_",
+    "ore_value_ore_",
+    "ore_value_gems_",
+    "no_c4_types_",
+    "infantry_blink_disguise_",
     // Set only by the campaign runtime: its houses' handicaps, repair delays, IQ and passivity, its
     // team scripts' orders and flags, its production demands and superweapon quarries.
-    "handicap_set_", "handicap_fp_", "handicap_rof_", "house_repair_delay_", "house_repair_clock_", "house_iq_",
-    "passive_houses_", "player_orders_", "campaign_team_flags_", "ai_demand_ids_", "ai_demand_counts_",
+    "handicap_set_",
+    "handicap_fp_",
+    "handicap_rof_",
+    "house_repair_delay_",
+    "house_repair_clock_",
+    "house_iq_",
+    "passive_houses_",
+    "player_orders_",
+    "campaign_team_flags_",
+    "ai_demand_ids_",
+    "ai_demand_counts_",
     "sw_quarry_",
     // The map has no walls and no ore-spawning terrain, which the scene's map dressing would lay.
-    "wall_leak_", "crush_wall_", "wall_ov_type_", "wall_ov_types_", "wall_ov_stage_", "w6_wall_kills_",
-    "crush_grid_", "crush_leak_", "ore_.mines_",
+    "wall_leak_",
+    "crush_wall_",
+    "wall_ov_type_",
+    "wall_ov_types_",
+    "wall_ov_stage_",
+    "w6_wall_kills_",
+    "crush_grid_",
+    "crush_leak_",
+    "ore_.mines_",
     // Emptied by the step that reads it, within the frame.
     "w7_hits_",
     // Not brought about by this match: infiltrated radar and barracks, alliances.
-    "blackout_frames_", "produced_veteran_", "ally_pairs_",
+    "blackout_frames_",
+    "produced_veteran_",
+    "ally_pairs_",
 };
 
 TEST_F(SaveFillMatch, AMatchThatFillsEveryRecordSavesLoadsAndPlaysOnInStep) {

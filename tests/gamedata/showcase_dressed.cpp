@@ -42,7 +42,7 @@ ShowcaseDressed::ShowcaseDressed(ShowcaseFrame& frame, const std::string& folder
     UnitCombat c = resolve_combat_unit(rules, p.type).combat;
     c.rot = rules.rot(p.type);
     Unit& u = w.add_combat_unit(p.x, p.y, p.owner, c);
-    u.facing = u.turret_facing = p.facing;
+    u.body_facing = u.turret_facing = p.facing;
     frame.input().selected.push_back(0);
     frame.input().team.push_back(0);
   }

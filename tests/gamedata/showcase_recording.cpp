@@ -71,7 +71,8 @@ std::vector<int> recording_units(const GameScene& scene, bool own) {
   std::vector<int> out;
   const std::vector<qv7engine::Unit>& units = scene.world().units();
   for (std::size_t i = 0; i < units.size(); ++i)
-    if (units[i].alive && (units[i].owner == scene.local_house()) == own) out.push_back(static_cast<int>(i));
+    if (units[i].alive && (units[i].house == scene.local_house()) == own)
+      out.push_back(static_cast<int>(i));
   return out;
 }
 
@@ -233,10 +234,11 @@ class ScriptPlayer {
     const std::vector<qv7engine::Building>& buildings = scene_.world().buildings();
     for (std::size_t i = 0; i < buildings.size(); ++i) {
       const qv7engine::Building& b = buildings[i];
-      if (!b.in_use || b.owner != scene_.local_house() || b.type < 0) continue;
+      if (!b.alive || b.house != scene_.local_house() || b.type < 0) continue;
       const auto& t = types[static_cast<std::size_t>(b.type)];
       if (t.name != type) continue;
-      recording_cell_point(scene_, b.x + t.foundation_w / 2, b.y + t.foundation_h / 2, x, y);
+      recording_cell_point(scene_, b.cell_x + t.foundation_w / 2, b.cell_y + t.foundation_h / 2, x,
+                           y);
       // Orders read the drawn building, the sell and repair modes its footprint: both must agree.
       const int index = static_cast<int>(i);
       if (aim(x, y, [&](int ax, int ay) {

@@ -98,9 +98,9 @@ void add_unit(World& w, const qv7assets::Rules& rules, const PlacedUnit& p) {
   const bool harvester = p.id == "CMIN" || p.id == "HARV";
   Unit& u = harvester ? w.add_harvester(p.x, p.y, p.owner, c, p.id == "CMIN", rules.storage(p.id))
                       : w.add_combat_unit(p.x, p.y, p.owner, c);
-  u.facing = u.turret_facing = p.facing;
+  u.body_facing = u.turret_facing = p.facing;
   if (p.altitude > 0) {
-    u.flies = true;
+    u.flier = true;
     u.altitude = p.altitude;
   }
 }
@@ -168,10 +168,10 @@ qv7engine::PainterInput populate_showcase(World& w, const qv7engine::BuildingAss
   seed_ore(w, 54, 70);
   seed_ore(w, 72, 64);
   for (const PlacedUnit& p : kUnits) add_unit(w, rules, p);
-  w.units_[kTank].health = w.units_[kTank].strength * 3 / 5;
-  w.units_[kEnemyTank2].health = w.units_[kEnemyTank2].strength / 5;
-  w.units_[kLeadTank].vet_rank = 1;
-  w.units_[kHalberdier].vet_rank = 2;
+  w.units_[kTank].strength = w.units_[kTank].max_strength * 3 / 5;
+  w.units_[kEnemyTank2].strength = w.units_[kEnemyTank2].max_strength / 5;
+  w.units_[kLeadTank].rank = 1;
+  w.units_[kHalberdier].rank = 2;
 
   // Shots over the bridge: shells both ways, a rocket at the rotor, a beam post's bolt and a
   // shell falling straight down, the last two without a launcher unit.

@@ -71,7 +71,8 @@ class SkirmishLaunchFolder : public qv7gamedata::MatchSuite {
     out.units_at_start = w->units().size();
     out.buildings_at_start = w->buildings().size();
     for (const qv7engine::Unit& u : w->units())
-      if (u.owner >= 0 && u.owner < kHouses) ++out.units_per_house[static_cast<std::size_t>(u.owner)];
+      if (u.house >= 0 && u.house < kHouses)
+        ++out.units_per_house[static_cast<std::size_t>(u.house)];
     for (int f = 0; f < kFrames; ++f) w->step(kMatchDt);
     out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;

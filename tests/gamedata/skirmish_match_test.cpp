@@ -71,7 +71,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     const std::vector<qv7engine::BuildingTypeDef>& types = w.building_types();
     int n = 0;
     for (const qv7engine::Building& b : w.buildings())
-      if (b.in_use && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
+      if (b.alive && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size() &&
           types[static_cast<std::size_t>(b.type)].construction_yard)
         ++n;
     return n;
@@ -91,7 +91,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
       std::vector<std::int32_t> force;
       for (std::size_t i = 0; i < w.units().size(); ++i) {
         const qv7engine::Unit& u = w.units()[i];
-        if (u.alive && u.owner == h && !w.is_mcv(static_cast<int>(i)))
+        if (u.alive && u.house == h && !w.is_mcv(static_cast<int>(i)))
           force.push_back(static_cast<std::int32_t>(i));
       }
       if (!force.empty()) w.group_move(h, force, w.grid_w_ / 2 - 6, w.grid_h_ / 2);

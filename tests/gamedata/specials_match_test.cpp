@@ -196,7 +196,8 @@ Played SpecialsMatch::play() {
   // Where each house starts: its construction vehicle.
   std::vector<qv7engine::Cellxy> start(kHouses, {-1, -1});
   for (std::size_t i = 0; i < w.units().size(); ++i)
-    if (w.is_mcv(int(i))) start[size_t(w.units()[i].owner)] = {w.units()[i].cell_x, w.units()[i].cell_y};
+    if (w.is_mcv(int(i)))
+      start[size_t(w.units()[i].house)] = {w.units()[i].cell_x, w.units()[i].cell_y};
 
   const auto place = [&](const char* name, int owner, qv7engine::Cellxy near, int ring) {
     const int type = econ_type_index(buildings, name);
@@ -245,14 +246,14 @@ Played SpecialsMatch::play() {
   const int bay = place("GADEPT", 0, start[0], 5);
   const int leaper = spawn("MTNK", 0, toward(start[0], lake, 5));
   const int mended = spawn("MTNK", 0, toward(start[0], lake, 6));
-  w.units_[size_t(mended)].health = w.units_[size_t(mended)].strength / 2;
+  w.units_[size_t(mended)].strength = w.units_[size_t(mended)].max_strength / 2;
   const qv7engine::Building& s = w.buildings()[size_t(strip)];
-  const int fighter = spawn("ORCA", 0, {s.x, s.y});
+  const int fighter = spawn("ORCA", 0, {s.cell_x, s.cell_y});
   w.occ_.release_all_of(fighter, -1, -1);
-  w.units_[size_t(fighter)].pos_x = s.x + 0.25;
-  w.units_[size_t(fighter)].pos_y = s.y + 0.25;
-  w.units_[size_t(fighter)].an.pad = strip;
-  w.units_[size_t(fighter)].an.pad_slot = 0;
+  w.units_[size_t(fighter)].pos_x = s.cell_x + 0.25;
+  w.units_[size_t(fighter)].pos_y = s.cell_y + 0.25;
+  w.units_[size_t(fighter)].air_naval.home_pad = strip;
+  w.units_[size_t(fighter)].air_naval.home_slot = 0;
 
   // House 2: the long silo, the veil engine and the signal mast, with their atom pile.
   place("NANRCT", 2, start[2], 5);
@@ -315,7 +316,8 @@ Played SpecialsMatch::play() {
         int k = 0;
         for (std::size_t i = 0; i < w.units().size() && k < 4; ++i) {
           const Unit& u = w.units()[i];
-          if (u.owner != 2 || !u.alive_not_dying() || w.is_mcv(int(i)) || int(i) == veiled) continue;
+          if (u.house != 2 || !u.alive_not_dying() || w.is_mcv(int(i)) || int(i) == veiled)
+            continue;
           const int x = u.cell_x + (u.cell_x < kLake ? 2 : -2);
           if (!w.place_crate(x, u.cell_y, kKinds[k])) continue;
           ++k;
@@ -348,7 +350,7 @@ Played SpecialsMatch::play() {
         const Unit& v = w.units()[size_t(veiled)];
         if (special_place(w, 2, T::IronCurtain, v.cell_x, v.cell_y, -1, -1))
           out.fired[T::IronCurtain] = frame;
-        out.curtain_frames = w.units()[size_t(veiled)].an.iron_curtain_frames;
+        out.curtain_frames = w.units()[size_t(veiled)].air_naval.curtain_frames;
         if (special_place(w, 2, T::Nuke, start[3].x, start[3].y, -1, -1)) out.fired[T::Nuke] = frame;
         break;
       }
@@ -381,18 +383,20 @@ Played SpecialsMatch::play() {
       ++out.crates;
       out.crate_kinds.insert(e.applied);
     }
-    for (const int h : w.units()[size_t(deck)].an.slot_unit)
+    for (const int h : w.units()[size_t(deck)].air_naval.spawn_slot_unit)
       if (h >= 0) hornets.insert(h);
     const Unit& f = w.units()[size_t(fighter)];
     out.fighter_flew = out.fighter_flew || f.flight_state != qv7engine::kFlightGrounded;
-    if (out.fighter_flew && frame > 30 && f.an.mission == 0 && f.flight_state == qv7engine::kFlightGrounded)
+    if (out.fighter_flew && frame > 30 && f.air_naval.wing_state == 0 &&
+        f.flight_state == qv7engine::kFlightGrounded)
       out.fighter_home = true;
     for (const qv7engine::FireEvent& e : w.fire_events_) out.fighter_shots += e.shooter == fighter;
     const Unit& s2 = w.units()[size_t(sub)];
-    out.submerged = out.submerged || (s2.alive_not_dying() && s2.an.submerged);
-    out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.an.submerged);
-    out.sensed = out.sensed || (s2.an.submerged && ((s2.an.detected_by >> 6) & 1u) != 0);
-    out.skiff_afloat = out.skiff_afloat || w.units()[size_t(skiff)].an.afloat;
+    out.submerged = out.submerged || (s2.alive_not_dying() && s2.air_naval.submerged);
+    out.surfaced = out.surfaced || (s2.alive_not_dying() && !s2.air_naval.submerged);
+    out.sensed =
+        out.sensed || (s2.air_naval.submerged && ((s2.air_naval.detected_by >> 6) & 1u) != 0);
+    out.skiff_afloat = out.skiff_afloat || w.units()[size_t(skiff)].air_naval.on_water_target;
     for (const qv7engine::SonicWave& v : w.an_.waves)
       out.waves = out.waves || v.shooter == porpoise;
     const auto hidden = std::count_if(w.w5_hide_.begin(), w.w5_hide_.end(),
@@ -400,7 +404,7 @@ Played SpecialsMatch::play() {
     out.gap_cells = std::max(out.gap_cells, int(hidden));
     if (w.blackout_frames_.size() > 5) out.blackout = std::max(out.blackout, w.blackout_frames_[5]);
     const Unit& m = w.units()[size_t(mended)];
-    out.depot_mended = out.depot_mended || (m.alive && m.health >= m.strength);
+    out.depot_mended = out.depot_mended || (m.alive && m.strength >= m.max_strength);
     w.fire_events_.clear();
   }
 
@@ -408,9 +412,9 @@ Played SpecialsMatch::play() {
     out.captured = out.captured || (e.kind == qv7engine::kEnteredCaptured && e.house == 4);
     out.infiltrated = out.infiltrated || (e.kind == qv7engine::kEnteredInfiltrated && e.house == 4);
   }
-  out.captured_owner = w.buildings()[size_t(derrick)].owner;
+  out.captured_owner = w.buildings()[size_t(derrick)].house;
   out.hornets_out = int(hornets.size());
-  for (const Unit& u : w.units()) out.bombers += u.w5.strike_designator == diver;
+  for (const Unit& u : w.units()) out.bombers += u.w5.strike_caller == diver;
   out.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return out;
 }

@@ -83,7 +83,7 @@ void scene_grants(World& w, const std::vector<std::vector<Grant>>& grants,
   for (int h = 0; h < w.house_count(); ++h) {
     std::vector<SuperweaponType> held;
     for (const qv7engine::Building& b : w.buildings()) {
-      if (b.owner != h || !b.in_use || b.state != qv7engine::kBuildingComplete) continue;
+      if (b.house != h || !b.alive || b.state != qv7engine::kBuildingComplete) continue;
       for (const Grant& g : grants[size_t(b.type)]) {
         w.grant_superweapon_type(h, g.type, g.recharge_secs, g.needs_power, nuke.damage, nuke.cell_spread,
                                  nuke.percent_at_max, nuke.verses);
@@ -236,20 +236,20 @@ MatchRun SuperweaponMatch::play() {
     if (e.kind == std::int32_t(SwEventKind::Activated)) ++run.activated;
   }
   const qv7engine::Unit& c = w.units()[size_t(curtained)];
-  run.curtain_frames = c.an.iron_curtain_frames;
+  run.curtain_frames = c.air_naval.curtain_frames;
   const qv7engine::Unit& s = w.units()[size_t(sphere)];
   run.sphere_x = s.cell_x;
   run.sphere_y = s.cell_y;
-  run.sphere_frames = s.an.chrono_frames;
+  run.sphere_frames = s.air_naval.warp_frames;
   run.warp_x = w.units()[size_t(warp)].cell_x;
   run.warp_y = w.units()[size_t(warp)].cell_y;
-  run.curtained_man_dying = w.units()[size_t(curtained_man)].dying_clock >= 0;
+  run.curtained_man_dying = w.units()[size_t(curtained_man)].death_clock >= 0;
 
   while (frame < run.fire_frame + 420) step();
-  for (const int v : nuke_victims) run.nuke_victims_health.push_back(w.units()[size_t(v)].health);
+  for (const int v : nuke_victims) run.nuke_victims_health.push_back(w.units()[size_t(v)].strength);
   run.enemy_plant_strength_after = w.buildings()[size_t(enemy_plant)].strength;
-  run.storm_victim_health = w.units()[size_t(storm_victim)].health;
-  run.curtained_health = w.units()[size_t(curtained)].health;
+  run.storm_victim_health = w.units()[size_t(storm_victim)].strength;
+  run.curtained_health = w.units()[size_t(curtained)].strength;
   run.rad_sites = w.rad_.sites.size();
   run.digest = qv7engine::save::world_sync_hash(w, nullptr);
   return run;

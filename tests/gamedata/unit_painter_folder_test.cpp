@@ -110,8 +110,8 @@ TEST_F(UnitPainterFolder, VoxelVehicleIsDrawnByTheVehiclePainter) {
   world_.add_unit(5, 5, "E1", 0);  // another unit, not drawn
   Unit& u = unit();
   u.type_name = "HTNK";
-  u.is_vehicle = true;
-  u.facing = 16384;
+  u.vehicle = true;
+  u.body_facing = 16384;
   paint(&vehicles);
   EXPECT_EQ(g_draw_unit_idx, 0);
   ref_vehicle(u, vehicles[0]);
@@ -126,8 +126,8 @@ TEST_F(UnitPainterFolder, UnloadingHarvesterShowsItsUnloadingArt) {
   g_unloading_class.emplace("HTNK", &unloading);
   Unit& u = unit();
   u.type_name = "HTNK";
-  u.is_vehicle = true;
-  u.is_harvester = true;
+  u.vehicle = true;
+  u.harvester = true;
   u.harvest_state = 6;
   paint(&vehicles);
   ref_vehicle(u, unloading);
@@ -152,7 +152,7 @@ TEST_F(UnitPainterFolder, HighDeckLiftsTheUnitFourLevels) {
   unit().on_deck = 1;
   paint();
   Unit up = unit();
-  up.level += 4;
+  up.height += 4;
   ref_unit(up, "E1");
   EXPECT_EQ(differing(canvas_, ref_), 0);
   // 60 pixels above the same unit off the deck.
@@ -216,8 +216,8 @@ TEST_F(UnitPainterFolder, FlashingUnitIsDrawnWhite) {
 TEST_F(UnitPainterFolder, DisguisedUnitShowsItsDisguise) {
   Unit& u = unit();
   u.disguised = true;
-  u.disguise_type = "E2";
-  u.disguise_owner = 1;
+  u.disguise_name = "E2";
+  u.disguise_house = 1;
   paint();
   ref_unit(u, "E2");
   EXPECT_EQ(differing(canvas_, ref_), 0);
@@ -232,10 +232,10 @@ TEST_F(UnitPainterFolder, EnemyMirageIsDrawnAsTheObjectOfTheEnvironment) {
   TreeDressing dressing;
   g_map_dressing = &dressing;
   Unit& u = unit();
-  u.owner = 1;
-  u.level = 0;
+  u.house = 1;
+  u.height = 0;
   u.disguised = true;
-  u.disguise_type = "E2";
+  u.disguise_name = "E2";
   UnitLooks k;
   k.mirage_from_env = true;
   setenv("QV7_PRES_MIRAGE", "tree01", 1);
@@ -265,9 +265,9 @@ TEST_F(UnitPainterFolder, MirageObjectWithoutArtDoesNotHideTheUnit) {
   TreeDressing dressing;
   g_map_dressing = &dressing;
   Unit& u = unit();
-  u.owner = 1;
+  u.house = 1;
   u.disguised = true;
-  u.disguise_type = "E2";
+  u.disguise_name = "E2";
   UnitLooks k;
   k.mirage_name = "ROCK09";
   paint(k);
@@ -294,8 +294,8 @@ TEST_F(UnitPainterFolder, VoxelArtIsBuiltOnDemandOncePerImage) {
   g_walk_rules = &rules;
   Unit& u = unit();
   u.type_name = "HTNK";
-  u.tgt.name = "HTNK";
-  u.is_vehicle = true;
+  u.tgt.tgt_type.name = "HTNK";
+  u.vehicle = true;
   ::testing::internal::CaptureStderr();
   paint();
   std::string log = ::testing::internal::GetCapturedStderr();
@@ -321,7 +321,7 @@ TEST_F(UnitPainterFolder, OnDemandArtNeedsAListedVehicleTypeAndADressing) {
   g_walk_rules = &rules;
   Unit& u = unit();
   u.type_name = "HTNK";
-  u.tgt.name = "HTNK";
+  u.tgt.tgt_type.name = "HTNK";
   ::testing::internal::CaptureStderr();
   paint();  // no dressing
   std::string log = ::testing::internal::GetCapturedStderr();
@@ -346,7 +346,7 @@ TEST_F(UnitPainterFolder, UnloadableOnDemandArtIsTriedOnce) {
   g_walk_rules = &rules;
   Unit& u = unit();
   u.type_name = "NOSUCH";
-  u.tgt.name = "NOSUCH";
+  u.tgt.tgt_type.name = "NOSUCH";
   ::testing::internal::CaptureStderr();
   paint();
   paint();
@@ -386,7 +386,7 @@ TEST_F(UnitPainterFolder, SpriteVehicleFramesGoThroughDrawUnit) {
   g_shp_vehicles["E1"] = ShpVehicleArt{8, 2, 0, 1, 0, 3, 0};
   world_.add_unit(6, 6, "E1", 0);
   Unit& u = unit();
-  u.facing = 0xC000;  // direction 7
+  u.body_facing = 0xC000;  // direction 7
   paint();
   EXPECT_EQ(g_draw_unit_idx, 0);
   Unit frame = u;
@@ -397,7 +397,7 @@ TEST_F(UnitPainterFolder, SpriteVehicleFramesGoThroughDrawUnit) {
   // A dying unit is left to the sprite's own animation.
   canvas_.clear(0, 0, 0);
   ref_.clear(0, 0, 0);
-  u.dying_clock = 0;
+  u.death_clock = 0;
   paint();
   ref_unit(u, "E1");
   EXPECT_EQ(differing(canvas_, ref_), 0);

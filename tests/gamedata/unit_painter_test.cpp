@@ -91,7 +91,7 @@ TEST_F(UnitPainterRules, LightScalesModulationAndAddsAboveFullBrightness) {
   // The light of a unit on a high deck is that of its level plus four.
   qv7gamedata::FixedLight light(0.5);
   g_light = &light;
-  unit().level = 2;
+  unit().height = 2;
   tint(true);
   EXPECT_EQ(light.last_level, 6);
 }
@@ -185,13 +185,13 @@ TEST_F(UnitPainterRules, WhoSeesTheUnit) {
   world_.enable_shroud(true);
   world_.reveal_source(0, 2, 2, 1);
   Unit& u = unit();
-  u.owner = 1;
+  u.house = 1;
   EXPECT_TRUE(unit_seen(world_, u, k_, 0));
   u.cell_x = u.cell_y = 6;  // unexplored by house 0
   EXPECT_FALSE(unit_seen(world_, u, k_, 0));
-  u.owner = 0;  // its own units are always seen
+  u.house = 0;  // its own units are always seen
   EXPECT_TRUE(unit_seen(world_, u, k_, 0));
-  u.owner = 1;
+  u.house = 1;
   u.cell_x = u.cell_y = 2;
 
   UnitLooks docked;
@@ -211,7 +211,7 @@ TEST_F(UnitPainterRules, WhoSeesTheUnit) {
   EXPECT_TRUE(unit_seen(world_, u, cloaked, 0));
   cloaked.revealed_to = 1u << 1;
   EXPECT_FALSE(unit_seen(world_, u, cloaked, 0));
-  u.owner = 0;
+  u.house = 0;
   EXPECT_TRUE(unit_seen(world_, u, cloaked, 0));
 
   UnitLooks hidden;
@@ -220,7 +220,7 @@ TEST_F(UnitPainterRules, WhoSeesTheUnit) {
 
   g_pres_crushed = {1};
   EXPECT_TRUE(unit_seen(world_, u, k_, 0));  // crushed but not dying yet
-  u.dying_clock = 0.2;
+  u.death_clock = 0.2;
   EXPECT_FALSE(unit_seen(world_, u, k_, 0));
   g_pres_crushed = {0};
   EXPECT_TRUE(unit_seen(world_, u, k_, 0));
@@ -229,7 +229,7 @@ TEST_F(UnitPainterRules, WhoSeesTheUnit) {
 TEST_F(UnitPainterRules, ObserverHousesSeeCloakedUnits) {
   world_.enable_shroud(false);
   Unit& u = unit();
-  u.owner = 1;
+  u.house = 1;
   UnitLooks cloaked;
   cloaked.cloaked = true;
   g_local_house = 32;  // beyond the detection bits
@@ -240,9 +240,9 @@ TEST_F(UnitPainterRules, ObserverHousesSeeCloakedUnits) {
 
 TEST_F(UnitPainterRules, MirageObjectName) {
   Unit& u = unit();
-  u.owner = 1;
+  u.house = 1;
   u.disguised = true;
-  u.disguise_type = "E2";
+  u.disguise_name = "E2";
   k_.mirage_name = "TREE05";
   EXPECT_EQ(mirage_object_name(world_, u, k_), "");  // no dressing
   g_map_dressing = &dressing_;
@@ -250,9 +250,9 @@ TEST_F(UnitPainterRules, MirageObjectName) {
   k_.mirage_reveal = 1;
   EXPECT_EQ(mirage_object_name(world_, u, k_), "");
   k_.mirage_reveal = 0;
-  u.owner = 0;  // its own house sees through it
+  u.house = 0;  // its own house sees through it
   EXPECT_EQ(mirage_object_name(world_, u, k_), "");
-  u.owner = 1;
+  u.house = 1;
   u.disguised = false;
   EXPECT_EQ(mirage_object_name(world_, u, k_), "");
   u.disguised = true;
@@ -275,15 +275,15 @@ TEST_F(UnitPainterRules, SpriteVehicleFrames) {
   u.type_name = "SHPV";
   auto frame = [&](const UnitLooks& k) { return shp_vehicle_frame(art, u, k, 0, kFrames); };
 
-  u.facing = 0xC000;  // 49152 >> 12 = 12: ((12 + 1) >> 1) + 1 = 7
+  u.body_facing = 0xC000;  // 49152 >> 12 = 12: ((12 + 1) >> 1) + 1 = 7
   EXPECT_EQ(frame(k_), 7 * 1 + 48);
-  u.facing = 0;  // ((0 + 1) >> 1) + 1 = 1
+  u.body_facing = 0;  // ((0 + 1) >> 1) + 1 = 1
   EXPECT_EQ(frame(k_), 49);
-  u.facing = 0xF000;  // 15: (16 >> 1) + 1 = 9, & 7 = 1
+  u.body_facing = 0xF000;  // 15: (16 >> 1) + 1 = 9, & 7 = 1
   EXPECT_EQ(frame(k_), 49);
   UnitLooks eight_way;
   eight_way.facing_is_angle = false;
-  u.sprite_facing = 11;
+  u.facing = 11;
   EXPECT_EQ(frame(eight_way), 48 + 3);
   EXPECT_EQ(shp_vehicle_frame({4, 6, 2, 1, 0, 48, 56}, u, eight_way, 0, kFrames), 48);
 
@@ -296,15 +296,15 @@ TEST_F(UnitPainterRules, SpriteVehicleFrames) {
 
   // Moving: the walk stage runs the walk frames.
   u.path = {{3, 2}, {4, 2}};
-  u.path_pos = 1;
+  u.path_step = 1;
   g_walk_stage = {9};
   EXPECT_EQ(frame(eight_way), 3 * 6 + 3);
-  u.path_pos = 2;  // past its last step: standing
+  u.path_step = 2;  // past its last step: standing
   EXPECT_EQ(frame(eight_way), 51);
   // Without standing frames it stands on its first walk frame.
   EXPECT_EQ(shp_vehicle_frame({8, 6, 2, 0, 4, 48, 56}, u, eight_way, 0, kFrames), 3 * 6 + 4);
   // An index outside the walk stages walks at stage 0.
-  u.path_pos = 0;
+  u.path_step = 0;
   EXPECT_EQ(shp_vehicle_frame(art, u, eight_way, 5, kFrames), 3 * 6);
 
   // A positive idle rate keeps an idle unit walking in place.
@@ -337,15 +337,15 @@ TEST_F(UnitPainterRules, HighDeck) {
   u.on_deck = 0;  // the armed tables leave it to the unit's own mark
   EXPECT_FALSE(pres_on_high_deck(world_, u));
   u.on_deck = 1;
-  u.is_naval = true;
+  u.naval = true;
   EXPECT_FALSE(pres_on_high_deck(world_, u));
-  u.is_naval = false;
-  u.flies = true;
+  u.naval = false;
+  u.flier = true;
   u.altitude = 10;
   EXPECT_FALSE(pres_on_high_deck(world_, u));
   u.altitude = 0;
   EXPECT_TRUE(pres_on_high_deck(world_, u));
-  u.transport = 0;
+  u.carrier = 0;
   EXPECT_FALSE(pres_on_high_deck(world_, u));
 }
 

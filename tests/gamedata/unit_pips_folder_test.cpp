@@ -74,13 +74,13 @@ TEST_F(UnitPipsFolder, TheFoldersPipsOnACanvas) {
   qv7assets::MapFile map;
   const World world(map);
   std::vector<Unit> units(1);
-  units[0].is_infantry = true;
+  units[0].infantry = true;
   units[0].type_name = "E1";
   Unit transport;
-  transport.type_name = transport.tgt.name = "TRNS";
+  transport.type_name = transport.tgt.tgt_type.name = "TRNS";
   transport.passengers = 3;
   transport.cargo = {0};
-  transport.health = transport.strength = 100;
+  transport.strength = transport.max_strength = 100;
   draw_unit_overlays(canvas.renderer(), cache, world, units, transport, 60, 50, 0, 0, 0, 2, 0, 0);
   // The row from (45, 60): a green pip (the passenger's kind), then two empty ones.
   using qv7gamedata::shade;

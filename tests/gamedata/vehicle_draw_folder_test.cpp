@@ -48,8 +48,8 @@ class VehicleDrawFolder : public qv7gamedata::VehicleFolderSuite {
   VehicleDrawFolder() : canvas_(kDrawW, kDrawH), cache_(canvas_.renderer()) {
     u_.pos_x = 2;
     u_.pos_y = 2;
-    u_.is_vehicle = true;
-    u_.facing = 16384;  // facing index 8
+    u_.vehicle = true;
+    u_.body_facing = 16384;  // facing index 8
   }
 
   void draw(const VehicleAssets& va) {
@@ -63,9 +63,9 @@ class VehicleDrawFolder : public qv7gamedata::VehicleFolderSuite {
   // Hull at facing index w, turret and barrel at tw, all lifted, in the given order.
   void hull_and_turret(Picture& p, const VehicleAssets& va, int w, int tw, int lift,
                        bool barrel_first, double tx, double ty) {
-    p.sprite((*vxl_set(va, 0, u_.owner))[size_t(w)], u_.pos_x, u_.pos_y, lift);
-    const VoxelSprite& t = (*vxl_set(va, 1, u_.owner))[size_t(tw)];
-    const VoxelSprite& b = (*vxl_set(va, 2, u_.owner))[size_t(tw)];
+    p.sprite((*vxl_set(va, 0, u_.house))[size_t(w)], u_.pos_x, u_.pos_y, lift);
+    const VoxelSprite& t = (*vxl_set(va, 1, u_.house))[size_t(tw)];
+    const VoxelSprite& b = (*vxl_set(va, 2, u_.house))[size_t(tw)];
     if (barrel_first) p.sprite(b, tx, ty, lift);
     p.sprite(t, tx, ty, lift);
     if (!barrel_first) p.sprite(b, tx, ty, lift);
@@ -78,7 +78,7 @@ class VehicleDrawFolder : public qv7gamedata::VehicleFolderSuite {
 
 TEST_F(VehicleDrawFolder, HullTurretAndBarrelAtTheirFacingsInViewOrder) {
   const VehicleAssets htnk = load("HTNK");
-  u_.facing = 16384;  // facing index 8
+  u_.body_facing = 16384;  // facing index 8
   struct Case {
     double turret_facing;
     int tw;
@@ -111,7 +111,7 @@ TEST_F(VehicleDrawFolder, HullTurretAndBarrelAtTheirFacingsInViewOrder) {
 TEST_F(VehicleDrawFolder, HouseColoursComeFromTheColourSetsMadeOncePerKey) {
   use_house_colours();
   const VehicleAssets htnk = load("HTNK");
-  u_.facing = 0;
+  u_.body_facing = 0;
   u_.turret_facing = 16384;
   draw(htnk);
   ASSERT_EQ(htnk.colour_sets.size(), 1u);
@@ -123,11 +123,11 @@ TEST_F(VehicleDrawFolder, HouseColoursComeFromTheColourSetsMadeOncePerKey) {
   hull_and_turret(want, htnk, 0, 8, 0, false, 2, 2);
   EXPECT_EQ(differing(canvas_, want.canvas), 0);
 
-  u_.owner = 2;  // the same colour: nothing more is made
+  u_.house = 2;  // the same colour: nothing more is made
   draw(htnk);
   EXPECT_EQ(htnk.colour_sets.size(), 1u);
   EXPECT_EQ(htnk.colour_sets.at(15).get(), fifteen);
-  u_.owner = 1;
+  u_.house = 1;
   draw(htnk);
   EXPECT_EQ(htnk.colour_sets.size(), 2u);
   EXPECT_TRUE(has("vxl:HTNK:h:13:0"));
@@ -138,7 +138,7 @@ TEST_F(VehicleDrawFolder, TurretSitsAtItsOffsetAlongTheHull) {
   ASSERT_EQ(sref.turret_offset, -12);
   for (double facing : {0.0, 16384.0, 40960.0}) {
     SCOPED_TRACE(facing);
-    u_.facing = facing;
+    u_.body_facing = facing;
     u_.turret_facing = 16384;
     canvas_.clear(0, 0, 0);
     draw(sref);
@@ -157,7 +157,7 @@ TEST_F(VehicleDrawFolder, TurretSitsAtItsOffsetAlongTheHull) {
 
 TEST_F(VehicleDrawFolder, WalkStageRunsTheVoxelAnimation) {
   VehicleAssets htnk = load("HTNK");
-  u_.facing = 0;
+  u_.body_facing = 0;
   u_.turret_facing = 0;
   g_draw_unit_idx = 1;
   struct Case {
@@ -182,7 +182,7 @@ TEST_F(VehicleDrawFolder, WalkStageRunsTheVoxelAnimation) {
 
 TEST_F(VehicleDrawFolder, AnimatedPosesAreTheProcessWideFrameSprites) {
   const VehicleAssets sref = load("SREF");  // three frames of barrel recoil
-  u_.facing = 0;
+  u_.body_facing = 0;
   u_.turret_facing = 0;
   g_draw_unit_idx = 0;
   g_walk_stage = {5};
@@ -205,9 +205,9 @@ TEST_F(VehicleDrawFolder, AnimatedPosesAreTheProcessWideFrameSprites) {
 
 TEST_F(VehicleDrawFolder, FlightLiftsTheVehicleOverAFlatShadow) {
   const VehicleAssets htnk = load("HTNK");
-  u_.facing = 0;
+  u_.body_facing = 0;
   u_.turret_facing = 16384;
-  u_.flies = true;
+  u_.flier = true;
   u_.altitude = 256;
   const int lift = altitude_to_screen_dy(256);
   ASSERT_EQ(lift, 37);
@@ -238,7 +238,7 @@ TEST_F(VehicleDrawFolder, JumpjetSwaysWithTheRulesAndTheClock) {
   g_draw_unit_idx = 0;
   g_pres_tick = 25;
   u_.type_name = "HTNK";
-  u_.flies = true;
+  u_.flier = true;
   u_.altitude = 256;
   u_.turret_facing = 16384;
   struct Case {
@@ -247,8 +247,8 @@ TEST_F(VehicleDrawFolder, JumpjetSwaysWithTheRulesAndTheClock) {
   };
   for (const Case c : {Case{false, false, 43}, Case{true, false, 37}, Case{false, true, 37}}) {
     SCOPED_TRACE(::testing::Message() << c.naval << c.crashing);
-    u_.is_naval = c.naval;
-    u_.an.crashing = c.crashing;
+    u_.naval = c.naval;
+    u_.air_naval.crashing = c.crashing;
     canvas_.clear(0, 0, 0);
     draw(htnk);
     Picture want;
@@ -271,8 +271,8 @@ TEST_F(VehicleDrawFolder, SinkingHullsGoDownWithoutShadow) {
 
   // A unit with the sinking mark goes down 24 pixels a second while it dies.
   g_sink_drop_px = 0;
-  u_.an.sunk = true;
-  u_.dying_clock = 0.5;
+  u_.air_naval.sinking = true;
+  u_.death_clock = 0.5;
   canvas_.clear(0, 0, 0);
   draw(htnk);
   Picture sinking;
@@ -294,14 +294,14 @@ TEST_F(VehicleDrawFolder, SinkingHullsGoDownWithoutShadow) {
 TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) {
   const VehicleAssets htnk = load("HTNK");
   ASSERT_EQ(htnk.explosion_shp->frame_count(), 10);
-  u_.owner = 0;
+  u_.house = 0;
   struct Case {
     double clock;
     int frame;
   };
   for (const Case c : {Case{0.5, 7}, Case{0.0, 0}, Case{0.6, 9}, Case{30.0, 9}}) {
     SCOPED_TRACE(c.clock);
-    u_.dying_clock = c.clock;
+    u_.death_clock = c.clock;
     canvas_.clear(0, 0, 0);
     TextureCache fresh(canvas_.renderer());
     draw_vehicle_unit(canvas_.renderer(), fresh, u_, htnk, kDrawCam, kDrawW, kDrawH);
@@ -311,7 +311,7 @@ TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) 
     Unit boom = u_;
     boom.anim_frame = c.frame;
     boom.type_name = "BOOMSM";
-    boom.owner = 1;
+    boom.house = 1;
     draw_unit(want.canvas.renderer(), want.cache, boom, *htnk.explosion_shp, htnk.anim_palette,
               kDrawCam, kDrawW, kDrawH);
     EXPECT_GT(drawn(canvas_), 0);
@@ -320,12 +320,12 @@ TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) 
   // With a presentation the explosion is its own: nothing here.
   PresFx fx;
   g_fx = &fx;
-  u_.dying_clock = 0.5;
+  u_.death_clock = 0.5;
   canvas_.clear(0, 0, 0);
   draw(htnk);
   EXPECT_EQ(drawn(canvas_), 0);
   // A crashing unit is drawn on while it dies.
-  u_.an.crashing = true;
+  u_.air_naval.crashing = true;
   draw(htnk);
   EXPECT_TRUE(has("vxl:HTNK:h:0:8"));
 }
@@ -333,13 +333,13 @@ TEST_F(VehicleDrawFolder, DyingVehicleShowsOnlyItsExplosionWithoutPresentation) 
 TEST_F(VehicleDrawFolder, MuzzleFlashWhenNoPresentationDrawsShots) {
   const VehicleAssets htnk = load("HTNK");  // PrimaryFireFLH=120,0,80
   u_.turret_facing = 16384;                // yaw 0: the offset points down-right on screen
-  u_.fire_pose = 0.3;
+  u_.fire_timer = 0.3;
   draw(htnk);
   // ux = 90, uy = 100; dx = lround(0.46875 * 30) = 14, dy = lround(7.03 - 11.48) = -4.
   EXPECT_EQ(canvas_.count({131, 108, 6, 6}, kFlash), 36);
   EXPECT_EQ(canvas_.count({0, 0, kDrawW, kDrawH}, kFlash), 36);
   // Lifted with the vehicle.
-  u_.flies = true;
+  u_.flier = true;
   u_.altitude = 256;
   canvas_.clear(0, 0, 0);
   draw(htnk);
@@ -348,7 +348,7 @@ TEST_F(VehicleDrawFolder, MuzzleFlashWhenNoPresentationDrawsShots) {
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
     PresFx fx;
-    u_.fire_pose = step == 0 ? 0.0 : 0.3;
+    u_.fire_timer = step == 0 ? 0.0 : 0.3;
     g_fx = step == 1 ? &fx : nullptr;
     canvas_.clear(0, 0, 0);
     if (step == 2)
@@ -362,7 +362,7 @@ TEST_F(VehicleDrawFolder, MuzzleFlashWhenNoPresentationDrawsShots) {
 TEST_F(VehicleDrawFolder, PitchedHullIsTiltedInFiveDegreeStepsAndCarriesNothing) {
   const VehicleAssets htnk = load("HTNK");
   u_.turret_facing = 16384;
-  u_.fire_pose = 0.3;
+  u_.fire_timer = 0.3;
   VehicleMarks m;
   m.pitched = true;
   m.pitch = 0.0005;  // too small: drawn as usual
@@ -393,15 +393,15 @@ TEST_F(VehicleDrawFolder, PitchedHullIsTiltedInFiveDegreeStepsAndCarriesNothing)
 
 TEST_F(VehicleDrawFolder, SpawnerWithNothingAboardShowsItsAlternateHull) {
   const VehicleAssets carrier = load("CARRIER");
-  u_.facing = 0;
+  u_.body_facing = 0;
   struct Case {
     int capacity, aboard;
     bool alternate;
   };
   for (const Case c : {Case{2, 0, true}, Case{2, 1, false}, Case{0, 0, false}}) {
     SCOPED_TRACE(::testing::Message() << c.capacity << " " << c.aboard);
-    u_.an.type.spawns_number = c.capacity;
-    u_.an.spawn_ready = c.aboard;
+    u_.air_naval.an_type.spawns_number = c.capacity;
+    u_.air_naval.spawns_docked = c.aboard;
     canvas_.clear(0, 0, 0);
     TextureCache fresh(canvas_.renderer());
     draw_vehicle_unit(canvas_.renderer(), fresh, u_, carrier, kDrawCam, kDrawW, kDrawH);
@@ -426,7 +426,7 @@ TEST_F(VehicleDrawFolder, ChargedTurretShowsTheExtraTurret) {
       qv7assets::Ini::parse("[SREF]\nIsChargeTurret=yes\nTurretCount=3\n");
   g_walk_rules = &rules;
   u_.type_name = "SREF";
-  u_.facing = 0;
+  u_.body_facing = 0;
   u_.turret_facing = 16384;
   VehicleMarks m;
   m.charge = 5;
@@ -455,13 +455,13 @@ TEST_F(VehicleDrawFolder, ChargedTurretShowsTheExtraTurret) {
 TEST_F(VehicleDrawFolder, ShadowlessUnitCastsNoShadow) {
   const VehicleAssets htnk = load("HTNK");
   u_.turret_facing = 16384;
-  u_.an.type.no_shadow = true;
+  u_.air_naval.an_type.no_shadow = true;
   draw(htnk);
   Picture want;
   hull_and_turret(want, htnk, 8, 8, 0, false, 2, 2);
   EXPECT_EQ(differing(canvas_, want.canvas), 0);
   EXPECT_FALSE(has("vxlsh:HTNK:8"));
-  u_.flies = true;  // nor a flat one in flight
+  u_.flier = true;  // nor a flat one in flight
   u_.altitude = 100;
   canvas_.clear(0, 0, 0);
   draw(htnk);

@@ -81,8 +81,8 @@ int differing(const RgbaImage& a, const RgbaImage& b) {
 // Far above the view's top left corner.
 void move_off_view(World& w, int building) {
   Building& b = w.buildings_[size_t(building)];
-  b.x = 20;
-  b.y = 50;
+  b.cell_x = 20;
+  b.cell_y = 50;
 }
 
 // ---- Frames and their files --------------------------------------------------------------
@@ -123,10 +123,10 @@ TEST_F(WorldFrame, EachWayOfMovingIsInTheScene) {
   for (const Unit& u : w.units()) {
     const qv7assets::MapCell* c = w.map_->at(u.cell_x, u.cell_y);
     ASSERT_NE(c, nullptr) << u.type_name;
-    if (u.flies && u.altitude > 0) airborne.insert(u.type_name);
-    if (u.is_naval && c->tile == qv7gamedata::kTileWater) afloat.insert(u.type_name);
-    if (u.is_harvester && w.ore_.has_ore(u.cell_x, u.cell_y)) on_ore.insert(u.type_name);
-    infantry = infantry || u.is_infantry;
+    if (u.flier && u.altitude > 0) airborne.insert(u.type_name);
+    if (u.naval && c->tile == qv7gamedata::kTileWater) afloat.insert(u.type_name);
+    if (u.harvester && w.ore_.has_ore(u.cell_x, u.cell_y)) on_ore.insert(u.type_name);
+    infantry = infantry || u.infantry;
     wheeled = wheeled || u.speed_type == 2;
     hover = hover || (u.type_name == "LCRF" && c->tile == qv7gamedata::kTileWater);
   }
@@ -149,22 +149,22 @@ TEST_F(WorldFrame, TheViewBelongsToHouseZeroAndEndsAtItsShroud) {
   EXPECT_TRUE(w.shroud_any_);
   EXPECT_TRUE(w.fog_of_war_);
   const auto any_cell = [&](const Building& b, const std::function<bool(int, int)>& f) {
-    for (int y = b.y; y < b.y + b.height; ++y)
-      for (int x = b.x; x < b.x + b.width; ++x)
+    for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
+      for (int x = b.cell_x; x < b.cell_x + b.width; ++x)
         if (f(x, y)) return true;
     return false;
   };
   const Building& fogged = building_at(qv7gamedata::kShowcaseFoggedRefinery);
   const Building& hidden = building_at(qv7gamedata::kShowcaseHiddenPower);
-  EXPECT_EQ(fogged.owner, 1);
-  EXPECT_EQ(hidden.owner, 1);
+  EXPECT_EQ(fogged.house, 1);
+  EXPECT_EQ(hidden.house, 1);
   EXPECT_TRUE(any_cell(fogged, [&](int x, int y) { return w.explored_at(0, x, y); }));
   EXPECT_FALSE(any_cell(fogged, [&](int x, int y) { return w.visible_at(0, x, y); }));
   EXPECT_FALSE(any_cell(hidden, [&](int x, int y) { return w.explored_at(0, x, y); }));
   EXPECT_FALSE(w.explored_at(0, qv7gamedata::kShowcaseShrouded.x, qv7gamedata::kShowcaseShrouded.y));
   // Every unit of the other house stands where house 0 sees it, and so does every shot.
   for (const Unit& u : w.units())
-    EXPECT_TRUE(u.owner != 1 || w.object_visible_at(0, u.cell_x, u.cell_y)) << u.type_name;
+    EXPECT_TRUE(u.house != 1 || w.object_visible_at(0, u.cell_x, u.cell_y)) << u.type_name;
   for (const Projectile& p : w.projectiles_)
     EXPECT_TRUE(w.object_visible_at(0, lepton_to_cell(p.x), lepton_to_cell(p.y)));
 }
@@ -177,9 +177,10 @@ TEST_F(WorldFrame, BothBasesAndEveryUnitLieInsideTheView) {
   };
   int per_house[2] = {0, 0};
   for (const Building& b : w.buildings()) {
-    EXPECT_TRUE(inside(b.x, b.y) && inside(b.x + b.width - 1, b.y + b.height - 1))
+    EXPECT_TRUE(inside(b.cell_x, b.cell_y) &&
+                inside(b.cell_x + b.width - 1, b.cell_y + b.height - 1))
         << kRoster[size_t(b.type)];
-    ++per_house[b.owner];
+    ++per_house[b.house];
   }
   EXPECT_GE(per_house[0], 6);
   EXPECT_GE(per_house[1], 6);

@@ -1,11 +1,11 @@
+#include "net/event_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <deque>
 #include <vector>
-
-#include "net/event_codec.h"
 
 namespace event_codec_test {
 

@@ -46,7 +46,7 @@ namespace {
 std::vector<int> harness_own_units(const World& w, int house) {
   std::vector<int> ids;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
-    if (w.units_[i].alive && w.units_[i].owner == house) ids.push_back(static_cast<int>(i));
+    if (w.units_[i].alive && w.units_[i].house == house) ids.push_back(static_cast<int>(i));
   }
   return ids;
 }

@@ -135,7 +135,7 @@ TEST(LockstepMatch, ADivergedWorldEndsTheMatchOutOfSyncWithTheRecord) {
     bool ended = false;
     for (HarnessEngine& e : m.engines) {
       if (!diverged && e.house == 2 && e.digests.size() == static_cast<std::size_t>(diverge_at)) {
-        e.world.units_[0].health -= 1;  // one engine parts from the others
+        e.world.units_[0].strength -= 1;  // one engine parts from the others
         diverged = true;
       }
       ended = !e.tick(200) || ended;

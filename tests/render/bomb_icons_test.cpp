@@ -102,15 +102,19 @@ TEST_F(BombIcons, OnlyUnitsHouseZeroSees) {
       {"plain", [](Unit&) {}, true},
       {"no bomb", [](Unit& u) { u.bomb_frame = -1; }, false},
       {"dead", [](Unit& u) { u.alive = false; }, false},
-      {"dying", [](Unit& u) { u.dying_clock = 0.0; }, false},
-      {"inside a host", [](Unit& u) { u.transport = 0; }, false},
-      {"missile not yet launched", [](Unit& u) { u.an.type.missile_spawn = true; }, false},
-      {"missile launched", [](Unit& u) { u.an.type.missile_spawn = true, u.an.rocket.phase = 3; }, true},
-      {"not seen by house 0", [](Unit& u) { u.detected_by = ~1u; }, false},
-      {"cloaked enemy", [](Unit& u) { u.owner = 1, u.an.submerged = true; }, false},
+      {"dying", [](Unit& u) { u.death_clock = 0.0; }, false},
+      {"inside a host", [](Unit& u) { u.carrier = 0; }, false},
+      {"missile not yet launched", [](Unit& u) { u.air_naval.an_type.missile_spawn = true; },
+       false},
+      {"missile launched",
+       [](Unit& u) { u.air_naval.an_type.missile_spawn = true, u.air_naval.rocket.phase = 3; },
+       true},
+      {"not seen by house 0", [](Unit& u) { u.visible_mask = ~1u; }, false},
+      {"cloaked enemy", [](Unit& u) { u.house = 1, u.air_naval.submerged = true; }, false},
       {"cloaked enemy revealed",
-       [](Unit& u) { u.owner = 1, u.an.submerged = true, u.an.detected_by = 1; }, true},
-      {"cloaked own unit", [](Unit& u) { u.owner = 0, u.an.submerged = true; }, true},
+       [](Unit& u) { u.house = 1, u.air_naval.submerged = true, u.air_naval.detected_by = 1; },
+       true},
+      {"cloaked own unit", [](Unit& u) { u.house = 0, u.air_naval.submerged = true; }, true},
   };
   for (const Case& c : cases) {
     clear();
@@ -127,15 +131,15 @@ TEST_F(BombIcons, OnlyUnitsHouseZeroSees) {
 
 TEST_F(BombIcons, UnitsAtTheirOffsetLevelAndAltitude) {
   Unit u = bomber(75);
-  u.sub_x = 128;  // half a cell: x + 15, y + 7.5
-  u.level = 1;
+  u.offset_x = 128;  // half a cell: x + 15, y + 7.5
+  u.height = 1;
   units_ = {u};
   draw();
   EXPECT_EQ(frame_at(kUnitX + 15, kUnitY + 8 - 15), 10);  // lround(67.5 - 15) = 53
 
   clear();
   u = bomber(75);
-  u.flies = true;
+  u.flier = true;
   u.altitude = 512;
   units_ = {u};
   draw();
@@ -143,7 +147,7 @@ TEST_F(BombIcons, UnitsAtTheirOffsetLevelAndAltitude) {
   EXPECT_EQ(altitude_to_screen_dy(512), 73);
 
   clear();
-  u.flies = false;  // an altitude counts only for a flying unit
+  u.flier = false;  // an altitude counts only for a flying unit
   units_ = {u};
   draw();
   EXPECT_EQ(frame_at(kUnitX, kUnitY), 10);
@@ -151,17 +155,17 @@ TEST_F(BombIcons, UnitsAtTheirOffsetLevelAndAltitude) {
 
 TEST_F(BombIcons, BuildingsAtTheirFoundationsCentre) {
   Building b;
-  b.x = b.y = 4;  // the cell at level 2
+  b.cell_x = b.cell_y = 4;  // the cell at level 2
   b.width = 2;
   b.height = 3;
   b.state = kBuildingComplete;
   b.bomb_frame = 75;
   Building gone = b;
-  gone.x = 0, gone.in_use = false;
+  gone.cell_x = 0, gone.alive = false;
   Building dying = b;
-  dying.x = 1, dying.state = kBuildingDestroyed;
+  dying.cell_x = 1, dying.state = kBuildingDestroyed;
   Building none = b;
-  none.x = 2, none.bomb_frame = -1;
+  none.cell_x = 2, none.bomb_frame = -1;
   world_.buildings_ = {gone, dying, none, b};
   draw();
   // Centre (4.5, 5): (100 + 30 + lround(-15), 50 - 25 + lround(142.5 - 30)).

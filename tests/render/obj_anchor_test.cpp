@@ -49,8 +49,8 @@ TEST(ObjAnchor, UnitAddsItsVisualOffsetInLeptons) {
   Unit u;
   u.cell_x = 40, u.cell_y = 40;  // the whole cell is not what places it
   u.pos_x = 3, u.pos_y = 2;
-  u.sub_x = 128, u.sub_y = -64;
-  u.level = 2;
+  u.offset_x = 128, u.offset_y = -64;
+  u.height = 2;
   // X 3.5, Y 1.75: across 52.5 -> 53, down 78.75 - 30 = 48.75 -> 49.
   EXPECT_EQ(unit_anchor(u, {5, -5}), (ScreenPos{53 + 5 + 30, 49 - 5 + 15}));
 }

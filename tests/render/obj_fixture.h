@@ -24,8 +24,8 @@ inline qv7engine::Camera anchor_camera(int x, int y) { return {x - 30, y - 15}; 
 // A unit of the given strength standing on cell (0, 0).
 inline qv7engine::Unit unit_at_origin(int health = 1, int strength = 1) {
   qv7engine::Unit u;
-  u.health = health;
-  u.strength = strength;
+  u.strength = health;
+  u.max_strength = strength;
   return u;
 }
 

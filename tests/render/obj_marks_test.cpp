@@ -128,7 +128,7 @@ class ObjPath : public ObjMarks {
 };
 
 TEST_F(ObjPath, StartsAtThePointBeforeTheNextOne) {
-  u_.path_pos = 2;  // the next point is the third
+  u_.path_step = 2;  // the next point is the third
   draw();
   EXPECT_FALSE(lit(at(0).x, at(0).y));
   EXPECT_FALSE(line_lit(at(0)));  // no line from the first point
@@ -148,7 +148,7 @@ TEST_F(ObjPath, StartsAtThePointBeforeTheNextOne) {
 TEST_F(ObjPath, FirstNextPointStartsAtTheFirstPoint) {
   for (int64_t pos : {0, 1, -4}) {
     canvas_.clear(0, 0, 0);
-    u_.path_pos = pos;
+    u_.path_step = pos;
     draw();
     EXPECT_TRUE(lit(at(0).x, at(0).y)) << pos;
     EXPECT_TRUE(line_lit(at(0))) << pos;
@@ -160,20 +160,20 @@ TEST_F(ObjPath, ShortPathsAndIndicesPastTheEnd) {
   draw();
   EXPECT_EQ(canvas_.count({0, 0, 160, 120}, {0, 0, 0}), 160 * 120);
   u_.path = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
-  u_.path_pos = 4;  // arrived: only the last point is left
+  u_.path_step = 4;  // arrived: only the last point is left
   draw();
   EXPECT_TRUE(lit(at(3).x, at(3).y));
   EXPECT_FALSE(lit(at(2).x, at(2).y));
   canvas_.clear(0, 0, 0);
-  u_.path_pos = 40;
+  u_.path_step = 40;
   draw();
   EXPECT_EQ(canvas_.count({0, 0, 160, 120}, {0, 0, 0}), 160 * 120);
 }
 
 TEST_F(ObjPath, UsesTheUnitsLevelAndRestoresTheBlendMode) {
   SDL_SetRenderDrawBlendMode(r(), SDL_BLENDMODE_ADD);
-  u_.level = 1;
-  u_.path_pos = 1;
+  u_.height = 1;
+  u_.path_step = 1;
   draw();
   EXPECT_TRUE(lit(at(1).x, at(1).y - 15));
   EXPECT_FALSE(lit(at(1).x, at(1).y));

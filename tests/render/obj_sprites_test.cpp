@@ -49,7 +49,7 @@ class DrawUnit : public qv7rendertest::ObjCanvas {
     Unit u = qv7rendertest::unit_at_origin();
     u.anim_frame = frame;
     u.type_name = type;
-    u.owner = owner;
+    u.house = owner;
     return u;
   }
   bool draw(const Unit& u, Camera cam) {
@@ -163,8 +163,8 @@ TEST_F(DrawUnit, DisguisedUnitTakesTheDisguisesTypeAndHouse) {
   set_color_world(&world);
   Unit spy = unit(2, "SPY", 2);
   spy.disguised = true;
-  spy.disguise_type = "E1";
-  spy.disguise_owner = 3;
+  spy.disguise_name = "E1";
+  spy.disguise_house = 3;
   EXPECT_TRUE(draw(spy, anchor_camera(40, 40)));
   EXPECT_NE(cache_.peek("unit:E1:2:c16"), nullptr);
   EXPECT_EQ(cache_.peek("unit:SPY:2:c14"), nullptr);

@@ -70,8 +70,8 @@ class BuildingOverlay : public ::testing::Test {
     g_bld_events.clear();
     reset_bld_fire_names();
     bld_.type = 1;
-    bld_.x = 5;
-    bld_.y = 6;
+    bld_.cell_x = 5;
+    bld_.cell_y = 6;
     g_overlay_bld = &bld_;
   }
   ~BuildingOverlay() override {
@@ -83,7 +83,9 @@ class BuildingOverlay : public ::testing::Test {
   }
 
   PresFx::BldAnims& set() { return fx_.bld_anims_["GAPOWR"]; }
-  BldEventState& state() { return g_bld_events[bld_event_key(bld_.x, bld_.y, bld_.type)]; }
+  BldEventState& state() {
+    return g_bld_events[bld_event_key(bld_.cell_x, bld_.cell_y, bld_.type)];
+  }
 
   void draw(int pass, bool damaged = false, bool powered = true, const std::string& name = "gapowr") {
     pres_building_overlay(canvas_.renderer(), cache_, name, kAx, kAy, damaged, powered, house_pal_,

@@ -67,8 +67,8 @@ class PresProjectile : public ::testing::Test {
   // A unit of rules section `section` (empty: found through its image) and image `image`.
   int add(const std::string& section, const std::string& image, float vet = 0) {
     Unit& u = world_.add_unit(1, 1, image, 0);
-    u.tgt.name = section;
-    u.vet.value = vet;
+    u.tgt.tgt_type.name = section;
+    u.vet.veterancy = vet;
     return static_cast<int>(world_.units_.size()) - 1;
   }
   bool draw(int unit, int slot, double vx = 0, double vy = 0, double vz = 0) {

@@ -47,9 +47,9 @@ class UnitOverlays : public ::testing::Test {
   static Unit unit_of(const std::string& name, bool infantry = false) {
     Unit u;
     u.type_name = name;
-    u.tgt.name = name;
-    u.is_infantry = infantry;
-    u.health = u.strength = 100;
+    u.tgt.tgt_type.name = name;
+    u.infantry = infantry;
+    u.strength = u.max_strength = 100;
     return u;
   }
   int add(const Unit& u) {
@@ -102,9 +102,9 @@ TEST_F(UnitOverlays, HarvestedCargoInFifthsOfTheCapacity) {
   for (const Case& c : cases) {
     clear();
     Unit u = unit_of(c.type);
-    u.harvest_capacity = c.capacity;
-    u.gem_load = c.gems;
-    u.ore_load = c.ore;
+    u.bale_capacity = c.capacity;
+    u.gem_bales = c.gems;
+    u.ore_bales = c.ore;
     draw(u);
     EXPECT_EQ(row(kX - 15, kY + 10, 6), [&] {
       std::vector<int> k = c.kinds;
@@ -157,11 +157,11 @@ TEST_F(UnitOverlays, AKindForEachPassenger) {
     clear();
     units_.clear();
     Unit p;
-    p.tgt.name = c.threat_name;
+    p.tgt.tgt_type.name = c.threat_name;
     p.type_name = c.image;
-    p.is_infantry = c.infantry;
-    p.flies = c.flies;
-    p.an.type.uses_ammo = c.fixed_wing;
+    p.infantry = c.infantry;
+    p.flier = c.flies;
+    p.air_naval.an_type.uses_ammo = c.fixed_wing;
     Unit t = unit_of("TRNS");
     t.passengers = 2;
     t.cargo = {add(p)};
@@ -198,7 +198,7 @@ TEST_F(UnitOverlays, DockedCraftOfACarrier) {
   for (const Case& c : cases) {
     clear();
     Unit u = unit_of("CARRIER");
-    u.an.spawn_ready = c.ready;
+    u.air_naval.spawns_docked = c.ready;
     draw(u);
     EXPECT_EQ(row(kX - 15, kY + 10, 4), c.kinds) << c.ready;
   }
@@ -222,7 +222,7 @@ TEST_F(UnitOverlays, AmmunitionRowsAreThreeRowsHigher) {
   for (const Case& c : cases) {
     clear();
     Unit u = unit_of(c.type);
-    u.an.plane_ammo = c.ammo;
+    u.air_naval.ammo = c.ammo;
     draw(u);
     EXPECT_EQ(row(kX - 15, kY + 7, static_cast<int>(c.kinds.size())), c.kinds) << c.type << c.ammo;
     EXPECT_EQ(row(kX - 15, kY + 10, 1), std::vector<int>{kNone}) << c.type << c.ammo;
@@ -231,8 +231,8 @@ TEST_F(UnitOverlays, AmmunitionRowsAreThreeRowsHigher) {
 
 TEST_F(UnitOverlays, TheSmallBarRowStartsFourPixelsLeft) {
   Unit u = unit_of("HARV", true);
-  u.harvest_capacity = 5;
-  u.gem_load = 1;
+  u.bale_capacity = 5;
+  u.gem_bales = 1;
   draw(u);
   EXPECT_EQ(row(kX - 4, kY + 10, 6), (std::vector<int>{5, 0, 0, 0, 0, kNone}));
 }
@@ -283,7 +283,7 @@ TEST_F(UnitOverlays, AHurtUnitsMarkBlinks) {
     clear();
     world_.ability_frame_ = c.frame;
     Unit u = unit_of("E1", true);
-    u.health = c.health;
+    u.strength = c.health;
     draw(u, 0, 0, 1, 0, c.period, 0);
     const Rgb got = canvas_.at(kX + 9, kY - 25);
     if (c.blinks) {
@@ -361,8 +361,8 @@ TEST_F(UnitOverlays, TeamLabelsWithTheHudFont) {
 TEST_F(UnitOverlays, NothingWithoutTheArt) {
   g_pips = nullptr;
   Unit u = unit_of("HARV");
-  u.gem_load = 10;
-  u.harvest_capacity = 10;
+  u.gem_bales = 10;
+  u.bale_capacity = 10;
   draw(u, 3, 0xFFFFFF, 1, 1);
   EXPECT_EQ(ground_pixels(), 120 * 90);
 }

@@ -23,10 +23,10 @@ constexpr int kY = 50;
 Unit unit_of(bool infantry, int health, int strength) {
   Unit u;
   u.type_name = infantry ? "E1" : "HTNK";
-  u.tgt.name = u.type_name;
-  u.is_infantry = infantry;
-  u.health = health;
-  u.strength = strength;
+  u.tgt.tgt_type.name = u.type_name;
+  u.infantry = infantry;
+  u.strength = health;
+  u.max_strength = strength;
   return u;
 }
 
@@ -127,10 +127,10 @@ TEST_F(UnitPips, WhichBarAUnitGets) {
   for (const Case& c : cases) {
     Unit u;
     u.type_name = "IMG";
-    u.is_infantry = c.infantry;
-    u.flies = c.flies;
-    u.an.type.uses_ammo = c.fixed_wing;
-    u.tgt.name = c.threat_name;
+    u.infantry = c.infantry;
+    u.flier = c.flies;
+    u.air_naval.an_type.uses_ammo = c.fixed_wing;
+    u.tgt.tgt_type.name = c.threat_name;
     EXPECT_EQ(pip_small_bar(u), c.small) << c.what;
     EXPECT_EQ(pip_type_name(u), *c.threat_name ? c.threat_name : "IMG") << c.what;
   }

@@ -22,11 +22,11 @@ int pick_by_drawing_each(const World& w, int house, int enemy, int x, int y, std
   std::int64_t best_score = 0;
   for (std::size_t i = 0; i < w.units_.size(); ++i) {
     const qv7engine::Unit& u = w.units_[i];
-    if (u.owner == house) continue;
+    if (u.house == house) continue;
     const std::int64_t dx = u.cell_x - x;
     const std::int64_t dy = u.cell_y - y;
     std::int64_t score = (dx * dx + dy * dy) * static_cast<std::int64_t>(qv7engine::ai_rand(rng) % 21 + 90);
-    if (enemy >= 0 && u.owner != enemy) score += 1000000000000;
+    if (enemy >= 0 && u.house != enemy) score += 1000000000000;
     if (best < 0 || score < best_score) {
       best = static_cast<int>(i);
       best_score = score;

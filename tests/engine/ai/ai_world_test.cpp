@@ -120,7 +120,7 @@ TEST(AiAnger, DamageValueAndEnemyChoice) {
   a.w.ai_houses_[1].config.team.unit_types[0].name = "TANK";
   a.w.ai_houses_[1].config.team.unit_types[0].cost = 100;
   const int own = a.unit(6, 9, 1);
-  a.w.units_[static_cast<std::size_t>(own)].strength = 600;
+  a.w.units_[static_cast<std::size_t>(own)].max_strength = 600;
   a.w.ai_note_damage(false, own, 3, 1);
   EXPECT_EQ(a.w.ai_houses_[1].anger[3], 0);
 }

@@ -9,8 +9,8 @@ namespace input_classify_test {
 using qv7engine::testing::InputMatch;
 using Action = qv7engine::Input::Action;
 
-int anchor_x(const qv7engine::Building& b) { return (b.x - b.y + 1) * 30; }
-int anchor_y(const qv7engine::Building& b) { return (b.x + b.y + 1) * 15; }
+int anchor_x(const qv7engine::Building& b) { return (b.cell_x - b.cell_y + 1) * 30; }
+int anchor_y(const qv7engine::Building& b) { return (b.cell_x + b.cell_y + 1) * 15; }
 
 TEST(InputClassify, OwnFactoryShowsPrimaryOnlyWhenSelected) {
   InputMatch m;
@@ -76,7 +76,7 @@ TEST(InputClassify, OwnUnitsSelectToggleAndDeploy) {
 TEST(InputClassify, HarvesterOverOreAndRefinery) {
   InputMatch m;
   const int h = m.add(10, 5, 0, "HARV");
-  m.unit(h).is_harvester = true;
+  m.unit(h).harvester = true;
   const int refinery = m.add_building(3, 20, 20, 0);
   m.input.refinery_types_ = {3};
   m.input.selection_.set(h, true);

@@ -45,7 +45,7 @@ TEST(InputEvents, ShiftBoxAddsAndBoxUsesFeetNotAltitude) {
   InputMatch m;
   const int a = m.add(10, 5, 0);
   const int plane = m.add(20, 5, 0, "JET");
-  m.unit(plane).flies = true;
+  m.unit(plane).flier = true;
   m.unit(plane).altitude = 512;
   const int foe = m.add(11, 5, 1);
   m.input.selection_.set(a, true);
@@ -109,8 +109,8 @@ TEST(InputEvents, BaseModeClicksOnlyAnswerOwnBuildings) {
   ASSERT_EQ(m.input.base_mode_, BaseMode::sell);
   auto anchor = [&](int b, int& x, int& y) {
     const auto& bd = m.world.buildings()[static_cast<std::size_t>(b)];
-    x = (bd.x - bd.y + 1) * 30;
-    y = (bd.x + bd.y + 1) * 15;
+    x = (bd.cell_x - bd.cell_y + 1) * 30;
+    y = (bd.cell_x + bd.cell_y + 1) * 15;
   };
   int x = 0, y = 0;
   anchor(foe, x, y);

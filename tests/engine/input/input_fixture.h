@@ -27,8 +27,8 @@ struct InputMatch {
 
   int add(int x, int y, int owner, const std::string& type = "TANK") {
     Unit& u = world.add_unit(x, y, type, 0);
-    u.owner = owner;
-    u.is_vehicle = true;
+    u.house = owner;
+    u.vehicle = true;
     return static_cast<int>(world.units_.size()) - 1;
   }
   int add_building(int type, int x, int y, int owner, int w = 2, int h = 2) {

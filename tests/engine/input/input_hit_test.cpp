@@ -25,7 +25,7 @@ TEST(InputHit, UnitBoxEdgesAndTies) {
   m.add(10, 5, 0);
   EXPECT_EQ(m.input.unit_under(sx + 3, sy), u);
   // A unit aboard a transport is never under the cursor.
-  m.unit(u).transport = 7;
+  m.unit(u).carrier = 7;
   EXPECT_EQ(m.input.unit_under(sx, sy), u + 1);
 }
 

@@ -112,7 +112,7 @@ TEST(InputOrders, HarvestersHarvestTheRestMoves) {
   InputMatch m;
   const int tank = m.add(10, 5, 0);
   const int harv = m.add(11, 5, 0, "HARV");
-  m.unit(harv).is_harvester = true;
+  m.unit(harv).harvester = true;
   m.input.selection_.set(tank, true);
   m.input.selection_.set(harv, true);
   m.world.ore_.set(15, 5, qv7engine::kOreOre, 5, 0);

@@ -112,10 +112,10 @@ TEST(InputCamera, CentreLeavesOneStragglerOut) {
 TEST(InputSelection, PruneDropsCarriedDeadAndSpawnedKeepsDying) {
   InputMatch m;
   const int carried = m.add(1, 1, 0), dead = m.add(2, 2, 0), dying = m.add(3, 3, 0), spawned = m.add(4, 4, 0);
-  m.unit(carried).transport = 0;
+  m.unit(carried).carrier = 0;
   m.unit(dead).alive = false;
-  m.unit(dying).dying_clock = 0.2;
-  m.unit(spawned).an.spawner_owner = 0;
+  m.unit(dying).death_clock = 0.2;
+  m.unit(spawned).air_naval.spawner = 0;
   qv7engine::Selection s;
   for (int i : {carried, dead, dying, spawned}) s.set(i, true);
   s.set(10, true);

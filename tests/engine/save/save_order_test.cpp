@@ -26,35 +26,35 @@ TEST(SaveOrder, ABuildingStartsWithItsRepairFlagsThenItsType) {
   EXPECT_EQ(offset_of<Building>([](Building& b) { b.ai_repairable = true; }), 0u);
   EXPECT_EQ(offset_of<Building>([](Building& b) { b.captured = true; }), 1u);
   EXPECT_EQ(offset_of<Building>([](Building& b) { b.type = 7; }), 2u);
-  EXPECT_EQ(offset_of<Building>([](Building& b) { b.x = 7; }), 10u);
+  EXPECT_EQ(offset_of<Building>([](Building& b) { b.cell_x = 7; }), 10u);
 }
 
 TEST(SaveOrder, TheAirNavalStateEndsWithThePassCounterTheDropFlagAndTheJumpTimer) {
   using qv7engine::AnUnit;
   const std::size_t size = to_bytes(AnUnit{}).size();
-  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.drop_passes = 9; }), size - 17);
+  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.drop_approach = 9; }), size - 17);
   EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.dropping = true; }), size - 9);
-  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.drop_timer = 3; }), size - 8);
+  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.jump_countdown = 3; }), size - 8);
   // The chute height is followed directly by the jump-jet speed.
-  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.speed_now = 1.5; }) -
-                offset_of<AnUnit>([](AnUnit& a) { a.para_fall = 1.5; }),
+  EXPECT_EQ(offset_of<AnUnit>([](AnUnit& a) { a.jumpjet_speed = 1.5; }) -
+                offset_of<AnUnit>([](AnUnit& a) { a.chute_height = 1.5; }),
             8u);
 }
 
 TEST(SaveOrder, AUnitKeepsItsCrushFlagsBesideItsSpeedAndItsIdleFrameLast) {
   using qv7engine::Unit;
-  const std::size_t speed = offset_of<Unit>([](Unit& u) { u.speed_mult = 3.0; });
+  const std::size_t speed = offset_of<Unit>([](Unit& u) { u.speed_factor = 3.0; });
   // A double's first byte only moves when its low mantissa bits do.
   const std::size_t speed_start = speed - 6;
   EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.auto_crush = true; }), speed_start + 8);
-  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.crush_chase = true; }), speed_start + 9);
-  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.is_infantry = true; }), speed_start + 10);
-  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.track_driven = true; }), speed_start + 11);
+  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.crushing = true; }), speed_start + 9);
+  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.infantry = true; }), speed_start + 10);
+  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.terrain_speed = true; }), speed_start + 11);
   EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.crushable = true; }),
             offset_of<Unit>([](Unit& u) { u.crusher = true; }) + 1);
 
   const std::size_t size = to_bytes(Unit{}).size();
-  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.ai_rule_frame = 5; }), size - 8);
+  EXPECT_EQ(offset_of<Unit>([](Unit& u) { u.idle_since = 5; }), size - 8);
   const std::size_t deck = offset_of<Unit>([](Unit& u) { u.on_deck = 1; });
   EXPECT_EQ(deck + 1 + to_bytes(qv7engine::UnitLoco{}).size() + to_bytes(qv7engine::UnitW7{}).size(),
             size - 8);
@@ -64,12 +64,12 @@ TEST(SaveOrder, AUnitsDeckByteIsRawAndItsMaskZeroExtended) {
   using qv7engine::Unit;
   Unit u;
   u.on_deck = 2;
-  u.detected_by = 0xFFFFFFFFu;
+  u.visible_mask = 0xFFFFFFFFu;
   Unit back;
   ASSERT_TRUE(qv7engine::save::from_bytes(to_bytes(u), back));
   EXPECT_EQ(back.on_deck, 2);
   EXPECT_EQ(back, u);
-  const std::size_t mask = offset_of<Unit>([](Unit& v) { v.detected_by = 0x1234u; });
+  const std::size_t mask = offset_of<Unit>([](Unit& v) { v.visible_mask = 0x1234u; });
   const Bytes bytes = to_bytes(u);
   const Bytes expect{0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0};
   EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(mask),

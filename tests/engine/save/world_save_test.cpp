@@ -120,7 +120,7 @@ TEST_F(WorldSave, FieldHashesNameEveryMemberAndPartWhereWorldsDiffer) {
   EXPECT_EQ(qv7engine::save::field_marks(), nullptr);
 
   World other = w;
-  other.units_[2].owner = 1 - other.units_[2].owner;
+  other.units_[2].house = 1 - other.units_[2].house;
   const auto changed = world_field_hashes(other);
   for (std::size_t i = 0; i < hashes.size(); ++i)
     EXPECT_EQ(changed[i].second != hashes[i].second, hashes[i].first == "units_") << hashes[i].first;
@@ -157,7 +157,7 @@ TEST_F(WorldSave, CutOrLongerBytesAreRefusedWithoutAMessage) {
 
 TEST_F(WorldSave, AnIndexOutOfRangeIsRefusedWithItsReason) {
   World bad = w;
-  bad.units_[3].transport = static_cast<std::int32_t>(bad.units_.size());
+  bad.units_[3].carrier = static_cast<std::int32_t>(bad.units_.size());
   testing::internal::CaptureStderr();
   World other{map};
   EXPECT_FALSE(load_world(other, save_world(bad)));
@@ -191,12 +191,12 @@ TEST_F(WorldSave, TheSuperweaponEventQueueDropsItsOldestHalfPastItsCap) {
 // must load.
 TEST_F(WorldSave, AGarrisonedUnitAndAParatrooperLoad) {
   World v = w;
-  v.units_[1].transport = 0x3FFFFFFF;
-  v.units_[2].transport = World::kParachuteCarrier;
+  v.units_[1].carrier = 0x3FFFFFFF;
+  v.units_[2].carrier = World::kParachuteCarrier;
   World loaded = w;
   ASSERT_TRUE(load_world(loaded, save_world(v)));
-  EXPECT_EQ(loaded.units_[1].transport, 0x3FFFFFFF);
-  EXPECT_EQ(loaded.units_[2].transport, World::kParachuteCarrier);
+  EXPECT_EQ(loaded.units_[1].carrier, 0x3FFFFFFF);
+  EXPECT_EQ(loaded.units_[2].carrier, World::kParachuteCarrier);
 }
 
 // Who ran a unit over is read only in the step it happens: a save leaves it out, the same
@@ -247,7 +247,7 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   {
     World v = w;
     v.grid_w_ = 513;
-    v.units_[0].owner = 99;  // the first failure wins
+    v.units_[0].house = 99;  // the first failure wins
     EXPECT_EQ(reason(v), "grid size");
     v.grid_w_ = -1;
     EXPECT_EQ(reason(v), "grid size");
@@ -262,11 +262,11 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   {
     World v = w;
     // A garrisoned unit and a paratrooper have carriers past the unit table.
-    v.units_[1].transport = 0x3FFFFFFF;
-    v.units_[2].transport = 0x3FFFFFFE;
-    v.units_[1].w7.held_units = {0, 3};
-    v.units_[2].inf_anim.seq = 41;
-    v.buildings_[1].overpowerers = {2, 3};
+    v.units_[1].carrier = 0x3FFFFFFF;
+    v.units_[2].carrier = 0x3FFFFFFE;
+    v.units_[1].w7.controlled = {0, 3};
+    v.units_[2].anim.seq = 41;
+    v.buildings_[1].chargers = {2, 3};
     EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
     v.units_[1].cargo = {-2};
     EXPECT_EQ(reason(v), "unit 1 cargo list");
@@ -279,37 +279,47 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
       {"passable grid", [](World& v) { v.passable_.push_back(0); }},
       {"water grid", [](World& v) { v.water_passable_.assign(3, 0); }},
       {"occupancy grid", [](World& v) { v.occ_.holder.pop_back(); }},
-      {"unit 0 house", [](World& v) { v.units_[0].owner = -1; }},
+      {"unit 0 house", [](World& v) { v.units_[0].house = -1; }},
       {"unit 2 building reference", [](World& v) { v.units_[2].refinery = 50; }},
-      {"unit 0 bomb house", [](World& v) { v.units_[0].bomb_owner = 64; }},
+      {"unit 0 bomb house", [](World& v) { v.units_[0].bomb_house = 64; }},
       {"unit 3 cell", [](World& v) { v.units_[3].cell_x = v.grid_w_; }},
-      {"unit 0 path", [](World& v) { v.units_[0].path.push_back({0, -1}); }},
-      {"unit 1 air/naval reference", [](World& v) { v.units_[1].an.pad = 9; }},
-      {"unit 1 spawn node", [](World& v) { v.units_[1].an.slot_unit = {4}; }},
+      {"unit 0 path",
+       [](World& v) {
+         v.units_[0].path.push_back({0, -1});
+       }},
+      {"unit 1 air/naval reference", [](World& v) { v.units_[1].air_naval.home_pad = 9; }},
+      {"unit 1 spawn node", [](World& v) { v.units_[1].air_naval.spawn_slot_unit = {4}; }},
       {"unit 0 unit reference", [](World& v) { v.units_[0].w5.defuse_unit = 4; }},
-      {"unit 1 unit reference", [](World& v) { v.units_[1].transport = 0x3FFFFFFD; }},
-      {"unit 1 unit reference", [](World& v) { v.units_[1].bound_to = 0x3FFFFFFF; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].carrier = 0x3FFFFFFD; }},
+      {"unit 1 unit reference", [](World& v) { v.units_[1].parasite = 0x3FFFFFFF; }},
       {"unit 0 unit reference", [](World& v) { v.units_[0].w5.repair_target = -2; }},
-      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.strike_designator = 4; }},
-      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_a = 4; }},
-      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.w7_ref_b = 4; }},
+      {"unit 0 unit reference", [](World& v) { v.units_[0].w5.strike_caller = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.eraser = 4; }},
+      {"unit 2 unit reference", [](World& v) { v.units_[2].w7.controller = 4; }},
       {"unit 2 unit reference", [](World& v) { v.units_[2].w7.psionic_target = 4; }},
-      {"unit 1 building reference", [](World& v) { v.units_[1].w7.depot_target = 3; }},
-      {"unit 1 controlled list", [](World& v) { v.units_[1].w7.held_units = {0, 4}; }},
-      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = 42; }},
-      {"unit 3 infantry sequence", [](World& v) { v.units_[3].inf_anim.seq = -2; }},
+      {"unit 1 building reference", [](World& v) { v.units_[1].w7.depot = 3; }},
+      {"unit 1 controlled list",
+       [](World& v) {
+         v.units_[1].w7.controlled = {0, 4};
+       }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].anim.seq = 42; }},
+      {"unit 3 infantry sequence", [](World& v) { v.units_[3].anim.seq = -2; }},
       {"building 0 unit reference", [](World& v) { v.buildings_[0].killer = 4; }},
-      {"building 2 unit reference", [](World& v) { v.buildings_[2].depot_client = -3; }},
-      {"building 1 charger list", [](World& v) { v.buildings_[1].overpowerers = {1, 4}; }},
-      {"building 1 house", [](World& v) { v.buildings_[1].owner = 64; }},
+      {"building 2 unit reference", [](World& v) { v.buildings_[2].service_client = -3; }},
+      {"building 1 charger list",
+       [](World& v) {
+         v.buildings_[1].chargers = {1, 4};
+       }},
+      {"building 1 house", [](World& v) { v.buildings_[1].house = 64; }},
       {"building 1 type", [](World& v) { v.buildings_[1].type = -2; }},
       {"building 1 foundation", [](World& v) { v.buildings_[1].width = 0; }},
       {"building 1 foundation", [](World& v) { v.buildings_[1].height = 9; }},
-      {"building 1 cell", [](World& v) { v.buildings_[1].x = v.grid_w_; }},
+      {"building 1 cell", [](World& v) { v.buildings_[1].cell_x = v.grid_w_; }},
       {"building 0 unit reference", [](World& v) { v.buildings_[0].bomb_planter = 4; }},
       {"building 0 bomb house", [](World& v) { v.buildings_[0].bomb_house = -2; }},
       {"building 2 occupant list", [](World& v) { v.buildings_[2].occupants = {4}; }},
-      {"projectile target", [](World& v) {
+      {"projectile target",
+       [](World& v) {
          v.projectiles_.resize(1);
          v.projectiles_[0].target_unit = 4;
        }},
@@ -321,13 +331,13 @@ TEST_F(WorldSave, ValidationChecksEveryIndexInOrder) {
   }
   World v = w;
   v.buildings_[1].width = v.buildings_[1].height = 8;
-  v.units_[3].flies = true;  // an aircraft may be beyond the map's edge
+  v.units_[3].flier = true;  // an aircraft may be beyond the map's edge
   v.units_[3].cell_x = -5;
   EXPECT_TRUE(SaveAccess::valid_world(v, nullptr));
   v.grid_w_ = 0;
   v.passable_.clear();
   v.water_passable_.clear();
-  v.buildings_[1].x = 1000;
+  v.buildings_[1].cell_x = 1000;
   v.occ_ = qv7engine::Occupancy{};
   std::string text;
   EXPECT_TRUE(SaveAccess::valid_world(v, &text)) << text;

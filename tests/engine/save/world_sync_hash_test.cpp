@@ -82,12 +82,12 @@ TEST(WorldSyncHash, EachSingleMemberChangeChangesTheHashAndIsSaved) {
   const std::vector<Mutation> cases = {
       {"unit position", [](World& w) { w.units_[1].pos_x += 1.0 / 1024; }},
       {"unit bool flag", [](World& w) { w.units_[0].w7.was_firing = true; }},
-      {"unit float", [](World& w) { w.units_[0].vet.value += 0.001f; }},
+      {"unit float", [](World& w) { w.units_[0].vet.veterancy += 0.001f; }},
       {"unit path element", [](World& w) { w.units_[0].path[1].y = 5; }},
       {"unit verses element", [](World& w) { w.units_[1].verses[2] = 61; }},
       {"unit type name", [](World& w) { w.units_[1].type_name += "x"; }},
-      {"unit base block", [](World& w) { w.units_[0].w6.can_approach_target = false; }},
-      {"unit loco block", [](World& w) { w.units_[1].loco.block_clock = 0; }},
+      {"unit base block", [](World& w) { w.units_[0].w6.type_w6.can_approach_target = false; }},
+      {"unit loco block", [](World& w) { w.units_[1].loco.block_patience = 0; }},
       {"building fire clock", [](World& w) { w.buildings_[0].fire_cooldown = 0.5; }},
       {"building occupants", [](World& w) { w.buildings_[0].occupants.push_back(0); }},
       {"occupancy cell", [](World& w) { w.occ_.holder[w.occ_.cell_index(3, 3)] = 1; }},
@@ -172,7 +172,7 @@ TEST(WorldSyncHash, PartHashesFollowTheirParts) {
   EXPECT_NE(sync_hash_of(w.buildings_), sync_hash_of(base.buildings_));
   EXPECT_EQ(sync_hash_of(w.houses_), sync_hash_of(base.houses_));
   w = base;
-  w.units_[0].health -= 1;
+  w.units_[0].strength -= 1;
   EXPECT_NE(sync_hash_of(w.units_), sync_hash_of(base.units_));
   EXPECT_EQ(sync_hash_of(w.buildings_), sync_hash_of(base.buildings_));
   w = base;
@@ -196,7 +196,7 @@ TEST(WorldSyncHash, FollowsEqualityOverARun) {
     }
     ASSERT_EQ(world_hash(a), world_hash(b)) << "frame " << f;
   }
-  b.units_[1].anim_clock += 1e-12;
+  b.units_[1].walk_clock += 1e-12;
   EXPECT_NE(world_hash(a), world_hash(b));
 }
 
