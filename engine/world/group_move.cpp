@@ -210,8 +210,9 @@ std::vector<Cellxy> search_route(const World& w, const Unit& u, int unit, Cellxy
       build_occupancy_cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w, cost);
       around = around_units(&std::as_const(cost));
     } else {
+      const UnitCellIndex& cells = cells_for_order(w);
       const OccupancyCostView cost(w.units_, w.occ_, w.grid_w_, w.grid_h_, unit, false, &w,
-                                   cells_for_order(w));
+                                   cells, cards_for_order(w));
       around = around_units(cost.grid());
     }
     if (around.size() > 1) path = std::move(around);
@@ -233,6 +234,7 @@ void World::order_unit_move(int unit, int x, int y) {
   guard_area_anchored(u) = false;
   if (u.deployed && !u.vehicle && (u.deploy_fire || u.ability.deploy_fire)) {
     if (!ai_enabled(u.house)) return;
+    spoil_order_cards();
     order_deploy(unit);
   }
   if (u.frozen) return;
@@ -252,10 +254,12 @@ void World::order_unit_move(int unit, int x, int y) {
     return;
   }
   if (u.ability.teleporter && !u.flier && !u.harvester) {
+    spoil_order_cards();
     teleport_unit(unit, x, y);
     return;
   }
   if (u.air_naval.an_type.uses_ammo) {
+    spoil_order_cards();
     order_fixed_wing(unit, -1, -1, x, y);
     return;
   }

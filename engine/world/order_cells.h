@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_price_cards.h"
 
 namespace qv7engine {
 
@@ -14,6 +15,16 @@ class World;
 const UnitCellIndex& cells_for_order(const World& w);
 // Whether a batch is open on this thread: then cells_for_order lists the units once for all.
 bool order_cells_batched();
+// The price cards of the batch's listing, for the route searches of its orders; none outside a
+// batch, once an order of the batch may have changed other units, or while switched off.
+UnitPriceCards* cards_for_order(const World& w);
+// An order that may change units other than its own (a deploy, a teleport, a strike) was
+// given: the cards made so far may no longer match the records, so the rest of the batch
+// prices from the records.
+void spoil_order_cards();
+// Whether the batches of this thread read price cards at all (on by default); the tests give
+// the same orders both ways.
+void set_order_cards(bool on);
 
 // A batch of orders (a group order, the moves a combat step asks for): the listing is made at
 // the first search and kept to the end. Whoever gives the orders relists each ordered unit.
@@ -26,6 +37,7 @@ class OrderCellsBatch {
   ~OrderCellsBatch();
   OrderCellsBatch(const OrderCellsBatch&) = delete;
   OrderCellsBatch& operator=(const OrderCellsBatch&) = delete;
+  // The ordered unit is listed where it stands now and its price card is dropped.
   void relist(const World& w, int unit) const;
 
  private:

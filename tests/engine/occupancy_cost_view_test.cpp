@@ -8,6 +8,7 @@
 
 #include "engine/save/sync_hash.h"
 #include "engine/world/occupancy_cost.h"
+#include "engine/world/order_cells.h"
 #include "engine/world/random.h"
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
@@ -154,8 +155,12 @@ TEST(OccupancyCostView, LeavesNoPricesBehindForTheNextView) {
 // Two crowds of two houses, tanks and infantry in sub-cell spots, cross each other through a
 // gap in a wall, ordered and ordered again as groups. Their searches meet standing, moving
 // and waiting units on every frame.
-std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
+// With `orders`, the group orders price from their batch's cards (or, without order cards,
+// from the records) checked against the records, and the counts of those prices land there.
+std::vector<std::uint64_t> play_crossing_crowds(bool whole, bool order_cards = true,
+                                                PriceCardCheck* orders = nullptr) {
   set_occupancy_cost_whole(whole);
+  set_order_cards(order_cards);
   const auto map = testing::flat_map(24, 24);
   World w(map);
   for (int y = 0; y < 24; ++y)
@@ -184,13 +189,20 @@ std::vector<std::uint64_t> play_crossing_crowds(bool whole) {
   std::vector<std::uint64_t> digests;
   for (int f = 0; f < 150; ++f) {
     if (f == 0 || f == 70) {
+      if (orders != nullptr) set_price_cards_checked(true);
       w.group_move(0, groups[0], f == 0 ? 20 : 3, 12);
       w.group_move(1, groups[1], f == 0 ? 3 : 20, 11);
+      if (orders != nullptr) {
+        orders->prices += price_card_check().prices;
+        orders->differences += price_card_check().differences;
+        set_price_cards_checked(false);
+      }
     }
     w.step(1.0 / 15);
     digests.push_back(qv7engine::save::world_sync_hash(w, nullptr));
   }
   set_occupancy_cost_whole(false);
+  set_order_cards(true);
   return digests;
 }
 
@@ -395,6 +407,56 @@ TEST(UnitPriceCards, CrowdedMatchesPriceFromTheCardsWhatTheRecordsGive) {
   EXPECT_EQ(crossing.differences, 0u);
   EXPECT_GT(chasing.prices, 1000u);
   EXPECT_EQ(chasing.differences, 0u);
+}
+
+TEST(UnitPriceCards, GroupOrdersThroughACrowdRouteAsFromTheRecords) {
+  // The second pair of orders meets both crowds jammed in the gap: every price their searches
+  // read from the cards is read from the records too, and the match goes on as it does with
+  // orders that price from the records.
+  PriceCardCheck carded;
+  const std::vector<std::uint64_t> with_cards = play_crossing_crowds(false, true, &carded);
+  PriceCardCheck plain;
+  const std::vector<std::uint64_t> without = play_crossing_crowds(false, false, &plain);
+  EXPECT_GT(carded.prices, 500u);
+  EXPECT_EQ(carded.differences, 0u);
+  EXPECT_EQ(plain.prices, 0u);
+  ASSERT_EQ(with_cards.size(), without.size());
+  for (std::size_t f = 0; f < with_cards.size(); ++f)
+    ASSERT_EQ(with_cards[f], without[f]) << "frame " << f;
+}
+
+TEST(UnitPriceCards, AnOrderBatchLendsItsCardsUntilAnOrderMayChangeOthers) {
+  const auto map = testing::flat_map(8, 8);
+  World w(map);
+  UnitCombat rifle;
+  rifle.strength = 100;
+  rifle.infantry = true;
+  w.add_combat_unit(2, 2, 0, rifle);
+  w.add_combat_unit(3, 2, 0, rifle);
+  EXPECT_EQ(cards_for_order(w), nullptr);
+  {
+    const OrderCellsBatch batch;
+    cells_for_order(w);
+    UnitPriceCards* cards = cards_for_order(w);
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->card(1).cell, 2 * 8 + 3);
+    // The ordered unit is relisted where it stands now, and its card made again.
+    w.units_[1].cell_x = 4;
+    batch.relist(w, 1);
+    EXPECT_EQ(cards->card(1).cell, 2 * 8 + 4);
+    spoil_order_cards();
+    EXPECT_EQ(cards_for_order(w), nullptr);
+  }
+  {
+    // A new batch lists the units afresh.
+    const OrderCellsBatch batch;
+    cells_for_order(w);
+    EXPECT_NE(cards_for_order(w), nullptr);
+    set_order_cards(false);
+    EXPECT_EQ(cards_for_order(w), nullptr);
+    set_order_cards(true);
+  }
+  EXPECT_EQ(cards_for_order(w), nullptr);
 }
 
 }  // namespace occupancy_cost_view_test
