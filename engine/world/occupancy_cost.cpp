@@ -180,7 +180,6 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
   const UnitPriceCard& u = cards.card(jj);
   if ((u.flags & UnitPriceCard::kPresent) == 0 || u.cell < 0) return 0;
   const std::size_t c = static_cast<std::size_t>(u.cell);
-  const int x = u.cell % width, y = u.cell / width;
   bool deck = false;
   if (decks != nullptr && c < decks->size()) {
     const std::uint8_t k = (*decks)[c];
@@ -188,6 +187,7 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
   }
   if (((u.flags & UnitPriceCard::kOnDeck) != 0) != deck) return 0;
 
+  const int x = spot_mover ? u.cell % width : 0, y = spot_mover ? u.cell / width : 0;
   if (spot_mover && occ.inside(x, y)) {
     const std::size_t oc =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) + static_cast<std::size_t>(x);
