@@ -86,6 +86,26 @@ int spot_holder(const Occupancy& occ, std::size_t cell, int spot, bool deck) {
   return i < table.size() ? table[i] : Occupancy::kEmpty;
 }
 
+// Whether an infantry mover finds room among the sub-cell spots of the cell (x, y), where it
+// holds a spot already or the cell has no holder and a spot is free: the unit there costs
+// nothing then.
+bool spot_for_mover(const Occupancy& occ, int x, int y, bool deck, int self) {
+  if (!occ.inside(x, y)) return false;
+  const std::size_t oc =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) + static_cast<std::size_t>(x);
+  const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
+  const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
+  if (holder != Occupancy::kEmpty && holder != self) return false;
+  bool mine = false;
+  bool free_spot = false;
+  for (int spot = 2; spot <= 4; ++spot) {
+    const int in_spot = spot_holder(occ, oc, spot, deck);
+    mine = mine || in_spot == self;
+    free_spot = free_spot || in_spot == Occupancy::kEmpty;
+  }
+  return mine || (holder == Occupancy::kEmpty && free_spot);
+}
+
 }  // namespace
 
 CostGrid& occupancy_cost_scratch() {
@@ -149,22 +169,7 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
   }
   if ((u.on_deck != 0) != deck) return 0;
 
-  if (spot_mover && occ.inside(u.cell_x, u.cell_y)) {
-    const std::size_t oc = static_cast<std::size_t>(u.cell_y) * static_cast<std::size_t>(occ.w) +
-                           static_cast<std::size_t>(u.cell_x);
-    const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
-    const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
-    if (holder == Occupancy::kEmpty || holder == self) {
-      bool mine = false;
-      bool free_spot = false;
-      for (int spot = 2; spot <= 4; ++spot) {
-        const int in_spot = spot_holder(occ, oc, spot, deck);
-        mine = mine || in_spot == self;
-        free_spot = free_spot || in_spot == Occupancy::kEmpty;
-      }
-      if (mine || (holder == Occupancy::kEmpty && free_spot)) return 0;
-    }
-  }
+  if (spot_mover && spot_for_mover(occ, u.cell_x, u.cell_y, deck, self)) return 0;
 
   if (j == mover->boarding) return 0;
   if (has_path_left(u) && u.blocked_time <= 0)
@@ -187,29 +192,13 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
   }
   if (((u.flags & UnitPriceCard::kOnDeck) != 0) != deck) return 0;
 
-  const int x = spot_mover ? u.cell % width : 0, y = spot_mover ? u.cell / width : 0;
-  if (spot_mover && occ.inside(x, y)) {
-    const std::size_t oc =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(occ.w) + static_cast<std::size_t>(x);
-    const std::vector<std::int32_t>& holders = deck ? occ.deck_holder : occ.holder;
-    const int holder = oc < holders.size() ? holders[oc] : Occupancy::kEmpty;
-    if (holder == Occupancy::kEmpty || holder == self) {
-      bool mine = false;
-      bool free_spot = false;
-      for (int spot = 2; spot <= 4; ++spot) {
-        const int in_spot = spot_holder(occ, oc, spot, deck);
-        mine = mine || in_spot == self;
-        free_spot = free_spot || in_spot == Occupancy::kEmpty;
-      }
-      if (mine || (holder == Occupancy::kEmpty && free_spot)) return 0;
-    }
-  }
+  if (spot_mover && spot_for_mover(occ, u.cell % width, u.cell / width, deck, self)) return 0;
 
   if (j == mover->boarding) return 0;
   if ((u.flags & UnitPriceCard::kMoving) != 0)
     return strict ? kStrictMovingCost
                   : moving_chain_cost(units, occ, width, height, j, self, cards);
-  if (friendly(u.owner)) return kFriendCost;
+  if (friendly(u.house)) return kFriendCost;
   if (mover->crusher && mover->vehicle && cards.crushable(jj, mover->w6.type_w6.omni_crusher))
     return 0;
   return kEnemyCost;

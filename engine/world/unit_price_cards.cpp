@@ -6,7 +6,7 @@ UnitPriceCard price_card_of(const Unit& u, int width, int height) {
   UnitPriceCard card;
   const bool inside = u.cell_x >= 0 && u.cell_y >= 0 && u.cell_x < width && u.cell_y < height;
   card.cell = inside ? u.cell_y * width + u.cell_x : -1;
-  card.owner = u.house;
+  card.house = u.house;
   std::uint8_t f = 0;
   if (u.alive && u.death_clock < 0 && u.carrier < 0 && !(u.flier && u.flight_state != 0))
     f |= UnitPriceCard::kPresent;

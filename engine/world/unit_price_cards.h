@@ -31,7 +31,7 @@ struct UnitPriceCard {
   // Moving: the first cell of its path from its place on that is not the cell it stands in,
   // kNoNext when there is none, kNextOffGrid when that cell lies off the grid.
   std::int32_t next = kNoNext;
-  std::int32_t owner = 0;
+  std::int32_t house = 0;
   std::uint32_t listing = 0;  // the listing the card was made in; 0 none
   std::uint8_t flags = 0;
 };
