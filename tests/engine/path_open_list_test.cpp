@@ -1,7 +1,8 @@
 // The route search's open list against a plain priority queue: the same keys come out in the
 // same order through push, pop and replace_top, through the raw slot interface the search
-// loop uses (entry count in a local, room made before each expansion), and the packed keys
-// order as (total, heuristic, node) in both layouts.
+// loop uses (entry count in a local, room made before each expansion); with one entry a node
+// and keys lowered in place it expands what the list with skipped entries expands; and the
+// packed keys order as (total, heuristic, node) in both layouts.
 #include "engine/world/path_open_list.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,145 @@ TEST(PathOpenList, RawSlotsKeepTheOrderAcrossGrowthAndReuse) {
     }
     open.set_size(count);
     EXPECT_EQ(open.size(), plain.size());
+  }
+}
+
+// A search's use of both lists over random nodes: each expansion closes the top node and
+// offers up to eight children, a cheaper key for an open node replacing its old one. The list
+// with one entry a node, whose keys are lowered in place, must expand the very nodes, in the
+// very order, of the list that keeps the old entries and skips them when they come up.
+struct Offer {
+  std::int32_t node;
+  std::int64_t total;
+  std::int64_t heuristic;
+};
+
+template <typename Key>
+std::vector<Key> expansions_lazy(const PathKeyLayout& layout, const std::vector<std::vector<Offer>>& offers,
+                                 int nodes, Offer first) {
+  using Heap = PathOpenList<Key>;
+  Heap open;
+  open.clear();
+  std::vector<Key> best(static_cast<std::size_t>(nodes), Heap::kNone);
+  std::vector<char> closed(static_cast<std::size_t>(nodes), 0);
+  std::vector<Key> order;
+  best[static_cast<std::size_t>(first.node)] = layout.key<Key>(first.total, first.heuristic, first.node);
+  open.push(best[static_cast<std::size_t>(first.node)]);
+  while (!open.empty() && order.size() < offers.size()) {
+    const Key top = open.top();
+    open.pop();
+    const std::int32_t n = layout.node(top);
+    if (closed[static_cast<std::size_t>(n)] != 0) continue;
+    closed[static_cast<std::size_t>(n)] = 1;
+    order.push_back(top);
+    for (const Offer& o : offers[order.size() - 1]) {
+      const Key k = layout.key<Key>(o.total, o.heuristic, o.node);
+      if (closed[static_cast<std::size_t>(o.node)] != 0 || !(k < best[static_cast<std::size_t>(o.node)])) continue;
+      best[static_cast<std::size_t>(o.node)] = k;
+      open.push(k);
+    }
+  }
+  return order;
+}
+
+// The search loop's way with the indexed list: raw slots, the count in a local, the popped
+// entry kept at the root until a new child replaces it or a key is lowered.
+template <typename Key>
+std::vector<Key> expansions_indexed(const PathKeyLayout& layout,
+                                    const std::vector<std::vector<Offer>>& offers, int nodes,
+                                    Offer first) {
+  using Heap = PathOpenList<Key>;
+  Heap open;
+  open.clear();
+  std::vector<Key> best(static_cast<std::size_t>(nodes), Heap::kNone);
+  std::vector<char> closed(static_cast<std::size_t>(nodes), 0);
+  std::vector<std::uint32_t> slots(static_cast<std::size_t>(nodes), 0u);
+  const typename Heap::Where where{slots.data(), (std::uint64_t{1} << layout.node_bits) - 1};
+  std::vector<Key> order;
+  Key* heap = open.reserve(0, 1);
+  std::size_t capacity = open.capacity();
+  std::size_t count = 0;
+  best[static_cast<std::size_t>(first.node)] = layout.key<Key>(first.total, first.heuristic, first.node);
+  Heap::push(heap, count, best[static_cast<std::size_t>(first.node)], where);
+  bool pending_pop = false;
+  while (order.size() < offers.size()) {
+    if (pending_pop) Heap::pop(heap, count, where);
+    pending_pop = false;
+    if (count == 0) break;
+    const Key top = heap[0];
+    pending_pop = true;
+    const std::int32_t n = layout.node(top);
+    EXPECT_EQ(closed[static_cast<std::size_t>(n)], 0) << "an entry of a closed node";
+    closed[static_cast<std::size_t>(n)] = 1;
+    order.push_back(top);
+    if (count + 12 > capacity) {
+      heap = open.reserve(count, 8);
+      capacity = open.capacity();
+    }
+    for (const Offer& o : offers[order.size() - 1]) {
+      const Key k = layout.key<Key>(o.total, o.heuristic, o.node);
+      Key& b = best[static_cast<std::size_t>(o.node)];
+      if (closed[static_cast<std::size_t>(o.node)] != 0 || !(k < b)) continue;
+      const bool fresh = b == Heap::kNone;
+      b = k;
+      if (!fresh) {
+        if (pending_pop) {
+          Heap::pop(heap, count, where);
+          pending_pop = false;
+        }
+        Heap::lower(heap, k, where);
+      } else if (pending_pop) {
+        Heap::replace_top(heap, count, k, where);
+        pending_pop = false;
+      } else {
+        Heap::push(heap, count, k, where);
+      }
+    }
+  }
+  open.set_size(count);
+  return order;
+}
+
+struct SearchCase {
+  const char* name;
+  int nodes;
+  int totals;
+  int heuristics;
+  int expansions;
+};
+
+constexpr SearchCase kSearchCases[] = {
+    {"crowded: few nodes, few totals", 60, 6, 3, 2000},
+    {"crowd of equal totals", 3000, 2, 1, 3000},
+    {"random", 1 << 14, 1 << 18, 2000, 8000},
+};
+
+template <typename Key>
+void same_expansions(const PathKeyLayout& layout, const SearchCase& c, std::uint32_t seed) {
+  GameRandom rng(seed);
+  std::vector<std::vector<Offer>> offers(static_cast<std::size_t>(c.expansions));
+  for (auto& list : offers) {
+    const int children = rng.ranged(0, 8);
+    for (int j = 0; j < children; ++j)
+      list.push_back({rng.ranged(0, c.nodes - 1), rng.ranged(0, c.totals - 1),
+                      rng.ranged(0, c.heuristics - 1)});
+  }
+  const Offer first{rng.ranged(0, c.nodes - 1), 0, 0};
+  const auto lazy = expansions_lazy<Key>(layout, offers, c.nodes, first);
+  const auto indexed = expansions_indexed<Key>(layout, offers, c.nodes, first);
+  EXPECT_GT(lazy.size(), std::size_t{10}) << c.name;
+  ASSERT_EQ(indexed.size(), lazy.size()) << c.name;
+  for (std::size_t i = 0; i < lazy.size(); ++i)
+    ASSERT_EQ(indexed[i], lazy[i]) << c.name << " expansion " << i;
+}
+
+TEST(PathOpenList, LoweredKeysExpandAsSkippedEntries) {
+  PathKeyLayout narrow;
+  ASSERT_TRUE(PathKeyLayout::narrow(std::int64_t{256} * 256, 256, 256, narrow));
+  std::uint32_t seed = 300u;
+  for (const SearchCase& c : kSearchCases) {
+    same_expansions<PathNarrowKey>(narrow, c, seed++);
+    same_expansions<PathWideKey>(PathKeyLayout::wide(), c, seed++);
   }
 }
 
