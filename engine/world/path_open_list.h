@@ -123,7 +123,65 @@ class PathOpenList {
     h[i] = x;
   }
 
+  // The same list holding one entry a node, whose key is lowered in place when a cheaper way
+  // to the node is found, instead of a second entry that would be popped and skipped later.
+  // It pops the same sequence of live entries as the list above (the order is strict), but
+  // it is smaller and none of its pops is wasted. `where` records each entry's slot under
+  // its node, the key's low bits selected by node_mask.
+  struct Where {
+    std::uint32_t* slot_of;
+    std::uint64_t node_mask;
+    void place(Key* h, std::size_t i, Key x) const {
+      h[i] = x;
+      slot_of[static_cast<std::uint64_t>(x) & node_mask] = static_cast<std::uint32_t>(i);
+    }
+  };
+  static void push(Key* h, std::size_t& n, Key x, const Where& w) { sift_up(h, n++, x, w); }
+  static void pop(Key* h, std::size_t& n, const Where& w) {
+    const Key last = h[--n];
+    h[n] = kNone;
+    if (n == 0) return;
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      w.place(h, i, least);
+      i = m;
+    }
+    sift_up(h, i, last, w);
+  }
+  static void replace_top(Key* h, std::size_t n, Key x, const Where& w) {
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      Key least;
+      const std::size_t m = least_child(h, first, least);
+      if (!(least < x)) break;
+      w.place(h, i, least);
+      i = m;
+    }
+    w.place(h, i, x);
+  }
+  // Gives the entry of x's node the smaller key x. The root must be a live entry: a popped
+  // entry kept at the root would be climbed past.
+  static void lower(Key* h, Key x, const Where& w) {
+    sift_up(h, w.slot_of[static_cast<std::uint64_t>(x) & w.node_mask], x, w);
+  }
+
  private:
+  static void sift_up(Key* h, std::size_t i, Key x, const Where& w) {
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!(x < h[up])) break;
+      w.place(h, i, h[up]);
+      i = up;
+    }
+    w.place(h, i, x);
+  }
+
   // Places x in the hole at i, climbing while it is less than the parent.
   static void sift_up(Key* h, std::size_t i, Key x) {
     while (i > 0) {

@@ -47,6 +47,7 @@ struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
   std::vector<NodeState<Cost>> nodes;
   std::vector<std::int32_t> parent;
+  std::vector<std::uint32_t> slot;  // the open-list slot of an open node's entry
   std::uint32_t generation = 0;
 
   void prepare(std::size_t n) {
@@ -59,6 +60,7 @@ struct Scratch {
     }
     nodes.assign(n, NodeState<Cost>{0, 0u});
     parent.assign(n, -1);
+    slot.assign(n, 0u);
     generation = 1;
   }
   void touch(std::int32_t i) {
@@ -363,8 +365,8 @@ enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 // The search over a single passability grid, the hot loop of every ground route. The same
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
 // arranged for speed: the open list's slots and count, the heuristic table and the key layout
-// are held in locals, each pricing kind has its own loop, and the room for an expansion's
-// pushes is made once before it.
+// are held in locals, each pricing kind has its own loop, the room for an expansion's pushes
+// is made once before it, and the open list keeps one entry a node.
 template <typename Key, Pricing P>
 bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
@@ -432,7 +434,9 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   Key* heap = open.reserve(0, 1);
   std::size_t capacity = open.capacity();
   std::size_t count = 0;
-  Heap::push(heap, count, key_of(hs, hs, start_node));
+  // One entry a node: a cheaper way to an open node lowers its entry's key.
+  const typename Heap::Where where{s.slot.data(), (std::uint64_t{1} << node_bits) - 1};
+  Heap::push(heap, count, key_of(hs, hs, start_node), where);
 
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
@@ -441,18 +445,18 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   std::uint64_t work = 0;
   std::int32_t found = -1;
   bool fits = true;
-  // The popped entry stays at the root until the node's first child replaces it (or the
-  // expansion ends without one): the list holds the same entries at every pop, so it pops
-  // the same sequence, with one pass through the heap fewer per expansion.
+  // The popped entry stays at the root until the node's first new child replaces it (or the
+  // expansion ends without one, or an open node's key is lowered first): the list holds the
+  // same entries at every pop, so it pops the same sequence, with one pass through the heap
+  // fewer per expansion. Every entry is an open node, so none is popped only to be skipped.
   bool pending_pop = false;
   while (true) {
-    if (pending_pop) Heap::pop(heap, count);
+    if (pending_pop) Heap::pop(heap, count, where);
     pending_pop = false;
     if (count == 0) break;
     const Key top = heap[0];
     pending_pop = true;
     const std::int32_t cell = layout.node(top);
-    if (node[cell].mark == done) continue;
     if (cell == goal) {
       found = cell;
       break;
@@ -538,7 +542,8 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       }
       const std::int64_t nc = here + 1000 * price + kTie[j];
       NodeState<Cost>& n = node[c];
-      if (n.mark != live) {
+      const bool fresh = n.mark != live;
+      if (fresh) {
         n.mark = live;
       } else if (nc >= n.cost) {
         continue;
@@ -552,11 +557,17 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
         break;
       }
       const Key k = key_of(nc + hn, hn, c);
-      if (pending_pop) {
-        Heap::replace_top(heap, count, k);
+      if (!fresh) {
+        if (pending_pop) {
+          Heap::pop(heap, count, where);
+          pending_pop = false;
+        }
+        Heap::lower(heap, k, where);
+      } else if (pending_pop) {
+        Heap::replace_top(heap, count, k, where);
         pending_pop = false;
       } else {
-        Heap::push(heap, count, k);
+        Heap::push(heap, count, k, where);
       }
     }
     if (!fits) break;
