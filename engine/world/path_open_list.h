@@ -89,43 +89,13 @@ class PathOpenList {
   // The entry count a loop kept in a local.
   void set_size(std::size_t count) { size_ = count; }
 
-  static void push(Key* h, std::size_t& n, Key x) { sift_up(h, n++, x); }
-  // The last entry, which is moved into the root's place, nearly always belongs back near the
-  // bottom: the hole walks down to a leaf by the smaller child alone, and the entry climbs from
-  // there, which spares a comparison with it and its unpredictable outcome at every level.
-  static void pop(Key* h, std::size_t& n) {
-    const Key last = h[--n];
-    h[n] = kNone;
-    if (n == 0) return;
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      Key least;
-      const std::size_t m = least_child(h, first, least);
-      h[i] = least;
-      i = m;
-    }
-    sift_up(h, i, last);
-  }
-  // Places x in the hole at the root.
-  static void replace_top(Key* h, std::size_t n, Key x) {
-    std::size_t i = 0;
-    while (true) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      Key least;
-      const std::size_t m = least_child(h, first, least);
-      if (!(least < x)) break;
-      h[i] = least;
-      i = m;
-    }
-    h[i] = x;
-  }
-
+  // How an entry is put into a slot: plainly, or recording the slot under its node (Where).
+  struct Plain {
+    void place(Key* h, std::size_t i, Key x) const { h[i] = x; }
+  };
   // The same list holding one entry a node, whose key is lowered in place when a cheaper way
   // to the node is found, instead of a second entry that would be popped and skipped later.
-  // It pops the same sequence of live entries as the list above (the order is strict), but
+  // It pops the same sequence of live entries as the plain list (the order is strict), but
   // it is smaller and none of its pops is wasted. `where` records each entry's slot under
   // its node, the key's low bits selected by node_mask.
   struct Where {
@@ -136,8 +106,16 @@ class PathOpenList {
       slot_of[static_cast<std::uint64_t>(x) & node_mask] = static_cast<std::uint32_t>(i);
     }
   };
-  static void push(Key* h, std::size_t& n, Key x, const Where& w) { sift_up(h, n++, x, w); }
-  static void pop(Key* h, std::size_t& n, const Where& w) {
+
+  template <class P = Plain>
+  static void push(Key* h, std::size_t& n, Key x, const P& w = P{}) {
+    sift_up(h, n++, x, w);
+  }
+  // The last entry, which is moved into the root's place, nearly always belongs back near the
+  // bottom: the hole walks down to a leaf by the smaller child alone, and the entry climbs from
+  // there, which spares a comparison with it and its unpredictable outcome at every level.
+  template <class P = Plain>
+  static void pop(Key* h, std::size_t& n, const P& w = P{}) {
     const Key last = h[--n];
     h[n] = kNone;
     if (n == 0) return;
@@ -152,7 +130,9 @@ class PathOpenList {
     }
     sift_up(h, i, last, w);
   }
-  static void replace_top(Key* h, std::size_t n, Key x, const Where& w) {
+  // Places x in the hole at the root.
+  template <class P = Plain>
+  static void replace_top(Key* h, std::size_t n, Key x, const P& w = P{}) {
     std::size_t i = 0;
     while (true) {
       const std::size_t first = 4 * i + 1;
@@ -172,7 +152,9 @@ class PathOpenList {
   }
 
  private:
-  static void sift_up(Key* h, std::size_t i, Key x, const Where& w) {
+  // Places x in the hole at i, climbing while it is less than the parent.
+  template <class P>
+  static void sift_up(Key* h, std::size_t i, Key x, const P& w) {
     while (i > 0) {
       const std::size_t up = (i - 1) / 4;
       if (!(x < h[up])) break;
@@ -180,17 +162,6 @@ class PathOpenList {
       i = up;
     }
     w.place(h, i, x);
-  }
-
-  // Places x in the hole at i, climbing while it is less than the parent.
-  static void sift_up(Key* h, std::size_t i, Key x) {
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!(x < h[up])) break;
-      h[i] = h[up];
-      i = up;
-    }
-    h[i] = x;
   }
 
   // The smallest of the four children from `first` on, and its key; empty slots hold kNone, so
