@@ -42,6 +42,30 @@ struct NodeState {
   std::uint32_t mark;
 };
 
+// The flat search marks no node closed: it keeps a closed node's mark and sets its cost to 0,
+// which no step undercuts (only the start has cost 0 while open, and it is the first closed).
+// Then one comparison tells whether a step improves on a node: it does when the node is of an
+// earlier search (its mark is not the current one) or open at a higher cost.
+template <typename Cost>
+bool closed(const NodeState<Cost>& n, std::uint32_t live) {
+  return n.mark == live && n.cost == 0;
+}
+template <typename Cost>
+bool no_cheaper(const NodeState<Cost>& n, std::int64_t nc, std::uint32_t live) {
+  if constexpr (sizeof(NodeState<Cost>) == 8 && std::endian::native == std::endian::little) {
+    // The record as one word, the mark above the cost. Less the current mark it is the cost
+    // for a node of this search, and at least 2^33 for one of an earlier search (an earlier
+    // mark is smaller, and marks are below 2^32): past every way's cost, which is a 32-bit
+    // cost plus one step of at most 1000 x 65535 + 8.
+    static_assert(offsetof(NodeState<Cost>, mark) == 4);
+    std::uint64_t word;
+    std::memcpy(&word, &n, sizeof word);
+    return word - (std::uint64_t{live} << 32) <= static_cast<std::uint64_t>(nc);
+  } else {
+    return (n.mark == live) & (nc >= static_cast<std::int64_t>(n.cost));
+  }
+}
+
 template <typename Cost>
 struct Scratch {
   static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
@@ -211,6 +235,15 @@ std::uint32_t eight_bits(F f) {
 template <typename F>
 std::uint32_t four_bits(F f) {
   return bits_of(f, std::make_integer_sequence<int, 4>{});
+}
+// f(std::integral_constant<int, 0>{}), then 1, ..., 7: straight code with constant indices.
+template <typename F, int... J>
+void each_of(F f, std::integer_sequence<int, J...>) {
+  (f(std::integral_constant<int, J>{}), ...);
+}
+template <typename F>
+void each_of_eight(F f) {
+  each_of(f, std::make_integer_sequence<int, 8>{});
 }
 
 // One search over ground and deck layers with open-list keys of type Key in the given layout.
@@ -382,7 +415,6 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   NodeState<Cost>* const node = s.nodes.data();
   std::int32_t* const parent = s.parent.data();
   const std::uint32_t live = s.generation << 1;
-  const std::uint32_t done = live | 1u;
   const std::uint8_t* const grid = q.grid->data();
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
@@ -461,8 +493,8 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       found = cell;
       break;
     }
-    node[cell].mark = done;
     const std::int64_t here = node[cell].cost;
+    node[cell].cost = 0;  // closed
     if (nearest) {
       const std::int64_t top_h = layout.heuristic(top);
       if (top_h < best_h ||
@@ -476,40 +508,57 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     ++work;
     const int y = row_of(cell);
     const int x = cell - y * w;
-    // The eight neighbours are sorted out without branches (on a random map whether a
-    // neighbour is open is a coin toss the branch predictor loses), then the survivors are
-    // visited in table order.
-    std::uint32_t enter = 0;
-    std::uint32_t side_open = 0;
+    // Every neighbour is probed without branches (on a crowded or random map whether a
+    // neighbour is open, reached before or cheaper now is a coin toss the branch predictor
+    // loses, and so is how many there are), then only those reached more cheaply are visited,
+    // in table order. A probe prices the step from the cost grid alone; the entered cells whose
+    // price must still be asked are asked after, in table order, as the plain loop asks them.
+    std::uint32_t open_cells = 0;  // bit j: neighbour j lies on the grid and is open
+    std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
+    std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
+    std::uint32_t unpriced = 0;    // bit j: neighbour j's price is still to be asked
+    std::int64_t nc_of[8];
+    auto probe = [&](int j, std::int32_t c) {
+      std::int64_t price = 1;
+      if constexpr (P != Pricing::none) price = cost[c];
+      if constexpr (P == Pricing::vacant) {
+        // A vacant cell costs 1 without asking.
+        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
+        price += (1 - price) & empty;
+      }
+      if constexpr (P == Pricing::lazy || P == Pricing::vacant)
+        unpriced |= static_cast<std::uint32_t>(price == 0) << j;
+      const std::int64_t nc = here + 1000 * price + kTie[j];
+      nc_of[j] = nc;
+      no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
+    };
     if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
       // Off the border every neighbour exists: no bounds tests, and the eight probes are
       // spelled out so that each reads at a constant offset.
       const std::uint8_t* const g = grid + cell;
-      const NodeState<Cost>* const nd = node + cell;
-      const std::uint32_t open_cells =
-          eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
-      enter = open_cells & eight_bits([&](int j) {
-                return static_cast<std::uint32_t>(nd[delta[j]].mark != done);
-              });
+      open_cells = eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
       side_open = open_cells & 0x0Fu;
       if (corner != nullptr) {
         const std::uint8_t* const k = corner + cell;
         side_open |=
             four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
       }
+      each_of_eight([&](auto j) { probe(j, cell + delta[j]); });
     } else {
       for (int j = 0; j < 8; ++j) {
         const int cx = x + kDx[j];
         const int cy = y + kDy[j];
         const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
                             (static_cast<unsigned>(cy) < static_cast<unsigned>(h));
+        // A neighbour off the grid reads the current cell instead, and counts as closed.
         const std::int32_t c = inside ? cy * w + cx : cell;
         const bool open_cell = grid[c] != 0;
-        enter |= static_cast<std::uint32_t>(inside & open_cell & (node[c].mark != done)) << j;
+        open_cells |= static_cast<std::uint32_t>(inside & open_cell) << j;
         if (j < 4) {
           const bool excused = corner != nullptr && corner[c] != 0;
           side_open |= static_cast<std::uint32_t>(inside & (open_cell | excused)) << j;
         }
+        probe(j, c);
       }
     }
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
@@ -517,37 +566,32 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     const std::uint32_t west = (side_open >> 1) & 1u;
     const std::uint32_t south = (side_open >> 2) & 1u;
     const std::uint32_t north = (side_open >> 3) & 1u;
-    enter &= 0x0Fu | (east & south) << 4 | (east & north) << 5 | (west & south) << 6 |
-             (west & north) << 7;
+    const std::uint32_t enter = open_cells & (0x0Fu | (east & south) << 4 | (east & north) << 5 |
+                                              (west & south) << 6 | (west & north) << 7);
+    if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
+      for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
+        const int j = std::countr_zero(ask);
+        const std::int32_t c = cell + delta[j];
+        // Closed cells were priced when they were entered, all but the start, which the plain
+        // loop never prices.
+        if (closed(node[c], live)) continue;
+        const std::int64_t nc = here + 1000 * std::int64_t{lazy->price(lazy->context, c)} + kTie[j];
+        nc_of[j] = nc;
+        no_gain = (no_gain & ~(1u << j)) |
+                  static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
+      }
+    }
     if (count + 12 > capacity) {
       heap = open.reserve(count, 8);
       capacity = open.capacity();
     }
-    while (enter != 0) {
-      const int j = std::countr_zero(enter);
-      enter &= enter - 1;
+    for (std::uint32_t better = enter & ~no_gain; better != 0; better &= better - 1) {
+      const int j = std::countr_zero(better);
       const std::int32_t c = cell + delta[j];
-      std::int64_t price = 1;
-      if constexpr (P == Pricing::whole) {
-        price = cost[c];
-      } else if constexpr (P == Pricing::lazy) {
-        price = cost[c];
-        if (price == 0) price = lazy->price(lazy->context, c);
-      } else if constexpr (P == Pricing::vacant) {
-        // Arithmetic, not a branch: whether a cell holds a unit is a coin toss in a crowd.
-        const std::int64_t stored = cost[c];
-        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
-        price = stored + ((1 - stored) & empty);
-        if (price == 0) price = lazy->price(lazy->context, c);
-      }
-      const std::int64_t nc = here + 1000 * price + kTie[j];
+      const std::int64_t nc = nc_of[j];
       NodeState<Cost>& n = node[c];
       const bool fresh = n.mark != live;
-      if (fresh) {
-        n.mark = live;
-      } else if (nc >= n.cost) {
-        continue;
-      }
+      n.mark = live;
       // A narrow cost may wrap here only when the total check below abandons the search.
       n.cost = static_cast<Cost>(nc);
       parent[c] = cell;
