@@ -105,6 +105,7 @@ std::vector<Cellxy> search(const Setup& s, int goal_cell, bool nearest) {
       }
       if (closed[static_cast<std::size_t>(next)] != 0) continue;
       if (j >= 4 && (!s.corner_open(y * w + cx) || !s.corner_open(cy * w + x))) continue;
+      if (q.cost_reads != nullptr) q.cost_reads->push_back(c);
       const std::int64_t step =
           (s.cost != nullptr
                ? 1000 * static_cast<std::int64_t>((*s.cost)[static_cast<std::size_t>(c)])

@@ -3,6 +3,7 @@
 // the very same cells for every query.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/world/pathfind.h"
@@ -20,6 +21,8 @@ struct ReferenceQuery {
   const PathGrid* corner = nullptr;
   const PathTerrain* terrain = nullptr;
   const CostGrid* cost = nullptr;
+  // When given, every cell whose cost the search reads, in the order read.
+  std::vector<std::int32_t>* cost_reads = nullptr;
 };
 
 std::vector<Cellxy> reference_path(const ReferenceQuery& q);

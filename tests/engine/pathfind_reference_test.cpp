@@ -1,8 +1,10 @@
 // The engine's search against the plain reference search: the same cells in the same order
 // for random grids with and without corner, terrain, level, ramp, deck, gate and cost grids,
-// in both modes, with and without node limits, asked twice so the memo answers too.
+// in both modes, with and without node limits, asked twice so the memo answers too; and with
+// cost grids priced while the search reads them, the same cells asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,6 +101,84 @@ TEST(PathfindReference, SameCellsAsThePlainSearch) {
               q.nearest ? find_path_nearest(in.grid, q.w, q.h, q.start, q.goal, 0, q.corner)
                         : find_path(in.grid, q.w, q.h, q.start, q.goal, q.corner);
           ASSERT_EQ(plain, expected) << describe(round, i, q);
+        }
+      }
+    }
+  }
+}
+
+// A cost grid priced while the search reads it, the way a route through other units' cells
+// reads it: some cells priced before the search, some vacant (cost 1 without asking), the rest
+// asked. The same cells as the reference over the whole grid, and the cells asked exactly the
+// first reads the reference makes of each cell neither priced nor vacant, in the same order.
+struct LazyPrices {
+  const CostGrid* hidden = nullptr;
+  CostGrid* values = nullptr;
+  std::vector<std::int32_t> asked;
+
+  static std::uint16_t price(void* self, std::int32_t cell) {
+    LazyPrices& p = *static_cast<LazyPrices*>(self);
+    p.asked.push_back(cell);
+    const auto c = static_cast<std::size_t>(cell);
+    (*p.values)[c] = (*p.hidden)[c];
+    return (*p.values)[c];
+  }
+};
+
+TEST(PathfindReference, LazyPricesGiveTheSameCellsAndAskTheSameCells) {
+  GameRandom rng(90210u);
+  const int sizes[][2] = {{1, 9}, {9, 1}, {7, 5}, {24, 24}, {40, 17}, {64, 64}};
+  int round = 0;
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 4; ++variant, ++round) {
+      Inputs in = random_inputs(rng, size[0], size[1], 5 + 10 * variant);
+      const std::size_t n = in.grid.size();
+      CostGrid hidden(n);
+      CostGrid priced(n, 0);
+      std::vector<std::uint8_t> vacant(n, 0);
+      for (std::size_t i = 0; i < n; ++i) {
+        const int kind = rng.ranged(0, 3);  // 0 vacant, 1 priced before the search, else asked
+        hidden[i] = kind == 0 ? 1 : std::max<std::uint16_t>(in.cost[i], 1);
+        vacant[i] = kind == 0 ? 1 : 0;
+        if (kind == 1) priced[i] = hidden[i];
+      }
+      for (int i = 0; i < 40; ++i) {
+        ReferenceQuery q;
+        q.grid = &in.grid;
+        q.w = in.w;
+        q.h = in.h;
+        q.start = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
+        q.goal = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
+        q.limit = rng.ranged(0, 3) == 0 ? rng.ranged(-2, 200) : 0;
+        q.nearest = rng.ranged(0, 2) == 0;
+        q.corner = rng.ranged(0, 2) == 0 ? &in.corner : nullptr;
+        q.cost = &hidden;
+        std::vector<std::int32_t> reads;
+        q.cost_reads = &reads;
+        const auto expected = reference_path(q);
+        for (const bool with_vacant : {false, true}) {
+          CostGrid values = priced;
+          LazyPrices prices{&hidden, &values, {}};
+          const LazyCostGrid lazy{&values, &LazyPrices::price, &prices,
+                                  with_vacant ? vacant.data() : nullptr};
+          const auto got =
+              q.nearest
+                  ? find_path_nearest_t(in.grid, q.w, q.h, q.start, q.goal, q.limit, q.corner,
+                                        nullptr, lazy)
+                  : find_path_bounded_t(in.grid, q.w, q.h, q.start, q.goal, q.limit, q.corner,
+                                        nullptr, lazy);
+          ASSERT_EQ(got, expected) << describe(round, i, q) << (with_vacant ? " vacant" : "");
+          std::vector<std::int32_t> first_reads;
+          std::vector<char> known(n);
+          for (std::size_t c = 0; c < n; ++c)
+            known[c] = priced[c] != 0 || (with_vacant && vacant[c] != 0) ? 1 : 0;
+          for (const std::int32_t c : reads) {
+            if (known[static_cast<std::size_t>(c)] != 0) continue;
+            known[static_cast<std::size_t>(c)] = 1;
+            first_reads.push_back(c);
+          }
+          ASSERT_EQ(prices.asked, first_reads)
+              << describe(round, i, q) << (with_vacant ? " vacant" : "");
         }
       }
     }
