@@ -577,8 +577,8 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
         if (closed(node[c], live)) continue;
         const std::int64_t nc = here + 1000 * std::int64_t{lazy->price(lazy->context, c)} + kTie[j];
         nc_of[j] = nc;
-        no_gain = (no_gain & ~(1u << j)) |
-                  static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
+        const std::uint32_t bit = 1u << j;
+        no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
       }
     }
     if (count + 12 > capacity) {
@@ -650,8 +650,9 @@ std::vector<Cellxy> astar(const Query& q) {
 //
 // A slot serves one passability grid, recognised by a fingerprint of its contents; every
 // other input that can change the answer is part of the query key, by presence and by a
-// fingerprint of its contents. So a query with terrain never meets a terrain-less result, a
-// changed ramp or deck grid simply misses, and no grid is copied or compared byte by byte.
+// fingerprint of its contents. So a query with terrain never meets a terrain-less result, and
+// a changed ramp or deck grid simply misses. A grid asked about again is compared with a copy
+// of what it held when last fingerprinted rather than hashed again.
 
 // Eight-lane 64-bit content hash, one multiply per eight bytes: each lane step is a bijection
 // of the lane for a fixed input word, so a change to any one word always changes the result.
@@ -694,6 +695,50 @@ std::uint64_t fingerprint(const std::vector<T>* v) {
   h *= kP3;
   h ^= h >> 32;
   return h | 1;  // 0 stays "not given"
+}
+
+// The fingerprints of the grids this thread has fingerprinted lately, each with a copy of the
+// contents it was taken of: a grid whose contents equal its copy has that fingerprint, and
+// comparing is several times cheaper than hashing again (route queries ask every frame with
+// the same passability and corner grids). Grids past kCopiedBytes are hashed every time.
+constexpr std::size_t kPrintCopies = 8;
+constexpr std::size_t kCopiedBytes = std::size_t{1} << 22;
+
+struct PrintCopy {
+  const void* grid = nullptr;
+  std::vector<unsigned char> bytes;
+  std::uint64_t print = 0;
+};
+
+struct PrintCopies {
+  PrintCopy copies[kPrintCopies];
+  std::size_t next = 0;
+};
+
+thread_local PrintCopies t_prints;
+
+template <typename T>
+std::uint64_t known_fingerprint(const std::vector<T>* v) {
+  if (v == nullptr) return 0;
+  const std::size_t n = v->size() * sizeof(T);
+  if (n > kCopiedBytes) return fingerprint(v);
+  const auto* p = reinterpret_cast<const unsigned char*>(v->data());
+  PrintCopies& cache = t_prints;
+  PrintCopy* slot = nullptr;
+  for (PrintCopy& c : cache.copies) {
+    if (c.grid != v) continue;
+    if (c.bytes.size() == n && (n == 0 || std::memcmp(c.bytes.data(), p, n) == 0)) return c.print;
+    slot = &c;
+    break;
+  }
+  if (slot == nullptr) {
+    slot = &cache.copies[cache.next];
+    cache.next = (cache.next + 1) % kPrintCopies;
+  }
+  slot->grid = v;
+  slot->bytes.assign(p, p + n);
+  slot->print = fingerprint(v);
+  return slot->print;
 }
 
 struct MemoKey {
@@ -781,7 +826,7 @@ std::vector<Cellxy> run_search(const Query& q) {
 
 std::vector<Cellxy> astar_memo(Query q) {
   if (q.cost != nullptr) return run_search(q);
-  MemoSlot& slot = memo_slot(q, fingerprint(q.grid));
+  MemoSlot& slot = memo_slot(q, known_fingerprint(q.grid));
   MemoKey k;
   k.sx = q.start % q.w;
   k.sy = q.start / q.w;
@@ -789,14 +834,14 @@ std::vector<Cellxy> astar_memo(Query q) {
   k.gy = q.goal / q.w;
   k.limit = q.limit > 0 ? q.limit : 0;
   k.mode = static_cast<std::uint8_t>(q.mode);
-  k.corner = fingerprint(q.corner);
+  k.corner = known_fingerprint(q.corner);
   if (q.terrain != nullptr) {
     const PathTerrain& t = *q.terrain;
     k.terrain = 1;
     k.on_deck = t.on_deck;
-    k.levels = fingerprint(t.levels);
-    k.ramps = fingerprint(t.ramps);
-    k.decks = fingerprint(t.decks);
+    k.levels = known_fingerprint(t.levels);
+    k.ramps = known_fingerprint(t.ramps);
+    k.decks = known_fingerprint(t.decks);
     k.gates = t.open_gates != nullptr && !t.open_gates->empty() ? fingerprint(t.open_gates) : 0;
   }
   const auto it = slot.results.find(k);

@@ -161,12 +161,10 @@ TEST(PathfindReference, LazyPricesGiveTheSameCellsAndAskTheSameCells) {
           LazyPrices prices{&hidden, &values, {}};
           const LazyCostGrid lazy{&values, &LazyPrices::price, &prices,
                                   with_vacant ? vacant.data() : nullptr};
-          const auto got =
-              q.nearest
-                  ? find_path_nearest_t(in.grid, q.w, q.h, q.start, q.goal, q.limit, q.corner,
-                                        nullptr, lazy)
-                  : find_path_bounded_t(in.grid, q.w, q.h, q.start, q.goal, q.limit, q.corner,
-                                        nullptr, lazy);
+          const auto got = q.nearest ? find_path_nearest_t(in.grid, q.w, q.h, q.start, q.goal,
+                                                           q.limit, q.corner, nullptr, lazy)
+                                     : find_path_bounded_t(in.grid, q.w, q.h, q.start, q.goal,
+                                                           q.limit, q.corner, nullptr, lazy);
           ASSERT_EQ(got, expected) << describe(round, i, q) << (with_vacant ? " vacant" : "");
           std::vector<std::int32_t> first_reads;
           std::vector<char> known(n);

@@ -196,6 +196,41 @@ TEST(PathfindMemo, AnswersMatchTheUnmemoisedSearch) {
   }
 }
 
+TEST(PathfindMemo, GridsChangedInPlaceNeverGiveAStaleAnswer) {
+  // A few grids, then more than the memo keeps, each asked the same queries in turn; between
+  // rounds each passability and corner grid changes in place (the same vector, one cell, the
+  // last cell in every other round), so a stale memo would answer for the old contents.
+  GameRandom rng(4242u);
+  const int w = 16, h = 12;
+  const std::size_t n = static_cast<std::size_t>(w * h);
+  std::vector<PathGrid> grids(12, PathGrid(n)), corners(12, PathGrid(n));
+  for (std::size_t k = 0; k < grids.size(); ++k)
+    for (std::size_t i = 0; i < n; ++i) {
+      grids[k][i] = rng.ranged(0, 99) < 25 ? 0 : 1;
+      corners[k][i] = rng.ranged(0, 99) < 50 ? 1 : 0;
+    }
+  std::vector<std::pair<Cellxy, Cellxy>> queries;
+  for (int q = 0; q < 6; ++q)
+    queries.emplace_back(Cellxy{rng.ranged(0, w - 1), rng.ranged(0, h - 1)},
+                         q < 2 ? Cellxy{w - 1, h - 1} : Cellxy{rng.ranged(0, w - 1), 0});
+  const CostGrid plain(n, 1);
+  for (int round = 0; round < 8; ++round) {
+    const std::size_t asked = round < 4 ? 3 : grids.size();
+    for (std::size_t k = 0; k < asked; ++k) {
+      const PathGrid* corner = k % 2 == 0 ? &corners[k] : nullptr;
+      for (const auto& [s, t] : queries) {
+        const Path direct = find_path_bounded_t(grids[k], w, h, s, t, 0, corner, nullptr, &plain);
+        EXPECT_EQ(find_path(grids[k], w, h, s, t, corner), direct) << round << " " << k;
+      }
+    }
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+      const int at = round % 2 == 0 ? w * h - 1 : rng.ranged(0, w * h - 1);
+      grids[k][static_cast<std::size_t>(at)] ^= 1;
+      corners[k][static_cast<std::size_t>(rng.ranged(0, w * h - 1))] ^= 1;
+    }
+  }
+}
+
 TEST(PathfindMemo, TerrainAndTerrainlessQueriesNeverShareAResult) {
   // A cliff of two levels across column 2 with a one-level ramp step at row 0.
   const int w = 5, h = 3;
