@@ -1,6 +1,7 @@
 #include "engine/world/pathfind.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
@@ -229,13 +230,53 @@ std::uint32_t bits_of(F f, std::integer_sequence<int, J...>) {
   return ((f(J) << J) | ...);
 }
 template <typename F>
-std::uint32_t eight_bits(F f) {
-  return bits_of(f, std::make_integer_sequence<int, 8>{});
-}
-template <typename F>
 std::uint32_t four_bits(F f) {
   return bits_of(f, std::make_integer_sequence<int, 4>{});
 }
+// Bit i set when byte i of the four from p is not zero, from one read of the four.
+inline std::uint32_t nonzero_of_four(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    // The top bit of each byte says whether the byte is not zero; the multiply gathers the four
+    // top bits into bits 24 to 27, every other product landing below them or past bit 31.
+    const std::uint32_t top = (((v & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | v) & 0x80808080u;
+    return ((top >> 7) * 0x01020408u) >> 24;
+  } else {
+    return static_cast<std::uint32_t>(p[0] != 0) | static_cast<std::uint32_t>(p[1] != 0) << 1 |
+           static_cast<std::uint32_t>(p[2] != 0) << 2 | static_cast<std::uint32_t>(p[3] != 0) << 3;
+  }
+}
+
+// The neighbour bits in table order from three bits a row: bits 0-2 the row above from the
+// left, 3-5 the row of the cell (its own bit 4 ignored), 6-8 the row below.
+constexpr std::array<std::uint8_t, 512> kTableOrder = [] {
+  std::array<std::uint8_t, 512> out{};
+  for (int rows = 0; rows < 512; ++rows) {
+    int bits = 0;
+    for (int j = 0; j < 8; ++j) {
+      const int at = 3 * (kDy[j] + 1) + kDx[j] + 1;
+      if ((rows >> at) & 1) bits |= 1 << j;
+    }
+    out[static_cast<std::size_t>(rows)] = static_cast<std::uint8_t>(bits);
+  }
+  return out;
+}();
+
+// The neighbours a step may go to, given which straight neighbours let a diagonal past (bits
+// 0-3): every straight one, and a diagonal only between two such.
+constexpr std::array<std::uint8_t, 16> kAllowedSteps = [] {
+  std::array<std::uint8_t, 16> out{};
+  for (int side = 0; side < 16; ++side) {
+    const int east = side & 1, west = (side >> 1) & 1, south = (side >> 2) & 1,
+              north = (side >> 3) & 1;
+    out[static_cast<std::size_t>(side)] = static_cast<std::uint8_t>(
+        0x0F | (east & south) << 4 | (east & north) << 5 | (west & south) << 6 |
+        (west & north) << 7);
+  }
+  return out;
+}();
+
 // f(std::integral_constant<int, 0>{}), then 1, ..., 7: straight code with constant indices.
 template <typename F, int... J>
 void each_of(F f, std::integer_sequence<int, J...>) {
@@ -535,8 +576,14 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
       // Off the border every neighbour exists: no bounds tests, and the eight probes are
       // spelled out so that each reads at a constant offset.
+      // Each row read as one word: the reads stay within the grid, the row above and the
+      // cell's row ending at most at the next row's first cell and the row below starting at
+      // most at the previous row's last.
       const std::uint8_t* const g = grid + cell;
-      open_cells = eight_bits([&](int j) { return static_cast<std::uint32_t>(g[delta[j]] != 0); });
+      const std::uint32_t above = nonzero_of_four(g - w - 1) & 7u;
+      const std::uint32_t level = nonzero_of_four(g - 1) & 5u;
+      const std::uint32_t below = (nonzero_of_four(g + w - 2) >> 1) & 7u;
+      open_cells = kTableOrder[above | level << 3 | below << 6];
       side_open = open_cells & 0x0Fu;
       if (corner != nullptr) {
         const std::uint8_t* const k = corner + cell;
@@ -562,12 +609,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       }
     }
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
-    const std::uint32_t east = side_open & 1u;
-    const std::uint32_t west = (side_open >> 1) & 1u;
-    const std::uint32_t south = (side_open >> 2) & 1u;
-    const std::uint32_t north = (side_open >> 3) & 1u;
-    const std::uint32_t enter = open_cells & (0x0Fu | (east & south) << 4 | (east & north) << 5 |
-                                              (west & south) << 6 | (west & north) << 7);
+    const std::uint32_t enter = open_cells & kAllowedSteps[side_open];
     if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
       for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
         const int j = std::countr_zero(ask);

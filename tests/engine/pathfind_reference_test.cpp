@@ -109,7 +109,7 @@ TEST(PathfindReference, SameCellsAsThePlainSearch) {
 
 // A cost grid priced while the search reads it, the way a route through other units' cells
 // reads it: some cells priced before the search, some vacant (cost 1 without asking), the rest
-// asked. The same cells as the reference over the whole grid, and the cells asked exactly the
+// asked; open and corner cells hold any byte but 0. The same cells as the reference over the whole grid, and the cells asked exactly the
 // first reads the reference makes of each cell neither priced nor vacant, in the same order.
 struct LazyPrices {
   const CostGrid* hidden = nullptr;
@@ -132,6 +132,10 @@ TEST(PathfindReference, LazyPricesGiveTheSameCellsAndAskTheSameCells) {
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 4; ++variant, ++round) {
       Inputs in = random_inputs(rng, size[0], size[1], 5 + 10 * variant);
+      // Any byte but 0 is open, and any but 0 excuses a corner.
+      for (auto* g : {&in.grid, &in.corner})
+        for (auto& c : *g)
+          if (c != 0) c = static_cast<std::uint8_t>(rng.ranged(1, 255));
       const std::size_t n = in.grid.size();
       CostGrid hidden(n);
       CostGrid priced(n, 0);
