@@ -64,7 +64,9 @@ std::string describe(int round, int i, const ReferenceQuery& q) {
 
 TEST(PathfindReference, SameCellsAsThePlainSearch) {
   GameRandom rng(4711u);
-  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {7, 5}, {24, 24}, {40, 17}, {64, 64}};
+  // The last two are wider or taller than the heuristic table holds.
+  const int sizes[][2] = {{1, 1},   {1, 9},   {9, 1}, {7, 5}, {24, 24},
+                          {40, 17}, {64, 64}, {530, 4}, {3, 600}};
   int round = 0;
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 6; ++variant, ++round) {
@@ -127,7 +129,7 @@ struct LazyPrices {
 
 TEST(PathfindReference, LazyPricesGiveTheSameCellsAndAskTheSameCells) {
   GameRandom rng(90210u);
-  const int sizes[][2] = {{1, 9}, {9, 1}, {7, 5}, {24, 24}, {40, 17}, {64, 64}};
+  const int sizes[][2] = {{1, 9}, {9, 1}, {7, 5}, {24, 24}, {40, 17}, {64, 64}, {530, 4}};
   int round = 0;
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 4; ++variant, ++round) {
