@@ -211,7 +211,8 @@ TEST(PathfindReference, LongSearchesOnALargeGrid) {
 }
 
 // Dear cells along a long winding corridor: totals grow past what a compact open-list key
-// holds, so the search must fall back to wide keys and still give the same cells.
+// holds, so the search must fall back to wide keys and still give the same cells, with the
+// grid whole or priced while read.
 TEST(PathfindReference, HugeTotalsOnALongCorridor) {
   const int side = 64;
   PathGrid g(static_cast<std::size_t>(side * side), 1);
@@ -228,12 +229,31 @@ TEST(PathfindReference, HugeTotalsOnALongCorridor) {
     q.goal = {0, side - 2};
     q.nearest = nearest;
     q.cost = &dear;
+    std::vector<std::int32_t> reads;
+    q.cost_reads = &reads;
     const auto expected = reference_path(q);
     ASSERT_GT(expected.size(), 1000u);
     const auto got =
         nearest ? find_path_nearest_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, &dear)
                 : find_path_bounded_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, &dear);
     EXPECT_EQ(got, expected);
+    // Priced while read: the compact search that gives up asks a first share of the cells,
+    // and the wide one asks the rest, each once, in the reference's order of first reads.
+    CostGrid values(g.size(), 0);
+    LazyPrices prices{&dear, &values, {}};
+    const LazyCostGrid lazy{&values, &LazyPrices::price, &prices, nullptr};
+    const auto lazily =
+        nearest ? find_path_nearest_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, lazy)
+                : find_path_bounded_t(g, side, side, q.start, q.goal, 0, nullptr, nullptr, lazy);
+    EXPECT_EQ(lazily, expected);
+    std::vector<std::int32_t> first_reads;
+    std::vector<char> known(g.size(), 0);
+    for (const std::int32_t c : reads)
+      if (known[static_cast<std::size_t>(c)] == 0) {
+        known[static_cast<std::size_t>(c)] = 1;
+        first_reads.push_back(c);
+      }
+    EXPECT_EQ(prices.asked, first_reads);
   }
 }
 
