@@ -43,9 +43,9 @@ struct NodeState {
   std::uint32_t mark;
 };
 
-// The flat search marks no node closed: it keeps a closed node's mark and sets its cost to 0,
-// which no step undercuts (only the start has cost 0 while open, and it is the first closed).
-// Then one comparison tells whether a step improves on a node: it does when the node is of an
+// The flat search has no closed mark: a node it closes keeps the current mark and takes cost 0,
+// which no step undercuts (only the start has cost 0 while open, and it is closed first). Then
+// one comparison tells whether a way improves on a node: it does when the node is of an
 // earlier search (its mark is not the current one) or open at a higher cost.
 template <typename Cost>
 bool closed(const NodeState<Cost>& n, std::uint32_t live) {
@@ -574,11 +574,11 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
     };
     if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
-      // Off the border every neighbour exists: no bounds tests, and the eight probes are
-      // spelled out so that each reads at a constant offset.
-      // Each row read as one word: the reads stay within the grid, the row above and the
-      // cell's row ending at most at the next row's first cell and the row below starting at
-      // most at the previous row's last.
+      // Off the border every neighbour exists: no bounds tests, the eight probes spelled out
+      // so that each reads at a constant offset, and each row of the grid read as one word
+      // (the reads stay within the grid: the row above and the cell's own end at most at the
+      // next row's first cell, and the row below starts at the earliest at the cell's row's
+      // last).
       const std::uint8_t* const g = grid + cell;
       const std::uint32_t above = nonzero_of_four(g - w - 1) & 7u;
       const std::uint32_t level = nonzero_of_four(g - 1) & 5u;
@@ -614,10 +614,11 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
         const int j = std::countr_zero(ask);
         const std::int32_t c = cell + delta[j];
-        // Closed cells were priced when they were entered, all but the start, which the plain
-        // loop never prices.
+        // Closed cells were priced when they were entered, all but the start, which is never
+        // asked.
         if (closed(node[c], live)) continue;
-        const std::int64_t nc = here + 1000 * std::int64_t{lazy->price(lazy->context, c)} + kTie[j];
+        const std::int64_t price = lazy->price(lazy->context, c);
+        const std::int64_t nc = here + 1000 * price + kTie[j];
         nc_of[j] = nc;
         const std::uint32_t bit = 1u << j;
         no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
@@ -744,7 +745,7 @@ std::uint64_t fingerprint(const std::vector<T>* v) {
 // comparing is several times cheaper than hashing again (route queries ask every frame with
 // the same passability and corner grids). Grids past kCopiedBytes are hashed every time.
 constexpr std::size_t kPrintCopies = 8;
-constexpr std::size_t kCopiedBytes = std::size_t{1} << 22;
+constexpr std::size_t kCopiedBytes = std::size_t{1} << 20;
 
 struct PrintCopy {
   const void* grid = nullptr;

@@ -111,8 +111,9 @@ TEST(PathfindReference, SameCellsAsThePlainSearch) {
 
 // A cost grid priced while the search reads it, the way a route through other units' cells
 // reads it: some cells priced before the search, some vacant (cost 1 without asking), the rest
-// asked; open and corner cells hold any byte but 0. The same cells as the reference over the whole grid, and the cells asked exactly the
-// first reads the reference makes of each cell neither priced nor vacant, in the same order.
+// asked; open and corner cells hold any byte but 0. The same cells as the reference over the
+// whole grid, and the cells asked exactly the first reads the reference makes of each cell
+// neither priced nor vacant, in the same order.
 struct LazyPrices {
   const CostGrid* hidden = nullptr;
   CostGrid* values = nullptr;
