@@ -204,7 +204,9 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
 // Squares without a house foes is at war with are passed over: the visit would turn all their
 // units away.
 // Squares whose every spot `beyond` turns away are passed over as well: a square's spots lie
-// within its eight cells, its outer side open at the map's edge, unless it is wild.
+// within its eight cells, its outer side open at the map's edge, unless it is wild. Within a
+// square that is not wild, so are the units of an owner foes is not at war with or whose box
+// `beyond` turns away: the visit would turn each of them away.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
                  double s, AcquireFoes& foes, const SurelyBeyond& beyond, Visit visit) {
@@ -214,6 +216,7 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
   const bool housed = buckets.houses.size() == buckets.lists.size();
   const bool placed = buckets.spots.size() == buckets.lists.size();
   const bool tame = placed && buckets.wild.size() == buckets.lists.size();
+  const bool boxed = tame && owned && buckets.owner_boxes.size() == buckets.lists.size();
   constexpr double kOpen = std::numeric_limits<double>::infinity();
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
@@ -230,9 +233,25 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
           owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
       const std::vector<std::array<double, 2>>* spots =
           placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
+      // The owners whose units the visit may keep: at war and not wholly out of reach. Bit h
+      // for an owner h below 63; any other owner is always kept.
+      std::uint64_t kept = ~std::uint64_t{0};
+      if (boxed && owners != nullptr && spots != nullptr && buckets.wild[at] == 0) {
+        kept = 0;
+        for (const CombatBuckets::OwnerBox& o : buckets.owner_boxes[at]) {
+          if (o.owner < 0 || o.owner >= kOtherHouses) {
+            kept |= std::uint64_t{1} << kOtherHouses;
+          } else if (foes.at_war(o.owner) && !beyond.rect(o.lo_x, o.hi_x, o.lo_y, o.hi_y)) {
+            kept |= std::uint64_t{1} << o.owner;
+          }
+        }
+        if (kept == 0) continue;
+      }
       for (std::size_t e = 0; e < list.size(); ++e) {
         const Unit& t = units[static_cast<std::size_t>(list[e])];
         const int owner = owners != nullptr ? (*owners)[e] : t.house;
+        if (((kept >> (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses)) & 1u) == 0)
+          continue;
         if (spots != nullptr)
           visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
         else
@@ -541,6 +560,7 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   empty_lists(b.lists);
   empty_lists(b.owners);
   empty_lists(b.spots);
+  empty_lists(b.owner_boxes);
   b.wild.assign(n, 0);
   b.houses.assign(n, 0);
   // No structure is listed until add_building_buckets lists them.
@@ -555,6 +575,17 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.house);
     b.spots[at].push_back({u.pos_x, u.pos_y});
+    std::vector<CombatBuckets::OwnerBox>& boxes = b.owner_boxes[at];
+    auto box = std::find_if(boxes.begin(), boxes.end(),
+                            [&](const CombatBuckets::OwnerBox& o) { return o.owner == u.house; });
+    if (box == boxes.end()) {
+      boxes.push_back({u.house, u.pos_x, u.pos_x, u.pos_y, u.pos_y});
+    } else {
+      box->lo_x = std::min(box->lo_x, u.pos_x);
+      box->hi_x = std::max(box->hi_x, u.pos_x);
+      box->lo_y = std::min(box->lo_y, u.pos_y);
+      box->hi_y = std::max(box->hi_y, u.pos_y);
+    }
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.house);
   };

@@ -50,6 +50,16 @@ struct CombatBuckets {
   // no longer matches) a scan visits every structure.
   std::vector<std::vector<std::int32_t>> building_lists;
   std::size_t building_count = 0;
+  // Per square, each owner of its units once, in the order first listed, with the box its
+  // units' spots lie in: a scan passes over the units of an owner it is not at war with or
+  // whose box lies out of reach, and over the square when that leaves none. Empty, or not
+  // beside every list: each unit is weighed on its own.
+  struct OwnerBox {
+    std::int32_t owner = 0;
+    double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+    friend bool operator==(const OwnerBox&, const OwnerBox&) = default;
+  };
+  std::vector<std::vector<OwnerBox>> owner_boxes;
   const std::vector<std::int32_t>& at(int col, int row) const {
     return lists[static_cast<std::size_t>(row) * static_cast<std::size_t>(bw) +
                  static_cast<std::size_t>(col)];

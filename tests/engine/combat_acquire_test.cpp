@@ -88,6 +88,7 @@ TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
     EXPECT_EQ(kept.spots, fresh.spots);
     EXPECT_EQ(kept.wild, fresh.wild);
     EXPECT_EQ(kept.houses, fresh.houses);
+    EXPECT_EQ(kept.owner_boxes, fresh.owner_boxes);
     EXPECT_EQ(kept.building_count, 0u);
     for (const auto& list : kept.building_lists) EXPECT_TRUE(list.empty());
     add_building_buckets(kept, buildings);
