@@ -89,9 +89,16 @@ bool detected(const Unit& u, const Unit& c) {
 // are asked once per house.
 class AcquireFoes {
  public:
-  AcquireFoes(const World& w, int owner) : w_(w), owner_(owner) { enemy_.fill(-1); }
+  AcquireFoes(const World& w, int owner, const CombatBuckets& buckets) : w_(w), owner_(owner) {
+    tabled_ = owner >= 0 && owner < kTabled && ((buckets.war_rows >> owner) & 1u) != 0;
+    if (tabled_)
+      row_ = buckets.war[static_cast<std::size_t>(owner)];
+    else
+      enemy_.fill(-1);
+  }
   bool at_war(int owner) {
     if (owner < 0 || owner >= kTabled) return w_.is_enemy(owner_, owner);
+    if (tabled_) return ((row_ >> owner) & 1u) != 0;
     std::int8_t& e = enemy_[static_cast<std::size_t>(owner)];
     if (e < 0) e = w_.is_enemy(owner_, owner) ? 1 : 0;
     return e != 0;
@@ -99,6 +106,10 @@ class AcquireFoes {
   // Whether a square with these houses (CombatBuckets::houses) may hold a foe.
   bool any_at_war(std::uint64_t houses) {
     if ((houses >> kOtherHouses) != 0) return true;
+    if (tabled_) {
+      if ((houses & row_) != 0) return true;
+      houses &= ~std::uint64_t{0xFFFFFFFFu};
+    }
     for (; houses != 0; houses &= houses - 1)
       if (at_war(std::countr_zero(houses))) return true;
     return false;
@@ -110,6 +121,8 @@ class AcquireFoes {
   const World& w_;
   int owner_;
   std::array<std::int8_t, kTabled> enemy_{};
+  bool tabled_ = false;
+  std::uint32_t row_ = 0;
 };
 
 // The weapon slot u would use on candidate c, -1 when c is no candidate. The checks shared by
@@ -335,7 +348,7 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.house);
+  AcquireFoes foes(w, u.house, buckets);
   const SurelyBeyond beyond(u, own_range ? bound : radius);
   scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
               [&](int c, int owner, double x, double y) {
@@ -493,7 +506,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   const double radius = acquire_radius(u);
   const bool own_range = u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.house);
+  AcquireFoes foes(w, u.house, buckets);
   // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
   // among equals. The candidate checks read much of a record, so they are asked nearest
   // first and only until one passes.
@@ -563,6 +576,8 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   empty_lists(b.owner_boxes);
   b.wild.assign(n, 0);
   b.houses.assign(n, 0);
+  // The war table answers for the World it was read off: none until add_war_table.
+  b.war_rows = 0;
   // No structure is listed until add_building_buckets lists them.
   empty_lists(b.building_lists);
   b.building_count = 0;
@@ -611,6 +626,20 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
         b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
                          static_cast<std::size_t>(c)]
             .push_back(static_cast<std::int32_t>(k));
+  }
+}
+
+void add_war_table(CombatBuckets& b, const World& w) {
+  std::uint64_t listed = 0;
+  for (const std::uint64_t h : b.houses) listed |= h;
+  b.war.fill(0);
+  b.war_rows = static_cast<std::uint32_t>(listed);
+  for (int a = 0; a < 32; ++a) {
+    if (((b.war_rows >> a) & 1u) == 0) continue;
+    std::uint32_t row = 0;
+    for (int h = 0; h < 32; ++h)
+      if (w.is_enemy(a, h)) row |= 1u << h;
+    b.war[static_cast<std::size_t>(a)] = row;
   }
 }
 
