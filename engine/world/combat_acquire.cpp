@@ -24,6 +24,11 @@ std::uint64_t acquire_house_bit(int owner) {
 }
 
 int bucket_of(double pos, int count) {
+  // On the map and near it the whole cells are a truncation and the square a shift: the
+  // same numbers as the division below, without its rounding steps.
+  if (pos >= 0 && pos < 1e15)
+    return static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(pos) >> 3, count - 1));
   const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
   return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
 }
