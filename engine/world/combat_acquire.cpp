@@ -24,6 +24,11 @@ std::uint64_t acquire_house_bit(int owner) {
 }
 
 int bucket_of(double pos, int count) {
+  // On the map and near it the whole cells are a truncation and the square a shift: the
+  // same numbers as the division below, without its rounding steps.
+  if (pos >= 0 && pos < 1e15)
+    return static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(pos) >> 3, count - 1));
   const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
   return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
 }
@@ -89,9 +94,16 @@ bool detected(const Unit& u, const Unit& c) {
 // are asked once per house.
 class AcquireFoes {
  public:
-  AcquireFoes(const World& w, int owner) : w_(w), owner_(owner) { enemy_.fill(-1); }
+  AcquireFoes(const World& w, int owner, const CombatBuckets& buckets) : w_(w), owner_(owner) {
+    tabled_ = owner >= 0 && owner < kTabled && ((buckets.war_rows >> owner) & 1u) != 0;
+    if (tabled_)
+      row_ = buckets.war[static_cast<std::size_t>(owner)];
+    else
+      enemy_.fill(-1);
+  }
   bool at_war(int owner) {
     if (owner < 0 || owner >= kTabled) return w_.is_enemy(owner_, owner);
+    if (tabled_) return ((row_ >> owner) & 1u) != 0;
     std::int8_t& e = enemy_[static_cast<std::size_t>(owner)];
     if (e < 0) e = w_.is_enemy(owner_, owner) ? 1 : 0;
     return e != 0;
@@ -99,6 +111,10 @@ class AcquireFoes {
   // Whether a square with these houses (CombatBuckets::houses) may hold a foe.
   bool any_at_war(std::uint64_t houses) {
     if ((houses >> kOtherHouses) != 0) return true;
+    if (tabled_) {
+      if ((houses & row_) != 0) return true;
+      houses &= ~std::uint64_t{0xFFFFFFFFu};
+    }
     for (; houses != 0; houses &= houses - 1)
       if (at_war(std::countr_zero(houses))) return true;
     return false;
@@ -110,6 +126,8 @@ class AcquireFoes {
   const World& w_;
   int owner_;
   std::array<std::int8_t, kTabled> enemy_{};
+  bool tabled_ = false;
+  std::uint32_t row_ = 0;
 };
 
 // The weapon slot u would use on candidate c, -1 when c is no candidate. The checks shared by
@@ -204,7 +222,9 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
 // Squares without a house foes is at war with are passed over: the visit would turn all their
 // units away.
 // Squares whose every spot `beyond` turns away are passed over as well: a square's spots lie
-// within its eight cells, its outer side open at the map's edge, unless it is wild.
+// within its eight cells, its outer side open at the map's edge, unless it is wild. Within a
+// square that is not wild, so are the units of an owner foes is not at war with or whose box
+// `beyond` turns away: the visit would turn each of them away.
 template <class Visit>
 void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, const Unit& u,
                  double s, AcquireFoes& foes, const SurelyBeyond& beyond, Visit visit) {
@@ -214,6 +234,7 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
   const bool housed = buckets.houses.size() == buckets.lists.size();
   const bool placed = buckets.spots.size() == buckets.lists.size();
   const bool tame = placed && buckets.wild.size() == buckets.lists.size();
+  const bool boxed = tame && owned && buckets.owner_boxes.size() == buckets.lists.size();
   constexpr double kOpen = std::numeric_limits<double>::infinity();
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
@@ -230,9 +251,25 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
           owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
       const std::vector<std::array<double, 2>>* spots =
           placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
+      // The owners whose units the visit may keep: at war and not wholly out of reach. Bit h
+      // for an owner h below 63; any other owner is always kept.
+      std::uint64_t kept = ~std::uint64_t{0};
+      if (boxed && owners != nullptr && spots != nullptr && buckets.wild[at] == 0) {
+        kept = 0;
+        for (const CombatBuckets::OwnerBox& o : buckets.owner_boxes[at]) {
+          if (o.owner < 0 || o.owner >= kOtherHouses) {
+            kept |= std::uint64_t{1} << kOtherHouses;
+          } else if (foes.at_war(o.owner) && !beyond.rect(o.lo_x, o.hi_x, o.lo_y, o.hi_y)) {
+            kept |= std::uint64_t{1} << o.owner;
+          }
+        }
+        if (kept == 0) continue;
+      }
       for (std::size_t e = 0; e < list.size(); ++e) {
         const Unit& t = units[static_cast<std::size_t>(list[e])];
         const int owner = owners != nullptr ? (*owners)[e] : t.house;
+        if (((kept >> (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses)) & 1u) == 0)
+          continue;
         if (spots != nullptr)
           visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
         else
@@ -316,7 +353,7 @@ std::vector<Cand> threat_candidates(const World& w, const std::vector<Unit>& uni
   std::vector<Cand> cands;
   const bool own_range = m == kMissionSticky || u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.house);
+  AcquireFoes foes(w, u.house, buckets);
   const SurelyBeyond beyond(u, own_range ? bound : radius);
   scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
               [&](int c, int owner, double x, double y) {
@@ -474,7 +511,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   const double radius = acquire_radius(u);
   const bool own_range = u.flier || deployed_in_place(u);
   const double bound = slot_reach_bound(u);
-  AcquireFoes foes(w, u.house);
+  AcquireFoes foes(w, u.house, buckets);
   // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
   // among equals. The candidate checks read much of a record, so they are asked nearest
   // first and only until one passes.
@@ -541,8 +578,11 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   empty_lists(b.lists);
   empty_lists(b.owners);
   empty_lists(b.spots);
+  empty_lists(b.owner_boxes);
   b.wild.assign(n, 0);
   b.houses.assign(n, 0);
+  // The war table answers for the World it was read off: none until add_war_table.
+  b.war_rows = 0;
   // No structure is listed until add_building_buckets lists them.
   empty_lists(b.building_lists);
   b.building_count = 0;
@@ -555,6 +595,17 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
     b.lists[at].push_back(static_cast<std::int32_t>(k));
     b.owners[at].push_back(u.house);
     b.spots[at].push_back({u.pos_x, u.pos_y});
+    std::vector<CombatBuckets::OwnerBox>& boxes = b.owner_boxes[at];
+    auto box = std::find_if(boxes.begin(), boxes.end(),
+                            [&](const CombatBuckets::OwnerBox& o) { return o.owner == u.house; });
+    if (box == boxes.end()) {
+      boxes.push_back({u.house, u.pos_x, u.pos_x, u.pos_y, u.pos_y});
+    } else {
+      box->lo_x = std::min(box->lo_x, u.pos_x);
+      box->hi_x = std::max(box->hi_x, u.pos_x);
+      box->lo_y = std::min(box->lo_y, u.pos_y);
+      box->hi_y = std::max(box->hi_y, u.pos_y);
+    }
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.house);
   };
@@ -580,6 +631,20 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
         b.building_lists[static_cast<std::size_t>(r) * static_cast<std::size_t>(b.bw) +
                          static_cast<std::size_t>(c)]
             .push_back(static_cast<std::int32_t>(k));
+  }
+}
+
+void add_war_table(CombatBuckets& b, const World& w) {
+  std::uint64_t listed = 0;
+  for (const std::uint64_t h : b.houses) listed |= h;
+  b.war.fill(0);
+  b.war_rows = static_cast<std::uint32_t>(listed);
+  for (int a = 0; a < 32; ++a) {
+    if (((b.war_rows >> a) & 1u) == 0) continue;
+    std::uint32_t row = 0;
+    for (int h = 0; h < 32; ++h)
+      if (w.is_enemy(a, h)) row |= 1u << h;
+    b.war[static_cast<std::size_t>(a)] = row;
   }
 }
 

@@ -50,6 +50,21 @@ struct CombatBuckets {
   // no longer matches) a scan visits every structure.
   std::vector<std::vector<std::int32_t>> building_lists;
   std::size_t building_count = 0;
+  // Per square, each owner of its units once, in the order first listed, with the box its
+  // units' spots lie in: a scan passes over the units of an owner it is not at war with or
+  // whose box lies out of reach, and over the square when that leaves none. Empty, or not
+  // beside every list: each unit is weighed on its own.
+  struct OwnerBox {
+    std::int32_t owner = 0;
+    double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+    friend bool operator==(const OwnerBox&, const OwnerBox&) = default;
+  };
+  std::vector<std::vector<OwnerBox>> owner_boxes;
+  // Bit h of war[a]: house a is at war with house h, for houses below 32, read off the World
+  // of the pass by add_war_table for each house listed (bit a of war_rows), since no answer
+  // changes within a pass. Any other pair is asked of the World.
+  std::array<std::uint32_t, 32> war{};
+  std::uint32_t war_rows = 0;
   const std::vector<std::int32_t>& at(int col, int row) const {
     return lists[static_cast<std::size_t>(row) * static_cast<std::size_t>(bw) +
                  static_cast<std::size_t>(col)];
@@ -63,6 +78,8 @@ CombatBuckets build_combat_buckets(int grid_w, int grid_h, const std::vector<Uni
 void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
                             const std::vector<Unit>& units, const LiveUnits* live = nullptr);
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings);
+// Fills b.war for the houses below 32 listed in b.
+void add_war_table(CombatBuckets& b, const World& w);
 
 // One candidate of the threat pick: a unit or a building at a distance in leptons.
 struct Cand {

@@ -93,6 +93,7 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
   thread_local CombatBuckets buckets;
   rebuild_combat_buckets(buckets, w.grid_w_, w.grid_h_, units, &w.live_units_);
   add_building_buckets(buckets, buildings);
+  add_war_table(buckets, w);
   CombatPass p{w, units, buildings, occ, launches, rng, moves, {}};
   // No unit moves within the pass, so its area hits find their victims by square: in the
   // listing of the frame's combat when one is open for this table, else in one of its own.

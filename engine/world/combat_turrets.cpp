@@ -59,14 +59,14 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
   auto turn = [&](std::size_t k) {
     Unit& u = units[k];
     if (!u.vehicle || !u.alive_not_dying() || u.carrier >= 0) return;
-    const double wanted = wanted_facing(u, units, buildings);
     const double step = u.turn_rate * dt;
     if (u.w7.type_w7.turret || u.flier || u.omni_fire || u.w6.omni_fire != 0) {
-      u.turret_facing = turn_toward(u.turret_facing, wanted, step);
+      u.turret_facing = turn_toward(u.turret_facing, wanted_facing(u, units, buildings), step);
       return;
     }
+    // A body turns only to aim at rest: the facing wanted is worked out for those alone.
     if (turret_has_target(u) && !unit_moving(u) && !u.frozen)
-      u.body_facing = turn_toward(u.body_facing, wanted, step);
+      u.body_facing = turn_toward(u.body_facing, wanted_facing(u, units, buildings), step);
     u.turret_facing = u.body_facing;
   };
   if (live != nullptr) {

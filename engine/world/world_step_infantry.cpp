@@ -77,7 +77,6 @@ void World::tick_infantry_table(int index, Unit& u, const InfTable& table, doubl
 void World::step_infantry_anims(double dt) {
   live_units_.for_each(units_, [&](std::size_t i) {
     if (!units_[i].alive) return;
-    const UnitAnimSeq& set = anim_for_image(anims_, units_[i].type_name);
     if (valid_unit(units_[i].target_unit) && units_[static_cast<std::size_t>(units_[i].target_unit)].alive) {
       const Unit& t = units_[static_cast<std::size_t>(units_[i].target_unit)];
       const int f = facing_from_delta(t.pos_x - units_[i].pos_x, t.pos_y - units_[i].pos_y);
@@ -88,9 +87,12 @@ void World::step_infantry_anims(double dt) {
     if (table != nullptr) {
       tick_infantry_table(static_cast<int>(i), u, *table, dt);
     } else if (u.death_clock >= 0) {
+      // The sequences are looked up by image name only for the few units that play one.
+      const UnitAnimSeq& set = anim_for_image(anims_, u.type_name);
       u.anim_frame = u.facing * set.die1.facing_stride + set.die1.start +
                      clamped_step(u.death_clock, set.die1.count);
     } else if (u.fire_timer > 0) {
+      const UnitAnimSeq& set = anim_for_image(anims_, u.type_name);
       u.anim_frame = u.facing * set.fire_up.facing_stride + set.fire_up.start +
                      clamped_step(0.4 - u.fire_timer, set.fire_up.count);
     }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/world/combat_target.h"
+#include "engine/world/om.h"
 #include "engine/world/random.h"
 #include "tests/engine/combat_fixture.h"
 #include "tests/engine/world_fixture.h"
@@ -54,6 +60,36 @@ TEST(Buckets, EightCellSquaresInIndexOrder) {
   EXPECT_EQ(build_combat_buckets(0, 0, units).lists.size(), 1u);
 }
 
+// A unit's square is the whole cells of its spot over eight, clamped to the grid, as that
+// division rounds: at the squares' edges, just below them, at minus nothing, off the map on
+// either side, far off it, past the integers a double holds, at infinity and at no number.
+TEST(Buckets, ASpotsSquareIsItsWholeCellsOverEightClamped) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double spots[] = {0.0, -0.0, 0.25, 7.999999, 8.0, 8.5, 15.999, 16.0, 63.75, 64.0,
+                          79.5, 80.0, 1000.0, -0.5, -8.0, -1e9, 999999999999999.0, 1e15,
+                          3.5e15, 9.3e18, 7e19, 1e300, kInf, -kInf,
+                          std::numeric_limits<double>::quiet_NaN()};
+  auto reference = [](double pos, int count) {
+    const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
+    return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+  };
+  std::vector<Unit> units;
+  for (const double x : spots)
+    for (const double y : {3.0, 71.5}) {
+      Unit& u = units.emplace_back();
+      u.pos_x = x;
+      u.pos_y = y;
+    }
+  const CombatBuckets b = build_combat_buckets(75, 75, units);
+  ASSERT_EQ(b.bw, 10);
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const std::vector<std::int32_t>& list =
+        b.at(reference(units[k].pos_x, b.bw), reference(units[k].pos_y, b.bh));
+    EXPECT_NE(std::find(list.begin(), list.end(), static_cast<std::int32_t>(k)), list.end())
+        << "spot " << units[k].pos_x << ", " << units[k].pos_y;
+  }
+}
+
 // The combat step keeps one listing from frame to frame and makes it anew each time: what it
 // lists is what a fresh listing holds, whatever the grid and table it listed before.
 TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
@@ -88,6 +124,7 @@ TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
     EXPECT_EQ(kept.spots, fresh.spots);
     EXPECT_EQ(kept.wild, fresh.wild);
     EXPECT_EQ(kept.houses, fresh.houses);
+    EXPECT_EQ(kept.owner_boxes, fresh.owner_boxes);
     EXPECT_EQ(kept.building_count, 0u);
     for (const auto& list : kept.building_lists) EXPECT_TRUE(list.empty());
     add_building_buckets(kept, buildings);

@@ -3,6 +3,7 @@
 // exactly as a plain walk over every candidate makes it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -154,6 +155,50 @@ TEST(ScanIndex, SquaresOutOfReachArePassedOverWithoutChangingAPick) {
     }
   }
   EXPECT_GT(attacks, 100);  // many scans end on a unit, not only on nothing
+}
+
+// A crowd of eight houses in two teams (with a one-sided and a cross-team alliance) and two
+// owners beyond the table, packed two to a cell in a corner of the map and over its edge:
+// passing over the units of the owners whose box lies out of reach, or that are no foes by
+// the war table, leaves every pick and every move as weighing each unit and asking the World
+// makes it, in both regimes.
+TEST(ScanIndex, OwnersOutOfReachOrAtPeaceArePassedOverWithoutChangingAPick) {
+  const auto map = testing::flat_map(kSide, kSide);
+  constexpr int kOwners[] = {0, 1, 2, 3, 4, 5, 6, 7, 70, -1};
+  int attacks = 0;
+  for (const bool threat : {false, true}) {
+    for (const std::uint32_t seed : {12u, 340u, 9001u}) {
+      World w = scattered(map, threat, seed);
+      for (int h = 0; h < 8; ++h) w.set_house(h, HouseRec{h % 2, h, "", h % 2, true, false});
+      w.set_ally_view(2, 5, true);  // one-sided: 2 spares 5, 5 still fights 2
+      w.set_pair_alliance(0, 7, true);
+      ProjRng r{seed + 3};
+      for (Unit& u : w.units_) {
+        u.house = kOwners[r.random(0, 9)];
+        u.pos_x = r.random(-40, 24 * 256) / 256.0;
+        u.pos_y = r.random(-40, 24 * 256) / 256.0;
+        u.cell_x = static_cast<int>(std::floor(u.pos_x));
+        u.cell_y = static_cast<int>(std::floor(u.pos_y));
+      }
+      CombatBuckets weighing = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
+      CombatBuckets boxed = weighing;
+      add_war_table(boxed, w);
+      weighing.owner_boxes.clear();
+      for (std::size_t i = 0; i < w.units_.size(); ++i) {
+        std::vector<Unit> a = w.units_, b = w.units_;
+        std::vector<MoveRequest> moves_a, moves_b;
+        ProjRng rng_a{seed}, rng_b{seed};
+        const int k = static_cast<int>(i);
+        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, weighing, &rng_a, moves_a);
+        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, boxed, &rng_b, moves_b);
+        EXPECT_EQ(oa, ob) << i;
+        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
+        EXPECT_EQ(moves_a, moves_b) << i;
+        attacks += oa == AcquireOutcome::AttackUnit ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(attacks, 400);  // most scans end on a unit, so the nearest foes are compared
 }
 
 TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
