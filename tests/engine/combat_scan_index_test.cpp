@@ -62,6 +62,32 @@ World scattered(const qv7assets::MapFile& map, bool threat, std::uint32_t seed) 
   return w;
 }
 
+// Every unit of w scans once through each of two listings from the same records and the same
+// random stream: the outcomes, the scanning unit's record and the moves asked must agree. The
+// scans that ended on a unit and those that picked a structure are counted.
+struct Picks {
+  int units = 0;
+  int structures = 0;
+};
+Picks expect_same_picks(const World& w, const CombatBuckets& one, const CombatBuckets& other,
+                        std::uint32_t seed, bool threat) {
+  Picks picks;
+  for (std::size_t i = 0; i < w.units_.size(); ++i) {
+    std::vector<Unit> a = w.units_, b = w.units_;
+    std::vector<MoveRequest> moves_a, moves_b;
+    ProjRng rng_a{seed}, rng_b{seed};
+    const int k = static_cast<int>(i);
+    const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, one, &rng_a, moves_a);
+    const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, other, &rng_b, moves_b);
+    EXPECT_EQ(oa, ob) << i;
+    EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
+    EXPECT_EQ(moves_a, moves_b) << i;
+    picks.units += oa == AcquireOutcome::AttackUnit ? 1 : 0;
+    picks.structures += a[i].target_building >= 0 ? 1 : 0;
+  }
+  return picks;
+}
+
 TEST(ScanIndex, StructureSquaresPickWhatAWalkOverEveryStructurePicks) {
   const auto map = testing::flat_map(kSide, kSide);
   int picked = 0;
@@ -71,18 +97,7 @@ TEST(ScanIndex, StructureSquaresPickWhatAWalkOverEveryStructurePicks) {
       const CombatBuckets plain = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
       CombatBuckets indexed = plain;
       add_building_buckets(indexed, w.buildings_);
-      for (std::size_t i = 0; i < w.units_.size(); ++i) {
-        std::vector<Unit> a = w.units_, b = w.units_;
-        std::vector<MoveRequest> moves_a, moves_b;
-        ProjRng rng_a{seed}, rng_b{seed};
-        const int k = static_cast<int>(i);
-        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, plain, &rng_a, moves_a);
-        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, indexed, &rng_b, moves_b);
-        EXPECT_EQ(oa, ob) << i;
-        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
-        EXPECT_EQ(moves_a, moves_b) << i;
-        picked += a[i].target_building >= 0 ? 1 : 0;
-      }
+      picked += expect_same_picks(w, plain, indexed, seed, threat).structures;
     }
   }
   EXPECT_GT(picked, 100);  // the comparison covers many structure picks, not only misses
@@ -103,18 +118,7 @@ TEST(ScanIndex, SquaresWithoutAFoeAreSkippedWithoutChangingAPick) {
       CombatBuckets plain = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
       const CombatBuckets skipping = plain;
       plain.houses.clear();
-      for (std::size_t i = 0; i < w.units_.size(); ++i) {
-        std::vector<Unit> a = w.units_, b = w.units_;
-        std::vector<MoveRequest> moves_a, moves_b;
-        ProjRng rng_a{seed}, rng_b{seed};
-        const int k = static_cast<int>(i);
-        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, plain, &rng_a, moves_a);
-        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, skipping, &rng_b, moves_b);
-        EXPECT_EQ(oa, ob) << i;
-        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
-        EXPECT_EQ(moves_a, moves_b) << i;
-        attacks += oa == AcquireOutcome::AttackUnit ? 1 : 0;
-      }
+      attacks += expect_same_picks(w, plain, skipping, seed, threat).units;
     }
   }
   EXPECT_GT(attacks, 100);  // many scans end on a unit, not only on nothing
@@ -184,18 +188,7 @@ TEST(ScanIndex, OwnersOutOfReachOrAtPeaceArePassedOverWithoutChangingAPick) {
       CombatBuckets boxed = weighing;
       add_war_table(boxed, w);
       weighing.owner_boxes.clear();
-      for (std::size_t i = 0; i < w.units_.size(); ++i) {
-        std::vector<Unit> a = w.units_, b = w.units_;
-        std::vector<MoveRequest> moves_a, moves_b;
-        ProjRng rng_a{seed}, rng_b{seed};
-        const int k = static_cast<int>(i);
-        const AcquireOutcome oa = acquire_target(w, a, w.buildings_, k, weighing, &rng_a, moves_a);
-        const AcquireOutcome ob = acquire_target(w, b, w.buildings_, k, boxed, &rng_b, moves_b);
-        EXPECT_EQ(oa, ob) << i;
-        EXPECT_EQ(a[i], b[i]) << "unit " << i << (threat ? " threat" : " nearest");
-        EXPECT_EQ(moves_a, moves_b) << i;
-        attacks += oa == AcquireOutcome::AttackUnit ? 1 : 0;
-      }
+      attacks += expect_same_picks(w, weighing, boxed, seed, threat).units;
     }
   }
   EXPECT_GT(attacks, 400);  // most scans end on a unit, so the nearest foes are compared

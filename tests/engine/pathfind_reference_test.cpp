@@ -54,6 +54,20 @@ Inputs random_inputs(GameRandom& rng, int w, int h, int blocked_percent) {
   return in;
 }
 
+// A query on in's grid between random cells, some bounded, some nearest, some with corners.
+ReferenceQuery random_query(GameRandom& rng, const Inputs& in) {
+  ReferenceQuery q;
+  q.grid = &in.grid;
+  q.w = in.w;
+  q.h = in.h;
+  q.start = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
+  q.goal = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
+  q.limit = rng.ranged(0, 3) == 0 ? rng.ranged(-2, 200) : 0;
+  q.nearest = rng.ranged(0, 2) == 0;
+  q.corner = rng.ranged(0, 2) == 0 ? &in.corner : nullptr;
+  return q;
+}
+
 std::string describe(int round, int i, const ReferenceQuery& q) {
   return "round " + std::to_string(round) + " query " + std::to_string(i) + " (" +
          std::to_string(q.start.x) + "," + std::to_string(q.start.y) + ")->(" +
@@ -72,15 +86,7 @@ TEST(PathfindReference, SameCellsAsThePlainSearch) {
     for (int variant = 0; variant < 6; ++variant, ++round) {
       Inputs in = random_inputs(rng, size[0], size[1], 10 + 8 * variant);
       for (int i = 0; i < 60; ++i) {
-        ReferenceQuery q;
-        q.grid = &in.grid;
-        q.w = in.w;
-        q.h = in.h;
-        q.start = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
-        q.goal = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
-        q.limit = rng.ranged(0, 3) == 0 ? rng.ranged(-2, 200) : 0;
-        q.nearest = rng.ranged(0, 2) == 0;
-        q.corner = rng.ranged(0, 2) == 0 ? &in.corner : nullptr;
+        ReferenceQuery q = random_query(rng, in);
         q.cost = rng.ranged(0, 3) == 0 ? &in.cost : nullptr;
         PathTerrain t;
         const int kind = rng.ranged(0, 4);  // 0: none, 1: gates only, 2..4: more layers
@@ -150,15 +156,7 @@ TEST(PathfindReference, LazyPricesGiveTheSameCellsAndAskTheSameCells) {
         if (kind == 1) priced[i] = hidden[i];
       }
       for (int i = 0; i < 40; ++i) {
-        ReferenceQuery q;
-        q.grid = &in.grid;
-        q.w = in.w;
-        q.h = in.h;
-        q.start = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
-        q.goal = {rng.ranged(0, in.w - 1), rng.ranged(0, in.h - 1)};
-        q.limit = rng.ranged(0, 3) == 0 ? rng.ranged(-2, 200) : 0;
-        q.nearest = rng.ranged(0, 2) == 0;
-        q.corner = rng.ranged(0, 2) == 0 ? &in.corner : nullptr;
+        ReferenceQuery q = random_query(rng, in);
         q.cost = &hidden;
         std::vector<std::int32_t> reads;
         q.cost_reads = &reads;
