@@ -290,6 +290,19 @@ OccupancyCostView::~OccupancyCostView() {
   priced_.clear();
 }
 
+std::uint16_t OccupancyCostView::price_from_records(std::int32_t cell) const {
+  std::uint16_t cost = 1;
+  const std::int32_t w = mover_.width;
+  cells_.for_each_at(static_cast<std::size_t>(cell), [&](std::int32_t j) {
+    const Unit& u = mover_.units[static_cast<std::size_t>(j)];
+    // Only the units that stand in the cell now; the index lists them there.
+    if (static_cast<std::int64_t>(u.cell_y) * w + u.cell_x != cell) return;
+    const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j));
+    if (e > cost) cost = e;
+  });
+  return cost;
+}
+
 std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   const auto c = static_cast<std::size_t>(cell);
   if (c >= values_.size()) return 1;
@@ -306,26 +319,11 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
     });
     PriceCardChecking& check = price_card_checking();
     if (check.on) {
-      std::uint16_t plain = 1;
-      const std::int32_t w = mover_.width;
-      cells_.for_each_at(c, [&](std::int32_t j) {
-        const Unit& u = mover_.units[static_cast<std::size_t>(j)];
-        if (static_cast<std::int64_t>(u.cell_y) * w + u.cell_x != cell) return;
-        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j));
-        if (e > plain) plain = e;
-      });
       ++check.counts.prices;
-      if (plain != cost) ++check.counts.differences;
+      if (price_from_records(cell) != cost) ++check.counts.differences;
     }
   } else if (mover_.mover != nullptr) {
-    const std::int32_t w = mover_.width;
-    cells_.for_each_at(c, [&](std::int32_t j) {
-      const Unit& u = mover_.units[static_cast<std::size_t>(j)];
-      // Only the units that stand in the cell now; the index lists them there.
-      if (static_cast<std::int64_t>(u.cell_y) * w + u.cell_x != cell) return;
-      const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j));
-      if (e > cost) cost = e;
-    });
+    cost = price_from_records(cell);
   }
   values_[c] = cost;
   priced_.push_back(cell);

@@ -87,6 +87,8 @@ class OccupancyCostView {
 
  private:
   static std::uint16_t price_of(void* view, std::int32_t cell);
+  // The cell's price from the records of the units standing in it, without cards.
+  std::uint16_t price_from_records(std::int32_t cell) const;
 
   OccCostMover mover_;
   const UnitCellIndex& cells_;

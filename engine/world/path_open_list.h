@@ -150,6 +150,23 @@ class PathOpenList {
   static void lower(Key* h, Key x, const Where& w) {
     sift_up(h, w.slot_of[static_cast<std::uint64_t>(x) & w.node_mask], x, w);
   }
+  // Puts x, a cheaper key for its node, into a list of one entry a node whose popped root may
+  // still wait at the root (pending_pop): a fresh node's entry takes the waiting root's place
+  // or is pushed; an open node's entry is lowered once the waiting pop is done.
+  static void offer(Key* h, std::size_t& n, Key x, bool fresh, bool& pending_pop, const Where& w) {
+    if (!fresh) {
+      if (pending_pop) {
+        pop(h, n, w);
+        pending_pop = false;
+      }
+      lower(h, x, w);
+    } else if (pending_pop) {
+      replace_top(h, n, x, w);
+      pending_pop = false;
+    } else {
+      push(h, n, x, w);
+    }
+  }
 
  private:
   // Places x in the hole at i, climbing while it is less than the parent.

@@ -644,18 +644,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
         break;
       }
       const Key k = key_of(nc + hn, hn, c);
-      if (!fresh) {
-        if (pending_pop) {
-          Heap::pop(heap, count, where);
-          pending_pop = false;
-        }
-        Heap::lower(heap, k, where);
-      } else if (pending_pop) {
-        Heap::replace_top(heap, count, k, where);
-        pending_pop = false;
-      } else {
-        Heap::push(heap, count, k, where);
-      }
+      Heap::offer(heap, count, k, fresh, pending_pop, where);
     }
     if (!fits) break;
   }

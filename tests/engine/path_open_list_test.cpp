@@ -216,18 +216,7 @@ std::vector<Key> expansions_indexed(const PathKeyLayout& layout,
       if (closed[static_cast<std::size_t>(o.node)] != 0 || !(k < b)) continue;
       const bool fresh = b == Heap::kNone;
       b = k;
-      if (!fresh) {
-        if (pending_pop) {
-          Heap::pop(heap, count, where);
-          pending_pop = false;
-        }
-        Heap::lower(heap, k, where);
-      } else if (pending_pop) {
-        Heap::replace_top(heap, count, k, where);
-        pending_pop = false;
-      } else {
-        Heap::push(heap, count, k, where);
-      }
+      Heap::offer(heap, count, k, fresh, pending_pop, where);
     }
   }
   open.set_size(count);

@@ -57,6 +57,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/match_config.h"
 #include "tests/gamedata/match_step.h"
 #include "tests/gamedata/save_fill.h"
 
@@ -116,19 +117,6 @@ struct MatchData {
   qv7assets::Ini aimd;
   bool ai_teams = false;
 };
-
-// Even slots are people of the Concord, odd slots computer players of the Pact.
-SkirmishConfig save_match_config(int houses, const char* map) {
-  SkirmishConfig cfg;
-  for (int i = 0; i < houses; ++i)
-    cfg.slots.push_back(
-        SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
-  cfg.unit_count = 4;
-  cfg.credits = 10000;
-  cfg.use_map_file = true;
-  cfg.map_file = map;
-  return cfg;
-}
 
 // The rules, assets and rosters of a match on `map` of the multiplayer archive, with `rules`
 // laid over the folder's rules.
@@ -191,7 +179,7 @@ class SaveMatch : public MatchSuite {
     MatchSuite::TearDownTestSuite();
   }
 
-  static SkirmishConfig config(int houses) { return save_match_config(houses, kEightMapName); }
+  static SkirmishConfig config(int houses) { return match_config(houses, kEightMapName); }
   static std::unique_ptr<World> build(const SkirmishConfig& cfg) {
     return save_match_build(cfg, *data_);
   }
@@ -630,7 +618,7 @@ class SaveFillMatch : public MatchSuite {
     MatchSuite::SetUpTestSuite();
     data_ = save_match_data(folder(), battle(), kGorgeFieldMapName, kFillRules);
     SkirmishConfig& cfg = data_->cfg;
-    cfg = save_match_config(2, kGorgeFieldMapName);
+    cfg = match_config(2, kGorgeFieldMapName);
     cfg.slots = {SkirmishSlot{1, 0, "Russians", -1, true, true, 2},
                  SkirmishSlot{0, 1, "Americans", -1, true, false, 1}};
     cfg.crates = true;

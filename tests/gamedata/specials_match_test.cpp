@@ -22,22 +22,22 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/commands/apply_command.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/capture.h"
 #include "engine/world/crate.h"
 #include "engine/world/flight.h"
 #include "engine/world/group_move.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
+#include "engine/world/skirmish_config.h"
 #include "engine/world/superweapon.h"
 #include "engine/world/world.h"
-#include "engine/save/sync_hash.h"
 #include "game/ability_wiring.h"
 #include "game/depth_setup.h"
 #include "game/game_data_access.h"
 #include "game/map_bundle.h"
 #include "game/p5_features.h"
 #include "game/real_play.h"
-#include "engine/world/skirmish_config.h"
 #include "game/skirmish_launch.h"
 #include "game/superweapon_rules.h"
 #include "game/terrain_arming.h"
@@ -50,6 +50,7 @@
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/ini_files.h"
+#include "tests/gamedata/match_config.h"
 #include "tests/gamedata/match_step.h"
 
 namespace specials_match_test {
@@ -57,7 +58,6 @@ namespace specials_match_test {
 using namespace qv7gamedata;
 using qv7engine::Command;
 using qv7engine::SkirmishConfig;
-using qv7engine::SkirmishSlot;
 using qv7engine::SuperweaponType;
 using qv7engine::Target;
 using qv7engine::Unit;
@@ -154,16 +154,8 @@ Played SpecialsMatch::play() {
   unit_art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
   qv7engine::BuildingAssets buildings = launch_building_assets(battle());
 
-  // Even slots are people playing the Concord, odd slots computer players of the Pact.
-  SkirmishConfig cfg;
-  for (int i = 0; i < kHouses; ++i)
-    cfg.slots.push_back(
-        SkirmishSlot{i % 2, i, i % 2 == 0 ? "Americans" : "Russians", -1, true, i % 2 == 1, 1});
-  cfg.unit_count = 4;
-  cfg.credits = 10000;
+  SkirmishConfig cfg = match_config(kHouses, kEightMapName);
   cfg.crates = true;
-  cfg.use_map_file = true;
-  cfg.map_file = kEightMapName;
   auto world = std::make_unique<World>(
       qv7engine::launch_skirmish(cfg, assets, unit_art, buildings, rules, &ini, nullptr));
   World& w = *world;
