@@ -14,6 +14,22 @@ function(qv7_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
 
+# qv7_unity_by_name(TARGET): orders the target's sources by file name, then by path, before they
+# are batched. The game layer's files share batches by name, whatever subsystem folder holds
+# them: a file moved to another folder keeps its batch, so its file-local names meet the same
+# neighbours and no call in it resolves to another batch member's overload.
+function(qv7_unity_by_name target)
+  get_target_property(sources ${target} SOURCES)
+  set(keyed)
+  foreach(path IN LISTS sources)
+    get_filename_component(name ${path} NAME)
+    list(APPEND keyed "${name}|${path}")
+  endforeach()
+  list(SORT keyed)
+  list(TRANSFORM keyed REPLACE "^[^|]*\\|" "")
+  set_property(TARGET ${target} PROPERTY SOURCES ${keyed})
+endfunction()
+
 # qv7_layer(NAME DIRS DEPS...): one static library for a layer, made of every .cpp under its
 # folders except the entry point. A layer with no sources yet is an interface library, so
 # that the layers above can already name it.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/about_scene.h"
+#include "game/frontend/about_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<qv7engine::AboutScene::Line> lines;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/ini_doc.h"
-#include "game/campaign_checkpoint_value.h"
+#include "game/campaign/campaign_checkpoint_value.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "assets/ini.h"
 #include "engine/ai/ai_trigger.h"
 #include "engine/ai/aimd_parse.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_runtime.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/save/host_section.h"
 #include "engine/world/world.h"
 #include "fuzz/support/save_record_fuzz.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_runtime.h"
 
 namespace {
 

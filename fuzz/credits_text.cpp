@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/credits_text.h"
+#include "game/frontend/credits_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto lookup = [](std::string_view key) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "assets/ini.h"
-#include "game/map_bundle.h"
+#include "game/assets/map_bundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qv7assets::Ini rules = qv7assets::Ini::parse(std::string_view(reinterpret_cast<const char*>(data), size));

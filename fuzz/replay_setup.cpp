@@ -8,7 +8,7 @@
 #include "engine/commands/command_log.h"
 #include "engine/save/archive.h"
 #include "engine/save/record_fields.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/scene_sections.h"
+#include "game/scene/scene_sections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);

@@ -10,9 +10,9 @@
 
 #include "assets/map.h"
 #include "engine/world/world.h"
-#include "game/skirmish.h"
-#include "game/skirmish_bytes.h"
-#include "game/skirmish_names.h"
+#include "game/skirmish/skirmish.h"
+#include "game/skirmish/skirmish_bytes.h"
+#include "game/skirmish/skirmish_names.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/world/world.h"
 #include "engine/world/world_map.h"
 #include "fuzz/support/fixed_theater.h"
-#include "game/map_bundle.h"
+#include "game/assets/map_bundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static qv7engine::Theater theater(qv7fuzz::fixed_theater_archive(), qv7fuzz::fixed_theater_ini(),

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "assets/ini.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/ai_match.h"
 #include "tests/gamedata/game_folder.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/world/world.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_runtime.h"
 
 namespace qv7bench {
 

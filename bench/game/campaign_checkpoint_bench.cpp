@@ -7,7 +7,7 @@
 #include "assets/map.h"
 #include "bench/game/campaign_bench_runtime.h"
 #include "engine/world/world.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_runtime.h"
 
 namespace campaign_checkpoint_bench {
 

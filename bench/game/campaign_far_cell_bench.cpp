@@ -6,7 +6,7 @@
 
 #include "assets/map.h"
 #include "engine/world/world.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_runtime.h"
 #include "tests/engine/world_fixture.h"
 
 namespace campaign_far_cell_bench {

@@ -10,8 +10,8 @@
 #include "assets/map.h"
 #include "bench/game/campaign_bench_runtime.h"
 #include "engine/world/world.h"
-#include "game/campaign_host.h"
-#include "game/campaign_runtime.h"
+#include "game/campaign/campaign_host.h"
+#include "game/campaign/campaign_runtime.h"
 #include "tests/engine/world_fixture.h"
 
 namespace campaign_frame_bench {

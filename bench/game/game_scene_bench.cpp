@@ -17,8 +17,8 @@
 #include "app/paths.h"
 #include "bench/game/bench_game_folder.h"
 #include "engine/world/skirmish_config.h"
-#include "game/command_log_replay.h"
-#include "game/game_scene.h"
+#include "game/scene/command_log_replay.h"
+#include "game/scene/game_scene.h"
 #include "tests/gamedata/eight_map.h"
 
 namespace game_scene_bench {

@@ -7,9 +7,9 @@
 #include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/world/world.h"
-#include "game/audio_system.h"
-#include "game/building_assets.h"
-#include "game/presentation.h"
+#include "game/assets/building_assets.h"
+#include "game/presentation/audio_system.h"
+#include "game/presentation/presentation.h"
 #include "render/pres_effects.h"
 
 namespace {

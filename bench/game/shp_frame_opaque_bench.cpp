@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/shp.h"
-#include "game/shp_frame_opaque.h"
+#include "game/interface/shp_frame_opaque.h"
 #include "tests/fixtures/shp_writer.h"
 
 namespace shp_frame_opaque_bench {

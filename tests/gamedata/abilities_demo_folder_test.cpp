@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/paths.h"
-#include "game/demo_abilities_run.h"
+#include "play/demo/demo_abilities_run.h"
 #include "tests/engine/world_fixture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"

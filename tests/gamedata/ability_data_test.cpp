@@ -10,9 +10,9 @@
 #include "assets/rules.h"
 #include "engine/world/veterancy.h"
 #include "engine/world/weapon_resolve.h"
-#include "game/game_data_access.h"
-#include "game/unit_resolve.h"
-#include "game/veterancy_rules.h"
+#include "game/assets/game_data_access.h"
+#include "game/rules/unit_resolve.h"
+#include "game/rules/veterancy_rules.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/world/flight.h"
 #include "engine/world/world.h"
-#include "game/unit_resolve.h"
+#include "game/rules/unit_resolve.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"

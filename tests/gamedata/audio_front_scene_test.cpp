@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "game/pres_audio.h"
+#include "game/presentation/pres_audio.h"
 #include "render/pres_log.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"

@@ -7,8 +7,8 @@
 
 #include "assets/asset_fs.h"
 #include "assets/theater_name.h"
-#include "game/building_assets.h"
-#include "game/game_data_access.h"
+#include "game/assets/building_assets.h"
+#include "game/assets/game_data_access.h"
 #include "render/pres_bld_events.h"
 #include "render/pres_building_overlay.h"
 #include "render/pres_fx.h"

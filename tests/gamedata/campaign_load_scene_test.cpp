@@ -7,7 +7,7 @@
 
 #include "app/deferred_scene.h"
 #include "app/texture_cache.h"
-#include "game/campaign_load_scene.h"
+#include "game/campaign/campaign_load_scene.h"
 #include "play/probe.h"
 #include "render/hud_font.h"
 #include "tests/app/soft_canvas.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign_result_scene.h"
-#include "game/game_scene.h"
-#include "game/resume_scene.h"
+#include "game/campaign/campaign_result_scene.h"
+#include "game/frontend/resume_scene.h"
+#include "game/scene/game_scene.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/campaign_chain.h"

@@ -9,8 +9,8 @@
 #include "assets/ini.h"
 #include "assets/map.h"
 #include "engine/world/world.h"
-#include "game/campaign_runtime.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
+#include "game/campaign/campaign_runtime.h"
 #include "tests/gamedata/folder_suite.h"
 
 namespace campaign_production_folder_test {

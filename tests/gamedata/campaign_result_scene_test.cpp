@@ -8,9 +8,9 @@
 
 #include "app/platform.h"
 #include "app/texture_cache.h"
-#include "game/campaign_load_scene.h"
-#include "game/campaign_result_scene.h"
-#include "game/resume_scene.h"
+#include "game/campaign/campaign_load_scene.h"
+#include "game/campaign/campaign_result_scene.h"
+#include "game/frontend/resume_scene.h"
 #include "play/probe.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/campaign_chain.h"

@@ -18,9 +18,9 @@
 #include "engine/save/save_file.h"
 #include "engine/save/sync_hash.h"
 #include "engine/save/trigger_section.h"
-#include "game/campaign_runtime.h"
-#include "game/game_scene.h"
-#include "game/resume_scene.h"
+#include "game/campaign/campaign_runtime.h"
+#include "game/frontend/resume_scene.h"
+#include "game/scene/game_scene.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_scene_suite.h"
 

@@ -15,7 +15,7 @@
 #include "engine/input/input_event.h"
 #include "engine/save/save_file.h"
 #include "engine/save/save_slots.h"
-#include "game/front_end.h"
+#include "game/frontend/front_end.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 

@@ -15,7 +15,7 @@
 
 #include "engine/save/sync_hash.h"
 #include "engine/world/world.h"
-#include "game/unit_resolve.h"
+#include "game/rules/unit_resolve.h"
 #include "tests/engine/move_world.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_world.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/world/skirmish_config.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 
 namespace qv7gamedata {
 

@@ -20,7 +20,7 @@
 #include "engine/world/production.h"
 #include "engine/world/stolen_tech.h"
 #include "engine/world/world.h"
-#include "game/econ_wiring.h"
+#include "game/rules/econ_wiring.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_world.h"

@@ -27,9 +27,9 @@
 #include "engine/world/unit_type_def.h"
 #include "engine/world/wall_layout.h"
 #include "engine/world/world.h"
-#include "game/building_assets.h"
-#include "game/econ_rules.h"
-#include "game/player_rules.h"
+#include "game/assets/building_assets.h"
+#include "game/rules/econ_rules.h"
+#include "game/rules/player_rules.h"
 #include "tests/gamedata/gorge_battle.h"
 
 namespace qv7gamedata {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/ini.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"

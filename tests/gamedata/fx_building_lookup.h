@@ -8,7 +8,7 @@
 
 #include "assets/asset_fs.h"
 #include "assets/shp.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
 #include "render/pres_fx.h"
 
 namespace qv7gamedata {

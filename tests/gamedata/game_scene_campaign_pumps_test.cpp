@@ -11,7 +11,7 @@
 
 #include "app/paths.h"
 #include "engine/world/building_lookup.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "render/pres_log.h"
 #include "render/pres_state.h"
 #include "render/pres_view.h"

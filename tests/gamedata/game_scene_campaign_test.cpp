@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/paths.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "engine/world/iso_project.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/campaign_chain.h"

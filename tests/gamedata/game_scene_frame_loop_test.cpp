@@ -10,8 +10,8 @@
 
 #include "app/paths.h"
 #include "engine/world/world.h"
-#include "game/game_scene.h"
-#include "game/presentation.h"
+#include "game/presentation/presentation.h"
+#include "game/scene/game_scene.h"
 #include "render/pres_log.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"

@@ -11,7 +11,7 @@
 
 #include "app/paths.h"
 #include "engine/commands/apply_command.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"

@@ -12,7 +12,7 @@
 #include "app/paths.h"
 #include "app/platform.h"
 #include "app/texture_cache.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "render/local_house.h"
 #include "render/sidebar_inputs.h"
 #include "tests/fixtures/scratch_dir.h"

@@ -13,7 +13,7 @@
 #include "engine/world/building_lookup.h"
 #include "engine/world/iso_project.h"
 #include "engine/world/superweapon.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "render/sidebar_inputs.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"

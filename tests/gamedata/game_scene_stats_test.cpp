@@ -9,7 +9,7 @@
 
 #include "app/paths.h"
 #include "engine/world/skirmish_config.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "tests/gamedata/folder_suite.h"
 
 namespace game_scene_stats_test {

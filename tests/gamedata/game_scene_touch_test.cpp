@@ -15,7 +15,7 @@
 #include "app/texture_cache.h"
 #include "engine/input/touch_gestures.h"
 #include "engine/world/superweapon.h"
-#include "game/game_scene.h"
+#include "game/scene/game_scene.h"
 #include "render/pres_walk_rates.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"

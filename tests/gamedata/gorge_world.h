@@ -15,8 +15,8 @@
 #include "assets/tmp.h"
 #include "engine/world/bridges.h"
 #include "engine/world/world.h"
-#include "game/depth_setup.h"
-#include "game/map_bundle.h"
+#include "game/assets/map_bundle.h"
+#include "game/rules/depth_setup.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_map.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/world/projectile.h"
 #include "engine/world/unit.h"
-#include "game/hull_chute_layers.h"
+#include "game/paint/hull_chute_layers.h"
 #include "render/obj_sprites.h"
 #include "render/pres_chute.h"
 #include "render/pres_map.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "assets/mix.h"
-#include "game/game_data_access.h"
-#include "game/ore_art.h"
-#include "game/p5_art.h"
+#include "game/assets/game_data_access.h"
+#include "game/assets/ore_art.h"
+#include "game/assets/p5_art.h"
 #include "render/hud_font.h"
 #include "render/hud_text.h"
 #include "tests/app/soft_canvas.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "game/game_data_access.h"
-#include "game/pres_radar.h"
-#include "game/presentation.h"
-#include "game/unit_assets.h"
+#include "game/assets/game_data_access.h"
+#include "game/assets/unit_assets.h"
+#include "game/presentation/pres_radar.h"
+#include "game/presentation/presentation.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"

@@ -11,7 +11,7 @@
 #include "assets/asset_fs.h"
 #include "assets/map.h"
 #include "assets/theater_name.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
 #include "assets/mix.h"
 #include "engine/world/facing.h"
 #include "render/voxel_raster.h"

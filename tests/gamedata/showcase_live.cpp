@@ -2,7 +2,7 @@
 
 #include "assets/mix.h"
 #include "engine/world/world.h"
-#include "game/game_data_access.h"
+#include "game/assets/game_data_access.h"
 #include "render/pres_layers.h"
 #include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/showcase_scene.h"

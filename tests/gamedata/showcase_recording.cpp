@@ -8,8 +8,8 @@
 
 #include "engine/world/production.h"
 #include "engine/world/world_records.h"
-#include "game/game_scene.h"
-#include "game/recording_player.h"
+#include "game/scene/game_scene.h"
+#include "game/scene/recording_player.h"
 
 namespace qv7gamedata {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assets/map.h"
-#include "game/building_roster.h"
-#include "game/unit_resolve.h"
+#include "game/assets/building_roster.h"
+#include "game/rules/unit_resolve.h"
 #include "tests/gamedata/terrain.h"
 
 namespace qv7gamedata {

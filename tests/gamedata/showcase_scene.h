@@ -9,8 +9,8 @@
 
 #include "assets/rules.h"
 #include "engine/world/world.h"
-#include "game/building_assets.h"
-#include "game/ingame_input.h"
+#include "game/assets/building_assets.h"
+#include "game/interface/ingame_input.h"
 
 namespace qv7gamedata {
 

@@ -11,7 +11,7 @@
 
 #include "assets/mix.h"
 #include "assets/tmp.h"
-#include "game/map_bundle.h"
+#include "game/assets/map_bundle.h"
 #include "render/iso_renderer.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/fixtures/scratch_dir.h"

@@ -5,7 +5,7 @@
 
 #include "app/paths.h"
 #include "assets/mix.h"
-#include "game/unit_assets.h"
+#include "game/assets/unit_assets.h"
 
 namespace qv7gamedata {
 

@@ -2,8 +2,8 @@
 // around each test.
 #pragma once
 
-#include "game/unit_painter.h"
-#include "game/vehicle_draw.h"
+#include "game/paint/unit_painter.h"
+#include "game/paint/vehicle_draw.h"
 #include "render/obj_tint.h"
 #include "render/pres_fx.h"
 #include "render/pres_layers.h"

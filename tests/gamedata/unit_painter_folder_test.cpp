@@ -10,7 +10,7 @@
 
 #include "assets/ini.h"
 #include "engine/world/unit.h"
-#include "game/unit_painter.h"
+#include "game/paint/unit_painter.h"
 #include "render/obj_sprites.h"
 #include "render/pres_map.h"
 #include "tests/app/soft_canvas.h"

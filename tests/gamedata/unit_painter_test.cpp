@@ -9,7 +9,7 @@
 
 #include "assets/ini.h"
 #include "engine/world/world.h"
-#include "game/unit_painter.h"
+#include "game/paint/unit_painter.h"
 #include "render/pres_map.h"
 #include "tests/gamedata/unit_painter_fixture.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"

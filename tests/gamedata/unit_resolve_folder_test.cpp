@@ -7,8 +7,8 @@
 
 #include "assets/ini.h"
 #include "assets/rules.h"
-#include "game/game_data_access.h"
-#include "game/unit_resolve.h"
+#include "game/assets/game_data_access.h"
+#include "game/rules/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/roster.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/world/house_colors.h"
-#include "game/vxl_prewarm_start.h"
+#include "game/paint/vxl_prewarm_start.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 
 namespace vxl_prewarm_start_test {

@@ -11,7 +11,7 @@
 #include "assets/map.h"
 #include "engine/world/house_colors.h"
 #include "engine/world/world.h"
-#include "game/vehicle_facing_cache.h"
+#include "game/paint/vehicle_facing_cache.h"
 #include "render/house_draw.h"
 #include "tests/fixtures/vxl_writer.h"
 #include "tests/render/voxel_models.h"

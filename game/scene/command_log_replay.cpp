@@ -1,0 +1,90 @@
+#include "game/scene/command_log_replay.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "app/deferred_scene.h"
+#include "game/scene/game_scene.h"
+#include "engine/save/archive.h"
+#include "engine/save/record_fields.h"
+#include "game/rules/p5_features.h"
+
+namespace qv7engine {
+
+namespace {
+
+// A canvas outside these bounds is not one a match was played on.
+constexpr int kReplayCanvasMin = 320;
+constexpr int kReplayCanvasMax = 8192;
+
+// The crate seed a replay hands the constructor, put back however the construction ends.
+struct ReplaySeedHandOver {
+  ~ReplaySeedHandOver() { g_crate_seed_override = -1; }
+};
+
+}  // namespace
+
+std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_audio) {
+  SkirmishConfig cfg;
+  if (!save::from_bytes(log.config, cfg)) throw std::runtime_error("the log's set-up (CFG) does not decode");
+  if (!setup_names_are_entries(cfg)) throw std::runtime_error("the log's set-up names a path, not a game file");
+  ReplaySeedHandOver hand_over;
+  if (log.canvas_w >= kReplayCanvasMin && log.canvas_w <= kReplayCanvasMax && log.canvas_h >= kReplayCanvasMin &&
+      log.canvas_h <= kReplayCanvasMax) {
+    GameScene::kWinW = log.canvas_w;
+    GameScene::kWinH = log.canvas_h;
+  }
+  if (log.has_seed) g_crate_seed_override = log.seed;
+  auto scene = std::make_unique<GameScene>(no_audio, std::move(cfg));
+  std::vector<GameScene::ReplayCheckpoint> checkpoints;
+  checkpoints.reserve(log.checkpoints.size());
+  for (const CommandLogCheckpoint& cp : log.checkpoints) checkpoints.push_back({cp.frame, cp.hash});
+  scene->set_replay_checkpoints(std::move(checkpoints));
+  scene->begin_replay(log.commands);
+  return scene;
+}
+
+int run_hidden_replay(const std::string& path) {
+  try {
+    const CommandLog log = load_command_log(path);
+    std::unique_ptr<GameScene> scene = build_replay_scene(log, true);
+    // Without an end line the log was cut: play what it holds.
+    std::uint32_t last = log.end_frame;
+    if (!log.has_end) {
+      last = 0;
+      if (!log.commands.empty()) last = log.commands.back().frame;
+      if (!log.checkpoints.empty()) last = std::max(last, log.checkpoints.back().frame);
+    }
+    while (scene->logic_frame() < last) scene->update(1.0 / 15);
+    char hash[24];
+    std::snprintf(hash, sizeof(hash), "%016" PRIx64, scene->state_hash());
+    std::printf("[replay] end tick=%u commands=%u state_hash=%s\n", scene->logic_frame(), scene->recorded_commands(),
+                hash);
+    std::fflush(stdout);
+    bool ok = !scene->replay_diverged();
+    if (!log.has_end) {
+      std::fprintf(stderr, "[replay] the log has no END line: its final state cannot be checked\n");
+      ok = false;
+    } else if (log.end_hash != hash) {
+      std::fprintf(stderr, "[replay] END hash differs at tick %u: %s recorded %s\n", log.end_frame, hash,
+                   log.end_hash.c_str());
+      ok = false;
+    }
+    return ok ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[replay] %s\n", e.what());
+    return 1;
+  }
+}
+
+std::unique_ptr<Scene> make_replay_scene(const std::string& path, bool no_audio) {
+  return std::make_unique<DeferredScene>("LOADING REPLAY", [path, no_audio]() -> std::unique_ptr<Scene> {
+    return build_replay_scene(load_command_log(path), no_audio);
+  });
+}
+
+}  // namespace qv7engine
