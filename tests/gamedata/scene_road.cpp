@@ -1,0 +1,152 @@
+#include "tests/gamedata/scene_road.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/platform.h"
+#include "app/scene.h"
+#include "app/scene_factories.h"
+#include "game/scene/scene_registry.h"
+#include "play/probe.h"
+
+namespace qv7gamedata {
+
+using qv7engine::InputEvent;
+using qv7engine::Scene;
+
+namespace {
+
+constexpr double kFrameStep = 1.0 / 60.0;
+
+// The middle of a target, from the scene's own locate or its probe's rectangles.
+bool find_target(Scene& scene, const std::string& target, int& x, int& y) {
+  if (scene.locate(target, x, y)) return true;
+  qv7play::Probe probe;
+  scene.play_probe(probe);
+  const auto it = probe.targets.find(target);
+  if (it == probe.targets.end()) return false;
+  x = it->second.x + it->second.w / 2;
+  y = it->second.y + it->second.h / 2;
+  return true;
+}
+
+}  // namespace
+
+std::string SceneRoad::page_of(Scene& scene) {
+  qv7play::Probe probe;
+  scene.play_probe(probe);
+  return probe.name.empty() ? std::string(scene.name()) : probe.name;
+}
+
+SceneRoad& SceneRoad::add(std::string what, int within, std::function<bool(Scene&)> attempt) {
+  steps_.push_back({std::move(what), within, std::move(attempt)});
+  return *this;
+}
+
+SceneRoad& SceneRoad::click(const std::string& target, int within) {
+  return add("click " + target, within, [this, target](Scene& scene) {
+    int x = 0, y = 0;
+    if (!find_target(scene, target, x, y)) return false;
+    InputEvent ev;
+    ev.x = x;
+    ev.y = y;
+    ev.kind = qv7engine::kEvMouseMove;
+    queued_.push_back(ev);
+    ev.kind = qv7engine::kEvMouseDown;
+    queued_.push_back(ev);
+    ev.kind = qv7engine::kEvMouseUp;
+    queued_.push_back(ev);
+    return true;
+  });
+}
+
+SceneRoad& SceneRoad::key(int key, int vk) {
+  return add("key " + std::to_string(key), 1, [this, key, vk](Scene&) {
+    InputEvent ev;
+    ev.kind = qv7engine::kEvKey;
+    ev.key = key;
+    ev.vk = vk;
+    queued_.push_back(ev);
+    return true;
+  });
+}
+
+SceneRoad& SceneRoad::type(const std::string& text) {
+  return add("type " + text, 1, [this, text](Scene&) {
+    InputEvent ev;
+    ev.kind = qv7engine::kEvText;
+    std::strncpy(ev.text, text.c_str(), sizeof ev.text - 1);
+    queued_.push_back(ev);
+    return true;
+  });
+}
+
+SceneRoad& SceneRoad::until_scene(const std::string& name, int within) {
+  return add("page " + name, within, [name](Scene& scene) { return page_of(scene).rfind(name, 0) == 0; });
+}
+
+SceneRoad& SceneRoad::until(const std::string& what, ScenePredicate holds, int within) {
+  return add(what, within, std::move(holds));
+}
+
+SceneRoad& SceneRoad::frames(int n) {
+  return add("frames " + std::to_string(n), n + 1, [this, n](Scene&) { return step_frames_ >= n; });
+}
+
+SceneRoad& SceneRoad::check(SceneCheck look) {
+  return add("check", 1, [look = std::move(look)](Scene& scene) {
+    look(scene);
+    return true;
+  });
+}
+
+bool SceneRoad::begin(int frame, Scene& scene) {
+  const std::string page = page_of(scene);
+  if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(next_event_));
+  next_event_ = 0;
+  // Steps that need no frame of their own (a check, a page already there) run back to back;
+  // one that queued input waits for the next frame to see its effect.
+  while (step_ < steps_.size()) {
+    Step& s = steps_[step_];
+    const size_t queued_before = queued_.size();
+    if (s.attempt(scene)) {
+      ++step_;
+      step_frames_ = 0;
+      if (queued_.size() != queued_before) return true;
+      continue;
+    }
+    if (++step_frames_ > s.within) {
+      failure_ = "step " + std::to_string(step_ + 1) + " (" + s.what + ") not done within " +
+                 std::to_string(s.within) + " frames, on page " + page + " at frame " + std::to_string(frame);
+      return false;
+    }
+    return true;
+  }
+  return !queued_.empty();
+}
+
+bool SceneRoad::poll(InputEvent& ev) {
+  if (next_event_ >= queued_.size()) return false;
+  ev = queued_[next_event_++];
+  return true;
+}
+
+void SceneRoad::quit(int frame, Scene* scene, const char* reason) {
+  if (step_ < steps_.size() && failure_.empty())
+    failure_ = std::string("the program ended (") + reason + ") at frame " + std::to_string(frame) + " on page " +
+               (scene ? page_of(*scene) : std::string("none")) + ", before step " + std::to_string(step_ + 1) +
+               " (" + steps_[step_].what + ")";
+}
+
+int SceneRoad::run(qv7engine::Platform& platform, qv7engine::TextureCache& cache, std::unique_ptr<Scene> first) {
+  return qv7engine::run_scene_driver(platform, cache, std::move(first), this, kFrameStep, this);
+}
+
+int SceneRoad::run_program(qv7engine::Platform& platform, qv7engine::TextureCache& cache, bool no_audio) {
+  qv7engine::register_game_scenes();
+  qv7engine::g_session_no_audio = no_audio;
+  return run(platform, cache, qv7engine::g_scene_factories.startup(no_audio));
+}
+
+}  // namespace qv7gamedata
