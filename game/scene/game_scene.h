@@ -17,6 +17,7 @@
 //                       game_scene_save.cpp (state blobs, hashes, command-log lines),
 //                       game_scene_save_dialog.cpp
 //   drawing             game_scene_render.cpp, game_scene_tooltips.cpp
+//   play scripts        game_scene_probe.cpp (the probe and the targets a script clicks)
 //   sidebar and radar   game_scene_sidebar.cpp, game_scene_sidebar_draw.cpp, game_scene_radar.cpp
 //   network             game_scene_net.cpp, game_scene_net_chat.cpp, game_scene_net_left.cpp,
 //                       game_scene_net_render.cpp
@@ -165,6 +166,10 @@ class GameScene : public Scene {
   const char* name() const override { return "game"; }
   int logical_width() const override { return kWinW; }
   int logical_height() const override { return kWinH; }
+  // What a play script sees and where it clicks: the match's frame and result, the open menu's
+  // or dialog's targets, and the window points of cells ("cell:X,Y") and units ("unit:N") in view.
+  void play_probe(qv7play::Probe& probe) override;
+  bool locate(const std::string& target, int& x, int& y) override;
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
@@ -359,6 +364,8 @@ class GameScene : public Scene {
   std::uint32_t house_text_color(int house) const;
   // Whether a unit's ground point lies inside the view.
   bool unit_on_screen(int unit) const;
+  // The window point of a unit's ground cell middle, lifted by its height.
+  void unit_to_window(const Unit& u, int& sx, int& sy) const;
 
   // ---- Read access for drivers and tests -----------------------------------------------
   World& world() { return world_; }

@@ -202,10 +202,14 @@ std::uint32_t GameScene::house_text_color(int house) const {
 
 bool GameScene::unit_on_screen(int unit) const {
   if (unit < 0 || static_cast<std::size_t>(unit) >= world_.units().size()) return false;
-  const Unit& u = world_.units()[static_cast<std::size_t>(unit)];
-  const int sx = (u.cell_x - u.cell_y) * 30 + camera_.x + 30;
-  const int sy = (u.cell_x + u.cell_y) * 15 + camera_.y + 15 - u.height * 15;
+  int sx = 0, sy = 0;
+  unit_to_window(world_.units()[static_cast<std::size_t>(unit)], sx, sy);
   return sx >= 0 && sx < view_w_ && sy >= 0 && sy < kWinH;
+}
+
+void GameScene::unit_to_window(const Unit& u, int& sx, int& sy) const {
+  sx = (u.cell_x - u.cell_y) * 30 + camera_.x + 30;
+  sy = (u.cell_x + u.cell_y) * 15 + camera_.y + 15 - u.height * 15;
 }
 
 }  // namespace qv7engine

@@ -1,0 +1,40 @@
+// What the in-game scene publishes to a play script, and the window points it clicks.
+#include <cstdio>
+
+#include "game/scene/game_scene.h"
+#include "play/probe.h"
+
+namespace qv7engine {
+
+void GameScene::play_probe(qv7play::Probe& probe) {
+  probe.name = "game";
+  probe.nums["frame"] = logic_frame_;
+  probe.nums["result"] = match_result_;
+  probe.nums["local_house"] = local_house_;
+  probe.nums["paused"] = user_paused_ ? 1 : 0;
+  probe.nums["replaying"] = replaying_ ? 1 : 0;
+  menu_.play_probe(probe);
+  save_dialog_.play_probe(probe);
+}
+
+bool GameScene::locate(const std::string& target, int& x, int& y) {
+  int a = 0, b = 0;
+  char tail = 0;
+  if (std::sscanf(target.c_str(), "cell:%d,%d%c", &a, &b, &tail) == 2) {
+    if (!world_.on_map(a, b)) return false;
+    int wx = 0, wy = 0;
+    cell_to_window(a, b, wx, wy);
+    // The diamond's middle lies half a cell below its top vertex.
+    x = wx;
+    y = wy + 15;
+    return x >= 0 && x < view_w_ && y >= 0 && y < kWinH;
+  }
+  if (std::sscanf(target.c_str(), "unit:%d%c", &a, &tail) == 1) {
+    if (!unit_on_screen(a) || !world_.units()[static_cast<std::size_t>(a)].alive) return false;
+    unit_to_window(world_.units()[static_cast<std::size_t>(a)], x, y);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qv7engine
