@@ -1,9 +1,12 @@
 #include "tests/gamedata/pictures.h"
 
+#include <algorithm>
+
 #include "tests/fixtures/fnt_writer.h"
 #include "tests/fixtures/pcx_writer.h"
 #include "tests/fixtures/ufnt_writer.h"
 #include "tests/gamedata/canvas.h"
+#include "tests/gamedata/font_glyphs.h"
 #include "tests/gamedata/palettes.h"
 
 namespace qv7gamedata {
@@ -11,20 +14,26 @@ namespace qv7gamedata {
 namespace {
 
 constexpr int kFirstCode = 32;
-constexpr int kLastCode = 126;
-constexpr int kGlyphHeight = 12;
+constexpr int kLastAsciiCode = 126;
+constexpr int kClassicHeight = 12;
+constexpr int kClassicTop = 1;  // marks in rows 1 and 2, the letter body in rows 3 to 9
+constexpr int kUnicodeBytesPerRow = 2;
+constexpr int kUnicodeCell = 16;
+// The HUD leaves out the cell's top three rows; one more keeps a capital's marks off the edge.
+constexpr int kUnicodeTop = 4;
 
-// A glyph of `width` by `rows`: a frame with a pattern taken from the code, so that every
-// character looks different. Space stays blank.
-std::vector<uint8_t> glyph_bits(int code, int width, int rows, uint8_t ink) {
-  std::vector<uint8_t> px(size_t(width) * size_t(rows), 0);
-  if (code == ' ') return px;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < width - 1; ++x) {
-      const bool edge = y == 0 || y == rows - 1 || x == 0 || x == width - 2;
-      const bool pattern = ((code >> ((x + y) % 7)) & 1) && (x + y) % 2 == 0;
-      if (edge || pattern) px[size_t(y) * size_t(width) + size_t(x)] = ink;
-    }
+int advance_of(uint32_t code) {
+  if (code == ' ') return kFontSpaceAdvance;
+  return font_has_shape(code) ? kFontAdvance : 0;
+}
+
+// The shape of `code` as `width` by kFontShapeRows pixels of colour `ink`, left-aligned.
+std::vector<uint8_t> shape_pixels(uint32_t code, int width, uint8_t ink) {
+  std::vector<uint8_t> px(size_t(width) * kFontShapeRows, 0);
+  const FontShape shape = font_shape(code);
+  for (int y = 0; y < kFontShapeRows; ++y)
+    for (int x = 0; x < std::min(width, kFontGlyphW); ++x)
+      if (shape[size_t(y)] & (0x10 >> x)) px[size_t(y * width + x)] = ink;
   return px;
 }
 
@@ -43,26 +52,30 @@ Canvas flag(int index) {
 }  // namespace
 
 std::vector<uint8_t> classic_font() {
+  // Byte codes are Latin-1, so the accented letters keep their Unicode values; the codes between
+  // the end of ASCII and them have no glyph.
+  const int last = int(font_accented_codes().back());
   std::vector<qv7fixtures::FntGlyphSpec> glyphs;
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    const int width = code == ' ' ? 4 : 7;
-    glyphs.push_back({width, 1, kGlyphHeight - 2, glyph_bits(code, width, kGlyphHeight - 2, 15)});
+  for (int code = kFirstCode; code <= last; ++code) {
+    const int width = advance_of(uint32_t(code));
+    glyphs.push_back({width, kClassicTop, width > 0 ? kFontShapeRows : 0, shape_pixels(uint32_t(code), width, 15)});
   }
-  return qv7fixtures::write_fnt(kFirstCode, kLastCode, kGlyphHeight, glyphs);
+  return qv7fixtures::write_fnt(kFirstCode, last, kClassicHeight, glyphs);
 }
 
 std::vector<uint8_t> unicode_font() {
+  std::vector<uint32_t> codes;
+  for (uint32_t code = kFirstCode; code <= kLastAsciiCode; ++code) codes.push_back(code);
+  for (uint32_t code : font_accented_codes()) codes.push_back(code);
+  constexpr int kCellWidth = kUnicodeBytesPerRow * 8;
   std::vector<qv7fixtures::UFontGlyphSpec> glyphs;
-  constexpr int kBytesPerRow = 2, kCell = 16;
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    const int width = code == ' ' ? 5 : 9;
-    std::vector<uint8_t> cell(size_t(kBytesPerRow * 8 * kCell), 0);
-    const std::vector<uint8_t> bits = glyph_bits(code, width, 12, 1);
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < width; ++x) cell[size_t((y + 2) * kBytesPerRow * 8 + x)] = bits[size_t(y * width + x)];
-    glyphs.push_back({uint32_t(code), width, std::move(cell)});
+  for (uint32_t code : codes) {
+    const std::vector<uint8_t> bits = shape_pixels(code, kCellWidth, 1);
+    std::vector<uint8_t> cell(size_t(kCellWidth * kUnicodeCell), 0);
+    std::copy(bits.begin(), bits.end(), cell.begin() + kUnicodeTop * kCellWidth);
+    glyphs.push_back({code, advance_of(code), std::move(cell)});
   }
-  return qv7fixtures::write_ufnt(kBytesPerRow, kCell, kCell, glyphs);
+  return qv7fixtures::write_ufnt(kUnicodeBytesPerRow, kUnicodeCell, kUnicodeCell, glyphs);
 }
 
 std::vector<NamedFile> menu_pictures() {
