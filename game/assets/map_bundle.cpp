@@ -28,6 +28,8 @@ constexpr const char* kExpansionCacheArchive = "cachemd.mix";
 constexpr const char* kBaseLocalArchive = "local.mix";
 constexpr std::string_view kExpansionIniSuffix = "md.ini";
 constexpr const char* kOverlayListSection = "OverlayTypes";
+// What the map reader's errors begin with; the player is told the rest.
+constexpr std::string_view kMapParsePrefix = "MapFile::parse: ";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -60,7 +62,16 @@ std::vector<uint8_t> read_required(const MixFile& archive, std::string_view arch
   return archive.read(*e);
 }
 
-qv7assets::MapFile read_map(const std::string& data_dir, const MapSelection& selection) {
+// The map's name for the player: its entry name, or its id and archive when chosen by id.
+std::string map_name_of(const MapSelection& selection) {
+  if (!selection.entry.empty()) return selection.entry;
+  char id[32];
+  std::snprintf(id, sizeof id, "id 0x%08x", static_cast<unsigned>(selection.id));
+  return id + (" in " + selection.archive);
+}
+
+// The map's bytes; what fails here is the archive's fault.
+std::vector<uint8_t> read_map_bytes(const std::string& data_dir, const MapSelection& selection) {
   const MixFile maps = MixFile::open_path(game_file_path(data_dir, selection.archive));
   const qv7assets::MixEntry* e = selection.entry.empty() ? maps.find(selection.id) : maps.find(selection.entry);
   if (!e) {
@@ -72,18 +83,38 @@ qv7assets::MapFile read_map(const std::string& data_dir, const MapSelection& sel
     }
     throw std::runtime_error("map entry not found in " + selection.archive + ": " + what);
   }
-  return qv7assets::MapFile::parse(as_text(maps.read(*e)));
+  return maps.read(*e);
+}
+
+// The parsed map; what fails here is the map's own fault.
+qv7assets::MapFile parse_map(const std::vector<uint8_t>& bytes, const MapSelection& selection) {
+  try {
+    return qv7assets::MapFile::parse(as_text(bytes));
+  } catch (const std::runtime_error& e) {
+    std::string_view reason = e.what();
+    if (reason.starts_with(kMapParsePrefix)) reason.remove_prefix(kMapParsePrefix.size());
+    throw MapFileError(map_name_of(selection), std::string(reason));
+  }
 }
 
 }  // namespace
 
+MapFileError::MapFileError(std::string map, std::string reason)
+    : std::runtime_error("THE MAP " + map + " CANNOT BE PLAYED: " + reason + "."),
+      map_(std::move(map)),
+      reason_(std::move(reason)) {}
+
 Assets load_assets(const std::string& data_dir, const MixFile& main_archive, const MapSelection& selection) {
   load_progress(kMapLoadStage);
-  qv7assets::MapFile map = reading_game_file(selection.archive, [&] { return read_map(data_dir, selection); });
+  const std::vector<uint8_t> bytes =
+      reading_game_file(selection.archive, [&] { return read_map_bytes(data_dir, selection); });
+  qv7assets::MapFile map = parse_map(bytes, selection);
 
   const qv7assets::TheaterChain* chain = qv7assets::theater_chain(map.theater);
-  if (!chain) throw GameFileError(selection.archive, "unknown theater: " + map.theater);
-  if (!chain->multiplayer) throw GameFileError(selection.archive, "theater has no multiplayer maps: " + map.theater);
+  if (map.theater.empty()) throw MapFileError(map_name_of(selection), "it names no theater");
+  if (!chain) throw MapFileError(map_name_of(selection), "unknown theater " + map.theater);
+  if (!chain->multiplayer)
+    throw MapFileError(map_name_of(selection), "the theater " + map.theater + " has no multiplayer maps");
 
   // The expansion's theaters and the base theaters it revised take some of their files from the
   // expansion's archive; the others never open it.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,21 @@ struct MapSelection {
   std::string entry;    // file name inside the archive; empty: select by `id`
 };
 
+// A map that is in its archive but cannot be played: its text does not parse, or it names a
+// theater the game cannot load. The fault is the map's, not its archive's, so what() names the
+// map and what is wrong with it: "THE MAP <map> CANNOT BE PLAYED: <reason>."
+class MapFileError : public std::runtime_error {
+ public:
+  MapFileError(std::string map, std::string reason);
+
+  const std::string& map() const { return map_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string map_;
+  std::string reason_;
+};
+
 // The land type an overlay type imposes on its cell.
 struct OverlayLand {
   int32_t land = -1;  // a LandType value, or -1: the cell keeps its own
@@ -64,8 +80,9 @@ using RulesLookup = std::function<std::string(std::string_view section, std::str
 
 // Loads the selected map and its theater from the game folder `data_dir` (ending in a
 // separator); `main_archive` is the base game's main archive (kBaseMainArchive), already open.
-// Throws a GameFileError naming the game file (the map's archive, or the main archive the
-// theater's files are nested in) when the map, its theater, the tile palette, the theater INI or
+// Throws a MapFileError when the map's text does not parse or names no theater that can be
+// loaded, and a GameFileError naming the game file (the map's archive, or the main archive the
+// theater's files are nested in) when the map's archive, the tile palette, the theater INI or
 // the tile archive cannot be had; a missing theater or generic archive is skipped.
 Assets load_assets(const std::string& data_dir, const qv7assets::MixFile& main_archive, const MapSelection& selection);
 

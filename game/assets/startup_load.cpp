@@ -74,7 +74,9 @@ GameData load_game_data() {
       kBaseMainArchive, [&] { return qv7assets::MixFile::open_path(game_file_path(dir, kBaseMainArchive)); });
   data.map_selection = MapSelection{kDefaultMapArchive, kDefaultMapId, ""};
   const MapSelection& selection = data.map_selection;
-  data.assets.emplace(load_assets(dir, main_archive, selection));
+  // The default map is one of the folder's own files: a map that cannot be played makes the
+  // folder unplayable, so its error page offers to look elsewhere, as a damaged file's does.
+  data.assets.emplace(reading_game_file(selection.archive, [&] { return load_assets(dir, main_archive, selection); }));
   const Assets& a = *data.assets;
   SDL_Log("[load] map %s id 0x%08x: %dx%d, %zu cells, theater %s, %zu templates", selection.archive.c_str(),
           static_cast<unsigned>(selection.id), a.map.width, a.map.height, a.map.cells.size(), a.map.theater.c_str(),

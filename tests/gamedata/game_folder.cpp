@@ -20,6 +20,7 @@
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/lobby_maps.h"
+#include "tests/gamedata/map_preview.h"
 #include "tests/gamedata/name_case.h"
 #include "tests/gamedata/ore_pip_art.h"
 #include "tests/gamedata/pres_cue_art.h"
@@ -255,14 +256,19 @@ std::vector<uint8_t> campaign_map_archive() {
 // The computer players' own match map, outside the map list.
 void add_ai_match_maps(Members& m) { add_text(m, kAiFourMapName, ai_four_map()); }
 
+// A map the lobby offers, with the preview picture of its ground that the lobby shows.
+void add_offered_map(Members& m, std::string name, const std::string& text) {
+  add_text(m, std::move(name), text + "\n" + terrain_preview_sections(text));
+}
+
 // The multiplayer maps that the map list names: two for four players and one for eight, then
 // the lobby's own maps; besides them the eight-player fields with civilians on them and the
 // gorge as a skirmish map.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
-  add_text(m, "xmp31s2.map", default_map("Fordlands"));
-  add_text(m, "twinford.map", default_map("Twinford"));
-  add_text(m, kEightMapName, eight_map());
+  add_offered_map(m, "xmp31s2.map", default_map("Fordlands"));
+  add_offered_map(m, "twinford.map", default_map("Twinford"));
+  add_offered_map(m, kEightMapName, eight_map());
   add_text(m, kCivilMapName, civil_map());
   add_text(m, kGorgeFieldMapName, gorge_field_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));

@@ -1,8 +1,13 @@
 #include "tests/gamedata/lobby_maps.h"
 
+#include <cstdlib>
+
+#include "assets/map.h"
 #include "assets/mappack.h"
+#include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/mappack_writer.h"
-#include "tests/gamedata/terrain.h"
+#include "tests/gamedata/map_preview.h"
+#include "tests/gamedata/roster.h"
 
 namespace qv7gamedata {
 
@@ -20,47 +25,100 @@ std::string lobby_preview_sections() {
          "\n";
 }
 
-std::string lobby_small_map(const std::string& head) { return "[Basic]\nName=Small\n" + head + "\n[Waypoints]\n"; }
+int lobby_sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+bool lobby_near(const StartCell& s, int x, int y, int room) {
+  return std::abs(x - s.x) <= room && std::abs(y - s.y) <= room;
+}
+
+// An ore field `offset` cells from a start towards the map's middle, denser towards its own.
+void lobby_ore_field(qv7fixtures::MapContent& m, const StartCell& s, int middle, int offset, int kind) {
+  const int fx = s.x + lobby_sign(middle - s.x) * offset, fy = s.y + lobby_sign(middle - s.y) * offset;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int d = std::abs(dx) + std::abs(dy);
+      if (d <= 3) put_overlay(m, fx + dx, fy + dy, kOreFirst + (kind + d) % kOreKinds, 11 - d * 2);
+    }
+}
+
+// The start waypoints and the header's copy of them.
+void lobby_starts(qv7fixtures::MapContent& m, const StartCell* starts, int count, const std::string& title) {
+  for (int s = 0; s < count; ++s)
+    m.waypoints.emplace_back(std::to_string(s), std::to_string(starts[s].y * 1000 + starts[s].x));
+  m.extra = "\n[Header]\nNumberStartingPoints=" + std::to_string(count) + "\n";
+  for (int s = 0; s < count; ++s)
+    m.extra += "Waypoint" + std::to_string(s + 1) + "=" + std::to_string(starts[s].x) + "," +
+               std::to_string(starts[s].y) + "\n";
+  m.extra += "\n[Description]\nTitle=" + title + "\n";
+}
 
 }  // namespace
+
+std::string dunes_map() {
+  constexpr int kRoom = 5;
+  qv7fixtures::MapContent m = temperate_map(kDunesMapSize);
+  qv7assets::for_each_diamond_cell(kDunesMapSize, kDunesMapSize, [&](int32_t x, int32_t y) {
+    // Dunes of sand in bands slanting across the map, the dirt between them; each start on a
+    // square of dirt that a base can be built on.
+    uint32_t tile = kTileRough;
+    const bool home = lobby_near(kDunesStarts[0], x, y, kRoom) || lobby_near(kDunesStarts[1], x, y, kRoom);
+    if (!home && ((x + y) * 2 + (x - y)) / 5 % 3 == 0) tile = kTileShore;
+    m.cells.push_back({x, y, tile, 0, 0});
+  });
+  for (int s = 0; s < 2; ++s) lobby_ore_field(m, kDunesStarts[s], kDunesMapSize, 8, s);
+  lobby_starts(m, kDunesStarts, 2, "Duenen");
+  return qv7fixtures::write_map(m);
+}
+
+std::string ridge_map() {
+  constexpr int kRoom = 6;
+  constexpr int kMiddle = 2 * kRidgeMapSize;  // x + y at the middle of the map
+  qv7fixtures::MapContent m = temperate_map(kRidgeMapSize);
+  qv7assets::for_each_diamond_cell(kRidgeMapSize, kRidgeMapSize, [&](int32_t x, int32_t y) {
+    const int across = x - y, down = x + y;
+    uint32_t tile = kTileClear;
+    // The ridge: rock two cells wide down the middle, with a pass a third of the way from
+    // either end.
+    const bool pass = std::abs(down - kMiddle + 20) <= 2 || std::abs(down - kMiddle - 20) <= 2;
+    bool home = false;
+    for (const StartCell& s : kRidgeStarts) home = home || lobby_near(s, x, y, kRoom);
+    if ((across == 0 || across == 1) && !pass)
+      tile = kTileCliff;
+    else if (!home && (x * 5 + y * 11) % 19 == 0)
+      tile = kTileRough;
+    m.cells.push_back({x, y, tile, 0, 0});
+  });
+  for (int s = 0; s < 4; ++s) lobby_ore_field(m, kRidgeStarts[s], kRidgeMapSize, 9, s);
+  lobby_starts(m, kRidgeStarts, 4, "Ridge");
+  return qv7fixtures::write_map(m);
+}
 
 LobbyMapList lobby_map_list_entries(int n) {
   struct Entry {
     const char* name;
     const char* label;
     int max_players;
-    const char* modes;
-  } entries[] = {{"DUEL", "MAP:Duel", 2, "standard"},        {"RIDGE", "MAP:Ridge", 4, "standard"},
-                 {"RIDGELC", "MAP:RidgeLow", 4, "standard"}, {"URBAN", "MAP:Urban", 4, "standard"},
-                 {"DUNES", "MAP:Dunes", 2, "standard"},      {"NAVAL", "MAP:Naval", 2, "naval"},
-                 {"ABSENT", "MAP:Absent", 2, "standard"}};
+  } entries[] = {{"DUEL", "MAP:Duel", 2}, {"RIDGE", "MAP:Ridge", 4}, {"DUNES", "MAP:Dunes", 2}};
   LobbyMapList out;
   for (const Entry& e : entries) {
     out.multimaps += std::to_string(n++) + "=" + e.name + "\n";
     out.sections += std::string("[") + e.name + "]\nDescription=" + e.label + "\nMinPlayers=2\nMaxPlayers=" +
-                std::to_string(e.max_players) + "\nGameMode=" + e.modes + "\n\n";
+                    std::to_string(e.max_players) + "\nGameMode=standard\n\n";
   }
   return out;
 }
 
 std::vector<std::pair<std::string, std::string>> lobby_map_files() {
+  const std::string dunes = dunes_map(), ridge = ridge_map();
   return {
       {kDuelMapName, default_map("Duel") + "\n" + lobby_preview_sections() + "[Digest]\n1=duel-digest\n"},
-      {"ridge.map", lobby_small_map("[Map]\nTheater = Temperate \nSize=0,0,8,8")},
-      {"ridgelc.map", lobby_small_map("[Lighting]\nTheater=SNOW\n[Map]\nSize=0,0,8,8")},
-      {"urban.map", lobby_small_map("[Map]\nTheater=newurban ; the city quarter\nSize=0,0,8,8")},
-      {"dunes.map", lobby_small_map("[Map]\nTheater=TEMPERATE\n[Preview]\nSize=0,0,4,2\n[PreviewPack]\n1=BQAY@@")},
-      {"naval.map", lobby_small_map("[Map]\nTheater=TEMPERATE")},
+      {kRidgeMapName, ridge + "\n" + terrain_preview_sections(ridge)},
+      {kDunesMapName, dunes + "\n" + terrain_preview_sections(dunes)},
   };
 }
 
 std::vector<std::pair<std::string, std::u16string>> lobby_map_titles() {
-  return {{"MAP:Duel", u"Duel (2)"},
-          {"MAP:Ridge", u"Ridge (4)"},
-          {"MAP:RidgeLow", u"ridge (4)"},
-          {"MAP:Urban", u"Old Town (4)"},
-          {"MAP:Dunes", u"D\u00fcnen (2)"},
-          {"MAP:Naval", u"Straits (2)"}};
+  return {{"MAP:Duel", u"Duel (2)"}, {"MAP:Ridge", u"Ridge (4)"}, {"MAP:Dunes", u"D\u00fcnen (2)"}};
 }
 
 }  // namespace qv7gamedata

@@ -1,12 +1,13 @@
-// The maps the skirmish page offers beyond the match maps: a two-player map with a preview
-// picture, and small maps that exercise the catalog (titles differing only in case, an accented
-// title, an unsupported theater, a theater named outside [Map], a damaged preview, a map of
-// another game mode and one the archive lacks).
+// The maps the skirmish page offers beyond the match maps, each a real map of the folder with
+// its preview picture: the duel map (two players), the dunes (two players on sandy ground) and
+// the ridge (four players, split by a ridge of rock with two passes).
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/gamedata/terrain.h"
 
 namespace qv7gamedata {
 
@@ -14,6 +15,15 @@ inline constexpr const char* kDuelMapName = "duel.map";
 // The duel map's preview: 4 by 2 pixels; pixel i is (40 i, 200 - 20 i, 100 + i).
 inline constexpr int kDuelPreviewW = 4;
 inline constexpr int kDuelPreviewH = 2;
+
+inline constexpr const char* kDunesMapName = "dunes.map";
+inline constexpr int kDunesMapSize = 40;
+inline constexpr StartCell kDunesStarts[2] = {{28, 28}, {52, 52}};
+
+inline constexpr const char* kRidgeMapName = "ridge.map";
+inline constexpr int kRidgeMapSize = 56;
+// Two starts on each side of the ridge, which runs down the middle of the screen (x == y).
+inline constexpr StartCell kRidgeStarts[4] = {{80, 56}, {32, 56}, {56, 80}, {56, 32}};
 
 // The map list's lines for these maps: [MultiMaps] entries numbered from `first_number`, and
 // one section per map.
@@ -26,5 +36,9 @@ LobbyMapList lobby_map_list_entries(int first_number);
 std::vector<std::pair<std::string, std::string>> lobby_map_files();
 // The string-table titles of those maps: label, UTF-16 text.
 std::vector<std::pair<std::string, std::u16string>> lobby_map_titles();
+
+// The dunes and the ridge, alone (their previews are added by lobby_map_files).
+std::string dunes_map();
+std::string ridge_map();
 
 }  // namespace qv7gamedata

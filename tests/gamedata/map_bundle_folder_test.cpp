@@ -13,8 +13,10 @@
 #include "assets/mix.h"
 #include "game/assets/game_data_access.h"
 #include "game/assets/map_bundle.h"
+#include "game/assets/startup_load.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
+#include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
@@ -117,9 +119,9 @@ TEST_F(MapBundleFolder, TheLunarMapHasNoMultiplayerTheater) {
   try {
     load({"mapsmd03.mix", 0, kLunarMapName});
     FAIL() << "a lunar map loaded";
-  } catch (const qv7engine::GameFileError& e) {
-    EXPECT_EQ(e.reason(), "theater has no multiplayer maps: LUNAR");
-    EXPECT_EQ(e.file(), "mapsmd03.mix");
+  } catch (const qv7engine::MapFileError& e) {
+    EXPECT_EQ(e.reason(), "the theater LUNAR has no multiplayer maps");
+    EXPECT_EQ(e.map(), kLunarMapName);
   }
 }
 
@@ -159,6 +161,31 @@ TEST_F(MapBundleFolder, ArtFollowsTheLoadedTheater) {
   EXPECT_EQ(qv7engine::art_chain()->name, "SNOW");
   EXPECT_NE(qv7engine::asset_fs().find("clear01.sno"), nullptr);
   EXPECT_EQ(qv7engine::asset_fs().find("clear01.tem"), nullptr);
+}
+
+}  // namespace map_bundle_folder_test
+
+namespace map_bundle_folder_test {
+
+// The folder's own default map is loaded at start-up: when it cannot be played the folder is
+// damaged, and its error page names the map's archive (and so offers another folder) and says
+// what is wrong with the map.
+TEST(MapBundleStartup, AnUnplayableDefaultMapIsTheFaultOfItsArchive) {
+  qv7fixtures::ScratchDir dir;
+  const std::string data = dir.path() + "data/";
+  write_game_folder(data);
+  const std::string bare = "[Basic]\nName=Bare\n[Map]\nSize=0,0,8,8\n";
+  edit_archive({data + qv7engine::kDefaultMapArchive, {}, {}, {{"sov07tmd.map", {bare.begin(), bare.end()}}}});
+  InstallDirScope scope(data);
+  qv7engine::reset_asset_fs();
+  try {
+    (void)qv7engine::load_game_data();
+    FAIL() << "the folder loaded";
+  } catch (const qv7engine::GameFileError& e) {
+    EXPECT_EQ(e.file(), qv7engine::kDefaultMapArchive);
+    EXPECT_NE(std::string(e.what()).find("CANNOT BE PLAYED: it names no theater."), std::string::npos) << e.what();
+  }
+  qv7engine::reset_asset_fs();
 }
 
 }  // namespace map_bundle_folder_test

@@ -27,8 +27,10 @@
 #include "mp/map_catalog.h"
 #include "play/probe.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
+#include "tests/gamedata/catalog_fixture.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/showcase_png.h"
@@ -174,22 +176,32 @@ class SkirmishSetupFolder : public ::testing::Test {
 qv7fixtures::ScratchDir* SkirmishSetupFolder::folder_ = nullptr;
 
 TEST_F(SkirmishSetupFolder, TheCatalogOffersTheStandardMapsSortedAndFiltered) {
-  MapCatalog catalog = load_df_map_catalog(data_dir(), "standard");
-  // Titles: D?nen (2), Duel (2), Eight Fields (8), Fordlands (4), Old Town (4), Ridge (4),
-  // ridge (4), Twinford (4); the naval map has another mode and the absent one no file.
+  // The player's folder offers its real maps, all of theaters the lobby offers.
+  MapCatalog own = load_df_map_catalog(data_dir(), "standard");
+  EXPECT_EQ(filter_lobby_theaters(own), 0);
+  EXPECT_EQ(skp_files(own.maps), (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
+                                                           "ridge.map", "twinford.map"}));
+  EXPECT_EQ(own.maps[4].theater, "TEMPERATE");
+
+  // The crafted folder's stubs. Titles: Arena (2), D?nen (2), Duel (2), Eight Fields (8),
+  // Fordlands (4), Old Town (4), Ridge (4), ridge (4), Twinford (4); the naval map has another
+  // mode and the absent one no file.
+  qv7fixtures::ScratchDir crafted;
+  qv7gamedata::write_catalog_fixture(data_dir(), crafted.path());
+  MapCatalog catalog = load_df_map_catalog(crafted.path(), "standard");
   EXPECT_EQ(skp_files(catalog.maps),
-            (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "xmp31s2.map", "urban.map",
-                                      "ridge.map", "ridgelc.map", "twinford.map"}));
-  EXPECT_EQ(catalog.maps[0].title, "D?nen (2)");
+            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
+                                      "urban.map", "ridge.map", "ridgelc.map", "twinford.map"}));
+  EXPECT_EQ(catalog.maps[1].title, "D?nen (2)");
   EXPECT_EQ(filter_lobby_theaters(catalog), 1);
   EXPECT_EQ(skp_files(catalog.maps),
-            (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "xmp31s2.map", "ridge.map",
-                                      "ridgelc.map", "twinford.map"}));
-  EXPECT_EQ(catalog.maps[1].theater, "TEMPERATE");
-  EXPECT_EQ(catalog.maps[4].theater, "TEMPERATE");
-  EXPECT_EQ(catalog.maps[5].theater, "");
-  const MapCatalog every = load_df_map_catalog(data_dir(), "");
-  EXPECT_EQ(every.maps.size(), 9u);
+            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
+                                      "ridge.map", "ridgelc.map", "twinford.map"}));
+  EXPECT_EQ(catalog.maps[0].theater, "TEMPERATE");  // written "Theater = Temperate "
+  EXPECT_EQ(catalog.maps[2].theater, "TEMPERATE");
+  EXPECT_EQ(catalog.maps[6].theater, "");  // its theater line stands outside [Map]
+  const MapCatalog every = load_df_map_catalog(crafted.path(), "");
+  EXPECT_EQ(every.maps.size(), 10u);
 }
 
 TEST_F(SkirmishSetupFolder, WithoutTheStringTableTheMapsAreTitledByName) {
@@ -216,8 +228,29 @@ TEST_F(SkirmishSetupFolder, ThePreviewsOfTheFolderDecode) {
   EXPECT_EQ(h, qv7gamedata::kDuelPreviewH);
   ASSERT_EQ(px.size(), 32u);
   EXPECT_EQ((std::vector<int>{px[4], px[5], px[6], px[7]}), (std::vector<int>{40, 180, 101, 255}));
+  // Every map offered has a picture of its ground, its start positions marked in white.
+  for (const MapEntry& m : catalog.maps) {
+    SCOPED_TRACE(m.file);
+    px.clear();
+    skp::decode_preview(text_of(m.file.c_str()), w, h, px);
+    ASSERT_GT(w, 0);
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  }
   px.clear();
-  skp::decode_preview(text_of("dunes.map"), w, h, px);
+  skp::decode_preview(text_of(qv7gamedata::kDunesMapName), w, h, px);
+  EXPECT_EQ(w, 2 * qv7gamedata::kDunesMapSize - 1);
+  EXPECT_EQ(h, qv7gamedata::kDunesMapSize);
+  // The first start (28, 28) sits in column x - y + 39, row (x + y - 41) / 2.
+  const size_t start = (7u * static_cast<size_t>(w) + 39u) * 4u;
+  EXPECT_EQ((std::vector<int>{px[start], px[start + 1], px[start + 2]}), (std::vector<int>{255, 255, 255}));
+
+  // A damaged preview gives the size and no pixels.
+  qv7fixtures::ScratchDir crafted;
+  qv7gamedata::write_catalog_fixture(data_dir(), crafted.path());
+  const MapCatalog stubs = load_df_map_catalog(crafted.path(), "standard");
+  const std::vector<uint8_t> arena = stubs.archive.read(*stubs.archive.find(qv7gamedata::kCatalogArenaMap));
+  px.clear();
+  skp::decode_preview(std::string(arena.begin(), arena.end()), w, h, px);
   EXPECT_EQ(w, 4);
   EXPECT_EQ(h, 2);
   EXPECT_TRUE(px.empty());
@@ -238,7 +271,7 @@ TEST_F(SkirmishSetupFolder, ThePageReadsTheRulesLimits) {
   EXPECT_EQ(page.state().unit_count, 5);
   EXPECT_EQ(page.state().handle, "Player");
   const qv7play::Probe p = probe_of(page);
-  EXPECT_EQ(p.nums.at("map_count"), 7);
+  EXPECT_EQ(p.nums.at("map_count"), 6);
   EXPECT_EQ(p.texts.at("map"), "dunes.map");
   EXPECT_EQ(p.nums.at("visible_rows"), 2);
   EXPECT_EQ(p.texts.at("ai(0)"), "Human");
@@ -282,11 +315,18 @@ int skp_box_lit(const RgbaImage& img) {
 
 TEST_F(SkirmishSetupFolder, PreviewsAreDecodedOnceAndKeptInTheCache) {
   start_front_end(rules_, true);
-  // The first map's preview is damaged: the box stays black, on every frame.
-  SkirmishSetupScene damaged(*g_menu_rules, true, *g_menu_art);
-  ASSERT_EQ(probe_of(damaged).texts.at("map"), "dunes.map");
-  EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
-  EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
+  // In a crafted folder the first map's preview is damaged: the box stays black, on every frame.
+  {
+    qv7fixtures::ScratchDir crafted;
+    qv7gamedata::write_game_folder(crafted.path());
+    qv7gamedata::write_catalog_fixture(crafted.path(), crafted.path());
+    set_install_dir(crafted.path());
+    SkirmishSetupScene damaged(*g_menu_rules, true, *g_menu_art);
+    set_install_dir(data_dir());
+    ASSERT_EQ(probe_of(damaged).texts.at("map"), qv7gamedata::kCatalogArenaMap);
+    EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
+    EXPECT_EQ(skp_box_lit(draw(damaged)), 0);
+  }
   // The duel map's preview, decoded by one visit, is drawn the same by the next from the cache.
   auto visit = [&] {
     auto page = std::make_unique<SkirmishSetupScene>(*g_menu_rules, true, *g_menu_art);
@@ -342,7 +382,7 @@ TEST_F(SkirmishSetupFolder, FromTheMainMenuToTheStartOfAMatch) {
   auto single = go(*main, "Single Player");
   ASSERT_NE(single, nullptr);
   single->update(1.0);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   auto page = go(*single, "Skirmish");
   ASSERT_NE(page, nullptr);
   EXPECT_STREQ(page->name(), "lobby");
@@ -364,8 +404,8 @@ TEST_F(SkirmishSetupFolder, FromTheMainMenuToTheStartOfAMatch) {
 
   click(*page, "start", 4321);
   auto loading = page->next();
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("[lobby] theater filter hid 1 DF-only maps"), std::string::npos) << log;
+  const std::string log = qv7fixtures::captured_log();
+  EXPECT_NE(log.find("[lobby] theater filter hid 0 DF-only maps"), std::string::npos) << log;
   EXPECT_NE(log.find("[lobby] start map=duel.map slots=3 "), std::string::npos) << log;
   EXPECT_NE(log.find("[lobby] saved " + data_dir_ini_path()), std::string::npos) << log;
   ASSERT_NE(loading, nullptr);

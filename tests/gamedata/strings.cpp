@@ -142,7 +142,7 @@ std::vector<uint8_t> base_strings() {
   return qv7fixtures::write_csf(labels);
 }
 
-std::vector<uint8_t> expansion_strings() {
+std::vector<uint8_t> expansion_strings(const std::vector<qv7fixtures::CsfLabel>& extra) {
   std::vector<qv7fixtures::CsfLabel> labels;
   add(labels, "MAP:Fordlands", "Fordlands (4)");
   add(labels, "MAP:Twinford", "Twinford (4)");
@@ -150,6 +150,7 @@ std::vector<uint8_t> expansion_strings() {
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
   for (const auto& [label, title] : lobby_map_titles()) labels.push_back({label, {title}, {}});
+  labels.insert(labels.end(), extra.begin(), extra.end());
   return qv7fixtures::write_csf(labels);
 }
 

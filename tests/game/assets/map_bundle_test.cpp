@@ -105,10 +105,21 @@ TEST_F(LoadAssetsTest, FailuresSayWhatIsMissingWhere) {
   EXPECT_EQ(error(qv7gametest::standard_folder(), {"mapsmd03.mix", 0, "x.map"}),
             "map entry not found in mapsmd03.mix: x.map");
   EXPECT_EQ(error(no_maps), "cannot open file: " + dir_.path() + "mapsmd03.mix");
-  // Each names the game file to replace: the map's archive, or the archive the theater's files
-  // are nested in.
-  EXPECT_EQ(error(with_map("LUNAR")), "mapsmd03.mix: theater has no multiplayer maps: LUNAR");
-  EXPECT_EQ(error(with_map("Mars")), "mapsmd03.mix: unknown theater: Mars");
+  // A map that cannot be played names the map and its fault, not an archive to replace.
+  EXPECT_EQ(error(with_map("LUNAR")),
+            "THE MAP id 0x133a0cb2 in mapsmd03.mix CANNOT BE PLAYED: the theater LUNAR has no multiplayer maps.");
+  EXPECT_EQ(error(with_map("Mars"), {"mapsmd03.mix", 0, "sov07tmd.map"}),
+            "THE MAP sov07tmd.map CANNOT BE PLAYED: unknown theater Mars.");
+  TestFolder no_size = qv7gametest::standard_folder();
+  no_size.members["mapsmd03.mix"] = {{"sov07tmd.map", text("[Map]\nTheater=TEMPERATE\n")}};
+  EXPECT_EQ(error(no_size, {"mapsmd03.mix", 0, "sov07tmd.map"}),
+            "THE MAP sov07tmd.map CANNOT BE PLAYED: [Map] Size is not four integers.");
+  TestFolder no_theater = qv7gametest::standard_folder();
+  no_theater.members["mapsmd03.mix"] = {{"sov07tmd.map", text("[Lighting]\nTheater=SNOW\n[Map]\nSize=0,0,8,8\n")}};
+  EXPECT_EQ(error(no_theater, {"mapsmd03.mix", 0, "sov07tmd.map"}),
+            "THE MAP sov07tmd.map CANNOT BE PLAYED: it names no theater.");
+  // The other failures name the game file to replace: the map's archive, or the archive the
+  // theater's files are nested in.
   EXPECT_EQ(error(no_palette), "qv7.mix: isotem.pal not found in cache.mix");
   EXPECT_EQ(error(no_ini), "qv7.mix: temperat.ini not found in local.mix");
   EXPECT_EQ(error(no_tiles), "qv7.mix: mix: nested entry not found: isotemp.mix");
