@@ -1,5 +1,7 @@
 #include "game/campaign/camp_types.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -86,7 +88,7 @@ void Types::resolve_unit(const std::string& key, UnitType& out) {
         unit_assets.anims.emplace(image, anim_from_art(art, image));
       }
     }
-    std::fprintf(stderr, "[campaign] SHP vehicle %s image=%s %s\n", key.c_str(), image.c_str(), ship ? "ship" : "land");
+    SDL_Log("[campaign] SHP vehicle %s image=%s %s", key.c_str(), image.c_str(), ship ? "ship" : "land");
     out.combat = std::move(resolved.combat);
     out.valid = true;
     return;
@@ -108,7 +110,7 @@ const UnitCombat* Types::unit(std::string_view name) {
   try {
     resolve_unit(key, record);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[campaign] unit type %s unavailable (%s)\n", key.c_str(), e.what());
+    SDL_Log("[campaign] unit type %s unavailable (%s)", key.c_str(), e.what());
     vehicle_art.resize(bundles);
     record = UnitType{};
   }
@@ -128,7 +130,7 @@ int Types::building(BuildingAssets& tables, std::string_view name) {
   def.crewed = rules.section_flag(key, "Crewed", false);
   BuildingArt building_art = rules_building_art(rules, art, key, def.image);
   if (!building_art.has_main)
-    std::fprintf(stderr, "[campaign] building %s image %s has no art\n", key.c_str(), def.image.c_str());
+    SDL_Log("[campaign] building %s image %s has no art", key.c_str(), def.image.c_str());
   const int index = append_building_type(tables, std::move(def), std::move(building_art));
   tables.combat.back() = rules.is_buildcat_combat(key) ? 1 : 0;
   tables.water_bound.back() = rules.section_flag(key, "WaterBound", false) ? 1 : 0;

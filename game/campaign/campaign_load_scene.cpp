@@ -1,5 +1,7 @@
 #include "game/campaign/campaign_load_scene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +76,7 @@ CampaignLoadScene::CampaignLoadScene(bool no_audio, SkirmishConfig config)
   try {
     read_mission();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[campaign] loading screen art unavailable (%s)\n", e.what());
+    SDL_Log("[campaign] loading screen art unavailable (%s)", e.what());
   }
   if (campaign_load_autostart()) start_ = true;
 }

@@ -1,5 +1,7 @@
 // Building a mission from its map: every art load and type resolution happens here, before the
 // first frame, so that frames never stall on a file.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +118,8 @@ CampaignRuntime::CampaignRuntime(const camp::Launch& launch, std::string data_di
       if (!placement_check(o.x, o.y, def.foundation_w, def.foundation_h, house, def.adjacent, area, world.occ_,
                            world.buildings_, true, nullptr, nullptr, nullptr)
                .ok) {
-        std::fprintf(stderr, "[campaign] structure %s at %d,%d refused (%s)\n", o.type.c_str(), o.x, o.y,
-                     water ? "water" : "land");
+        SDL_Log("[campaign] structure %s at %d,%d refused (%s)", o.type.c_str(), o.x, o.y,
+                water ? "water" : "land");
         ++skipped_objects_;
         continue;
       }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <vector>
 
+#include "app/logging.h"
 #include "engine/world/world.h"
 #include "game/campaign/campaign_runtime.h"
 #include "game/campaign/campaign_team_units.h"
@@ -139,7 +139,7 @@ void CampaignRuntime::release_team_member(int n, int m) {
   World& world = *world_;
   const Unit& u = world.units_[static_cast<std::size_t>(m)];
   if (std::getenv("QV7_CAMP_DEBUG")) {
-    std::cerr << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name
+    LogLine() << "[camp-debug] f" << frame_ << " leave? " << m << " " << u.type_name
               << " air=" << (u.flier ? 1 : 0) << " fw=" << (u.air_naval.an_type.uses_ammo ? 1 : 0)
               << " home=" << u.air_naval.home_pad << "\n";
   }

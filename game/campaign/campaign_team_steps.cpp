@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <vector>
 
+#include "app/logging.h"
 #include "engine/world/facing.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
@@ -135,7 +135,7 @@ void CampaignRuntime::team_attack(Team& team, const MapTeamStep& step) {
     } else if (step.kind == MapTeamStepKind::AttackBuilding) {
       const int b = find_team_building(team, a, u.cell_x, u.cell_y, false);
       if (step.first && std::getenv("QV7_CAMP_DEBUG")) {
-        std::cerr << "[camp-debug] f" << frame_ << " team 46 arg " << a << " type " << building_type_id(a & 0xFFFF)
+        LogLine() << "[camp-debug] f" << frame_ << " team 46 arg " << a << " type " << building_type_id(a & 0xFFFF)
                   << " -> b" << b << " occ=" << (b < 0 ? -1 : world.can_occupy(m, b) ? 1 : 0) << "\n";
       }
       if (b < 0) continue;

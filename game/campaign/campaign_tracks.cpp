@@ -3,8 +3,8 @@
 // discovery and selection become trigger events on tagged objects and cells.
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
+#include "app/logging.h"
 #include "assets/ini_text.h"
 #include "engine/world/world.h"
 #include "game/assets/building_assets.h"
@@ -234,7 +234,7 @@ void CampaignRuntime::poll_unit(std::size_t k) {
   if (!w.alive && !dying && campaign_tracks_index(teams_.size(), track.team)) lose_team_member(track, unit);
   track.gone = true;
   if (std::getenv("QV7_CAMP_DEBUG")) {
-    std::cerr << "[camp-debug] f" << frame_ << " unit " << k << " " << track.type << " house "
+    LogLine() << "[camp-debug] f" << frame_ << " unit " << k << " " << track.type << " house "
               << w.house << " died at " << w.cell_x << "," << w.cell_y << " by house "
               << attacker_of(w.house, unit, -1) << "\n";
   }

@@ -43,7 +43,9 @@ std::vector<std::pair<std::string, std::string>> chain_texts() {
           {"LoadMsg:DIZ01", "Loading the crossing..."},
           {"LoadBrief:VUV01", "Hold the bridgehead."},
           {"Name:DIZ02", "Operation Last Stand"},
-          {"Name:VUV02", "Operation Iron Wall"}};
+          {"Name:VUV02", "Operation Iron Wall"},
+          {"Txt:Intro", kIntroText},
+          {"Txt:Hold", kHoldText}};
 }
 
 }  // namespace qv7gamedata

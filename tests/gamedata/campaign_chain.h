@@ -27,7 +27,10 @@ std::string chain_movie_lines(const std::string& tag);
 std::string last_mission_map(int side);
 // "load.mix": each side's loading picture and the two loading-screen palettes.
 std::vector<NamedFile> loading_screen_files();
-// String-table texts of the chain's titles and loading screens: label, text.
+// The texts the missions' triggers show: the first mission's opening and the second's.
+inline constexpr const char* kIntroText = "Destroy the enemy outpost before the timer runs out.";
+inline constexpr const char* kHoldText = "Hold out until the timer runs out.";
+// String-table texts of the chain's titles, loading screens and mission texts: label, text.
 std::vector<std::pair<std::string, std::string>> chain_texts();
 
 }  // namespace qv7gamedata

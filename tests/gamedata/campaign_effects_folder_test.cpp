@@ -21,6 +21,7 @@
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/terrain.h"
 
 namespace campaign_effects_folder_test {
 
@@ -116,7 +117,7 @@ TEST_F(CampaignEffectsFolder, TheMapsPlayfieldTakesTheTriggersArea) {
   e.params = {5, 6, 50, 40};
   ASSERT_TRUE(m.host.apply(e));
   EXPECT_EQ(m.host.take_note(), "[local 5,6,50,40]");
-  EXPECT_EQ(m.runtime.local_size_.width, 128);
+  EXPECT_EQ(m.runtime.local_size_.width, qv7gamedata::kMapSize);
   EXPECT_EQ(m.runtime.local_size_.local_width, 50);
   EXPECT_EQ(m.runtime.playfield_changes_, 1);
 }

@@ -20,10 +20,13 @@ int campaign_country_index(std::string_view id) {
 namespace {
 
 // The mission's two houses, named after the countries they play as the triggers name them, so
-// that the enemy's objects stand for a house whose base the player can destroy.
-std::string campaign_first_mission_houses(const std::string& player, const std::string& enemy) {
-  return "[Houses]\n0=" + player + "\n1=" + enemy + "\n[" + player + "]\nCountry=" + player + "\nAllies=" + player +
-         "\nCredits=50\n[" + enemy + "]\nCountry=" + enemy + "\nAllies=" + enemy + "\nCredits=20\nIQ=0\n";
+// that the enemy's objects stand for a house whose base the player can destroy. Each carries
+// its country's side, which makes the two houses enemies at war.
+std::string campaign_first_mission_houses(int side, const std::string& player, const std::string& enemy) {
+  const std::string sides[2] = {std::string(qv7gamedata::sides()[0].key), std::string(qv7gamedata::sides()[1].key)};
+  return "[Houses]\n0=" + player + "\n1=" + enemy + "\n[" + player + "]\nCountry=" + player + "\nSide=" +
+         sides[side] + "\nAllies=" + player + "\nCredits=50\n[" + enemy + "]\nCountry=" + enemy + "\nSide=" +
+         sides[1 - side] + "\nAllies=" + enemy + "\nCredits=20\nIQ=0\n";
 }
 
 }  // namespace
@@ -45,11 +48,12 @@ std::string mapsel_ini() {
          "[SOV1C]\nScenario=VUV02MD.MAP\n";
 }
 
-// The mission script: two seconds in, the opening sets a three-minute mission timer and a
-// global, and forces a trigger whose line comes later; the global makes the first trigger of a
-// looping chain set a local and clear it again; when the enemy's base is gone its production
-// begins and the chain's second trigger prepares the victory, which needs the expired timer. A zone
-// cell creates the strike team; a trigger of the hardest level only never fires.
+// The mission script: two seconds in, the opening sets a mission timer and a global, shows the
+// mission's first text and forces a trigger whose line comes later; the global makes the first
+// trigger of a looping chain set a local and clear it again; when the enemy's base is gone its
+// production begins and the chain's second trigger brings the victory. The mission is lost when
+// the timer runs out first, or when the player has nothing left. A zone cell creates the strike
+// team; a trigger of the hardest level only never fires.
 std::string first_mission_map(int side) {
   const std::string player = side == 0 ? "Americans" : "Russians";
   const std::string enemy = side == 0 ? "Russians" : "Americans";
@@ -57,19 +61,26 @@ std::string first_mission_map(int side) {
   const int enemy_index = campaign_country_index(enemy);
   const std::string tag = side == 0 ? "DIZ" : "VUV";
   std::string t = default_map(tag + " First Mission");
+  // The map's own size and playable area stand; the camera starts over the home between the
+  // player's force and the enemy's outpost.
   t += "\n[Basic]\nName=" + tag + " First Mission\nPlayer=" + player + "\nBriefing=Brief:" + tag +
-       "01\n" + chain_movie_lines(tag);
-  t += "[Map]\nSize=0,0,128,128\nLocalSize=2,4,120,110\n";
-  t += campaign_first_mission_houses(player, enemy);
+       "01\nHomeCell=" + std::to_string(kFirstMissionHome) + "\n" + chain_movie_lines(tag);
+  t += "[Waypoints]\n" + std::to_string(kFirstMissionHome) + "=" +
+       std::to_string(kFirstMissionHomeCell.y * 1000 + kFirstMissionHomeCell.x) + "\n";
+  t += campaign_first_mission_houses(side, player, enemy);
   // A country of the map's own, with a parent, a rule section and list additions.
   t += "[Countries]\n50=" + tag + "Rebels\n[" + tag + "Rebels]\nParentCountry=" + enemy + "\n";
   t += "[E1]\nStrength=140\n[InfantryTypes]\n0=E1\n1=" + tag + "SPY\n[" + tag + "SPY]\nStrength=80\n";
-  // Objects: the long form and the short one (an old map's lines stop after the tag).
-  t += "[Structures]\n0=" + enemy + ",GAPOWR,256,60,60,0,None,0,0,1,0,0,None,None,None,0,0\n"
-       "1=" + enemy + ",GAPOWR,200,64,60,0,None\n";
-  t += "[Units]\n0=" + player + ",MTNK,256,40,50,64,Guard,None,0,-1,0,-1,0,0\n"
-       "1=" + enemy + ",HTNK,256,62,64,0,Area Guard,G06\n";
-  t += "[Infantry]\n0=" + player + ",E1,256,41,51,2,Guard,64,None,0,-1,0,0,0\n";
+  // Objects: the long form and the short one (an old map's lines stop after the tag). The
+  // enemy's outpost is two worn power plants and a wrecked tank a short drive from the player's
+  // tank and soldier; its aircraft stands guard far off.
+  const auto cell = [](const FirstMissionCell& c) { return std::to_string(c.x) + "," + std::to_string(c.y); };
+  t += "[Structures]\n0=" + enemy + ",GAPOWR,16," + cell(kFirstMissionEnemyBase[0]) +
+       ",0,None,0,0,1,0,0,None,None,None,0,0\n"
+       "1=" + enemy + ",GAPOWR,12," + cell(kFirstMissionEnemyBase[1]) + ",0,None\n";
+  t += "[Units]\n0=" + player + ",MTNK,256," + cell(kFirstMissionPlayerTank) + ",64,Guard,None,0,-1,0,-1,0,0\n"
+       "1=" + enemy + ",HTNK,16," + cell(kFirstMissionEnemyTank) + ",0,Area Guard,G06\n";
+  t += "[Infantry]\n0=" + player + ",E1,256," + cell(kFirstMissionPlayerSoldier) + ",2,Guard,64,None,0,-1,0,0,0\n";
   t += "[Aircraft]\n0=" + enemy + ",ORCA,256,70,60,96,Guard,None,0,-1,0,0\n";
   // Teams, their script and task force.
   t += "[ScriptTypes]\n0=S1\n[S1]\nName=Strike path\n0=3,0\n1=0,2\n";
@@ -85,27 +96,34 @@ std::string first_mission_map(int side) {
        "T06=" + enemy + ",<none>,Enemy base gone,0,1,1,1,0\n"
        "T07=" + player + ",<none>,Zone,0,1,1,1,0\n"
        "T04=" + player + ",<none>,Later,0,1,1,1,0\n"
-       "T08=" + player + ",<none>,Hard only,0,0,0,1,0\n";
+       "T08=" + player + ",<none>,Hard only,0,0,0,1,0\n"
+       "T09=" + player + ",<none>,Out of time,0,1,1,1,0\n"
+       "T10=" + player + ",<none>,Force lost,0,1,1,1,0\n";
   t += "[Events]\n"
        "T01=1,13,0,2\n"
        "T02=1,27,0,1\n"
        "T03=1,36,0,4\n"
        "T04=1,13,0,9999\n"
-       "T05=2,14,0,0,36,0,3\n"
+       "T05=1,36,0,3\n"
        "T06=1,10,0," + std::to_string(enemy_index) + "\n"
        "T07=1,24,0,-1\n"
-       "T08=1,13,0,1\n";
+       "T08=1,13,0,1\n"
+       "T09=1,14,0,0\n"
+       "T10=1,11,0," + std::to_string(player_index) + "\n";
   t += "[Actions]\n"
-       "T01=4,27,0,180,0,0,0,0,A,28,0,1,0,0,0,0,A,11,4,Txt:Intro,0,0,0,0,A,22,2,T04,0,0,0,0,A\n"
+       "T01=4,27,0," + std::to_string(kFirstMissionSeconds) +
+       ",0,0,0,0,A,28,0,1,0,0,0,0,A,11,4,Txt:Intro,0,0,0,0,A,22,2,T04,0,0,0,0,A\n"
        "T04=2,56,0,5,0,0,0,0,A,21,4,Speech01,0,0,0,0,A\n"
        "T02=2,56,0,2,0,0,0,0,A,29,0,1,0,0,0,0,A\n"
        "T03=2,56,0,3,0,0,0,0,A,57,0,4,0,0,0,0,A\n"
        "T05=2,1,0," + std::to_string(player_index) + ",0,0,0,0,A,19,4,WinSound,0,0,0,0,A\n"
        "T06=2,3,0," + std::to_string(enemy_index) + ",0,0,0,0,A,56,0,4,0,0,0,0,A\n"
        "T07=1,4,1,StrikeA,0,0,0,0,B\n"
-       "T08=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n";
+       "T08=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n"
+       "T09=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n"
+       "T10=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n";
   t += "[Tags]\nG01=0,Opening,T01\nG02=2,Loop,T02\nG04=2,Later,T04\nG05=0,Victory,T05\nG06=0,Enemy,T06\n"
-       "G07=0,Zone,T07\nG08=0,Hard,T08\n";
+       "G07=0,Zone,T07\nG08=0,Hard,T08\nG09=0,Out of time,T09\nG10=0,Force lost,T10\n";
   t += "[CellTags]\n" + std::to_string(kZoneCellY * 1000 + kZoneCellX) + "=G07\n";
   t += "[VariableNames]\n0=Intro seen,1\n3=Victory ready,0\n";
   t += campaign_team_sections(side);

@@ -13,6 +13,23 @@ inline constexpr const char* kFirstMissionArchives[2] = {"Maps01.mix", "MAPS02.M
 // The cell of the zone trigger's cell tag in each first mission.
 inline constexpr int kZoneCellX = 30;
 inline constexpr int kZoneCellY = 40;
+// Where each first mission's forces stand: the player's tank and soldier, the enemy's two power
+// plants and its tank (out of the force's sight), and the home the camera starts over (a
+// waypoint between them).
+struct FirstMissionCell {
+  int x, y;
+};
+inline constexpr FirstMissionCell kFirstMissionPlayerTank{40, 50};
+inline constexpr FirstMissionCell kFirstMissionPlayerSoldier{41, 51};
+inline constexpr FirstMissionCell kFirstMissionEnemyBase[2] = {{46, 44}, {48, 46}};
+inline constexpr FirstMissionCell kFirstMissionEnemyTank{47, 47};
+inline constexpr int kFirstMissionHome = 98;
+inline constexpr FirstMissionCell kFirstMissionHomeCell{44, 47};
+// A cell before the outpost, on ground the player's force sees from the start, from where it
+// sees the whole outpost.
+inline constexpr FirstMissionCell kFirstMissionApproach{44, 48};
+// The mission timer the opening sets: the base must fall before it runs out.
+inline constexpr int kFirstMissionSeconds = 40;
 
 // The country's position in the rules' [Countries], which is its house number in the triggers;
 // -1 for a country the rules do not list.

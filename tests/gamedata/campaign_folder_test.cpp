@@ -28,12 +28,14 @@ using qv7engine::MapTriggerData;
 using qv7engine::MapTriggerSystem;
 using qv7engine::testing::TableTriggerHost;
 
-constexpr int kRunTicks = 3000;
-constexpr int kSaveTick = 1500;
-constexpr int kZoneTick = 1000;
-constexpr int kBaseGoneTick = 2000;
+// The run ends before the mission's timer would lose it, which is after the base has gone.
+constexpr int kRunTicks = 600;
+constexpr int kSaveTick = 300;
+constexpr int kZoneTick = 200;
+constexpr int kBaseGoneTick = 400;
+static_assert(kRunTicks < (qv7gamedata::kFirstMissionSeconds + 2) * 15);
 // The state of each side's triggers after the whole run.
-constexpr std::uint64_t kGoldenHash[2] = {0x73bfbe8203e23276ull, 0x1ff2e27eec6aa6eull};
+constexpr std::uint64_t kGoldenHash[2] = {0x2bb8c80fce8a82b8ull, 0x3312c7a98330fa40ull};
 
 class CampaignFolder : public qv7gamedata::FolderSuite {
  protected:
@@ -104,13 +106,13 @@ TEST_F(CampaignFolder, EachSidesFirstMissionReadsWhole) {
     EXPECT_EQ(qv7engine::camp::mix_for_map(name), qv7gamedata::kFirstMissionArchives[side]);
     const qv7assets::Ini map = qv7engine::camp::load_map_ini(folder(), name);
     const MapTriggerData d = triggers_of(map);
-    EXPECT_EQ(d.triggers.size(), 8u);
+    EXPECT_EQ(d.triggers.size(), 10u);
     EXPECT_TRUE(std::all_of(d.triggers.begin(), d.triggers.end(), [](const auto& t) { return t.defined; }));
     // The forced trigger was named before its own line: it comes right after the opening.
     EXPECT_EQ(d.find_trigger("T04"), 1);
     EXPECT_EQ(d.triggers[static_cast<std::size_t>(d.find_trigger("T02"))].linked, d.find_trigger("T03"));
     EXPECT_EQ(d.triggers[static_cast<std::size_t>(d.find_trigger("T03"))].linked, d.find_trigger("T02"));
-    EXPECT_EQ(d.tags.size(), 8u);  // the team's tag first, then the seven of [Tags]
+    EXPECT_EQ(d.tags.size(), 10u);  // the team's tag first, then the nine of [Tags]
     EXPECT_EQ(d.tags[0].name, "TeamTag");
     ASSERT_EQ(d.cell_tags.size(), 1u);
     EXPECT_EQ(d.cell_tags[0].x, qv7gamedata::kZoneCellX);
@@ -127,6 +129,28 @@ TEST_F(CampaignFolder, EachSidesFirstMissionReadsWhole) {
 
     const qv7assets::Ini merged = qv7engine::camp::overlay_map_rules(rules(), map);
     EXPECT_EQ(merged.get("E1", "Strength"), "140");
+  }
+}
+
+// Every mission of both chains can be won and lost: some trigger of the player's house wins it
+// for the player (action Win with the player's house) and some trigger loses it.
+TEST_F(CampaignFolder, EveryMissionOfTheChainsHasAWinAndALose) {
+  for (int side = 0; side < 2; ++side) {
+    const int player = qv7gamedata::campaign_country_index(side == 0 ? "Americans" : "Russians");
+    for (const char* name : qv7gamedata::kChainMaps[side]) {
+      SCOPED_TRACE(name);
+      const MapTriggerData d = triggers_of(qv7engine::camp::load_map_ini(folder(), name));
+      bool win = false, lose = false;
+      for (const qv7engine::MapTriggerType& t : d.triggers) {
+        if (!t.difficulty[1]) continue;
+        for (const qv7engine::MapAction& a : t.actions) {
+          win = win || (a.id == 1 && a.value == player);
+          lose = lose || (a.id == 2 && a.value == player);
+        }
+      }
+      EXPECT_TRUE(win);
+      EXPECT_TRUE(lose);
+    }
   }
 }
 
@@ -149,7 +173,8 @@ TEST_F(CampaignFolder, EachSidesTriggersRunToTheScriptedWinAlsoAcrossASave) {
     const std::string win = "  a1 Win v=" + std::to_string(player) + " -> outcome=1";
     const auto at = std::find(t.log_.begin(), t.log_.end(), win);
     ASSERT_NE(at, t.log_.end());
-    EXPECT_EQ(*(at - 1), "f=2730 fire T05 \"Victory\" k=13");
+    // The victory fires the tick after the base went, once the chain has set the local it waits on.
+    EXPECT_EQ(*(at - 1), "f=" + std::to_string(kBaseGoneTick + 1) + " fire T05 \"Victory\" k=27");
     ASSERT_EQ(straight.host.applied.size(), 1u);
     EXPECT_EQ(straight.host.applied[0].team, "StrikeA");
     EXPECT_EQ(t.house_flags(enemy), 1u);

@@ -33,11 +33,13 @@ std::string late_mission_houses(int side, const std::string& player, const std::
   return t;
 }
 
-// The enemy's base and reserve beyond the river, and the mind controller beside the player's
-// sleeping tank on the near bank.
+// The enemy's base and reserve beyond the river, the player's construction yard at its start,
+// and the mind controller beside the player's sleeping tank on the near bank.
 std::string late_mission_objects(int side, const std::string& player, const std::string& enemy) {
   std::string t = "[Structures]\n0=" + enemy + ",GAPOWR,256,86,82,0,None,0,0,1,0,0,None,None,None,0,0\n"
                   "1=" + enemy + ",GAPOWR,256,90,84,0,None,0,0,1,0,0,None,None,None,0,0\n";
+  t += std::string("2=") + player + ",GACNST,256," + std::to_string(kLateYardX) + "," + std::to_string(kLateYardY) +
+       ",0,None,0,0,1,0,0,None,None,None,0,0\n";
   t += "[Units]\n0=" + player + ",MTNK,256," + std::to_string(kLateCaptiveX) + "," + std::to_string(kLateCaptiveY) +
        ",64,Sleep,None,0,-1,0,-1,0,0\n";
   t += "[Infantry]\n0=" + enemy + "," + kCampaignMindControllers[side] + ",256," + std::to_string(kLateControllerX) +
@@ -60,21 +62,28 @@ std::string late_mission_ai_triggers() {
 
 std::string late_mission_script(const std::string& player, const std::string& enemy) {
   const std::string e = std::to_string(campaign_country_index(enemy));
+  const std::string p = std::to_string(campaign_country_index(player));
   const auto second = [&](int n) { return std::to_string(n); };
   std::string t = "[Triggers]\n"
                   "L1=" + player + ",<none>,Reinforcements,0,1,1,1,0\n"
                   "L2=" + enemy + ",<none>,Enemy production,0,1,1,1,0\n"
                   "L3=" + player + ",<none>,Bridge and view,0,1,1,1,0\n"
-                  "L4=" + enemy + ",<none>,Fire sale,0,1,1,1,0\n";
+                  "L4=" + enemy + ",<none>,Fire sale,0,1,1,1,0\n"
+                  "L5=" + player + ",<none>,Enemy destroyed,0,1,1,1,0\n"
+                  "L6=" + player + ",<none>,Yard lost,0,1,1,1,0\n";
   t += "[Events]\nL1=1,13,0," + second(kLateReinforceSecond) + "\nL2=1,13,0," + second(kLateProductionSecond) +
-       "\nL3=1,13,0," + second(kLateBridgeSecond) + "\nL4=1,13,0," + second(kLateFireSaleSecond) + "\n";
+       "\nL3=1,13,0," + second(kLateBridgeSecond) + "\nL4=1,13,0," + second(kLateFireSaleSecond) +
+       "\nL5=1,11,0," + e + "\nL6=1,10,0," + p + "\n";
   t += "[Actions]\n"
        "L1=4,7,1,Airdrop,0,0,0,0,A,7,1,Convoy,0,0,0,0,A,80,1,Flotilla,0,0,0,0,F,4,1,Reserve,0,0,0,0,A\n"
        "L2=2,3,0," + e + ",0,0,0,0,A,74,0," + e + ",0,0,0,0,A\n"
        "L3=2,63,0," + std::to_string(kLateBridgeWaypoint) + ",0,0,0,0,A,40,0,0," + std::to_string(kLateView[0]) + "," +
        std::to_string(kLateView[1]) + "," + std::to_string(kLateView[2]) + "," + std::to_string(kLateView[3]) + ",A\n"
-       "L4=1,9,0," + e + ",0,0,0,0,A\n";
-  t += "[Tags]\nLG1=0,Reinforcements,L1\nLG2=0,Production,L2\nLG3=0,Bridge,L3\nLG4=0,Fire sale,L4\n";
+       "L4=1,9,0," + e + ",0,0,0,0,A\n"
+       "L5=1,1,0," + p + ",0,0,0,0,A\n"
+       "L6=1,2,0," + p + ",0,0,0,0,A\n";
+  t += "[Tags]\nLG1=0,Reinforcements,L1\nLG2=0,Production,L2\nLG3=0,Bridge,L3\nLG4=0,Fire sale,L4\n"
+       "LG5=0,Victory,L5\nLG6=0,Defeat,L6\n";
   return t;
 }
 

@@ -2,7 +2,8 @@
 // plane, aboard a carrier and aboard a landing raft, a reserve that refills from the map, an
 // enemy mind controller beside a sleeping tank of the player, a computer house that starts
 // production and its AI triggers from the map's own sections, a bridge that breaks, a shrinking
-// view and a fire sale that ends the enemy's base.
+// view and a fire sale that ends the enemy's base. The mission is won when nothing of the enemy
+// is left, and lost with the player's construction yard.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace qv7gamedata {
 
 // The cells the mission's objects and waypoints stand on.
 inline constexpr int kLateCaptiveX = 44, kLateCaptiveY = 50;     // the player's sleeping tank
+inline constexpr int kLateYardX = 40, kLateYardY = 48;           // the player's construction yard
 inline constexpr int kLateControllerX = 46, kLateControllerY = 50;  // the enemy's mind controller
 inline constexpr int kLateBridgeWaypoint = 6;                    // on the bridge over the river
 inline constexpr int kLateBridgeX = 64, kLateBridgeY = 64;

@@ -25,6 +25,7 @@
 #include "tests/gamedata/campaign_late_mission.h"
 #include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace campaign_late_mission_test {
 
@@ -46,18 +47,18 @@ class CampaignLateMission : public qv7gamedata::FolderSuite {
     cfg.campaign_map = qv7gamedata::kLastMissionNames[side];
     cfg.campaign_side = side == 0 ? "DIZ" : "VUV";
     cfg.campaign_difficulty = difficulty;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     scene_ = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     runtime_ = scene_->campaign_runtime();
     ASSERT_NE(runtime_, nullptr);
   }
 
   // Steps the scene until the mission's frame reaches `frame`.
   void run_to(int frame) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     for (int guard = 0; runtime_->frame_ < frame && guard < 4 * frame + 60; ++guard) scene_->update(1.0 / kFps);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     ASSERT_GE(runtime_->frame_, frame);
   }
   // Runs a few frames past the scripted second.

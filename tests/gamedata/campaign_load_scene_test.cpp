@@ -11,6 +11,7 @@
 #include "play/probe.h"
 #include "render/hud_font.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_scene_suite.h"
@@ -29,9 +30,9 @@ class CampaignLoad : public qv7gamedata::CampaignSceneSuite {
     config.campaign_map = map;
     config.campaign_side = side;
     config.campaign_difficulty = difficulty;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<CampaignLoadScene>(true, config);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
   static const SkirmishConfig& started(const std::unique_ptr<Scene>& scene) {
@@ -62,9 +63,9 @@ TEST_F(CampaignLoad, WithoutTheTablesOnlyTheExactSecondBattleNameStartsTheSecond
     const char* map;
   };
   for (const Case& c : {Case{"SOV1", "SOV01t.MAP"}, Case{"sov1", "ALL01t.MAP"}, Case{"TUT1", "ALL01t.MAP"}}) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const std::unique_ptr<Scene> s = qv7engine::make_campaign_start_scene(true, c.battle, "Vuv", 0);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_EQ(started(s).campaign_map, c.map) << c.battle;
   }
 }
@@ -77,9 +78,9 @@ TEST_F(CampaignLoad, TheCommandLineNamesTheMapAndItsSide) {
   };
   for (const Case& c : {Case{"sov01t.map", "SOV01T.MAP", "Vuv"}, Case{"all01t.map", "ALL01T.MAP", "DIZ"},
                         Case{"diz01md.map", "DIZ01MD.MAP", "DIZ"}}) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const std::unique_ptr<Scene> s = qv7engine::make_command_line_campaign_scene(true, c.given);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_EQ(started(s).campaign_map, c.map);
     EXPECT_EQ(started(s).campaign_side, c.side);
     EXPECT_EQ(started(s).campaign_difficulty, 1);

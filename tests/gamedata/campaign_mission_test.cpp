@@ -18,6 +18,7 @@
 #include "game/campaign/campaign_result_scene.h"
 #include "game/frontend/resume_scene.h"
 #include "game/scene/game_scene.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/campaign_chain.h"
@@ -36,9 +37,9 @@ class CampaignMission : public qv7gamedata::CampaignSceneSuite {
     config.campaign_map = qv7gamedata::kChainMaps[0][0];
     config.campaign_side = "DIZ";
     config.campaign_difficulty = 2;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, config);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
 };
@@ -73,15 +74,15 @@ TEST_F(CampaignMission, AWonMissionHandsOverToItsResultWhichStoresTheNextMission
   EXPECT_EQ(static_cast<qv7engine::ResumeScene&>(*relaunch).checkpoint().map, qv7gamedata::kChainMaps[0][1]);
 }
 
-// The whole road on the mission's own triggers: the enemy's base falls, the chain prepares the
-// victory, the mission timer runs out, the Win latches, its borrowed frames run and the result
-// page stores the next map.
+// The mission's own triggers from a base taken away by the test (the road test plays it): the
+// enemy's base falls, the chain brings the victory, the Win latches, its borrowed frames run and
+// the result page stores the next map.
 TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
   qv7engine::SkirmishConfig config;
   config.campaign_map = qv7gamedata::kChainMaps[0][0];
   config.campaign_side = "DIZ";
   config.campaign_difficulty = 1;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const std::unique_ptr<GameScene> scene = std::make_unique<GameScene>(true, config);
   qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
   ASSERT_NE(runtime, nullptr);
@@ -92,24 +93,12 @@ TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
   for (std::size_t b = 0; b < world.buildings_.size(); ++b)
     if (world.buildings_[b].house == 1 && world.buildings_[b].alive)
       world.ability_damage_building(static_cast<int>(b), 1000000);
-#if defined(QV7_SANITIZED)
-  // Once the victory only waits for the timer, the sanitized build skips that wait.
-  constexpr bool sanitized = true;
-#else
-  constexpr bool sanitized = false;
-#endif
   std::unique_ptr<Scene> next;
-  bool shortened = false;
   for (int step = 0; step < 4000 && next == nullptr; ++step) {
-    qv7engine::MapTriggerSystem& t = *runtime->triggers_;
-    if (sanitized && !shortened && t.timer_start_ != -1 && t.local(3)) {
-      t.timer_start_ = t.frame_ - t.timer_length_ + 15;
-      shortened = true;
-    }
     scene->update(1.0 / 15);
     next = scene->next();
   }
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(runtime->end_.outcome, 1);
   ASSERT_NE(next, nullptr);
   EXPECT_NE(dynamic_cast<qv7engine::CampaignResultScene*>(next.get()), nullptr);
@@ -152,7 +141,9 @@ class CampaignCommandLine : public ::testing::Test {
 
 TEST_F(CampaignCommandLine, StartsTheMissionOnItsLoadingScreenAndEndsWhenAsked) {
   std::string log;
-  EXPECT_EQ(mission_run_engine(data(), pref("pref-start"), "--campaign all01t.map", log), 0) << log;
+  // QV7_LOG_DEBUG: the load's step lines, "CAMPAIGN MISSION" among them, are the debug level.
+  EXPECT_EQ(mission_run_engine(data(), pref("pref-start"), "--campaign all01t.map", log, "QV7_LOG_DEBUG=1 "), 0)
+      << log;
   // The map's opening movies are asked for, the mission is built, and the run ends by itself.
   EXPECT_NE(log.find("[movie] DIZintro unavailable"), std::string::npos) << log;
   EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
@@ -174,8 +165,8 @@ TEST_F(CampaignCommandLine, ARelaunchOffersTheStoredCheckpointBeforeTheMenu) {
 }
 
 // The first mission as a process, from the command line to its result page: the folder's first
-// map with the enemy's base already gone and the victory timer cut from 180 to 1, so that the
-// mission's own trigger road (base gone, victory ready, timer out, Win) runs in a few seconds.
+// map with the enemy's base already gone, so that the mission's own trigger road (base gone,
+// victory ready, Win) runs in a few seconds.
 class CampaignCommandLineWin : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -190,7 +181,6 @@ class CampaignCommandLineWin : public ::testing::Test {
     const std::size_t structures = map.find("[Structures]\n");
     ASSERT_NE(structures, std::string::npos);
     cut(map.substr(structures, map.find("[Units]", structures) - structures), "");
-    cut("T01=4,27,0,180,", "T01=4,27,0,1,");
     qv7gamedata::edit_archive({data() + "/" + qv7gamedata::kFirstMissionArchives[0], {}, {},
                                {{qv7gamedata::kFirstMissionNames[0], std::vector<std::uint8_t>(map.begin(), map.end())}}});
   }
@@ -212,7 +202,9 @@ TEST_F(CampaignCommandLineWin, TheFirstMissionRunsToItsWinAndTheResultStoresTheN
 #else
   const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=12000 ";
 #endif
-  EXPECT_EQ(mission_run_engine(data(), pref(), "--campaign all01t.map", log, quit_after), 0) << log;
+  // QV7_LOG_DEBUG: the load's step lines, "CAMPAIGN MISSION" among them, are the debug level.
+  EXPECT_EQ(mission_run_engine(data(), pref(), "--campaign all01t.map", log, "QV7_LOG_DEBUG=1 " + quit_after), 0)
+      << log;
   EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
   EXPECT_NE(log.find("[lifecycle] campaign checkpoint: DIZ01MD.MAP (DIZ, difficulty 1)"), std::string::npos) << log;
   std::ifstream ini(pref() + "/QV7.INI", std::ios::binary);

@@ -12,6 +12,7 @@
 #include "game/campaign/campaign_result_scene.h"
 #include "game/frontend/resume_scene.h"
 #include "play/probe.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_scene_suite.h"
@@ -90,7 +91,7 @@ TEST_F(CampaignResult, ALostMissionKeepsTheCheckpointAndEscapeLeavesForTheMenu) 
 TEST_F(CampaignResult, ContinueLeadsToTheNextMissionAndRestartToTheSameOne) {
   const auto won = result("SOV01T.MAP", "Vuv", 1, 0);
   won->handle(key(qv7engine::kKeyEscape));  // Escape continues where Continue is possible
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const std::unique_ptr<Scene> next = won->next();
   ASSERT_NE(next, nullptr);
   const SkirmishConfig& c = static_cast<qv7engine::CampaignLoadScene&>(*next).config();
@@ -107,7 +108,7 @@ TEST_F(CampaignResult, ContinueLeadsToTheNextMissionAndRestartToTheSameOne) {
   EXPECT_EQ(won->action(), 0);
   won->handle(press(x, y));
   const std::unique_ptr<Scene> again = won->next();
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(static_cast<qv7engine::CampaignLoadScene&>(*again).config().campaign_map, "SOV01T.MAP");
 }

@@ -22,7 +22,9 @@
 #include "game/frontend/resume_scene.h"
 #include "game/scene/game_scene.h"
 #include "tests/gamedata/campaign_chain.h"
+#include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/campaign_scene_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace campaign_save_test {
 
@@ -30,11 +32,9 @@ using qv7engine::CampaignHostSave;
 using qv7engine::GameScene;
 namespace sv = qv7engine::save;
 
-#if defined(QV7_SANITIZED)
+// Twice this span ends before the first mission's timer, set two seconds in, runs out.
 constexpr std::uint32_t kSaveFrame = 300;
-#else
-constexpr std::uint32_t kSaveFrame = 1500;
-#endif
+static_assert(2 * kSaveFrame < (qv7gamedata::kFirstMissionSeconds + 2) * 15);
 
 class CampaignSave : public qv7gamedata::CampaignSceneSuite {
  protected:
@@ -43,15 +43,15 @@ class CampaignSave : public qv7gamedata::CampaignSceneSuite {
     config.campaign_map = qv7gamedata::kChainMaps[0][0];
     config.campaign_side = "DIZ";
     config.campaign_difficulty = 1;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, config);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
   static void run_to(GameScene& scene, std::uint32_t frame) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     while (scene.logic_frame() < frame) scene.update(1.0 / 15);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
   }
   static sv::SaveFile read_save(const std::string& path) {
     sv::Bytes bytes;
@@ -63,12 +63,12 @@ class CampaignSave : public qv7gamedata::CampaignSceneSuite {
   // Loads `file`; the scene, or null with the load's report in `err` when it was refused.
   static std::unique_ptr<GameScene> load(const sv::SaveFile& file, std::string& err) {
     std::unique_ptr<GameScene> scene;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     try {
       scene = std::make_unique<GameScene>(true, file);
     } catch (const std::runtime_error&) {
     }
-    err = ::testing::internal::GetCapturedStderr();
+    err = qv7fixtures::captured_log();
     return scene;
   }
 
@@ -238,9 +238,9 @@ TEST_F(CampaignSave, AnInterruptedMissionsAutosaveResumesFromTheStartPage) {
     return made;
   }();
   qv7engine::TextureCache cache(platform->renderer());
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::unique_ptr<qv7engine::Scene> match = deferred->build(*platform, cache);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   const bool flag_left = qv7engine::g_resumed_from_autosave;
   qv7engine::g_resumed_from_autosave = false;
   ASSERT_TRUE(failure.empty()) << failure;

@@ -7,6 +7,7 @@
 #include "tests/fixtures/map_writer.h"
 #include "tests/fixtures/tmp_writer.h"
 #include "tests/gamedata/campaign_chain.h"
+#include "tests/gamedata/campaign_files.h"
 #include "tests/gamedata/canvas.h"
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/palettes.h"
@@ -211,6 +212,44 @@ qv7fixtures::MapContent default_map_content(const std::string& title) {
 
 std::string default_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title)); }
 
+namespace {
+
+// The player's force at the mission's home, in view when the mission starts, and the script:
+// a second in, the hold-out timer starts with the mission's text; the mission is won when the
+// timer runs out and lost when the player has nothing left.
+std::string campaign_map_force(int side, StartCell home) {
+  const std::string player = side == 0 ? "Americans" : "Russians";
+  const std::string enemy = side == 0 ? "Russians" : "Americans";
+  const std::string p = std::to_string(campaign_country_index(player));
+  const auto at = [&](int dx, int dy) { return std::to_string(home.x + dx) + "," + std::to_string(home.y + dy); };
+  // The player's house and the enemy's, each of its country's side.
+  std::string t = "\n[Houses]\n0=" + player + "\n1=" + enemy + "\n";
+  for (int h = 0; h < 2; ++h) {
+    const std::string& name = h == 0 ? player : enemy;
+    t += "[" + name + "]\nCountry=" + name + "\nSide=" + std::string(sides()[std::size_t(h == 0 ? side : 1 - side)].key) +
+         "\nAllies=" + name + "\nCredits=20\nIQ=0\n";
+  }
+  // Continues the map's own object sections: the player's force, and an enemy patrol standing
+  // guard out of its sight, which overruns the force that attacks it.
+  t += "\n[Units]\n2=" + player + ",MTNK,256," + at(1, 1) + ",64,Guard,None,0,-1,0,-1,0,0\n";
+  for (int k = 0; k < 2; ++k)
+    t += std::to_string(3 + k) + "=" + enemy + ",HTNK,256," + at(10 + k, -3 - k) + ",192,Guard,None,0,-1,0,-1,0,0\n";
+  t += "\n[Infantry]\n1=" + player + ",E1,256," + at(2, 1) + ",2,Guard,64,None,0,-1,0,0,0\n";
+  t += "\n[Triggers]\n"
+       "M1=" + player + ",<none>,Hold out,0,1,1,1,0\n"
+       "M2=" + player + ",<none>,Held,0,1,1,1,0\n"
+       "M3=" + player + ",<none>,Overrun,0,1,1,1,0\n";
+  t += "[Events]\nM1=1,13,0,1\nM2=1,14,0,0\nM3=1,11,0," + p + "\n";
+  t += "[Actions]\n"
+       "M1=2,27,0," + std::to_string(kCampaignHoldSeconds) + ",0,0,0,0,A,11,4,Txt:Hold,0,0,0,0,A\n"
+       "M2=1,1,0," + p + ",0,0,0,0,A\n"
+       "M3=1,2,0," + p + ",0,0,0,0,A\n";
+  t += "[Tags]\nMG1=0,Hold out,M1\nMG2=0,Held,M2\nMG3=0,Overrun,M3\n";
+  return t;
+}
+
+}  // namespace
+
 std::string campaign_map(int side) {
   qv7fixtures::MapContent m = default_map_content(side == 0 ? "Crossing" : "Bridgehead");
   // The mission's home: a cell by the first start, away from the river.
@@ -224,11 +263,14 @@ std::string campaign_map(int side) {
   // Map objects of every kind, owned by the neutral house and by a player house (the second
   // kind is for the campaign runtime, not for a skirmish on this map).
   m.extra += "\n[Structures]\n0=Neutral,GAPOWR,256,20,60,0,None,0,0,1,0,0,None,None,None,0,0\n";
+  // The first side's veteran tank stands by its home.
   m.extra += "\n[Units]\n0=Neutral,HTNK,256,24,62,64,Guard,None,0,-1,0,-1,0,0\n"
-             "1=Americans,MTNK,200,26,62,0,Area Guard,None,100,-1,0,-1,0,0\n";
+             "1=Americans,MTNK,200," + std::to_string(kStarts[0].x + 2) + "," + std::to_string(kStarts[0].y) +
+             ",0,Area Guard,None,100,-1,0,-1,0,0\n";
   m.extra += "\n[Infantry]\n0=Neutral,E1,256,24,64,2,Sleep,128,None,0,-1,0,0,0\n";
   m.extra += "\n[Aircraft]\n0=Neutral,ORCA,256,28,60,96,Guard,None,0,-1,0,0\n";
   m.extra += "\n[Ships]\n0=Neutral,DEST,256,60,66,192,Guard,None,0,-1,0,-1,0,0\n";
+  m.extra += campaign_map_force(side, home);
   return qv7fixtures::write_map(m);
 }
 

@@ -44,10 +44,13 @@ inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}}
 std::string default_map(const std::string& title);
 
 // The campaign missions: one map per side (0 and 1) with its [Basic] section (home waypoint,
-// briefing label), a playable area and map objects of every kind.
+// briefing label), a playable area, map objects of every kind, the player's force at the home
+// and a hold-out script.
 inline constexpr int kCampaignHomeWaypoint = 98;
-inline constexpr const char* kCampaignLocalSize = "10,2,40,30";
+inline constexpr const char* kCampaignLocalSize = "2,2,60,60";  // both sides' homes lie inside
 inline constexpr const char* kCampaignMapNames[2] = {"diz01md.map", "vuv01md.map"};
+// How long the player holds out in these missions, in seconds of the mission timer.
+inline constexpr int kCampaignHoldSeconds = 20;
 std::string campaign_map(int side);
 
 }  // namespace qv7gamedata
