@@ -31,6 +31,8 @@
 #include "render/obj_bars.h"
 #include "render/pip_art.h"
 #include "tests/app/test_util.h"
+#include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
@@ -115,7 +117,7 @@ class GameSceneRecord : public GameSceneMatch {
   std::string record(std::uint32_t frames = kRecordFrames) {
     qv7test::ScopedEnv check("QV7_REC_CHECK", std::string("30"));
     qv7engine::g_cmd_record_path = log_;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     {
       GameScene scene(true, four_houses());
       EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
@@ -139,7 +141,7 @@ class GameSceneRecord : public GameSceneMatch {
         EXPECT_EQ(score->stats.rows.size(), 4u);
       }
     }
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = qv7fixtures::captured_log();
     EXPECT_NE(err.find("[record] end tick=" + std::to_string(frames)), std::string::npos) << err;
     const qv7engine::CommandLog log = qv7engine::load_command_log(log_);
     EXPECT_TRUE(log.has_end);
@@ -161,11 +163,14 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   for (std::size_t i = 0; i < log.checkpoints.size(); ++i) EXPECT_EQ(log.checkpoints[i].frame, 30 * (i + 1));
 
   ::testing::internal::CaptureStdout();
+  qv7fixtures::capture_log();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string logged = qv7fixtures::captured_log();
   EXPECT_EQ(err.find("divergence"), std::string::npos) << err;
+  EXPECT_EQ(logged.find("divergence"), std::string::npos) << logged;
   EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos) << out;
 }
 
@@ -174,15 +179,9 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
 TEST_F(GameSceneRecord, TheProgramReplaysTheLogHidden) {
   const std::string end_hash = record();
   const std::string cmd = "QV7_PREF_DIR='" + folder() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
-                          folder() + "' --replay '" + log_ + "' --hidden 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+                          folder() + "' --replay '" + log_ + "' --hidden";
   std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  EXPECT_EQ(qv7fixtures::run_command(cmd, out), 0) << qv7fixtures::output_tail(out);
   EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos);
   EXPECT_EQ(out.find("divergence"), std::string::npos);
 }
@@ -198,12 +197,17 @@ TEST_F(GameSceneRecord, AlteredThirdCheckpointIsTheOneDivergence) {
   qv7test::write_text(log_, text);
 
   ::testing::internal::CaptureStdout();
+  qv7fixtures::capture_log();
   ::testing::internal::CaptureStderr();
   EXPECT_NE(qv7engine::run_hidden_replay(log_), 0);
   (void)::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(game_scene_count(err, "[replay] first divergence at checkpoint tick"), 1) << err;
-  EXPECT_NE(err.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << err;
+  const std::string log = qv7fixtures::captured_log();
+  // The checker prints its verdict on standard error; the scene logs the same line.
+  for (const std::string& text : {err, log}) {
+    EXPECT_EQ(game_scene_count(text, "[replay] first divergence at checkpoint tick"), 1) << text;
+    EXPECT_NE(text.find("[replay] first divergence at checkpoint tick 90:"), std::string::npos) << text;
+  }
 }
 
 // A hidden replay fails a log it cannot check to its end: one cut before its END line, one whose
@@ -232,10 +236,12 @@ TEST_F(GameSceneRecord, AHiddenReplayFailsACutLogAnotherEndHashAndASetUpPath) {
   for (const auto& c : cases) {
     qv7test::write_text(log_, c.log);
     ::testing::internal::CaptureStdout();
+    qv7fixtures::capture_log();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(qv7engine::run_hidden_replay(log_), 1) << c.what;
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
+    (void)qv7fixtures::captured_log();
     EXPECT_EQ(game_scene_count(err, c.line), 1) << c.what << "\n" << err;
     EXPECT_EQ(err.find("divergence"), std::string::npos) << c.what << "\n" << err;
     // Only a log whose set-up builds a match is played, to its last line.
@@ -254,10 +260,10 @@ TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
   // At least as long as every other recording, so that its score screen has come.
   record(std::max(dump_frame + 10, kRecordFrames));
   ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_EQ(qv7engine::run_hidden_replay(log_), 0);
   (void)::testing::internal::GetCapturedStdout();
-  (void)::testing::internal::GetCapturedStderr();
+  (void)qv7fixtures::captured_log();
   for (const char* blob : {"world", "scene"}) {
     const std::string recorded = game_scene_read(folder() + "state.record." + blob + ".bin");
     const std::string replayed = game_scene_read(folder() + "state.replay." + blob + ".bin");
@@ -269,21 +275,21 @@ TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
 // A device that takes no bytes: the log opens, every write fails.
 TEST_F(GameSceneRecord, FailedWritesAreReportedAndTheCutLogGetsNoEndReport) {
   qv7engine::g_cmd_record_path = "/dev/full";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   {
     GameScene scene(true, four_houses());
     while (scene.logic_frame() < 30) scene.update(1.0 / 15);
   }
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_EQ(game_scene_count(err, "write to the command log failed"), 1) << err;
   EXPECT_EQ(err.find("[record] end"), std::string::npos) << err;
 }
 
 TEST_F(GameSceneRecord, UnopenablePathIsReported) {
   qv7engine::g_cmd_record_path = folder() + "no-such-folder/match.qv7cmd";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   { GameScene scene(true, four_houses()); }
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_NE(err.find("[record] cannot open the command log"), std::string::npos) << err;
   EXPECT_EQ(err.find("[record] end"), std::string::npos) << err;
   EXPECT_TRUE(qv7engine::g_cmd_record_path.empty());
@@ -471,9 +477,9 @@ TEST_F(GameSceneSave, ResumedMatchReachesTheUninterruptedState) {
     straight_end = scene.logic_frame();
     straight_world_frame = scene.world().vet_frame_;
   }
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   GameScene resumed(true, read_save(path));
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_NE(err.find("[saveload] load ok frame="), std::string::npos) << err;
   EXPECT_NE(err.find(" desc=at the half"), std::string::npos);
   // The resumed scene counts its logic frames from the save on.
@@ -489,16 +495,16 @@ TEST_F(GameSceneSave, SaveOfAnotherMapFailsToLoad) {
   ASSERT_TRUE(scene.save_game(path, "other map"));
   qv7engine::save::SaveFile file = read_save(path);
   file.map_width += 1;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_THROW(GameScene(true, file), std::runtime_error);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_NE(err.find("[saveload] load FAILED frame="), std::string::npos) << err;
   // A damaged scene record fails the same way.
   file = read_save(path);
   file.sections.at(qv7engine::save::kTagScene).push_back(0);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_THROW(GameScene(true, file), std::runtime_error);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("load FAILED"), std::string::npos);
+  EXPECT_NE(qv7fixtures::captured_log().find("load FAILED"), std::string::npos);
 }
 
 TEST_F(GameSceneSave, LoadedAudioFollowsTheSave) {
@@ -544,10 +550,10 @@ TEST(GameSceneSilent, MissingSoundBankLeavesTheMatchSilent) {
   SkirmishConfig cfg;
   cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
   cfg.unit_count = 3;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::unique_ptr<GameScene> scene;
   EXPECT_NO_THROW(scene = std::make_unique<GameScene>(false, cfg));
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_EQ(game_scene_count(err, "the match runs silent"), 1) << err;
   ASSERT_NE(scene, nullptr);
   for (int i = 0; i < 15; ++i) scene->update(1.0 / 15);
@@ -576,10 +582,10 @@ TEST(GameSceneConditions, ThePipsAndThePresentationShareTheirReading) {
   SkirmishConfig cfg;
   cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
   cfg.unit_count = 3;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   {
     GameScene scene(false, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_DOUBLE_EQ(qv7engine::g_pip_yellow, 0.4);
     EXPECT_DOUBLE_EQ(qv7engine::g_pip_red, 0.2);
     EXPECT_DOUBLE_EQ(qv7engine::g_condition_yellow, 0.4);

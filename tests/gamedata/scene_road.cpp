@@ -44,25 +44,52 @@ SceneRoad& SceneRoad::add(std::string what, int within, std::function<bool(Scene
 }
 
 SceneRoad& SceneRoad::click(const std::string& target, int within) {
-  return add("click " + target, within, [this, target](Scene& scene) {
-    int x = 0, y = 0;
-    if (!find_target(scene, target, x, y)) return false;
-    InputEvent ev;
-    ev.x = x;
-    ev.y = y;
-    ev.kind = qv7engine::kEvMouseMove;
-    queued_.push_back(ev);
-    ev.kind = qv7engine::kEvMouseDown;
-    queued_.push_back(ev);
-    ev.kind = qv7engine::kEvMouseUp;
-    queued_.push_back(ev);
+  return click_on(target, [target](Scene&) { return target; }, within);
+}
+
+SceneRoad& SceneRoad::click_on(const std::string& what, TargetOf target, int within) {
+  // The pointer comes to rest on the target one frame before the press, as a hand's would:
+  // the in-game cursor picks its action from where the pointer rests.
+  add("point at " + what, within, [this, target = std::move(target)](Scene& scene) {
+    const std::string name = target(scene);
+    if (name.empty() || !find_target(scene, name, point_x_, point_y_)) return false;
+    queue_mouse(qv7engine::kEvMouseMove, point_x_, point_y_);
     return true;
   });
+  return add("click " + what, 1, [this](Scene&) {
+    queue_mouse(qv7engine::kEvMouseDown, point_x_, point_y_);
+    queue_mouse(qv7engine::kEvMouseUp, point_x_, point_y_);
+    return true;
+  });
+}
+
+SceneRoad& SceneRoad::drag(const std::string& from, const std::string& to, int within) {
+  return add("drag " + from + " to " + to, within, [this, from, to](Scene& scene) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!find_target(scene, from, x0, y0) || !find_target(scene, to, x1, y1)) return false;
+    queue_mouse(qv7engine::kEvMouseMove, x0, y0);
+    queue_mouse(qv7engine::kEvMouseDown, x0, y0);
+    // Through the middle, so that the pointer travels as a hand would move it.
+    queue_mouse(qv7engine::kEvMouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
+    queue_mouse(qv7engine::kEvMouseMove, x1, y1);
+    queue_mouse(qv7engine::kEvMouseUp, x1, y1);
+    return true;
+  });
+}
+
+void SceneRoad::queue_mouse(int kind, int x, int y) {
+  InputEvent ev;
+  ev.time = now_ms_;
+  ev.kind = kind;
+  ev.x = x;
+  ev.y = y;
+  queued_.push_back(ev);
 }
 
 SceneRoad& SceneRoad::key(int key, int vk) {
   return add("key " + std::to_string(key), 1, [this, key, vk](Scene&) {
     InputEvent ev;
+    ev.time = now_ms_;
     ev.kind = qv7engine::kEvKey;
     ev.key = key;
     ev.vk = vk;
@@ -74,6 +101,7 @@ SceneRoad& SceneRoad::key(int key, int vk) {
 SceneRoad& SceneRoad::type(const std::string& text) {
   return add("type " + text, 1, [this, text](Scene&) {
     InputEvent ev;
+    ev.time = now_ms_;
     ev.kind = qv7engine::kEvText;
     std::strncpy(ev.text, text.c_str(), sizeof ev.text - 1);
     queued_.push_back(ev);
@@ -101,6 +129,8 @@ SceneRoad& SceneRoad::check(SceneCheck look) {
 }
 
 bool SceneRoad::begin(int frame, Scene& scene) {
+  // Events carry the time of the frame they come in, as the platform's do.
+  now_ms_ = static_cast<std::uint32_t>(frame * 1000 / 60);
   const std::string page = page_of(scene);
   if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
   queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(next_event_));
@@ -133,6 +163,7 @@ bool SceneRoad::poll(InputEvent& ev) {
 }
 
 void SceneRoad::quit(int frame, Scene* scene, const char* reason) {
+  ended_by_ = reason;
   if (step_ < steps_.size() && failure_.empty())
     failure_ = std::string("the program ended (") + reason + ") at frame " + std::to_string(frame) + " on page " +
                (scene ? page_of(*scene) : std::string("none")) + ", before step " + std::to_string(step_ + 1) +

@@ -4,6 +4,7 @@
 // that run_scene_driver plays as its input and its hooks, on the scenes the entry point
 // registers. A step that waits gives up after its frame budget and the road stops there with a
 // failure that says which step and on which page.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,13 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   // Clicks the target (a name the scene locates, or a target of its play probe) once it is
   // there, within `within` frames.
   SceneRoad& click(const std::string& target, int within = 600);
+  // The same for a target the road learns only while it runs (a unit's index, say): `target`
+  // names it from the scene, or gives "" while there is none yet.
+  using TargetOf = std::function<std::string(qv7engine::Scene&)>;
+  SceneRoad& click_on(const std::string& what, TargetOf target, int within = 600);
+  // Presses the left button on `from`, moves to `to` and releases it there (a box drag), once
+  // both targets are there.
+  SceneRoad& drag(const std::string& from, const std::string& to, int within = 600);
   // Presses and releases a named key (kKey*); `text`, when given, follows as typed text.
   SceneRoad& key(int key, int vk = 0);
   SceneRoad& type(const std::string& text);
@@ -46,6 +54,9 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
 
   bool done() const { return step_ >= steps_.size() && failure_.empty(); }
   const std::string& failure() const { return failure_; }
+  // Why the program's loop ended before the road did ("scene wants_quit", "Quit event"), empty
+  // when the road ended it.
+  const std::string& ended_by() const { return ended_by_; }
   // The pages seen, in order, each once per visit ("lobby", "game", "shell:MAIN MENU", ...).
   const std::vector<std::string>& pages() const { return pages_; }
 
@@ -72,6 +83,7 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
     std::function<bool(qv7engine::Scene&)> attempt;
   };
   SceneRoad& add(std::string what, int within, std::function<bool(qv7engine::Scene&)> attempt);
+  void queue_mouse(int kind, int x, int y);
 
   std::vector<Step> steps_;
   size_t step_ = 0;
@@ -79,6 +91,9 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   std::vector<qv7engine::InputEvent> queued_;
   size_t next_event_ = 0;
   std::string failure_;
+  std::string ended_by_;
+  int point_x_ = 0, point_y_ = 0;  // where the pointer rests for the next press
+  std::uint32_t now_ms_ = 0;
   std::vector<std::string> pages_;
 };
 
