@@ -1,5 +1,7 @@
 #include "app/deferred_scene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -55,8 +57,9 @@ void draw_loading_frame(LoadingScreen& ls) {
 void finish_load_steps(LoadingScreen& ls) {
   if (ls.steps == 0 || ls.step_logged) return;
   uint32_t now = SDL_GetTicks();
-  SDL_Log("[load] %3d %-28s +%5u ms (total %6u ms)", ls.steps, ls.last_step.c_str(),
-          static_cast<unsigned>(now - ls.last_step_ms), static_cast<unsigned>(now - ls.build_start_ms));
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[load] %3d %-28s +%5u ms (total %6u ms)", ls.steps,
+               ls.last_step.c_str(), static_cast<unsigned>(now - ls.last_step_ms),
+               static_cast<unsigned>(now - ls.build_start_ms));
   ls.step_logged = true;
 }
 
@@ -109,7 +112,7 @@ std::unique_ptr<Scene> DeferredScene::build(Platform& platform, TextureCache& ca
   if (ls.steps > 0) g_load_expected_steps = ls.steps;
   if (built) return built;
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[load] scene build failed: %s", failure.message.c_str());
-  std::fprintf(stderr, "[load] scene build failed: %s\n", failure.message.c_str());
+  SDL_Log("[load] scene build failed: %s", failure.message.c_str());
   if (failure_page_)
     if (auto page = failure_page_(failure)) return page;
   return make_error_scene(failure_title_, describe_game_file_failure(failure.message, failure.file, failure.reason,

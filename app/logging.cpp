@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -44,10 +45,34 @@ SDL_AssertState SDLCALL log_assertion(const SDL_AssertData* data, void*) {
   return SDL_ASSERTION_IGNORE;
 }
 
+void log_lines(SDL_LogPriority priority, const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priority, "%s", line.c_str());
+    at = end + 1;
+  }
+}
+
 }  // namespace
+
+void apply_log_level() {
+  const char* debug = std::getenv("QV7_LOG_DEBUG");
+  const bool on = debug != nullptr && *debug != '\0' && std::strcmp(debug, "0") != 0;
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, on ? SDL_LOG_PRIORITY_DEBUG : SDL_LOG_PRIORITY_INFO);
+}
+
+void log_text(const std::string& text) { log_lines(SDL_LOG_PRIORITY_INFO, text); }
+
+void log_debug_text(const std::string& text) { log_lines(SDL_LOG_PRIORITY_DEBUG, text); }
+
+LogLine::~LogLine() { log_lines(debug_ ? SDL_LOG_PRIORITY_DEBUG : SDL_LOG_PRIORITY_INFO, out_.str()); }
 
 std::string setup_logging() {
   qv7assets::set_asset_log_sink(log_asset_warning);
+  apply_log_level();
   const char* force = std::getenv("QV7_LOG_STDERR");
   if ((force && *force) || isatty(STDERR_FILENO)) return {};
   std::string dir = pref_dir_path();

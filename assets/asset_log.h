@@ -1,7 +1,7 @@
 #pragma once
 // Where the readers' warnings go (an archive skipped as damaged, say). The readers know nothing
 // of the program's log, so the program hands them a sink; until it does, warnings go to the
-// standard error stream.
+// standard error stream. The simulation, which knows no SDL either, reports through it too.
 #include <string>
 
 namespace qv7assets {

@@ -1,5 +1,7 @@
 #include "render/hud_font.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -20,7 +22,7 @@ void hud_font_load(const qv7assets::MixFile& archive) {
     g_hud_font_storage = std::move(font);
     g_hud_font = g_hud_font_storage.get();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[hud] game.fnt unavailable: %s\n", e.what());
+    SDL_Log("[hud] game.fnt unavailable: %s", e.what());
   }
 }
 

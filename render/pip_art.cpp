@@ -1,5 +1,7 @@
 #include "render/pip_art.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -72,7 +74,7 @@ void pips_load(const qv7assets::MixFile& main) {
       if (!art.pips2_ok && take_shp(tarrock, "pips2.shp", art.pips2))
         art.pips2_ok = art.pips2.frame_count() > kSmallPipFrames;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[pips] unavailable: %s\n", e.what());
+      SDL_Log("[pips] unavailable: %s", e.what());
     }
   }
   g_pips = art.ok ? &art : nullptr;

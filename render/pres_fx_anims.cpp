@@ -1,5 +1,7 @@
 // Animation types and building animation sets of the effects layer, read from the art INI and
 // the sprites of the asset file system on first request and kept for the life of the layer.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -226,8 +228,8 @@ const PresFx::BldAnims& PresFx::building(const std::string& name) {
     const std::string_view after = qv7assets::trim(std::string_view(v).substr(comma + 1));
     set.fire_offsets.emplace_back(atoi_of(v), atoi_of(after));
   }
-  std::fprintf(stderr, "[fx] building %s anims=%d bib=%d fires=%zu\n", name.c_str(), counted, set.bib ? 1 : 0,
-               set.fire_offsets.size());
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[fx] building %s anims=%d bib=%d fires=%zu", name.c_str(), counted,
+               set.bib ? 1 : 0, set.fire_offsets.size());
   return bld_anims_.emplace(name, std::move(set)).first->second;
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
+#include "app/logging.h"
 #include "render/pres_log.h"
 
 namespace qv7engine {
@@ -67,7 +67,7 @@ void PresLight::load(const qv7assets::Ini& map_ini, const qv7assets::Palette& th
     }
     level_palettes_.push_back(p);
   }
-  std::cerr << "[light] Ambient=" << ambient_ << " RGB=" << red_ << "," << green_ << "," << blue_
+  LogLine() << "[light] Ambient=" << ambient_ << " RGB=" << red_ << "," << green_ << "," << blue_
             << " Ground=" << ground_ << " Level=" << level_ << " -> I0=" << i0
             << " tint=" << tint_r_ << "," << tint_g_ << "," << tint_b_ << "\n";
 }

@@ -1,4 +1,6 @@
 // The lit cells of the light sources and the order the light map draws the map's cells in.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -104,7 +106,7 @@ void PresLight::build_order(const qv7assets::MapFile& map) {
     if (a.level != b.level) return a.level < b.level;
     return a.x < b.x;
   });
-  std::fprintf(stderr, "[light] sources=%zu lit-cells=%zu\n", srcs_.size(), lit_.size());
+  SDL_Log("[light] sources=%zu lit-cells=%zu", srcs_.size(), lit_.size());
 }
 
 }  // namespace qv7engine

@@ -3,6 +3,8 @@
 // theater tiles.
 #include "render/pres_map.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -97,7 +99,7 @@ std::shared_ptr<const qv7assets::ShpFile> PresMap::art_shp(const std::string& na
   std::shared_ptr<const qv7assets::ShpFile> got;
   if (read_sprite_ && !read_sprite_(image, *sprite).empty()) got = std::move(sprite);
   else
-    std::fprintf(stderr, "[map-dressing] no art for %s (image %s)\n", name.c_str(), image.c_str());
+    SDL_Log("[map-dressing] no art for %s (image %s)", name.c_str(), image.c_str());
   shp_cache_.emplace(name, got);
   return got;
 }

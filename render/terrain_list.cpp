@@ -1,5 +1,7 @@
 #include "render/terrain_list.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -147,8 +149,8 @@ void rebuild(TerrainList& list, TextureCache& cache, const qv7assets::MapFile& m
   }
   g_terrain_fallbacks = list.fallbacks;
   if (list.fallbacks != 0)
-    std::fprintf(stderr, "[terrain] %" PRId32 " cells have no tile image: drawn as clear ground\n",
-                 list.fallbacks);
+    SDL_Log("[terrain] %" PRId32 " cells have no tile image: drawn as clear ground",
+            list.fallbacks);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "render/voxel_view.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,8 +67,8 @@ std::optional<VoxelImageFrame> voxel_image_frame(double min_x, double max_x, dou
   const double h = std::ceil(max_y - min_y) + extra_h;
   const bool sized = w >= 1 && w <= kVoxelImageMax && h >= 1 && h <= kVoxelImageMax;
   if (!sized || !(std::fabs(min_x) <= kFarOrigin && std::fabs(min_y) <= kFarOrigin)) {
-    std::fprintf(stderr, "[render] voxel image %.0f x %.0f is over %d by %d; the model draws nothing\n",
-                 w, h, kVoxelImageMax, kVoxelImageMax);
+    SDL_Log("[render] voxel image %.0f x %.0f is over %d by %d; the model draws nothing",
+            w, h, kVoxelImageMax, kVoxelImageMax);
     return std::nullopt;
   }
   return VoxelImageFrame{int(w), int(h), int(std::round(-min_x)) + 2, int(std::round(-min_y)) + 2};

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assets/asset_log.h"
 #include "engine/save/save_access.h"
 
 namespace qv7engine::save {
@@ -23,7 +24,7 @@ bool load_world(World& w, const Bytes& bytes) {
   if (!reader.done()) return false;
   std::string why;
   if (!SaveAccess::valid_world(w, &why)) {
-    std::fprintf(stderr, "[saveload] load_world: index out of range: %s\n", why.c_str());
+    qv7assets::asset_warn("[saveload] load_world: index out of range: " + why);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assets/asset_log.h"
 #include "engine/world/econ_rules_digest.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
@@ -46,9 +47,12 @@ void World::set_player_econ_rules(int house, PlayerEconRules rules) {
   if (econ_rules_digest_.size() < h + 1) econ_rules_digest_.resize(h + 1, 0);
   econ_rules_digest_[h] = save::econ_rules_digest(econ_rules_[h]);
   if (!econ_dump_wanted()) return;
-  for (const auto& [label, digest] : save::econ_rules_field_digests(econ_rules_[h]))
-    std::fprintf(stderr, "[econdump] house %d %s %016llx\n", house, label.c_str(),
-                 static_cast<unsigned long long>(digest));
+  for (const auto& [label, digest] : save::econ_rules_field_digests(econ_rules_[h])) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "[econdump] house %d %s %016llx", house, label.c_str(),
+                  static_cast<unsigned long long>(digest));
+    qv7assets::asset_warn(line);
+  }
 }
 
 bool World::econ_active(int house) const {

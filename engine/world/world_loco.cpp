@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assets/asset_log.h"
 #include "engine/world/crush.h"
 #include "engine/world/facing.h"
 #include "engine/world/locomotion.h"
@@ -358,15 +359,17 @@ void trace_blocked(const StepEnv& env, const Unit& u, int i, Cellxy next, bool h
   const CellOcc c = occupants(env.occ, next.x, next.y, layer);
   const int occ = env.occ.inside(next.x, next.y) ? first_occupant(c) : -1;
   const Cellxy goal = u.path.empty() ? Cellxy{-1, -1} : u.path.back();
-  std::fprintf(stderr,
-               "[loco] blocked u=%d %s at (%d,%d) next (%d,%d) occ=%d cliff=%d goal=(%d,%d) "
-               "wait=%.1f\n",
-               i, u.type_name.c_str(), u.cell_x, u.cell_y, next.x, next.y, occ, hard ? 1 : 0,
-               goal.x, goal.y, u.blocked_time);
+  char line[256];
+  std::snprintf(line, sizeof(line),
+                "[loco] blocked u=%d %s at (%d,%d) next (%d,%d) occ=%d cliff=%d goal=(%d,%d) wait=%.1f", i,
+                u.type_name.c_str(), u.cell_x, u.cell_y, next.x, next.y, occ, hard ? 1 : 0, goal.x, goal.y,
+                u.blocked_time);
+  qv7assets::asset_warn(line);
   if (occ >= 0 && valid(env, occ)) {
     const Unit& o = env.units[static_cast<std::size_t>(occ)];
-    std::fprintf(stderr, "[loco]   occupant %s house=%d moving=%d wait=%.1f\n", o.type_name.c_str(),
-                 o.house, unit_has_steps(o) ? 1 : 0, o.blocked_time);
+    std::snprintf(line, sizeof(line), "[loco]   occupant %s house=%d moving=%d wait=%.1f", o.type_name.c_str(),
+                  o.house, unit_has_steps(o) ? 1 : 0, o.blocked_time);
+    qv7assets::asset_warn(line);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/assets/building_assets.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -91,12 +93,11 @@ void log_entry(const BuildingTypeDef& d, const BuildingArt& a) {
   std::string prereq;
   for (const std::string& p : d.prerequisites) prereq += (prereq.empty() ? "" : ",") + p;
   const auto yn = [](bool b) { return b ? "y" : "n"; };
-  std::fprintf(stderr,
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION,
                "[building] %s fnd=%dx%d str=%d cost=%d power=%d adj=%d tech=%d conyard=%s "
-               "buildup=%s cameo=%s ok=y prereq=[%s]\n",
-               d.name.c_str(), d.foundation_w, d.foundation_h, d.strength, d.cost, d.power,
-               d.adjacent, d.tech_level, yn(d.construction_yard), yn(a.has_buildup), yn(a.has_cameo),
-               prereq.c_str());
+               "buildup=%s cameo=%s ok=y prereq=[%s]",
+               d.name.c_str(), d.foundation_w, d.foundation_h, d.strength, d.cost, d.power, d.adjacent, d.tech_level,
+               yn(d.construction_yard), yn(a.has_buildup), yn(a.has_cameo), prereq.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/assets/ore_art.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -85,11 +87,11 @@ OreArt load_ore_art(const qv7assets::MixFile& main) {
     art.pal_ok = false;
   }
   art.any_ok = loaded > 0;
-  std::fprintf(stderr, "[ore] art files loaded=%d pal=%s tib01=%sf tib02=%sf gem01=%sf\n", loaded,
-               art.pal_ok ? std::string(pal_name).c_str() : "FALLBACK",
-               frames_or_absent(art.tib[0], art.tib_ok[0]).c_str(),
-               frames_or_absent(art.tib[1], art.tib_ok[1]).c_str(),
-               frames_or_absent(art.gem[0], art.gem_ok[0]).c_str());
+  SDL_Log("[ore] art files loaded=%d pal=%s tib01=%sf tib02=%sf gem01=%sf", loaded,
+          art.pal_ok ? std::string(pal_name).c_str() : "FALLBACK",
+          frames_or_absent(art.tib[0], art.tib_ok[0]).c_str(),
+          frames_or_absent(art.tib[1], art.tib_ok[1]).c_str(),
+          frames_or_absent(art.gem[0], art.gem_ok[0]).c_str());
   return art;
 }
 

@@ -1,5 +1,7 @@
 #include "game/assets/p5_art.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -65,8 +67,8 @@ P5Art load_p5_art(const std::string& data_dir, const qv7assets::MixFile& main) {
   } catch (const std::exception&) {
     art.crate_ok = false;
   }
-  std::fprintf(stderr, "[p5-art] pips=%d palette.pal=%s crate=%s\n", art.pips_ok ? art.pips.frame_count() : 0,
-               art.palette_ok ? "yes" : "no", art.crate_ok ? "yes" : "no");
+  SDL_Log("[p5-art] pips=%d palette.pal=%s crate=%s", art.pips_ok ? art.pips.frame_count() : 0,
+          art.palette_ok ? "yes" : "no", art.crate_ok ? "yes" : "no");
   return art;
 }
 

@@ -1,5 +1,7 @@
 #include "game/assets/player_roster.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -80,8 +82,8 @@ UnitRoster load_player_unit_roster(const std::string& data_dir, const qv7assets:
   UnitRoster roster =
       load_unit_roster_table(data_dir, main_mix, unit_assets, rules, art, rows.data(), rows.size(), true);
   for (UnitTypeDef& t : roster.types) complete(t, *by_id.at(t.name), rules);
-  std::fprintf(stderr, "[realplay-roster] country=%s tech<=%d producible=%zu\n", country.c_str(), tech_cap,
-               roster.types.size());
+  SDL_Log("[realplay-roster] country=%s tech<=%d producible=%zu", country.c_str(), tech_cap,
+          roster.types.size());
   return roster;
 }
 

@@ -1,5 +1,7 @@
 // The sidebar half of the building art: chrome pieces of the local side's sidebar archive, the
 // cameo extras, the building collapse sprite and the prerequisite groups.
+#include <SDL.h>
+
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -99,12 +101,12 @@ void load_sidebar_archive(const MixFile& main_archive, BuildingAssets& a) {
   if (const MixEntry* e = sidebar.find("sidebar.pal"))
     a.sidebar_palette = qv7assets::Palette::load(sidebar.read(*e));
   else
-    std::fprintf(stderr, "[building] %s/sidebar.pal missing; chrome uses cameo.pal\n",
-                 name.c_str());
+    SDL_Log("[building] %s/sidebar.pal missing; chrome uses cameo.pal",
+            name.c_str());
   load_required_chrome(sidebar, a);
   load_optional_chrome(sidebar, a);
   if (!a.has_radar)
-    std::fprintf(stderr, "[building] radar.shp missing \xE2\x80\x94 radar area will be blank\n");
+    SDL_Log("[building] radar.shp missing \xE2\x80\x94 radar area will be blank");
 }
 
 // A cameo sprite of the archive, decoded; false when the archive has no such file.
@@ -123,7 +125,7 @@ void load_cameo_extras(const MixFile& language_archive, BuildingAssets& a) {
     if (cameo_sprite(cameos, "nukeicon.shp", a.nuke_cameo))
       a.has_nuke_cameo = a.nuke_cameo.frame_count() > 0;
   }
-  std::fprintf(stderr, "[sw] NukeIcon cameo %s\n", a.has_nuke_cameo ? "loaded" : "absent");
+  SDL_Log("[sw] NukeIcon cameo %s", a.has_nuke_cameo ? "loaded" : "absent");
 
   const MixFile cameos = language_archive.open_nested("cameo.mix");
   for (const SwCameo& c : kSwCameos) {
@@ -131,7 +133,7 @@ void load_cameo_extras(const MixFile& language_archive, BuildingAssets& a) {
     if (cameo_sprite(cameos, std::string(c.name) + ".shp", sprite) && sprite.frame_count() > 0)
       a.sw_cameos[c.kind] = std::move(sprite);
   }
-  std::fprintf(stderr, "[sw] SW cameos loaded=%zu\n", a.sw_cameos.size());
+  SDL_Log("[sw] SW cameos loaded=%zu", a.sw_cameos.size());
 }
 
 // The collapse sprite brings its own palette; without the sprite the palette is not read.
@@ -160,7 +162,7 @@ void load_sidebar_chrome(BuildingAssets& a, const MixFile& main_archive,
   load_cameo_extras(language_archive, a);
   load_collapse_sprite(main_archive, cache, a);
   read_prereq_groups(rules, a);
-  std::fprintf(stderr, "[building] roster=%zu ok=%d sidebar=%s\n", a.types.size(), loaded_count,
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[building] roster=%zu ok=%d sidebar=%s", a.types.size(), loaded_count,
                a.sidebar_ok ? "ok" : "missing");
 }
 

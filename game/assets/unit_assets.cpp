@@ -1,5 +1,7 @@
 #include "game/assets/unit_assets.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -29,8 +31,9 @@ UnitAnimSeq anim_from_art(const qv7assets::Art& art, std::string_view image) {
   seq.walk = seq_entry(art, image, "Walk");
   seq.fire_up = seq_entry(art, image, "FireUp");
   seq.die1 = seq_entry(art, image, "Die1");
-  std::fprintf(stderr, "[anim] image=%.*s fireup=%d,%d,%d die1=%d,%d\n", int(image.size()), image.data(),
-               seq.fire_up.start, seq.fire_up.count, seq.fire_up.facing_stride, seq.die1.start, seq.die1.count);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[anim] image=%.*s fireup=%d,%d,%d die1=%d,%d", int(image.size()),
+               image.data(), seq.fire_up.start, seq.fire_up.count, seq.fire_up.facing_stride, seq.die1.start,
+               seq.die1.count);
   return seq;
 }
 

@@ -1,5 +1,7 @@
 #include "game/assets/unit_roster.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -92,7 +94,7 @@ UnitRoster load_unit_roster_table(const std::string& data_dir, const qv7assets::
     roster.cameos.push_back(std::move(sprite));
     roster.has_cameo.push_back(has_cameo);
   }
-  std::fprintf(stderr, "[unit-roster] producible=%zu\n", roster.types.size());
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[unit-roster] producible=%zu", roster.types.size());
   return roster;
 }
 

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -40,8 +42,8 @@ const qv7assets::MixFile* open_expansion_sprites() {
 }
 
 void log_sprite(std::string_view image, const std::string& file, const qv7assets::ShpFile& shp) {
-  std::fprintf(stderr, "[shp] image=%.*s file=%s frames=%d canvas=%dx%d\n", int(image.size()), image.data(),
-               file.c_str(), shp.frame_count(), shp.width(), shp.height());
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[shp] image=%.*s file=%s frames=%d canvas=%dx%d", int(image.size()),
+               image.data(), file.c_str(), shp.frame_count(), shp.width(), shp.height());
 }
 
 }  // namespace
@@ -70,8 +72,8 @@ qv7assets::ShpFile load_unit_shp(const qv7assets::MixFile& fallback, std::string
     if (const qv7assets::MixFile* expansion = open_expansion_sprites()) {
       if (const qv7assets::MixEntry* e = expansion->find(name)) {
         qv7assets::ShpFile shp = qv7assets::ShpFile::load(expansion->read(*e));
-        std::fprintf(stderr, "[shp] image=%.*s file=%s/%s frames=%d\n", int(image.size()), image.data(),
-                     kUnitSpriteExpansionArchive, name.c_str(), shp.frame_count());
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[shp] image=%.*s file=%s/%s frames=%d", int(image.size()),
+                     image.data(), kUnitSpriteExpansionArchive, name.c_str(), shp.frame_count());
         return shp;
       }
     }

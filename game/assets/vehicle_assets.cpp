@@ -1,5 +1,7 @@
 #include "game/assets/vehicle_assets.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -108,7 +110,7 @@ void load_extra_turrets(VoxelPairLoader& pairs, const qv7assets::Rules& rules, c
     src.extra_turrets.emplace_back(std::move(vxl), std::move(hva));
   }
   if (!src.extra_turrets.empty())
-    std::fprintf(stderr, "[veh] %s turrets=%zu\n", image.c_str(), src.extra_turrets.size() + 1);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[veh] %s turrets=%zu", image.c_str(), src.extra_turrets.size() + 1);
 }
 
 void load_explosion(VehicleAssets& out, const qv7assets::MixFile& main_mix, const qv7assets::Rules& rules,
@@ -131,8 +133,8 @@ void log_loaded(const VehicleAssets& out, const std::string& image) {
   line << "[vehicle] image=" << image << " facings=" << kVehicleFacings << " hull=" << (s ? s->xsize : 0)
        << "x" << (s ? s->ysize : 0) << "x" << (s ? s->zsize : 0)
        << " turret=" << (out.has_turret ? "yes" : "no") << " barrel=" << (out.has_barrel ? "yes" : "no")
-       << " speed_cps=" << out.combat.speed << " rot=" << out.combat.rot << '\n';
-  std::fputs(line.str().c_str(), stderr);
+       << " speed_cps=" << out.combat.speed << " rot=" << out.combat.rot;
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", line.str().c_str());
 }
 
 // Every step that may fail; `out` keeps whatever was filled before a failure.
@@ -164,7 +166,7 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
     if (pairs.load(file_base + "tur", src->turret_vxl, src->turret_hva)) {
       out.has_barrel = pairs.load(file_base + "barl", src->barrel_vxl, src->barrel_hva);
     } else {
-      std::fprintf(stderr, "[vehicle] %s: no turret voxel, hull only\n", file_base.c_str());
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[vehicle] %s: no turret voxel, hull only", file_base.c_str());
       out.has_turret = false;
     }
   }
@@ -181,8 +183,8 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
   out.hva_frames = std::max({src->hull_hva.frame_count, src->turret_hva.frame_count,
                              src->barrel_hva.frame_count});
   if (out.hva_frames > 1 || out.turret_offset != 0)
-    std::fprintf(stderr, "[veh] %s hva_frames=%d turret_offset=%d\n", image.c_str(), out.hva_frames,
-                 out.turret_offset);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[veh] %s hva_frames=%d turret_offset=%d", image.c_str(),
+                 out.hva_frames, out.turret_offset);
 
   set_fire_offsets(out.combat.primary_projectile, out.fire_flh);
   set_fire_offsets(out.combat.elite_projectile, out.fire_flh);
@@ -221,7 +223,7 @@ VehicleAssets load_vehicle_assets(const std::string& data_dir, const qv7assets::
   try {
     fill_bundle(out, data_dir, main_mix, unit_palette, type);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[vehicle] assets unavailable (%s); running infantry-only\n", e.what());
+    SDL_Log("[vehicle] assets unavailable (%s); running infantry-only", e.what());
     out.ok = false;
   }
   return out;

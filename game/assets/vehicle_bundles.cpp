@@ -1,5 +1,7 @@
 // The fixed vehicle bundles a match loads besides its rosters: the two ore miners and the
 // transport whose art the cargo gestures draw.
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
@@ -29,8 +31,8 @@ MinerAssets load_miner_assets(const std::string& data_dir, const qv7assets::MixF
   const int harv = rules.storage("HARV"), cmin = rules.storage("CMIN");
   out.harv_storage = harv > 0 ? harv : kHarvStorage;
   out.cmin_storage = cmin > 0 ? cmin : kCminStorage;
-  std::fprintf(stderr, "[miner] harv ok=%c storage=%d cmin ok=%c storage=%d\n", yes_no(out.harv.ok),
-               out.harv_storage, yes_no(out.cmin.ok), out.cmin_storage);
+  SDL_Log("[miner] harv ok=%c storage=%d cmin ok=%c storage=%d", yes_no(out.harv.ok),
+          out.harv_storage, yes_no(out.cmin.ok), out.cmin_storage);
   return out;
 }
 
@@ -48,12 +50,11 @@ TransportAssets load_transport_assets(const std::string& data_dir, const qv7asse
   }
   if (out.available) {
     const UnitCombat& c = out.art.combat;
-    std::fprintf(stderr, "[transport] id=%s passengers=%d size_limit=%d size=%d\n", out.id.c_str(),
-                 c.passengers, c.size_limit, c.size);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[transport] id=%s passengers=%d size_limit=%d size=%d",
+                 out.id.c_str(), c.passengers, c.size_limit, c.size);
   } else {
-    std::fprintf(stderr,
-                 "[transport] unavailable (HTK and FV art both missing); cargo gestures degrade to "
-                 "no-ops\n");
+    SDL_Log("[transport] unavailable (HTK and FV art both missing); cargo gestures degrade to "
+            "no-ops");
   }
   return out;
 }

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <exception>
-#include <iostream>
 #include <memory>
 
+#include "app/logging.h"
 #include "game/assets/p5_art.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
@@ -31,9 +31,8 @@ const qv7assets::ShpFile* load_place_sprite() {
   if (!s.loaded) {
     s.loaded = true;
     s.shp = g_fx->projectile_shp("place");
-    std::cerr << "[place] PLACE.SHP ";
-    if (s.shp) std::cerr << s.shp->frame_count() << " frames\n";
-    else std::cerr << "missing\n";
+    if (s.shp) LogLine() << "[place] PLACE.SHP " << s.shp->frame_count() << " frames";
+    else LogLine() << "[place] PLACE.SHP missing";
   }
   return s.shp.get();
 }

@@ -1,5 +1,7 @@
 #include "game/paint/unit_painter.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -308,8 +310,8 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
         } catch (const std::exception&) {
           got.reset();
         }
-        std::fprintf(stderr, "[render] on-demand voxel %s image=%s %s\n", type.c_str(),
-                     art.c_str(), got ? "ok" : "unavailable");
+        SDL_Log("[render] on-demand voxel %s image=%s %s", type.c_str(),
+                art.c_str(), got ? "ok" : "unavailable");
       }
       it = od.emplace(art, std::move(got)).first;
     }
@@ -332,8 +334,8 @@ void UnitPainter::draw_world_unit(int index, const UnitLooks& k) const {
     sprite = units->shps.find(art);
   }
   if (sprite == units->shps.end()) {
-    std::fprintf(stderr, "[render] no SHP loaded for image=%s (unit %d); skipping\n", art.c_str(),
-                 index);
+    SDL_Log("[render] no SHP loaded for image=%s (unit %d); skipping", art.c_str(),
+            index);
     return;
   }
 

@@ -1,5 +1,7 @@
 #include "game/paint/vehicle_facing_cache.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -150,7 +152,7 @@ int vxl_prewarm(const std::vector<const VehicleAssets*>& bundles, const std::vec
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "[vxl-prewarm] %d sets in %g ms (worker thread)\n", visited, ms);
+  SDL_Log("[vxl-prewarm] %d sets in %g ms (worker thread)", visited, ms);
   return visited;
 }
 

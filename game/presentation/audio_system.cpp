@@ -42,7 +42,7 @@ int load_eva_clip(SoundBank& bank, const qv7assets::MixFile& audio_mix) {
     std::vector<int16_t> pcm = qv7assets::load_wav_ima(bytes.data(), bytes.size(), info);
     return bank.add(std::move(pcm));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[audio] EVA unavailable: %s\n", e.what());
+    SDL_Log("[audio] EVA unavailable: %s", e.what());
     return -1;
   }
 }
@@ -57,7 +57,7 @@ MixerSound resolve_sound_event(AudioSystem& audio, const qv7assets::Sounds& soun
   for (const std::string& name : entry.sounds) {
     const qv7assets::BagClip* clip = idx.find(name);
     if (!clip) {
-      std::fprintf(stderr, "[audio] missing clip %s (key %s)\n", name.c_str(), key.c_str());
+      SDL_Log("[audio] missing clip %s (key %s)", name.c_str(), key.c_str());
       continue;
     }
     try {
@@ -66,7 +66,7 @@ MixerSound resolve_sound_event(AudioSystem& audio, const qv7assets::Sounds& soun
       sound.clips.push_back(audio.bank.add(std::move(pcm)));
     } catch (const std::exception& e) {
       // One damaged clip costs that clip, not the bundle.
-      std::fprintf(stderr, "[audio] missing clip %s (key %s): %s\n", name.c_str(), key.c_str(), e.what());
+      SDL_Log("[audio] missing clip %s (key %s): %s", name.c_str(), key.c_str(), e.what());
     }
   }
   sound.volume = entry.volume;
@@ -129,7 +129,7 @@ void init_audio(AudioSystem& audio, const std::string& data_dir, const qv7assets
 
   audio.ok = audio.output.open();
   const char* state = audio.ok ? "ok" : "none";
-  std::fprintf(stderr, "[audio] device=%s clips=%d\n", state, audio.bank.count());
+  SDL_Log("[audio] device=%s clips=%d", state, audio.bank.count());
   SDL_Log("[audio] game handle %s: sdl_devices=%d handles=%d", state, AudioOutput::open_device_count(),
           AudioOutput::handle_count());
 }

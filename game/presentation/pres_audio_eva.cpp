@@ -1,5 +1,7 @@
 // Announcements: queued, held, de-duplicated, interrupted or dropped by priority, spoken one
 // at a time with a busy timer so that lines never overlap.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -97,7 +99,7 @@ void PresAudio::start(const Req& req) {
       any = true;
       break;
     }
-    if (!any) std::fprintf(stderr, "[pres-audio] EVA clip %s unavailable\n", file.c_str());
+    if (!any) SDL_Log("[pres-audio] EVA clip %s unavailable", file.c_str());
     rec = eva_clips_.emplace(file, found).first;
   }
 

@@ -1,4 +1,6 @@
 // Set-up of the in-game audio front from the player's game folder, and its teardown.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,7 +19,7 @@ void guarded(const char* what, Step step) {
   try {
     step();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[pres-audio] %s unavailable: %s\n", what, e.what());
+    SDL_Log("[pres-audio] %s unavailable: %s", what, e.what());
   }
 }
 
@@ -130,8 +132,8 @@ void PresAudio::open(const std::string& data_dir, AudioSystem* system, bool load
       // A missing theme archive only means fewer tracks.
     }
   }
-  std::fprintf(stderr, "[pres-audio] eva=%zu themes=%zu bags=%zu\n", evas_.size(), themes_.size(),
-               banks_.size());
+  SDL_Log("[pres-audio] eva=%zu themes=%zu bags=%zu", evas_.size(), themes_.size(),
+          banks_.size());
 }
 
 PresAudio::~PresAudio() {

@@ -1,5 +1,7 @@
 // Lazy registration of the sound INI's sounds with the mixer: a sound's clips are decoded the
 // first time it is asked for, never at set-up.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -59,12 +61,12 @@ void PresAudio::ensure_sound(const std::string& name) {
         pcm = pres_mixer_pcm(std::move(pcm), info.sample_rate, info.channels);
         s.clips.push_back(system_->bank.add(std::move(pcm)));
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[pres-audio] bad clip %s (key %s): %s\n", clip_name.c_str(), name.c_str(),
-                     e.what());
+        SDL_Log("[pres-audio] bad clip %s (key %s): %s", clip_name.c_str(), name.c_str(),
+                e.what());
       }
       break;
     }
-    if (!found) std::fprintf(stderr, "[pres-audio] missing clip %s (key %s)\n", clip_name.c_str(), name.c_str());
+    if (!found) SDL_Log("[pres-audio] missing clip %s (key %s)", clip_name.c_str(), name.c_str());
   }
 
   s.volume = entry.volume;

@@ -1,5 +1,7 @@
 #include "game/presentation/pres_bld_anim_tick.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -84,7 +86,7 @@ void banim_start(BldEventState& s, const PresFx::BldAnims& set, int slot, long t
   const PresFx::BldSlot& k = set.slots[std::size_t(slot)];
   if (!k.anim) return;
   s.slots[std::size_t(slot)] = {int(tick), true};
-  if (trace && s.trace) std::fprintf(stderr, "[banim] t=%ld %s slot=%d\n", tick, k.anim->name.c_str(), slot);
+  if (trace && s.trace) SDL_Log("[banim] t=%ld %s slot=%d", tick, k.anim->name.c_str(), slot);
 }
 
 void banim_stop(BldEventState& s, int slot) { s.slots[std::size_t(slot)].on = false; }
@@ -167,7 +169,7 @@ void pres_bld_anim_tick(const World& world, const BuildingAssets& assets, PresFx
       if (roof || set.deploying.anim) {
         s.door_tick = int(tick);
         s.door_roof = roof;
-        std::fprintf(stderr, "[banim] t=%ld %s%s door\n", tick, art.c_str(), roof ? " roof" : "");
+        SDL_Log("[banim] t=%ld %s%s door", tick, art.c_str(), roof ? " roof" : "");
         break;
       }
     }

@@ -1,5 +1,7 @@
 // Loading the map dressing from the map, rules and art INIs, the civilian structures of the
 // map, and the craters and scorch marks that explosions leave.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -162,8 +164,8 @@ void PresMap::load(const qv7assets::MixFile& /*main*/, const qv7assets::Ini& map
     });
   }
 
-  std::fprintf(stderr, "[map-dressing] terrain=%zu smudge=%zu overlays=%zu missing-art=%d\n",
-               terrain_.size(), smudges_.size(), overlays_.size(), missing_art_);
+  SDL_Log("[map-dressing] terrain=%zu smudge=%zu overlays=%zu missing-art=%d",
+          terrain_.size(), smudges_.size(), overlays_.size(), missing_art_);
 }
 
 void PresMap::place_structures_with(const qv7assets::Ini& map_ini, const StructureFn& make) {
@@ -221,10 +223,9 @@ void PresMap::place_structures_with(const qv7assets::Ini& map_ini, const Structu
     terrain_.push_back(std::move(o));
     ++civilian_dressing_;
   }
-  std::fprintf(stderr,
-               "[map-dressing] structures: neutral-world=%d civilian-dressing=%d invisible=%d "
-               "lights=%zu\n",
-               neutral_world_, civilian_dressing_, invisible_, lights_.size());
+  SDL_Log("[map-dressing] structures: neutral-world=%d civilian-dressing=%d invisible=%d "
+          "lights=%zu",
+          neutral_world_, civilian_dressing_, invisible_, lights_.size());
 }
 
 void PresMap::add_smudge(bool crater, double x, double y) {

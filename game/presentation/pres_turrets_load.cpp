@@ -1,4 +1,6 @@
 // Loading the voxel turrets of the roster's building types.
+#include <SDL.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -70,7 +72,8 @@ void PresTurrets::load(const qv7assets::MixFile& main, const std::string& data_d
     auto src = std::make_shared<VoxelModels>();
     const std::string base = to_lower(anim);
     if (!turret_pair(local, localmd, base, src->turret_vxl, src->turret_hva)) {
-      std::fprintf(stderr, "[turret] %s TurretAnim=%s voxel missing\n", def.name.c_str(), anim.c_str());
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[turret] %s TurretAnim=%s voxel missing", def.name.c_str(),
+                   anim.c_str());
       continue;
     }
     Type t;
@@ -82,7 +85,7 @@ void PresTurrets::load(const qv7assets::MixFile& main, const std::string& data_d
     t.anim_y = std::atoi(pres_clean(rules.get(def.name, "TurretAnimY")).c_str());
     types_[def.name] = std::move(t);
   }
-  std::fprintf(stderr, "[turret] voxel turrets=%zu\n", types_.size());
+  SDL_Log("[turret] voxel turrets=%zu", types_.size());
 }
 
 }  // namespace qv7engine

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
+#include "app/logging.h"
 #include "assets/ini_number.h"
 #include "game/assets/game_data_access.h"
 #include "game/paint/hidden_markers.h"
@@ -207,7 +207,7 @@ void Presentation::init(const std::string& data_dir, const qv7assets::MixFile& m
       g_game_font_pal = &font_palette_;
     }
   } catch (const std::exception& e) {
-    std::cerr << "[pres] 12metfnt.fnt unavailable: " << e.what() << "\n";
+    LogLine() << "[pres] 12metfnt.fnt unavailable: " << e.what() << "\n";
   }
   load_shroud(main_archive);
 }
@@ -226,7 +226,7 @@ void Presentation::load_shroud(const qv7assets::MixFile& main_archive) {
       g_fog_shp = fog_shp_.get();
     }
   } catch (const std::exception& e) {
-    std::cerr << "[pres] " << file << " unavailable: " << e.what() << "\n";
+    LogLine() << "[pres] " << file << " unavailable: " << e.what() << "\n";
   }
 }
 

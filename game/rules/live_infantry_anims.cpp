@@ -1,5 +1,7 @@
 #include "game/rules/live_infantry_anims.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -149,7 +151,7 @@ void enable_live_infantry_anims(World& world, const qv7assets::Ini& rules, const
   world.inf_anims_ = true;
   world.inf_tables_.friendly_house = house;
   world.inf_tables_.idle_scale = frequency.empty() ? kDefaultIdleFrequency : decimal_real(frequency);
-  std::fprintf(stderr, "[inf-anim] tables=%d\n", tables);
+  SDL_Log("[inf-anim] tables=%d", tables);
 }
 
 }  // namespace qv7engine

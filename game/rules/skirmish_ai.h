@@ -28,11 +28,11 @@ AiHouseConfig make_ai_config(const BuildingAssets& assets, const qv7assets::Rule
 
 // The team side: roster, AI data with its triggers, factories, waypoints around (x, y) (the
 // map's own replace them by number) and the team rules. Logs the "[ai-trigger]" and "[ai-team]"
-// count lines.
+// count lines unless `report` is false.
 AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster& roster,
                                  const qv7assets::Rules& rules, const qv7assets::Ini& aimd,
                                  AiDifficulty difficulty, int x, int y, bool triggers_enabled,
-                                 const qv7assets::MapFile* map);
+                                 const qv7assets::MapFile* map, bool report = true);
 
 // The rules' [BuildingTypes] positions in the roster, and the role bits of every roster building.
 void fill_ai_building_maps(AiTeamConfig& teams, const BuildingAssets& assets, const qv7assets::Rules& rules,
@@ -41,17 +41,20 @@ void fill_ai_building_maps(AiTeamConfig& teams, const BuildingAssets& assets, co
 // The 32 script waypoints: the eight cells at distance 4 around (x, y), four times over.
 std::vector<Cellxy> make_ai_waypoints(int x, int y);
 
-// A complete configuration for one computer slot. Logs the "[ai] slot side=" line.
+// A complete configuration for one computer slot. Logs the "[ai] slot side=" line (and the
+// team side's count lines) unless `report` is false.
 AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, const BuildingAssets& assets,
                                   const qv7assets::Rules& rules, const qv7assets::Ini& rules_ini,
                                   const UnitRoster& roster, const qv7assets::Ini& aimd, int x, int y,
-                                  const qv7assets::MapFile* map);
+                                  const qv7assets::MapFile* map, bool report = true);
 
 // Enables every active computer slot of the set-up as a computer house, its waypoints around
-// the first human building (or unit, or the map centre).
+// the first human building (or unit, or the map centre). `report` false: an arming that its
+// caller replaces (see SkirmishAiData::armed_again) logs no slot lines.
 void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& assets,
                      const qv7assets::Rules& rules, const qv7assets::Ini& rules_ini, const UnitRoster& roster,
-                     const qv7assets::Ini& aimd, const qv7assets::MapFile* map, const UnitAssets& unit_art);
+                     const qv7assets::Ini& aimd, const qv7assets::MapFile* map, const UnitAssets& unit_art,
+                     bool report = true);
 
 namespace aiside {
 

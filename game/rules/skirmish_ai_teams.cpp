@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 #include "app/deferred_scene.h"
+#include "app/logging.h"
 #include "engine/ai/aimd_parse.h"
 #include "engine/world/om.h"
 #include "engine/world/world.h"
@@ -56,7 +56,7 @@ std::vector<Cellxy> make_ai_waypoints(int x, int y) {
 AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster& roster,
                                  const qv7assets::Rules& rules, const qv7assets::Ini& aimd,
                                  AiDifficulty difficulty, int x, int y, bool triggers_enabled,
-                                 const qv7assets::MapFile* map) {
+                                 const qv7assets::MapFile* map, bool report) {
   AiTeamConfig t;
   t.enabled = true;
   t.unit_types = roster.types;
@@ -77,8 +77,9 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
   t.triggers_enabled = triggers_enabled;
   t.trigger_side = 2;
   t.house_level = 10;
-  std::cerr << "[ai-trigger] aimd triggers parsed=" << t.aimd.ai_trigger_types.size()
-            << " enabled=" << (triggers_enabled ? "yes" : "no") << '\n';
+  if (report)
+    LogLine() << "[ai-trigger] aimd triggers parsed=" << t.aimd.ai_trigger_types.size()
+              << " enabled=" << (triggers_enabled ? "yes" : "no");
   t.infantry_factories = ai_team_factories(assets, "NAHAND");
   t.vehicle_factories = ai_team_factories(assets, "NAWEAP");
   t.country = "Russians";
@@ -97,8 +98,9 @@ AiTeamConfig make_ai_team_config(const BuildingAssets& assets, const UnitRoster&
   r.credit_reserve = rules.section_double("AI", "CreditReserve", 100);
   r.infantry_reserve = om::ftol32(rules.section_double("AI", "InfantryReserve", 50000));
   r.build_slowdown = kDifficultyBuildSlowdown[static_cast<std::size_t>(2 - d)];
-  std::cerr << "[ai-team] aimd parsed: tf=" << t.aimd.task_forces.size() << " sc=" << t.aimd.script_types.size()
-            << " teams=" << t.aimd.team_types.size() << '\n';
+  if (report)
+    LogLine() << "[ai-team] aimd parsed: tf=" << t.aimd.task_forces.size() << " sc=" << t.aimd.script_types.size()
+              << " teams=" << t.aimd.team_types.size();
   return t;
 }
 
@@ -124,7 +126,7 @@ void fill_ai_building_maps(AiTeamConfig& teams, const BuildingAssets& assets, co
 AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, const BuildingAssets& assets,
                                   const qv7assets::Rules& rules, const qv7assets::Ini& rules_ini,
                                   const UnitRoster& roster, const qv7assets::Ini& aimd, int x, int y,
-                                  const qv7assets::MapFile* map) {
+                                  const qv7assets::MapFile* map, bool report) {
   const int s = slot.side;
   const AiDifficulty d = slot.difficulty;
   const std::string c = aiside::house_country(s, slot.country, &rules);
@@ -132,7 +134,7 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   UnitRoster own;
   for (const UnitTypeDef& u : roster.types)
     if (aiside::owned_by(rules, u.name, s, c)) own.types.push_back(u);
-  cfg.team = make_ai_team_config(assets, own, rules, aimd, d, x, y, true, map);
+  cfg.team = make_ai_team_config(assets, own, rules, aimd, d, x, y, true, map, report);
   AiTeamConfig& t = cfg.team;
   t.infantry_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.barracks));
   t.vehicle_factories = ai_team_factories(assets, ai_team_building_name(cfg, cfg.catalog.war_factory));
@@ -158,18 +160,20 @@ AiHouseConfig make_ai_slot_config(const SkirmishSlot& slot, double credits, cons
   const double t1 = static_cast<double>(om::ftol(credits));
   cfg.start_credits += static_cast<double>(om::ftol(bonus * 0.01 * t1));
 
+  if (!report) return cfg;
   std::ostringstream line;
   line << "[ai] slot side=" << (s == kSovietSide ? "Soviet" : "Allied") << " country=" << c << " diff=" << d
        << " roster=" << t.unit_types.size() << " teams=" << t.aimd.team_types.size()
        << " triggers=" << t.aimd.ai_trigger_types.size() << " conyard=" << ai_team_building_name(cfg, cfg.catalog.const_yard)
-       << " barracks=" << ai_team_building_name(cfg, cfg.catalog.barracks) << '\n';
-  std::cerr << line.str();
+       << " barracks=" << ai_team_building_name(cfg, cfg.catalog.barracks);
+  log_text(line.str());
   return cfg;
 }
 
 void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& assets,
                      const qv7assets::Rules& rules, const qv7assets::Ini& rules_ini, const UnitRoster& roster,
-                     const qv7assets::Ini& aimd, const qv7assets::MapFile* map, const UnitAssets& unit_art) {
+                     const qv7assets::Ini& aimd, const qv7assets::MapFile* map, const UnitAssets& unit_art,
+                     bool report) {
   load_progress("AI TEAMS");
   if (!assets.loaded) return;
   const int cx = w.grid_w_ / 2;
@@ -197,7 +201,8 @@ void arm_skirmish_ai(World& w, const SkirmishConfig& cfg, const BuildingAssets& 
   for (std::size_t i = 0; i < cfg.slots.size(); ++i) {
     const SkirmishSlot& slot = cfg.slots[i];
     if (!slot.combatant || !slot.computer) continue;
-    AiHouseConfig ai = make_ai_slot_config(slot, cfg.credits, assets, rules, rules_ini, roster, aimd, x, y, map);
+    AiHouseConfig ai = make_ai_slot_config(slot, cfg.credits, assets, rules, rules_ini, roster, aimd, x, y, map,
+                                           report);
     if (!cfg.superweapons) ai.catalog.superweapon_buildings.clear();
     for (const UnitTypeDef& u : ai.team.unit_types) {
       if (u.kind != kUnitKindInfantry) continue;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/logging.h"
 #include "engine/world/om.h"
 #include "engine/world/rocket_rules.h"
 #include "engine/world/weapon_resolve.h"
@@ -94,7 +94,7 @@ NukeRules resolve_superweapon(const qv7assets::Rules& r) {
   n.percent_at_max = r.section_double("NUKE", "PercentAtMax", 0.02);
   n.verses = first_verses(r, "NUKE");
   n.valid = true;
-  std::cerr << "[sw] resolve nuke recharge_secs=" << n.recharge_secs << " damage=" << n.damage
+  LogLine() << "[sw] resolve nuke recharge_secs=" << n.recharge_secs << " damage=" << n.damage
             << " cell_spread=" << n.cell_spread << " percent_at_max=" << n.percent_at_max << "\n";
   return n;
 }

@@ -1,10 +1,10 @@
 #include "game/rules/unit_resolve.h"
 
 #include <algorithm>
-#include <iostream>
 #include <iterator>
 #include <string>
 
+#include "app/logging.h"
 #include "assets/ini_text.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile_rules.h"
@@ -193,10 +193,9 @@ ResolvedUnit resolve_combat_unit(const qv7assets::Rules& r, std::string_view typ
   fill_unit_combat_extras(r, type, tw, c);
   resolve_an_type(r, type, w, tw.normal[1].name, out);
 
-  std::cerr << "[unit] id=" << type << " image=" << c.image << " speed=" << v
-            << " strength=" << c.strength << " armor=" << c.armor << " primary=" << w
-            << " damage=" << c.damage << " rof=" << c.rof << " range=" << c.range
-            << " warhead=" << wh << '\n';
+  LogLine(true) << "[unit] id=" << type << " image=" << c.image << " speed=" << v
+                << " strength=" << c.strength << " armor=" << c.armor << " primary=" << w
+                << " damage=" << c.damage << " rof=" << c.rof << " range=" << c.range << " warhead=" << wh;
   return out;
 }
 

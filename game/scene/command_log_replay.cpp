@@ -26,6 +26,16 @@ struct ReplaySeedHandOver {
   ~ReplaySeedHandOver() { g_crate_seed_override = -1; }
 };
 
+// The last frame the log holds: its END line's, else (a log cut short) its last command's or
+// checkpoint's.
+std::uint32_t replay_last_frame(const CommandLog& log) {
+  if (log.has_end) return log.end_frame;
+  std::uint32_t last = 0;
+  if (!log.commands.empty()) last = log.commands.back().frame;
+  if (!log.checkpoints.empty()) last = std::max(last, log.checkpoints.back().frame);
+  return last;
+}
+
 }  // namespace
 
 std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_audio) {
@@ -45,6 +55,7 @@ std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_aud
   for (const CommandLogCheckpoint& cp : log.checkpoints) checkpoints.push_back({cp.frame, cp.hash});
   scene->set_replay_checkpoints(std::move(checkpoints));
   scene->begin_replay(log.commands);
+  scene->set_replay_end(replay_last_frame(log));
   return scene;
 }
 
@@ -53,18 +64,15 @@ int run_hidden_replay(const std::string& path) {
     const CommandLog log = load_command_log(path);
     std::unique_ptr<GameScene> scene = build_replay_scene(log, true);
     // Without an end line the log was cut: play what it holds.
-    std::uint32_t last = log.end_frame;
-    if (!log.has_end) {
-      last = 0;
-      if (!log.commands.empty()) last = log.commands.back().frame;
-      if (!log.checkpoints.empty()) last = std::max(last, log.checkpoints.back().frame);
-    }
+    const std::uint32_t last = replay_last_frame(log);
     while (scene->logic_frame() < last) scene->update(1.0 / 15);
     char hash[24];
     std::snprintf(hash, sizeof(hash), "%016" PRIx64, scene->state_hash());
     std::printf("[replay] end tick=%u commands=%u state_hash=%s\n", scene->logic_frame(), scene->recorded_commands(),
                 hash);
     std::fflush(stdout);
+    // The checker's verdict is its printed result, wherever the log goes.
+    if (scene->replay_diverged()) std::fprintf(stderr, "%s\n", scene->replay_divergence().c_str());
     bool ok = !scene->replay_diverged();
     if (!log.has_end) {
       std::fprintf(stderr, "[replay] the log has no END line: its final state cannot be checked\n");

@@ -141,7 +141,7 @@ qv7assets::Ini GameScene::load_match_rules_ini(const SkirmishConfig& config) {
       return camp::overlay_map_rules(base, camp::load_map_ini(install_dir_, config.campaign_map));
     } catch (const std::exception& e) {
       // The runtime reports the unreadable map when it builds the mission.
-      std::fprintf(stderr, "[campaign] map rules of %s unavailable (%s)\n", config.campaign_map.c_str(), e.what());
+      SDL_Log("[campaign] map rules of %s unavailable (%s)", config.campaign_map.c_str(), e.what());
     }
     return base;
   }
@@ -155,7 +155,7 @@ qv7assets::Ini GameScene::load_match_rules_ini(const SkirmishConfig& config) {
       text.insert(text.end(), over.begin(), over.end());
       return qv7assets::Ini::parse(std::move(text));
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[mp] game type rules %s unavailable (%s)\n", config.mode_rules_file.c_str(), e.what());
+      SDL_Log("[mp] game type rules %s unavailable (%s)", config.mode_rules_file.c_str(), e.what());
     }
   }
   return base;
@@ -177,7 +177,10 @@ UnitRoster GameScene::load_match_ai_roster() {
 
 World GameScene::build_match_world(const SkirmishConfig& config) {
   if (!config.campaign_map.empty()) return build_campaign_world(assets_, unit_assets_);
-  return launch_skirmish(config, assets_, unit_assets_, building_assets_, rules_, &rules_ini_, &g_gf_spawned);
+  // wire_world arms the computer players again with the session seed and their roster.
+  const SkirmishAiData rearmed{nullptr, nullptr, true};
+  return launch_skirmish(config, assets_, unit_assets_, building_assets_, rules_, &rules_ini_, &g_gf_spawned,
+                         &rearmed);
 }
 
 GameScene::GameScene(bool no_audio, SkirmishConfig config)
@@ -259,7 +262,7 @@ void GameScene::wire_world(const SkirmishConfig& config) {
       init_audio(audio_, install_dir_, rules_);
     } catch (const std::exception& e) {
       // A missing or damaged sound bank costs the match its sound, not the match.
-      std::fprintf(stderr, "[audio] sound bank unavailable, the match runs silent (%s)\n", e.what());
+      SDL_Log("[audio] sound bank unavailable, the match runs silent (%s)", e.what());
     }
   }
   wire_abilities(world_, rules_, rules_ini_);
@@ -385,7 +388,8 @@ void GameScene::load_roster_sprites() {
         unit_assets_.anims.emplace(image, anim_from_art(art_, image));
         if (voxel_says_no(image)) g_shp_vehicles.insert_or_assign(image, shp_vehicle_art(art_ini_, image));
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[unit-roster] infantry SHP %s unavailable (%s)\n", image.c_str(), e.what());
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[unit-roster] infantry SHP %s unavailable (%s)", image.c_str(),
+                     e.what());
       }
     }
   }
@@ -412,7 +416,7 @@ void GameScene::load_cursor_art() {
       cursor_many_frames_ = cursor_.shp.frame_count() > 190;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[repair-sell] mouse.shp unavailable (%s)\n", e.what());
+    SDL_Log("[repair-sell] mouse.shp unavailable (%s)", e.what());
   }
 }
 
@@ -456,7 +460,7 @@ std::unique_ptr<Scene> GameScene::next() {
     if (!net_exit_done_) {
       net_exit_done_ = true;
       net_->game->request_exit();
-      std::fprintf(stderr, "[net] leaving: EXIT queued at frame %u\n", logic_frame_);
+      SDL_Log("[net] leaving: EXIT queued at frame %u", logic_frame_);
     }
     pending_scene_ = std::move(s);
     return nullptr;

@@ -15,6 +15,7 @@
 //                       game/interface/touch_*.cpp
 //   saving and resume   game_scene_resume.cpp (save_game, loading a save),
 //                       game_scene_save.cpp (state blobs, hashes, command-log lines),
+//                       game_scene_replay_end.cpp (a windowed replay's end),
 //                       game_scene_save_dialog.cpp
 //   drawing             game_scene_render.cpp, game_scene_tooltips.cpp
 //   play scripts        game_scene_probe.cpp (the probe and the targets a script clicks)
@@ -182,6 +183,11 @@ class GameScene : public Scene {
   // The replay's expected hashes, and whether one differed from the state reached.
   void set_replay_checkpoints(std::vector<ReplayCheckpoint> checkpoints);
   bool replay_diverged() const { return replay_diverged_; }
+  // The "[replay] first divergence ..." line, empty until a checkpoint differs.
+  const std::string& replay_divergence() const { return replay_divergence_; }
+  // The frame a windowed replay ends on: it holds there, says so and leaves on a key or a click.
+  void set_replay_end(std::uint32_t frame);
+  bool replay_ended() const { return replay_ended_; }
 
   // ---- Saving and state hash -----------------------------------------------------------
   bool save_game(const std::string& path, const std::string& description) const;
@@ -516,6 +522,12 @@ class GameScene : public Scene {
   void take_screenshot(SDL_Renderer* r);
   // The HUD's message and countdown passes of the frame.
   void draw_messages(SDL_Renderer* r, TextureCache& cache) const;
+  // The end of a windowed replay (game_scene_replay_end.cpp): whether the last recorded frame
+  // is reached (logged once), the key or click that leaves, its notice and its probe text.
+  bool replay_at_end();
+  bool replay_end_handle(const InputEvent& ev);
+  void draw_replay_end_notice(SDL_Renderer* r, TextureCache& cache) const;
+  void replay_end_probe(qv7play::Probe& probe) const;
   void draw_timers(SDL_Renderer* r, TextureCache& cache);
   void post_campaign_texts();
   // The campaign pumps' parts.
@@ -716,6 +728,10 @@ class GameScene : public Scene {
   std::vector<ReplayCheckpoint> replay_checkpoints_;
   std::size_t replay_checkpoint_next_ = 0;
   bool replay_diverged_ = false;
+  std::string replay_divergence_;
+  bool replay_end_known_ = false;
+  std::uint32_t replay_end_frame_ = 0;
+  bool replay_ended_ = false;
   std::uint32_t rec_check_frame_ = 0;
   std::int64_t rec_dump_frame_ = 0;
   bool log_write_failed_ = false;

@@ -1,6 +1,8 @@
 // A campaign mission in the scene: the hand-over to the campaign runtime, the starting money,
 // the camera over the mission's home or its playable area, the mission's title and briefing,
 // and the rules lists that trigger effects index into.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -75,7 +77,7 @@ void GameScene::setup_campaign(const SkirmishConfig& config) {
     ui_name = mission.ui_name;
     briefing = mission.briefing;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[campaign] mission.ini unavailable: %s\n", e.what());
+    SDL_Log("[campaign] mission.ini unavailable: %s", e.what());
   }
   if (!ui_name.empty()) mission_title_ = camp::csf_text(install_dir_, ui_name);
   if (briefing.empty()) briefing = campaign_->basic_.briefing;
@@ -115,7 +117,7 @@ void GameScene::camp_load_lists() {
   try {
     game_scene_campaign_list(camp::load_qv7_local_ini(main_mix_, "rules.ini"), "Animations", trig_anim_types_);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[campaign] rules.ini unavailable: %s\n", e.what());
+    SDL_Log("[campaign] rules.ini unavailable: %s", e.what());
   }
   // The runtime's base rules are the match's until the runtime reads its own.
   game_scene_campaign_list(rules_ini_, "ParticleSystems", trig_particle_types_);

@@ -3,6 +3,8 @@
 // announcements, music, movies, animations, particle systems, camera glides, the input lock,
 // flashes and the sidebar tab. Requests that name nothing usable are dropped: a trigger of a
 // map from another player must never stop the match.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -61,7 +63,7 @@ std::string GameScene::campaign_theme_name(int position) {
       if (seen++ == position) return name;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[campaign] theme.ini unavailable: %s\n", e.what());
+    SDL_Log("[campaign] theme.ini unavailable: %s", e.what());
   }
   return {};
 }

@@ -1,5 +1,7 @@
 // Alliances in a match: the rules that allow them, the requests that travel as ALLY commands,
 // what the players are told when one changes, the diplomacy page's rows, and giving up.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -99,7 +101,7 @@ void GameScene::mp_on_diplomacy(int a, int b, AllyChange change) {
   if (human) net_post(text, net_message_seconds(), house_colour(a));
   pres_log(0, "mp diplomacy " + std::to_string(a) + (allied ? " allies " : " war ") + std::to_string(b) +
                   (kind == 2 ? " mutual" : kind == 4 ? " mutual-broken" : ""));
-  std::fprintf(stderr, "[net] diplomacy: %s (frame %u)\n", text.c_str(), logic_frame_);
+  SDL_Log("[net] diplomacy: %s (frame %u)", text.c_str(), logic_frame_);
   if (!human) return;
   if (kind == 1 && a == local_house_) gf_eva("EVA_RequestingAlliance");
   else if (kind == 1 && b == local_house_) gf_eva("EVA_AllianceRequested");
@@ -145,7 +147,7 @@ void GameScene::mp_destruct() {
       scheduler_.schedule(std::move(c));
     }
   }
-  std::fprintf(stderr, "[net] DESTRUCT queued at frame %u\n", logic_frame_);
+  SDL_Log("[net] DESTRUCT queued at frame %u", logic_frame_);
 }
 
 }  // namespace qv7engine

@@ -22,6 +22,7 @@ bool game_scene_is_pointer_event(int kind) {
 void GameScene::handle(const InputEvent& ev) {
   if (ev.kind == kEvLowMemory || ev.kind == kEvRenderReset) return;  // the scene loop's business
   if (net_handle(ev)) return;
+  if (replay_end_handle(ev)) return;
   if (ev.kind == kEvForeground) {
     SDL_Log("[lifecycle] foreground: game stays paused in the options menu");
     return;

@@ -1,6 +1,8 @@
 // What a hotkey does during a match: the scene looks the key up in its own table (reloaded when
 // the keyboard page saved a new one) and runs the bound command on the mouse model, the camera,
 // the sidebar or the command stream.
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -379,7 +381,7 @@ void GameScene::hotkey_delete_beacon() {
   m.slot = static_cast<std::uint8_t>(s);
   net_->game->send_beacon(m);
   if (beacon_sel_ == s) beacon_sel_ = -1;
-  std::fprintf(stderr, "[net] beacon deleted house %d slot %d\n", local_house_, s);
+  SDL_Log("[net] beacon deleted house %d slot %d", local_house_, s);
 }
 
 }  // namespace qv7engine

@@ -66,7 +66,7 @@ void GameScene::update(double dt) {
   scroll_step(dt);
   last_update_ticks_ = SDL_GetTicks();
   if (replaying_)
-    logic_acc_ = kGameSceneStep;
+    logic_acc_ = replay_at_end() ? 0.0 : kGameSceneStep;
   else if (net_)
     logic_acc_ += std::min(dt, 1.0) * net_tick_fps() / 15.0;
   else

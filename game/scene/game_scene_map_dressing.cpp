@@ -2,6 +2,8 @@
 // animations, the walls, ore mines and neutral structures they imply for the World, and the
 // module pointers the drawing code reads. Everything here is optional: a failure is logged and
 // the match goes on with what was set up before it.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +59,7 @@ void GameScene::init_map_dressing() {
       const PresMap::TileAnim& t = map_dressing_.tile_anims_[i];
       anims += " " + t.anim + "@" + std::to_string(t.x) + "," + std::to_string(t.y);
     }
-    std::fprintf(stderr, "%s\n", anims.c_str());
+    SDL_Log("%s", anims.c_str());
 
     if (config_.campaign_map.empty()) {
       const int neutral = map_neutral_house();
@@ -134,7 +136,7 @@ void GameScene::init_map_dressing() {
     };
     g_map_dressing = &map_dressing_;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[map-dressing] unavailable: %s\n", e.what());
+    SDL_Log("[map-dressing] unavailable: %s", e.what());
   }
 }
 

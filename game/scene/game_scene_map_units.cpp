@@ -2,6 +2,8 @@
 // (or sub-cell spot) or the nearest free land or water cell within three rings, with the map's
 // strength, facing, veterancy and standing orders. Units of player houses are the players' own
 // business and are left out.
+#include <SDL.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -92,8 +94,8 @@ void GameScene::place_map_units(const qv7assets::Ini& map_ini) {
     ++placed;
   }
   for (const std::unique_ptr<VehicleAssets>& art : campaign_types_->vehicle_art) prewarm_vehicles_.push_back(art.get());
-  std::fprintf(stderr, "[map-units] skirmish map objects placed=%d skipped=%d foreign-owner=%d (house %d)\n", placed,
-               skipped, foreign, neutral);
+  SDL_Log("[map-units] skirmish map objects placed=%d skipped=%d foreign-owner=%d (house %d)", placed,
+          skipped, foreign, neutral);
 }
 
 }  // namespace qv7engine

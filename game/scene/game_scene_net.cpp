@@ -59,9 +59,9 @@ void GameScene::net_adopt() {
     saved_game_speed_ = g_user_settings->GameSpeed;
     g_user_settings->GameSpeed = net_speed_;
   }
-  std::fprintf(stderr, "[net] lockstep match: local house %d, %zu houses, hash every %d frames, max_ahead %u fsr %u\n",
-               local_house_, net_->players.size(), net_->hash_every, game.session().max_ahead(),
-               static_cast<unsigned>(game.session().frame_send_rate()));
+  SDL_Log("[net] lockstep match: local house %d, %zu houses, hash every %d frames, max_ahead %u fsr %u",
+          local_house_, net_->players.size(), net_->hash_every, game.session().max_ahead(),
+          static_cast<unsigned>(game.session().frame_send_rate()));
   net_post("Network game: waiting for every player to finish loading...", 8.0, SDL_Color{0, 0, 0, 0});
 }
 
@@ -73,13 +73,13 @@ void GameScene::net_release() {
   if (g_user_settings != nullptr && saved_game_speed_ >= 0) g_user_settings->GameSpeed = saved_game_speed_;
   saved_game_speed_ = -1;
   const qv7::net::LockstepSession& s = game.session();
-  std::fprintf(stderr, "[net] pacing: desired fps %u, tick fps %g, max_ahead %u fsr %u\n", s.fps(), net_tick_fps(),
-               s.max_ahead(), static_cast<unsigned>(s.frame_send_rate()));
-  std::fprintf(stderr, "[net] rejected: %d packets, %d events, %d removeplayer\n", s.counters().packets_rejected,
-               s.counters().events_rejected, game.removeplayer_refused());
+  SDL_Log("[net] pacing: desired fps %u, tick fps %g, max_ahead %u fsr %u", s.fps(), net_tick_fps(),
+          s.max_ahead(), static_cast<unsigned>(s.frame_send_rate()));
+  SDL_Log("[net] rejected: %d packets, %d events, %d removeplayer", s.counters().packets_rejected,
+          s.counters().events_rejected, game.removeplayer_refused());
   if (sync_hashes_ != 0)
-    std::fprintf(stderr, "[net] sync hash: %d computed, avg %g ms, max %g ms; stalls %d\n", sync_hashes_,
-                 sync_hash_ms_total_ / sync_hashes_, sync_hash_ms_max_, sync_stalls_);
+    SDL_Log("[net] sync hash: %d computed, avg %g ms, max %g ms; stalls %d", sync_hashes_,
+            sync_hash_ms_total_ / sync_hashes_, sync_hash_ms_max_, sync_stalls_);
   std::shared_ptr<NetPlay> lingering = std::move(net_);
   net_.reset();
   g_net_lingering.push_back(LingeringNet{[lingering] { return lingering->game->poll_exit(); }});
@@ -157,7 +157,7 @@ void GameScene::net_gate_hooks() {
     if (local_house_ >= 0 && local_house_ < houses &&
         static_cast<std::size_t>(local_house_) < world_.house_credits_.size())
       world_.house_credits_[std::size_t(local_house_)] += 1.0;
-    std::fprintf(stderr, "[net] TEST: injected a divergence at frame %u\n", logic_frame_);
+    SDL_Log("[net] TEST: injected a divergence at frame %u", logic_frame_);
     pres_log(0, "net test divergence");
   }
   if (net_fuzz_ && logic_frame_ >= 300 && logic_frame_ <= 2399 && logic_frame_ % 37 == 0)
@@ -165,7 +165,7 @@ void GameScene::net_gate_hooks() {
   const std::uint32_t n = static_cast<std::uint32_t>(std::max(net_->hash_every, 15));
   if (logic_frame_ % n == 0 && logic_frame_ != last_trail_frame_) {
     last_trail_frame_ = logic_frame_;
-    std::fprintf(stderr, "[net] trail f=%u crc=%08x\n", logic_frame_, net_->game->session().crc_at(logic_frame_));
+    SDL_Log("[net] trail f=%u crc=%08x", logic_frame_, net_->game->session().crc_at(logic_frame_));
   }
 }
 
@@ -199,8 +199,8 @@ void GameScene::net_end(int result) {
       break;
   }
   const char* name = qv7::net::NetGame::step_name(result);
-  std::fprintf(stderr, "[net] match ended: %s at frame %u (oos house %d frame %u local %u remote %u)\n", name,
-               logic_frame_, d.player, d.frame, d.own_crc, d.peer_crc);
+  SDL_Log("[net] match ended: %s at frame %u (oos house %d frame %u local %u remote %u)", name,
+          logic_frame_, d.player, d.frame, d.own_crc, d.peer_crc);
   pres_log(0, std::string("net end ") + name);
 }
 
@@ -240,7 +240,7 @@ void GameScene::net_frame() {
   if (!away_players_.empty() || now < hold_until_ms_) game.session().hold_wait();
 
   for (const auto& [house, lost] : game.take_removed())
-    std::fprintf(stderr, "[net] connection to house %d %s\n", house, lost ? "lost" : "closed");
+    SDL_Log("[net] connection to house %d %s", house, lost ? "lost" : "closed");
 
   if (net_exit_done_ && !net_ended_ && (net_left_ || game.connected_players() < 2) && !next_scene_) {
     next_scene_ = pending_scene_ ? std::move(pending_scene_) : make_main_menu_scene(no_audio_);
@@ -258,8 +258,7 @@ void GameScene::net_away_notices(const std::vector<qv7::net::AwayNotice>& aways,
     net_post(a.back ? name + " is back." : name + " paused the game (app in the background).", kNetNoticeSeconds,
              house_colour(a.player));
     pres_log(0, std::string("net away ") + (a.back ? "back " : "away ") + std::to_string(a.player));
-    std::fprintf(stderr, "[net] %s house %d (%u s)\n", a.back ? "back" : "away", a.player, a.seconds);
-    std::fflush(stderr);
+    SDL_Log("[net] %s house %d (%u s)", a.back ? "back" : "away", a.player, a.seconds);
   }
 }
 
@@ -287,7 +286,7 @@ void GameScene::net_command_effects(const Command& c) {
     net_speed_ = net_clamp_speed(c.value);
     net_->game->set_speed(net_speed_);
     if (g_user_settings != nullptr) g_user_settings->GameSpeed = net_speed_;
-    std::fprintf(stderr, "[net] game speed %d (house %d) at frame %u\n", net_speed_, c.house, logic_frame_);
+    SDL_Log("[net] game speed %d (house %d) at frame %u", net_speed_, c.house, logic_frame_);
   } else if (c.type == EventType::Exit) {
     net_house_left(c.house, true);
   } else if (c.type == EventType::RemovePlayer) {

@@ -62,7 +62,7 @@ bool GameScene::net_handle(const InputEvent& ev) {
       const int house = net_->game->session().slowest_peer();
       if (house >= 0) {
         net_->game->drop_player(house);
-        std::fprintf(stderr, "[net] dropping house %d\n", house);
+        SDL_Log("[net] dropping house %d", house);
       }
       return true;
     }
@@ -218,7 +218,7 @@ void GameScene::net_chat_send() {
   net_->game->send_chat(name, text, colour, &to);
   net_post(name + ": " + text, net_message_seconds(), house_colour(local_house_));
   pres_log(0, "net chat " + name + ": " + text);
-  std::fprintf(stderr, "[net] chat sent mode %d to %zu player(s)\n", chat_mode_, to.size());
+  SDL_Log("[net] chat sent mode %d to %zu player(s)", chat_mode_, to.size());
 }
 
 void GameScene::beacon_place(int house, int slot, int cell_x, int cell_y, bool local) {
@@ -255,8 +255,8 @@ void GameScene::beacon_place(int house, int slot, int cell_x, int cell_y, bool l
       gf_eva("EVA_BeaconDetected");
   }
   pres_log(0, "mp beacon place " + std::to_string(house) + " " + std::to_string(slot));
-  std::fprintf(stderr, "[net] beacon %s house %d slot %d at %d,%d\n", local ? "placed" : "received", house, slot,
-               cell_x, cell_y);
+  SDL_Log("[net] beacon %s house %d slot %d at %d,%d", local ? "placed" : "received", house, slot,
+          cell_x, cell_y);
 }
 
 // A beacon message of another player, as net_frame delivers it.
@@ -273,7 +273,7 @@ void GameScene::net_beacon_message(const qv7::net::BeaconMsg& m) {
     if (!b.active) return;
     b = Beacon{};
     ++beacon_events_;
-    std::fprintf(stderr, "[net] beacon removed house %d slot %d\n", house, int(m.slot));
+    SDL_Log("[net] beacon removed house %d slot %d", house, int(m.slot));
     return;
   }
   if (!b.active) return;
@@ -290,7 +290,7 @@ void GameScene::net_chat_message(const qv7::net::NetChat& m) {
   const SDL_Color colour = known ? house_colour(m.player) : hud_ui_color();
   net_post(name + ": " + m.text, net_message_seconds(), colour);
   pres_log(0, "net chat " + name + ": " + m.text);
-  std::fprintf(stderr, "[net] chat %s: %s\n", name.c_str(), m.text.c_str());
+  SDL_Log("[net] chat %s: %s", name.c_str(), m.text.c_str());
 }
 
 }  // namespace qv7engine

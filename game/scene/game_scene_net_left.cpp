@@ -1,5 +1,7 @@
 // Players leaving a network match, in order or removed by the others, as every peer handles
 // them at the same frame; and the desync report a peer writes when it went out of sync.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +32,7 @@ void GameScene::net_house_left(int house, bool exited) {
 
   if (house == local_house_) {
     net_left_ = true;
-    std::fprintf(stderr, "[net] our %s executed at frame %u\n", exited ? "EXIT" : "REMOVEPLAYER", logic_frame_);
+    SDL_Log("[net] our %s executed at frame %u", exited ? "EXIT" : "REMOVEPLAYER", logic_frame_);
     if (!exited && !net_exit_done_ && !net_ended_) {
       net_ended_ = true;
       net_end_title_ = "Connection lost";
@@ -43,7 +45,7 @@ void GameScene::net_house_left(int house, bool exited) {
     if (const std::size_t at = templ.find("%s"); at != std::string::npos)
       message = templ.substr(0, at) + name + templ.substr(at + 2);
     net_post(message, kNetLeftSeconds, house_colour(house));
-    std::fprintf(stderr, "[net] house %d %s at frame %u\n", house, exited ? "left" : "removed", logic_frame_);
+    SDL_Log("[net] house %d %s at frame %u", house, exited ? "left" : "removed", logic_frame_);
   }
 
   const bool has_result = static_cast<std::size_t>(house) < world_.house_outcome_.size() &&
@@ -95,7 +97,7 @@ std::string GameScene::net_write_desync_dump() {
     const std::uint32_t n = session.frame();
     for (std::uint32_t k = n >= 255 ? n - 255 : 0; k <= n; ++k) out << k << " " << session.crc_at(k) << "\n";
   }
-  std::fprintf(stderr, "[net] desync dump %s.SAV / .TXT\n", base.c_str());
+  SDL_Log("[net] desync dump %s.SAV / .TXT", base.c_str());
   // A save that failed is not there to be looked at: its path is not handed out.
   return saved ? base + ".SAV" : std::string();
 }

@@ -1,5 +1,7 @@
 // A match's presentation from its data: map dressing, pip thresholds, cameo labels, the radar's
 // base image, the infantry animation tables, the Presentation itself and the music list.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -84,7 +86,7 @@ void GameScene::init_presentation() {
       }
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[menu] theme.ini unavailable: %s\n", e.what());
+    SDL_Log("[menu] theme.ini unavailable: %s", e.what());
   }
   menu_.tracks.rows = std::move(names);
 }

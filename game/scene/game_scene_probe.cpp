@@ -13,6 +13,7 @@ void GameScene::play_probe(qv7play::Probe& probe) {
   probe.nums["local_house"] = local_house_;
   probe.nums["paused"] = user_paused_ ? 1 : 0;
   probe.nums["replaying"] = replaying_ ? 1 : 0;
+  replay_end_probe(probe);
   menu_.play_probe(probe);
   save_dialog_.play_probe(probe);
 }
@@ -33,6 +34,18 @@ bool GameScene::locate(const std::string& target, int& x, int& y) {
     if (!unit_on_screen(a) || !world_.units()[static_cast<std::size_t>(a)].alive) return false;
     unit_to_window(world_.units()[static_cast<std::size_t>(a)], x, y);
     return true;
+  }
+  if (std::sscanf(target.c_str(), "building:%d%c", &a, &tail) == 1) {
+    if (a < 0 || static_cast<std::size_t>(a) >= world_.buildings().size()) return false;
+    const Building& b = world_.buildings()[static_cast<std::size_t>(a)];
+    if (!b.alive || b.state == kBuildingDestroyed) return false;
+    // The middle of the footprint's top cell row and column pair: a cell the structure covers
+    // whatever its size, so that a click there picks the structure.
+    int wx = 0, wy = 0;
+    cell_to_window(b.cell_x + (b.width - 1) / 2, b.cell_y + (b.height - 1) / 2, wx, wy);
+    x = wx;
+    y = wy + 15;
+    return x >= 0 && x < view_w_ && y >= 0 && y < kWinH;
   }
   return false;
 }

@@ -2,6 +2,8 @@
 // factory lists, the superweapon table, the buildable list and the types superweapons and
 // spawners create, once per match; after every World step the houses' superweapons follow
 // their structures.
+#include <SDL.h>
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -79,7 +81,7 @@ void GameScene::rp_setup() {
     if (game_scene_rp_has_voxel(prewarm_vehicles_, rules_.image(name))) continue;
     VehicleAssets va = load_vehicle_assets(install_dir_, main_mix_, unit_assets_.pal, name);
     if (!va.ok) {
-      std::fprintf(stderr, "[w2] no voxel art for spawned %s\n", name.c_str());
+      SDL_Log("[w2] no voxel art for spawned %s", name.c_str());
       continue;
     }
     spawned_vehicle_art_.push_back(std::move(va));
@@ -105,14 +107,14 @@ void GameScene::rp_setup() {
         seq.die1 = {0, 1, 0};
         unit_assets_.anims[image] = seq;
         world_.set_anim(image, seq);
-        std::fprintf(stderr, "[w2] SHP ship %s image=%s\n", u.name.c_str(), image.c_str());
+        SDL_Log("[w2] SHP ship %s image=%s", u.name.c_str(), image.c_str());
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[w2] SHP ship %s art unavailable (%s)\n", u.name.c_str(), e.what());
+        SDL_Log("[w2] SHP ship %s art unavailable (%s)", u.name.c_str(), e.what());
       }
     }
   }
-  std::fprintf(stderr, "[w2] setup pads=%zu an-types=%zu+%zu\n", world_.an_.pad_docks.size(), spawned.flying.size(),
-               spawned.other.size());
+  SDL_Log("[w2] setup pads=%zu an-types=%zu+%zu", world_.an_.pad_docks.size(), spawned.flying.size(),
+          spawned.other.size());
 
   const std::size_t buildings = building_assets_.types.size();
   rp_base_normal_.assign(buildings, 1);

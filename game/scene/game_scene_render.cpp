@@ -81,6 +81,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   if (menu_.open) menu_.render(r, cache, now);
   if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);
   net_render(r, cache);
+  draw_replay_end_notice(r, cache);
   if ((menu_.open || save_dialog_.is_open) && system_cursor_hidden_) {
     SDL_ShowCursor(SDL_ENABLE);
     system_cursor_hidden_ = false;

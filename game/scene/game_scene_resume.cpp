@@ -65,12 +65,12 @@ bool GameScene::save_game(const std::string& path, const std::string& descriptio
 GameScene::GameScene(bool no_audio, const save::SaveFile& file) : GameScene(no_audio, resume_setup_of(file)) {
   // From here on a failure destroys the built match through the destructor.
   if (!apply_save(file)) {
-    std::fprintf(stderr, "[saveload] load FAILED frame=%" PRId64 " desc=%s\n", file.frame, file.description.c_str());
+    SDL_Log("[saveload] load FAILED frame=%" PRId64 " desc=%s", file.frame, file.description.c_str());
     std::string text = camp::csf_text(install_dir_, "TXT_ERROR_LOADING_GAME");
     if (text.empty()) text = "TXT_ERROR_LOADING_GAME";
     throw std::runtime_error(text);
   }
-  std::fprintf(stderr, "[saveload] load ok frame=%" PRId64 " desc=%s\n", file.frame, file.description.c_str());
+  SDL_Log("[saveload] load ok frame=%" PRId64 " desc=%s", file.frame, file.description.c_str());
   if (cmd_log_) {
     SDL_Log("[record] a loaded game is not recorded (replays start from the map)");
     cmd_log_.reset();

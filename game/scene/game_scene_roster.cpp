@@ -1,6 +1,8 @@
 // Rosters and art a match loads after its main roster: the base units and the types the world
 // build spawned, the art vehicles show while they unload, and the rosters of other players'
 // countries when their production first needs them.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -54,7 +56,7 @@ void GameScene::gf_load_assets(const std::vector<std::string>& types) {
           world_.set_anim(image, it->second);
         }
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[gF] start infantry %s art unavailable (%s)\n", name.c_str(), e.what());
+        SDL_Log("[gF] start infantry %s art unavailable (%s)", name.c_str(), e.what());
       }
     }
   }
@@ -71,7 +73,8 @@ void GameScene::load_unloading_classes() {
     unloading_art_.push_back(load_vehicle_assets(install_dir_, main_mix_, unit_assets_.pal, cls));
     const VehicleAssets& art = unloading_art_.back();
     g_unloading_class[image] = art.ok ? &art : nullptr;
-    std::fprintf(stderr, "[veh] %s UnloadingClass=%s ok=%d\n", image.c_str(), cls.c_str(), art.ok ? 1 : 0);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[veh] %s UnloadingClass=%s ok=%d", image.c_str(), cls.c_str(),
+                 art.ok ? 1 : 0);
   }
 }
 

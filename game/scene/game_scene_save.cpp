@@ -94,8 +94,7 @@ void GameScene::write_log(const std::string& text) {
   if (!*cmd_log_) {
     // A log cut short would replay as a different match: say so once and write no more.
     log_write_failed_ = true;
-    std::fprintf(stderr, "[record] write to the command log failed at tick %u; the log is incomplete\n",
-                 logic_frame_);
+    SDL_Log("[record] write to the command log failed at tick %u; the log is incomplete", logic_frame_);
   }
 }
 
@@ -105,7 +104,7 @@ void GameScene::open_command_log() {
   if (path.empty()) return;
   auto log = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
   if (!*log) {
-    std::fprintf(stderr, "[record] cannot open the command log %s; the match is not recorded\n", path.c_str());
+    SDL_Log("[record] cannot open the command log %s; the match is not recorded", path.c_str());
     return;
   }
   cmd_log_ = std::move(log);
@@ -123,7 +122,7 @@ void GameScene::finish_command_log() {
     cmd_log_->flush();
     if (!*cmd_log_) {
       log_write_failed_ = true;
-      std::fprintf(stderr, "[record] write to the command log failed at its end line; the log is incomplete\n");
+      SDL_Log("[record] write to the command log failed at its end line; the log is incomplete");
     }
   }
   if (log_write_failed_) return;  // no end report for a log that is cut
@@ -131,7 +130,6 @@ void GameScene::finish_command_log() {
   std::snprintf(line, sizeof(line), "[record] end tick=%u commands=%u state_hash=%016" PRIx64, logic_frame_,
                 recorded_commands_, hash);
   SDL_Log("%s", line);
-  std::fprintf(stderr, "%s\n", line);
 }
 
 void GameScene::rec_checkpoint() {
@@ -160,8 +158,11 @@ void GameScene::rec_checkpoint() {
     std::snprintf(hash, sizeof(hash), "%016" PRIx64, state_hash());
     if (cp.hash == hash) continue;
     replay_diverged_ = true;
-    std::fprintf(stderr, "[replay] first divergence at checkpoint tick %u: %s recorded %s\n", cp.frame, hash,
-                 cp.hash.c_str());
+    char line[128];
+    std::snprintf(line, sizeof(line), "[replay] first divergence at checkpoint tick %u: %s recorded %s", cp.frame,
+                  hash, cp.hash.c_str());
+    replay_divergence_ = line;
+    SDL_Log("%s", line);
   }
 }
 

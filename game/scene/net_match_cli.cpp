@@ -231,9 +231,8 @@ int run_net_match_line(const Options& o) {
   }
   std::uint16_t port = 0;
   NetHandOver hand_over = open_net_match_line(m, &port);
-  std::fprintf(stderr, "[net] command-line match: house %d of %zu players, %d computers, port %u%s\n", m.local_house,
-               m.humans.size(), m.computers, static_cast<unsigned>(port),
-               m.relay ? " through the relay" : "");
+  SDL_Log("[net] command-line match: house %d of %zu players, %d computers, port %u%s", m.local_house,
+          m.humans.size(), m.computers, static_cast<unsigned>(port), m.relay ? " through the relay" : "");
   const SkirmishConfig cfg = net_match_line_setup(m);
   int code = kExitOk;
   if (m.hidden) {

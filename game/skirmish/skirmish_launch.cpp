@@ -1,11 +1,11 @@
 #include "game/skirmish/skirmish_launch.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <sstream>
 
 #include "app/deferred_scene.h"
+#include "app/logging.h"
 #include "engine/world/cellxy.h"
 #include "engine/world/om.h"
 #include "engine/world/world_map.h"
@@ -60,7 +60,7 @@ void log_world(const World& w, int x, int y) {
   std::ostringstream line;
   line << "[world] spawned " << w.units().size() << " unit(s) near (" << x << "," << y
        << ") grid=" << w.grid_w_ << "x" << w.grid_h_ << " move_cps=" << w.move_cps_;
-  std::cerr << line.str() << '\n';
+  log_text(line.str());
 }
 
 // The base branch's squad: rings 1 to 8 around (x, y), leaving the centre to the base.
@@ -242,7 +242,8 @@ World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAsset
   const qv7assets::Ini no_ini;
   arm_skirmish_ai(w, cfg, buildings, rules, rules_ini != nullptr ? *rules_ini : no_ini,
                   ai != nullptr && ai->roster != nullptr ? *ai->roster : no_roster,
-                  ai != nullptr && ai->aimd != nullptr ? *ai->aimd : no_ini, &assets.map, units);
+                  ai != nullptr && ai->aimd != nullptr ? *ai->aimd : no_ini, &assets.map, units,
+                  ai == nullptr || !ai->armed_again);
   for (std::size_t i = 0; i < cfg.slots.size(); ++i)
     // A computer house's money comes with its configuration, not as pending income.
     if (buildings.loaded && w.ai_enabled(static_cast<int>(i))) w.take_income(static_cast<int>(i));

@@ -43,9 +43,13 @@ World build_campaign_world(Assets& assets, const UnitAssets& units);
 // house gets a fixed base and a squad instead of a construction vehicle and start force.
 // `log` (may be null) receives the type name of every vehicle and start unit placed.
 // `ai` (may be null) brings the unit roster and the AI data file that arm the computer slots.
+// `armed_again`: the caller arms the computer slots once more when its session seed and roster
+// are known (GameScene::wire_world); the launch's arming then only lets them take their start
+// money, and its incomplete "[ai] slot" lines are not logged.
 struct SkirmishAiData {
   const UnitRoster* roster = nullptr;
   const qv7assets::Ini* aimd = nullptr;
+  bool armed_again = false;
 };
 World launch_skirmish(const SkirmishConfig& cfg, Assets& assets, const UnitAssets& units,
                       const BuildingAssets& buildings, const qv7assets::Rules& rules,

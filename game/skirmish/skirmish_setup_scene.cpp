@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "app/ime.h"
+#include "app/logging.h"
 #include "app/paths.h"
 #include "app/settings.h"
 #include "app/shell_geometry.h"
@@ -109,10 +109,10 @@ SkirmishSetupScene::SkirmishSetupScene(const qv7assets::Rules& rules, bool no_au
   try {
     auto catalog = std::make_unique<MapCatalog>(load_df_map_catalog(env_install_dir(), "standard"));
     const int hidden = filter_lobby_theaters(*catalog);
-    std::cerr << "[lobby] theater filter hid " << hidden << " DF-only maps\n";
+    LogLine() << "[lobby] theater filter hid " << hidden << " DF-only maps\n";
     catalog_ = std::move(catalog);
   } catch (const std::exception& e) {
-    std::cerr << "[lobby] no map catalog: " << e.what() << "\n";
+    LogLine() << "[lobby] no map catalog: " << e.what() << "\n";
   }
   state_ = lobby_first_run(limits_);
   if (g_user_settings) {
@@ -134,7 +134,7 @@ SkirmishSetupScene::SkirmishSetupScene(const qv7assets::Rules& rules, bool no_au
   }
   if (state_.handle.empty()) state_.handle = gf_csf("GUI:Player", "Player");
   lobby_apply_max_players(state_, map_max());
-  std::cerr << "[lobby] maps=" << list.size() << " map=" << (map_index_ >= 0 ? list[static_cast<size_t>(map_index_)].file : "")
+  LogLine() << "[lobby] maps=" << list.size() << " map=" << (map_index_ >= 0 ? list[static_cast<size_t>(map_index_)].file : "")
             << " max=" << map_max() << " ai=" << lobby_ai_count(state_) << "\n";
 }
 
@@ -512,8 +512,8 @@ void SkirmishSetupScene::press(int kind, const InputEvent& ev) {
       SkirmishConfig cfg = build_config(skirmish_seed(file, ev.time));
       std::ostringstream line;
       line << "[lobby] start map=" << cfg.map_file << " slots=" << cfg.slots.size() << " speed=" << cfg.game_speed
-           << " units=" << cfg.unit_count << " cash=" << cfg.credits << "\n";
-      std::cerr << line.str();
+           << " units=" << cfg.unit_count << " cash=" << cfg.credits;
+      log_text(line.str());
       next_ = defer_game_scene(no_audio_, std::move(cfg));
       return;
     }
@@ -563,7 +563,7 @@ void SkirmishSetupScene::commit_and_save() {
     store_settings(*g_user_settings, doc);
     return std::nullopt;
   });
-  std::cerr << (ok ? "[lobby] saved " : "[lobby] cannot write ") << path << "\n";
+  LogLine() << (ok ? "[lobby] saved " : "[lobby] cannot write ") << path << "\n";
 }
 
 void SkirmishSetupScene::update(double seconds) {

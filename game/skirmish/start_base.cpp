@@ -1,10 +1,10 @@
 #include "game/skirmish/start_base.h"
 
 #include <cstddef>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "app/logging.h"
 #include "engine/world/building_placement.h"
 #include "engine/world/ore_search.h"
 #include "game/assets/building_roster.h"
@@ -61,12 +61,12 @@ int place_structure(World& w, const BuildingAssets& assets, int house, const std
     std::ostringstream line;
     line << "[base] spawned " << name << " house=" << house << " at (" << x + i << "," << y << ")";
     if (i > 0) line << " probed+" << i;
-    std::cerr << line.str() << '\n';
+    log_text(line.str());
     return b;
   }
   std::ostringstream line;
   line << "[base] FAILED to place " << name << " near (" << x << "," << y << ")";
-  std::cerr << line.str() << '\n';
+  log_text(line.str());
   return -1;
 }
 

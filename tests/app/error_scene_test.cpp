@@ -19,7 +19,7 @@
 #include "app/startup_failure_page.h"
 #include "app/texture_cache.h"
 #include "sdl_fixture.h"
-#include "tests/fixtures/sdl_log_capture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace error_scene_test {
 
@@ -285,7 +285,8 @@ int step_ms(const std::string& log, const std::string& step) {
 
 TEST_F(ErrorPageRun, EachLoadingStepIsLoggedWithItsOwnTime) {
   TextureCache cache(platform.renderer());
-  qv7fixtures::SdlLogCapture capture;
+  // The step lines are the log's debug level.
+  qv7fixtures::capture_log();
   auto deferred = defer_scene("LOADING", [] {
     load_progress("QUICK");
     load_progress("SLOW");
@@ -296,7 +297,7 @@ TEST_F(ErrorPageRun, EachLoadingStepIsLoggedWithItsOwnTime) {
   FirstFrame src;
   src.events = {key(kKeyEscape)};
   run_scene_driver(platform, cache, std::move(deferred), &src, 0.05);
-  const std::string log = capture.text();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_GE(step_ms(log, "SLOW"), 100) << log;
   EXPECT_LT(step_ms(log, "QUICK"), 100) << log;
   EXPECT_LT(step_ms(log, "LAST"), 100) << log;

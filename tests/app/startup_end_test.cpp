@@ -32,7 +32,7 @@ TEST(StartupEnd, ADamagedArchiveEndsTheRunNamingTheFile) {
   const RunResult r = start_headless(data, dir.file("pref"));
   const std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));
   EXPECT_EQ(r.exit_code, 3) << r.out << log;
-  EXPECT_NE(r.out.find("[load] scene build failed: qv7.mix: mix: "), std::string::npos) << r.out;
+  EXPECT_NE(log.find("[load] scene build failed: qv7.mix: mix: "), std::string::npos) << log;
   EXPECT_NE(r.out.find("qv7engine: the game data in " + data + "/ could not be loaded"), std::string::npos) << r.out;
   EXPECT_NE(log.find("[error] COULD NOT START THE GAME: THE GAME FILE qv7.mix COULD NOT BE READ (mix: "),
             std::string::npos)

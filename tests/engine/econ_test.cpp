@@ -5,6 +5,7 @@
 
 #include "econ_world.h"
 #include "engine/world/econ_rules_digest.h"
+#include "tests/fixtures/asset_log_capture.h"
 
 namespace qv7engine {
 namespace {
@@ -380,9 +381,9 @@ TEST_F(Econ, TheEconomyDumpPrintsOneLinePerRulesField) {
   for (const char* value : {"1", "1yes", "0", ""}) {
     SCOPED_TRACE(value);
     setenv("QV7_NET_ECON_DUMP", value, 1);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_asset_log();
     w.set_player_econ_rules(1, testing::econ_rules());
-    const std::string out = ::testing::internal::GetCapturedStderr();
+    const std::string out = qv7fixtures::captured_asset_log();
     int lines = 0;
     for (char c : out) lines += c == '\n' ? 1 : 0;
     // One line per field, then one per unit type.
@@ -394,9 +395,9 @@ TEST_F(Econ, TheEconomyDumpPrintsOneLinePerRulesField) {
     }
   }
   unsetenv("QV7_NET_ECON_DUMP");
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_asset_log();
   w.set_player_econ_rules(1, testing::econ_rules());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_asset_log(), "");
   if (old != nullptr) setenv("QV7_NET_ECON_DUMP", saved.c_str(), 1);
 }
 

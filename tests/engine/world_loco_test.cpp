@@ -5,6 +5,7 @@
 #include "engine/save/sync_hash.h"
 #include "engine/world/locomotion.h"
 #include "move_world.h"
+#include "tests/fixtures/asset_log_capture.h"
 
 namespace qv7engine {
 namespace {
@@ -264,9 +265,9 @@ TEST(WorldLoco, NoTraceWithoutTheVariable) {
   m.vehicle(6, 5, 6, 1);
   m.unit(t).path = {{5, 5}, {6, 5}};
   m.unit(t).path_step = 1;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_asset_log();
   m.frames(3);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_asset_log(), "");
 }
 
 }  // namespace

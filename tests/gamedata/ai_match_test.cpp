@@ -14,6 +14,7 @@
 #include "engine/world/world.h"
 #include "tests/gamedata/ai_match.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace ai_match_test {
 
@@ -45,10 +46,10 @@ class AiMatch : public qv7gamedata::MatchSuite {
     const std::unique_ptr<qv7gamedata::AiMatchTables> tables =
         qv7gamedata::load_ai_match_tables(folder(), folder_rules(), battle());
     AiPlayed out;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const std::unique_ptr<qv7gamedata::AiMatchRun> run = qv7gamedata::launch_ai_match(*tables);
     World* const w = run->world.get();
-    out.log = ::testing::internal::GetCapturedStderr();
+    out.log = qv7fixtures::captured_log();
     const std::size_t launched_units = w->units_.size();
     std::int32_t sw_seen = 0;
     std::vector<std::uint8_t> attacked;

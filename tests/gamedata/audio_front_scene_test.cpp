@@ -10,6 +10,7 @@
 
 #include "game/presentation/pres_audio.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -42,7 +43,7 @@ std::string render_scene(std::map<std::string, int32_t>& counts) {
   std::string golden;
   {
     PresAudio front;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     front.open(dir.path(), &audio, true);
     front.side_ = 0;
     front.view_w_ = 1280;
@@ -74,7 +75,7 @@ std::string render_scene(std::map<std::string, int32_t>& counts) {
       audio.mixer->render_stereo(block.data(), kSamplesPerFrame);
       out.insert(out.end(), block.begin(), block.end());
     }
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
 
     uint64_t hash = 1469598103934665603ull;  // FNV-1a over the samples' bytes
     for (int16_t s : out) {

@@ -24,6 +24,7 @@
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/fx_building_lookup.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace building_anim_folder_test {
 
@@ -46,9 +47,9 @@ class BuildingAnimFolder : public qv7gamedata::MatchSuite {
     if (g_fx == &fx_) g_fx = nullptr;
   }
   const PresFx::BldAnims& set(const char* image) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const PresFx::BldAnims& s = fx_.building(image);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return s;
   }
 
@@ -136,10 +137,10 @@ class BuildingAnimFolderPass : public BuildingAnimFolder {
     return u;
   }
   void tick(long t) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     pres_bld_anim_tick(world_, assets_, fx_, t, fired_, units_seen_, buildings_seen_,
                        [this](int house) { return house == 0 ? credits_ : 0.0; });
-    log_ += ::testing::internal::GetCapturedStderr();
+    log_ += qv7fixtures::captured_log();
   }
   const BldEventState& state(int b) {
     const Building& bd = world_.buildings_[std::size_t(b)];

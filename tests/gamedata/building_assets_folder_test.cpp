@@ -20,6 +20,7 @@
 #include "game/assets/building_type_read.h"
 #include "engine/world/wall_layout.h"
 #include "game/assets/game_data_access.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
@@ -43,15 +44,15 @@ Loaded load_from(const std::string& dir) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
   const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
   Loaded out;
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   try {
     out.assets = qv7engine::load_building_assets(main, language, qv7assets::Rules::load(rules_ini),
                                                  qv7assets::Art::load(art_ini));
   } catch (...) {
-    testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     throw;
   }
-  std::istringstream log(testing::internal::GetCapturedStderr());
+  std::istringstream log(qv7fixtures::captured_log());
   for (std::string line; std::getline(log, line);)
     if (line.rfind("[building]", 0) == 0 && line.find(" fnd=") != std::string::npos)
       out.lines.push_back(line);

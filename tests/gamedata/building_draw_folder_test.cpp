@@ -22,6 +22,7 @@
 #include "render/pres_building_overlay.h"
 #include "render/pres_fx.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/fx_building_lookup.h"
 #include "tests/gamedata/game_folder.h"
@@ -54,10 +55,10 @@ class BuildingDrawFolder : public ::testing::Test {
     folder_->fs = qv7assets::AssetFS(dir, *qv7assets::theater_chain("TEMPERATE"));
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     folder_->assets = load_building_assets(main, language, qv7assets::Rules::load(folder_->rules),
                                            qv7assets::Art::load(folder_->art));
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
   }
   static void TearDownTestSuite() { delete folder_; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/world/skirmish_config.h"
 #include "game/scene/game_scene.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace qv7gamedata {
 
@@ -16,9 +17,9 @@ inline std::unique_ptr<qv7engine::GameScene> quiet_duel_scene() {
                qv7engine::SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
   cfg.unit_count = 5;
   cfg.game_speed = 4;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   auto scene = std::make_unique<qv7engine::GameScene>(true, cfg);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   return scene;
 }
 

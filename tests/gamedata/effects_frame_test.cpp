@@ -10,6 +10,7 @@
 
 #include "render/pres_turrets.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_frame.h"
@@ -29,10 +30,10 @@ class EffectsFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
     qv7fixtures::SdlLogCapture quiet;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     frame_ = std::make_unique<qv7gamedata::ShowcaseFrame>(folder());
     live_ = std::make_unique<qv7gamedata::ShowcaseLive>(*frame_, folder());
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
   }
   void TearDown() override {
     live_.reset();

@@ -82,7 +82,9 @@ std::string start_and_quit_after_load(const std::string& launcher, const std::st
   std::string tool_out;
   EXPECT_EQ(run(quoted(QV7_MAKE_GAMEDATA_EXE) + " " + quoted(data), tool_out), 0) << tool_out;
   std::string log;
+  // QV7_LOG_DEBUG: the load's step lines are the log's debug level.
   const int code = run("timeout 120 " + launcher + " env " + env + " QV7_QUIT_AFTER_LOAD_MS=500 QV7_LOG_STDERR=1" +
+                           " QV7_LOG_DEBUG=1" +
                            " QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(QV7_ENGINE_EXE) +
                            " --data " + quoted(data),
                        log);

@@ -19,6 +19,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/sound_list.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_campaign_pumps_test {
 
@@ -33,9 +34,9 @@ class CampaignPumps : public qv7gamedata::FolderSuite {
     qv7engine::SkirmishConfig cfg;
     cfg.campaign_map = qv7gamedata::kCampaignMapNames[0];
     cfg.campaign_side = "DIZ";
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     scene_ = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     qv7engine::g_pres_log.clear();
     qv7engine::g_pres_log_on = true;
   }

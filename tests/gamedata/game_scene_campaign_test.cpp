@@ -12,6 +12,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_campaign_test {
 
@@ -29,9 +30,9 @@ class GameSceneCampaign : public qv7gamedata::FolderSuite {
     SkirmishConfig cfg;
     cfg.campaign_map = map != nullptr ? map : qv7gamedata::kCampaignMapNames[side];
     cfg.campaign_side = side == 0 ? "DIZ" : "VUV";
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
 };

@@ -15,6 +15,7 @@
 #include "render/pres_log.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_frame_loop_test {
 
@@ -30,9 +31,9 @@ class GameSceneFrameLoop : public qv7gamedata::FolderSuite {
   }
 
   void step(int updates = 1) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     for (int i = 0; i < updates; ++i) scene_->update(1.0 / 15);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
   }
   std::vector<int> units_of(int house) const {
     std::vector<int> out;

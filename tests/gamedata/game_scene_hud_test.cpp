@@ -21,6 +21,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_hud_test {
 
@@ -45,9 +46,9 @@ class GameSceneHud : public qv7gamedata::FolderSuite {
     SkirmishConfig cfg;
     cfg.campaign_map = qv7gamedata::kCampaignMapNames[0];
     cfg.campaign_side = "DIZ";
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
 

@@ -12,6 +12,7 @@
 #include "app/paths.h"
 #include "engine/commands/apply_command.h"
 #include "game/scene/game_scene.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"
@@ -39,9 +40,9 @@ class GameSceneInput : public qv7gamedata::FolderSuite {
   }
 
   static std::unique_ptr<GameScene> skirmish() {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, two_houses());
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
 
@@ -49,9 +50,9 @@ class GameSceneInput : public qv7gamedata::FolderSuite {
     SkirmishConfig cfg;
     cfg.campaign_map = qv7gamedata::kCampaignMapNames[0];
     cfg.campaign_side = "DIZ";
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto scene = std::make_unique<GameScene>(true, cfg);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return scene;
   }
 
@@ -295,11 +296,11 @@ TEST_F(GameSceneEvents, GoingToTheBackgroundPausesAndSavesTheMatch) {
   const std::unique_ptr<GameScene> scene = skirmish();
   qv7engine::InputEvent ev;
   ev.kind = qv7engine::kEvBackground;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   scene->handle(ev);
   ev.kind = qv7engine::kEvForeground;
   scene->handle(ev);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_TRUE(scene->menu_open());
   EXPECT_TRUE(scene->autosaved());
   EXPECT_TRUE(std::filesystem::exists(qv7engine::save_games_dir() + "/AUTOSAVE.SAV"));

@@ -21,6 +21,7 @@
 #include "render/pres_state.h"
 #include "tests/gamedata/civil_map.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_map_units_test {
 
@@ -38,9 +39,9 @@ std::unique_ptr<GameScene> build_civil_scene(std::string& log) {
   cfg.slots.push_back(SkirmishSlot{1, 1, "Russians", -1, true, true, 1});
   cfg.map_file = qv7gamedata::kCivilMapName;
   cfg.use_map_file = true;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   auto scene = std::make_unique<GameScene>(true, cfg);
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   return scene;
 }
 

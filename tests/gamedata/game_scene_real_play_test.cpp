@@ -21,6 +21,7 @@
 #include "game/scene/game_scene.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_real_play_test {
 
@@ -46,15 +47,15 @@ class GameSceneRealPlay : public qv7gamedata::FolderSuite {
   }
 
   std::unique_ptr<GameScene> build(const SkirmishConfig& cfg) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     std::unique_ptr<GameScene> scene;
     try {
       scene = std::make_unique<GameScene>(true, cfg);
     } catch (...) {
-      log_ = ::testing::internal::GetCapturedStderr();
+      log_ = qv7fixtures::captured_log();
       throw;
     }
-    log_ = ::testing::internal::GetCapturedStderr();
+    log_ = qv7fixtures::captured_log();
     return scene;
   }
 
@@ -145,12 +146,12 @@ TEST_F(GameSceneRealPlay, WithSuperweaponsOnAStructureAddedDuringTheMatchGrantsI
 
 TEST_F(GameSceneRealPlay, ExtraRostersAreBuiltOncePerSkirmishSlot) {
   const std::unique_ptr<GameScene> scene = build(config());
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::UnitRoster& russians = scene->load_extra_roster(1);
   // Outside the slot list: the local player's own roster, nothing added.
   qv7engine::UnitRoster& own = scene->load_extra_roster(7);
   qv7engine::UnitRoster& none = scene->load_extra_roster(-1);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(&own, &none);
   EXPECT_NE(&russians, &own);
   EXPECT_FALSE(russians.types.empty());
@@ -198,9 +199,9 @@ TEST_F(GameSceneRealPlay, TheHarvestersUnloadingArtIsLoadedOnceAndWithdrawnWithT
   ASSERT_NE(art, nullptr);
   EXPECT_EQ(art->combat.image, "CMIN");
   // A second pass finds the image recorded and loads nothing.
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   scene->load_unloading_classes();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[veh] HARV"), std::string::npos);
+  EXPECT_EQ(qv7fixtures::captured_log().find("[veh] HARV"), std::string::npos);
   EXPECT_EQ(qv7engine::g_unloading_class.at("HARV"), art);
   scene.reset();
   EXPECT_TRUE(qv7engine::g_unloading_class.empty());

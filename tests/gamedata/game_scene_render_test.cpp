@@ -15,6 +15,7 @@
 #include "game/scene/game_scene.h"
 #include "render/local_house.h"
 #include "render/sidebar_inputs.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
@@ -59,9 +60,9 @@ TEST_F(GameSceneRender, ASkirmishFrameMatchesItsKeptPicture) {
                SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
   cfg.unit_count = 5;
   cfg.game_speed = 4;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   GameScene scene(true, cfg);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   for (int i = 0; i < 5; ++i) scene.update(1.0 / 15);
   // The local player's units are selected: their health bars show.
   const std::vector<qv7engine::Unit>& units = scene.world().units();
@@ -90,9 +91,9 @@ TEST_F(GameSceneRender, AScreenshotTakesTheFirstFreeName) {
   const qv7fixtures::ScratchDir pref;
   setenv("QV7_PREF_DIR", pref.path().c_str(), 1);
   for (const char* taken : {"SCRN0000.png", "SCRN0001.png"}) std::ofstream(pref.path() + taken) << "x";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   GameScene scene(true, SkirmishConfig{});
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   (void)draw(scene);
   EXPECT_TRUE(scene.last_capture_path().empty());  // nothing asked
   scene.request_screenshot();
@@ -110,9 +111,9 @@ TEST_F(GameSceneRender, TabsAndTheCameoMenuShowTheProduction) {
   cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
                SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
   cfg.unit_count = 5;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   GameScene scene(true, cfg);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7engine::World& w = scene.world();
   const qv7engine::Unit* mcv = nullptr;
   for (const qv7engine::Unit& u : w.units())

@@ -20,6 +20,7 @@
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace game_scene_touch_test {
 
@@ -276,9 +277,9 @@ TEST_F(GameSceneTouch, TheTargetRingTakesTheLocalHousesNuke) {
   cfg.unit_count = 5;
   cfg.game_speed = 4;
   qv7engine::g_debug_local_house = 1;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   GameScene scene(true, cfg);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7engine::g_debug_local_house = -1;
   ASSERT_EQ(scene.local_house(), 1);
   qv7engine::World& world = scene.world();

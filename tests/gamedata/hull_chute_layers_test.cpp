@@ -17,6 +17,7 @@
 #include "tests/gamedata/unit_painter_fixture.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 #include "tests/render/sprite_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace hull_chute_layers_test {
 
@@ -58,10 +59,10 @@ class HullChuteLayers : public qv7gamedata::VehicleFolderSuite {
     qv7gamedata::clear_painter_state();
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     assets_ = std::make_unique<Assets>(
         load_assets(dir_->path(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     assets_->map = qv7gamedata::vehicle_flat_map(8, 8);
     units_.pal = palette_of({{1, kUnitRed}, {2, {0, 0, 200}}, {3, {0, 0, 201}},
                              {4, {0, 0, 202}}, {5, {0, 0, 203}}, {6, {0, 0, 204}},

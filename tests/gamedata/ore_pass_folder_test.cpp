@@ -15,6 +15,7 @@
 #include "render/pres_state.h"
 #include "render/terrain_index.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -36,9 +37,9 @@ class OrePassFolder : public qv7gamedata::FolderSuite {
           load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
     }
     g_art_chain = assets_->chain;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     art_ = load_ore_art(main);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     world_ = std::make_unique<World>(assets_->map);
   }
   void TearDown() override {

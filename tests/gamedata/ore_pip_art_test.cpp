@@ -19,6 +19,7 @@
 #include "render/hud_font.h"
 #include "render/hud_text.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
@@ -70,16 +71,16 @@ class OrePipArtFolder : public ::testing::Test {
   qv7assets::MixFile main() const { return qv7assets::MixFile::open_path(path("qv7.mix")); }
 
   std::string ore_log(OreArt* out = nullptr) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     OreArt art = load_ore_art(main());
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = qv7fixtures::captured_log();
     if (out) *out = std::move(art);
     return log;
   }
   std::string p5_log(P5Art* out = nullptr) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     P5Art art = load_p5_art(dir_.path(), main());
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = qv7fixtures::captured_log();
     if (out) *out = std::move(art);
     return log;
   }
@@ -155,9 +156,9 @@ TEST_F(OrePipArtFolder, PipsFallBackToTheBaseGameThenToNone) {
 
 TEST_F(OrePipArtFolder, TheHudFontComesFromLocalMixAndDrawsText) {
   hud_font_reset();
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   hud_font_load(main());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   ASSERT_NE(g_hud_font, nullptr);
   qv7test::SoftCanvas canvas(200, 60);
   TextureCache cache(canvas.renderer());
@@ -188,9 +189,9 @@ TEST_F(OrePipArtFolder, WithoutTheHudFontTextStaysInTheBlockFont) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hud_font_reset();
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     hud_font_load(qv7assets::MixFile::open_bytes(c.main));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log);
+    EXPECT_EQ(qv7fixtures::captured_log(), c.log);
     EXPECT_EQ(g_hud_font, nullptr);
   }
 }

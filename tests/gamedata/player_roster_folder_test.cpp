@@ -21,6 +21,7 @@
 #include "game/assets/unit_assets.h"
 #include "game/rules/player_rules.h"
 #include "game/rules/unit_resolve.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
@@ -61,10 +62,10 @@ class PlayerRosterFolder : public qv7gamedata::FolderSuite {
   UnitRoster run(const std::string& country, int tech_cap, const Strings* allowed,
                  const qv7assets::Ini& rules_ini, const qv7assets::Art& art) {
     const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     UnitRoster r = qv7engine::load_player_unit_roster(folder(), main_, units_, rules, art, rules_ini,
                                                       country, tech_cap, allowed);
-    log_ = ::testing::internal::GetCapturedStderr();
+    log_ = qv7fixtures::captured_log();
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }
@@ -256,9 +257,9 @@ class PlayerBuildingsFolder : public PlayerRosterFolder {
  protected:
   qv7engine::BuildingAssets load_buildings() {
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(folder() + "language.mix");
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     qv7engine::BuildingAssets b = qv7engine::load_building_assets(main_, language, rules_, art_);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return b;
   }
 };

@@ -20,6 +20,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace pres_map_folder_test {
 
@@ -46,14 +47,14 @@ TEST_F(PresMapFolder, TheGorgeDressingHasItsBridgesAndStructures) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + "qv7.mix");
   const qv7assets::MapFile& map = *assets_->map;
   qv7engine::PresMap dressing;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   dressing.load(main, map.ini, *battle().rules_ini, *battle().art_ini, map);
   std::vector<std::string> asked;
   dressing.place_structures(map.ini, [&](const std::string& type, int, int, int) {
     asked.push_back(type);
     return type == "GAGATE_A";
   });
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_EQ(asked, (std::vector<std::string>{"CABHUT", "GAGATE_A", "NABNKR"}));
   EXPECT_EQ(dressing.neutral_world_, 1);
   EXPECT_EQ(dressing.civilian_dressing_, 2) << "the hut and the bunker";
@@ -86,9 +87,9 @@ TEST_F(PresMapFolder, TheGorgeDressingHasItsBridgesAndStructures) {
 TEST_F(PresMapFolder, TheGorgeIsLitNeutrally) {
   const qv7assets::MapFile& map = *assets_->map;
   qv7engine::PresLight light;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light.load(map.ini, qv7assets::Palette{});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_FALSE(light.active_);
 }
 
@@ -101,11 +102,11 @@ TEST_F(PresMapFolder, TheDressingMapIsDressedAndLit) {
   qv7assets::Palette theater;
   for (std::size_t i = 0; i < theater.colors.size(); ++i)
     theater.colors[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 255};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light.load(map.ini, theater);
   dressing.load(main, map.ini, folder_rules(), *battle().art_ini, map);
   dressing.place_structures(map.ini, [](const std::string&, int, int, int) { return false; });
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[light] Ambient=0.85 RGB=1.1,1,0.9 Ground=0 Level=0.03 -> I0="), std::string::npos) << log;
   EXPECT_NE(log.find("[map-dressing] terrain=3 smudge=2 overlays=4 missing-art=0"), std::string::npos) << log;
   EXPECT_NE(log.find("[map-dressing] structures: neutral-world=0 civilian-dressing=1 invisible=0 lights=1"),
@@ -136,9 +137,9 @@ TEST_F(PresMapFolder, TheDressingMapIsDressedAndLit) {
   std::map<std::string, qv7engine::LightType, std::less<>> types;
   qv7engine::World world(map);
   const qv7engine::BuildingAssets none;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::update_light_sources(light, world, folder_rules(), none, map, &dressing, types);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7engine::g_light = nullptr;
   ASSERT_EQ(light.srcs_.size(), 1u);
   EXPECT_EQ(light.srcs_[0].red, 1300);
@@ -179,9 +180,9 @@ TEST_F(PresMapFolder, TheGunTurretHasItsVoxelTurretAndBarrel) {
     buildings.types.push_back(t);
   }
   qv7engine::PresTurrets turrets;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   turrets.load(main, folder(), folder_rules(), buildings, qv7assets::Palette{});
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   ASSERT_EQ(turrets.types_.size(), 1u) << log;
   const qv7engine::PresTurrets::Type& gun = turrets.types_.at("GATOW");
   EXPECT_TRUE(gun.has_barrel);

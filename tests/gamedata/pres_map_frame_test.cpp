@@ -14,6 +14,7 @@
 #include "game/presentation/pres_radar.h"
 #include "game/presentation/presentation.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_dressed.h"
@@ -34,10 +35,10 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
     qv7fixtures::SdlLogCapture quiet;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     frame_ = std::make_unique<qv7gamedata::ShowcaseFrame>(folder());
     dressed_ = std::make_unique<qv7gamedata::ShowcaseDressed>(*frame_, folder());
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_EQ(dressed_->bridge_units_on_the_bridge(), 4) << "the traffic stands on the low bridge";
     const qv7assets::MapFile& map = frame_->assets().map;
     radar_.set_map(map, map.width, map.height);
@@ -61,9 +62,9 @@ class PresMapFrame : public qv7gamedata::FolderSuite {
 
   // The frame, lit at the middle of the view when `lit`.
   RgbaImage draw(bool lit) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     dressed_->light_middle(lit);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     qv7test::SoftCanvas& canvas = canvas_;
     canvas.clear(0, 0, 0);
     TextureCache cache(canvas.renderer());

@@ -33,6 +33,7 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/gorge_world.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace presentation_battle_test {
 
@@ -191,10 +192,10 @@ class PresentationBattle : public MatchSuite {
     qv7engine::PresLight light;
     if (watch) {
       const qv7assets::MapFile& map = *assets_->map;
-      ::testing::internal::CaptureStderr();
+      qv7fixtures::capture_log();
       light.load(map.ini, qv7assets::Palette{});
       dressing.load(main, map.ini, *battle().rules_ini, *battle().art_ini, map);
-      ::testing::internal::GetCapturedStderr();
+      qv7fixtures::captured_log();
       qv7engine::g_map_dressing = &dressing;
       qv7engine::g_light = &light;
       out.decks = dressing.decks_.size();
@@ -202,10 +203,10 @@ class PresentationBattle : public MatchSuite {
     {
       auto p = std::make_unique<qv7engine::Presentation>();
       if (watch) {
-        ::testing::internal::CaptureStderr();
+        qv7fixtures::capture_log();
         p->init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {&units},
                 0);
-        ::testing::internal::GetCapturedStderr();
+        qv7fixtures::captured_log();
       }
       const qv7engine::ProductionQueues queues;
       const qv7engine::InputActions actions;
@@ -315,9 +316,9 @@ TEST_F(PresentationBattle, AUnitTakenOverWearsTheFoldersCrown) {
   qv7engine::g_pres_log_on = true;
   {
     qv7engine::Presentation p;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {}, 0);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     p.observe_mind_control(w, {{0, 1}});
     ASSERT_EQ(p.fx_.attached.count(1), 1u);
     EXPECT_EQ(p.fx_.attached.at(1).type->name, "MINDCROWN");
@@ -339,9 +340,9 @@ TEST_F(PresentationBattle, SetUpFromTheFolderPublishesItsLayers) {
   units[0].name = "MTNK";
   {
     qv7engine::Presentation p;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     p.init(folder(), main, &audio, false, battle().rules, *battle().rules_ini, *battle().art_ini, {&units}, 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(qv7fixtures::captured_log(), "");
     EXPECT_EQ(qv7engine::g_fx, &p.fx_);
     EXPECT_EQ(qv7engine::g_fx3, &p.effects_);
     EXPECT_NE(qv7engine::g_shroud_shp, nullptr);

@@ -31,6 +31,7 @@
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/place_art.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace production_chrome_folder_test {
 
@@ -61,11 +62,11 @@ class ProductionChromeFolder : public qv7gamedata::FolderSuite {
     assets_.emplace(load_assets(folder(), main, {kDefaultMapArchive, kDefaultMapId, ""}));
     const qv7assets::Ini rules = load_ini_from_qv7md(folder(), "rulesmd.ini");
     const qv7assets::Ini art = load_ini_from_qv7md(folder(), "artmd.ini");
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     buildings_ = load_building_assets(main, language, qv7assets::Rules::load(rules),
                                       qv7assets::Art::load(art));
     p5_ = load_p5_art(folder(), main);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     ASSERT_TRUE(p5_.palette_ok);
     const qv7assets::MixFile cache = main.open_nested("cache.mix");
     font_ = qv7assets::Font::load(cache.read(*cache.find("12metfnt.fnt")));
@@ -173,9 +174,9 @@ TEST_F(ProductionChromeFolder, PlacementCursorShowsThePlaceSpriteFrames) {
   in.placing_type = powr;
   in.cursor_cell = {start_x + 4, start_y};
   const Camera cam = camera_on(in.cursor_cell.x, in.cursor_cell.y);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   draw_placement_cursor(canvas_.renderer(), cache_, *world_, buildings_, in, *assets_, cam, kW, kH);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[place] PLACE.SHP " + std::to_string(qv7gamedata::kPlaceFrames) + " frames\n");
   // Next to the yard on clear ground: every cell free, frame 0 in the veterancy art palette.
   const Rgb free_colour = p5(qv7gamedata::shade(qv7gamedata::kGrass, 12));

@@ -19,6 +19,7 @@
 #include "render/pres_fx.h"
 #include "render/pres_projectile.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -116,9 +117,9 @@ TEST_F(ProjectileSpriteFolder, TheSkyDartFliesAsAModel) {
   const qv7assets::Ini art = load_ini_from_qv7md(dir_.path(), "artmd.ini");
   fx_.art_ = &art;
   PresEffects effects;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   effects.init(fx_, rules_, qv7assets::MixFile::open_path(dir_.path() + "qv7.mix"), dir_.path());
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   effects.unit_palette_ = &palette_;
   Unit& apoc = world_.add_unit(2, 2, "APOC", 0);
   apoc.tgt.tgt_type.name = "APOC";

@@ -12,6 +12,7 @@
 #include "game/frontend/resume_scene.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/campaign_scene_suite.h"
 
@@ -35,9 +36,9 @@ TEST_F(ResumePage, TheCheckpointResumesItsMissionAndStaysStored) {
   EXPECT_EQ(page(s).title(), "Operation Bridgehead");
   EXPECT_EQ(page(s).detail(), qv7engine::gf_csf("GUI:Hard", "Hard"));
   s->handle(key(qv7engine::kKeyEnter));
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const std::unique_ptr<Scene> load = s->next();
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   ASSERT_NE(load, nullptr);
   const qv7engine::SkirmishConfig& c = static_cast<qv7engine::CampaignLoadScene&>(*load).config();
   EXPECT_EQ(c.campaign_map, "sov01t.map");

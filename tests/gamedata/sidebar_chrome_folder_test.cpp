@@ -17,6 +17,7 @@
 #include "game/assets/game_data_access.h"
 #include "render/hud_font.h"
 #include "render/sidebar_mix.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
@@ -37,15 +38,15 @@ Loaded load_from(const std::string& dir) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
   const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
   Loaded out;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   try {
     out.assets = qv7engine::load_building_assets(main, language, qv7assets::Rules::load(rules),
                                                  qv7assets::Art::load(art));
   } catch (...) {
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     throw;
   }
-  std::istringstream log(::testing::internal::GetCapturedStderr());
+  std::istringstream log(qv7fixtures::captured_log());
   for (std::string line; std::getline(log, line);)
     if (line.rfind("[building]", 0) == 0 || line.rfind("[sw]", 0) == 0) out.lines.push_back(line);
   return out;

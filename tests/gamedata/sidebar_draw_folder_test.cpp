@@ -23,6 +23,7 @@
 #include "render/sidebar_layout.h"
 #include "render/sidebar_mix.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -85,10 +86,10 @@ class SidebarDrawFolder : public ::testing::Test {
     const qv7assets::Ini art = load_ini_from_qv7md(dir, "artmd.ini");
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
     const qv7assets::MixFile language = qv7assets::MixFile::open_path(dir + "language.mix");
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     BuildingAssets a = load_building_assets(main, language, qv7assets::Rules::load(rules),
                                             qv7assets::Art::load(art));
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return a;
   }
 

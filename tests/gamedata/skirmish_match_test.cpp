@@ -23,6 +23,7 @@
 #include "game/skirmish/skirmish_launch.h"
 #include "game/rules/unit_resolve.h"
 #include "game/rules/veterancy_rules.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
@@ -109,10 +110,10 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     SkirmishConfig cfg = config(houses);
     cfg.map_file = map_file;
     Played out;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     auto w = std::make_unique<World>(qv7engine::launch_skirmish(cfg, assets, art, buildings, rules,
                                                                 &folder_rules(), &out.spawned));
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = qv7fixtures::captured_log();
     for (std::size_t at = 0; at < err.size();) {
       const std::size_t end = err.find('\n', at);
       const std::string line = err.substr(at, end - at);

@@ -20,6 +20,7 @@
 #include "engine/commands/event_type.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/recording_player.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
@@ -43,9 +44,9 @@ class SkirmishRecording : public qv7gamedata::FolderSuite {
   // The script's recording, written once and read back through the recording reader.
   static const InputRecording& recording() {
     static const InputRecording rec = [] {
-      ::testing::internal::CaptureStderr();
+      qv7fixtures::capture_log();
       const std::string text = qv7gamedata::write_skirmish_recording();
-      ::testing::internal::GetCapturedStderr();
+      qv7fixtures::captured_log();
       return qv7engine::parse_input_recording(text);
     }();
     return rec;
@@ -55,10 +56,10 @@ class SkirmishRecording : public qv7gamedata::FolderSuite {
                                   qv7engine::TextureCache* cache = nullptr,
                                   const qv7engine::RecordingFrameHook& hook = {}) {
     const InputRecording& rec = recording();
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     RecordingPlayResult r = qv7engine::play_recording_in_skirmish(rec, qv7gamedata::recording_skirmish(), log,
                                                                   qv7gamedata::recording_base, platform, cache, hook);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return r;
   }
 
@@ -162,10 +163,10 @@ TEST_F(SkirmishRecording, AQuitEventOrDamageEndsTheRunEarly) {
   };
   for (const Case& c : cases) {
     const InputRecording rec = qv7engine::parse_input_recording(c.text);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const RecordingPlayResult r = qv7engine::play_recording_in_skirmish(rec, qv7gamedata::recording_skirmish(),
                                                                         dir.path() + "short.qv7cmd");
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_EQ(r.frames, c.frames) << c.text;
     EXPECT_EQ(r.end_tick, c.frames) << c.text;
     EXPECT_EQ(!r.error.empty(), c.damaged) << c.text;

@@ -14,6 +14,7 @@
 #include "game/assets/map_bundle.h"
 #include "render/iso_renderer.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
@@ -83,10 +84,10 @@ class TerrainDrawFolder : public qv7gamedata::FolderSuite {
     qv7test::SoftCanvas canvas(kViewW, kViewH);
     TextureCache cache(canvas.renderer());
     canvas.clear(kBackground.r, kBackground.g, kBackground.b);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     drawn = draw_terrain(canvas.renderer(), cache, assets_->map, assets_->theater, assets_->iso_palette, cam,
                          kViewW, kViewH, nullptr, 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(qv7fixtures::captured_log(), "");
     EXPECT_EQ(terrain_fallback_cells(), 0);
     std::vector<bool> from_extra;
     const std::vector<Rgb> want = reference(cam, from_extra);

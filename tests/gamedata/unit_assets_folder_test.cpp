@@ -18,6 +18,7 @@
 #include "game/assets/map_bundle.h"
 #include "game/assets/unit_assets.h"
 #include "game/rules/live_infantry_anims.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/log_lines.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
@@ -49,16 +50,16 @@ class UnitAssetsFolder : public qv7gamedata::FolderSuite {
 };
 
 TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::UnitAssets art = qv7engine::load_unit_assets(folder(), main_archive());
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
 
   const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::ResolvedUnit e1 = qv7engine::resolve_combat_unit(rules, "E1");
   const qv7engine::ResolvedUnit e2 = qv7engine::resolve_combat_unit(rules, "E2");
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(art.e1.combat, e1.combat);
   EXPECT_EQ(art.e2.combat, e2.combat);
   EXPECT_EQ(art.e1.speed, 4);
@@ -90,14 +91,14 @@ TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
 // The folder holds only the temperate unit palette: a snow match cannot load its infantry.
 TEST_F(UnitAssetsFolder, ASnowMatchWithoutItsUnitPaletteThrows) {
   qv7engine::g_art_chain = qv7assets::theater_chain("SNOW");
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::string message = "no error";
   try {
     qv7engine::load_unit_assets(folder(), main_archive());
   } catch (const std::runtime_error& e) {
     message = e.what();
   }
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(message, "unit palette not found in qv7.mix/cache.mix");
 }
 
@@ -105,9 +106,9 @@ TEST_F(UnitAssetsFolder, ArmsATableForEveryInfantryTypeOfTheRules) {
   const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini");
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(folder(), "artmd.ini");
   qv7engine::World w{qv7assets::MapFile{}};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::enable_live_infantry_anims(w, rules_ini, art_ini, 0);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
 
   int infantry = 0;
   for (const TypeDef& t : types())

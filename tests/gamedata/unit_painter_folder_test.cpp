@@ -17,6 +17,7 @@
 #include "tests/gamedata/unit_painter_fixture.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
 #include "tests/render/sprite_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace unit_painter_folder_test {
 
@@ -56,9 +57,9 @@ class UnitPainterFolder : public qv7gamedata::VehicleFolderSuite {
     qv7gamedata::clear_painter_state();
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     units_ = load_unit_assets(dir_->path(), main);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     world_.add_unit(2, 2, "E1", 0);
     Unit& u = unit();
     u.pos_x = u.pos_y = 2;
@@ -296,23 +297,23 @@ TEST_F(UnitPainterFolder, VoxelArtIsBuiltOnDemandOncePerImage) {
   u.type_name = "HTNK";
   u.tgt.tgt_type.name = "HTNK";
   u.vehicle = true;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();
-  std::string log = ::testing::internal::GetCapturedStderr();
+  std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[render] on-demand voxel HTNK image=HTNK ok\n"), std::string::npos) << log;
   // Built from the unit palette of the infantry art.
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const VehicleAssets htnk = load_vehicle_assets(
       dir_->path(), qv7assets::MixFile::open_path(dir_->path() + kBaseMainArchive), units_.pal,
       "HTNK");
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   ref_vehicle(u, htnk);
   EXPECT_GT(drawn(canvas_), 50);
   EXPECT_EQ(differing(canvas_, ref_), 0);
 
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   EXPECT_EQ(log.find("on-demand"), std::string::npos) << log;
 }
 
@@ -322,9 +323,9 @@ TEST_F(UnitPainterFolder, OnDemandArtNeedsAListedVehicleTypeAndADressing) {
   Unit& u = unit();
   u.type_name = "HTNK";
   u.tgt.tgt_type.name = "HTNK";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();  // no dressing
-  std::string log = ::testing::internal::GetCapturedStderr();
+  std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[render] no SHP loaded for image=HTNK (unit 0); skipping\n"),
             std::string::npos)
       << log;
@@ -332,9 +333,9 @@ TEST_F(UnitPainterFolder, OnDemandArtNeedsAListedVehicleTypeAndADressing) {
 
   TreeDressing dressing;
   g_map_dressing = &dressing;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();  // a dressing, but HTNK is not listed
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   EXPECT_EQ(log.find("on-demand"), std::string::npos) << log;
   EXPECT_EQ(drawn(canvas_), 0);
 }
@@ -347,10 +348,10 @@ TEST_F(UnitPainterFolder, UnloadableOnDemandArtIsTriedOnce) {
   Unit& u = unit();
   u.type_name = "NOSUCH";
   u.tgt.tgt_type.name = "NOSUCH";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();
   paint();
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   const std::string line = "[render] on-demand voxel NOSUCH image=NOSUCH unavailable\n";
   ASSERT_NE(log.find(line), std::string::npos) << log;
   EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
@@ -364,17 +365,17 @@ TEST_F(UnitPainterFolder, UnloadableOnDemandArtIsTriedOnce) {
 TEST_F(UnitPainterFolder, InfantrySpriteIsFetchedOnDemand) {
   ASSERT_EQ(units_.shps.count("SPY"), 0u);
   unit().type_name = "SPY";
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();  // without a dressing nothing is fetched
-  std::string log = ::testing::internal::GetCapturedStderr();
+  std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("no SHP loaded for image=SPY"), std::string::npos);
   EXPECT_EQ(units_.shps.count("SPY"), 0u);
 
   TreeDressing dressing;
   g_map_dressing = &dressing;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   paint();
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   ASSERT_EQ(units_.shps.count("SPY"), 1u) << log;
   ref_unit(unit(), "SPY");
   EXPECT_GT(drawn(canvas_), 10);

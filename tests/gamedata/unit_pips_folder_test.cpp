@@ -15,6 +15,7 @@
 #include "render/pip_art.h"
 #include "render/unit_pips.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
@@ -40,9 +41,9 @@ class UnitPipsFolder : public ::testing::Test {
   std::string path(const char* name) const { return dir_.path() + name; }
   std::string load() const {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(path("qv7.mix"));
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     pips_load(main);
-    return ::testing::internal::GetCapturedStderr();
+    return qv7fixtures::captured_log();
   }
   // The palette colour of entry `index` of the loaded art.
   static qv7test::Rgb colour(std::uint8_t index) {

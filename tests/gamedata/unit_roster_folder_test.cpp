@@ -19,6 +19,7 @@
 #include "game/assets/unit_assets.h"
 #include "game/assets/unit_roster.h"
 #include "game/rules/unit_resolve.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/folder_suite.h"
@@ -67,9 +68,9 @@ class UnitRosterFolder : public qv7gamedata::FolderSuite {
   }
   template <typename F>
   UnitRoster run(F load) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     UnitRoster r = load();
-    log_ = ::testing::internal::GetCapturedStderr();
+    log_ = qv7fixtures::captured_log();
     return r;
   }
   bool logged(const std::string& line) const { return log_.find(line + "\n") != std::string::npos; }

@@ -21,6 +21,7 @@
 #include "game/assets/unit_assets.h"
 #include "game/assets/vehicle_assets.h"
 #include "render/voxel_raster.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/log_lines.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
@@ -90,9 +91,9 @@ class VehicleArtFolder : public qv7gamedata::FolderSuite {
 
   static VehicleAssets load(const std::string& dir, const std::string& type, std::string* log = nullptr) {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + qv7engine::kBaseMainArchive);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     VehicleAssets v = qv7engine::load_vehicle_assets(dir, main, unit_palette(), type);
-    const std::string out = ::testing::internal::GetCapturedStderr();
+    const std::string out = qv7fixtures::captured_log();
     if (log) *log = out;
     return v;
   }
@@ -315,9 +316,9 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + qv7engine::kBaseMainArchive);
   const qv7assets::Ini ini = qv7assets::Ini::parse("[HARV]\nStorage=7\n[CMIN]\nStorage=0\n");
   const qv7assets::Rules rules = qv7assets::Rules::load(ini);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::MinerAssets m = qv7engine::load_miner_assets(folder(), main, unit_palette(), rules);
-  std::string log = ::testing::internal::GetCapturedStderr();
+  std::string log = qv7fixtures::captured_log();
   EXPECT_TRUE(m.harv.ok);
   EXPECT_TRUE(m.cmin.ok);
   EXPECT_EQ(m.harv.combat.image, "HARV");
@@ -330,10 +331,10 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
   const auto d = variant({{"qv7md.mix", kVoxelArchive, {"cmin.hva"}, {}}});
   use_folder(d->path());
   const qv7assets::MixFile main2 = qv7assets::MixFile::open_path(d->path() + qv7engine::kBaseMainArchive);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::MinerAssets bare =
       qv7engine::load_miner_assets(d->path(), main2, unit_palette(), qv7assets::Rules());
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   EXPECT_EQ(bare.harv_storage, 40);
   EXPECT_EQ(bare.cmin_storage, 20);
   EXPECT_FALSE(bare.cmin.ok);
@@ -343,9 +344,9 @@ TEST_F(VehicleArtFolder, MinersTakeTheirStorageFromTheCallersRules) {
 TEST_F(VehicleArtFolder, TheTransportIsTheFirstCandidateThatCarries) {
   const auto transport = [](const std::string& dir, std::string& log) {
     const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + qv7engine::kBaseMainArchive);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     qv7engine::TransportAssets t = qv7engine::load_transport_assets(dir, main, unit_palette());
-    log = ::testing::internal::GetCapturedStderr();
+    log = qv7fixtures::captured_log();
     return t;
   };
   std::string log;

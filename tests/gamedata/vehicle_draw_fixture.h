@@ -23,6 +23,7 @@
 #include "render/pres_state.h"
 #include "render/pres_walk_rates.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/palettes.h"
@@ -96,10 +97,10 @@ class VehicleFolderSuite : public ::testing::Test {
   static qv7engine::VehicleAssets load(const std::string& type) {
     const qv7assets::MixFile main =
         qv7assets::MixFile::open_path(dir_->path() + qv7engine::kBaseMainArchive);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     qv7engine::VehicleAssets v =
         qv7engine::load_vehicle_assets(dir_->path(), main, terrain_palette(), type);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = qv7fixtures::captured_log();
     EXPECT_TRUE(v.ok) << log;
     return v;
   }

@@ -14,6 +14,7 @@
 #include "engine/world/house_colors.h"
 #include "render/voxel_raster.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace vehicle_facing_cache_test {
 
@@ -174,10 +175,10 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
   const FacingSet* drawn = vxl_set(htnk, 0, 0);  // key 15 made by a drawing frame
   const auto kept = htnk.colour_sets.at(15);
   std::atomic<bool> stop{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   // The null bundle is not counted; key 3 (a fixed scheme) is visited and passed over.
   const int visited = vxl_prewarm({&htnk, &carrier, nullptr, &bare}, {15, 13, 3}, stop);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_EQ(visited, 9);
   EXPECT_TRUE(std::regex_match(log, std::regex(R"(\[vxl-prewarm\] 9 sets in [0-9.e+]+ ms \(worker thread\)\n)")))
       << log;
@@ -192,9 +193,9 @@ TEST_F(VehicleFacingCache, PrewarmStoresMissingSetsAndKeepsThoseAlreadyMade) {
                        build_facing_set(s.hull_vxl, s.hull_hva, 32, s.vpl, pal3)));
   // Asked to stop, it stores nothing more and writes no line.
   stop = true;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_EQ(vxl_prewarm({&htnk}, {11, 12}, stop), -1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_EQ(htnk.colour_sets.size(), 2u);
 }
 
@@ -206,7 +207,7 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
   set_color_world(&world_);
   const VehicleAssets htnk = load("HTNK");
   std::atomic<bool> stop{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::thread worker([&] { vxl_prewarm({&htnk}, {13, 12, 11, 10}, stop); });
   std::vector<const FacingSet*> got;
   for (int h = 0; h < 4; ++h) {
@@ -215,7 +216,7 @@ TEST_F(VehicleFacingCache, PrewarmWorkerAndDrawingThreadShareTheSets) {
     EXPECT_NE(vxl_shadow(htnk, h), nullptr);
   }
   worker.join();
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   ASSERT_EQ(htnk.colour_sets.size(), 4u);
   for (int h = 0; h < 4; ++h) {
     SCOPED_TRACE(h);

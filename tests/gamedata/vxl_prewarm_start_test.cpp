@@ -12,6 +12,7 @@
 #include "engine/world/house_colors.h"
 #include "game/paint/vxl_prewarm_start.h"
 #include "tests/gamedata/vehicle_draw_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace vxl_prewarm_start_test {
 
@@ -33,11 +34,11 @@ TEST_F(VxlPrewarmStart, ColourKeysFollowTheHouseRecordsOnceEach) {
 TEST_F(VxlPrewarmStart, AWorldWithoutHouseRecordsStartsNoWorker) {
   const VehicleAssets htnk = load("HTNK");
   std::atomic<bool> stop{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, stop);
   EXPECT_FALSE(worker.joinable());
   qv7engine::stop_vxl_prewarm_worker(stop, worker);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_TRUE(htnk.colour_sets.empty());
 }
 
@@ -46,11 +47,11 @@ TEST_F(VxlPrewarmStart, TheWorkerRendersEveryHouseColourOfItsArt) {
   const VehicleAssets htnk = load("HTNK");
   const VehicleAssets carrier = load("CARRIER");
   std::atomic<bool> stop{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk, nullptr, &carrier}, stop);
   ASSERT_TRUE(worker.joinable());
   worker.join();
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_TRUE(std::regex_match(log, std::regex(R"(\[vxl-prewarm\] 4 sets in [0-9.e+]+ ms \(worker thread\)\n)")))
       << log;
   for (const VehicleAssets* va : {&htnk, &carrier}) {
@@ -66,17 +67,17 @@ TEST_F(VxlPrewarmStart, AMatchTornDownDuringLoadingStopsTheWorkerWithoutItsLine)
   const VehicleAssets htnk = load("HTNK");
   // Stopped before its first pair: nothing rendered, no line.
   std::atomic<bool> stop{true};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, stop);
   qv7engine::stop_vxl_prewarm_worker(stop, worker);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_TRUE(htnk.colour_sets.empty());
   // Stopped while it runs: the join returns once the set in hand is done.
   std::atomic<bool> later{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, later);
   qv7engine::stop_vxl_prewarm_worker(later, worker);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_FALSE(worker.joinable());
   EXPECT_LE(htnk.colour_sets.size(), 2u);
 }
@@ -93,14 +94,14 @@ TEST_F(VxlPrewarmStart, ColourSchemesReplacedDuringThePassAreReadUnderTheirLock)
   qv7engine::set_color_world(&world_);
   const VehicleAssets htnk = load("HTNK");
   std::atomic<bool> stop{false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::thread worker = qv7engine::start_vxl_prewarm_worker(world_, {&htnk}, stop);
   for (int i = 0; i < 200; ++i) {
     qv7engine::set_color_schemes(i % 2 ? a : b);
     EXPECT_EQ(qv7engine::color_scheme_count(), 2);
   }
   worker.join();
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   ASSERT_EQ(htnk.colour_sets.count(18), 1u);
   ASSERT_EQ(htnk.colour_sets.count(19), 1u);
   const VehicleAssets::VoxelSrc& s = *htnk.src;

@@ -13,6 +13,7 @@
 
 #include "render/local_house.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/folder_suite.h"
@@ -37,9 +38,9 @@ class WorldFrame : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
     qv7fixtures::SdlLogCapture quiet;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     frame_ = std::make_unique<ShowcaseFrame>(folder());
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
   }
   void TearDown() override { frame_.reset(); }
 

@@ -163,8 +163,11 @@ struct TwoPlayers {
   // A test that stopped early leaves no player behind.
   ~TwoPlayers() { end_children(); }
 
+  // What a player printed, and its log (a file in its preference folder: its standard error is
+  // not a terminal).
   std::string log(int p) const {
-    return net_processes_read(children[p].err_path) + net_processes_read(children[p].out_path);
+    return net_processes_read(children[p].err_path) + net_processes_read(children[p].out_path) +
+           net_processes_read(dir.file("pref" + std::to_string(p)) + "/qv7engine.log");
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "tests/app/soft_canvas.h"
 #include "tests/render/hud_font_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace hud_font_test {
 
@@ -15,9 +16,9 @@ using qv7rendertest::HudFontScope;
 using qv7rendertest::main_with_local;
 
 std::string load_and_capture(const qv7assets::MixFile& main) {
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   hud_font_load(main);
-  return ::testing::internal::GetCapturedStderr();
+  return qv7fixtures::captured_log();
 }
 
 TEST(HudFontLoad, InstallsTheFontOfLocalMixOncePerProcess) {

@@ -10,6 +10,7 @@
 
 #include "app/paths.h"
 #include "assets/mix.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/pal_writer.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -67,9 +68,9 @@ class PipArtLoad : public ::testing::Test {
   }
   // What pips_load writes to stderr.
   static std::string load(const qv7assets::MixFile& main) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     pips_load(main);
-    return ::testing::internal::GetCapturedStderr();
+    return qv7fixtures::captured_log();
   }
 
   qv7fixtures::ScratchDir dir_;

@@ -10,6 +10,7 @@
 #include "render/pres_light.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/engine/world_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace pres_light_test {
 
@@ -23,9 +24,9 @@ qv7assets::Palette grey_palette() {
 }
 
 std::string load_logged(PresLight& light, const std::string& map_text) {
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light.load(qv7assets::Ini::parse(map_text), grey_palette());
-  return ::testing::internal::GetCapturedStderr();
+  return qv7fixtures::captured_log();
 }
 
 TEST(PresLightLoad, NoLightingSectionIsNeutral) {
@@ -175,9 +176,9 @@ TEST_F(PresLightCells, DrawingOrderIsBySumThenLevelThenX) {
   map_.build_index();
   light_.set_sources({source(600)});
   light_.lit_.push_back({1, 1, 2, {1, 1, 1}, {0, 0, 0}});
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light_.build_order(map_);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[light] sources=1 lit-cells=1\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[light] sources=1 lit-cells=1\n");
   ASSERT_EQ(light_.cells_.size(), 5u);
   const std::pair<int, int> want[] = {{0, 0}, {1, 0}, {0, 2}, {2, 0}, {1, 1}};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -194,9 +195,9 @@ TEST_F(PresLightCells, DrawingOrderIsBySumThenLevelThenX) {
 TEST_F(PresLightCells, LightMapIsRedrawnEvery120Frames) {
   light_.set_sources({source(1024)});
   light_.rebuild(map_);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light_.build_order(map_);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7test::SoftCanvas canvas(64, 48);
   const qv7engine::Camera cam{-300, 0};
   light_.pass(canvas.renderer(), 64, 48, cam);
@@ -214,9 +215,9 @@ TEST_F(PresLightCells, LightMapIsRedrawnEvery120Frames) {
 TEST_F(PresLightCells, LightMapBrightensTheLitCell) {
   light_.set_sources({source(700, 1000)});
   light_.rebuild(map_);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light_.build_order(map_);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7test::SoftCanvas canvas(200, 120);
   canvas.clear(100, 100, 100);
   // Cell (10, 10) at level 0: screen (0, 300) before the camera; its diamond's centre at
@@ -238,9 +239,9 @@ TEST_F(PresLightCells, TheLitBoxAndTheAmbientFillsMakeTheWholeMapsPicture) {
   ASSERT_GT(amb_add[1], 0);
   light_.set_sources({source(400, 1000)});
   light_.rebuild(map_);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   light_.build_order(map_);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   constexpr int kW = 400, kH = 240;
   qv7test::SoftCanvas canvas(kW, kH);
   std::vector<std::uint32_t> shades;

@@ -9,6 +9,7 @@
 #include "render/iso_renderer.h"
 #include "tests/app/soft_canvas.h"
 #include "tests/render/terrain_kit.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace terrain_list_test {
 
@@ -137,9 +138,9 @@ TEST_F(TerrainList, MissingTilesFallBackToClearGroundAndAreCounted) {
       {3, 3, kKitClear, 1, 0},  // a sub-tile the template lacks
       {4, 4, kKitPair, 1, 0},
   });
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::TerrainList& l = terrain_list(cache, map, theater, pal);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[terrain] 3 cells have no tile image: drawn as clear ground\n");
   EXPECT_EQ(terrain_fallback_cells(), 3);
   EXPECT_EQ(l.fallbacks, 3);
@@ -149,25 +150,25 @@ TEST_F(TerrainList, MissingTilesFallBackToClearGroundAndAreCounted) {
 
   // Unchanged inputs: no rebuild, no second line.
   const uint64_t builds = g_terrain_builds;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   terrain_list(cache, map, theater, pal);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_EQ(g_terrain_builds, builds);
 
   // Without even the clear tile those cells have nothing to draw.
   Theater bare = kit_theater(false);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::TerrainList& b = terrain_list(cache, map, bare, pal);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(b.fallbacks, 3);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(b.items[i].slot, -1) << i;
   EXPECT_EQ(b.items[3].slot, 0);
   EXPECT_EQ(draw_terrain(canvas.renderer(), cache, map, bare, pal, {100, -20}, 320, 240, nullptr, 0), 1);
 
   const MapFile clean = map_of({{1, 1, kKitClear, 0, 0}});
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   terrain_list(cache, clean, theater, pal);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_log(), "");
   EXPECT_EQ(terrain_fallback_cells(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/render/voxel_models.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace voxel_raster_test {
 
@@ -220,15 +221,15 @@ TEST(VoxelModel, AnImageOverTheSizeLimitIsLoggedAndDrawsNothing) {
   // Bounds (0,0,0)-(2000,1,1): x spans 1414.93 pixels, y 708.32.
   qv7assets::VxlSection wide = box_section(2, 1, 1, 2000, 1, 1);
   wide.voxels[0] = {10, 253, 1};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const VoxelSprite s = draw(model_of({wide}), still());
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_TRUE(is_empty(s));
   EXPECT_EQ(err, "[render] voxel image 1420 x 714 is over 1024 by 1024; the model draws nothing\n");
   // A transform far beyond any image is the same error, never an integer overflow.
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_TRUE(is_empty(draw(model_of({one_voxel(253)}), hva_of({{moved(1e30f, 0, 0)}}))));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("[render] voxel image"), std::string::npos);
+  EXPECT_NE(qv7fixtures::captured_log().find("[render] voxel image"), std::string::npos);
   // Wide, but within the limit.
   qv7assets::VxlSection fits = box_section(2, 1, 1, 1400, 1, 1);
   fits.voxels[1] = {10, 253, 1};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/render/voxel_models.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace voxel_shadow_test {
 
@@ -87,9 +88,9 @@ TEST(VoxelShadow, NoFilledCellOrNoTransformGivesTheEmptySprite) {
 TEST(VoxelShadow, AShadowOverTheSizeLimitIsLoggedAndDrawsNothing) {
   qv7assets::VxlSection row = box_section(3, 1, 1, 3000, 1, 1);
   for (auto& v : row.voxels) v = {10, 0, 1};  // cells at x 0, 1000 and 2000
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const VoxelSprite s = rasterize_shadow(model_of({row}), still(), 0, 128);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[render] voxel image 1421 x 713 is over 1024 by 1024; the model draws nothing\n");
   EXPECT_TRUE(is_empty(s));
 }

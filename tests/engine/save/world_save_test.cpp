@@ -13,6 +13,7 @@
 #include "engine/save/sync_hash.h"
 #include "engine/save/trigger_section.h"
 #include "tests/engine/econ_world.h"
+#include "tests/fixtures/asset_log_capture.h"
 
 namespace world_save_test {
 
@@ -143,7 +144,7 @@ TEST_F(WorldSave, FixedArraysTakeNoCount) {
 
 TEST_F(WorldSave, CutOrLongerBytesAreRefusedWithoutAMessage) {
   const Bytes bytes = save_world(w);
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_asset_log();
   for (std::size_t n : {std::size_t{0}, std::size_t{1}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
     World other{map};
     EXPECT_FALSE(load_world(other, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n)))) << n;
@@ -152,16 +153,16 @@ TEST_F(WorldSave, CutOrLongerBytesAreRefusedWithoutAMessage) {
   longer.push_back(0);
   World other{map};
   EXPECT_FALSE(load_world(other, longer));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(qv7fixtures::captured_asset_log(), "");
 }
 
 TEST_F(WorldSave, AnIndexOutOfRangeIsRefusedWithItsReason) {
   World bad = w;
   bad.units_[3].carrier = static_cast<std::int32_t>(bad.units_.size());
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_asset_log();
   World other{map};
   EXPECT_FALSE(load_world(other, save_world(bad)));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_asset_log(),
             "[saveload] load_world: index out of range: unit 3 unit reference\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/assets/building_assets.h"
 #include "tests/game/assets/building_folder.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ using qv7gametest::BuildingFolder;
 using qv7gametest::generic_sprite_name;
 
 std::string quiet_error(BuildingFolder& f) {
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::string e = f.error();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   return e;
 }
 
@@ -62,9 +63,9 @@ TEST(BuildingAssetsErrors, CameoArchiveIsOpenedOnlyForANamedCameo) {
   BuildingFolder f;
   f.folder().nested["language.mix"].erase("cameo.mix");
   // The roster gets through without the archive; the cameo extras after it need it.
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_EQ(f.error(), "mix: nested entry not found: cameo.mix");
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[building] GAROBO "), std::string::npos);
   EXPECT_EQ(log.find("[sw] "), std::string::npos);
 }
@@ -102,9 +103,9 @@ TEST(BuildingAssetsErrors, DecodeErrorsPassThrough) {
 TEST(BuildingAssetsErrors, NoLineIsWrittenForTheEntryThatFailed) {
   BuildingFolder f;
   BuildingFolder::drop(f.sprites(), generic_sprite_name("GAPILE"));
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_EQ(f.error(), "no theater candidate resolved for GAPILE");
-  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[building] GAPOWR "), std::string::npos);
   EXPECT_EQ(log.find("[building] GAPILE "), std::string::npos);
 }

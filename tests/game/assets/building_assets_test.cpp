@@ -8,6 +8,7 @@
 
 #include "engine/world/wall_layout.h"
 #include "tests/game/assets/building_folder.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ std::size_t at(const char* id) {
 
 TEST(BuildingAssetsLoad, EveryRosterEntryLoadsInRosterOrderWithOneLineEach) {
   BuildingFolder f;
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+  const std::vector<std::string> lines = lines_of(qv7fixtures::captured_log());
 
   ASSERT_EQ(a.types.size(), 41u);
   for (std::size_t i = 0; i < kRoster.size(); ++i) {
@@ -68,9 +69,9 @@ TEST(BuildingAssetsLoad, EveryRosterEntryLoadsInRosterOrderWithOneLineEach) {
 
 TEST(BuildingAssetsLoad, BuildingWideValuesHaveTheirDefaults) {
   BuildingFolder f;
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_DOUBLE_EQ(a.condition_yellow, 0.5);
   EXPECT_EQ(a.repair_step, 8);
   EXPECT_DOUBLE_EQ(a.repair_percent, 0.15);
@@ -89,9 +90,9 @@ TEST(BuildingAssetsLoad, BuildingWideValuesFromTheRules) {
       "URepairRate=.03\nAlliedSurvivorDivisor=600.7\nSovietSurvivorDivisor=-3.5\n"
       "ThirdSurvivorDivisor=100\n"
       "[AudioVisual]\nConditionYellow=30%\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_DOUBLE_EQ(a.condition_yellow, 0.3);  // [General] else [AudioVisual]
   EXPECT_EQ(a.repair_step, 9);
   EXPECT_DOUBLE_EQ(a.repair_percent, 0.2);
@@ -111,9 +112,9 @@ TEST(BuildingAssetsLoad, TheLogLineCarriesTheTypeAndWhatLoaded) {
   f.art = "[GACNST]\nFoundation=4x3\nBuildup=GACNSTMK\nCameo=YARDICON\n";
   f.add_sprite("GACNSTMK", sprite_frames(4));
   f.cameos().emplace_back("yardicon.shp", sprite_frames(1, 60));
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+  const std::vector<std::string> lines = lines_of(qv7fixtures::captured_log());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0],
             "[building] GACNST fnd=4x3 str=1500 cost=3000 power=-25 adj=3 tech=2 conyard=y "
@@ -126,9 +127,9 @@ TEST(BuildingAssetsLoad, TheLogLineCarriesTheTypeAndWhatLoaded) {
 TEST(BuildingAssetsLoad, ACameoMissingFromItsArchiveIsNoError) {
   BuildingFolder f;
   f.art = "[GAPOWR]\nCameo=POWRICON\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStderr());
+  const std::vector<std::string> lines = lines_of(qv7fixtures::captured_log());
   const std::size_t i = at("GAPOWR");
   EXPECT_EQ(a.types[i].cameo, "POWRICON");
   EXPECT_FALSE(a.art[i].has_cameo);
@@ -161,9 +162,9 @@ TEST(BuildingAssetsLoad, BuildUpPlayTimeFollowsTheFrameCountAndTheBuildUpTime) {
     if (*c.buildup_time) f.rules = std::string("[General]\nBuildupTime=") + c.buildup_time + "\n";
     f.art = "[GAPILE]\nBuildup=PILEUP\n";
     f.add_sprite("PILEUP", sprite_frames(c.frames));
-    testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const BuildingAssets a = f.load();
-    testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     const auto& art = a.art[at("GAPILE")];
     EXPECT_TRUE(art.has_buildup);
     EXPECT_EQ(art.buildup_shp.frame_count(), c.frames);
@@ -178,9 +179,9 @@ TEST(BuildingAssetsLoad, TheImageNamesTheSpriteAndTheArtSection) {
   f.rules = "[GAPOWR]\nImage=DYNAMO\n";
   f.art = "[DYNAMO]\nFoundation=2x2\nCameo=DYNICON\n[GAPOWR]\nFoundation=5x5\n";
   f.add_sprite("DYNAMO", sprite_frames(3));
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   const std::size_t i = at("GAPOWR");
   EXPECT_EQ(a.types[i].image, "DYNAMO");
   EXPECT_EQ(a.types[i].foundation_w, 2);
@@ -192,9 +193,9 @@ TEST(BuildingAssetsLoad, EachBuildingGetsItsOwnCopyOfTheTheaterPaletteItNames) {
   BuildingFolder f;
   // animtem.pal is in the temperate theater's archive of the standard folder.
   f.art = "[GAPOWR]\nPalette=ANIM\n[NAPOWR]\nPalette=anim\n[GAPILE]\nPalette=NOSUCH\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   const auto& gapowr = a.art[at("GAPOWR")].palette;
   const auto& napowr = a.art[at("NAPOWR")].palette;
   ASSERT_NE(gapowr, nullptr);
@@ -220,9 +221,9 @@ TEST(BuildingAssetsLoad, TheTwoWallFlagsFollowTheirOwnRules) {
     BuildingFolder f;
     f.rules = std::string("[NAWALL]\nWall=") + c.value + "\nNaval=" + c.value + "\nWaterBound=" +
               c.value + "\n";
-    testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const BuildingAssets a = f.load();
-    testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     const std::size_t i = at("NAWALL");
     EXPECT_EQ(a.types[i].wall, c.wall);
     EXPECT_EQ(a.is_wall[i], c.is_wall ? 1 : 0);
@@ -235,9 +236,9 @@ TEST(BuildingAssetsLoad, WallDamageLevelsOnlyForWalls) {
   BuildingFolder f;
   f.rules = "[NAWALL]\nWall=yes\n[GAWALL]\nWall=yes\n[GAPOWR]\nWall=no\n";
   f.art = "[NAWALL]\nDamageLevels=3\n[GAWALL]\nDamageLevels=0\n[GAPOWR]\nDamageLevels=3\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(a.types[at("NAWALL")].damage_levels, 3);
   EXPECT_EQ(a.types[at("GAWALL")].damage_levels, 1);
   EXPECT_EQ(a.types[at("GAPOWR")].damage_levels, 0);
@@ -252,9 +253,9 @@ TEST(BuildingAssetsLoad, DockingOffsetsByTheTruncatedCount) {
   f.art =
       "[GADEPT]\nDockingOffset0=10,-20,30\nDockingOffset1=40,50,60\nDockingOffset2=7,8,9\n"
       "[GAAIRC]\nDockingOffset0=1,2,3\nDockingOffset1=4,5\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(a.docks[at("GADEPT")], (std::vector<LeptonXY>{{10, -20}, {40, 50}}));
   EXPECT_TRUE(a.docks[at("NADEPT")].empty());
   // Two numbers are not an offset: the pair stays (0, 0); a missing key likewise.
@@ -270,9 +271,9 @@ TEST(BuildingAssetsLoad, SideTablesFromTheRules) {
       "[GAPILL]\nBuildCat=COMBAT\nGuardRange=5.5\n[GAPOWR]\nBuildCat=Power\n"
       "[GAYARD]\nFactory=UnitType\nNaval=yes\n[GAPILE]\nFactory=infantrytype\n"
       "[CAOILD]\nInvisibleInGame=yes\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(a.combat[at("GAPILL")], 1);
   EXPECT_EQ(a.combat[at("GAPOWR")], 0);
   EXPECT_EQ(a.wall_fill[at("GAPILL")], qv7engine::wall_fill_range(5.5));
@@ -291,9 +292,9 @@ TEST(BuildingAssetsLoad, WeaponsAndThePoweredUnitAreFilledAfterTheLine) {
   f.rules =
       "[GATOW]\nPrimary=Gun\nTurret=yes\nROT=6\n[Gun]\nDamage=40\nRange=6\nROF=20\n"
       "[GAROBO]\nPowersUnit=ROBO\n[ROBO]\nImage=DRONE\n[NAIRON]\nPowersUnit=TANK\n";
-  testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const BuildingAssets a = f.load();
-  testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   const auto& tower = a.types[at("GATOW")];
   EXPECT_TRUE(tower.armed);
   EXPECT_TRUE(tower.weapons[0].present);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/game/assets/ore_art_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace ore_art_test {
 
@@ -33,9 +34,9 @@ Nested full_temperate() {
 }
 
 OreArt load_logged(const Nested& n, std::string& log) {
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   OreArt art = load_ore_art(main_of(n));
-  log = ::testing::internal::GetCapturedStderr();
+  log = qv7fixtures::captured_log();
   return art;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/assets/ore_art_fixture.h"
 
@@ -34,9 +35,9 @@ Loaded load(const Folder& f) {
   qv7fixtures::ScratchDir dir;
   if (f.write_expansion) qv7fixtures::write_file(dir.path() + "qv7md.mix", qv7gametest::archive_of(f.expansion));
   const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(qv7gametest::archive_of(f.main, f.main_top));
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   Loaded out{load_p5_art(dir.path(), main), ""};
-  out.log = ::testing::internal::GetCapturedStderr();
+  out.log = qv7fixtures::captured_log();
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "game/assets/building_assets.h"
 #include "render/hud_font.h"
 #include "render/sidebar_mix.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/ufnt_writer.h"
 #include "tests/game/assets/building_folder.h"
 #include "tests/game/test_folder.h"
@@ -59,23 +60,23 @@ struct Load {
 
 Load load(BuildingFolder& f) {
   Load out;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   try {
     out.assets = f.load();
   } catch (...) {
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     throw;
   }
-  std::istringstream in(::testing::internal::GetCapturedStderr());
+  std::istringstream in(qv7fixtures::captured_log());
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[building]", 0) == 0 || line.rfind("[sw]", 0) == 0) out.lines.push_back(line);
   return out;
 }
 
 std::string quiet_error(BuildingFolder& f) {
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   std::string e = f.error();
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   return e;
 }
 
@@ -150,9 +151,9 @@ TEST_F(SidebarChrome, AMissingRequiredPieceAbandonsTheLoad) {
     BuildingFolder f;
     add_full_chrome(f);
     BuildingFolder::drop(f.sidebar(), name);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     EXPECT_EQ(f.error(), std::string("sidebar SHP missing: ") + name);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = qv7fixtures::captured_log();
     EXPECT_EQ(log.find("[sw] "), std::string::npos);
     EXPECT_EQ(log.find("roster="), std::string::npos);
   }

@@ -10,6 +10,7 @@
 #include "app/paths.h"
 #include "assets/ini.h"
 #include "game/assets/game_data_access.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/log_lines.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/test_folder.h"
@@ -76,14 +77,14 @@ class UnitArtTest : public ::testing::Test {
     return qv7assets::MixFile::open_path(dir.path() + "qv7.mix");
   }
   std::string load_error(const qv7fixtures::ScratchDir& dir) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     std::string message = "no error";
     try {
       qv7engine::load_unit_assets(dir.path(), main_archive(dir));
     } catch (const std::runtime_error& e) {
       message = e.what();
     }
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     return message;
   }
 
@@ -95,9 +96,9 @@ class UnitArtTest : public ::testing::Test {
 
 TEST_F(UnitArtTest, LoadsBothStartingTypesWithTheirSpritesSetsAndThePalette) {
   use(infantry_folder(), dir_);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::UnitAssets art = qv7engine::load_unit_assets(dir_.path(), main_archive(dir_));
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
 
   ASSERT_EQ(art.shps.size(), 2u);
   EXPECT_EQ(art.shps.at("E1").width(), 24);
@@ -121,9 +122,9 @@ TEST_F(UnitArtTest, ReportsItsLoadingStage) {
   use(infantry_folder(), dir_);
   qv7engine::LoadingScreen screen;  // no platform: nothing is drawn
   qv7engine::g_loading_screen = &screen;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::load_unit_assets(dir_.path(), main_archive(dir_));
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   qv7engine::g_loading_screen = nullptr;
   EXPECT_EQ(screen.steps, 1);
   EXPECT_EQ(screen.last_step, "INFANTRY ART");
@@ -131,9 +132,9 @@ TEST_F(UnitArtTest, ReportsItsLoadingStage) {
 
 TEST_F(UnitArtTest, TypesSharingAnImageGiveOneSpriteAndOneSet) {
   use(infantry_folder("[E1]\nSpeed=4\n[E2]\nImage=E1\n"), dir_);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7engine::UnitAssets art = qv7engine::load_unit_assets(dir_.path(), main_archive(dir_));
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(art.shps.size(), 1u);
   EXPECT_EQ(art.shps.count("E1"), 1u);
   EXPECT_EQ(art.anims.size(), 1u);
@@ -174,9 +175,9 @@ TEST_F(UnitArtTest, ASpriteOnlyInTheFallbackArchiveIsLoggedAsSpelled) {
   use(infantry_folder(), dir_);
   const qv7assets::MixFile fallback =
       qv7assets::MixFile::open_bytes(qv7fixtures::write_mix({{"zed.shp", qv7gametest::sprite_of_width(30)}}));
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7assets::ShpFile shp = qv7engine::load_unit_shp(fallback, "Zed");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[shp] image=Zed file=Zed.shp frames=1 canvas=30x4\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[shp] image=Zed file=Zed.shp frames=1 canvas=30x4\n");
   EXPECT_EQ(shp.width(), 30);
 }
 
@@ -208,9 +209,9 @@ TestFolder expansion_sprite_folder(std::vector<uint8_t> sprite) {
 TEST_F(UnitArtTest, ASpriteOnlyInTheExpansionIsLoggedLowerCaseWithoutCanvas) {
   use(expansion_sprite_folder(qv7gametest::sprite_of_width(22)), dir_);
   const qv7assets::MixFile empty = qv7assets::MixFile::open_bytes(qv7fixtures::write_mix({}));
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const qv7assets::ShpFile shp = qv7engine::load_unit_shp(empty, "NewGuy");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[shp] image=NewGuy file=tarrmd.mix/newguy.shp frames=1\n");
   EXPECT_EQ(shp.width(), 22);
 }
@@ -237,13 +238,13 @@ TEST_F(UnitArtTest, TheExpansionArchiveIsOpenedAgainAfterAFailureAndPerGameFolde
 
   qv7fixtures::ScratchDir second;
   use(expansion_sprite_folder(qv7gametest::sprite_of_width(22)), second);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_EQ(qv7engine::load_unit_shp(empty, "NewGuy").width(), 22);
 
   qv7fixtures::ScratchDir third;
   use(expansion_sprite_folder(qv7gametest::sprite_of_width(34)), third);
   EXPECT_EQ(qv7engine::load_unit_shp(empty, "NewGuy").width(), 34);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
 }
 
 // Art of one image whose sequence section holds each form a value may take.
@@ -260,9 +261,9 @@ TEST(AnimFromArt, ReadsEachOfTheFourSequencesWithItsDefaults) {
     const qv7assets::Ini ini = qv7assets::Ini::parse("[GI]\nSequence=GISeq\n[GISeq]\nFireUp=" +
                                                      std::string(c.value) + "\nWalk=9,6,6\n");
     const qv7assets::Art art = qv7assets::Art::load(ini);
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const UnitAnimSeq seq = qv7engine::anim_from_art(art, "GI");
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     EXPECT_EQ(seq.fire_up, c.want) << c.value;
     EXPECT_EQ(seq.walk, (SeqEntry{9, 6, 6}));
     EXPECT_EQ(seq.ready, SeqEntry{});
@@ -273,9 +274,9 @@ TEST(AnimFromArt, ReadsEachOfTheFourSequencesWithItsDefaults) {
 TEST(AnimFromArt, AnImageWithoutSequenceGetsTheDefaultsAndOneLine) {
   const qv7assets::Ini ini = qv7assets::Ini::parse("[GI]\nCameo=GIICON\n[Other]\nReady=5,5,5\n");
   const qv7assets::Art art = qv7assets::Art::load(ini);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const UnitAnimSeq seq = qv7engine::anim_from_art(art, "GI");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[anim] image=GI fireup=0,1,0 die1=0,1\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[anim] image=GI fireup=0,1,0 die1=0,1\n");
   for (const SeqEntry& e : {seq.ready, seq.walk, seq.fire_up, seq.die1}) EXPECT_EQ(e, (SeqEntry{0, 1, 0}));
 }
 

@@ -11,6 +11,7 @@
 #include "game/assets/p5_art.h"
 #include "render/local_house.h"
 #include "render/pres_fx.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/game/paint/chrome_fixture.h"
 #include "tests/render/sprite_fixture.h"
@@ -202,18 +203,18 @@ TEST_F(PlacementCursor, SpriteFrameZeroOnFreeCellsAndTheRampFrameOnBlockedOnes) 
   PlacementCheck check;
   check.near_base = true;
   check.cells = {true, false, false, false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   draw(kPlant, 5, 5, check);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[place] PLACE.SHP 7 frames\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[place] PLACE.SHP 7 frames\n");
   // Free: 0; blocked on flat ground (one level up): 2; on ramp 1: 3; on ramp 4: 6.
   EXPECT_EQ(middles(5, 5, 2, 2),
             (std::vector<Rgb>{fx_colour(0), fx_colour(2), fx_colour(3), fx_colour(6)}));
   // Out of range every cell is blocked, whatever its bit.
   canvas_.clear(kGround.r, kGround.g, kGround.b);
   check.near_base = false;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   draw(kPlant, 5, 5, check);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // loaded and logged once
+  EXPECT_EQ(qv7fixtures::captured_log(), "");  // loaded and logged once
   EXPECT_EQ(middles(5, 5, 2, 2),
             (std::vector<Rgb>{fx_colour(2), fx_colour(2), fx_colour(3), fx_colour(6)}));
 }
@@ -225,9 +226,9 @@ TEST_F(PlacementCursor, RampFrameBeyondTheSpriteFallsBackToFrameTwo) {
   PlacementCheck check;
   check.near_base = true;
   check.cells = {true, true, false, false};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   draw(kPlant, 5, 5, check);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(middles(5, 5, 2, 2),
             (std::vector<Rgb>{fx_colour(0), fx_colour(0), fx_colour(3), fx_colour(2)}));
 }
@@ -239,9 +240,9 @@ TEST_F(PlacementCursor, SpriteUsesTheVeterancyArtPaletteWhenItLoaded) {
   check.cells = {true, false, true, false};
   p5_.palette_ok = false;
   g_p5_art = &p5_;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   draw(kPlant, 5, 5, check);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(middles(5, 5, 2, 2),
             (std::vector<Rgb>{fx_colour(0), fx_colour(2), fx_colour(0), fx_colour(2)}));
   p5_.palette_ok = true;
@@ -264,9 +265,9 @@ TEST_F(PlacementCursor, MissingOrEmptySpriteIsLoggedOnceAndOutlinesStandIn) {
     check.cells = {true, false, true, false};
     for (int pass = 0; pass < 2; ++pass) {
       canvas_.clear(kGround.r, kGround.g, kGround.b);
-      ::testing::internal::CaptureStderr();
+      qv7fixtures::capture_log();
       draw(kPlant, 5, 5, check);
-      EXPECT_EQ(::testing::internal::GetCapturedStderr(), pass == 0 ? c.line : "") << c.frames;
+      EXPECT_EQ(qv7fixtures::captured_log(), pass == 0 ? c.line : "") << c.frames;
       EXPECT_EQ(own_corners(5, 5), (std::vector<Rgb>{kGreen, kRed, kGreen, kRed})) << c.frames;
     }
   }
@@ -277,7 +278,7 @@ TEST_F(PlacementCursor, SpriteIsCulledToTheViewSize) {
   PlacementCheck check;
   check.near_base = true;
   check.cells = {true};
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   PainterInput in;
   in.placing_type = kBase;
   in.cursor_cell = {5, 5};
@@ -285,7 +286,7 @@ TEST_F(PlacementCursor, SpriteIsCulledToTheViewSize) {
   // The frame's square starts 2 left of the cell's middle: a view ending there hides it.
   draw_placement_cursor(canvas_.renderer(), cache_, world_, buildings_, in, assets_, kCam, o + 28,
                         kCanvasH, check);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_EQ(canvas_.at(o + 30, t + 14), kGround);
   draw_placement_cursor(canvas_.renderer(), cache_, world_, buildings_, in, assets_, kCam, o + 29,
                         kCanvasH, check);

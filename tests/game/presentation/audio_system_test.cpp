@@ -14,8 +14,8 @@
 #include "assets/rules.h"
 #include "assets/sounds.h"
 #include "tests/fixtures/audio_writer.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/fixtures/sdl_log_capture.h"
 #include "tests/game/test_folder.h"
 
 namespace {
@@ -70,9 +70,9 @@ class AudioBundle : public ::testing::Test {
         idx(qv7assets::AudioIdx::load(bank.idx.data(), bank.idx.size())) {}
 
   qv7engine::MixerSound resolve(const std::string& key, std::string& log) {
-    testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     qv7engine::MixerSound s = qv7engine::resolve_sound_event(audio, sounds, idx, bank.bag, key);
-    log = testing::internal::GetCapturedStderr();
+    log = qv7fixtures::captured_log();
     return s;
   }
 
@@ -142,14 +142,14 @@ class AudioBundleFolder : public ::testing::Test {
   }
 
   std::string init(AudioSystem& audio) {
-    testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     try {
       qv7engine::init_audio(audio, dir.path(), rules);
     } catch (...) {
-      testing::internal::GetCapturedStderr();
+      qv7fixtures::captured_log();
       throw;
     }
-    return testing::internal::GetCapturedStderr();
+    return qv7fixtures::captured_log();
   }
 
   qv7fixtures::ScratchDir dir;
@@ -160,7 +160,6 @@ class AudioBundleFolder : public ::testing::Test {
 TEST_F(AudioBundleFolder, FillsTheBundle) {
   write();
   AudioSystem audio;
-  qv7fixtures::SdlLogCapture sdl_log;
   const std::string log = init(audio);
   // Select (sel1, sel2) once for all three types, Broken (good), Shot (shot), Board (good
   // again: clips are per sound), then the EVA clip.
@@ -181,7 +180,7 @@ TEST_F(AudioBundleFolder, FillsTheBundle) {
   EXPECT_EQ(log.find("gone", log.find("gone") + 1), std::string::npos) << "Select resolved once";
   EXPECT_NE(log.find("[audio] missing clip broken (key Broken)"), std::string::npos);
   EXPECT_NE(log.find("[audio] device=ok clips=6\n"), std::string::npos) << log;
-  EXPECT_NE(sdl_log.text().find("[audio] game handle ok: sdl_devices=1 handles=1"), std::string::npos);
+  EXPECT_NE(log.find("[audio] game handle ok: sdl_devices=1 handles=1"), std::string::npos);
   EXPECT_TRUE(audio.mixer->play("Select", 0.0));
 }
 
@@ -210,12 +209,11 @@ TEST_F(AudioBundleFolder, NoDeviceRunsSilent) {
   const std::string saved = old ? old : "dummy";
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   AudioSystem audio;
-  qv7fixtures::SdlLogCapture sdl_log;
   const std::string log = init(audio);
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   EXPECT_FALSE(audio.ok);
   EXPECT_NE(log.find("[audio] device=none clips=6\n"), std::string::npos) << log;
-  EXPECT_NE(sdl_log.text().find("[audio] game handle none: sdl_devices=0 handles=0"), std::string::npos);
+  EXPECT_NE(log.find("[audio] game handle none: sdl_devices=0 handles=0"), std::string::npos);
 }
 
 TEST_F(AudioBundleFolder, BrokenEvaSampleIsLoggedAndSkipped) {

@@ -7,6 +7,7 @@
 #include "engine/world/world.h"
 #include "game/presentation/light_sources.h"
 #include "tests/engine/world_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace light_sources_test {
 
@@ -25,9 +26,9 @@ class LightSources : public ::testing::Test {
   }
   ~LightSources() override { qv7engine::g_light = nullptr; }
   void update() {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     qv7engine::update_light_sources(light_, world_, rules_, assets_, map_, &dressing_, types_);
-    log_ = ::testing::internal::GetCapturedStderr();
+    log_ = qv7fixtures::captured_log();
   }
 
   qv7assets::MapFile map_;

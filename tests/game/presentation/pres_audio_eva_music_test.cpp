@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "game/presentation/pres_audio.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/presentation/pres_audio_folder.h"
 
@@ -21,9 +22,9 @@ class PresAudioTimed : public ::testing::Test {
     holder_ = std::make_unique<PresAudio>();
     front_ = holder_.get();
     audio_->ok = ok;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     front_->open(dir_.path(), audio_.get(), true);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     g_pres_audio_counts.clear();
     g_pres_log.clear();
     g_pres_log_on = true;
@@ -62,12 +63,12 @@ TEST_F(PresAudioTimed, HeldLineSpeaksAtOnceAndTheNextWaitsForTheBusyTime) {
   EXPECT_EQ(lines(), (Lines{"eva-play Long clip=EVLONG len=1.00s"}));
   EXPECT_EQ(audio_->mixer->eva_queued(), 1u);  // the mixer speaks it after the first
   front_->eva("Gone");  // held: the long line keeps the channel a little over 1.5 s
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   front_->eva_pump(1.5);
   front_->eva_pump(1.6);
   front_->eva("Gone");
   front_->eva_pump(3.1);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = qv7fixtures::captured_log();
   EXPECT_EQ(err, "[pres-audio] EVA clip evgone unavailable\n");  // reported once
   EXPECT_EQ(lines(), (Lines{"eva-request Gone pending", "eva-play Gone clip=evgone len=1.50s",
                             "eva-request Gone pending", "eva-play Gone clip=evgone len=1.50s"}));
@@ -164,9 +165,9 @@ TEST_F(PresAudioTimed, SideTagsAndSkippedTracks) {
                                  {"two.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' ', 0}}};
   PresAudio other;
   qv7gametest::write_folder(folder, dir_.path());
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   other.open(dir_.path(), audio_.get(), true);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_FALSE(other.allowed(0));  // 11 bytes
   EXPECT_FALSE(other.allowed(1));  // no RIFF/WAVE header
   EXPECT_EQ(other.themes_[0].available, 0);

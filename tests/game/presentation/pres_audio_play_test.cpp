@@ -2,6 +2,7 @@
 
 #include "game/presentation/pres_audio.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/presentation/pres_audio_folder.h"
 
@@ -13,9 +14,9 @@ class PresAudioPlay : public ::testing::Test {
   void SetUp() override {
     qv7gametest::write_folder(qv7gametest::audio_front_folder(), dir_.path());
     audio_ = qv7gametest::silent_audio();
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     front_.open(dir_.path(), audio_.get(), true);
-    ::testing::internal::GetCapturedStderr();
+    qv7fixtures::captured_log();
     front_.view_w_ = 1280;
     front_.view_h_ = 720;
     g_pres_audio_counts.clear();

@@ -2,6 +2,7 @@
 
 #include "game/presentation/pres_audio.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/game/presentation/pres_audio_folder.h"
 
@@ -16,9 +17,9 @@ class PresAudioSetup : public ::testing::Test {
   // Opens a front over the folder and returns what it wrote to the standard error stream.
   std::string open(const qv7gametest::TestFolder& folder, AudioSystem* system, bool load_banks) {
     qv7gametest::write_folder(folder, dir_.path());
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     front_.open(dir_.path(), system, load_banks);
-    return ::testing::internal::GetCapturedStderr();
+    return qv7fixtures::captured_log();
   }
 
   qv7fixtures::ScratchDir dir_;
@@ -142,9 +143,9 @@ TEST_F(PresAudioSetup, DamagedAndMissingClipsAreLeftOut) {
   audio_ = silent_audio();
   AudioSystem* audio = audio_.get();
   open(audio_front_folder(), audio, true);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   EXPECT_NO_THROW(front_.ensure_sound("Mixed"));
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[pres-audio] missing clip nothere (key Mixed)\n"), std::string::npos) << log;
   EXPECT_NE(log.find("[pres-audio] bad clip bad (key Mixed): audio.bag: "), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);

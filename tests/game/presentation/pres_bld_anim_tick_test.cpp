@@ -12,6 +12,7 @@
 #include "game/presentation/pres_bld_anim_tick.h"
 #include "tests/engine/world_fixture.h"
 #include "tests/render/sprite_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace qv7engine {
 namespace pres_bld_anim_tick_test {
@@ -50,10 +51,10 @@ class PresBldAnimTick : public ::testing::Test {
     return b;
   }
   void tick(long t, double credits = 0) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     pres_bld_anim_tick(world_, assets_, fx_, t, fired_, units_seen_, buildings_seen_,
                        [credits](int) { return credits; });
-    log_ += ::testing::internal::GetCapturedStderr();
+    log_ += qv7fixtures::captured_log();
   }
   const BldEventState& state(int b) {
     const Building& bd = world_.buildings_[std::size_t(b)];

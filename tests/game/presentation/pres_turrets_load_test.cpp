@@ -16,6 +16,7 @@
 #include "tests/app/soft_canvas.h"
 #include "tests/engine/world_fixture.h"
 #include "tests/fixtures/hva_writer.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/vpl_writer.h"
 #include "tests/fixtures/vxl_writer.h"
@@ -57,9 +58,9 @@ class PresTurretsLoad : public ::testing::Test {
     return qv7assets::MixFile::open_bytes(qv7fixtures::write_mix({MixMember{"local.mix", qv7fixtures::write_mix(local)}}));
   }
   std::string load(const qv7assets::MixFile& main) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     turrets_.load(main, data_dir(), rules_, assets_, qv7test::index_palette());
-    return ::testing::internal::GetCapturedStderr();
+    return qv7fixtures::captured_log();
   }
 
   std::filesystem::path dir_;

@@ -11,6 +11,7 @@
 #include "game/presentation/audio_system.h"
 #include "game/assets/building_assets.h"
 #include "game/paint/shroud_pass.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/render/sprite_fixture.h"
 #include "game/presentation/presentation.h"
@@ -240,9 +241,9 @@ TEST(PresentationSetup, AFailingFogSpriteIsNamed) {
       qv7fixtures::write_mix({qv7fixtures::MixMember{"tarrock.mix", qv7fixtures::write_mix(tarrock)}}));
   {
     Presentation p;
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     p.load_shroud(main);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = qv7fixtures::captured_log();
     EXPECT_EQ(err.rfind("[pres] fog.shp unavailable: ", 0), 0u) << err;
     EXPECT_NE(g_shroud_shp, nullptr);
     EXPECT_EQ(g_fog_shp, nullptr);

@@ -6,6 +6,7 @@
 
 #include "assets/map.h"
 #include "engine/world/inf_anim.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace live_infantry_anims_test {
 
@@ -69,9 +70,9 @@ Armed arm(const std::string& rules, const std::string& art, int house = 0) {
   Armed out;
   const qv7assets::Ini rules_ini = qv7assets::Ini::parse(rules);
   const qv7assets::Ini art_ini = qv7assets::Ini::parse(art);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::enable_live_infantry_anims(out.world, rules_ini, art_ini, house);
-  out.log = ::testing::internal::GetCapturedStderr();
+  out.log = qv7fixtures::captured_log();
   return out;
 }
 
@@ -142,9 +143,9 @@ TEST(LiveInfantryAnims, EarlierEntriesAreOverwrittenAndOthersKept) {
   World w{qv7assets::MapFile{}};
   w.inf_tables_.tables["E1"].fearless = true;
   w.inf_tables_.tables["OTHER"].fearless = true;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   qv7engine::enable_live_infantry_anims(w, rules, art, 0);
-  ::testing::internal::GetCapturedStderr();
+  qv7fixtures::captured_log();
   EXPECT_FALSE(w.inf_tables_.tables.at("E1").fearless);
   EXPECT_TRUE(w.inf_tables_.tables.at("OTHER").fearless);
 }

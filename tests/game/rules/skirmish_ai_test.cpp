@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "assets/ini.h"
 #include "assets/rules.h"
 #include "game/rules/skirmish_ai.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace qv7engine {
 namespace {
@@ -35,11 +35,11 @@ struct RulesDoc {
   explicit RulesDoc(const std::string& text) : ini(qv7assets::Ini::parse(text)), rules(qv7assets::Rules::load(ini)) {}
 };
 
-// Captures what the configuration builders write to the standard error stream.
+// Captures what the configuration builders write to the log.
 struct ErrCapture {
-  std::ostringstream out;
-  std::streambuf* old = std::cerr.rdbuf(out.rdbuf());
-  ~ErrCapture() { std::cerr.rdbuf(old); }
+  ErrCapture() { qv7fixtures::capture_log(); }
+  ~ErrCapture() { (void)qv7fixtures::captured_log(); }
+  std::string text() const { return qv7fixtures::running_log_capture()->text(); }
 };
 
 TEST(AiSide, CsvTokensAndCountries) {
@@ -105,7 +105,7 @@ TEST(AiTeamConfig, WaypointsFactoriesAndLogLines) {
   map.waypoints = {{3, 1, 2}, {40, 5, 5}};
   ErrCapture err;
   const AiTeamConfig t = make_ai_team_config(a, roster, d.rules, aimd, 0, 10, 10, false, &map);
-  EXPECT_EQ(err.out.str(), "[ai-trigger] aimd triggers parsed=0 enabled=no\n[ai-team] aimd parsed: tf=1 sc=1 teams=1\n");
+  EXPECT_EQ(err.text(), "[ai-trigger] aimd triggers parsed=0 enabled=no\n[ai-team] aimd parsed: tf=1 sc=1 teams=1\n");
   EXPECT_TRUE(t.infantry_factories.empty());
   EXPECT_EQ(t.vehicle_factories, (std::vector<std::int32_t>{0}));
   EXPECT_EQ(t.waypoints[3], (Cellxy{1, 2}));
@@ -145,7 +145,7 @@ TEST(AiSlotConfig, CreditBonusAndSlotValues) {
     EXPECT_TRUE(cfg.team.team_rules.release_unfilled);
     EXPECT_EQ(cfg.team.trigger_side, 2);
   }
-  EXPECT_NE(err.out.str().find("[ai] slot side=Soviet country=Russians diff=0 roster=0 teams=0 triggers=0"),
+  EXPECT_NE(err.text().find("[ai] slot side=Soviet country=Russians diff=0 roster=0 teams=0 triggers=0"),
             std::string::npos);
 }
 

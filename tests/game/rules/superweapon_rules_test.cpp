@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/engine/rules_text.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace qv7engine {
 namespace {
@@ -150,9 +151,9 @@ TEST(ResolveSuperweapon, DefaultsAndTheNuclearSections) {
 
 TEST(ResolveSuperweapon, LogsWhatItRead) {
   const RulesText t("[NukePayload]\nDamage=500\n[NukeSpecial]\nRechargeTime=6\n");
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   resolve_superweapon(t.rules);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[sw] resolve nuke recharge_secs=360 damage=500 cell_spread=10 percent_at_max=0.02\n");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/world/weapon_resolve.h"
 #include "game/rules/unit_tgt_rules.h"
 #include "tests/engine/rules_text.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace qv7engine {
 namespace {
@@ -126,9 +127,9 @@ TEST(ResolveCombatUnit, UnarmedTypeKeepsWeaponDefaults) {
 
 TEST(ResolveCombatUnit, LogLine) {
   const RulesText t(kArmed);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   resolve_combat_unit(t.rules, "Tank");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[unit] id=Tank image=TNKART speed=0 strength=400 armor=heavy primary=Gun damage=65 "
             "rof=50 range=5.75 warhead=AP\n");
 }

@@ -11,6 +11,7 @@
 #include "assets/mix.h"
 #include "assets/rules.h"
 #include "engine/world/world_map.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/theater_writer.h"
 #include "tests/game/skirmish/setup_fixture.h"
@@ -129,9 +130,9 @@ TEST_F(SkirmishLaunch, BuildWorldPlacesTwoSquadsAndLogsTheTotal) {
   Assets a = bundle(30, 20, {});
   const qv7assets::MapCell* start = qv7engine::pick_start_cell(a.map);
   ASSERT_NE(start, nullptr);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const World w = qv7engine::build_world(a, art_, 3);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_EQ(log, "[world] spawned 6 unit(s) near (" + std::to_string(start->x) + "," +
                      std::to_string(start->y) + ") grid=30x20 move_cps=0.585938\n");
   EXPECT_EQ(w.move_cps_, 10 * 15.0 / 256);
@@ -153,9 +154,9 @@ TEST_F(SkirmishLaunch, BuildWorldKeepsTheDefaultSpeedOrCapsAFastOne) {
                                                           {100, "move_cps=14.9414\n"},
                                                           {250, "move_cps=14.9414\n"}};
   for (const auto& [speed, tail] : cases) {
-    ::testing::internal::CaptureStderr();
+    qv7fixtures::capture_log();
     const World w = qv7engine::build_world(a, infantry_art(speed), 0);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = qv7fixtures::captured_log();
     EXPECT_TRUE(log.ends_with(std::string("grid=30x20 ") + tail)) << log;
     EXPECT_TRUE(log.starts_with("[world] spawned 0 unit(s) near (")) << log;
     EXPECT_EQ(w.move_cps_, speed > 0 ? 255 * 15.0 / 256 : 3.0);
@@ -164,9 +165,9 @@ TEST_F(SkirmishLaunch, BuildWorldKeepsTheDefaultSpeedOrCapsAFastOne) {
 
 TEST_F(SkirmishLaunch, BuildWorldOnAMapWithoutCellsPlacesNothing) {
   Assets a = bundle(0, 0, {});
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const World w = qv7engine::build_world(a, art_, 4);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(qv7fixtures::captured_log(),
             "[world] spawned 0 unit(s) near (-1,-1) grid=0x0 move_cps=0.585938\n");
   EXPECT_TRUE(w.units().empty());
 }
@@ -377,9 +378,9 @@ TEST_F(SkirmishLaunch, BaseBranchGivesTheSidesTheirBasesAndSquadsButNoRefinery) 
   SkirmishConfig c = config({human(0), computer(1)}, 4);
   c.map_file = "duel.map";
   c.use_map_file = true;
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   const World w = launch(a, c, false);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   std::vector<std::pair<std::string, Cell>> bases;
   for (std::size_t i = 0; i < w.buildings().size(); ++i)
     bases.push_back(

@@ -17,6 +17,7 @@
 #include "game/frontend/front_end.h"
 #include "game/frontend/menu_art.h"
 #include "play/probe.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace skirmish_setup_scene_test {
@@ -120,9 +121,9 @@ TEST_F(SkirmishSetupPage, StartWithoutAnOpponentShowsTheMessage) {
 
 TEST_F(SkirmishSetupPage, StartHandsTheConfigurationToTheLoadingScene) {
   auto s = page();
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   click(*s, "start");
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   auto next = s->next();
   ASSERT_NE(next, nullptr);
   EXPECT_STREQ(next->name(), "loading");
@@ -335,9 +336,9 @@ TEST_F(SkirmishSetupPage, BackSavesTheChoicesIntoTheSettingsFile) {
   click(*s, "combo:ai2");
   click(*s, "pick:Medium Enemy");
   press_at(*s, 321, 240);  // slowest speed
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   click(*s, "back");
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[lobby] saved " + data_dir_ini_path()), std::string::npos) << log;
   std::ifstream in(data_dir_ini_path());
   std::stringstream text;
@@ -360,9 +361,9 @@ TEST_F(SkirmishSetupPage, AFileThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
   g_user_settings = &settings;
   std::filesystem::create_directories(data_dir_ini_path() + "/blocked");  // a folder in its place
   auto s = page();
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   click(*s, "start");
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_NE(log.find("[lobby] cannot write " + data_dir_ini_path()), std::string::npos) << log;
   EXPECT_NE(s->next(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "assets/rules.h"
 #include "game/assets/building_roster.h"
 #include "tests/game/skirmish/setup_fixture.h"
+#include "tests/fixtures/log_capture.h"
 
 namespace start_base_test {
 
@@ -41,9 +42,9 @@ class StartBase : public ::testing::Test {
 
 TEST_F(StartBase, ASovietBaseOnOpenGroundStandsAtItsOffsets) {
   ASSERT_EQ(world_.house_side(kSoviet), 1);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   spawn_base(world_, assets_, kSoviet, kX, kY, false, nullptr, 0, false);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   const std::vector<std::pair<std::string, std::pair<int, int>>> want = {
       {"NACNST", {10, 8}}, {"NAPOWR", {16, 8}}, {"NAHAND", {16, 12}}, {"NAWEAP", {9, 14}}};
   EXPECT_EQ(placed(), want);
@@ -67,9 +68,9 @@ TEST_F(StartBase, ASovietBaseOnOpenGroundStandsAtItsOffsets) {
 TEST_F(StartBase, AnAlliedBaseWithoutExtrasIsItsYardAlone) {
   ASSERT_EQ(world_.house_side(kAllied), 0);
   const qv7engine::VehicleAssets harv = setup_vehicle("HARV");
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   spawn_base(world_, assets_, kAllied, kX, kY, true, &harv, 20, false);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[base] spawned GACNST house=0 at (10,8)\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[base] spawned GACNST house=0 at (10,8)\n");
   const std::vector<std::pair<std::string, std::pair<int, int>>> want = {{"GACNST", {10, 8}}};
   EXPECT_EQ(placed(), want);
   EXPECT_TRUE(world_.units().empty());
@@ -101,9 +102,9 @@ TEST_F(StartBase, ARefineryWithoutHarvesterArtStandsAlone) {
 TEST_F(StartBase, ABlockedPowerPlantMovesRightAndSaysHowFar) {
   // Units on the first two footprints' right column push the plant two cells on.
   world_.add_unit(kX + 7, kY, "BLOCK", 0);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   spawn_base(world_, assets_, kSoviet, kX, kY, false, nullptr, 0, false);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_EQ(building_name(world_, assets_, 1), "NAPOWR");
   EXPECT_EQ(cell_of(1), std::make_pair(kX + 8, kY));
   EXPECT_NE(log.find("[base] spawned NAPOWR house=1 at (18,8) probed+2\n"), std::string::npos) << log;
@@ -111,9 +112,9 @@ TEST_F(StartBase, ABlockedPowerPlantMovesRightAndSaysHowFar) {
 
 TEST_F(StartBase, AStructureThatFitsNowhereIsLoggedAndTheRestStillTried) {
   for (int x = kX + 6; x < kX + 6 + 8; ++x) block_cell(world_, x, kY);
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   spawn_base(world_, assets_, kSoviet, kX, kY, false, nullptr, 0, false);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = qv7fixtures::captured_log();
   EXPECT_EQ(log,
             "[base] spawned NACNST house=1 at (10,8)\n"
             "[base] FAILED to place NAPOWR near (16,8)\n"
@@ -126,9 +127,9 @@ TEST_F(StartBase, ATypeMissingOrWithoutArtIsSkippedSilently) {
   assets_.art[static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAPOWR"))].has_main = false;
   assets_.types[static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAHAND"))].name = "XXHAND";
   assets_.art.resize(static_cast<std::size_t>(qv7engine::roster_index(assets_, "NAWEAP")));
-  ::testing::internal::CaptureStderr();
+  qv7fixtures::capture_log();
   spawn_base(world_, assets_, kSoviet, kX, kY, false, nullptr, 0, false);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[base] spawned NACNST house=1 at (10,8)\n");
+  EXPECT_EQ(qv7fixtures::captured_log(), "[base] spawned NACNST house=1 at (10,8)\n");
   EXPECT_EQ(world_.buildings().size(), 1u);
 }
 
