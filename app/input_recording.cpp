@@ -16,6 +16,11 @@ constexpr int kFlagShift = 1, kFlagCtrl = 2, kFlagAlt = 4, kFlagTouch = 8, kFlag
 constexpr int kAllFlags = 63;
 constexpr int kEventFields = 14;
 constexpr char kHex[] = "0123456789abcdef";
+// A named key is one of the scenes' own (kKeyOther to kKeyMenuGesture); a key code is a one-byte
+// virtual-key code, since the hotkey codes put the modifiers just above that byte: a wider code
+// from a file would alias a modified key or overflow once the modifiers are added.
+constexpr int kLastNamedKey = kKeyMenuGesture;
+constexpr int kLastKeyCode = 0xFF;
 
 template <class T>
 bool parse_number(std::string_view s, T& out) {
@@ -58,6 +63,7 @@ const char* parse_event(std::string_view line, RecordedEvent& out) {
   if (!parse_number(f[5], flags) || flags < 0 || flags > kAllFlags) return "bad flags";
   if (!parse_number(f[6], ev.time)) return "bad time";
   if (!parse_number(f[7], ev.key) || !parse_number(f[8], ev.vk)) return "bad key";
+  if (ev.key < kKeyOther || ev.key > kLastNamedKey || ev.vk < 0 || ev.vk > kLastKeyCode) return "bad key";
   if (!parse_number(f[9], ev.dx) || !parse_number(f[10], ev.dy)) return "bad motion";
   if (!parse_number(f[11], ev.x0) || !parse_number(f[12], ev.y0)) return "bad origin";
   ev.shift = flags & kFlagShift;

@@ -3,8 +3,8 @@
 // played again exactly (a bug report, a test). The file starts "QV7REC 1 ", then one line per
 // event:
 //   <frame> <kind> <x> <y> <button> <flags> <time> <key> <vk> <dx> <dy> <x0> <y0> <text>
-// (flags: 1 Shift, 2 Ctrl, 4 Alt, 8 touch, 16 long press, 32 back key; text: the UTF-8 bytes in
-// hexadecimal, "-" when empty), and ends with "end <frames>", the number of frames recorded.
+// (flags: 1 Shift, 2 Ctrl, 4 Alt, 8 touch, 16 long press, 32 back key; key: a named key, 0 to 9;
+// vk: a virtual-key code, 0 to 255; text: the UTF-8 bytes in hexadecimal, "-" when empty), and ends with "end <frames>", the number of frames recorded.
 #include <cstdint>
 #include <cstdio>
 #include <string>

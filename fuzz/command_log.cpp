@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (std::size_t i = 1; i < log.checkpoints.size(); ++i)
       if (log.checkpoints[i].frame < log.checkpoints[i - 1].frame) __builtin_trap();
+    // A replay runs to the last frame the log names: none lies past the bound.
+    if (log.end_frame > qv7engine::kCommandLogMaxFrame) __builtin_trap();
+    for (const qv7engine::CommandLogCheckpoint& cp : log.checkpoints)
+      if (cp.frame > qv7engine::kCommandLogMaxFrame) __builtin_trap();
+    for (const qv7engine::Command& c : log.commands)
+      if (c.frame > qv7engine::kCommandLogMaxFrame) __builtin_trap();
     for (const qv7engine::Command& c : log.commands) {
       qv7engine::Command back;
       if (!qv7engine::command_from_line(qv7engine::command_to_line(c), back) || !(back == c))

@@ -184,6 +184,9 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// The bound in the reasons of the lines past it.
+const std::string kMaxFrameText = std::to_string(kCommandLogMaxFrame) + " (six hours at 15 frames a second)";
+
 // A frame followed by the hash text, as in "END" and "H" lines.
 bool read_frame_and_hash(std::string_view rest, std::uint32_t& frame, std::string& hash) {
   FieldReader in(rest);
@@ -253,11 +256,13 @@ CommandLog parse_command_log(std::string_view text) {
     } else if (starts_with(line, "END ")) {
       if (!read_frame_and_hash(line.substr(4), log.end_frame, log.end_hash))
         reject(line_no, "end line needs a frame and a hash");
+      if (log.end_frame > kCommandLogMaxFrame) reject(line_no, "end frame past " + kMaxFrameText);
       log.has_end = true;
     } else if (starts_with(line, "H ")) {
       CommandLogCheckpoint cp;
       if (!read_frame_and_hash(line.substr(2), cp.frame, cp.hash))
         reject(line_no, "checkpoint needs a frame and a hash");
+      if (cp.frame > kCommandLogMaxFrame) reject(line_no, "checkpoint frame past " + kMaxFrameText);
       if (!log.checkpoints.empty() && cp.frame < log.checkpoints.back().frame)
         reject(line_no, "checkpoint frame goes backwards");
       log.checkpoints.push_back(std::move(cp));
@@ -265,6 +270,7 @@ CommandLog parse_command_log(std::string_view text) {
       Command c;
       if (!command_from_line(line, c)) reject(line_no, "malformed command line");
       if (c.house < 0) reject(line_no, "command of a negative house");
+      if (c.frame > kCommandLogMaxFrame) reject(line_no, "command frame past " + kMaxFrameText);
       if (std::string_view(event_name(c.type)) == "?") reject(line_no, "unknown command kind");
       if (!log.commands.empty() && c.frame < log.commands.back().frame)
         reject(line_no, "command frame goes backwards");

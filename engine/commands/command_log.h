@@ -14,6 +14,10 @@ inline constexpr std::string_view kCommandLogSignature = "QV7CMD 1";
 inline constexpr std::uint64_t kCommandListMax = 1000000;     // entries in one list of a line
 inline constexpr std::size_t kCommandLogMaxBytes = 64u << 20;  // a whole log file
 inline constexpr std::size_t kCommandLogHashMaxChars = 64;
+// The last frame a log may name in its END, checkpoint and command lines: six hours at 15
+// frames a second. A replay runs to the log's last frame, so a frame past this would keep a
+// hidden replay busy for days.
+inline constexpr std::uint32_t kCommandLogMaxFrame = 15 * 60 * 60 * 6;
 
 // "C frame house seq type mission tk ti nk ni rtti index flag c0 c1 c2 c3 value n ... m ..."
 std::string command_to_line(const Command& command);
@@ -40,8 +44,9 @@ struct CommandLog {
 };
 
 // Reads a whole log. Throws std::runtime_error "cmdlog: line N: reason" for a malformed
-// known line, a command of a negative house, a file over kCommandLogMaxBytes or a missing
-// signature. Commands read here still go through valid_net_command before they are applied.
+// known line, a command of a negative house, a frame past kCommandLogMaxFrame, a file over
+// kCommandLogMaxBytes or a missing signature. Commands read here still go through
+// valid_net_command before they are applied.
 CommandLog parse_command_log(std::string_view text);
 // Reads the file at path with the same rules ("cmdlog: cannot open ...").
 CommandLog load_command_log(const std::string& path);

@@ -14,6 +14,7 @@
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/save_slots.h"
+#include "engine/save/setup_agreement.h"
 #include "engine/save/trigger_section.h"
 #include "game/campaign/camp_text.h"
 #include "game/campaign/campaign_runtime.h"
@@ -23,14 +24,28 @@ namespace qv7engine {
 
 namespace {
 
+// A save whose set-up (CONF) is out of range or disagrees with its World (WRLD) is refused by
+// its name: the FAILED line, then the loading error with the save's name and the reason.
+[[noreturn]] void refuse_resume(const save::SaveFile& file, const std::string& why) {
+  SDL_Log("[saveload] load FAILED frame=%" PRId64 " desc=%s", file.frame, file.description.c_str());
+  SDL_Log("[saveload] the set-up of \"%s\" is refused: %s", file.description.c_str(), why.c_str());
+  std::string text = camp::csf_text(game_scene_install_dir(), "TXT_ERROR_LOADING_GAME");
+  if (text.empty()) text = "TXT_ERROR_LOADING_GAME";
+  throw std::runtime_error(text + ": the set-up of \"" + file.description + "\" is refused: " + why);
+}
+
 // The set-up a save was made with; a missing or damaged CONF leaves the default one, and the
-// map check that follows decides.
+// map check that follows decides. A set-up that reads but lies out of range is refused here,
+// before a match is built from it.
 SkirmishConfig resume_setup_of(const save::SaveFile& file) {
   SkirmishConfig cfg;
   const auto it = file.sections.find(save::kTagConfig);
   if (it == file.sections.end()) return cfg;
   SkirmishConfig read;
-  if (save::from_bytes(it->second, read) && setup_names_are_entries(read)) cfg = std::move(read);
+  if (save::from_bytes(it->second, read) && setup_names_are_entries(read)) {
+    if (const std::string fault = save::setup_range_fault(read); !fault.empty()) refuse_resume(file, fault);
+    cfg = std::move(read);
+  }
   return cfg;
 }
 
@@ -86,6 +101,7 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   save::SceneSave saved;
   if (scene == file.sections.end() || !save::from_bytes(scene->second, saved)) return false;
   if (!save::load_world(world_, world->second)) return false;
+  if (const std::string fault = save::setup_world_fault(config_, world_); !fault.empty()) refuse_resume(file, fault);
   if (campaign_ && !apply_campaign_save(file)) return false;
 
   camera_.x = saved.view_x;
@@ -111,6 +127,8 @@ bool GameScene::apply_save(const save::SaveFile& file) {
     loaded_track_ = music.track;
     loaded_audio_ = true;
   }
+
+  pres_.resume_marks(world_);
 
   // Trigger-started particle systems run again where they were.
   trig_fx_.clear();

@@ -109,6 +109,13 @@ TEST(InputRecording, DamageKeepsTheEventsBeforeItAndSaysWhere) {
       {head + "1 4 1 2 2 0 0 0 0 0 0 0 0 -\n", 1, "input recording: line 3: bad button"},
       {head + "1 4 1 2 0 64 0 0 0 0 0 0 0 -\n", 1, "input recording: line 3: bad flags"},
       {head + "1 4 1x 2 0 0 0 0 0 0 0 0 0 -\n", 1, "input recording: line 3: bad position"},
+      // A key code is one byte and a named key one of the scenes' ten: wider ones would alias or
+      // overflow the hotkey codes, which put the modifiers above that byte.
+      {head + "1 5 0 0 0 7 0 0 2147483647 0 0 0 0 -\n", 1, "input recording: line 3: bad key"},
+      {head + "1 5 0 0 0 0 0 0 256 0 0 0 0 -\n", 1, "input recording: line 3: bad key"},
+      {head + "1 5 0 0 0 0 0 0 -1 0 0 0 0 -\n", 1, "input recording: line 3: bad key"},
+      {head + "1 5 0 0 0 0 0 10 65 0 0 0 0 -\n", 1, "input recording: line 3: bad key"},
+      {head + "1 5 0 0 0 0 0 -2147483648 65 0 0 0 0 -\n", 1, "input recording: line 3: bad key"},
       {head + "-1 4 1 2 0 0 0 0 0 0 0 0 0 -\n", 1, "input recording: line 3: bad frame"},
       {head + "1 6 0 0 0 0 0 0 0 0 0 0 0 4\n", 1, "input recording: line 3: bad text"},
       {head + "1 6 0 0 0 0 0 0 0 0 0 0 0 4100\n", 1, "input recording: line 3: bad text"},

@@ -182,6 +182,31 @@ TEST(CommandLog, RejectsWithLineNumberAndReason) {
   EXPECT_EQ(expect_reject("QV7CMD 1\n" + big), "cmdlog: file too large");
 }
 
+// A replay runs to the last frame its log names: six hours at 15 frames a second is the most a
+// log may name, on its END, checkpoint and command lines; one frame more is refused by its line.
+TEST(CommandLog, FramesPastSixHoursAreRefusedByTheirLine) {
+  ASSERT_EQ(kCommandLogMaxFrame, 324000u);
+  const std::string head = "QV7CMD 1 x\n# a comment\n";
+  const std::string past = " past 324000 (six hours at 15 frames a second)";
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {head + "END 4294967295 ab\n", "cmdlog: line 3: end frame" + past},
+      {head + "END 324001 ab\n", "cmdlog: line 3: end frame" + past},
+      {head + "H 30 ab\nH 4294967295 cd\n", "cmdlog: line 4: checkpoint frame" + past},
+      {head + "H 324001 ab\n", "cmdlog: line 3: checkpoint frame" + past},
+      {head + "C 324001 0 0 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n", "cmdlog: line 3: command frame" + past},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expect_reject(c.text), c.error) << c.text;
+  const CommandLog at = parse_command_log(head + "H 324000 ab\nC 324000 0 0 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\n"
+                                                 "END 324000 cd\n");
+  EXPECT_EQ(at.end_frame, 324000u);
+  ASSERT_EQ(at.checkpoints.size(), 1u);
+  EXPECT_EQ(at.checkpoints[0].frame, 324000u);
+  ASSERT_EQ(at.commands.size(), 1u);
+}
+
 TEST(CommandLog, OddHexDigitIsIgnored) {
   const CommandLog log = parse_command_log("QV7CMD 1\nCFG 0a1\n");
   EXPECT_EQ(log.config, (std::vector<std::uint8_t>{0x0a}));
