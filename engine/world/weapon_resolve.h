@@ -36,7 +36,8 @@ struct TypeWeapons {
 // The weapon section a type names for slot 0 or 1; empty when it names none.
 std::string type_weapon_id(const qv7assets::Rules& rules, std::string_view type, int slot, bool elite);
 TypeWeapons resolve_type_weapons(const qv7assets::Rules& rules, std::string_view type);
-// The building type's weapons, whether it is armed, and its turret and garrison settings.
+// The building type's weapons, whether it is armed, its turret and garrison settings, and its
+// abilities (the prism tower flag among them).
 void fill_building_weapons(const qv7assets::Rules& rules, std::string_view type, BuildingTypeDef& def);
 
 // The unit profile's secondary, elite and garrison weapons, deploy fire, crushing and

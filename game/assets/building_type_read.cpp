@@ -76,6 +76,8 @@ BuildingTypeDef read_building_type(const qv7assets::Rules& r, const qv7assets::A
   d.unit_repair = r.section_flag(id, "UnitRepair", false);
   d.factory_kind = factory_kind(r.section_string(id, "Factory", ""), r.section_flag(id, "Naval", false));
   d.deploy_facing = deploy_facing_of(r, id);
+  // A yard that names the vehicle it packs into may pack up when it is sold.
+  d.undeploys = !r.section_string(id, "UndeploysInto", "").empty();
   return d;
 }
 

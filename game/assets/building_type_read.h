@@ -16,8 +16,8 @@ namespace qv7engine {
 // may name any size; what is read is clamped to this.
 inline constexpr int kMaxFoundationSide = qv7assets::MapFile::kGridSize;
 
-// The identity, footprint, price, power, placement, sidebar, cash, service and factory fields
-// of `id`; weapons, occupancy, abilities, wall damage levels and the powered unit are left at
+// The identity, footprint, price, power, placement, sidebar, cash, service, factory and
+// undeploy fields of `id`; weapons, occupancy, abilities, wall damage levels and the powered unit are left at
 // their defaults. Numbers are truncated toward zero and held to the int32 range.
 BuildingTypeDef read_building_type(const qv7assets::Rules& rules, const qv7assets::Art& art,
                                    std::string_view id);

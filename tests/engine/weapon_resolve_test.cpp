@@ -354,6 +354,13 @@ Radar=yes
   EXPECT_EQ(def.max_occupants, 5);
   EXPECT_TRUE(def.bridge_repair_hut);
   EXPECT_TRUE(def.gate);
+  EXPECT_FALSE(def.prism_type);
+
+  const RulesText prism("[General]\nPrismType=Spire\n[Spire]\nPrimary=Gun\n");
+  BuildingTypeDef spire;
+  fill_building_weapons(prism.rules, "Spire", spire);
+  EXPECT_TRUE(spire.prism_type);
+  EXPECT_TRUE(spire.w5.prism_tower);
 
   BuildingTypeDef bare;
   bare.armed = true;

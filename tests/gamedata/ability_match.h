@@ -1,7 +1,7 @@
 #pragma once
 // A two-house skirmish on one of the game folder's maps with the rules wired as a match wires
 // them (economy, abilities, building deaths, veterancy), for the end-to-end tests of the set-up,
-// flight and ability features. Header-only, like econ_wiring.h.
+// flight and ability features. Header-only, like match_tables.h.
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,11 +24,11 @@
 #include "game/rules/unit_resolve.h"
 #include "game/rules/veterancy_rules.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace qv7gamedata {
@@ -54,7 +54,7 @@ struct MatchFolder {
   }
 
   qv7engine::BuildingAssets building_tables() const {
-    return launch_building_assets(*battle);
+    return folder_building_assets(dir.path(), *rules, battle->art);
   }
 
   qv7engine::UnitCombat unit(std::string_view type) const {

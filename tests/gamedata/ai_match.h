@@ -2,7 +2,7 @@
 // The computer players' match: four computer houses (easy, medium, brutal and one more medium)
 // on the game folder's four-player lake map, launched as a skirmish with the folder's AI data
 // and stepped with real play's superweapon grants after every World step. The match test and
-// the match benchmark play it. Header-only, like econ_wiring.h.
+// the match benchmark play it. Header-only, like match_tables.h.
 
 #include <algorithm>
 #include <memory>
@@ -22,9 +22,9 @@
 #include "game/rules/superweapon_rules.h"
 #include "game/skirmish/skirmish_launch.h"
 #include "tests/gamedata/ai_four_map.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace qv7gamedata {
@@ -50,14 +50,10 @@ inline std::unique_ptr<AiMatchTables> load_ai_match_tables(const std::string& fo
   t->folder = folder;
   t->rules_ini = &rules_ini;
   t->rules = qv7assets::Rules::load(rules_ini);
-  t->buildings = launch_building_assets(battle);
-  // The generic prerequisite groups, as the sidebar's loader reads them.
-  for (const auto& [key, group] : {std::pair{"POWER", "Power"}, std::pair{"BARRACKS", "Barracks"},
-                                   std::pair{"PROC", "Proc"}, std::pair{"FACTORY", "Factory"},
-                                   std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
-    t->buildings.prereq_groups.emplace_back(key, t->rules.prerequisite_group(group));
+  t->buildings = folder_building_assets(folder, t->rules, battle.art);
   for (const char* country : {"Americans", "Russians"})
-    for (qv7engine::UnitTypeDef& u : econ_unit_roster(battle, country))
+    for (qv7engine::UnitTypeDef& u :
+         folder_unit_roster(folder, t->rules, rules_ini, battle.art, country, 10).types)
       if (std::none_of(t->roster.types.begin(), t->roster.types.end(),
                        [&](const qv7engine::UnitTypeDef& r) { return r.name == u.name; }))
         t->roster.types.push_back(std::move(u));

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "assets/asset_fs.h"
+#include "assets/mix.h"
 #include "assets/theater_name.h"
 #include "engine/world/harvest.h"
 #include "engine/world/world.h"
 #include "game/assets/game_data_access.h"
+#include "game/assets/unit_assets.h"
+#include "game/campaign/camp_types.h"
 #include "game/paint/building_draw.h"
 #include "game/presentation/pres_bld_anim_tick.h"
 #include "render/pres_bld_events.h"
@@ -21,9 +24,9 @@
 #include "render/pres_state.h"
 #include "tests/engine/world_fixture.h"
 #include "tests/gamedata/building_anim_art.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/fx_building_lookup.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/fixtures/log_capture.h"
 
 namespace building_anim_folder_test {
@@ -121,10 +124,15 @@ class BuildingAnimFolderPass : public BuildingAnimFolder {
   BuildingAnimFolderPass() : map_(qv7engine::testing::flat_map(40, 40)), world_(map_) {}
   void SetUp() override {
     BuildingAnimFolder::SetUp();
-    assets_ = qv7gamedata::launch_building_assets(battle());
+    assets_ = qv7gamedata::folder_building_assets(folder(), battle().rules, battle().art);
+    // The gate is no roster structure: it joins the tables as a mission map that places one adds it.
+    const qv7assets::MixFile main = qv7assets::MixFile::open_path(folder() + kBaseMainArchive);
+    UnitAssets units;
+    camp::Types(folder(), main, units, battle().rules, battle().art, *battle().rules_ini)
+        .building(assets_, "GAGATE_A");
   }
   int place(const char* id, int x, int y) {
-    const int t = qv7gamedata::econ_type_index(assets_, id);
+    const int t = qv7engine::roster_index(assets_, id);
     EXPECT_GE(t, 0) << id;
     const BuildingTypeDef& d = assets_.types[std::size_t(t)];
     const int b = world_.add_building(t, x, y, d.foundation_w, d.foundation_h, 0, 1000, 0, 0, true, 0, false);

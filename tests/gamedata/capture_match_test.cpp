@@ -19,11 +19,11 @@
 #include "engine/world/group_move.h"
 #include "engine/world/repair_sell.h"
 #include "engine/world/world.h"
+#include "game/assets/building_roster.h"
 #include "game/rules/econ_wiring.h"
 #include "game/rules/unit_resolve.h"
-#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/fordlands_suite.h"
 #include "tests/gamedata/game_folder.h"
-#include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/match_step.h"
 
 namespace capture_match_test {
@@ -57,28 +57,15 @@ struct Outcome {
   std::uint64_t digest = 0;
 };
 
-class CaptureMatch : public ::testing::Test {
+class CaptureMatch : public FordlandsSuite {
  protected:
-  static void SetUpTestSuite() {
-    assets_ = new GorgeAssets(load_fordlands());
-    rules_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete rules_;
-    delete assets_;
-  }
   static Outcome play();
-
-  static GorgeAssets* assets_;
-  static GorgeBattleRules* rules_;
 };
-GorgeAssets* CaptureMatch::assets_ = nullptr;
-GorgeBattleRules* CaptureMatch::rules_ = nullptr;
 
 Outcome CaptureMatch::play() {
   World w(*assets_->map);
   set_up_gorge_world(w, *assets_->map, *assets_->theater);
-  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets& tables = *tables_;
   qv7engine::wire_economy(w, tables, rules_->rules);
   w.set_house(0, qv7engine::HouseRec{0, 0, "Americans", 0, true, false});
   w.set_house(1, qv7engine::HouseRec{1, 1, "Russians", 1, true, false});
@@ -86,7 +73,7 @@ Outcome CaptureMatch::play() {
   w.track_entered_ = true;
 
   const auto place = [&](const char* name, int x, int y, int owner) {
-    const int type = econ_type_index(tables, name);
+    const int type = qv7engine::roster_index(tables, name);
     const qv7engine::BuildingTypeDef& t = tables.types[size_t(type)];
     return w.add_building(type, x, y, t.foundation_w, t.foundation_h, owner, t.strength, t.armor, 0.0, true,
                           t.sight, false);
@@ -124,7 +111,7 @@ Outcome CaptureMatch::play() {
 
   Host host;
   host.rules.purposes.assign(tables.types.size(), qv7engine::kInfiltrateNone);
-  host.rules.purposes[size_t(econ_type_index(tables, "NAPOWR"))] = qv7engine::kInfiltrateBlackout;
+  host.rules.purposes[size_t(qv7engine::roster_index(tables, "NAPOWR"))] = qv7engine::kInfiltrateBlackout;
   host.rules.infiltrate_frames = kBlackoutFrames;
   const auto order = [&](int unit, int mission, int building) {
     Command c = qv7engine::make_mega(w, {unit}, std::int8_t(mission), Target::building(building), Target{});

@@ -23,11 +23,11 @@
 #include "game/skirmish/skirmish_launch.h"
 #include "game/rules/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace crates_match_test {
@@ -73,7 +73,7 @@ class CratesMatch : public qv7gamedata::MatchSuite {
         folder(), main, {qv7engine::kDefaultMapArchive, qv7engine::kDefaultMapId, ""});
     const qv7assets::Rules rules = qv7assets::Rules::load(folder_rules());
     const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(folder(), main);
-    qv7engine::BuildingAssets buildings = launch_building_assets(battle());
+    qv7engine::BuildingAssets buildings = qv7gamedata::folder_building_assets(folder(), rules, battle().art);
 
     SkirmishConfig cfg;
     cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1},

@@ -20,11 +20,12 @@
 #include "engine/world/production.h"
 #include "engine/world/stolen_tech.h"
 #include "engine/world/world.h"
+#include "game/assets/building_roster.h"
 #include "game/rules/econ_wiring.h"
-#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/fordlands_suite.h"
 #include "tests/gamedata/game_folder.h"
-#include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/terrain.h"
 
 namespace econ_match_test {
@@ -73,17 +74,8 @@ struct MatchLog {
   std::uint64_t digest = 0;
 };
 
-class EconMatch : public ::testing::Test {
+class EconMatch : public FordlandsSuite {
  protected:
-  static void SetUpTestSuite() {
-    assets_ = new GorgeAssets(load_fordlands());
-    rules_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete rules_;
-    delete assets_;
-  }
-
   static std::unique_ptr<World> new_world() {
     auto w = std::make_unique<World>(*assets_->map);
     set_up_gorge_world(*w, *assets_->map, *assets_->theater);
@@ -91,26 +83,22 @@ class EconMatch : public ::testing::Test {
   }
 
   static MatchLog play();
-
-  static GorgeAssets* assets_;
-  static GorgeBattleRules* rules_;
 };
-GorgeAssets* EconMatch::assets_ = nullptr;
-GorgeBattleRules* EconMatch::rules_ = nullptr;
 
 // One frame, then the free units of structures that just opened; false once `limit` frames ran.
 struct Driver {
   World& w;
   const GorgeBattleRules& g;
+  const qv7engine::BuildingAssets& tables;
   MatchLog& log;
-  std::vector<std::int32_t> served;
+  FolderFreeUnits free_units;
   int limit;
 
   void frame() {
     const double wallet = w.player_wallet(kHouse);
     w.step(kMatchDt);
     ++log.frames;
-    for (const int u : econ_spawn_free_units(w, g, served)) log.harvester = u;
+    for (const int u : free_units.spawn(w, tables, g.rules)) log.harvester = u;
     if (log.harvester >= 0) {
       const qv7engine::Unit& h = w.units()[size_t(log.harvester)];
       log.max_gem_load = std::max(log.max_gem_load, int(h.gem_bales));
@@ -140,25 +128,27 @@ struct Driver {
 };
 
 std::int32_t type_index(const qv7engine::BuildingAssets& tables, const char* name) {
-  return std::int32_t(econ_type_index(tables, name));
+  return std::int32_t(qv7engine::roster_index(tables, name));
 }
 
 MatchLog EconMatch::play() {
   MatchLog log;
   std::unique_ptr<World> world = new_world();
   World& w = *world;
-  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets& tables = *tables_;
   qv7engine::wire_economy(w, tables, rules_->rules);
-  const auto type = [&](const char* name) { return econ_type_index(tables, name); };
+  const auto type = [&](const char* name) { return qv7engine::roster_index(tables, name); };
   const qv7engine::BuildingTypeDef& yard = tables.types[size_t(type("GACNST"))];
   w.add_building(type("GACNST"), kYardX, kYardY, yard.foundation_w, yard.foundation_h, kHouse, yard.strength,
                  yard.armor, 0.0, true, yard.sight, false);
   log.money = rules_->rules.mp_money();
   w.enable_player_economy(kHouse, log.money);
-  w.set_player_econ_rules(kHouse, econ_player_rules(*rules_, tables, kCountry, 10));
+  const qv7engine::UnitRoster roster =
+      folder_unit_roster(folder(), rules_->rules, *rules_->rules_ini, rules_->art, kCountry, 10);
+  w.set_player_econ_rules(kHouse, folder_player_rules(rules_->rules, tables, roster.types, kCountry, 10));
   const qv7engine::PlayerEconRules& rules = *w.player_econ_rules(kHouse);
 
-  Driver d{w, *rules_, log, {}, 9000};
+  Driver d{w, *rules_, tables, log, FolderFreeUnits(folder(), rules_->rules), 9000};
   const auto build = [&](const Spot& s, int& ready_frame, int& complete_frame) {
     if (w.econ_produce(kHouse, QueueCat::Structure, type(s.type)) != EconResult::Started) return;
     ready_frame = d.until([&] { return d.ready(QueueCat::Structure); });
@@ -207,7 +197,7 @@ MatchLog EconMatch::play() {
 TEST_F(EconMatch, TheGameFoldersRulesWireTheEconomy) {
   std::unique_ptr<World> world = new_world();
   World& w = *world;
-  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets& tables = *tables_;
   qv7engine::wire_economy(w, tables, rules_->rules);
   ASSERT_EQ(w.building_types().size(), tables.types.size());
   for (size_t i = 0; i < tables.types.size(); ++i) EXPECT_EQ(w.building_types()[i].name, tables.types[i].name);

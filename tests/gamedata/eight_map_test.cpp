@@ -19,7 +19,7 @@
 #include "game/assets/game_data_access.h"
 #include "game/assets/map_bundle.h"
 #include "game/rules/unit_resolve.h"
-#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
@@ -150,7 +150,7 @@ TEST_F(EightMap, EightHousesEachStartWithAConstructionVehicle) {
   g.rules = qv7assets::Rules::load(*g.rules_ini);
   g.art = qv7assets::Art::load(*g.art_ini);
   const qv7assets::Rules& r = g.rules;
-  const qv7engine::BuildingAssets tables = econ_building_tables(g);
+  const qv7engine::BuildingAssets tables = folder_building_assets(dir_->path(), r, g.art);
   qv7engine::World w = *world_;
   qv7engine::wire_economy(w, tables, r);
 

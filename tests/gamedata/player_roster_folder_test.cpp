@@ -23,9 +23,9 @@
 #include "game/rules/unit_resolve.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
 
@@ -280,7 +280,7 @@ TEST_F(PlayerBuildingsFolder, FactoriesOfEachCategory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type_name) + (c.naval ? " naval" : ""));
     std::vector<std::int32_t> expected;
-    for (const std::string& id : c.ids) expected.push_back(qv7gamedata::econ_type_index(b, id));
+    for (const std::string& id : c.ids) expected.push_back(qv7engine::roster_index(b, id));
     EXPECT_EQ(qv7engine::rp_factory_types(b, rules_, c.type_name, c.naval), expected);
   }
 }
@@ -300,7 +300,7 @@ TEST_F(PlayerBuildingsFolder, SuperweaponsOfTheRosterBuildings) {
       {"GACSPH", {4, true, 240, true}},   {"GAWEAT", {3, true, 360, true}},
   };
   std::vector<qv7engine::RpSuperweapon> expected(41);
-  for (const Case& c : cases) expected[size_t(qv7gamedata::econ_type_index(b, c.id))] = c.entry;
+  for (const Case& c : cases) expected[size_t(qv7engine::roster_index(b, c.id))] = c.entry;
   EXPECT_EQ(table, expected);
   EXPECT_EQ(qv7engine::rp_building_classic_sw(rules_, "GACSPH"), "ChronoSphereSpecial");
 }

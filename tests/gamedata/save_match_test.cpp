@@ -52,13 +52,13 @@
 #include "game/rules/w5_wiring.h"
 #include "game/skirmish/skirmish_launch.h"
 #include "tests/gamedata/campaign_teams_map.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_config.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/save_fill.h"
 
 namespace save_match_test {
@@ -120,8 +120,7 @@ struct MatchData {
 
 // The rules, assets and rosters of a match on `map` of the multiplayer archive, with `rules`
 // laid over the folder's rules.
-std::unique_ptr<MatchData> save_match_data(const std::string& folder,
-                                           const GorgeBattleRules& battle, const char* map,
+std::unique_ptr<MatchData> save_match_data(const std::string& folder, const char* map,
                                            const std::string& rules) {
   auto d = std::make_unique<MatchData>();
   d->ini = std::make_unique<qv7assets::Ini>(qv7assets::Ini::parse(
@@ -136,8 +135,9 @@ std::unique_ptr<MatchData> save_match_data(const std::string& folder,
       qv7engine::load_assets(folder, *d->main, {"multimd.mix", 0, map}));
   d->unit_art.e1 = qv7engine::resolve_combat_unit(*d->rules, "E1");
   d->unit_art.e2 = qv7engine::resolve_combat_unit(*d->rules, "E2");
-  d->buildings = launch_building_assets(battle);
-  d->rosters = {econ_unit_roster(battle, "Americans"), econ_unit_roster(battle, "Russians")};
+  d->buildings = folder_building_assets(folder, *d->rules, *d->art);
+  d->rosters = {folder_unit_roster(folder, *d->rules, *d->ini, *d->art, "Americans", 10).types,
+                folder_unit_roster(folder, *d->rules, *d->ini, *d->art, "Russians", 10).types};
   for (std::vector<qv7engine::UnitTypeDef>& roster : d->rosters)
     for (qv7engine::UnitTypeDef& u : roster)
       u.combat = qv7engine::resolve_combat_unit(*d->rules, u.name).combat;
@@ -171,7 +171,7 @@ class SaveMatch : public MatchSuite {
  protected:
   static void SetUpTestSuite() {
     MatchSuite::SetUpTestSuite();
-    data_ = save_match_data(folder(), battle(), kEightMapName, "");
+    data_ = save_match_data(folder(), kEightMapName, "");
     data_->cfg = config(kHouses);
   }
   static void TearDownTestSuite() {
@@ -308,7 +308,7 @@ AtSave play_to_save(World& w, const MatchData& d, const SaveMatchCast& cast) {
 
   // The mast's house is granted paratroopers; the fleet's has a deck ship in the lake and a
   // rocket sled; the tank's house a tank that will turn about.
-  const int mast_type = econ_type_index(d.buildings, "NARADR");
+  const int mast_type = qv7engine::roster_index(d.buildings, "NARADR");
   const qv7engine::BuildingTypeDef& mt = d.buildings.types[std::size_t(mast_type)];
   const qv7engine::Cellxy at_mast = start[std::size_t(cast.mast)];
   const qv7engine::Cellxy mast = save_match_spot(w, at_mast.x, at_mast.y, mt.foundation_w, mt.foundation_h, 5);
@@ -590,7 +590,7 @@ TEST_F(SaveMatch, AFourHouseMatchSavedWithAMindControlledUnitPlaysOnInStep) {
 // (the one that thinks about its teams soonest) on the east one. The match is small enough to
 // reach its first teams in both builds; the sanitizer build plays a shorter stretch after the
 // load.
-constexpr int kFillSaveFrame = 2100;
+constexpr int kFillSaveFrame = 2200;
 constexpr int kFillWindow = 150;  // frames the save may wait for every record to be filled
 #if defined(QV7_SANITIZED)
 constexpr int kFillRun = 60;
@@ -616,7 +616,7 @@ class SaveFillMatch : public MatchSuite {
  protected:
   static void SetUpTestSuite() {
     MatchSuite::SetUpTestSuite();
-    data_ = save_match_data(folder(), battle(), kGorgeFieldMapName, kFillRules);
+    data_ = save_match_data(folder(), kGorgeFieldMapName, kFillRules);
     SkirmishConfig& cfg = data_->cfg;
     cfg = match_config(2, kGorgeFieldMapName);
     cfg.slots = {SkirmishSlot{1, 0, "Russians", -1, true, true, 2},
@@ -627,12 +627,6 @@ class SaveFillMatch : public MatchSuite {
       data_->ai_roster.types.insert(data_->ai_roster.types.end(), roster.begin(), roster.end());
     data_->aimd = qv7engine::load_aimd_or_empty(folder());
     data_->ai_teams = true;
-    // The generic prerequisite groups, as the sidebar's loader reads them: the computer player
-    // weighs its teams by them.
-    for (const auto& [key, group] :
-         {std::pair{"POWER", "Power"}, std::pair{"BARRACKS", "Barracks"}, std::pair{"PROC", "Proc"},
-          std::pair{"FACTORY", "Factory"}, std::pair{"RADAR", "Radar"}, std::pair{"TECH", "Tech"}})
-      data_->buildings.prereq_groups.emplace_back(key, data_->rules->prerequisite_group(group));
   }
   static void TearDownTestSuite() {
     data_.reset();
@@ -669,7 +663,7 @@ class SaveFillMatch : public MatchSuite {
 
 // A structure of `type` for `owner` on a free dry spot near (x, y); its index.
 int save_fill_structure(World& w, const MatchData& d, const char* type, int owner, int x, int y) {
-  const int t = econ_type_index(d.buildings, type);
+  const int t = qv7engine::roster_index(d.buildings, type);
   const qv7engine::BuildingTypeDef& bt = d.buildings.types[std::size_t(t)];
   const qv7engine::Cellxy at = save_match_spot(w, x, y, bt.foundation_w, bt.foundation_h, 0);
   return w.add_building(t, at.x, at.y, bt.foundation_w, bt.foundation_h, owner, bt.strength,

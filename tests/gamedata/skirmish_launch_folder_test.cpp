@@ -20,11 +20,11 @@
 #include "game/skirmish/skirmish_launch.h"
 #include "game/rules/unit_resolve.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace skirmish_launch_folder_test {
@@ -48,7 +48,7 @@ struct Launched {
 class SkirmishLaunchFolder : public qv7gamedata::MatchSuite {
  protected:
   static qv7engine::BuildingAssets building_tables() {
-    return launch_building_assets(battle());
+    return qv7gamedata::folder_building_assets(folder(), battle().rules, battle().art);
   }
 
   static Launched launch(bool with_ini) {

@@ -25,11 +25,11 @@
 #include "game/rules/veterancy_rules.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace skirmish_match_test {
@@ -105,7 +105,7 @@ class SkirmishMatch : public qv7gamedata::MatchSuite {
     qv7engine::Assets assets = qv7engine::load_assets(folder(), main, map);
     const qv7assets::Rules rules = qv7assets::Rules::load(folder_rules());
     const qv7engine::UnitAssets art = qv7gamedata::folder_unit_assets(folder(), main);
-    qv7engine::BuildingAssets buildings = launch_building_assets(battle());
+    qv7engine::BuildingAssets buildings = qv7gamedata::folder_building_assets(folder(), rules, battle().art);
 
     SkirmishConfig cfg = config(houses);
     cfg.map_file = map_file;

@@ -44,7 +44,6 @@
 #include "game/rules/w5_wiring.h"
 #include "game/skirmish/skirmish_launch.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/game_folder.h"
@@ -52,6 +51,7 @@
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/match_config.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 
 namespace specials_match_test {
 
@@ -152,7 +152,7 @@ Played SpecialsMatch::play() {
   qv7engine::UnitAssets unit_art;
   unit_art.e1 = qv7engine::resolve_combat_unit(rules, "E1");
   unit_art.e2 = qv7engine::resolve_combat_unit(rules, "E2");
-  qv7engine::BuildingAssets buildings = launch_building_assets(battle());
+  qv7engine::BuildingAssets buildings = folder_building_assets(folder(), rules, battle().art);
 
   SkirmishConfig cfg = match_config(kHouses, kEightMapName);
   cfg.crates = true;
@@ -174,8 +174,9 @@ Played SpecialsMatch::play() {
   };
   w.set_survivor_crew(0, crew("AlliedCrew", "E1"));
   w.set_survivor_crew(1, crew("SovietCrew", "E2"));
-  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(battle(), "Americans"),
-                                                           econ_unit_roster(battle(), "Russians")};
+  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{
+      folder_unit_roster(folder(), rules, ini, battle().art, "Americans", 10).types,
+      folder_unit_roster(folder(), rules, ini, battle().art, "Russians", 10).types};
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
     for (qv7engine::UnitTypeDef& u : roster) u.combat = qv7engine::resolve_combat_unit(rules, u.name).combat;
   qv7engine::enable_p5_features(w, rules, buildings, cfg, rosters);
@@ -192,7 +193,7 @@ Played SpecialsMatch::play() {
       start[size_t(w.units()[i].house)] = {w.units()[i].cell_x, w.units()[i].cell_y};
 
   const auto place = [&](const char* name, int owner, qv7engine::Cellxy near, int ring) {
-    const int type = econ_type_index(buildings, name);
+    const int type = qv7engine::roster_index(buildings, name);
     const qv7engine::BuildingTypeDef& t = buildings.types[size_t(type)];
     const qv7engine::Cellxy at = spot(w, near.x, near.y, t.foundation_w, t.foundation_h, ring);
     return w.add_building(type, at.x, at.y, t.foundation_w, t.foundation_h, owner, t.strength, t.armor, 0.0,
@@ -277,7 +278,7 @@ Played SpecialsMatch::play() {
 
   Host host;
   host.rules.purposes.assign(buildings.types.size(), qv7engine::kInfiltrateNone);
-  host.rules.purposes[size_t(econ_type_index(buildings, "NAPOWR"))] = qv7engine::kInfiltrateBlackout;
+  host.rules.purposes[size_t(qv7engine::roster_index(buildings, "NAPOWR"))] = qv7engine::kInfiltrateBlackout;
   host.rules.infiltrate_frames = kBlackoutFrames;
   const auto order = [&](int house, std::vector<int> units, int mission, Target tarcom, Target navcom) {
     Command c = qv7engine::make_mega(w, units, std::int8_t(mission), tarcom, navcom);
@@ -468,12 +469,14 @@ namespace specials_match_test {
 // The real-play set-up on the folder's own rules: the structures' superweapons, the service
 // bays and the airstrip's pads, and the craft superweapons and spawners create, each with the
 // rate of turn it needs to fly to its goal.
-TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTurn) {
+class SpecialsRealPlay : public qv7gamedata::FolderSuite {};
+
+TEST_F(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTurn) {
   const GorgeBattleRules g = load_gorge_battle_rules();
-  const qv7engine::BuildingAssets buildings = launch_building_assets(g);
+  const qv7engine::BuildingAssets buildings = folder_building_assets(folder(), g.rules, g.art);
   const std::vector<qv7engine::RpSuperweapon> table = qv7engine::rp_superweapon_table(buildings, g.rules);
   ASSERT_EQ(table.size(), buildings.types.size());
-  const auto entry = [&](const char* name) { return table[size_t(econ_type_index(buildings, name))]; };
+  const auto entry = [&](const char* name) { return table[size_t(qv7engine::roster_index(buildings, name))]; };
   EXPECT_EQ(T(entry("NAMISL").kind), T::Nuke);
   EXPECT_EQ(T(entry("NAIRON").kind), T::IronCurtain);
   EXPECT_EQ(T(entry("GAWEAT").kind), T::LightningStorm);
@@ -490,15 +493,16 @@ TEST(SpecialsRealPlay, TheFolderGivesEveryStructureItsSpecialAndEveryCraftItsTur
   EXPECT_FALSE(entry("GAAIRC").disableable_from_shell);
 
   World w(qv7assets::MapFile::parse("[Map]\nSize=0,0,8,8\n"));
-  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{econ_unit_roster(g, "Americans"),
-                                                           econ_unit_roster(g, "Russians")};
+  std::vector<std::vector<qv7engine::UnitTypeDef>> rosters{
+      folder_unit_roster(folder(), g.rules, *g.rules_ini, g.art, "Americans", 10).types,
+      folder_unit_roster(folder(), g.rules, *g.rules_ini, g.art, "Russians", 10).types};
   for (std::vector<qv7engine::UnitTypeDef>& roster : rosters)
     for (qv7engine::UnitTypeDef& u : roster)
       u.combat = qv7engine::resolve_combat_unit(g.rules, u.name).combat;
   qv7engine::rp_wire_buildings(w, buildings, g.rules, table);
   qv7engine::rp_register_spawn_types(w, g.rules, {&rosters[0], &rosters[1]});
   const auto at = [&](const std::vector<std::int32_t>& list, const char* name) {
-    return list.at(size_t(econ_type_index(buildings, name)));
+    return list.at(size_t(qv7engine::roster_index(buildings, name)));
   };
   EXPECT_EQ(at(w.an_.sw_building_types, "GACSPH"), std::int32_t(T::ChronoSphere));
   EXPECT_EQ(at(w.an_.sw_building_types, "NAMISL"), std::int32_t(T::Nuke));

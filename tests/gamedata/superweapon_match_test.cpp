@@ -20,12 +20,12 @@
 #include "engine/save/sync_hash.h"
 #include "engine/world/superweapon.h"
 #include "engine/world/world.h"
+#include "game/assets/building_roster.h"
 #include "game/rules/econ_wiring.h"
 #include "game/rules/superweapon_rules.h"
-#include "tests/gamedata/econ_wiring.h"
+#include "tests/gamedata/fordlands_suite.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
-#include "tests/gamedata/gorge_world.h"
 #include "tests/gamedata/match_step.h"
 
 namespace superweapon_match_test {
@@ -134,23 +134,10 @@ struct MatchRun {
   std::uint64_t digest = 0;
 };
 
-class SuperweaponMatch : public ::testing::Test {
+class SuperweaponMatch : public FordlandsSuite {
  protected:
-  static void SetUpTestSuite() {
-    assets_ = new GorgeAssets(load_fordlands());
-    rules_ = new GorgeBattleRules(load_gorge_battle_rules());
-  }
-  static void TearDownTestSuite() {
-    delete rules_;
-    delete assets_;
-  }
   static MatchRun play();
-
-  static GorgeAssets* assets_;
-  static GorgeBattleRules* rules_;
 };
-GorgeAssets* SuperweaponMatch::assets_ = nullptr;
-GorgeBattleRules* SuperweaponMatch::rules_ = nullptr;
 
 MatchRun SuperweaponMatch::play() {
   MatchRun run;
@@ -158,7 +145,7 @@ MatchRun SuperweaponMatch::play() {
   World& w = *world;
   set_up_gorge_world(w, *assets_->map, *assets_->theater);
   const qv7assets::Rules& r = rules_->rules;
-  const qv7engine::BuildingAssets tables = econ_building_tables(*rules_);
+  const qv7engine::BuildingAssets& tables = *tables_;
   qv7engine::wire_economy(w, tables, r);
   w.an_.params = qv7engine::resolve_sw_params(r);
   const qv7engine::NukeRules nuke = qv7engine::resolve_superweapon(r);
@@ -167,7 +154,7 @@ MatchRun SuperweaponMatch::play() {
   for (const std::vector<Grant>& g : grants)
     w.an_.sw_building_types.push_back(g.empty() ? 0 : std::int32_t(g.front().type));
   for (const Place& p : kBase) {
-    const int type = econ_type_index(tables, p.type);
+    const int type = qv7engine::roster_index(tables, p.type);
     const qv7engine::BuildingTypeDef& t = tables.types[size_t(type)];
     w.add_building(type, p.x, p.y, t.foundation_w, t.foundation_h, p.owner, t.strength, t.armor, 0.0, true,
                    t.sight, false);

@@ -22,10 +22,10 @@
 #include "game/rules/unit_resolve.h"
 #include "game/rules/w5_wiring.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/gamedata/econ_wiring.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
+#include "tests/gamedata/match_tables.h"
 #include "tests/gamedata/unit_art.h"
 
 namespace w5_folder_test {
@@ -48,7 +48,7 @@ TEST(W5Folder, HazeMastHidesTheMapFromTheEnemyPersonWhilePowered) {
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir.path(), "artmd.ini");
   const qv7assets::Rules rules = qv7assets::Rules::load(rules_ini);
   const GorgeBattleRules battle = load_gorge_battle_rules();
-  qv7engine::BuildingAssets buildings = launch_building_assets(battle);
+  qv7engine::BuildingAssets buildings = qv7gamedata::folder_building_assets(dir.path(), rules, battle.art);
 
   const qv7assets::MixFile main =
       qv7assets::MixFile::open_path(dir.path() + qv7engine::kBaseMainArchive);

@@ -63,6 +63,7 @@ TEST(BuildingTypeRead, AbsentKeysGiveTheLoadersDefaults) {
   EXPECT_TRUE(d.click_repairable);
   EXPECT_EQ(d.deploy_facing, 128);
   EXPECT_EQ(d.own_cost, 0);
+  EXPECT_FALSE(d.undeploys);
 }
 
 TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
@@ -71,7 +72,7 @@ TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
       "ConstructionYard=yes\nPrerequisite= power , gacnst\nExplosion=BOOMA, BOOMB\n"
       "ProduceCashStartup=1000.5\nProduceCashAmount=-2.7\nProduceCashDelay=200\nSoylent=300\n"
       "SpySat=yes\nUnsellable=true\nCrewed=1\nOrePurifier=y\nWall=yes\nInsignificant=yes\n"
-      "Capturable=yes\nSpyable=yes\nUnitRepair=yes\n",
+      "Capturable=yes\nSpyable=yes\nUnitRepair=yes\nUndeploysInto=AMCV\n",
       "[GAPOWR]\nFoundation=2X3\nBuildup=POWRMK\nCameo=POWRICON\n");
   EXPECT_EQ(d.strength, 750);
   EXPECT_EQ(d.cost, 600);
@@ -88,7 +89,7 @@ TEST(BuildingTypeRead, NumbersFlagsAndNamesOfTheSection) {
   EXPECT_EQ(d.produce_cash_delay, 200);
   EXPECT_EQ(d.soylent, 300);
   EXPECT_TRUE(d.spy_sat && d.unsellable && d.crewed && d.ore_purifier && d.wall);
-  EXPECT_TRUE(d.insignificant && d.capturable && d.spyable && d.unit_repair);
+  EXPECT_TRUE(d.insignificant && d.capturable && d.spyable && d.unit_repair && d.undeploys);
   EXPECT_EQ(d.foundation_w, 2);
   EXPECT_EQ(d.foundation_h, 3);
   EXPECT_EQ(d.buildup, "POWRMK");
