@@ -296,6 +296,9 @@ class PresEffects {
   std::int32_t next_sys_id_ = 0;
   std::set<std::uint64_t> launched_rockets_;
   std::vector<std::int32_t> unit_damage_, building_damage_, unit_smoke_, building_smoke_;
+  // Set after a load: the next damage pass counts the units it has not seen yet as undamaged,
+  // so that those already damaged in the loaded World start their smoke. The pass clears it.
+  bool damage_resync_ = false;
   std::vector<Debris> debris_;
   std::vector<VoxelDebris> voxel_debris_;
   std::map<std::int64_t, LineTrail> line_trails_;

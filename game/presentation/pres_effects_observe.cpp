@@ -51,8 +51,11 @@ void PresEffects::observe_damage(const World& w, const BuildingAssets& assets) {
       return;
     smoke = start();
   };
+  const bool resync = damage_resync_;
+  damage_resync_ = false;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
+    if (resync && unit_damage_[i] < 0) unit_damage_[i] = 0;
     const int state = unit_in_play(u) ? observe_band(u.strength, u.max_strength, condition_yellow_,
                                                      condition_red_)
                                       : 3;

@@ -211,6 +211,10 @@ class Presentation {
   void building_events(const World& world, const BuildingAssets& assets);
   void w5_tick(const World& world, const BuildingAssets& assets);
   void superweapon_events(const World& world);
+  // After a load: the loaded World's superweapon events happened before the save and count as
+  // handled, so that only what follows is shown and announced; and the units already damaged
+  // get their smoke on the next damage pass.
+  void resume_marks(const World& world);
   void w5_init_once();
   // A dying vehicle's explosion or water splash and its debris.
   void vehicle_death_fx(const World& world, const Unit& u, std::uint64_t seed);

@@ -1,6 +1,7 @@
 // The world-event reactions: crates, ability events and garrison changes of a frame, the
 // building reactions of each step (attacks, destruction, sales, construction options) and the
 // superweapon events. They show and announce; the World is never changed.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/world/production.h"
@@ -220,6 +221,11 @@ void Presentation::building_destroyed(const World& world, const BuildingAssets& 
   a.hold_last = true;
   if (std::size_t(b.type) < assets.art.size()) a.palette = assets.art[std::size_t(b.type)].palette;
   fx_.anims.push_back(std::move(a));
+}
+
+void Presentation::resume_marks(const World& world) {
+  for (const SwEvent& e : world.an_.sw_events) sw_event_seq_ = std::max(sw_event_seq_, e.seq);
+  effects_.damage_resync_ = true;
 }
 
 void Presentation::superweapon_events(const World& world) {

@@ -140,6 +140,11 @@ void GameScene::init_map_dressing() {
   }
 }
 
+void GameScene::update_light_sources() {
+  qv7engine::update_light_sources(light_, world_, rules_ini_, building_assets_, assets_.map, &map_dressing_,
+                                  light_types_);
+}
+
 // The drawing code must not reach into a scene that is going away.
 void GameScene::clear_presentation_pointers() {
   if (g_light == &light_) g_light = nullptr;

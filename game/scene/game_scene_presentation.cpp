@@ -1,5 +1,6 @@
 // A match's presentation from its data: map dressing, pip thresholds, cameo labels, the radar's
-// base image, the infantry animation tables, the Presentation itself and the music list.
+// base image, the infantry animation tables, the Presentation itself and the music list, and a
+// mission's announcer fallback and theme.
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,8 +10,11 @@
 
 #include "app/deferred_scene.h"
 #include "app/settings.h"
+#include "assets/ini_text.h"
 #include "game/assets/game_data_access.h"
+#include "game/campaign/camp_files.h"
 #include "game/campaign/camp_text.h"
+#include "game/campaign/campaign_runtime.h"
 #include "game/rules/live_infantry_anims.h"
 #include "game/scene/game_scene.h"
 #include "render/pip_art.h"
@@ -89,6 +93,26 @@ void GameScene::init_presentation() {
     SDL_Log("[menu] theme.ini unavailable: %s", e.what());
   }
   menu_.tracks.rows = std::move(names);
+}
+
+void GameScene::start_campaign_audio() {
+  if (!campaign_) return;
+  // From here on the mission's trigger requests reach the speakers.
+  campaign_audio_ready_ = true;
+  // A mission names announcements of the base game that the expansion's table may lack.
+  qv7assets::Ini eva = qv7assets::Ini::parse("");
+  try {
+    eva = camp::load_qv7_local_ini(main_mix_, "eva.ini");
+  } catch (const std::exception& e) {
+    SDL_Log("[campaign] eva.ini unavailable: %s", e.what());
+  }
+  pres_.audio_.add_eva_fallback(eva);
+  const std::string theme = camp::trim_comment(campaign_->map_ini_.get("Basic", "Theme", ""));
+  if (theme.empty()) return;
+  if (qv7assets::to_upper(theme) == "NO THEME")
+    pres_.audio_.music_stop();
+  else
+    pres_.audio_.jukebox_play(theme);
 }
 
 }  // namespace qv7engine

@@ -123,4 +123,16 @@ std::string eva_ini() {
   return out.text();
 }
 
+std::string base_eva_ini() {
+  qv7fixtures::IniWriter out;
+  out.section("DialogList");
+  out.key("1", "Speech01");
+  out.key("2", "EVA_UnitReady");
+  out.raw("");
+  out.section("Speech01").key("Allied", "ceva065").key("Russian", "ceva065").key("Priority", "Important");
+  out.raw("");
+  out.section("EVA_UnitReady").key("Allied", "ceva066").key("Russian", "ceva066").key("Type", "Queue");
+  return out.text();
+}
+
 }  // namespace qv7gamedata

@@ -73,6 +73,7 @@ Members local_archive() {
   Members m;
   add_text(m, "temperat.ini", theater_ini());
   add_text(m, "theme.ini", theme_ini());
+  add_text(m, "eva.ini", base_eva_ini());
   add_text(m, "mission.ini", mission_ini());
   add_text(m, "battle.ini", battle_ini());
   add_text(m, "mapsel.ini", mapsel_ini());

@@ -14,6 +14,9 @@ std::string ai_ini();        // aimd.ini
 std::string sound_ini();     // soundmd.ini
 std::string theme_ini();     // theme.ini (and thememd.ini)
 std::string eva_ini();       // evamd.ini
+// eva.ini of the base game: the first mission's speech, and an announcement evamd.ini defines
+// otherwise.
+std::string base_eva_ini();
 std::string modes_ini();     // mpmodesmd.ini
 std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the battle mode
 std::string fixed_mode_ini();   // MPFixedMD.ini: alliances allowed, not changeable

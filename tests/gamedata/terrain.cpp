@@ -257,12 +257,20 @@ std::string campaign_map(int side) {
   m.waypoints.emplace_back(std::to_string(kCampaignHomeWaypoint), std::to_string(home.y * 1000 + home.x));
   const std::string tag = side == 0 ? "DIZ" : "VUV";
   m.extra += "\n[Basic]\nName=" + tag + " Crossing\nHomeCell=" + std::to_string(kCampaignHomeWaypoint) +
-             "\nBriefing=Brief:" + tag + "01Map\nPlayer=" + (side == 0 ? "Americans" : "Russians") + "\n" +
-             chain_movie_lines(tag);
+             "\nBriefing=Brief:" + tag + "01Map\nPlayer=" + (side == 0 ? "Americans" : "Russians") +
+             "\nTheme=" + kCampaignThemes[side] + " ; the mission's own music\n" + chain_movie_lines(tag);
   m.extra += "\n[Map]\nLocalSize=" + std::string(kCampaignLocalSize) + "\n";
   // Map objects of every kind, owned by the neutral house and by a player house (the second
   // kind is for the campaign runtime, not for a skirmish on this map).
   m.extra += "\n[Structures]\n0=Neutral,GAPOWR,256,20,60,0,None,0,0,1,0,0,None,None,None,0,0\n";
+  if (side == 1) {
+    m.extra += "1=Russians,GAPOWR,256," + std::to_string(kNightPlant.x) + "," + std::to_string(kNightPlant.y) +
+               ",0,None,0,0,1,0,0,None,None,None,0,0\n";
+    m.extra += "\n[Lighting]\nAmbient=0.45\nRed=0.8\nGreen=0.85\nBlue=1.15\nGround=0\nLevel=0.02\n";
+    // The mission's rules: its power plants burn sodium lamps.
+    m.extra += "\n[GAPOWR]\nLightIntensity=0.9\nLightVisibility=2000\nLightRedTint=1.4\nLightGreenTint=1.15\n"
+               "LightBlueTint=0.6\n";
+  }
   // The first side's veteran tank stands by its home.
   m.extra += "\n[Units]\n0=Neutral,HTNK,256,24,62,64,Guard,None,0,-1,0,-1,0,0\n"
              "1=Americans,MTNK,200," + std::to_string(kStarts[0].x + 2) + "," + std::to_string(kStarts[0].y) +

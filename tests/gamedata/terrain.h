@@ -51,6 +51,10 @@ inline constexpr const char* kCampaignLocalSize = "2,2,60,60";  // both sides' h
 inline constexpr const char* kCampaignMapNames[2] = {"diz01md.map", "vuv01md.map"};
 // How long the player holds out in these missions, in seconds of the mission timer.
 inline constexpr int kCampaignHoldSeconds = 20;
+// The first side's mission is played in silence ("No theme"); the second side's starts its own
+// theme and is fought by night beside the player's power plant, whose lamps light the ground.
+inline constexpr const char* kCampaignThemes[2] = {"No theme", "Outpost"};
+inline constexpr StartCell kNightPlant{79, 84};
 std::string campaign_map(int side);
 
 }  // namespace qv7gamedata
