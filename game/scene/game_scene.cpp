@@ -89,13 +89,13 @@ SkirmishConfig game_scene_apply_humans(SkirmishConfig config) {
   return config;
 }
 
+}  // namespace
+
 std::string game_scene_install_dir() {
   std::string dir = env_install_dir();
   if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
   return dir;
 }
-
-}  // namespace
 
 bool GameScene::take_resumed_from_autosave() {
   const bool v = g_resumed_from_autosave;
@@ -294,8 +294,7 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   install_econ_rules();
   switch_tab(current_tab_);
   init_presentation();
-  // The presentation's audio now carries the announcements the mission's triggers name.
-  campaign_audio_ready_ = campaign_ != nullptr;
+  start_campaign_audio();
   input_.sink_ = [this](Command c) { issue(std::move(c)); };
   if (!campaign) mp_setup_diplomacy();
   net_adopt();

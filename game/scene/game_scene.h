@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/gf_confirm.h"
 #include "app/scene.h"
 #include "assets/art.h"
 #include "assets/ini.h"
@@ -69,6 +70,7 @@
 #include "game/assets/p5_art.h"
 #include "game/rules/p5_features.h"
 #include "game/rules/player_rules.h"
+#include "game/presentation/light_sources.h"
 #include "game/presentation/pres_radar.h"
 #include "game/presentation/presentation.h"
 #include "game/frontend/save_load_dialog.h"
@@ -105,6 +107,9 @@ std::uint64_t scene_state_hash(const std::vector<std::pair<std::string, std::vec
 // Set-ups come from other players' logs and saves: the names in them (map, scenario, rules
 // file, campaign map) pick entries of the game folder and its archives and are never paths.
 bool setup_names_are_entries(const SkirmishConfig& config);
+
+// The game folder a match reads, ending in a path separator (empty: the current folder).
+std::string game_scene_install_dir();
 
 // Bytes the user may still write beside `path`; false when the system cannot tell.
 bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
@@ -168,7 +173,8 @@ class GameScene : public Scene {
   int logical_width() const override { return kWinW; }
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's
-  // or dialog's targets, and the window points of cells ("cell:X,Y") and units ("unit:N") in view.
+  // or dialog's targets, and the window points of cells ("cell:X,Y") and units ("unit:N") in view
+  // and of the sidebar's "sidebar:options" and "sidebar:diplomacy" buttons.
   void play_probe(qv7play::Probe& probe) override;
   bool locate(const std::string& target, int& x, int& y) override;
 
@@ -207,6 +213,10 @@ class GameScene : public Scene {
   // ---- Presentation and map dressing ---------------------------------------------------
   void init_presentation();
   void init_map_dressing();
+  // The coloured light of the lit structures, gathered before each frame is drawn.
+  void update_light_sources();
+  // A mission's announcer fallback and its own music theme, once the presentation stands.
+  void start_campaign_audio();
   // The first house that takes no part in the fight, owner of the map's neutral objects; -1 none.
   int map_neutral_house() const;
   // The map's neutral and civilian units of a skirmish map, for the neutral house.
@@ -237,6 +247,12 @@ class GameScene : public Scene {
   GfSkirmishStats gf_stats() const;
   void gf_abort_answer(int answer);
   void gf_eva(const std::string& name);
+  // A defeated local player of a network game who watches on.
+  bool observer() const { return observer_; }
+  // The last defeat announced offline and the SDL tick until which the frame shows it.
+  std::uint32_t defeat_banner_until_ms() const { return defeat_banner_until_ms_; }
+  // The frame rectangle of the pause panel's Return button.
+  static SDL_Rect pause_return_rect();
 
   // ---- Sidebar: tabs, cameos and the cameo menu -----------------------------------------
   // One button of the cameo pop-up menu.
@@ -383,6 +399,11 @@ class GameScene : public Scene {
   const SkirmishConfig& config() const { return config_; }
   bool replaying() const { return replaying_; }
   bool menu_open() const { return menu_.open; }
+  // Carries out an action the in-game menu reported (the menu's action numbers).
+  void menu_action(int action);
+  // The confirm popup (the network Quit's resign question) and whether it is up.
+  bool confirm_open() const { return confirm_open_; }
+  const GfConfirm& confirm_popup() const { return confirm_; }
   // The next rendered frame is written as a screenshot.
   void request_screenshot() { screenshot_pending_ = true; }
   const std::string& last_capture_path() const { return last_capture_path_; }
@@ -503,6 +524,8 @@ class GameScene : public Scene {
   void open_ingame_menu();
   void resize_canvas();
   void sidebar_press(const InputEvent& ev);
+  bool sidebar_menu_button(const InputEvent& ev);
+  SbRect sidebar_menu_rect(bool diplomacy) const;
   bool cameo_menu_event(const InputEvent& ev);
   bool sidebar_pan(const InputEvent& ev);
   int sidebar_tech_limit() const;
@@ -515,7 +538,6 @@ class GameScene : public Scene {
   void draw_cameo_menu(SDL_Renderer* r);
   void interface_eva(const std::string& name);
   void take_interface_actions();
-  void menu_action(int action);
   void load_from_dialog();
   void save_from_dialog();
   void autosave_on_background();
@@ -530,6 +552,15 @@ class GameScene : public Scene {
   void replay_end_probe(qv7play::Probe& probe) const;
   void draw_timers(SDL_Renderer* r, TextureCache& cache);
   void post_campaign_texts();
+  // The end of a match on screen: the mission's outcome, the pause panel with the briefing,
+  // the result line and the last defeat (game_scene_over_draw.cpp).
+  void draw_campaign_texts(SDL_Renderer* r, TextureCache& cache) const;
+  void draw_pause_panel(SDL_Renderer* r, TextureCache& cache) const;
+  void draw_match_result(SDL_Renderer* r, TextureCache& cache) const;
+  // The pause panel's share of an event while paused; true when the event resumes play.
+  bool pause_panel_event(const InputEvent& ev);
+  void gf_announce_defeat(int house);
+  void gf_become_observer();
   // The campaign pumps' parts.
   int campaign_cell_level(int x, int y) const;
   // The non-empty entry at `position` of "theme.ini"'s [Themes], empty when there is none.
@@ -653,6 +684,7 @@ class GameScene : public Scene {
   PresMap map_dressing_;
   PresRadar radar_;
   PresLight light_;
+  std::map<std::string, LightType, std::less<>> light_types_;
   PresTurrets turrets_;
   std::thread prewarm_thread_;
   std::atomic<bool> prewarm_stop_{false};
@@ -752,7 +784,13 @@ class GameScene : public Scene {
   std::vector<std::uint8_t> defeat_announced_;  // per house
   std::string result_title_;
   std::string defeat_banner_;
-  int abort_answer_ = -1;
+  std::uint32_t defeat_banner_until_ms_ = 0;
+  // Where the last press or move fell while paused; the pause panel highlights under it.
+  int pause_hover_x_ = -1, pause_hover_y_ = -1;
+  // The confirm popup; `resign_confirm_` when the network Quit opened it.
+  bool confirm_open_ = false;
+  GfConfirm confirm_;
+  bool resign_confirm_ = false;
   // Campaign.
   bool campaign_result_made_ = false;
   bool campaign_audio_ready_ = false;

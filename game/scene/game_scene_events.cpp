@@ -6,6 +6,7 @@
 
 #include "app/platform.h"
 #include "app/settings.h"
+#include "game/frontend/front_end.h"
 #include "game/scene/game_scene.h"
 #include "render/pres_fx.h"
 
@@ -28,7 +29,7 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (ev.kind == kEvBackground) {
-    if (!menu_.open && !save_dialog_.is_open) open_ingame_menu();
+    if (!menu_.open && !save_dialog_.is_open && !confirm_open_) open_ingame_menu();
     autosave_on_background();
     return;
   }
@@ -48,11 +49,18 @@ void GameScene::handle(const InputEvent& ev) {
   } else if (ev.touch) {
     touch_mode_ = true;
   }
+  if (confirm_open_) {
+    const int answer = confirm_.handle(ev);
+    confirm_open_ = confirm_.open;
+    gf_abort_answer(answer);
+    return;
+  }
   if (save_dialog_.is_open) {
     dialog_result(save_dialog_.handle(ev));
     return;
   }
   if (menu_.open) {
+    net_menu_flags();
     menu_action(menu_.handle(ev));
     return;
   }
@@ -61,14 +69,15 @@ void GameScene::handle(const InputEvent& ev) {
     return;
   }
   if (user_paused_ && ev.kind != kEvQuit) {
-    // A key or a tap resumes; the pause panel swallows everything else.
-    if ((ev.kind == kEvKey && ev.key == kKeyEscape) || (ev.kind == kEvMouseDown && ev.touch)) user_paused_ = false;
+    // Escape, a tap or a click on Return resumes; the pause panel swallows everything else.
+    if (pause_panel_event(ev)) user_paused_ = false;
     return;
   }
   if (ev.kind == kEvKey && (ev.key == kKeyF10 || ev.key == kKeyEscape)) {
     open_ingame_menu();
     return;
   }
+  if (sidebar_menu_button(ev)) return;
   if (input_locked_) return;
   if (hotkey(ev)) return;
   if (touch_panel_event(ev) || touch_banner_event(ev) || touch_mark_tap(ev)) return;
@@ -105,6 +114,11 @@ void GameScene::resize_canvas() {
 }
 
 void GameScene::menu_action(int action) {
+  // The saved games belong to one machine: a network match neither loads, saves nor deletes.
+  if (net_ && (action == kMenuLoad || action == kMenuSave || action == kMenuDelete)) {
+    post_message("Not available in a network game.");
+    return;
+  }
   switch (action) {
     case kMenuLoad:
       save_dialog_.open(SaveLoadDialog::kLoad, "");
@@ -131,9 +145,38 @@ void GameScene::menu_action(int action) {
         (void)save_user_settings(*g_user_settings);
       }
       break;
-    case kMenuObserve:
-      menu_.open = false;
+    case kMenuPlayTrack: {
+      // The menu's rows are the jukebox titles in the order of the scene's theme list.
+      const int track = menu_.tracks.selected;
+      if (track >= 0 && static_cast<std::size_t>(track) < theme_ids_.size())
+        pres_.audio_.jukebox_play(theme_ids_[std::size_t(track)]);
       break;
+    }
+    case kMenuStopMusic:
+      pres_.audio_.music_stop();
+      break;
+    case kMenuQuitNetwork:
+      resign_confirm_ = true;
+      confirm_open_ = true;
+      confirm_.ask(gf_csf("GUI:AskAbortMission", "What would you like to do?"),
+                   {gf_csf("TXT_OK", "OK"), gf_csf("TXT_CANCEL", "Cancel")});
+      break;
+    case kMenuObserve:
+      menu_.close();
+      // The observe flag says whether the match goes on without the local player.
+      net_menu_flags();
+      if (net_ && menu_.can_observe) mp_destruct();
+      break;
+    case kMenuAlly:
+      if (mp_request_alliance(menu_.target_house)) menu_.close();
+      break;
+    case kMenuChat: {
+      const int h = menu_.target_house;
+      if (h >= 0 && static_cast<std::size_t>(h) < listeners_.size() && h != local_house_)
+        listeners_[std::size_t(h)] = listeners_[std::size_t(h)] != 0 ? 0 : 1;
+      open_diplomacy();
+      break;
+    }
     default:
       break;
   }

@@ -2,17 +2,27 @@
 // delay and the score screen with the match's statistics.
 #include "game/scene/game_scene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/campaign/camp_text.h"
+#include "game/campaign/campaign_load_scene.h"
 #include "game/frontend/front_end.h"
+#include "game/scene/defer_game_scene.h"
+#include "game/interface/operational_radar.h"
 #include "game/skirmish/skirmish_result_scene.h"
+#include "render/pres_log.h"
 
 namespace qv7engine {
 
 namespace {
+
+// How long the last defeat of an offline match stays on screen.
+constexpr std::uint32_t kGfDefeatBannerMs = 2500;
 
 // A unit that left play without being destroyed (deployed, flew off, lost with its spawner)
 // counts for nobody.
@@ -48,16 +58,7 @@ void GameScene::gf_update(int frames) {
 
   const int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   if (static_cast<int>(defeat_announced_.size()) != houses) defeat_announced_.assign(std::size_t(houses), 0);
-  for (int h = 0; h < houses; ++h) {
-    if (h == local_house_ || defeat_announced_[std::size_t(h)] || !world_.house_defeated(h)) continue;
-    defeat_announced_[std::size_t(h)] = 1;
-    if (match_result_ != 0 || world_.house_defeated(local_house_)) continue;
-    gf_eva("EVA_PlayerDefeated");
-    std::string text = camp::csf_text(install_dir_, "TXT_PLAYER_DEFEATED");
-    if (text.empty() || text == "TXT_PLAYER_DEFEATED") text = "%s has been defeated.";
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, gf_house_name(config_, h));
-    defeat_banner_ = text;
-  }
+  for (int h = 0; h < houses; ++h) gf_announce_defeat(h);
 
   if (match_result_ != 0) {
     if (--savour_frames_ <= 0 && !next_scene_)
@@ -67,6 +68,11 @@ void GameScene::gf_update(int frames) {
   if (local_house_ < 0 || static_cast<std::size_t>(local_house_) >= world_.house_outcome_.size()) return;
   const int outcome = world_.house_outcome_[std::size_t(local_house_)];
   if (outcome == 0) return;
+  if (outcome < 0 && net_ != nullptr && !world_.game_over_) {
+    // A beaten player of a network game stays in the match and watches the others play on.
+    gf_become_observer();
+    return;
+  }
   match_result_ = outcome;
   // The savour delay is given in minutes of game time.
   savour_frames_ = static_cast<int>(rules_.general_double("SavourDelay", 0.1) * 60 * 15);
@@ -75,22 +81,74 @@ void GameScene::gf_update(int frames) {
   if (result_title_ == title) result_title_.clear();
 }
 
+// Offline only other houses are announced, and none once the local house is beaten; online
+// every player's defeat is, the local one's included.
+void GameScene::gf_announce_defeat(int house) {
+  const bool online = net_ != nullptr;
+  if ((house == local_house_ && !online) || defeat_announced_[std::size_t(house)] || !world_.house_defeated(house))
+    return;
+  defeat_announced_[std::size_t(house)] = 1;
+  if (match_result_ != 0 || (!online && world_.house_defeated(local_house_))) return;
+  if (house != local_house_) gf_eva("EVA_PlayerDefeated");
+  std::string text = camp::csf_text(install_dir_, "TXT_PLAYER_DEFEATED");
+  if (text.empty() || text == "TXT_PLAYER_DEFEATED") text = "%s has been defeated.";
+  const std::string name = online ? net_->name_of(house) : gf_house_name(config_, house);
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  if (online) {
+    const std::uint32_t argb = house_text_color(house);
+    post_message(text, -1, SDL_Color{std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 255});
+    SDL_Log("[net] defeated: %s (frame %u)", text.c_str(), logic_frame_);
+    return;
+  }
+  post_message(text);
+  defeat_banner_ = text;
+  defeat_banner_until_ms_ = SDL_GetTicks() + kGfDefeatBannerMs;
+}
+
+void GameScene::gf_become_observer() {
+  if (observer_) return;
+  observer_ = true;
+  g_observer_radar = true;
+  listeners_.assign(8, 1);
+  input_.selection_.clear();
+  beacon_placing_ = false;
+  SDL_Log("[net] observer: house %d defeated at frame %u, watching on", local_house_, logic_frame_);
+  pres_log(pres_.frame_, "mp observer");
+}
+
 GfSkirmishStats GameScene::gf_stats() const {
   GfSkirmishStats s;
   s.local_house = local_house_;
   s.network = net_ != nullptr;
-  s.counts = true;
+  s.counts = net_ == nullptr || !net_->unrecorded;
+  s.game_number = net_ != nullptr ? g_mp_games_played : 0;
   int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   if (!config_.slots.empty()) houses = std::min(houses, static_cast<int>(config_.slots.size()));
   s.rows.resize(std::size_t(std::max(houses, 0)));
+  const bool campaign = !config_.campaign_map.empty();
   for (int h = 0; h < houses; ++h) {
     GfSkirmishStats::Row& r = s.rows[std::size_t(h)];
+    r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].combatant;
+    r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
+    if (campaign) {
+      // A mission's houses are told apart by the side they fight for; the neutral side is no
+      // one's enemy.
+      const int side = world_.house_side(h);
+      r.name = side == 0 ? tt_csf("GUI:Allies", "Allies")
+               : side == 1 ? tt_csf("GUI:Soviets", "Soviets")
+               : side == 2 ? "Drem"
+                           : "Neutral";
+      if (side == 3) r.hostile = false;
+      continue;
+    }
+    if (net_ != nullptr) {
+      r.name = net_->name_of(h);
+      continue;
+    }
     const std::string name = gf_house_name(config_, h);
     const std::string label = "Name:" + name;
     const std::string shown = camp::csf_text(install_dir_, label);
     r.name = shown.empty() || shown == label ? name : shown;
-    r.shown = config_.slots.empty() || config_.slots[std::size_t(h)].combatant;
-    r.hostile = h != local_house_ && !world_.are_allied(h, local_house_);
   }
   auto in_table = [&](int h) { return h >= 0 && h < houses; };
   const std::vector<Unit>& units = world_.units();
@@ -160,17 +218,43 @@ GfSkirmishStats GameScene::gf_stats() const {
 
 void GameScene::gf_abort_answer(int answer) {
   if (answer < 0) return;
-  abort_answer_ = answer;
-  menu_.open = false;
-  if (answer != 0) return;
-  if (net_ == nullptr) {
-    next_scene_ = make_main_menu_scene(no_audio_);
-    if (!next_scene_) quit_ = true;
+  if (resign_confirm_) {
+    // The network Quit's popup: OK gives the match up, Cancel goes back to it.
+    resign_confirm_ = false;
+    if (answer != 0) return;
+    const bool playing = static_cast<std::size_t>(local_house_) >= world_.house_outcome_.size() ||
+                         world_.house_outcome_[std::size_t(local_house_)] == 0;
+    if (net_ && !world_.house_defeated(local_house_) && playing && !observer_ && !net_->ai_takeover) mp_destruct();
+    menu_.close();
+    if (!next_scene_) {
+      if (match_result_ == 0) match_result_ = -1;
+      next_scene_ = gf_make_skirmish_result_scene(no_audio_, config_, match_result_, match_frames_, gf_stats());
+    }
     return;
   }
-  if (match_result_ == 0) match_result_ = -1;
-  if (!next_scene_)
-    next_scene_ = gf_make_skirmish_result_scene(no_audio_, config_, match_result_, match_frames_, gf_stats());
+  if (answer == 0) {
+    menu_.close();
+    if (net_ == nullptr) {
+      next_scene_ = make_main_menu_scene(no_audio_);
+      if (!next_scene_) quit_ = true;
+      return;
+    }
+    if (match_result_ == 0) match_result_ = -1;
+    if (!next_scene_)
+      next_scene_ = gf_make_skirmish_result_scene(no_audio_, config_, match_result_, match_frames_, gf_stats());
+    return;
+  }
+  if (answer == 1) {
+    menu_.close();
+    if (campaign_ == nullptr) return;
+    // The mission starts over from its loading screen, with the set-up it was started with.
+    if (!config_.campaign_map.empty())
+      next_scene_ = std::make_unique<CampaignLoadScene>(no_audio_, config_);
+    else
+      next_scene_ = defer_game_scene(no_audio_, config_);
+    return;
+  }
+  if (answer == 2 && campaign_ != nullptr) menu_.close();
 }
 
 void GameScene::gf_eva(const std::string& name) {

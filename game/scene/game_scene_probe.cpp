@@ -16,6 +16,8 @@ void GameScene::play_probe(qv7play::Probe& probe) {
   replay_end_probe(probe);
   menu_.play_probe(probe);
   save_dialog_.play_probe(probe);
+  // Only while up: the menu's abort page publishes the same keys.
+  if (confirm_open_) confirm_.play_probe(probe);
 }
 
 bool GameScene::locate(const std::string& target, int& x, int& y) {
@@ -46,6 +48,21 @@ bool GameScene::locate(const std::string& target, int& x, int& y) {
     x = wx;
     y = wy + 15;
     return x >= 0 && x < view_w_ && y >= 0 && y < kWinH;
+  }
+  const bool options = target == "sidebar:options";
+  if (options || target == "sidebar:diplomacy") {
+    const SbRect r = sidebar_menu_rect(!options);
+    if (r.w <= 0 || r.h <= 0) return false;
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return true;
+  }
+  if (target == "pause:return") {
+    if (!user_paused_) return false;
+    const SDL_Rect r = pause_return_rect();
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -30,6 +31,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   radar_.cam_y_ = camera_.y;
   radar_.view_w_ = view_w_;
   radar_.view_h_ = kWinH;
+  update_light_sources();
 
   g_hover_unit = -1;
   if (pointer_known_ && pointer_x_ < view_w_ && !input_locked_) g_hover_unit = input_.unit_under(pointer_x_, pointer_y_);
@@ -57,31 +59,36 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
                      : input_.base_mode_ == Input::BaseMode::sell ? kSidebarSellMode
                                                                    : 0;
     draw_sidebar(r, cache, building_assets_, sidebar_layout_, queues[queue], world_,
-                 static_cast<int>(shown_credits_), logic_frame_ / 15.0, current_tab_,
+                 static_cast<int>(std::llround(shown_credits_)), logic_frame_ / 15.0, current_tab_,
                  current_tab_ >= 2 ? &player_roster_ : nullptr, sidebar_factory_available(queue), mode);
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
-  if (sidebar_shown_) draw_cameo_labels(r, cache);
-  draw_cameo_menu(r);
   hud_cache_ = &cache;
   draw_selected_building(r);
+  if (sidebar_shown_) draw_cameo_labels(r, cache);
   draw_tooltip(r, cache);
 
+  // The pointer lies under the HUD's texts: a message is never hidden by the cursor.
+  draw_mouse_cursor(r, cache);
   draw_messages(r, cache);
   draw_timers(r, cache);
-  draw_mouse_cursor(r, cache);
   if (touch_mode_) {
     draw_touch_buttons(r);
     draw_touch_marks(r);
   }
   draw_touch_mode_banner(r);
   if (touch_mode_) draw_touch_hold(r, platform);
+  draw_cameo_menu(r);
+  draw_campaign_texts(r, cache);
+  draw_match_result(r, cache);
 
   const std::uint32_t now = SDL_GetTicks();
   if (menu_.open) menu_.render(r, cache, now);
   if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);
   net_render(r, cache);
   draw_replay_end_notice(r, cache);
+  // The confirm popup lies over everything, the network overlay too: it holds the input.
+  if (confirm_open_) confirm_.render(r, &cache, false);
   if ((menu_.open || save_dialog_.is_open) && system_cursor_hidden_) {
     SDL_ShowCursor(SDL_ENABLE);
     system_cursor_hidden_ = false;

@@ -311,6 +311,34 @@ bool GameScene::sidebar_pan(const InputEvent& ev) {
 
 // ---- Presses inside the sidebar ----------------------------------------------------------------
 
+// The options and diplomacy buttons above the radar are as large as their art (70 by 16 when
+// the art gives no size); empty without the art.
+SbRect GameScene::sidebar_menu_rect(bool diplomacy) const {
+  if (!sidebar_shown_ || !building_assets_.has_opt_diplo) return SbRect{0, 0, 0, 0};
+  const SbRect& at = diplomacy ? sidebar_layout_.diplomacy : sidebar_layout_.options;
+  const qv7assets::ShpFile& art = diplomacy ? building_assets_.sb_diplomacy : building_assets_.sb_options;
+  return SbRect{at.x, at.y, art.width() > 0 ? art.width() : 70, art.height() > 0 ? art.height() : 16};
+}
+
+// The buttons work while a mission trigger locks the input, as Escape and F10 do: the player
+// can always reach the menu.
+bool GameScene::sidebar_menu_button(const InputEvent& ev) {
+  if (ev.kind != kEvMouseDown || ev.button != 0) return false;
+  if (sidebar_menu_rect(false).contains(ev.x, ev.y)) {
+    open_ingame_menu();
+    return true;
+  }
+  if (sidebar_menu_rect(true).contains(ev.x, ev.y)) {
+    // A mission has no diplomacy: the button pauses it, where the briefing panel shows.
+    if (campaign_)
+      user_paused_ = true;
+    else
+      open_diplomacy();
+    return true;
+  }
+  return false;
+}
+
 // A press inside the sidebar never reaches the map. Right: the cameo's cancel or hold (a long
 // touch press opens its menu). Left, first match: a superweapon, repair and sell, the strip
 // arrows, a tab, a cameo.
@@ -327,6 +355,8 @@ void GameScene::sidebar_press(const InputEvent& ev) {
       cameo_click(cameo->item, true, ev.shift);
     return;
   }
+  // A touch press snapped onto a menu button.
+  if (sidebar_menu_button(ev)) return;
   const std::vector<SuperweaponType> sw = world_.sw_types(local_house_);
   for (std::size_t k = 0; k < sw.size(); ++k) {
     const SbRect button{l.panel.x + 22 + 60 * static_cast<int>(k % 2), l.radar.y + 2 + 48 * static_cast<int>(k / 2),

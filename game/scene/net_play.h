@@ -43,6 +43,8 @@ struct NetPlay {
   std::uint32_t session_seed = 0;
   std::vector<NetPlayer> players;
   bool ai_takeover = false;
+  // The lobby agreed that the match does not count towards the players' records.
+  bool unrecorded = false;
   int hash_every = 1;
   bool full_hash = false;
   int game_speed = 0;
@@ -54,6 +56,9 @@ struct NetPlay {
   // keeps runs on the time the netcode sees.
   std::uint32_t now_ms() const;
 };
+
+// Network matches started in this process, the running one included.
+extern int g_mp_games_played;
 
 // Logic frames a second of an online match: 1000 / (1000 / `desired_fps`) ms, slowed by 10 ms
 // for each quarter of `max_ahead` the furthest-behind peer trails by (`lag` frames), in

@@ -42,15 +42,7 @@ class GameSceneHud : public qv7gamedata::FolderSuite {
     return scene;
   }
 
-  static std::unique_ptr<GameScene> mission() {
-    SkirmishConfig cfg;
-    cfg.campaign_map = qv7gamedata::kCampaignMapNames[0];
-    cfg.campaign_side = "DIZ";
-    qv7fixtures::capture_log();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    qv7fixtures::captured_log();
-    return scene;
-  }
+  static std::unique_ptr<GameScene> mission() { return qv7gamedata::quiet_mission_scene(); }
 
   // A complete structure of the roster id for `house` at (x, y); its index.
   static int place(GameScene& scene, const char* id, int house, int x, int y) {

@@ -14,6 +14,7 @@
 #include "game/scene/game_scene.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/terrain.h"
 
@@ -46,15 +47,7 @@ class GameSceneInput : public qv7gamedata::FolderSuite {
     return scene;
   }
 
-  static std::unique_ptr<GameScene> mission() {
-    SkirmishConfig cfg;
-    cfg.campaign_map = qv7gamedata::kCampaignMapNames[0];
-    cfg.campaign_side = "DIZ";
-    qv7fixtures::capture_log();
-    auto scene = std::make_unique<GameScene>(true, cfg);
-    qv7fixtures::captured_log();
-    return scene;
-  }
+  static std::unique_ptr<GameScene> mission() { return qv7gamedata::quiet_mission_scene(); }
 
   // The first live unit of the local house, -1 when none.
   static int own_unit(const GameScene& scene) {

@@ -22,10 +22,13 @@
 #include "engine/save/sync_hash.h"
 #include "engine/world/skirmish_config.h"
 #include "game/scene/defer_net_game_scene.h"
+#include "game/frontend/front_end.h"
 #include "game/scene/game_scene.h"
 #include "net/loopback_hub.h"
 #include "net/udp_datagram_io.h"
+#include "play/probe.h"
 #include "tests/app/test_util.h"
+#include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 
 namespace net_match_test {
@@ -616,6 +619,203 @@ TEST_F(NetMatchSuite, AnAwayPlayerHoldsTheWaitForFiveMinutesAtMost) {
   for (int r = 0; r < 50 && !m.scenes[0]->away_players().empty(); ++r) m.round({0, 1});
   EXPECT_TRUE(m.scenes[0]->away_players().empty());
   EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob is back."));
+}
+
+}  // namespace net_match_test
+
+namespace net_match_test {
+
+// The in-game menu of a network match, clicked at the targets the scene reports as the scene
+// loop would hand the clicks over, while every peer plays on.
+void net_menu_click(GameScene& s, const std::string& target) {
+  int x = 0, y = 0;
+  if (!s.locate(target, x, y)) {
+    qv7play::Probe probe;
+    s.play_probe(probe);
+    const auto it = probe.targets.find(target);
+    ASSERT_NE(it, probe.targets.end()) << "no target " << target;
+    x = it->second.x + it->second.w / 2;
+    y = it->second.y + it->second.h / 2;
+  }
+  for (const int kind : {qv7engine::kEvMouseMove, qv7engine::kEvMouseDown, qv7engine::kEvMouseUp}) {
+    qv7engine::InputEvent ev;
+    ev.kind = kind;
+    ev.x = x;
+    ev.y = y;
+    s.handle(ev);
+  }
+}
+
+void net_menu_key(GameScene& s, int key) {
+  qv7engine::InputEvent ev;
+  ev.kind = qv7engine::kEvKey;
+  ev.key = key;
+  s.handle(ev);
+}
+
+qv7play::Probe net_menu_probe(GameScene& s) {
+  qv7play::Probe probe;
+  s.play_probe(probe);
+  return probe;
+}
+
+void net_menu_quit(GameScene& s) {
+  net_menu_key(s, qv7engine::kKeyEscape);
+  net_menu_click(s, "menu:ABORT MISSION");
+  net_menu_click(s, "menu:LEAVE");
+}
+
+TEST_F(NetMatchSuite, TheMenusQuitAsksFirstThenGivesUpAndLeavesTheMatch) {
+  NetMatch m(3);
+  m.play({0, 1, 2}, 20);
+  GameScene& cyd = *m.scenes[2];
+  net_menu_key(cyd, qv7engine::kKeyEscape);
+  net_menu_click(cyd, "menu:ABORT MISSION");
+  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "LEAVE|OBSERVE|RESUME MISSION");
+  net_menu_click(cyd, "menu:LEAVE");
+  ASSERT_TRUE(cyd.confirm_open());
+  EXPECT_FALSE(cyd.menu_open());
+  EXPECT_EQ(net_menu_probe(cyd).num("confirm_open"), 1);
+  // The question and the buttons come from the string table.
+  EXPECT_EQ(cyd.confirm_popup().text, qv7engine::gf_csf("GUI:AskAbortMission", "What would you like to do?"));
+  EXPECT_EQ(cyd.confirm_popup().labels,
+            (std::vector<std::string>{qv7engine::gf_csf("TXT_OK", "OK"), qv7engine::gf_csf("TXT_CANCEL", "Cancel")}));
+  // While up, the popup takes every event: Escape is its Cancel and opens no menu.
+  net_menu_key(cyd, qv7engine::kKeyEscape);
+  EXPECT_FALSE(cyd.confirm_open());
+  EXPECT_FALSE(cyd.menu_open());
+  // Cancel: back to the match, which goes on as before.
+  net_menu_quit(cyd);
+  ASSERT_TRUE(cyd.confirm_open());
+  net_menu_click(cyd, "confirm:no");
+  EXPECT_FALSE(cyd.confirm_open());
+  EXPECT_EQ(cyd.match_result(), 0);
+  EXPECT_EQ(cyd.next(), nullptr);
+  m.play({0, 1, 2}, 30);
+  EXPECT_FALSE(cyd.world().house_defeated(2));
+
+  // OK: the house gives up, the score screen waits until the departure went through.
+  net_menu_quit(cyd);
+  qv7fixtures::capture_log();
+  net_menu_click(cyd, "confirm:yes");
+  EXPECT_NE(qv7fixtures::captured_log().find("[net] DESTRUCT queued"), std::string::npos);
+  EXPECT_FALSE(cyd.confirm_open());
+  EXPECT_EQ(cyd.match_result(), -1);
+  EXPECT_EQ(cyd.next(), nullptr);
+  std::unique_ptr<qv7engine::Scene> after;
+  for (int r = 0; r < 4000 && !after; ++r) {
+    m.round({0, 1, 2});
+    after = cyd.next();
+  }
+  ASSERT_NE(after, nullptr);
+  qv7play::Probe score;
+  after->play_probe(score);
+  EXPECT_EQ(score.name, "result");
+  EXPECT_TRUE(cyd.net_left());
+  m.play({0, 1}, 60 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const GameScene& s = *m.scenes[i];
+    EXPECT_EQ(s.houses_out(), (std::vector<int>{2})) << "house " << i;
+    EXPECT_TRUE(s.world().house_defeated(2)) << "house " << i;
+    EXPECT_FALSE(s.net_ended());
+  }
+  net_match_same_hashes(m, 0, 1);
+}
+
+// When the lobby lets a computer take over a departed player, Quit leaves without giving up.
+TEST_F(NetMatchSuite, TheMenusQuitLeavesTheHouseToTheComputerWhenTheLobbySaysSo) {
+  NetMatch::Options o;
+  o.ai_takeover = true;
+  NetMatch m(3, o);
+  m.play({0, 1, 2}, 20);
+  GameScene& cyd = *m.scenes[2];
+  net_menu_quit(cyd);
+  qv7fixtures::capture_log();
+  net_menu_click(cyd, "confirm:yes");
+  EXPECT_EQ(qv7fixtures::captured_log().find("DESTRUCT"), std::string::npos);
+  for (int r = 0; r < 4000 && !cyd.net_left(); ++r) {
+    m.round({0, 1, 2});
+    (void)cyd.next();
+  }
+  ASSERT_TRUE(cyd.net_left());
+  m.play({0, 1}, 20 + kFrames / 3);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const qv7engine::World& w = m.scenes[i]->world();
+    EXPECT_TRUE(w.ai_enabled(2)) << "house " << i;
+    EXPECT_FALSE(w.house_defeated(2)) << "house " << i;
+  }
+}
+
+TEST_F(NetMatchSuite, ObserveGivesUpAndTheDefeatedPlayerWatchesOn) {
+  NetMatch m(3);
+  m.play({0, 1, 2}, 10);
+  GameScene& cyd = *m.scenes[2];
+  net_menu_key(cyd, qv7engine::kKeyEscape);
+  net_menu_click(cyd, "menu:ABORT MISSION");
+  net_menu_click(cyd, "menu:OBSERVE");
+  EXPECT_FALSE(cyd.menu_open());
+  m.play({0, 1, 2}, 60);
+  for (const auto& s : m.scenes) {
+    EXPECT_TRUE(s->world().house_defeated(2));
+    EXPECT_FALSE(s->net_ended());
+  }
+  EXPECT_TRUE(cyd.observer());
+  EXPECT_FALSE(m.scenes[0]->observer());
+  // An observer has nothing left to give up: the menu no longer offers it.
+  net_menu_key(cyd, qv7engine::kKeyEscape);
+  net_menu_click(cyd, "menu:ABORT MISSION");
+  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "LEAVE|RESUME MISSION");
+  net_match_same_hashes(m, 0, 1);
+  net_match_same_hashes(m, 0, 2);
+}
+
+TEST_F(NetMatchSuite, TheDiplomacyPagesAllyAndChatBoxesReachTheOtherPlayers) {
+  NetMatch m(3, NetMatch::Options{-1, -1, 4, 1});
+  m.play({0, 1, 2}, 5);
+  GameScene& ann = *m.scenes[0];
+  net_menu_click(ann, "sidebar:diplomacy");
+  ASSERT_EQ(net_menu_probe(ann).texts["menu_page"], "diplomacy");
+  net_menu_click(ann, "dip:ally:1");
+  EXPECT_FALSE(ann.menu_open());  // the request went out
+  m.play({0, 1, 2}, 30);
+  for (const auto& s : m.scenes) {
+    EXPECT_TRUE(s->world().allied_with(0, 1));
+    EXPECT_FALSE(s->world().allied_with(1, 0));
+    EXPECT_EQ(s->dip_events(), 1);
+  }
+  // Bob no longer hears Ann's lines; the page shows it at once.
+  net_menu_click(ann, "sidebar:diplomacy");
+  net_menu_click(ann, "dip:chat:1");
+  qv7play::Probe probe = net_menu_probe(ann);
+  EXPECT_EQ(probe.texts["menu_page"], "diplomacy");
+  EXPECT_EQ(probe.num("dip_listen(1)"), 0);
+  EXPECT_EQ(probe.num("dip_listen(2)"), 1);
+  net_menu_key(ann, qv7engine::kKeyEscape);
+  EXPECT_FALSE(ann.menu_open());
+  net_menu_key(ann, qv7engine::kKeyEnter);
+  ASSERT_TRUE(ann.chat_open());
+  qv7engine::InputEvent text;
+  text.kind = qv7engine::kEvText;
+  std::snprintf(text.text, sizeof text.text, "%s", "psst");
+  ann.handle(text);
+  net_menu_key(ann, qv7engine::kKeyEnter);
+  EXPECT_EQ(ann.chat_last_to(), (std::vector<int>{2}));
+  m.play({0, 1, 2}, 70);
+  EXPECT_TRUE(net_match_posted(*m.scenes[2], "Ann: psst"));
+  EXPECT_FALSE(net_match_posted(*m.scenes[1], "Ann: psst"));
+  net_match_same_hashes(m, 0, 1);
+}
+
+TEST_F(NetMatchSuite, LoadSaveAndDeleteAreNotAvailableInANetworkGame) {
+  NetMatch m(2);
+  GameScene& ann = *m.scenes[0];
+  for (const int action : {qv7engine::kMenuLoad, qv7engine::kMenuSave, qv7engine::kMenuDelete}) {
+    const std::size_t shown = ann.messages().size();
+    ann.menu_action(action);
+    EXPECT_FALSE(ann.save_dialog().is_open) << action;
+    ASSERT_EQ(ann.messages().size(), shown + 1) << action;
+    EXPECT_EQ(ann.messages().back().text, "Not available in a network game.");
+  }
 }
 
 }  // namespace net_match_test

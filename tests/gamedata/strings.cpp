@@ -60,7 +60,8 @@ std::u16string widen(std::string_view s) { return std::u16string(s.begin(), s.en
 constexpr OwnText kPlayerTexts[] = {{"TXT_LEFT_GAME", "%s has gone home."},
                                     {"TXT_HAS_ALLIED", "%s joined hands with %s"},
                                     {"TXT_AT_WAR", "%s turned on %s"},
-                                    {"TXT_FROM", "Message from %s:"}};
+                                    {"TXT_FROM", "Message from %s:"},
+                                    {"TXT_PLAYER_DEFEATED", "%s has been defeated."}};
 
 // "GUI:StartGame" gives "Start Game", "TXT_LOW_POWER" gives "Low power".
 std::string text_of_label(std::string_view label) {

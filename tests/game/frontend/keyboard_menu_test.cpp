@@ -147,49 +147,16 @@ TEST_F(Keyboard, CategoriesFilterTheCommands) {
   EXPECT_TRUE(probe.has_target("kb:cmd:GuardObject"));
 }
 
-// What the match does with the menu's and the dialog's results, recorded instead of done.
-struct MatchHost {
-  InGameMenu menu;
-  SaveLoadDialog dialog;
-  std::vector<std::string> done;
-
-  void handle(const InputEvent& ev) {
-    if (dialog.is_open) {
-      const int r = dialog.handle(ev);
-      if (r == SaveLoadDialog::kClosed) menu.open_menu();
-      if (r == SaveLoadDialog::kLoadChosen) done.push_back("load " + dialog.path);
-      if (r == SaveLoadDialog::kSaveChosen) done.push_back("save " + dialog.description);
-      return;
-    }
-    if (!menu.open) {
-      if (ev.kind == kEvKey && ev.key == kKeyEscape) menu.open_menu();
-      return;
-    }
-    switch (menu.handle(ev)) {
-      case kMenuLoad: dialog.open(SaveLoadDialog::kLoad, ""); break;
-      case kMenuSave: dialog.open(SaveLoadDialog::kSave, "Skirmish"); break;
-      case kMenuDelete: dialog.open(SaveLoadDialog::kDelete, ""); break;
-      case kMenuAbort: done.push_back("abort"); break;
-      case kMenuSettings: done.push_back("apply"); break;
-      case kMenuSettingsSaved: done.push_back("apply+save"); break;
-      case kMenuPlayTrack: done.push_back("play " + std::to_string(menu.tracks.selected)); break;
-      case kMenuStopMusic: done.push_back("stop"); break;
-      default: break;
-    }
-  }
-};
-
 using InGame = PrefFolder;
 
 InputEvent menu_escape() { return kb_key(27); }
 
-void press_menu(MatchHost& h, const std::string& label) {
-  for (const ShellPageButton& b : h.menu.buttons())
-    if (b.label == label) {
-      h.handle(canvas_click(b.x + 5, b.y + 5));
-      return;
-    }
+// Clicks a button of the menu's page by its label; returns the menu's action.
+int press_menu(InGameMenu& m, const std::string& label) {
+  for (const ShellPageButton& b : m.buttons())
+    if (b.label == label) return m.handle(canvas_click(b.x + 5, b.y + 5));
   ADD_FAILURE() << "no button " << label;
+  return kMenuNothing;
 }
 
 TEST_F(InGame, TheNetworkMainPageHasOnlyThreeButtons) {
@@ -211,74 +178,67 @@ TEST_F(InGame, TheNetworkMainPageHasOnlyThreeButtons) {
 }
 
 TEST_F(InGame, EscapeWalksBackAPageAtATime) {
-  MatchHost h;
-  h.handle(menu_escape());
-  ASSERT_TRUE(h.menu.open);
-  press_menu(h, "Game Controls");
-  press_menu(h, "Sound");
-  EXPECT_EQ(h.menu.page, kMenuPageSound);
-  EXPECT_EQ(h.menu.handle(menu_escape()), kMenuSettingsSaved);
-  EXPECT_EQ(h.menu.page, kMenuPageControls);
-  EXPECT_EQ(h.menu.handle(menu_escape()), kMenuSettingsSaved);
-  EXPECT_EQ(h.menu.page, kMenuPageMain);
-  EXPECT_EQ(h.menu.handle(menu_escape()), kMenuResume);
-  EXPECT_FALSE(h.menu.open);
+  InGameMenu m;
+  m.open_menu();
+  press_menu(m, "Game Controls");
+  press_menu(m, "Sound");
+  EXPECT_EQ(m.page, kMenuPageSound);
+  EXPECT_EQ(m.handle(menu_escape()), kMenuSettingsSaved);
+  EXPECT_EQ(m.page, kMenuPageControls);
+  EXPECT_EQ(m.handle(menu_escape()), kMenuSettingsSaved);
+  EXPECT_EQ(m.page, kMenuPageMain);
+  EXPECT_EQ(m.handle(menu_escape()), kMenuResume);
+  EXPECT_FALSE(m.open);
 }
 
+// The menu only reports the jukebox's Play and Stop; the match carries them out (tested on
+// the real scene with the game folder).
 TEST_F(InGame, SlidersAndCheckBoxesChangeTheSharedSettings) {
   Settings shared;
   g_user_settings = &shared;
-  MatchHost h;
-  h.menu.open_menu();
-  press_menu(h, "Game Controls");
-  h.handle(canvas_click(321, 150));  // speed fully right
+  InGameMenu m;
+  m.open_menu();
+  press_menu(m, "Game Controls");
+  EXPECT_EQ(m.handle(canvas_click(321, 150)), kMenuSettings);  // speed fully right
   EXPECT_EQ(shared.GameSpeed, 0);
-  h.handle(canvas_click(321, 150, kEvMouseUp));
-  h.handle(canvas_click(130, 150));
-  h.handle(canvas_click(130, 150, kEvMouseUp));
+  m.handle(canvas_click(321, 150, kEvMouseUp));
+  m.handle(canvas_click(130, 150));
+  m.handle(canvas_click(130, 150, kEvMouseUp));
   EXPECT_EQ(shared.GameSpeed, 6);
-  h.handle(canvas_click(50, 320));  // Target Lines
+  EXPECT_EQ(m.handle(canvas_click(50, 320)), kMenuSettings);  // Target Lines
   EXPECT_FALSE(shared.UnitActionLines);
-  press_menu(h, "Sound");
-  h.menu.tracks.rows = {"One", "Two"};
-  h.handle(canvas_click(50, 355));  // Play without a selection: nothing
-  h.handle(canvas_click(200, 157 + 1 + 17 + 3));
-  EXPECT_EQ(h.menu.tracks.selected, 1);
-  h.handle(canvas_click(50, 355));
-  h.handle(canvas_click(300, 355));
-  EXPECT_EQ(h.done.back(), "stop");
-  EXPECT_EQ(h.done[h.done.size() - 2], "play 1");
+  press_menu(m, "Sound");
+  m.tracks.rows = {"One", "Two"};
+  EXPECT_EQ(m.handle(canvas_click(50, 355)), kMenuNothing);  // Play without a selection
+  m.handle(canvas_click(200, 157 + 1 + 17 + 3));
+  EXPECT_EQ(m.tracks.selected, 1);
+  EXPECT_EQ(m.handle(canvas_click(50, 355)), kMenuPlayTrack);
+  EXPECT_EQ(m.handle(canvas_click(300, 355)), kMenuStopMusic);
   qv7play::Probe probe;
-  h.menu.play_probe(probe);
+  m.play_probe(probe);
   EXPECT_EQ(probe.texts["menu_page"], "sound");
   EXPECT_TRUE(probe.has_target("menu:slider:music=10"));
   EXPECT_TRUE(probe.has_target("menu:track:1"));
 }
 
-TEST_F(InGame, SaveLoadAndDeleteGoThroughTheDialog) {
-  MatchHost h;
-  h.menu.open_menu();
-  press_menu(h, "Save Game");
-  EXPECT_FALSE(h.menu.open);
-  ASSERT_TRUE(h.dialog.is_open);
-  EXPECT_EQ(h.dialog.mode, SaveLoadDialog::kSave);
-  EXPECT_EQ(h.dialog.description, "Skirmish");
-  h.handle(kb_key(13));  // Enter with no key name
-  InputEvent enter;
-  enter.kind = kEvKey;
-  enter.key = kKeyEnter;
-  h.handle(enter);
-  ASSERT_FALSE(h.done.empty());
-  EXPECT_EQ(h.done.back(), "save Skirmish");
-  h.menu.open_menu();
-  press_menu(h, "Load Game");
-  ASSERT_TRUE(h.dialog.is_open);
-  h.handle(menu_escape());
-  EXPECT_TRUE(h.menu.open);  // closing the dialog reopens the menu
-  press_menu(h, "Abort Mission");
-  EXPECT_EQ(h.menu.page, kMenuPageAbort);
-  press_menu(h, "Abort");
-  EXPECT_EQ(h.done.back(), "abort");
+TEST_F(InGame, TheMainAndAbortPagesReportTheirChoices) {
+  struct Case {
+    const char* label;
+    int action;
+  };
+  for (const Case c : {Case{"Load Game", kMenuLoad}, Case{"Save Game", kMenuSave}, Case{"Delete Game", kMenuDelete},
+                       Case{"Resume Mission", kMenuResume}}) {
+    InGameMenu m;
+    m.open_menu();
+    EXPECT_EQ(press_menu(m, c.label), c.action) << c.label;
+    EXPECT_FALSE(m.open) << c.label;
+  }
+  InGameMenu m;
+  m.open_menu();
+  EXPECT_EQ(press_menu(m, "Abort Mission"), kMenuNothing);
+  EXPECT_EQ(m.page, kMenuPageAbort);
+  EXPECT_EQ(press_menu(m, "Abort"), kMenuAbort);
+  EXPECT_FALSE(m.open);
 }
 
 TEST_F(InGame, TheDiplomacyPageReportsTheHouseClicked) {
