@@ -8,29 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/map.h"
 #include "engine/save/record_fields.h"
 #include "engine/save/save_access.h"
 #include "engine/save/setup_agreement.h"
 #include "engine/world/world.h"
+#include "fuzz/support/flat_map.h"
 #include "game/skirmish/skirmish.h"
-
-namespace {
-
-const qv7assets::MapFile& setup_world_fuzz_map() {
-  static const qv7assets::MapFile map = [] {
-    qv7assets::MapFile m;
-    m.width = 16;
-    m.height = 16;
-    for (int y = 0; y < m.height; ++y)
-      for (int x = 0; x < m.width; ++x) m.cells.push_back({x, y, 0u, 0, 0});
-    m.build_index();
-    return m;
-  }();
-  return map;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
@@ -41,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::uint8_t> wrld(data + 8 + conf_size, data + size);
   qv7engine::SkirmishConfig cfg;
   if (!qv7engine::save::from_bytes(conf, cfg)) return 0;
-  qv7engine::World world(setup_world_fuzz_map());
+  qv7engine::World world(qv7fuzz::flat_fuzz_map());
   if (!wrld.empty() && !qv7engine::save::load_world(world, wrld)) return 0;
 
   const std::string range = qv7engine::save::setup_range_fault(cfg);

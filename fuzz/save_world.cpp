@@ -4,33 +4,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/map.h"
 #include "engine/save/save_access.h"
 #include "engine/world/world.h"
-
-namespace {
-
-const qv7assets::MapFile& save_world_fuzz_map() {
-  static const qv7assets::MapFile map = [] {
-    qv7assets::MapFile m;
-    m.width = 16;
-    m.height = 16;
-    for (int y = 0; y < m.height; ++y)
-      for (int x = 0; x < m.width; ++x) m.cells.push_back({x, y, 0u, 0, 0});
-    m.build_index();
-    return m;
-  }();
-  return map;
-}
-
-}  // namespace
+#include "fuzz/support/flat_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  qv7engine::World world(save_world_fuzz_map());
+  qv7engine::World world(qv7fuzz::flat_fuzz_map());
   if (!qv7engine::save::load_world(world, bytes)) return 0;
   const std::vector<uint8_t> saved = qv7engine::save::save_world(world);
-  qv7engine::World again(save_world_fuzz_map());
+  qv7engine::World again(qv7fuzz::flat_fuzz_map());
   if (!qv7engine::save::load_world(again, saved)) __builtin_trap();
   if (qv7engine::save::save_world(again) != saved) __builtin_trap();
   return 0;
