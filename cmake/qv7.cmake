@@ -52,14 +52,22 @@ function(qv7_layer name dirs)
   endif()
 endfunction()
 
-# qv7_test_code(TARGET): code that only tests run (test bodies, fixture writers) needs neither
-# -O2 nor, in the sanitizer build, instrumentation of its own: the sanitizers are there for the
-# libraries under test, which stay instrumented, and the runtime still checks every allocation.
+# qv7_test_code(TARGET [BODIES]): code that only tests run (test bodies, fixture writers) needs
+# neither -O2 nor, in the sanitizer build, instrumentation of its own: the sanitizers are there for
+# the libraries under test, which stay instrumented, and the runtime still checks every allocation.
 # Instrumenting the large test bodies doubled the sanitizer build's time.
+# The writers that build game files for the tests keep -O1, since they do real work at run time;
+# test bodies (BODIES) mostly call into the libraries and are compiled without optimisation, which
+# takes a half to a third of the time of -O1 and makes no measurable difference to the tests.
 # QV7_SANITIZED tells such code that it runs in the sanitizer build (the compiler's own macros
 # are off with the instrumentation), so that a long match can play a shorter prefix there.
 function(qv7_test_code target)
-  target_compile_options(${target} PRIVATE -O1)
+  cmake_parse_arguments(arg "BODIES" "" "" ${ARGN})
+  if(arg_BODIES)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   if(QV7_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
     target_compile_definitions(${target} PRIVATE QV7_SANITIZED=1)
