@@ -39,7 +39,8 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--help", "", "print this help and exit"},
 };
 
-// Modes of the engine whose parts are not built yet. They are refused, never faked.
+// Mode words: what follows one belongs to its mode, whose driver the entry point registers; a
+// mode without one is refused, never faked.
 constexpr std::string_view kModes[] = {
     "--quick-skirmish", "--play",       "--gf-play",     "--probe-combat", "--probe-realplay",
     "--ai-soak",        "--scene-shot", "--menu-shot",   "--screenshot",   "--depth-dump",
@@ -85,6 +86,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return r;
     } else if (is_mode(a)) {
       o.mode = a;  // what follows belongs to the mode
+      o.mode_words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       return r;
     } else if (a == "--data") {
       if (!value(o.data_dir)) return r;

@@ -29,7 +29,8 @@ struct Options {
   int net_computers = 0;               // --net-computers: computer houses after the players'
   std::uint32_t net_frames = 0;        // --net-frames: with --hidden, the frames to play
   std::string campaign;           // --campaign: the map of the campaign mission to start
-  std::string mode;               // a developer mode or game mode this build does not have yet
+  std::string mode;               // the first developer mode or game mode word of the line
+  std::vector<std::string> mode_words;  // the words after it, which belong to the mode
 };
 
 struct ParsedOptions {

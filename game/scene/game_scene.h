@@ -449,6 +449,9 @@ class GameScene : public Scene {
   const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
+  // The unit rosters of the human players and of the computer players.
+  const UnitRoster& player_roster() const { return player_roster_; }
+  const UnitRoster& ai_roster() const { return ai_roster_; }
 
   // ---- Hotkeys ---------------------------------------------------------------------------
   // True when `ev` is a key press bound to a hot command (carried out, even when it then does

@@ -7,7 +7,7 @@
 namespace qv7engine {
 
 void GameScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "game";
+  probe.scene = "game";
   probe.nums["frame"] = logic_frame_;
   probe.nums["result"] = match_result_;
   probe.nums["local_house"] = local_house_;
