@@ -11,6 +11,7 @@
 #include "game/assets/game_data_access.h"
 #include "game/paint/hidden_markers.h"
 #include "game/paint/shroud_pass.h"
+#include "game/presentation/pres_radar.h"
 #include "game/presentation/audio_system.h"
 #include "render/fnt_text.h"
 #include "render/obj_bars.h"
@@ -95,6 +96,9 @@ void Presentation::init(const std::string& data_dir, const qv7assets::MixFile& m
   g_pres_crushed.clear();
   g_pres_sinkers.clear();
   g_pres_tick = 0;
+  // The radar's times count on this match's ticks, not a previous match's.
+  g_radar_online_since = -1000;
+  g_radar_offline_since = 0;
   pres_forget_unit_state();
 
   fx_.rules_ = &rules_ini;

@@ -37,6 +37,7 @@
 #include "game/rules/depth_setup.h"
 #include "game/assets/game_data_access.h"
 #include "game/frontend/keyboard_page.h"
+#include "game/interface/operational_radar.h"
 #include "game/assets/player_roster.h"
 #include "game/skirmish/skirmish_launch.h"
 #include "game/assets/startup_load.h"
@@ -424,6 +425,7 @@ GameScene::~GameScene() {
   finish_command_log();
   g_local_house = 0;
   g_hover_unit = -1;
+  g_observer_radar = false;  // the next match's player has not given up
   if (resumed_from_autosave_) {
     if (os_keep_autosave()) {
       SDL_Log("[lifecycle] teardown: activity restart, autosave kept");

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -350,6 +351,14 @@ class GameScene : public Scene {
   }
   void set_beacon_placing(bool on) { beacon_placing_ = on; }
   void set_hold_until(std::uint64_t ms) { hold_until_ms_ = ms; }
+  // The milliseconds the scene's own clock reads at each update (the sidebar's blink, the
+  // defeat banner's time): SDL's ticks, or a driver's clock where frames must not depend on how
+  // fast the machine runs them.
+  void set_tick_clock(std::function<std::uint32_t()> clock) { tick_clock_ = std::move(clock); }
+  std::uint32_t ticks_now() const;
+  std::uint64_t hold_until_ms() const { return hold_until_ms_; }
+  // The program is in the background during a network game.
+  bool away() const { return away_; }
   int dip_events() const { return dip_events_; }
   const std::string& dip_last() const { return dip_last_; }
   const std::vector<std::pair<int, std::uint64_t>>& away_players() const { return away_players_; }
@@ -430,6 +439,7 @@ class GameScene : public Scene {
     pointer_y_ = y;
     pointer_known_ = true;
   }
+  bool pointer_known() const { return pointer_known_; }
   int match_result() const { return match_result_; }
   const Camera& camera() const { return camera_; }
   const std::string& mission_title() const { return mission_title_; }
@@ -611,6 +621,9 @@ class GameScene : public Scene {
   void net_beacon_message(const qv7::net::BeaconMsg& m);
   void net_chat_message(const qv7::net::NetChat& m);
   void net_away_notices(const std::vector<qv7::net::AwayNotice>& aways, std::uint64_t now);
+  // Background and foreground in a network game: AWAY and BACK to the peers.
+  bool net_lifecycle(const InputEvent& ev);
+  void net_come_back();
   void net_computer_takeover(int house, const std::string& name);
   void net_chat_close();
   bool net_wait_panel_shown() const;
@@ -728,6 +741,7 @@ class GameScene : public Scene {
   int place_category_ = 0;
   double render_ms_ = 0;
   std::uint32_t last_update_ticks_ = 0;
+  std::function<std::uint32_t()> tick_clock_;
   std::vector<std::int32_t> free_unit_buildings_;
   InputActions actions_;
   int pointer_x_ = 0, pointer_y_ = 0;
@@ -854,6 +868,12 @@ class GameScene : public Scene {
   std::string net_end_title_, net_end_text_;
   std::vector<std::pair<int, std::uint64_t>> away_players_;
   std::uint64_t hold_until_ms_ = 0;
+  bool away_ = false;
+  std::uint64_t away_since_ms_ = 0;
+  bool away_touch_ = false;
+  Camera away_camera_;
+  // Until then mouse events do not move the pointer (0: never set).
+  std::uint64_t mouse_grace_until_ms_ = 0;
   std::vector<World::FireEvent> tick_fire_events_;
   std::vector<World::AbilityEvent> tick_ability_events_;
   std::vector<World::GarrisonEvent> tick_garrison_events_;

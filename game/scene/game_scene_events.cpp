@@ -21,9 +21,8 @@ bool game_scene_is_pointer_event(int kind) {
 }  // namespace
 
 void GameScene::handle(const InputEvent& ev) {
+  if (net_ && net_lifecycle(ev)) return;
   if (ev.kind == kEvLowMemory || ev.kind == kEvRenderReset) return;  // the scene loop's business
-  if (net_handle(ev)) return;
-  if (replay_end_handle(ev)) return;
   if (ev.kind == kEvForeground) {
     SDL_Log("[lifecycle] foreground: game stays paused in the options menu");
     return;
@@ -43,12 +42,14 @@ void GameScene::handle(const InputEvent& ev) {
       pointer_y_ = ev.y;
       pointer_known_ = false;
       touch_mode_ = true;
-    } else {
+    } else if (mouse_grace_until_ms_ == 0 || !net_ || net_->now_ms() >= mouse_grace_until_ms_) {
       set_pointer(ev.x, ev.y);
     }
   } else if (ev.touch) {
     touch_mode_ = true;
   }
+  if (net_handle(ev)) return;
+  if (replay_end_handle(ev)) return;
   if (confirm_open_) {
     const int answer = confirm_.handle(ev);
     confirm_open_ = confirm_.open;

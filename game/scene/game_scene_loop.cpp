@@ -42,6 +42,8 @@ double game_scene_speed_factor(int config_speed) {
   return 60.0 / std::min(s, 6) / 15.0;
 }
 
+std::uint32_t GameScene::ticks_now() const { return tick_clock_ ? tick_clock_() : SDL_GetTicks(); }
+
 void GameScene::update(double dt) {
   net_menu_flags();
   if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
@@ -55,16 +57,16 @@ void GameScene::update(double dt) {
   if (movie_.playing()) {
     movie_.update(dt);
     if (!no_audio_ && audio_.ok && audio_.mixer) audio_.output.pump(*audio_.mixer);
-    last_update_ticks_ = SDL_GetTicks();
+    last_update_ticks_ = ticks_now();
     return;
   }
   if (!net_ && (menu_.open || save_dialog_.is_open || user_paused_)) {
-    last_update_ticks_ = SDL_GetTicks();
+    last_update_ticks_ = ticks_now();
     return;  // logic time stops: no catch-up afterwards
   }
   messages_tick(dt);
   scroll_step(dt);
-  last_update_ticks_ = SDL_GetTicks();
+  last_update_ticks_ = ticks_now();
   if (replaying_)
     logic_acc_ = replay_at_end() ? 0.0 : kGameSceneStep;
   else if (net_)

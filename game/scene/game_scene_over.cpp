@@ -102,7 +102,7 @@ void GameScene::gf_announce_defeat(int house) {
   }
   post_message(text);
   defeat_banner_ = text;
-  defeat_banner_until_ms_ = SDL_GetTicks() + kGfDefeatBannerMs;
+  defeat_banner_until_ms_ = ticks_now() + kGfDefeatBannerMs;
 }
 
 void GameScene::gf_become_observer() {

@@ -94,7 +94,7 @@ void GameScene::draw_pause_panel(SDL_Renderer* r, TextureCache& cache) const {
 }
 
 void GameScene::draw_match_result(SDL_Renderer* r, TextureCache& cache) const {
-  if (!defeat_banner_.empty() && SDL_GetTicks() < defeat_banner_until_ms_)
+  if (!defeat_banner_.empty() && ticks_now() < defeat_banner_until_ms_)
     hud_text(r, cache, defeat_banner_, view_w_ / 2, kWinH / 2 - kDefeatBannerLift, hud_ui_color(), kHudAlignCentre,
              true, kResultScale);
   if (match_result_ != 0 && !result_title_.empty())

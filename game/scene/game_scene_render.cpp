@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/capture.h"
 #include "app/paths.h"
@@ -21,6 +22,7 @@
 #include "game/paint/world_painter.h"
 #include "game/scene/game_scene.h"
 #include "render/local_house.h"
+#include "render/sidebar_mix.h"
 
 namespace qv7engine {
 
@@ -59,7 +61,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
                      : input_.base_mode_ == Input::BaseMode::sell ? kSidebarSellMode
                                                                    : 0;
     draw_sidebar(r, cache, building_assets_, sidebar_layout_, queues[queue], world_,
-                 static_cast<int>(std::llround(shown_credits_)), logic_frame_ / 15.0, current_tab_,
+                 static_cast<int>(std::llround(shown_credits_)), last_update_ticks_ / 1000.0, current_tab_,
                  current_tab_ >= 2 ? &player_roster_ : nullptr, sidebar_factory_available(queue), mode);
   }
   draw_production_chrome(r, world_, painter_input_, assets_, camera_, view_w_, &cache);
@@ -83,12 +85,12 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   draw_match_result(r, cache);
 
   const std::uint32_t now = SDL_GetTicks();
+  const bool expansion = std::string_view(g_sidebar_mix) == kSidebarMix2;
   if (menu_.open) menu_.render(r, cache, now);
-  if (save_dialog_.is_open) save_dialog_.render(r, cache, now, false);
+  if (confirm_open_) confirm_.render(r, &cache, expansion);
+  if (save_dialog_.is_open) save_dialog_.render(r, cache, now, expansion);
   net_render(r, cache);
   draw_replay_end_notice(r, cache);
-  // The confirm popup lies over everything, the network overlay too: it holds the input.
-  if (confirm_open_) confirm_.render(r, &cache, false);
   if ((menu_.open || save_dialog_.is_open) && system_cursor_hidden_) {
     SDL_ShowCursor(SDL_ENABLE);
     system_cursor_hidden_ = false;

@@ -1,5 +1,6 @@
 #include "game/scene/recording_player.h"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,9 @@ RecordingPlayResult play_recording_in_skirmish(const InputRecording& recording, 
   auto scene = std::make_unique<GameScene>(true, config);
   g_cmd_record_path.clear();  // a scene that could not open the log leaves the path behind
   if (setup) setup(*scene);
+  // The scene's clock follows the frames played, so that every run draws the same frames.
+  std::uint32_t frame_ms = 0;
+  scene->set_tick_clock([&frame_ms] { return frame_ms; });
   const bool draw = platform != nullptr && cache != nullptr;
   // The events come as the program's own loop takes them from a recording, so both end it at
   // the same frame.
@@ -45,6 +49,7 @@ RecordingPlayResult play_recording_in_skirmish(const InputRecording& recording, 
         scene->handle(ev);
     }
     if (quit) break;
+    frame_ms = static_cast<std::uint32_t>(std::lround(frame * kRecordingFrameStep * 1000.0));
     scene->update(kRecordingFrameStep);
     if (draw) {
       platform->begin_frame();

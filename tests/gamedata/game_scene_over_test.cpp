@@ -299,7 +299,7 @@ struct OverNetMatch {
   ~OverNetMatch() {
     scenes.clear();
     qv7engine::g_net_lingering.resize(std::min(qv7engine::g_net_lingering.size(), lingering_at_start));
-    qv7engine::g_observer_radar = false;
+    EXPECT_FALSE(qv7engine::g_observer_radar) << "the next match would show its player the whole map";
   }
   OverNetMatch(const OverNetMatch&) = delete;
   OverNetMatch& operator=(const OverNetMatch&) = delete;

@@ -1,0 +1,109 @@
+// A network player who sends the program to the background is away, not gone: the peers are
+// told and wait, coming back is announced, and an absence longer than the others wait ends
+// the match for the one who left. Offline the same event pauses and saves; here it must not.
+
+#include <filesystem>
+
+#include "tests/gamedata/net_match.h"
+
+namespace net_away_test {
+
+using net_match_test::NetMatch;
+using net_match_test::net_match_posted;
+using qv7engine::GameScene;
+using qv7engine::InputEvent;
+
+class NetAway : public net_match_test::NetMatchSuite {};
+
+void net_away_send(GameScene& s, int kind, bool touch = false, int x = 0, int y = 0) {
+  InputEvent ev;
+  ev.kind = kind;
+  ev.touch = touch;
+  ev.x = x;
+  ev.y = y;
+  s.handle(ev);
+}
+
+// Rounds until the first scene's view of the second player's absence is as wanted.
+void net_away_until(NetMatch& m, bool away) {
+  for (int r = 0; r < 50 && m.scenes[0]->away_players().empty() == away; ++r) m.round({0, 1});
+}
+
+TEST_F(NetAway, TheBackgroundSendsAwayWithoutPausingOrSavingAndTheForegroundSendsBack) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  GameScene& bob = *m.scenes[1];
+  const std::filesystem::path autosave = std::filesystem::path(qv7engine::save_games_dir()) / "AUTOSAVE.SAV";
+  std::filesystem::remove(autosave);
+
+  net_away_send(bob, qv7engine::kEvBackground);
+  EXPECT_TRUE(bob.away());
+  net_away_send(bob, qv7engine::kEvBackground);  // a second one changes nothing
+  EXPECT_FALSE(bob.menu_open()) << "a network match does not pause for one player";
+  EXPECT_FALSE(std::filesystem::exists(autosave)) << "a network match cannot be resumed from a save";
+  net_away_until(m, true);
+  ASSERT_EQ(m.scenes[0]->away_players().size(), 1u);
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob paused the game (app in the background)."));
+
+  m.clock += 4000;
+  net_away_send(bob, qv7engine::kEvForeground);
+  EXPECT_FALSE(bob.away());
+  EXPECT_FALSE(bob.net_ended());
+  const qv7::net::WaitTimeouts limits = qv7::net::wait_timeouts(bob.net_play()->game->mode());
+  EXPECT_EQ(bob.hold_until_ms(), std::uint64_t{m.clock} + 16u * std::uint64_t(limits.slow_floor));
+  net_away_until(m, false);
+  EXPECT_TRUE(m.scenes[0]->away_players().empty());
+  EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob is back."));
+  const std::uint32_t at = bob.logic_frame();
+  m.play({0, 1}, at + 10);
+  EXPECT_GE(bob.logic_frame(), at + 10) << "the match goes on after the absence";
+}
+
+TEST_F(NetAway, AnAbsenceLongerThanThePeersWaitRemovesThePlayer) {
+  NetMatch m(2);
+  m.play({0, 1}, 5);
+  GameScene& bob = *m.scenes[1];
+  const qv7::net::WaitTimeouts limits = qv7::net::wait_timeouts(bob.net_play()->game->mode());
+  const std::uint64_t allowed = 16u * (std::uint64_t(limits.give_up) + 6250u);
+  net_away_send(bob, qv7engine::kEvBackground);
+  m.clock += std::uint32_t(allowed) + 1000;
+  testing::internal::CaptureStderr();
+  net_away_send(bob, qv7engine::kEvForeground);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(bob.net_ended());
+  EXPECT_EQ(bob.net_end_title(), "Removed from the game");
+  EXPECT_EQ(bob.net_end_text(), "You were away for " + std::to_string((allowed + 1000) / 1000) +
+                                    " s; the other players waited " + std::to_string(allowed / 1000) +
+                                    " s and continued without you.");
+  EXPECT_NE(err.find("[net] away " + std::to_string(allowed + 1000) + " ms > " + std::to_string(allowed) +
+                     " ms: removed"),
+            std::string::npos)
+      << err;
+}
+
+// After a touch session the system replays mouse events at stale points: for a moment they do
+// not move the pointer, then a real mouse takes over again.
+TEST_F(NetAway, MouseEventsWaitOutTheGraceTimeAfterATouchSessionComesBack) {
+  NetMatch m(2);
+  GameScene& ann = *m.scenes[0];
+  net_away_send(ann, qv7engine::kEvMouseDown, true, 200, 200);
+  EXPECT_FALSE(ann.pointer_known());
+  net_away_send(ann, qv7engine::kEvBackground);
+  net_away_send(ann, qv7engine::kEvForeground);
+  net_away_send(ann, qv7engine::kEvMouseMove, false, 300, 300);
+  EXPECT_FALSE(ann.pointer_known()) << "a mouse event within the grace time is not recorded";
+  m.clock += 1500;
+  net_away_send(ann, qv7engine::kEvMouseMove, false, 300, 300);
+  EXPECT_TRUE(ann.pointer_known());
+
+  // A mouse user coming back has no grace time.
+  NetMatch m2(2);
+  GameScene& bob = *m2.scenes[1];
+  net_away_send(bob, qv7engine::kEvMouseMove, false, 100, 100);
+  net_away_send(bob, qv7engine::kEvBackground);
+  net_away_send(bob, qv7engine::kEvForeground);
+  net_away_send(bob, qv7engine::kEvMouseMove, false, 120, 120);
+  EXPECT_TRUE(bob.pointer_known());
+}
+
+}  // namespace net_away_test
