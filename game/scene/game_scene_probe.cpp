@@ -57,6 +57,16 @@ bool GameScene::locate(const std::string& target, int& x, int& y) {
     y = r.y + r.h / 2;
     return true;
   }
+  // The network overlay's buttons, where the last rendered frame drew them: the wait panel's
+  // two and the end dialog's OK.
+  const int net_button = target == "net:drop-player" ? 3 : target == "net:quit-game" ? 4 : target == "net:end-ok" ? 5 : -1;
+  if (net_button >= 0) {
+    const SDL_Rect& r = net_rect(net_button);
+    if (r.w <= 0 || r.h <= 0) return false;
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return true;
+  }
   if (target == "pause:return") {
     if (!user_paused_) return false;
     const SDL_Rect r = pause_return_rect();
