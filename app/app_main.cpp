@@ -131,12 +131,18 @@ int app_main(int argc, char** argv) {
     print_usage(stderr);
     return kExitUsage;
   }
-  // A developer mode: the mode scan of the whole command line picks it; modes whose parts are
-  // not built are refused, never faked.
+  // A developer mode: the mode scan of the whole command line picks one of its modes, else the
+  // first mode word runs with the words after it; modes whose parts are not built are refused,
+  // never faked.
   std::optional<DemoChoice> demo;
   Options plain = o;
   if (!o.mode.empty()) {
-    if (is_demo_scan_option(o.mode)) demo = scan_demo_modes(args);
+    demo = scan_demo_modes(args);
+    if (!demo && !is_demo_scan_option(o.mode)) {
+      demo = DemoChoice{};
+      demo->option = o.mode;
+      demo->words = o.mode_words;
+    }
     const std::string& chosen = demo ? demo->option : o.mode;
     if (!g_demo_drivers.count(chosen))
       return refuse(chosen + " is not available yet: the part of the engine it runs is not built");
@@ -144,9 +150,13 @@ int app_main(int argc, char** argv) {
   }
   if (demo) plain.data_dir = demo_data_dir(args);
 
-  std::string log_path = setup_logging();
+  // A mode that keeps its log elsewhere must not open (and so rename) the one of the user's
+  // preference folder first.
+  std::string log_path;
+  const bool own_log = demo && g_demo_own_logging.count(demo->option);
+  if (!own_log) log_path = setup_logging();
   install_assertion_handler();
-  SDL_Log("%s", kVersionText);
+  if (!own_log) SDL_Log("%s", kVersionText);  // such a mode writes it into its own log
   os_profiler_start();
   g_data_dir_cli = plain.data_dir;
   const char* env_record = std::getenv("QV7_RECORD");
@@ -167,7 +177,9 @@ int app_main(int argc, char** argv) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "qv7engine", describe_load_failure(e.what()).c_str(), nullptr);
     code = kExitFatal;
   }
-  say_why_it_ended(code, log_path);
+  // The game-data line explains the normal start's codes; a mode's codes mean what the mode says
+  // (a play run's 3 is an exception in the run, not a folder without game data).
+  if (!demo) say_why_it_ended(code, log_path);
   os_profiler_stop();
   close_logging();
   SDL_Quit();

@@ -7,6 +7,7 @@
 namespace qv7engine {
 
 std::map<std::string, DemoDriver> g_demo_drivers;
+std::set<std::string> g_demo_own_logging;
 
 namespace {
 
@@ -53,6 +54,12 @@ constexpr DemoScanOption kDemoScanOptions[] = {
     {"--demo-campaign", DemoStart::at_once, 0, false},
     {"--campaign-survey", DemoStart::at_once, 0, false},
     {"--demo-saveload", DemoStart::at_once, 0, false},
+    {"--probe-combat", DemoStart::at_once, 0, false},
+    {"--probe-realplay", DemoStart::at_once, 0, false},
+    {"--ai-soak", DemoStart::at_once, 0, false},
+    {"--demo-roster2", DemoStart::at_once, 0, false},
+    {"--depth-dump", DemoStart::at_once, 0, false},
+    {"--depth-survey", DemoStart::at_once, 0, false},
 };
 
 // Which flag starts its mode when the scan ends without one started at once.
@@ -99,6 +106,7 @@ std::optional<DemoChoice> scan_demo_modes(const std::vector<std::string>& args) 
     if (!o) continue;  // another option: its argument words are scanned and skipped in turn
     DemoChoice c;
     c.option = args[i];
+    c.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     const std::size_t wanted = static_cast<std::size_t>(o->numbers) + (o->file ? 1 : 0);
     if (args.size() - 1 - i < wanted) continue;  // arguments missing: ignored
     for (int k = 0; k < o->numbers; ++k) c.numbers.push_back(demo_scan_atoi(args[++i]));

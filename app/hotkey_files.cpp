@@ -28,6 +28,8 @@ std::vector<std::string> hotkey_ini_texts(const std::string& game_dir, const std
 
 bool save_hotkey_text(const std::string& pref_dir, const std::string& text) {
   if (pref_dir.empty()) return false;
+  // Writers killed mid-write leave their temporary files; nobody else ever removes them.
+  qv7assets::remove_stale_temps(pref_dir + kHotkeyFileName);
   return qv7assets::write_file_atomic(pref_dir + kHotkeyFileName, text);
 }
 

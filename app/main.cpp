@@ -1,10 +1,15 @@
 // Entry point. Scenes of the higher layers are registered here (g_scene_factories) as they
 // arrive; everything else lives in the application layer.
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/app_main.h"
 #include "app/demo_scan.h"
+#include "app/exit_codes.h"
+#include "app/run_menu.h"
+#include "game/scene/quick_skirmish.h"
 #include "game/scene/scene_registry.h"
 #include "play/demo/demo_abilities.h"
 #include "play/demo/demo_aircraft.h"
@@ -18,6 +23,8 @@
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
 #include "play/demo/demo_veterancy.h"
+#include "play/play_run.h"
+#include "play/pres_harness.h"
 
 int main(int argc, char** argv) {
   qv7engine::register_game_scenes();
@@ -41,5 +48,30 @@ int main(int argc, char** argv) {
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
   demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
+  // The match of the default set-up, straight from the start; --no-audio may stand anywhere.
+  demos["--quick-skirmish"] = [argc, argv](const qv7engine::DemoChoice&) {
+    bool no_audio = false;
+    for (int i = 1; i < argc; ++i) no_audio = no_audio || std::strcmp(argv[i], "--no-audio") == 0;
+    return qv7engine::run_first_scene(no_audio, false, qv7engine::make_quick_skirmish_scene(no_audio));
+  };
+  // The words after the mode word are the last ones of the line: the prefix stands first.
+  demos["--scene-shot"] = [argc, argv](const qv7engine::DemoChoice& c) {
+    if (c.words.empty()) {
+      std::fprintf(stderr, "qv7engine: --scene-shot needs an output prefix\n");
+      return qv7engine::kExitUsage;
+    }
+    qv7engine::PresHarness::run(argc, argv, argc - static_cast<int>(c.words.size()));
+    return 0;
+  };
+  // --play SCRIPT [--out DIR]: the out folder is taken only right after the script.
+  demos["--play"] = [](const qv7engine::DemoChoice& c) {
+    if (c.words.empty()) {
+      std::fprintf(stderr, "qv7engine: --play needs a script\n");
+      return 2;
+    }
+    const bool out = c.words.size() >= 3 && c.words[1] == "--out";
+    return qv7play_drv::run_play(c.words[0], out ? c.words[2] : std::string());
+  };
+  qv7engine::g_demo_own_logging.insert("--play");
   return qv7engine::app_main(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace qv7engine {
@@ -34,12 +35,18 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--net-seed", "<n>", "with --net-peer: the session seed every player must share"},
     {"--net-computers", "<n>", "with --net-peer: computer houses after the players' houses"},
     {"--net-frames", "<n>", "with --net-peer and --hidden: play n frames, printing the sync hash of each"},
+    {"--net-orders", "<file>", "with --net-peer and --hidden: play this house's commands of a command log"},
+    {"--net-full-hash", "<0|1>", "with --net-peer: compare the full sync hash (default: QV7_NET_FULL_HASH)"},
+    {"--net-hash-every", "<n>", "with --net-peer: checksum every n frames (default 15 with the full hash, else 1)"},
+    {"--net-max-ahead", "<n>", "with --net-peer: frames orders are sent ahead (default 15 via relay, else 10)"},
+    {"--net-send-rate", "<n>", "with --net-peer: frames between frame packets (default 5)"},
     {"--campaign", "<map>", "start the campaign mission of that map on its loading screen"},
     {"--version", "", "print the engine's version and exit"},
     {"--help", "", "print this help and exit"},
 };
 
-// Modes of the engine whose parts are not built yet. They are refused, never faked.
+// Mode words: what follows one belongs to its mode, whose driver the entry point registers; a
+// mode without one is refused, never faked.
 constexpr std::string_view kModes[] = {
     "--quick-skirmish", "--play",       "--gf-play",     "--probe-combat", "--probe-realplay",
     "--ai-soak",        "--scene-shot", "--menu-shot",   "--screenshot",   "--depth-dump",
@@ -60,6 +67,21 @@ bool option_number(std::string_view s, T& out) {
 }
 
 bool parse_int(std::string_view s, int& out) { return option_number(s, out); }
+
+// The match's checksum and timing values, each a number in a range: a max-ahead stays below
+// the 256 frames of checksums a peer keeps, a frame send rate within what a timing event carries.
+struct NetRangeOption {
+  int* out;
+  int low, high;
+};
+
+std::optional<NetRangeOption> net_range_option(Options& o, std::string_view a) {
+  if (a == "--net-full-hash") return NetRangeOption{&o.net_full_hash, 0, 1};
+  if (a == "--net-hash-every") return NetRangeOption{&o.net_hash_every, 1, 1000};
+  if (a == "--net-max-ahead") return NetRangeOption{&o.net_max_ahead, 1, 200};
+  if (a == "--net-send-rate") return NetRangeOption{&o.net_frame_send_rate, 1, 30};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -85,6 +107,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return r;
     } else if (is_mode(a)) {
       o.mode = a;  // what follows belongs to the mode
+      o.mode_words.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       return r;
     } else if (a == "--data") {
       if (!value(o.data_dir)) return r;
@@ -147,13 +170,24 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         r.error = "--net-computers needs a number from 0 to 7, not \"" + v + "\"";
         return r;
       }
+    } else if (a == "--net-orders") {
+      if (!value(o.net_orders)) return r;
+    } else if (const std::optional<NetRangeOption> n = net_range_option(o, a)) {
+      if (!value(v)) return r;
+      if (!parse_int(v, *n->out) || *n->out < n->low || *n->out > n->high) {
+        r.error = a + " needs a number from " + std::to_string(n->low) + " to " + std::to_string(n->high) +
+                  ", not \"" + v + "\"";
+        return r;
+      }
     } else {
       r.error = "unknown option: " + a;
       return r;
     }
   }
   if (o.net_peers.empty() && (o.net_port != 0 || !o.net_relay.empty() || o.net_tunnel != 0 || o.net_seed != 0 ||
-                              o.net_computers != 0 || o.net_frames != 0))
+                              o.net_computers != 0 || o.net_frames != 0 || !o.net_orders.empty() ||
+                              o.net_full_hash >= 0 || o.net_hash_every >= 0 || o.net_max_ahead >= 0 ||
+                              o.net_frame_send_rate >= 0))
     r.error = "the --net- options need --net-peer";
   return r;
 }

@@ -28,8 +28,15 @@ struct Options {
   std::uint32_t net_seed = 0;          // --net-seed: the session seed every player must share
   int net_computers = 0;               // --net-computers: computer houses after the players'
   std::uint32_t net_frames = 0;        // --net-frames: with --hidden, the frames to play
+  std::string net_orders;              // --net-orders: a command log whose orders of this house are played
+  // The match's checksum and timing values, alike on every player; -1 when not given.
+  int net_full_hash = -1;              // --net-full-hash 0 or 1
+  int net_hash_every = -1;             // --net-hash-every
+  int net_max_ahead = -1;              // --net-max-ahead
+  int net_frame_send_rate = -1;        // --net-send-rate
   std::string campaign;           // --campaign: the map of the campaign mission to start
-  std::string mode;               // a developer mode or game mode this build does not have yet
+  std::string mode;               // the first developer mode or game mode word of the line
+  std::vector<std::string> mode_words;  // the words after it, which belong to the mode
 };
 
 struct ParsedOptions {

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -86,26 +88,61 @@ bool write_file_atomic(const std::string& path, std::string_view data) {
   return true;
 }
 
-int remove_stale_temps(const std::string& path) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  const std::string prefix = target.filename().string() + ".tmp.";
+namespace {
+
+bool atomic_all_digits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Splits "<target>.tmp.<pid>.<serial>.<random>", the name create_temp_beside gives, into the
+// target's name and the writer's pid; false for any other name.
+bool parse_temp_name(std::string_view name, std::string_view& target, long& pid) {
+  std::string_view groups[3];
+  std::string_view rest = name;
+  for (int i = 2; i >= 0; --i) {
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    groups[i] = rest.substr(dot + 1);
+    rest = rest.substr(0, dot);
+    if (!atomic_all_digits(groups[i])) return false;
+  }
+  constexpr std::string_view kTag = ".tmp";
+  if (rest.size() <= kTag.size() || rest.substr(rest.size() - kTag.size()) != kTag) return false;
+  if (groups[0].size() > 9) return false;  // no pid has ten digits
+  target = rest.substr(0, rest.size() - kTag.size());
+  pid = std::strtol(std::string(groups[0]).c_str(), nullptr, 10);
+  return pid > 0;
+}
+
+}  // namespace
+
+int remove_stale_temps_in(const std::string& dir, const std::function<bool(std::string_view)>& is_target) {
+  const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<pid>.<serial>.<random>": only a name of that form, of another process that is gone.
-    const std::string rest = name.substr(prefix.size());
-    char* end_pid = nullptr;
-    const long pid = std::strtol(rest.c_str(), &end_pid, 10);
-    if (end_pid == rest.c_str() || *end_pid != '.' || pid <= 0 || pid == ::getpid()) continue;
+    std::string_view target;
+    long pid = 0;
+    if (!parse_temp_name(name, target, pid) || !is_target(target)) continue;
+    // Only a plain file of another process that is gone: a live writer (or one this process
+    // cannot signal) may still be writing it, and a link or folder is nobody's temporary file.
+    std::error_code type_ec;
+    if (!std::filesystem::is_regular_file(it->symlink_status(type_ec)) || type_ec) continue;
+    if (pid == ::getpid()) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     stale.push_back(it->path());
   }
   int removed = 0;
   for (const std::filesystem::path& p : stale) removed += std::filesystem::remove(p, ec) ? 1 : 0;
   return removed;
+}
+
+int remove_stale_temps(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::string own = target.filename().string();
+  return remove_stale_temps_in(dir, [&own](std::string_view name) { return name == own; });
 }
 
 ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::string& out) {

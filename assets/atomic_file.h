@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes for the engine's own files (settings, hotkeys, saved games).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ bool write_file_atomic(const std::string& path, std::string_view data);
 // Removes the temporary files that writers of `path` killed mid-write left beside it (named as
 // write_file_atomic names them) whose process no longer runs. Returns how many went.
 int remove_stale_temps(const std::string& path);
+// The same for every file of the folder whose name `is_target` accepts: a folder of files that
+// one writer serves under many names. Nothing but a plain file of write_file_atomic's naming,
+// "<target>.tmp.<pid>.<serial>.<random>", of a process that no longer runs, is removed.
+int remove_stale_temps_in(const std::string& dir, const std::function<bool(std::string_view)>& is_target);
 
 enum class ReadStatus { ok, missing, unreadable, too_large };
 // Reads a whole file of at most `max_bytes`.

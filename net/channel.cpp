@@ -247,7 +247,14 @@ bool GlobalChannel::receive(const std::uint8_t* packet, std::size_t length, cons
   const std::uint8_t code = packet[cf::kCodeOffset];
   const std::uint32_t id = load_u32le(packet + cf::kIdOffset);
   if (code == cf::kCodeAck) {
-    ack_sent_packet(id);
+    // Ids are shared by every destination: an acknowledgement counts only from the address
+    // the packet went to.
+    for (SendEntry& e : send_q_) {
+      if (e.dest == from && channel_packet_id(e.packet) == id && channel_packet_code(e.packet) == cf::kCodeAckWanted) {
+        e.acked = true;
+        break;
+      }
+    }
     return true;
   }
   if (code != cf::kCodeAckWanted && code != cf::kCodeNoAck) return true;

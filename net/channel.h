@@ -143,7 +143,8 @@ class PrivateChannel : public ChannelBase {
   std::uint32_t delivered_upto_ = channel_format::kUnset;
 };
 
-// The one channel that talks to any address: lobby traffic and in-game messages.
+// The one channel that talks to any address the manager lets through: the in-game messages.
+// An acknowledgement retires a packet only when it comes from the packet's destination.
 class GlobalChannel : public ChannelBase {
  public:
   GlobalChannel(std::uint16_t manager_magic, int limit);

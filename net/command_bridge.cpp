@@ -1,6 +1,8 @@
 // Command to events and back.
 #include "net/command_bridge.h"
 
+#include <limits>
+
 namespace qv7::net {
 
 using qv7engine::Command;
@@ -46,6 +48,17 @@ BridgeShape bridge_shape(std::uint8_t t) {
   }
 }
 
+// Whether a record's values fit the Command they become: the house is a signed byte, the
+// mission a signed byte that travels as 0 to 127 or 255 for none, and a SPECIAL_PLACE value
+// travels one below the Command's. A record from the wire that does not fit is refused rather
+// than cut into some other, valid-looking order.
+bool bridge_fits_command(const NetCommand& r) {
+  if (r.player < 0 || r.player > std::numeric_limits<std::int8_t>::max()) return false;
+  if (r.mission > std::numeric_limits<std::int8_t>::max() && r.mission != 0xFF) return false;
+  if (r.type == EV_SPECIAL_PLACE && r.value == std::numeric_limits<std::int32_t>::max()) return false;
+  return true;
+}
+
 }  // namespace
 
 bool is_sim_event(std::uint8_t t) {
@@ -77,6 +90,7 @@ std::vector<NetCommand> to_net(const Command& c) {
   base.cell = CellXY{c.cells[0], c.cells[1]};
   base.value = c.value;
   if (kind == EV_SPECIAL_PLACE) {
+    if (c.value == std::numeric_limits<std::int32_t>::min()) return out;  // no wire value below it
     out.push_back(base);
     out.back().value = c.value - 1;
     if (c.value == 4 && c.cells[2] >= 0) {
@@ -215,7 +229,7 @@ std::vector<Command> from_net(const std::vector<NetCommand>& records) {
   std::uint32_t seq = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const NetCommand& r = records[i];
-    if (!is_sim_event(r.type)) continue;
+    if (!is_sim_event(r.type) || !bridge_fits_command(r)) continue;
     Command c;
     c.type = static_cast<qv7engine::EventType>(r.type);
     c.house = static_cast<std::int8_t>(r.player);

@@ -352,6 +352,10 @@ bool LockstepSession::execute_dolist() {
   }
   std::vector<Event> missions;
   for (int p : players_) {
+    // A removed peer's events never run: what it sent last may have been stamped on its way
+    // out, for a frame it never played (its checksum there is no checksum of that frame), and
+    // end_frame clears them once their frame has passed.
+    if (p != self_id_ && peers_.find(p) == peers_.end()) continue;
     missions.clear();
     for (Event& e : due_) {
       if (e.player != static_cast<std::uint8_t>(p) || e.frame > frame_ || (e.flags & event_format::kExecuted)) continue;

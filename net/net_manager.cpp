@@ -113,11 +113,19 @@ void NetManager::service() {
       continue;
     }
     const std::uint16_t magic = load_u16le(payload);
+    auto it = std::find_if(connections_.begin(), connections_.end(),
+                           [&](const auto& c) { return c->peer() == from; });
+    // Only the session's peers are heard and answered, on the global channel as on their own:
+    // a stranger's packet gets no acknowledgement and its acknowledgements count for nothing.
+    // Through the relay a peer is the relay's address with the peer's tunnel id, and the
+    // endpoint already refuses tunnelled traffic from any other address.
     if (magic == channel_format::kGlobalMagic) {
-      global_.receive(payload, len, from, emit_fn_);
+      if (it == connections_.end()) {
+        ++unroutable_;
+      } else {
+        global_.receive(payload, len, from, emit_fn_);
+      }
     } else if (magic == magic_) {
-      auto it = std::find_if(connections_.begin(), connections_.end(),
-                             [&](const auto& c) { return c->peer() == from; });
       if (it == connections_.end()) {
         ++unroutable_;
       } else {

@@ -1,6 +1,7 @@
 // The connection manager: one global channel and up to seven private channels keyed by player
-// id over one datagram endpoint. It checks every datagram, routes it by its magic and sender,
-// and drives resending from its millisecond clock (network time is that clock / 16).
+// id over one datagram endpoint. It checks every datagram, routes it by its magic and sender
+// (only the peers of its connections are heard, on every channel), and drives resending from
+// its millisecond clock (network time is that clock / 16).
 #pragma once
 
 #include <functional>

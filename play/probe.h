@@ -1,10 +1,14 @@
-// What a scene publishes to a play script: its name, numbers and texts by key, the call-form
-// key families whose unknown members read as 0, and named target rectangles in frame pixels.
+// What a scene publishes to a play script: numbers and texts by key, the call-form key families
+// whose unknown members read as 0, its name, named target rectangles in logical canvas pixels and
+// the callbacks through which the driver finds, converts, places and cheats. A callback left
+// empty means the scene does not offer it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qv7play {
 
@@ -12,18 +16,37 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-class Probe {
- public:
-  std::string name;
+// The part of a probe that expressions read and that the dump and the hash cover. A key should be
+// in one map only; when it is in both, lookups find the number.
+struct ProbeData {
   std::map<std::string, double> nums;
   std::map<std::string, std::string> texts;
   std::set<std::string> families;
-  std::map<std::string, Rect> targets;
 
   double num(const std::string& key) const {
     auto it = nums.find(key);
     return it == nums.end() ? 0.0 : it->second;
   }
+};
+
+struct Probe : ProbeData {
+  std::string scene = "unknown";
+  std::map<std::string, Rect> targets;
+
+  // World position in cells to a canvas point; false when it lies off the visible playfield.
+  std::function<bool(double cx, double cy, int& sx, int& sy)> cell_to_screen;
+  std::function<void(double cx, double cy)> center_on;
+  std::function<bool(const std::string& selector, double& cx, double& cy)> find_unit;
+  std::function<bool(const std::string& selector, double& cx, double& cy)> find_building;
+  // Footprint of the named building: top-left cell and size in cells.
+  std::function<bool(const std::string& selector, int& x, int& y, int& w, int& h)> building_cells;
+  // A valid cell for the structure that is ready for placement.
+  std::function<bool(int& cx, int& cy)> auto_place;
+  std::function<bool(int cx, int cy, int& ox, int& oy)> auto_place_near;
+  std::function<bool(const std::string& name, double& cx, double& cy)> find_point;
+  // Runs a scene cheat given as words; returns its reply.
+  std::function<std::string(const std::vector<std::string>& words)> cheat;
+
   bool has_target(const std::string& key) const { return targets.count(key) != 0; }
 };
 

@@ -56,10 +56,13 @@ class FieldReader {
     return negative ? 0u - magnitude : magnitude;
   }
 
-  std::int32_t read_i32() {
-    return static_cast<std::int32_t>(read_signed(std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
+  // A value of the field's own type; fails when the number does not fit it.
+  template <class T>
+  T read_in() {
+    return static_cast<T>(read_signed(std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
   }
+
+  std::int32_t read_i32() { return read_in<std::int32_t>(); }
 
  private:
   static bool is_space(char c) {
@@ -96,9 +99,6 @@ void append_number(std::string& out, long long v) {
   out.append(buf, ptr);
 }
 
-constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
-
 }  // namespace
 
 std::string command_to_line(const Command& c) {
@@ -132,29 +132,28 @@ bool command_from_line(std::string_view line, Command& command) {
   FieldReader in(line);
   if (!in.expect_char('C')) return false;
   Command c;
-  // The frame, house and kind are checked as written: a value cut to its field's width would
-  // become another, valid-looking one (-256 is house 0).
-  c.frame = static_cast<std::uint32_t>(in.read_signed(0, std::numeric_limits<std::uint32_t>::max()));
-  c.house = static_cast<std::int8_t>(in.read_signed(std::numeric_limits<std::int8_t>::min(),
-                                                    std::numeric_limits<std::int8_t>::max()));
-  c.seq = static_cast<std::uint32_t>(in.read_signed(kI64Min, kI64Max));
-  c.type = static_cast<EventType>(static_cast<std::uint8_t>(in.read_signed(0, 255)));
-  c.mission = static_cast<std::int8_t>(in.read_i32());
-  c.tarcom.kind = static_cast<std::uint8_t>(in.read_i32());
+  // Every field is checked as written: a value cut to its field's width would become another,
+  // valid-looking one (-256 is house 0, mission 258 is mission 2, target kind 267 a cell).
+  c.frame = in.read_in<std::uint32_t>();
+  c.house = in.read_in<std::int8_t>();
+  c.seq = in.read_in<std::uint32_t>();
+  c.type = static_cast<EventType>(in.read_in<std::uint8_t>());
+  c.mission = in.read_in<std::int8_t>();
+  c.tarcom.kind = in.read_in<std::uint8_t>();
   c.tarcom.id = in.read_i32();
-  c.navcom.kind = static_cast<std::uint8_t>(in.read_i32());
+  c.navcom.kind = in.read_in<std::uint8_t>();
   c.navcom.id = in.read_i32();
   c.rtti = in.read_i32();
   c.index = in.read_i32();
   c.flag = in.read_i32();
-  for (auto& cell : c.cells) cell = static_cast<std::int16_t>(in.read_i32());
+  for (auto& cell : c.cells) cell = in.read_in<std::int16_t>();
   c.value = in.read_i32();
   const std::uint64_t n = in.read_unsigned();
   if (in.failed() || n > kCommandListMax) return false;
   c.whom.reserve(static_cast<std::size_t>(n < 4096 ? n : 4096));
   for (std::uint64_t k = 0; k < n && !in.failed(); ++k) {
     Target t;
-    t.kind = static_cast<std::uint8_t>(in.read_i32());
+    t.kind = in.read_in<std::uint8_t>();
     t.id = in.read_i32();
     c.whom.push_back(t);
   }
@@ -162,7 +161,9 @@ bool command_from_line(std::string_view line, Command& command) {
   if (in.failed() || m > kCommandListMax) return false;
   c.ids.reserve(static_cast<std::size_t>(m < 4096 ? m : 4096));
   for (std::uint64_t k = 0; k < m && !in.failed(); ++k) c.ids.push_back(in.read_i32());
-  if (in.failed()) return false;
+  // Words after the last field are no part of any command this program wrote.
+  in.skip_space();
+  if (in.failed() || !in.rest().empty()) return false;
   command = std::move(c);
   return true;
 }
@@ -221,7 +222,13 @@ CommandLog parse_command_log(std::string_view text) {
       if (!starts_with(line, kCommandLogSignature))
         throw std::runtime_error("cmdlog: not a command log (missing \"QV7CMD 1\")");
       std::string_view version = line.substr(kCommandLogSignature.size());
-      if (!version.empty() && version.front() == ' ') version.remove_prefix(1);
+      if (!version.empty() && version.front() != ' ') {
+        // "QV7CMD 12 ..." is another format version, not version 1 with text after it.
+        std::string_view number = line.substr(kCommandLogSignature.size() - 1);
+        number = number.substr(0, number.find(' '));
+        reject(line_no, "format version " + std::string(number) + ", this program reads version 1");
+      }
+      if (!version.empty()) version.remove_prefix(1);
       log.version.assign(version);
       continue;
     }
@@ -229,6 +236,7 @@ CommandLog parse_command_log(std::string_view text) {
     if (log.has_end) reject(line_no, "line after the end line");
     if (starts_with(line, "CFG ")) {
       std::string_view hex = line.substr(4);
+      if (hex.size() % 2 != 0) reject(line_no, "configuration has an odd number of hexadecimal digits");
       log.config.clear();
       log.config.reserve(hex.size() / 2);
       for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
@@ -257,9 +265,17 @@ CommandLog parse_command_log(std::string_view text) {
       if (!read_frame_and_hash(line.substr(4), log.end_frame, log.end_hash))
         reject(line_no, "end line needs a frame and a hash");
       if (log.end_frame > kCommandLogMaxFrame) reject(line_no, "end frame past " + kMaxFrameText);
+      // A replay stops at the end frame: what lies past it would never be applied or checked,
+      // and the replay would pass without it. Frames only grow, so the first past it is named.
+      const std::string past_end = " past the end frame " + std::to_string(log.end_frame);
+      for (std::size_t i = 0; i < log.commands.size(); ++i)
+        if (log.commands[i].frame > log.end_frame) reject(log.command_lines[i], "command frame" + past_end);
+      for (const CommandLogCheckpoint& cp : log.checkpoints)
+        if (cp.frame > log.end_frame) reject(cp.line, "checkpoint frame" + past_end);
       log.has_end = true;
     } else if (starts_with(line, "H ")) {
       CommandLogCheckpoint cp;
+      cp.line = line_no;
       if (!read_frame_and_hash(line.substr(2), cp.frame, cp.hash))
         reject(line_no, "checkpoint needs a frame and a hash");
       if (cp.frame > kCommandLogMaxFrame) reject(line_no, "checkpoint frame past " + kMaxFrameText);
@@ -275,6 +291,7 @@ CommandLog parse_command_log(std::string_view text) {
       if (!log.commands.empty() && c.frame < log.commands.back().frame)
         reject(line_no, "command frame goes backwards");
       log.commands.push_back(std::move(c));
+      log.command_lines.push_back(line_no);
     }
     // Any other line is left for later versions of the format.
   }

@@ -1,6 +1,7 @@
 // The command log: a text recording of a match's configuration, seed and applied commands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ bool command_from_line(std::string_view line, Command& command);
 struct CommandLogCheckpoint {
   std::uint32_t frame = 0;
   std::string hash;
+  std::size_t line = 0;  // the log line it was read from
 };
 
 struct CommandLog {
@@ -37,6 +39,7 @@ struct CommandLog {
   std::int32_t canvas_w = 0;
   std::int32_t canvas_h = 0;
   std::vector<Command> commands;
+  std::vector<std::size_t> command_lines;  // the log line of each command, in the same order
   std::vector<CommandLogCheckpoint> checkpoints;
   bool has_end = false;
   std::uint32_t end_frame = 0;
@@ -44,9 +47,11 @@ struct CommandLog {
 };
 
 // Reads a whole log. Throws std::runtime_error "cmdlog: line N: reason" for a malformed
-// known line, a command of a negative house, a frame past kCommandLogMaxFrame, a file over
-// kCommandLogMaxBytes or a missing signature. Commands read here still go through
-// valid_net_command before they are applied.
+// known line (a number that does not fit its field, words after a command's last field, an odd
+// number of CFG digits), another format version, a command of a negative house, a frame past
+// kCommandLogMaxFrame or past the END line's frame, a file over kCommandLogMaxBytes or a
+// missing signature. Commands read here still go through valid_net_command before they are
+// applied; a replay reports one it refuses by its line.
 CommandLog parse_command_log(std::string_view text);
 // Reads the file at path with the same rules ("cmdlog: cannot open ...").
 CommandLog load_command_log(const std::string& path);

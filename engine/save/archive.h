@@ -13,10 +13,10 @@
 // the elements (maps in ascending key order); pairs and fixed arrays their elements, no count;
 // records their field list.
 //
-// The reader never throws: a short read or an impossible count clears its sticky ok flag and
-// every later value reads as zero. A count is refused unless the bytes left can hold that many
-// elements of the element's smallest encoding, so no input allocates more than its own size
-// allows.
+// The reader never throws: a short read, an impossible count or an integer word outside its
+// member's range clears its sticky ok flag and every later value reads as zero. A count is
+// refused unless the bytes left can hold that many elements of the element's smallest
+// encoding, so no input allocates more than its own size allows.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -185,6 +186,25 @@ inline std::uint64_t io_count(Reader& r, std::uint64_t current) {
   return c;
 }
 
+// The value of a word read for an integer of type T: signed words are sign-extended and
+// unsigned ones zero-extended when written, so a word outside T's range was not written for
+// this field. It is refused like a short read (the flag clears, the value is 0), never cut to
+// its low bits.
+template <class T>
+T io_word_in_range(Reader& r, std::uint64_t word) {
+  if constexpr (sizeof(T) < 8) {
+    const bool fits = std::is_signed_v<T>
+                          ? static_cast<std::int64_t>(word) >= std::numeric_limits<T>::min() &&
+                                static_cast<std::int64_t>(word) <= std::numeric_limits<T>::max()
+                          : word <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (!fits) {
+      r.fail();
+      return T{};
+    }
+  }
+  return r.ok() ? static_cast<T>(word) : T{};
+}
+
 template <class A>
 void io_scalar(A& ar, bool& v) {
   if constexpr (kReading<A>) {
@@ -266,7 +286,7 @@ void io(A& ar, T& v) {
     }
   } else if constexpr (std::is_integral_v<T>) {
     if constexpr (kReading<A>) {
-      v = static_cast<T>(ar.word());  // the low bits, no range check
+      v = io_word_in_range<T>(ar, ar.word());
     } else if constexpr (std::is_signed_v<T>) {
       ar.word(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     } else {
@@ -359,13 +379,18 @@ void io_bits32(A& ar, std::int32_t& v) {
 }
 
 // An 8-bit member (an integer or an enumeration stored in 8 bits) kept in a full 8-byte word,
-// zero-extended; the reader keeps the low 8 bits, so any word reads without a range check.
+// zero-extended; the reader refuses a word above 255 as it refuses any integer out of range.
 template <class A, class T>
 void io_word8(A& ar, T& v) {
   static_assert(sizeof(T) == 1, "io_word8 widens 8-bit members only");
-  auto word = static_cast<std::uint64_t>(static_cast<std::uint8_t>(v));
-  io(ar, word);
-  if constexpr (kReading<A>) v = static_cast<T>(static_cast<std::uint8_t>(word));
+  auto byte = static_cast<std::uint8_t>(v);
+  if constexpr (kReading<A>) {
+    byte = io_word_in_range<std::uint8_t>(ar, ar.word());
+    v = static_cast<T>(byte);
+  } else {
+    auto word = static_cast<std::uint64_t>(byte);
+    io(ar, word);
+  }
 }
 
 // Several members in the order given: the field lists name a record's members with it.

@@ -93,7 +93,7 @@ QV7_SAVE_INSTANTIATE(ProjectileRules);
 
 namespace {
 
-// A shot's or a shot event's kind is an 8-bit value in a full word: a reader keeps its low byte.
+// A shot's or a shot event's kind is an 8-bit value in a full word: a word above 255 is refused.
 template <class A>
 void projectile_kind_word(A& ar, std::int32_t& kind) {
   auto low = static_cast<std::uint8_t>(kind);

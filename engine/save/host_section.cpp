@@ -1,5 +1,7 @@
 #include "engine/save/host_section.h"
 
+#include <cmath>
+
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {
@@ -23,6 +25,8 @@ Bytes save_host(const CampaignHostSave& host) { return to_bytes(host); }
 bool load_host(const Bytes& bytes, CampaignHostSave& host) {
   CampaignHostSave loaded;
   if (!from_bytes(bytes, loaded)) return false;
+  // A NaN never equals itself: a runtime restored from it would never equal its own capture.
+  if (std::isnan(loaded.frame_time)) return false;
   host = std::move(loaded);
   return true;
 }

@@ -42,6 +42,14 @@ std::string new_save_name(const std::string& folder, std::uint32_t seed) {
 }
 
 bool write_file(const std::string& path, const Bytes& bytes) {
+  // A save killed mid-write leaves its temporary file, under whichever save's name it was
+  // written; nothing else ever removes them, so each save clears those of the folder.
+  const std::filesystem::path target(path);
+  const std::string own = target.filename().string();
+  qv7assets::remove_stale_temps_in(target.has_parent_path() ? target.parent_path().string() : std::string("."),
+                                   [&own](std::string_view name) {
+                                     return name == own || slot_is_save_name(std::string(name));
+                                   });
   return qv7assets::write_file_atomic(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -161,7 +161,7 @@ void frame_end(InfAnimState& s, const InfTable& t, int& facing, const InfTickCtx
   if (end >= 0) facing = 7 - end;
   const int n = next_after(s, ctx);
   if (n == s.seq) set_seq(s, n);
-  else play(s, t, n, ctx.in_water, true);
+  else inf_play(s, t, n, ctx.in_water, true);
 }
 
 void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTickCtx& ctx) {
@@ -169,10 +169,10 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
   const bool special = is_deploy_seq(s.seq) || s.seq == kInfCheer;
   if (!special) {
     if (s.prone && s.fear <= 49) {
-      play(s, t, kInfUp, ctx.in_water, false);
+      inf_play(s, t, kInfUp, ctx.in_water, false);
     } else if (!s.prone && s.fear > 49 && !s.panicky &&
                !(ctx.friendly && (ctx.moving || ctx.has_route))) {
-      play(s, t, kInfDown, ctx.in_water, false);
+      inf_play(s, t, kInfDown, ctx.in_water, false);
     }
   }
   if (s.fear > 50 && !ctx.moving && !ctx.has_route && !is_deploy_seq(s.seq) && s.panicky &&
@@ -181,7 +181,7 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
 
   if (ctx.deployed != s.deployed_pose) {
     s.deployed_pose = ctx.deployed;
-    play(s, t, ctx.deployed ? kInfDeploy : kInfUndeploy, ctx.in_water, true);
+    inf_play(s, t, ctx.deployed ? kInfDeploy : kInfUndeploy, ctx.in_water, true);
   }
 
   if (ctx.fire_pose > s.last_fire_timer + 1e-9 || s.fire_request) {
@@ -197,25 +197,25 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
     } else if (secondary && has(t, kInfSecondaryFire)) {
       w = kInfSecondaryFire;
     }
-    play(s, t, w, ctx.in_water, false);
+    inf_play(s, t, w, ctx.in_water, false);
   }
 
   if (s.cheer_request) {
     s.cheer_request = false;
-    if (!ctx.moving && !ctx.deployed && has(t, kInfCheer)) play(s, t, kInfCheer, ctx.in_water, true);
+    if (!ctx.moving && !ctx.deployed && has(t, kInfCheer)) inf_play(s, t, kInfCheer, ctx.in_water, true);
   }
 
   const bool cur_moving = valid_seq(s.seq) && kTable[s.seq].moving;
   if (ctx.moving) {
     if (s.seq == kInfWalk || s.seq == kInfPanic) {
-      play(s, t, kInfWalk, ctx.in_water, false);
+      inf_play(s, t, kInfWalk, ctx.in_water, false);
     } else if (!cur_moving && s.seq != kInfDown && s.seq != kInfUp && !is_deploy_seq(s.seq) &&
                s.seq != kInfUndeploy) {
-      play(s, t, s.prone ? kInfCrawl : kInfWalk, ctx.in_water, false);
+      inf_play(s, t, s.prone ? kInfCrawl : kInfWalk, ctx.in_water, false);
     }
   } else if (cur_moving && s.seq != kInfDown && s.seq != kInfUp &&
              !(s.seq == kInfHover && s.was_airborne)) {
-    play(s, t, s.prone ? kInfProne : kInfReady, ctx.in_water, true);
+    inf_play(s, t, s.prone ? kInfProne : kInfReady, ctx.in_water, true);
   }
 
   const bool idle_seq = s.seq == kInfReady || s.seq == kInfGuard || s.seq == kInfTread;
@@ -230,9 +230,9 @@ void living_rules(InfAnimState& s, const InfTable& t, int& facing, const InfTick
     s.idle_rng = lcg(lcg(s.idle_rng));
     const std::uint32_t k = (s.idle_rng / 256u) % 11u;
     if (k == 1 || k == 2 || k == 7) {
-      play(s, t, kInfIdle2, ctx.in_water, false);
+      inf_play(s, t, kInfIdle2, ctx.in_water, false);
     } else if (k == 3 || k == 4 || k == 5) {
-      play(s, t, kInfIdle1, ctx.in_water, false);
+      inf_play(s, t, kInfIdle1, ctx.in_water, false);
     } else if (k == 8 || k == 6 || k == 9 || k == 10) {
       s.idle_rng = lcg(s.idle_rng);
       facing = static_cast<int>((s.idle_rng / 256u) % 8u);
@@ -257,7 +257,7 @@ int inf_anim_frame(const InfAnimState& state, const InfTable& table, int facing)
   return f * e.facing_stride + e.start + frame;
 }
 
-bool play(InfAnimState& s, const InfTable& t, int w, bool in_water, bool forced) {
+bool inf_play(InfAnimState& s, const InfTable& t, int w, bool in_water, bool forced) {
   int n = s.was_airborne ? airborne_form(t, w) : -1;
   if (n < 0) {
     n = w;
@@ -285,11 +285,11 @@ int inf_anim_tick(InfAnimState& s, const InfTable& t, int& facing, const InfTick
       int again = s.seq;
       if (again == kInfHover) again = kInfReady;
       if (again == kInfFly) again = kInfWalk;
-      play(s, t, again, ctx.in_water, false);
+      inf_play(s, t, again, ctx.in_water, false);
     }
   }
   if (s.seq < 0) {
-    play(s, t, ctx.deployed ? kInfDeployed : kInfReady, ctx.in_water, true);
+    inf_play(s, t, ctx.deployed ? kInfDeployed : kInfReady, ctx.in_water, true);
     s.deployed_pose = ctx.deployed;
     draw_idle_timer(s, ctx.idle_scale);
   }
@@ -299,8 +299,8 @@ int inf_anim_tick(InfAnimState& s, const InfTable& t, int& facing, const InfTick
     living_rules(s, t, facing, ctx);
   } else if (!is_death(s.seq) && !s.dying) {
     const int kind = s.death_kind;
-    if (kind == 1 || kind < 0 || t.not_human) play(s, t, kInfDie1, ctx.in_water, true);
-    else if (kind == 2 || kind == 9) play(s, t, kInfDie2, ctx.in_water, true);
+    if (kind == 1 || kind < 0 || t.not_human) inf_play(s, t, kInfDie1, ctx.in_water, true);
+    else if (kind == 2 || kind == 9) inf_play(s, t, kInfDie2, ctx.in_water, true);
     else
       s.dying = true;
   }

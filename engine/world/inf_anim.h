@@ -93,6 +93,6 @@ int inf_prone_damage(const InfAnimState& state, int damage, double prone_factor)
 void inf_on_hit(InfAnimState& state, bool by_attacker, double health_fraction);
 // A sequence request: maps the wanted sequence to one the table can show and sets it.
 // Returns whether the sequence was set.
-bool play(InfAnimState& state, const InfTable& table, int wanted, bool in_water, bool forced);
+bool inf_play(InfAnimState& state, const InfTable& table, int wanted, bool in_water, bool forced);
 
 }  // namespace qv7engine

@@ -170,7 +170,7 @@ std::unique_ptr<Scene> CampaignLoadScene::next() {
 }
 
 void CampaignLoadScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "campaign-load";
+  probe.scene = "campaign-load";
   probe.texts["map"] = config_.campaign_map;
   probe.texts["side"] = config_.campaign_side;
   probe.nums["difficulty"] = config_.campaign_difficulty;

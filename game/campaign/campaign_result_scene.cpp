@@ -256,7 +256,7 @@ std::unique_ptr<Scene> CampaignResultScene::next() {
 }
 
 void CampaignResultScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "result";
+  probe.scene = "result";
   probe.texts["outcome"] = outcome_ == 1 ? "WON" : "LOST";
   probe.texts["map"] = config_.campaign_map;
   probe.texts["next_map"] = next_map_;

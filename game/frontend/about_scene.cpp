@@ -181,7 +181,7 @@ std::unique_ptr<Scene> AboutScene::next() {
 }
 
 void AboutScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "about";
+  probe.scene = "about";
   probe.nums["about_lines"] = line_count_;
   probe.texts["about_version"] = kVersionText;
   probe.nums["about_has_sdl"] = 1;

@@ -77,7 +77,7 @@ std::unique_ptr<Scene> CreditsScene::next() {
 }
 
 void CreditsScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "credits";
+  probe.scene = "credits";
   probe.nums["credits_to_main"] = to_main_ ? 1 : 0;
   probe.nums["credit_lines"] = static_cast<double>(lines_.size());
   probe.nums["credit_scroll"] = static_cast<int>(scroll_);

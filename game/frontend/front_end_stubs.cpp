@@ -63,7 +63,7 @@ std::unique_ptr<Scene> StubPageScene::next() {
 }
 
 void StubPageScene::play_probe(qv7play::Probe& probe) {
-  probe.name = name_;
+  probe.scene = name_;
   probe.texts["title"] = title_;
   const SDL_Rect d = kShellXform.dev(kShellButtonX, kShellBackY, kShellButtonW, kShellButtonH);
   probe.targets[std::string("button:") + kStubBackLabel] = {d.x, d.y, d.w, d.h};

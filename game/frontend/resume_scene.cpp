@@ -225,7 +225,7 @@ void ResumeScene::render(Platform& platform, TextureCache& cache) {
 }
 
 void ResumeScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "resume";
+  probe.scene = "resume";
   static const char* const kKinds[3] = {"autosave", "campaign", "stale"};
   probe.texts["resume_kind"] = kKinds[std::clamp(kind_, 0, 2)];
   probe.texts["resume_what"] = title_;

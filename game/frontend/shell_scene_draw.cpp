@@ -216,7 +216,7 @@ void ShellScene::render(Platform& platform, TextureCache& cache) {
 
 void ShellScene::play_probe(qv7play::Probe& probe) {
   const std::string title = shell_page_title(page_);
-  probe.name = "shell:" + title;
+  probe.scene = "shell:" + title;
   probe.texts["page"] = title;
   probe.nums["shell_leaving"] = leave_time_ >= 0.0 ? 1 : 0;
   keyboard_.play_probe(probe);

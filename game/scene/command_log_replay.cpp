@@ -11,6 +11,7 @@
 #include "game/scene/game_scene.h"
 #include "engine/save/archive.h"
 #include "engine/save/record_fields.h"
+#include "engine/save/setup_agreement.h"
 #include "game/rules/p5_features.h"
 
 namespace qv7engine {
@@ -42,6 +43,10 @@ std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_aud
   SkirmishConfig cfg;
   if (!save::from_bytes(log.config, cfg)) throw std::runtime_error("the log's set-up (CFG) does not decode");
   if (!setup_names_are_entries(cfg)) throw std::runtime_error("the log's set-up names a path, not a game file");
+  // A log comes from elsewhere like a save: a set-up no page of this program makes (a start force
+  // of a million units, credits that are no number) is refused as a loaded save's is.
+  if (const std::string fault = save::setup_range_fault(cfg); !fault.empty())
+    throw std::runtime_error("the log's set-up is out of range: " + fault);
   ReplaySeedHandOver hand_over;
   if (log.canvas_w >= kReplayCanvasMin && log.canvas_w <= kReplayCanvasMax && log.canvas_h >= kReplayCanvasMin &&
       log.canvas_h <= kReplayCanvasMax) {
@@ -54,7 +59,7 @@ std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_aud
   checkpoints.reserve(log.checkpoints.size());
   for (const CommandLogCheckpoint& cp : log.checkpoints) checkpoints.push_back({cp.frame, cp.hash});
   scene->set_replay_checkpoints(std::move(checkpoints));
-  scene->begin_replay(log.commands);
+  scene->begin_replay(log.commands, log.command_lines);
   scene->set_replay_end(replay_last_frame(log));
   return scene;
 }
@@ -74,6 +79,13 @@ int run_hidden_replay(const std::string& path) {
     // The checker's verdict is its printed result, wherever the log goes.
     if (scene->replay_diverged()) std::fprintf(stderr, "%s\n", scene->replay_divergence().c_str());
     bool ok = !scene->replay_diverged();
+    if (scene->replay_refused() > 0) {
+      // The log holds commands this match cannot carry out: it was not played as written.
+      std::fprintf(stderr, "[replay] %s\n", scene->replay_refusal().c_str());
+      if (scene->replay_refused() > 1)
+        std::fprintf(stderr, "[replay] %u commands refused in all\n", scene->replay_refused());
+      ok = false;
+    }
     if (!log.has_end) {
       std::fprintf(stderr, "[replay] the log has no END line: its final state cannot be checked\n");
       ok = false;

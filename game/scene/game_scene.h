@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -185,13 +186,18 @@ class GameScene : public Scene {
   void issue_type_event(EventType kind, bool building, int index);
   // In a campaign, tells the runtime the player's selection whenever it changed.
   void select_notify_tick();
-  void begin_replay(const std::vector<Command>& commands);
+  // `lines`: the log line of each command, in the same order, to name one the match refuses.
+  void begin_replay(const std::vector<Command>& commands, const std::vector<std::size_t>& lines = {});
   void apply_due_commands();
   // The replay's expected hashes, and whether one differed from the state reached.
   void set_replay_checkpoints(std::vector<ReplayCheckpoint> checkpoints);
   bool replay_diverged() const { return replay_diverged_; }
   // The "[replay] first divergence ..." line, empty until a checkpoint differs.
   const std::string& replay_divergence() const { return replay_divergence_; }
+  // Replayed commands that valid_net_command refused, and the first one's "cmdlog: line N: ..."
+  // text: a replay that refused one did not play its log as written.
+  std::uint32_t replay_refused() const { return replay_refused_; }
+  const std::string& replay_refusal() const { return replay_refusal_; }
   // The frame a windowed replay ends on: it holds there, says so and leaves on a key or a click.
   void set_replay_end(std::uint32_t frame);
   bool replay_ended() const { return replay_ended_; }
@@ -201,6 +207,8 @@ class GameScene : public Scene {
   std::vector<std::uint8_t> state_bytes() const;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> sim_state_blobs() const;
   std::uint64_t state_hash() const;
+  // Dump, state-hash line and replay check of logic_frame_, each at most once a frame: called
+  // after every logic frame and once more by every update that gets past the pause.
   void rec_checkpoint();
 
   // ---- Game data and rosters -----------------------------------------------------------
@@ -449,6 +457,9 @@ class GameScene : public Scene {
   const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
+  // The unit rosters of the human players and of the computer players.
+  const UnitRoster& player_roster() const { return player_roster_; }
+  const UnitRoster& ai_roster() const { return ai_roster_; }
 
   // ---- Hotkeys ---------------------------------------------------------------------------
   // True when `ev` is a key press bound to a hot command (carried out, even when it then does
@@ -627,6 +638,8 @@ class GameScene : public Scene {
   // One logic frame, the part after the due commands.
   void logic_frame_step();
   void apply_one_command(const Command& command);
+  // In a replay: false, counted and reported by its log line, when the match refuses it.
+  bool replay_command_ok(const Command& recorded, const Command& applied);
   void money_counter_step();
   void scroll_step(double dt);
   void announce_factory_exits();
@@ -775,6 +788,10 @@ class GameScene : public Scene {
   std::size_t replay_checkpoint_next_ = 0;
   bool replay_diverged_ = false;
   std::string replay_divergence_;
+  // The log lines of the replayed commands by (frame, house, sequence number), in log order.
+  std::map<std::tuple<std::uint32_t, std::int8_t, std::uint32_t>, std::deque<std::size_t>> replay_lines_;
+  std::uint32_t replay_refused_ = 0;
+  std::string replay_refusal_;
   bool replay_end_known_ = false;
   std::uint32_t replay_end_frame_ = 0;
   bool replay_ended_ = false;

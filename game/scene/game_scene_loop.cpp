@@ -90,6 +90,8 @@ void GameScene::update(double dt) {
       net_->game->session().note_process_time(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count() +
           render_ms_);
+    // Every frame reached is looked at, also those an update passes in the middle of its frames.
+    rec_checkpoint();
   }
   if (net_) {
     // A stalled gate keeps at most one step of time back.
@@ -285,9 +287,32 @@ void GameScene::issue(Command command) {
   scheduler_.schedule(std::move(command));
 }
 
-void GameScene::begin_replay(const std::vector<Command>& commands) {
+void GameScene::begin_replay(const std::vector<Command>& commands, const std::vector<std::size_t>& lines) {
   replaying_ = true;
-  for (const Command& c : commands) queue_.push(c);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const Command& c = commands[i];
+    if (i < lines.size()) replay_lines_[{c.frame, c.house, c.seq}].push_back(lines[i]);
+    queue_.push(c);
+  }
+}
+
+bool GameScene::replay_command_ok(const Command& recorded, const Command& applied) {
+  // The queue hands out commands of equal frame, house and sequence number in log order, so
+  // the first line left under that key is this command's.
+  std::size_t line = 0;
+  if (auto it = replay_lines_.find({recorded.frame, recorded.house, recorded.seq}); it != replay_lines_.end()) {
+    line = it->second.front();
+    it->second.pop_front();
+    if (it->second.empty()) replay_lines_.erase(it);
+  }
+  if (valid_net_command(world_, applied)) return true;
+  if (++replay_refused_ == 1) {
+    replay_refusal_ = std::string("cmdlog: ") + (line > 0 ? "line " + std::to_string(line) + ": " : "") +
+                      "the match refuses the command at frame " + std::to_string(logic_frame_) +
+                      " (a house, kind, target or cell it does not have)";
+    SDL_Log("[replay] %s", replay_refusal_.c_str());
+  }
+  return false;
 }
 
 void GameScene::apply_due_commands() {
@@ -299,8 +324,8 @@ void GameScene::apply_one_command(const Command& command) {
   Command c = command;
   c.frame = logic_frame_;
   // A replayed log comes from elsewhere: its commands pass the screen every outside command
-  // passes, and one that fails it is neither applied nor counted.
-  if (replaying_ && !valid_net_command(world_, c)) return;
+  // passes, and one that fails it is neither applied nor counted, but reported.
+  if (replaying_ && !replay_command_ok(command, c)) return;
   if (cmd_log_) write_log(command_to_line(c) + "\n");
   net_command_effects(c);
   world_.local_house_ = c.house;

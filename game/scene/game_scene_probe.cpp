@@ -7,7 +7,7 @@
 namespace qv7engine {
 
 void GameScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "game";
+  probe.scene = "game";
   probe.nums["frame"] = logic_frame_;
   probe.nums["result"] = match_result_;
   probe.nums["local_house"] = local_house_;
@@ -52,6 +52,16 @@ bool GameScene::locate(const std::string& target, int& x, int& y) {
   const bool options = target == "sidebar:options";
   if (options || target == "sidebar:diplomacy") {
     const SbRect r = sidebar_menu_rect(!options);
+    if (r.w <= 0 || r.h <= 0) return false;
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return true;
+  }
+  // The network overlay's buttons, where the last rendered frame drew them: the wait panel's
+  // two and the end dialog's OK.
+  const int net_button = target == "net:drop-player" ? 3 : target == "net:quit-game" ? 4 : target == "net:end-ok" ? 5 : -1;
+  if (net_button >= 0) {
+    const SDL_Rect& r = net_rect(net_button);
     if (r.w <= 0 || r.h <= 0) return false;
     x = r.x + r.w / 2;
     y = r.y + r.h / 2;

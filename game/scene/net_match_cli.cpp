@@ -18,9 +18,11 @@
 #include "app/run_menu.h"
 #include "app/scene_driver.h"
 #include "app/settings.h"
+#include "engine/commands/command_log.h"
 #include "engine/save/sync_hash.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/net_play.h"
+#include "net/lockstep.h"
 #include "net/udp_datagram_io.h"
 #include "net/wire.h"
 
@@ -34,9 +36,10 @@ constexpr std::uint16_t kNetMatchLineMagic = 0x7137;
 constexpr std::int32_t kNetMatchLineHoldMs = 180000;
 // How often the relay hears that this player is still there.
 constexpr std::uint32_t kNetMatchLineKeepAliveMs = 5000;
-// A hidden run gives up when no frame went by for this long (the network game's own waits
-// end a match with a dead peer much sooner).
-constexpr auto kNetMatchLineIdleLimit = std::chrono::seconds(60);
+// What a hidden run waits beyond the network's own limits before it gives up on a frame.
+constexpr auto kNetMatchLineIdleMargin = std::chrono::seconds(20);
+// A network tick is this many milliseconds of the connection manager's clock.
+constexpr int kNetMatchLineTickMs = 16;
 constexpr int kNetMatchLineMaxHouses = 8;
 
 bool net_match_line_number(std::string_view s, std::uint32_t& out) {
@@ -70,12 +73,16 @@ class NetMatchLineKeepAlive : public NetTransport {
   std::uint32_t last_ms_ = 0;
 };
 
-// Plays the frames, printing the sync hash after each; the exit code says whether all of them
-// were played.
-int net_match_line_play_hidden(GameScene& scene, std::uint32_t frames) {
+// Plays the frames, giving the local house's orders when their frame comes and printing the
+// sync hash after each frame; the exit code says whether all of them were played.
+int net_match_line_play_hidden(GameScene& scene, const NetMatchLine& m) {
+  const int mode = net_match_line_mode(m);
   auto last_progress = std::chrono::steady_clock::now();
-  while (scene.logic_frame() < frames && !scene.net_ended()) {
+  std::size_t next_order = 0;
+  while (scene.logic_frame() < m.frames && !scene.net_ended()) {
     const std::uint32_t before = scene.logic_frame();
+    for (; next_order < m.orders.size() && m.orders[next_order].frame <= before; ++next_order)
+      scene.issue(m.orders[next_order]);
     scene.update(1.0 / 15);
     if (scene.logic_frame() != before) {
       std::printf("[net] frame %u sync %016" PRIx64 "\n", scene.logic_frame(),
@@ -83,9 +90,10 @@ int net_match_line_play_hidden(GameScene& scene, std::uint32_t frames) {
       last_progress = std::chrono::steady_clock::now();
       continue;
     }
-    if (std::chrono::steady_clock::now() - last_progress > kNetMatchLineIdleLimit) {
+    const std::chrono::milliseconds limit = net_match_line_idle_limit(mode, before == 0);
+    if (std::chrono::steady_clock::now() - last_progress > limit) {
       std::fprintf(stderr, "[net] no frame for %lld s at frame %u: giving up\n",
-                   static_cast<long long>(kNetMatchLineIdleLimit.count()), scene.logic_frame());
+                   static_cast<long long>(limit.count() / 1000), scene.logic_frame());
       return kExitFatal;
     }
     SDL_Delay(1);  // waiting for the other players: no need to spin
@@ -96,9 +104,32 @@ int net_match_line_play_hidden(GameScene& scene, std::uint32_t frames) {
                  scene.net_end_title().c_str(), scene.net_end_text().c_str());
     return kExitFatal;
   }
-  std::printf("[net] played %u frames\n", frames);
+  std::printf("[net] played %u frames, %u commands applied\n", m.frames, scene.recorded_commands());
   std::fflush(stdout);
   return kExitOk;
+}
+
+// The orders of the local house in a command log, by frame.
+std::string net_match_line_orders(const std::string& path, int house, std::vector<Command>& out) {
+  try {
+    for (Command& c : load_command_log(path).commands)
+      if (c.house == house) out.push_back(std::move(c));
+  } catch (const std::exception& e) {
+    return std::string("--net-orders: ") + e.what();
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Command& a, const Command& b) { return a.frame < b.frame; });
+  return "";
+}
+
+// The match's checksum and timing values: those the line gives, else the defaults the lobby
+// uses; the full hash, when the line does not say, follows the developer switch.
+NetMatchValues net_match_line_values(const Options& o, bool relay) {
+  NetMatchValues v;
+  v.full_hash = o.net_full_hash >= 0 ? o.net_full_hash == 1 : net_full_hash_from_env();
+  v.hash_every = o.net_hash_every >= 0 ? o.net_hash_every : qv7::net::net_default_hash_every(v.full_hash);
+  v.max_ahead = o.net_max_ahead >= 0 ? o.net_max_ahead : relay ? 15 : 10;
+  v.frame_send_rate = o.net_frame_send_rate >= 0 ? o.net_frame_send_rate : 5;
+  return v;
 }
 
 }  // namespace
@@ -157,8 +188,23 @@ std::string read_net_match_line(const Options& o, NetMatchLine& out) {
   m.frames = o.net_frames;
   if (m.hidden && m.frames == 0) return "--net-peer with --hidden needs --net-frames, the frames to play";
   if (!m.hidden && m.frames != 0) return "--net-frames needs --hidden";
+  if (!o.net_orders.empty()) {
+    if (!m.hidden) return "--net-orders needs --hidden";
+    if (std::string error = net_match_line_orders(o.net_orders, m.local_house, m.orders); !error.empty()) return error;
+  }
+  m.values = net_match_line_values(o, m.relay);
   out = std::move(m);
   return "";
+}
+
+int net_match_line_mode(const NetMatchLine& m) { return m.relay ? 4 : 3; }
+
+std::chrono::milliseconds net_match_line_idle_limit(int mode, bool at_start) {
+  const std::chrono::milliseconds give_up(
+      static_cast<std::int64_t>(qv7::net::wait_timeouts(static_cast<qv7::net::GameMode>(mode)).give_up) *
+      kNetMatchLineTickMs);
+  const std::chrono::milliseconds hold(at_start ? kNetMatchLineHoldMs : 0);
+  return give_up + hold + kNetMatchLineIdleMargin;
 }
 
 SkirmishConfig net_match_line_setup(const NetMatchLine& m) {
@@ -195,8 +241,8 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
       kNetMatchLineMagic);
   np->io = std::move(io);
 
-  np->full_hash = net_full_hash_from_env();
-  np->hash_every = qv7::net::net_default_hash_every(np->full_hash);
+  np->full_hash = m.values.full_hash;
+  np->hash_every = m.values.hash_every;
   np->game_speed = Settings{}.GameSpeed;
   qv7::net::NetGameConfig c;
   c.self_id = m.local_house;
@@ -204,8 +250,9 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
   c.peers = m.peers;
   c.host_id = m.humans.front();
   c.timing_master = m.local_house == c.host_id ? 1 : 0;
-  c.mode = m.relay ? 4 : 3;
-  c.max_ahead = m.relay ? 15 : 10;
+  c.mode = net_match_line_mode(m);
+  c.max_ahead = m.values.max_ahead;
+  c.frame_send_rate = m.values.frame_send_rate;
   c.game_speed = np->game_speed;
   c.hash_every = np->hash_every;
   c.check_from = 0;
@@ -233,11 +280,17 @@ int run_net_match_line(const Options& o) {
   NetHandOver hand_over = open_net_match_line(m, &port);
   SDL_Log("[net] command-line match: house %d of %zu players, %d computers, port %u%s", m.local_house,
           m.humans.size(), m.computers, static_cast<unsigned>(port), m.relay ? " through the relay" : "");
+  const std::string disagreement = agree_net_match_values(
+      *hand_over.net->manager, m.peers, m.values, std::chrono::milliseconds(kNetMatchLineHoldMs));
+  if (!disagreement.empty()) {
+    std::fprintf(stderr, "qv7engine: %s\n", disagreement.c_str());
+    return kExitFatal;
+  }
   const SkirmishConfig cfg = net_match_line_setup(m);
   int code = kExitOk;
   if (m.hidden) {
     std::unique_ptr<GameScene> scene = build_net_game_scene(true, cfg, std::move(hand_over));
-    code = net_match_line_play_hidden(*scene, m.frames);
+    code = net_match_line_play_hidden(*scene, m);
     scene.reset();  // says goodbye to the other players: the network game lingers meanwhile
   } else {
     code = run_first_scene(o.no_audio, false, defer_net_game_scene(o.no_audio, cfg, std::move(hand_over)));

@@ -117,7 +117,7 @@ std::unique_ptr<Scene> GfSkirmishResultScene::next() {
 }
 
 void GfSkirmishResultScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "result";
+  probe.scene = "result";
   probe.texts["outcome"] = result > 0 ? "WON" : "LOST";
   if (stats.network) {
     probe.texts["score_header"] = gf_csf("GUI:MultiplayerScore", "Multiplayer Score");

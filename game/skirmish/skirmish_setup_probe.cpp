@@ -101,7 +101,7 @@ bool SkirmishSetupScene::locate(const std::string& name, int& x, int& y) {
 }
 
 void SkirmishSetupScene::play_probe(qv7play::Probe& probe) {
-  probe.name = "lobby";
+  probe.scene = "lobby";
   probe.texts["page"] = choosing_map_ ? text_.choose_map : text_.skirmish_game;
   for (const auto& [name, rect] : targets()) {
     const SDL_Rect d = kShellXform.dev(rect);

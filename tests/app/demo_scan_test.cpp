@@ -62,6 +62,33 @@ TEST(DemoScan, ChoosesTheModeOfTheCommandLine) {
   }
 }
 
+// The modes whose issues only register a driver start at once and carry every word after them.
+TEST(DemoScan, ModesStartedAtOnceCarryTheWordsAfterThem) {
+  struct WordsCase {
+    std::vector<std::string> args;
+    std::string option;
+    std::vector<std::string> words;
+  };
+  const WordsCase cases[] = {
+      {{"--probe-combat"}, "--probe-combat", {}},
+      {{"--no-audio", "--probe-realplay", "x"}, "--probe-realplay", {"x"}},
+      {{"--ai-soak", "--frames", "9"}, "--ai-soak", {"--frames", "9"}},
+      {{"--demo-roster2", "--demo-tank"}, "--demo-roster2", {"--demo-tank"}},
+      {{"--depth-dump", "a", "b", "c", "d", "e"}, "--depth-dump", {"a", "b", "c", "d", "e"}},
+      {{"--demo-tank", "--depth-survey", "m.map"}, "--depth-survey", {"m.map"}},
+      {{"--demo-move", "3", "4", "--data", "d"}, "--demo-move", {"3", "4", "--data", "d"}},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::optional<qv7engine::DemoChoice> got = qv7engine::scan_demo_modes(c.args);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->option, c.option);
+    EXPECT_EQ(got->words, c.words);
+    EXPECT_TRUE(qv7engine::is_demo_scan_option(c.option));
+  }
+  EXPECT_FALSE(qv7engine::is_demo_scan_option("--play"));
+}
+
 TEST(DemoScan, ScreenshotWithAnEmptyFileStartsNothing) {
   EXPECT_FALSE(qv7engine::scan_demo_modes({"--screenshot", ""}).has_value());
 }

@@ -14,6 +14,7 @@
 #include "app/hotkey_files.h"
 #include "app/paths.h"
 #include "test_util.h"
+#include "tests/fixtures/killed_writer.h"
 
 namespace settings_test {
 
@@ -311,6 +312,39 @@ TEST(HotkeyFiles, SaveWritesKeyboardIniInThePreferenceFolder) {
   EXPECT_EQ(read_text(user.file("Keyboard.ini")), "[Hotkey]\nStop=83\n");
   EXPECT_EQ(load_hotkey_table<FakeHotkeys>().applied.rfind("defaults;", 0), 0u);
   EXPECT_FALSE(save_hotkey_text("", "x"));
+}
+
+// Writes of Keyboard.ini killed mid-write leave their temporary files; the next write removes
+// those of writers that are gone, and keeps a live writer's and every other file's.
+TEST(HotkeyFiles, TheNextWriteRemovesTheTemporaryFilesOfKilledWrites) {
+  qv7test::TempDir user;
+  const std::string pref = user.path() + "/";
+  const std::string text = "[Hotkey]\n" + std::string(2u << 20, ';') + "\nStop=83\n";
+  std::set<std::string> killed;
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<std::string> left =
+        qv7fixtures::kill_writer_mid_write(pref, [&] { (void)save_hotkey_text(pref, text); });
+    ASSERT_FALSE(left.empty()) << "no writer was caught mid-write";
+    killed.insert(left.begin(), left.end());
+  }
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(dead, &status, 0), dead);
+  const std::string gone = "Keyboard.ini.tmp." + std::to_string(dead) + ".3.4711";
+  const std::set<std::string> kept = {"Keyboard.ini.tmp." + std::to_string(::getpid()) + ".0.1",
+                                      "QV7.INI.tmp." + std::to_string(dead) + ".0.1", "Keyboard.ini.tmp.mine"};
+  write_text(user.file(gone), "half");
+  for (const std::string& name : kept) write_text(user.file(name), "half");
+
+  ASSERT_TRUE(save_hotkey_text(pref, "[Hotkey]\nStop=84\n"));
+  std::set<std::string> expected = kept;
+  expected.insert("Keyboard.ini");
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(user.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(read_text(user.file("Keyboard.ini")), "[Hotkey]\nStop=84\n");
 }
 
 }  // namespace settings_test

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/commands/command_host.h"
 #include "engine/world/world.h"
@@ -78,7 +79,7 @@ TEST(CommandLine, TableOfMalformedAndAcceptedLines) {
       {"X 10", false},
       {base + " 1 6", false},             // pair cut short
       {base + " 1 6 2 1 9", true},
-      {base + " 0 0 trailing text", true},
+      {base + " 0 0 trailing text", false},  // words after the last field
       {base + " -1 0", false},            // negative count reads huge
       {base + " 1000001 0", false},
       {base + " 0 1000001", false},
@@ -109,12 +110,17 @@ TEST(CommandLine, RefusesNumbersWiderThanTheirField) {
     Command c;
     EXPECT_FALSE(command_from_line(line, c)) << line;
   }
+  // The widest values each field holds.
   Command c;
-  ASSERT_TRUE(command_from_line("C 4294967295 127 3 14 -1 256 1 0 -1 1 5 0 65537 -1 -1 -1 0 0 0", c));
+  ASSERT_TRUE(command_from_line("C 4294967295 127 4294967295 14 127 255 1 0 -1 1 5 0 32767 -32768 -1 -1 0 1 255 7 0", c));
   EXPECT_EQ(c.frame, 4294967295u);
   EXPECT_EQ(c.house, 127);
-  EXPECT_EQ(c.tarcom.kind, 0);
-  EXPECT_EQ(c.cells[0], 1);
+  EXPECT_EQ(c.seq, 4294967295u);
+  EXPECT_EQ(c.mission, 127);
+  EXPECT_EQ(c.tarcom.kind, 255);
+  EXPECT_EQ(c.cells[0], 32767);
+  EXPECT_EQ(c.cells[1], -32768);
+  EXPECT_EQ(c.whom, (std::vector<Target>{{255, 7}}));
 }
 
 TEST(CommandLine, AcceptsAMillionEntries) {
@@ -207,10 +213,57 @@ TEST(CommandLog, FramesPastSixHoursAreRefusedByTheirLine) {
   ASSERT_EQ(at.commands.size(), 1u);
 }
 
-TEST(CommandLog, OddHexDigitIsIgnored) {
-  const CommandLog log = parse_command_log("QV7CMD 1\nCFG 0a1\n");
+// What a reader that cuts or skips would take as some other log is refused by its line: a number
+// past its field's width (mission 258 is not mission 2, target kind 267 not a cell), words after
+// a command's last field, another format version, a half configuration byte, and commands or
+// checkpoints past the END frame, which a replay would never apply or check.
+TEST(CommandLog, RefusesByItsLineWhatACutOrSkipWouldMisread) {
+  const std::string head = "QV7CMD 1 x\n";
+  // A MEGAMISSION of frame 1: mission 2 to cell (3, 1) for vehicle 5; the fields after the
+  // kind, one word each, so that a case can put another number in one of them.
+  const std::vector<std::string> fine = {"2", "0", "-1", "11", "65539", "0", "-1", "0", "-1",
+                                         "-1", "-1", "-1", "0", "1", "1", "5", "0"};
+  auto line = [&](std::size_t at, const std::string& value) {
+    std::string out = "C 1 0 0 4";
+    for (std::size_t i = 0; i < fine.size(); ++i) out += " " + (i == at ? value : fine[i]);
+    return out + "\n";
+  };
+  const std::string good = line(fine.size(), "");
+  const std::string malformed = "cmdlog: line 2: malformed command line";
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {head + line(0, "258"), malformed},    // mission
+      {head + line(0, "-129"), malformed},
+      {head + line(1, "267"), malformed},    // target kind
+      {head + line(3, "-1"), malformed},     // destination kind
+      {head + line(8, "40000"), malformed},  // cells
+      {head + line(11, "-32769"), malformed},
+      {head + line(14, "257"), malformed},   // a unit's kind
+      {head + line(16, "0 7"), malformed},   // a word after the last field
+      {head + "# c\nC 1 0 99999999999 4" + good.substr(9), "cmdlog: line 3: malformed command line"},  // seq
+      {head + "C 1 0 -1 4" + good.substr(9), malformed},
+      {"QV7CMD 12 future\n", "cmdlog: line 1: format version 12, this program reads version 1"},
+      {"QV7CMD 1x\n", "cmdlog: line 1: format version 1x, this program reads version 1"},
+      {head + "CFG 0a1\n", "cmdlog: line 2: configuration has an odd number of hexadecimal digits"},
+      {head + good + "C 9 0 1 14 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 0 0\nEND 5 ab\n",
+       "cmdlog: line 3: command frame past the end frame 5"},
+      {head + "H 30 ab\nH 60 cd\nEND 45 ab\n", "cmdlog: line 3: checkpoint frame past the end frame 45"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expect_reject(c.text), c.error) << c.text;
+  // The same lines with every field in range read, up to the END line's frame.
+  const CommandLog log = parse_command_log("QV7CMD 1\nCFG 0a\n" + good + "H 1 ab\nEND 1 cd\n");
+  EXPECT_EQ(log.version, "");
   EXPECT_EQ(log.config, (std::vector<std::uint8_t>{0x0a}));
-  EXPECT_FALSE(log.has_seed);
+  ASSERT_EQ(log.commands.size(), 1u);
+  EXPECT_EQ(log.command_lines, (std::vector<std::size_t>{3}));
+  EXPECT_EQ(log.commands[0].mission, 2);
+  EXPECT_EQ(log.commands[0].tarcom, (Target{0, -1}));
+  EXPECT_EQ(log.commands[0].navcom, Target::cell(3, 1));
+  EXPECT_EQ(log.commands[0].whom, (std::vector<Target>{{1, 5}}));
+  ASSERT_EQ(log.checkpoints.size(), 1u);
+  EXPECT_EQ(log.checkpoints[0].line, 4u);
 }
 
 TEST(ValidNetCommand, ScreensIndicesAndCells) {

@@ -110,12 +110,12 @@ TEST(InfAnim, DeathStaysOnLastFrameAndCheerReturnsToReady) {
 TEST(InfAnim, WaterForms) {
   InfTable t = full_table();
   InfAnimState s = live_state(t);
-  EXPECT_TRUE(play(s, t, kInfWalk, true, false));
+  EXPECT_TRUE(inf_play(s, t, kInfWalk, true, false));
   EXPECT_EQ(s.seq, kInfSwim);
   t.seqs[kInfWetDie2].defined = false;
   t.seqs[kInfDie2].defined = false;
   InfAnimState d = live_state(t);
-  play(d, t, kInfDie2, true, true);
+  inf_play(d, t, kInfDie2, true, true);
   EXPECT_EQ(d.seq, kInfDie1);
 }
 

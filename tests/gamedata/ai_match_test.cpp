@@ -1,11 +1,13 @@
 // A skirmish of four computer houses (easy, medium, brutal and one more) on the game folder's
 // four-player lake map, driven only by the launch, the World's step and real play's superweapon
 // grants: the houses read the folder's AI data, build their bases, produce, form teams, fire
-// their superweapons and attack until one is left; two runs play the same match.
+// their superweapons and attack until one is left. The match is pinned: its winner, its length
+// and the sync hash along the way are the same in every build and every run.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +22,25 @@ namespace ai_match_test {
 
 using qv7engine::World;
 
-// The match ends well before this; the sanitizer build, twenty times slower, plays a prefix long
-// enough for the first team (frame 3,499) and the first unit built (frame 3,607).
-#if defined(QV7_SANITIZED)
-constexpr int kFrameCap = 3700;
-#else
+// The match as the folder's rules and the computer players play it. The simulation
+// computes the same bits under every compiler, and CI checks these pins in the plain build (gcc)
+// and in the sanitizer build (clang), so any change here is a change to the rules, the AI or the
+// simulation: the commit that makes it re-pins these values and says so. To re-pin, run
+// `test_gamedata --gtest_filter=AiMatch.*` in both builds and take the values the failures print;
+// the two builds must print the same, or the simulation has parted between the compilers.
+constexpr int kPinnedFrames = 32013;  // frames played when the match is over
+constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
+constexpr int kHashFrames[] = {5000, 15000};
+constexpr std::uint64_t kPinnedHashes[] = {0xee7f6c6791535a2cull, 0xa7e1f29b15533070ull};
+constexpr std::uint64_t kPinnedEndHash = 0x45abe66ac6741661ull;
+
+// The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;
-#endif
+// The second run in the same process shows that a match does not depend on what an earlier one
+// left behind. It stops at the second hash, well past the first attacks and superweapons (frames
+// 4,702 and 7,357 of the pinned match): the pins hold the rest, and a second whole match would
+// double the test's time, over ten seconds a match in the sanitizer build.
+constexpr int kRepeatFrames = kHashFrames[1];
 
 struct AiPlayed {
   std::string log;
@@ -35,14 +49,17 @@ struct AiPlayed {
   int teams_created = 0;
   int attackers = 0;           // team members that had a target at some frame
   int superweapons_fired = 0;  // launches and activations, all by the computer houses
-  int end_frame = -1;          // the frame at which the match ended, -1 when it ran to the cap
+  int frames = 0;              // frames played
+  bool over = false;
   int winner = -1;
-  std::uint64_t digest = 0;
+  std::uint64_t hashes[std::size(kHashFrames)] = {};  // after each of kHashFrames, 0 if not reached
+  std::uint64_t end_hash = 0;
 };
 
 class AiMatch : public qv7gamedata::MatchSuite {
  protected:
-  static AiPlayed play() {
+  // Plays until the match is over or `frame_limit` frames have been played.
+  static AiPlayed play(int frame_limit) {
     const std::unique_ptr<qv7gamedata::AiMatchTables> tables =
         qv7gamedata::load_ai_match_tables(folder(), folder_rules(), battle());
     AiPlayed out;
@@ -53,9 +70,12 @@ class AiMatch : public qv7gamedata::MatchSuite {
     const std::size_t launched_units = w->units_.size();
     std::int32_t sw_seen = 0;
     std::vector<std::uint8_t> attacked;
-    for (int f = 0; f < kFrameCap && out.end_frame < 0; ++f) {
+    while (out.frames < frame_limit && !out.over) {
       qv7gamedata::step_ai_match(*w, *tables);
-      if (w->game_over_) out.end_frame = f;
+      ++out.frames;
+      out.over = w->game_over_;
+      for (std::size_t i = 0; i < std::size(kHashFrames); ++i)
+        if (out.frames == kHashFrames[i]) out.hashes[i] = qv7engine::save::world_sync_hash(*w, nullptr);
       for (const qv7engine::SwEvent& e : w->an_.sw_events) {
         if (e.seq <= sw_seen) continue;
         sw_seen = e.seq;
@@ -77,29 +97,33 @@ class AiMatch : public qv7gamedata::MatchSuite {
     out.units_built = static_cast<int>(w->units_.size()) - static_cast<int>(launched_units);
     for (std::uint8_t a : attacked) out.attackers += a;
     out.winner = w->winning_team();
-    out.digest = qv7engine::save::world_sync_hash(*w, nullptr);
+    out.end_hash = qv7engine::save::world_sync_hash(*w, nullptr);
     return out;
   }
 };
 
-TEST_F(AiMatch, FourComputerHousesBuildAttackAndLeaveOneWinnerTheSameWayEveryRun) {
-  const AiPlayed first = play();
+TEST_F(AiMatch, FourComputerHousesBuildAttackAndLeaveThePinnedWinnerTheSameWayEveryRun) {
+  const AiPlayed first = play(kFrameCap);
   EXPECT_NE(first.log.find("[ai] slot side=Allied country=Americans diff=0"), std::string::npos) << first.log;
   EXPECT_NE(first.log.find("[ai-team] aimd parsed: tf="), std::string::npos);
   EXPECT_NE(first.log.find("[ai-trigger] aimd triggers parsed="), std::string::npos);
   EXPECT_GT(first.buildings_placed, 8);
   EXPECT_GT(first.units_built, 0);
   EXPECT_GT(first.teams_created, 0);
-#if !defined(QV7_SANITIZED)
   EXPECT_GT(first.superweapons_fired, 0);
   EXPECT_GT(first.attackers, 0);
-  EXPECT_GT(first.end_frame, 0);
-  EXPECT_GE(first.winner, 0);
-#endif
-  const AiPlayed second = play();
-  EXPECT_EQ(second.end_frame, first.end_frame);
-  EXPECT_EQ(second.winner, first.winner);
-  EXPECT_EQ(second.digest, first.digest);
+  EXPECT_TRUE(first.over) << "no winner after " << first.frames << " frames";
+  EXPECT_EQ(first.frames, kPinnedFrames);
+  EXPECT_EQ(first.winner, kPinnedWinner);
+  for (std::size_t i = 0; i < std::size(kHashFrames); ++i)
+    EXPECT_EQ(first.hashes[i], kPinnedHashes[i])
+        << "sync hash after " << kHashFrames[i] << " frames: 0x" << std::hex << first.hashes[i];
+  EXPECT_EQ(first.end_hash, kPinnedEndHash) << "sync hash at the end: 0x" << std::hex << first.end_hash;
+
+  const AiPlayed repeat = play(kRepeatFrames);
+  EXPECT_EQ(repeat.frames, kRepeatFrames);
+  for (std::size_t i = 0; i < std::size(kHashFrames); ++i)
+    EXPECT_EQ(repeat.hashes[i], first.hashes[i]) << "after " << kHashFrames[i] << " frames";
 }
 
 }  // namespace ai_match_test

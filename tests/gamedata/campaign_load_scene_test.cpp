@@ -166,7 +166,7 @@ TEST_F(CampaignLoad, TheProbeNamesTheMissionAndTheStartTarget) {
   auto s = mission("SOV01T.MAP", "Vuv", 2);
   qv7play::Probe probe;
   s->play_probe(probe);
-  EXPECT_EQ(probe.name, "campaign-load");
+  EXPECT_EQ(probe.scene, "campaign-load");
   EXPECT_EQ(probe.texts["map"], "SOV01T.MAP");
   EXPECT_EQ(probe.texts["side"], "Vuv");
   EXPECT_EQ(probe.nums["difficulty"], 2);

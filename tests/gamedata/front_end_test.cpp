@@ -298,7 +298,7 @@ TEST_F(FrontEnd, TheCreditsComeFromTheGameFolder) {
   ASSERT_NE(credits, nullptr);
   qv7play::Probe probe;
   credits->play_probe(probe);
-  EXPECT_EQ(probe.name, "credits");
+  EXPECT_EQ(probe.scene, "credits");
   EXPECT_EQ(probe.num("credit_lines"), 13);
 }
 

@@ -454,7 +454,7 @@ TEST_F(NetMatchSuite, TheMenusQuitAsksFirstThenGivesUpAndLeavesTheMatch) {
   ASSERT_NE(after, nullptr);
   qv7play::Probe score;
   after->play_probe(score);
-  EXPECT_EQ(score.name, "result");
+  EXPECT_EQ(score.scene, "result");
   EXPECT_TRUE(cyd.net_left());
   m.play({0, 1}, 60 + kFrames / 3);
   for (std::size_t i = 0; i < 2; ++i) {

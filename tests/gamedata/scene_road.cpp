@@ -35,7 +35,7 @@ bool find_target(Scene& scene, const std::string& target, int& x, int& y) {
 std::string SceneRoad::page_of(Scene& scene) {
   qv7play::Probe probe;
   scene.play_probe(probe);
-  return probe.name.empty() ? std::string(scene.name()) : probe.name;
+  return probe.scene == "unknown" ? std::string(scene.name()) : probe.scene;
 }
 
 SceneRoad& SceneRoad::add(std::string what, int within, std::function<bool(Scene&)> attempt) {
@@ -132,7 +132,10 @@ bool SceneRoad::begin(int frame, Scene& scene) {
   // Events carry the time of the frame they come in, as the platform's do.
   now_ms_ = static_cast<std::uint32_t>(frame * 1000 / 60);
   const std::string page = page_of(scene);
-  if (pages_.empty() || pages_.back() != page) pages_.push_back(page);
+  if (pages_.empty() || pages_.back() != page) {
+    pages_.push_back(page);
+    page_frames_.push_back(frame);
+  }
   queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(next_event_));
   next_event_ = 0;
   // Steps that need no frame of their own (a check, a page already there) run back to back;

@@ -59,6 +59,8 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   const std::string& ended_by() const { return ended_by_; }
   // The pages seen, in order, each once per visit ("lobby", "game", "shell:MAIN MENU", ...).
   const std::vector<std::string>& pages() const { return pages_; }
+  // The frame on which each entry of pages() began.
+  const std::vector<int>& page_frames() const { return page_frames_; }
 
   // The scene's name, or its probe's name when it publishes one.
   static std::string page_of(qv7engine::Scene& scene);
@@ -95,6 +97,7 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   int point_x_ = 0, point_y_ = 0;  // where the pointer rests for the next press
   std::uint32_t now_ms_ = 0;
   std::vector<std::string> pages_;
+  std::vector<int> page_frames_;
 };
 
 }  // namespace qv7gamedata

@@ -455,7 +455,7 @@ TEST_F(SkirmishSetupFolder, TheStartedMatchEndsOnTheScoreScreen) {
   ASSERT_NE(result, nullptr);
   EXPECT_LT(scene->match_result(), 0);
   const qv7play::Probe p = probe_of(*result);
-  EXPECT_EQ(p.name, "result");
+  EXPECT_EQ(p.scene, "result");
   EXPECT_GE(p.nums.at("score_rows"), 2);
   click(*result, "continue");
   auto menu = result->next();

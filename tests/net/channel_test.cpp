@@ -211,4 +211,23 @@ TEST(GlobalChannelSend, PendingAndDrop) {
   EXPECT_FALSE(g.send(big.data(), big.size(), false, nullptr, kPeer));
 }
 
+// Global ids are shared by every destination: another address acknowledging the id of a
+// packet that went elsewhere retires nothing.
+TEST(GlobalChannelReceive, OnlyTheDestinationAcknowledges) {
+  GlobalChannel g(kMagic, 8);
+  Wire w;
+  const PeerAddr other{NetAddr{0x7F000001u, 4001}, 0};
+  const std::uint8_t b[1] = {1};
+  ASSERT_TRUE(g.send(b, 1, true, &kPeer, PeerAddr{}));
+  g.service(0, w.fn());
+  const Bytes ack = channel_test_packet(0x1236, 2, 0, {}, 16);
+  EXPECT_TRUE(g.receive(ack.data(), ack.size(), other, w.fn()));
+  g.service(1, w.fn());
+  EXPECT_TRUE(g.pending_to(kPeer));
+  EXPECT_TRUE(g.receive(ack.data(), ack.size(), kPeer, w.fn()));
+  g.service(2, w.fn());
+  EXPECT_FALSE(g.pending_to(kPeer));
+  EXPECT_EQ(g.send_queued(), 0u);
+}
+
 }  // namespace channel_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "net/command_bridge.h"
@@ -160,6 +161,49 @@ TEST(CommandBridge, EveryShapeRoundTrips) {
     EXPECT_EQ(back.cells[1], c.cells[1]);
     EXPECT_EQ(back.whom, c.whom);
   }
+}
+
+// Values from the wire that a Command cannot hold are refused, never cut or wrapped into another
+// order: each hostile event gives no Command, its in-range neighbour gives one.
+TEST(CommandBridge, EventValuesACommandCannotHoldAreRefused) {
+  auto special = [](std::int32_t value) { return ev::special_place(0, ev::SpecialPlace{value, CellXY{3, 4}}); };
+  auto mega = [](int player, std::uint8_t mission) {
+    return ev::mega_mission(player, ev::MegaMission{TargetRef{5, 1}, mission, 0, TargetRef{}, TargetRef{}, TargetRef{}, false});
+  };
+  const struct {
+    const char* what;
+    Event event;
+    bool kept;
+  } cases[] = {
+      {"special place at the top of its range", special(INT32_MAX), false},
+      {"special place one below", special(INT32_MAX - 1), true},
+      {"special place at the bottom", special(INT32_MIN), true},
+      {"house past a signed byte", ev::int_event(EV_ALLY, 200, 1), false},
+      {"house 128", ev::whom(EV_SELL, 128, TargetRef{2, 6}), false},
+      {"house 127", ev::whom(EV_SELL, 127, TargetRef{2, 6}), true},
+      {"mission past a signed byte", mega(1, 200), false},
+      {"mission 128", mega(1, 128), false},
+      {"mission 127", mega(1, 127), true},
+      {"no mission", mega(1, 0xFF), true},
+  };
+  for (const auto& c : cases) {
+    NetCommand r;
+    ASSERT_TRUE(event_to_command(c.event, r)) << c.what;
+    const std::vector<Command> back = from_net({r});
+    ASSERT_EQ(back.size(), c.kept ? 1u : 0u) << c.what;
+    Command single;
+    EXPECT_EQ(from_event(c.event, single), c.kept) << c.what;
+    if (!c.kept) continue;
+    EXPECT_EQ(back[0].house, static_cast<int>(c.event.player)) << c.what;
+    if (c.event.type == EV_SPECIAL_PLACE) {
+      EXPECT_EQ(back[0].value, ev::get_special_place(c.event).value + 1) << c.what;
+    }
+  }
+  // The lowest Command value has nothing below it to travel as.
+  Command low;
+  low.type = EventType::SpecialPlace;
+  low.value = INT32_MIN;
+  EXPECT_TRUE(to_events(low).empty());
 }
 
 }  // namespace command_bridge_test

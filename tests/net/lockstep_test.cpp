@@ -278,6 +278,30 @@ TEST(LockstepRemoval, AnnouncedRemovalAtFrameZeroSendsNothing) {
   EXPECT_FALSE(p.s->has_peer(1));
 }
 
+TEST(LockstepRemoval, ARemovedPeersEventsStillDueNeverRun) {
+  // The last packet of a peer that left carries a checksum for a frame it never played; once
+  // the peer is gone it is not compared, and nothing else of it runs.
+  LockstepConfig c;
+  c.late_start = 1;
+  c.start_frame = 50;
+  c.frame_send_rate = 1;
+  c.check_from = 0;
+  Pair p(c);
+  p.s->initial_reset();
+  std::uint8_t b[14];
+  FrameHeader h;
+  h.player = 1;
+  h.frame = 50;
+  h.delay = 10;
+  h.crc = 0xBAD;
+  h.write(b);
+  ASSERT_EQ(p.s->process_packet(1, b, 14), 1);
+  p.s->destroy_connection(1, false);
+  EXPECT_TRUE(p.s->execute_dolist());
+  EXPECT_EQ(p.s->desync().player, -1);
+  EXPECT_TRUE(p.s->exec().empty());
+}
+
 TEST(LockstepExit, GivesUpAfterSixHundredTicks) {
   LockstepConfig c;
   c.late_start = 1;

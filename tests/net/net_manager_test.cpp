@@ -101,7 +101,10 @@ TEST(NetManagerRouting, UnroutableAndBadDatagramsAreCounted) {
 
 TEST(NetManagerRouting, GlobalMagicAlwaysGoesToTheGlobalChannel) {
   HubPair p;
-  NetManager other{p.hub.create(PeerAddr{NetAddr{0x0A000003u, 5000}, 0}), [&p] { return p.clock; }, 0x7777};
+  const PeerAddr kOther{NetAddr{0x0A000003u, 5000}, 0};
+  NetManager other{p.hub.create(kOther), [&p] { return p.clock; }, 0x7777};
+  // Only a session peer is heard, whatever its own manager's magic.
+  ASSERT_TRUE(p.b.create_connection(2, kOther));
   const std::uint8_t x[2] = {9, 9};
   ASSERT_TRUE(other.send_global(x, 2, true, &kB));
   other.service();

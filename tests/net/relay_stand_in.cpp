@@ -21,7 +21,51 @@ bool relay_stand_in_is_ping(const std::uint8_t* b, std::size_t n) {
 
 }  // namespace
 
+void RelayStandIn::set_faults(const RelayFaults& f) {
+  faults_ = f;
+  rng_ = 0x9E3779B97F4A7C15ull ^ f.seed;
+}
+
+double RelayStandIn::draw() {
+  // splitmix64: a full-period stream from any seed.
+  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) / 9007199254740992.0;
+}
+
+void RelayStandIn::hold(const NetAddr& to, const std::uint8_t* bytes, std::size_t length) {
+  const int ms = faults_.max_delay_ms > 0 ? static_cast<int>(draw() * (faults_.max_delay_ms + 1)) : 0;
+  if (ms == 0) {
+    socket_.send_to(to, bytes, length);
+    return;
+  }
+  ++delayed_;
+  held_.emplace(Clock::now() + std::chrono::milliseconds(ms), Held{to, std::vector<std::uint8_t>(bytes, bytes + length)});
+}
+
+void RelayStandIn::forward(const NetAddr& to, const std::uint8_t* bytes, std::size_t length) {
+  ++forwarded_;
+  if (faults_.loss > 0 && draw() < faults_.loss) {
+    ++dropped_;
+    return;
+  }
+  const bool twice = faults_.duplicate > 0 && draw() < faults_.duplicate;
+  hold(to, bytes, length);
+  if (twice) {
+    ++duplicated_;
+    hold(to, bytes, length);
+  }
+}
+
 void RelayStandIn::pump() {
+  const Clock::time_point now = Clock::now();
+  while (!held_.empty() && held_.begin()->first <= now) {
+    const Held& h = held_.begin()->second;
+    socket_.send_to(h.to, h.bytes.data(), h.bytes.size());
+    held_.erase(held_.begin());
+  }
   std::uint8_t buf[2048];
   NetAddr from;
   for (;;) {
@@ -55,8 +99,7 @@ void RelayStandIn::pump() {
       ++refused_;
       continue;
     }
-    socket_.send_to(to->second, buf, len);
-    ++forwarded_;
+    forward(to->second, buf, len);
   }
 }
 

@@ -72,10 +72,54 @@ TEST(SaveArchive, ABoolByteOfTwoReadsTrueAndWritesOne) {
   EXPECT_EQ(to_bytes(b), Bytes{1});
 }
 
-TEST(SaveArchive, AnIntegerMemberTakesTheLowBits) {
-  std::int32_t v = 0;
-  EXPECT_TRUE(from_bytes(le(0x0000000100000005ull), v));
-  EXPECT_EQ(v, 5);
+// A word is written sign-extended for a signed member and zero-extended for an unsigned one; a
+// word outside the member's range was written for no such member and is refused with the
+// reader's failure (its flag clears, the value and all that follow read 0), never cut to its
+// low bits (0x100000005 is not 5).
+template <class T>
+bool archive_test_reads(std::uint64_t word, std::int64_t& out) {
+  T v{};
+  const bool ok = from_bytes(le(word), v);
+  out = static_cast<std::int64_t>(v);
+  return ok;
+}
+
+TEST(SaveArchive, AnIntegerWordOutsideItsMemberIsRefused) {
+  const struct {
+    const char* what;
+    bool (*read)(std::uint64_t, std::int64_t&);
+    std::uint64_t word;
+    bool ok;
+    std::int64_t value;
+  } cases[] = {
+      {"int32 with high bits", archive_test_reads<std::int32_t>, 0x0000000100000005ull, false, 0},
+      {"int32 past its top", archive_test_reads<std::int32_t>, 0x80000000ull, false, 0},
+      {"int32 below its bottom", archive_test_reads<std::int32_t>, static_cast<std::uint64_t>(-2147483649ll), false, 0},
+      {"int32 top", archive_test_reads<std::int32_t>, 0x7FFFFFFFull, true, 2147483647},
+      {"int32 bottom", archive_test_reads<std::int32_t>, static_cast<std::uint64_t>(-2147483648ll), true, -2147483648ll},
+      {"int16 -2", archive_test_reads<std::int16_t>, static_cast<std::uint64_t>(-2), true, -2},
+      {"int16 zero-extended -2", archive_test_reads<std::int16_t>, 0xFFFEull, false, 0},
+      {"uint32 top", archive_test_reads<std::uint32_t>, 0xFFFFFFFFull, true, 0xFFFFFFFFll},
+      {"uint32 sign-extended", archive_test_reads<std::uint32_t>, ~0ull, false, 0},
+      {"uint16 past its top", archive_test_reads<std::uint16_t>, 0x10000ull, false, 0},
+      {"int64 any word", archive_test_reads<std::int64_t>, ~0ull, true, -1},
+  };
+  for (const auto& c : cases) {
+    std::int64_t value = 99;
+    EXPECT_EQ(c.read(c.word, value), c.ok) << c.what;
+    EXPECT_EQ(value, c.value) << c.what;
+  }
+  // The flag stays clear: what follows reads as zero.
+  Bytes two = le(0x80000000ull);
+  const Bytes nine = le(9);
+  two.insert(two.end(), nine.begin(), nine.end());
+  Reader r(two);
+  std::int32_t a = 1, b = 1;
+  io(r, a);
+  io(r, b);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
 }
 
 TEST(SaveArchive, ACanonicalNanReadsBackAndPayloadsHashAlike) {

@@ -39,15 +39,24 @@ TEST(HostSection, IntegersWidenWithTheirSignAndFlagColumnsAreRawBytes) {
   EXPECT_EQ(bytes[flags + 9], 0x02);
 }
 
-TEST(HostSection, NanFrameTimeIsWrittenCanonicalAndCutBytesAreRefused) {
+// A NaN frame time is written as the canonical NaN but never read back: a record holding one
+// never equals itself, nor would the runtime restored from it.
+TEST(HostSection, NanFrameTimeIsWrittenCanonicalButRefusedAndCutBytesAreRefused) {
   CampaignHostSave s;
   s.frame_time = -std::numeric_limits<double>::quiet_NaN();
   s.team_members = {{1, 2}, {}};
   s.objective_texts = {"Hold"};
-  const Bytes bytes = qv7engine::save::save_host(s);
+  const Bytes nan_bytes = qv7engine::save::save_host(s);
+  // The frame time; after it three scalars and five empty columns.
+  EXPECT_EQ(host_section_word(nan_bytes, nan_bytes.size() - 9u * 8u), 0x7FF8000000000000ull);
   CampaignHostSave back;
+  back.outcome = 5;
+  EXPECT_FALSE(qv7engine::save::load_host(nan_bytes, back));
+  EXPECT_EQ(back.outcome, 5);  // left as it was
+  s.frame_time = 2.5;
+  const Bytes bytes = qv7engine::save::save_host(s);
   ASSERT_TRUE(qv7engine::save::load_host(bytes, back));
-  EXPECT_TRUE(std::isnan(back.frame_time));
+  EXPECT_EQ(back, s);
   EXPECT_EQ(back.team_members, s.team_members);
   EXPECT_EQ(back.objective_texts, s.objective_texts);
   Bytes longer = bytes;

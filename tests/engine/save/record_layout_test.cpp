@@ -198,19 +198,23 @@ TEST(RecordLayout, AProjectile) {
   EXPECT_EQ(to_bytes(P{}).size(), 241u);
 }
 
-TEST(RecordLayout, AShotsKindKeepsTheLowByteOfItsWord) {
+// A shot's kind is one byte in a word: the byte reads back, a word above 255 is refused rather
+// than cut to its low byte (0x0103 is not kind 3).
+TEST(RecordLayout, AShotsKindIsItsWordAndAWordAbove255IsRefused) {
   Bytes shot = to_bytes(qv7engine::Projectile{});
   shot[0] = 0x03;
-  shot[1] = 0x01;
   qv7engine::Projectile p;
   ASSERT_TRUE(qv7engine::save::from_bytes(shot, p));
   EXPECT_EQ(p.kind, 3);
+  shot[1] = 0x01;
+  EXPECT_FALSE(qv7engine::save::from_bytes(shot, p));
   Bytes event = to_bytes(qv7engine::ProjectileEvent{});
-  event[0] = 0x02;
-  event[7] = 0x80;
+  event[0] = 0xFF;
   qv7engine::ProjectileEvent e;
   ASSERT_TRUE(qv7engine::save::from_bytes(event, e));
-  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.kind, 0xFF);
+  event[7] = 0x80;
+  EXPECT_FALSE(qv7engine::save::from_bytes(event, e));
 }
 
 TEST(RecordLayout, AProjectileEvent) {

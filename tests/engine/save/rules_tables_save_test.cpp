@@ -128,26 +128,28 @@ TEST(RulesTablesSave, TheSuperweaponParametersEndWithFallRateWallBitsAndC4Warhea
 }
 
 // A flight model and a weapon's special kind are one byte in memory, a word in the save; the
-// reader keeps the low byte of whatever word it finds.
-TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndKeepTheirLowByte) {
+// reader takes any byte value and refuses a word above 255 rather than keep its low byte.
+TEST(RulesTablesSave, OneByteKindsTravelAsWordsAndAWordAbove255IsRefused) {
   qv7engine::ProjectileSpec p;
   p.kind = 3;
   Bytes b = to_bytes(p);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{3, 0, 0, 0, 0, 0, 0, 0}));
   b[0] = 0x83;
-  b[1] = 0x01;
   qv7engine::ProjectileSpec back;
   ASSERT_TRUE(from_bytes(b, back));
   EXPECT_EQ(back.kind, 0x83);
+  b[1] = 0x01;
+  EXPECT_FALSE(from_bytes(b, back));
 
   qv7engine::AbilityProfile a;
   a.primary_special = qv7engine::WeaponSpecial::IvanBomb;
   b = to_bytes(a);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{3, 0, 0, 0, 0, 0, 0, 0}));
-  b[1] = 0x01;  // 0x0103 keeps its low byte
   qv7engine::AbilityProfile a_back;
   ASSERT_TRUE(from_bytes(b, a_back));
   EXPECT_EQ(a_back, a);
+  b[1] = 0x01;  // 0x0103 is no special kind
+  EXPECT_FALSE(from_bytes(b, a_back));
 
   qv7engine::WeaponSpec w;
   w.special_kind = qv7engine::WeaponSpecial::Suicide;

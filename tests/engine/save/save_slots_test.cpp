@@ -1,12 +1,18 @@
 // Save slots: fresh file names, safe writes, deletion and the list of a folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/save/save_slots.h"
+#include "tests/fixtures/killed_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace save_slots_test {
@@ -130,6 +136,55 @@ TEST(SaveSlots, TheListHoldsSaveFilesWithTheirStateNewestFirst) {
 TEST(SaveSlots, NoFolderListsNothing) {
   EXPECT_TRUE(qv7engine::save::list_saves("").empty());
   EXPECT_TRUE(qv7engine::save::list_saves("/nonexistent/qv7/saves").empty());
+}
+
+// A pid that names no running process: a child that has already ended.
+pid_t save_slots_dead_pid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// Saves killed mid-write leave their temporary files beside the saves. The next save removes
+// those of writers that are gone, whichever save they were for, and nothing else: not a live
+// writer's, not a file of another naming, not one for a file that is no save.
+TEST(SaveSlots, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
+  qv7fixtures::ScratchDir dir;
+  const Bytes bytes(2u << 20, 0x5A);
+  std::vector<std::string> killed;
+  for (const char* name : {"SAVE0001.SAV", "AUTOSAVE.SAV", "SAVE0002.SAV"}) {
+    const std::string path = dir.path() + name;
+    const std::vector<std::string> left =
+        qv7fixtures::kill_writer_mid_write(dir.path(), [&] { (void)qv7engine::save::write_file(path, bytes); });
+    ASSERT_FALSE(left.empty()) << name << ": no writer was caught mid-write";
+    killed.insert(killed.end(), left.begin(), left.end());
+  }
+  const std::string dead = std::to_string(save_slots_dead_pid());
+  const std::string own = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"SAVE0003.SAV.tmp." + dead + ".0.1", "save0004.sav.tmp." + dead + ".7.99"};
+  const std::vector<std::string> kept = {"SAVE0005.SAV.tmp." + own + ".0.1", "SAVE0006.SAV.tmp.old",
+                                         "SAVE0007.SAV.tmp." + dead + ".0.1.bak", "notes.txt.tmp." + dead + ".0.1",
+                                         "SAVE0008.SAV.tmp." + dead + ".x.1"};
+  // Written plainly: a save's own write would already clear the stale ones.
+  for (const std::string& name : stale) std::ofstream(dir.path() + name) << "half";
+  for (const std::string& name : kept) std::ofstream(dir.path() + name) << "half";
+  fs::create_directory(dir.path() + "SAVE0009.SAV.tmp." + dead + ".0.1");
+
+  put(dir.path() + "SAVE000A.SAV", bytes);
+  const std::vector<std::string> names = qv7fixtures::folder_names(dir.path());
+  for (const std::string& name : killed) EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+  for (const std::string& name : stale) EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+  for (const std::string& name : kept) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  EXPECT_TRUE(fs::is_directory(dir.path() + "SAVE0009.SAV.tmp." + dead + ".0.1"));
+  // Every save in the folder is whole: a killed write never replaced one with a part of itself.
+  for (const std::string& name : names) {
+    if (name.size() != 12 || name.substr(8) != ".SAV") continue;
+    Bytes back;
+    ASSERT_TRUE(qv7engine::save::read_file_bytes(dir.path() + name, back)) << name;
+    EXPECT_TRUE(back == bytes) << name << " holds " << back.size() << " bytes";
+  }
 }
 
 }  // namespace save_slots_test

@@ -328,7 +328,7 @@ TEST_F(Shell, ScriptsSeeEveryButtonAndTheBackButton) {
   auto single = page(kPageSingle);
   qv7play::Probe probe;
   single->play_probe(probe);
-  EXPECT_EQ(probe.name, "shell:Single Player");
+  EXPECT_EQ(probe.scene, "shell:Single Player");
   EXPECT_EQ(probe.texts["page"], "Single Player");
   EXPECT_TRUE(probe.has_target("button:Back"));
   EXPECT_EQ(probe.targets["button:Back"].y, probe.targets["button:Main Menu"].y);

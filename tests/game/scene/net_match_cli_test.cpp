@@ -2,11 +2,14 @@
 // builds alike, and the network game built from them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "game/scene/net_match_cli.h"
+#include "net/lockstep.h"
+#include "tests/app/test_util.h"
 
 namespace net_match_cli_test {
 
@@ -96,6 +99,10 @@ TEST(NetMatchCli, BadLinesAreRefusedWithTheReason) {
       {with({"--local-house", "0", "--net-peer", "1=127.0.0.1:5000"}, relay), "through a relay needs <house>=<tunnel id>"},
       {with({"--local-house", "0", "--net-peer", "1=0"}, relay), "through a relay needs <house>=<tunnel id>"},
       {with({"--local-house", "0", "--net-peer", "1=4294967294"}, relay), "through a relay needs <house>=<tunnel id>"},
+      {{"--local-house", "0", "--net-peer", "1=127.0.0.1:5000", "--net-orders", "x.log"}, "--net-orders needs --hidden"},
+      {{"--local-house", "0", "--net-peer", "1=127.0.0.1:5000", "--hidden", "--net-frames", "9", "--net-orders",
+        "/nonexistent/orders.log"},
+       "--net-orders: cmdlog: cannot open"},
   };
   for (const Case& c : cases) {
     const std::string error = net_cli_error(c.args);
@@ -111,6 +118,83 @@ TEST(NetMatchCli, TheNetOptionsAloneAreACommandLineError) {
   EXPECT_NE(qv7engine::parse_options({"--net-port", "70000"}).error.find("--net-port needs a port"), std::string::npos);
   EXPECT_NE(qv7engine::parse_options({"--net-seed", "-1"}).error.find("--net-seed needs a whole number"),
             std::string::npos);
+  EXPECT_EQ(qv7engine::parse_options({"--net-hash-every", "15"}).error, "the --net- options need --net-peer");
+  const struct {
+    const char* option;
+    const char* value;
+    const char* error;
+  } ranges[] = {
+      {"--net-full-hash", "2", "--net-full-hash needs a number from 0 to 1"},
+      {"--net-hash-every", "0", "--net-hash-every needs a number from 1 to 1000"},
+      {"--net-max-ahead", "201", "--net-max-ahead needs a number from 1 to 200"},
+      {"--net-send-rate", "31", "--net-send-rate needs a number from 1 to 30"},
+  };
+  for (const auto& r : ranges)
+    EXPECT_NE(qv7engine::parse_options({"--net-peer", "1=127.0.0.1:5000", r.option, r.value}).error.find(r.error),
+              std::string::npos)
+        << r.option;
+}
+
+TEST(NetMatchCli, TheMatchValuesComeFromTheLineElseTheDefaults) {
+  qv7test::ScopedEnv no_switch("QV7_NET_FULL_HASH", std::nullopt);
+  const std::vector<std::string> direct{"--local-house", "0", "--net-peer", "1=127.0.0.1:5000"};
+  NetMatchLine m;
+  ASSERT_EQ(qv7engine::read_net_match_line(net_cli_options(direct), m), "");
+  EXPECT_EQ(m.values, (qv7engine::NetMatchValues{false, 1, 10, 5}));
+  std::vector<std::string> given = direct;
+  given.insert(given.end(), {"--net-full-hash", "1", "--net-max-ahead", "20", "--net-send-rate", "10"});
+  ASSERT_EQ(qv7engine::read_net_match_line(net_cli_options(given), m), "");
+  EXPECT_EQ(m.values, (qv7engine::NetMatchValues{true, 15, 20, 10}));
+  const qv7engine::NetHandOver h = qv7engine::open_net_match_line(m);
+  EXPECT_TRUE(h.net->full_hash);
+  EXPECT_EQ(h.net->hash_every, 15);
+  EXPECT_EQ(h.net->game->session().max_ahead(), 20u);
+  EXPECT_EQ(h.net->game->session().frame_send_rate(), 10);
+}
+
+TEST(NetMatchCli, MatchValuesTravelWholeAndADifferenceIsNamed) {
+  const qv7engine::NetMatchValues v{true, 15, 20, 10};
+  qv7engine::NetMatchValues back;
+  ASSERT_TRUE(qv7engine::decode_net_match_values(qv7engine::encode_net_match_values(v), back));
+  EXPECT_EQ(back, v);
+  std::vector<std::uint8_t> bytes = qv7engine::encode_net_match_values(v);
+  bytes.pop_back();
+  EXPECT_FALSE(qv7engine::decode_net_match_values(bytes, back));
+  bytes = qv7engine::encode_net_match_values(qv7engine::NetMatchValues{false, 1, 0, 5});
+  EXPECT_FALSE(qv7engine::decode_net_match_values(bytes, back));  // a max-ahead of 0
+  EXPECT_EQ(qv7engine::net_match_values_fault(v, v, 1), "");
+  EXPECT_EQ(qv7engine::net_match_values_fault(v, qv7engine::NetMatchValues{true, 15, 20, 5}, 2),
+            "FrameSendRate is 10 here and 5 at house 2");
+}
+
+TEST(NetMatchCli, AHiddenRunWaitsLongerThanTheNetworkBeforeItRemovesASilentPlayer) {
+  // A player killed mid-match is removed by the others only after the mode's give-up limit;
+  // a hidden run that gave up first would end the survivors instead.
+  for (const int mode : {3, 4}) {
+    const std::chrono::milliseconds give_up(qv7::net::wait_timeouts(mode).give_up * 16);
+    EXPECT_GT(qv7engine::net_match_line_idle_limit(mode, false), give_up) << "mode " << mode;
+    // At frame 0 the network first holds three minutes for the players still loading.
+    EXPECT_GT(qv7engine::net_match_line_idle_limit(mode, true), give_up + std::chrono::minutes(3)) << "mode " << mode;
+  }
+}
+
+TEST(NetMatchCli, OrdersAreTheLocalHousesCommandsOfALog) {
+  qv7test::TempDir dir;
+  const std::string path = dir.file("orders.log");
+  std::ofstream(path) << "QV7CMD 1\n"
+                      << "C 5 0 0 9 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 1 1 0 0\n"
+                      << "C 6 1 0 9 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 1 1 3 0\n"
+                      << "C 9 1 1 9 -1 0 -1 0 -1 0 -1 0 -1 -1 -1 -1 0 1 1 4 0\n";
+  NetMatchLine m;
+  ASSERT_EQ(qv7engine::read_net_match_line(
+                net_cli_options({"--local-house", "1", "--net-peer", "0=127.0.0.1:5000", "--hidden", "--net-frames",
+                                 "20", "--net-orders", path}),
+                m),
+            "");
+  ASSERT_EQ(m.orders.size(), 2u);
+  EXPECT_EQ(m.orders[0].frame, 6u);
+  EXPECT_EQ(m.orders[1].frame, 9u);
+  EXPECT_EQ(m.orders[1].whom.at(0).id, 4);
 }
 
 TEST(NetMatchCli, TheNetworkGameIsBuiltAsTheLobbyBuildsIt) {

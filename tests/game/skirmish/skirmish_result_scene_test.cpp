@@ -151,7 +151,7 @@ TEST_F(ScoreScreen, TheProbeCarriesTheRows) {
   auto s = result_scene(1, 900, result_stats(true, false));
   qv7play::Probe p;
   s->play_probe(p);
-  EXPECT_EQ(p.name, "result");
+  EXPECT_EQ(p.scene, "result");
   EXPECT_EQ(p.nums.at("result_frames"), 900);
   EXPECT_EQ(p.nums.at("score_rows"), 5);  // the hidden row and the houseless one count
   EXPECT_EQ(p.nums.at("score_kills0"), 6);  // the last row of the local house

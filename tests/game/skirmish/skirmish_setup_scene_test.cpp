@@ -307,7 +307,7 @@ TEST_F(SkirmishSetupPage, HoverTextsTable) {
 TEST_F(SkirmishSetupPage, TheProbePublishesEveryRow) {
   auto s = page();
   const qv7play::Probe p = probe_of(*s);
-  EXPECT_EQ(p.name, "lobby");
+  EXPECT_EQ(p.scene, "lobby");
   EXPECT_EQ(p.texts.at("page"), "Skirmish Game");
   EXPECT_EQ(p.texts.at("ai(0)"), "Human");
   EXPECT_EQ(p.texts.at("ai(1)"), "Easy");

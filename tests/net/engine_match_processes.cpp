@@ -1,0 +1,193 @@
+// Starting, relaying, ending and reading the engine processes of a command-line match.
+#include "tests/net/engine_match_processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace net_engine_processes {
+
+namespace {
+
+constexpr std::uint32_t kLoopback = 0x7F000001u;
+
+// A free UDP port on 127.0.0.1 for a child to take: the system picks it, so that matches run
+// side by side by CTest never meet.
+std::uint16_t engine_free_port() {
+  qv7::net::UdpSocket s;
+  if (!s.open(0, kLoopback, false)) return 0;
+  return s.local_port();
+}
+
+std::uint32_t engine_tunnel(int p) { return 0x101u * static_cast<std::uint32_t>(p + 1); }
+
+// Starts the engine through env(1), which drops the test's shard so that nothing of CTest's
+// batch reaches the child, and the full-hash switch, which a player is given only on purpose;
+// its output goes to two files.
+EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                         const std::string& stem) {
+  EngineChild c;
+  c.out_path = stem + ".out";
+  c.err_path = stem + ".err";
+  std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH"};
+  words.insert(words.end(), env.begin(), env.end());
+  words.push_back(QV7_ENGINE_EXE);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, c.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawnp(&c.pid, "env", &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return c;
+}
+
+}  // namespace
+
+std::string engine_read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::map<std::uint32_t, std::string> engine_hashes(const std::string& out) {
+  std::map<std::uint32_t, std::string> hashes;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    unsigned frame = 0;
+    char hash[17] = {};
+    // A killed player's last line may have been cut off.
+    if (std::sscanf(line.c_str(), "[net] frame %u sync %16s", &frame, hash) == 2 && std::string(hash).size() == 16)
+      hashes[frame] = hash;
+  }
+  return hashes;
+}
+
+bool EngineMatch::start(const EngineMatchSetup& setup, std::string& why) {
+  why = qv7test::write_synthetic_game_folder(dir_.file("game"));
+  if (!why.empty()) return false;
+  const int n = static_cast<int>(setup.players.size());
+  relayed_ = setup.relay;
+  if (relayed_) {
+    if (!relay_.open()) {
+      why = "no relay socket";
+      return false;
+    }
+    relay_.set_faults(setup.faults);
+  }
+  std::vector<std::uint16_t> ports;
+  for (int p = 0; p < n; ++p) {
+    ports.push_back(engine_free_port());
+    if (ports.back() == 0) {
+      why = "no free UDP port";
+      return false;
+    }
+    if (relayed_) relay_.register_client(engine_tunnel(p), qv7::net::NetAddr{kLoopback, ports.back()});
+  }
+  const std::string orders = dir_.file("orders.log");
+  if (!setup.orders.empty()) std::ofstream(orders) << setup.orders;
+  for (int p = 0; p < n; ++p) {
+    const EnginePlayer& player = setup.players[std::size_t(p)];
+    const std::string pref = dir_.file("pref" + std::to_string(p));
+    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+                                 "QV7_PREF_DIR=" + pref};
+    env.insert(env.end(), player.env.begin(), player.env.end());
+    std::vector<std::string> args{"--data", dir_.file("game"), "--hidden", "--no-audio", "--local-house", std::to_string(p),
+                                  "--net-port", std::to_string(ports[std::size_t(p)]), "--net-computers", "1",
+                                  "--net-seed", "4242", "--net-frames", std::to_string(player.frames)};
+    for (int q = 0; q < n; ++q) {
+      if (q == p) continue;
+      const std::string where = relayed_ ? std::to_string(engine_tunnel(q))
+                                         : "127.0.0.1:" + std::to_string(ports[std::size_t(q)]);
+      args.insert(args.end(), {"--net-peer", std::to_string(q) + "=" + where});
+    }
+    if (relayed_)
+      args.insert(args.end(), {"--net-relay", relay_.address().to_string(), "--net-tunnel", std::to_string(engine_tunnel(p))});
+    if (!setup.orders.empty()) args.insert(args.end(), {"--net-orders", orders});
+    args.insert(args.end(), player.args.begin(), player.args.end());
+    children_.push_back(engine_spawn(env, args, dir_.file("player" + std::to_string(p))));
+    children_.back().pref = pref;
+    if (children_.back().pid <= 0) {
+      why = "the engine did not start";
+      return false;
+    }
+  }
+  return true;
+}
+
+void EngineMatch::pump_once() {
+  if (relayed_) relay_.pump();
+  for (EngineChild& c : children_) {
+    if (c.done()) continue;
+    int status = 0;
+    if (waitpid(c.pid, &status, WNOHANG) != c.pid) continue;
+    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.pid = -1;
+  }
+}
+
+bool EngineMatch::pump_until(const std::function<bool()>& done, std::chrono::seconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  // What the players print is read now and then, not at every datagram.
+  auto next_check = std::chrono::steady_clock::now();
+  for (;;) {
+    pump_once();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= next_check) {
+      if (done()) return true;
+      next_check = now + std::chrono::milliseconds(50);
+    }
+    if (now > until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+bool EngineMatch::wait_all(std::chrono::seconds deadline) {
+  const bool ended = pump_until(
+      [this] {
+        for (const EngineChild& c : children_)
+          if (!c.done()) return false;
+        return true;
+      },
+      deadline);
+  end_all();
+  return ended;
+}
+
+void EngineMatch::kill_player(int p) {
+  EngineChild& c = children_[std::size_t(p)];
+  if (c.done()) return;
+  kill(c.pid, SIGKILL);
+  waitpid(c.pid, nullptr, 0);
+  c.pid = -1;
+  c.killed = true;
+}
+
+void EngineMatch::end_all() {
+  for (std::size_t p = 0; p < children_.size(); ++p) kill_player(static_cast<int>(p));
+}
+
+int EngineMatch::last_frame(int p) const {
+  const std::map<std::uint32_t, std::string> h = engine_hashes(out(p));
+  return h.empty() ? 0 : static_cast<int>(h.rbegin()->first);
+}
+
+std::string EngineMatch::log(int p) const {
+  const EngineChild& c = children_[std::size_t(p)];
+  return engine_read(c.err_path) + engine_read(c.out_path) + engine_read(c.pref + "/qv7engine.log");
+}
+
+}  // namespace net_engine_processes
