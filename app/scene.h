@@ -9,7 +9,7 @@
 #include "engine/input/input_event.h"
 
 namespace qv7play {
-class Probe;
+struct Probe;
 }
 
 namespace qv7engine {

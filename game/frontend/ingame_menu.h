@@ -14,7 +14,7 @@
 #include "game/frontend/keyboard_page.h"
 
 namespace qv7play {
-class Probe;
+struct Probe;
 }
 
 namespace qv7engine {

@@ -16,7 +16,7 @@
 #include "engine/input/input_event.h"
 
 namespace qv7play {
-class Probe;
+struct Probe;
 }
 
 namespace qv7engine {

@@ -13,7 +13,7 @@
 #include "engine/save/save_slots.h"
 
 namespace qv7play {
-class Probe;
+struct Probe;
 }
 
 namespace qv7engine {

@@ -82,25 +82,28 @@ TEST(NetStranger, GetsNoAnswerAndCannotAcknowledgeAPeersPendingMessage) {
     ASSERT_EQ(stranger.send_to(to_a, datagram.data(), datagram.size()), static_cast<int>(datagram.size()));
     ++sent;
   };
-  for (std::uint32_t id = 0; id < 20; ++id) {
-    // Global packets that ask for an acknowledgement, one of them a chat line.
+  // Ten thousand datagrams in rounds, each round polled, so that the socket's buffer never
+  // drops one before the peer has seen it.
+  std::vector<NetChat> chats;
+  std::vector<AwayNotice> aways;
+  for (std::uint32_t id = 0; id < 2500; ++id) {
+    // Global packets that ask for an acknowledgement, some of them chat lines.
     send(stranger_datagram(channel_format::kGlobalHeader, channel_format::kGlobalMagic, channel_format::kCodeAckWanted,
-                           id, id == 3 ? chat_body : std::vector<std::uint8_t>{1, 2, 3, 4}));
+                           id, id % 20 == 3 ? chat_body : std::vector<std::uint8_t>{1, 2, 3, 4}));
     // Forged acknowledgements of the ids the peers' messages take, from 0.
     send(stranger_datagram(channel_format::kGlobalHeader, channel_format::kGlobalMagic, channel_format::kCodeAck, id));
     // The game's own channels: an acknowledgement request and a forged acknowledgement.
     send(stranger_datagram(channel_format::kPrivateHeader, kGameMagic, channel_format::kCodeAckWanted, id));
     send(stranger_datagram(channel_format::kPrivateHeader, kGameMagic, channel_format::kCodeAck, id));
+    if (id % 20 == 19) d.a->poll_global(chats, aways);
   }
-  ASSERT_EQ(sent, 80);
-  std::vector<NetChat> chats;
-  std::vector<AwayNotice> aways;
+  ASSERT_EQ(sent, 10000);
   for (int i = 0; i < 3; ++i) {
     d.a->poll_global(chats, aways);
     d.clock += 16;
   }
   EXPECT_TRUE(chats.empty());
-  EXPECT_GE(d.ma->unroutable(), 80u);
+  EXPECT_GE(d.ma->unroutable(), 10000u);
   // Loopback delivery is immediate: an answer would be waiting by now.
   NetAddr from;
   std::uint8_t buf[2048];

@@ -154,7 +154,10 @@ TEST(SaveSlots, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
   qv7fixtures::ScratchDir dir;
   const Bytes bytes(2u << 20, 0x5A);
   std::vector<std::string> killed;
-  for (const char* name : {"SAVE0001.SAV", "AUTOSAVE.SAV", "SAVE0002.SAV"}) {
+  // Forty kills, as a player who pulls the plug again and again would leave them.
+  const char* const slot_names[] = {"SAVE0001.SAV", "AUTOSAVE.SAV", "SAVE0002.SAV"};
+  for (int round = 0; round < 40; ++round) {
+    const char* name = slot_names[round % 3];
     const std::string path = dir.path() + name;
     const std::vector<std::string> left =
         qv7fixtures::kill_writer_mid_write(dir.path(), [&] { (void)qv7engine::save::write_file(path, bytes); });
