@@ -19,8 +19,9 @@ inline const std::string kKeptPictureDir = std::string(QV7_SOURCE_DIR) + "/tests
 
 // A hidden window of the canvas size. Main thread.
 inline qv7engine::Platform& hidden_platform(int w, int h) {
-  static std::map<std::pair<int, int>, qv7engine::Platform*> made;
-  qv7engine::Platform*& p = made[{w, h}];
+  // Never freed: the windows outlive the tests, and the leak checker sees them through this.
+  static auto* made = new std::map<std::pair<int, int>, qv7engine::Platform*>;
+  qv7engine::Platform*& p = (*made)[{w, h}];
   if (p == nullptr) {
     p = new qv7engine::Platform;
     p->create("test frames", w, h, true);
