@@ -80,7 +80,7 @@ void MapTriggerSystem::fire_actions(const Trig& state_ref, TriggerHost& host) {
   const Trig state = state_ref;
   if (!state.enabled || state.done) return;
   const MapTriggerType& type = data_->triggers[static_cast<std::size_t>(state.trigger)];
-  ++fires_;
+  count_fires(fires_, 1);
   logf("f=%ld fire %s \"%s\" k=%d", static_cast<long>(frame_), type.name.c_str(), type.display_name.c_str(),
        current_event_);
   std::string saved = std::move(current_trigger_);

@@ -233,7 +233,7 @@ bool MapTriggerSystem::raise(int instance, int event_id, const RaiseContext& ctx
   bool fired = false;
   const auto fire_once = [&](std::size_t j) {
     fire_actions(instances_[n].trigs[j], host);
-    if (variable) ++variable_fires_;
+    if (variable) count_fires(variable_fires_, 1);
     instances_[n].trigs[j].done = true;
     fired = true;
   };
@@ -250,7 +250,7 @@ bool MapTriggerSystem::raise(int instance, int event_id, const RaiseContext& ctx
     } else if (register_event(instances_[n].trigs[j], event_id, persistence == 2, ctx, host) &&
                persistence == 2) {
       fire_actions(instances_[n].trigs[j], host);
-      if (variable) ++variable_fires_;
+      if (variable) count_fires(variable_fires_, 1);
       fired = true;
     }
   }

@@ -315,7 +315,7 @@ void MapTriggerSystem::tick(TriggerHost& host) {
         raise(n, kEventMissionTimer, none, host);
       }
     }
-    logic_fires_ += fires_ - before;
+    count_fires(logic_fires_, fires_since(fires_, before));
   }
   if (timer_start_ != -1 && frame_ - timer_start_ >= timer_length_) {
     timer_start_ = -1;
@@ -330,7 +330,7 @@ void MapTriggerSystem::tick(TriggerHost& host) {
       const std::vector<std::int32_t> polled = house_tags_[static_cast<std::size_t>(h)];
       for (std::size_t k = polled.size(); k-- > 0;) raise(polled[k], kEventHousePoll, none, host);
     }
-    house_fires_ += fires_ - before;
+    count_fires(house_fires_, fires_since(fires_, before));
   }
   remove_fired_instances();
   ++frame_;

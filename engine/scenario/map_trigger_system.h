@@ -139,6 +139,14 @@ class MapTriggerSystem {
   std::vector<std::int32_t> event_base_;   // per trigger: its first slot in event_house_
   std::vector<std::uint32_t> house_flags_;  // 1 production, 2 autocreate, 4 computer-player triggers
   std::vector<std::string> log_;
+  // Fire counts are statistics, and a loaded save may start them anywhere: they wrap
+  // instead of overflowing.
+  static void count_fires(std::int32_t& count, std::int32_t n) {
+    count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(n));
+  }
+  static std::int32_t fires_since(std::int32_t now, std::int32_t before) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(before));
+  }
   std::int32_t fires_ = 0;
   std::int32_t logic_fires_ = 0;
   std::int32_t house_fires_ = 0;
