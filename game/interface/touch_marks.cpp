@@ -41,7 +41,7 @@ void GameScene::draw_touch_marks(SDL_Renderer* r) {
   if (pointer_known_) return;
   auto corner = [&](int cx, int cy) {
     const qv7assets::MapCell* cell = assets_.map.at(cx, cy);
-    const ScreenPos p = cell_to_screen(cx, cy, cell != nullptr ? cell->level : 0, 60, 30, 15);
+    const ScreenPos p = qv7engine::cell_to_screen(cx, cy, cell != nullptr ? cell->level : 0, 60, 30, 15);
     return SDL_Point{p.first + camera_.x, p.second + camera_.y};
   };
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

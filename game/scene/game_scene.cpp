@@ -334,7 +334,7 @@ void GameScene::center_on_first_own_unit() {
   for (const Unit& u : world_.units()) {
     if (u.house != local_house_ || !u.alive) continue;
     const qv7assets::MapCell* cell = assets_.map.at(u.cell_x, u.cell_y);
-    const ScreenPos p = cell_to_screen(u.cell_x, u.cell_y, cell != nullptr ? cell->level : 0, 60, 30, 15);
+    const ScreenPos p = qv7engine::cell_to_screen(u.cell_x, u.cell_y, cell != nullptr ? cell->level : 0, 60, 30, 15);
     camera_.x = view_w_ / 2 - (p.first + 30);
     camera_.y = kWinH / 2 - (p.second + 15);
     break;

@@ -18,7 +18,9 @@
 //                       game_scene_replay_end.cpp (a windowed replay's end),
 //                       game_scene_save_dialog.cpp
 //   drawing             game_scene_render.cpp, game_scene_tooltips.cpp
-//   play scripts        game_scene_probe.cpp (the probe and the targets a script clicks)
+//   play scripts        game/probe/ (the probe, its key groups, the view and placement
+//                       callbacks, the numeric probe map, the cliff-step tracker),
+//                       game_scene_locate.cpp (the window points a script clicks)
 //   sidebar and radar   game_scene_sidebar.cpp, game_scene_sidebar_draw.cpp, game_scene_radar.cpp
 //   network             game_scene_net.cpp, game_scene_net_chat.cpp, game_scene_net_left.cpp,
 //                       game_scene_net_render.cpp
@@ -179,6 +181,39 @@ class GameScene : public Scene {
   // and of the sidebar's "sidebar:options" and "sidebar:diplomacy" buttons.
   void play_probe(qv7play::Probe& probe) override;
   bool locate(const std::string& target, int& x, int& y) override;
+  // A flat census of the match and the interface for scripts; the probe's own keys win.
+  void probe(std::map<std::string, std::int64_t>& values) override;
+
+  // ---- Play scripts: what the probe reads and offers (game/probe/) ----------------------
+  // The name scripts know a unit by: its roster id, else the first player then computer roster
+  // entry of its type, else HARV or CMIN for a harvester, else its type name.
+  std::string play_unit_id(const Unit& unit) const;
+  // The network game's keys; nothing at all outside a network match.
+  void net_probe(qv7play::Probe& probe) const;
+  // Superweapons, air, naval and rocket keys; tagged unit state, the infantry cell census and
+  // building condition; the cliff-step counters and walking heights.
+  void w2_play_probe(qv7play::Probe& probe) const;
+  void w5_play_probe(qv7play::Probe& probe) const;
+  void r210_play_probe(qv7play::Probe& probe) const;
+  // One pass of the cliff-step watch: called once per logic frame, right after the World's step.
+  void r210_track_steps();
+  // The window pixel of a map position in cells, lifted by its cell's height; true inside the
+  // play area with a 40-pixel margin.
+  bool cell_to_screen(double x, double y, int& sx, int& sy) const;
+  // Pans the view so that the position comes to the middle of the play area.
+  void center_on(double x, double y);
+  // Whether the position, at ground height, projects inside the play area.
+  bool on_screen(double x, double y) const;
+  // A centre cell where the armed building fits, near the own base or around (x, y); each call
+  // for the same type offers a site not offered before.
+  bool auto_place(int& x, int& y);
+  bool auto_place_near(int x, int y, int& ox, int& oy);
+  // A named map point; none are known yet.
+  bool play_find_point(const std::string& name, double& x, double& y) const;
+  struct StepTrack {
+    int x = -1, y = -1, h = 0;  // last cell (x -1: none) and walking height
+  };
+  int cliff_steps() const { return cliff_steps_; }
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
@@ -648,6 +683,29 @@ class GameScene : public Scene {
   const ProductionQueues& local_queues() const;
   bool presentation_ready() const;
 
+  // The probe's key groups, in the order play_probe writes them (game/probe/).
+  void probe_scene_keys(qv7play::Probe& probe) const;
+  void probe_audio_counts(qv7play::Probe& probe) const;
+  void probe_effects(qv7play::Probe& probe) const;
+  void probe_voices(qv7play::Probe& probe);
+  void probe_event_counts(qv7play::Probe& probe) const;
+  void probe_drawing_counts(qv7play::Probe& probe) const;
+  void probe_timer_lines(qv7play::Probe& probe);
+  void probe_houses(qv7play::Probe& probe) const;
+  void probe_view(qv7play::Probe& probe) const;
+  void probe_interface(qv7play::Probe& probe) const;
+  void probe_outcome(qv7play::Probe& probe) const;
+  void probe_power(qv7play::Probe& probe) const;
+  void probe_sidebar(qv7play::Probe& probe);
+  void probe_cameos(qv7play::Probe& probe) const;
+  void probe_queues(qv7play::Probe& probe) const;
+  void probe_placement(qv7play::Probe& probe);
+  void probe_base_mode(qv7play::Probe& probe) const;
+  void probe_banner_map(qv7play::Probe& probe) const;
+  void probe_garrisons(qv7play::Probe& probe);
+  void probe_sel_near(qv7play::Probe& probe) const;
+  bool place_search(int x, int y, int& ox, int& oy);
+
   // ---- Members, in construction order (the destructor releases them in reverse) --------
   std::deque<VehicleAssets> gf_vehicle_art_;
   std::unique_ptr<camp::Types> campaign_types_;
@@ -858,6 +916,17 @@ class GameScene : public Scene {
   std::string interface_voice_;
   SuperweaponType armed_sw_ = SuperweaponType::None;
   int sw_source_x_ = -1, sw_source_y_ = -1;
+
+  // Play scripts: the placement sweep (the type it belongs to, -1 none, and the top-left cells
+  // tried, in order), the most computer-player air sorties seen out at once, and the cliff-step
+  // watch (owners outside 0 to 15 count at 15).
+  int place_sweep_type_ = -1;
+  std::vector<std::pair<int, int>> place_sweep_;
+  int ai_air_sorties_max_ = 0;
+  std::vector<StepTrack> step_track_;
+  int cliff_steps_ = 0;
+  std::array<int, 16> cliff_steps_by_house_{};
+  std::array<int, 16> deck_steps_by_house_{};
 
   // Network play.
   long net_desync_at_ = -1;

@@ -190,6 +190,7 @@ void GameScene::logic_frame_step() {
   campaign_audio_pump();
   campaign_visuals_pump();
   world_.step(kGameSceneStep);
+  r210_track_steps();
   announce_factory_exits();
   world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
   const std::vector<ProjectileEvent> projectiles = world_.take_projectile_events();

@@ -1,24 +1,10 @@
-// What the in-game scene publishes to a play script, and the window points it clicks.
+// The window points a play script clicks in a match: cells, units and buildings in view, the
+// sidebar's menu buttons, the network overlay's buttons and the pause panel's Return.
 #include <cstdio>
 
 #include "game/scene/game_scene.h"
-#include "play/probe.h"
 
 namespace qv7engine {
-
-void GameScene::play_probe(qv7play::Probe& probe) {
-  probe.scene = "game";
-  probe.nums["frame"] = logic_frame_;
-  probe.nums["result"] = match_result_;
-  probe.nums["local_house"] = local_house_;
-  probe.nums["paused"] = user_paused_ ? 1 : 0;
-  probe.nums["replaying"] = replaying_ ? 1 : 0;
-  replay_end_probe(probe);
-  menu_.play_probe(probe);
-  save_dialog_.play_probe(probe);
-  // Only while up: the menu's abort page publishes the same keys.
-  if (confirm_open_) confirm_.play_probe(probe);
-}
 
 bool GameScene::locate(const std::string& target, int& x, int& y) {
   int a = 0, b = 0;
