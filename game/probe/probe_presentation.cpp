@@ -1,17 +1,134 @@
-// (being written)
+// What the presentation made of the match: its sound counters, the infantry sequences, the
+// effect, projectile and beam counts, the unit voices, the radar and superweapon events and the
+// drawing counters.
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/world/inf_anim.h"
+#include "engine/world/superweapon.h"
+#include "game/paint/unit_painter.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
+#include "render/local_house.h"
+#include "render/pres_layers.h"
+#include "render/pres_log.h"
+#include "render/terrain_list.h"
 
 namespace qv7engine {
 
-void GameScene::probe_audio_counts(qv7play::Probe&) const {}
+namespace {
 
-void GameScene::probe_effects(qv7play::Probe&) const {}
+// The unit types and voice events scripts ask about, in the order their keys are written.
+const char* const kProbeVoiceTypes[] = {"E1",   "E2",   "HTNK",    "ENGINEER", "SENGINEER", "CIV1",  "CIV3",
+                                        "CTECH", "COW", "JUMPJET", "ORCA",     "DTRUCK",    "GHOST", "SAPC"};
+const char* const kProbeVoiceEvents[] = {"select", "die", "deploy", "feedback", "move_sound", "crush", "report"};
 
-void GameScene::probe_voices(qv7play::Probe&) {}
+const std::string& probe_voice_of(const UnitVoices& v, std::size_t event) {
+  switch (event) {
+    case 0: return v.select;
+    case 1: return v.die;
+    case 2: return v.deploy_sound;
+    case 3: return v.feedback;
+    case 4: return v.move_sound;
+    case 5: return v.crush_sound;
+    default: return v.report;
+  }
+}
 
-void GameScene::probe_event_counts(qv7play::Probe&) const {}
+std::string probe_voice_key(const char* type, const char* event) {
+  return std::string("voice(") + type + "," + event + ")";
+}
 
-void GameScene::probe_drawing_counts(qv7play::Probe&) const {}
+}  // namespace
+
+void GameScene::probe_audio_counts(qv7play::Probe& probe) const {
+  probe.families.insert({"snd", "why", "eva", "evareq"});
+  for (const auto& [key, count] : g_pres_audio_counts) probe.nums[key] = count;
+}
+
+void GameScene::probe_effects(qv7play::Probe& probe) const {
+  probe.families.insert("iseq");
+  probe.nums["iprone"] = 0;
+  // A dying soldier still plays its death sequence: it counts until it is gone.
+  for (const Unit& u : world_.units()) {
+    if (!u.alive || !u.infantry) continue;
+    probe.nums["iseq(" + std::string(inf_seq_name(u.anim.seq)) + ")"] += 1;
+    if (u.anim.prone) probe.nums["iprone"] += 1;
+  }
+
+  const PresEffects& fx3 = pres_.effects_;
+  probe.nums["unloading_drawn"] = static_cast<double>(g_unloading_class.size());
+  probe.nums["fx_systems"] = static_cast<double>(fx3.systems_.size());
+  std::size_t particles = 0;
+  for (const PresEffects::Sys& s : fx3.systems_) particles += s.parts.size();
+  probe.nums["fx_particles"] = static_cast<double>(particles);
+  probe.nums["fx_debris"] = static_cast<double>(fx3.debris_.size() + fx3.voxel_debris_.size());
+  probe.nums["fx_twinkles"] = static_cast<double>(fx3.twinkles.size());
+  probe.nums["fx_lines"] = static_cast<double>(fx3.line_trails_.size());
+  probe.nums["ambient_live"] = static_cast<double>(pres_.ambient_.size());
+  const std::vector<Projectile>& shots = world_.projectiles_;
+  probe.nums["projectiles"] = static_cast<double>(shots.size());
+  std::string launcher;
+  if (!shots.empty()) {
+    const Projectile& last = shots.back();
+    if (world_.valid_unit(last.shooter))
+      launcher = world_.units()[static_cast<std::size_t>(last.shooter)].type_name;
+    else if (last.firing_building >= 0)
+      launcher = "building";
+  }
+  probe.texts["proj_last"] = launcher;
+  probe.nums["fx_anims"] = static_cast<double>(pres_.fx_.anims.size());
+
+  probe.families.insert("pres");
+  for (const auto& [name, count] : pres_.event_counts_) {
+    std::string key = name;
+    for (char& c : key)
+      if (c == ' ') c = '_';
+    probe.nums["pres(" + key + ")"] = count;
+  }
+
+  probe.nums["beams_added"] = pres_.fx_.beam_counter - 1;
+  probe.nums["beams_live"] = static_cast<double>(pres_.fx_.beams.size());
+  probe.nums["mc_pairs"] = static_cast<double>(pres_.fx_.links.size());
+  probe.nums["sinking_hulls"] = static_cast<double>(g_pres_sinkers.size());
+  probe.nums["first_selected"] = pres_.selected_.empty() ? -1 : pres_.selected_.front();
+}
+
+void GameScene::probe_voices(qv7play::Probe& probe) {
+  AudioSystem* audio = pres_.audio_system_;
+  for (const char* type : kProbeVoiceTypes) {
+    if (audio == nullptr) {
+      for (const char* event : kProbeVoiceEvents) probe.texts[probe_voice_key(type, event)] = "";
+      continue;
+    }
+    if (pres_.rules_ != nullptr) pres_.add_voices(*pres_.rules_, type);
+    // The names are already in capitals, as the voice table keeps them.
+    const UnitVoices& voices = audio->voices[type];
+    for (std::size_t e = 0; e < std::size(kProbeVoiceEvents); ++e)
+      probe.texts[probe_voice_key(type, kProbeVoiceEvents[e])] = probe_voice_of(voices, e);
+  }
+}
+
+void GameScene::probe_event_counts(qv7play::Probe& probe) const {
+  probe.nums["radar_pings"] = static_cast<double>(g_radar_pings.size());
+  probe.nums["sw_strikes"] = static_cast<double>(world_.an_.strikes.size());
+  int bolts = 0, bolt_x = -1, bolt_y = -1;
+  for (const SwEvent& e : world_.an_.sw_events) {
+    if (e.kind != static_cast<std::int32_t>(SwEventKind::Bolt)) continue;
+    ++bolts;
+    bolt_x = e.cell_x;
+    bolt_y = e.cell_y;
+  }
+  probe.nums["sw_bolts"] = bolts;
+  probe.nums["sw_bolt_x"] = bolt_x;
+  probe.nums["sw_bolt_y"] = bolt_y;
+}
+
+void GameScene::probe_drawing_counts(qv7play::Probe& probe) const {
+  probe.nums["hover_unit"] = g_hover_unit;
+  probe.nums["tile_fallbacks"] = terrain_fallback_cells();
+}
 
 }  // namespace qv7engine
