@@ -1,0 +1,158 @@
+// The in-game scene's probe as the play-script driver takes it on every step: the probe record,
+// then the numeric probe map merged under the keys the record left free. Measured on a two-house
+// opening (goal: under 1 ms) and on a big match of eight houses, 3,000 units and 1,000
+// buildings on a 256 by 256 map (goal: under 25 ms).
+#include <benchmark/benchmark.h>
+
+#ifdef QV7_BENCH_SHOWCASE
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/map.h"
+#include "bench/game/bench_game_folder.h"
+#include "engine/world/skirmish_config.h"
+#include "game/scene/game_scene.h"
+#include "play/probe.h"
+#include "tests/fixtures/map_writer.h"
+#include "tests/gamedata/archive_edit.h"
+#include "tests/gamedata/terrain.h"
+
+namespace play_probe_bench {
+
+using qv7engine::GameScene;
+using qv7engine::SkirmishConfig;
+using qv7engine::SkirmishSlot;
+
+constexpr const char* kBigMapName = "probebig.map";
+constexpr int kBigMapSize = 128;  // a diamond of this size spans 256 by 256 cells
+constexpr qv7gamedata::StartCell kBigStarts[8] = {{88, 88},  {168, 168}, {86, 170},  {170, 86},
+                                                  {78, 128}, {178, 128}, {128, 78}, {128, 178}};
+
+// The driver's probe of one step.
+std::size_t probe_once(GameScene& scene) {
+  qv7play::Probe p;
+  scene.play_probe(p);
+  std::map<std::string, std::int64_t> values;
+  scene.probe(values);
+  for (const auto& [key, value] : values)
+    if (!p.nums.count(key) && !p.texts.count(key)) p.nums[key] = static_cast<double>(value);
+  return p.nums.size() + p.texts.size();
+}
+
+void probe_loop(benchmark::State& state, GameScene& scene) {
+  std::size_t keys = 0;
+  for (auto _ : state) {
+    keys = probe_once(scene);
+    benchmark::DoNotOptimize(keys);
+  }
+  state.counters["keys"] = static_cast<double>(keys);
+  state.counters["units"] = static_cast<double>(scene.world().units().size());
+  state.counters["buildings"] = static_cast<double>(scene.world().buildings().size());
+  state.counters["grid_w"] = scene.world().grid_w_;
+  state.counters["grid_h"] = scene.world().grid_h_;
+}
+
+// The player against one computer house, five start units each, a few seconds in.
+void BM_ProbeOpening(benchmark::State& state) {
+  qv7bench::bench_game_folder();
+  SkirmishConfig cfg;
+  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  GameScene scene(true, cfg);
+  while (scene.logic_frame() < 60) scene.update(1.0 / 15);
+  probe_loop(state, scene);
+}
+BENCHMARK(BM_ProbeOpening)->Unit(benchmark::kMicrosecond);
+
+// Open level ground with eight starts, added to the folder's multiplayer archive once.
+void add_big_map() {
+  static const bool added = [] {
+    qv7fixtures::MapContent m = qv7gamedata::temperate_map(kBigMapSize);
+    qv7assets::for_each_diamond_cell(kBigMapSize, kBigMapSize, [&](int32_t x, int32_t y) {
+      m.cells.push_back({x, y, qv7gamedata::kTileClear, 0, 0});
+    });
+    m.extra = "\n[Header]\nNumberStartingPoints=8\n";
+    for (int s = 0; s < 8; ++s) {
+      m.waypoints.emplace_back(std::to_string(s), std::to_string(kBigStarts[s].y * 1000 + kBigStarts[s].x));
+      m.extra += "Waypoint" + std::to_string(s + 1) + "=" + std::to_string(kBigStarts[s].x) + "," +
+                 std::to_string(kBigStarts[s].y) + "\n";
+    }
+    m.extra += "\n[Description]\nTitle=Probe Field\n";
+    const std::string text = qv7fixtures::write_map(m);
+    qv7gamedata::ArchiveEdit edit;
+    edit.file = qv7bench::bench_game_folder() + "multimd.mix";
+    edit.put.emplace_back(kBigMapName, std::vector<std::uint8_t>(text.begin(), text.end()));
+    qv7gamedata::edit_archive(edit);
+    return true;
+  }();
+  (void)added;
+}
+
+bool big_cells_free(const qv7engine::World& w, int x, int y, int fw, int fh) {
+  for (int dy = 0; dy < fh; ++dy)
+    for (int dx = 0; dx < fw; ++dx)
+      if (!w.walkable(x + dx, y + dy) || w.unit_at_cell(x + dx, y + dy) >= 0 ||
+          w.building_at_cell(x + dx, y + dy) >= 0)
+        return false;
+  return true;
+}
+
+std::unique_ptr<GameScene> big_match() {
+  add_big_map();
+  SkirmishConfig cfg;
+  const char* countries[] = {"Americans", "Russians", "British", "Cubans", "French", "Libyans", "Germans", "Iraqis"};
+  for (int i = 0; i < 8; ++i) cfg.slots.push_back(SkirmishSlot{i % 2, i, countries[i], -1, true, i != 0, 1});
+  cfg.use_map_file = true;
+  cfg.map_file = kBigMapName;
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  auto scene = std::make_unique<GameScene>(true, cfg);
+  qv7engine::World& w = scene->world();
+  // Complete structures of every sidebar type but walls, each house its share, in rows.
+  std::vector<int> kinds;
+  const std::vector<qv7engine::BuildingTypeDef>& types = w.building_types();
+  for (std::size_t t = 0; t < types.size(); ++t)
+    if (types[t].tech_level > 0 && !types[t].wall && types[t].foundation_w <= 3 && types[t].foundation_h <= 3)
+      kinds.push_back(static_cast<int>(t));
+  int placed = static_cast<int>(w.buildings().size());
+  for (int y = 0; y < w.grid_h_ && placed < 1000 && !kinds.empty(); y += 4) {
+    for (int x = 0; x < w.grid_w_ && placed < 1000; x += 4) {
+      const int type = kinds[static_cast<std::size_t>(placed) % kinds.size()];
+      const qv7engine::BuildingTypeDef& d = types[static_cast<std::size_t>(type)];
+      if (!big_cells_free(w, x, y, d.foundation_w, d.foundation_h)) continue;
+      w.add_building(type, x, y, d.foundation_w, d.foundation_h, placed % 8, d.strength, d.armor, 0.0, true,
+                     d.sight, false);
+      ++placed;
+    }
+  }
+  const qv7engine::UnitCombat profile{};
+  for (int i = 0; w.units().size() < 3000 && i < w.grid_w_ * w.grid_h_; ++i) {
+    const int x = (i * 7) % w.grid_w_, y = (i * 7) / w.grid_w_ % w.grid_h_;
+    if (!w.walkable(x, y) || w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
+    w.add_combat_unit(x, y, i % 8, profile);
+  }
+  // A selection of fifty of the player's units, as a script that drives an army holds.
+  int selected = 0;
+  for (std::size_t i = 0; i < w.units().size() && selected < 50; ++i)
+    if (w.units()[i].alive && w.units()[i].house == scene->local_house()) {
+      scene->input().selection_.set(static_cast<int>(i), true);
+      ++selected;
+    }
+  return scene;
+}
+
+void BM_ProbeBigMatch(benchmark::State& state) {
+  qv7bench::bench_game_folder();
+  std::unique_ptr<GameScene> scene = big_match();
+  probe_loop(state, *scene);
+}
+BENCHMARK(BM_ProbeBigMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace play_probe_bench
+
+#endif  // QV7_BENCH_SHOWCASE
