@@ -146,6 +146,8 @@ void World::occupy_now(int unit, int building) {
   u.garrisoned = building;
   Building& b = buildings_[static_cast<std::size_t>(building)];
   b.occupants.push_back(unit);
+  // Statistics only: how often the computer players man a structure.
+  if (ai_enabled(u.house)) ++w5_.counter(kW5AiGarrisons);
   garrison_events_.push_back(GarrisonEvent{0, building, u.house});
   if (track_entered_) entered_events_.push_back(EnteredEvent{3, unit, building, u.house, false});
   if (b.occupants.size() == 1) garrison_events_.push_back(GarrisonEvent{1, building, u.house});

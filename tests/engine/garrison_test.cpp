@@ -130,6 +130,29 @@ TEST_F(Garrison, EntryTakesUnitOffTheMapAndClaimsNeutralStructure) {
   EXPECT_FALSE(w.campaign_occupy_now(c, bunker));
 }
 
+TEST_F(Garrison, OnlyComputerPlayersWalkingInAreCountedAsTheirGarrisons) {
+  w.enable_ai_house(1, AiHouseConfig{});
+  const int human = soldier(5, 5, 0);
+  const int computer = soldier(5, 6, 1);
+  w.order_occupy(human, bunker);
+  w.step_depth(kFrame);
+  ASSERT_EQ(w.units_[static_cast<std::size_t>(human)].garrisoned, bunker);
+  EXPECT_EQ(w.w5_.counter(kW5AiGarrisons), 0u);
+  // The structure is house 0's now; house 1 gets in only while house 0 is passive.
+  w.passive_houses_ = {1, 0, 0};
+  w.order_occupy(computer, bunker);
+  w.step_depth(kFrame);
+  ASSERT_EQ(w.units_[static_cast<std::size_t>(computer)].garrisoned, bunker);
+  EXPECT_EQ(w.w5_.counter(kW5AiGarrisons), 1u);
+  // A refused entry counts nothing.
+  const int late = soldier(5, 7, 1);
+  b().selling = true;
+  w.order_occupy(late, bunker);
+  w.step_depth(kFrame);
+  EXPECT_EQ(w.units_[static_cast<std::size_t>(late)].garrisoned, -1);
+  EXPECT_EQ(w.w5_.counter(kW5AiGarrisons), 1u);
+}
+
 TEST_F(Garrison, EmptiedStructureFallsBackToNeutral) {
   b().house = 1;
   w.sync_garrison_owner(bunker);
