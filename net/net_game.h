@@ -84,6 +84,8 @@ class NetGame {
   const LockstepSession& session() const { return *session_; }
   std::int32_t hash_every() const { return hash_every_; }
   std::uint32_t provider_calls() const { return provider_calls_; }
+  // The checksum handed to the session with the frame last begun (0 before the first).
+  std::uint32_t last_crc() const { return last_crc_; }
   std::int32_t removeplayer_refused() const { return removeplayer_refused_; }
   std::size_t backlog() const { return backlog_.size(); }
   // Whether the exit handshake was asked for already, from the match or from the lobby.

@@ -18,6 +18,7 @@
 #include "tests/gamedata/civil_map.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/probe_map.h"
 #include "tests/gamedata/ini_files.h"
 #include "tests/gamedata/lobby_maps.h"
 #include "tests/gamedata/map_preview.h"
@@ -264,7 +265,7 @@ void add_offered_map(Members& m, std::string name, const std::string& text) {
 
 // The multiplayer maps that the map list names: two for four players and one for eight, then
 // the lobby's own maps; besides them the eight-player fields with civilians on them and the
-// gorge as a skirmish map.
+// gorge as a skirmish map, plain and with the probes' features.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_offered_map(m, "xmp31s2.map", default_map("Fordlands"));
@@ -272,6 +273,7 @@ std::vector<uint8_t> multiplayer_map_archive() {
   add_offered_map(m, kEightMapName, eight_map());
   add_text(m, kCivilMapName, civil_map());
   add_text(m, kGorgeFieldMapName, gorge_field_map());
+  add_text(m, kProbeFieldMapName, probe_field_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   for (const auto& [name, text] : lobby_map_files()) add_text(m, name, text);
   add_ai_match_maps(m);

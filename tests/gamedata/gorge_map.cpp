@@ -76,7 +76,7 @@ std::string gorge_map() {
   return qv7fixtures::write_map(m);
 }
 
-std::string gorge_field_map() {
+qv7fixtures::MapContent gorge_field_content() {
   qv7fixtures::MapContent m = gorge_content();
   for (const auto& [fx, fy] : kGorgeFieldOre)
     for (int dy = -2; dy <= 2; ++dy)
@@ -85,6 +85,11 @@ std::string gorge_field_map() {
         if (d <= 2) put_overlay(m, fx + dx, fy + dy, kOreFirst + d % kOreKinds, 11 - d * 3);
       }
   m.extra += "\n[Map]\nLocalSize=" + std::string(kGorgeFieldLocalSize) + "\n";
+  return m;
+}
+
+std::string gorge_field_map() {
+  qv7fixtures::MapContent m = gorge_field_content();
   m.extra += "\n[Description]\nTitle=Gorge Fields\n";
   return qv7fixtures::write_map(m);
 }

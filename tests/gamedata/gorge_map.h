@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/fixtures/map_writer.h"
+
 namespace qv7gamedata {
 
 inline constexpr const char* kGorgeMapName = "gorgemd.map";
@@ -59,5 +61,7 @@ inline constexpr const char* kGorgeFieldLocalSize = "2,3,36,34";
 inline constexpr std::pair<int, int> kGorgeFieldOre[2] = {{22, 50}, {56, 60}};
 
 std::string gorge_field_map();
+// Its content without the title, for maps built on the same ground.
+qv7fixtures::MapContent gorge_field_content();
 
 }  // namespace qv7gamedata
