@@ -48,6 +48,7 @@ void GameScene::net_probe(qv7play::Probe& probe) const {
   nums["cam_x"] = camera_.x;
   nums["cam_y"] = camera_.y;
   nums["mouse_present"] = net_probe_flag(pointer_known_);
+  nums["net_away"] = away_notices_;
   nums["net_hash"] = game.last_crc();
   nums["net_hash_avg_us"] = sync_hashes_ > 0 ? 1000.0 * sync_hash_ms_total_ / sync_hashes_ : 0.0;
 

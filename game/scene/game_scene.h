@@ -939,6 +939,7 @@ class GameScene : public Scene {
   bool net_ended_ = false;
   std::string net_end_title_, net_end_text_;
   std::vector<std::pair<int, std::uint64_t>> away_players_;
+  int away_notices_ = 0;  // AWAY and BACK notices received, for scripts
   std::uint64_t hold_until_ms_ = 0;
   bool away_ = false;
   std::uint64_t away_since_ms_ = 0;

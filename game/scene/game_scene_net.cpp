@@ -251,6 +251,7 @@ void GameScene::net_frame() {
 
 void GameScene::net_away_notices(const std::vector<qv7::net::AwayNotice>& aways, std::uint64_t now) {
   for (const qv7::net::AwayNotice& a : aways) {
+    ++away_notices_;
     std::erase_if(away_players_, [&](const std::pair<int, std::uint64_t>& e) { return e.first == a.player; });
     // A peer's word on how long it stays away holds everyone's wait clock only so long.
     if (!a.back)

@@ -42,6 +42,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   render_world(r, cache, assets_, unit_assets_, world_, camera_, kWinW, kWinH, &painter_input_,
                &player_roster_.vehicles, building_assets_.loaded ? &building_assets_ : nullptr,
                ore_art_.any_ok ? &ore_art_ : nullptr);
+  hidden_markers_.rules_ = &rules_ini_;
   hidden_markers_.draw(r, cache, world_, building_assets_, camera_, view_w_, kWinH,
                        g_user_settings != nullptr && g_user_settings->ShowHidden);
 

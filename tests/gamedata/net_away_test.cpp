@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "play/probe.h"
 #include "tests/gamedata/net_match.h"
 
 namespace net_away_test {
@@ -29,6 +30,12 @@ void net_away_until(NetMatch& m, bool away) {
   for (int r = 0; r < 50 && m.scenes[0]->away_players().empty() == away; ++r) m.round({0, 1});
 }
 
+double net_away_notices(GameScene& s) {
+  qv7play::Probe probe;
+  s.play_probe(probe);
+  return probe.num("net_away");
+}
+
 TEST_F(NetAway, TheBackgroundSendsAwayWithoutPausingOrSavingAndTheForegroundSendsBack) {
   NetMatch m(2);
   m.play({0, 1}, 5);
@@ -44,6 +51,8 @@ TEST_F(NetAway, TheBackgroundSendsAwayWithoutPausingOrSavingAndTheForegroundSend
   net_away_until(m, true);
   ASSERT_EQ(m.scenes[0]->away_players().size(), 1u);
   EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob paused the game (app in the background)."));
+  const double away_notices = net_away_notices(*m.scenes[0]);
+  EXPECT_GE(away_notices, 1);
 
   m.clock += 4000;
   net_away_send(bob, qv7engine::kEvForeground);
@@ -54,6 +63,7 @@ TEST_F(NetAway, TheBackgroundSendsAwayWithoutPausingOrSavingAndTheForegroundSend
   net_away_until(m, false);
   EXPECT_TRUE(m.scenes[0]->away_players().empty());
   EXPECT_TRUE(net_match_posted(*m.scenes[0], "Bob is back."));
+  EXPECT_GT(net_away_notices(*m.scenes[0]), away_notices) << "the notice of coming back counts too";
   const std::uint32_t at = bob.logic_frame();
   m.play({0, 1}, at + 10);
   EXPECT_GE(bob.logic_frame(), at + 10) << "the match goes on after the absence";

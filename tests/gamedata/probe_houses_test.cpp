@@ -100,12 +100,13 @@ TEST_F(ProbeHouses, SlotFactsPerHouseAndThreeHousesWithoutSlots) {
   EXPECT_EQ(three.texts.count("country(2)"), 0u);
   EXPECT_EQ(three.nums.count("combatant(2)"), 0u);
   EXPECT_EQ(three.nums.count("units(3)"), 0u);
-  // A house without units: its counts are 0, moving reads 0 through its family, free is absent.
+  // A house without units: its counts are 0, moving reads 0 through its family, free is absent
+  // (it reads 0 through the family the air and naval keys declare).
   EXPECT_EQ(three.nums.at("units(2)"), 0);
   EXPECT_EQ(three.nums.at("carried(2)"), 0);
   EXPECT_EQ(three.nums.count("moving(2)"), 0u);
   EXPECT_EQ(three.families.count("moving"), 1u);
-  EXPECT_EQ(three.families.count("free"), 0u);
+  EXPECT_EQ(three.nums.count("free(2,PRBA)"), 0u);
 }
 
 TEST_F(ProbeHouses, UnitsByPlayIdFirstOneSuppliesItsValues) {

@@ -268,14 +268,6 @@ TEST_F(ProbeView, AMissionReportsItsProgressAndItsViewCentre) {
 // of the last frame.
 TEST_F(ProbeView, AUnitBehindABuildingIsCountedOnceAFrameIsDrawn) {
   auto scene = qv7gamedata::quiet_duel_scene();
-  qv7engine::Presentation& pres = scene->presentation();
-  // The folder has no marker art of its own: the marker borrows a looping effect's.
-  const qv7engine::FxAnimType* loop = pres.fx_.type("FXLOOP");
-  ASSERT_NE(loop, nullptr);
-  qv7engine::FxAnimType marker = *loop;
-  marker.name = "BEHIND";
-  pres.fx_.types_["BEHIND"] = marker;
-
   strip_local(*scene);
   int x = 0, y = 0;
   view_cell(probe(*scene), x, y);

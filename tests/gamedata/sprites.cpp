@@ -345,14 +345,15 @@ std::vector<NamedFile> effect_sprites() {
   out.push_back(file("pipbrd.shp", {panel(36, 8, kGrey, 4), panel(36, 8, kGrey, 8)}));
   out.push_back(file("bomb.shp", blast(4, 6)));
   // The presentation's animations: one per way of playing, the particles' images, debris,
-  // splashes, wakes and sparkles.
+  // splashes, wakes, sparkles and the marker over a unit hidden behind a building.
   for (const auto& [name, frames, radius] : std::vector<std::tuple<const char*, int, int>>{
            {"fxloop.shp", 8, 10},   {"fxpong.shp", 8, 8},    {"fxrev.shp", 6, 9},     {"fxrand.shp", 6, 7},
            {"fxnorm.shp", 6, 12},   {"fxshad.shp", 8, 6},    {"fxfade.shp", 10, 9},   {"fxglass.shp", 6, 11},
            {"fxhouse.shp", 6, 8},   {"fxchain.shp", 4, 10},  {"fxcrater.shp", 5, 12}, {"fxscorch.shp", 5, 10},
            {"chunk.shp", 6, 4},     {"chunk2.shp", 6, 5},    {"splash1.shp", 6, 8},   {"splash2.shp", 6, 12},
            {"wake.shp", 5, 6},      {"warpout.shp", 6, 14},  {"chronosk.shp", 6, 5},  {"v3takoff.shp", 6, 12},
-           {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6},     {"dremcntl.shp", 6, 10}})
+           {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6},     {"dremcntl.shp", 6, 10},
+           {"behind.shp", 4, 6}})
     out.push_back(file(name, blast(frames, radius)));
   out.push_back(file("smokey.shp", dots(8, 10)));
   out.push_back(file("gasy.shp", dots(8, 12)));
