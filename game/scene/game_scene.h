@@ -90,6 +90,7 @@
 #include "render/pres_turrets.h"
 #include "render/pres_view.h"
 #include "render/sidebar_layout.h"
+#include "render/sidebar_mix.h"
 
 namespace qv7engine {
 
@@ -734,6 +735,9 @@ class GameScene : public Scene {
   std::string install_dir_;
   qv7assets::MixFile main_mix_;
   Assets assets_;
+  // The sidebar archive of this match's side, chosen while the assets load; every frame draws
+  // with it, whichever match was built last.
+  const char* sidebar_mix_ = g_sidebar_mix;
   UnitAssets unit_assets_;
   VehicleAssets tank_art_;
   qv7assets::MixFile language_mix_;

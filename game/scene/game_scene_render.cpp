@@ -29,6 +29,8 @@ namespace qv7engine {
 void GameScene::render(Platform& platform, TextureCache& cache) {
   const auto start = std::chrono::steady_clock::now();
   SDL_Renderer* r = platform.renderer();
+  g_sidebar_mix = sidebar_mix_;
+  set_sidebar_style(std::string_view(sidebar_mix_) == kSidebarMix2 ? 1 : 0);
   radar_.cam_x_ = camera_.x;
   radar_.cam_y_ = camera_.y;
   radar_.view_w_ = view_w_;

@@ -1,6 +1,10 @@
 // The resign popup of a network match as the player sees it: over the map and the in-game
 // menu's place, under the network overlay, with the string table's question and buttons.
 
+#include "app/shell_ui.h"
+#include "game/assets/game_data_access.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/front_end_start.h"
 #include "tests/gamedata/kept_picture.h"
 #include "tests/gamedata/net_match.h"
 
@@ -9,7 +13,28 @@ namespace net_resign_popup_test {
 using net_match_test::NetMatch;
 using qv7engine::GameScene;
 
-class NetResignPopup : public net_match_test::NetMatchSuite {};
+// The popup draws with the menu art the program loads at start; the art another test left
+// behind must not decide the picture.
+class NetResignPopup : public net_match_test::NetMatchSuite {
+ protected:
+  void SetUp() override {
+    NetMatchSuite::SetUp();
+    shell_art_ = qv7engine::g_shell_art;
+    menu_art_ = qv7engine::g_menu_art;
+    menu_rules_ = qv7engine::g_menu_rules;
+    qv7engine::start_front_end(qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini"), true);
+  }
+  void TearDown() override {
+    qv7engine::g_shell_art = shell_art_;
+    qv7engine::g_menu_art = menu_art_;
+    qv7engine::g_menu_rules = menu_rules_;
+  }
+
+ private:
+  const qv7engine::ShellArt* shell_art_ = nullptr;
+  const qv7engine::MenuArt* menu_art_ = nullptr;
+  const qv7assets::Rules* menu_rules_ = nullptr;
+};
 
 TEST_F(NetResignPopup, TheQuitQuestionIsDrawnOverTheMatch) {
   NetMatch m(2);
