@@ -130,8 +130,11 @@ TmpFile TmpFile::load(const uint8_t* data, size_t size) {
     d.cell = decode_diamond(data + sources[k].image_at, t.cell_w_, t.cell_h_);
   }
   for (const Cell& c : t.cells_) {
+    // A cell without image has no entry of its own: its index would name another cell's, or
+    // none at all when no cell has one.
+    if (!c.present || !extra_present(c.header)) continue;
     Decoded& d = t.images_[c.image];
-    if (!c.present || !extra_present(c.header) || !d.extra.pixels.empty()) continue;
+    if (!d.extra.pixels.empty()) continue;
     d.extra.width = c.header.extra_width;
     d.extra.height = c.header.extra_height;
     const uint8_t* src = data + sources[c.image].extra_at;

@@ -104,6 +104,16 @@ TEST(Tmp, RampTypeIsByte42OfTheImageHeader) {
   EXPECT_EQ(t.image_header(0)->ramp_type, 17);
 }
 
+TEST(Tmp, ATemplateWithoutAnyImageLoadsWithEmptyCells) {
+  qv7fixtures::TmpSource src;
+  src.cols = 2;
+  src.rows = 2;
+  src.cells.assign(4, std::nullopt);
+  const TmpFile t = load(qv7fixtures::make_tmp(src));
+  ASSERT_EQ(t.cell_count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(t.image_header(i), nullptr) << i;
+}
+
 TEST(Tmp, IndexOutsideTheTemplateThrows) {
   const TmpFile t = load(qv7fixtures::make_tmp(qv7fixtures::sample_tmp(2, 2)));
   for (int bad : {-1, 4, 1000}) {
