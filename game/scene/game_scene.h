@@ -178,8 +178,8 @@ class GameScene : public Scene {
   int logical_width() const override { return kWinW; }
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's
-  // or dialog's targets, and the window points of cells ("cell:X,Y") and units ("unit:N") in view
-  // and of the sidebar's "sidebar:options" and "sidebar:diplomacy" buttons.
+  // or dialog's targets, and the window points of cells ("cell:X,Y"), units and buildings
+  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons.
   void play_probe(qv7play::Probe& probe) override;
   bool locate(const std::string& target, int& x, int& y) override;
   // A flat census of the match and the interface for scripts; the probe's own keys win.
@@ -209,12 +209,28 @@ class GameScene : public Scene {
   // for the same type offers a site not offered before.
   bool auto_place(int& x, int& y);
   bool auto_place_near(int x, int y, int& ox, int& oy);
-  // A named map point; none are known yet.
-  bool play_find_point(const std::string& name, double& x, double& y) const;
   struct StepTrack {
     int x = -1, y = -1, h = 0;  // last cell (x -1: none) and walking height
   };
   int cliff_steps() const { return cliff_steps_; }
+  // ---- Play scripts: object specs, object finders, named points, window targets ----------
+  // H:TYPE[:N] split as scripts write it: house and ordinal read as atoi does ("near" is -1),
+  // an ordinal 0 when missing; false without a colon or with an empty type.
+  static bool play_parse_spec(const std::string& spec, int& house, std::string& type, int& n);
+  // The building a spec names (":near" at the end: nearest the first selected unit), or -1.
+  int play_find_building(const std::string& spec) const;
+  // Map positions in cells of the unit and the building a spec names; the building's with
+  // ":near" is a point a click there would pick it by.
+  bool play_find_unit(const std::string& spec, double& x, double& y) const;
+  bool play_find_building_at(const std::string& spec, double& x, double& y) const;
+  // The named building's foundation: top-left cell, width and height.
+  bool play_building_cells(const std::string& spec, int& x, int& y, int& w, int& h) const;
+  // A named map cell near the selection or the own base ("shore_near_sel", "bridge_far" ...);
+  // the selection's names come first, from w2_find_point.
+  bool play_find_point(const std::string& name, double& x, double& y) const;
+  bool w2_find_point(const std::string& name, double& x, double& y) const;
+  // Puts the cell's window point in the middle of the canvas, past the view limits.
+  void gf_center_cell(int x, int y);
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
