@@ -76,7 +76,7 @@ void GameScene::play_probe(qv7play::Probe& probe) {
   probe.find_point = [this](const std::string& name, double& x, double& y) { return play_find_point(name, x, y); };
   probe.auto_place_near = [this](int x, int y, int& ox, int& oy) { return auto_place_near(x, y, ox, oy); };
   probe.auto_place = [this](int& x, int& y) { return auto_place(x, y); };
-  probe.cheat = nullptr;
+  probe.cheat = [this](const std::vector<std::string>& words) { return play_cheat(words); };
 }
 
 std::string GameScene::play_unit_id(const Unit& unit) const {

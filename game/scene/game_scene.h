@@ -123,6 +123,8 @@ bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
 extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
 extern bool g_resumed_from_autosave;
+// Set by a script's cheat: the next match resumed from a save finds its world state unreadable.
+extern bool g_play_poison_next_load;
 
 class GameScene : public Scene {
  public:
@@ -231,6 +233,20 @@ class GameScene : public Scene {
   bool w2_find_point(const std::string& name, double& x, double& y) const;
   // Puts the cell's window point in the middle of the canvas, past the view limits.
   void gf_center_cell(int x, int y);
+
+  // Cheats: the probe's cheat callback (an empty answer when done, else why not) and the scene's
+  // own verbs, which the driver tries when the callback refuses; the selector and spawn pieces
+  // of the verbs; the cheats' unit and building lookups by H:TYPE[:N] (a unit lookup answers -2
+  // for a spec it cannot read); a unit's death on a cheat's word.
+  std::string play_cheat(const std::vector<std::string>& words);
+  bool cheat(const std::vector<std::string>& words) override;
+  int cheat_select_unit(const std::string& selector) const;
+  bool cheat_spawn_unit(const std::string& type, int house, int x, int y);
+  int cheat_find_building(const std::string& spec) const;
+  int cheat_find_unit(const std::string& spec, bool any_type, bool countdown) const;
+  void cheat_kill_unit(int unit, int killer, bool record_killer);
+  // The map's dressing the view verbs walk.
+  PresMap& map_dressing() { return map_dressing_; }
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/save/archive.h"
 #include "engine/save/host_section.h"
@@ -100,6 +101,8 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   const auto scene = file.sections.find(save::kTagScene);
   save::SceneSave saved;
   if (scene == file.sections.end() || !save::from_bytes(scene->second, saved)) return false;
+  // A script asked for the next resume to meet an unreadable world state; it happens once.
+  if (std::exchange(g_play_poison_next_load, false)) return false;
   if (!save::load_world(world_, world->second)) return false;
   if (const std::string fault = save::setup_world_fault(config_, world_); !fault.empty()) refuse_resume(file, fault);
   if (campaign_ && !apply_campaign_save(file)) return false;
