@@ -122,6 +122,9 @@ bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
 extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
 extern bool g_resumed_from_autosave;
+// Set by a play script's "poison_next_load": the next resumed match treats its saved World as
+// unreadable, and every failing load clears it.
+extern bool g_play_poison_next_load;
 
 class GameScene : public Scene {
  public:
@@ -214,6 +217,19 @@ class GameScene : public Scene {
     int x = -1, y = -1, h = 0;  // last cell (x -1: none) and walking height
   };
   int cliff_steps() const { return cliff_steps_; }
+  // Campaign cheats and diagnostic dumps (game/probe/campaign_cheats.cpp, cheat_dumps.cpp).
+  // One "camp_" verb of a campaign mission, the verb first; false when it is not handled: no
+  // campaign runtime, too few words, or a trigger, building or unit the verb needs is missing.
+  bool campaign_cheat(const std::vector<std::string>& words);
+  // Whether a unit is of TYPE: "*", the map type the runtime placed it under, or its type name.
+  bool camp_unit_is(int unit, const std::string& type) const;
+  // The first standing building of the house (any house when negative) of that World type
+  // name; -1 when there is none.
+  int camp_find_b(int house, const std::string& type) const;
+  // "art_dump" (one word) to the error stream, or "map_ascii", "map_levels", "map_terrain" FILE
+  // (two words) into FILE. False for any other verb or word count, and when FILE cannot be
+  // opened (which the error stream is told).
+  bool cheat_dump(const std::vector<std::string>& words);
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
