@@ -18,8 +18,6 @@
 
 namespace qv7engine {
 
-bool g_play_poison_next_load = false;
-
 namespace {
 
 constexpr int kCheatvPowerups = 19;

@@ -124,6 +124,9 @@ extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
 extern bool g_resumed_from_autosave;
 // Set by a script's cheat: the next match resumed from a save finds its world state unreadable.
+
+// Set by a play script's "poison_next_load": the next resumed match treats its saved World as
+// unreadable, and every failing load clears it.
 extern bool g_play_poison_next_load;
 
 class GameScene : public Scene {
@@ -247,6 +250,20 @@ class GameScene : public Scene {
   void cheat_kill_unit(int unit, int killer, bool record_killer);
   // The map's dressing the view verbs walk.
   PresMap& map_dressing() { return map_dressing_; }
+
+  // Campaign cheats and diagnostic dumps (game/probe/campaign_cheats.cpp, cheat_dumps.cpp).
+  // One "camp_" verb of a campaign mission, the verb first; false when it is not handled: no
+  // campaign runtime, too few words, or a trigger, building or unit the verb needs is missing.
+  bool campaign_cheat(const std::vector<std::string>& words);
+  // Whether a unit is of TYPE: "*", the map type the runtime placed it under, or its type name.
+  bool camp_unit_is(int unit, const std::string& type) const;
+  // The first standing building of the house (any house when negative) of that World type
+  // name; -1 when there is none.
+  int camp_find_b(int house, const std::string& type) const;
+  // "art_dump" (one word) to the error stream, or "map_ascii", "map_levels", "map_terrain" FILE
+  // (two words) into FILE. False for any other verb or word count, and when FILE cannot be
+  // opened (which the error stream is told).
+  bool cheat_dump(const std::vector<std::string>& words);
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
