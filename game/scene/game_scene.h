@@ -214,6 +214,14 @@ class GameScene : public Scene {
     int x = -1, y = -1, h = 0;  // last cell (x -1: none) and walking height
   };
   int cliff_steps() const { return cliff_steps_; }
+  // Game-flow self-check: the view on a cell (its projected point plus half a tile comes to
+  // the middle of the view), the in-game menu as its hotkey opens it, and whether a successor
+  // scene waits to be handed over.
+  void gf_center_cell(int x, int y);
+  int gf_view_width() const { return view_w_; }
+  const InGameMenu& gf_menu() const { return menu_; }
+  void gf_open_menu() { open_ingame_menu(); }
+  bool gf_next_pending() const { return next_scene_ != nullptr; }
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
