@@ -265,6 +265,13 @@ class GameScene : public Scene {
   // opened (which the error stream is told).
   bool cheat_dump(const std::vector<std::string>& words);
 
+  // Game-flow self-check: the play area's width, the in-game menu as its hotkey opens it, and
+  // whether a successor scene waits to be handed over.
+  int gf_view_width() const { return view_w_; }
+  const InGameMenu& gf_menu() const { return menu_; }
+  void gf_open_menu() { open_ingame_menu(); }
+  bool gf_next_pending() const { return next_scene_ != nullptr; }
+
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);
   // A production order of the local player for a building type or a roster entry.
