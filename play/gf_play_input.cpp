@@ -47,9 +47,10 @@ bool click_target(qv7engine::Scene& scene, const std::string& name) {
 }
 
 void click_cell(qv7engine::GameScene& scene, int x, int y) {
+  // The centring puts the cell in the middle of the canvas.
   scene.gf_center_cell(x, y);
-  const int mx = scene.gf_view_width() / 2;
-  const int my = qv7engine::kSceneCanvasH / 2;
+  const int mx = scene.logical_width() / 2;
+  const int my = scene.logical_height() / 2;
   gf_input_send(scene, qv7engine::kEvMouseMove, mx, my);
   click_point(scene, mx, my);
   scene.update(kFrameSeconds);

@@ -12,10 +12,10 @@
 
 #include "engine/world/building_lookup.h"
 #include "game/assets/building_roster.h"
+#include "game/probe/cheat_rings.h"
 #include "game/rules/depth_setup.h"
 #include "game/rules/unit_resolve.h"
 #include "game/scene/game_scene.h"
-#include "play/unit_selector.h"
 
 namespace qv7engine {
 
@@ -29,123 +29,13 @@ const char* const kCheatpCampaign =
     "inside a transport)";
 const char* const kCheatpSpawnUsage =
     "spawn TYPE H cell X Y | spawn TYPE H building H:T[:n] +DX +DY | spawn TYPE H point NAME +DX +DY";
+// "w2 build" looks this many rings around the base for a legal spot.
+constexpr int kCheatpBuildRings = 30;
 
 int cheatp_num(const std::string& text) { return std::atoi(text.c_str()); }
 
-bool cheatp_ends_near(const std::string& spec) {
-  return spec.size() >= 5 && spec.compare(spec.size() - 5, 5, ":near") == 0;
-}
-
-// H:TYPE[:N] with the scripts' selector reader; a trailing "near" ordinal reads as -1, which the
-// finders take as "nearest the selection".
-bool cheatp_parse_spec(const std::string& spec, int& house, std::string& type, int& ordinal) {
-  const bool near = cheatp_ends_near(spec);
-  int n = 0;
-  if (!play::parse_unit_selector(near ? spec.substr(0, spec.size() - 5) : spec, house, type, n)) return false;
-  ordinal = near ? -1 : n;
-  return true;
-}
-
-// The verbs' own spec form: split at every colon, the house and the type first; only the first
-// three pieces count. False with fewer than two pieces or pieces the selector reader refuses.
-bool cheatp_split_spec(const std::string& spec, int& house, std::string& type, int& ordinal, bool& two_pieces) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t colon = spec.find(':', start);
-    pieces.push_back(spec.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  two_pieces = pieces.size() >= 2;
-  if (!two_pieces) return false;
-  std::string text = pieces[0] + ":" + pieces[1];
-  if (pieces.size() >= 3) text += ":" + pieces[2];
-  return play::parse_unit_selector(text, house, type, ordinal);
-}
-
-// In play for a script: alive, not dying and not carried.
+// In play for a cheat: alive, not dying and not carried.
 bool cheatp_unit_in_play(const Unit& u) { return u.alive && u.death_clock < 0 && u.carrier < 0; }
-
-bool cheatp_building_matches(const World& world, const Building& b, const std::string& type) {
-  if (type == "*") return true;
-  const BuildingTypeDef* def = building_type_of(world, b);
-  return def && def->name == type;
-}
-
-double cheatp_centre_x(const Building& b) { return b.cell_x + b.width * 0.5; }
-double cheatp_centre_y(const Building& b) { return b.cell_y + b.height * 0.5; }
-
-// The scene's building finder for the cheats: the ordinal among the standing buildings of the
-// house that match the type, the one nearest the selection for the near forms.
-int cheatp_find_building(const World& world, const qv7assets::Rules& rules, const Selection& selection, int local_house,
-                         const std::string& spec) {
-  const std::vector<Building>& buildings = world.buildings();
-  const std::vector<Unit>& units = world.units();
-  int house = 0, n = 0;
-  std::string type;
-  if (cheatp_ends_near(spec)) {
-    if (!play::parse_unit_selector(spec.substr(0, spec.size() - 5), house, type, n)) return -1;
-    int ref = -1;
-    for (std::size_t i = 0; i < units.size() && ref < 0; ++i)
-      if (units[i].alive_not_dying() && selection.selected(static_cast<int>(i))) ref = static_cast<int>(i);
-    if (ref < 0) return -1;
-    const Unit& r = units[static_cast<std::size_t>(ref)];
-    int best = -1;
-    double best_d = 0;
-    for (std::size_t j = 0; j < buildings.size(); ++j) {
-      const Building& b = buildings[j];
-      if (!building_standing(b) || b.house != house || !cheatp_building_matches(world, b, type)) continue;
-      if (type == "*") {
-        const BuildingTypeDef* def = building_type_of(world, b);
-        if (def && rules.section_flag(def->name, "Insignificant", false)) continue;
-      }
-      const double dx = cheatp_centre_x(b) - r.pos_x, dy = cheatp_centre_y(b) - r.pos_y;
-      const double d = dx * dx + dy * dy;
-      if (best < 0 || d < best_d) {
-        best = static_cast<int>(j);
-        best_d = d;
-      }
-    }
-    return best;
-  }
-  if (!play::parse_unit_selector(spec, house, type, n)) return -1;
-  if (n < 0) {
-    double sx = 0, sy = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      const Unit& u = units[i];
-      if (!selection.selected(static_cast<int>(i)) || !u.alive_not_dying() || u.house != local_house) continue;
-      sx += u.pos_x;
-      sy += u.pos_y;
-      ++count;
-    }
-    if (count > 0) {
-      sx /= count;
-      sy /= count;
-      int best = -1;
-      double best_d = 0;
-      for (std::size_t j = 0; j < buildings.size(); ++j) {
-        const Building& b = buildings[j];
-        if (!building_standing(b) || b.house != house || !cheatp_building_matches(world, b, type)) continue;
-        const double d = std::hypot(cheatp_centre_x(b) - sx, cheatp_centre_y(b) - sy);
-        if (best < 0 || d < best_d) {
-          best = static_cast<int>(j);
-          best_d = d;
-        }
-      }
-      return best;
-    }
-    n = 0;
-  }
-  int seen = 0;
-  for (std::size_t j = 0; j < buildings.size(); ++j) {
-    const Building& b = buildings[j];
-    if (!building_standing(b) || b.house != house || !cheatp_building_matches(world, b, type)) continue;
-    if (seen++ == n) return static_cast<int>(j);
-  }
-  return -1;
-}
 
 // Strength after `damage` (negative heals), kept between 1 and the largest strength.
 std::int32_t cheatp_hurt(std::int32_t strength, int damage) {
@@ -156,25 +46,58 @@ std::int32_t cheatp_hurt(std::int32_t strength, int damage) {
 
 }  // namespace
 
-int GameScene::cheat_find_building(const std::string& spec) const {
-  return cheatp_find_building(world_, rules_, input_.selection_, local_house_, spec);
-}
-
-int GameScene::cheat_find_unit(const std::string& spec, bool any_type, bool countdown) const {
+int GameScene::cheat_find_unit(const std::string& spec, CheatUnitType match, bool countdown) const {
   int house = 0, n = 0;
   std::string type;
-  if (!cheatp_parse_spec(spec, house, type, n)) return -2;
+  if (!play_parse_spec(spec, house, type, n)) return -2;
   if (countdown) n = std::max(n, 0);
   if (n < 0) return -1;
+  // The roster entries of that id name the image the units of the type carry.
+  const auto roster_image = [&](const Unit& u) {
+    for (const UnitRoster* roster : {&player_roster_, &ai_roster_})
+      for (const UnitTypeDef& t : roster->types)
+        if (t.name == type && t.combat.image == u.type_name) return true;
+    return false;
+  };
+  const auto matches = [&](const Unit& u) {
+    switch (match) {
+      case CheatUnitType::id_or_any:
+        if (type == "*") return true;
+        [[fallthrough]];
+      case CheatUnitType::id:
+        return play_unit_id(u) == type;
+      case CheatUnitType::roster_image:
+        return roster_image(u);
+    }
+    return false;
+  };
   const std::vector<Unit>& units = world_.units();
   int seen = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    if (!cheatp_unit_in_play(u) || u.house != house) continue;
-    if (!(any_type && type == "*") && play_unit_id(u) != type) continue;
+    if (!cheatp_unit_in_play(u) || u.house != house || !matches(u)) continue;
     if (seen++ == n) return static_cast<int>(i);
   }
   return -1;
+}
+
+bool GameScene::cheat_unit_combat(const std::string& type, bool rules_section, UnitCombat& combat) const {
+  for (const UnitRoster* roster : {&player_roster_, &ai_roster_})
+    for (const UnitTypeDef& t : roster->types)
+      if (t.name == type) {
+        combat = t.combat;
+        return true;
+      }
+  // A type the rules do not know has no image: nothing could draw or name it.
+  if (type.empty() || (rules_section && !rules_ini_.has(type))) return false;
+  combat = resolve_combat_unit(rules_, type).combat;
+  return !combat.image.empty();
+}
+
+void GameScene::cheat_add_unit(int x, int y, int house, const UnitCombat& combat) {
+  world_.add_combat_unit(x, y, house, combat);
+  const auto anim = unit_assets_.anims.find(combat.image);
+  world_.set_anim(combat.image, anim != unit_assets_.anims.end() ? anim->second : default_anim());
 }
 
 void GameScene::cheat_kill_unit(int unit, int killer, bool record_killer) {
@@ -205,7 +128,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
   }
 
   if (verb == "damage_building" && n >= 3) {
-    const int j = cheat_find_building(words[1]);
+    const int j = play_find_building(words[1]);
     if (j < 0) return "no building " + words[1];
     world_.ability_damage_building(j, cheatp_num(words[2]));
     return "";
@@ -226,7 +149,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
   }
 
   if (verb == "infkill" && n >= 3) {
-    const int i = cheat_find_unit(words[1], false, true);
+    const int i = cheat_find_unit(words[1], CheatUnitType::id, true);
     if (i == -2) return "bad spec " + words[1];
     if (i < 0) return "no unit " + words[1];
     cheat_kill_unit(i, cheatp_num(words[2]), true);
@@ -246,7 +169,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
   }
 
   if (verb == "damage_unit" && n >= 3) {
-    const int i = cheat_find_unit(words[1], true, true);
+    const int i = cheat_find_unit(words[1], CheatUnitType::id_or_any, true);
     if (i == -2) return "bad spec " + words[1];
     if (i < 0) return "no unit " + words[1];
     Unit& u = world_.units_[static_cast<std::size_t>(i)];
@@ -264,7 +187,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
       if (t < 0) return "no building type " + type;
     }
     if (static_cast<std::size_t>(t) >= building_assets_.types.size()) return "no building type " + type;
-    const int a = cheat_find_building(words[4]);
+    const int a = play_find_building(words[4]);
     if (a < 0) return "no building " + words[4];
     const Building& anchor = world_.buildings()[static_cast<std::size_t>(a)];
     const BuildingTypeDef& def = building_assets_.types[static_cast<std::size_t>(t)];
@@ -276,24 +199,8 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
 
   if (verb == "spawn" && n >= 5) {
     const std::string& type = words[1];
-    UnitTypeDef entry;
-    bool found = false;
-    for (const UnitRoster* roster : {&player_roster_, &ai_roster_}) {
-      for (const UnitTypeDef& t : roster->types)
-        if (t.name == type) {
-          entry = t;
-          found = true;
-          break;
-        }
-      if (found) break;
-    }
-    if (!found) {
-      // A type the rules do not know has no image: nothing could draw or name it.
-      if (type.empty() || !rules_ini_.has(type)) return "unknown unit type " + type;
-      entry.name = type;
-      entry.combat = resolve_combat_unit(rules_, type).combat;
-      if (entry.combat.image.empty()) return "unknown unit type " + type;
-    }
+    UnitCombat combat;
+    if (!cheat_unit_combat(type, true, combat)) return "unknown unit type " + type;
     const std::string& mode = words[3];
     const int house = cheatp_num(words[2]);
     int x = 0, y = 0;
@@ -301,7 +208,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
       x = cheatp_num(words[4]);
       y = n >= 6 ? cheatp_num(words[5]) : 0;
     } else if (mode == "building" && n >= 7) {
-      const int a = cheat_find_building(words[4]);
+      const int a = play_find_building(words[4]);
       if (a < 0) return "no building " + words[4];
       const Building& anchor = world_.buildings()[static_cast<std::size_t>(a)];
       x = anchor.cell_x + cheatp_num(words[5]);
@@ -319,10 +226,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
     }
     // The World keeps its units on the map: a cell outside it has no place for one.
     if (!world_.on_map(x, y)) return "spawn off the map";
-    world_.add_combat_unit(x, y, house, entry.combat);
-    const std::string& image = entry.combat.image;
-    const auto anim = unit_assets_.anims.find(image);
-    world_.set_anim(image, anim != unit_assets_.anims.end() ? anim->second : default_anim());
+    cheat_add_unit(x, y, house, combat);
     return "";
   }
 
@@ -348,60 +252,29 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
       const double buildup = static_cast<std::size_t>(t) < building_assets_.art.size()
                                  ? building_assets_.art[static_cast<std::size_t>(t)].buildup_seconds
                                  : 0.0;
-      for (int r = 1; r <= 30; ++r)
-        for (int y = cy - r; y <= cy + r; ++y)
-          for (int x = cx - r; x <= cx + r; ++x) {
-            if (std::max(std::abs(x - cx), std::abs(y - cy)) != r) continue;
-            if (!world_.econ_placement(local_house_, t, x, y).ok) continue;
-            world_.add_building(t, x, y, def.foundation_w, def.foundation_h, owner, def.strength, def.armor, buildup,
-                                true, def.sight, def.spy_sat);
-            return "";
-          }
-      return "no spot for " + type;
+      const bool built = cheat_rings_find(cx, cy, kCheatpBuildRings, [&](int x, int y) {
+        if (!world_.econ_placement(local_house_, t, x, y).ok) return false;
+        world_.add_building(t, x, y, def.foundation_w, def.foundation_h, owner, def.strength, def.armor, buildup, true,
+                            def.sight, def.spy_sat);
+        return true;
+      });
+      return built ? "" : "no spot for " + type;
     }
+    // The w2 specs need a house and a type; their ordinal is taken exactly.
     if (sub == "kill" && n >= 3) {
-      int house = 0, ordinal = 0;
-      std::string type;
-      bool two = false;
-      if (!cheatp_split_spec(words[2], house, type, ordinal, two)) {
-        if (!two) return "kill H:TYPE[:n]";
-        return "no unit " + words[2];
-      }
-      int seen = 0;
-      for (std::size_t i = 0; i < world_.units().size(); ++i) {
-        const Unit& u = world_.units()[i];
-        if (!cheatp_unit_in_play(u) || u.house != house || play_unit_id(u) != type) continue;
-        if (seen++ != ordinal) continue;
-        cheat_kill_unit(static_cast<int>(i), -1, false);
-        return "";
-      }
-      return "no unit " + words[2];
+      if (words[2].find(':') == std::string::npos) return "kill H:TYPE[:n]";
+      const int i = cheat_find_unit(words[2], CheatUnitType::id, false);
+      if (i < 0) return "no unit " + words[2];
+      cheat_kill_unit(i, -1, false);
+      return "";
     }
     if (sub == "damage" && n >= 4) {
-      int house = 0, ordinal = 0;
-      std::string type;
-      bool two = false;
-      if (!cheatp_split_spec(words[2], house, type, ordinal, two)) {
-        if (!two) return "damage H:TYPE[:n] DMG";
-        return "no unit " + words[2];
-      }
-      // The roster entry of that id names the image the units of the type carry.
-      auto roster_image_matches = [&](const Unit& u) {
-        for (const UnitRoster* roster : {&player_roster_, &ai_roster_})
-          for (const UnitTypeDef& t : roster->types)
-            if (t.name == type && t.combat.image == u.type_name) return true;
-        return false;
-      };
-      int seen = 0;
-      for (std::size_t i = 0; i < world_.units().size(); ++i) {
-        const Unit& u = world_.units()[i];
-        if (!cheatp_unit_in_play(u) || u.house != house || !roster_image_matches(u)) continue;
-        if (seen++ != ordinal) continue;
-        Unit& hurt = world_.units_[i];
-        hurt.strength = cheatp_hurt(hurt.strength, cheatp_num(words[3]));
-        return "";
-      }
-      return "no unit " + words[2];
+      if (words[2].find(':') == std::string::npos) return "damage H:TYPE[:n] DMG";
+      const int i = cheat_find_unit(words[2], CheatUnitType::roster_image, false);
+      if (i < 0) return "no unit " + words[2];
+      Unit& hurt = world_.units_[static_cast<std::size_t>(i)];
+      hurt.strength = cheatp_hurt(hurt.strength, cheatp_num(words[3]));
+      return "";
     }
     return "unknown w2 cheat";
   }

@@ -12,9 +12,8 @@
 #include "engine/commands/command.h"
 #include "engine/world/building_lookup.h"
 #include "engine/world/crate.h"
-#include "game/rules/unit_resolve.h"
+#include "game/probe/cheat_rings.h"
 #include "game/scene/game_scene.h"
-#include "play/unit_selector.h"
 
 namespace qv7engine {
 
@@ -23,6 +22,8 @@ namespace {
 constexpr int kCheatvPowerups = 19;
 constexpr std::int8_t kCheatvMoveMission = 2;
 constexpr std::size_t kCheatvDeckLines = 40;
+// "econ_place" looks this many rings around the base.
+constexpr int kCheatvPlaceRings = 14;
 
 int cheatv_num(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -38,55 +39,15 @@ long cheatv_grid_index(const World& world, const std::vector<std::uint8_t>& grid
 }  // namespace
 
 int GameScene::cheat_select_unit(const std::string& selector) const {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t colon = selector.find(':', start);
-    pieces.push_back(selector.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  if (pieces.size() < 2) return -1;
-  std::string text = pieces[0] + ":" + pieces[1];
-  if (pieces.size() >= 3) text += ":" + pieces[2];
-  int house = 0, n = 0;
-  std::string type;
-  if (!play::parse_unit_selector(text, house, type, n) || n < 0) return -1;
-  const std::vector<Unit>& units = world_.units();
-  int seen = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const Unit& u = units[i];
-    if (!cheatv_unit_live(u) || u.carrier >= 0 || u.house != house) continue;
-    if (type != "*" && play_unit_id(u) != type) continue;
-    if (seen++ == n) return static_cast<int>(i);
-  }
-  return -1;
+  return std::max(cheat_find_unit(selector, CheatUnitType::id_or_any, false), -1);
 }
 
 bool GameScene::cheat_spawn_unit(const std::string& type, int house, int x, int y) {
-  UnitTypeDef entry;
-  bool found = false;
-  for (const UnitRoster* roster : {&player_roster_, &ai_roster_}) {
-    for (const UnitTypeDef& t : roster->types)
-      if (t.name == type) {
-        entry = t;
-        found = true;
-        break;
-      }
-    if (found) break;
-  }
-  if (!found) {
-    if (type.empty()) return false;
-    entry.name = type;
-    entry.combat = resolve_combat_unit(rules_, type).combat;
-  }
-  if (entry.combat.image.empty()) return false;
+  UnitCombat combat;
+  if (!cheat_unit_combat(type, false, combat) || combat.image.empty()) return false;
   // The World keeps its units on the map.
   if (!world_.on_map(x, y)) return false;
-  world_.add_combat_unit(x, y, house, entry.combat);
-  const std::string& image = entry.combat.image;
-  const auto anim = unit_assets_.anims.find(image);
-  world_.set_anim(image, anim != unit_assets_.anims.end() ? anim->second : default_anim());
+  cheat_add_unit(x, y, house, combat);
   return true;
 }
 
@@ -96,6 +57,12 @@ bool GameScene::cheat(const std::vector<std::string>& words) {
   const std::string& verb = words[0];
   const std::vector<Unit>& units = world_.units();
   const std::vector<Building>& buildings = world_.buildings();
+
+  // A mission's own verbs first; one they do not take is no other verb either.
+  if (campaign_runtime() && verb.rfind("camp_", 0) == 0 && campaign_cheat(words)) return true;
+  if ((n == 1 && verb == "art_dump") ||
+      (n == 2 && (verb == "map_ascii" || verb == "map_levels" || verb == "map_terrain")))
+    return cheat_dump(words);
 
   if (n == 1) {
     if (verb == "reveal") {
@@ -208,12 +175,10 @@ bool GameScene::cheat(const std::vector<std::string>& words) {
       for (const QueueCat cat : {QueueCat::Structure, QueueCat::Defense}) {
         const HouseEcon* econ = world_.econ(house);
         if (!econ || !econ->queues.q[static_cast<std::size_t>(cat)].ready) continue;
-        for (int r = 1; r <= 14; ++r)
-          for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-              if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-              if (world_.econ_place(house, cat, x + dx, y + dy) == EconResult::Placed) return true;
-            }
+        if (cheat_rings_find(x, y, kCheatvPlaceRings, [&](int cx, int cy) {
+              return world_.econ_place(house, cat, cx, cy) == EconResult::Placed;
+            }))
+          return true;
       }
       return false;
     }

@@ -27,6 +27,32 @@ bool finder_unit_live(const Unit& u) { return u.alive_not_dying(); }
 bool finder_unit_free(const Unit& u) { return u.carrier < 0; }
 bool finder_building_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
 
+// The near forms' reference: the first live selected unit of any owner, null when none.
+const Unit* finder_near_reference(const std::vector<Unit>& units, const Selection& sel) {
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (finder_unit_live(units[i]) && sel.selected(static_cast<int>(i))) return &units[i];
+  return nullptr;
+}
+
+// A negative ordinal's reference: the mean position of the local house's live selected units;
+// false when there are none.
+bool finder_selection_mean(const std::vector<Unit>& units, const Selection& sel, int local_house, double& mx,
+                           double& my) {
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Unit& u = units[i];
+    if (!sel.selected(static_cast<int>(i)) || !finder_unit_live(u) || u.house != local_house) continue;
+    sx += u.pos_x;
+    sy += u.pos_y;
+    ++count;
+  }
+  if (count == 0) return false;
+  mx = sx / count;
+  my = sy / count;
+  return true;
+}
+
 }  // namespace
 
 bool GameScene::play_parse_spec(const std::string& spec, int& house, std::string& type, int& n) {
@@ -58,9 +84,7 @@ int GameScene::play_find_building(const std::string& spec) const {
   std::string type;
   if (finder_near_form(spec)) {
     if (!play_parse_spec(spec.substr(0, spec.size() - kFinderNearLen), house, type, n)) return -1;
-    const Unit* ref = nullptr;
-    for (std::size_t i = 0; i < units.size() && ref == nullptr; ++i)
-      if (finder_unit_live(units[i]) && sel.selected(static_cast<int>(i))) ref = &units[i];
+    const Unit* ref = finder_near_reference(units, sel);
     if (ref == nullptr) return -1;
     int best = -1;
     double best_d = 0;
@@ -83,17 +107,8 @@ int GameScene::play_find_building(const std::string& spec) const {
   }
   if (!play_parse_spec(spec, house, type, n)) return -1;
   if (n < 0) {
-    double sx = 0, sy = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      const Unit& u = units[i];
-      if (!sel.selected(static_cast<int>(i)) || !finder_unit_live(u) || u.house != local_house_) continue;
-      sx += u.pos_x;
-      sy += u.pos_y;
-      ++count;
-    }
-    if (count > 0) {
-      const double mx = sx / count, my = sy / count;
+    double mx = 0, my = 0;
+    if (finder_selection_mean(units, sel, local_house_, mx, my)) {
       int best = -1;
       double best_d = 0;
       for (std::size_t i = 0; i < buildings.size(); ++i) {
@@ -184,9 +199,7 @@ bool GameScene::play_find_unit(const std::string& spec, double& x, double& y) co
     const bool enemy = head == "e";
     const int house = enemy ? 0 : play_spec_atoi(head);
     const std::string type = rest.substr(colon + 1);
-    const Unit* ref = nullptr;
-    for (std::size_t i = 0; i < units.size() && ref == nullptr; ++i)
-      if (finder_unit_live(units[i]) && sel.selected(static_cast<int>(i))) ref = &units[i];
+    const Unit* ref = finder_near_reference(units, sel);
     if (ref == nullptr) return false;
     const Unit* best = nullptr;
     double best_d = kFinderNearReach;
@@ -215,17 +228,8 @@ bool GameScene::play_find_unit(const std::string& spec, double& x, double& y) co
            matches(u, type);
   };
   if (n < 0) {
-    double sx = 0, sy = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      const Unit& u = units[i];
-      if (!sel.selected(static_cast<int>(i)) || !finder_unit_live(u) || u.house != local_house_) continue;
-      sx += u.pos_x;
-      sy += u.pos_y;
-      ++count;
-    }
-    if (count > 0) {
-      const double mx = sx / count, my = sy / count;
+    double mx = 0, my = 0;
+    if (finder_selection_mean(units, sel, local_house_, mx, my)) {
       const Unit* best = nullptr;
       double best_d = 0;
       for (const Unit& u : units) {

@@ -239,14 +239,18 @@ class GameScene : public Scene {
 
   // Cheats: the probe's cheat callback (an empty answer when done, else why not) and the scene's
   // own verbs, which the driver tries when the callback refuses; the selector and spawn pieces
-  // of the verbs; the cheats' unit and building lookups by H:TYPE[:N] (a unit lookup answers -2
-  // for a spec it cannot read); a unit's death on a cheat's word.
+  // of the verbs; the cheats' unit lookup by H:TYPE[:N] (-2 for a spec it cannot read), whose
+  // TYPE is a script id, that or "*", or a roster id whose image the unit carries, and whose
+  // negative ordinal takes the first match when counted down, none otherwise; a unit type's
+  // profile (false when unknown) and its unit added; a unit's death on a cheat's word.
+  enum class CheatUnitType : std::uint8_t { id, id_or_any, roster_image };
   std::string play_cheat(const std::vector<std::string>& words);
   bool cheat(const std::vector<std::string>& words) override;
   int cheat_select_unit(const std::string& selector) const;
   bool cheat_spawn_unit(const std::string& type, int house, int x, int y);
-  int cheat_find_building(const std::string& spec) const;
-  int cheat_find_unit(const std::string& spec, bool any_type, bool countdown) const;
+  int cheat_find_unit(const std::string& spec, CheatUnitType match, bool countdown) const;
+  bool cheat_unit_combat(const std::string& type, bool rules_section, UnitCombat& combat) const;
+  void cheat_add_unit(int x, int y, int house, const UnitCombat& combat);
   void cheat_kill_unit(int unit, int killer, bool record_killer);
   // The map's dressing the view verbs walk.
   PresMap& map_dressing() { return map_dressing_; }
@@ -265,9 +269,8 @@ class GameScene : public Scene {
   // opened (which the error stream is told).
   bool cheat_dump(const std::vector<std::string>& words);
 
-  // Game-flow self-check: the play area's width, the in-game menu as its hotkey opens it, and
-  // whether a successor scene waits to be handed over.
-  int gf_view_width() const { return view_w_; }
+  // Game-flow self-check: the in-game menu as its hotkey opens it, and whether a successor
+  // scene waits to be handed over.
   const InGameMenu& gf_menu() const { return menu_; }
   void gf_open_menu() { open_ingame_menu(); }
   bool gf_next_pending() const { return next_scene_ != nullptr; }

@@ -12,7 +12,7 @@
 #include "game/campaign/campaign_runtime.h"
 #include "game/scene/game_scene.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace campaign_cheats_test {
 
@@ -23,11 +23,10 @@ using qv7engine::Unit;
 using qv7engine::World;
 using Words = std::vector<std::string>;
 
-class CampaignCheats : public qv7gamedata::FolderSuite {
+class CampaignCheats : public qv7gamedata::InstalledFolderSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
+    InstalledFolderSuite::SetUp();
     scene_ = qv7gamedata::quiet_mission_scene();
     ASSERT_NE(scene_->campaign_runtime(), nullptr);
   }
@@ -100,35 +99,35 @@ class CampaignCheats : public qv7gamedata::FolderSuite {
 TEST_F(CampaignCheats, FireJoinsItsWordsAndFallsBackFromUnderscoresToSpaces) {
   rename_trigger("M1", "Trigger 1");
   // Without a trigger of that very name the underscore stands for a space.
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_fire", "Trigger_1"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_fire", "Trigger_1"})));
   EXPECT_EQ(fired("M1"), 1);
   // Later words join the name with one space each.
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_fire", "Trigger", "1"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_fire", "Trigger", "1"})));
   EXPECT_EQ(fired("M1"), 2);
 
   // The name with the underscore wins when a trigger carries it.
   rename_trigger("M3", "Trigger_1");
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_fire", "Trigger_1"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_fire", "Trigger_1"})));
   EXPECT_EQ(fired("M3"), 1);
   EXPECT_EQ(fired("M1"), 2);
 
-  EXPECT_FALSE(scene().campaign_cheat(words({"camp_fire", "No_such_trigger"})));
-  EXPECT_FALSE(scene().campaign_cheat(words({"camp_fire"})));
+  EXPECT_FALSE(scene().cheat(words({"camp_fire", "No_such_trigger"})));
+  EXPECT_FALSE(scene().cheat(words({"camp_fire"})));
 }
 
 TEST_F(CampaignCheats, LogPrintsTheTriggerLinesThatHoldTheFilter) {
-  ASSERT_TRUE(scene().campaign_cheat(words({"camp_fire", "M1"})));
+  ASSERT_TRUE(scene().cheat(words({"camp_fire", "M1"})));
   const std::vector<std::string> lines = runtime().log_;
   ASSERT_FALSE(lines.empty());
 
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_log"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_log"})));
   std::string all;
   for (const std::string& line : lines) all += "[camp-log] " + line + "\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), all);
 
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_log", "fire", "ignored"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_log", "fire", "ignored"})));
   std::string some;
   for (const std::string& line : lines)
     if (line.find("fire") != std::string::npos) some += "[camp-log] " + line + "\n";
@@ -147,25 +146,25 @@ TEST_F(CampaignCheats, KillVerbsDestroyWhatMatches) {
   const int own_post = build("NALASR", at.x - 9, at.y + 9, me);
 
   // The other house's plant stands while house `me` loses its own; then -1 takes every house.
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_killb", std::to_string(me).c_str(), "GAPOWR"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_killb", std::to_string(me).c_str(), "GAPOWR"})));
   EXPECT_FALSE(standing(mine));
   EXPECT_TRUE(standing(theirs));
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_killb", "-1", "GAPOWR"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_killb", "-1", "GAPOWR"})));
   EXPECT_FALSE(standing(theirs));
   EXPECT_EQ(scene().camp_find_b(-1, "GAPOWR"), -1);
   // Nothing left to match still answers true; too few words do not.
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_killb", "-1", "GAPOWR"})));
-  EXPECT_FALSE(scene().campaign_cheat(words({"camp_killb", "-1"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_killb", "-1", "GAPOWR"})));
+  EXPECT_FALSE(scene().cheat(words({"camp_killb", "-1"})));
 
   // Only the enemy's defences go.
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_killdef"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_killdef"})));
   EXPECT_FALSE(standing(pillbox));
   EXPECT_TRUE(standing(own_post));
 
   const int patrol = unit_of(enemy, "HTNK");
   const int tank = unit_of(me, "MTNK");
   ASSERT_GE(patrol, 0);
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_killu", std::to_string(enemy).c_str(), "HTNK"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_killu", std::to_string(enemy).c_str(), "HTNK"})));
   EXPECT_EQ(unit_of(enemy, "HTNK"), -1);
   EXPECT_TRUE(world().units()[std::size_t(tank)].alive_not_dying());
 }
@@ -174,7 +173,7 @@ TEST_F(CampaignCheats, SpawnPlacesCountUnitsAndAtMostSixtyFourACall) {
   const qv7engine::Cellxy at = home();
   const std::string x = std::to_string(at.x + 4), y = std::to_string(at.y + 4);
   const std::size_t before = world().units().size();
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_spawn", "MTNK", "0", x, y, "3"}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_spawn", "MTNK", "0", x, y, "3"}));
   ASSERT_EQ(world().units().size(), before + 3);
   for (std::size_t i = before; i < world().units().size(); ++i) {
     const Unit& u = world().units()[i];
@@ -183,15 +182,15 @@ TEST_F(CampaignCheats, SpawnPlacesCountUnitsAndAtMostSixtyFourACall) {
     EXPECT_TRUE(scene().camp_unit_is(int(i), "MTNK"));
   }
   // Without a count, one unit; a count of 0 or less, or a type the mission cannot make, none.
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_spawn", "MTNK", "0", x, y}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_spawn", "MTNK", "0", x, y}));
   EXPECT_EQ(world().units().size(), before + 4);
-  for (const char* count : {"0", "-5"}) EXPECT_FALSE(scene().campaign_cheat(Words{"camp_spawn", "MTNK", "0", x, y, count}));
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_spawn", "NO_SUCH_UNIT", "0", x, y, "2"}));
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_spawn", "MTNK", "0", x}));
+  for (const char* count : {"0", "-5"}) EXPECT_FALSE(scene().cheat(Words{"camp_spawn", "MTNK", "0", x, y, count}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_spawn", "NO_SUCH_UNIT", "0", x, y, "2"}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_spawn", "MTNK", "0", x}));
   EXPECT_EQ(world().units().size(), before + 4);
 
   // A script's huge count is held to 64 placements.
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_spawn", "E1", "0", x, y, "99999999999"}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_spawn", "E1", "0", x, y, "99999999999"}));
   EXPECT_EQ(world().units().size(), before + 4 + 64);
 }
 
@@ -206,7 +205,7 @@ TEST_F(CampaignCheats, MoveLeavesShipsAndUnitIsKnowsBothNames) {
   const qv7engine::Cellxy at = home();
   const qv7engine::Cellxy goal{at.x + 3, at.y + 5};
 
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_move", "*", std::to_string(goal.x), std::to_string(goal.y)}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_move", "*", std::to_string(goal.x), std::to_string(goal.y)}));
   const Unit& t = world().units()[std::size_t(tank)];
   ASSERT_FALSE(t.path.empty());
   EXPECT_EQ(t.path.back(), goal);
@@ -231,30 +230,30 @@ TEST_F(CampaignCheats, AttackVerbsNeedTheirTarget) {
   const int rifle = unit_of(me, "E1");
   ASSERT_GE(rifle, 0);
 
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_attackb", std::to_string(enemy), "GAPOWR"}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_attackb", std::to_string(enemy), "GAPOWR"}));
   EXPECT_EQ(scene().camp_find_b(enemy, "NAPOWR"), plant);
   EXPECT_EQ(scene().camp_find_b(me, "NAPOWR"), -1);
   // Without a fourth word every commandable unit goes.
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_attackb", std::to_string(enemy), "NAPOWR"}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_attackb", std::to_string(enemy), "NAPOWR"}));
   EXPECT_EQ(world().units()[std::size_t(tank)].target_building, plant);
   EXPECT_EQ(world().units()[std::size_t(rifle)].target_building, plant);
 
   const int patrol = unit_of(enemy, "HTNK");
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_attacku", "MTNK", std::to_string(enemy), "MTNK"}));
-  EXPECT_TRUE(scene().campaign_cheat(Words{"camp_attacku", "MTNK", std::to_string(enemy), "HTNK"}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_attacku", "MTNK", std::to_string(enemy), "MTNK"}));
+  EXPECT_TRUE(scene().cheat(Words{"camp_attacku", "MTNK", std::to_string(enemy), "HTNK"}));
   EXPECT_EQ(world().units()[std::size_t(tank)].target_unit, patrol);
   EXPECT_NE(world().units()[std::size_t(rifle)].target_unit, patrol);
 
   // Capture and occupy want a building and a unit of the type.
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_capture", "ENGINEER", std::to_string(enemy), "NAPOWR"}));
-  EXPECT_FALSE(scene().campaign_cheat(Words{"camp_occupy", "E1", std::to_string(enemy), "NABNKR"}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_capture", "ENGINEER", std::to_string(enemy), "NAPOWR"}));
+  EXPECT_FALSE(scene().cheat(Words{"camp_occupy", "E1", std::to_string(enemy), "NABNKR"}));
 }
 
 TEST_F(CampaignCheats, DeployUnpacksWhereItStands) {
   const qv7engine::Cellxy at = home();
-  EXPECT_FALSE(scene().campaign_cheat(words({"camp_deploy"})));  // no construction vehicle yet
+  EXPECT_FALSE(scene().cheat(words({"camp_deploy"})));  // no construction vehicle yet
   const int mcv = deploy_vehicle(at.x + 8, at.y + 8);
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_deploy"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_deploy"})));
   EXPECT_EQ(world().units()[std::size_t(mcv)].mcv_state, 1);  // unpacking where it stands
 }
 
@@ -289,7 +288,7 @@ TEST_F(CampaignCheats, DeploySearchesTheRingsWhenTheVehicleCannotUnpackNearby) {
       if ((dx == 0 && dy < 0) || dy == -4 || dy > 0) close_cell(c.x + dx, c.y + dy);
   int left = 0, top = 0;
   ASSERT_TRUE(world().can_deploy_at(mcv, c.x - 2, c.y - 2, left, top));
-  EXPECT_TRUE(scene().campaign_cheat(words({"camp_deploy"})));
+  EXPECT_TRUE(scene().cheat(words({"camp_deploy"})));
   const Unit& u = world().units()[std::size_t(mcv)];
   EXPECT_EQ(u.mcv_state, 0);  // the vehicle's own deploy gave up
   ASSERT_FALSE(u.path.empty());
@@ -307,17 +306,11 @@ TEST_F(CampaignCheats, DeployTriesOnlyTheFirstVehicle) {
   int left = 0, top = 0;
   const Unit& second = world().units()[std::size_t(free)];
   ASSERT_TRUE(world().can_deploy_at(free, second.cell_x, second.cell_y, left, top));
-  EXPECT_FALSE(scene().campaign_cheat(words({"camp_deploy"})));
+  EXPECT_FALSE(scene().cheat(words({"camp_deploy"})));
   EXPECT_EQ(world().units()[std::size_t(free)].mcv_state, 0);
 }
 
-class CampaignCheatsSkirmish : public qv7gamedata::FolderSuite {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-};
+class CampaignCheatsSkirmish : public qv7gamedata::InstalledFolderSuite {};
 
 TEST_F(CampaignCheatsSkirmish, EveryCampaignVerbIsRefusedInASkirmish) {
   const std::unique_ptr<GameScene> scene = qv7gamedata::quiet_duel_scene();

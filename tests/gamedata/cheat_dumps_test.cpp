@@ -13,7 +13,7 @@
 #include "assets/map.h"
 #include "game/scene/game_scene.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace cheat_dumps_test {
 
@@ -23,21 +23,14 @@ using qv7engine::Unit;
 using qv7engine::World;
 using Words = std::vector<std::string>;
 
-class CheatDumps : public qv7gamedata::FolderSuite {
+class CheatDumps : public qv7gamedata::ProbeSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-  }
-
   GameScene& scene() { return *scene_; }
-  World& world() { return scene_->world(); }
 
   // Runs a dump into a file of the folder and returns the file's lines.
   std::vector<std::string> dump(const std::string& verb) {
     const std::string path = folder() + verb + ".txt";
-    EXPECT_TRUE(scene().cheat_dump(Words{verb, path})) << verb;
+    EXPECT_TRUE(scene().cheat(Words{verb, path})) << verb;
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -57,14 +50,12 @@ class CheatDumps : public qv7gamedata::FolderSuite {
   // The art dump's lines.
   std::vector<std::string> art_dump() {
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(scene().cheat_dump(Words{"art_dump"}));
+    EXPECT_TRUE(scene().cheat(Words{"art_dump"}));
     std::istringstream in(testing::internal::GetCapturedStderr());
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(CheatDumps, AsciiMapShowsGroundOwnersAndUnits) {
@@ -235,7 +226,7 @@ TEST_F(CheatDumps, AnUnopenableFileIsNamedOnTheErrorStream) {
   for (const char* verb : {"map_ascii", "map_levels", "map_terrain"}) {
     const std::string path = dir + "/" + verb + ".txt";
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(scene().cheat_dump(Words{verb, path})) << verb;
+    EXPECT_FALSE(scene().cheat(Words{verb, path})) << verb;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[" + std::string(verb) + "] cannot open " + path + "\n");
   }
   EXPECT_FALSE(std::filesystem::exists(dir));  // no folder is made for a dump

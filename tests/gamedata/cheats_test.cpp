@@ -13,7 +13,7 @@
 #include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace cheats_test {
 
@@ -26,17 +26,13 @@ const char* const kUnknown =
     "unknown cheat (have: kill_house H, damage_building H:TYPE[:n] DMG, credits N, spawn TYPE H cell X Y | "
     "spawn TYPE H building H:T[:n] +DX +DY)";
 
-class Cheats : public qv7gamedata::FolderSuite {
+class Cheats : public qv7gamedata::ProbeSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
+    ProbeSuite::SetUp();
     scene_->play_probe(probe_);
     ASSERT_TRUE(probe_.cheat);
   }
-
-  qv7engine::World& world() { return scene_->world(); }
 
   // The probe's answer, with the World's set-up lines kept out of the test's output.
   std::string cheat(const Words& words) {
@@ -72,7 +68,6 @@ class Cheats : public qv7gamedata::FolderSuite {
     return static_cast<int>(before);
   }
 
-  std::unique_ptr<GameScene> scene_;
   qv7play::Probe probe_;
 };
 

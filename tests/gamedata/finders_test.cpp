@@ -15,7 +15,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace finders_test {
 
@@ -25,17 +25,14 @@ using qv7engine::GameScene;
 using qv7engine::Unit;
 using qv7engine::World;
 
-class Finders : public qv7gamedata::FolderSuite {
+class Finders : public qv7gamedata::ProbeSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
+    ProbeSuite::SetUp();
     World& w = world();
     // An empty field of open land: the match's own units and structures gone, no water, no
     // bridges, nobody in any cell.
-    for (Unit& u : w.units_) u.alive = false;
-    for (Building& b : w.buildings_) b.alive = false;
+    clear_objects();
     const std::size_t cells = static_cast<std::size_t>(w.grid_w_) * static_cast<std::size_t>(w.grid_h_);
     w.passable_.assign(cells, 1);
     w.water_passable_.assign(cells, 0);
@@ -46,21 +43,10 @@ class Finders : public qv7gamedata::FolderSuite {
     scene_->input().selection_.clear();
   }
 
-  World& world() { return scene_->world(); }
-
   int add_unit(int x, int y, int house, const std::string& type, bool select = false) {
-    Unit& u = world().add_unit(x, y, type, 0);
-    u.house = house;
-    const int i = static_cast<int>(world().units().size()) - 1;
-    if (select) scene_->input().selection_.set(i, true);
+    const int i = place_unit(x, y, type, house);
+    if (select) select_unit(i);
     return i;
-  }
-
-  int type_index(const std::string& name) {
-    const std::vector<BuildingTypeDef>& types = world().building_types();
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
   }
 
   // A structure type the rules do not have, for the flags the folder's map structures carry.
@@ -93,13 +79,14 @@ class Finders : public qv7gamedata::FolderSuite {
       }
   }
 
-  qv7play::Probe probe() {
-    qv7play::Probe p;
-    scene_->play_probe(p);
-    return p;
+  // Whether the named point is found, and at (px, py).
+  ::testing::AssertionResult point_at(const char* name, double px, double py) {
+    double x = 0, y = 0;
+    if (!scene_->play_find_point(name, x, y)) return ::testing::AssertionFailure() << name << " not found";
+    if (x != px || y != py)
+      return ::testing::AssertionFailure() << name << " at (" << x << ", " << y << "), not (" << px << ", " << py << ")";
+    return ::testing::AssertionSuccess();
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(Finders, SpecsSplitAsScriptsWriteThem) {
@@ -145,7 +132,7 @@ TEST_F(Finders, UnitsByOrdinalCountOnlyLiveFreeOnes) {
   const int first = add_unit(8, 5, 0, "HTNK");
   world().units_[static_cast<std::size_t>(first)].offset_x = 64;  // a quarter cell into its cell
   add_unit(9, 6, 0, "HTNK");
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   ASSERT_TRUE(p.find_unit && p.find_building && p.building_cells && p.find_point);
   double x = 0, y = 0, x0 = 0, y0 = 0;
   ASSERT_TRUE(p.find_unit("0:HTNK", x, y));
@@ -240,7 +227,7 @@ TEST_F(Finders, AnyBuildingNearSkipsInsignificantTypes) {
 
 TEST_F(Finders, BuildingPointsAndFoundation) {
   const int works = add_building("GAWEAP", 10, 20, 0, 3, 2);
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   double x = 0, y = 0;
   ASSERT_TRUE(p.find_building("0:GAWEAP", x, y));
   EXPECT_EQ(x, 11);
@@ -297,30 +284,19 @@ TEST_F(Finders, SelectionPackAndShoreDistances) {
   add_unit(10, 10, 0, "E1", true);
   add_unit(11, 10, 0, "E1", true);
   add_unit(30, 30, 0, "E1", true);
-  double x = 0, y = 0;
-  ASSERT_TRUE(scene_->play_find_point("sel_pack", x, y));
-  EXPECT_EQ(x, 10);
-  EXPECT_EQ(y, 9);
+  ASSERT_TRUE(point_at("sel_pack", 10, 9));
 
   // Shore around two single water cells east of the anchor (10, 10): one three cells off, one
   // twelve. The far shore starts at a squared distance of 121: the near shore (at most 17) is
   // skipped, (21, 10) at 121 wins over (21, 9) at 122.
   set_water(13, 10, 13, 10);
   set_water(22, 10, 22, 10);
-  ASSERT_TRUE(scene_->play_find_point("shore_near_sel", x, y));
-  EXPECT_EQ(x, 12);
-  EXPECT_EQ(y, 10);
-  ASSERT_TRUE(scene_->play_find_point("shore_far_sel", x, y));
-  EXPECT_EQ(x, 21);
-  EXPECT_EQ(y, 10);
+  ASSERT_TRUE(point_at("shore_near_sel", 12, 10));
+  ASSERT_TRUE(point_at("shore_far_sel", 21, 10));
   // Held, (21, 10) gives way to the next: (21, 9) and (21, 11) at 122, the upper one first.
   add_unit(21, 10, 1, "HTNK");
-  ASSERT_TRUE(scene_->play_find_point("shore_far_sel", x, y));
-  EXPECT_EQ(x, 21);
-  EXPECT_EQ(y, 9);
-  ASSERT_TRUE(scene_->play_find_point("beach_near_sel", x, y));
-  EXPECT_EQ(x, 13);
-  EXPECT_EQ(y, 10);
+  ASSERT_TRUE(point_at("shore_far_sel", 21, 9));
+  ASSERT_TRUE(point_at("beach_near_sel", 13, 10));
 }
 
 TEST_F(Finders, OpenWaterRingAndDock) {
@@ -329,9 +305,7 @@ TEST_F(Finders, OpenWaterRingAndDock) {
   set_water(22, 17, 40, 23);
   double x = 0, y = 0;
   // Ring 6 in scan order: (26, 17) lies at the coast, (26, 18) has water all round.
-  ASSERT_TRUE(scene_->play_find_point("water_near_sel", x, y));
-  EXPECT_EQ(x, 26);
-  EXPECT_EQ(y, 18);
+  ASSERT_TRUE(point_at("water_near_sel", 26, 18));
 
   // The first repair bay stands inland: no dock, whatever stands by the water later.
   const int inland = add_building("GADEPT", 5, 5, 0, 3, 3);
@@ -340,9 +314,7 @@ TEST_F(Finders, OpenWaterRingAndDock) {
   world().buildings_[static_cast<std::size_t>(inland)].alive = false;
   set_water(22, 24, 30, 30);
   // The ring's water cells are x = 22, y 23..27; the dock point is (22, 25) itself.
-  ASSERT_TRUE(scene_->play_find_point("yard_dock", x, y));
-  EXPECT_EQ(x, 22);
-  EXPECT_EQ(y, 25);
+  ASSERT_TRUE(point_at("yard_dock", 22, 25));
 }
 
 TEST_F(Finders, OreAndClearGround) {
@@ -350,17 +322,13 @@ TEST_F(Finders, OreAndClearGround) {
   world().ore_.set(33, 33, qv7engine::kOreOre, 5, 0);
   world().ore_.set(24, 30, qv7engine::kOreGems, 5, 0);
   double x = 0, y = 0;
-  ASSERT_TRUE(scene_->play_find_point("ore_near", x, y));
-  EXPECT_EQ(x, 33);
-  EXPECT_EQ(y, 33);
+  ASSERT_TRUE(point_at("ore_near", 33, 33));
   ASSERT_TRUE(scene_->play_find_point("clear_near", x, y));
   // Six cells along the row: (24, 30) holds gems, so (36, 30); nothing off the row band.
   EXPECT_EQ(x, 36);
   EXPECT_EQ(y, 30);
   add_unit(36, 30, 1, "HTNK");
-  ASSERT_TRUE(scene_->play_find_point("clear_near", x, y));
-  EXPECT_EQ(x, 24);
-  EXPECT_EQ(y, 29);
+  ASSERT_TRUE(point_at("clear_near", 24, 29));
 }
 
 TEST_F(Finders, GarrisonsAndHuts) {
@@ -377,16 +345,9 @@ TEST_F(Finders, GarrisonsAndHuts) {
   const int own = w.add_building(grange, 20, 20, 2, 2, 0, 100, 0, 0.0, true, 2, false);
   w.buildings_[static_cast<std::size_t>(own)].occupants.push_back(0);
   w.add_building(hut, 30, 2, 1, 1, neutral, 100, 0, 0.0, true, 2, false);
-  double x = 0, y = 0;
-  ASSERT_TRUE(scene_->play_find_point("garrison", x, y));
-  EXPECT_EQ(x, 11);
-  EXPECT_EQ(y, 11);
-  ASSERT_TRUE(scene_->play_find_point("garrisoned", x, y));
-  EXPECT_EQ(x, 21);
-  EXPECT_EQ(y, 21);
-  ASSERT_TRUE(scene_->play_find_point("hut", x, y));
-  EXPECT_EQ(x, 30);
-  EXPECT_EQ(y, 2);
+  ASSERT_TRUE(point_at("garrison", 11, 11));
+  ASSERT_TRUE(point_at("garrisoned", 21, 21));
+  ASSERT_TRUE(point_at("hut", 30, 2));
 }
 
 // A low bridge along x from x0 to x1 on rows y - 1 to y + 1, of pieces that run along the
@@ -412,19 +373,11 @@ TEST_F(Finders, LowBridgeEnds) {
   set_water(20, 10, 29, 20);  // the river under it
   add_unit(4, 15, 0, "E1");   // the own anchor (4, 15), west of the bridge
   double x = 0, y = 0;
-  ASSERT_TRUE(scene_->play_find_point("bridge", x, y));
-  EXPECT_EQ(x, 20);
-  EXPECT_EQ(y, 15);
+  ASSERT_TRUE(point_at("bridge", 20, 15));
   // Land beyond both ends: (19, 15) and (30, 15) end the walk, the answers one step further.
-  ASSERT_TRUE(scene_->play_find_point("bridge_near", x, y));
-  EXPECT_EQ(x, 18);
-  EXPECT_EQ(y, 15);
-  ASSERT_TRUE(scene_->play_find_point("bridge_far", x, y));
-  EXPECT_EQ(x, 31);
-  EXPECT_EQ(y, 15);
-  ASSERT_TRUE(scene_->play_find_point("bridge_span", x, y));
-  EXPECT_EQ(x, 22);
-  EXPECT_EQ(y, 15);
+  ASSERT_TRUE(point_at("bridge_near", 18, 15));
+  ASSERT_TRUE(point_at("bridge_far", 31, 15));
+  ASSERT_TRUE(point_at("bridge_span", 22, 15));
   // The near bank impassable: only the far end is left, which "bridge_near" takes and
   // "bridge_far" refuses.
   set_water(19, 15, 19, 15);

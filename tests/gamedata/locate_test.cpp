@@ -17,7 +17,7 @@
 #include "engine/world/iso_project.h"
 #include "game/scene/game_scene.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace locate_test {
 
@@ -27,27 +27,9 @@ using qv7engine::SbRect;
 using qv7engine::Unit;
 using qv7engine::World;
 
-class Locate : public qv7gamedata::FolderSuite {
+class Locate : public qv7gamedata::ProbeSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-  }
-
-  World& world() { return scene_->world(); }
-
-  // The match's own units and structures gone.
-  void clear_objects() {
-    for (Unit& u : world().units_) u.alive = false;
-    for (Building& b : world().buildings_) b.alive = false;
-  }
-
-  int add_unit(int x, int y, int house, const std::string& type) {
-    Unit& u = world().add_unit(x, y, type, 0);
-    u.house = house;
-    return static_cast<int>(world().units().size()) - 1;
-  }
+  int add_unit(int x, int y, int house, const std::string& type) { return place_unit(x, y, type, house); }
 
   void expect_centre(const std::string& target, const SbRect& r) {
     int x = 0, y = 0;
@@ -74,8 +56,6 @@ class Locate : public qv7gamedata::FolderSuite {
     }();
     return *p;
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(Locate, CellsNeedAComma) {
