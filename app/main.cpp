@@ -23,6 +23,7 @@
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
 #include "play/demo/demo_veterancy.h"
+#include "play/gf_play.h"
 #include "play/play_run.h"
 #include "play/pres_harness.h"
 
@@ -71,6 +72,16 @@ int main(int argc, char** argv) {
     }
     const bool out = c.words.size() >= 3 && c.words[1] == "--out";
     return qv7play_drv::run_play(c.words[0], out ? c.words[2] : std::string());
+  };
+  // --gf-play SCENARIO [OUT]: a word after the scenario that begins with "-" is an option, not
+  // the out folder. The mode answers 0 or 1 only.
+  demos["--gf-play"] = [](const qv7engine::DemoChoice& c) {
+    if (c.words.empty()) {
+      std::fprintf(stderr, "qv7engine: --gf-play needs a scenario\n");
+      return 1;
+    }
+    const gfplay::Args args = gfplay::parse_args(c.words);
+    return gfplay::run_gf_play(args.scenario, args.out);
   };
   qv7engine::g_demo_own_logging.insert("--play");
   return qv7engine::app_main(argc, argv);

@@ -282,8 +282,9 @@ bool parse_line(std::string_view src, int line, int if_depth, Cmd& cmd, std::str
   } else if (op == "let") {
     if (a.size() < 3 || a[1] != "=") return usage(": let NAME = OPERAND");
     cmd.expr = rest_text(3);
-  } else if (op == "if" || op == "log" || op == "end" || op == "dump") {
-    // An `if` was checked with its guard above; the other three take no arguments.
+  } else if (op == "if" || op == "log" || op == "end" || op == "dump" || op == "place") {
+    // An `if` was checked with its guard above; the others need no arguments (a `place`
+    // without "near CX CY" places beside the own base).
   } else if (!need_args(1)) {
     return false;
   }

@@ -15,6 +15,7 @@
 
 #include "app/options.h"
 #include "app/paths.h"
+#include "bench/game/bench_crowd.h"
 #include "bench/game/bench_game_folder.h"
 #include "engine/world/skirmish_config.h"
 #include "game/scene/command_log_replay.h"
@@ -25,19 +26,9 @@ namespace game_scene_bench {
 
 using qv7engine::GameScene;
 using qv7engine::SkirmishConfig;
-using qv7engine::SkirmishSlot;
 
 // Eight computer houses on the eight-start map.
-SkirmishConfig eight_houses() {
-  SkirmishConfig cfg;
-  const char* countries[] = {"Americans", "Russians", "British", "Cubans", "French", "Libyans", "Germans", "Iraqis"};
-  for (int i = 0; i < 8; ++i) cfg.slots.push_back(SkirmishSlot{i % 2, i, countries[i], -1, true, true, 1});
-  cfg.use_map_file = true;
-  cfg.map_file = qv7gamedata::kEightMapName;
-  cfg.unit_count = 5;
-  cfg.game_speed = 1;
-  return cfg;
-}
+SkirmishConfig eight_houses() { return qv7bench::bench_eight_config(qv7gamedata::kEightMapName, true, 1); }
 
 // A 30-minute match (27,000 frames) recorded once, then played back headless as `--replay
 // --hidden` does: with hash lines every 30 frames (the argument) and, for their cost, without.
@@ -89,42 +80,14 @@ BENCHMARK(BM_StateBytesMemcpy);
 // One logic frame of an eight-house match crowded to 1,000 buildings and 3,000 units: the whole
 // update, and the World's step alone on a second scene built the same way; the scene's own work
 // is the difference.
-bool crowded_cells_free(const qv7engine::World& w, int x, int y, int fw, int fh) {
-  for (int dy = 0; dy < fh; ++dy)
-    for (int dx = 0; dx < fw; ++dx)
-      if (!w.walkable(x + dx, y + dy) || w.unit_at_cell(x + dx, y + dy) >= 0) return false;
-  return true;
-}
-
 std::unique_ptr<GameScene> crowded_scene() {
   qv7bench::bench_game_folder();
   SkirmishConfig cfg = eight_houses();
   cfg.game_speed = 4;  // one logic frame per update of 1/15 s
   auto scene = std::make_unique<GameScene>(true, cfg);
   qv7engine::World& w = scene->world();
-  // Complete structures of every type the sidebar offers but walls, in turn, each house its share.
-  std::vector<int> kinds;
-  const std::vector<qv7engine::BuildingTypeDef>& types = w.building_types();
-  for (std::size_t t = 0; t < types.size(); ++t)
-    if (types[t].tech_level > 0 && !types[t].wall && types[t].foundation_w <= 3 && types[t].foundation_h <= 3)
-      kinds.push_back(int(t));
-  int placed = 0;
-  for (int y = 0; y < w.grid_h_ && placed < 1000 && !kinds.empty(); y += 2) {
-    for (int x = 0; x < w.grid_w_ && placed < 1000; ++x) {
-      const int type = kinds[std::size_t(placed) % kinds.size()];
-      const qv7engine::BuildingTypeDef& d = types[std::size_t(type)];
-      if (!crowded_cells_free(w, x, y, d.foundation_w, d.foundation_h)) continue;
-      w.add_building(type, x, y, d.foundation_w, d.foundation_h, placed % 8, d.strength, d.armor, 0.0, true, d.sight,
-                     false);
-      ++placed;
-    }
-  }
-  const qv7engine::UnitCombat profile{};
-  for (int i = 0; w.units().size() < 3000 && i < w.grid_w_ * w.grid_h_; ++i) {
-    const int x = i % w.grid_w_, y = i / w.grid_w_;
-    if (!w.walkable(x, y) || w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
-    w.add_combat_unit(x, y, i % 8, profile);
-  }
+  qv7bench::bench_crowd_buildings(w, 0, 1, 2, false);
+  qv7bench::bench_crowd_units(w, 1);
   return scene;
 }
 

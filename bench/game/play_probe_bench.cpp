@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "assets/map.h"
+#include "bench/game/bench_crowd.h"
 #include "bench/game/bench_game_folder.h"
-#include "engine/world/skirmish_config.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/fixtures/map_writer.h"
@@ -24,8 +24,6 @@
 namespace play_probe_bench {
 
 using qv7engine::GameScene;
-using qv7engine::SkirmishConfig;
-using qv7engine::SkirmishSlot;
 
 constexpr const char* kBigMapName = "probebig.map";
 constexpr int kBigMapSize = 128;  // a diamond of this size spans 256 by 256 cells
@@ -59,11 +57,7 @@ void probe_loop(benchmark::State& state, GameScene& scene) {
 // The player against one computer house, five start units each, a few seconds in.
 void BM_ProbeOpening(benchmark::State& state) {
   qv7bench::bench_game_folder();
-  SkirmishConfig cfg;
-  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-  cfg.unit_count = 5;
-  cfg.game_speed = 4;
-  GameScene scene(true, cfg);
+  GameScene scene(true, qv7bench::bench_opening_config());
   while (scene.logic_frame() < 60) scene.update(1.0 / 15);
   probe_loop(state, scene);
 }
@@ -93,49 +87,12 @@ void add_big_map() {
   (void)added;
 }
 
-bool big_cells_free(const qv7engine::World& w, int x, int y, int fw, int fh) {
-  for (int dy = 0; dy < fh; ++dy)
-    for (int dx = 0; dx < fw; ++dx)
-      if (!w.walkable(x + dx, y + dy) || w.unit_at_cell(x + dx, y + dy) >= 0 ||
-          w.building_at_cell(x + dx, y + dy) >= 0)
-        return false;
-  return true;
-}
-
 std::unique_ptr<GameScene> big_match() {
   add_big_map();
-  SkirmishConfig cfg;
-  const char* countries[] = {"Americans", "Russians", "British", "Cubans", "French", "Libyans", "Germans", "Iraqis"};
-  for (int i = 0; i < 8; ++i) cfg.slots.push_back(SkirmishSlot{i % 2, i, countries[i], -1, true, i != 0, 1});
-  cfg.use_map_file = true;
-  cfg.map_file = kBigMapName;
-  cfg.unit_count = 5;
-  cfg.game_speed = 4;
-  auto scene = std::make_unique<GameScene>(true, cfg);
+  auto scene = std::make_unique<GameScene>(true, qv7bench::bench_eight_config(kBigMapName, false, 4));
   qv7engine::World& w = scene->world();
-  // Complete structures of every sidebar type but walls, each house its share, in rows.
-  std::vector<int> kinds;
-  const std::vector<qv7engine::BuildingTypeDef>& types = w.building_types();
-  for (std::size_t t = 0; t < types.size(); ++t)
-    if (types[t].tech_level > 0 && !types[t].wall && types[t].foundation_w <= 3 && types[t].foundation_h <= 3)
-      kinds.push_back(static_cast<int>(t));
-  int placed = static_cast<int>(w.buildings().size());
-  for (int y = 0; y < w.grid_h_ && placed < 1000 && !kinds.empty(); y += 4) {
-    for (int x = 0; x < w.grid_w_ && placed < 1000; x += 4) {
-      const int type = kinds[static_cast<std::size_t>(placed) % kinds.size()];
-      const qv7engine::BuildingTypeDef& d = types[static_cast<std::size_t>(type)];
-      if (!big_cells_free(w, x, y, d.foundation_w, d.foundation_h)) continue;
-      w.add_building(type, x, y, d.foundation_w, d.foundation_h, placed % 8, d.strength, d.armor, 0.0, true,
-                     d.sight, false);
-      ++placed;
-    }
-  }
-  const qv7engine::UnitCombat profile{};
-  for (int i = 0; w.units().size() < 3000 && i < w.grid_w_ * w.grid_h_; ++i) {
-    const int x = (i * 7) % w.grid_w_, y = (i * 7) / w.grid_w_ % w.grid_h_;
-    if (!w.walkable(x, y) || w.unit_at_cell(x, y) >= 0 || w.building_at_cell(x, y) >= 0) continue;
-    w.add_combat_unit(x, y, i % 8, profile);
-  }
+  qv7bench::bench_crowd_buildings(w, static_cast<int>(w.buildings().size()), 4, 4, true);
+  qv7bench::bench_crowd_units(w, 7);
   // A selection of fifty of the player's units, as a script that drives an army holds.
   int selected = 0;
   for (std::size_t i = 0; i < w.units().size() && selected < 50; ++i)

@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/bench_crowd.h"
 #include "bench/game/bench_game_folder.h"
-#include "engine/world/skirmish_config.h"
 #include "game/scene/game_scene.h"
 
 namespace probe_placement_bench {
 
 using qv7engine::GameScene;
 using qv7engine::QueueCat;
-using qv7engine::SkirmishConfig;
-using qv7engine::SkirmishSlot;
 
 int placement_bench_type(const GameScene& scene, const std::string& name) {
   const auto& types = scene.world().building_types();
@@ -62,11 +60,7 @@ bool placement_bench_arm(GameScene& scene, bool spread) {
 
 void BM_AutoPlaceFullSweep(benchmark::State& state) {
   qv7bench::bench_game_folder();
-  SkirmishConfig cfg;
-  cfg.slots = {SkirmishSlot{0, 0, "Americans", -1, true, false, 1}, SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
-  cfg.unit_count = 5;
-  cfg.game_speed = 4;
-  GameScene scene(true, cfg);
+  GameScene scene(true, qv7bench::bench_opening_config());
   if (!placement_bench_arm(scene, state.range(0) != 0)) {
     state.SkipWithError("no power plant to arm");
     return;

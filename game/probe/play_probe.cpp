@@ -61,11 +61,11 @@ void GameScene::play_probe(qv7play::Probe& probe) {
 
   probe.cell_to_screen = [this](double x, double y, int& sx, int& sy) { return cell_to_screen(x, y, sx, sy); };
   probe.center_on = [this](double x, double y) { center_on(x, y); };
-  // The unit and building finders and the named points come with the finders; until then the
-  // driver reports them missing.
-  probe.find_unit = nullptr;
-  probe.find_building = nullptr;
-  probe.building_cells = nullptr;
+  probe.find_unit = [this](const std::string& spec, double& x, double& y) { return play_find_unit(spec, x, y); };
+  probe.find_building = [this](const std::string& spec, double& x, double& y) { return play_find_building_at(spec, x, y); };
+  probe.building_cells = [this](const std::string& spec, int& x, int& y, int& w, int& h) {
+    return play_building_cells(spec, x, y, w, h);
+  };
 
   probe_garrisons(probe);
   w2_play_probe(probe);
@@ -73,10 +73,10 @@ void GameScene::play_probe(qv7play::Probe& probe) {
   r210_play_probe(probe);
   probe_sel_near(probe);
 
-  probe.find_point = nullptr;
+  probe.find_point = [this](const std::string& name, double& x, double& y) { return play_find_point(name, x, y); };
   probe.auto_place_near = [this](int x, int y, int& ox, int& oy) { return auto_place_near(x, y, ox, oy); };
   probe.auto_place = [this](int& x, int& y) { return auto_place(x, y); };
-  probe.cheat = nullptr;
+  probe.cheat = [this](const std::vector<std::string>& words) { return play_cheat(words); };
 }
 
 std::string GameScene::play_unit_id(const Unit& unit) const {
@@ -85,10 +85,6 @@ std::string GameScene::play_unit_id(const Unit& unit) const {
       if (entry.combat.image == unit.type_name) return entry.name;
   if (unit.harvester) return unit.chrono_miner ? "CMIN" : "HARV";
   return unit.type_name;
-}
-
-bool GameScene::play_find_point(const std::string& /*name*/, double& /*x*/, double& /*y*/) const {
-  return false;
 }
 
 }  // namespace qv7engine

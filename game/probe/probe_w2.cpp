@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/world/superweapon.h"
+#include "game/probe/play_id_cache.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 
@@ -51,23 +50,6 @@ void w2_count(qv7play::Probe& probe, const char* family, int house) { probe.nums
 bool w2_live(const Unit& u) { return u.alive && u.death_clock < 0; }
 bool w2_free(const Unit& u) { return u.carrier < 0; }
 bool w2_flying(const Unit& u) { return u.flier && u.altitude > 0; }
-
-// A unit's play id depends only on its type name and harvester flags; a crowded match holds
-// thousands of units of a few dozen types, so each combination is looked up once a call.
-class W2PlayIds {
- public:
-  explicit W2PlayIds(const GameScene& scene) : scene_(scene) {}
-  const std::string& of(const Unit& u) {
-    auto key = std::make_tuple(u.type_name, u.harvester, u.chrono_miner);
-    auto it = ids_.find(key);
-    if (it == ids_.end()) it = ids_.emplace(std::move(key), scene_.play_unit_id(u)).first;
-    return it->second;
-  }
-
- private:
-  const GameScene& scene_;
-  std::map<std::tuple<std::string, bool, bool>, std::string> ids_;
-};
 
 // The most selected units that one 3 by 3 block of cells holds: every block that holds a cell
 // has its centre within one cell of it, so the centres around each cell cover them all.
@@ -148,7 +130,7 @@ void GameScene::w2_play_probe(qv7play::Probe& probe) const {
   }
 
   // Per live unit.
-  W2PlayIds ids(*this);
+  PlayIdCache ids(*this);
   for (const Unit& u : units) {
     if (!w2_live(u)) continue;
     const AnUnit& an = u.air_naval;

@@ -8,10 +8,10 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "game/probe/play_id_cache.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 
@@ -46,22 +46,6 @@ struct W5Candidate {
 
 bool w5_live(const Unit& u) { return u.alive && u.death_clock < 0; }
 
-// Play ids depend only on the type name and the harvester flags: looked up once a call each.
-class W5PlayIds {
- public:
-  explicit W5PlayIds(const GameScene& scene) : scene_(scene) {}
-  const std::string& of(const Unit& u) {
-    auto key = std::make_tuple(u.type_name, u.harvester, u.chrono_miner);
-    auto it = ids_.find(key);
-    if (it == ids_.end()) it = ids_.emplace(std::move(key), scene_.play_unit_id(u)).first;
-    return it->second;
-  }
-
- private:
-  const GameScene& scene_;
-  std::map<std::tuple<std::string, bool, bool>, std::string> ids_;
-};
-
 }  // namespace
 
 void GameScene::w5_play_probe(qv7play::Probe& probe) const {
@@ -84,7 +68,7 @@ void GameScene::w5_play_probe(qv7play::Probe& probe) const {
     return it->second;
   };
 
-  W5PlayIds ids(*this);
+  PlayIdCache ids(*this);
   std::map<std::string, int> next_number;
   std::array<std::map<std::pair<int, int>, int>, kW5CensusHouses> census;
   for (std::size_t i = 0; i < units.size(); ++i) {

@@ -123,6 +123,11 @@ bool save_free_bytes(const std::string& path, std::uint64_t& free_bytes);
 extern std::shared_ptr<NetPlay> g_pending_netplay;
 extern int g_net_local_house;        // -1: none
 extern bool g_resumed_from_autosave;
+// Set by a script's cheat: the next match resumed from a save finds its world state unreadable.
+
+// Set by a play script's "poison_next_load": the next resumed match treats its saved World as
+// unreadable, and every failing load clears it.
+extern bool g_play_poison_next_load;
 
 class GameScene : public Scene {
  public:
@@ -178,8 +183,8 @@ class GameScene : public Scene {
   int logical_width() const override { return kWinW; }
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's
-  // or dialog's targets, and the window points of cells ("cell:X,Y") and units ("unit:N") in view
-  // and of the sidebar's "sidebar:options" and "sidebar:diplomacy" buttons.
+  // or dialog's targets, and the window points of cells ("cell:X,Y"), units and buildings
+  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons.
   void play_probe(qv7play::Probe& probe) override;
   bool locate(const std::string& target, int& x, int& y) override;
   // A flat census of the match and the interface for scripts; the probe's own keys win.
@@ -209,12 +214,66 @@ class GameScene : public Scene {
   // for the same type offers a site not offered before.
   bool auto_place(int& x, int& y);
   bool auto_place_near(int x, int y, int& ox, int& oy);
-  // A named map point; none are known yet.
-  bool play_find_point(const std::string& name, double& x, double& y) const;
   struct StepTrack {
     int x = -1, y = -1, h = 0;  // last cell (x -1: none) and walking height
   };
   int cliff_steps() const { return cliff_steps_; }
+  // ---- Play scripts: object specs, object finders, named points, window targets ----------
+  // H:TYPE[:N] split as scripts write it: house and ordinal read as atoi does ("near" is -1),
+  // an ordinal 0 when missing; false without a colon or with an empty type.
+  static bool play_parse_spec(const std::string& spec, int& house, std::string& type, int& n);
+  // The building a spec names (":near" at the end: nearest the first selected unit), or -1.
+  int play_find_building(const std::string& spec) const;
+  // Map positions in cells of the unit and the building a spec names; the building's with
+  // ":near" is a point a click there would pick it by.
+  bool play_find_unit(const std::string& spec, double& x, double& y) const;
+  bool play_find_building_at(const std::string& spec, double& x, double& y) const;
+  // The named building's foundation: top-left cell, width and height.
+  bool play_building_cells(const std::string& spec, int& x, int& y, int& w, int& h) const;
+  // A named map cell near the selection or the own base ("shore_near_sel", "bridge_far" ...);
+  // the selection's names come first, from w2_find_point.
+  bool play_find_point(const std::string& name, double& x, double& y) const;
+  bool w2_find_point(const std::string& name, double& x, double& y) const;
+  // Puts the cell's window point in the middle of the canvas, past the view limits.
+  void gf_center_cell(int x, int y);
+
+  // Cheats: the probe's cheat callback (an empty answer when done, else why not) and the scene's
+  // own verbs, which the driver tries when the callback refuses; the selector and spawn pieces
+  // of the verbs; the cheats' unit lookup by H:TYPE[:N] (-2 for a spec it cannot read), whose
+  // TYPE is a script id, that or "*", or a roster id whose image the unit carries, and whose
+  // negative ordinal takes the first match when counted down, none otherwise; a unit type's
+  // profile (false when unknown) and its unit added; a unit's death on a cheat's word.
+  enum class CheatUnitType : std::uint8_t { id, id_or_any, roster_image };
+  std::string play_cheat(const std::vector<std::string>& words);
+  bool cheat(const std::vector<std::string>& words) override;
+  int cheat_select_unit(const std::string& selector) const;
+  bool cheat_spawn_unit(const std::string& type, int house, int x, int y);
+  int cheat_find_unit(const std::string& spec, CheatUnitType match, bool countdown) const;
+  bool cheat_unit_combat(const std::string& type, bool rules_section, UnitCombat& combat) const;
+  void cheat_add_unit(int x, int y, int house, const UnitCombat& combat);
+  void cheat_kill_unit(int unit, int killer, bool record_killer);
+  // The map's dressing the view verbs walk.
+  PresMap& map_dressing() { return map_dressing_; }
+
+  // Campaign cheats and diagnostic dumps (game/probe/campaign_cheats.cpp, cheat_dumps.cpp).
+  // One "camp_" verb of a campaign mission, the verb first; false when it is not handled: no
+  // campaign runtime, too few words, or a trigger, building or unit the verb needs is missing.
+  bool campaign_cheat(const std::vector<std::string>& words);
+  // Whether a unit is of TYPE: "*", the map type the runtime placed it under, or its type name.
+  bool camp_unit_is(int unit, const std::string& type) const;
+  // The first standing building of the house (any house when negative) of that World type
+  // name; -1 when there is none.
+  int camp_find_b(int house, const std::string& type) const;
+  // "art_dump" (one word) to the error stream, or "map_ascii", "map_levels", "map_terrain" FILE
+  // (two words) into FILE. False for any other verb or word count, and when FILE cannot be
+  // opened (which the error stream is told).
+  bool cheat_dump(const std::vector<std::string>& words);
+
+  // Game-flow self-check: the in-game menu as its hotkey opens it, and whether a successor
+  // scene waits to be handed over.
+  const InGameMenu& gf_menu() const { return menu_; }
+  void gf_open_menu() { open_ingame_menu(); }
+  bool gf_next_pending() const { return next_scene_ != nullptr; }
 
   // ---- Commands and replay -------------------------------------------------------------
   void issue(Command command);

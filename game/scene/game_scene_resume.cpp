@@ -8,6 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/save/archive.h"
 #include "engine/save/host_section.h"
@@ -22,11 +23,14 @@
 
 namespace qv7engine {
 
+bool g_play_poison_next_load = false;
+
 namespace {
 
 // A save whose set-up (CONF) is out of range or disagrees with its World (WRLD) is refused by
 // its name: the FAILED line, then the loading error with the save's name and the reason.
 [[noreturn]] void refuse_resume(const save::SaveFile& file, const std::string& why) {
+  g_play_poison_next_load = false;
   SDL_Log("[saveload] load FAILED frame=%" PRId64 " desc=%s", file.frame, file.description.c_str());
   SDL_Log("[saveload] the set-up of \"%s\" is refused: %s", file.description.c_str(), why.c_str());
   std::string text = camp::csf_text(game_scene_install_dir(), "TXT_ERROR_LOADING_GAME");
@@ -80,6 +84,7 @@ bool GameScene::save_game(const std::string& path, const std::string& descriptio
 GameScene::GameScene(bool no_audio, const save::SaveFile& file) : GameScene(no_audio, resume_setup_of(file)) {
   // From here on a failure destroys the built match through the destructor.
   if (!apply_save(file)) {
+    g_play_poison_next_load = false;
     SDL_Log("[saveload] load FAILED frame=%" PRId64 " desc=%s", file.frame, file.description.c_str());
     std::string text = camp::csf_text(install_dir_, "TXT_ERROR_LOADING_GAME");
     if (text.empty()) text = "TXT_ERROR_LOADING_GAME";
@@ -100,7 +105,13 @@ bool GameScene::apply_save(const save::SaveFile& file) {
   const auto scene = file.sections.find(save::kTagScene);
   save::SceneSave saved;
   if (scene == file.sections.end() || !save::from_bytes(scene->second, saved)) return false;
-  if (!save::load_world(world_, world->second)) return false;
+  const bool world_read = save::load_world(world_, world->second);
+  // A script's poisoned load fails here, after the World was read, as a damaged World would.
+  if (g_play_poison_next_load) {
+    g_play_poison_next_load = false;
+    return false;
+  }
+  if (!world_read) return false;
   if (const std::string fault = save::setup_world_fault(config_, world_); !fault.empty()) refuse_resume(file, fault);
   if (campaign_ && !apply_campaign_save(file)) return false;
 

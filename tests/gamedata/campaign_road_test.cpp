@@ -38,8 +38,10 @@ qv7play::Probe campaign_road_probe(Scene& scene) {
   return probe;
 }
 
+// The road's clicks were laid out on the cells one step down the map from the named ones, which
+// is where they landed: it keeps those cells now that "cell:" answers the cell's own middle.
 std::string campaign_road_cell(const qv7gamedata::FirstMissionCell& c, int dx, int dy) {
-  return "cell:" + std::to_string(c.x + dx) + "," + std::to_string(c.y + dy);
+  return "cell:" + std::to_string(c.x + dx + 1) + "," + std::to_string(c.y + dy + 1);
 }
 
 int campaign_road_enemy_buildings(GameScene& game) {

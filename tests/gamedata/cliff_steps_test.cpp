@@ -19,7 +19,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/probe_map.h"
 
@@ -80,11 +80,10 @@ int count_lines(const std::string& text, const std::string& head) {
   return n;
 }
 
-class CliffSteps : public qv7gamedata::FolderSuite {
+class CliffSteps : public qv7gamedata::InstalledFolderSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
+    InstalledFolderSuite::SetUp();
     scene_ = probe_map_scene();
     // One ground vehicle of the local house is walked around; the watch knows every unit as
     // it stands before the first move.

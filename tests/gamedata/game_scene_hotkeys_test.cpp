@@ -18,7 +18,7 @@
 #include "game/scene/game_scene.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace game_scene_hotkeys_test {
 
@@ -49,13 +49,8 @@ class PrefHome {
   std::string old_;
 };
 
-class GameSceneHotkeys : public qv7gamedata::FolderSuite {
+class GameSceneHotkeys : public qv7gamedata::InstalledFolderSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
   static std::unique_ptr<GameScene> skirmish() {
     auto scene = qv7gamedata::quiet_duel_scene();
     scene->update(1.0 / 15);

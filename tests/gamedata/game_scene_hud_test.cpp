@@ -18,7 +18,7 @@
 #include "game/presentation/pres_radar.h"
 #include "render/pres_state.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 #include "tests/gamedata/showcase_png.h"
 #include "tests/gamedata/terrain.h"
 #include "tests/fixtures/log_capture.h"
@@ -30,13 +30,8 @@ using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 using qv7engine::SuperweaponType;
 
-class GameSceneHud : public qv7gamedata::FolderSuite {
+class GameSceneHud : public qv7gamedata::InstalledFolderSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
   static std::unique_ptr<GameScene> skirmish() {
     auto scene = qv7gamedata::quiet_duel_scene();
     return scene;

@@ -16,7 +16,7 @@
 #include "game/scene/game_scene.h"
 #include "render/sidebar_inputs.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/sidebar_suite.h"
 
 namespace game_scene_sidebar_test {
 
@@ -31,39 +31,9 @@ using qv7engine::SkirmishSlot;
 using qv7engine::SuperweaponType;
 
 constexpr double kFrame = 1.0 / 15;
-// A build speed that finishes the folder's structures in a few logic frames.
-constexpr double kQuickBuildSpeed = 0.005;
 
-class GameSceneSidebar : public qv7gamedata::FolderSuite {
+class GameSceneSidebar : public qv7gamedata::SidebarSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
-  static std::unique_ptr<GameScene> skirmish() {
-    auto scene = qv7gamedata::quiet_duel_scene();
-    qv7engine::World& w = scene->world();
-    qv7engine::PlayerEconRules rules = *w.player_econ_rules(scene->local_house());
-    rules.build_speed = kQuickBuildSpeed;
-    w.set_player_econ_rules(scene->local_house(), rules);
-    return scene;
-  }
-
-  static int type_index(GameScene& scene, const char* name) {
-    const auto& types = scene.building_assets().types;
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-
-  static int roster_index(GameScene& scene, const char* name) {
-    const auto& types = scene.world().player_econ_rules(scene.local_house())->units;
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-
   // A complete structure of the local house at the first free spot near its first unit.
   static int add_own(GameScene& scene, const char* name, int dx = 0, int dy = 0) {
     const int type = type_index(scene, name);
@@ -72,13 +42,6 @@ class GameSceneSidebar : public qv7gamedata::FolderSuite {
     const qv7engine::Unit& u = w.units()[static_cast<std::size_t>(own_unit(scene))];
     return w.add_building(type, u.cell_x + dx, u.cell_y + dy, t.foundation_w, t.foundation_h, scene.local_house(),
                           t.strength, 0, 0.0, true, 4, false);
-  }
-
-  static int own_unit(const GameScene& scene) {
-    const std::vector<qv7engine::Unit>& units = scene.world().units();
-    for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
-    return -1;
   }
 
   static const qv7engine::ProductionState& queue(GameScene& scene, QueueCat q) {

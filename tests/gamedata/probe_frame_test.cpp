@@ -12,7 +12,7 @@
 #include "play/script.h"
 #include "play/script_driver.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_frame_test {
 
@@ -26,13 +26,7 @@ const std::set<std::string> kFrameFamilies = {
     "snd",        "why",        "eva",          "evareq",        "iseq",     "pres",
     "occupants",  "garrisoned", "in_garrison",  "on_bridge",     "owned_garrisons"};
 
-class ProbeFrame : public qv7gamedata::FolderSuite {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-};
+class ProbeFrame : public qv7gamedata::InstalledFolderSuite {};
 
 TEST_F(ProbeFrame, EveryCallNamesTheSceneAndResetsTheZeroFamiliesButKeepsOlderKeys) {
   auto scene = qv7gamedata::quiet_duel_scene();
@@ -54,12 +48,12 @@ TEST_F(ProbeFrame, EveryCallNamesTheSceneAndResetsTheZeroFamiliesButKeepsOlderKe
   EXPECT_EQ(probe.families, first);
 }
 
-TEST_F(ProbeFrame, TheCallbacksOfTheViewAndPlacementAreBoundAndTheFindersLeftToTheDriver) {
+TEST_F(ProbeFrame, AllNineCallbacksAreBound) {
   auto scene = qv7gamedata::quiet_duel_scene();
   qv7play::Probe probe;
   scene->play_probe(probe);
   EXPECT_TRUE(probe.cell_to_screen && probe.center_on && probe.auto_place && probe.auto_place_near);
-  EXPECT_FALSE(probe.find_unit || probe.find_building || probe.building_cells || probe.find_point || probe.cheat);
+  EXPECT_TRUE(probe.find_unit && probe.find_building && probe.building_cells && probe.find_point && probe.cheat);
 }
 
 TEST_F(ProbeFrame, AKeyBothWritersWriteReadsTheProbesValueThroughTheDriver) {

@@ -14,7 +14,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_garrisons_test {
 
@@ -22,31 +22,14 @@ using qv7engine::GameScene;
 using qv7engine::Unit;
 using qv7engine::World;
 
-class ProbeGarrisons : public qv7gamedata::FolderSuite {
+class ProbeGarrisons : public qv7gamedata::ProbeSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-  }
-
-  World& world() { return scene_->world(); }
-
-  qv7play::Probe probe() {
-    qv7play::Probe p;
-    scene_->play_probe(p);
-    return p;
-  }
-
   int add(double x, double y, const char* type, int house) {
-    Unit& u = world().add_unit(static_cast<int>(x), static_cast<int>(y), type, 0);
-    u.house = house;
-    u.pos_x = x;
-    u.pos_y = y;
-    u.strength = u.max_strength = 100;
-    return static_cast<int>(world().units().size()) - 1;
+    const int i = place_sound_unit(static_cast<int>(x), static_cast<int>(y), type, house);
+    unit(i).pos_x = x;
+    unit(i).pos_y = y;
+    return i;
   }
-  Unit& unit(int i) { return world().units_[static_cast<std::size_t>(i)]; }
 
   // A complete structure of the rules' occupiable type, at full strength.
   int add_dugout(int x, int y, int house) {
@@ -69,14 +52,12 @@ class ProbeGarrisons : public qv7gamedata::FolderSuite {
     unit(i).infantry = true;
     return i;
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(ProbeGarrisons, EmptyAndManningGarrisonsAndTheComputerPlayersCount) {
   ASSERT_TRUE(world().ai_enabled(1));
   ASSERT_FALSE(world().ai_enabled(0));
-  const qv7play::Probe before = probe();
+  const qv7play::Probe before = publish();
   for (const char* family : {"occupants", "garrisoned", "in_garrison", "on_bridge", "owned_garrisons"})
     EXPECT_EQ(before.families.count(family), 1u) << family;
   const int theirs = add_dugout(4, 4, 1);
@@ -84,7 +65,7 @@ TEST_F(ProbeGarrisons, EmptyAndManningGarrisonsAndTheComputerPlayersCount) {
   ASSERT_GE(theirs, 0);
   ASSERT_GE(ours, 0);
 
-  const qv7play::Probe empty = probe();
+  const qv7play::Probe empty = publish();
   EXPECT_EQ(empty.nums.at("owned_garrisons(1)") - before.num("owned_garrisons(1)"), 1);
   EXPECT_EQ(empty.nums.at("garrisonable") - before.nums.at("garrisonable"), 2);
   EXPECT_EQ(empty.num("garrisoned(1)"), before.num("garrisoned(1)"));
@@ -99,7 +80,7 @@ TEST_F(ProbeGarrisons, EmptyAndManningGarrisonsAndTheComputerPlayersCount) {
   world().step_depth(1.0 / 15);
   ASSERT_EQ(unit(computer).garrisoned, theirs);
   ASSERT_EQ(unit(human).garrisoned, ours);
-  const qv7play::Probe manned = probe();
+  const qv7play::Probe manned = publish();
   EXPECT_EQ(manned.nums.at("garrisoned(1)") - before.num("garrisoned(1)"), 1);
   EXPECT_EQ(manned.nums.at("occupants(1)") - before.num("occupants(1)"), 1);
   EXPECT_EQ(manned.nums.at("in_garrison(1)") - before.num("in_garrison(1)"), 1);
@@ -111,7 +92,7 @@ TEST_F(ProbeGarrisons, EmptyAndManningGarrisonsAndTheComputerPlayersCount) {
 }
 
 TEST_F(ProbeGarrisons, AirSortiesKeepTheirLargestCount) {
-  EXPECT_EQ(probe().nums.at("ai_air_sorties"), 0);
+  EXPECT_EQ(publish().nums.at("ai_air_sorties"), 0);
   std::vector<int> planes;
   for (int i = 0; i < 3; ++i) {
     const int p = add(5 + i, 5, "PRBJ", 1);
@@ -124,20 +105,20 @@ TEST_F(ProbeGarrisons, AirSortiesKeepTheirLargestCount) {
   unit(ours).flier = true;
   unit(ours).flight_state = 2;
   unit(ours).air_naval.wing_state = 1;
-  EXPECT_EQ(probe().nums.at("ai_air_sorties"), 3);
+  EXPECT_EQ(publish().nums.at("ai_air_sorties"), 3);
   // Landed and idle again: the largest count stays.
   for (const int p : planes) {
     unit(p).flight_state = 0;
     unit(p).air_naval.wing_state = 0;
   }
-  EXPECT_EQ(probe().nums.at("ai_air_sorties"), 3);
+  EXPECT_EQ(publish().nums.at("ai_air_sorties"), 3);
   unit(planes[0]).flight_state = 2;
   unit(planes[0]).air_naval.wing_state = 2;
-  EXPECT_EQ(probe().nums.at("ai_air_sorties"), 3);
+  EXPECT_EQ(publish().nums.at("ai_air_sorties"), 3);
 }
 
 TEST_F(ProbeGarrisons, CargoBombsParasitesAndOverpoweredDefences) {
-  const qv7play::Probe before = probe();
+  const qv7play::Probe before = publish();
   const int local = scene_->local_house();
   const int transport = add(5, 5, "PRBT", local);
   const int aboard = add(5, 5, "PRBP", local);
@@ -158,7 +139,7 @@ TEST_F(ProbeGarrisons, CargoBombsParasitesAndOverpoweredDefences) {
   world().buildings_[static_cast<std::size_t>(post)].chargers = {host, enemy_aboard};
   world().buildings_[static_cast<std::size_t>(post)].bomb_frame = 9;
 
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("in_cargo") - before.nums.at("in_cargo"), 2);
   EXPECT_EQ(p.nums.at("bombs") - before.nums.at("bombs"), 2);
   EXPECT_EQ(p.nums.at("parasited") - before.nums.at("parasited"), 1);
@@ -181,7 +162,7 @@ TEST_F(ProbeGarrisons, SpecialActionCountersByKey) {
   std::uint64_t n = 3;
   for (const Case& c : cases) world().w5_.counter(c.counter) = n++;
   world().garrison_shots_ = 77;
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   n = 3;
   for (const Case& c : cases) EXPECT_EQ(p.nums.at(c.key), static_cast<double>(n++)) << c.key;
   EXPECT_EQ(p.nums.at("garrison_shots"), 77);
@@ -191,7 +172,7 @@ TEST_F(ProbeGarrisons, SpecialActionCountersByKey) {
 
 TEST_F(ProbeGarrisons, UnitsOnIntactAndDestroyedLowBridges) {
   World& w = world();
-  const qv7play::Probe plain = probe();
+  const qv7play::Probe plain = publish();
   if (plain.nums.at("bridge_cells") == 0) {
     // Nothing to name: no bridge point is looked up.
     for (const auto& [key, value] : plain.nums) {
@@ -208,7 +189,7 @@ TEST_F(ProbeGarrisons, UnitsOnIntactAndDestroyedLowBridges) {
   const int on_ruin = add(6, y, "PRBB", 1);
   const int carried = add(5, y, "PRBB", 1);
   unit(carried).carrier = on_intact;
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("on_bridge(0)") - plain.num("on_bridge(0)"), 1);
   EXPECT_EQ(p.num("on_bridge(1)"), plain.num("on_bridge(1)"));
   EXPECT_EQ(p.nums.at("bridge_cells"), 2);
@@ -217,7 +198,7 @@ TEST_F(ProbeGarrisons, UnitsOnIntactAndDestroyedLowBridges) {
   // Moved onto the standing piece and let out, the other two count as well.
   unit(on_ruin).cell_x = 5;
   unit(carried).carrier = -1;
-  EXPECT_EQ(probe().nums.at("on_bridge(1)") - plain.num("on_bridge(1)"), 2);
+  EXPECT_EQ(publish().nums.at("on_bridge(1)") - plain.num("on_bridge(1)"), 2);
 }
 
 TEST_F(ProbeGarrisons, EnemyDistanceFromTheOwnSelectionCentre) {
@@ -233,14 +214,14 @@ TEST_F(ProbeGarrisons, EnemyDistanceFromTheOwnSelectionCentre) {
 
   // Only an enemy selected, or nothing: no keys at all.
   scene_->input().selection_.set(near, true);
-  for (const auto& [key, value] : probe().nums) EXPECT_NE(key.rfind("sel_near(", 0), 0u) << key;
+  for (const auto& [key, value] : publish().nums) EXPECT_NE(key.rfind("sel_near(", 0), 0u) << key;
   scene_->input().selection_.clear();
-  for (const auto& [key, value] : probe().nums) EXPECT_NE(key.rfind("sel_near(", 0), 0u) << key;
+  for (const auto& [key, value] : publish().nums) EXPECT_NE(key.rfind("sel_near(", 0), 0u) << key;
 
   // The centre is (11, 10): 4.9 away from the near one.
   scene_->input().selection_.set(a, true);
   scene_->input().selection_.set(b, true);
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("sel_near(1,PRBE)"), 4);
   EXPECT_EQ(p.nums.count("sel_near(0,PRBS)"), 0u);
 }

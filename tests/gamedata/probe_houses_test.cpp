@@ -12,7 +12,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_houses_test {
 
@@ -20,37 +20,10 @@ using qv7engine::GameScene;
 using qv7engine::Unit;
 using qv7engine::World;
 
-class ProbeHouses : public qv7gamedata::FolderSuite {
+class ProbeHouses : public qv7gamedata::ProbeSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-  }
-
-  World& world() { return scene_->world(); }
-
-  qv7play::Probe probe() {
-    qv7play::Probe p;
-    scene_->play_probe(p);
-    return p;
-  }
-
   // A unit of a type nothing else in the match has, so that its keys are its own; its index.
-  int add(int x, int y, const char* type, int house) {
-    Unit& u = world().add_unit(x, y, type, 0);
-    u.house = house;
-    u.strength = u.max_strength = 100;
-    return static_cast<int>(world().units().size()) - 1;
-  }
-  Unit& unit(int i) { return world().units_[static_cast<std::size_t>(i)]; }
-
-  int type_index(const char* name) {
-    const auto& types = world().building_types();
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
+  int add(int x, int y, const char* type, int house) { return place_sound_unit(x, y, type, house); }
 
   // The first map cell, scanning from the middle column down, that is buildable and free of
   // ore and buildings; (-1, -1) when there is none.
@@ -69,12 +42,10 @@ class ProbeHouses : public qv7gamedata::FolderSuite {
       }
     cx = cy = -1;
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(ProbeHouses, SlotFactsPerHouseAndThreeHousesWithoutSlots) {
-  const qv7play::Probe slots = probe();
+  const qv7play::Probe slots = publish();
   EXPECT_EQ(slots.nums.at("houses"), world().house_count());
   EXPECT_EQ(slots.texts.at("side(0)"), "ALLIED");
   EXPECT_EQ(slots.texts.at("side(1)"), "SOVIET");
@@ -88,7 +59,7 @@ TEST_F(ProbeHouses, SlotFactsPerHouseAndThreeHousesWithoutSlots) {
   EXPECT_EQ(slots.texts.count("country(2)"), 0u);
 
   world().houses_.clear();
-  const qv7play::Probe three = probe();
+  const qv7play::Probe three = publish();
   EXPECT_EQ(three.nums.at("houses"), 3);
   for (const char* key : {"house_credits(2)", "defeated(2)", "blackout(2)", "team(2)", "house_color(2)",
                           "sw(2)", "sw_ready(2)", "units(2)", "buildings(2)", "carried(2)", "income(2)",
@@ -131,7 +102,7 @@ TEST_F(ProbeHouses, UnitsByPlayIdFirstOneSuppliesItsValues) {
   unit(arrived).path = {{8, 4}};
   unit(arrived).path_step = 1;
 
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("units(1,PRBA)"), 2);
   EXPECT_EQ(p.nums.at("units(0,PRBA)"), 1);
   EXPECT_EQ(p.nums.at("free(1,PRBA)"), 2);
@@ -156,7 +127,7 @@ TEST_F(ProbeHouses, UnitsByPlayIdFirstOneSuppliesItsValues) {
   unit(walking).quiet_removed = unit(arrived).quiet_removed = true;
   unit(dying).alive = false;
   unit(dying).quiet_removed = true;
-  const qv7play::Probe base = probe();
+  const qv7play::Probe base = publish();
   EXPECT_EQ(p.nums.at("units(1)") - base.nums.at("units(1)"), 4);
   EXPECT_EQ(p.nums.at("moving(1)") - base.num("moving(1)"), 1);
   EXPECT_EQ(p.nums.at("units_lost(1)") - base.nums.at("units_lost(1)"), 1);
@@ -168,10 +139,10 @@ TEST_F(ProbeHouses, CarriedUnitsAndTheOutsideHolder) {
   unit(inside).carrier = transport;
   const int held = add(4, 3, "PRBG", 0);
   unit(held).carrier = 0x3FFFFFFF;
-  const qv7play::Probe with = probe();
+  const qv7play::Probe with = publish();
   unit(inside).carrier = -1;
   unit(held).carrier = -1;
-  const qv7play::Probe without = probe();
+  const qv7play::Probe without = publish();
   EXPECT_EQ(with.nums.at("carried(0)") - without.nums.at("carried(0)"), 1);
   EXPECT_EQ(with.nums.count("free(0,PRBP)"), 0u);
   EXPECT_EQ(with.nums.count("free(0,PRBG)"), 0u);
@@ -187,7 +158,7 @@ TEST_F(ProbeHouses, HarvesterStatesByName) {
   };
   const Case cases[] = {{0, "harv(1,None)"}, {3, "harv(1,Harvesting)"}, {6, "harv(1,Unloading)"},
                         {7, "harv(1,?)"},    {200, "harv(1,?)"}};
-  const qv7play::Probe before = probe();
+  const qv7play::Probe before = publish();
   for (const Case& c : cases) {
     const int h = add(3 + c.state % 10, 5, "PRBH", 1);
     unit(h).harvester = true;
@@ -195,7 +166,7 @@ TEST_F(ProbeHouses, HarvesterStatesByName) {
     unit(h).ore_bales = 2;
     unit(h).gem_bales = 0.5;
   }
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("harv(1,None)") - before.num("harv(1,None)"), 1);
   EXPECT_EQ(p.nums.at("harv(1,Harvesting)") - before.num("harv(1,Harvesting)"), 1);
   EXPECT_EQ(p.nums.at("harv(1,Unloading)") - before.num("harv(1,Unloading)"), 1);
@@ -205,7 +176,7 @@ TEST_F(ProbeHouses, HarvesterStatesByName) {
 }
 
 TEST_F(ProbeHouses, FirstSelectedUnit) {
-  const qv7play::Probe none = probe();
+  const qv7play::Probe none = publish();
   EXPECT_EQ(none.nums.at("selected"), 0);
   for (const char* key : {"sel_cx", "sel_cy", "sel_occupy_target", "sel_attack_cell", "sel_target",
                           "sel_rof_cool", "sel_turret", "sel_body", "sel_damage", "sel_wall"})
@@ -233,7 +204,7 @@ TEST_F(ProbeHouses, FirstSelectedUnit) {
   u.weapon_slot = 1;
   u.secondary.wall = true;
   for (const int i : {dying, a, b}) scene_->input().selection_.set(i, true);
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("selected"), 2);
   EXPECT_EQ(p.nums.at("selected_type(PRBS)"), 2);
   EXPECT_EQ(p.nums.at("sel_cx"), 4);
@@ -249,7 +220,7 @@ TEST_F(ProbeHouses, FirstSelectedUnit) {
   EXPECT_EQ(p.nums.at("sel_damage"), 33);
   EXPECT_EQ(p.nums.at("sel_wall"), 1);
   u.weapon_slot = 0;
-  EXPECT_EQ(probe().nums.at("sel_wall"), 0);
+  EXPECT_EQ(publish().nums.at("sel_wall"), 0);
 }
 
 TEST_F(ProbeHouses, ADeployedConstructionVehicleIsNoLoss) {
@@ -271,12 +242,12 @@ TEST_F(ProbeHouses, ADeployedConstructionVehicleIsNoLoss) {
   for (int f = 0; f < 150 && unit(mcv).alive; ++f) w.step(1.0 / 15);
   ASSERT_FALSE(unit(mcv).alive);
   ASSERT_GT(w.buildings().size(), buildings);
-  EXPECT_EQ(probe().nums.at("units_lost(0)"), 0);
+  EXPECT_EQ(publish().nums.at("units_lost(0)"), 0);
   unit(other).death_clock = 0;
-  EXPECT_EQ(probe().nums.at("units_lost(0)"), 1);
+  EXPECT_EQ(publish().nums.at("units_lost(0)"), 1);
   // A type the rules do not score is no loss either.
   unit(other).vet.no_kill_credit = true;
-  EXPECT_EQ(probe().nums.at("units_lost(0)"), 0);
+  EXPECT_EQ(publish().nums.at("units_lost(0)"), 0);
 }
 
 TEST_F(ProbeHouses, BuildingsByTypeLossesAndPlacementOnOre) {
@@ -288,12 +259,12 @@ TEST_F(ProbeHouses, BuildingsByTypeLossesAndPlacementOnOre) {
   int x = -1, y = -1;
   free_cell(x, y);
   ASSERT_GE(x, 0);
-  const qv7play::Probe before = probe();
+  const qv7play::Probe before = publish();
   EXPECT_EQ(before.num("bad_place(0)"), 0);
 
   w.ore_.set(x, y, qv7engine::kOreOre, 5, 0);
   const int on_ore_wall = w.add_building(wall, x, y, 1, 1, 0, 300, 0, 0, true, 0, false);
-  const qv7play::Probe walled = probe();
+  const qv7play::Probe walled = publish();
   EXPECT_EQ(walled.num("bad_place(0)"), 0);
   EXPECT_EQ(walled.nums.at("buildings(0,NAWALL)"), 1);
   EXPECT_EQ(walled.nums.at("built(0,NAWALL)"), 1);
@@ -303,7 +274,7 @@ TEST_F(ProbeHouses, BuildingsByTypeLossesAndPlacementOnOre) {
   const int mill = w.add_building(refinery, x, y, 1, 1, 0, 900, 0, 10.0, false, 0, false);
   w.buildings_[static_cast<std::size_t>(mill)].strength = 600;
   w.buildings_[static_cast<std::size_t>(mill)].max_strength = 900;
-  const qv7play::Probe milled = probe();
+  const qv7play::Probe milled = publish();
   EXPECT_EQ(milled.nums.at("bad_place(0)"), 1);
   EXPECT_EQ(milled.nums.at("buildings(0,NAREFN)"), 1);
   EXPECT_EQ(milled.num("built(0,NAREFN)"), 0);  // still building up
@@ -314,11 +285,11 @@ TEST_F(ProbeHouses, BuildingsByTypeLossesAndPlacementOnOre) {
 
   // A refinery off the ore on buildable ground is well placed.
   w.ore_.set(x, y, qv7engine::kOreNone, 0, 0);
-  EXPECT_EQ(probe().num("bad_place(0)"), 0);
+  EXPECT_EQ(publish().num("bad_place(0)"), 0);
 }
 
 TEST_F(ProbeHouses, SelectedBuildingAndItsType) {
-  const qv7play::Probe none = probe();
+  const qv7play::Probe none = publish();
   EXPECT_EQ(none.nums.at("selected_building"), -1);
   EXPECT_EQ(none.texts.at("selected_building_type"), "");
   World& w = world();
@@ -326,12 +297,12 @@ TEST_F(ProbeHouses, SelectedBuildingAndItsType) {
   ASSERT_GE(wall, 0);
   const int b = w.add_building(wall, 1, 1, 1, 1, 0, 300, 0, 0, true, 0, false);
   scene_->input().selected_building_ = b;
-  const qv7play::Probe p = probe();
+  const qv7play::Probe p = publish();
   EXPECT_EQ(p.nums.at("selected_building"), b);
   EXPECT_EQ(p.texts.at("selected_building_type"), "NAWALL");
   // A building of a type outside the table: its index is known, its type is not.
   w.buildings_[static_cast<std::size_t>(b)].type = 9999;
-  const qv7play::Probe odd = probe();
+  const qv7play::Probe odd = publish();
   EXPECT_EQ(odd.texts.at("selected_building_type"), "");
   EXPECT_EQ(odd.nums.at("buildings(0,9999)"), 1);
 }

@@ -14,7 +14,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_map_test {
 
@@ -24,24 +24,14 @@ using qv7engine::World;
 using ProbeMap = std::map<std::string, std::int64_t>;
 
 // A match whose start units and buildings are gone.
-class ProbeMapTest : public qv7gamedata::FolderSuite {
+class ProbeMapTest : public qv7gamedata::ProbeSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-    for (Unit& u : world().units_) u.alive = false;
-    for (qv7engine::Building& b : world().buildings_) b.alive = false;
+    ProbeSuite::SetUp();
+    clear_objects();
   }
 
-  World& world() { return scene_->world(); }
-  Unit& unit(int i) { return world().units_[static_cast<std::size_t>(i)]; }
-
-  int add(int house, int x, int y, const char* type = "PRBINF") {
-    Unit& u = world().add_unit(x, y, type, 0);
-    u.house = house;
-    return static_cast<int>(world().units().size()) - 1;
-  }
+  int add(int house, int x, int y, const char* type = "PRBINF") { return place_unit(x, y, type, house); }
 
   ProbeMap census() {
     ProbeMap m;
@@ -53,8 +43,6 @@ class ProbeMapTest : public qv7gamedata::FolderSuite {
     auto it = m.lower_bound(prefix);
     return it != m.end() && it->first.compare(0, prefix.size(), prefix) == 0;
   }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(ProbeMapTest, NoUnitsStillWritesTheSelectionCount) {

@@ -19,7 +19,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/sidebar_suite.h"
 #include "tests/gamedata/gorge_map.h"
 #include "tests/gamedata/match_config.h"
 #include "tests/fixtures/log_capture.h"
@@ -31,39 +31,9 @@ using qv7engine::InputEvent;
 using qv7engine::QueueCat;
 
 constexpr double kFrame = 1.0 / 15;
-// A build speed that finishes the folder's structures in a few logic frames.
-constexpr double kQuickBuildSpeed = 0.005;
 
-class ProbePlacement : public qv7gamedata::FolderSuite {
+class ProbePlacement : public qv7gamedata::SidebarSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
-  static std::unique_ptr<GameScene> skirmish() {
-    auto scene = qv7gamedata::quiet_duel_scene();
-    qv7engine::World& w = scene->world();
-    qv7engine::PlayerEconRules rules = *w.player_econ_rules(scene->local_house());
-    rules.build_speed = kQuickBuildSpeed;
-    w.set_player_econ_rules(scene->local_house(), rules);
-    return scene;
-  }
-
-  static int type_index(GameScene& scene, const std::string& name) {
-    const auto& types = scene.building_assets().types;
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-
-  static int own_unit(const GameScene& scene) {
-    const std::vector<qv7engine::Unit>& units = scene.world().units();
-    for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
-    return -1;
-  }
-
   // A complete structure of `house` beside the local house's first unit.
   static int add_at(GameScene& scene, const char* name, int house, int dx, int dy) {
     const int type = type_index(scene, name);
@@ -71,21 +41,6 @@ class ProbePlacement : public qv7gamedata::FolderSuite {
     const qv7engine::Unit& u = scene.world().units()[static_cast<std::size_t>(own_unit(scene))];
     return scene.world().add_building(type, u.cell_x + dx, u.cell_y + dy, t.foundation_w, t.foundation_h, house,
                                       t.strength, 0, 0.0, true, 4, false);
-  }
-
-  // The player's way to arm a structure: its cameo starts it, and once it is ready a second
-  // click on the cameo takes it for placement.
-  static void arm(GameScene& scene, int tab, int type) {
-    const QueueCat queue = tab == 1 ? QueueCat::Defense : QueueCat::Structure;
-    scene.switch_tab(tab);
-    if (scene.world().econ(scene.local_house())->queues[queue].item != type) {
-      scene.cameo_click(type, false, false);
-      for (int i = 0; i < 120 && !scene.world().econ(scene.local_house())->queues[queue].ready; ++i)
-        scene.update(kFrame);
-    }
-    ASSERT_TRUE(scene.world().econ(scene.local_house())->queues[queue].ready) << type;
-    scene.cameo_click(type, false, false);
-    ASSERT_EQ(scene.input().place_type_, type);
   }
 
   static InputEvent mouse(int kind, int x, int y, int button) {

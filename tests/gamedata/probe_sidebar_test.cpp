@@ -16,7 +16,7 @@
 #include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/sidebar_suite.h"
 
 namespace probe_sidebar_test {
 
@@ -27,25 +27,10 @@ using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 
 constexpr double kFrame = 1.0 / 15;
-constexpr double kQuickBuildSpeed = 0.005;
 const char* const kQueueNames[] = {"structure", "defense", "infantry", "vehicle", "naval", "aircraft"};
 
-class ProbeSidebar : public qv7gamedata::FolderSuite {
+class ProbeSidebar : public qv7gamedata::SidebarSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
-  static std::unique_ptr<GameScene> skirmish() {
-    auto scene = qv7gamedata::quiet_duel_scene();
-    qv7engine::World& w = scene->world();
-    qv7engine::PlayerEconRules rules = *w.player_econ_rules(scene->local_house());
-    rules.build_speed = kQuickBuildSpeed;
-    w.set_player_econ_rules(scene->local_house(), rules);
-    return scene;
-  }
-
   static std::unique_ptr<GameScene> scene_of(SkirmishConfig cfg) {
     cfg.unit_count = 5;
     cfg.game_speed = 4;
@@ -55,18 +40,9 @@ class ProbeSidebar : public qv7gamedata::FolderSuite {
     return scene;
   }
 
+  // The World's structure types, which the probe names.
   static int type_index(const GameScene& scene, const std::string& name) {
-    const auto& types = scene.world().building_types();
-    for (std::size_t i = 0; i < types.size(); ++i)
-      if (types[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-
-  static int own_unit(const GameScene& scene) {
-    const std::vector<qv7engine::Unit>& units = scene.world().units();
-    for (std::size_t i = 0; i < units.size(); ++i)
-      if (units[i].alive && units[i].house == scene.local_house()) return static_cast<int>(i);
-    return -1;
+    return qv7gamedata::world_building_type(scene.world(), name);
   }
 
   // A complete structure of `house` beside the local house's first unit, or beside the map's
@@ -84,10 +60,16 @@ class ProbeSidebar : public qv7gamedata::FolderSuite {
                                       0.0, true, 4, false);
   }
 
-  static qv7play::Probe published(GameScene& scene) {
-    qv7play::Probe probe;
-    scene.play_probe(probe);
-    return probe;
+  static qv7play::Probe published(GameScene& scene) { return qv7gamedata::published_probe(scene); }
+
+  // A finger moving to the window point (x, y).
+  static InputEvent touch_move(int x, int y) {
+    InputEvent ev;
+    ev.kind = qv7engine::kEvMouseMove;
+    ev.x = x;
+    ev.y = y;
+    ev.touch = true;
+    return ev;
   }
 
   static bool same(const qv7play::Rect& a, const qv7engine::SbRect& b) {
@@ -203,11 +185,7 @@ TEST_F(ProbeSidebar, ACameoWhoseIndexIsNoLongerAValidTypeIsNamedWithAQuestionMar
 TEST_F(ProbeSidebar, WithTheTouchBarClosedOnlyItsFirstButtonIsATarget) {
   ASSERT_EQ(GameScene::kWinH, 720);
   const std::unique_ptr<GameScene> scene = skirmish();
-  InputEvent ev;
-  ev.kind = qv7engine::kEvMouseMove;
-  ev.x = 500;
-  ev.y = 400;
-  ev.touch = true;
+  const InputEvent ev = touch_move(500, 400);
   scene->handle(ev);
   ASSERT_TRUE(scene->touch_mode());
   ASSERT_FALSE(scene->touch_panel_open());
@@ -266,12 +244,7 @@ TEST_F(ProbeSidebar, ATouchPlacementPublishesTheBannersCancelAndAnOpenCameoMenuI
   for (int i = 0; i < 120 && !scene->world().econ(0)->queues[QueueCat::Structure].ready; ++i) scene->update(kFrame);
   scene->cameo_click(power, false, false);
   ASSERT_EQ(scene->input().place_type_, power);
-  InputEvent ev;
-  ev.kind = qv7engine::kEvMouseMove;
-  ev.x = 300;
-  ev.y = 300;
-  ev.touch = true;
-  scene->handle(ev);
+  scene->handle(touch_move(300, 300));
   ASSERT_TRUE(scene->touch_banner_visible());
   qv7play::Probe placing = published(*scene);
   ASSERT_TRUE(placing.has_target("touch:cancel"));

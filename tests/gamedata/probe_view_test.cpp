@@ -16,7 +16,7 @@
 #include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_view_test {
 
@@ -26,18 +26,9 @@ using qv7engine::Unit;
 
 constexpr double kFrame = 1.0 / 15;
 
-class ProbeView : public qv7gamedata::FolderSuite {
+class ProbeView : public qv7gamedata::InstalledFolderSuite {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-  }
-
-  static qv7play::Probe probe(GameScene& scene) {
-    qv7play::Probe p;
-    scene.play_probe(p);
-    return p;
-  }
+  static qv7play::Probe probe(GameScene& scene) { return qv7gamedata::published_probe(scene); }
 
   // Takes every unit and building away from the local player.
   static void strip_local(GameScene& scene) {

@@ -13,7 +13,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_w2_test {
 
@@ -22,36 +22,19 @@ using qv7engine::Unit;
 using qv7engine::World;
 
 // A match whose start units are gone, so that each case sees only the units it adds.
-class ProbeW2 : public qv7gamedata::FolderSuite {
+class ProbeW2 : public qv7gamedata::ProbeSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-    for (Unit& u : world().units_) u.alive = false;
-    for (qv7engine::Building& b : world().buildings_) b.alive = false;
+    ProbeSuite::SetUp();
+    clear_objects();
     scene_->input().selection_.clear();
   }
 
-  World& world() { return scene_->world(); }
-  Unit& unit(int i) { return world().units_[static_cast<std::size_t>(i)]; }
-
   int add(int house, int x, int y, bool selected = false) {
-    Unit& u = world().add_unit(x, y, "PRBINF", 0);
-    u.house = house;
-    u.strength = u.max_strength = 100;
-    const int i = static_cast<int>(world().units().size()) - 1;
-    if (selected) scene_->input().selection_.set(i, true);
+    const int i = place_sound_unit(x, y, "PRBINF", house);
+    if (selected) select_unit(i);
     return i;
   }
-
-  qv7play::Probe publish() {
-    qv7play::Probe p;
-    scene_->play_probe(p);
-    return p;
-  }
-
-  std::unique_ptr<GameScene> scene_;
 };
 
 TEST_F(ProbeW2, SelPackCountsTheFullestThreeByThreeBlock) {

@@ -11,7 +11,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/gamedata/duel_scene.h"
-#include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/probe_suite.h"
 
 namespace probe_w5_test {
 
@@ -20,33 +20,14 @@ using qv7engine::Unit;
 using qv7engine::World;
 
 // A match whose start units and buildings are gone; house 1 is the player's enemy.
-class ProbeW5 : public qv7gamedata::FolderSuite {
+class ProbeW5 : public qv7gamedata::ProbeSuite {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qv7engine::set_install_dir(folder());
-    scene_ = qv7gamedata::quiet_duel_scene();
-    for (Unit& u : world().units_) u.alive = false;
-    for (qv7engine::Building& b : world().buildings_) b.alive = false;
+    ProbeSuite::SetUp();
+    clear_objects();
   }
 
-  World& world() { return scene_->world(); }
-  Unit& unit(int i) { return world().units_[static_cast<std::size_t>(i)]; }
-
-  int add(int house, int x, int y, const char* type = "PRBINF") {
-    Unit& u = world().add_unit(x, y, type, 0);
-    u.house = house;
-    u.strength = u.max_strength = 100;
-    return static_cast<int>(world().units().size()) - 1;
-  }
-
-  qv7play::Probe publish() {
-    qv7play::Probe p;
-    scene_->play_probe(p);
-    return p;
-  }
-
-  std::unique_ptr<GameScene> scene_;
+  int add(int house, int x, int y, const char* type = "PRBINF") { return place_sound_unit(x, y, type, house); }
 };
 
 TEST_F(ProbeW5, TagsNumberEachOwnerAndPlayIdInTableOrder) {
