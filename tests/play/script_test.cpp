@@ -100,6 +100,8 @@ TEST(PlayScriptParse, CommandsStoreTheirParts) {
        "assert title == \"Main Menu\""},
       {"let v = 5", "let", {"v", "=", "5"}, {}, "5", 0, "let v = 5"},
       {"end", "end", {}, {}, "", 0, "end"},
+      {"place", "place", {}, {}, "", 0, "place"},
+      {"place near 12 30", "place", {"near", "12", "30"}, {}, "", 0, "place near 12 30"},
       {"shot menu\r", "shot", {"menu"}, {}, "", 0, "shot menu"},
   };
   for (const GoodCase& c : cases) {
