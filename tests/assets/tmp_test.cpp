@@ -108,6 +108,9 @@ TEST(Tmp, ATemplateWithoutAnyImageLoadsWithEmptyCells) {
   qv7fixtures::TmpSource src;
   src.cols = 2;
   src.rows = 2;
+  // Cells small enough for the file to hold a diamond's worth of bytes.
+  src.cell_width = 8;
+  src.cell_height = 4;
   src.cells.assign(4, std::nullopt);
   const TmpFile t = load(qv7fixtures::make_tmp(src));
   ASSERT_EQ(t.cell_count(), 4);
