@@ -22,6 +22,12 @@ std::string probe_field_map() {
       c.tile = kTileClear;
       c.level = kProbeLedgeLevel;
     }
+  // The sea keeps the upland's level: nothing but the tile changes, so no cliff stands
+  // between the water and the fields behind it. The shore column is clear ground, firm for
+  // every land unit (a beach tile there would be water to the movement grids).
+  for (qv7assets::MapCell& c : m.cells)
+    if (c.y >= kProbeSeaFirstRow && c.y <= kProbeSeaLastRow && c.x <= kProbeShoreX)
+      c.tile = c.x == kProbeShoreX ? kTileClear : kTileWater;
   for (int y = kProbeBrokenBridgeFirstRow; y < kProbeBrokenBridgeFirstRow + 3; ++y)
     for (int x = kGorgeWestBeach; x <= kGorgeEastBeach; ++x) {
       const int piece = x == kGorgeWestBeach   ? kProbeBridgeWestEnd

@@ -3,8 +3,9 @@
 // bridge whose deck the stairs of ramps lead up to, an intact low bridge, a bridge hut, ore on
 // each upland beside clear ground) with what the play-script probes look at besides: a ledge
 // on the west wall two levels above the gorge floor beside it, a destroyed low bridge downstream of the intact one and an
-// empty bunker of the neutral house that infantry may occupy. Every feature lies at the cells
-// named here, inside the map's usable area.
+// empty bunker of the neutral house that infantry may occupy, and a sea with its shore on the
+// west upland west of the first start. Every feature lies at the cells named here, inside the
+// map's usable area.
 #include <string>
 
 namespace qv7gamedata {
@@ -24,6 +25,17 @@ inline constexpr int kProbeLedgeX = 36, kProbeLedgeY = 50, kProbeLedgeLevel = 2;
 inline constexpr int kProbeBrokenBridgeFirstRow = 30;
 // The neutral house's empty bunker (2 by 2).
 inline constexpr int kProbeBunkerX = 20, kProbeBunkerY = 40;
+
+// The sea: open water at the upland's level on rows 36 to 47 from the diamond's west edge up
+// to x 18, the shore (clear ground units may stand on) in column 19 beside it. Its 3 by 3 blocks
+// of water lie 6 to 12 cells from the first start (kGorgeStarts[0]).
+inline constexpr int kProbeSeaFirstRow = 36, kProbeSeaLastRow = 47;
+inline constexpr int kProbeSeaEastX = 18;
+inline constexpr int kProbeShoreX = 19;
+// Where a player's shipyard stands on the water against the shore (its top-left cell, 3 by 3
+// cells of water), and a site inland for a repair depot, clear upland away from the starts.
+inline constexpr int kProbeYardX = 16, kProbeYardY = 36;
+inline constexpr int kProbeDepotX = 22, kProbeDepotY = 34;
 
 std::string probe_field_map();
 
