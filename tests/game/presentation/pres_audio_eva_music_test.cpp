@@ -215,17 +215,24 @@ TEST_F(PresAudioTimed, StreamedTrackEndsWhenItsStreamDrains) {
   const std::shared_ptr<MusicStream> stream = front_->music_;
   std::vector<int16_t> buf(2 * 4096);
   uint64_t frames = 0;
+  bool stepped_at_end = false;
   while (!stream->finished()) {
     const uint64_t got = stream->read(buf.data(), 4096);
     frames += got;
     if (got == 0) std::this_thread::yield();
     if (stream->finished()) break;
-    front_->music_step(1);  // still playing: the step waits
+    front_->music_step(1);
+    // The decoder thread may reach the end between the check above and the step, which then
+    // moves on rightly; while the stream plays, the step waits.
+    if (stream->finished()) {
+      stepped_at_end = true;
+      break;
+    }
     ASSERT_EQ(front_->track_, 0);
   }
   EXPECT_GE(frames, 22050u);  // the last ADPCM block ends on a group of eight frames
   EXPECT_LT(frames, 22050u + 8);
-  front_->music_step(1);
+  if (!stepped_at_end) front_->music_step(1);
   EXPECT_EQ(front_->track_, 1);
 }
 
