@@ -168,7 +168,7 @@ TEST_F(ProbeRoad, CheatsSpawnAndKillInfantryBySpec) {
   const Unit& last = world().units()[std::size_t(soldiers.back())];
   EXPECT_LE(std::abs(last.cell_x - (x + 1)) + std::abs(last.cell_y - y), 2);
 
-  // The last of them by its ordinal; then the spec finds nobody that far.
+  // The last of them by its ordinal; then the selector finds nobody that far.
   const std::string spec = h + ":E1:" + std::to_string(soldiers.size() - 1);
   ASSERT_EQ(cheat(Words{"infkill", spec, "1"}), "");
   for (int f = 0; f < 3; ++f) scene_->update(kRoadFrame);
