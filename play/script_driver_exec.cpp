@@ -15,6 +15,7 @@
 #include "app/platform.h"
 #include "app/platform_os.h"
 #include "game/frontend/front_end.h"
+#include "assets/ini_text.h"
 #include "play/script_driver.h"
 
 namespace qv7play_drv {
@@ -24,12 +25,9 @@ using qv7play::Probe;
 
 namespace {
 
-std::string exec_lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
+std::string exec_arg(const Cmd& c, std::size_t i) {
+  return i < c.args.size() ? qv7assets::to_lower(c.args[i]) : std::string();
 }
-
-std::string exec_arg(const Cmd& c, std::size_t i) { return i < c.args.size() ? exec_lower(c.args[i]) : std::string(); }
 
 // The screen offsets a `place` tries when the cursor's cell does not follow the point.
 constexpr int kPlaceNudge[13][2] = {{0, 0},   {0, -15}, {0, 15},  {-30, 0}, {30, 0},  {0, -30}, {0, 30},
@@ -57,14 +55,14 @@ bool exec_known_op(const std::string& op) {
 
 bool has_word(const Cmd& c, const std::string& word) {
   for (const std::string& a : c.args)
-    if (exec_lower(a) == word) return true;
+    if (qv7assets::to_lower(a) == word) return true;
   return false;
 }
 
 int mods_of(const Cmd& c) {
   int m = 0;
   for (std::size_t i = 1; i < c.args.size(); ++i) {
-    const std::string w = exec_lower(c.args[i]);
+    const std::string w = qv7assets::to_lower(c.args[i]);
     if (w == "shift") m |= KMOD_LSHIFT;
     else if (w == "ctrl") m |= KMOD_LCTRL;
     else if (w == "alt") m |= KMOD_LALT;

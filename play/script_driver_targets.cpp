@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "assets/ini_text.h"
 #include "play/script_driver.h"
 
 namespace qv7play_drv {
@@ -17,11 +18,6 @@ using qv7play::Cmd;
 using qv7play::Probe;
 
 namespace {
-
-std::string target_lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 bool target_digit_first(const std::string& s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0])); }
 
@@ -56,11 +52,11 @@ void Runner::probe(Probe& p) {
 
 std::string Runner::target_name(const Cmd& c, std::size_t i) const {
   if (i >= c.args.size()) return std::string();
-  const std::string first = target_lower(c.args[i]);
+  const std::string first = qv7assets::to_lower(c.args[i]);
   if ((first != "button" && first != "cameo") || i + 1 >= c.args.size()) return c.args[i];
   std::string label;
   for (std::size_t k = i + 1; k < c.args.size(); ++k) {
-    if (target_label_stop(target_lower(c.args[k]))) break;
+    if (target_label_stop(qv7assets::to_lower(c.args[k]))) break;
     if (!label.empty()) label += ' ';
     label += c.args[k];
   }
@@ -69,7 +65,7 @@ std::string Runner::target_name(const Cmd& c, std::size_t i) const {
 
 bool Runner::point_of(const Cmd& c, Probe& p, std::size_t i, int& x, int& y) {
   const std::vector<std::string>& a = c.args;
-  const std::string w = i < a.size() ? target_lower(a[i]) : std::string();
+  const std::string w = i < a.size() ? qv7assets::to_lower(a[i]) : std::string();
   if (target_digit_first(w) && i + 1 < a.size() && target_digit_first(a[i + 1])) {
     x = std::atoi(a[i].c_str());
     y = std::atoi(a[i + 1].c_str());
@@ -167,7 +163,7 @@ bool Runner::world_to_screen(const Cmd& c, Probe& p, const std::string& kind, st
 
 bool Runner::locate(const Cmd& c, Probe& p, std::size_t i, double& wx, double& wy) {
   const std::vector<std::string>& a = c.args;
-  const std::string w = i < a.size() ? target_lower(a[i]) : std::string();
+  const std::string w = i < a.size() ? qv7assets::to_lower(a[i]) : std::string();
   if (w == "cell") {
     if (i + 2 >= a.size()) {
       fail(c, "cell X Y");
@@ -229,7 +225,7 @@ int scancode_for(const std::string& name) {
       {"pagedown", "PageDown"}, {"shift", "Left Shift"}, {"ctrl", "Left Ctrl"}, {"alt", "Left Alt"},
       {"minus", "-"},          {"plus", "="},
   };
-  auto it = alias.find(target_lower(name));
+  auto it = alias.find(qv7assets::to_lower(name));
   std::string sdl_name = it != alias.end() ? it->second : name;
   if (it == alias.end()) {
     if (sdl_name.size() == 1) sdl_name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sdl_name[0])));

@@ -30,9 +30,8 @@ std::uint16_t engine_free_port() {
 
 std::uint32_t engine_tunnel(int p) { return 0x101u * static_cast<std::uint32_t>(p + 1); }
 
-// Starts the engine through env(1), which drops the test's shard so that nothing of CTest's
-// batch reaches the child, and the full-hash switch, which a player is given only on purpose;
-// its output goes to two files.
+}  // namespace
+
 EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<std::string>& args,
                          const std::string& stem) {
   EngineChild c;
@@ -53,8 +52,6 @@ EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<
   posix_spawn_file_actions_destroy(&fa);
   return c;
 }
-
-}  // namespace
 
 std::string engine_read(const std::string& path) {
   std::ifstream in(path);

@@ -40,6 +40,11 @@ struct EngineChild {
   bool done() const { return pid < 0; }
 };
 
+// Starts the engine through env(1), which drops the test's shard so that nothing of CTest's
+// batch reaches the child, and the full-hash switch, which a player is given only on purpose;
+// its output goes to stem.out and stem.err. pid -1 when it could not start.
+EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                         const std::string& stem);
 // The sync hash each frame ended with, as a player printed it ("[net] frame F sync H").
 std::map<std::uint32_t, std::string> engine_hashes(const std::string& out);
 std::string engine_read(const std::string& path);

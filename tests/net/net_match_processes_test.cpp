@@ -23,6 +23,7 @@
 
 #include "net/udp_socket.h"
 #include "tests/app/test_util.h"
+#include "tests/net/engine_match_processes.h"
 #include "tests/net/relay_stand_in.h"
 
 extern char** environ;
@@ -47,58 +48,10 @@ std::uint16_t free_loopback_port() {
   return s.local_port();
 }
 
-struct Child {
-  pid_t pid = -1;
-  int exit_code = -1;
-  std::string out_path, err_path;
-  bool done() const { return pid < 0; }
-};
-
-// Starts the engine through env(1), which drops the test's shard so that nothing of ctest's
-// batch reaches the child, with its output in two files.
-Child spawn_engine(const std::vector<std::string>& env, const std::vector<std::string>& args, const std::string& stem) {
-  Child c;
-  c.out_path = stem + ".out";
-  c.err_path = stem + ".err";
-  std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS"};
-  words.insert(words.end(), env.begin(), env.end());
-  words.push_back(QV7_ENGINE_EXE);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, c.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawnp(&c.pid, "env", &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
-  posix_spawn_file_actions_destroy(&fa);
-  return c;
-}
-
-std::string net_processes_read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The sync hash each frame ended with, as the child printed it.
-std::map<std::uint32_t, std::string> net_processes_hashes(const std::string& out) {
-  std::map<std::uint32_t, std::string> hashes;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    unsigned frame = 0;
-    char hash[17] = {};
-    if (std::sscanf(line.c_str(), "[net] frame %u sync %16s", &frame, hash) == 2) hashes[frame] = hash;
-  }
-  return hashes;
-}
-
 struct TwoPlayers {
   qv7test::TempDir dir;
   qv7::net::testing::RelayStandIn relay;
-  Child children[2];
+  net_engine_processes::EngineChild children[2];
   UdpSocket stranger;
   std::uint16_t ports[2] = {};
 
@@ -123,7 +76,7 @@ struct TwoPlayers {
                                           "--net-port", std::to_string(ports[p]),
                                           "--net-computers", "1", "--net-seed", "4242",
                                           "--net-frames", std::to_string(frames)};
-      children[p] = spawn_engine(env, args, dir.file("player" + std::to_string(p)));
+      children[p] = net_engine_processes::engine_spawn(env, args, dir.file("player" + std::to_string(p)));
       ASSERT_GT(children[p].pid, 0);
     }
   }
@@ -136,7 +89,7 @@ struct TwoPlayers {
     for (int round = 0; !(children[0].done() && children[1].done()); ++round) {
       relay.pump();
       if (round % 500 == 0) stranger.send_to(NetAddr{0x7F000001u, ports[0]}, junk.data(), junk.size());
-      for (Child& c : children) {
+      for (net_engine_processes::EngineChild& c : children) {
         if (c.done()) continue;
         int status = 0;
         if (waitpid(c.pid, &status, WNOHANG) != c.pid) continue;
@@ -153,7 +106,7 @@ struct TwoPlayers {
 
   // Ends the children still running (only those this test started, by their ids).
   void end_children() {
-    for (Child& c : children) {
+    for (net_engine_processes::EngineChild& c : children) {
       if (c.done()) continue;
       kill(c.pid, SIGKILL);
       waitpid(c.pid, nullptr, 0);
@@ -166,8 +119,8 @@ struct TwoPlayers {
   // What a player printed, and its log (a file in its preference folder: its standard error is
   // not a terminal).
   std::string log(int p) const {
-    return net_processes_read(children[p].err_path) + net_processes_read(children[p].out_path) +
-           net_processes_read(dir.file("pref" + std::to_string(p)) + "/qv7engine.log");
+    return net_engine_processes::engine_read(children[p].err_path) + net_engine_processes::engine_read(children[p].out_path) +
+           net_engine_processes::engine_read(dir.file("pref" + std::to_string(p)) + "/qv7engine.log");
   }
 };
 
@@ -178,7 +131,7 @@ TEST(NetMatchProcesses, TwoEnginesPlayInStepThroughTheStandInRelay) {
   std::map<std::uint32_t, std::string> hashes[2];
   for (int p = 0; p < 2; ++p) {
     ASSERT_EQ(m.children[p].exit_code, 0) << "player " << p << ":\n" << m.log(p).substr(0, 4000);
-    hashes[p] = net_processes_hashes(net_processes_read(m.children[p].out_path));
+    hashes[p] = net_engine_processes::engine_hashes(net_engine_processes::engine_read(m.children[p].out_path));
     ASSERT_EQ(hashes[p].size(), kFrames) << "player " << p;
     EXPECT_EQ(hashes[p].begin()->first, 1u);
     EXPECT_EQ(hashes[p].rbegin()->first, kFrames);
@@ -200,7 +153,7 @@ TEST(NetMatchProcesses, ADivergenceInOneEndsBothOutOfSyncWithADesyncReport) {
     const std::string log = m.log(p);
     EXPECT_NE(log.find("The game is out of sync with"), std::string::npos) << "player " << p << ":\n" << log.substr(0, 4000);
     EXPECT_NE(log.find("\nDesync report: "), std::string::npos) << "player " << p;
-    const auto hashes = net_processes_hashes(net_processes_read(m.children[p].out_path));
+    const auto hashes = net_engine_processes::engine_hashes(net_engine_processes::engine_read(m.children[p].out_path));
     ASSERT_FALSE(hashes.empty());
     EXPECT_LT(hashes.rbegin()->first, 100u + 30u) << "player " << p;
   }
