@@ -393,7 +393,6 @@ class GameScene : public Scene {
   bool net_gate();
   void net_frame();
   double net_tick_fps() const;
-  void net_drain_tick_events();
   void net_house_left(int house, bool exited);
   std::string net_write_desync_dump();
   bool net_handle(const InputEvent& ev);
@@ -1010,6 +1009,10 @@ class GameScene : public Scene {
   Camera away_camera_;
   // Until then mouse events do not move the pointer (0: never set).
   std::uint64_t mouse_grace_until_ms_ = 0;
+  // The World's event queues emptied after every logic frame, offline as online, so that a
+  // state hash taken between the frames of one update does not depend on how many frames the
+  // update runs; the presentation takes them once the frames are done.
+  void drain_tick_events();
   std::vector<World::FireEvent> tick_fire_events_;
   std::vector<World::AbilityEvent> tick_ability_events_;
   std::vector<World::GarrisonEvent> tick_garrison_events_;

@@ -84,7 +84,7 @@ void GameScene::update(double dt) {
     apply_due_commands();
     logic_frame_step();
     ++ran;
-    if (net_) net_drain_tick_events();
+    drain_tick_events();
     ++logic_frame_;
     if (net_)
       net_->game->session().note_process_time(
@@ -109,22 +109,19 @@ void GameScene::update(double dt) {
     pres_.observe_selection(painter_input_);
     pres_.observe_mind_control(world_, campaign_ ? campaign_->mind_control_pairs() : std::vector<std::pair<int, int>>{});
   }
-  std::vector<ProjectileEvent> projectiles =
-      net_ ? std::exchange(tick_projectile_events_, {}) : world_.take_projectile_events();
+  // Offline, what the interface did after the frames is taken in this update too.
+  if (!net_) drain_tick_events();
+  std::vector<ProjectileEvent> projectiles = std::exchange(tick_projectile_events_, {});
   if (presentation_ready())
     pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
                  view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, std::move(projectiles));
   actions_ = InputActions{};
   vet_events_.clear();
+  if (!net_) drain_tick_events();
   // Fire events are the presentation's per-step business and were seen by its logic tick.
-  if (net_)
-    tick_fire_events_.clear();
-  else
-    (void)world_.take_fire_events();
-  std::vector<World::AbilityEvent> abilities =
-      net_ ? std::exchange(tick_ability_events_, {}) : world_.take_ability_events();
-  std::vector<World::GarrisonEvent> garrisons =
-      net_ ? std::exchange(tick_garrison_events_, {}) : world_.take_garrison_events();
+  tick_fire_events_.clear();
+  std::vector<World::AbilityEvent> abilities = std::exchange(tick_ability_events_, {});
+  std::vector<World::GarrisonEvent> garrisons = std::exchange(tick_garrison_events_, {});
   if (presentation_ready()) pres_.on_world_events(world_, building_assets_, crate_events_, abilities, garrisons);
   crate_events_.clear();
   rec_checkpoint();
@@ -177,6 +174,16 @@ void GameScene::scroll_step(double dt) {
     if (scroll_steps_ < cap) ++scroll_steps_;
   }
   if (distance != 0) input_.pan(hs * distance, vs * distance);
+}
+
+void GameScene::drain_tick_events() {
+  auto append = [](auto& into, auto&& from) {
+    for (auto& e : from) into.push_back(std::move(e));
+  };
+  append(tick_fire_events_, world_.take_fire_events());
+  append(tick_ability_events_, world_.take_ability_events());
+  append(tick_garrison_events_, world_.take_garrison_events());
+  append(tick_projectile_events_, world_.take_projectile_events());
 }
 
 const ProductionQueues& GameScene::local_queues() const {

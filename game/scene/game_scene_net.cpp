@@ -270,16 +270,6 @@ double GameScene::net_tick_fps() const {
   return net_tick_rate(s.fps(), net_->game->mode(), s.max_ahead(), s.peer_lag_frames());
 }
 
-void GameScene::net_drain_tick_events() {
-  auto append = [](auto& into, auto&& from) {
-    for (auto& e : from) into.push_back(std::move(e));
-  };
-  append(tick_fire_events_, world_.take_fire_events());
-  append(tick_ability_events_, world_.take_ability_events());
-  append(tick_garrison_events_, world_.take_garrison_events());
-  append(tick_projectile_events_, world_.take_projectile_events());
-}
-
 // What a command does in a network match besides its World effect: the agreed speed and the
 // departures, at the same frame on every peer.
 void GameScene::net_command_effects(const Command& c) {

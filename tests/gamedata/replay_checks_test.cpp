@@ -110,6 +110,49 @@ TEST_F(ReplayChecks, HashesAndDumpsComeAtEveryFrameTheyAreAskedForAtGameSpeedOne
                                     << " bytes";
 }
 
+// The hash of a frame does not depend on how many frames its update ran: a soldier walking into
+// a bunker leaves garrison events for the presentation, and a frame in the middle of a four-frame
+// update hashes as the same frame run on its own.
+TEST_F(ReplayChecks, AFramesHashDoesNotDependOnTheFramesItsUpdateRan) {
+  qv7test::ScopedEnv check("QV7_REC_CHECK", std::string("1"));
+  std::vector<std::string> hashes[2];
+  const double updates[2] = {1.0 / 15, 1.0 / 60};  // four frames an update at game speed 1, then one
+  for (int run = 0; run < 2; ++run) {
+    const std::string path = folder() + "pace" + std::to_string(run) + ".qv7cmd";
+    qv7engine::g_cmd_record_path = path;
+    qv7fixtures::capture_log();
+    {
+      GameScene scene(true, two_houses(1));
+      qv7engine::World& w = scene.world();
+      while (scene.logic_frame() < 60) {
+        if (scene.logic_frame() == 8) {
+          // Both pacings stop at frame 8; the same bunker and a soldier beside it are set down there.
+          int bunker_type = -1;
+          for (std::size_t i = 0; i < w.building_types().size(); ++i)
+            if (w.building_types()[i].name == "NABNKR") bunker_type = static_cast<int>(i);
+          ASSERT_GE(bunker_type, 0);
+          const qv7engine::BuildingTypeDef& t = w.building_types()[static_cast<std::size_t>(bunker_type)];
+          const int bunker = w.add_building(bunker_type, 20, 20, t.foundation_w, t.foundation_h, scene.local_house(),
+                                            t.strength, 0, 0, true, 0, false);
+          qv7engine::Unit& u = w.add_unit(20 + t.foundation_w, 20, "PRBI", 0);
+          u.house = scene.local_house();
+          u.strength = u.max_strength = 100;
+          u.occupier = true;
+          u.infantry = true;
+          w.order_occupy(static_cast<int>(w.units().size()) - 1, bunker);
+        }
+        scene.update(updates[run]);
+      }
+      ASSERT_FALSE(w.buildings()[w.buildings().size() - 1].occupants.empty()) << "the soldier never went in";
+    }
+    (void)qv7fixtures::captured_log();
+    for (const qv7engine::CommandLogCheckpoint& cp : qv7engine::load_command_log(path).checkpoints)
+      hashes[run].push_back(std::to_string(cp.frame) + " " + cp.hash);
+  }
+  ASSERT_EQ(hashes[0].size(), 60u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 // A command the match refuses (a unit it does not have) is not applied in the replay, and the
 // replay fails naming the line, although the END hash still matches.
 TEST_F(ReplayChecks, ARefusedCommandFailsTheReplayByItsLine) {
