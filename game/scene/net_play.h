@@ -12,6 +12,7 @@
 #include "net/datagram_io.h"
 #include "net/net_game.h"
 #include "net/net_manager.h"
+#include "net/net_transport.h"
 
 namespace qv7engine {
 
@@ -25,11 +26,7 @@ struct NetPlayer {
 };
 
 // What keeps a relay tunnel open while the match runs; the lobby's transport implements it.
-class NetTransport {
- public:
-  virtual ~NetTransport() = default;
-  virtual void tick(std::uint32_t now_ms) = 0;
-};
+using qv7::net::NetTransport;
 
 struct NetPlay {
   std::shared_ptr<NetTransport> transport;
