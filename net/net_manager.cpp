@@ -119,8 +119,9 @@ void NetManager::service() {
     // a stranger's packet gets no acknowledgement and its acknowledgements count for nothing.
     // Through the relay a peer is the relay's address with the peer's tunnel id, and the
     // endpoint already refuses tunnelled traffic from any other address.
+    // A lobby's manager opens its global channel to everybody (see set_open_global).
     if (magic == channel_format::kGlobalMagic) {
-      if (it == connections_.end()) {
+      if (it == connections_.end() && !open_global_) {
         ++unroutable_;
       } else {
         global_.receive(payload, len, from, emit_fn_);

@@ -39,6 +39,10 @@ class NetManager {
   bool send_global(const std::uint8_t* bytes, std::size_t length, bool want_ack, const PeerAddr* dest);
   bool get_global(ReceivedPacket& out);
   GlobalChannel& global() { return global_; }
+  // Lets the global channel hear and answer senders without a connection: a lobby learns of
+  // its players from their first packet. Off for a match.
+  void set_open_global(bool on) { open_global_ = on; }
+  bool open_global() const { return open_global_; }
 
   // The largest average response time of the private channels, in ticks.
   std::uint32_t response_time() const;
@@ -61,6 +65,7 @@ class NetManager {
   PeerAddr fallback_;
   std::uint32_t bad_datagrams_ = 0;
   std::uint32_t unroutable_ = 0;
+  bool open_global_ = false;
   std::vector<std::uint8_t> scratch_;
   std::vector<std::uint8_t> recv_buf_;
   SendFn emit_fn_;
