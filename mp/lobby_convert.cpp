@@ -77,6 +77,11 @@ SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& c
     slot.difficulty = rs.row == 0 ? 1 : lobby_ai_difficulty(state.rows[static_cast<size_t>(rs.row)].ai);
     cfg.slots.push_back(slot);
   }
+  cfg.slots.push_back(lobby_neutral_slot());
+  return cfg;
+}
+
+SkirmishSlot lobby_neutral_slot() {
   SkirmishSlot civ;
   civ.side = 3;
   civ.color = 2;
@@ -85,8 +90,7 @@ SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& c
   civ.combatant = false;
   civ.computer = false;
   civ.difficulty = 1;
-  cfg.slots.push_back(civ);
-  return cfg;
+  return civ;
 }
 
 }  // namespace qv7engine

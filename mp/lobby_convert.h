@@ -33,5 +33,7 @@ inline constexpr std::uint32_t kDefaultSeed = 625341585u;
 std::vector<LobbyResolvedSlot> lobby_resolve(const LobbyState& state, const LobbyConvertCtx& ctx);
 // One house per resolved row (the local player first), then the neutral "Civilian" house.
 SkirmishConfig lobby_to_config(const LobbyState& state, const LobbyConvertCtx& ctx);
+// The neutral house that closes every match configuration, skirmish or network.
+SkirmishSlot lobby_neutral_slot();
 
 }  // namespace qv7engine
