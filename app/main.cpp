@@ -23,6 +23,7 @@
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
 #include "play/demo/demo_veterancy.h"
+#include "play/ai_soak.h"
 #include "play/gf_play.h"
 #include "play/play_run.h"
 #include "play/pres_harness.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     const gfplay::Args args = gfplay::parse_args(c.words);
     return gfplay::run_gf_play(args.scenario, args.out);
   };
+  demos["--ai-soak"] = [](const qv7engine::DemoChoice& c) { return qv7engine::run_ai_soak_words(c.words); };
   qv7engine::g_demo_own_logging.insert("--play");
   return qv7engine::app_main(argc, argv);
 }

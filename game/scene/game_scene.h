@@ -551,6 +551,12 @@ class GameScene : public Scene {
   const Selection& notified_selection() const { return notified_selection_; }
   // The match's building tables; a driver that registers further structure types appends here.
   BuildingAssets& building_assets() { return building_assets_; }
+  // The match's map, infantry, voxel vehicle and ore art, for a driver that draws the
+  // battlefield by itself.
+  Assets& map_assets() { return assets_; }
+  UnitAssets& infantry_assets() { return unit_assets_; }
+  const std::vector<VehicleAssets>& vehicle_assets() const { return player_roster_.vehicles; }
+  const OreArt& ore_art() const { return ore_art_; }
   // The unit rosters of the human players and of the computer players.
   const UnitRoster& player_roster() const { return player_roster_; }
   const UnitRoster& ai_roster() const { return ai_roster_; }

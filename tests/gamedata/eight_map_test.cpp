@@ -23,6 +23,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/game_folder.h"
+#include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/terrain.h"
 
 namespace eight_map_test {

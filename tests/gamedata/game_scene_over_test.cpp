@@ -157,24 +157,18 @@ class GameSceneOverMission : public GameSceneOver {
  protected:
   void SetUp() override {
     GameSceneOver::SetUp();
-    shell_art_ = qv7engine::g_shell_art;
-    menu_art_ = qv7engine::g_menu_art;
-    menu_rules_ = qv7engine::g_menu_rules;
     qv7engine::gf_csf_reset();
     qv7engine::start_front_end(qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini"), true);
   }
+  // start_front_end freed the front end the saved pointers may point into: a later page must
+  // not draw with them, so the art is left unset as before any front end.
   void TearDown() override {
-    qv7engine::g_shell_art = shell_art_;
-    qv7engine::g_menu_art = menu_art_;
-    qv7engine::g_menu_rules = menu_rules_;
+    qv7engine::g_shell_art = nullptr;
+    qv7engine::g_menu_art = nullptr;
+    qv7engine::g_menu_rules = nullptr;
   }
 
   static std::unique_ptr<GameScene> mission() { return qv7gamedata::quiet_mission_scene(); }
-
- private:
-  const qv7engine::ShellArt* shell_art_ = nullptr;
-  const qv7engine::MenuArt* menu_art_ = nullptr;
-  const qv7assets::Rules* menu_rules_ = nullptr;
 };
 
 qv7engine::InputEvent over_press(int x, int y, bool touch) {
