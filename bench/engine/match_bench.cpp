@@ -8,8 +8,9 @@
 // Arguments: units per house, map side. Counters: steps a second over the engaged phase
 // (frames 1 to 250) and over the whole run, the worst frame, the share of each part of the
 // frame (replanning lies within movement), the units alive at frames 250 and 1,000, and the
-// route searches of the worst frame with the nodes they expanded: counts that, unlike times,
-// do not move with the load of the machine.
+// route searches of the worst frame with the nodes they expanded and the queries the memo
+// answered, and the same for the whole run: counts that, unlike times, do not move with the
+// load of the machine.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -121,10 +122,12 @@ void BM_Match(benchmark::State& state) {
   double engaged = 0, total = 0, worst = 0, orders = 0;
   int worst_frame = 0, alive_engaged = 0, alive_end = 0;
   qv7engine::PathStats worst_paths{};
+  qv7engine::PathStats run_paths{};
   qv7engine::StepProfile profile;
   for (auto _ : state) {
     MatchBenchWorld m = make_match(map, units_per_house, side);
     qv7engine::World& w = m.world;
+    const qv7engine::PathStats run0 = qv7engine::path_stats();
     profile = {};
     w.step_profile_.profile = &profile;
     engaged = total = worst = orders = 0;
@@ -155,6 +158,9 @@ void BM_Match(benchmark::State& state) {
       if (f == kEngagedFrames) alive_engaged = match_alive_units(w);
     }
     alive_end = match_alive_units(w);
+    const qv7engine::PathStats run1 = qv7engine::path_stats();
+    run_paths = {run1.searches - run0.searches, run1.expanded - run0.expanded,
+                 run1.memo_hits - run0.memo_hits};
     w.step_profile_.profile = nullptr;
     state.SetIterationTime(total);
   }
@@ -165,6 +171,10 @@ void BM_Match(benchmark::State& state) {
   state.counters["orders_ms"] = 1000 * orders;
   state.counters["worst_searches"] = static_cast<double>(worst_paths.searches);
   state.counters["worst_expanded"] = static_cast<double>(worst_paths.expanded);
+  state.counters["worst_memo_hits"] = static_cast<double>(worst_paths.memo_hits);
+  state.counters["searches"] = static_cast<double>(run_paths.searches);
+  state.counters["expanded"] = static_cast<double>(run_paths.expanded);
+  state.counters["memo_hits"] = static_cast<double>(run_paths.memo_hits);
   state.counters["alive_f250"] = alive_engaged;
   state.counters["alive_end"] = alive_end;
   std::int64_t parts = 0;
@@ -180,7 +190,7 @@ void BM_Match(benchmark::State& state) {
 // after the group orders) and frame 10 (blocked units searching again) are the spikes of the
 // larger armies; frame 100 is an ordinary frame of the fight. The least time of the
 // repetitions moves little with the load of the machine. Counters: the route searches of the
-// frame and the nodes they expanded.
+// frame, the nodes they expanded and the queries the memo answered.
 void BM_MatchFrame(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
@@ -204,11 +214,12 @@ void BM_MatchFrame(benchmark::State& state) {
     w.step(kFrame);
     const double t1 = match_cpu_seconds();
     const qv7engine::PathStats p1 = qv7engine::path_stats();
-    paths = {p1.searches - p0.searches, p1.expanded - p0.expanded, 0};
+    paths = {p1.searches - p0.searches, p1.expanded - p0.expanded, p1.memo_hits - p0.memo_hits};
     state.SetIterationTime(t1 - t0);
   }
   state.counters["searches"] = static_cast<double>(paths.searches);
   state.counters["expanded"] = static_cast<double>(paths.expanded);
+  state.counters["memo_hits"] = static_cast<double>(paths.memo_hits);
 }
 
 BENCHMARK(BM_MatchFrame)
