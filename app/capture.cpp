@@ -15,6 +15,8 @@ namespace qv7engine {
 
 void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h) {
   if (w <= 0 || h <= 0) throw std::runtime_error("RenderReadPixels: empty size");
+  // A capture reads the window's pixels: a frame still on the canvas texture goes there first.
+  if (g_platform != nullptr && g_platform->renderer() == renderer) g_platform->end_frame();
   std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   SDL_Rect rect{0, 0, w, h};
   // ABGR8888 is R, G, B, A in memory on a little-endian machine, as the PNG writer wants.

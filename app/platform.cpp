@@ -40,6 +40,7 @@ void copy_text(const char* src, char (&dst)[kInputTextBytes]) {
 
 Platform::~Platform() {
   if (g_platform == this) g_platform = nullptr;
+  drop_canvas();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -63,6 +64,8 @@ void Platform::create(const char* title, int w, int h, bool hidden) {
 
 void Platform::set_logical_size(int w, int h) {
   if (w == logical_w_ && h == logical_h_) return;
+  // The size belongs to the window, not the canvas texture: a frame drawn so far goes out first.
+  end_frame();
   logical_w_ = w;
   logical_h_ = h;
   if (renderer_) SDL_RenderSetLogicalSize(renderer_, w, h);
@@ -73,12 +76,81 @@ void Platform::output_size(int& w, int& h) const {
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
 }
 
+void Platform::drop_canvas() {
+  if (canvas_bound_ && renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+  canvas_bound_ = false;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  canvas_w_ = canvas_h_ = 0;
+}
+
+// Scaling every draw from the logical canvas to the window costs a per-pixel scale-and-blend of
+// each sprite; drawing the canvas 1:1 and scaling it once costs one copy. A window as large as
+// the canvas needs neither.
+bool Platform::bind_canvas() {
+  if (!canvas_enabled_ || canvas_failed_ || !renderer_ || logical_w_ <= 0 || logical_h_ <= 0) return false;
+  int ow = 0, oh = 0;
+  output_size(ow, oh);
+  if (ow <= 0 || oh <= 0 || (ow == logical_w_ && oh == logical_h_)) return false;
+  if (canvas_ && (canvas_w_ != logical_w_ || canvas_h_ != logical_h_)) drop_canvas();
+  if (!canvas_) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+      canvas_failed_ = true;
+      return false;
+    }
+    // The window's own pixel format first: the canvas then blends exactly as the window would.
+    const Uint32 window_format = window_ ? SDL_GetWindowPixelFormat(window_) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (window_format != SDL_PIXELFORMAT_UNKNOWN)
+      canvas_ = SDL_CreateTexture(renderer_, window_format, SDL_TEXTUREACCESS_TARGET, logical_w_, logical_h_);
+    if (!canvas_)
+      canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logical_w_, logical_h_);
+    if (!canvas_) {
+      canvas_failed_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    canvas_w_ = logical_w_;
+    canvas_h_ = logical_h_;
+  }
+  if (SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+    drop_canvas();
+    canvas_failed_ = true;
+    return false;
+  }
+  canvas_bound_ = true;
+  return true;
+}
+
 void Platform::begin_frame() {
+  if (canvas_bound_) end_frame();
+  bind_canvas();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
 
-void Platform::present() { SDL_RenderPresent(renderer_); }
+void Platform::end_frame() {
+  if (!canvas_bound_) return;
+  canvas_bound_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  int ow = 0, oh = 0;
+  output_size(ow, oh);
+  // The bars beside or above a canvas of another aspect than the window's stay black.
+  if (static_cast<long long>(ow) * canvas_h_ != static_cast<long long>(oh) * canvas_w_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  const SDL_Rect all{0, 0, canvas_w_, canvas_h_};
+  SDL_RenderCopy(renderer_, canvas_, &all, &all);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+}
+
+void Platform::present() {
+  end_frame();
+  SDL_RenderPresent(renderer_);
+}
 
 bool Platform::translate(const SDL_Event& e, InputEvent& ev) {
   ev = InputEvent{};
@@ -119,8 +191,13 @@ bool Platform::translate(const SDL_Event& e, InputEvent& ev) {
     case SDL_APP_LOWMEMORY:
       ev.kind = kEvLowMemory;
       return true;
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // The device took its textures with it: the next frame makes a new canvas.
+      drop_canvas();
+      canvas_failed_ = false;
+      ev.kind = kEvRenderReset;
+      return true;
+    case SDL_RENDER_TARGETS_RESET:
       ev.kind = kEvRenderReset;
       return true;
     case SDL_WINDOWEVENT:

@@ -32,9 +32,18 @@ class Platform : public EventSource {
   // The renderer's output size in pixels; 0 by 0 before the window exists.
   void output_size(int& w, int& h) const;
 
-  // Clears the canvas to black.
+  // Clears the canvas to black. Where the window's pixels differ from the logical canvas, the
+  // frame is drawn 1:1 into a canvas texture, which end_frame scales to the window in one copy.
   void begin_frame();
+  // Puts the drawn canvas on the window, letterboxed as the logical size gives; drawing after it
+  // goes straight to the window, scaled by SDL. Does nothing when no canvas texture is bound.
+  void end_frame();
+  // end_frame, then shows the window.
   void present();
+  // True between begin_frame and end_frame while the frame goes to the canvas texture.
+  bool canvas_bound() const { return canvas_bound_; }
+  // Off, every frame is drawn into the window directly (SDL scales each draw); on by default.
+  void set_canvas_texture_enabled(bool on) { canvas_enabled_ = on; }
 
   bool poll(InputEvent& ev) override;
   // Converts one SDL event; false when it means nothing to the scenes.
@@ -49,6 +58,15 @@ class Platform : public EventSource {
   bool video_started_ = false;
   int logical_w_ = kCanvasW;
   int logical_h_ = kCanvasH;
+  // The canvas texture of logical_w_ by logical_h_, made on the first frame that needs it.
+  SDL_Texture* canvas_ = nullptr;
+  int canvas_w_ = 0;
+  int canvas_h_ = 0;
+  bool canvas_bound_ = false;
+  bool canvas_enabled_ = true;
+  bool canvas_failed_ = false;  // the renderer could not make one: draw directly
+  bool bind_canvas();
+  void drop_canvas();
   std::unique_ptr<TouchGestureModel> gestures_;
 };
 

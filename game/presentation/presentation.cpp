@@ -92,6 +92,7 @@ void Presentation::init(const std::string& data_dir, const qv7assets::MixFile& m
                         const std::vector<const std::vector<UnitTypeDef>*>& unit_types,
                         int local_side) {
   audio_system_ = audio;
+  voice_slots_.clear();
   g_bld_events.clear();
   g_pres_crushed.clear();
   g_pres_sinkers.clear();

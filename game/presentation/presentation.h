@@ -163,6 +163,9 @@ class Presentation {
   // Unit voices.
   void add_voices(const qv7assets::Rules& rules, const std::string& type_name);
   const UnitVoices& voices_of(const Unit& u);
+  // voices_of the unit in slot `i` of `units`: found once for the type the slot holds, then
+  // taken from the slot as long as it holds that type.
+  const UnitVoices& voices_at(const std::vector<Unit>& units, std::size_t i);
   static std::vector<std::string> w5_split(std::string_view list);
   std::string pick_report(const std::string& list);
   void unit_audio(const World& world, const InputActions& actions);
@@ -245,6 +248,16 @@ class Presentation {
   const qv7assets::Rules* rules_ = nullptr;
   const qv7assets::Ini* art_ini_ = nullptr;
   std::map<std::string, std::string> cue_keys_;  // "section|key" to the cleaned rules value
+  // The cue keys every frame's building pass reads, found in cue_keys_ once per building type
+  // (its entries never change once made).
+  struct BuildingCueKeys {
+    std::string name;
+    const std::string* work = nullptr;
+    const std::string* no_work = nullptr;
+    const std::string* turret = nullptr;
+  };
+  std::vector<BuildingCueKeys> building_cue_keys_;
+  const BuildingCueKeys& building_cue_keys(std::size_t type, const std::string& name);
   std::map<std::int32_t, std::int32_t> garrison_changes_;
   std::map<std::string, std::int32_t> event_counts_;
   std::map<std::string, std::vector<SeqSound>> seq_sounds_;
@@ -325,6 +338,13 @@ class Presentation {
   std::unique_ptr<qv7assets::Font> font_;
   qv7assets::Palette font_palette_;
   AudioSystem* audio_system_ = nullptr;
+  // voices_at's slots: the entry of audio_system_'s voices each unit slot's type resolved to.
+  struct VoiceSlot {
+    const UnitVoices* voices = nullptr;
+    std::string type;
+  };
+  std::vector<VoiceSlot> voice_slots_;
+  const AudioSystem* voice_slots_system_ = nullptr;
   const qv7assets::Ini* rules_ini_ = nullptr;
   std::int32_t frame_ = 0;
   std::int32_t tick_ = 0;

@@ -22,8 +22,9 @@ void Presentation::building_cue_step(const World& world, const BuildingAssets& a
                                  ? &assets.types[std::size_t(b.type)]
                                  : nullptr;
   const double cx = b.cell_x + (b.width - 1) * 0.5, cy = b.cell_y + (b.height - 1) * 0.5;
-  const std::string* work = d ? &w5_bld_key(d->name, "WorkingSound") : nullptr;
-  const std::string* no_work = d ? &w5_bld_key(d->name, "NotWorkingSound") : nullptr;
+  const BuildingCueKeys* keys = d ? &building_cue_keys(std::size_t(b.type), d->name) : nullptr;
+  const std::string* work = keys ? keys->work : nullptr;
+  const std::string* no_work = keys ? keys->no_work : nullptr;
   const bool work_sounds = d && (!work->empty() || !no_work->empty());
   const bool destroyed = !b.alive || b.state == kBuildingDestroyed;
   const bool bomb = b.bomb_frame >= 0;
@@ -44,8 +45,7 @@ void Presentation::building_cue_step(const World& world, const BuildingAssets& a
   }
   if (destroyed) {
     c.was_offline = b.powered_down;
-    if (d && !w5_bld_key(d->name, "TurretRotateSound").empty())
-      w5_turret(c.turret_loop, false, w5_bld_key(d->name, "TurretRotateSound"), cx, cy);
+    if (keys && !keys->turret->empty()) w5_turret(c.turret_loop, false, *keys->turret, cx, cy);
     if (work_sounds) {
       if (c.working) {
         if (c.work_loop != 0) audio_.stop_loop(c.work_loop);
@@ -62,8 +62,8 @@ void Presentation::building_cue_step(const World& world, const BuildingAssets& a
   if (b.house == me && b.powered_down != c.was_offline)
     audio_.eva(b.powered_down ? "EVA_BuildingOffLine" : "EVA_BuildingOnLine");
   c.was_offline = b.powered_down;
-  if (d) {
-    const std::string& turret = w5_bld_key(d->name, "TurretRotateSound");
+  if (keys) {
+    const std::string& turret = *keys->turret;
     if (!turret.empty())
       w5_turret(c.turret_loop, std::fabs(b.turret_facing - c.last_turret) > 0.000001, turret, cx,
                 cy);

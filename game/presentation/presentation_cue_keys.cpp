@@ -21,6 +21,18 @@ const std::string& Presentation::w5_bld_key(const std::string& section, const ch
   return cue_keys_.emplace(std::move(k), std::move(value)).first->second;
 }
 
+const Presentation::BuildingCueKeys& Presentation::building_cue_keys(std::size_t type, const std::string& name) {
+  if (building_cue_keys_.size() <= type) building_cue_keys_.resize(type + 1);
+  BuildingCueKeys& k = building_cue_keys_[type];
+  if (k.work == nullptr || k.name != name) {
+    k.name = name;
+    k.work = &w5_bld_key(name, "WorkingSound");
+    k.no_work = &w5_bld_key(name, "NotWorkingSound");
+    k.turret = &w5_bld_key(name, "TurretRotateSound");
+  }
+  return k;
+}
+
 const std::string& Presentation::w6_av(const char* key) { return w5_bld_key("AudioVisual", key); }
 
 void Presentation::w6_play(const std::string& sound, double x, double y, const char* why) {

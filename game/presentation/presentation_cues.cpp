@@ -200,7 +200,7 @@ void Presentation::unit_cue_changes(const World& world, const BuildingAssets& as
   const std::string& n = u.tgt.tgt_type.name.empty() ? u.type_name : u.tgt.tgt_type.name;
   const bool live = cue_live(u);
   const int me = g_local_house;
-  const UnitVoices& v = voices_of(u);
+  const UnitVoices& v = voices_at(world.units(), std::size_t(index));
 
   if (u.house == me && live && u.max_strength > 0 && u.strength > 0 &&
       u.strength < c.last_strength && !v.feedback.empty() &&

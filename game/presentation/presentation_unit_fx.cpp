@@ -83,7 +83,7 @@ void Presentation::unit_fx_tick(const World& world) {
   const int me = g_local_house;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
-    const UnitVoices& v = voices_of(u);
+    const UnitVoices& v = voices_at(units, i);
     const bool starts_dying = u.death_clock >= 0 && fx_seen_[i].death_time < 0;
     if (u.infantry && !u.vehicle && !u.flier && u.carrier < 0 &&
         (u.house == me || world.object_visible_at(me, u.cell_x, u.cell_y)))
@@ -113,7 +113,7 @@ void Presentation::unit_fx_tick(const World& world) {
   }
   for (const World::FireEvent& e : tick_fired_)
     if (world.valid_unit(e.shooter) && units[std::size_t(e.shooter)].carrier < 0)
-      fire_fx(world, units[std::size_t(e.shooter)], voices_of(units[std::size_t(e.shooter)]));
+      fire_fx(world, units[std::size_t(e.shooter)], voices_at(units, std::size_t(e.shooter)));
 }
 
 void Presentation::infantry_death_fx(const World& world, int index, bool starts_dying) {

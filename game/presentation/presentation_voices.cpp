@@ -117,6 +117,28 @@ const UnitVoices& Presentation::voices_of(const Unit& u) {
   return voices[pres_upper(u.type_name)];
 }
 
+// A voices entry, once loaded, stays the one its type name finds (the table only gains entries
+// and never unloads one), so a slot keeps it until the slot holds another type.
+const UnitVoices& Presentation::voices_at(const std::vector<Unit>& units, std::size_t i) {
+  const Unit& u = units[i];
+  if (voice_slots_system_ != audio_system_) {
+    voice_slots_.clear();
+    voice_slots_system_ = audio_system_;
+  }
+  if (voice_slots_.size() < units.size()) voice_slots_.resize(units.size());
+  VoiceSlot& slot = voice_slots_[i];
+  if (slot.voices != nullptr && slot.type == u.type_name) return *slot.voices;
+  const UnitVoices& v = voices_of(u);
+  // A nameless type's entry stays the empty name's, which nothing ever loads.
+  if (v.loaded || u.type_name.empty()) {
+    slot.voices = &v;
+    slot.type = u.type_name;
+  } else {
+    slot.voices = nullptr;
+  }
+  return v;
+}
+
 void Presentation::queue_voice(int unit, const std::string& sound, const char* why) {
   if (sound.empty()) return;
   UVoice& v = voice_queue_[unit];
@@ -160,7 +182,7 @@ void Presentation::unit_audio(const World& world, const InputActions& actions) {
   const bool ready = audio_.ready();
   for (std::size_t i = 0; i < n; ++i) {
     const Unit& u = units[i];
-    const UnitVoices& v = voices_of(u);
+    const UnitVoices& v = voices_at(units, i);
     const double x = u.pos_x, y = u.pos_y;
     const bool live = u.alive && u.death_clock < 0;
     const bool moving = live && u.carrier < 0 && voices_moving(u);

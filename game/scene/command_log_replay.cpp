@@ -67,6 +67,8 @@ std::unique_ptr<GameScene> build_replay_scene(const CommandLog& log, bool no_aud
 int run_hidden_replay(const std::string& path) {
   try {
     const CommandLog log = load_command_log(path);
+    // Only the hashes of a hidden replay are looked at: nothing is drawn or heard.
+    const HeadlessMatchScope headless;
     std::unique_ptr<GameScene> scene = build_replay_scene(log, true);
     // Without an end line the log was cut: play what it holds.
     const std::uint32_t last = replay_last_frame(log);

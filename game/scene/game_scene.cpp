@@ -60,6 +60,7 @@ int GameScene::kWinH = kSceneCanvasH;
 std::shared_ptr<NetPlay> g_pending_netplay;
 int g_net_local_house = -1;
 bool g_resumed_from_autosave = false;
+bool g_headless_match = false;
 
 int local_slot_of(const SkirmishConfig& config) {
   if (!config.campaign_map.empty()) return 0;
@@ -241,7 +242,8 @@ void GameScene::wire_world(const SkirmishConfig& config) {
   }
   g_gf_spawned.clear();
   load_progress("VOXEL PREWARM");
-  if (world_.house_count() > 0) start_vxl_prewarm();
+  // The worker draws facings for the painter; a match nobody sees would only pay for them.
+  if (world_.house_count() > 0 && !headless_) start_vxl_prewarm();
 
   load_roster_sprites();
   if (!campaign) {

@@ -129,6 +129,24 @@ extern bool g_resumed_from_autosave;
 // unreadable, and every failing load clears it.
 extern bool g_play_poison_next_load;
 
+// Set while a run builds and plays matches that nobody sees or hears (a hidden replay, a hidden
+// command-line network match): such a match pre-renders no voxel facings and runs no
+// presentation. The constructor reads it once; the presentation holds no simulation state, so
+// the match plays out the same either way.
+extern bool g_headless_match;
+
+// Marks the matches built while it lives as unseen, and puts the old value back at its end.
+class HeadlessMatchScope {
+ public:
+  HeadlessMatchScope() : before_(g_headless_match) { g_headless_match = true; }
+  ~HeadlessMatchScope() { g_headless_match = before_; }
+  HeadlessMatchScope(const HeadlessMatchScope&) = delete;
+  HeadlessMatchScope& operator=(const HeadlessMatchScope&) = delete;
+
+ private:
+  bool before_;
+};
+
 class GameScene : public Scene {
  public:
   // The scene's CommandHost: what applied commands need of the rosters, the sidebar and the
@@ -535,6 +553,8 @@ class GameScene : public Scene {
   }
   bool pointer_known() const { return pointer_known_; }
   int match_result() const { return match_result_; }
+  // Whether the voxel facing pre-render worker was started for this match.
+  bool facing_prewarm_started() const { return prewarm_thread_.joinable(); }
   const Camera& camera() const { return camera_; }
   const std::string& mission_title() const { return mission_title_; }
   const std::string& mission_text() const { return mission_text_; }
@@ -747,6 +767,9 @@ class GameScene : public Scene {
   std::string unit_event_sound(const Unit& u, const char* key) const;
   const ProductionQueues& local_queues() const;
   bool presentation_ready() const;
+  // The presentation follows the match frame by frame only where its effects and sounds reach
+  // someone: ready, and the match not a headless one.
+  bool presentation_runs() const;
 
   // The probe's key groups, in the order play_probe writes them (game/probe/).
   void probe_scene_keys(qv7play::Probe& probe) const;
@@ -796,6 +819,8 @@ class GameScene : public Scene {
   std::deque<std::pair<int, UnitRoster>> extra_rosters_;
   bool resumed_from_autosave_ = false;
   bool no_audio_ = false;
+  // Nobody sees or hears this match (g_headless_match when it was built).
+  const bool headless_ = g_headless_match;
   std::string install_dir_;
   qv7assets::MixFile main_mix_;
   Assets assets_;

@@ -105,14 +105,14 @@ void GameScene::update(double dt) {
   deploy_countdown_step(dt);
   take_interface_actions();
   fill_painter_input();
-  if (presentation_ready()) {
+  if (presentation_runs()) {
     pres_.observe_selection(painter_input_);
     pres_.observe_mind_control(world_, campaign_ ? campaign_->mind_control_pairs() : std::vector<std::pair<int, int>>{});
   }
   // Offline, what the interface did after the frames is taken in this update too.
   if (!net_) drain_tick_events();
   std::vector<ProjectileEvent> projectiles = std::exchange(tick_projectile_events_, {});
-  if (presentation_ready())
+  if (presentation_runs())
     pres_.update(dt, world_, local_queues(), building_assets_, world_.credits(local_house_), actions_, camera_,
                  view_w_ > 0 ? view_w_ : kWinW, kWinH, vet_events_, std::move(projectiles));
   actions_ = InputActions{};
@@ -122,7 +122,7 @@ void GameScene::update(double dt) {
   tick_fire_events_.clear();
   std::vector<World::AbilityEvent> abilities = std::exchange(tick_ability_events_, {});
   std::vector<World::GarrisonEvent> garrisons = std::exchange(tick_garrison_events_, {});
-  if (presentation_ready()) pres_.on_world_events(world_, building_assets_, crate_events_, abilities, garrisons);
+  if (presentation_runs()) pres_.on_world_events(world_, building_assets_, crate_events_, abilities, garrisons);
   crate_events_.clear();
   rec_checkpoint();
   // Offline, what this frame's interface issued takes effect before the next logic frame;
@@ -142,6 +142,8 @@ void GameScene::deploy_countdown_step(double dt) {
 // The presentation answers the World's events once its set-up gave it the match's sound
 // system; a scene whose set-up did not get that far steps without it.
 bool GameScene::presentation_ready() const { return pres_.audio_system_ != nullptr; }
+
+bool GameScene::presentation_runs() const { return !headless_ && presentation_ready(); }
 
 // Arrow keys and the pointer at a screen edge scroll the view, faster the longer they do.
 void GameScene::scroll_step(double dt) {
@@ -201,7 +203,7 @@ void GameScene::logic_frame_step() {
   announce_factory_exits();
   world_.apply_stolen_tech_gate(player_roster_.types, local_house_);
   const std::vector<ProjectileEvent> projectiles = world_.take_projectile_events();
-  if (presentation_ready()) pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), projectiles);
+  if (presentation_runs()) pres_.logic_tick(world_, building_assets_, world_.credits(local_house_), projectiles);
   (void)world_.take_fire_events();
   rp_after_world_step();
   gf_update(1);
@@ -218,7 +220,7 @@ void GameScene::logic_frame_step() {
 void GameScene::announce_factory_exits() {
   const std::vector<std::pair<std::int32_t, std::int32_t>> exits = std::move(world_.launch_events_);
   world_.launch_events_.clear();
-  if (!presentation_ready()) return;
+  if (!presentation_runs()) return;
   for (const auto& [house, unit] : exits) {
     if (house != g_local_house || unit < 0 || static_cast<std::size_t>(unit) >= world_.units().size()) continue;
     const Unit& u = world_.units()[std::size_t(unit)];
@@ -238,7 +240,7 @@ std::string GameScene::unit_event_sound(const Unit& u, const char* key) const {
 void GameScene::play_unit_event_sounds() {
   const std::vector<PendingHarvestEvent> harvest = world_.take_harvest_events();
   const std::vector<CargoEvent> cargo = world_.take_cargo_events();
-  if (!presentation_ready()) return;
+  if (!presentation_runs()) return;
   auto valid = [&](int unit) { return unit >= 0 && static_cast<std::size_t>(unit) < world_.units().size(); };
   for (const PendingHarvestEvent& e : harvest) {
     if ((e.kind != 0 && e.kind != 1) || !valid(e.unit)) continue;
@@ -277,7 +279,7 @@ void GameScene::money_counter_step() {
   const std::int64_t step = std::clamp<std::int64_t>(gap / 8, 1, kGameSceneMoneyStepCap);
   const bool up = target > shown;
   shown_credits_ = shown + (up ? double(step) : -double(step));
-  if (!presentation_ready()) return;
+  if (!presentation_runs()) return;
   pres_.w5_init_once();
   if (pres_.credit_tick_count_ >= 2)
     pres_.audio_.play_scaled(pres_.credit_tick_sounds_[up ? 0 : 1], 0.5, up ? "credits up" : "credits down");

@@ -289,6 +289,8 @@ int run_net_match_line(const Options& o) {
   const SkirmishConfig cfg = net_match_line_setup(m);
   int code = kExitOk;
   if (m.hidden) {
+    // A hidden match is played for its sync hashes: nothing of it is drawn or heard.
+    const HeadlessMatchScope headless;
     std::unique_ptr<GameScene> scene = build_net_game_scene(true, cfg, std::move(hand_over));
     code = net_match_line_play_hidden(*scene, m);
     scene.reset();  // says goodbye to the other players: the network game lingers meanwhile

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -28,14 +29,17 @@ RecordingPlayResult play_recording_in_skirmish(const InputRecording& recording, 
                                                Platform* platform, TextureCache* cache, const RecordingFrameHook& hook) {
   RecordingPlayResult result;
   result.error = recording.error;
+  const bool draw = platform != nullptr && cache != nullptr;
   g_cmd_record_path = log_path;
+  std::optional<HeadlessMatchScope> headless;
+  if (!draw) headless.emplace();  // a run without a window is played for its log and hashes
   auto scene = std::make_unique<GameScene>(true, config);
+  headless.reset();
   g_cmd_record_path.clear();  // a scene that could not open the log leaves the path behind
   if (setup) setup(*scene);
   // The scene's clock follows the frames played, so that every run draws the same frames.
   std::uint32_t frame_ms = 0;
   scene->set_tick_clock([&frame_ms] { return frame_ms; });
-  const bool draw = platform != nullptr && cache != nullptr;
   // The events come as the program's own loop takes them from a recording, so both end it at
   // the same frame.
   InputReplay replay(recording);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -172,6 +173,33 @@ TEST_F(GameSceneRecord, ReplayOfTheLogReachesTheSameState) {
   EXPECT_EQ(err.find("divergence"), std::string::npos) << err;
   EXPECT_EQ(logged.find("divergence"), std::string::npos) << logged;
   EXPECT_NE(out.find("state_hash=" + end_hash), std::string::npos) << out;
+}
+
+// A match nobody sees starts no facing pre-render and runs no presentation, and plays out the
+// same as one that does both.
+TEST_F(GameSceneMatch, AHeadlessMatchPreRendersNothingAndPlaysTheSame) {
+  std::uint64_t hashes[2] = {};
+  bool prewarmed[2] = {};
+  for (int headless = 0; headless < 2; ++headless) {
+    std::optional<qv7engine::HeadlessMatchScope> scope;
+    if (headless != 0) scope.emplace();
+    qv7fixtures::capture_log();
+    {
+      GameScene scene(true, four_houses());
+      scope.reset();  // the scene took its answer when it was built
+      prewarmed[headless] = scene.facing_prewarm_started();
+      while (scene.logic_frame() < 600) {
+        game_scene_play_human(scene);
+        scene.update(1.0 / 15);
+      }
+      hashes[headless] = scene.state_hash();
+    }
+    qv7fixtures::captured_log();
+  }
+  EXPECT_TRUE(prewarmed[0]);
+  EXPECT_FALSE(prewarmed[1]);
+  EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_FALSE(qv7engine::g_headless_match);
 }
 
 // The program itself: `--replay <log> --hidden` on the game folder exits 0 and prints the

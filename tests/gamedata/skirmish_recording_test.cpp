@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/input_recording.h"
 #include "app/paths.h"
@@ -150,6 +152,68 @@ TEST_F(SkirmishRecording, ItsFramesMatchTheirKeptPictures) {
 
 // A quit event ends the run at its frame; a damaged recording plays its good part and says why
 // it stopped.
+// `image` scaled to w by h as the renderer scales the canvas to the window: nearest pixels.
+qv7gamedata::RgbaImage recording_scaled_frame(const qv7gamedata::RgbaImage& image, int w, int h) {
+  qv7gamedata::RgbaImage out{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.px.data()), image.w, image.h,
+                                                        32, image.w * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (src != nullptr && dst != nullptr) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(src, nullptr, dst, nullptr);
+  }
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(dst);
+  return out;
+}
+
+// In a 1920 by 1080 window the frame is drawn on the 1280 by 720 canvas, which is the kept
+// picture itself, and the window shows that canvas scaled once; a window of another aspect shows
+// it letterboxed between black bars.
+TEST_F(SkirmishRecording, InALargerWindowTheCanvasIsTheKeptFrameScaledOnce) {
+  const qv7gamedata::RgbaImage kept = qv7gamedata::read_png(kRecordingGoldenDir + "skirmish_recording_placing.png");
+  ASSERT_EQ(kept.w, GameScene::kWinW);
+  ASSERT_EQ(kept.h, GameScene::kWinH);
+  struct Case { int ow, oh; SDL_Rect shown; } cases[] = {
+      {1920, 1080, {0, 0, 1920, 1080}},
+      {1920, 1200, {0, 60, 1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    qv7engine::Platform platform;
+    platform.create("recorded skirmish large", c.ow, c.oh, true);
+    platform.set_logical_size(GameScene::kWinW, GameScene::kWinH);
+    qv7engine::TextureCache cache(platform.renderer());
+    const qv7fixtures::ScratchDir dir;
+    qv7gamedata::RgbaImage canvas, window;
+    bool bound = false;
+    play(dir.path() + "large.qv7cmd", &platform, &cache, [&](std::uint32_t frame, GameScene&, qv7engine::Platform* p) {
+      if (p == nullptr || frame != qv7gamedata::kRecordingPlacingFrame) return;
+      bound = p->canvas_bound();
+      canvas = qv7gamedata::read_frame(p->renderer(), GameScene::kWinW, GameScene::kWinH);
+      p->end_frame();
+      window = qv7gamedata::read_frame(p->renderer(), c.ow, c.oh);
+    });
+    ASSERT_TRUE(bound) << c.ow << "x" << c.oh;
+    EXPECT_TRUE(canvas == kept) << c.ow << "x" << c.oh;
+    ASSERT_EQ(window.w, c.ow);
+    const qv7gamedata::RgbaImage scaled = recording_scaled_frame(kept, c.shown.w, c.shown.h);
+    std::size_t differ = 0, bars_lit = 0;
+    for (int y = 0; y < c.oh; ++y)
+      for (int x = 0; x < c.ow; ++x) {
+        const std::uint8_t* got = &window.px[(std::size_t(y) * std::size_t(c.ow) + std::size_t(x)) * 4];
+        const int sx = x - c.shown.x, sy = y - c.shown.y;
+        if (sx < 0 || sy < 0 || sx >= c.shown.w || sy >= c.shown.h) {
+          bars_lit += got[0] != 0 || got[1] != 0 || got[2] != 0;
+          continue;
+        }
+        const std::uint8_t* want = &scaled.px[(std::size_t(sy) * std::size_t(c.shown.w) + std::size_t(sx)) * 4];
+        differ += got[0] != want[0] || got[1] != want[1] || got[2] != want[2];
+      }
+    EXPECT_EQ(differ, 0u) << c.ow << "x" << c.oh;
+    EXPECT_EQ(bars_lit, 0u) << c.ow << "x" << c.oh;
+  }
+}
+
 TEST_F(SkirmishRecording, AQuitEventOrDamageEndsTheRunEarly) {
   const qv7fixtures::ScratchDir dir;
   struct Case {
