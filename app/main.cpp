@@ -27,6 +27,8 @@
 #include "play/gf_play.h"
 #include "play/play_run.h"
 #include "play/pres_harness.h"
+#include "play/probe_combat.h"
+#include "play/probe_realplay.h"
 
 int main(int argc, char** argv) {
   qv7engine::register_game_scenes();
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
   demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
+  demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
+  demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.
   demos["--quick-skirmish"] = [argc, argv](const qv7engine::DemoChoice&) {
     bool no_audio = false;

@@ -73,7 +73,7 @@ TEST(Cli, ANetworkMatchWithABadPeerAddressIsRefused) {
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
   for (const char* mode : {"--demo-roster",
-                           "--probe-combat", "--depth-dump a b c d e", "--screenshot"}) {
+                           "--depth-dump a b c d e", "--screenshot"}) {
     RunResult r = run_engine(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;
     EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;

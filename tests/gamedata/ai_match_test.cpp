@@ -28,11 +28,11 @@ using qv7engine::World;
 // simulation: the commit that makes it re-pins these values and says so. To re-pin, run
 // `test_gamedata --gtest_filter=AiMatch.*` in both builds and take the values the failures print;
 // the two builds must print the same, or the simulation has parted between the compilers.
-constexpr int kPinnedFrames = 32013;  // frames played when the match is over
+constexpr int kPinnedFrames = 23334;  // frames played when the match is over
 constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
 constexpr int kHashFrames[] = {5000, 15000};
-constexpr std::uint64_t kPinnedHashes[] = {0xee7f6c6791535a2cull, 0xa7e1f29b15533070ull};
-constexpr std::uint64_t kPinnedEndHash = 0x45abe66ac6741661ull;
+constexpr std::uint64_t kPinnedHashes[] = {0x9b4d36eb1e65513eull, 0xfec1f469929fd7feull};
+constexpr std::uint64_t kPinnedEndHash = 0x519f2cdfefe58944ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

@@ -59,10 +59,10 @@ constexpr TypeDef kBuildings[] = {
      "IsBaseDefense=yes;BuildCat=Combat;Powered=yes;Secondary=PrismSupport", kCyan,
      "IsAnimDelayedFire=yes;DelayedFireDelay=10"},
     {"NASAM", K::Building, 1, "Sky Spike", 800, 600, 0, 8, 3, "concrete", "SamMissile", "RADAR", 1, 1, -20,
-     "BuildCat=Combat;Turret=yes;ROT=8", kOlive},
+     "BuildCat=Combat;Turret=yes;ROT=8;Powered=yes", kOlive},
     {"GAAIRC", K::Building, 0, "Airstrip", 1000, 800, 0, 10, 3, "wood", "", "PROC", 2, 2, -50,
      "Factory=AircraftType;Radar=yes;SuperWeapon=AmerParaDropSpecial;BuildCat=Tech;Helipad=yes;"
-     "NumberOfDocks=4",
+     "ForbiddenHouses=Americans;NumberOfDocks=4",
      kSteel, "DockingOffset0=-64,-64,0;DockingOffset1=64,-64,0;DockingOffset2=-64,64,0;DockingOffset3=64,64,0"},
     {"GAYARD", K::Building, 0, "Slipway", 1000, 1200, 0, 4, 4, "wood", "", "PROC", 3, 3, -20,
      "Factory=UnitType;Naval=yes;WaterBound=yes;BuildCat=Infrastructure", kSteel},

@@ -223,7 +223,7 @@ TEST_F(EightMap, IsListedWithTheMultiplayerMaps) {
   EXPECT_EQ(*strings.find(entry->description), u"Eight Fields (8)");
   // The four-player maps stay listed ahead of it, and the lobby's own maps after it.
   ASSERT_GT(list.entries.size(), 3u);
-  EXPECT_EQ(list.entries[0].file, "xmp31s2.map");
+  EXPECT_EQ(list.entries[0].file, "fordland.map");
   EXPECT_EQ(list.entries[1].file, "twinford.map");
   EXPECT_EQ(list.entries[2].file, kEightMapName);
 }

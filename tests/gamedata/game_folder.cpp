@@ -37,6 +37,7 @@
 #include "tests/gamedata/theaters.h"
 #include "tests/gamedata/unit_pip_art.h"
 #include "tests/gamedata/voxels.h"
+#include "tests/gamedata/winter_ford_map.h"
 
 namespace qv7gamedata {
 
@@ -54,7 +55,7 @@ void add_all(Members& m, std::vector<NamedFile> files) {
 }
 MixMember archive(std::string name, const Members& members) { return {std::move(name), qv7fixtures::write_mix(members)}; }
 
-// Palettes of the menus, the interface, the temperate theater and the map structures.
+// Palettes of the menus, the interface, the temperate and snow theaters and the map structures.
 Members cache_archive() {
   Members m;
   const std::vector<uint8_t> game = palette_file(game_palette());
@@ -65,6 +66,8 @@ Members cache_archive() {
   for (const char* name : {"shell.pal", "shell2.pal"}) add(m, name, shell);
   add(m, "12metfnt.fnt", classic_font());
   for (const char* name : {"isosno.pal", "snow.pal"}) add(m, name, palette_file(snow_terrain_palette()));
+  // The snow theater's units take the same colours as the temperate theater's.
+  add(m, "unitsno.pal", game);
   add_all(m, civil_map_files());
   return m;
 }
@@ -263,12 +266,13 @@ void add_offered_map(Members& m, std::string name, const std::string& text) {
   add_text(m, std::move(name), text + "\n" + terrain_preview_sections(text));
 }
 
-// The multiplayer maps that the map list names: two for four players and one for eight, then
-// the lobby's own maps; besides them the eight-player fields with civilians on them and the
-// gorge as a skirmish map, plain and with the probes' features.
+// The multiplayer maps that the map list names: two for four players, one for eight and the
+// snow map for two, then the lobby's own maps; besides them the eight-player fields with
+// civilians on them and the gorge as a skirmish map, plain and with the probes' features.
 std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
-  add_offered_map(m, "xmp31s2.map", default_map("Fordlands"));
+  add_offered_map(m, kFordlandsMapName, default_map("Fordlands"));
+  add_offered_map(m, kWinterFordMapName, winter_ford_map());
   add_offered_map(m, "twinford.map", default_map("Twinford"));
   add_offered_map(m, kEightMapName, eight_map());
   add_text(m, kCivilMapName, civil_map());

@@ -195,10 +195,20 @@ TEST_F(GorgeMap, EveryTileHasATemplate) {
 
 TEST_F(GameWorld, MultiplayerMapsListedAreInTheirArchive) {
   const qv7assets::MixFile& multi = archive("multimd.mix");
-  for (const char* name : {"xmp31s2.map", "twinford.map"}) {
+  for (const char* name : {"fordland.map", "twinford.map"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(qv7assets::MapFile::parse(text(multi, name)).start_waypoints().size(), 4u);
   }
+  // The snow map of two players, 70 by 83 cells.
+  const qv7assets::MapFile snow = qv7assets::MapFile::parse(text(multi, "xmp31s2.map"));
+  EXPECT_EQ(snow.start_waypoints().size(), 2u);
+  EXPECT_EQ(snow.width, 70);
+  EXPECT_EQ(snow.height, 83);
+  EXPECT_EQ(snow.theater, "SNOW");
+  // Its bridge hut and the bunker infantry may occupy belong to the civilians.
+  const std::string snow_text = text(multi, "xmp31s2.map");
+  EXPECT_NE(snow_text.find("=Civilian,CABHUT,"), std::string::npos);
+  EXPECT_NE(snow_text.find("=Civilian,NABNKR,"), std::string::npos);
 }
 
 TEST_F(GameWorld, EveryMapTileHasATemplateThatDecodes) {

@@ -114,7 +114,8 @@ TEST_F(GorgeBattleTest, SecondaryEliteAndOccupyWeapons) {
   EXPECT_EQ(f.occupy_weapon.name, "FlakLob");
   EXPECT_EQ(f.elite_occupy_weapon, f.occupy_weapon);
 
-  const UnitCombat e = unit("E1");
+  // The slinger: one weapon, no secondary (the pikeman carries a sidearm for his firing post).
+  const UnitCombat e = unit("E2");
   EXPECT_FALSE(e.secondary.present);
   EXPECT_TRUE(e.has_elite_stats);
   EXPECT_EQ(e.elite_stats.damage, 20);

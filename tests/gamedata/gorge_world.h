@@ -19,6 +19,7 @@
 #include "game/rules/depth_setup.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_map.h"
+#include "tests/gamedata/terrain.h"
 
 namespace qv7gamedata {
 
@@ -57,7 +58,7 @@ inline GorgeAssets load_temperate_map(std::string_view archive, std::string_view
 inline GorgeAssets load_gorge_assets() { return load_temperate_map("mapsmd03.mix", kGorgeMapName); }
 
 // The four-player map "Fordlands".
-inline GorgeAssets load_fordlands() { return load_temperate_map("multimd.mix", "xmp31s2.map"); }
+inline GorgeAssets load_fordlands() { return load_temperate_map("multimd.mix", kFordlandsMapName); }
 
 // The match set-up's land, bridges and decks, then the levels and ramps the movement layers
 // read. The theater lends itself to the set-up's bundle for the call and is handed back.

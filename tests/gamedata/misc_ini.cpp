@@ -167,14 +167,15 @@ std::string keyboard_md_ini() {
 }
 
 std::string map_list_pkt() {
-  const LobbyMapList lobby = lobby_map_list_entries(4);
+  const LobbyMapList lobby = lobby_map_list_entries(5);
   qv7fixtures::IniWriter out;
-  append_lines(out, "[MultiMaps];1=XMP31S2;2=TWINFORD;3=EIGHTFLD");
+  append_lines(out, "[MultiMaps];1=FORDLAND;2=TWINFORD;3=EIGHTFLD;4=XMP31S2");
   out.raw(lobby.multimaps);
-  append_lines(out, "[XMP31S2];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
+  append_lines(out, "[FORDLAND];Description=MAP:Fordlands;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
                     "[TWINFORD];Description=MAP:Twinford;CD=0,1;MinPlayers=2;MaxPlayers=4;GameMode=standard;;"
                     "[EIGHTFLD];Description=MAP:EightFields;CD=0,1;MinPlayers=2;MaxPlayers=8;"
-                    "GameMode=standard;");
+                    "GameMode=standard;;"
+                    "[XMP31S2];Description=MAP:Winterford;CD=0,1;MinPlayers=2;MaxPlayers=2;GameMode=standard;");
   // The lobby's own maps follow the match maps.
   out.raw(lobby.sections);
   return out.text();

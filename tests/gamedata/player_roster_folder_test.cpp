@@ -150,7 +150,7 @@ TEST_F(PlayerRosterFolder, TheTechCapKeepsItsOwnLevel) {
     int cap;
     size_t count;
   };
-  for (const Case& c : std::vector<Case>{{0, 0}, {1, 4}, {5, 13}, {9, 28}, {10, 29}, {11, 30}, {99, 30}}) {
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 4}, {5, 14}, {9, 28}, {10, 29}, {11, 30}, {99, 30}}) {
     SCOPED_TRACE(c.cap);
     const UnitRoster r = run("Americans", c.cap);
     Strings expected;

@@ -34,6 +34,8 @@ constexpr CountryDef kCountries[] = {
 constexpr WeaponDef kWeapons[] = {
     {"Carbine", 15, 20, 5.0, "Invisible", "SA", 100, "CarbineShot"},
     {"CarbineE", 20, 15, 5.5, "Invisible", "SA", 100, "CarbineShot"},
+    // The pikeman's sidearm while he stands deployed as a firing post.
+    {"Para", 20, 15, 5.0, "Invisible", "SA", 100, "CarbineShot"},
     {"GarrisonRifle", 20, 30, 6.0, "Invisible", "SA", 100, "CarbineShot"},
     {"GarrisonRifleE", 30, 25, 6.5, "Invisible", "SA", 100, "CarbineShot"},
     {"LongRifle", 100, 60, 9.0, "Invisible", "SA", 100, "CarbineShot"},

@@ -179,29 +179,30 @@ TEST_F(SkirmishSetupFolder, TheCatalogOffersTheStandardMapsSortedAndFiltered) {
   // The player's folder offers its real maps, all of theaters the lobby offers.
   MapCatalog own = load_df_map_catalog(data_dir(), "standard");
   EXPECT_EQ(filter_lobby_theaters(own), 0);
-  EXPECT_EQ(skp_files(own.maps), (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
-                                                           "ridge.map", "twinford.map"}));
+  EXPECT_EQ(skp_files(own.maps), (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "fordland.map",
+                                                           "ridge.map", "twinford.map", "xmp31s2.map"}));
   EXPECT_EQ(own.maps[4].theater, "TEMPERATE");
+  EXPECT_EQ(own.maps[6].theater, "SNOW");
 
   // The crafted folder's stubs. Titles: Arena (2), D?nen (2), Duel (2), Eight Fields (8),
-  // Fordlands (4), Old Town (4), Ridge (4), ridge (4), Twinford (4); the naval map has another
+  // Fordlands (4), Old Town (4), Ridge (4), ridge (4), Twinford (4), Winterford (2); the naval map has another
   // mode and the absent one no file.
   qv7fixtures::ScratchDir crafted;
   qv7gamedata::write_catalog_fixture(data_dir(), crafted.path());
   MapCatalog catalog = load_df_map_catalog(crafted.path(), "standard");
   EXPECT_EQ(skp_files(catalog.maps),
-            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
-                                      "urban.map", "ridge.map", "ridgelc.map", "twinford.map"}));
+            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "fordland.map",
+                                      "urban.map", "ridge.map", "ridgelc.map", "twinford.map", "xmp31s2.map"}));
   EXPECT_EQ(catalog.maps[1].title, "D?nen (2)");
   EXPECT_EQ(filter_lobby_theaters(catalog), 1);
   EXPECT_EQ(skp_files(catalog.maps),
-            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "xmp31s2.map",
-                                      "ridge.map", "ridgelc.map", "twinford.map"}));
+            (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "fordland.map",
+                                      "ridge.map", "ridgelc.map", "twinford.map", "xmp31s2.map"}));
   EXPECT_EQ(catalog.maps[0].theater, "TEMPERATE");  // written "Theater = Temperate "
   EXPECT_EQ(catalog.maps[2].theater, "TEMPERATE");
   EXPECT_EQ(catalog.maps[6].theater, "");  // its theater line stands outside [Map]
   const MapCatalog every = load_df_map_catalog(crafted.path(), "");
-  EXPECT_EQ(every.maps.size(), 10u);
+  EXPECT_EQ(every.maps.size(), 11u);
 }
 
 TEST_F(SkirmishSetupFolder, WithoutTheStringTableTheMapsAreTitledByName) {
@@ -271,7 +272,7 @@ TEST_F(SkirmishSetupFolder, ThePageReadsTheRulesLimits) {
   EXPECT_EQ(page.state().unit_count, 5);
   EXPECT_EQ(page.state().handle, "Player");
   const qv7play::Probe p = probe_of(page);
-  EXPECT_EQ(p.nums.at("map_count"), 6);
+  EXPECT_EQ(p.nums.at("map_count"), 7);
   EXPECT_EQ(p.texts.at("map"), "dunes.map");
   EXPECT_EQ(p.nums.at("visible_rows"), 2);
   EXPECT_EQ(p.texts.at("ai(0)"), "Human");

@@ -146,6 +146,7 @@ std::vector<uint8_t> base_strings() {
 std::vector<uint8_t> expansion_strings(const std::vector<qv7fixtures::CsfLabel>& extra) {
   std::vector<qv7fixtures::CsfLabel> labels;
   add(labels, "MAP:Fordlands", "Fordlands (4)");
+  add(labels, "MAP:Winterford", "Winterford (2)");
   add(labels, "MAP:Twinford", "Twinford (4)");
   add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");

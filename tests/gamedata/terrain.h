@@ -42,6 +42,8 @@ struct StartCell {
 };
 inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}};
 std::string default_map(const std::string& title);
+// The default map as the four-player map "Fordlands" of the multiplayer archive.
+inline constexpr const char* kFordlandsMapName = "fordland.map";
 
 // The campaign missions: one map per side (0 and 1) with its [Basic] section (home waypoint,
 // briefing label), a playable area, map objects of every kind, the player's force at the home

@@ -88,9 +88,10 @@ TEST_F(UnitAssetsFolder, LoadsTheStartingInfantryFromTheGameFolder) {
   EXPECT_TRUE(has_line(log, "[anim] image=E2 fireup=56,4,4 die1=88,6")) << log;
 }
 
-// The folder holds only the temperate unit palette: a snow match cannot load its infantry.
-TEST_F(UnitAssetsFolder, ASnowMatchWithoutItsUnitPaletteThrows) {
-  qv7engine::g_art_chain = qv7assets::theater_chain("SNOW");
+// The folder holds the temperate and snow unit palettes only: an urban match cannot load its
+// infantry.
+TEST_F(UnitAssetsFolder, AnUrbanMatchWithoutItsUnitPaletteThrows) {
+  qv7engine::g_art_chain = qv7assets::theater_chain("URBAN");
   qv7fixtures::capture_log();
   std::string message = "no error";
   try {

@@ -21,7 +21,8 @@ constexpr TypeDef kUnits[] = {
     {"E1", K::Infantry, 0, "Pikeman", 200, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
      "OccupyWeapon=GarrisonRifle;EliteOccupyWeapon=GarrisonRifleE;IFVMode=2;"
-     "VeteranAbilities=STRONGER,FIREPOWER,ROF;EliteAbilities=SELF_HEAL",
+     "VeteranAbilities=STRONGER,FIREPOWER,ROF;EliteAbilities=SELF_HEAL;Deployer=yes;DeployFire=yes;"
+     "DeployFireWeapon=1;Secondary=Para",
      kSteel},
     {"E2", K::Infantry, 1, "Slinger", 100, 125, 4, 5, 1, "none", "Carbine", "BARRACKS", 0, 0, 0,
      "Pip=green;Crushable=yes;AllowedToStartInMultiplayer=yes;ElitePrimary=CarbineE;Occupier=yes;"
@@ -108,7 +109,9 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=4;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kOlive},
     {"HTK", K::Vehicle, 1, "Flak Carrier", 500, 200, 8, 6, 2, "light", "FlakCannon", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious", kOlive},
+     "Turret=yes;ROT=6;Passengers=5;SizeLimit=1;SpeedType=Amphibious;MovementZone=Amphibious;"
+     "Secondary=SpikeMissile",
+     kOlive},
     // Its hull's flat second section casts the shadow.
     {"APOC", K::Vehicle, 1, "Siege Tank", 1750, 800, 4, 7, 9, "heavy", "TwinCannon", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=3;Crusher=yes;Secondary=SpikeMissile;SelfHealing=yes", kOlive, "ShadowIndex=1"},
@@ -139,7 +142,7 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=4;TurretCount=3;WeaponCount=1;Weapon1=BeamGun", kCyan, "TurretOffset=-12"},
     {"MGTK", K::Vehicle, 0, "Haze Tank", 1000, 300, 7, 6, 8, "heavy", "", "FACTORY,TECH", 0, 0, 0, "ROT=5",
      kSteel},
-    {"TNKD", K::Vehicle, 0, "Hunter Tank", 900, 300, 6, 7, 7, "heavy", "HeavyCannon", "FACTORY,TECH", 0, 0, 0,
+    {"TNKD", K::Vehicle, 0, "Hunter Tank", 900, 300, 6, 7, 3, "heavy", "HeavyCannon", "FACTORY,TECH", 0, 0, 0,
      "Turret=yes;ROT=5;Crusher=yes;VeteranAbilities=STRONGER,FIREPOWER,SIGHT,FASTER;"
      "EliteAbilities=SELF_HEAL,STRONGER,FIREPOWER,ROF",
      kSteel},
