@@ -85,12 +85,53 @@ BuildChoice ai_base_due(AiBaseState& state, std::int32_t type, std::size_t index
   return ai_base_choose(type, static_cast<std::int32_t>(index), view, types, rules, mods);
 }
 
+// 2^j draws as a map of the state's bits: entry [k][v] is the image of nibble k holding v, and
+// the image of a state is the exclusive or of its eight nibbles' images.
+using AiRandPower = std::array<std::array<std::uint32_t, 16>, 8>;
+
+constexpr std::array<AiRandPower, 32> kAiRandPowers = [] {
+  std::array<AiRandPower, 32> out{};
+  // The images of the 32 single bits under 2^j draws; the next power applies the map twice.
+  std::array<std::uint32_t, 32> cols{};
+  for (std::size_t b = 0; b < 32; ++b) {
+    std::uint32_t s = std::uint32_t{1} << b;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    cols[b] = s;
+  }
+  auto apply = [](const std::array<std::uint32_t, 32>& m, std::uint32_t v) {
+    std::uint32_t r = 0;
+    for (std::size_t b = 0; b < 32; ++b)
+      if ((v >> b) & 1u) r ^= m[b];
+    return r;
+  };
+  for (std::size_t j = 0; j < 32; ++j) {
+    for (std::size_t k = 0; k < 8; ++k)
+      for (std::uint32_t v = 0; v < 16; ++v) out[j][k][v] = apply(cols, v << (4 * k));
+    std::array<std::uint32_t, 32> twice{};
+    for (std::size_t b = 0; b < 32; ++b) twice[b] = apply(cols, cols[b]);
+    cols = twice;
+  }
+  return out;
+}();
+
 }  // namespace
 
-std::uint32_t ai_rand(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
+std::uint32_t ai_rand_skip(std::uint32_t state, std::uint32_t n) {
+  // Below this many draws stepping one by one is no slower than the table look-ups.
+  constexpr std::uint32_t kStepped = 24;
+  if (n < kStepped) {
+    for (std::uint32_t i = 0; i < n; ++i) ai_rand(state);
+    return state;
+  }
+  for (std::size_t j = 0; n != 0; ++j, n >>= 1) {
+    if ((n & 1u) == 0) continue;
+    const AiRandPower& p = kAiRandPowers[j];
+    std::uint32_t out = 0;
+    for (std::size_t k = 0; k < 8; ++k) out ^= p[k][(state >> (4 * k)) & 0xFu];
+    state = out;
+  }
   return state;
 }
 

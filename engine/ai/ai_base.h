@@ -81,7 +81,17 @@ inline constexpr std::int32_t kLocationRings = 40;
 }  // namespace ai_base_limits
 
 // The xorshift32 step (13, 17, 5) behind every draw of a computer player. Zero stays zero.
-std::uint32_t ai_rand(std::uint32_t& state);
+// Inline: the quarry picks draw once for each of thousands of candidates.
+inline std::uint32_t ai_rand(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// The state after `n` draws from `state`, as `n` calls of ai_rand leave it, in time that grows
+// with the bits of `n`, not with `n`: the step is linear over bits, so its powers are tables.
+std::uint32_t ai_rand_skip(std::uint32_t state, std::uint32_t n);
 
 // The nearest integer, halves away from zero, as the decisions round; false, with `out`
 // untouched, when it does not fit in 32 bits.

@@ -48,6 +48,7 @@ enum class LandType : std::uint8_t;
 namespace qv7engine {
 
 struct PathTerrain;
+class AiQuarryIndex;
 struct MoveRequest;
 class OrderCellsBatch;
 
@@ -1013,28 +1014,28 @@ class World {
   bool ai_quarry_admits_building(const HouseAiRec& rec, int quarry, const Building& b) const;
   bool ai_quarry_admits_unit(int quarry, const Unit& u) const;
   bool ai_in_match(int house) const;
-  bool ai_in_team(const HouseAiRec& rec, int unit) const;
   bool ai_hostile_unit_owner(int house, int owner) const;
   bool ai_hostile_building_owner(int house, int owner) const;
   std::vector<std::uint8_t> ai_hostile_owners(int house) const;
   bool ai_has_attack_target(const Unit& u) const;
   void ai_send_specialist(const HouseAiRec& rec, int unit, int building);
   void ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
-                      const std::vector<AiQuarryUnit>& quarry_units);
+                      const AiQuarryIndex& quarry_units);
   // The hostile units a house may pick as quarry, taken once for all its teams of a frame: its
   // own orders change none of them.
   std::vector<AiQuarryUnit> ai_quarry_units(int house) const;
-  int ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
+  int ai_pick_quarry_unit_from(const AiQuarryIndex& candidates, int house, int quarry, int x, int y,
                                std::uint32_t& rng, bool can_hit_air) const;
   void ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
-                                    const std::vector<AiQuarryUnit>* quarry_units);
+                                    const AiQuarryIndex* quarry_units);
   bool ai_owns_active(int house, const std::vector<std::int32_t>& types) const;
   void ai_step_teams_of(int house, double dt);
   void ai_team_think(int house, HouseAiRec& rec);
   void ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint32_t& rng, double dt);
   void ai_close_team(HouseAiRec& rec, const TeamInstance& t);
   bool ai_start_unit(int house, HouseAiRec& rec, int k);
-  void ai_produce_for_teams(int house, HouseAiRec& rec);
+  // `view` is the house's base view of this moment (the team step reuses it after).
+  void ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& view);
   bool ai_target_point(const Unit& u, double& x, double& y) const;
   bool vet_applies(const Unit& u, Ability a) const;
   bool within_usable(int x, int y) const;

@@ -42,6 +42,15 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   std::int64_t sx = 0;
   std::int64_t sy = 0;
   std::int64_t n = 0;
+  // Whether a house's buildings stay out of the rival counts, asked once per house, not per
+  // building.
+  std::vector<std::uint8_t> ignored(rival.size(), 0);
+  for (std::size_t o = 0; o < ignored.size(); ++o) {
+    const int owner = static_cast<int>(o);
+    ignored[o] = houses_configured_ && (!house_combatant(house) || !house_combatant(owner) || are_allied(house, owner))
+                     ? 1
+                     : 0;
+  }
   for (const Building& b : buildings_) {
     if (!b.alive || b.state == kBuildingDestroyed) continue;
     if (b.house == house) {
@@ -58,9 +67,11 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
       any_own = true;
       continue;
     }
-    if (houses_configured_ &&
-        (!house_combatant(house) || !house_combatant(b.house) || are_allied(house, b.house)))
-      continue;
+    const bool skip = b.house >= 0 && static_cast<std::size_t>(b.house) < ignored.size()
+                          ? ignored[static_cast<std::size_t>(b.house)] != 0
+                          : houses_configured_ && (!house_combatant(house) || !house_combatant(b.house) ||
+                                                   are_allied(house, b.house));
+    if (skip) continue;
     if (b.house >= 0) {
       if (static_cast<std::size_t>(b.house) >= rival.size())
         rival.resize(static_cast<std::size_t>(b.house) + 1, 0);
@@ -87,7 +98,7 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
       blackout_frames_[static_cast<std::size_t>(house)] > 0)
     v.power_output = 0;
   for (const Unit& u : units_)
-    if (u.alive && u.house == house && u.harvester && u.carrier < 0) ++v.harvesters;
+    if (u.house == house && u.alive && u.harvester && u.carrier < 0) ++v.harvesters;
   return v;
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
+#include "engine/ai/ai_quarry.h"
 #include "engine/world/cargo.h"
 #include "engine/world/world.h"
 
@@ -83,11 +85,12 @@ std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
   std::vector<AiQuarryUnit> out;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.carrier >= 0) continue;
+    // The owner first: most units a house passes over are its own or its allies'.
     const bool hostile_owner = u.house >= 0 && static_cast<std::size_t>(u.house) < hostile.size()
                                    ? hostile[static_cast<std::size_t>(u.house)] != 0
                                    : ai_hostile_unit_owner(house, u.house);
-    if (!hostile_owner || !legal_threat_unit(house, u)) continue;
+    if (!hostile_owner || !u.alive_not_dying() || u.carrier >= 0) continue;
+    if (!legal_threat_unit(house, u)) continue;
     out.push_back({static_cast<std::int32_t>(i), u.house, u.cell_x, u.cell_y,
                    u.flier && u.flight_state != 0, u.harvester, u.vehicle});
   }
@@ -95,29 +98,18 @@ std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
 }
 
 int World::ai_pick_quarry_unit(int house, int quarry, int x, int y, std::uint32_t& rng, bool can_hit_air) const {
-  return ai_pick_quarry_unit_from(ai_quarry_units(house), house, quarry, x, y, rng, can_hit_air);
+  return ai_pick_quarry_unit_from(AiQuarryIndex(ai_quarry_units(house)), house, quarry, x, y, rng, can_hit_air);
 }
 
-int World::ai_pick_quarry_unit_from(const std::vector<AiQuarryUnit>& candidates, int house, int quarry, int x, int y,
+int World::ai_pick_quarry_unit_from(const AiQuarryIndex& candidates, int house, int quarry, int x, int y,
                                     std::uint32_t& rng, bool can_hit_air) const {
-  const int enemy =
-      ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy_house : -1;
-  const bool any = quarry == 1 || quarry == 8;
-  if (!any && quarry != 3 && quarry != 4 && quarry != 5) return -1;
-  int best = -1;
-  std::int64_t best_score = 0;
-  for (const AiQuarryUnit& c : candidates) {
-    if (c.airborne && !can_hit_air) continue;
-    if (!any && !(quarry == 3 ? c.harvester : quarry == 4 ? !c.vehicle && !c.harvester : c.vehicle)) continue;
-    const std::uint32_t r = ai_rand(rng);
-    std::int64_t score = ai_cmd_dist2(c.x, c.y, x, y) * static_cast<std::int64_t>(r % 21 + 90);
-    if (enemy >= 0 && c.owner != enemy) score += kAiOtherHousePenalty;
-    if (best < 0 || score < best_score) {
-      best = c.unit;
-      best_score = score;
-    }
-  }
-  return best;
+  AiQuarryAsk ask;
+  ask.enemy = ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].enemy_house : -1;
+  ask.quarry = quarry;
+  ask.x = x;
+  ask.y = y;
+  ask.can_hit_air = can_hit_air;
+  return candidates.pick(ask, rng);
 }
 
 int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry, int x, int y,
@@ -257,12 +249,12 @@ void World::ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& te
 }
 
 void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
-                                         const std::vector<AiQuarryUnit>* quarry_units) {
-  std::vector<AiQuarryUnit> own_list;
-  auto quarry_list = [&]() -> const std::vector<AiQuarryUnit>& {
+                                         const AiQuarryIndex* quarry_units) {
+  std::optional<AiQuarryIndex> own_list;
+  auto quarry_list = [&]() -> const AiQuarryIndex& {
     if (quarry_units != nullptr) return *quarry_units;
-    if (own_list.empty()) own_list = ai_quarry_units(house);
-    return own_list;
+    if (!own_list) own_list.emplace(ai_quarry_units(house));
+    return *own_list;
   };
   auto live = [&](std::int32_t m) { return unit_alive_not_dying(m); };
   auto carried = [&](std::int32_t m) { return units_[static_cast<std::size_t>(m)].carrier >= 0; };
@@ -404,7 +396,7 @@ void World::ai_execute_team_command_with(int house, HouseAiRec& rec, TeamInstanc
 }
 
 void World::ai_team_attack(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd,
-                           const std::vector<AiQuarryUnit>& quarry_units) {
+                           const AiQuarryIndex& quarry_units) {
   int reference = -1;
   for (std::int32_t m : team.members)
     if (unit_alive_not_dying(m)) {

@@ -29,11 +29,15 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   const std::vector<std::int32_t>& factories = cat == 2 ? tc.infantry_factories : tc.vehicle_factories;
   if (econ_slot(house).queues[cat].busy() || !ai_owns_active(house, factories)) return false;
   if (!def.harvester) {
+    // Team membership as one mark per unit: looking each unit up in every team is quadratic.
+    std::vector<std::uint8_t> member(units_.size(), 0);
+    for (const TeamInstance& t : rec.teams)
+      for (std::int32_t m : t.members)
+        if (valid_unit(m)) member[static_cast<std::size_t>(m)] = 1;
     bool spare = false;
     for (std::size_t i = 0; i < units_.size() && !spare; ++i)
-      spare = units_[i].alive_not_dying() && units_[i].house == house &&
-              ai_unit_type_of(rec, static_cast<int>(i)) == k &&
-              !ai_in_team(rec, static_cast<int>(i));
+      spare = units_[i].house == house && member[i] == 0 && units_[i].alive_not_dying() &&
+              ai_unit_type_of(rec, static_cast<int>(i)) == k;
     if (build_slowdown_blocks(tc.team_rules, spare)) return false;
   }
   if (!can_start_unit(econ_slot(house).queues[cat], k, tc.unit_types, buildings_, cfg.building_types, house,
@@ -49,7 +53,7 @@ bool World::ai_start_unit(int house, HouseAiRec& rec, int k) {
   return true;
 }
 
-void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
+void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& view) {
   const AiHouseConfig& cfg = rec.config;
   const AiTeamConfig& tc = cfg.team;
   const auto& roster = tc.unit_types;
@@ -59,7 +63,6 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
   double reserve = 0;
   {
     AiBaseState copy = rec.base;
-    const BaseView view = make_ai_base_view(house, rec);
     const BuildChoice c = next_build(copy, view, cfg.catalog, cfg.building_types, cfg.rules, cfg.mods);
     const std::int32_t t = c.type >= 0 ? c.type : c.waiting_type;
     const AiCatalog& cat = cfg.catalog;
@@ -106,7 +109,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
 
   bool has_yard = yard;
   for (const Unit& u : units_)
-    if (u.alive_not_dying() && u.house == house && u.deploys_into >= 0) has_yard = true;
+    if (u.house == house && u.alive_not_dying() && u.deploys_into >= 0) has_yard = true;
   const int producing = econ_slot(house).queues[3].item;
   const bool yard_coming = producing >= 0 && static_cast<std::size_t>(producing) < roster.size() &&
                            ai_produce_deploys(roster[static_cast<std::size_t>(producing)]);
@@ -130,7 +133,7 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec) {
         ++refineries;
     int harvesters = 0;
     for (const Unit& u : units_)
-      if (u.alive_not_dying() && u.house == house && u.harvester) ++harvesters;
+      if (u.house == house && u.alive_not_dying() && u.harvester) ++harvesters;
     if (static_cast<std::int64_t>(harvesters) >= std::int64_t{tc.harvesters_per_refinery} * refineries) return false;
     for (std::size_t k = 0; k < roster.size(); ++k) {
       const UnitTypeDef& u = roster[k];

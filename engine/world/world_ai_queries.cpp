@@ -16,12 +16,6 @@ int World::ai_unit_type_of(const HouseAiRec& rec, int unit) const {
   return -1;
 }
 
-bool World::ai_in_team(const HouseAiRec& rec, int unit) const {
-  for (const TeamInstance& t : rec.teams)
-    if (std::find(t.members.begin(), t.members.end(), unit) != t.members.end()) return true;
-  return false;
-}
-
 std::vector<IdleUnitView> World::ai_idle_units(int house, const HouseAiRec& rec) const {
   std::vector<std::uint8_t> member(units_.size(), 0);
   for (const TeamInstance& t : rec.teams)
@@ -30,7 +24,7 @@ std::vector<IdleUnitView> World::ai_idle_units(int house, const HouseAiRec& rec)
   std::vector<IdleUnitView> out;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const Unit& u = units_[i];
-    if (!u.alive_not_dying() || u.carrier >= 0 || u.house != house || u.harvester || member[i] != 0)
+    if (u.house != house || member[i] != 0 || !u.alive_not_dying() || u.carrier >= 0 || u.harvester)
       continue;
     if (u.path_step < static_cast<std::int64_t>(u.path.size())) continue;
     if (u.attack_ordered) continue;

@@ -3,6 +3,7 @@
 // finished teams; with the two snapshots the pure decisions read.
 #include <algorithm>
 
+#include "engine/ai/ai_quarry.h"
 #include "engine/world/cargo.h"
 #include "engine/world/factory.h"
 #include "engine/world/om.h"
@@ -258,10 +259,11 @@ void World::ai_step_teams_of(int house, double dt) {
       std::erase_if(idle, [&](const IdleUnitView& v) { return v.unit == t.members[i]; });
   }
 
-  ai_produce_for_teams(house, rec);
-
-  const BaseView base = make_ai_base_view(house, rec);
-  const std::vector<AiQuarryUnit> quarry_units = ai_quarry_units(house);
+  // Starting production changes only the money of what the view holds.
+  BaseView base = make_ai_base_view(house, rec);
+  ai_produce_for_teams(house, rec, base);
+  base.credits = ai_wallet(house);
+  const AiQuarryIndex quarry_units(ai_quarry_units(house));
   for (std::size_t i = 0; i < rec.teams.size();) {
     TeamInstance& t = rec.teams[i];
     TeamView view;
