@@ -21,6 +21,13 @@ bool relay_stand_in_is_ping(const std::uint8_t* b, std::size_t n) {
 
 }  // namespace
 
+bool RelayStandIn::bound_address(std::uint32_t id, NetAddr& out) const {
+  const auto it = clients_.find(id);
+  if (it == clients_.end() || !it->second.bound) return false;
+  out = it->second.addr;
+  return true;
+}
+
 void RelayStandIn::set_faults(const RelayFaults& f) {
   faults_ = f;
   rng_ = 0x9E3779B97F4A7C15ull ^ f.seed;
@@ -86,7 +93,11 @@ void RelayStandIn::pump() {
     const std::uint32_t src = load_u32le(buf);
     const std::uint32_t dst = load_u32le(buf + 4);
     auto self = clients_.find(src);
-    if (self == clients_.end() || !(self->second == from)) {
+    if (self != clients_.end() && !self->second.bound) {
+      self->second.addr = from;
+      self->second.bound = true;
+    }
+    if (self == clients_.end() || !(self->second.addr == from)) {
       ++refused_;
       continue;
     }
@@ -95,11 +106,11 @@ void RelayStandIn::pump() {
       continue;
     }
     auto to = clients_.find(dst);
-    if (to == clients_.end()) {
+    if (to == clients_.end() || !to->second.bound || to->second.room != self->second.room) {
       ++refused_;
       continue;
     }
-    forward(to->second, buf, len);
+    forward(to->second.addr, buf, len);
   }
 }
 

@@ -1,7 +1,9 @@
 // A stand-in for the internet game server's relay, for tests: clients are registered under a
-// tunnel id (the server would hand it out over its own connection); a datagram with a mode-3
-// prefix is forwarded, prefix unchanged, to the client registered under its destination id,
-// but only when its source id is the id registered for the address it came from. The
+// tunnel id with their address, or expected under an id that the address of its first datagram
+// then claims (as the game server stand-in does for the ids named in create and join). A
+// datagram with a mode-3 prefix is forwarded, prefix unchanged, to the client under its
+// destination id, but only when its source id is the one bound to the address it came from
+// and both ids belong to the same room (ids registered with an address share room 0). The
 // prefix-only keep-alive (destination 0xFFFFFFFE) is counted, the 50-byte ping answered.
 // With faults set, forwarded datagrams are lost, sent twice or held back, as a real path
 // between the players would; the choices come from a seeded stream, so that a run's faults
@@ -28,7 +30,12 @@ class RelayStandIn {
  public:
   bool open() { return socket_.open(0, 0x7F000001u, false); }
   NetAddr address() const { return NetAddr{0x7F000001u, socket_.local_port()}; }
-  void register_client(std::uint32_t id, const NetAddr& addr) { clients_[id] = addr; }
+  void register_client(std::uint32_t id, const NetAddr& addr) { clients_[id] = Client{addr, true, 0}; }
+  // The id is bound to the address of the first datagram that names it as its source.
+  void expect_client(std::uint32_t id, std::uint32_t room) { clients_[id] = Client{NetAddr{}, false, room}; }
+  void forget_client(std::uint32_t id) { clients_.erase(id); }
+  // The address an id is bound to; false while it is unknown or not yet bound.
+  bool bound_address(std::uint32_t id, NetAddr& out) const;
   void set_faults(const RelayFaults& f);
   // Handles every pending datagram and sends the held-back ones whose time came.
   void pump();
@@ -43,6 +50,11 @@ class RelayStandIn {
 
  private:
   using Clock = std::chrono::steady_clock;
+  struct Client {
+    NetAddr addr;
+    bool bound = false;
+    std::uint32_t room = 0;
+  };
   struct Held {
     NetAddr to;
     std::vector<std::uint8_t> bytes;
@@ -52,7 +64,7 @@ class RelayStandIn {
   double draw();  // the next value of the fault stream, in [0, 1)
 
   UdpSocket socket_;
-  std::map<std::uint32_t, NetAddr> clients_;
+  std::map<std::uint32_t, Client> clients_;
   RelayFaults faults_;
   std::uint64_t rng_ = 1;
   std::multimap<Clock::time_point, Held> held_;  // equal times leave in the order they came
