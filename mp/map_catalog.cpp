@@ -77,6 +77,25 @@ std::vector<MapEntry> build_map_catalog(std::string_view list_text, const qv7ass
   return sorted;
 }
 
+std::optional<qv7assets::CsfStrings> load_md_string_table(const qv7assets::MixFile& lang) {
+  if (const qv7assets::MixEntry* csf = lang.find("qv7md.csf")) {
+    try {
+      const std::vector<uint8_t> bytes = lang.read(*csf);
+      return qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<qv7assets::CsfStrings> load_md_string_table(const std::string& folder) {
+  try {
+    return load_md_string_table(catalog_open(folder, "langmd.mix"));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 MapCatalog load_df_map_catalog(const std::string& folder, const std::string& mode) {
   MapCatalog catalog;
   catalog.archive = catalog_open(folder, "multimd.mix");
@@ -84,15 +103,8 @@ MapCatalog load_df_map_catalog(const std::string& folder, const std::string& mod
   const qv7assets::MixEntry* list = lang.find("missionsmd.pkt");
   if (!list) throw std::runtime_error("missionsmd.pkt not found in langmd.mix");
   const std::vector<uint8_t> list_bytes = lang.read(*list);
-  std::optional<qv7assets::CsfStrings> strings;
-  if (const qv7assets::MixEntry* csf = lang.find("qv7md.csf")) {
-    try {
-      const std::vector<uint8_t> bytes = lang.read(*csf);
-      strings = qv7assets::CsfStrings::load(bytes.data(), bytes.size());
-    } catch (const std::exception&) {
-      // A damaged string table only costs the titles.
-    }
-  }
+  // A damaged string table only costs the titles.
+  const std::optional<qv7assets::CsfStrings> strings = load_md_string_table(lang);
   catalog.maps = build_map_catalog(
       std::string_view(reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size()), catalog.archive,
       strings ? &*strings : nullptr, mode);

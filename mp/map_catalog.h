@@ -32,6 +32,10 @@ struct MapCatalog {
 // `folder` ends in a path separator; mode "standard" for the skirmish page, empty for every mode.
 // Throws the archive reader's error, or "missionsmd.pkt not found in langmd.mix".
 MapCatalog load_df_map_catalog(const std::string& folder, const std::string& mode);
+// The expansion's string table "qv7md.csf" of an open "langmd.mix", or of the one in `folder`;
+// nothing when the archive or the entry is missing or damaged.
+std::optional<qv7assets::CsfStrings> load_md_string_table(const qv7assets::MixFile& lang);
+std::optional<qv7assets::CsfStrings> load_md_string_table(const std::string& folder);
 std::vector<MapEntry> build_map_catalog(std::string_view list_text, const qv7assets::MixFile& archive,
                                         const qv7assets::CsfStrings* strings, const std::string& mode);
 // The theater named in the map's [Map] section, upper-cased; empty when none.

@@ -78,12 +78,6 @@ bool StubPageScene::locate(const std::string& target, int& x, int& y) {
   return true;
 }
 
-MpLanScene::MpLanScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
-    : StubPageScene(rules, no_audio, art, "Network", kPageMain, "mp_lan") {}
-
-MpOnlineScene::MpOnlineScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
-    : StubPageScene(rules, no_audio, art, "Internet", kPageMain, "mp_online") {}
-
 MoviesPageScene::MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
     : StubPageScene(rules, no_audio, art, "Play Movies", kPageMovies, "movies") {}
 

@@ -44,15 +44,6 @@ class StubPageScene : public Scene {
   int mouse_x_ = -1, mouse_y_ = -1;
 };
 
-// The LAN and online pages of the multiplayer front end; they return to the main menu.
-class MpLanScene : public StubPageScene {
- public:
-  MpLanScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
-};
-class MpOnlineScene : public StubPageScene {
- public:
-  MpOnlineScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
-};
 // The movies page; it returns to Movies & Credits.
 class MoviesPageScene : public StubPageScene {
  public:

@@ -15,6 +15,8 @@
 #include "game/frontend/credits_scene.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/front_end_stubs.h"
+#include "game/frontend/mp_lan_scene.h"
+#include "game/frontend/mp_online_scene.h"
 #include "game/frontend/menu_art.h"
 #include "game/movies/bink_async.h"
 #include "game/presentation/audio_system.h"

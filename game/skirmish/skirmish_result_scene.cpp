@@ -7,6 +7,8 @@
 #include "app/shell_ui.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/front_end_stubs.h"
+#include "game/frontend/mp_lan_scene.h"
+#include "game/frontend/mp_online_scene.h"
 #include "play/probe.h"
 #include "render/shell_frame.h"
 

@@ -209,6 +209,9 @@ std::vector<uint8_t> expansion_archive() {
   add_text(m, "mpmodesmd.ini", modes_ini());
   add_text(m, "MPBattleMD.ini", battle_mode_ini());
   add_text(m, "MPFixedMD.ini", fixed_mode_ini());
+  add_text(m, "MPNoAllyMD.ini", mode_rules_ini("no"));
+  add_text(m, "MPOneAllyMD.ini", mode_rules_ini("1"));
+  add_text(m, "MPEmptyAllyMD.ini", mode_rules_ini(""));
   m.push_back(archive("localmd.mix", local));
   m.push_back(archive("cachemd.mix", {}));
   Members tarr;

@@ -20,6 +20,9 @@ std::string base_eva_ini();
 std::string modes_ini();     // mpmodesmd.ini
 std::string battle_mode_ini();  // MPBattleMD.ini: the rules overlay of the battle mode
 std::string fixed_mode_ini();   // MPFixedMD.ini: alliances allowed, not changeable
+// A mode's rules overlay whose AlliesAllowed is the given text (MPNoAllyMD.ini "no",
+// MPOneAllyMD.ini "1", MPEmptyAllyMD.ini empty).
+std::string mode_rules_ini(const std::string& allies);
 std::string keyboard_ini();  // Keyboard.ini
 std::string keyboard_md_ini();  // KeyboardMD.ini
 std::string map_list_pkt();  // missionsmd.pkt

@@ -127,9 +127,36 @@ std::string sound_ini() {
 std::string modes_ini() {
   qv7fixtures::IniWriter out;
   out.comment("Game modes of the synthetic test game.").raw("");
-  append_lines(out, "[Battle];1=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard,yes;");
+  // Entries that are no modes: key 0, a negative key, three fields; "7abc" is mode 7, with
+  // blanks around its fields and its map tag in capitals.
+  out.section("Battle")
+      .raw("1=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard,yes")
+      .raw("0=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard")
+      .raw("-4=GUI:Battle,STT:ModeBattle,MPBattleMD.ini,standard")
+      .raw("5=GUI:Battle,STT:ModeBattle,MPBattleMD.ini")
+      .raw("7abc=GUI:Battle, STT:ModeBattle ,MPOneAllyMD.ini   ,Standard")
+      .raw("");
   // A mode whose alliances are fixed at the start, and one whose entry names no rules file.
   append_lines(out, "[Fixed];2=GUI:Battle,STT:ModeBattle,  MPFixedMD.ini\t,standard,yes;3=GUI:Battle,STT:ModeBattle;");
+  out.raw("");
+  // Mode 2 twice, in two sections the lobby reads; the first of them (with more than four
+  // fields and a comment) forbids alliances, the second leaves the flag empty. The last mode
+  // names a rules file the archive lacks: reading ends there.
+  out.section("ManBattle")
+      .raw("2=GUI:ManBattle,STT:ModeManBattle,MPNoAllyMD.ini,manbattle,yes,more   ; every player alone")
+      .raw("");
+  out.section("Siege")
+      .raw("2=GUI:Siege,STT:ModeSiege,MPEmptyAllyMD.ini,siege")
+      .raw("9=GUI:Lost,STT:ModeLost,MPMissingMD.ini,lost")
+      .raw("");
+  out.section("Unholy").raw("4=GUI:Unholy,STT:ModeUnholy,MPBattleMD.ini,unholy").raw("");
+  return out.text();
+}
+
+std::string mode_rules_ini(const std::string& allies) {
+  qv7fixtures::IniWriter out;
+  out.comment("Rules overlay of a test mode.").raw("");
+  out.section("MultiplayerDialogSettings").raw("AlliesAllowed=" + allies);
   return out.text();
 }
 

@@ -151,6 +151,23 @@ std::vector<uint8_t> expansion_strings(const std::vector<qv7fixtures::CsfLabel>&
   add(labels, "MAP:EightFields", "Eight Fields (8)");
   add(labels, "GUI:Battle", "Battle");
   add(labels, "STT:ModeBattle", "Every side for itself, the last base standing wins.");
+  // The network pages' words and tips. The main-menu word is empty here, so that the lookup
+  // goes on to the base table; the game list's tip holds a letter outside ASCII.
+  add(labels, "GUI:Lobby", "Network Games");
+  add(labels, "GUI:YourName", "Your Name");
+  add(labels, "GUI:Players", "Players");
+  add(labels, "GUI:Games", "Games");
+  add(labels, "GUI:New", "New Game");
+  add(labels, "GUI:Join", "Join");
+  labels.push_back({"GUI:MainMenu", {u""}, {}});
+  add(labels, "STT:LobbyButtonNew", "Host a new game on this network.");
+  add(labels, "STT:LobbyButtonJoin", "Join the game chosen in the list.");
+  add(labels, "STT:LobbyButtonBack", "Back to the main menu.");
+  add(labels, "STT:LobbyEditYourName", "The name the other players see.");
+  add(labels, "STT:LobbyListUsers", "Players on this network.");
+  labels.push_back({"STT:LobbyListGames", {u"Games on this network \u2014 pick one."}, {}});
+  add(labels, "STT:LobbyEditOutput", "What the players on this network said.");
+  add(labels, "STT:LobbyEditInput", "Type a line and press Enter to say it.");
   for (const auto& [label, title] : lobby_map_titles()) labels.push_back({label, {title}, {}});
   labels.insert(labels.end(), extra.begin(), extra.end());
   return qv7fixtures::write_csf(labels);

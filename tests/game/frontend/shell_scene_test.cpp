@@ -200,7 +200,7 @@ TEST_F(Shell, ButtonsLeadToTheirScenes) {
     const char* label;
     const char* scene;
   };
-  for (const Case& c : {Case{kPageMain, "Network", "mp_lan"}, Case{kPageMain, "Internet", "mp_online"},
+  for (const Case& c : {Case{kPageMain, "Network", "mp-lan"}, Case{kPageMain, "Internet", "mp-online"},
                         Case{kPageSingle, "Skirmish", "lobby"}, Case{kPageMovies, "View Credits", "credits"},
                         Case{kPageOptions, "About", "about"}}) {
     auto s = page(c.page);

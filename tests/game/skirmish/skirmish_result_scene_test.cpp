@@ -128,7 +128,7 @@ TEST_F(ScoreScreen, LeavesToTheMainMenuOrThePageOfTheNetworkGame) {
   struct Case {
     bool network, lan;
     const char* name;
-  } cases[] = {{false, false, "shell"}, {true, true, "mp_lan"}, {true, false, "mp_online"}};
+  } cases[] = {{false, false, "shell"}, {true, true, "mp-lan"}, {true, false, "mp-online"}};
   for (const Case& c : cases) {
     auto s = result_scene(1, 0, result_stats(c.network, c.lan));
     EXPECT_EQ(s->next(), nullptr);  // nothing asked yet
