@@ -11,6 +11,9 @@
 #include "app/run_menu.h"
 #include "game/scene/quick_skirmish.h"
 #include "game/scene/scene_registry.h"
+#include "game/tools/depth_tools.h"
+#include "game/tools/menu_shot.h"
+#include "game/tools/screenshot_tool.h"
 #include "play/demo/demo_abilities.h"
 #include "play/demo/demo_aircraft.h"
 #include "play/demo/demo_capture.h"
@@ -87,6 +90,16 @@ int main(int argc, char** argv) {
     }
     const gfplay::Args args = gfplay::parse_args(c.words);
     return gfplay::run_gf_play(args.scenario, args.out);
+  };
+  demos["--depth-dump"] = [](const qv7engine::DemoChoice& c) { return qv7engine::run_depth_dump_words(c.words); };
+  demos["--depth-survey"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_depth_survey(); };
+  demos["--screenshot"] = [](const qv7engine::DemoChoice& c) {
+    qv7engine::run_screenshot(c.file);
+    return 0;
+  };
+  demos["--menu-shot"] = [](const qv7engine::DemoChoice& c) {
+    qv7engine::run_menu_shot(c.file);
+    return 0;
   };
   demos["--ai-soak"] = [](const qv7engine::DemoChoice& c) { return qv7engine::run_ai_soak_words(c.words); };
   qv7engine::g_demo_own_logging.insert("--play");

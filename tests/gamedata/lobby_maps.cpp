@@ -89,7 +89,22 @@ std::string ridge_map() {
     m.cells.push_back({x, y, tile, 0, 0});
   });
   for (int s = 0; s < 4; ++s) lobby_ore_field(m, kRidgeStarts[s], kRidgeMapSize, 9, s);
+  // The depth cases the survey tool looks for: the concrete causeway and the high bridge.
+  constexpr int kConcreteFirst = 205;
+  for (int y = kRidgeCausewayY0; y < kRidgeCausewayY0 + 3; ++y)
+    for (int x = kRidgeCausewayX0; x <= kRidgeCausewayX1; ++x) {
+      const int piece = x == kRidgeCausewayX0 ? 18 : x == kRidgeCausewayX1 ? 20 : (x + y) % 6;
+      put_overlay(m, x, y, kConcreteFirst + piece);
+    }
+  for (int y = kRidgeHighY0; y <= kRidgeHighY1; ++y)
+    for (int x = kRidgeHighX0; x < kRidgeHighX0 + 3; ++x)
+      put_overlay(m, x, y, y == kRidgeHighY0 ? 237 : y == kRidgeHighY1 ? 238 : 24 + x % 2);
   lobby_starts(m, kRidgeStarts, 4, "Ridge");
+  m.extra += "\n[Structures]\n";
+  int n = 0;
+  for (const RidgeStructure& s : kRidgeStructures)
+    m.extra += std::to_string(n++) + "=" + s.owner + "," + s.type + ",256," + std::to_string(s.x) + "," +
+               std::to_string(s.y) + ",0,None,0,0,1,0,0,None,None,None,0,0\n";
   return qv7fixtures::write_map(m);
 }
 

@@ -1,6 +1,7 @@
 // The maps the skirmish page offers beyond the match maps, each a real map of the folder with
 // its preview picture: the duel map (two players), the dunes (two players on sandy ground) and
-// the ridge (four players, split by a ridge of rock with two passes).
+// the ridge (four players, split by a ridge of rock with two passes, with a concrete causeway,
+// a high bridge over open ground, a bridge hut and two granges away from the starts).
 #pragma once
 
 #include <string>
@@ -24,6 +25,20 @@ inline constexpr const char* kRidgeMapName = "ridge.map";
 inline constexpr int kRidgeMapSize = 56;
 // Two starts on each side of the ridge, which runs down the middle of the screen (x == y).
 inline constexpr StartCell kRidgeStarts[4] = {{80, 56}, {32, 56}, {56, 80}, {56, 32}};
+// The causeway: a low bridge of the concrete family (ids 205 to 232), three rows wide, between
+// the east start and the north one; its ends are the family's intact end pieces.
+inline constexpr int kRidgeCausewayX0 = 66, kRidgeCausewayX1 = 72, kRidgeCausewayY0 = 40;
+// The high bridge west of the ridge, three columns wide: its two end rows carry the heads 237
+// and 238, the deck between them 24 and 25 column by column.
+inline constexpr int kRidgeHighX0 = 40, kRidgeHighY0 = 66, kRidgeHighY1 = 72;
+// The structures, in line order: the hut by the causeway, the granges by the high bridge.
+struct RidgeStructure {
+  const char* owner;
+  const char* type;
+  int x, y;
+};
+inline constexpr RidgeStructure kRidgeStructures[] = {
+    {"Civilian", "CABHUT", 69, 44}, {"Neutral", "CVGRANGE", 36, 69}, {"Neutral", "CVGRANGE", 36, 72}};
 
 // The map list's lines for these maps: [MultiMaps] entries numbered from `first_number`, and
 // one section per map.
