@@ -227,7 +227,12 @@ TEST_F(CheatDumps, AnUnopenableFileIsNamedOnTheErrorStream) {
     const std::string path = dir + "/" + verb + ".txt";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(scene().cheat(Words{verb, path})) << verb;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[" + std::string(verb) + "] cannot open " + path + "\n");
+    // The voxel worker may log on the same stream meanwhile: only the cheat's own lines count.
+    std::string own;
+    std::istringstream captured(testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(captured, line);)
+      if (line.rfind("INFO: ", 0) != 0) own += line + "\n";
+    EXPECT_EQ(own, "[" + std::string(verb) + "] cannot open " + path + "\n");
   }
   EXPECT_FALSE(std::filesystem::exists(dir));  // no folder is made for a dump
 }
