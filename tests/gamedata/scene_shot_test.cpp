@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,7 +160,12 @@ TEST_F(SceneShotStage, GivenAndBuiltStructuresStandBesideTheBase) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(stage_give(scene, "NOPE"));
   EXPECT_TRUE(stage_give(scene, "GAPOWR"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[scene-shot] --give: no roster type NOPE\n");
+  // The voxel worker may log on the same stream meanwhile: only the stage's own lines count.
+  std::string own;
+  std::istringstream captured(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(captured, line);)
+    if (line.rfind("INFO: ", 0) != 0) own += line + "\n";
+  EXPECT_EQ(own, "[scene-shot] --give: no roster type NOPE\n");
   ASSERT_EQ(own_buildings(world, power), 1);
   const Building& given = world.buildings().back();
   EXPECT_EQ(given.state, kBuildingComplete);
