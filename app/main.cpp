@@ -22,6 +22,7 @@
 #include "play/demo/demo_multihouse.h"
 #include "play/demo/demo_naval.h"
 #include "play/demo/demo_projectile.h"
+#include "play/demo/demo_roster2.h"
 #include "play/demo/demo_shroud.h"
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
   demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
+  demos["--demo-roster2"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_roster2(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

@@ -179,7 +179,9 @@ bool World::econ_place_building(int house, int type, int x, int y) {
   };
   add(x, y);
   if (rules == nullptr || !rules->wall_rules || !flag_marked(rules->wall, type)) return true;
-  const int range = ti < rules->wall_fill_range.size() ? rules->wall_fill_range[ti] : 0;
+  // The rules' range comes from another player's file: no line is longer than the grid.
+  const int range = std::min(ti < rules->wall_fill_range.size() ? rules->wall_fill_range[ti] : 0,
+                             std::max(grid_w_, grid_h_));
   const auto own_wall = [&](int cx, int cy) {
     const int b = building_at_cell(cx, cy);
     if (b < 0) return false;

@@ -31,9 +31,9 @@ struct UnitRoster {
 };
 
 // `data_dir` ends in a separator; "language.mix" is appended to it as is. Rows without cost,
-// tech level or cameo name, and voxel vehicles whose art fails, are left out. Writes one
-// "[unit-roster] producible=" line. Exceptions other than the art's (which the vehicle loader
-// catches) pass to the caller.
+// tech level or cameo name, and voxel vehicles whose art fails, are left out. A row that throws
+// is left out with "[unit-roster] ID unavailable (reason)" and the next row goes on. Writes one
+// "[unit-roster] producible=" line.
 UnitRoster load_unit_roster_table(const std::string& data_dir, const qv7assets::MixFile& main_mix,
                                   const UnitAssets& unit_assets, const qv7assets::Rules& rules,
                                   const qv7assets::Art& art, const UnitRosterEnt* entries,

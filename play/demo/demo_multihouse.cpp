@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "engine/world/building.h"
 #include "engine/world/house.h"
@@ -14,7 +15,7 @@ namespace qv7engine {
 
 namespace {
 
-int multihouse_add_unit(World& w, int house, int x, int y, const char* image, double range, int sight) {
+int multihouse_add_unit(World& w, int house, int x, int y, const std::string& image, double range, int sight) {
   UnitCombat p;
   p.strength = 100;
   p.armor = "none";
@@ -68,11 +69,14 @@ DemoRun simulate_multihouse(DemoData& data, const DemoFrame& frame) {
   const int ox = x0 < W / 2 ? std::max(W - 4, 0) : std::min(3, W - 1);
   const int oy = y0 < H / 2 ? std::max(H - 4, 0) : std::min(3, H - 1);
 
-  const int a = multihouse_add_unit(w, 0, x0, y0, "GI", 5.0, 5);
-  multihouse_add_unit(w, 2, x0 - 2, y0, "GI", 3.0, 3);
-  multihouse_add_unit(w, 1, x0 + 3, y0, "CONS", 3.0, 3);
-  multihouse_add_unit(w, 3, x0, y0 - 2, "GI", 0, 2);
-  multihouse_add_unit(w, 2, ox, oy, "GI", 0, 5);
+  // The images of the infantry bundle's two types, so that the frames draw every unit.
+  const std::string& soldier = data.units.e1.combat.image;
+  const std::string& engineer = data.units.e2.combat.image;
+  const int a = multihouse_add_unit(w, 0, x0, y0, soldier, 5.0, 5);
+  multihouse_add_unit(w, 2, x0 - 2, y0, soldier, 3.0, 3);
+  multihouse_add_unit(w, 1, x0 + 3, y0, engineer, 3.0, 3);
+  multihouse_add_unit(w, 3, x0, y0 - 2, soldier, 0, 2);
+  multihouse_add_unit(w, 2, ox, oy, soldier, 0, 5);
   w.add_building(0, x0, y0 + 2, 1, 1, 0, 500, 0, 0, true, 0, false);
   w.add_building(0, x0 - 2, y0 + 2, 1, 1, 2, 500, 0, 0, true, 0, false);
   const int enemy_building = w.add_building(0, x0 + 3, y0 + 2, 1, 1, 1, 500, 0, 0, true, 0, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "engine/world/world.h"
 #include "engine/world/world_hash.h"
@@ -36,7 +37,7 @@ void shroud_put(World& w, int unit, int x, int y) {
   u.pos_y = y;
 }
 
-int shroud_add_unit(World& w, const char* image, int house, int x, int y) {
+int shroud_add_unit(World& w, const std::string& image, int house, int x, int y) {
   UnitCombat p;
   p.image = image;
   p.strength = 100;
@@ -86,8 +87,9 @@ DemoRun simulate_shroud(DemoData& data, const DemoFrame& frame) {
   auto clamp_x = [&](int x) { return std::clamp(x, 0, std::max(W - 1, 0)); };
   auto clamp_y = [&](int y) { return std::clamp(y, 0, std::max(H - 1, 0)); };
   const int sx = clamp_x(ux + 8 * d);
-  const int scout = shroud_add_unit(w, "GI", 0, ux, uy);
-  const int enemy = shroud_add_unit(w, "CONS", 1, ex, ey);
+  // The images of the infantry bundle's two types, so that the frames draw both units.
+  const int scout = shroud_add_unit(w, data.units.e1.combat.image, 0, ux, uy);
+  const int enemy = shroud_add_unit(w, data.units.e2.combat.image, 1, ex, ey);
   w.step_visibility();
 
   // 1: the scout's first sight.

@@ -66,15 +66,18 @@ DemoRun simulate_superweapon(DemoData& data, const qv7assets::Rules& rules, cons
           nuke.recharge_secs, nuke.damage, nuke.cell_spread, nuke.percent_at_max, tx, ty,
           static_cast<int>(in_radius.size()));
 
-  auto step = [&] {
-    w.step(kDemoFrameDt);
-    draw_demo_frame(frame, data, w, nullptr);
-  };
+  // Drawing only reads the World, so the drawn run draws just the two frames it captures: its
+  // lines and hash stay those of the headless run, and the thousands of frames in between
+  // would cost most of the mode's time in the software blitter.
+  auto step = [&] { w.step(kDemoFrameDt); };
   const long charge_cap = std::lround(15 * nuke.recharge_secs) + 100;
   long frames_to_ready = 0;
   do {
     step();
-    if (++frames_to_ready == 1) capture_demo_frame(frame, frame.start_png);
+    if (++frames_to_ready == 1) {
+      draw_demo_frame(frame, data, w, nullptr);
+      capture_demo_frame(frame, frame.start_png);
+    }
   } while (!w.sw_ready(0) && frames_to_ready < charge_cap);
   const bool ready = w.sw_ready(0);
   std::uint64_t h = superweapon_fold(kFnvOffsetBasis, w, tx, ty);
@@ -112,6 +115,7 @@ DemoRun simulate_superweapon(DemoData& data, const qv7assets::Rules& rules, cons
   if (!ready) run.fail("[sw] WEDGE: never reached READY");
   if (!fired) run.fail("[sw] WEDGE: fire_superweapon refused");
   if (killed == 0) run.fail("[sw] WEDGE: no in-radius kill");
+  draw_demo_frame(frame, data, w, nullptr);
   capture_demo_frame(frame, frame.end_png);
   return run;
 }

@@ -23,9 +23,11 @@ class DemoModesCli : public ::testing::Test {
     folder_ = nullptr;
   }
 
-  RunResult demo(const std::string& args) {
+  // `log_lines`: the program's log goes to the error stream too, rather than to its file.
+  RunResult demo(const std::string& args, bool log_lines = false) {
     const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
-                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
+                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/") +
+                            (log_lines ? " QV7_LOG_STDERR=1" : "");
     return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
   }
   bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
@@ -120,6 +122,11 @@ TEST_F(DemoModesCli, ShroudPassesItsSixChecksWithTheSameVerdictInTwoProcesses) {
       << r.out;
   EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("full=yes"), std::string::npos) << r.out;
+  // Both units are drawn with the infantry bundle's own images.
+  const RunResult logged = demo("--demo-shroud", true);
+  EXPECT_EQ(logged.exit_code, 0) << logged.out;
+  EXPECT_NE(logged.out.find("[shroud] stage1 "), std::string::npos) << logged.out;
+  EXPECT_EQ(logged.out.find("[render] no SHP loaded"), std::string::npos) << logged.out;
   EXPECT_TRUE(image("demo_shroud_start.png"));
   EXPECT_TRUE(image("demo_shroud_end.png"));
   const std::string verdict = demo_modes_verdict(r.out);
@@ -139,7 +146,30 @@ TEST_F(DemoModesCli, MultihouseFightsOnlyEnemiesAndTheLastTeamWins) {
   EXPECT_NE(r.out.find("winning_team=0 neutral(3)_defeated=no team_wins=yes"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
   EXPECT_TRUE(image("demo_multihouse_end.png"));
+  // Every unit is drawn with the infantry bundle's own images.
+  const RunResult logged = demo("--demo-multihouse", true);
+  EXPECT_EQ(logged.exit_code, 0) << logged.out;
+  EXPECT_EQ(logged.out.find("[render] no SHP loaded"), std::string::npos) << logged.out;
   EXPECT_EQ(demo_modes_verdict(demo("--demo-tank --demo-multihouse").out), demo_modes_verdict(r.out));
+}
+
+TEST_F(DemoModesCli, Roster2BuildsWallsAShipyardADestroyerAndFliesTwoSorties) {
+  const RunResult r = demo("--demo-roster2", true);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("identical=yes ok(r1/r2)=Y/Y"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[roster2] wall build_frames=189 (x3.0 of 63) walls=8 mask_sum=55"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("[roster2] DEST alive=1 on_water=1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[roster2] BEAG end state=Docked ammo=1 shots=1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no SHP loaded"), std::string::npos) << r.out;
+  EXPECT_TRUE(image("demo_roster2_start.png"));
+  EXPECT_TRUE(image("demo_roster2_end.png"));
+  const std::string verdict = demo_modes_verdict(r.out);
+  EXPECT_NE(verdict.find("deterministic=yes lines="), std::string::npos) << verdict;
+  EXPECT_NE(verdict.find(" roster2_hash="), std::string::npos) << verdict;
+  // The same verdict in a second process.
+  EXPECT_EQ(demo_modes_verdict(demo("--demo-roster2").out), verdict);
 }
 
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {

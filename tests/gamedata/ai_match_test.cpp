@@ -31,8 +31,9 @@ using qv7engine::World;
 constexpr int kPinnedFrames = 23334;  // frames played when the match is over
 constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
 constexpr int kHashFrames[] = {5000, 15000};
-constexpr std::uint64_t kPinnedHashes[] = {0x9b4d36eb1e65513eull, 0xfec1f469929fd7feull};
-constexpr std::uint64_t kPinnedEndHash = 0x519f2cdfefe58944ull;
+// Re-pinned when the folder's two airstrip aircraft went from two rounds of ammunition to one.
+constexpr std::uint64_t kPinnedHashes[] = {0x3f0b85d2d3e75b5eull, 0x0c458935fce4f09eull};
+constexpr std::uint64_t kPinnedEndHash = 0xe985881eb0629244ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

@@ -1,5 +1,6 @@
 #include "tests/gamedata/terrain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,7 +145,11 @@ void put_overlay(qv7fixtures::MapContent& m, int x, int y, int id, int data) {
 
 namespace {
 
-qv7fixtures::MapContent default_map_content(const std::string& title) {
+// The demo map's lake, away from the river and the starts: a square of water big enough for a
+// shipyard with open water all round it, behind a ring of shore.
+constexpr int kLakeX = kDemoLake.x, kLakeY = kDemoLake.y, kLakeHalf = kDemoLakeHalf;
+
+qv7fixtures::MapContent default_map_content(const std::string& title, bool lake = false) {
   qv7fixtures::MapContent m = temperate_map(kMapSize);
 
   // x + y runs down the screen, x - y across it. The river crosses the map at x + y = 128;
@@ -165,6 +170,8 @@ qv7fixtures::MapContent default_map_content(const std::string& title) {
       level = uint8_t(across - (kPlateau - kPlateauLevel));
     } else if (across == kPlateau - 1) {
       tile = kTileCliff;
+    } else if (lake && std::max(std::abs(x - kLakeX), std::abs(y - kLakeY)) <= kLakeHalf + 1) {
+      tile = std::max(std::abs(x - kLakeX), std::abs(y - kLakeY)) <= kLakeHalf ? kTileWater : kTileShore;
     } else if (from_river <= kRiverHalf) {
       tile = kTileWater;
     } else if (from_river == kRiverHalf + 1) {
@@ -211,6 +218,8 @@ qv7fixtures::MapContent default_map_content(const std::string& title) {
 }  // namespace
 
 std::string default_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title)); }
+
+std::string demo_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title, true)); }
 
 namespace {
 

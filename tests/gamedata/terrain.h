@@ -42,6 +42,11 @@ struct StartCell {
 };
 inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}};
 std::string default_map(const std::string& title);
+// The default map with a lake of (2 x kDemoLakeHalf + 1) cells square around kDemoLake, inside
+// a ring of shore: the demos' map, whose shipyard needs water apart from the river.
+inline constexpr StartCell kDemoLake = {67, 97};
+inline constexpr int kDemoLakeHalf = 3;
+std::string demo_map(const std::string& title);
 // The default map as the four-player map "Fordlands" of the multiplayer archive.
 inline constexpr const char* kFordlandsMapName = "fordland.map";
 
