@@ -72,7 +72,7 @@ TEST(Cli, ANetworkMatchWithABadPeerAddressIsRefused) {
 }
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
-  for (const char* mode : {"--demo-roster",
+  for (const char* mode : {"--demo-audio",
                            "--depth-dump a b c d e", "--screenshot"}) {
     RunResult r = run_engine(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;

@@ -108,7 +108,7 @@ TEST_F(AircraftMatch, AKiteFighterFliesASortieAndLandsBackOnItsPad) {
   EXPECT_GT(landed, 400);
   EXPECT_EQ(took_off, 1);
   EXPECT_EQ(max_altitude, 1500);  // the rules' flight level
-  EXPECT_EQ(shots_of(kite), 2);   // both rounds of its ammunition
+  EXPECT_EQ(shots_of(kite), 1);   // its one round of ammunition
   EXPECT_LT(w.buildings_[static_cast<std::size_t>(dynamo)].strength, strength);
   EXPECT_EQ(u(kite).air_naval.ammo, 0);
   EXPECT_DOUBLE_EQ(u(kite).pos_x, dock_x);

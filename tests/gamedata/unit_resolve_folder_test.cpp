@@ -61,7 +61,7 @@ TEST(UnitResolveFolder, EveryUnitTypeResolvesFromTheFolderRules) {
   EXPECT_TRUE(orca.flier);
   EXPECT_TRUE(orca.vehicle);
   EXPECT_TRUE(orca.an_type.uses_ammo);
-  EXPECT_EQ(orca.an_type.ammo, 2);
+  EXPECT_EQ(orca.an_type.ammo, 1);
   EXPECT_EQ(orca.an_type.flight_speed, 35 * 15.0 / 256);  // Speed 14
   EXPECT_EQ(orca.air_turn_rate, 8 * 3840.0);
 

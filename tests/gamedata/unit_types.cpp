@@ -210,9 +210,9 @@ constexpr TypeDef kUnits[] = {
     // Aircraft: the two built at the airstrip, then those that only appear when something
     // launches or calls them.
     {"ORCA", K::Aircraft, 0, "Kite Fighter", 1200, 150, 14, 8, 5, "light", "KiteMissile", "GAAIRC", 0, 0, 0,
-     "ROT=8;Landable=yes;Ammo=2;SlowdownDistance=400", kSteel},
+     "ROT=8;Landable=yes;Ammo=1;SlowdownDistance=400", kSteel},
     {"BEAG", K::Aircraft, 0, "Raptor Jet", 1200, 200, 16, 8, 9, "light", "KiteMissile", "GAAIRC,TECH", 0, 0, 0,
-     "ROT=8;Landable=yes;Ammo=2;Fighter=yes", kLight},
+     "ROT=8;Landable=yes;Ammo=1;Fighter=yes", kLight},
     {"PDPLANE", K::Aircraft, -1, "Drop Plane", 1000, 300, 16, 6, -1, "light", "", "", 0, 0, 0, "ROT=4",
      kGrey},
     {"V3ROCKET", K::Aircraft, -1, "Long Rocket", 500, 50, 30, 2, -1, "light", "", "", 0, 0, 0,
