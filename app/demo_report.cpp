@@ -53,6 +53,18 @@ int demo_report(const DemoReportNames& names, const DemoRun& r1, const DemoRun& 
   return identical && r1.ok && r2.ok ? 0 : 1;
 }
 
+int demo_maps_report(const DemoRun& r1, const DemoRun& r2, std::FILE* out, std::FILE* err) {
+  const bool identical = demo_runs_identical(r1, r2);
+  std::fprintf(err, "[demo-maps] run1 lines=%zu run2 lines=%zu\n", r1.lines.size(), r2.lines.size());
+  for (const std::string& line : r1.lines) std::fprintf(out, "%s\n", line.c_str());
+  char hash[64];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r2.hash));
+  std::fprintf(out, "[demo-maps] deterministic=%s maps_hash=%s\n", identical ? "yes" : "no", hash);
+  std::fflush(out);
+  std::fflush(err);
+  return identical && r1.ok && r2.ok ? 0 : 1;
+}
+
 std::string demo_image_dir() {
   const char* env = std::getenv("QV7_DEMO_IMAGE_DIR");
   std::string dir = env ? env : "";

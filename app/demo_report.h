@@ -37,6 +37,11 @@ int demo_report(const DemoReportNames& names, const DemoRun& r1, const DemoRun& 
                 const std::vector<std::pair<std::string, std::string>>& images, std::FILE* out,
                 std::FILE* err);
 
+// The maps demo's own report: the two line counts to `err`; run 1's lines and
+// "[demo-maps] deterministic=yes|no maps_hash=<run 2's hash>" to `out`. No image lines and no
+// ok flags; the exit code is as demo_report's.
+int demo_maps_report(const DemoRun& r1, const DemoRun& r2, std::FILE* out, std::FILE* err);
+
 // The demo image folder: QV7_DEMO_IMAGE_DIR with a separator added when it lacks one, else
 // the current folder (""). Image paths are the folder followed by the file name.
 std::string demo_image_dir();

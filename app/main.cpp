@@ -18,12 +18,16 @@
 #include "play/demo/demo_aircraft.h"
 #include "play/demo/demo_capture.h"
 #include "play/demo/demo_combat.h"
+#include "play/demo/demo_maps.h"
 #include "play/demo/demo_move.h"
 #include "play/demo/demo_multihouse.h"
 #include "play/demo/demo_naval.h"
 #include "play/demo/demo_projectile.h"
+#include "play/demo/demo_repair.h"
+#include "play/demo/demo_roster.h"
 #include "play/demo/demo_roster2.h"
 #include "play/demo/demo_shroud.h"
+#include "play/demo/demo_skirmish.h"
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
 #include "play/demo/demo_veterancy.h"
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
   demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
   demos["--demo-roster2"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_roster2(); };
+  demos["--demo-roster"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_roster(); };
+  demos["--demo-repair"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_repair(); };
+  demos["--demo-skirmish"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_skirmish(); };
+  demos["--demo-maps"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_maps(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

@@ -19,13 +19,17 @@ constexpr std::uint32_t kDemoMapId = 0x133a0cb2u;
 
 }  // namespace
 
-DemoData load_demo_data() {
-  std::string dir = env_install_dir();
-  auto main = std::make_unique<qv7assets::MixFile>(qv7assets::MixFile::open_path(dir + "qv7.mix"));
+MapSelection demo_map_selection() {
   MapSelection sel;
   sel.archive = "mapsmd03.mix";
   sel.id = kDemoMapId;
-  Assets assets = load_assets(dir, *main, sel);
+  return sel;
+}
+
+DemoData load_demo_data(const MapSelection& map) {
+  std::string dir = env_install_dir();
+  auto main = std::make_unique<qv7assets::MixFile>(qv7assets::MixFile::open_path(dir + "qv7.mix"));
+  Assets assets = load_assets(dir, *main, map);
   UnitAssets units = load_unit_assets(dir, *main);
   return DemoData{std::move(dir), std::move(main), std::move(assets), std::move(units)};
 }
@@ -55,12 +59,13 @@ ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::s
 }
 
 void draw_demo_frame(const DemoFrame& frame, DemoData& data, const World& world,
-                     const std::vector<VehicleAssets>* vehicles) {
+                     const std::vector<VehicleAssets>* vehicles, const BuildingAssets* buildings,
+                     const OreArt* ore) {
   if (!frame.render || !frame.renderer || !frame.cache || !frame.camera) return;
   SDL_SetRenderDrawColor(frame.renderer, 10, 20, 60, 255);
   SDL_RenderClear(frame.renderer);
   render_world(frame.renderer, *frame.cache, data.assets, data.units, world, *frame.camera,
-               frame.width, frame.height, nullptr, vehicles, nullptr, nullptr);
+               frame.width, frame.height, nullptr, vehicles, buildings, ore);
 }
 
 void capture_demo_frame(const DemoFrame& frame, const std::string& path) {

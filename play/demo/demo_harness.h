@@ -12,7 +12,9 @@
 #include "app/texture_cache.h"
 #include "assets/mix.h"
 #include "engine/world/iso_project.h"
+#include "game/assets/building_assets.h"
 #include "game/assets/map_bundle.h"
+#include "game/assets/ore_art.h"
 #include "game/assets/unit_assets.h"
 #include "game/assets/vehicle_assets.h"
 
@@ -34,6 +36,7 @@ struct DemoFrame {
   int width = kDemoViewW;
   int height = kDemoViewH;
   std::string start_png;
+  std::string mid_png;  // only the modes with a middle image set it
   std::string end_png;
 };
 
@@ -46,9 +49,12 @@ struct DemoData {
   UnitAssets units;
 };
 
-// Loads the demo map (sov07tmd.map of "mapsmd03.mix") and the infantry from the data folder.
-// Loading errors are thrown.
-DemoData load_demo_data();
+// The demo map: sov07tmd.map of "mapsmd03.mix", chosen by its archive id.
+MapSelection demo_map_selection();
+
+// Loads the selected map (the demo map unless told otherwise) and the infantry from the data
+// folder. Loading errors are thrown.
+DemoData load_demo_data(const MapSelection& map = demo_map_selection());
 
 // The camera that puts cell (x, y) at height 0 in the middle of the view.
 Camera demo_camera_on(int x, int y);
@@ -66,9 +72,11 @@ struct ChosenVehicle {
 ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::string>& candidates,
                                   const std::function<bool(const UnitCombat&)>& qualifies);
 
-// Draws the World into the run's renderer, when the run draws.
+// Draws the World into the run's renderer, when the run draws. Without a building bundle no
+// structures are drawn; without ore art no ore.
 void draw_demo_frame(const DemoFrame& frame, DemoData& data, const World& world,
-                     const std::vector<VehicleAssets>* vehicles);
+                     const std::vector<VehicleAssets>* vehicles,
+                     const BuildingAssets* buildings = nullptr, const OreArt* ore = nullptr);
 // Captures the last drawn frame to `path`, when the run draws.
 void capture_demo_frame(const DemoFrame& frame, const std::string& path);
 

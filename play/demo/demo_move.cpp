@@ -153,8 +153,11 @@ int run_demo_group(int n, int x, int y) {
     view.shot(data, w, start_png);
     while (moving() && sim_time < kDemoMoveTimeCap) {
       w.step(kDemoMoveDt);
+      // The two squads fight on the way: the dead lie where they fell and a live unit may
+      // walk over them, so only live units count.
       std::vector<std::pair<int, int>> cells_now;
-      for (const Unit& u : w.units_) cells_now.emplace_back(u.cell_x, u.cell_y);
+      for (const Unit& u : w.units_)
+        if (u.alive_not_dying()) cells_now.emplace_back(u.cell_x, u.cell_y);
       std::sort(cells_now.begin(), cells_now.end());
       for (std::size_t i = 1; i < cells_now.size(); ++i)
         if (cells_now[i] == cells_now[i - 1]) overlap_seen = true;

@@ -72,7 +72,7 @@ TEST(Cli, ANetworkMatchWithABadPeerAddressIsRefused) {
 }
 
 TEST(Cli, ModesNotBuiltYetAreRefusedNotFaked) {
-  for (const char* mode : {"--demo-roster"}) {
+  for (const char* mode : {"--demo-audio"}) {
     RunResult r = run_engine(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;
     EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;

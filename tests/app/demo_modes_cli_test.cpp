@@ -80,6 +80,21 @@ TEST_F(DemoModesCli, GroupWalksWithoutTwoUnitsInOneCell) {
   EXPECT_TRUE(image("demo_group_end.png"));
 }
 
+// The squads fight on the way; the dead lie where they fell and are walked over, so only live
+// units count. A huge count is clamped to the map's cells.
+TEST_F(DemoModesCli, GroupsOfAnySizeKeepLiveUnitsInCellsOfTheirOwn) {
+  const struct {
+    const char* n;
+    const char* units;
+  } cases[] = {{"5", "units=10 "}, {"20", "units=40 "}, {"2000000000", "units="}};
+  for (const auto& c : cases) {
+    const RunResult r = demo(std::string("--demo-group ") + c.n + " 69 67");
+    EXPECT_EQ(r.exit_code, 0) << c.n << "\n" << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(c.units), std::string::npos) << c.n;
+    EXPECT_NE(r.out.find("overlap_seen=no"), std::string::npos) << c.n;
+  }
+}
+
 TEST_F(DemoModesCli, RetargetKeepsTheMidStepPositionAndArrives) {
   const RunResult r = demo("--demo-retarget 70 67 60 67");
   EXPECT_EQ(r.exit_code, 0) << r.out;

@@ -89,6 +89,31 @@ TEST(DemoReport, VerdictTable) {
   }
 }
 
+// The maps demo's form: counts only on the error stream, no image lines, run 2's hash.
+TEST(DemoReport, MapsFormHasNoImagesAndPrintsTheSecondRunsHash) {
+  struct Case {
+    qv7engine::DemoRun r1, r2;
+    const char* out;
+    int code;
+  };
+  const Case cases[] = {
+      {run_of({"[mp] a"}, 7, true), run_of({"[mp] a"}, 7, true),
+       "[mp] a\n[demo-maps] deterministic=yes maps_hash=0000000000000007\n", 0},
+      {run_of({"[mp] a"}, 7, true), run_of({"[mp] a"}, 9, true),
+       "[mp] a\n[demo-maps] deterministic=no maps_hash=0000000000000009\n", 1},
+      {run_of({"[mp] WEDGE: w"}, 3, false), run_of({"[mp] WEDGE: w"}, 3, false),
+       "[mp] WEDGE: w\n[demo-maps] deterministic=yes maps_hash=0000000000000003\n", 1},
+  };
+  for (const Case& c : cases) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code = qv7engine::demo_maps_report(c.r1, c.r2, out, err);
+    EXPECT_EQ(demo_report_read(out), c.out);
+    EXPECT_EQ(demo_report_read(err), "[demo-maps] run1 lines=1 run2 lines=1\n");
+    EXPECT_EQ(code, c.code);
+  }
+}
+
 TEST(DemoReport, FailedCheckAddsAWedgeLineAndTheRunGoesOn) {
   qv7engine::DemoRun r;
   r.log("frame %ld", 12L);

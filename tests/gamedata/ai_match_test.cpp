@@ -28,12 +28,14 @@ using qv7engine::World;
 // simulation: the commit that makes it re-pins these values and says so. To re-pin, run
 // `test_gamedata --gtest_filter=AiMatch.*` in both builds and take the values the failures print;
 // the two builds must print the same, or the simulation has parted between the compilers.
-constexpr int kPinnedFrames = 23334;  // frames played when the match is over
+// Re-pinned when the folder's repair cost fell to 15%, its yard and refinery came to leave
+// survivors when sold and its two airstrip aircraft to carry one round: the computer players
+// repair, sell and fly sorties with those values.
+constexpr int kPinnedFrames = 24723;  // frames played when the match is over
 constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
 constexpr int kHashFrames[] = {5000, 15000};
-// Re-pinned when the folder's two airstrip aircraft went from two rounds of ammunition to one.
-constexpr std::uint64_t kPinnedHashes[] = {0x3f0b85d2d3e75b5eull, 0x0c458935fce4f09eull};
-constexpr std::uint64_t kPinnedEndHash = 0xe985881eb0629244ull;
+constexpr std::uint64_t kPinnedHashes[] = {0xa29c5e3efa658d5cull, 0xf31802848a474828ull};
+constexpr std::uint64_t kPinnedEndHash = 0xb0a10c1a8fc9111eull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

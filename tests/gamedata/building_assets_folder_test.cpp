@@ -157,7 +157,13 @@ TEST_F(BuildingAssetsFolder, BuildUpTimesPalettesAndSideTables) {
   EXPECT_EQ(a.docks[std::size_t(depot)], (std::vector<qv7engine::LeptonXY>{{0, 128}}));
   EXPECT_EQ(a.types[std::size_t(qv7engine::roster_index(a, "GAROBO"))].powers_unit_image, "ROBO");
   EXPECT_TRUE(a.types[std::size_t(qv7engine::roster_index(a, "GATOW"))].armed);
-  EXPECT_EQ(a.repair_percent, 0.2);
+  EXPECT_EQ(a.repair_percent, 0.15);
+  EXPECT_EQ(a.allied_survivor_divisor, 500);
+  // A sold yard or refinery leaves survivors; the refinery refunds a fixed 300.
+  EXPECT_TRUE(a.types[std::size_t(qv7engine::roster_index(a, "GACNST"))].crewed);
+  EXPECT_TRUE(a.types[std::size_t(qv7engine::roster_index(a, "GAREFN"))].crewed);
+  EXPECT_EQ(a.types[std::size_t(qv7engine::roster_index(a, "GAREFN"))].soylent, 300);
+  EXPECT_EQ(a.types[std::size_t(qv7engine::roster_index(a, "GACNST"))].soylent, 0);
   EXPECT_EQ(a.refund_percent, 0.5);
   EXPECT_DOUBLE_EQ(a.condition_yellow, 0.5);  // the folder writes it as a percentage, as the rules do
 }

@@ -13,7 +13,7 @@ using K = Kind;
 // foundation w, h, power, extra rules lines, body ramp.
 constexpr TypeDef kBuildings[] = {
     {"GACNST", K::Building, 0, "Concord Yard", 3000, 1000, 0, 6, -1, "steel", "", "", 3, 3, 0,
-     "ConstructionYard=yes;Factory=BuildingType;UndeploysInto=AMCV;BuildCat=Infrastructure", kSteel},
+     "ConstructionYard=yes;Factory=BuildingType;UndeploysInto=AMCV;BuildCat=Infrastructure;Crewed=yes", kSteel},
     {"GAPOWR", K::Building, 0, "Dynamo", 600, 750, 0, 4, 1, "wood", "", "", 2, 2, 100, "BuildCat=Power", kSteel},
     {"GAPILE", K::Building, 0, "Drill Hall", 500, 800, 0, 5, 1, "wood", "", "POWER", 2, 2, -10,
      "Factory=InfantryType;BuildCat=Infrastructure", kSteel},
@@ -28,7 +28,7 @@ constexpr TypeDef kBuildings[] = {
     {"NAWEAP", K::Building, 1, "Tank Shop", 2000, 1000, 0, 4, 2, "steel", "", "PROC", 3, 3, -30,
      "Factory=UnitType;BuildCat=Infrastructure", kOlive},
     {"GAREFN", K::Building, 0, "Smeltery", 2000, 900, 0, 6, 1, "wood", "", "POWER", 3, 3, -40,
-     "Refinery=yes;FreeUnit=CMIN;Storage=1000;BuildCat=Resource", kSteel},
+     "Refinery=yes;FreeUnit=CMIN;Storage=1000;BuildCat=Resource;Crewed=yes;Soylent=300", kSteel},
     {"NAREFN", K::Building, 1, "Ore Mill", 2000, 900, 0, 6, 1, "wood", "", "POWER", 3, 3, -50,
      "Refinery=yes;FreeUnit=HARV;Storage=1000;BuildCat=Resource", kOlive},
     {"GAPILL", K::Building, 0, "Pillbox", 500, 400, 0, 6, 2, "concrete", "RapidGun", "BARRACKS", 1, 1, 0,

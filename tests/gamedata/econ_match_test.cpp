@@ -214,8 +214,9 @@ TEST_F(EconMatch, TheGameFoldersRulesWireTheEconomy) {
   EXPECT_EQ(w.ore_.spread_frames_, 900);
   EXPECT_EQ(w.purifier_bonus_, 0.25);
   EXPECT_EQ(w.harvest_scan_, (qv7engine::HarvestScan{24, 6}));
-  // RepairPercent=20% and RefundPercent=50% read as their leading numbers; no survivor divisors.
-  EXPECT_EQ(w.repair_rules_, (qv7engine::RepairSellRules{8, 0.2, 0.016, 0.5, 0.016, 500, 250, 750}));
+  // RepairPercent=15% and RefundPercent=50% read as their leading numbers; the Allied survivor
+  // divisor is written out, the other two keep their defaults.
+  EXPECT_EQ(w.repair_rules_, (qv7engine::RepairSellRules{8, 0.15, 0.016, 0.5, 0.016, 500, 250, 750}));
 }
 
 TEST_F(EconMatch, AHouseBuildsItsBaseHarvestsAndLaunchesATank) {

@@ -40,7 +40,7 @@ std::string owners(int side, bool civilians = true) {
 void general(qv7fixtures::IniWriter& out) {
   out.section("General");
   append_lines(out,
-               "BuildSpeed=.7;RefundPercent=50%;RepairPercent=20%;RepairStep=8;RepairRate=.016;"
+               "BuildSpeed=.7;RefundPercent=50%;RepairPercent=15%;RepairStep=8;RepairRate=.016;AlliedSurvivorDivisor=500;"
                "GrowthRate=5;Money=10000;"
                "SurvivorRate=.4;MinimumWallStrength=0;ShipSinkingWeight=1;"
                "GameSpeedBias=1;MessageDelay=.6;"

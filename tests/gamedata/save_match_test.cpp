@@ -820,7 +820,9 @@ const std::vector<std::string> kFillLeftAtDefaults = {
     "repair_sell_any_",
     "garrison_shots_",
     "proj_accum_",
-    // Rules the folder leaves at the built-in values.
+    // Rules the folder leaves at the built-in values (the repair and sell rules write them out:
+    // RepairPercent=15%, AlliedSurvivorDivisor=500).
+    "repair_rules_",
     "proj_rules_",
     "loco_rules_",
     "ore_value_ore_",
