@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
 
 namespace demo_mechanics_cli_test {
@@ -17,26 +18,9 @@ std::string demo_mechanics_verdict(const std::string& out) {
   return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
 }
 
-class DemoMechanicsCli : public ::testing::Test {
+class DemoMechanicsCli : public qv7test::FolderCliSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new qv7test::TempDir();
-    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
-    ASSERT_EQ(failed, "");
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-
-  RunResult demo(const std::string& args) {
-    // The drawn run steps and draws every frame: SDL's software renderer draws one in a few
-    // milliseconds where a GL renderer without a GPU takes ten times as long.
-    const std::string env = "SDL_RENDER_DRIVER=software QV7_PREF_DIR=" + quoted(images_.file("pref")) +
-                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
-    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
-  }
-  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
+  RunResult demo(const std::string& args) { return run(args); }
 
   // Runs the mode, expects it to pass with both images and no failed check, and returns its
   // report.
@@ -62,12 +46,7 @@ class DemoMechanicsCli : public ::testing::Test {
     EXPECT_EQ(demo_mechanics_verdict(demo(args).out), demo_mechanics_verdict(first.out));
 #endif
   }
-
-  static qv7test::TempDir* folder_;
-  qv7test::TempDir images_;
 };
-
-qv7test::TempDir* DemoMechanicsCli::folder_ = nullptr;
 
 TEST_F(DemoMechanicsCli, TankHitsTankForNinetyAndInfantryForTwentyTwo) {
   const RunResult r = demo("--demo-tank");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
 
 namespace demo_modes_cli_test {
@@ -11,32 +12,10 @@ namespace demo_modes_cli_test {
 using qv7test::quoted;
 using qv7test::RunResult;
 
-class DemoModesCli : public ::testing::Test {
+class DemoModesCli : public qv7test::FolderCliSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new qv7test::TempDir();
-    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
-    ASSERT_EQ(failed, "");
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-
-  // `log_lines`: the program's log goes to the error stream too, rather than to its file.
-  RunResult demo(const std::string& args, bool log_lines = false) {
-    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
-                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/") +
-                            (log_lines ? " QV7_LOG_STDERR=1" : "");
-    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
-  }
-  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
-
-  static qv7test::TempDir* folder_;
-  qv7test::TempDir images_;
+  RunResult demo(const std::string& args, bool log_lines = false) { return run(args, log_lines); }
 };
-
-qv7test::TempDir* DemoModesCli::folder_ = nullptr;
 
 TEST_F(DemoModesCli, MoveWalksTowardItsTargetAndWritesBothImages) {
   const RunResult r = demo("--demo-move 66 67");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
 
 namespace demo_structures_cli_test {
@@ -13,30 +14,10 @@ namespace demo_structures_cli_test {
 using qv7test::quoted;
 using qv7test::RunResult;
 
-class DemoStructuresCli : public ::testing::Test {
+class DemoStructuresCli : public qv7test::FolderCliSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new qv7test::TempDir();
-    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
-    ASSERT_EQ(failed, "");
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-
-  RunResult demo(const std::string& args) {
-    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
-                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
-    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
-  }
-  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
-
-  static qv7test::TempDir* folder_;
-  qv7test::TempDir images_;
+  RunResult demo(const std::string& args) { return run(args); }
 };
-
-qv7test::TempDir* DemoStructuresCli::folder_ = nullptr;
 
 TEST_F(DemoStructuresCli, EachModePassesTwiceIdenticallyAndWritesItsImages) {
   const struct {

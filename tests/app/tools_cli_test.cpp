@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/app/png_read.h"
+#include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
 
 namespace tools_cli_test {
@@ -14,27 +15,10 @@ namespace tools_cli_test {
 using qv7test::quoted;
 using qv7test::RunResult;
 
-class ToolsCli : public ::testing::Test {
+class ToolsCli : public qv7test::FolderCliSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new qv7test::TempDir();
-    ASSERT_EQ(qv7test::write_synthetic_game_folder(folder_->file("game")), "");
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-
-  RunResult tool(const std::string& args) {
-    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args,
-                               "QV7_PREF_DIR=" + quoted(out_.file("pref")));
-  }
-
-  static qv7test::TempDir* folder_;
-  qv7test::TempDir out_;
+  RunResult tool(const std::string& args) { return run(args); }
 };
-
-qv7test::TempDir* ToolsCli::folder_ = nullptr;
 
 // Width, height and channels of a PNG file; all 0 when it does not read as one.
 struct PngShape {
@@ -110,23 +94,23 @@ TEST_F(ToolsCli, TheDumpRefusesAMissingMapAnOversizedSideAndMissingWords) {
 }
 
 TEST_F(ToolsCli, TheLastScreenshotOptionWinsAndItsImageIs1280By720Rgba) {
-  const RunResult r = tool("--screenshot " + quoted(out_.file("a.png")) + " --screenshot " + quoted(out_.file("b.png")));
+  const RunResult r = tool("--screenshot " + quoted(images_.file("a.png")) + " --screenshot " + quoted(images_.file("b.png")));
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("[screenshot] wrote " + out_.file("b.png") + " (1280x720)\n"), std::string::npos) << r.out;
-  EXPECT_FALSE(std::filesystem::exists(out_.file("a.png")));
-  const PngShape s = png_shape(out_.file("b.png"));
+  EXPECT_NE(r.out.find("[screenshot] wrote " + images_.file("b.png") + " (1280x720)\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(images_.file("a.png")));
+  const PngShape s = png_shape(images_.file("b.png"));
   EXPECT_EQ(s.w, 1280);
   EXPECT_EQ(s.h, 720);
   EXPECT_EQ(s.channels, 4);
 }
 
 TEST_F(ToolsCli, MenuShotsWriteTheFivePagesInOrderUnderTheirNames) {
-  std::filesystem::create_directories(out_.file("shots"));
-  const RunResult r = tool("--menu-shot " + quoted(out_.file("shots/menu.png")) + " --depth-survey");
+  std::filesystem::create_directories(images_.file("shots"));
+  const RunResult r = tool("--menu-shot " + quoted(images_.file("shots/menu.png")) + " --depth-survey");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> expected;
   for (const char* suffix : {"", "_single", "_movies", "_options", "_setup"}) {
-    const std::string path = out_.file(std::string("shots/menu") + suffix + ".png");
+    const std::string path = images_.file(std::string("shots/menu") + suffix + ".png");
     expected.push_back("[menu-shot] wrote " + path);
     const PngShape s = png_shape(path);
     EXPECT_EQ(s.w, 1280) << path;
@@ -139,12 +123,12 @@ TEST_F(ToolsCli, MenuShotsWriteTheFivePagesInOrderUnderTheirNames) {
 }
 
 TEST_F(ToolsCli, AFolderNameWithADotKeepsItsNameAndTheSuffixGoesToTheFile) {
-  std::filesystem::create_directories(out_.file("old.shots"));
-  const RunResult r = tool("--menu-shot " + quoted(out_.file("old.shots/menu")));
+  std::filesystem::create_directories(images_.file("old.shots"));
+  const RunResult r = tool("--menu-shot " + quoted(images_.file("old.shots/menu")));
   EXPECT_EQ(r.exit_code, 0) << r.out;
   for (const char* suffix : {"", "_single", "_movies", "_options", "_setup"})
-    EXPECT_EQ(png_shape(out_.file(std::string("old.shots/menu") + suffix)).w, 1280) << suffix;
-  EXPECT_FALSE(std::filesystem::exists(out_.file("old_single.shots")));
+    EXPECT_EQ(png_shape(images_.file(std::string("old.shots/menu") + suffix)).w, 1280) << suffix;
+  EXPECT_FALSE(std::filesystem::exists(images_.file("old_single.shots")));
 }
 
 }  // namespace tools_cli_test
