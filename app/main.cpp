@@ -15,6 +15,7 @@
 #include "play/demo/demo_aircraft.h"
 #include "play/demo/demo_capture.h"
 #include "play/demo/demo_combat.h"
+#include "play/demo/demo_econ_modes.h"
 #include "play/demo/demo_move.h"
 #include "play/demo/demo_multihouse.h"
 #include "play/demo/demo_naval.h"
@@ -52,6 +53,13 @@ int main(int argc, char** argv) {
   demos["--demo-veterancy"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_veterancy(); };
   demos["--demo-superweapon"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_superweapon(); };
   demos["--demo-transport"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_transport(); };
+  demos["--demo-techtree"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_techtree(); };
+  demos["--demo-prod"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_prod(); };
+  demos["--demo-econ"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_econ(); };
+  demos["--demo-base"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_base(); };
+  demos["--demo-ai-base"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_base(); };
+  demos["--demo-ai-team"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_team(); };
+  demos["--demo-ai-trigger"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_trigger(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

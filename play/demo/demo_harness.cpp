@@ -55,12 +55,13 @@ ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::s
 }
 
 void draw_demo_frame(const DemoFrame& frame, DemoData& data, const World& world,
-                     const std::vector<VehicleAssets>* vehicles) {
+                     const std::vector<VehicleAssets>* vehicles, const BuildingAssets* buildings,
+                     const OreArt* ore) {
   if (!frame.render || !frame.renderer || !frame.cache || !frame.camera) return;
   SDL_SetRenderDrawColor(frame.renderer, 10, 20, 60, 255);
   SDL_RenderClear(frame.renderer);
   render_world(frame.renderer, *frame.cache, data.assets, data.units, world, *frame.camera,
-               frame.width, frame.height, nullptr, vehicles, nullptr, nullptr);
+               frame.width, frame.height, nullptr, vehicles, buildings, ore);
 }
 
 void capture_demo_frame(const DemoFrame& frame, const std::string& path) {

@@ -19,6 +19,8 @@
 namespace qv7engine {
 
 class World;
+struct BuildingAssets;
+struct OreArt;
 
 inline constexpr int kDemoViewW = 1280;
 inline constexpr int kDemoViewH = 720;
@@ -66,9 +68,11 @@ struct ChosenVehicle {
 ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::string>& candidates,
                                   const std::function<bool(const UnitCombat&)>& qualifies);
 
-// Draws the World into the run's renderer, when the run draws.
+// Draws the World into the run's renderer, when the run draws; with the building bundle and
+// the ore art when a mode passes them.
 void draw_demo_frame(const DemoFrame& frame, DemoData& data, const World& world,
-                     const std::vector<VehicleAssets>* vehicles);
+                     const std::vector<VehicleAssets>* vehicles,
+                     const BuildingAssets* buildings = nullptr, const OreArt* ore = nullptr);
 // Captures the last drawn frame to `path`, when the run draws.
 void capture_demo_frame(const DemoFrame& frame, const std::string& path);
 

@@ -31,8 +31,11 @@ using qv7engine::World;
 constexpr int kPinnedFrames = 23334;  // frames played when the match is over
 constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
 constexpr int kHashFrames[] = {5000, 15000};
-constexpr std::uint64_t kPinnedHashes[] = {0x9b4d36eb1e65513eull, 0xfec1f469929fd7feull};
-constexpr std::uint64_t kPinnedEndHash = 0x519f2cdfefe58944ull;
+// Re-pinned when the folder's MultipleFactory became 0.8 (a house's second factory builds
+// faster) and its AI data gained AT-PTECH (the Soviet houses raid an enemy's tech centre, and
+// every computer house's trigger state holds the trigger's weight); frames and winner held.
+constexpr std::uint64_t kPinnedHashes[] = {0xf3da8876984c18a6ull, 0x0b85474f81753c26ull};
+constexpr std::uint64_t kPinnedEndHash = 0xb8429a0a5d8a0955ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;
