@@ -44,9 +44,13 @@ int demo_report(const DemoReportNames& names, const DemoRun& r1, const DemoRun& 
   for (const std::string& line : r1.lines) std::fprintf(out, "%s\n", line.c_str());
   for (const auto& [label, path] : images) std::fprintf(out, "%s_png=%s\n", label.c_str(), path.c_str());
   char verdict[96];
-  std::snprintf(verdict, sizeof verdict, "deterministic=%s lines=%d %s_hash=%016llx",
-                identical ? "yes" : "no", static_cast<int>(r1.lines.size()),
-                names.hash_name.c_str(), static_cast<unsigned long long>(r1.hash));
+  if (names.hash_name.empty())
+    std::snprintf(verdict, sizeof verdict, "deterministic=%s lines=%d", identical ? "yes" : "no",
+                  static_cast<int>(r1.lines.size()));
+  else
+    std::snprintf(verdict, sizeof verdict, "deterministic=%s lines=%d %s_hash=%016llx",
+                  identical ? "yes" : "no", static_cast<int>(r1.lines.size()),
+                  names.hash_name.c_str(), static_cast<unsigned long long>(r1.hash));
   std::fprintf(out, "%s\n", verdict);
   std::fflush(out);
   std::fflush(err);

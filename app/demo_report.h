@@ -25,7 +25,8 @@ struct DemoRun {
 // The literals of one mode's report.
 struct DemoReportNames {
   std::string tag;        // "demo-transport": the option without its dashes
-  std::string hash_name;  // "transport": the verdict prints "transport_hash="
+  std::string hash_name;  // "transport": the verdict prints "transport_hash="; empty: the
+                          // verdict is "deterministic=... lines=N" and the run logs its hash
 };
 
 // Same line count, same lines in order, same hash. The ok flags do not enter.

@@ -18,6 +18,7 @@
 #include "play/demo/demo_aircraft.h"
 #include "play/demo/demo_capture.h"
 #include "play/demo/demo_combat.h"
+#include "play/demo/demo_econ_modes.h"
 #include "play/demo/demo_maps.h"
 #include "play/demo/demo_move.h"
 #include "play/demo/demo_multihouse.h"
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
   demos["--demo-repair"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_repair(); };
   demos["--demo-skirmish"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_skirmish(); };
   demos["--demo-maps"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_maps(); };
+  demos["--demo-techtree"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_techtree(); };
+  demos["--demo-prod"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_prod(); };
+  demos["--demo-econ"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_econ(); };
+  demos["--demo-base"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_base(); };
+  demos["--demo-ai-base"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_base(); };
+  demos["--demo-ai-team"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_team(); };
+  demos["--demo-ai-trigger"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_trigger(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

@@ -750,6 +750,8 @@ class World {
                          TeamView& view) const;
   void ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& view) const;
   const std::vector<TeamInstance>* ai_team_state(int house) const;
+  // Teams the house has created so far, closed ones included; -1 unless run by the computer.
+  std::int32_t ai_teams_created(int house) const;
   const AiTriggerState* ai_trigger_state(int house) const;
 
   // ---- Feature-wave-5 specials: arming, the frame's stages, gap cover, defusing, repair ----

@@ -33,6 +33,10 @@ const std::vector<TeamInstance>* World::ai_team_state(int house) const {
   return ai_enabled(house) ? &ai_houses_[static_cast<std::size_t>(house)].teams : nullptr;
 }
 
+std::int32_t World::ai_teams_created(int house) const {
+  return ai_enabled(house) ? ai_houses_[static_cast<std::size_t>(house)].teams_created : -1;
+}
+
 const AiTriggerState* World::ai_trigger_state(int house) const {
   return ai_enabled(house) ? &ai_houses_[static_cast<std::size_t>(house)].triggers : nullptr;
 }

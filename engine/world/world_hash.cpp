@@ -4,8 +4,9 @@
 
 namespace qv7engine {
 
-std::uint64_t world_hash(const World& world) {
-  std::uint64_t h = kFnvOffsetBasis;
+std::uint64_t world_hash(const World& world) { return world_hash(kFnvOffsetBasis, world); }
+
+std::uint64_t world_hash(std::uint64_t h, const World& world) {
   for (const Unit& u : world.units_) {
     h = fnv_mix(h, u.cell_x);
     h = fnv_mix(h, u.cell_y);

@@ -40,5 +40,7 @@ constexpr std::uint64_t fnv_mix(std::uint64_t h, bool v) { return fnv_mix(h, std
 // Every unit (dead ones too: cell, hit points, alive) then every building (type, cell, hit
 // points, state), in table order, from the offset basis.
 std::uint64_t world_hash(const World& world);
+// The same fold continuing from h, for a hash built over several checkpoints.
+std::uint64_t world_hash(std::uint64_t h, const World& world);
 
 }  // namespace qv7engine

@@ -21,6 +21,8 @@
 namespace qv7engine {
 
 class World;
+struct BuildingAssets;
+struct OreArt;
 
 inline constexpr int kDemoViewW = 1280;
 inline constexpr int kDemoViewH = 720;

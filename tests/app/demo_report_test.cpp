@@ -114,6 +114,24 @@ TEST(DemoReport, MapsFormHasNoImagesAndPrintsTheSecondRunsHash) {
   }
 }
 
+// Modes that log their hash themselves print a verdict without one; a hash that differs still
+// makes the runs differ.
+TEST(DemoReport, VerdictWithoutHashStillComparesTheHash) {
+  for (const std::uint64_t second : {7ull, 8ull}) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code = qv7engine::demo_report({"demo-base", ""}, run_of({"[base] hash=7"}, 7, true),
+                                            run_of({"[base] hash=7"}, second, true),
+                                            {{"start", "a.png"}, {"end", "b.png"}}, out, err);
+    const std::string o = demo_report_read(out);
+    demo_report_read(err);
+    const bool same = second == 7;
+    EXPECT_EQ(code, same ? 0 : 1);
+    EXPECT_EQ(o, std::string("[base] hash=7\nstart_png=a.png\nend_png=b.png\n") +
+                     (same ? "deterministic=yes lines=1\n" : "deterministic=no lines=1\n"));
+  }
+}
+
 TEST(DemoReport, FailedCheckAddsAWedgeLineAndTheRunGoesOn) {
   qv7engine::DemoRun r;
   r.log("frame %ld", 12L);

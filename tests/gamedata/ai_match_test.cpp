@@ -34,8 +34,11 @@ using qv7engine::World;
 constexpr int kPinnedFrames = 24723;  // frames played when the match is over
 constexpr int kPinnedWinner = 0;  // house 0, the easy one: no slot has a team
 constexpr int kHashFrames[] = {5000, 15000};
-constexpr std::uint64_t kPinnedHashes[] = {0xa29c5e3efa658d5cull, 0xf31802848a474828ull};
-constexpr std::uint64_t kPinnedEndHash = 0xb0a10c1a8fc9111eull;
+// Then the hashes again when the folder's MultipleFactory became 0.8 (a house's second factory
+// builds faster) and its AI data gained AT-PTECH (the Soviet houses raid an enemy's tech centre,
+// and every computer house's trigger state holds the trigger's weight); frames and winner held.
+constexpr std::uint64_t kPinnedHashes[] = {0x096bddc43da3ca60ull, 0x3a0bb0a2a7dce6e4ull};
+constexpr std::uint64_t kPinnedEndHash = 0xb181f64e4792bb21ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

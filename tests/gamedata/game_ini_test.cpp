@@ -146,7 +146,7 @@ TEST_F(GameIni, EconomyTypesAndKeysArePresent) {
     double value;
   };
   const General general[] = {{"BuildSpeed", 0.7},           {"LowPowerPenaltyModifier", 1},
-                             {"MultipleFactory", 0.75},     {"WallBuildSpeedCoefficient", 3},
+                             {"MultipleFactory", 0.8},      {"WallBuildSpeedCoefficient", 3},
                              {"MaximumQueuedObjects", 20},  {"PurifierBonus", 0.25},
                              {"VeviziriLongScan", 24},      {"VeviziriShortScan", 6}};
   for (const General& g : general) EXPECT_DOUBLE_EQ(rules_.general_double(g.key, -1), g.value) << g.key;

@@ -31,12 +31,15 @@ constexpr const char* kAiTriggerLines =
     "AT-LONG=Comparator of 65,TT-CRAID,<all>,1,-1,<none>,@LONG@,10,5,50,1,0,0,0,<none>,1,1,1;"
     "AT-FIELDS17=Seventeen fields,TT-CRAID,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1;"
     "AT-FIELDS20=Twenty fields,TT-PRAID,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1,1,x,y;"
-    "AT-NOTEAM=Unknown team,TT-NOBODY,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1,1;;"
+    "AT-NOTEAM=Unknown team,TT-NOBODY,<all>,1,-1,<none>,@ZERO@,10,5,50,1,0,0,0,<none>,1,1,1;"
+    "AT-PTECH=Raid the tech centre,TT-PRAID,<all>,1,0,GATECH,@AT_LEAST_1@,50,10,100,1,0,2,0,<none>,1,1,1;;"
     "[AITriggerTypesEnable];AT-FIELDS20=no;AT-TOUR=yes";
 
 // Computer players of the synthetic test game: for each side an attack team, a full tank
 // team, a base guard and an engineer, a tour script that runs every script action the team
 // step knows, and AI triggers of every condition kind (with a few lines the reader must drop).
+// AT-PTECH is the adaptive Soviet trigger on an enemy building count that the trigger demo
+// makes true; it asks for a tech centre, which the other matches of the folder rarely build.
 std::string ai_ini() {
   // A comparator field: amount and operator as little-endian hexadecimal words, six unused
   // words of zeros; `chars` cuts or pads it to test the reader's length rule.

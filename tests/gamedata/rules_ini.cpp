@@ -58,7 +58,7 @@ void general(qv7fixtures::IniWriter& out) {
                "TrackedUphill=1;TrackedDownhill=1;WheeledUphill=1;WheeledDownhill=1;"
                "PrismType=ATESLA;PrismSupportModifier=150;PrismSupportMax=8;PrismSupportDelay=45;"
                "PrismSupportDuration=15;"
-               "LowPowerPenaltyModifier=1;MultipleFactory=.75;WallBuildSpeedCoefficient=3;"
+               "LowPowerPenaltyModifier=1;MultipleFactory=.8;WallBuildSpeedCoefficient=3;"
                "MaximumQueuedObjects=20;PurifierBonus=.25;VeviziriLongScan=24;VeviziriShortScan=6;"
                "FlightLevel=1200;ChronoDistanceFactor=48;ChronoTrigger=yes;ChronoMinimumDelay=20;"
                "ChronoRangeMinimum=512;"

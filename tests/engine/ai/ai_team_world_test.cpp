@@ -93,7 +93,11 @@ TEST(AiTeamStep, AutocreatedTeamRecruitsAndGathers) {
   EXPECT_EQ((*teams)[0].members.size(), 3u);
   EXPECT_EQ((*teams)[0].state, kTeamGathering);
   EXPECT_EQ(a.w.ai_houses_[0].teams_created, 1);
+  EXPECT_EQ(a.w.ai_teams_created(0), 1);
   EXPECT_EQ(a.w.ai_trigger_state(1), nullptr);
+  // A house the computer does not run, or none at all, has no count.
+  EXPECT_EQ(a.w.ai_teams_created(1), -1);
+  EXPECT_EQ(a.w.ai_teams_created(-1), -1);
 }
 
 }  // namespace
