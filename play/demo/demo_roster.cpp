@@ -84,19 +84,7 @@ ResolvedRosterType roster_building_entry(const BuildingAssets& buildings, const 
 }
 
 std::uint64_t roster_fold(std::uint64_t h, const World& world, const std::vector<ResolvedRosterType>& types) {
-  for (const Unit& u : world.units_) {
-    h = fnv_mix(h, u.cell_x);
-    h = fnv_mix(h, u.cell_y);
-    h = fnv_mix(h, u.strength);
-    h = fnv_mix(h, u.alive);
-  }
-  for (const Building& b : world.buildings_) {
-    h = fnv_mix(h, b.type);
-    h = fnv_mix(h, b.cell_x);
-    h = fnv_mix(h, b.cell_y);
-    h = fnv_mix(h, b.strength);
-    h = fnv_mix(h, b.state);
-  }
+  h = world_hash(h, world);
   for (const ResolvedRosterType& t : types) {
     h = fnv_mix(h, t.cost);
     h = fnv_mix(h, t.tech_level);

@@ -2,9 +2,9 @@
 // developer starts them: each exits 0 with identical runs and both images.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
 
 namespace demo_econ_modes_cli_test {
@@ -12,23 +12,9 @@ namespace demo_econ_modes_cli_test {
 using qv7test::quoted;
 using qv7test::RunResult;
 
-class EconDemoModesCli : public ::testing::Test {
+class EconDemoModesCli : public qv7test::FolderCliSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new qv7test::TempDir();
-    const std::string failed = qv7test::write_synthetic_game_folder(folder_->file("game"));
-    ASSERT_EQ(failed, "");
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-
-  RunResult demo(const std::string& args) {
-    const std::string env = "QV7_PREF_DIR=" + quoted(images_.file("pref")) +
-                            " QV7_DEMO_IMAGE_DIR=" + quoted(images_.path() + "/");
-    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
-  }
+  RunResult demo(const std::string& args) { return run(args); }
   // The mode passes with identical runs and writes both of its images.
   void expect_passes(const RunResult& r, const std::string& name) {
     EXPECT_EQ(r.exit_code, 0) << r.out;
@@ -38,19 +24,14 @@ class EconDemoModesCli : public ::testing::Test {
     std::string stem = "demo_" + name;
     for (char& c : stem)
       if (c == '-') c = '_';
-    EXPECT_TRUE(std::filesystem::exists(images_.file(stem + "_start.png"))) << stem;
-    EXPECT_TRUE(std::filesystem::exists(images_.file(stem + "_end.png"))) << stem;
+    EXPECT_TRUE(image(stem + "_start.png")) << stem;
+    EXPECT_TRUE(image(stem + "_end.png")) << stem;
   }
   static std::string verdict(const std::string& out) {
     const std::size_t at = out.find("deterministic=");
     return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
   }
-
-  static qv7test::TempDir* folder_;
-  qv7test::TempDir images_;
 };
-
-qv7test::TempDir* EconDemoModesCli::folder_ = nullptr;
 
 TEST_F(EconDemoModesCli, Techtree) {
   const RunResult r = demo("--demo-techtree");
