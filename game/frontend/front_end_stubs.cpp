@@ -84,9 +84,6 @@ MpLanScene::MpLanScene(const qv7assets::Rules& rules, bool no_audio, const MenuA
 MpOnlineScene::MpOnlineScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
     : StubPageScene(rules, no_audio, art, "Internet", kPageMain, "mp_online") {}
 
-MoviesPageScene::MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
-    : StubPageScene(rules, no_audio, art, "Play Movies", kPageMovies, "movies") {}
-
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art) {
   return std::make_unique<SkirmishSetupScene>(rules, no_audio, art);
 }

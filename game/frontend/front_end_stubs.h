@@ -53,13 +53,6 @@ class MpOnlineScene : public StubPageScene {
  public:
   MpOnlineScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
 };
-// The movies page; it returns to Movies & Credits.
-class MoviesPageScene : public StubPageScene {
- public:
-  MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
-  void build() {}
-};
-
 // The skirmish setup page (SkirmishSetupScene); it returns to Single Player.
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
 

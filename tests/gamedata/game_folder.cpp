@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "assets/theater_name.h"
+#include "tests/fixtures/bink_video_writer.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/gamedata/audio_front_data.h"
 #include "tests/gamedata/building_anim_art.h"
@@ -218,9 +219,27 @@ std::vector<uint8_t> expansion_archive() {
   return qv7fixtures::write_mix(m);
 }
 
+}  // namespace
+
+qv7fixtures::BinkTestMovie game_folder_movie(GameMovie which) {
+  using qv7fixtures::BinkTestSound;
+  switch (which) {
+    case GameMovie::small:
+      return qv7fixtures::make_bink_test_movie(33, 17, 4, {0, 2}, BinkTestSound::mono_dct, &qv7assets::bink_builtin_tables(), 11);
+    case GameMovie::clip_mono_dct:
+      return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::mono_dct, &qv7assets::bink_builtin_tables(), 12);
+    case GameMovie::clip_stereo_fft:
+      break;
+  }
+  return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::stereo_fft, &qv7assets::bink_builtin_tables(), 13);
+}
+
+namespace {
+
 std::vector<uint8_t> language_archive() {
   Members m;
   add(m, "qv7.csf", base_strings());
+  add(m, "qv7ts_s.bik", game_folder_movie(GameMovie::small).file);
   m.push_back(archive("cameo.mix", cameo_archive()));
   SoundBank bank = sound_bank();
   Members audio;
@@ -314,8 +333,10 @@ std::vector<GameFile> game_folder_build_files() {
   files.push_back({"expand01.mix", qv7fixtures::write_mix({MixMember{"rules.ini", bytes_of(expansion_rules_ini() + base_rules_lists())}})});
   files.push_back({"Keyboard.ini", bytes_of(keyboard_ini())});
   files.push_back({"KeyboardMD.ini", bytes_of(keyboard_md_ini())});
-  // A movie archive the menu only checks for: its presence enables the movies page.
-  files.push_back({"movmd01.mix", qv7fixtures::write_mix({{"placeholder.bin", std::vector<uint8_t>(64, 0)}})});
+  // The movies: one in the movie folder, one in a movie archive (whose presence also enables
+  // the movies page) and a small one in the language archive.
+  files.push_back({"Movies/DIZintro.bik", game_folder_movie(GameMovie::clip_mono_dct).file});
+  files.push_back({"movmd01.mix", qv7fixtures::write_mix({{"DIZwin.bik", game_folder_movie(GameMovie::clip_stereo_fft).file}})});
   std::sort(files.begin(), files.end(), [](const GameFile& a, const GameFile& b) { return a.name < b.name; });
   return files;
 }
@@ -334,7 +355,9 @@ std::vector<std::string> write_built_game_folder(const std::string& dir) {
   std::filesystem::create_directories(dir);
   std::vector<std::string> names;
   for (const GameFile& f : build_game_folder()) {
-    qv7fixtures::write_file((std::filesystem::path(dir) / f.name).string(), f.bytes);
+    const std::filesystem::path path = std::filesystem::path(dir) / f.name;
+    std::filesystem::create_directories(path.parent_path());
+    qv7fixtures::write_file(path.string(), f.bytes);
     names.push_back(f.name);
   }
   return names;

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/bink_video_writer.h"
+
 namespace qv7gamedata {
 
 struct GameFile {
-  std::string name;  // file name inside the folder
+  std::string name;  // path inside the folder ("Movies/..." lies in a subfolder)
   std::vector<uint8_t> bytes;
 };
 
-// Every top-level file of the folder, in name order. The same build gives the same bytes.
+// Every file of the folder, in name order. The same build gives the same bytes.
 std::vector<GameFile> build_game_folder();
 
 // Writes the folder's files into `dir` (created when missing, existing files replaced) and
@@ -23,5 +25,11 @@ std::vector<std::string> write_game_folder(const std::string& dir);
 // The same, always building the files anew (write_game_folder copies them from a cache kept
 // beside the running program when one of its build is there).
 std::vector<std::string> write_built_game_folder(const std::string& dir);
+
+// The folder's movies: "qv7ts_s.bik" in "language.mix" (33x17, four frames), "Movies/DIZintro.bik"
+// (64x48, two seconds, mono DCT sound) and "DIZwin.bik" in "movmd01.mix" (the same with stereo FFT
+// sound); each with the pictures its frames decode to.
+enum class GameMovie { small, clip_mono_dct, clip_stereo_fft };
+qv7fixtures::BinkTestMovie game_folder_movie(GameMovie which);
 
 }  // namespace qv7gamedata

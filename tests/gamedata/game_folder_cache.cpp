@@ -73,8 +73,10 @@ std::vector<std::string> write_game_folder(const std::string& dir) {
     if (!read_manifest(cache, names)) return write_built_game_folder(dir);
   }
   fs::create_directories(dir);
-  for (const std::string& n : names)
+  for (const std::string& n : names) {
+    fs::create_directories((fs::path(dir) / n).parent_path());
     fs::copy_file(cache / n, fs::path(dir) / n, fs::copy_options::overwrite_existing);
+  }
   return names;
 }
 

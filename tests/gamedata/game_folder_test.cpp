@@ -65,7 +65,9 @@ TEST_F(GameFolder, ToolListsEveryFileItWrote) {
     at = end + 1;
   }
   std::set<std::string> present;
-  for (const auto& e : std::filesystem::directory_iterator(dir_->path())) present.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_->path())) {
+    if (e.is_regular_file()) present.insert(std::filesystem::relative(e.path(), dir_->path()).generic_string());
+  }
   EXPECT_EQ(listed, present);
   EXPECT_FALSE(present.empty());
 }
@@ -74,17 +76,22 @@ TEST_F(GameFolder, SameBuildWritesTheSameBytes) {
   qv7fixtures::ScratchDir second;
   run_tool(second.path());
   size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir_->path())) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_->path())) {
+    if (!e.is_regular_file()) continue;
     ++files;
-    const auto name = e.path().filename();
+    const auto name = std::filesystem::relative(e.path(), dir_->path());
     EXPECT_EQ(slurp(e.path()), slurp(std::filesystem::path(second.path()) / name)) << name;
   }
-  EXPECT_EQ(files, size_t(std::distance(std::filesystem::directory_iterator(second.path()), {})));
+  size_t second_files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(second.path())) second_files += e.is_regular_file();
+  EXPECT_EQ(files, second_files);
 }
 
 TEST_F(GameFolder, StaysSmall) {
   uintmax_t total = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir_->path())) total += e.file_size();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_->path())) {
+    if (e.is_regular_file()) total += e.file_size();
+  }
   EXPECT_LT(total, 20u * 1024 * 1024);
 }
 
