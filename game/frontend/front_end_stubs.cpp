@@ -78,8 +78,6 @@ bool StubPageScene::locate(const std::string& target, int& x, int& y) {
   return true;
 }
 
-MoviesPageScene::MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art)
-    : StubPageScene(rules, no_audio, art, "Play Movies", kPageMovies, "movies") {}
 
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art) {
   return std::make_unique<SkirmishSetupScene>(rules, no_audio, art);

@@ -44,13 +44,6 @@ class StubPageScene : public Scene {
   int mouse_x_ = -1, mouse_y_ = -1;
 };
 
-// The movies page; it returns to Movies & Credits.
-class MoviesPageScene : public StubPageScene {
- public:
-  MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
-  void build() {}
-};
-
 // The skirmish setup page (SkirmishSetupScene); it returns to Single Player.
 std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
 

@@ -14,6 +14,7 @@
 #include "assets/sounds.h"
 #include "assets/wav.h"
 #include "game/assets/game_data_access.h"
+#include "game/movies/movie_player.h"
 #include "game/presentation/audio_system.h"
 
 namespace qv7engine {
@@ -21,7 +22,13 @@ namespace qv7engine {
 AudioSystem* g_movie_audio = nullptr;
 
 MenuArtStore::MenuArtStore() = default;
-MenuArtStore::~MenuArtStore() = default;
+MenuArtStore::~MenuArtStore() {
+  // The movie scenes keep no pointer into a store that is gone.
+  if (audio) {
+    if (audio->mixer && g_movie_mixer == audio->mixer.get()) g_movie_mixer = nullptr;
+    if (g_movie_audio == audio.get()) g_movie_audio = nullptr;
+  }
+}
 
 namespace {
 
@@ -302,15 +309,55 @@ std::unique_ptr<qv7assets::PcxImage> load_menu_pcx(const qv7assets::MixFile& arc
   }
 }
 
+namespace {
+
+// The main menu's background movie from "language.mix". Frame 0 is decoded here once, so that a
+// movie the engine cannot decode says why in the log instead of leaving the background empty.
+void load_menu_movie(const std::string& folder, MenuArtStore& s) {
+  // A worker of an earlier load still reads the old decoder: it stops before that goes.
+  s.bink_async.reset();
+  s.bink_decoder.reset();
+  s.bink_file.reset();
+  try {
+    const qv7assets::MixFile mix = qv7assets::MixFile::open_path(folder + "language.mix");
+    const qv7assets::MixEntry* e = mix.find("qv7ts_s.bik");
+    if (!e) {
+      menu_art_log("qv7ts_s.bik not found in language.mix");
+      return;
+    }
+    s.bink_file = std::make_unique<qv7assets::BinkFile>(qv7assets::BinkFile::parse(mix.read(*e)));
+    s.bink_decoder = std::make_unique<qv7assets::BinkVideoDecoder>(*s.bink_file);
+    const qv7assets::BinkFile& f = *s.bink_file;
+    menu_art_log("qv7ts_s.bik " + std::to_string(f.width) + "x" + std::to_string(f.height) + " " +
+                 std::to_string(f.frames) + "fr @" + std::to_string(f.fps_num) + "/" + std::to_string(f.fps_den));
+    s.bink_decoder->decode_frame(0);
+  } catch (const std::exception& ex) {
+    menu_art_log(std::string("language.mix/qv7ts_s.bik: ") + ex.what());
+    s.bink_decoder.reset();
+    s.bink_file.reset();
+  }
+}
+
+}  // namespace
+
 void load_menu_art(const std::string& folder, bool no_audio, MenuArtStore& store) {
   store.label_pal = menu_label_palette();
   load_menu_archives(folder, store);
-  // The background movie comes with the movie player; until then the menu runs without it.
+  load_menu_movie(folder, store);
   if (!no_audio) load_menu_audio(folder, store);
   store.yellow_pal = menu_yellow_palette();
   store.red_pal = menu_red_palette();
   fill_menu_view(store);
   g_movie_audio = store.audio.get();
+  if (store.bink_decoder && store.bink_file) {
+    store.bink_async.reset();
+    store.bink_async = std::make_unique<BinkAsync>(store.bink_decoder.get(), store.bink_file->frames);
+    store.art.bink_decoder = store.bink_decoder.get();
+    store.art.bink_async = store.bink_async.get();
+    store.art.bink_frames = store.bink_file->frames;
+    store.art.bink_width = store.bink_file->width;
+    store.art.bink_height = store.bink_file->height;
+  }
   const MenuArt& a = store.art;
   SDL_Log("[menu-art] bg=%s pal=%s btn=%s logo=%s title=%s font=%s dlg=%s bg_s=%s lwscrn=%s sdtp=%s sdbtm=%s "
           "sdbtnbkgd=%s sdbtnanm=%s sdwrnanm=%s shell_pal=%s shell2_pal=%s sdbtnanm_pal=%s mainbttn_pal=%s "
@@ -318,7 +365,7 @@ void load_menu_art(const std::string& folder, bool no_audio, MenuArtStore& store
           menu_art_yn(a.bg), menu_art_yn(a.pal), menu_art_yn(a.btn), menu_art_yn(a.logo), menu_art_yn(a.title), menu_art_yn(a.font), menu_art_yn(a.dlg), menu_art_yn(a.bg_s),
           menu_art_yn(a.lwscrn), menu_art_yn(a.sdtp), menu_art_yn(a.sdbtm), menu_art_yn(a.sdbtnbkgd), menu_art_yn(a.sdbtnanm), menu_art_yn(a.sdwrnanm),
           menu_art_yn(a.shell_pal_ok), menu_art_yn(a.shell2_pal_ok), menu_art_yn(a.sdbtnanm_pal_ok), menu_art_yn(a.mainbttn_pal_ok),
-          menu_art_yn(a.bink_async != nullptr), menu_art_yn(a.ok));
+          menu_art_yn(a.bink_decoder != nullptr), menu_art_yn(a.ok));
 }
 
 }  // namespace qv7engine

@@ -8,16 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "assets/bink.h"
+#include "assets/bink_video.h"
 #include "assets/fnt.h"
 #include "assets/mix.h"
 #include "assets/pal.h"
 #include "assets/pcx.h"
 #include "assets/shp.h"
+#include "game/movies/bink_async.h"
 
 namespace qv7engine {
 
 struct AudioSystem;
-class BinkAsync;
 
 inline constexpr int kMenuFlagCount = 11;
 // The side flag pictures, in the order of the lobby's countries, then random and observer.
@@ -46,6 +48,7 @@ struct MenuArt {
   qv7assets::Palette shell_pal, shell2_pal, sdbtnanm_pal, mainbttn_pal;
   bool shell_pal_ok = false, shell2_pal_ok = false, sdbtnanm_pal_ok = false, mainbttn_pal_ok = false;
   // The background movie; empty while the menu has none.
+  qv7assets::BinkVideoDecoder* bink_decoder = nullptr;
   BinkAsync* bink_async = nullptr;
   int bink_frames = 0, bink_width = 0, bink_height = 0;
   const qv7assets::PcxImage* trakgrip = nullptr;
@@ -86,6 +89,10 @@ struct MenuArtStore {
   std::unique_ptr<qv7assets::Font> font;
   qv7assets::Palette label_pal, yellow_pal, red_pal;
   std::unique_ptr<AudioSystem> audio;
+  // The background movie and its worker; the worker goes first, before the decoder it reads.
+  std::unique_ptr<qv7assets::BinkFile> bink_file;
+  std::unique_ptr<qv7assets::BinkVideoDecoder> bink_decoder;
+  std::unique_ptr<BinkAsync> bink_async;
   MenuArt art;
 };
 

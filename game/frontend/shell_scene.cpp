@@ -19,6 +19,8 @@
 #include "game/frontend/mp_online_scene.h"
 #include "game/frontend/menu_art.h"
 #include "game/movies/bink_async.h"
+#include "game/movies/movie_file.h"
+#include "game/movies/movies_page.h"
 #include "game/presentation/audio_system.h"
 #include "game/scene/defer_game_scene.h"
 #include "render/pres_log.h"
@@ -32,17 +34,12 @@ namespace {
 enum class MoviesAnswer { unknown, no, yes };
 MoviesAnswer g_movies_answer = MoviesAnswer::unknown;
 
-std::string shell_lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool shell_folder_has_bik(const std::string& dir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return false;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    const std::string n = shell_lower(it->path().filename().string());
+    const std::string n = movie_lower(it->path().filename().string());
     if (n.size() > 4 && n.ends_with(".bik")) return true;
   }
   return false;
@@ -52,9 +49,8 @@ bool shell_folder_has_movie_archive(const std::string& dir) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    const std::string n = shell_lower(it->path().filename().string());
-    if (n.size() >= 4 && n.ends_with(".mix") && (n.starts_with("movies") || n.starts_with("movmd")) &&
-        it->file_size(ec) >= 64 && !ec)
+    const std::string n = movie_lower(it->path().filename().string());
+    if (movie_archive_name(n) && it->file_size(ec) >= 64 && !ec)
       return true;
   }
   return false;
@@ -109,13 +105,9 @@ std::vector<ShellPageButton> shell_page_layout(ShellPage page, bool movies) {
 
 bool movies_supplied() {
   if (g_movies_answer != MoviesAnswer::unknown) return g_movies_answer == MoviesAnswer::yes;
-  std::vector<std::string> candidates;
-  if (const char* env = std::getenv("QV7_MOVIE_DIR")) candidates.push_back(std::string(env) + "/");
+  // The same folders, in the same order, as the movie lookup searches.
+  const std::vector<std::string> candidates = movie_folders();
   const std::string game = env_install_dir();
-  candidates.push_back(game);
-  candidates.push_back(game + "Movies/");
-  candidates.push_back(game + "movies/");
-  if (const std::string pref = pref_dir_path(); !pref.empty()) candidates.push_back(pref + "Movies/");
   bool yes = false;
   for (const std::string& dir : candidates)
     if (!yes && shell_folder_has_bik(dir)) yes = true;
@@ -286,7 +278,7 @@ void ShellScene::load_chosen_save() {
 
 void ShellScene::update_movie(double dt) {
   BinkAsync& movie = *art_.bink_async;
-  movie.synchronous = g_pres_play_log;
+  movie.blocking = g_pres_play_log;
   const int frames = art_.bink_frames;
   if (!movie_started_) {
     int f = g_menu_bink_frame;

@@ -163,8 +163,8 @@ SDL_Texture* ShellScene::render_movie(SDL_Renderer* r) {
   int decoded = -1;
   {
     std::lock_guard<std::mutex> lock(movie.mu);
-    decoded = movie.decoded;
-    if (decoded >= 0 && decoded != movie_uploaded_) movie_pixels_ = movie.pixels;
+    decoded = movie.ready;
+    if (decoded >= 0 && decoded != movie_uploaded_) movie_pixels_ = movie.back;
   }
   if (decoded < 0) return nullptr;
   // A frame of another size than the movie's is left out: the previous image stays.

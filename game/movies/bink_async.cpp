@@ -1,21 +1,75 @@
 #include "game/movies/bink_async.h"
 
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "assets/bink_video.h"
+
 namespace qv7engine {
 
-BinkAsync::BinkAsync(int frames, int w, int h) : width(w), height(h), frame_count(frames) {}
+BinkAsync::BinkAsync(qv7assets::BinkVideoDecoder* d, int frame_count) : decoder(d), frames(frame_count) {
+  worker = std::thread([this] { run(); });
+}
+
+BinkAsync::~BinkAsync() { shutdown(); }
+
+void BinkAsync::shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    stop = true;
+  }
+  want_cv.notify_all();
+  if (worker.joinable()) worker.join();
+}
 
 void BinkAsync::want(int frame) {
-  std::lock_guard<std::mutex> lock(mu);
-  if (frame < 0 || frame >= frame_count || width <= 0 || height <= 0) return;
-  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  const uint8_t shade = static_cast<uint8_t>(frame * 37);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = shade;
-    pixels[i + 1] = static_cast<uint8_t>(255 - shade);
-    pixels[i + 2] = 96;
-    pixels[i + 3] = 255;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    wanted = frame;
   }
-  decoded = frame;
+  want_cv.notify_all();
+  if (!blocking) return;
+  std::unique_lock<std::mutex> lock(mu);
+  ready_cv.wait(lock, [this] { return ready == wanted || failed || stop; });
+}
+
+void BinkAsync::run() {
+  int produced = -1;
+  for (;;) {
+    int target = -1;
+    {
+      std::unique_lock<std::mutex> lock(mu);
+      want_cv.wait(lock, [&] { return stop || (wanted >= 0 && wanted != produced && !failed); });
+      if (stop) return;
+      target = wanted;
+    }
+    // Forward one frame at a time, so that every frame on the way is shown once it is done;
+    // backwards and the first frame go straight there (the decoder starts from a keyframe).
+    if (produced >= 0 && produced < target && target < frames) target = produced + 1;
+    std::vector<uint8_t> image;
+    try {
+      if (before_decode) before_decode(target);
+      if (!decoder) throw std::runtime_error("bink: no decoder");
+      decoder->decode_frame(target);
+      image = decoder->rgba();
+    } catch (const std::exception&) {
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        failed = true;
+      }
+      ready_cv.notify_all();
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      back.swap(image);
+      ready = target;
+    }
+    image = {};  // the old picture goes outside the lock
+    ready_cv.notify_all();
+    produced = target;
+  }
 }
 
 }  // namespace qv7engine

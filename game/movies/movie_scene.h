@@ -1,33 +1,49 @@
-// The campaign's movies: whether any of a list can be found, and the scene that plays a list and
-// then hands over to what a factory builds. This build decodes no movies, so none is ever found
-// and the movie scene passes straight on to its successor.
+// The campaign's movies as a scene of their own: a list played one after the other, any key or
+// a press of any mouse button but the right one skipping the current movie, then the scene a
+// factory builds. The campaign asks `any_movie` first and builds the scene only when one of the
+// list can play.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/scene.h"
+#include "game/movies/movie_file.h"
+#include "game/movies/movie_player.h"
 
 namespace qv7engine {
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
-// Whether at least one of the movies can be played; logs each one that cannot.
-bool any_movie(const std::vector<std::string>& names);
-
 class MovieScene : public Scene {
  public:
   MovieScene(std::vector<std::string> names, SceneFactory after);
+  ~MovieScene() override = default;
 
+  void handle(const InputEvent& ev) override;
+  void update(double dt) override;
+  void render(Platform& platform, TextureCache& cache) override;
   std::unique_ptr<Scene> next() override;
-  const char* name() const override { return "movie"; }
-  const std::vector<std::string>& movies() const { return names_; }
+  void play_probe(qv7play::Probe& probe) override;
+
+  const std::vector<std::string>& movies() const { return movies_; }
+  const MoviePlayer& player() const { return player_; }
+  size_t next_index() const { return next_index_; }
+  int played() const { return played_; }
+  bool done() const { return done_; }
 
  private:
-  std::vector<std::string> names_;
-  SceneFactory after_;
+  void start_next();
+
+  std::vector<std::string> movies_;
+  SceneFactory make_next_;
+  MoviePlayer player_;
+  size_t next_index_ = 0;
+  int played_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace qv7engine

@@ -423,6 +423,9 @@ void GameScene::load_cursor_art() {
 }
 
 GameScene::~GameScene() {
+  // A movie scene built at the mission's end outlives this scene: it must not reach for this
+  // scene's mixer afterwards.
+  if (audio_.mixer && g_movie_mixer == audio_.mixer.get()) g_movie_mixer = nullptr;
   net_release();
   finish_command_log();
   g_local_house = 0;

@@ -80,7 +80,7 @@
 #include "game/frontend/save_load_dialog.h"
 #include "engine/save/save_file.h"
 #include "game/campaign/campaign_runtime.h"
-#include "game/movies/scene_standins.h"
+#include "game/movies/movie_player.h"
 #include "game/rules/superweapon_rules.h"
 #include "game/assets/unit_assets.h"
 #include "game/assets/unit_roster.h"
@@ -487,6 +487,8 @@ class GameScene : public Scene {
   const std::vector<TimerLine>& timer_lines() const { return timer_lines_; }
   double hud_clock() const { return hud_clock_; }
   CampaignRuntime* campaign_runtime() { return campaign_.get(); }
+  const MoviePlayer& movie() const { return movie_; }
+  AudioSystem& audio_system() { return audio_; }
 
   // ---- Radar panel -----------------------------------------------------------------------
   // The panel is live: shroud on, a working radar, and its opening animation done.

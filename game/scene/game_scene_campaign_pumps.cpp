@@ -25,8 +25,6 @@
 
 namespace qv7engine {
 
-Mixer* g_movie_mixer = nullptr;
-
 namespace {
 
 // Glide progress per logic step by the request's speed 0 to 4: the slowest crosses in about

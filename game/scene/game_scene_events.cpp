@@ -69,6 +69,15 @@ void GameScene::handle(const InputEvent& ev) {
     user_paused_ = !user_paused_;
     return;
   }
+  if (movie_.playing()) {
+    // A key or a left press skips the movie and the earlier music comes back; the movie
+    // swallows everything else but quit.
+    if (ev.kind == kEvKey || (ev.kind == kEvMouseDown && ev.button == 0)) {
+      movie_.skip();
+      return;
+    }
+    if (ev.kind != kEvQuit) return;
+  }
   if (user_paused_ && ev.kind != kEvQuit) {
     // Escape, a tap or a click on Return resumes; the pause panel swallows everything else.
     if (pause_panel_event(ev)) user_paused_ = false;

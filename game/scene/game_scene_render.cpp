@@ -86,6 +86,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
   draw_cameo_menu(r);
   draw_campaign_texts(r, cache);
   draw_match_result(r, cache);
+  if (movie_.playing()) movie_.render(r);
 
   const std::uint32_t now = SDL_GetTicks();
   const bool expansion = std::string_view(g_sidebar_mix) == kSidebarMix2;

@@ -8,6 +8,7 @@
 #include "app/deferred_scene.h"
 #include "app/texture_cache.h"
 #include "game/campaign/campaign_load_scene.h"
+#include "game/movies/movie_scene.h"
 #include "play/probe.h"
 #include "render/hud_font.h"
 #include "tests/app/soft_canvas.h"
@@ -126,7 +127,8 @@ TEST_F(CampaignLoad, AWaitAClickOrEnterStartsTheMissionButARightClickDoesNot) {
 }
 
 TEST_F(CampaignLoad, NoMoviePresentGoesOnToOneLoadingFrameThenTheDeferredBuild) {
-  auto s = mission("ALL01T.MAP", "DIZ");
+  // The second side's opening movies are not in the folder.
+  auto s = mission("SOV01T.MAP", "Vuv");
   EXPECT_EQ(s->next(), nullptr);  // not started
   s->handle(key(qv7engine::kKeyEnter));
   EXPECT_EQ(s->next(), nullptr);  // the loading frame
@@ -137,6 +139,26 @@ TEST_F(CampaignLoad, NoMoviePresentGoesOnToOneLoadingFrameThenTheDeferredBuild) 
   EXPECT_STREQ(build->name(), "loading");
   EXPECT_EQ(static_cast<qv7engine::DeferredScene&>(*build).title(), "LOADING");
   EXPECT_FALSE(s->wants_quit());
+}
+
+TEST_F(CampaignLoad, TheOpeningMoviesPlayFirstAndTheMissionGoesOnStarted) {
+  auto s = mission("ALL01T.MAP", "DIZ");
+  s->handle(key(qv7engine::kKeyEnter));
+  std::unique_ptr<Scene> movie = s->next();
+  ASSERT_NE(dynamic_cast<qv7engine::MovieScene*>(movie.get()), nullptr);
+  auto& m = static_cast<qv7engine::MovieScene&>(*movie);
+  EXPECT_EQ(m.movies(), (std::vector<std::string>{"DIZintro", "DIZbrief"}));
+  EXPECT_EQ(m.played(), 1);  // DIZintro of the folder; DIZbrief is not there
+  std::unique_ptr<Scene> back;
+  for (int i = 0; i < 400 && !back; ++i) {
+    m.update(1.0 / 15);
+    back = m.next();
+  }
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->next(), nullptr);  // the loading frame
+  const std::unique_ptr<Scene> build = back->next();
+  ASSERT_NE(build, nullptr);
+  EXPECT_STREQ(build->name(), "loading");
 }
 
 TEST_F(CampaignLoad, EscapeForgetsTheCheckpointAndEndsWhenThereIsNoMenu) {

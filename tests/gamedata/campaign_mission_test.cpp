@@ -17,6 +17,7 @@
 
 #include "game/campaign/campaign_result_scene.h"
 #include "game/frontend/resume_scene.h"
+#include "game/movies/movie_scene.h"
 #include "game/scene/game_scene.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -29,6 +30,20 @@ namespace campaign_mission_test {
 
 using qv7engine::GameScene;
 using qv7engine::Scene;
+
+// The won first mission plays the folder's Win movie before its result: the movie scene runs to
+// its end and hands over.
+std::unique_ptr<Scene> mission_after_movie(std::unique_ptr<Scene> next) {
+  auto* movie = dynamic_cast<qv7engine::MovieScene*>(next.get());
+  if (!movie) return next;
+  EXPECT_EQ(movie->movies(), (std::vector<std::string>{"DIZwin"}));
+  for (int i = 0; i < 400; ++i) {
+    movie->update(1.0 / 15);
+    if (std::unique_ptr<Scene> after = movie->next()) return after;
+  }
+  ADD_FAILURE() << "the movie did not end";
+  return nullptr;
+}
 
 class CampaignMission : public qv7gamedata::CampaignSceneSuite {
  protected:
@@ -63,8 +78,10 @@ TEST_F(CampaignMission, AWonMissionHandsOverToItsResultWhichStoresTheNextMission
   EXPECT_EQ(scene->next(), nullptr);
   runtime->frame_ += 30;
   scene->update(0.2);
-  const std::unique_ptr<Scene> result = scene->next();
-  ASSERT_NE(result, nullptr);
+  std::unique_ptr<Scene> won = scene->next();
+  ASSERT_NE(dynamic_cast<qv7engine::MovieScene*>(won.get()), nullptr);
+  const std::unique_ptr<Scene> result = mission_after_movie(std::move(won));
+  ASSERT_NE(dynamic_cast<qv7engine::CampaignResultScene*>(result.get()), nullptr);
   auto& page = static_cast<qv7engine::CampaignResultScene&>(*result);
   EXPECT_EQ(page.next_map(), qv7gamedata::kChainMaps[0][1]);
   EXPECT_EQ(stored_checkpoint(), std::string(qv7gamedata::kChainMaps[0][1]) + ",DIZ,2");
@@ -98,6 +115,7 @@ TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
     scene->update(1.0 / 15);
     next = scene->next();
   }
+  next = mission_after_movie(std::move(next));
   qv7fixtures::captured_log();
   EXPECT_EQ(runtime->end_.outcome, 1);
   ASSERT_NE(next, nullptr);
@@ -144,8 +162,10 @@ TEST_F(CampaignCommandLine, StartsTheMissionOnItsLoadingScreenAndEndsWhenAsked) 
   // QV7_LOG_DEBUG: the load's step lines, "CAMPAIGN MISSION" among them, are the debug level.
   EXPECT_EQ(mission_run_engine(data(), pref("pref-start"), "--campaign all01t.map", log, "QV7_LOG_DEBUG=1 "), 0)
       << log;
-  // The map's opening movies are asked for, the mission is built, and the run ends by itself.
-  EXPECT_NE(log.find("[movie] DIZintro unavailable"), std::string::npos) << log;
+  // The map's opening movies: DIZintro of the folder plays, DIZbrief is not there and is passed
+  // over with its line; then the mission is built, and the run ends by itself.
+  EXPECT_EQ(log.find("movie DIZintro unavailable"), std::string::npos) << log;
+  EXPECT_NE(log.find("[pres] movie DIZbrief unavailable (skipped)"), std::string::npos) << log;
   EXPECT_NE(log.find("CAMPAIGN MISSION"), std::string::npos) << log;
   EXPECT_NE(log.find("[load] quitting in 200 ms"), std::string::npos) << log;
   EXPECT_EQ(log.find("loading screen art unavailable"), std::string::npos) << log;

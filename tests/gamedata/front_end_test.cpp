@@ -21,6 +21,7 @@
 #include "game/frontend/ingame_menu.h"
 #include "game/frontend/menu_art.h"
 #include "game/frontend/shell_scene.h"
+#include "game/movies/bink_async.h"
 #include "game/presentation/audio_system.h"
 #include "play/probe.h"
 #include "render/pres_log.h"
@@ -165,7 +166,11 @@ TEST_F(FrontEnd, TheMenuArtOfTheGameFolderLoadsWhole) {
   for (const auto* flag : a.flag_images) EXPECT_NE(flag, nullptr);
   EXPECT_TRUE(a.shell_pal_ok && a.shell2_pal_ok && a.sdbtnanm_pal_ok && a.mainbttn_pal_ok);
   EXPECT_EQ(a.audio, nullptr);  // started silent
-  EXPECT_EQ(a.bink_frames, 0);
+  // The background movie of the language archive, with its worker.
+  EXPECT_EQ(a.bink_frames, 4);
+  EXPECT_EQ(a.bink_width, 33);
+  EXPECT_EQ(a.bink_height, 17);
+  EXPECT_NE(a.bink_async, nullptr);
   EXPECT_NE(g_shell_art, nullptr);
   EXPECT_TRUE(movies_supplied());  // the movie archive of the folder
 }
@@ -186,7 +191,11 @@ TEST_F(FrontEnd, TheMenuAudioHasTheThemeAndTheClicks) {
 TEST_F(FrontEnd, ThePagesDrawTheGamesArt) {
   start(true);
   auto main = make_main_menu_scene(true);
+  // The background movie's first frame, waited for as in a scripted run.
+  ShellScene::g_menu_bink_frame = -1;
+  g_pres_play_log = true;
   main->update(1.0);  // past the enter animation
+  g_pres_play_log = false;
   expect_kept(draw(*main), "shell_main.png");
   ShellScene options(*g_menu_rules, true, *g_menu_art, kPageOptions);
   options.update(1.0);
@@ -300,6 +309,72 @@ TEST_F(FrontEnd, TheCreditsComeFromTheGameFolder) {
   credits->play_probe(probe);
   EXPECT_EQ(probe.scene, "credits");
   EXPECT_EQ(probe.num("credit_lines"), 13);
+}
+
+TEST_F(FrontEnd, TheMenusBackgroundMovieLoopsAtFifteenFramesASecond) {
+  start(true);
+  ASSERT_NE(g_menu_art->bink_async, nullptr);
+  BinkAsync& worker = *g_menu_art->bink_async;
+  const int frames = g_menu_art->bink_frames;
+  ASSERT_GT(frames, 1);
+  g_pres_play_log = true;  // every frame asked for is waited for
+  ShellScene::g_menu_bink_frame = -1;
+  ShellScene main(*g_menu_rules, true, *g_menu_art, kPageMain);
+  main.update(0.001);
+  EXPECT_EQ(main.movie_frame(), 0);
+  for (int i = 1; i <= frames + 1; ++i) {
+    main.update(1.0 / 15 + 1e-6);
+    EXPECT_EQ(main.movie_frame(), i % frames) << i;
+    std::lock_guard<std::mutex> lock(worker.mu);
+    EXPECT_EQ(worker.ready, i % frames) << i;
+    EXPECT_FALSE(worker.failed);
+  }
+  main.update(0.5 / 15);  // half a frame's time shows the same frame
+  EXPECT_EQ(main.movie_frame(), (frames + 1) % frames);
+  ShellScene::g_menu_bink_frame = -1;
+}
+
+TEST_F(FrontEnd, TheMoviesPageListsTheFoldersMoviesAndComesBackAfterOne) {
+  start(true);
+  g_pres_play_log = true;  // blocking workers: each picture is the frame asked for
+  auto main = make_main_menu_scene(true);
+  auto movies = go(*main, "Movies & Credits");
+  ASSERT_NE(movies, nullptr);
+  click(*movies, "button:Play Movies");
+  std::unique_ptr<Scene> page = movies->next();
+  ASSERT_NE(page, nullptr);
+  ASSERT_STREQ(page->name(), "movies");
+  qv7play::Probe probe;
+  page->play_probe(probe);
+  // The folder's two campaign movies; the others the campaign names are absent.
+  EXPECT_EQ(probe.num("movie_count"), 2);
+  ASSERT_TRUE(probe.has_target("movie1"));
+  EXPECT_FALSE(probe.has_target("movie2"));
+  expect_kept(draw(*page), "movies_page.png");
+  const qv7play::Rect row = probe.targets["movie0"];
+  InputEvent press;
+  press.kind = kEvMouseDown;
+  press.x = row.x + row.w / 2;
+  press.y = row.y + row.h / 2;
+  page->handle(press);
+  std::unique_ptr<Scene> movie = page->next();
+  ASSERT_NE(movie, nullptr);
+  qv7play::Probe playing;
+  movie->play_probe(playing);
+  EXPECT_EQ(playing.scene, "movie");
+  EXPECT_EQ(playing.num("movies_played"), 1);
+  expect_kept(draw(*movie), "movie_frame.png");  // frame 0, letterboxed
+  std::unique_ptr<Scene> back;
+  for (int i = 0; i < 400 && !back; ++i) {
+    movie->update(1.0 / 15);
+    back = movie->next();
+  }
+  ASSERT_NE(back, nullptr) << "the movie did not end";
+  EXPECT_STREQ(back->name(), "movies");
+  qv7play::Probe again;
+  back->play_probe(again);
+  EXPECT_EQ(again.num("movie_count"), 2);
+  g_pres_play_log = false;
 }
 
 }  // namespace front_end_test

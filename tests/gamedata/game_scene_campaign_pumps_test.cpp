@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "audio/audio_mixer.h"
+#include "audio/music_stream.h"
 #include "engine/world/building_lookup.h"
 #include "game/scene/game_scene.h"
 #include "render/pres_log.h"
@@ -19,7 +21,10 @@
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/sound_list.h"
 #include "tests/gamedata/terrain.h"
+#include "tests/fixtures/bink_test_movie.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/mix_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace game_scene_campaign_pumps_test {
 
@@ -219,6 +224,38 @@ TEST_F(CampaignPumps, ANamelessThemeRequestPlaysTheEntryAtItsPositionInTheThemeL
   request(1000);
   EXPECT_EQ(audio.track_request_, -1);
   EXPECT_TRUE(scene_->campaign_runtime()->audio_.empty());
+}
+
+TEST_F(CampaignPumps, AKeySkipsACampaignMovieAndTheEarlierMusicReturns) {
+  qv7fixtures::ScratchDir movies;
+  qv7fixtures::write_file(movies.path() + "ingame.bik", qv7fixtures::bink_test_movie({.frames = 30, .audio_rate = 22050}));
+  setenv("QV7_MOVIE_DIR", movies.path().c_str(), 1);
+  qv7engine::AudioSystem& audio = scene_->audio_system();
+  audio.mixer = std::make_unique<qv7engine::Mixer>(audio.bank, 5);
+  ASSERT_TRUE(audio.output.open());
+  auto before = std::make_shared<qv7engine::PcmMusic>(std::vector<int16_t>(64, 0));
+  audio.mixer->set_music(before);
+  qv7engine::CampaignRuntime::AudioReq r;
+  r.action = 10;  // PlayMovie
+  r.name = "InGame";
+  scene_->campaign_runtime()->audio_.push_back(r);
+  scene_->campaign_audio_pump();
+  ASSERT_TRUE(scene_->movie().playing());
+  EXPECT_NE(audio.mixer->music(), before);
+  // While it plays, a mouse move is swallowed and the match stands still.
+  qv7engine::InputEvent move;
+  move.kind = qv7engine::kEvMouseMove;
+  scene_->handle(move);
+  EXPECT_TRUE(scene_->movie().playing());
+  qv7engine::InputEvent key;
+  key.kind = qv7engine::kEvKey;
+  scene_->handle(key);
+  EXPECT_FALSE(scene_->movie().playing());
+  EXPECT_EQ(audio.mixer->music(), before);
+  unsetenv("QV7_MOVIE_DIR");
+  audio.output.close();
+  scene_.reset();
+  EXPECT_EQ(qv7engine::g_movie_mixer, nullptr);  // the scene's mixer goes with it
 }
 
 }  // namespace game_scene_campaign_pumps_test

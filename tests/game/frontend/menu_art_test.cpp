@@ -6,6 +6,8 @@
 
 #include "game/frontend/menu_shell_art.h"
 #include "render/shell_frame.h"
+#include "tests/fixtures/bink_test_movie.h"
+#include "tests/fixtures/sdl_log_capture.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/pal_writer.h"
 #include "tests/fixtures/pcx_writer.h"
@@ -88,6 +90,48 @@ TEST(MenuArt, AMissingMainArchiveLeavesEverythingEmpty) {
   // The built palettes are there all the same.
   ASSERT_NE(store.art.label_pal, nullptr);
   EXPECT_EQ((*store.art.label_pal)[1].r, 95);
+}
+
+TEST(MenuArt, TheBackgroundMovieGetsItsWorkerOrSaysWhyNot) {
+  struct Case {
+    const char* what;
+    std::vector<MixMember> language;
+    const char* line;
+    int frames;
+  };
+  std::vector<uint8_t> broken = qv7fixtures::bink_test_movie({.frames = 2});
+  broken.resize(40);
+  qv7fixtures::BinkMovieInput undecodable;
+  undecodable.frames = 2;
+  undecodable.video = [](int) { return std::vector<uint8_t>(64, 0xFF); };
+  for (const Case& c :
+       {Case{"absent", {}, "[menu-art] qv7ts_s.bik not found in language.mix", 0},
+        Case{"good", {{"qv7ts_s.bik", qv7fixtures::bink_test_movie({.width = 32, .height = 16, .frames = 5})}},
+             "[menu-art] qv7ts_s.bik 32x16 5fr @15/1", 5},
+        Case{"damaged", {{"qv7ts_s.bik", broken}}, "[menu-art] language.mix/qv7ts_s.bik: bink: ", 0},
+        Case{"undecodable", {{"qv7ts_s.bik", qv7fixtures::write_bink(undecodable)}},
+             "[menu-art] language.mix/qv7ts_s.bik: bink: ", 0}}) {
+    qv7fixtures::ScratchDir dir;
+    qv7fixtures::write_file(dir.path() + "language.mix", qv7fixtures::write_mix(c.language));
+    qv7fixtures::SdlLogCapture log;
+    MenuArtStore store;
+    load_menu_art(dir.path(), true, store);
+    EXPECT_NE(log.text().find(c.line), std::string::npos) << c.what << "\n" << log.text();
+    const MenuArt& a = store.art;
+    EXPECT_EQ(a.bink_frames, c.frames) << c.what;
+    EXPECT_EQ(a.bink_async != nullptr, c.frames > 0) << c.what;
+    EXPECT_EQ(a.bink_decoder != nullptr, c.frames > 0) << c.what;
+    EXPECT_NE(log.text().find(c.frames > 0 ? " bink=y ok=" : " bink=n ok="), std::string::npos) << c.what;
+    if (c.frames > 0) {
+      EXPECT_EQ(a.bink_width, 32);
+      EXPECT_EQ(a.bink_height, 16);
+      a.bink_async->blocking = true;
+      a.bink_async->want(3);
+      std::lock_guard<std::mutex> lock(a.bink_async->mu);
+      EXPECT_EQ(a.bink_async->ready, 3);
+      EXPECT_EQ(a.bink_async->back.size(), 32u * 16u * 4u);
+    }
+  }
 }
 
 TEST(MenuArt, TheShellHooksPickEachPiecesPalette) {

@@ -12,12 +12,15 @@
 #include "app/paths.h"
 #include "app/settings.h"
 #include "assets/rules.h"
+#include "assets/bink.h"
+#include "assets/bink_video.h"
 #include "game/movies/bink_async.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/front_end_stubs.h"
 #include "game/frontend/menu_art.h"
 #include "render/pres_log.h"
 #include "play/probe.h"
+#include "tests/fixtures/bink_test_movie.h"
 #include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
@@ -263,25 +266,38 @@ TEST_F(Shell, ToolTipsFollowTheSettingAndThePage) {
 }
 
 TEST_F(Shell, TheBackgroundMovieKeepsItsPlaceAcrossPages) {
-  BinkAsync movie(10, 4, 2);
+  const qv7assets::BinkFile file =
+      qv7assets::BinkFile::parse(qv7fixtures::bink_test_movie({.width = 16, .height = 16, .frames = 10}));
+  qv7assets::BinkVideoDecoder decoder(file);
+  BinkAsync movie(&decoder, 10);
+  const auto wanted = [&movie] {
+    std::lock_guard<std::mutex> lock(movie.mu);
+    return movie.wanted;
+  };
   art_.bink_async = &movie;
   art_.bink_frames = 10;
-  art_.bink_width = 4;
-  art_.bink_height = 2;
+  art_.bink_width = 16;
+  art_.bink_height = 16;
   ShellScene::g_menu_bink_frame = -1;
   auto main = page(kPageMain);
   main->update(0.01);
   EXPECT_EQ(main->movie_frame(), 0);
-  EXPECT_EQ(movie.decoded, 0);
+  EXPECT_EQ(wanted(), 0);
   ShellScene::g_menu_bink_frame = 7;
   auto single = page(kPageSingle);
   single->update(0.01);
   EXPECT_EQ(single->movie_frame(), 7);
-  EXPECT_EQ(movie.decoded, 7);
+  EXPECT_EQ(wanted(), 7);
   // A scripted run advances the movie at 15 frames a second and wraps at its end.
   g_pres_play_log = true;
   single->update(3.0 / 15 + 0.001);
   EXPECT_EQ(single->movie_frame(), 0);
+  {
+    // Scripted runs wait for the frame they ask for.
+    std::lock_guard<std::mutex> lock(movie.mu);
+    EXPECT_EQ(movie.ready, 0);
+    EXPECT_EQ(movie.back.size(), 16u * 16u * 4u);
+  }
   EXPECT_EQ(ShellScene::g_menu_bink_frame, 0);
   g_pres_play_log = false;
   ShellScene::g_menu_bink_frame = 12;  // past the end: the movie starts over
@@ -292,6 +308,7 @@ TEST_F(Shell, TheBackgroundMovieKeepsItsPlaceAcrossPages) {
   options->update(0.01);
   EXPECT_EQ(options->movie_frame(), -1);  // no movie behind the Options page
   ShellScene::g_menu_bink_frame = -1;
+  art_.bink_async = nullptr;
 }
 
 TEST_F(Shell, PlayMoviesIsOfferedWhenMovieFilesAreFoundAtTheFirstLook) {

@@ -1,0 +1,48 @@
+// Finding the game's movies: a name as the scenario data writes it (any case, with or without
+// ".bik") is looked for in the configured movie folder, the game folder, its movie folders and
+// the preference folder's, then in the game folder's movie archives. Movie names are only ever
+// compared with folder listings and archive indexes, never joined into a path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/bink.h"
+#include "assets/bink_video.h"
+
+namespace qv7engine {
+
+// An open movie: the parsed file (all of its bytes) and a video decoder over it.
+struct MovieFile {
+  std::unique_ptr<qv7assets::BinkFile> bink;
+  std::unique_ptr<qv7assets::BinkVideoDecoder> video;
+  std::string name;    // lower case, without ".bik"
+  std::string source;  // the file's path, or archive path + ":" + file name
+};
+
+// A candidate larger than this is passed over: it would be read into memory whole.
+inline constexpr uint64_t kMovieMaxBytes = uint64_t(1) << 30;
+
+// Every byte through tolower.
+std::string movie_lower(std::string s);
+
+// The folders searched for loose movies, in order, each ending in "/": QV7_MOVIE_DIR when set,
+// the game folder, its "Movies/" and "movies/", and the preference folder's "Movies/".
+std::vector<std::string> movie_folders();
+
+// Whether a lower-cased file name is that of a movie archive ("movies*.mix", "movmd*.mix").
+bool movie_archive_name(const std::string& lower_name);
+
+// Opens the movie into `out`; false when no candidate is a readable movie with a picture.
+bool find_movie(const std::string& name, MovieFile& out);
+
+// Whether any of the movies opens; writes "movie X unavailable (skipped)" to the presentation
+// log for each non-empty name before the first that does.
+bool any_movie(const std::vector<std::string>& names);
+
+// The same search by names and sizes only: nothing is read.
+bool movie_available(const std::string& name);
+
+}  // namespace qv7engine
