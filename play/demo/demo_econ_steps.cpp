@@ -11,10 +11,12 @@
 #include "engine/world/unit.h"
 #include "engine/world/world.h"
 #include "engine/world/world_hash.h"
+#include "engine/world/world_map.h"
 #include "game/assets/building_roster.h"
 #include "game/assets/game_data_access.h"
 #include "game/paint/sidebar_draw.h"
 #include "game/paint/world_painter.h"
+#include "game/skirmish/start_base.h"
 #include "play/demo/demo_build.h"
 
 namespace qv7engine {
@@ -69,6 +71,21 @@ DemoRect demo_yard_rect(const World& world, int yard_type) {
     break;
   }
   return r;
+}
+
+bool place_demo_allied_base(World& world, const BuildingAssets& buildings, const qv7assets::MapFile& map,
+                            DemoAlliedBase& base, bool& ok) {
+  const qv7assets::MapCell* start = pick_start_cell(map);
+  if (!start) return false;
+  spawn_base(world, buildings, 0, start->x, start->y + 6, false, nullptr, 0, false);
+  base.yard = demo_yard_rect(world, roster_index(buildings, "GACNST"));
+  base.war_factory = roster_index(buildings, "GAWEAP");
+  const DemoRect& y = base.yard;
+  int px = 0, py = 0;
+  if (!place_player_building(world, buildings, roster_index(buildings, "GAPOWR"), y.x + y.w, y.y, px, py)) ok = false;
+  if (!place_player_building(world, buildings, roster_index(buildings, "GAPILE"), y.x, y.y + y.h, px, py)) ok = false;
+  if (!place_player_building(world, buildings, base.war_factory, y.x + y.w, y.y + y.h, px, py)) ok = false;
+  return true;
 }
 
 std::vector<int> buildable_closure(const BuildingAssets& buildings, const std::vector<int>& tab) {

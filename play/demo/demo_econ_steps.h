@@ -62,6 +62,16 @@ struct DemoRect {
 };
 DemoRect demo_yard_rect(const World& world, int yard_type);
 
+// The plain Allied base of the tech-tree and production demos: house 0's starting base six
+// cells below the map's start cell, then a "GAPOWR", a "GAPILE" and a "GAWEAP" placed beside its
+// yard. False without a start cell; a building that finds no spot clears `ok`.
+struct DemoAlliedBase {
+  DemoRect yard;
+  int war_factory = -1;  // the roster index of "GAWEAP"
+};
+bool place_demo_allied_base(World& world, const BuildingAssets& buildings, const qv7assets::MapFile& map,
+                            DemoAlliedBase& base, bool& ok);
+
 // The roster types a construction yard alone opens, found pass by pass (a type that needs one
 // found later is found on a later pass) and listed in the tab's order.
 std::vector<int> buildable_closure(const BuildingAssets& buildings, const std::vector<int>& tab);

@@ -56,21 +56,14 @@ DemoRun simulate_prod(EconDemoData& d, const UnitRoster& roster, const OreArt& o
   World w = build_world(d.data.assets, d.data.units, 0);
   // A launch looks the factory's foundation up in the World's own type table.
   w.refresh_building_types(b.types);
-  const qv7assets::MapCell* start = pick_start_cell(d.data.assets.map);
-  if (!start) {
+  DemoAlliedBase base;
+  if (!place_demo_allied_base(w, b, d.data.assets.map, base, run.ok)) {
     run.ok = false;
     return run;
   }
-  spawn_base(w, b, 0, start->x, start->y + 6, false, nullptr, 0, false);
-  const int yard_type = roster_index(b, "GACNST");
-  const int powr = roster_index(b, "GAPOWR");
-  const int pile = roster_index(b, "GAPILE");
-  const int weap = roster_index(b, "GAWEAP");
-  const DemoRect yard = demo_yard_rect(w, yard_type);
+  const DemoRect yard = base.yard;
+  const int weap = base.war_factory;
   int px = 0, py = 0;
-  if (!place_player_building(w, b, powr, yard.x + yard.w, yard.y, px, py)) run.ok = false;
-  if (!place_player_building(w, b, pile, yard.x, yard.y + yard.h, px, py)) run.ok = false;
-  if (!place_player_building(w, b, weap, yard.x + yard.w, yard.y + yard.h, px, py)) run.ok = false;
 
   int mtnk = -1, e1 = -1;
   for (std::size_t i = 0; i < roster.types.size(); ++i) {

@@ -40,22 +40,14 @@ DemoRun simulate_techtree(EconDemoData& d, const UnitRoster& roster, const DemoF
   DemoRun run;
   const BuildingAssets& b = d.buildings;
   World w = build_world(d.data.assets, d.data.units, 0);
-  const qv7assets::MapCell* start = pick_start_cell(d.data.assets.map);
-  if (!start) {
+  DemoAlliedBase base;
+  if (!place_demo_allied_base(w, b, d.data.assets.map, base, run.ok)) {
     run.ok = false;
     return run;
   }
-  spawn_base(w, b, 0, start->x, start->y + 6, false, nullptr, 0, false);
-  const int yard_type = roster_index(b, "GACNST");
-  const int powr = roster_index(b, "GAPOWR");
-  const int pile = roster_index(b, "GAPILE");
-  const int weap = roster_index(b, "GAWEAP");
+  const DemoRect yard = base.yard;
+  const int weap = base.war_factory;
   const int tech = roster_index(b, "GATECH");
-  const DemoRect yard = demo_yard_rect(w, yard_type);
-  int px = 0, py = 0;
-  if (!place_player_building(w, b, powr, yard.x + yard.w, yard.y, px, py)) run.ok = false;
-  if (!place_player_building(w, b, pile, yard.x, yard.y + yard.h, px, py)) run.ok = false;
-  if (!place_player_building(w, b, weap, yard.x + yard.w, yard.y + yard.h, px, py)) run.ok = false;
 
   std::vector<UnitTypeDef> types = roster.types;
   int mtnk = -1, sref = -1;
