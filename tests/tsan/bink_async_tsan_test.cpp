@@ -127,9 +127,13 @@ TEST(BinkAsync, NonBlockingLeavesTheLastFrameUntilTheNextIsDone) {
   std::mutex gate_mu;
   std::condition_variable gate_cv;
   bool open = true;
+  bool at_gate = false;
   a.before_decode = [&](int f) {
     std::unique_lock<std::mutex> lock(gate_mu);
-    if (f == 4) gate_cv.wait(lock, [&] { return open; });
+    if (f != 4) return;
+    at_gate = true;
+    gate_cv.notify_all();
+    gate_cv.wait(lock, [&] { return open; });
   };
   a.want(1);
   bat_wait_ready(a, 1);
@@ -139,8 +143,13 @@ TEST(BinkAsync, NonBlockingLeavesTheLastFrameUntilTheNextIsDone) {
   }
   a.want(4);
   {
+    // Frames 2 and 3 are decoded and published on the way; 4 is held at the gate.
+    std::unique_lock<std::mutex> gate(gate_mu);
+    gate_cv.wait(gate, [&] { return at_gate; });
+  }
+  {
     std::lock_guard<std::mutex> lock(a.mu);
-    EXPECT_EQ(a.ready, 1);  // 4 is held at the gate
+    EXPECT_EQ(a.ready, 3);
     EXPECT_EQ(a.wanted, 4);
   }
   {
