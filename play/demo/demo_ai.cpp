@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/world/building_placement.h"
 #include "engine/world/unit.h"
@@ -36,6 +38,22 @@ void ai_demo_two_bases(World& w, const EconDemoData& d, const AiDemoData& ai, in
   spawn_base(w, d.buildings, 0, sx, sy + 4, false, nullptr, 0, false);
   spawn_base(w, d.buildings, 1, sx + 14, sy, true, ai.miners.harv.ok ? &ai.miners.harv : nullptr,
              ai.miners.harv_storage, false);
+}
+
+// The team and trigger demos' opening: both bases, and house 1's configuration with its teams
+// (and its AI triggers for the trigger demo). Empty when the map has no start cell.
+struct AiTeamDemo {
+  EconDemoWorld at;
+  AiHouseConfig config;
+};
+std::optional<AiTeamDemo> ai_team_demo_open(EconDemoData& d, const AiDemoData& ai, bool triggers) {
+  EconDemoWorld at = econ_demo_world(d);
+  if (!at.origin) return std::nullopt;
+  const int sx = at.origin->x, sy = at.origin->y;
+  ai_demo_two_bases(at.world, d, ai, sx, sy);
+  AiHouseConfig config = ai_demo_config(d);
+  config.team = make_ai_team_config(d.buildings, ai.roster, *d.rules, ai.aimd, 1, sx, sy + 4, triggers, nullptr, false);
+  return AiTeamDemo{std::move(at), std::move(config)};
 }
 
 void ai_demo_draw(const DemoFrame& frame, EconDemoData& d, AiDemoData& ai, const World& w) {
@@ -99,14 +117,13 @@ int ai_demo_drive(const char* tag, const char* hash_name,
 DemoRun simulate_ai_base(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame, int frames) {
   DemoRun run;
   const BuildingAssets& b = d.buildings;
-  World w = build_world(d.data.assets, d.data.units, 0);
-  wire_economy(w, b, *d.rules);
-  const qv7assets::MapCell* origin = pick_start_cell(d.data.assets.map);
-  if (!origin) {
+  EconDemoWorld at = econ_demo_world(d);
+  if (!at.origin) {
     run.ok = false;
     return run;
   }
-  const int sx = origin->x, sy = origin->y;
+  World& w = at.world;
+  const int sx = at.origin->x, sy = at.origin->y;
   const int t = roster_index(b, "NACNST");
   if (t < 0 || static_cast<std::size_t>(t) >= b.art.size() || !b.art[static_cast<std::size_t>(t)].has_main) {
     run.ok = false;
@@ -184,18 +201,14 @@ DemoRun simulate_ai_base(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
 
 DemoRun simulate_ai_team(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame, int frames) {
   DemoRun run;
-  const BuildingAssets& b = d.buildings;
-  World w = build_world(d.data.assets, d.data.units, 0);
-  wire_economy(w, b, *d.rules);
-  const qv7assets::MapCell* origin = pick_start_cell(d.data.assets.map);
-  if (!origin) {
+  std::optional<AiTeamDemo> open = ai_team_demo_open(d, ai, false);
+  if (!open) {
     run.ok = false;
     return run;
   }
-  const int sx = origin->x, sy = origin->y;
-  ai_demo_two_bases(w, d, ai, sx, sy);
-  AiHouseConfig config = ai_demo_config(d);
-  config.team = make_ai_team_config(b, ai.roster, *d.rules, ai.aimd, 1, sx, sy + 4, false, nullptr, false);
+  World& w = open->at.world;
+  AiHouseConfig& config = open->config;
+  const BuildingAssets& b = d.buildings;
   w.enable_ai_house(kAiDemoHouse, config);
   if (config.team.aimd.team_types.empty()) {
     run.fail("[ai-team] NO teams parsed from aimd.ini");
@@ -238,17 +251,14 @@ DemoRun simulate_ai_team(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
 DemoRun simulate_ai_trigger(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame, int frames) {
   DemoRun run;
   const BuildingAssets& b = d.buildings;
-  World w = build_world(d.data.assets, d.data.units, 0);
-  wire_economy(w, b, *d.rules);
-  const qv7assets::MapCell* origin = pick_start_cell(d.data.assets.map);
-  if (!origin) {
+  std::optional<AiTeamDemo> open = ai_team_demo_open(d, ai, true);
+  if (!open) {
     run.ok = false;
     return run;
   }
-  const int sx = origin->x, sy = origin->y;
-  ai_demo_two_bases(w, d, ai, sx, sy);
-  AiHouseConfig config = ai_demo_config(d);
-  config.team = make_ai_team_config(b, ai.roster, *d.rules, ai.aimd, 1, sx, sy + 4, true, nullptr, false);
+  World& w = open->at.world;
+  AiHouseConfig& config = open->config;
+  const int sx = open->at.origin->x, sy = open->at.origin->y;
   const AimdData& aimd = config.team.aimd;
   if (aimd.ai_trigger_types.empty()) {
     run.fail("[ai-trigger] NO triggers parsed from aimd.ini");

@@ -53,13 +53,13 @@ DemoRun simulate_econ(EconDemoData& d, const MinerAssets& miners, const OreArt& 
                       const DemoFrame& frame) {
   DemoRun run;
   const BuildingAssets& b = d.buildings;
-  World w = build_world(d.data.assets, d.data.units, 0);
-  wire_economy(w, b, *d.rules);
-  const qv7assets::MapCell* origin = pick_start_cell(d.data.assets.map);
-  if (!origin) {
+  EconDemoWorld at = econ_demo_world(d);
+  if (!at.origin) {
     run.ok = false;
     return run;
   }
+  World& w = at.world;
+  const qv7assets::MapCell* origin = at.origin;
   spawn_base(w, b, 0, origin->x, origin->y + 6, false, nullptr, 0, false);
   spawn_base(w, b, 1, origin->x, origin->y - 16, true, miners.harv.ok ? &miners.harv : nullptr, miners.harv_storage,
              false);

@@ -15,7 +15,9 @@
 #include "game/assets/building_roster.h"
 #include "game/assets/game_data_access.h"
 #include "game/paint/sidebar_draw.h"
+#include "game/rules/econ_wiring.h"
 #include "game/paint/world_painter.h"
+#include "game/skirmish/skirmish_launch.h"
 #include "game/skirmish/start_base.h"
 #include "play/demo/demo_build.h"
 
@@ -45,6 +47,13 @@ std::unique_ptr<EconDemoData> load_econ_demo_data() {
   d->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*d->art_ini));
   d->buildings = load_building_assets(*d->data.main, language, *d->rules, *d->art);
   return d;
+}
+
+EconDemoWorld econ_demo_world(const EconDemoData& d, int squads) {
+  EconDemoWorld at{build_world(d.data.assets, d.data.units, squads)};
+  wire_economy(at.world, d.buildings, *d.rules);
+  at.origin = pick_start_cell(d.data.assets.map);
+  return at;
 }
 
 SidebarLayout econ_demo_sidebar(const BuildingAssets& buildings) {

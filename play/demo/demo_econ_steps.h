@@ -17,6 +17,7 @@
 #include "engine/ai/aimd.h"
 #include "engine/world/production.h"
 #include "engine/world/unit_type_def.h"
+#include "engine/world/world.h"
 #include "engine/world/world_records.h"
 #include "game/assets/building_assets.h"
 #include "game/assets/ore_art.h"
@@ -27,7 +28,6 @@
 
 namespace qv7engine {
 
-class World;
 struct Unit;
 
 // The rules, art and building bundle these demos read besides the harness's data. The views
@@ -44,6 +44,14 @@ struct EconDemoData {
 };
 // Loading errors are thrown, as the harness's are.
 std::unique_ptr<EconDemoData> load_econ_demo_data();
+
+// A demo's World on the map with `squads` tank squads, wired to the economy, and the map's start
+// cell the demo builds around (null when the map has none: the demo then fails).
+struct EconDemoWorld {
+  World world;
+  const qv7assets::MapCell* origin = nullptr;
+};
+EconDemoWorld econ_demo_world(const EconDemoData& d, int squads = 0);
 
 // The first sidebar tab of the Allied side and its layout on the demo view.
 SidebarLayout econ_demo_sidebar(const BuildingAssets& buildings);
