@@ -27,6 +27,7 @@
 #include "play/demo/demo_repair.h"
 #include "play/demo/demo_roster.h"
 #include "play/demo/demo_roster2.h"
+#include "play/demo/demo_saveload.h"
 #include "play/demo/demo_shroud.h"
 #include "play/demo/demo_skirmish.h"
 #include "play/demo/demo_superweapon.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   demos["--demo-roster"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_roster(); };
   demos["--demo-repair"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_repair(); };
   demos["--demo-skirmish"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_skirmish(); };
+  demos["--demo-saveload"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_saveload(); };
   demos["--demo-maps"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_maps(); };
   demos["--demo-techtree"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_techtree(); };
   demos["--demo-prod"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_prod(); };

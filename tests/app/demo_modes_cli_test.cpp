@@ -166,8 +166,45 @@ TEST_F(DemoModesCli, Roster2BuildsWallsAShipyardADestroyerAndFliesTwoSorties) {
   EXPECT_EQ(demo_modes_verdict(demo("--demo-roster2").out), verdict);
 }
 
+// The save/load demo in a process of its own with a temporary folder of its own: it passes its
+// three legs, prints their lines and the verdict, and leaves no save file behind. The sanitizer
+// build runs the legs in process instead.
+TEST_F(DemoModesCli, SaveloadPassesItsLegsAndLeavesNoSaveBehind) {
+#if QV7_SANITIZED
+  GTEST_SKIP() << "the sanitizer build runs the legs in process";
+#endif
+  const qv7test::TempDir tmp;
+  const auto saveload = [&](const std::string& words) {
+    return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + words,
+                               "TMPDIR=" + quoted(tmp.path()) + " SDL_RENDER_DRIVER=software QV7_PREF_DIR=" +
+                                   quoted(images_.file("pref")));
+  };
+  const RunResult r = saveload("--demo-saveload");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("[saveload] skirmish N="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" loaded=yes shells_at_save="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[saveload] triggers "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[saveload] scene GameScene save->load file_bytes="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("desc=\"Scene segment\" identical_at_load=yes identical_after_120=yes"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
+  // Neither images nor the two-run report: this mode compares a run with its own saved copy.
+  EXPECT_EQ(r.out.find("run1 lines="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("start_png="), std::string::npos) << r.out;
+  const std::size_t at = r.out.find("[demo-saveload] identical=yes saveload_hash=");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string verdict = r.out.substr(at, r.out.find('\n', at) - at);
+  const std::filesystem::path saves = std::filesystem::path(tmp.path()) / "qv7_demo_saveload";
+  EXPECT_TRUE(std::filesystem::is_directory(saves));
+  EXPECT_TRUE(std::filesystem::is_empty(saves));
+  // An at-once mode: the word after it is never read, and a second process gives the same verdict.
+  const RunResult again = saveload("--demo-saveload --demo-tank");
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_NE(again.out.find(verdict), std::string::npos) << again.out;
+}
+
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {
-  for (const char* mode : {"--demo-saveload", "--demo-triggers --demo-move 1 2"}) {
+  for (const char* mode : {"--demo-triggers --demo-move 1 2"}) {
     const RunResult r = demo(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;
     EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;
