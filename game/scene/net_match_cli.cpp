@@ -266,6 +266,8 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
   }
   np->map_name = cfg.map_name;
   np->session_seed = m.seed;
+  // The command-line match is started here, as a lobby's game start would count it.
+  ++g_mp_games_played;
   return NetHandOver{std::move(np), m.local_house, static_cast<std::int64_t>(m.seed), {}};
 }
 

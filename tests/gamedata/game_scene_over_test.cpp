@@ -287,6 +287,8 @@ struct OverNetMatch {
       np->hash_every = c.hash_every;
       np->game_speed = 4;
       np->unrecorded = true;
+      // The lobby's game start counts the match before it hands it over; these scenes skip the lobby.
+      ++qv7engine::g_mp_games_played;
       scenes.push_back(qv7engine::build_net_game_scene(true, cfg, qv7engine::NetHandOver{np, p, 4242, {}}));
     }
   }
