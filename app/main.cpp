@@ -32,6 +32,7 @@
 #include "play/demo/demo_skirmish.h"
 #include "play/demo/demo_superweapon.h"
 #include "play/demo/demo_transport.h"
+#include "play/demo/demo_triggers.h"
 #include "play/demo/demo_veterancy.h"
 #include "play/ai_soak.h"
 #include "play/gf_play.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   demos["--demo-ai-base"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_base(); };
   demos["--demo-ai-team"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_team(); };
   demos["--demo-ai-trigger"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_trigger(); };
+  demos["--demo-triggers"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_triggers(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

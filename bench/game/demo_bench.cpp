@@ -28,6 +28,7 @@
 #include "play/demo/demo_harness.h"
 #include "play/demo/demo_projectile.h"
 #include "play/demo/demo_superweapon.h"
+#include "play/demo/demo_triggers.h"
 #include "play/demo/demo_veterancy.h"
 #include "tests/fixtures/scratch_dir.h"
 
@@ -106,6 +107,8 @@ BENCHMARK_CAPTURE(demo_bench_mode, ai_base, &qv7engine::run_demo_ai_base)->Unit(
 BENCHMARK_CAPTURE(demo_bench_mode, ai_team, &qv7engine::run_demo_ai_team)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(demo_bench_mode, ai_trigger, &qv7engine::run_demo_ai_trigger)
     ->Unit(benchmark::kSecond)->Iterations(1);
+// The map-trigger demo's two runs of 2,700 frames each: goal under 10 s.
+BENCHMARK_CAPTURE(demo_bench_mode, triggers, &qv7engine::run_demo_triggers)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The production step's own work beside World::step (goal: under 50 microseconds): house 0's
 // demo base with a tank and an infantryman in production, the World stepped outside the timing.

@@ -204,7 +204,7 @@ TEST_F(DemoModesCli, SaveloadPassesItsLegsAndLeavesNoSaveBehind) {
 }
 
 TEST_F(DemoModesCli, ModesNotBuiltAreStillRefused) {
-  for (const char* mode : {"--demo-triggers --demo-move 1 2"}) {
+  for (const char* mode : {"--demo-audio"}) {
     const RunResult r = demo(mode);
     EXPECT_EQ(r.exit_code, 2) << mode;
     EXPECT_NE(r.out.find("is not available yet"), std::string::npos) << r.out;

@@ -36,6 +36,7 @@
 #include "tests/gamedata/strings.h"
 #include "tests/gamedata/terrain.h"
 #include "tests/gamedata/theaters.h"
+#include "tests/gamedata/trigger_demo_map.h"
 #include "tests/gamedata/unit_pip_art.h"
 #include "tests/gamedata/voxels.h"
 #include "tests/gamedata/winter_ford_map.h"
@@ -270,7 +271,7 @@ Members expansion_theme_archive() {
 // of the movement and bridge tests, and one mission per side, where a campaign reads its map.
 std::vector<uint8_t> campaign_map_archive() {
   Members m;
-  add_text(m, "sov07tmd.map", demo_map("Four Corners"));
+  add_text(m, "sov07tmd.map", trigger_demo_map());
   for (int side = 0; side < 2; ++side) add_text(m, kCampaignMapNames[side], campaign_map(side));
   for (int side = 0; side < 2; ++side) add_text(m, kLastMissionNames[side], last_mission_map(side));
   add_text(m, kGorgeMapName, gorge_map());
