@@ -16,6 +16,7 @@
 #include "game/tools/screenshot_tool.h"
 #include "play/demo/demo_abilities.h"
 #include "play/demo/demo_aircraft.h"
+#include "play/demo/demo_campaign.h"
 #include "play/demo/demo_capture.h"
 #include "play/demo/demo_combat.h"
 #include "play/demo/demo_econ_modes.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
   demos["--demo-ai-team"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_team(); };
   demos["--demo-ai-trigger"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_ai_trigger(); };
   demos["--demo-triggers"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_triggers(); };
+  demos["--demo-campaign"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_demo_campaign(); };
+  demos["--campaign-survey"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_campaign_survey(); };
   demos["--probe-combat"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_combat(); };
   demos["--probe-realplay"] = [](const qv7engine::DemoChoice&) { return qv7engine::run_probe_realplay(); };
   // The match of the default set-up, straight from the start; --no-audio may stand anywhere.

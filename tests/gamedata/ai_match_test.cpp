@@ -37,8 +37,10 @@ constexpr int kHashFrames[] = {5000, 15000};
 // Then the hashes again when the folder's MultipleFactory became 0.8 (a house's second factory
 // builds faster) and its AI data gained AT-PTECH (the Soviet houses raid an enemy's tech centre,
 // and every computer house's trigger state holds the trigger's weight); frames and winner held.
-constexpr std::uint64_t kPinnedHashes[] = {0x096bddc43da3ca60ull, 0x3a0bb0a2a7dce6e4ull};
-constexpr std::uint64_t kPinnedEndHash = 0xb181f64e4792bb21ull;
+// Then when the folder's structure list gained the civilian water tower, whose type the World's
+// type table carries; frames and winner held.
+constexpr std::uint64_t kPinnedHashes[] = {0x8a0333153705165eull, 0x1ac96097c355157aull};
+constexpr std::uint64_t kPinnedEndHash = 0xd33842674f021bdfull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

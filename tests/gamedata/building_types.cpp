@@ -103,7 +103,7 @@ constexpr TypeDef kBuildings[] = {
 // Structures that only maps place, listed after the engine's building list: the hut that mends
 // the bridges near it, a gate that opens for its owner's allies, a workshop whose factory kind
 // is written in lower case (the kind is read exactly, so it builds nothing), and a farmhouse
-// infantry may hold, drawn with a palette of its own.
+// infantry may hold, drawn with a palette of its own, and a civilian water tower.
 constexpr TypeDef kMapStructures[] = {
     {"CABHUT", K::Building, -1, "Bridge Hut", 0, 500, 0, 2, -1, "wood", "", "", 1, 1, 0,
      "BridgeRepairHut=yes;Capturable=no;Unsellable=yes;ClickRepairable=no;Insignificant=yes", kTan},
@@ -113,6 +113,8 @@ constexpr TypeDef kMapStructures[] = {
      "Factory=unittype;Insignificant=yes", kTan},
     {"CVGRANGE", K::Building, -1, "Grange", 0, 800, 0, 3, -1, "wood", "", "", 2, 2, 0,
      "CanBeOccupied=yes;MaxNumberOccupants=3;Unsellable=yes;ClickRepairable=no", kTan, "Palette=grange"},
+    {"CAWA2", K::Building, -1, "Water Tower", 0, 400, 0, 2, -1, "wood", "", "", 1, 1, 0,
+     "Capturable=no;Unsellable=yes;ClickRepairable=no", kTan},
 };
 
 }  // namespace

@@ -19,14 +19,29 @@ int campaign_country_index(std::string_view id) {
 
 namespace {
 
-// The mission's two houses, named after the countries they play as the triggers name them, so
-// that the enemy's objects stand for a house whose base the player can destroy. Each carries
-// its country's side, which makes the two houses enemies at war.
+// The mission's houses. The player's is named after its country, as the triggers name it; the
+// enemy's base stands for a house of a name of its own whose country the triggers name, so that
+// the enemy's objects stand for a house whose base the player can destroy. Each carries its
+// country's side, which makes the two houses enemies at war. The second side's mission has a
+// civilian house too, which the player lists as its ally: a hamlet of water towers far from the
+// fighting that takes no part in it.
 std::string campaign_first_mission_houses(int side, const std::string& player, const std::string& enemy) {
   const std::string sides[2] = {std::string(qv7gamedata::sides()[0].key), std::string(qv7gamedata::sides()[1].key)};
-  return "[Houses]\n0=" + player + "\n1=" + enemy + "\n[" + player + "]\nCountry=" + player + "\nSide=" +
-         sides[side] + "\nAllies=" + player + "\nCredits=50\n[" + enemy + "]\nCountry=" + enemy + "\nSide=" +
-         sides[1 - side] + "\nAllies=" + enemy + "\nCredits=20\nIQ=0\n";
+  const std::string enemy_house = kFirstMissionEnemyHouse[side];
+  std::string t = "[Houses]\n0=" + player + "\n1=" + enemy_house + "\n";
+  if (side == 1) t += std::string("2=") + kFirstMissionCivilianHouse + "\n";
+  t += "[" + player + "]\nCountry=" + player + "\nSide=" + sides[side] + "\nAllies=" + player +
+       (side == 1 ? std::string(",") + kFirstMissionCivilianHouse : std::string()) + "\nCredits=50\n";
+  if (enemy_house != enemy)
+    t += "[" + enemy_house + "]\nCountry=" + enemy + "\nSide=" + sides[1 - side] + "\nAllies=" + enemy_house +
+         "\nCredits=20\nIQ=0\n";
+  // The country's own section: its side, and the house the objects and teams of the country name.
+  t += "[" + enemy + "]\nCountry=" + enemy + "\nSide=" + sides[1 - side] + "\nAllies=" + enemy +
+       "\nCredits=20\nIQ=0\n";
+  if (side == 1)
+    t += std::string("[") + kFirstMissionCivilianHouse + "]\nCountry=Civilian\nAllies=" + kFirstMissionCivilianHouse +
+         "\nCredits=0\nIQ=0\n";
+  return t;
 }
 
 }  // namespace
@@ -38,22 +53,26 @@ std::string battle_ini() {
 }
 
 std::string mapsel_ini() {
-  return "[DIZ]\n1=ALL1A\n2=ALL1B\n3=ALL1C\n"
+  // The training stage comes last on the first side's list: its map is not in the folder.
+  return "[DIZ]\n1=ALL1A\n2=ALL1B\n3=ALL1C\n4=TRN1A\n"
          "[Vuv]\n1=SOV1A\n2=SOV1B\n3=SOV1C\n"
          "[ALL1A]\nScenario=ALL01T.MAP\n1=ALL1B\n"
          "[ALL1B]\nScenario=DIZ01MD.MAP\n1=ALL1C\n"
          "[ALL1C]\nScenario=DIZ02MD.MAP\n"
          "[SOV1A]\nScenario=SOV01T.MAP\n1=SOV1X\n2=SOV1B\n"
          "[SOV1B]\nScenario=VUV01MD.MAP\n1=SOV1C\n"
-         "[SOV1C]\nScenario=VUV02MD.MAP\n";
+         "[SOV1C]\nScenario=VUV02MD.MAP\n"
+         "[TRN1A]\nScenario=" + std::string(kTrainingMapName) + "\n";
 }
 
 // The mission script: two seconds in, the opening sets a mission timer and a global, shows the
 // mission's first text and forces a trigger whose line comes later; the global makes the first
 // trigger of a looping chain set a local and clear it again; when the enemy's base is gone its
 // production begins and the chain's second trigger brings the victory. The mission is lost when
-// the timer runs out first, or when the player has nothing left. A zone cell creates the strike
-// team; a trigger of the hardest level only never fires.
+// the timer runs out first, or when the player has nothing left. A unit entering the zone cell
+// creates the strike team; the first tagged building destroyed forms the enemy's reserve; on the
+// second side the loss of the civilian hamlet readies the victory as the enemy's base does; a
+// trigger of the hardest level only never fires.
 std::string first_mission_map(int side) {
   const std::string player = side == 0 ? "Americans" : "Russians";
   const std::string enemy = side == 0 ? "Russians" : "Americans";
@@ -75,9 +94,15 @@ std::string first_mission_map(int side) {
   // enemy's outpost is two worn power plants and a wrecked tank a short drive from the player's
   // tank and soldier; its aircraft stands guard far off.
   const auto cell = [](const FirstMissionCell& c) { return std::to_string(c.x) + "," + std::to_string(c.y); };
+  // The outpost's and the hamlet's buildings carry a tag: the first of them destroyed forms the
+  // enemy's reserve.
   t += "[Structures]\n0=" + enemy + ",GAPOWR,16," + cell(kFirstMissionEnemyBase[0]) +
-       ",0,None,0,0,1,0,0,None,None,None,0,0\n"
-       "1=" + enemy + ",GAPOWR,12," + cell(kFirstMissionEnemyBase[1]) + ",0,None\n";
+       ",0,G12,0,0,1,0,0,None,None,None,0,0\n"
+       "1=" + enemy + ",GAPOWR,12," + cell(kFirstMissionEnemyBase[1]) + ",0,G12\n";
+  if (side == 1)
+    for (int k = 0; k < 2; ++k)
+      t += std::to_string(2 + k) + "=" + kFirstMissionCivilianHouse + ",CAWA2,256," + cell(kFirstMissionHamlet[k]) +
+           ",0,G12,0,0,1,0,0,None,None,None,0,0\n";
   t += "[Units]\n0=" + player + ",MTNK,256," + cell(kFirstMissionPlayerTank) + ",64,Guard,None,0,-1,0,-1,0,0\n"
        "1=" + enemy + ",HTNK,16," + cell(kFirstMissionEnemyTank) + ",0,Area Guard,G06\n";
   t += "[Infantry]\n0=" + player + ",E1,256," + cell(kFirstMissionPlayerSoldier) + ",2,Guard,64,None,0,-1,0,0,0\n";
@@ -99,6 +124,8 @@ std::string first_mission_map(int side) {
        "T08=" + player + ",<none>,Hard only,0,0,0,1,0\n"
        "T09=" + player + ",<none>,Out of time,0,1,1,1,0\n"
        "T10=" + player + ",<none>,Force lost,0,1,1,1,0\n";
+  if (side == 1) t += "T11=" + player + ",<none>,Hamlet gone,0,1,1,1,0\n";
+  t += "T12=" + enemy + ",<none>,Outpost struck,0,1,1,1,0\n";
   t += "[Events]\n"
        "T01=1,13,0,2\n"
        "T02=1,27,0,1\n"
@@ -106,10 +133,12 @@ std::string first_mission_map(int side) {
        "T04=1,13,0,9999\n"
        "T05=1,36,0,3\n"
        "T06=1,10,0," + std::to_string(enemy_index) + "\n"
-       "T07=1,24,0,-1\n"
+       "T07=1,1,0,-1\n"
        "T08=1,13,0,1\n"
        "T09=1,14,0,0\n"
        "T10=1,11,0," + std::to_string(player_index) + "\n";
+  if (side == 1) t += "T11=1,10,0," + std::to_string(campaign_country_index("Civilian")) + "\n";
+  t += "T12=1,7,0,0\n";
   t += "[Actions]\n"
        "T01=4,27,0," + std::to_string(kFirstMissionSeconds) +
        ",0,0,0,0,A,28,0,1,0,0,0,0,A,11,4,Txt:Intro,0,0,0,0,A,22,2,T04,0,0,0,0,A\n"
@@ -122,8 +151,13 @@ std::string first_mission_map(int side) {
        "T08=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n"
        "T09=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n"
        "T10=1,2,0," + std::to_string(player_index) + ",0,0,0,0,A\n";
+  // With the hamlet gone the victory is ready as with the enemy's base.
+  if (side == 1) t += "T11=1,56,0,4,0,0,0,0,A\n";
+  t += "T12=1,4,1,Reserve,0,0,0,0,A\n";
   t += "[Tags]\nG01=0,Opening,T01\nG02=2,Loop,T02\nG04=2,Later,T04\nG05=0,Victory,T05\nG06=0,Enemy,T06\n"
        "G07=0,Zone,T07\nG08=0,Hard,T08\nG09=0,Out of time,T09\nG10=0,Force lost,T10\n";
+  if (side == 1) t += "G11=0,Hamlet,T11\n";
+  t += "G12=0,Outpost,T12\n";
   t += "[CellTags]\n" + std::to_string(kZoneCellY * 1000 + kZoneCellX) + "=G07\n";
   t += "[VariableNames]\n0=Intro seen,1\n3=Victory ready,0\n";
   t += campaign_team_sections(side);

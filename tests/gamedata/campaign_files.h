@@ -28,6 +28,13 @@ inline constexpr FirstMissionCell kFirstMissionHomeCell{44, 47};
 // A cell before the outpost, on ground the player's force sees from the start, from where it
 // sees the whole outpost.
 inline constexpr FirstMissionCell kFirstMissionApproach{44, 48};
+// The house the enemy's base stands for, by side; the country it plays is the enemy's.
+inline constexpr const char* kFirstMissionEnemyHouse[2] = {"BadGuy1 House", "Americans"};
+// The second side's civilian house and its two water towers, out of the fighting's way.
+inline constexpr const char* kFirstMissionCivilianHouse = "Civie1 House";
+inline constexpr FirstMissionCell kFirstMissionHamlet[2] = {{24, 58}, {26, 58}};
+// The campaign tables' training stage names this map, which the folder does not hold.
+inline constexpr const char* kTrainingMapName = "TRN01T.MAP";
 // The mission timer the opening sets: the base must fall before it runs out.
 inline constexpr int kFirstMissionSeconds = 40;
 

@@ -35,7 +35,7 @@ constexpr int kZoneTick = 200;
 constexpr int kBaseGoneTick = 400;
 static_assert(kRunTicks < (qv7gamedata::kFirstMissionSeconds + 2) * 15);
 // The state of each side's triggers after the whole run.
-constexpr std::uint64_t kGoldenHash[2] = {0x2bb8c80fce8a82b8ull, 0x3312c7a98330fa40ull};
+constexpr std::uint64_t kGoldenHash[2] = {0xe8ce446e5c3292c1ull, 0xb33ed582c5adb738ull};
 
 class CampaignFolder : public qv7gamedata::FolderSuite {
  protected:
@@ -55,11 +55,17 @@ struct MissionRun {
   int enemy;
   TableTriggerHost host;
 
-  MissionRun(const MapTriggerData& d, int player_house, int enemy_house) : data(d), player(player_house), enemy(enemy_house) {
+  // `civilian` (-1 none): the second side's hamlet, whose buildings stand the whole run.
+  MissionRun(const MapTriggerData& d, int player_house, int enemy_house, int civilian = -1)
+      : data(d), player(player_house), enemy(enemy_house) {
     host.houses[player] = {};
     host.houses[enemy] = {};
     host.player = player;
     host.polled = {player, enemy};
+    if (civilian >= 0) {
+      host.houses[civilian] = {};
+      host.polled.push_back(civilian);
+    }
   }
 
   // Ticks [from, to), with the world's two events on their ticks.
@@ -71,7 +77,7 @@ struct MissionRun {
         entered.house = player;
         entered.x = qv7gamedata::kZoneCellX;
         entered.y = qv7gamedata::kZoneCellY;
-        t.raise_cell(entered.x, entered.y, 24, entered, host);
+        t.raise_cell(entered.x, entered.y, 1, entered, host);
       }
       if (i == kBaseGoneTick) host.houses[enemy].buildings = 0;
       t.tick(host);
@@ -106,13 +112,15 @@ TEST_F(CampaignFolder, EachSidesFirstMissionReadsWhole) {
     EXPECT_EQ(qv7engine::camp::mix_for_map(name), qv7gamedata::kFirstMissionArchives[side]);
     const qv7assets::Ini map = qv7engine::camp::load_map_ini(folder(), name);
     const MapTriggerData d = triggers_of(map);
-    EXPECT_EQ(d.triggers.size(), 10u);
+    // The second side's mission has the trigger of its civilian hamlet too.
+    EXPECT_EQ(d.triggers.size(), side == 0 ? 11u : 12u);
     EXPECT_TRUE(std::all_of(d.triggers.begin(), d.triggers.end(), [](const auto& t) { return t.defined; }));
     // The forced trigger was named before its own line: it comes right after the opening.
     EXPECT_EQ(d.find_trigger("T04"), 1);
     EXPECT_EQ(d.triggers[static_cast<std::size_t>(d.find_trigger("T02"))].linked, d.find_trigger("T03"));
     EXPECT_EQ(d.triggers[static_cast<std::size_t>(d.find_trigger("T03"))].linked, d.find_trigger("T02"));
-    EXPECT_EQ(d.tags.size(), 10u);  // the team's tag first, then the nine of [Tags]
+    // The team's tag first, then those of [Tags].
+    EXPECT_EQ(d.tags.size(), side == 0 ? 11u : 12u);
     EXPECT_EQ(d.tags[0].name, "TeamTag");
     ASSERT_EQ(d.cell_tags.size(), 1u);
     EXPECT_EQ(d.cell_tags[0].x, qv7gamedata::kZoneCellX);
@@ -121,7 +129,7 @@ TEST_F(CampaignFolder, EachSidesFirstMissionReadsWhole) {
     EXPECT_EQ(d.find_house_type(side == 0 ? "DIZRebels" : "VUVRebels"), static_cast<int>(d.house_types.size()) - 1);
 
     const std::vector<qv7engine::MapObjectRec> objects = qv7engine::parse_map_objects(map);
-    EXPECT_EQ(objects.size(), 6u);
+    EXPECT_EQ(objects.size(), side == 0 ? 6u : 8u);
     const qv7engine::MapTeamData teams = qv7engine::parse_map_teams(map);
     EXPECT_EQ(teams.teams.size(), 5u);
     EXPECT_EQ(teams.scripts.size(), 2u);
@@ -161,7 +169,8 @@ TEST_F(CampaignFolder, EachSidesTriggersRunToTheScriptedWinAlsoAcrossASave) {
     const MapTriggerData d = triggers_of(map);
     const int player = d.find_house_type(side == 0 ? "Americans" : "Russians");
     const int enemy = d.find_house_type(side == 0 ? "Russians" : "Americans");
-    MissionRun straight(d, player, enemy);
+    const int civilian = side == 0 ? -1 : d.find_house_type("Civilian");
+    MissionRun straight(d, player, enemy, civilian);
     MapTriggerSystem t{d, 1, 0};
     t.campaign_mode_ = true;
     t.start(straight.host);
@@ -186,7 +195,7 @@ TEST_F(CampaignFolder, EachSidesTriggersRunToTheScriptedWinAlsoAcrossASave) {
               7);
     EXPECT_EQ(t.state_hash(), kGoldenHash[side]) << std::hex << t.state_hash();
 
-    MissionRun resumed(d, player, enemy);
+    MissionRun resumed(d, player, enemy, civilian);
     MapTriggerSystem back{d, 1, 0};
     ASSERT_TRUE(qv7engine::save::load_triggers(back, saved));
     resumed.run(back, kSaveTick, kRunTicks);

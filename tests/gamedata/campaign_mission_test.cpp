@@ -103,7 +103,7 @@ TEST_F(CampaignMission, TheFirstMissionRunsToItsScriptedWinOnceTheEnemyIsGone) {
   const std::unique_ptr<GameScene> scene = std::make_unique<GameScene>(true, config);
   qv7engine::CampaignRuntime* runtime = scene->campaign_runtime();
   ASSERT_NE(runtime, nullptr);
-  ASSERT_EQ(runtime->house_names_, (std::vector<std::string>{"Americans", "Russians"}));
+  ASSERT_EQ(runtime->house_names_, (std::vector<std::string>{"Americans", "BadGuy1 House"}));
   qv7engine::World& world = scene->world();
   for (std::size_t k = 0; k < world.units_.size(); ++k)
     if (world.units_[k].house == 1) world.ability_kill_unit(static_cast<int>(k), -1);

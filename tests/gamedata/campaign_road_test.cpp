@@ -44,14 +44,16 @@ std::string campaign_road_cell(const qv7gamedata::FirstMissionCell& c, int dx, i
   return "cell:" + std::to_string(c.x + dx + 1) + "," + std::to_string(c.y + dy + 1);
 }
 
+// Standing buildings of the houses at war with the player's; a civilian hamlet the player lists
+// as its ally is no enemy.
 int campaign_road_enemy_buildings(GameScene& game) {
   int n = 0;
   for (const qv7engine::Building& b : game.world().buildings())
-    if (b.alive && b.state != qv7engine::kBuildingDestroyed && b.house != game.local_house()) ++n;
+    if (b.alive && b.state != qv7engine::kBuildingDestroyed && game.world().is_enemy(game.local_house(), b.house)) ++n;
   return n;
 }
 
-// The first standing building of another house than the player's that the player has seen, as
+// The first standing building of a house at war with the player's that the player has seen, as
 // a click target; "" when there is none (or the scene is not the mission).
 std::string campaign_road_enemy_building(Scene& scene) {
   GameScene* game = campaign_road_game(scene);
@@ -59,7 +61,7 @@ std::string campaign_road_enemy_building(Scene& scene) {
   const auto& buildings = game->world().buildings();
   for (std::size_t b = 0; b < buildings.size(); ++b)
     if (buildings[b].alive && buildings[b].state != qv7engine::kBuildingDestroyed &&
-        buildings[b].house != game->local_house() &&
+        game->world().is_enemy(game->local_house(), buildings[b].house) &&
         game->world().explored_at(game->local_house(), buildings[b].cell_x, buildings[b].cell_y))
       return "building:" + std::to_string(b);
   return "";
