@@ -48,7 +48,6 @@ int net_clamp_speed(int speed) { return std::clamp(speed, 0, 6); }
 void GameScene::net_adopt() {
   if (!g_pending_netplay) return;
   net_ = std::exchange(g_pending_netplay, nullptr);
-  ++g_mp_games_played;
   // The developer switches are read once a match, so that one process can run several.
   net_desync_at_ = net_env_desync_at();
   net_fuzz_ = net_env_fuzz();

@@ -6,8 +6,6 @@
 
 namespace qv7engine {
 
-int g_mp_games_played = 0;
-
 std::string NetPlay::name_of(int house) const {
   for (const NetPlayer& p : players) {
     if (p.house != house) continue;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/mp_games_played.h"
 #include "net/datagram_io.h"
 #include "net/net_game.h"
 #include "net/net_manager.h"
@@ -53,9 +54,6 @@ struct NetPlay {
   // keeps runs on the time the netcode sees.
   std::uint32_t now_ms() const;
 };
-
-// Network matches started in this process, the running one included.
-extern int g_mp_games_played;
 
 // Logic frames a second of an online match: 1000 / (1000 / `desired_fps`) ms, slowed by 10 ms
 // for each quarter of `max_ahead` the furthest-behind peer trails by (`lag` frames), in

@@ -129,7 +129,9 @@ class MpPages : public ::testing::Test {
     mpui::df_text_reset();
     g_pres_play_log = false;
     g_user_settings = &settings_;
-    rules_ = qv7assets::Rules::load(load_ini_from_qv7md(env_install_dir(), "rulesmd.ini"));
+    // The rules are a view on the document: the document lives as long as the test.
+    rules_ini_ = load_ini_from_qv7md(env_install_dir(), "rulesmd.ini");
+    rules_ = qv7assets::Rules::load(rules_ini_);
   }
   void TearDown() override {
     g_user_settings = nullptr;
@@ -170,6 +172,7 @@ class MpPages : public ::testing::Test {
   static qv7fixtures::ScratchDir* folder_;
   qv7fixtures::ScratchDir pref_;
   Settings settings_;
+  qv7assets::Ini rules_ini_;
   qv7assets::Rules rules_;
   MenuArt art_;
   std::uint16_t port_ = 0;
@@ -337,8 +340,8 @@ TEST_F(MpPages, ALanPageJoinsAGameAnnouncedOnLoopbackAndIsAccepted) {
   EXPECT_EQ(lobby->role_, MpLobbyScene::Role::client);
   EXPECT_EQ(lobby->net_, MpLobbyScene::Net::lan);
   EXPECT_EQ(lobby->info_line_, "Host 127.0.0.1:" + std::to_string(host_net.port()));
-  EXPECT_EQ(lobby->wire_client_calls, 1);
   ASSERT_NE(lobby->client_, nullptr);
+  EXPECT_TRUE(static_cast<bool>(lobby->client_->map_check)) << "the joining page wires the map check";
   ASSERT_NE(lobby->mpnet_, nullptr);
   EXPECT_FALSE(page->browser().listen_socket.is_open()) << "leaving closes the browser";
   ASSERT_TRUE(mp_pump(
@@ -513,7 +516,7 @@ TEST_F(MpPages, HostingHandsTheLinkToTheLobby) {
     EXPECT_EQ(lobby->role_, MpLobbyScene::Role::host);
     EXPECT_EQ(lobby->net_, MpLobbyScene::Net::online);
     EXPECT_EQ(lobby->private_room_, priv);
-    EXPECT_EQ(lobby->start_host_calls, 1);
+    ASSERT_NE(lobby->host_, nullptr) << "the hosting page starts the host";
     ASSERT_NE(lobby->link_, nullptr);
     EXPECT_EQ(lobby->link_->state, qv7mp::ServerLink::Ready);
     page.update(0.016);  // the page no longer touches the link
