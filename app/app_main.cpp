@@ -71,6 +71,10 @@ std::string demo_data_dir(const std::vector<std::string>& args) {
 }
 
 int run(const Options& o) {
+  if (!o.net_lobby.empty()) {
+    if (!g_scene_factories.net_lobby) return refuse("--net-lobby is not available in this build");
+    return g_scene_factories.net_lobby(o);
+  }
   if (!o.net_peers.empty()) {
     if (!g_scene_factories.net_match) return refuse("--net-peer is not available in this build");
     return g_scene_factories.net_match(o);

@@ -25,21 +25,24 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--record", "<file>", "write the commands of the next match to a command log"},
     {"--record-input", "<file>", "record the raw input of the session to <file>"},
     {"--replay", "<file>", "play a command log or an input recording back"},
-    {"--hidden", "", "with --replay or --net-peer: no window; a command log is checked against its hashes"},
+    {"--hidden", "", "with --replay, --net-peer or --net-lobby: no window; a command log is checked against its hashes"},
     {"--local-house", "<n>", "the house the local player controls in a match"},
     {"--humans", "<list>", "comma-separated houses played by humans in a match"},
     {"--net-peer", "<h>=<addr>", "play a network match: house <h> is played at a.b.c.d:port (repeat per player)"},
-    {"--net-port", "<port>", "with --net-peer: the UDP port this player listens on"},
+    {"--net-port", "<port>", "with --net-peer or --net-lobby host: the UDP port this player listens on"},
     {"--net-relay", "<addr>", "with --net-peer: play through the relay at a.b.c.d:port; peers give tunnel ids"},
     {"--net-tunnel", "<id>", "with --net-relay: this player's tunnel id at the relay"},
     {"--net-seed", "<n>", "with --net-peer: the session seed every player must share"},
     {"--net-computers", "<n>", "with --net-peer: computer houses after the players' houses"},
-    {"--net-frames", "<n>", "with --net-peer and --hidden: play n frames, printing the sync hash of each"},
+    {"--net-frames", "<n>", "with --net-peer or --net-lobby, and --hidden: play n frames, printing the sync hash of each"},
     {"--net-orders", "<file>", "with --net-peer and --hidden: play this house's commands of a command log"},
     {"--net-full-hash", "<0|1>", "with --net-peer: compare the full sync hash (default: QV7_NET_FULL_HASH)"},
     {"--net-hash-every", "<n>", "with --net-peer: checksum every n frames (default 15 with the full hash, else 1)"},
     {"--net-max-ahead", "<n>", "with --net-peer: frames orders are sent ahead (default 15 via relay, else 10)"},
     {"--net-send-rate", "<n>", "with --net-peer: frames between frame packets (default 5)"},
+    {"--net-lobby", "<word>", "play a network match through the lobby: host, join=<addr>, host-online, join-online=<code>"},
+    {"--net-players", "<n>", "with --net-lobby host: start once n players sit (default 2)"},
+    {"--net-map", "<file>", "with --net-lobby host: the map the host changes to once they sit"},
     {"--campaign", "<map>", "start the campaign mission of that map on its loading screen"},
     {"--version", "", "print the engine's version and exit"},
     {"--help", "", "print this help and exit"},
@@ -81,6 +84,52 @@ std::optional<NetRangeOption> net_range_option(Options& o, std::string_view a) {
   if (a == "--net-max-ahead") return NetRangeOption{&o.net_max_ahead, 1, 200};
   if (a == "--net-send-rate") return NetRangeOption{&o.net_frame_send_rate, 1, 30};
   return std::nullopt;
+}
+
+// A LAN address of the lobby's join word: four numbers 0 to 255 and a port 1 to 65535.
+bool net_lobby_address(std::string_view s) {
+  const std::size_t colon = s.rfind(':');
+  if (colon == std::string_view::npos) return false;
+  int port = 0;
+  if (!parse_int(s.substr(colon + 1), port) || port < 1 || port > 65535) return false;
+  std::string_view ip = s.substr(0, colon);
+  for (int part = 0; part < 4; ++part) {
+    const std::size_t dot = part < 3 ? ip.find('.') : ip.size();
+    int n = 0;
+    if (dot == std::string_view::npos || !parse_int(ip.substr(0, dot), n) || n < 0 || n > 255) return false;
+    ip.remove_prefix(part < 3 ? dot + 1 : dot);
+  }
+  return ip.empty();
+}
+
+// The lobby's words and what goes with them; empty when the line is good.
+std::string net_lobby_usage(const Options& o) {
+  const std::string& w = o.net_lobby;
+  const bool host = w == "host" || w == "host-online";
+  if (!host && w.rfind("join=", 0) != 0 && w.rfind("join-online=", 0) != 0)
+    return "--net-lobby needs host, join=<addr:port>, host-online or join-online=<code>, not \"" + w + "\"";
+  if (w.rfind("join=", 0) == 0 && !net_lobby_address(std::string_view(w).substr(5)))
+    return "--net-lobby join= needs an address a.b.c.d:port, not \"" + w.substr(5) + "\"";
+  if (w == "join-online=") return "--net-lobby join-online= needs a room code";
+  if (!o.net_peers.empty()) return "--net-lobby and --net-peer are two ways to a match: give one";
+  // What the lobby agrees itself.
+  const char* agreed = !o.net_relay.empty()        ? "--net-relay"
+                       : o.net_tunnel != 0          ? "--net-tunnel"
+                       : o.net_seed != 0            ? "--net-seed"
+                       : o.net_computers != 0       ? "--net-computers"
+                       : !o.net_orders.empty()      ? "--net-orders"
+                       : o.net_full_hash >= 0       ? "--net-full-hash"
+                       : o.net_hash_every >= 0      ? "--net-hash-every"
+                       : o.net_max_ahead >= 0       ? "--net-max-ahead"
+                       : o.net_frame_send_rate >= 0 ? "--net-send-rate"
+                                                    : nullptr;
+  if (agreed != nullptr) return std::string(agreed) + " needs --net-peer: with --net-lobby the lobby agrees it";
+  if (!host && (o.net_players != 0 || !o.net_map.empty()))
+    return "--net-players and --net-map are the host's: they need --net-lobby host or host-online";
+  if (w != "host" && o.net_port != 0) return "--net-port with --net-lobby is the LAN host's port: it needs host";
+  if (o.hidden && o.net_frames == 0) return "--net-lobby with --hidden needs --net-frames, the frames to play";
+  if (!o.hidden && o.net_frames != 0) return "--net-frames needs --hidden";
+  return "";
 }
 
 }  // namespace
@@ -172,6 +221,20 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       }
     } else if (a == "--net-orders") {
       if (!value(o.net_orders)) return r;
+    } else if (a == "--net-lobby") {
+      if (!value(o.net_lobby)) return r;
+    } else if (a == "--net-players") {
+      if (!value(v)) return r;
+      if (!parse_int(v, o.net_players) || o.net_players < 2 || o.net_players > 8) {
+        r.error = "--net-players needs a number from 2 to 8, not \"" + v + "\"";
+        return r;
+      }
+    } else if (a == "--net-map") {
+      if (!value(o.net_map)) return r;
+      if (o.net_map.empty()) {
+        r.error = "--net-map needs a map file name";
+        return r;
+      }
     } else if (const std::optional<NetRangeOption> n = net_range_option(o, a)) {
       if (!value(v)) return r;
       if (!parse_int(v, *n->out) || *n->out < n->low || *n->out > n->high) {
@@ -184,11 +247,13 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.net_peers.empty() && (o.net_port != 0 || !o.net_relay.empty() || o.net_tunnel != 0 || o.net_seed != 0 ||
-                              o.net_computers != 0 || o.net_frames != 0 || !o.net_orders.empty() ||
-                              o.net_full_hash >= 0 || o.net_hash_every >= 0 || o.net_max_ahead >= 0 ||
-                              o.net_frame_send_rate >= 0))
-    r.error = "the --net- options need --net-peer";
+  if (!o.net_lobby.empty())
+    r.error = net_lobby_usage(o);
+  else if (o.net_peers.empty() &&
+           (o.net_port != 0 || !o.net_relay.empty() || o.net_tunnel != 0 || o.net_seed != 0 || o.net_computers != 0 ||
+            o.net_frames != 0 || !o.net_orders.empty() || o.net_full_hash >= 0 || o.net_hash_every >= 0 ||
+            o.net_max_ahead >= 0 || o.net_frame_send_rate >= 0 || o.net_players != 0 || !o.net_map.empty()))
+    r.error = "the --net- options need --net-peer or --net-lobby";
   return r;
 }
 

@@ -34,6 +34,11 @@ struct Options {
   int net_hash_every = -1;             // --net-hash-every
   int net_max_ahead = -1;              // --net-max-ahead
   int net_frame_send_rate = -1;        // --net-send-rate
+  // A network match through the real pages and the lobby (--net-lobby <word>): "host" (a LAN
+  // game on --net-port), "join=<a.b.c.d:port>", "host-online" or "join-online=<room code>".
+  std::string net_lobby;
+  int net_players = 0;   // --net-players: the host starts once this many players sit; 0 when not given
+  std::string net_map;   // --net-map: the map file the host changes to once they do
   std::string campaign;           // --campaign: the map of the campaign mission to start
   std::string mode;               // the first developer mode or game mode word of the line
   std::vector<std::string> mode_words;  // the words after it, which belong to the mode

@@ -28,6 +28,9 @@ struct SceneFactories {
   std::function<std::unique_ptr<Scene>(const std::string& path, bool no_audio)> replay_scene;
   // A network match of the command line (--net-peer); returns the process exit code.
   std::function<int(const Options& options)> net_match;
+  // A network match of the command line through the pages and the lobby (--net-lobby); returns
+  // the process exit code.
+  std::function<int(const Options& options)> net_lobby;
   // The loading screen of the campaign mission of a map named on the command line.
   std::function<std::unique_ptr<Scene>(const std::string& map, bool no_audio)> campaign;
   // The touch gesture recogniser the platform feeds fingers to; null: fingers are ignored.

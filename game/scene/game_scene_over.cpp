@@ -121,6 +121,9 @@ GfSkirmishStats GameScene::gf_stats() const {
   s.local_house = local_house_;
   s.network = net_ != nullptr;
   s.counts = net_ == nullptr || !net_->unrecorded;
+  // The score screen leads back to the page the match came from, the LAN page or the online
+  // one; the network kind of the running game says which (4: through the game server).
+  s.lan = net_ != nullptr && net_->game != nullptr && net_->game->mode() != 4;
   s.game_number = net_ != nullptr ? g_mp_games_played : 0;
   int houses = world_.house_count() > 0 ? world_.house_count() : World::kDefaultHouseCount;
   if (!config_.slots.empty()) houses = std::min(houses, static_cast<int>(config_.slots.size()));

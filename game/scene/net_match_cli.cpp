@@ -73,16 +73,15 @@ class NetMatchLineKeepAlive : public NetTransport {
   std::uint32_t last_ms_ = 0;
 };
 
-// Plays the frames, giving the local house's orders when their frame comes and printing the
-// sync hash after each frame; the exit code says whether all of them were played.
-int net_match_line_play_hidden(GameScene& scene, const NetMatchLine& m) {
-  const int mode = net_match_line_mode(m);
+}  // namespace
+
+int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vector<Command>& orders, int mode) {
   auto last_progress = std::chrono::steady_clock::now();
   std::size_t next_order = 0;
-  while (scene.logic_frame() < m.frames && !scene.net_ended()) {
+  while (scene.logic_frame() < frames && !scene.net_ended()) {
     const std::uint32_t before = scene.logic_frame();
-    for (; next_order < m.orders.size() && m.orders[next_order].frame <= before; ++next_order)
-      scene.issue(m.orders[next_order]);
+    for (; next_order < orders.size() && orders[next_order].frame <= before; ++next_order)
+      scene.issue(orders[next_order]);
     scene.update(1.0 / 15);
     if (scene.logic_frame() != before) {
       std::printf("[net] frame %u sync %016" PRIx64 "\n", scene.logic_frame(),
@@ -104,10 +103,12 @@ int net_match_line_play_hidden(GameScene& scene, const NetMatchLine& m) {
                  scene.net_end_title().c_str(), scene.net_end_text().c_str());
     return kExitFatal;
   }
-  std::printf("[net] played %u frames, %u commands applied\n", m.frames, scene.recorded_commands());
+  std::printf("[net] played %u frames, %u commands applied\n", frames, scene.recorded_commands());
   std::fflush(stdout);
   return kExitOk;
 }
+
+namespace {
 
 // The orders of the local house in a command log, by frame.
 std::string net_match_line_orders(const std::string& path, int house, std::vector<Command>& out) {
@@ -294,7 +295,7 @@ int run_net_match_line(const Options& o) {
     // A hidden match is played for its sync hashes: nothing of it is drawn or heard.
     const HeadlessMatchScope headless;
     std::unique_ptr<GameScene> scene = build_net_game_scene(true, cfg, std::move(hand_over));
-    code = net_match_line_play_hidden(*scene, m);
+    code = play_net_match_hidden(*scene, m.frames, m.orders, net_match_line_mode(m));
     scene.reset();  // says goodbye to the other players: the network game lingers meanwhile
   } else {
     code = run_first_scene(o.no_audio, false, defer_net_game_scene(o.no_audio, cfg, std::move(hand_over)));

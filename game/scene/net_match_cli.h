@@ -21,6 +21,8 @@
 
 namespace qv7engine {
 
+class GameScene;
+
 struct NetMatchLine {
   int local_house = 0;
   std::vector<int> humans;  // the players' houses: 0 to n - 1
@@ -59,6 +61,12 @@ SkirmishConfig net_match_line_setup(const NetMatchLine& m);
 // receives the port it listens on. Throws std::runtime_error ("net: ...") when the port cannot
 // be opened.
 NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port = nullptr);
+
+// Plays a hidden match to `frames` logic frames, giving the local house's `orders` (sorted by
+// frame) when their frame comes and printing "[net] frame F sync H" after each frame; gives up
+// when no frame comes within the network's limits for `mode`. Returns the exit code: 0 when every
+// frame was played.
+int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vector<Command>& orders, int mode);
 
 // The whole run of a command line with --net-peer; returns the process exit code.
 int run_net_match_line(const Options& o);

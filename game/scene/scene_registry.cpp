@@ -12,6 +12,7 @@
 #include "game/frontend/front_end_start.h"
 #include "game/frontend/resume_scene.h"
 #include "game/scene/command_log_replay.h"
+#include "game/scene/net_lobby_cli.h"
 #include "game/scene/net_match_cli.h"
 
 namespace qv7engine {
@@ -35,6 +36,7 @@ void register_game_scenes() {
     return make_replay_scene(path, no_audio);
   };
   g_scene_factories.net_match = [](const Options& o) { return run_net_match_line(o); };
+  g_scene_factories.net_lobby = [](const Options& o) { return run_net_lobby_line(o); };
   g_scene_factories.gestures = [] { return std::make_unique<TouchGestures>(); };
 }
 

@@ -26,7 +26,9 @@
 #include "game/scene/defer_net_game_scene.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/net_play.h"
+#include "game/skirmish/skirmish_result_scene.h"
 #include "net/loopback_hub.h"
+#include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
@@ -381,6 +383,64 @@ TEST_F(GameSceneOver, ABeatenNetworkPlayerWatchesOnUntilTheLastOneStanding) {
   EXPECT_LT(ann.match_result(), 0);
   for (GameScene* s : {&ann, &bob, &cyd}) EXPECT_EQ(over_count(*s, "Bob has been defeated."), 1) << s->local_house();
   EXPECT_EQ(over_lines(log, "[net] observer:"), 0) << log;
+}
+
+// The score screen of a LAN match in a process whose lobby started its first network game: it
+// shows game number 1, and Continue leads back to the LAN page, not to the online one.
+class GameSceneOverNetwork : public GameSceneOver {
+ protected:
+  void SetUp() override {
+    GameSceneOver::SetUp();
+    qv7engine::gf_csf_reset();
+    qv7engine::start_front_end(qv7engine::load_ini_from_qv7md(folder(), "rulesmd.ini"), true);
+    games_before_ = qv7engine::g_mp_games_played;
+    qv7engine::g_mp_games_played = 0;
+  }
+  void TearDown() override {
+    qv7engine::g_mp_games_played = games_before_;
+    qv7engine::g_shell_art = nullptr;
+    qv7engine::g_menu_art = nullptr;
+    qv7engine::g_menu_rules = nullptr;
+  }
+  int games_before_ = 0;
+};
+
+TEST_F(GameSceneOverNetwork, TheScoreScreenOfTheFirstLanGameShowsItsNumberAndLeadsToTheLanPage) {
+  qv7fixtures::capture_log();
+  std::unique_ptr<qv7engine::Scene> score;
+  {
+    OverNetMatch m;
+    // The three players share this process; each would count one game in its own.
+    qv7engine::g_mp_games_played = 1;
+    GameScene& ann = *m.scenes[0];
+    m.play_to(10);
+    m.resign(1);
+    m.resign(2);
+    // The match ends, and the score screen follows the savour delay.
+    for (int r = 0; r < 20000 && !score; ++r) {
+      for (const auto& s : m.scenes) s->update(1.0 / 15);
+      m.clock += 20;
+      score = ann.next();
+    }
+    EXPECT_GT(ann.match_result(), 0);
+    const qv7engine::GfSkirmishStats stats = ann.gf_stats();
+    EXPECT_TRUE(stats.network);
+    EXPECT_TRUE(stats.lan);
+    EXPECT_EQ(stats.game_number, 1);
+  }
+  qv7fixtures::captured_log();
+  auto* result = dynamic_cast<qv7engine::GfSkirmishResultScene*>(score.get());
+  ASSERT_NE(result, nullptr) << "no score screen after the match";
+  qv7play::Probe probe;
+  result->play_probe(probe);
+  EXPECT_EQ(probe.nums.at("score_game"), 1);
+  qv7engine::InputEvent enter;
+  enter.kind = qv7engine::kEvKey;
+  enter.key = qv7engine::kKeyEnter;
+  result->handle(enter);
+  const std::unique_ptr<qv7engine::Scene> page = result->next();
+  ASSERT_NE(page, nullptr);
+  EXPECT_STREQ(page->name(), "mp-lan");
 }
 
 }  // namespace game_scene_over_test

@@ -13,14 +13,15 @@ namespace qv7gamedata {
 
 namespace {
 
-std::string lobby_preview_sections() {
+// The duel's preview pixels under a [Preview] Size of `w` by `h`.
+std::string lobby_preview_sections(int w = kDuelPreviewW, int h = kDuelPreviewH) {
   std::vector<uint8_t> rgb;
   for (int i = 0; i < kDuelPreviewW * kDuelPreviewH; ++i) {
     rgb.push_back(static_cast<uint8_t>(40 * i));
     rgb.push_back(static_cast<uint8_t>(200 - 20 * i));
     rgb.push_back(static_cast<uint8_t>(100 + i));
   }
-  return "[Preview]\nSize=0,0," + std::to_string(kDuelPreviewW) + "," + std::to_string(kDuelPreviewH) + "\n" +
+  return "[Preview]\nSize=0,0," + std::to_string(w) + "," + std::to_string(h) + "\n" +
          qv7fixtures::packed_section("PreviewPack", qv7fixtures::pack_chunks(rgb, qv7assets::MapPackCodec::Lzo1x)) +
          "\n";
 }
@@ -54,7 +55,9 @@ void lobby_starts(qv7fixtures::MapContent& m, const StartCell* starts, int count
 
 }  // namespace
 
-std::string dunes_map() {
+std::string dunes_map() { return sand_map("Duenen"); }
+
+std::string sand_map(const std::string& title) {
   constexpr int kRoom = 5;
   qv7fixtures::MapContent m = temperate_map(kDunesMapSize);
   qv7assets::for_each_diamond_cell(kDunesMapSize, kDunesMapSize, [&](int32_t x, int32_t y) {
@@ -66,7 +69,7 @@ std::string dunes_map() {
     m.cells.push_back({x, y, tile, 0, 0});
   });
   for (int s = 0; s < 2; ++s) lobby_ore_field(m, kDunesStarts[s], kDunesMapSize, 8, s);
-  lobby_starts(m, kDunesStarts, 2, "Duenen");
+  lobby_starts(m, kDunesStarts, 2, title);
   return qv7fixtures::write_map(m);
 }
 
@@ -112,28 +115,42 @@ LobbyMapList lobby_map_list_entries(int n) {
   struct Entry {
     const char* name;
     const char* label;
-    int max_players;
-  } entries[] = {{"DUEL", "MAP:Duel", 2}, {"RIDGE", "MAP:Ridge", 4}, {"DUNES", "MAP:Dunes", 2}};
+    int min_players, max_players;
+    const char* modes;
+  } entries[] = {{"DUEL", "MAP:Duel", 2, 2, "standard"},
+                 {"RIDGE", "MAP:Ridge", 4, 4, "standard"},
+                 {"DUNES", "MAP:Dunes", 2, 2, "standard"},
+                 {"TWOTIDES", "MAP:TwoTides", 2, 2, kTwoTidesModes},
+                 {"LONEHILL", "MAP:LoneHill", 1, 1, "standard"},
+                 {"MISTVALE", "MAP:MistyVale", 2, 2, "standard"}};
   LobbyMapList out;
   for (const Entry& e : entries) {
     out.multimaps += std::to_string(n++) + "=" + e.name + "\n";
-    out.sections += std::string("[") + e.name + "]\nDescription=" + e.label + "\nMinPlayers=2\nMaxPlayers=" +
-                    std::to_string(e.max_players) + "\nGameMode=standard\n\n";
+    out.sections += std::string("[") + e.name + "]\nDescription=" + e.label +
+                    "\nMinPlayers=" + std::to_string(e.min_players) + "\nMaxPlayers=" +
+                    std::to_string(e.max_players) + "\nGameMode=" + e.modes + "\n\n";
   }
   return out;
 }
 
 std::vector<std::pair<std::string, std::string>> lobby_map_files() {
   const std::string dunes = dunes_map(), ridge = ridge_map();
+  const std::string tides = sand_map("Two Tides"), hill = sand_map("Lone Hill");
   return {
       {kDuelMapName, default_map("Duel") + "\n" + lobby_preview_sections() + "[Digest]\n1=duel-digest\n"},
       {kRidgeMapName, ridge + "\n" + terrain_preview_sections(ridge)},
       {kDunesMapName, dunes + "\n" + terrain_preview_sections(dunes)},
+      {kTwoTidesMapName, tides + "\n" + terrain_preview_sections(tides)},
+      {kLoneHillMapName, hill + "\n" + terrain_preview_sections(hill)},
+      // The pack holds the duel's 4 by 2 pixels, the size asks for 16 by 16: no picture comes of it.
+      {kMistyValeMapName,
+       sand_map("Misty Vale") + "\n" + lobby_preview_sections(kMistyValePreviewSide, kMistyValePreviewSide)},
   };
 }
 
 std::vector<std::pair<std::string, std::u16string>> lobby_map_titles() {
-  return {{"MAP:Duel", u"Duel (2)"}, {"MAP:Ridge", u"Ridge (4)"}, {"MAP:Dunes", u"D\u00fcnen (2)"}};
+  return {{"MAP:Duel", u"Duel (2)"},          {"MAP:Ridge", u"Ridge (4)"},     {"MAP:Dunes", u"D\u00fcnen (2)"},
+          {"MAP:TwoTides", u"Two Tides (2)"}, {"MAP:LoneHill", u"Lone Hill (1)"}, {"MAP:MistyVale", u"Misty Vale (2)"}};
 }
 
 }  // namespace qv7gamedata

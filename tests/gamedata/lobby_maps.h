@@ -1,7 +1,8 @@
 // The maps the skirmish page offers beyond the match maps, each a real map of the folder with
-// its preview picture: the duel map (two players), the dunes (two players on sandy ground) and
-// the ridge (four players, split by a ridge of rock with two passes, with a concrete causeway,
-// a high bridge over open ground, a bridge hut and two granges away from the starts).
+// its preview picture: the duel map (two players), the dunes (two players on sandy ground), the
+// ridge (four players, split by a ridge of rock with two passes, with a concrete causeway, a high
+// bridge over open ground, a bridge hut and two granges away from the starts), and three maps of
+// the multiplayer lobby's cases.
 #pragma once
 
 #include <string>
@@ -20,6 +21,15 @@ inline constexpr int kDuelPreviewH = 2;
 inline constexpr const char* kDunesMapName = "dunes.map";
 inline constexpr int kDunesMapSize = 40;
 inline constexpr StartCell kDunesStarts[2] = {{28, 28}, {52, 52}};
+
+// The lobby's own cases, each on the dunes' ground: a map listed for two game modes (the
+// standard one and the mode without alliances), a map listed for one player, and a map whose
+// preview does not decode (its pack holds the duel's 4 by 2 pixels, its size asks for more).
+inline constexpr const char* kTwoTidesMapName = "twotides.map";
+inline constexpr const char* kTwoTidesModes = "standard,manbattle";
+inline constexpr const char* kLoneHillMapName = "lonehill.map";
+inline constexpr const char* kMistyValeMapName = "mistvale.map";
+inline constexpr int kMistyValePreviewSide = 16;
 
 inline constexpr const char* kRidgeMapName = "ridge.map";
 inline constexpr int kRidgeMapSize = 56;
@@ -54,6 +64,8 @@ std::vector<std::pair<std::string, std::u16string>> lobby_map_titles();
 
 // The dunes and the ridge, alone (their previews are added by lobby_map_files).
 std::string dunes_map();
+// The dunes' ground and starts under another title.
+std::string sand_map(const std::string& title);
 std::string ridge_map();
 
 }  // namespace qv7gamedata

@@ -32,8 +32,8 @@ constexpr int kMatchLogicFrames = 300;
 constexpr int kMatchFrameBudget = kMatchLogicFrames * 4 + 600;
 
 // The maps the player's folder offers on the skirmish page, in the page's order.
-const char* const kOfferedMaps[] = {"dunes.map", "duel.map", "eightfld.map", "fordland.map", "ridge.map",
-                                    "twinford.map", "xmp31s2.map"};
+const char* const kOfferedMaps[] = {"dunes.map",    "duel.map",  "eightfld.map", "fordland.map", "lonehill.map",
+                                    "mistvale.map", "ridge.map", "twinford.map", "twotides.map", "xmp31s2.map"};
 
 std::string road_probe_text(Scene& s, const std::string& key) {
   qv7play::Probe p;

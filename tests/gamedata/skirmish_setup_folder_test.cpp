@@ -179,30 +179,38 @@ TEST_F(SkirmishSetupFolder, TheCatalogOffersTheStandardMapsSortedAndFiltered) {
   // The player's folder offers its real maps, all of theaters the lobby offers.
   MapCatalog own = load_df_map_catalog(data_dir(), "standard");
   EXPECT_EQ(filter_lobby_theaters(own), 0);
-  EXPECT_EQ(skp_files(own.maps), (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "fordland.map",
-                                                           "ridge.map", "twinford.map", "xmp31s2.map"}));
+  EXPECT_EQ(skp_files(own.maps),
+            (std::vector<std::string>{"dunes.map", "duel.map", "eightfld.map", "fordland.map", "lonehill.map",
+                                      "mistvale.map", "ridge.map", "twinford.map", "twotides.map", "xmp31s2.map"}));
   EXPECT_EQ(own.maps[4].theater, "TEMPERATE");
-  EXPECT_EQ(own.maps[6].theater, "SNOW");
+  EXPECT_EQ(own.maps[9].theater, "SNOW");
+  // The lobby's cases: a map of two modes, a one-player map.
+  EXPECT_EQ(own.maps[8].modes, (std::vector<std::string>{"standard", "manbattle"}));
+  EXPECT_EQ(own.maps[4].max_players, 1);
+  const MapCatalog manbattle = load_df_map_catalog(data_dir(), "manbattle");
+  EXPECT_EQ(skp_files(manbattle.maps), (std::vector<std::string>{"twotides.map"}));
 
   // The crafted folder's stubs. Titles: Arena (2), D?nen (2), Duel (2), Eight Fields (8),
-  // Fordlands (4), Old Town (4), Ridge (4), ridge (4), Twinford (4), Winterford (2); the naval map has another
-  // mode and the absent one no file.
+  // Fordlands (4), Lone Hill (1), Misty Vale (2), Old Town (4), Ridge (4), ridge (4), Twinford (4),
+  // Two Tides (2), Winterford (2); the naval map has another mode and the absent one no file.
   qv7fixtures::ScratchDir crafted;
   qv7gamedata::write_catalog_fixture(data_dir(), crafted.path());
   MapCatalog catalog = load_df_map_catalog(crafted.path(), "standard");
   EXPECT_EQ(skp_files(catalog.maps),
             (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "fordland.map",
-                                      "urban.map", "ridge.map", "ridgelc.map", "twinford.map", "xmp31s2.map"}));
+                                      "lonehill.map", "mistvale.map", "urban.map", "ridge.map", "ridgelc.map",
+                                      "twinford.map", "twotides.map", "xmp31s2.map"}));
   EXPECT_EQ(catalog.maps[1].title, "D?nen (2)");
   EXPECT_EQ(filter_lobby_theaters(catalog), 1);
   EXPECT_EQ(skp_files(catalog.maps),
             (std::vector<std::string>{"arena.map", "dunes.map", "duel.map", "eightfld.map", "fordland.map",
-                                      "ridge.map", "ridgelc.map", "twinford.map", "xmp31s2.map"}));
+                                      "lonehill.map", "mistvale.map", "ridge.map", "ridgelc.map", "twinford.map",
+                                      "twotides.map", "xmp31s2.map"}));
   EXPECT_EQ(catalog.maps[0].theater, "TEMPERATE");  // written "Theater = Temperate "
   EXPECT_EQ(catalog.maps[2].theater, "TEMPERATE");
-  EXPECT_EQ(catalog.maps[6].theater, "");  // its theater line stands outside [Map]
+  EXPECT_EQ(catalog.maps[8].theater, "");  // its theater line stands outside [Map]
   const MapCatalog every = load_df_map_catalog(crafted.path(), "");
-  EXPECT_EQ(every.maps.size(), 11u);
+  EXPECT_EQ(every.maps.size(), 14u);
 }
 
 TEST_F(SkirmishSetupFolder, WithoutTheStringTableTheMapsAreTitledByName) {
@@ -229,13 +237,18 @@ TEST_F(SkirmishSetupFolder, ThePreviewsOfTheFolderDecode) {
   EXPECT_EQ(h, qv7gamedata::kDuelPreviewH);
   ASSERT_EQ(px.size(), 32u);
   EXPECT_EQ((std::vector<int>{px[4], px[5], px[6], px[7]}), (std::vector<int>{40, 180, 101, 255}));
-  // Every map offered has a picture of its ground, its start positions marked in white.
+  // Every map offered has a picture of its ground, its start positions marked in white, but the
+  // misty vale, whose pack is too short for its size: the size and no pixels.
   for (const MapEntry& m : catalog.maps) {
     SCOPED_TRACE(m.file);
     px.clear();
     skp::decode_preview(text_of(m.file.c_str()), w, h, px);
     ASSERT_GT(w, 0);
-    ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const bool decodes = m.file != qv7gamedata::kMistyValeMapName;
+    ASSERT_EQ(px.size(), decodes ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0u);
+    if (!decodes) {
+      EXPECT_EQ(w, qv7gamedata::kMistyValePreviewSide);
+    }
   }
   px.clear();
   skp::decode_preview(text_of(qv7gamedata::kDunesMapName), w, h, px);
@@ -272,7 +285,7 @@ TEST_F(SkirmishSetupFolder, ThePageReadsTheRulesLimits) {
   EXPECT_EQ(page.state().unit_count, 5);
   EXPECT_EQ(page.state().handle, "Player");
   const qv7play::Probe p = probe_of(page);
-  EXPECT_EQ(p.nums.at("map_count"), 7);
+  EXPECT_EQ(p.nums.at("map_count"), 10);
   EXPECT_EQ(p.texts.at("map"), "dunes.map");
   EXPECT_EQ(p.nums.at("visible_rows"), 2);
   EXPECT_EQ(p.texts.at("ai(0)"), "Human");

@@ -203,7 +203,8 @@ void GameServerStandIn::close_room(const std::string& code) {
   if (it == rooms_.end()) return;
   const GameServerRoom room = it->second;
   rooms_.erase(it);
-  relay_.forget_client(room.host_v3);
+  // The relay keeps the host's tunnel: a host closes its room and its server connection as its
+  // match starts, and the match runs on over the tunnels, kept alive by the players.
   JsonWriter w;
   w.str("t", "room_closed").str("code", code);
   std::vector<int> told = room.members;

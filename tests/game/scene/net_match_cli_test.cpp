@@ -113,12 +113,13 @@ TEST(NetMatchCli, BadLinesAreRefusedWithTheReason) {
 TEST(NetMatchCli, TheNetOptionsAloneAreACommandLineError) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--net-port", "5000"},
                                               {"--net-relay", "127.0.0.1:6000"}, {"--net-frames", "10"}}) {
-    EXPECT_EQ(qv7engine::parse_options(args).error, "the --net- options need --net-peer") << args[0];
+    EXPECT_EQ(qv7engine::parse_options(args).error, "the --net- options need --net-peer or --net-lobby") << args[0];
   }
   EXPECT_NE(qv7engine::parse_options({"--net-port", "70000"}).error.find("--net-port needs a port"), std::string::npos);
   EXPECT_NE(qv7engine::parse_options({"--net-seed", "-1"}).error.find("--net-seed needs a whole number"),
             std::string::npos);
-  EXPECT_EQ(qv7engine::parse_options({"--net-hash-every", "15"}).error, "the --net- options need --net-peer");
+  EXPECT_EQ(qv7engine::parse_options({"--net-hash-every", "15"}).error,
+            "the --net- options need --net-peer or --net-lobby");
   const struct {
     const char* option;
     const char* value;
