@@ -38,6 +38,13 @@ int ShellList::reveal(int row) {
   return first;
 }
 
+void ShellList::step(int delta) {
+  const int to = selected + delta;
+  if (to < 0 || to >= static_cast<int>(rows.size())) return;
+  selected = to;
+  reveal(selected);
+}
+
 void ShellList::draw(const ShellPainter& p, bool focused) const {
   SDL_Rect box{x, y, w, h};
   if (focused) p.fill(box, 0, 0, 0);

@@ -25,6 +25,8 @@ struct ShellList {
   int hit(int cx, int cy) const;
   // Scrolls the least that shows `row`; returns the first visible row.
   int reveal(int row);
+  // Moves the selection one row up (`delta` -1) or down (+1) and shows it; stops at either end.
+  void step(int delta);
   // Draws the visible rows, the selection and the scroll arrows; focused fills the list black
   // first.
   void draw(const ShellPainter& p, bool focused) const;

@@ -42,6 +42,11 @@ struct ShellButton {
   int id = 0;
 };
 
+// A button of the right-hand column of the set-up pages (the skirmish set-up and the game lobby).
+inline ShellButton setup_column_button(int id, const std::string& label, int y, bool enabled) {
+  return ShellButton{484, y, 156, 42, label, enabled, id};
+}
+
 inline bool point_in(const SDL_Rect& r, int x, int y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }

@@ -21,18 +21,6 @@ constexpr SDL_Rect kDrawPreviewBox{486, 37, 144, 112};
 constexpr int kDrawHeaderX[5] = {32, 216, 326, 382, 428};
 constexpr int kDrawHeaderW[5] = {128, 106, 52, 42, 42};
 
-ShellButton draw_button(int id, const std::string& label, int y, bool enabled) {
-  ShellButton b;
-  b.x = 484;
-  b.y = y;
-  b.w = 156;
-  b.h = 42;
-  b.label = label;
-  b.enabled = enabled;
-  b.id = id;
-  return b;
-}
-
 // A down-pointing arrow whose device lines narrow towards its tip.
 void draw_lobby_arrow(const ShellPainter& p, int x, int y, SDL_Color c) {
   if (p.renderer == nullptr) return;
@@ -109,13 +97,13 @@ std::string MpLobbyScene::slider_text(int l) const {
 
 std::vector<ShellButton> MpLobbyScene::buttons() const {
   if (chooser_open_)
-    return {draw_button(5, text_.use_map, 199, true), draw_button(7, text_.random_map, 241, false),
-            draw_button(6, text_.cancel, 409, true)};
+    return {setup_column_button(5, text_.use_map, 199, true), setup_column_button(7, text_.random_map, 241, false),
+            setup_column_button(6, text_.cancel, 409, true)};
   const bool act = can_act();
   if (role_ == Role::host)
-    return {draw_button(1, text_.start_game, 241, act), draw_button(2, text_.choose_map, 283, act),
-            draw_button(3, text_.back, 409, true)};
-  return {draw_button(4, accept_label_, 241, act), draw_button(3, text_.back, 409, true)};
+    return {setup_column_button(1, text_.start_game, 241, act), setup_column_button(2, text_.choose_map, 283, act),
+            setup_column_button(3, text_.back, 409, true)};
+  return {setup_column_button(4, accept_label_, 241, act), setup_column_button(3, text_.back, 409, true)};
 }
 
 void MpLobbyScene::page_lists(std::vector<ShellList*>& out) {

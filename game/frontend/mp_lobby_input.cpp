@@ -362,10 +362,8 @@ bool MpLobbyScene::body_key(const InputEvent& ev) {
       play_ui("menu:acbclose");
     } else if (ev.key == kKeyEnter) {
       close_combo(true);
-    } else if (ev.key == kKeyUp && combo_list_.selected > 0) {
-      combo_list_.reveal(--combo_list_.selected);
-    } else if (ev.key == kKeyDown && combo_list_.selected + 1 < static_cast<int>(combo_list_.rows.size())) {
-      combo_list_.reveal(++combo_list_.selected);
+    } else if (ev.key == kKeyUp || ev.key == kKeyDown) {
+      combo_list_.step(ev.key == kKeyUp ? -1 : 1);
     }
     return true;
   }

@@ -156,15 +156,7 @@ int SkirmishSetupScene::map_max() const {
 
 std::vector<ShellButton> SkirmishSetupScene::buttons() const {
   auto make = [](int y, const std::string& label, bool enabled, int kind) {
-    ShellButton b;
-    b.x = 484;
-    b.y = y;
-    b.w = 156;
-    b.h = 42;
-    b.label = label;
-    b.enabled = enabled;
-    b.id = kind;
-    return b;
+    return setup_column_button(kind, label, y, enabled);
   };
   if (choosing_map_)
     return {make(199, text_.use_map, true, kSkpUseMap), make(241, text_.random_map, false, kSkpRandomMap),
@@ -351,10 +343,8 @@ void SkirmishSetupScene::handle_key(const InputEvent& ev) {
       play_ui("menu:acbclose");
     } else if (ev.key == kKeyEnter) {
       close_combo(true);
-    } else if (ev.key == kKeyUp && combo_list_.selected > 0) {
-      combo_list_.reveal(--combo_list_.selected);
-    } else if (ev.key == kKeyDown && combo_list_.selected + 1 < static_cast<int>(combo_list_.rows.size())) {
-      combo_list_.reveal(++combo_list_.selected);
+    } else if (ev.key == kKeyUp || ev.key == kKeyDown) {
+      combo_list_.step(ev.key == kKeyUp ? -1 : 1);
     }
     return;
   }
