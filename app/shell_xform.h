@@ -42,7 +42,8 @@ struct ShellButton {
   int id = 0;
 };
 
-// A button of the right-hand column of the set-up pages (the skirmish set-up and the game lobby).
+// A button of the right-hand column of the set-up and multiplayer pages (skirmish set-up, LAN, online,
+// game lobby).
 inline ShellButton setup_column_button(int id, const std::string& label, int y, bool enabled) {
   return ShellButton{484, y, 156, 42, label, enabled, id};
 }

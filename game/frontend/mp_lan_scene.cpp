@@ -24,18 +24,6 @@ constexpr std::uint16_t kLanJoinPort = 50020;
 constexpr std::uint16_t kLanProto = 2;
 constexpr std::size_t kLanChatShown = 7;
 
-ShellButton lan_button(int id, const std::string& label, int y, bool enabled) {
-  ShellButton b;
-  b.x = kLanButtonX;
-  b.y = y;
-  b.w = kLanButtonW;
-  b.h = kLanButtonH;
-  b.label = label;
-  b.enabled = enabled;
-  b.id = id;
-  return b;
-}
-
 bool lan_in(int x, int y, int rx, int ry, int rw, int rh) { return x >= rx && y >= ry && x < rx + rw && y < ry + rh; }
 
 std::string lan_rtrim(std::string s) {
@@ -116,8 +104,8 @@ MpLanScene::MpLanScene(const qv7assets::Rules& rules, bool no_audio, const MenuA
 MpLanScene::~MpLanScene() { browser_.close(); }
 
 std::vector<ShellButton> MpLanScene::buttons() const {
-  return {lan_button(1, new_text_, 199, true), lan_button(2, join_text_, 241, games_.selected >= 0),
-          lan_button(3, "Join by IP", 283, !edits_[1].text.empty()), lan_button(4, main_menu_text_, 409, true)};
+  return {setup_column_button(1, new_text_, 199, true), setup_column_button(2, join_text_, 241, games_.selected >= 0),
+          setup_column_button(3, "Join by IP", 283, !edits_[1].text.empty()), setup_column_button(4, main_menu_text_, 409, true)};
 }
 
 void MpLanScene::apply_name() {

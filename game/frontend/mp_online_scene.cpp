@@ -20,21 +20,8 @@ namespace qv7engine {
 
 namespace {
 
-constexpr int kOnlineButtonX = 484, kOnlineButtonW = 156, kOnlineButtonH = 42;
 constexpr std::uint64_t kOnlineListEveryMs = 4999;
 constexpr std::size_t kOnlineCodeLen = 6;
-
-ShellButton online_button(int id, const std::string& label, int y, bool enabled) {
-  ShellButton b;
-  b.x = kOnlineButtonX;
-  b.y = y;
-  b.w = kOnlineButtonW;
-  b.h = kOnlineButtonH;
-  b.label = label;
-  b.enabled = enabled;
-  b.id = id;
-  return b;
-}
 
 std::string online_upper(std::string s) {
   for (char& c : s)
@@ -98,12 +85,12 @@ bool MpOnlineScene::link_ready() const { return link_ && link_->state == qv7mp::
 
 std::vector<ShellButton> MpOnlineScene::buttons() const {
   const bool ready = link_ready();
-  return {online_button(1, "Connect", 199, !edits_[0].text.empty()),
-          online_button(2, "Host Game", 241, ready),
-          online_button(3, "Host Private", 283, ready),
-          online_button(4, "Join Game", 325, ready && rooms_.selected >= 0),
-          online_button(5, "Join Code", 367, ready && edits_[2].text.size() == kOnlineCodeLen),
-          online_button(6, "Back", 409, true)};
+  return {setup_column_button(1, "Connect", 199, !edits_[0].text.empty()),
+          setup_column_button(2, "Host Game", 241, ready),
+          setup_column_button(3, "Host Private", 283, ready),
+          setup_column_button(4, "Join Game", 325, ready && rooms_.selected >= 0),
+          setup_column_button(5, "Join Code", 367, ready && edits_[2].text.size() == kOnlineCodeLen),
+          setup_column_button(6, "Back", 409, true)};
 }
 
 void MpOnlineScene::connect() {
