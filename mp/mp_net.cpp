@@ -142,7 +142,7 @@ void LobbyChannel::poll(std::uint64_t now, std::vector<In>& in, std::vector<std:
   qv7::net::ReceivedPacket p;
   while (m->get_global(p)) {
     if (p.magic != kLobbyMagic) continue;
-    in.push_back(In{net_.peer_of_addr(p.from), std::move(p.payload)});
+    in.push_back(In{net_.peer_of_addr(p.from), std::move(p.payload), p.id});
     p = qv7::net::ReceivedPacket{};
   }
   for (const qv7::net::PeerAddr& a : m->global().take_failed()) failed.push_back(net_.peer_of_addr(a));

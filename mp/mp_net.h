@@ -97,6 +97,9 @@ class LobbyChannel {
   struct In {
     std::uint64_t from = 0;
     std::vector<std::uint8_t> data;
+    // The global channel's message id: each sender counts its own up, one per body, so of
+    // two bodies from one peer the later sent has the larger id (modulo 2^32).
+    std::uint32_t id = 0;
   };
 
   // Sets the manager's timing to retry delay 16, retry count 40, no time-out, and lets the
