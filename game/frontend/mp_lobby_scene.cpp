@@ -268,6 +268,7 @@ void MpLobbyScene::start_host() {
     b.version_text = mpui::version_text();
     b.platform = kLobbyPlatform;
     b.cross_platform = false;
+    lan_discovery_setup(announcer_);
     announcer_.open(b);
     const std::vector<std::uint32_t> ips = qv7mp::local_ipv4s();
     const qv7mp::Addr self{ips.empty() ? 0x7F000001u : ips.front(), local_port_};
