@@ -52,8 +52,8 @@ class MpNet : public qv7::net::NetTransport {
   std::string describe(std::uint64_t peer) const;
 
   // Relay upkeep: a keep-alive every 5,000 ms with a relay ping riding along; nothing for a
-  // direct or loopback transport. Times are compared modulo 2^32.
-  void tick(std::uint32_t now_ms) override;
+  // direct or loopback transport.
+  void tick(std::uint64_t now_ms) override;
 
   bool tunnel() const { return tunnel_; }
   const qv7::net::NetAddr& relay() const { return relay_; }
