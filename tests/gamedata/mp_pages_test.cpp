@@ -652,6 +652,16 @@ class MpPagesSilentServer : public MpPages {
  protected:
   static constexpr std::uint64_t kTimeoutMs = 400;
 
+  // An online page connected to the server, which then falls silent.
+  std::unique_ptr<MpOnlineScene> quiet_page(qv7::net::testing::GameServerStandIn& server) {
+    EXPECT_TRUE(server.open(0));
+    write_server_pref(server.address());
+    auto page = std::make_unique<MpOnlineScene>(rules_, true, art_);
+    EXPECT_TRUE(mp_pump([&] { server.pump(); page->update(0.016); }, [&] { return page->link_ready(); }));
+    server.set_silent(true);
+    return page;
+  }
+
   // Pumps until `done`; the milliseconds it took.
   std::uint64_t timed(qv7::net::testing::GameServerStandIn& server, Scene& page, const std::function<bool()>& done) {
     const std::uint64_t t0 = qv7mp::now_ms();
@@ -662,11 +672,9 @@ class MpPagesSilentServer : public MpPages {
 
 TEST_F(MpPagesSilentServer, AJoinWithoutAnswerEndsWithTheServerStoppedAnswering) {
   qv7::net::testing::GameServerStandIn server(9);
-  ASSERT_TRUE(server.open(0));
-  write_server_pref(server.address());
-  MpOnlineScene page(rules_, true, art_);
-  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
-  server.set_silent(true);
+  const std::unique_ptr<MpOnlineScene> quiet = quiet_page(server);
+  MpOnlineScene& page = *quiet;
+  ASSERT_TRUE(page.link_ready());
   page.link()->answer_timeout_ms = kTimeoutMs;
   page.join("ABCDEF");
   const std::uint64_t took = timed(server, page, [&] { return page.confirm().open; });
@@ -679,13 +687,10 @@ TEST_F(MpPagesSilentServer, AJoinWithoutAnswerEndsWithTheServerStoppedAnswering)
 
 TEST_F(MpPagesSilentServer, AHostWithoutARoomCodeIsToldTheServerStoppedAnswering) {
   qv7::net::testing::GameServerStandIn server(10);
-  ASSERT_TRUE(server.open(0));
-  write_server_pref(server.address());
-  MpOnlineScene page(rules_, true, art_);
-  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
-  server.set_silent(true);
-  mp_click(page, "button:Host Game");
-  std::unique_ptr<Scene> next = page.next();
+  const std::unique_ptr<MpOnlineScene> page = quiet_page(server);
+  ASSERT_TRUE(page->link_ready());
+  mp_click(*page, "button:Host Game");
+  std::unique_ptr<Scene> next = page->next();
   auto* lobby = dynamic_cast<MpLobbyScene*>(next.get());
   ASSERT_NE(lobby, nullptr);
   ASSERT_NE(lobby->link_, nullptr);

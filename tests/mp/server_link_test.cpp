@@ -208,39 +208,31 @@ TEST(ServerLinkRequests, OnlyAReadyLinkWrites) {
 }
 
 TEST(ServerLinkAddr, TunnelAddressAndHex64) {
+  // The relay must be one host with a port; relay_problem says so otherwise.
   struct Case {
     const char* public_ip;
     std::int32_t v3_port;
     const char* want;
+    bool usable;
   };
-  const Case cases[] = {{"10.0.0.5", 50001, "10.0.0.5:50001"},
-                        {"", 50001, "192.168.1.2:50001"},
-                        {"relay.example", 50001, "192.168.1.2:50001"},
-                        {"10.0.0.5", 70000, "10.0.0.5:4464"}};
+  const Case cases[] = {{"10.0.0.5", 50001, "10.0.0.5:50001", true},
+                        {"", 50001, "192.168.1.2:50001", true},
+                        {"relay.example", 50001, "192.168.1.2:50001", true},
+                        {"10.0.0.5", 70000, "10.0.0.5:4464", true},
+                        {"255.255.255.255", 0, "255.255.255.255:0", false},
+                        {"255.255.255.255", 50001, "255.255.255.255:50001", false},
+                        {"224.0.0.1", 50001, "224.0.0.1:50001", false},
+                        {"10.0.0.5", 65536, "10.0.0.5:0", false},
+                        {"0.0.0.0", 50001, "0.0.0.0:50001", false}};
   for (const Case& c : cases) {
     ServerLink link;
     link.server = qv7mp::Addr{0xC0A80102u, 50000};
     link.public_ip = c.public_ip;
     link.v3_port = c.v3_port;
     EXPECT_EQ(link.tunnel_addr().str(), c.want) << c.public_ip << " " << c.v3_port;
-  }
-  // The relay must be one host with a port.
-  const struct {
-    const char* public_ip;
-    std::int32_t v3_port;
-    const char* problem;
-  } relays[] = {{"10.0.0.5", 50001, ""},
-                {"255.255.255.255", 0, "The server named an unusable relay address (255.255.255.255:0)"},
-                {"255.255.255.255", 50001, "The server named an unusable relay address (255.255.255.255:50001)"},
-                {"224.0.0.1", 50001, "The server named an unusable relay address (224.0.0.1:50001)"},
-                {"10.0.0.5", 65536, "The server named an unusable relay address (10.0.0.5:0)"},
-                {"0.0.0.0", 50001, "The server named an unusable relay address (0.0.0.0:50001)"}};
-  for (const auto& r : relays) {
-    ServerLink link;
-    link.server = qv7mp::Addr{0xC0A80102u, 50000};
-    link.public_ip = r.public_ip;
-    link.v3_port = r.v3_port;
-    EXPECT_EQ(link.relay_problem(), r.problem) << r.public_ip << " " << r.v3_port;
+    EXPECT_EQ(link.relay_problem(),
+              c.usable ? std::string() : "The server named an unusable relay address (" + std::string(c.want) + ")")
+        << c.public_ip << " " << c.v3_port;
   }
   EXPECT_EQ(qv7mp::hex64(1), "0000000000000001");
   EXPECT_EQ(qv7mp::hex64(~0ull), "ffffffffffffffff");
