@@ -96,7 +96,7 @@ void LobbyHost::update(std::uint64_t now_ms) {
   std::vector<LobbyChannel::In> in;
   std::vector<std::uint64_t> failed;
   channel.poll(now, in, failed);
-  for (const LobbyChannel::In& msg : in) handle(msg.from, msg.data, now);
+  for (const LobbyChannel::In& msg : in) handle(msg.from, msg.data, now, msg.id);
 
   for (std::uint64_t id : failed) {
     const auto it = peers.find(id);
@@ -134,7 +134,7 @@ void LobbyHost::update(std::uint64_t now_ms) {
   }
 }
 
-void LobbyHost::handle(std::uint64_t peer, const Body& body, std::uint64_t now_ms) {
+void LobbyHost::handle(std::uint64_t peer, const Body& body, std::uint64_t now_ms, std::uint32_t id) {
   const std::uint32_t type = body_type(body);
   const auto it = peers.find(peer);
   if (it != peers.end()) it->second.last_heard = now_ms;
@@ -165,6 +165,11 @@ void LobbyHost::handle(std::uint64_t peer, const Body& body, std::uint64_t now_m
     }
     case LobbyMsgType::Ready: {
       if (started) return;
+      // A report resent from before a newer one that was already taken says nothing new: the
+      // player's has-map report must not undo the Ready pressed after it.
+      if (p.ready_heard && static_cast<std::int32_t>(id - p.ready_id) < 0) return;
+      p.ready_heard = true;
+      p.ready_id = id;
       BodyReader r(body);
       const std::uint8_t ready = r.u8() != 0 ? 1 : 0;
       const std::uint8_t has_map = r.u8() != 0 ? 1 : 0;
@@ -246,7 +251,7 @@ void LobbyHost::handle_join(std::uint64_t peer, const Body& body, std::uint64_t 
   s.name = join.name.empty() ? "Player" : join.name;
   s.has_map = 0;
   s.tag = static_cast<std::uint32_t>(join.player_id);
-  peers[peer] = Peer{slot, now_ms, now_ms, 0};
+  peers[peer] = Peer{slot, now_ms, now_ms, 0, false, 0};
   channel.send(peer, encode_accept(static_cast<std::uint8_t>(slot)), true, now);
   system_line(s.name + " joined the game.");
   say_log(s.name + " joined from " + channel.net().describe(peer));

@@ -56,6 +56,10 @@ class LobbyHost : public LobbyBase {
     std::uint64_t last_heard = 0;
     std::uint64_t last_ping = 0;
     std::uint64_t away_until = 0;  // 0: present
+    // The channel id of the last Ready taken from it: a resent older report that arrives
+    // after a newer one is stale.
+    bool ready_heard = false;
+    std::uint32_t ready_id = 0;
   };
 
   LobbyHost(MpNet& net, const MpIdentity& identity, const MpLobbyModel& initial);
@@ -88,7 +92,8 @@ class LobbyHost : public LobbyBase {
   void changed(bool unready);
   std::uint64_t peer_of_slot(int slot) const;
 
-  void handle(std::uint64_t peer, const Body& body, std::uint64_t now_ms);
+  // `id` is the body's global-channel message id (see LobbyChannel::In).
+  void handle(std::uint64_t peer, const Body& body, std::uint64_t now_ms, std::uint32_t id = 0);
   void send_options(std::uint64_t peer, std::uint64_t now_ms);
   void broadcast_options(std::uint64_t now_ms);
   void drop_peer(std::uint64_t peer, const std::string& suffix);

@@ -13,13 +13,9 @@ namespace {
 constexpr std::uint32_t kMpNetKeepAliveMs = 5000;
 constexpr std::uint32_t kMpNetPingStaleMs = 4000;
 
+// The connection manager's own clock is 32 bits wide, its times compared modulo 2^32; the
+// transport's upkeep runs on the full 64-bit one.
 std::uint32_t mp_net_clock() { return static_cast<std::uint32_t>(wall_ms()); }
-
-// Both clocks the transport sees (the lobby's and the match's) are the manager's 32-bit one:
-// differences wrap modulo 2^32.
-std::uint32_t mp_net_since(std::uint32_t now, std::uint64_t then) {
-  return now - static_cast<std::uint32_t>(then);
-}
 
 }  // namespace
 
@@ -91,12 +87,12 @@ std::string MpNet::describe(std::uint64_t peer) const {
   return Addr::of(a.addr).str();
 }
 
-void MpNet::tick(std::uint32_t now) {
+void MpNet::tick(std::uint64_t now) {
   if (!tunnel_ || !io_) return;
-  if (last_keepalive_ms_ != 0 && mp_net_since(now, last_keepalive_ms_) < kMpNetKeepAliveMs) return;
+  if (last_keepalive_ms_ != 0 && now - last_keepalive_ms_ < kMpNetKeepAliveMs) return;
   io_->send_keep_alive();
-  if (ping_sent_ms_ == 0 || mp_net_since(now, ping_sent_ms_) > kMpNetPingStaleMs) {
-    ping_nonce_ = (now * 0x9E3779B1u) | 1u;
+  if (ping_sent_ms_ == 0 || now - ping_sent_ms_ > kMpNetPingStaleMs) {
+    ping_nonce_ = (static_cast<std::uint32_t>(now) * 0x9E3779B1u) | 1u;
     const std::vector<std::uint8_t> ping = qv7::net::make_tunnel_ping(ping_nonce_);
     io_->send_to_relay(ping.data(), ping.size());
     // The age of the ping is judged on the caller's clock, the round trip on the steady one.
@@ -135,14 +131,14 @@ bool LobbyChannel::send(std::uint64_t peer, const std::vector<std::uint8_t>& dat
 }
 
 void LobbyChannel::poll(std::uint64_t now, std::vector<In>& in, std::vector<std::uint64_t>& failed) {
-  net_.tick(static_cast<std::uint32_t>(now));
+  net_.tick(now);
   qv7::net::NetManager* m = net_.manager();
   if (m == nullptr) return;
   m->service();
   qv7::net::ReceivedPacket p;
   while (m->get_global(p)) {
     if (p.magic != kLobbyMagic) continue;
-    in.push_back(In{net_.peer_of_addr(p.from), std::move(p.payload)});
+    in.push_back(In{net_.peer_of_addr(p.from), std::move(p.payload), p.id});
     p = qv7::net::ReceivedPacket{};
   }
   for (const qv7::net::PeerAddr& a : m->global().take_failed()) failed.push_back(net_.peer_of_addr(a));

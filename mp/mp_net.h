@@ -52,8 +52,8 @@ class MpNet : public qv7::net::NetTransport {
   std::string describe(std::uint64_t peer) const;
 
   // Relay upkeep: a keep-alive every 5,000 ms with a relay ping riding along; nothing for a
-  // direct or loopback transport. Times are compared modulo 2^32.
-  void tick(std::uint32_t now_ms) override;
+  // direct or loopback transport.
+  void tick(std::uint64_t now_ms) override;
 
   bool tunnel() const { return tunnel_; }
   const qv7::net::NetAddr& relay() const { return relay_; }
@@ -97,6 +97,9 @@ class LobbyChannel {
   struct In {
     std::uint64_t from = 0;
     std::vector<std::uint8_t> data;
+    // The global channel's message id: each sender counts its own up, one per body, so of
+    // two bodies from one peer the later sent has the larger id (modulo 2^32).
+    std::uint32_t id = 0;
   };
 
   // Sets the manager's timing to retry delay 16, retry count 40, no time-out, and lets the

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 
 #include "net/udp_socket.h"
 
@@ -202,6 +203,28 @@ std::vector<std::uint32_t> broadcast_targets_of(const std::vector<LocalIf>& ifs)
 
 std::vector<std::uint32_t> broadcast_targets() { return broadcast_targets_of(interfaces()); }
 
+bool unicast_endpoint(const Addr& a) {
+  const std::uint32_t first = a.ip >> 24;
+  return a.port != 0 && first != 0 && first < 224;
+}
+
+std::vector<std::uint32_t> parse_ipv4_list(const std::string& text) {
+  std::vector<std::uint32_t> out;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    std::size_t b = at, e = comma;
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    std::uint32_t ip = 0;
+    if (parse_ipv4(text.substr(b, e - b), ip)) out.push_back(ip);
+    at = comma + 1;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 std::vector<std::uint32_t> rank_local_ipv4s(const std::vector<LocalIf>& ifs) {
   struct Ranked {
     int score;
@@ -235,6 +258,7 @@ void TcpStream::drop_socket() {
 void TcpStream::fail(const char* text) {
   drop_socket();
   rx_.clear();
+  tail_ = 0;
   tx_.clear();
   state_ = kFailed;
   error_ = text;
@@ -244,6 +268,7 @@ bool TcpStream::connect(const Addr& to) {
   drop_socket();
   state_ = kIdle;
   rx_.clear();
+  tail_ = 0;
   tx_.clear();
   error_.clear();
   if (!net_init()) {
@@ -322,11 +347,16 @@ int TcpStream::poll() {
       error_ = n == 0 ? "server closed the connection" : "connection lost";
       break;
     }
-    rx_.append(buf, static_cast<std::size_t>(n));
-    if (rx_.size() > kMaxBuffered) {
-      fail("flood");
+    const std::size_t got = static_cast<std::size_t>(n);
+    rx_.append(buf, got);
+    const std::size_t last_lf = std::string_view(buf, got).rfind('\n');
+    tail_ = last_lf != std::string_view::npos ? got - last_lf - 1 : tail_ + got;
+    if (tail_ > kMaxBuffered) {
+      fail(kLineTooLong);
       break;
     }
+    // A burst of whole lines is read on in the next poll, once the owner took these.
+    if (rx_.size() > kMaxBuffered) break;
   }
   return state_;
 }
@@ -347,6 +377,7 @@ void TcpStream::close() {
   drop_socket();
   state_ = kIdle;
   rx_.clear();
+  tail_ = 0;
   tx_.clear();
 }
 

@@ -45,6 +45,9 @@ bool parse_ipv4(const std::string& text, std::uint32_t& out);
 // "host" or "host:port"; blanks around the host are dropped, a dotted address needs no
 // look-up, port 0 and an unreadable port are refused. out is written only on success.
 bool resolve(const std::string& text, std::uint16_t default_port, Addr& out);
+// One host's address with a port: not 0.x.x.x, not multicast, not the reserved range with the
+// broadcast address, and a port other than 0. What a relay or a peer named by a server must be.
+bool unicast_endpoint(const Addr& a);
 // Milliseconds of the steady clock; only differences mean anything.
 std::uint64_t now_ms();
 
@@ -55,6 +58,9 @@ std::vector<LocalIf> interfaces();
 std::vector<std::uint32_t> broadcast_targets();
 // The same for a given interface list.
 std::vector<std::uint32_t> broadcast_targets_of(const std::vector<LocalIf>& ifs);
+// A comma-separated list of dotted IPv4 addresses (blanks around each allowed), ascending
+// without duplicates; what does not read as an address is left out.
+std::vector<std::uint32_t> parse_ipv4_list(const std::string& text);
 // Usable addresses best first: home networks, other private ranges, public, carrier NAT,
 // link-local; tunnel and cellular interfaces behind ordinary ones. No duplicates.
 std::vector<std::uint32_t> rank_local_ipv4s(const std::vector<LocalIf>& ifs);
@@ -65,8 +71,11 @@ std::vector<std::uint32_t> local_ipv4s();
 class TcpStream {
  public:
   enum State : int { kIdle = 0, kConnecting = 1, kConnected = 2, kFailed = 3 };
-  // The most `rx` may hold without a line being taken out of it.
+  // The longest line a server may send; a longer one fails the stream (its text says so).
+  // Complete lines waiting to be taken do not count: past this many buffered bytes a poll
+  // stops reading and leaves the rest in the socket until the owner has taken lines.
   static constexpr std::size_t kMaxBuffered = 1048576;
+  static constexpr const char* kLineTooLong = "server sent a line too long";
 
   TcpStream() = default;
   TcpStream(const TcpStream&) = delete;
@@ -98,6 +107,7 @@ class TcpStream {
   std::string rx_;
   std::string tx_;
   std::string error_;
+  std::size_t tail_ = 0;  // bytes at the end of rx_ after its last line feed
 };
 
 }  // namespace qv7mp

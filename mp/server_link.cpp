@@ -2,6 +2,7 @@
 // life (hello time-out, pings, rejects and lost connections).
 #include "mp/server_link.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/utf8_cut.h"
@@ -101,11 +102,17 @@ void ServerLink::close() {
   state = Idle;
   rooms.clear();
   error.clear();
+  awaiting_since_ms = 0;
+}
+
+void ServerLink::await_answer() {
+  if (awaiting_since_ms == 0) awaiting_since_ms = std::max<std::uint64_t>(now_ms(), 1);
 }
 
 void ServerLink::list() {
   if (!ready()) return;
   send("{\"t\":\"list\"}");
+  await_answer();
 }
 
 void ServerLink::create(const std::string& name, std::int32_t max, bool private_room, bool pw, const std::string& map,
@@ -120,6 +127,7 @@ void ServerLink::create(const std::string& name, std::int32_t max, bool private_
       .str("map", map)
       .u64("v3", tunnel_id);
   send(server_link_wrap(w));
+  await_answer();
 }
 
 void ServerLink::update_room(std::int32_t players, std::int32_t max, const std::string& map, bool started) {
@@ -139,6 +147,7 @@ void ServerLink::join(const std::string& code, std::uint32_t tunnel_id, bool por
   JsonWriter w;
   w.str("t", "join").str("code", code).u64("v3", tunnel_id).str("relay", port_relay ? "port" : "v3");
   send(server_link_wrap(w));
+  await_answer();
 }
 
 void ServerLink::send(const std::string& line) { stream.send(line + "\n"); }
@@ -213,8 +222,11 @@ void ServerLink::update(std::uint64_t now) {
   if (state == Idle || state == Failed) return;
   const int polled = stream.poll();
   std::string line;
-  // After a reject the link reads no further.
-  while (state != Failed && stream.pop_line(line)) on_line(line);
+  // After a reject the link reads no further. Any line shows that the server still answers.
+  while (state != Failed && stream.pop_line(line)) {
+    awaiting_since_ms = 0;
+    on_line(line);
+  }
   if (state == Failed) return;
   if (polled == TcpStream::kFailed || polled == TcpStream::kIdle) {
     state = Failed;
@@ -235,6 +247,18 @@ void ServerLink::update(std::uint64_t now) {
     return;
   }
   if (state == Ready) {
+    // Pings ask for nothing, so only a request the server answers can find it gone quiet.
+    const std::uint64_t t = now_ms();
+    if (awaiting_since_ms != 0 && t > awaiting_since_ms && t - awaiting_since_ms > answer_timeout_ms) {
+      stream.close();
+      state = Failed;
+      awaiting_since_ms = 0;
+      error = std::string(kStoppedAnswering) + " (" + server.str() + ")";
+      ServerEvent ev;
+      ev.kind = ServerEvent::Disconnected;
+      events.push_back(std::move(ev));
+      return;
+    }
     if (last_ping_ms == 0) {
       last_ping_ms = now;
     } else if (now > last_ping_ms && now - last_ping_ms > kServerPingAfterMs) {
@@ -250,6 +274,12 @@ Addr ServerLink::tunnel_addr() const {
   if (!public_ip.empty() && parse_ipv4(public_ip, ip)) a.ip = ip;
   a.port = static_cast<std::uint16_t>(static_cast<std::uint32_t>(v3_port) & 0xFFFFu);
   return a;
+}
+
+std::string ServerLink::relay_problem() const {
+  const Addr a = tunnel_addr();
+  if (unicast_endpoint(a)) return {};
+  return "The server named an unusable relay address (" + a.str() + ")";
 }
 
 }  // namespace qv7mp

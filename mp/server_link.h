@@ -19,6 +19,9 @@ namespace qv7mp {
 inline constexpr std::uint16_t kServerPort = 50000;
 inline constexpr std::uint64_t kServerHelloTimeoutMs = 8000;
 inline constexpr std::uint64_t kServerPingAfterMs = 9999;
+// How long a ready link waits for any line after a request that the server answers ("list",
+// "create", "join") before it gives the server up as no longer answering.
+inline constexpr std::uint64_t kServerAnswerTimeoutMs = 20000;
 // The most rooms one list keeps; a server cannot grow the list past it.
 inline constexpr std::size_t kServerMaxRooms = 256;
 // The most bytes of a server text that are kept for showing or logging.
@@ -111,6 +114,9 @@ class ServerLink {
   // Where the relay is reached: the server's public address when it gave a readable one,
   // else the address connected to; the port is the low 16 bits of the relay port.
   Addr tunnel_addr() const;
+  // Empty when tunnel_addr is one host with a port; else the text that says why the relay
+  // cannot be used (a broadcast or multicast address, or no port).
+  std::string relay_problem() const;
 
   // One line and its line feed onto the stream's output.
   void send(const std::string& line);
@@ -131,9 +137,15 @@ class ServerLink {
   std::deque<ServerEvent> events;
   std::uint64_t last_ping_ms = 0;
   std::uint64_t connect_ms = 0;
+  // now_ms when the oldest request still without any line after it went out; 0 when none
+  // waits. After `answer_timeout_ms` of that the link fails with kStoppedAnswering.
+  std::uint64_t awaiting_since_ms = 0;
+  std::uint64_t answer_timeout_ms = kServerAnswerTimeoutMs;
+  static constexpr const char* kStoppedAnswering = "The server stopped answering";
 
  private:
   bool ready() const { return state == Ready; }
+  void await_answer();
 };
 
 }  // namespace qv7mp

@@ -9,9 +9,9 @@ namespace qv7::net {
 class NetTransport {
  public:
   virtual ~NetTransport() = default;
-  // The time is the connection manager's millisecond clock (32 bits, compared modulo 2^32),
-  // so the lobby and the match pass the same clock.
-  virtual void tick(std::uint32_t now_ms) = 0;
+  // The time is the steady millisecond clock in 64 bits, so that no difference of two times
+  // wraps; the lobby and the match pass the same clock.
+  virtual void tick(std::uint64_t now_ms) = 0;
 };
 
 }  // namespace qv7::net

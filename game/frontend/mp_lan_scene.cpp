@@ -41,6 +41,14 @@ std::uint16_t lan_discovery_port() {
   return qv7mp::kLanPort;
 }
 
+std::vector<std::uint32_t> lan_discovery_targets() {
+  const char* env = std::getenv("QV7_LAN_BROADCAST");
+  if (env == nullptr) return {};
+  std::vector<std::uint32_t> list = qv7mp::parse_ipv4_list(env);
+  if (list.empty()) list.push_back(0x7F000001u);
+  return list;
+}
+
 std::string lan_platform_suffix(int platform) {
   if (platform < 2) return {};
   const char* what = platform == 2 ? "Android" : platform == 3 ? "Android x86" : "other platform";
@@ -85,7 +93,7 @@ MpLanScene::MpLanScene(const qv7assets::Rules& rules, bool no_audio, const MenuA
   players_.visible = 12;
   players_.row_h = 16;
   players_.arrow_w = 12;
-  browser_.discovery_port = lan_discovery_port();
+  lan_discovery_setup(browser_);
   browser_.proto = kLanProto;
   browser_.sim_version = qv7mp::sim_version();
   browser_.rules_crc = mpui::rules_crc();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/frontend/mp_page.h"
 #include "mp/lan_discovery.h"
@@ -15,6 +16,15 @@ namespace qv7engine {
 
 // The discovery port: 50010 unless QV7_LAN_DISCOVERY_PORT names another.
 std::uint16_t lan_discovery_port();
+// Where discovery sends: empty (the LAN's broadcast addresses) unless QV7_LAN_BROADCAST
+// lists addresses, comma-separated; a list that names none keeps discovery on 127.0.0.1.
+std::vector<std::uint32_t> lan_discovery_targets();
+// Both of the above set on an announcer or a browser, before it opens.
+template <class Discovery>
+void lan_discovery_setup(Discovery& d) {
+  d.discovery_port = lan_discovery_port();
+  d.fixed_targets = lan_discovery_targets();
+}
 
 // The row of a heard game: name, map, players and what keeps it from being joined.
 std::string lan_game_row(const qv7mp::LanGame& g, std::uint32_t sim_version, std::uint32_t rules_crc);

@@ -268,6 +268,7 @@ void MpLobbyScene::start_host() {
     b.version_text = mpui::version_text();
     b.platform = kLobbyPlatform;
     b.cross_platform = false;
+    lan_discovery_setup(announcer_);
     announcer_.open(b);
     const std::vector<std::uint32_t> ips = qv7mp::local_ipv4s();
     const qv7mp::Addr self{ips.empty() ? 0x7F000001u : ips.front(), local_port_};
@@ -346,7 +347,7 @@ void MpLobbyScene::tick(std::uint64_t now_ms) {
           break;
         }
         case qv7mp::ServerEvent::Peer:
-          mpui::log_line("server: " + mpui::shown_text(ev.nick) + " is joining (tunnel id " +
+          mpui::log_line("server: " + qv7mp::sanitize_name(ev.nick, 16) + " is joining (tunnel id " +
                          std::to_string(ev.peer_v3) + ")");
           break;
         case qv7mp::ServerEvent::RoomClosed:
@@ -356,7 +357,19 @@ void MpLobbyScene::tick(std::uint64_t now_ms) {
           set_status("Server: " + mpui::shown_text(ev.op) + " failed (" + mpui::shown_text(ev.reason) + ")");
           break;
         case qv7mp::ServerEvent::Disconnected:
-          set_status("Lost the connection to the server (the game lobby continues).");
+          if (link_->error.rfind(qv7mp::ServerLink::kStoppedAnswering, 0) != 0) {
+            set_status("Lost the connection to the server (the game lobby continues).");
+          } else {
+            // The host's status line is its start check, so the lobby's chat and the info
+            // line carry the news: without a room code nobody can join.
+            const bool no_room = host_ && room_code_.empty();
+            const std::string text = no_room ? "The server stopped answering: no room was made."
+                                             : "The server stopped answering (the game lobby continues).";
+            if (no_room) info_line_ = text;
+            if (lobby()) lobby()->system_line(text);
+            set_status(text);
+          }
+          mpui::log_line("server: " + link_->error);
           break;
         default: break;
       }

@@ -118,9 +118,23 @@ void MpOnlineScene::server_failed(const std::string& text) {
   status_ = text;
   if (reported_ || confirm_.open) return;
   reported_ = true;
-  std::string q = "Could not reach the game server at " + prefs_.server + ". Check the address and that the server is running.";
-  if (!text.empty()) q += " (" + text + ")";
+  std::string q;
+  if (text.rfind(qv7mp::ServerLink::kStoppedAnswering, 0) == 0) {
+    q = "The game server at " + prefs_.server + " stopped answering. Try again later.";
+  } else {
+    q = "Could not reach the game server at " + prefs_.server + ". Check the address and that the server is running.";
+    if (!text.empty()) q += " (" + text + ")";
+  }
   ask(0, q, {gf_csf("TXT_OK", "OK")});
+}
+
+bool MpOnlineScene::relay_refused() {
+  const std::string problem = link_ ? link_->relay_problem() : std::string();
+  if (problem.empty()) return false;
+  status_ = problem + ".";
+  mpui::log_line("relay refused: " + problem);
+  ask(0, status_, {gf_csf("TXT_OK", "OK")});
+  return true;
 }
 
 void MpOnlineScene::join(const std::string& code) {
@@ -135,7 +149,7 @@ void MpOnlineScene::press(int id) {
   if (id == 1) {
     connect();
   } else if (id == 2 || id == 3) {
-    if (!link_) return;
+    if (!link_ || relay_refused()) return;
     auto lobby = std::make_unique<MpLobbyScene>(*rules_, no_audio_, *art_, MpLobbyScene::Role::host,
                                                 MpLobbyScene::Net::online);
     lobby->link_ = std::move(link_);
@@ -162,6 +176,7 @@ void MpOnlineScene::on_enter(int edit) {
 }
 
 void MpOnlineScene::enter_room(const qv7mp::ServerEvent& ev) {
+  if (relay_refused()) return;
   mpui::log_line("joined room " + ev.code + " host tunnel id " + std::to_string(ev.host_v3));
   auto lobby = std::make_unique<MpLobbyScene>(*rules_, no_audio_, *art_, MpLobbyScene::Role::client,
                                               MpLobbyScene::Net::online);
@@ -198,7 +213,7 @@ void MpOnlineScene::tick(std::uint64_t now_ms) {
     switch (ev.kind) {
       case qv7mp::ServerEvent::HelloOk:
         status_ = "Connected to " + link_->server_name + ".";
-        mpui::log_line("connected: " + link_->server_name);
+        mpui::log_line("connected: " + qv7mp::sanitize_name(link_->server_name, qv7mp::kServerTextMax));
         link_->list();
         listed_at_ = now_ms;
         break;

@@ -55,6 +55,9 @@ class MpOnlineScene : public MpPage {
 
  private:
   void enter_room(const qv7mp::ServerEvent& ev);
+  // When the relay the server named is no host with a port: says so and returns true, and
+  // the page neither hosts nor enters the room through it.
+  bool relay_refused();
 
   mpui::Prefs prefs_;
   std::unique_ptr<qv7mp::ServerLink> link_;

@@ -12,6 +12,7 @@
 #include "game/campaign/camp_text.h"
 #include "game/frontend/front_end.h"
 #include "game/scene/game_scene.h"
+#include "mp/mp_lobby_model.h"
 #include "render/hud_font.h"
 #include "render/hud_text.h"
 #include "render/pres_log.h"
@@ -286,7 +287,8 @@ void GameScene::net_beacon_message(const qv7::net::BeaconMsg& m) {
 
 void GameScene::net_chat_message(const qv7::net::NetChat& m) {
   const bool known = m.player >= 0;
-  const std::string name = known ? net_->name_of(m.player) : m.name;
+  // A name the message carries itself is the sender's word: cleaned as the lobby cleans names.
+  const std::string name = known ? net_->name_of(m.player) : qv7mp::sanitize_name(m.name, 16);
   const SDL_Color colour = known ? house_colour(m.player) : hud_ui_color();
   net_post(name + ": " + m.text, net_message_seconds(), colour);
   pres_log(0, "net chat " + name + ": " + m.text);

@@ -60,7 +60,7 @@ bool net_match_line_loopback(const qv7::net::NetAddr& a) { return a.ip >> 24 == 
 class NetMatchLineKeepAlive : public NetTransport {
  public:
   explicit NetMatchLineKeepAlive(qv7::net::UdpDatagramIO& io) : io_(io) {}
-  void tick(std::uint32_t now_ms) override {
+  void tick(std::uint64_t now_ms) override {
     if (sent_ && now_ms - last_ms_ < kNetMatchLineKeepAliveMs) return;
     io_.send_keep_alive();
     sent_ = true;
@@ -70,7 +70,7 @@ class NetMatchLineKeepAlive : public NetTransport {
  private:
   qv7::net::UdpDatagramIO& io_;
   bool sent_ = false;
-  std::uint32_t last_ms_ = 0;
+  std::uint64_t last_ms_ = 0;
 };
 
 }  // namespace
@@ -233,13 +233,13 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
   if (m.relay) np->transport = std::make_shared<NetMatchLineKeepAlive>(*io);
   if (bound_port != nullptr) *bound_port = io->socket().local_port();
   const auto start = std::chrono::steady_clock::now();
+  // The match's clock and, in its low 32 bits, the connection manager's.
+  np->clock = [start] {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  };
   np->manager = std::make_unique<qv7::net::NetManager>(
-      *io,
-      [start] {
-        return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-      },
-      kNetMatchLineMagic);
+      *io, [clock = np->clock] { return static_cast<std::uint32_t>(clock()); }, kNetMatchLineMagic);
   np->io = std::move(io);
 
   np->full_hash = m.values.full_hash;

@@ -1,8 +1,8 @@
 #include "game/scene/net_play.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include "mp/mp_socket.h"
 
 namespace qv7engine {
 
@@ -16,7 +16,7 @@ std::string NetPlay::name_of(int house) const {
   return "Player " + std::to_string(house + 1);
 }
 
-std::uint32_t NetPlay::now_ms() const { return manager ? manager->now_ms() : SDL_GetTicks(); }
+std::uint64_t NetPlay::now_ms() const { return clock ? clock() : qv7mp::now_ms(); }
 
 double net_tick_rate(std::uint32_t desired_fps, std::int32_t mode, std::uint32_t max_ahead, std::uint32_t lag) {
   std::uint32_t ms = desired_fps == 0 ? 33 : 1000 / desired_fps;

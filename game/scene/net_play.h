@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,11 @@ struct NetPlay {
   // The display name of a house's player: "Computer" for a computer slot, else the lobby
   // name, else "Player " and the house number counted from 1.
   std::string name_of(int house) const;
-  // The match's clock in milliseconds: the network game's own, so that every wait the match
-  // keeps runs on the time the netcode sees.
-  std::uint32_t now_ms() const;
+  // The match's clock in 64-bit milliseconds: `clock` when set (a test's), else the steady
+  // clock of qv7mp::now_ms, whose low 32 bits are the connection manager's own clock, so that
+  // every wait the match keeps runs on the time the netcode sees and none wraps.
+  std::function<std::uint64_t()> clock;
+  std::uint64_t now_ms() const;
 };
 
 // Logic frames a second of an online match: 1000 / (1000 / `desired_fps`) ms, slowed by 10 ms

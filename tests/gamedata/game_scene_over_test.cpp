@@ -272,6 +272,7 @@ struct OverNetMatch {
     for (int p = 0; p < kPlayers; ++p) {
       auto np = std::make_shared<qv7engine::NetPlay>();
       np->manager = std::make_unique<qv7::net::NetManager>(*ends[std::size_t(p)], [this] { return clock; }, 0xAA04);
+      np->clock = [this] { return std::uint64_t{clock}; };
       qv7::net::NetGameConfig c;
       c.self_id = p;
       c.host_id = 0;

@@ -129,6 +129,7 @@ class MpLobby : public ::testing::Test {
   void SetUp() override {
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
     setenv("QV7_LAN_DISCOVERY_PORT", "1", 1);  // nobody listens there
+    setenv("QV7_LAN_BROADCAST", "127.0.0.1", 1);
     unsetenv("QV7_NET_FULL_HASH");
     set_install_dir(folder_->path() + "data/");
     gf_csf_reset();
@@ -142,19 +143,19 @@ class MpLobby : public ::testing::Test {
   void TearDown() override {
     g_user_settings = nullptr;
     unsetenv("QV7_LAN_DISCOVERY_PORT");
+    unsetenv("QV7_LAN_BROADCAST");
     unsetenv("QV7_NET_FULL_HASH");
     unsetenv("QV7_PREF_DIR");
   }
 
   // A host page on a crafted catalog; its transport is a free UDP port, its beacon goes to the
-  // loopback address only.
+  // loopback address only (QV7_LAN_BROADCAST).
   std::unique_ptr<MpLobbyScene> host_page(std::unique_ptr<MapCatalog> catalog,
                                           MpLobbyScene::Net net = MpLobbyScene::Net::lan,
                                           const MenuArt* art = nullptr) {
     auto page = std::make_unique<MpLobbyScene>(rules_, true, art ? *art : art_, MpLobbyScene::Role::host, net);
     if (catalog) page->catalog_ = std::move(catalog);  // else the folder's own
     page->lan_port_ = 0;
-    page->announcer_.fixed_targets = {0x7F000001u};
     page->start_host();
     return page;
   }

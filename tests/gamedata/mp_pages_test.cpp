@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
 
 #include "app/paths.h"
 #include "app/settings.h"
@@ -35,6 +39,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/kept_picture.h"
+#include "tests/net/engine_match_processes.h"
 #include "tests/net/game_server_stand_in.h"
 
 namespace mp_pages_test {
@@ -124,6 +129,7 @@ class MpPages : public ::testing::Test {
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
     port_ = mp_free_udp_port();
     setenv("QV7_LAN_DISCOVERY_PORT", std::to_string(port_).c_str(), 1);
+    setenv("QV7_LAN_BROADCAST", "127.0.0.1", 1);
     set_install_dir(folder_->path() + "data/");
     gf_csf_reset();
     mpui::df_text_reset();
@@ -136,14 +142,16 @@ class MpPages : public ::testing::Test {
   void TearDown() override {
     g_user_settings = nullptr;
     unsetenv("QV7_LAN_DISCOVERY_PORT");
+    unsetenv("QV7_LAN_BROADCAST");
     unsetenv("QV7_PREF_DIR");
   }
 
-  // A LAN page that hears and speaks on 127.0.0.1 only.
+  // A LAN page that hears and speaks on 127.0.0.1 only, as QV7_LAN_BROADCAST tells it.
   std::unique_ptr<MpLanScene> lan_page(const MenuArt& art) {
     auto page = std::make_unique<MpLanScene>(rules_, true, art);
-    page->browser().fixed_targets = {kLoopback};
-    EXPECT_TRUE(page->browser().open());
+    EXPECT_EQ(page->browser().fixed_targets, std::vector<std::uint32_t>{kLoopback});
+    EXPECT_EQ(page->browser().discovery_port, port_);
+    EXPECT_TRUE(page->browser().listen_socket.is_open());
     return page;
   }
 
@@ -498,6 +506,31 @@ TEST_F(MpPages, AFailedConnectionAsksOncePerAttempt) {
   ASSERT_TRUE(mp_pump([&] { page.update(0.016); }, [&] { return page.confirm().open; })) << "a new attempt asks again";
 }
 
+// A server that names a broadcast address without a port as its relay: the page neither hosts
+// nor enters a room through it, and says why.
+TEST_F(MpPages, AnUnusableRelayAddressIsRefused) {
+  qv7::net::testing::GameServerStandIn server(8);
+  ASSERT_TRUE(server.open(0));
+  server.named_relay_ip = "255.255.255.255";
+  server.named_relay_port = 0;
+  const std::string code = server.add_room("Zed's room", "Zed", "Other Map", 1, 4);
+  write_server_pref(server.address());
+  MpOnlineScene page(rules_, true, art_);
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
+  const std::string refused = "The server named an unusable relay address (255.255.255.255:0).";
+  mp_click(page, "button:Host Game");
+  EXPECT_EQ(page.next(), nullptr);
+  EXPECT_EQ(page.status(), refused);
+  ASSERT_TRUE(page.confirm().open);
+  EXPECT_EQ(page.confirm().text, refused);
+  mp_key(page, kKeyEscape);
+
+  page.join(code);
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.confirm().open; }));
+  EXPECT_EQ(page.confirm().text, refused);
+  EXPECT_EQ(page.next(), nullptr);
+}
+
 TEST_F(MpPages, HostingHandsTheLinkToTheLobby) {
   qv7::net::testing::GameServerStandIn server(6);
   ASSERT_TRUE(server.open(0));
@@ -611,6 +644,116 @@ TEST_F(MpPages, TheOnlinePageIsKept) {
   page.edits()[0].text = "127.0.0.1:50000";  // the stand-in's port changes from run to run
   qv7engine::Platform& p = qv7gamedata::hidden_platform(kCanvasW, kCanvasH);
   qv7gamedata::expect_kept(qv7gamedata::draw_frame(p, page), "mp_online_page.png");
+}
+
+// The online pages against a server that answers the hello and then falls silent: each wait ends
+// with the page saying so once the link's answer time-out (shortened here) has run out.
+class MpPagesSilentServer : public MpPages {
+ protected:
+  static constexpr std::uint64_t kTimeoutMs = 400;
+
+  // An online page connected to the server, which then falls silent.
+  std::unique_ptr<MpOnlineScene> quiet_page(qv7::net::testing::GameServerStandIn& server) {
+    EXPECT_TRUE(server.open(0));
+    write_server_pref(server.address());
+    auto page = std::make_unique<MpOnlineScene>(rules_, true, art_);
+    EXPECT_TRUE(mp_pump([&] { server.pump(); page->update(0.016); }, [&] { return page->link_ready(); }));
+    server.set_silent(true);
+    return page;
+  }
+
+  // Pumps until `done`; the milliseconds it took.
+  std::uint64_t timed(qv7::net::testing::GameServerStandIn& server, Scene& page, const std::function<bool()>& done) {
+    const std::uint64_t t0 = qv7mp::now_ms();
+    EXPECT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, done));
+    return qv7mp::now_ms() - t0;
+  }
+};
+
+TEST_F(MpPagesSilentServer, AJoinWithoutAnswerEndsWithTheServerStoppedAnswering) {
+  qv7::net::testing::GameServerStandIn server(9);
+  const std::unique_ptr<MpOnlineScene> quiet = quiet_page(server);
+  MpOnlineScene& page = *quiet;
+  ASSERT_TRUE(page.link_ready());
+  page.link()->answer_timeout_ms = kTimeoutMs;
+  page.join("ABCDEF");
+  const std::uint64_t took = timed(server, page, [&] { return page.confirm().open; });
+  EXPECT_GE(took, kTimeoutMs);
+  EXPECT_LT(took, kTimeoutMs + 3000);
+  EXPECT_EQ(page.confirm().text, "The game server at " + server.address() + " stopped answering. Try again later.");
+  EXPECT_EQ(page.status(), "The server stopped answering (" + server.address() + ")");
+  EXPECT_EQ(page.link()->state, qv7mp::ServerLink::Failed);
+}
+
+TEST_F(MpPagesSilentServer, AHostWithoutARoomCodeIsToldTheServerStoppedAnswering) {
+  qv7::net::testing::GameServerStandIn server(10);
+  const std::unique_ptr<MpOnlineScene> page = quiet_page(server);
+  ASSERT_TRUE(page->link_ready());
+  mp_click(*page, "button:Host Game");
+  std::unique_ptr<Scene> next = page->next();
+  auto* lobby = dynamic_cast<MpLobbyScene*>(next.get());
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(lobby->link_, nullptr);
+  lobby->link_->answer_timeout_ms = kTimeoutMs;
+  const std::string said = "The server stopped answering: no room was made.";
+  EXPECT_EQ(lobby->info_line_, "Creating room...");
+  const std::uint64_t took = timed(server, *lobby, [&] { return lobby->info_line_ == said; });
+  EXPECT_GE(took, kTimeoutMs / 2);
+  EXPECT_LT(took, kTimeoutMs + 3000);
+  EXPECT_EQ(lobby->info_line_, said);
+  ASSERT_NE(lobby->host_, nullptr);
+  ASSERT_FALSE(lobby->host_->chat.empty());
+  EXPECT_EQ(lobby->host_->chat.back().text, said);
+  EXPECT_TRUE(lobby->room_code_.empty());
+}
+
+// Two engines hosting LAN games from the command line, told the discovery port and to announce
+// on 127.0.0.1 only by the environment, and the LAN page of this process, told the same: it
+// lists both games.
+class MpPagesLanHosts : public MpPages {
+ protected:
+  ~MpPagesLanHosts() override {
+    for (net_engine_processes::EngineChild& c : hosts_)
+      if (c.pid > 0) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, nullptr, 0);
+      }
+  }
+
+  void start_host(int n) {
+    const std::string pref = pref_.path() + "host" + std::to_string(n);
+    std::filesystem::create_directories(pref);
+    hosts_.push_back(net_engine_processes::engine_spawn(
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "QV7_PREF_DIR=" + pref,
+         "QV7_LAN_DISCOVERY_PORT=" + std::to_string(port_), "QV7_LAN_BROADCAST=127.0.0.1"},
+        {"--data", folder_->path() + "data", "--hidden", "--no-audio", "--net-frames", "10", "--net-lobby", "host",
+         "--net-port", std::to_string(mp_free_udp_port())},
+        pref + "/engine"));
+    ASSERT_GT(hosts_.back().pid, 0);
+  }
+
+  bool all_hosting() const {
+    for (const net_engine_processes::EngineChild& c : hosts_)
+      if (net_engine_processes::engine_read(c.err_path).find("hosting LAN game on port") == std::string::npos)
+        return false;
+    return true;
+  }
+
+  std::vector<net_engine_processes::EngineChild> hosts_;
+};
+
+TEST_F(MpPagesLanHosts, TwoEnginesHostingOnTheDiscoveryPortAreBothListed) {
+  ASSERT_NO_FATAL_FAILURE(start_host(0));
+  ASSERT_NO_FATAL_FAILURE(start_host(1));
+  ASSERT_TRUE(mp_pump([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }, [&] { return all_hosting(); }))
+      << net_engine_processes::engine_read(hosts_[0].err_path) << net_engine_processes::engine_read(hosts_[1].err_path);
+  // The page opens after the hosts, so that its socket is the one on the shared port that
+  // datagrams to 127.0.0.1 reach.
+  auto page = lan_page(art_);
+  ASSERT_TRUE(mp_pump([&] { page->update(0.016); }, [&] { return page->games().rows.size() == 2; }))
+      << page->games().rows.size() << " games listed";
+  for (const std::string& row : page->games().rows) EXPECT_NE(row.find("'s game"), std::string::npos) << row;
+  EXPECT_NE(page->browser().games[0].beacon.game_id, page->browser().games[1].beacon.game_id);
 }
 
 }  // namespace mp_pages_test

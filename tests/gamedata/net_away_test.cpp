@@ -116,4 +116,57 @@ TEST_F(NetAway, MouseEventsWaitOutTheGraceTimeAfterATouchSessionComesBack) {
   EXPECT_TRUE(bob.pointer_known());
 }
 
+// The match's clocks are 64 bits wide: a match that runs while a 32-bit millisecond count
+// wraps (after 49.7 days) keeps its absences, its waits and its mouse as before.
+TEST_F(NetAway, AnAbsenceAcrossTheWrapOf32BitMillisecondsIsKeptToItsTime) {
+  NetMatch::Options o;
+  o.start_ms = (1ull << 32) - 3000;
+  NetMatch m(2, o);
+  m.play({0, 1}, 5);
+  ASSERT_LT(m.clock, 1ull << 32);
+  GameScene& ann = *m.scenes[0];
+  GameScene& bob = *m.scenes[1];
+
+  // Bob goes away before the wrap and comes back after it, four seconds later.
+  net_away_send(bob, qv7engine::kEvBackground);
+  net_away_until(m, true);
+  ASSERT_EQ(ann.away_players().size(), 1u);
+  EXPECT_GT(ann.away_players()[0].second, 1ull << 32) << "the deadline lies beyond the wrap";
+  m.clock += 4000;
+  ASSERT_GT(m.clock, 1ull << 32);
+  net_away_send(bob, qv7engine::kEvForeground);
+  EXPECT_FALSE(bob.net_ended()) << "four seconds away are four seconds";
+  net_away_until(m, false);
+  EXPECT_TRUE(ann.away_players().empty());
+  const std::uint32_t at = bob.logic_frame();
+  m.play({0, 1}, at + 10);
+  EXPECT_GE(bob.logic_frame(), at + 10) << "the match goes on after the wrap";
+
+  // Bob away once more, and never back: his 90 seconds end on time.
+  net_away_send(bob, qv7engine::kEvBackground);
+  net_away_until(m, true);
+  ASSERT_EQ(ann.away_players().size(), 1u);
+  const std::uint64_t deadline = ann.away_players()[0].second;
+  EXPECT_LE(deadline, m.clock + 90000);
+  EXPECT_GT(deadline, m.clock + 89000);
+  m.clock = deadline;
+  m.round({0});
+  EXPECT_TRUE(ann.away_players().empty()) << "the wait ends with the deadline";
+
+  // Ann's own absence across the wrap: her mouse is back after its grace time.
+  NetMatch::Options late;
+  late.start_ms = (1ull << 32) - 700;
+  NetMatch m2(2, late);
+  GameScene& cyd = *m2.scenes[0];
+  net_away_send(cyd, qv7engine::kEvMouseDown, true, 200, 200);
+  net_away_send(cyd, qv7engine::kEvBackground);
+  net_away_send(cyd, qv7engine::kEvForeground);
+  net_away_send(cyd, qv7engine::kEvMouseMove, false, 300, 300);
+  EXPECT_FALSE(cyd.pointer_known());
+  m2.clock += 1500;
+  ASSERT_GT(m2.clock, 1ull << 32);
+  net_away_send(cyd, qv7engine::kEvMouseMove, false, 300, 300);
+  EXPECT_TRUE(cyd.pointer_known()) << "the grace time ends across the wrap";
+}
+
 }  // namespace net_away_test

@@ -75,8 +75,9 @@ inline SkirmishConfig net_match_config(int humans, int game_mode) {
 }
 
 struct NetMatch {
-  std::uint32_t clock = 1000;
-  LoopbackHub hub{[this] { return clock; }, 0x5EED};
+  // The match's 64-bit clock; the hub and the connection managers see its low 32 bits.
+  std::uint64_t clock = 1000;
+  LoopbackHub hub{[this] { return static_cast<std::uint32_t>(clock); }, 0x5EED};
   std::vector<std::unique_ptr<GameScene>> scenes;
   std::vector<std::vector<std::uint64_t>> hashes;  // per scene, the sync hash after each frame
   // Per scene, the commands applied by the end of each frame it reached.
@@ -92,11 +93,13 @@ struct NetMatch {
     bool ai_takeover = false;
     bool full_hash = false;  // the full sync hash every 15 frames instead of the cheap one every frame
     std::uint32_t hash_stride = 1;  // the test's own sync hash after every this many frames
+    std::uint64_t start_ms = 1000;  // the clock at the start
   };
 
   explicit NetMatch(int humans) : NetMatch(humans, Options{}) {}
   NetMatch(int humans, const Options& o)
       : lingering_at_start(qv7engine::g_net_lingering.size()), hash_stride(o.hash_stride) {
+    clock = o.start_ms;
     std::vector<std::unique_ptr<qv7::net::UdpDatagramIO>> sockets;
     std::vector<PeerAddr> addrs;
     for (int p = 0; p < humans; ++p) {
@@ -114,7 +117,9 @@ struct NetMatch {
     for (int p = 0; p < humans; ++p) {
       auto np = std::make_shared<NetPlay>();
       if (o.udp) np->io = std::move(sockets[std::size_t(p)]);
-      np->manager = std::make_unique<NetManager>(*hub_endpoint(p), [this] { return clock; }, kMagic);
+      np->manager = std::make_unique<NetManager>(
+          *hub_endpoint(p), [this] { return static_cast<std::uint32_t>(clock); }, kMagic);
+      np->clock = [this] { return clock; };
       NetGameConfig c;
       c.self_id = p;
       c.host_id = 0;

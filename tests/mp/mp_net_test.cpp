@@ -96,6 +96,26 @@ TEST(MpNetTick, KeepAliveAndPingEveryFiveSecondsOnARelayAndNothingDirect) {
   EXPECT_EQ(c.keepalives + c.pings + c.other, 0);
 }
 
+// The lobby and the match tick with the 64-bit steady clock: at the 49.7 days of a 32-bit
+// millisecond count nothing changes.
+TEST(MpNetTick, TheRelayUpkeepKeepsItsPaceAcrossTheWrapOf32Bits) {
+  qv7::net::UdpSocket relay;
+  ASSERT_TRUE(relay.open(0, kLocal, false));
+  MpNet net;
+  ASSERT_TRUE(net.open_tunnel(Addr{kLocal, relay.local_port()}, 42));
+  const std::uint64_t start = (1ull << 32) - 3000;
+  std::vector<std::uint64_t> keep_at, ping_at;
+  for (std::uint64_t t = start; t <= start + 10000; t += 500) {
+    net.tick(t);
+    const RelayCount c = mp_net_drain(relay);
+    for (int i = 0; i < c.keepalives; ++i) keep_at.push_back(t);
+    for (int i = 0; i < c.pings; ++i) ping_at.push_back(t);
+  }
+  EXPECT_EQ(keep_at, (std::vector<std::uint64_t>{start, start + 5000, start + 10000}));
+  EXPECT_EQ(ping_at, (std::vector<std::uint64_t>{start, start + 5000, start + 10000}));
+  EXPECT_EQ(net.last_keepalive_ms(), start + 10000);
+}
+
 TEST(MpNetTick, OnlyTheRelaysReplyWithTheNonceAnswersThePing) {
   qv7::net::UdpSocket relay, stranger;
   ASSERT_TRUE(relay.open(0, kLocal, false));

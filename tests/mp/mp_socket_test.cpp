@@ -125,6 +125,33 @@ TEST(MpBroadcastTargets, TheMachinesOwnListHoldsTheFixedTwo) {
   EXPECT_LE(qv7mp::interfaces().size(), 32u);
 }
 
+TEST(MpIpv4List, CommaSeparatedAddressesSortedOnceEachAndTheRestLeftOut) {
+  struct Case {
+    const char* text;
+    std::vector<std::uint32_t> want;
+  };
+  for (const Case& c : {Case{"127.0.0.1", {0x7F000001u}},
+                        Case{" 192.168.1.255 , 127.0.0.1,127.0.0.1", {0x7F000001u, 0xC0A801FFu}},
+                        Case{"10.0.0.1,,nowhere,10.0.0.256, 10.0.0.2", {0x0A000001u, 0x0A000002u}},
+                        Case{"", {}}, Case{" , ", {}}}) {
+    EXPECT_EQ(qv7mp::parse_ipv4_list(c.text), c.want) << c.text;
+  }
+}
+
+TEST(MpUnicastEndpoint, OneHostWithAPort) {
+  struct Case {
+    Addr a;
+    bool want;
+  };
+  for (const Case& c : {Case{{0x7F000001u, 50000}, true}, Case{{0x0A000005u, 1}, true},
+                        Case{{0xDFFFFFFEu, 9}, true}, Case{{0xFFFFFFFFu, 0}, false},
+                        Case{{0xFFFFFFFFu, 50001}, false}, Case{{0xE0000001u, 50001}, false},
+                        Case{{0xF0000001u, 50001}, false}, Case{{0, 50001}, false},
+                        Case{{0x00FFFFFFu, 50001}, false}, Case{{0x0A000005u, 0}, false}}) {
+    EXPECT_EQ(qv7mp::unicast_endpoint(c.a), c.want) << c.a.str();
+  }
+}
+
 TEST(MpRankLocal, HomeNetworksFirstTunnelsAndCellularLast) {
   struct Case {
     std::vector<LocalIf> ifs;
@@ -250,7 +277,7 @@ TEST(MpTcpStream, LinesBeforeAnOrderlyCloseStayReadable) {
   EXPECT_EQ(s.error(), "server closed the connection");
 }
 
-TEST(MpTcpStream, MoreThanAMebibyteWithoutALineFeedIsAFlood) {
+TEST(MpTcpStream, MoreThanAMebibyteWithoutALineFeedIsALineTooLong) {
   MpTcpServer server;
   qv7mp::TcpStream s;
   ASSERT_TRUE(s.connect(server.addr()));
@@ -267,8 +294,42 @@ TEST(MpTcpStream, MoreThanAMebibyteWithoutALineFeedIsAFlood) {
   server.close_peer();
   writer.join();
   EXPECT_EQ(state, 3);
-  EXPECT_EQ(s.error(), "flood");
+  EXPECT_EQ(s.error(), "server sent a line too long");
   EXPECT_EQ(s.buffered(), 0u);
+}
+
+// Two mebibytes of short lines sent as fast as the socket takes them, read by polls that take
+// no line out for a while: whole lines waiting are no over-long line, and the stream stops
+// reading past its limit until the owner has taken some.
+TEST(MpTcpStream, AFastBurstOfShortLinesIsNoLineTooLong) {
+  MpTcpServer server;
+  qv7mp::TcpStream s;
+  ASSERT_TRUE(s.connect(server.addr()));
+  server.accept_one();
+  ASSERT_EQ(mp_tcp_poll_until(s, 2), 2);
+  const std::string line = "{\"t\":\"notice\",\"text\":\"burst\"}\n";
+  std::string burst;
+  while (burst.size() < 2 * qv7mp::TcpStream::kMaxBuffered) burst += line;
+  const std::size_t lines = burst.size() / line.size();
+  // The writer blocks once the socket buffers are full, so it runs beside the reader.
+  std::thread writer([&] { server.write(burst); });
+  for (int i = 0; i < 20000 && s.buffered() <= qv7mp::TcpStream::kMaxBuffered && s.poll() == 2; ++i)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  EXPECT_EQ(s.state(), 2) << s.error();
+  EXPECT_GT(s.buffered(), qv7mp::TcpStream::kMaxBuffered);
+  EXPECT_LE(s.buffered(), qv7mp::TcpStream::kMaxBuffered + 4096);
+  std::size_t taken = 0;
+  std::string got;
+  for (int i = 0; i < 20000 && taken < lines && s.state() == 2; ++i) {
+    while (s.pop_line(got)) {
+      ASSERT_EQ(got + "\n", line);
+      ++taken;
+    }
+    if (taken < lines && s.poll() == 2 && s.buffered() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  writer.join();
+  EXPECT_EQ(s.state(), 2) << s.error();
+  EXPECT_EQ(taken, lines);
 }
 
 TEST(MpTcpStream, QueuedTextLeavesOnceConnectedAndConnectClearsTheError) {

@@ -208,21 +208,31 @@ TEST(ServerLinkRequests, OnlyAReadyLinkWrites) {
 }
 
 TEST(ServerLinkAddr, TunnelAddressAndHex64) {
+  // The relay must be one host with a port; relay_problem says so otherwise.
   struct Case {
     const char* public_ip;
     std::int32_t v3_port;
     const char* want;
+    bool usable;
   };
-  const Case cases[] = {{"10.0.0.5", 50001, "10.0.0.5:50001"},
-                        {"", 50001, "192.168.1.2:50001"},
-                        {"relay.example", 50001, "192.168.1.2:50001"},
-                        {"10.0.0.5", 70000, "10.0.0.5:4464"}};
+  const Case cases[] = {{"10.0.0.5", 50001, "10.0.0.5:50001", true},
+                        {"", 50001, "192.168.1.2:50001", true},
+                        {"relay.example", 50001, "192.168.1.2:50001", true},
+                        {"10.0.0.5", 70000, "10.0.0.5:4464", true},
+                        {"255.255.255.255", 0, "255.255.255.255:0", false},
+                        {"255.255.255.255", 50001, "255.255.255.255:50001", false},
+                        {"224.0.0.1", 50001, "224.0.0.1:50001", false},
+                        {"10.0.0.5", 65536, "10.0.0.5:0", false},
+                        {"0.0.0.0", 50001, "0.0.0.0:50001", false}};
   for (const Case& c : cases) {
     ServerLink link;
     link.server = qv7mp::Addr{0xC0A80102u, 50000};
     link.public_ip = c.public_ip;
     link.v3_port = c.v3_port;
     EXPECT_EQ(link.tunnel_addr().str(), c.want) << c.public_ip << " " << c.v3_port;
+    EXPECT_EQ(link.relay_problem(),
+              c.usable ? std::string() : "The server named an unusable relay address (" + std::string(c.want) + ")")
+        << c.public_ip << " " << c.v3_port;
   }
   EXPECT_EQ(qv7mp::hex64(1), "0000000000000001");
   EXPECT_EQ(qv7mp::hex64(~0ull), "ffffffffffffffff");
@@ -319,6 +329,46 @@ TEST(ServerLinkConnect, TheErrorTable) {
     EXPECT_EQ(link.error, "");
     EXPECT_EQ(link.events.size(), c.events.size());
   }
+}
+
+// Pings ask for nothing, so a quiet server is no silent one; a request the server answers that
+// finds no line after it for the answer time-out ends the link.
+TEST(ServerLinkConnect, ARequestWithoutAnyLineAfterItEndsTheLink) {
+  GameServerStandIn server(7);
+  ASSERT_TRUE(server.open());
+  ServerLink link;
+  ASSERT_TRUE(link.connect(server.address(), hello_of("Ann")));
+  ASSERT_TRUE(pump_until(server, {&link}, [&] { return link.state == ServerLink::Ready; }));
+  server.set_silent(true);
+  link.events.clear();
+  for (int k = 0; k < 3; ++k) {
+    link.last_ping_ms = qv7mp::now_ms() - 10000;  // a ping is due
+    link.update(qv7mp::now_ms());
+  }
+  EXPECT_EQ(link.awaiting_since_ms, 0u);
+  EXPECT_EQ(link.state, ServerLink::Ready);
+  link.list();
+  ASSERT_NE(link.awaiting_since_ms, 0u);
+  // The time-out reads the steady clock itself: the request is moved into the past.
+  link.awaiting_since_ms = qv7mp::now_ms() - link.answer_timeout_ms + 200;
+  link.update(qv7mp::now_ms());
+  EXPECT_EQ(link.state, ServerLink::Ready) << "not yet";
+  link.awaiting_since_ms = qv7mp::now_ms() - link.answer_timeout_ms - 1;
+  link.update(qv7mp::now_ms());
+  EXPECT_EQ(link.state, ServerLink::Failed);
+  EXPECT_EQ(link.error, "The server stopped answering (127.0.0.1:" + std::to_string(server.port()) + ")");
+  EXPECT_TRUE(last_is(link, ServerEvent::Disconnected));
+  EXPECT_EQ(link.stream.state(), qv7mp::TcpStream::kIdle);
+
+  // A server that answers clears the wait with its first line.
+  GameServerStandIn talking(8);
+  ASSERT_TRUE(talking.open());
+  ServerLink other;
+  ASSERT_TRUE(other.connect(talking.address(), hello_of("Bob")));
+  ASSERT_TRUE(pump_until(talking, {&other}, [&] { return other.state == ServerLink::Ready; }));
+  other.list();
+  ASSERT_TRUE(pump_until(talking, {&other}, [&] { return other.awaiting_since_ms == 0; }));
+  EXPECT_EQ(other.state, ServerLink::Ready);
 }
 
 TEST(ServerLinkConnect, PingsMoreThan9999MsApart) {

@@ -236,8 +236,8 @@ void GameServerStandIn::handle(Client& c, const std::string& line) {
     w.str("t", "hello_ok")
         .str("server", server_name)
         .str("motd", motd)
-        .u64("v3_port", relay_.address().port)
-        .str("public_ip", "127.0.0.1");
+        .u64("v3_port", named_relay_port >= 0 ? std::uint64_t(named_relay_port) : relay_.address().port)
+        .str("public_ip", named_relay_ip);
     send(c, w.out);
     return;
   }
@@ -334,8 +334,8 @@ void GameServerStandIn::handle(Client& c, const std::string& line) {
         .u64("host_v3", room.host_v3)
         .u64("relay_port", relay_.address().port)
         .str("relay_token", "")
-        .u64("v3_port", relay_.address().port)
-        .str("public_ip", "127.0.0.1");
+        .u64("v3_port", named_relay_port >= 0 ? std::uint64_t(named_relay_port) : relay_.address().port)
+        .str("public_ip", named_relay_ip);
     send(c, w.out);
     if (Client* host = client_of(room.host_cid)) {
       JsonWriter p;

@@ -70,6 +70,10 @@ class GameServerStandIn {
   int proto = 2;
   std::string server_name = "stand-in";
   std::string motd = "Welcome";
+  // The relay the server names in "hello_ok" and "joined": its own unless a test makes it
+  // name another address or port (a negative port: the relay's own).
+  std::string named_relay_ip = "127.0.0.1";
+  int named_relay_port = -1;
 
   const std::map<std::string, GameServerRoom>& rooms() const { return rooms_; }
   // Every line received, in arrival order, over all connections.

@@ -122,4 +122,62 @@ TEST(NetStranger, GetsNoAnswerAndCannotAcknowledgeAPeersPendingMessage) {
   EXPECT_EQ(chats.size(), 1u);
 }
 
+// A lobby's manager hears everybody on its global channel, so a joining player's first packet
+// gets through and is acknowledged. A stranger there is still answered, but its
+// acknowledgements retire nothing queued for a seated player.
+TEST(NetStranger, OnTheOpenGlobalChannelIsAnsweredButCancelsNothing) {
+  std::uint32_t clock = 0;
+  UdpDatagramIO ia, ib;
+  ASSERT_TRUE(ia.open_direct(0, kLoopback));
+  ASSERT_TRUE(ib.open_direct(0, kLoopback));
+  const PeerAddr addr_a{NetAddr{kLoopback, ia.socket().local_port()}, 0};
+  const PeerAddr addr_b{NetAddr{kLoopback, ib.socket().local_port()}, 0};
+  NetManager ma(ia, [&] { return clock; }, kGameMagic);
+  NetManager mb(ib, [&] { return clock; }, kGameMagic);
+  ma.set_open_global(true);
+  mb.set_open_global(true);
+  const std::uint8_t body[4] = {9, 8, 7, 6};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ma.send_global(body, sizeof body, true, &addr_b));
+  ma.service();  // sent once; b has not read its socket yet
+  ASSERT_TRUE(ma.global().pending_to(addr_b));
+
+  UdpSocket stranger;
+  ASSERT_TRUE(stranger.open(0, kLoopback, false)) << stranger.error();
+  for (std::uint32_t id = 0; id < 64; ++id) {
+    const auto forged = stranger_datagram(channel_format::kGlobalHeader, channel_format::kGlobalMagic,
+                                          channel_format::kCodeAck, id);
+    ASSERT_EQ(stranger.send_to(addr_a.addr, forged.data(), forged.size()), static_cast<int>(forged.size()));
+  }
+  const auto knock = stranger_datagram(channel_format::kGlobalHeader, channel_format::kGlobalMagic,
+                                       channel_format::kCodeAckWanted, 5, {1, 2, 3, 4});
+  ASSERT_EQ(stranger.send_to(addr_a.addr, knock.data(), knock.size()), static_cast<int>(knock.size()));
+  clock += 16;
+  ma.service();
+  EXPECT_TRUE(ma.global().pending_to(addr_b));
+  EXPECT_EQ(ma.global().send_queued(), 3u);
+  // The knock is heard and acknowledged to the stranger.
+  ReceivedPacket p;
+  ASSERT_TRUE(ma.get_global(p));
+  EXPECT_EQ(p.from.addr.port, stranger.local_port());
+  NetAddr from;
+  std::uint8_t buf[2048];
+  const int n = stranger.recv_from(from, buf, sizeof buf);
+  ASSERT_GT(n, 0);
+  const std::uint8_t* payload = nullptr;
+  std::size_t len = 0;
+  ASSERT_TRUE(check_datagram(buf, static_cast<std::size_t>(n), &payload, &len));
+  ASSERT_GE(len, channel_format::kGlobalHeader);
+  EXPECT_EQ(payload[channel_format::kCodeOffset], channel_format::kCodeAck);
+  EXPECT_EQ(load_u32le(payload + channel_format::kIdOffset), 5u);
+
+  // The seated player's own acknowledgements retire the three.
+  mb.service();
+  clock += 16;
+  ma.service();
+  clock += 16;
+  ma.service();
+  EXPECT_FALSE(ma.global().pending_to(addr_b));
+  EXPECT_EQ(ma.global().send_queued(), 0u);
+}
+
 }  // namespace net_stranger_test
