@@ -263,6 +263,8 @@ void CampaignResultScene::play_probe(qv7play::Probe& probe) {
   probe.texts["final_movie"] = final_movie_;
   probe.nums["result_frames"] = static_cast<double>(frames_);
   probe.nums["end_of_game"] = end_of_game_ ? 1 : 0;
+  const int hover = hovered();
+  probe.texts["status"] = hover >= 0 ? gf_csf(kResultButtons[hover].tip_key, "") : std::string();
   const Graph g = graph();
   const GfSkirmishStats::Row* me = g.me >= 0 ? &stats_.rows[std::size_t(g.me)] : nullptr;
   const GfSkirmishStats::Row* them = g.them >= 0 ? &stats_.rows[std::size_t(g.them)] : nullptr;

@@ -320,6 +320,12 @@ std::string InGameMenu::page_title() const {
   }
 }
 
+int InGameMenu::button_under(const std::vector<ShellPageButton>& bs, int cx, int cy) {
+  for (std::size_t i = 0; i < bs.size(); ++i)
+    if (point_in(SDL_Rect{bs[i].x, bs[i].y, bs[i].w, bs[i].h}, cx, cy)) return static_cast<int>(i);
+  return -1;
+}
+
 std::string InGameMenu::tooltip(int cx, int cy, int hover) const {
   std::string key;
   if (hover >= 0) key = menu_button_defs(*this)[static_cast<size_t>(hover)].tooltip;
@@ -352,11 +358,8 @@ void InGameMenu::render(SDL_Renderer* r, TextureCache& cache, uint32_t now_ms) c
   ui_to_logical(mouse_x, mouse_y, cx, cy);
   const std::vector<ShellPageButton> bs = buttons();
   std::vector<ShellButton> drawn;
-  int hover = -1;
-  for (size_t i = 0; i < bs.size(); ++i) {
-    drawn.push_back(ShellButton{bs[i].x, bs[i].y, bs[i].w, bs[i].h, bs[i].label, true, bs[i].action});
-    if (hover < 0 && point_in(SDL_Rect{bs[i].x, bs[i].y, bs[i].w, bs[i].h}, cx, cy)) hover = static_cast<int>(i);
-  }
+  for (const ShellPageButton& b : bs) drawn.push_back(ShellButton{b.x, b.y, b.w, b.h, b.label, true, b.action});
+  const int hover = button_under(bs, cx, cy);
   draw_shell(r, &cache, g_shell_art, xf, drawn, hover, pressed ? hover : -1, page_title(), "", -1, nullptr, 1, nullptr);
   const ShellPainter p{r, &cache, g_shell_art, xf};
   for (int s = 0; s < 5; ++s) {
@@ -435,6 +438,12 @@ void InGameMenu::play_probe(qv7play::Probe& probe) const {
   probe.nums["menu_music"] = slider_pos(2);
   probe.nums["menu_tracks"] = static_cast<double>(tracks.rows.size());
   probe.nums["menu_track_sel"] = tracks.selected;
+  // What the page shows in words: its title, the jukebox titles and the status line's tip.
+  probe.texts["menu_title"] = page_title();
+  for (std::size_t i = 0; i < tracks.rows.size(); ++i) probe.texts["menu_track(" + std::to_string(i) + ")"] = tracks.rows[i];
+  int cx = 0, cy = 0;
+  ui_to_logical(mouse_x, mouse_y, cx, cy);
+  probe.texts["menu_status"] = tooltip(cx, cy, button_under(buttons(), cx, cy));
   for (int s = 0; s < 5; ++s) {
     const MenuSliderDef& d = kMenuSliders[s];
     if (d.page != page) continue;

@@ -99,6 +99,8 @@ class InGameMenu {
   void flip_check(int box);
   std::string page_title() const;
   std::string tooltip(int cx, int cy, int hover) const;
+  // The button of `bs` under the canvas point, or -1.
+  static int button_under(const std::vector<ShellPageButton>& bs, int cx, int cy);
 };
 
 // Row i of the diplomacy page sits at canvas y 73 + floor(i * 65 / 2).

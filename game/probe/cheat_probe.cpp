@@ -149,7 +149,7 @@ std::string GameScene::play_cheat(const std::vector<std::string>& words) {
   }
 
   if (verb == "infkill" && n >= 3) {
-    const int i = cheat_find_unit(words[1], CheatUnitType::id, true);
+    const int i = cheat_find_unit(words[1], CheatUnitType::id_or_any, true);
     if (i == -2) return "bad spec " + words[1];
     if (i < 0) return "no unit " + words[1];
     cheat_kill_unit(i, cheatp_num(words[2]), true);

@@ -229,6 +229,9 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
 // spy rules, economies, sound, abilities and the interface's hooks.
 void GameScene::wire_world(const SkirmishConfig& config) {
   const bool campaign = !config.campaign_map.empty();
+  // A skirmish's starting force is no one's work: the score's Built column counts what came after.
+  map_units_ = world_.units().size();
+  map_buildings_ = world_.buildings().size();
   world_.set_session_seed(config.session_seed);
   world_.enable_projectiles(resolve_projectile_rules(rules_));
   depth_arm_rules(world_, rules_);

@@ -25,10 +25,9 @@ namespace {
 constexpr std::uint32_t kGfDefeatBannerMs = 2500;
 
 // A unit that left play without being destroyed (deployed, flew off, lost with its spawner)
-// counts for nobody.
-bool gf_unit_removed(const Unit& u) {
-  return u.quiet_removed || u.ability_death_done || u.remove_pending;
-}
+// counts for nobody. The death pass marks every dead unit it has handled, so its mark says
+// nothing about how the unit left.
+bool gf_unit_removed(const Unit& u) { return u.quiet_removed || u.remove_pending; }
 
 bool gf_unit_dead(const Unit& u) { return !u.alive || u.death_clock >= 0; }
 
@@ -168,7 +167,8 @@ GfSkirmishStats GameScene::gf_stats() const {
       r.score = static_cast<std::int32_t>(std::min<std::int64_t>(r.score + worth, INT32_MAX));
   };
 
-  // Units and buildings placed by a campaign map count only as losses and kills.
+  // The units and buildings a house started with (a campaign map's, a skirmish's starting force)
+  // count only as losses and kills.
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     if (gf_unit_removed(u)) continue;

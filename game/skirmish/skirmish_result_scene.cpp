@@ -99,10 +99,12 @@ void GfSkirmishResultScene::render(Platform& platform, TextureCache& cache) {
     body(std::to_string(row.score), 331, y, 80, 20, kAlignLeft);
     y += 20;
   }
-  if (over) {
-    const std::string tip = gf_csf("STT:MPScoreButtonContinue", "");
-    if (!tip.empty()) body(tip, 15, 458, 454, 19, kAlignLeft);
-  }
+  const std::string tip = status_text();
+  if (!tip.empty()) body(tip, 15, 458, 454, 19, kAlignLeft);
+}
+
+std::string GfSkirmishResultScene::status_text() const {
+  return result_over_button(mouse_x, mouse_y) ? gf_csf("STT:MPScoreButtonContinue", "") : std::string();
 }
 
 std::unique_ptr<Scene> GfSkirmishResultScene::next() {
@@ -121,6 +123,12 @@ std::unique_ptr<Scene> GfSkirmishResultScene::next() {
 void GfSkirmishResultScene::play_probe(qv7play::Probe& probe) {
   probe.scene = "result";
   probe.texts["outcome"] = result > 0 ? "WON" : "LOST";
+  // What the page shows in words: its title, its column headings and the status line's tip.
+  probe.texts["score_title"] = title;
+  std::string columns;
+  for (const ResultColumn& c : kResultColumns) columns += (columns.empty() ? "" : "|") + gf_csf(c.key, c.fallback);
+  probe.texts["score_columns"] = columns;
+  probe.texts["status"] = status_text();
   if (stats.network) {
     probe.texts["score_header"] = gf_csf("GUI:MultiplayerScore", "Multiplayer Score");
     probe.nums["score_net"] = 1;
@@ -132,12 +140,15 @@ void GfSkirmishResultScene::play_probe(qv7play::Probe& probe) {
     if (row.house == stats.local_house) {
       probe.nums["score_kills0"] = row.kills;
       probe.nums["score_losses0"] = row.losses;
+      probe.nums["score_built0"] = row.built;
     }
     if (row.house < 0) continue;
     const std::string n = std::to_string(row.house) + ")";
     if (stats.network && row.shown) probe.texts["score_name(" + n] = row.name;
     probe.nums["score(" + n] = row.score;
     probe.nums["score_kills(" + n] = row.kills;
+    probe.nums["score_losses(" + n] = row.losses;
+    probe.nums["score_built(" + n] = row.built;
   }
   if (!stats.rows.empty()) probe.nums["score_top_house"] = stats.rows.front().house;
   const SDL_Rect d = ui_dev(kResultContinue);

@@ -27,6 +27,8 @@ class GfSkirmishResultScene : public Scene {
 
   // "Time HH:MM:SS" of a match `frames` logic frames long.
   static std::string time_text(int frames);
+  // The Continue button's tip while the pointer is over it, else empty.
+  std::string status_text() const;
 
   bool no_audio;
   int result;

@@ -47,16 +47,15 @@ TEST_F(ToolsCli, TheSurveyReportsTheMapsWithDepthCasesInCatalogOrder) {
   const RunResult r = tool("--depth-survey");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   const std::vector<std::string> lines = lines_starting(r.out, "depth-survey ");
-  // The dunes and the eight fields have nothing to count; the ridge has the concrete causeway,
-  // the high bridge, the hut and two granges, the winter ford its low bridge, hut and dugout.
+  // The dunes, the eight fields and Twinford (its river crossed at fords) have nothing to count;
+  // the ridge has the concrete causeway, the high bridge, the hut and two granges, the winter
+  // ford its low bridge, hut and dugout.
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "depth-survey duel.map \"Duel (2)\" lowbridge=21 lowconcrete=0 highhead=0 huts=0 garrisonable=0 ",
                        "depth-survey fordland.map \"Fordlands (4)\" lowbridge=21 lowconcrete=0 highhead=0 huts=0 "
                        "garrisonable=0 ",
                        "depth-survey ridge.map \"Ridge (4)\" lowbridge=0 lowconcrete=21 highhead=21 huts=1 "
                        "garrisonable=2 CVGRANGE@36,69 CVGRANGE@36,72 ",
-                       "depth-survey twinford.map \"Twinford (4)\" lowbridge=21 lowconcrete=0 highhead=0 huts=0 "
-                       "garrisonable=0 ",
                        "depth-survey xmp31s2.map \"Winterford (2)\" lowbridge=15 lowconcrete=0 highhead=0 huts=1 "
                        "garrisonable=1 NABNKR@82,68 ",
                    }))

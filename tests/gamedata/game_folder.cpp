@@ -296,7 +296,7 @@ std::vector<uint8_t> multiplayer_map_archive() {
   Members m;
   add_offered_map(m, kFordlandsMapName, default_map("Fordlands"));
   add_offered_map(m, kWinterFordMapName, winter_ford_map());
-  add_offered_map(m, "twinford.map", default_map("Twinford"));
+  add_offered_map(m, "twinford.map", twin_ford_map("Twinford"));
   add_offered_map(m, kEightMapName, eight_map());
   add_text(m, kCivilMapName, civil_map());
   add_text(m, kGorgeFieldMapName, gorge_field_map());

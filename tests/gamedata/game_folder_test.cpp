@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "assets/csf.h"
 #include "assets/fnt.h"
@@ -21,6 +23,7 @@
 #include "assets/vpl.h"
 #include "assets/vxl.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/gamedata/interface_texts.h"
 
 namespace {
 
@@ -156,6 +159,52 @@ std::vector<uint8_t> read_from(const qv7assets::MixFile& mix, const char* name) 
   const auto* e = mix.find(name);
   if (!e) throw std::runtime_error(std::string("missing ") + name);
   return mix.read(*e);
+}
+
+// The label's words as the label spells them: "STT:OptionsButtonSneak" gives "Options Button
+// Sneak", "TXT_LOW_POWER" gives "LOW POWER".
+std::string words_of_label(std::string_view label) {
+  const std::string_view rest = label.substr(label.find_first_of(":_") + 1);
+  std::string out;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '_') {
+      out += ' ';
+      continue;
+    }
+    if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(rest[i - 1])))
+      out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST_F(GameFolder, EveryInterfaceLabelReadsAsTheTablesOwnText) {
+  const std::vector<uint8_t> bytes = read_from(open("language.mix"), "qv7.csf");
+  const qv7assets::CsfStrings strings = qv7assets::CsfStrings::load(bytes.data(), bytes.size());
+  for (const qv7gamedata::LabelText& t : qv7gamedata::interface_texts()) {
+    SCOPED_TRACE(t.label);
+    const std::string text = t.text;
+    const std::u16string* shown = strings.find(t.label);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, std::u16string(text.begin(), text.end()));
+    // No key for a text: no label's prefix in it; a tip is a sentence, not its label's words.
+    for (const char* prefix : {"GUI:", "STT:", "THEME:", "TXT_", "CRD_TTL:"}) {
+      EXPECT_EQ(text.find(prefix), std::string::npos);
+    }
+    if (std::string_view(t.label).starts_with("STT:")) {
+      EXPECT_NE(upper(text), upper(words_of_label(t.label)));
+      EXPECT_EQ(text.back(), '.');
+    }
+  }
+  // The confirm popups ask in words.
+  EXPECT_EQ(*strings.find("GUI:AskAbortMission"), u"What would you like to do?");
+  EXPECT_EQ(*strings.find("GUI:Leave"), u"Quit");
 }
 
 // Media of each kind decode with the project's readers, and the sprites draw owner parts in

@@ -348,8 +348,8 @@ TEST_F(GameSceneTooltips, TabsButtonsCameosAndThePowerBarHaveTheirTexts) {
   // The buttons are as large as their chrome: a point near their corner lies inside.
   const auto near_corner = [&](const qv7engine::SbRect& r) { return scene->tooltip_at(r.x + 2, r.y + 2); };
   ASSERT_TRUE(scene->building_assets().has_repair_sell);
-  EXPECT_EQ(near_corner(l.repair), "Repair mode");
-  EXPECT_EQ(near_corner(l.sell), "Sell mode");
+  EXPECT_EQ(near_corner(l.repair), "Repair Mode");
+  EXPECT_EQ(near_corner(l.sell), "Sell Mode");
   if (scene->building_assets().has_opt_diplo) {
     EXPECT_EQ(near_corner(l.options), "Options");
   }

@@ -126,7 +126,7 @@ TEST_F(GameSceneOver, TheEnemysDefeatIsAnnouncedOnceAndTheVictoryIsShown) {
   EXPECT_EQ(scene->defeat_banner(), "Russians has been defeated.");
   EXPECT_GT(scene->defeat_banner_until_ms(), SDL_GetTicks());
   EXPECT_GT(scene->match_result(), 0);
-  EXPECT_EQ(scene->result_title(), "Victorious");
+  EXPECT_EQ(scene->result_title(), "You Are Victorious!");
   over_expect_kept(over_draw(*scene), "game_scene_victory.png");
 }
 
@@ -148,7 +148,7 @@ TEST_F(GameSceneOver, ADefeatIsShownWhileTheMatchGoesOnAndNoneAfterThePlayersOwn
   over_run(*lost, 40);
   ASSERT_TRUE(lost->world().house_defeated(1));
   EXPECT_LT(lost->match_result(), 0);
-  EXPECT_EQ(lost->result_title(), "Lost");
+  EXPECT_EQ(lost->result_title(), "Game Over");
   EXPECT_TRUE(lost->defeat_banner().empty());
   for (const qv7engine::HudMsg& m : lost->messages()) EXPECT_EQ(m.text.find("defeated"), std::string::npos) << m.text;
 }
@@ -378,9 +378,9 @@ TEST_F(GameSceneOver, ABeatenNetworkPlayerWatchesOnUntilTheLastOneStanding) {
   log = qv7fixtures::captured_log();
   EXPECT_FALSE(bob.observer());  // the match is over: no one is left to watch
   EXPECT_LT(bob.match_result(), 0);
-  EXPECT_EQ(bob.result_title(), "Lost");
+  EXPECT_EQ(bob.result_title(), "Game Over");
   EXPECT_GT(cyd.match_result(), 0);
-  EXPECT_EQ(cyd.result_title(), "Victorious");
+  EXPECT_EQ(cyd.result_title(), "You Are Victorious!");
   EXPECT_LT(ann.match_result(), 0);
   for (GameScene* s : {&ann, &bob, &cyd}) EXPECT_EQ(over_count(*s, "Bob has been defeated."), 1) << s->local_house();
   EXPECT_EQ(over_lines(log, "[net] observer:"), 0) << log;

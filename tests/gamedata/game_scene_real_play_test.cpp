@@ -169,7 +169,7 @@ TEST_F(GameSceneRealPlay, ThePresentationIsPublishedForTheMatchAndWithdrawnAfter
   EXPECT_NE(log_.find("[map-dressing] tile anims="), std::string::npos) << log_;
   // The cameo labels come from the folder's string table.
   EXPECT_EQ(qv7engine::g_txt_ready, "Ready");
-  EXPECT_EQ(qv7engine::g_txt_hold, "Hold");
+  EXPECT_EQ(qv7engine::g_txt_hold, "On Hold");
   ASSERT_NE(qv7engine::g_radar, nullptr);
   EXPECT_TRUE(qv7engine::g_radar->ready_);
   EXPECT_EQ(qv7engine::g_radar->map_w_, scene->world().grid_w_);

@@ -13,10 +13,10 @@ namespace qv7gamedata {
 
 namespace {
 
-// The duel's preview pixels under a [Preview] Size of `w` by `h`.
-std::string lobby_preview_sections(int w = kDuelPreviewW, int h = kDuelPreviewH) {
+// A damaged preview: the pixels of a 4 by 2 picture under a [Preview] Size of `w` by `h`.
+std::string lobby_preview_sections(int w, int h) {
   std::vector<uint8_t> rgb;
-  for (int i = 0; i < kDuelPreviewW * kDuelPreviewH; ++i) {
+  for (int i = 0; i < 4 * 2; ++i) {
     rgb.push_back(static_cast<uint8_t>(40 * i));
     rgb.push_back(static_cast<uint8_t>(200 - 20 * i));
     rgb.push_back(static_cast<uint8_t>(100 + i));
@@ -57,8 +57,9 @@ void lobby_starts(qv7fixtures::MapContent& m, const StartCell* starts, int count
 
 std::string dunes_map() { return sand_map("Duenen"); }
 
-std::string sand_map(const std::string& title) {
+std::string sand_map(const std::string& title, SandFeature feature) {
   constexpr int kRoom = 5;
+  constexpr int kMiddle = kDunesMapSize * 2;  // x + y at the middle of the map
   qv7fixtures::MapContent m = temperate_map(kDunesMapSize);
   qv7assets::for_each_diamond_cell(kDunesMapSize, kDunesMapSize, [&](int32_t x, int32_t y) {
     // Dunes of sand in bands slanting across the map, the dirt between them; each start on a
@@ -66,6 +67,18 @@ std::string sand_map(const std::string& title) {
     uint32_t tile = kTileRough;
     const bool home = lobby_near(kDunesStarts[0], x, y, kRoom) || lobby_near(kDunesStarts[1], x, y, kRoom);
     if (!home && ((x + y) * 2 + (x - y)) / 5 % 3 == 0) tile = kTileShore;
+    const int across = x - y, down = x + y - kMiddle;
+    if (feature == SandFeature::tides) {
+      // Two tidal pools, one on either side of the line between the starts, in a ring of shore.
+      for (const int side : {-1, 1}) {
+        const int d = std::abs(across - side * 18) + std::abs(down) / 2;
+        if (d <= 6) tile = d <= 4 ? kTileWater : kTileShore;
+      }
+    } else if (feature == SandFeature::hill) {
+      // One hill of rock beside the line between the starts, at the map's middle, its foot clear.
+      const int d = std::abs(across - 14) + std::abs(down) / 2;
+      if (d <= 6) tile = d <= 4 ? kTileCliff : kTileClear;
+    }
     m.cells.push_back({x, y, tile, 0, 0});
   });
   for (int s = 0; s < 2; ++s) lobby_ore_field(m, kDunesStarts[s], kDunesMapSize, 8, s);
@@ -135,14 +148,15 @@ LobbyMapList lobby_map_list_entries(int n) {
 
 std::vector<std::pair<std::string, std::string>> lobby_map_files() {
   const std::string dunes = dunes_map(), ridge = ridge_map();
-  const std::string tides = sand_map("Two Tides"), hill = sand_map("Lone Hill");
+  const std::string tides = sand_map("Two Tides", SandFeature::tides), hill = sand_map("Lone Hill", SandFeature::hill);
+  const std::string duel = default_map("Duel", 2);
   return {
-      {kDuelMapName, default_map("Duel") + "\n" + lobby_preview_sections() + "[Digest]\n1=duel-digest\n"},
+      {kDuelMapName, duel + "\n" + terrain_preview_sections(duel) + "[Digest]\n1=duel-digest\n"},
       {kRidgeMapName, ridge + "\n" + terrain_preview_sections(ridge)},
       {kDunesMapName, dunes + "\n" + terrain_preview_sections(dunes)},
       {kTwoTidesMapName, tides + "\n" + terrain_preview_sections(tides)},
       {kLoneHillMapName, hill + "\n" + terrain_preview_sections(hill)},
-      // The pack holds the duel's 4 by 2 pixels, the size asks for 16 by 16: no picture comes of it.
+      // The pack holds 4 by 2 pixels, the size asks for 16 by 16: no picture comes of it.
       {kMistyValeMapName,
        sand_map("Misty Vale") + "\n" + lobby_preview_sections(kMistyValePreviewSide, kMistyValePreviewSide)},
   };

@@ -13,18 +13,17 @@
 
 namespace qv7gamedata {
 
+// The duel map: the default map's ground with its first two starts.
 inline constexpr const char* kDuelMapName = "duel.map";
-// The duel map's preview: 4 by 2 pixels; pixel i is (40 i, 200 - 20 i, 100 + i).
-inline constexpr int kDuelPreviewW = 4;
-inline constexpr int kDuelPreviewH = 2;
 
 inline constexpr const char* kDunesMapName = "dunes.map";
 inline constexpr int kDunesMapSize = 40;
 inline constexpr StartCell kDunesStarts[2] = {{28, 28}, {52, 52}};
 
 // The lobby's own cases, each on the dunes' ground: a map listed for two game modes (the
-// standard one and the mode without alliances), a map listed for one player, and a map whose
-// preview does not decode (its pack holds the duel's 4 by 2 pixels, its size asks for more).
+// standard one and the mode without alliances) with two tidal pools, a map listed for one player
+// with a hill in its middle, and a map whose preview does not decode (its pack holds 4 by 2
+// pixels, its size asks for more).
 inline constexpr const char* kTwoTidesMapName = "twotides.map";
 inline constexpr const char* kTwoTidesModes = "standard,manbattle";
 inline constexpr const char* kLoneHillMapName = "lonehill.map";
@@ -64,8 +63,10 @@ std::vector<std::pair<std::string, std::u16string>> lobby_map_titles();
 
 // The dunes and the ridge, alone (their previews are added by lobby_map_files).
 std::string dunes_map();
-// The dunes' ground and starts under another title.
-std::string sand_map(const std::string& title);
+// The dunes' ground and starts under another title, with two tidal pools or a hill of rock in
+// the middle when asked.
+enum class SandFeature { none, tides, hill };
+std::string sand_map(const std::string& title, SandFeature feature = SandFeature::none);
 std::string ridge_map();
 
 }  // namespace qv7gamedata

@@ -264,7 +264,7 @@ inline qv7play::Probe net_menu_probe(GameScene& s) {
 inline void net_menu_quit(GameScene& s) {
   net_menu_key(s, qv7engine::kKeyEscape);
   net_menu_click(s, "menu:ABORT MISSION");
-  net_menu_click(s, "menu:LEAVE");
+  net_menu_click(s, "menu:QUIT");
 }
 
 }  // namespace net_match_test

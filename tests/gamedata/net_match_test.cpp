@@ -415,15 +415,15 @@ TEST_F(NetMatchSuite, TheMenusQuitAsksFirstThenGivesUpAndLeavesTheMatch) {
   GameScene& cyd = *m.scenes[2];
   net_menu_key(cyd, qv7engine::kKeyEscape);
   net_menu_click(cyd, "menu:ABORT MISSION");
-  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "LEAVE|OBSERVE|RESUME MISSION");
-  net_menu_click(cyd, "menu:LEAVE");
+  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "QUIT|OBSERVE|RESUME MISSION");
+  net_menu_click(cyd, "menu:QUIT");
   ASSERT_TRUE(cyd.confirm_open());
   EXPECT_FALSE(cyd.menu_open());
   EXPECT_EQ(net_menu_probe(cyd).num("confirm_open"), 1);
-  // The question and the buttons come from the string table.
-  EXPECT_EQ(cyd.confirm_popup().text, qv7engine::gf_csf("GUI:AskAbortMission", "What would you like to do?"));
-  EXPECT_EQ(cyd.confirm_popup().labels,
-            (std::vector<std::string>{qv7engine::gf_csf("TXT_OK", "OK"), qv7engine::gf_csf("TXT_CANCEL", "Cancel")}));
+  // The question and the buttons are the string table's sentence and words.
+  EXPECT_EQ(cyd.confirm_popup().text, "What would you like to do?");
+  EXPECT_EQ(net_menu_probe(cyd).texts["confirm_text"], "What would you like to do?");
+  EXPECT_EQ(cyd.confirm_popup().labels, (std::vector<std::string>{"OK", "Cancel"}));
   // While up, the popup takes every event: Escape is its Cancel and opens no menu.
   net_menu_key(cyd, qv7engine::kKeyEscape);
   EXPECT_FALSE(cyd.confirm_open());
@@ -508,7 +508,7 @@ TEST_F(NetMatchSuite, ObserveGivesUpAndTheDefeatedPlayerWatchesOn) {
   // An observer has nothing left to give up: the menu no longer offers it.
   net_menu_key(cyd, qv7engine::kKeyEscape);
   net_menu_click(cyd, "menu:ABORT MISSION");
-  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "LEAVE|RESUME MISSION");
+  EXPECT_EQ(net_menu_probe(cyd).texts["menu_buttons"], "QUIT|RESUME MISSION");
   net_match_same_hashes(m, 0, 1);
   net_match_same_hashes(m, 0, 2);
 }

@@ -2,6 +2,7 @@
 // archives, the cameo extras and the lines of a complete load, and the loads that lose a piece.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -108,7 +109,23 @@ TEST_F(SidebarChromeFolder, ACompleteLoadOfEitherSide) {
     EXPECT_TRUE(a.sidebar_ok);
     EXPECT_TRUE(a.has_radar && a.has_side3 && a.has_addon && a.has_scroll && a.has_repair_sell &&
                 a.has_opt_diplo);
-    for (const qv7assets::ShpFile& tab : a.sb_tabs) EXPECT_EQ(tab.frame_count(), 3);
+    // Each button has the size of its place on the sidebar and a picture on its face: more
+    // colours than a plain box's face and two edges. The tabs have their flashing frames.
+    for (const qv7assets::ShpFile& tab : a.sb_tabs) EXPECT_EQ(tab.frame_count(), 5);
+    const auto pictured = [](const qv7assets::ShpFile& shp, int w, int h) {
+      if (shp.width() != w || shp.height() != h || shp.frame_count() < 2) return false;
+      const std::vector<uint8_t> px = shp.decode_indexed(0);
+      return std::set<uint8_t>(px.begin(), px.end()).size() >= 4;
+    };
+    for (const qv7assets::ShpFile& tab : a.sb_tabs) EXPECT_TRUE(pictured(tab, 28, 27));
+    EXPECT_NE(a.sb_tabs[0].decode_indexed(0), a.sb_tabs[3].decode_indexed(0));
+    EXPECT_TRUE(pictured(a.sb_repair, 64, 31));
+    EXPECT_TRUE(pictured(a.sb_sell, 64, 31));
+    EXPECT_NE(a.sb_repair.decode_indexed(0), a.sb_sell.decode_indexed(0));
+    EXPECT_TRUE(pictured(a.sb_options, 72, 18));
+    EXPECT_TRUE(pictured(a.sb_diplomacy, 72, 18));
+    EXPECT_TRUE(pictured(a.sb_scroll_up, 46, 25));
+    EXPECT_TRUE(pictured(a.sb_scroll_down, 46, 25));
     EXPECT_EQ(a.sb_power.frame_count(), 4);
     EXPECT_EQ(a.sb_clock.frame_count(), 54);
     EXPECT_EQ(a.sb_radar.frame_count(), 2);

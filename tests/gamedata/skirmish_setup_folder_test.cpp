@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/deferred_scene.h"
@@ -232,13 +233,11 @@ TEST_F(SkirmishSetupFolder, ThePreviewsOfTheFolderDecode) {
   };
   int w = 0, h = 0;
   std::vector<uint8_t> px;
-  skp::decode_preview(text_of("duel.map"), w, h, px);
-  EXPECT_EQ(w, qv7gamedata::kDuelPreviewW);
-  EXPECT_EQ(h, qv7gamedata::kDuelPreviewH);
-  ASSERT_EQ(px.size(), 32u);
-  EXPECT_EQ((std::vector<int>{px[4], px[5], px[6], px[7]}), (std::vector<int>{40, 180, 101, 255}));
-  // Every map offered has a picture of its ground, its start positions marked in white, but the
-  // misty vale, whose pack is too short for its size: the size and no pixels.
+  // Every map offered has a picture of its own ground, its start positions marked in white, but
+  // the misty vale, whose pack is too short for its size: the size and no pixels. No two maps
+  // show the same picture (the duel, Fordlands and Twinford share a river, the dunes, the two
+  // tides and the lone hill their sand).
+  std::map<std::vector<uint8_t>, std::string> seen;
   for (const MapEntry& m : catalog.maps) {
     SCOPED_TRACE(m.file);
     px.clear();
@@ -248,8 +247,36 @@ TEST_F(SkirmishSetupFolder, ThePreviewsOfTheFolderDecode) {
     ASSERT_EQ(px.size(), decodes ? static_cast<size_t>(w) * static_cast<size_t>(h) * 4 : 0u);
     if (!decodes) {
       EXPECT_EQ(w, qv7gamedata::kMistyValePreviewSide);
+      continue;
     }
+    const auto [at, fresh] = seen.emplace(px, m.file);
+    EXPECT_TRUE(fresh) << "the same preview as " << at->second;
+    // Water where the map has water, rock where it has rock: the two tides' pools, the lone
+    // hill's rock, the rivers of the others.
+    int water = 0, rock = 0, white = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+      water += px[i] == 56 && px[i + 1] == 104 && px[i + 2] == 184;
+      rock += px[i] == 104 && px[i + 1] == 100 && px[i + 2] == 96;
+      white += px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+    }
+    const bool sand = m.file == "dunes.map" || m.file == "twotides.map" || m.file == "lonehill.map";
+    if (sand) {
+      EXPECT_EQ(water > 0, m.file == "twotides.map") << water;
+      EXPECT_EQ(rock > 0, m.file == "lonehill.map") << rock;
+    }
+    if (m.file == "duel.map" || m.file == "fordland.map" || m.file == "twinford.map") {
+      EXPECT_GT(water, 0);
+    }
+    EXPECT_GT(white, 0) << "no start marked";
   }
+  // The duel: the default map's ground with two starts, five white pixels by three each.
+  px.clear();
+  skp::decode_preview(text_of(qv7gamedata::kDuelMapName), w, h, px);
+  EXPECT_EQ(w, 2 * qv7gamedata::kMapSize - 1);
+  EXPECT_EQ(h, qv7gamedata::kMapSize);
+  int duel_white = 0;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) duel_white += px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+  EXPECT_EQ(duel_white, 2 * 15);
   px.clear();
   skp::decode_preview(text_of(qv7gamedata::kDunesMapName), w, h, px);
   EXPECT_EQ(w, 2 * qv7gamedata::kDunesMapSize - 1);

@@ -10,6 +10,7 @@
 #include "tests/gamedata/frames.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/pres_cue_art.h"
+#include "tests/gamedata/sidebar_art.h"
 
 namespace qv7gamedata {
 
@@ -371,11 +372,6 @@ std::vector<NamedFile> sidebar_sprites(int side) {
   out.push_back(file("side1.shp", {panel(168, 48, r, 5)}));
   out.push_back(file("side2.shp", {panel(168, 48, r, 4)}));
   out.push_back(file("side3.shp", {panel(168, 48, r, 3)}));
-  for (int i = 0; i < 4; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "tab%02d.shp", i);
-    out.push_back(file(name, panels(3, 40, 16, r)));
-  }
   out.push_back(file("powerp.shp", panels(4, 12, 8, kGrass)));
   out.push_back(file("credits.shp", {panel(120, 16, r, 3)}));
   {
@@ -389,12 +385,7 @@ std::vector<NamedFile> sidebar_sprites(int side) {
   }
   out.push_back(file("radar.shp", panels(2, 168, 110, r)));
   out.push_back(file("addon.shp", {panel(168, 16, r, 5)}));
-  out.push_back(file("r-up.shp", panels(2, 24, 16, r)));
-  out.push_back(file("r-dn.shp", panels(2, 24, 16, r)));
-  out.push_back(file("repair.shp", panels(3, 32, 24, r)));
-  out.push_back(file("sell.shp", panels(3, 32, 24, r)));
-  out.push_back(file("optbtn.shp", panels(3, 80, 20, r)));
-  out.push_back(file("diplobtn.shp", panels(3, 80, 20, r)));
+  for (NamedFile& f : sidebar_buttons(r)) out.push_back(std::move(f));
   out.push_back(file("bkgdlg.shp", {panel(400, 300, r, 3)}));
   return out;
 }
@@ -408,7 +399,18 @@ std::vector<NamedFile> menu_sprites() {
     bg.frame_rect(40, 60, 360, 360, shade(kHouse, 10));
     out.push_back(file("mnscrnl.shp", {bg}));
   }
-  out.push_back(file("mnscrns.shp", {panel(160, 120, kSteel, 3)}));
+  {
+    // The left panel of the shell pages, where texts scroll and movies play: framed above and at
+    // the sides; the lower strip under it is its bottom edge, so what the panel clips at its
+    // foot ends at that edge.
+    Canvas left = panel(160, 120, kSteel, 3);
+    left.fill_rect(2, 118, 156, 2, shade(kSteel, 3));
+    left.frame_rect(0, 118, 1, 2, shade(kSteel, 8));
+    left.frame_rect(159, 118, 1, 2, shade(kSteel, 8));
+    left.frame_rect(1, 118, 1, 2, shade(kSteel, 1));
+    left.frame_rect(158, 118, 1, 2, shade(kSteel, 1));
+    out.push_back(file("mnscrns.shp", {left}));
+  }
   out.push_back(file("lwscrns.shp", {panel(640, 48, kSteel, 2)}));
   out.push_back(file("sdtp.shp", {panel(168, 40, kSteel, 5)}));
   out.push_back(file("sdbtm.shp", {panel(168, 40, kSteel, 5)}));

@@ -149,7 +149,10 @@ namespace {
 // shipyard with open water all round it, behind a ring of shore.
 constexpr int kLakeX = kDemoLake.x, kLakeY = kDemoLake.y, kLakeHalf = kDemoLakeHalf;
 
-qv7fixtures::MapContent default_map_content(const std::string& title, bool lake = false) {
+// The default map's ground; `lake` adds the demos' lake, `fords` crosses the river at two fords
+// of rough ground in place of the bridge, `starts` keeps that many of the start positions.
+qv7fixtures::MapContent default_map_content(const std::string& title, bool lake = false, int starts = 4,
+                                            bool fords = false) {
   qv7fixtures::MapContent m = temperate_map(kMapSize);
 
   // x + y runs down the screen, x - y across it. The river crosses the map at x + y = 128;
@@ -172,6 +175,8 @@ qv7fixtures::MapContent default_map_content(const std::string& title, bool lake 
       tile = kTileCliff;
     } else if (lake && std::max(std::abs(x - kLakeX), std::abs(y - kLakeY)) <= kLakeHalf + 1) {
       tile = std::max(std::abs(x - kLakeX), std::abs(y - kLakeY)) <= kLakeHalf ? kTileWater : kTileShore;
+    } else if (fords && from_river <= kRiverHalf + 1 && (std::abs(across + 24) <= 3 || std::abs(across - 20) <= 3)) {
+      tile = kTileRough;
     } else if (from_river <= kRiverHalf) {
       tile = kTileWater;
     } else if (from_river == kRiverHalf + 1) {
@@ -183,7 +188,7 @@ qv7fixtures::MapContent default_map_content(const std::string& title, bool lake 
     }
     m.cells.push_back({x, y, tile, 0, level});
     // The bridge: intact spans over the water, ends on the shore cells.
-    if (std::abs(y - kBridgeY) <= 1 && from_river <= kRiverHalf + 1 && across < kPlateau - 1) {
+    if (!fords && std::abs(y - kBridgeY) <= 1 && from_river <= kRiverHalf + 1 && across < kPlateau - 1) {
       const int piece = from_river == kRiverHalf + 1 ? (down < kRiver ? 18 : 20) : (x + y) % 6;
       put_overlay(m, x, y, kLowBridgeFirst + piece, 0);
     }
@@ -207,9 +212,10 @@ qv7fixtures::MapContent default_map_content(const std::string& title, bool lake 
   for (int i = -4; i <= 4; ++i)
     if (i != 0) put_overlay(m, 90 + i, 90 - i, 0, 0);
 
-  for (int s = 0; s < 4; ++s) m.waypoints.emplace_back(std::to_string(s), std::to_string(kStarts[s].y * 1000 + kStarts[s].x));
-  m.extra = "\n[Header]\nNumberStartingPoints=4\n";
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < starts; ++s)
+    m.waypoints.emplace_back(std::to_string(s), std::to_string(kStarts[s].y * 1000 + kStarts[s].x));
+  m.extra = "\n[Header]\nNumberStartingPoints=" + std::to_string(starts) + "\n";
+  for (int s = 0; s < starts; ++s)
     m.extra += "Waypoint" + std::to_string(s + 1) + "=" + std::to_string(kStarts[s].x) + "," + std::to_string(kStarts[s].y) + "\n";
   m.extra += "\n[Description]\nTitle=" + title + "\n";
   return m;
@@ -217,7 +223,13 @@ qv7fixtures::MapContent default_map_content(const std::string& title, bool lake 
 
 }  // namespace
 
-std::string default_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title)); }
+std::string default_map(const std::string& title, int starts) {
+  return qv7fixtures::write_map(default_map_content(title, false, starts));
+}
+
+std::string twin_ford_map(const std::string& title) {
+  return qv7fixtures::write_map(default_map_content(title, false, 4, true));
+}
 
 std::string demo_map(const std::string& title) { return qv7fixtures::write_map(default_map_content(title, true)); }
 

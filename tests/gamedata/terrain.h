@@ -41,7 +41,10 @@ struct StartCell {
   int x, y;
 };
 inline constexpr StartCell kStarts[4] = {{40, 48}, {80, 88}, {37, 73}, {91, 55}};
-std::string default_map(const std::string& title);
+// `starts` keeps the first start positions of kStarts only.
+std::string default_map(const std::string& title, int starts = 4);
+// The default map whose river is crossed at two fords, west and east of the road, with no bridge.
+std::string twin_ford_map(const std::string& title);
 // The default map with a lake of (2 x kDemoLakeHalf + 1) cells square around kDemoLake, inside
 // a ring of shore: the demos' map, whose shipyard needs water apart from the river.
 inline constexpr StartCell kDemoLake = {67, 97};
