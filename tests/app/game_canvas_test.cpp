@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,8 +106,11 @@ TEST(GameCanvas, ACaptureTakesTheCanvasToTheWindowFirst) {
   ASSERT_TRUE(platform.canvas_bound());
   SDL_SetRenderDrawColor(platform.renderer(), 0, 255, 0, 255);
   SDL_RenderClear(platform.renderer());
-  const char* dir = std::getenv("QV7_PREF_DIR");
-  const std::string path = std::string(dir != nullptr && *dir ? dir : "/tmp") + "/game_canvas_capture.png";
+  // The preference folder is made by whichever test first saves settings; this one may run first.
+  const char* pref = std::getenv("QV7_PREF_DIR");
+  const std::filesystem::path dir = pref != nullptr && *pref ? pref : "/tmp";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "game_canvas_capture.png").string();
   capture_png(platform.renderer(), path, 400, 200);
   EXPECT_FALSE(platform.canvas_bound());
   Uint32 pixel = 0;
