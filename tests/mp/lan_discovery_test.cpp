@@ -470,29 +470,32 @@ TEST(LanEndToEnd, TwoBrowsersChat) {
   EXPECT_EQ(y.chat.size(), 2u);
 }
 
-TEST(LanEndToEnd, AnAnnouncementToAllOnesReachesTheBrowser) {
+// A broadcast reaches the browser: sent to the loopback network's broadcast address, so that the
+// datagram is delivered as a broadcast but never leaves the machine.
+TEST(LanEndToEnd, ABroadcastAnnouncementReachesTheBrowser) {
+  constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
   const std::uint16_t port = lan_test_free_port();
   UdpSocket probe;
   ASSERT_TRUE(probe.open(0, 0, false));
   const Bytes ping = {0};
-  if (!probe.set_broadcast(true) || probe.send_to(NetAddr{0xFFFFFFFFu, port}, ping.data(), ping.size()) < 0)
-    GTEST_SKIP() << "sending to 255.255.255.255 is refused here";
+  if (!probe.set_broadcast(true) || probe.send_to(NetAddr{kLoopbackBroadcast, port}, ping.data(), ping.size()) < 0)
+    GTEST_SKIP() << "sending to 127.255.255.255 is refused here";
   qv7mp::LanAnnouncer a;
   a.discovery_port = port;
-  a.fixed_targets = {0xFFFFFFFFu};
+  a.fixed_targets = {kLoopbackBroadcast};
   LanBeacon beacon;
   beacon.game_id = 0x55;
   ASSERT_TRUE(a.open(beacon));
   LanBrowser b;
   b.discovery_port = port;
-  b.fixed_targets = {0xFFFFFFFFu};
+  b.fixed_targets = {kLoopbackBroadcast};
   ASSERT_TRUE(b.open());
   const bool listed = lan_test_run([&] { return !b.games.empty(); },
                                    [&](std::uint64_t now) {
                                      a.update(now);
                                      b.update(now);
                                    });
-  if (!listed) GTEST_SKIP() << "broadcasts are not looped back here";
+  if (!listed) GTEST_SKIP() << "loopback broadcasts are not delivered here";
   EXPECT_EQ(b.games[0].beacon.game_id, 0x55u);
 }
 
