@@ -139,8 +139,10 @@ void fill_building_weapons(const qv7assets::Rules& r, std::string_view type, Bui
   def.bridge_repair_hut = r.section_flag(type, "BridgeRepairHut", false);
   def.gate = r.section_flag(type, "Gate", false);
   fill_building_abilities(r, type, def.w5);
-  // The base defences charge and lend beams by the type's own flag.
+  // The base defences charge and lend beams, and switch to their second weapon while
+  // overpowered, by the type's own flags.
   def.prism_type = def.w5.prism_tower;
+  def.overpowerable = def.w5.overpowerable;
 }
 
 void fill_unit_combat_extras(const qv7assets::Rules& r, std::string_view type,

@@ -2,6 +2,7 @@
 // weapon chosen by its passenger takes the place of whatever the unit carried before.
 #include "engine/world/abilities.h"
 #include "engine/world/world.h"
+#include "engine/world/world_w5.h"
 
 namespace qv7engine {
 
@@ -55,6 +56,8 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
   }
   const bool heals = w.damage < 0;
   u.ability.no_passive_acquire = heals;
+  // A passenger's repair weapon makes the vehicle a repair vehicle, and its leaving ends that.
+  u.w5.repair_mode = carries_repair_weapon(u);
   if (heals) {
     u.target_unit = -1;
     u.target_building = -1;

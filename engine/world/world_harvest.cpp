@@ -2,6 +2,7 @@
 // tables, harvest and return orders, and the income account.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/world/world.h"
@@ -27,8 +28,8 @@ void World::step_ore_and_harvest(double dt) {
     ore_.step_mines(frames, passable_, ore_rng_);
   }
 
-  // Purifiers per house. The computer players' virtual purifiers join here once their
-  // records carry the count.
+  // Purifiers per house: the standing ones, then the virtual ones the rules grant a computer
+  // player at its difficulty.
   std::vector<std::int32_t> purifiers(house_credits_.size(), 0);
   bool any_purifier = false;
   for (const Building& b : buildings_) {
@@ -37,6 +38,14 @@ void World::step_ore_and_harvest(double dt) {
     if (!types_[static_cast<std::size_t>(b.type)].ore_purifier) continue;
     if (b.house < 0 || static_cast<std::size_t>(b.house) >= purifiers.size()) continue;
     ++purifiers[static_cast<std::size_t>(b.house)];
+    any_purifier = true;
+  }
+  for (std::size_t h = 0; h < purifiers.size() && h < ai_houses_.size(); ++h) {
+    const HouseAiRec& ai = ai_houses_[h];
+    if (!ai.enabled || ai.config.virtual_purifiers <= 0) continue;
+    // A count read from a saved game may be as large as it likes; the sum stays in range.
+    const std::int32_t room = std::numeric_limits<std::int32_t>::max() - purifiers[h];
+    purifiers[h] += std::min(ai.config.virtual_purifiers, room);
     any_purifier = true;
   }
 

@@ -46,6 +46,7 @@ void World::w5_step_bind() {
     u.w5.w5_armed = true;
     const auto it = w5_.profiles.find(u.type_name);
     if (it != w5_.profiles.end()) u.w5.profile = it->second;
+    u.w5.repair_mode = carries_repair_weapon(u);
   }
 }
 

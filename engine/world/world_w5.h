@@ -19,6 +19,9 @@ inline bool w5_path_done(const Unit& u) {
 inline bool w5_idle(const Unit& u) {
   return w5_path_done(u) && u.target_unit < 0 && u.target_building < 0 && !u.attack_ordered;
 }
+// A vehicle whose weapon in use heals (a negative damage) is a repair vehicle: it mends allied
+// vehicles instead of attacking. Soldiers with such a weapon are not repair vehicles.
+inline bool carries_repair_weapon(const Unit& u) { return u.vehicle && u.damage < 0; }
 // In use and not dying.
 inline bool w5_standing(const Building& b) { return b.alive && b.state != kBuildingDestroyed; }
 

@@ -206,6 +206,37 @@ TEST(W5Repair, NeverAttacksAndPicksTheNearest) {
   EXPECT_EQ(unit(r.f.w, far).strength, 100);
 }
 
+// Repair mode is the weapon's: a vehicle with a healing weapon has it from its binding on, a
+// soldier with one never; a weapon put in place later sets or clears it.
+TEST(W5Repair, RepairModeFollowsTheWeaponInUse) {
+  const struct {
+    bool vehicle;
+    int damage;
+    bool repairs;
+  } cases[] = {{true, -50, true}, {false, -50, false}, {true, 40, false}, {true, 0, false}};
+  for (const auto& c : cases) {
+    ArmedW5World f;
+    const int u = w5_unit(f.w, 4, 4, 0);
+    unit(f.w, u).vehicle = c.vehicle;
+    unit(f.w, u).damage = c.damage;
+    f.w.step_w5(kFrame);
+    EXPECT_EQ(unit(f.w, u).w5.repair_mode, c.repairs) << c.vehicle << " " << c.damage;
+  }
+  ArmedW5World f;
+  const int u = w5_unit(f.w, 4, 4, 0);
+  unit(f.w, u).vehicle = true;
+  unit(f.w, u).damage = 40;
+  f.w.step_w5(kFrame);
+  WeaponSpec wrench;
+  wrench.damage = -30;
+  f.w.ability_apply_weapon_fields(u, wrench);
+  EXPECT_TRUE(unit(f.w, u).w5.repair_mode);
+  WeaponSpec gun;
+  gun.damage = 40;
+  f.w.ability_apply_weapon_fields(u, gun);
+  EXPECT_FALSE(unit(f.w, u).w5.repair_mode);
+}
+
 TEST(W5Repair, DrivesUpToATargetOutOfRange) {
   Repair r;
   unit(r.f.w, r.ifv).tgt.tgt_type.guard_range = 8;

@@ -355,6 +355,14 @@ Radar=yes
   EXPECT_TRUE(def.bridge_repair_hut);
   EXPECT_TRUE(def.gate);
   EXPECT_FALSE(def.prism_type);
+  EXPECT_FALSE(def.overpowerable);
+
+  // The defence targeting reads the type's own copy of the flag.
+  const RulesText pylon("[Pylon]\nPrimary=Gun\nSecondary=Surge\nOverpowerable=yes\n");
+  BuildingTypeDef charged;
+  fill_building_weapons(pylon.rules, "Pylon", charged);
+  EXPECT_TRUE(charged.overpowerable);
+  EXPECT_TRUE(charged.w5.overpowerable);
 
   const RulesText prism("[General]\nPrismType=Spire\n[Spire]\nPrimary=Gun\n");
   BuildingTypeDef spire;

@@ -212,16 +212,16 @@ TEST_F(AbilityData, SpecialWeapons) {
 }
 
 // The mule carrier's gun follows its passenger's mode: Weapon1 by default, Weapon2 with a
-// halberdier, Weapon3 with a soldier or a marksman, Weapon10 with an ash walker; each numbered
-// weapon and its elite form resolve.
+// halberdier, Weapon3 with a soldier or a marksman, Weapon10 with an ash walker, Weapon11 with
+// an engineer; each numbered weapon and its elite form resolve.
 TEST_F(AbilityData, GunnerWeaponsAndPassengerModes) {
   EXPECT_TRUE(flag("FV", "Gunner"));
-  ASSERT_EQ(rules_->section_double("FV", "WeaponCount", 0), 10);
-  const char* const normal[] = {"Launcher", "FlakSky", "ChainGun",  "Carbine",       "FlakLob",
-                                "SparkGun", "Torch",   "LongRifle", "GuardLauncher", "RadBeam"};
-  const char* const elite[] = {"Launcher", "FlakSkyE", "ChainGun",  "CarbineE",      "FlakLobE",
-                               "SparkGun", "Torch",    "LongRifle", "GuardLauncher", "RadBeam"};
-  for (int i = 0; i < 10; ++i) {
+  ASSERT_EQ(rules_->section_double("FV", "WeaponCount", 0), 11);
+  const char* const normal[] = {"Launcher", "FlakSky",   "ChainGun",      "Carbine", "FlakLob",     "SparkGun",
+                                "Torch",    "LongRifle", "GuardLauncher", "RadBeam", "RepairBullet"};
+  const char* const elite[] = {"Launcher", "FlakSkyE",  "ChainGun",      "CarbineE", "FlakLobE",    "SparkGun",
+                               "Torch",    "LongRifle", "GuardLauncher", "RadBeam",  "RepairBullet"};
+  for (int i = 0; i < 11; ++i) {
     const std::string n = std::to_string(i + 1);
     EXPECT_EQ(ini_->get("FV", "Weapon" + n), normal[i]);
     EXPECT_EQ(ini_->get("FV", "EliteWeapon" + n), elite[i]);
@@ -235,6 +235,11 @@ TEST_F(AbilityData, GunnerWeaponsAndPassengerModes) {
   EXPECT_EQ(qv7engine::resolve_weapon_slot(*rules_, "RadBeam").damage, 175);
   EXPECT_EQ(rules_->section_double("GGI", "IFVMode", 0), 1);
   EXPECT_EQ(rules_->section_double("SNIPE", "IFVMode", 0), 2);
+  // An engineer aboard hands the carrier its wrench: a healing weapon only vehicles answer to.
+  EXPECT_EQ(rules_->section_double("ENGINEER", "IFVMode", 0), 10);
+  const qv7engine::WeaponSlot wrench = qv7engine::resolve_weapon_slot(*rules_, "RepairBullet");
+  EXPECT_LT(wrench.damage, 0);
+  EXPECT_EQ(wrench.verses, (std::vector<int>{0, 0, 0, 100, 100, 100, 0, 0, 0, 100, 100}));
 }
 
 TEST_F(AbilityData, RadiationChronoAndGeneralRules) {

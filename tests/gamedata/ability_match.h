@@ -25,6 +25,7 @@
 #include "game/rules/veterancy_rules.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/eight_map.h"
+#include "tests/gamedata/free_cell.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/gorge_battle.h"
 #include "tests/gamedata/match_step.h"
@@ -75,17 +76,7 @@ struct Match {
   }
 
   // The first free, walkable cell on the rings around (x, y), centre first.
-  qv7engine::Cellxy free_cell(int x, int y) const {
-    for (int r = 0; r <= 12; ++r)
-      for (int cy = y - r; cy <= y + r; ++cy)
-        for (int cx = x - r; cx <= x + r; ++cx) {
-          if (std::max(std::abs(cx - x), std::abs(cy - y)) != r) continue;
-          if (!world->walkable(cx, cy) || world->unit_at_cell(cx, cy) >= 0) continue;
-          if (world->building_at_cell(cx, cy) >= 0) continue;
-          return {cx, cy};
-        }
-    return {-1, -1};
-  }
+  qv7engine::Cellxy free_cell(int x, int y) const { return free_cell_near(*world, x, y); }
 
   int add(std::string_view type, int owner, int x, int y) {
     const qv7engine::Cellxy c = free_cell(x, y);

@@ -39,8 +39,11 @@ constexpr int kHashFrames[] = {5000, 15000};
 // and every computer house's trigger state holds the trigger's weight); frames and winner held.
 // Then when the folder's structure list gained the civilian water tower, whose type the World's
 // type table carries; frames and winner held.
-constexpr std::uint64_t kPinnedHashes[] = {0x8a0333153705165eull, 0x1ac96097c355157aull};
-constexpr std::uint64_t kPinnedEndHash = 0xd33842674f021bdfull;
+// Then when the folder's arc pylon gained its charged second bolt with its Overpowerable flag
+// reaching its type, and the spark trooper its pylon charge as a second weapon: the type table
+// and the computer players' rosters carry both; frames and winner held.
+constexpr std::uint64_t kPinnedHashes[] = {0x1dbf5bba04c863a0ull, 0x0c979c4eae319dfeull};
+constexpr std::uint64_t kPinnedEndHash = 0x41a157a1cee004a5ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

@@ -39,8 +39,9 @@ constexpr TypeDef kBuildings[] = {
      "IsBaseDefense=yes;BuildCat=Combat", kOlive},
     {"NABNKR", K::Building, 1, "Dugout", 500, 800, 0, 5, 2, "concrete", "", "BARRACKS", 2, 2, 0,
      "BuildCat=Combat;CanBeOccupied=yes;CanOccupyFire=yes;MaxNumberOccupants=5", kOlive},
+    // Spark troopers beside it overpower it: it then fires its charged bolt.
     {"TESLA", K::Building, 1, "Arc Pylon", 1500, 600, 0, 7, 4, "concrete", "ArcGun", "RADAR", 1, 1, -75,
-     "IsBaseDefense=yes;BuildCat=Combat;Powered=yes;Overpowerable=yes", kViolet},
+     "IsBaseDefense=yes;BuildCat=Combat;Powered=yes;Overpowerable=yes;Secondary=ArcGunCharged", kViolet},
     {"NAFLAK", K::Building, 1, "Flak Nest", 1000, 900, 0, 8, 3, "concrete", "FlakGun", "RADAR", 2, 2, -50,
      "IsBaseDefense=yes;BuildCat=Combat;Turret=yes;ROT=8", kOlive},
     {"NAWALL", K::Building, 1, "Pact Wall", 100, 300, 0, 0, 1, "concrete", "", "", 1, 1, 0,

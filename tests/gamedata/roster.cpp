@@ -51,6 +51,12 @@ constexpr WeaponDef kWeapons[] = {
     {"RapidGun", 12, 30, 5.0, "Invisible", "SA", 100, "CarbineShot", "Burst=3"},
     {"LobShell", 150, 100, 12.0, "Lob", "Blast", 40, "CannonShot", "MinimumRange=3"},
     {"ArcGun", 150, 80, 7.0, "Invisible", "Spark", 100, "ArcShot", "IsElectricBolt=yes"},
+    // The arc pylon's bolt while spark troopers overpower it: harder and farther.
+    {"ArcGunCharged", 250, 80, 8.5, "Invisible", "Spark", 100, "ArcShot", "IsElectricBolt=yes"},
+    // The spark trooper's charge into an allied pylon; never fired at an enemy.
+    {"SparkCharge", 0, 25, 1.5, "Invisible", "ChargeWH", 100, "ArcShot", "NeverUse=yes"},
+    // The mule carrier's wrench with an engineer aboard: it mends vehicles, nothing else.
+    {"RepairBullet", -30, 40, 3.0, "Invisible", "Mechanic", 100, ""},
     {"SparkGun", 60, 50, 4.0, "Invisible", "Spark", 100, "ArcShot", "IsLaser=yes;IsHouseColor=yes"},
     {"BeamGun", 80, 60, 7.5, "Invisible", "Spark", 100, "ArcShot",
      "IsLaser=yes;LaserInnerColor=200,100,50;LaserDuration=12"},
@@ -132,6 +138,9 @@ constexpr WarheadDef kWarheads[] = {
     {"EruptWH", "0%,0%,0%,0%,0%,0%,0%,0%,0%,0%,0%", "10", "1"},
     {"TerrorWH", "90%,75%,75%,80%,60%,50%,100%,80%,70%,100%,100%", "2", ".5", "Conventional=yes"},
     {"DremWave", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "MindControl=yes"},
+    // The pylon charge, and the wrench that only machines answer to.
+    {"ChargeWH", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%", "0", "1", "ElectricAssault=yes"},
+    {"Mechanic", "0%,0%,0%,100%,100%,100%,0%,0%,0%,100%,100%"},
 };
 
 std::vector<OverlayDef> make_overlays() {

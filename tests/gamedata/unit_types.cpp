@@ -37,7 +37,9 @@ constexpr TypeDef kUnits[] = {
      "Occupier=yes",
      kOlive},
     {"SHK", K::Infantry, 1, "Spark Trooper", 500, 130, 4, 5, 5, "flak", "SparkGun", "BARRACKS,TECH", 0, 0, 0,
-     "Pip=yellow;Crushable=yes;VeteranAbilities=STRONGER,FIREPOWER;EliteAbilities=ROF,SCATTER", kViolet},
+     "Pip=yellow;Crushable=yes;Secondary=SparkCharge;VeteranAbilities=STRONGER,FIREPOWER;"
+     "EliteAbilities=ROF,SCATTER",
+     kViolet},
     // Runs at its target and blows itself up.
     {"TERROR", K::Infantry, 1, "Sapper Runner", 200, 50, 6, 4, 3, "none", "SapperBlast", "BARRACKS,RADAR", 0,
      0, 0, "Pip=red;Crushable=yes;DeathWeapon=TerrorBomb", kRed},
@@ -75,7 +77,7 @@ constexpr TypeDef kUnits[] = {
      "MovementZone=Fly;Landable=yes",
      kCyan},
     {"ENGINEER", K::Infantry, 0, "Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
-     "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no", kTan},
+     "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no;IFVMode=10", kTan},
     {"SENGINEER", K::Infantry, 1, "Pact Wrench", 500, 75, 4, 4, 1, "none", "", "BARRACKS", 0, 0, 0,
      "Engineer=yes;Pip=white;Crushable=yes;AllowedToStartInMultiplayer=no", kTan},
     {"SPY", K::Infantry, 0, "Mask", 1000, 100, 4, 6, 6, "none", "", "BARRACKS,RADAR", 0, 0, 0,
@@ -129,13 +131,14 @@ constexpr TypeDef kUnits[] = {
      "Turret=yes;ROT=5;Crusher=yes;AllowedToStartInMultiplayer=yes;"
      "CrateGoodie=yes", kSteel},
     // Its gun depends on who rides in it: rockets by default, flak with a halberdier aboard, a
-    // chain gun with a soldier or a marksman, a beam with an ash walker.
+    // chain gun with a soldier or a marksman, a beam with an ash walker, a repair wrench with
+    // an engineer.
     {"FV", K::Vehicle, 0, "Mule Carrier", 600, 200, 9, 6, 3, "light", "Launcher", "FACTORY", 0, 0, 0,
-     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=10;Weapon1=Launcher;Weapon2=FlakSky;"
+     "Turret=yes;ROT=6;Passengers=1;SizeLimit=1;Gunner=yes;WeaponCount=11;Weapon1=Launcher;Weapon2=FlakSky;"
      "Weapon3=ChainGun;Weapon4=Carbine;Weapon5=FlakLob;Weapon6=SparkGun;Weapon7=Torch;Weapon8=LongRifle;"
      "Weapon9=GuardLauncher;Weapon10=RadBeam;EliteWeapon1=Launcher;EliteWeapon2=FlakSkyE;EliteWeapon3=ChainGun;"
      "EliteWeapon4=CarbineE;EliteWeapon5=FlakLobE;EliteWeapon6=SparkGun;EliteWeapon7=Torch;EliteWeapon8=LongRifle;"
-     "EliteWeapon9=GuardLauncher;EliteWeapon10=RadBeam",
+     "EliteWeapon9=GuardLauncher;EliteWeapon10=RadBeam;Weapon11=RepairBullet;EliteWeapon11=RepairBullet",
      kTan},
     // Three turrets: its own, and two smaller ones that sway; the barrel recoils.
     {"SREF", K::Vehicle, 0, "Prism Cart", 1200, 150, 4, 6, 8, "light", "BeamGun", "FACTORY,TECH", 0, 0, 0,
