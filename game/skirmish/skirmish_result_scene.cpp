@@ -121,6 +121,7 @@ std::unique_ptr<Scene> GfSkirmishResultScene::next() {
 void GfSkirmishResultScene::play_probe(qv7play::Probe& probe) {
   probe.scene = "result";
   probe.texts["outcome"] = result > 0 ? "WON" : "LOST";
+  probe.texts["title"] = title;
   if (stats.network) {
     probe.texts["score_header"] = gf_csf("GUI:MultiplayerScore", "Multiplayer Score");
     probe.nums["score_net"] = 1;
