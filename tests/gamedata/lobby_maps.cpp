@@ -58,15 +58,19 @@ void lobby_starts(qv7fixtures::MapContent& m, const StartCell* starts, int count
 std::string dunes_map() { return sand_map("Duenen"); }
 
 std::string sand_map(const std::string& title, SandFeature feature) {
-  constexpr int kRoom = 5;
+  constexpr int kRoom = 10;
+  constexpr int kValley = 4;
   constexpr int kMiddle = kDunesMapSize * 2;  // x + y at the middle of the map
   qv7fixtures::MapContent m = temperate_map(kDunesMapSize);
   qv7assets::for_each_diamond_cell(kDunesMapSize, kDunesMapSize, [&](int32_t x, int32_t y) {
     // Dunes of sand in bands slanting across the map, the dirt between them; each start on a
-    // square of dirt that a base can be built on.
+    // square of dirt that a base can be built on. Ground units cannot cross sand: a valley of
+    // dirt runs from start to start and cuts every band, so each strip between two dunes opens
+    // on it, and the ore fields lie in it, within a miner's reach from either base.
     uint32_t tile = kTileRough;
     const bool home = lobby_near(kDunesStarts[0], x, y, kRoom) || lobby_near(kDunesStarts[1], x, y, kRoom);
-    if (!home && ((x + y) * 2 + (x - y)) / 5 % 3 == 0) tile = kTileShore;
+    const bool valley = std::abs(x - y) <= kValley;
+    if (!home && !valley && ((x + y) * 2 + (x - y)) / 5 % 3 == 0) tile = kTileShore;
     const int across = x - y, down = x + y - kMiddle;
     if (feature == SandFeature::tides) {
       // Two tidal pools, one on either side of the line between the starts, in a ring of shore.
