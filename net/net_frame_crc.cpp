@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/ai/ai_team.h"
 
@@ -30,8 +31,33 @@ std::uint32_t frame_crc_cell(std::int32_t x, std::int32_t y) {
   return static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * 65536u;
 }
 
+// Each unit's team (its index in its computer house's team list) and its slot among the team's
+// members, -1 both when it belongs to no team; a unit listed twice keeps the first place, in
+// house, team and member order. The table is the thread's own and only grows, so a frame's
+// checksum allocates nothing once the unit table stopped growing.
+const std::vector<std::int32_t>& frame_crc_team_places(const World& w) {
+  thread_local std::vector<std::int32_t> places;
+  places.assign(2 * w.units_.size(), -1);
+  for (const World::HouseAiRec& ai : w.ai_houses_) {
+    for (std::size_t t = 0; t < ai.teams.size(); ++t) {
+      const std::vector<std::int32_t>& members = ai.teams[t].members;
+      for (std::size_t s = 0; s < members.size(); ++s) {
+        const std::int32_t m = members[s];
+        if (m < 0 || static_cast<std::size_t>(m) >= w.units_.size()) continue;
+        std::int32_t* place = &places[2 * static_cast<std::size_t>(m)];
+        if (place[0] >= 0) continue;
+        place[0] = static_cast<std::int32_t>(t);
+        place[1] = static_cast<std::int32_t>(s);
+      }
+    }
+  }
+  return places;
+}
+
 void frame_crc_units(FrameCrc& c, const World& w) {
-  for (const Unit& u : w.units_) {
+  const std::vector<std::int32_t>& team_places = frame_crc_team_places(w);
+  for (std::size_t i = 0; i < w.units_.size(); ++i) {
+    const Unit& u = w.units_[i];
     c.h = (c.h << 1) | (c.h >> 31);
     if (!u.alive) {
       c.h += kDeadWord;
@@ -51,6 +77,8 @@ void frame_crc_units(FrameCrc& c, const World& w) {
     c.count(u.path.size());
     c.i32(static_cast<std::int32_t>(u.path_step));
     c.i32(u.carrier);
+    c.i32(team_places[2 * i]);
+    c.i32(team_places[2 * i + 1]);
     c.i32(u.garrisoned);
     c.i32(u.rearm);
     c.f64(u.death_clock);
@@ -100,6 +128,9 @@ void frame_crc_houses(FrameCrc& c, const World& w) {
       c.count(e.waiting[q].size());
     }
   }
+  // Which houses have their economy rules set, then the digest of each house's rules.
+  c.count(w.econ_rules_set_.size());
+  for (std::uint8_t v : w.econ_rules_set_) c.i32(static_cast<std::int8_t>(v));
   for (std::uint64_t d : w.econ_rules_digest_) c.u64(d);
   c.u64(w.human_mask_);
   for (double v : w.house_credits_) c.f64(v);

@@ -21,6 +21,7 @@
 
 #include "assets/map.h"
 #include "bench/engine/battle_kinds.h"
+#include "engine/save/sync_hash.h"
 #include "engine/world/pathfind.h"
 #include "engine/world/step_profile.h"
 #include "engine/world/world.h"
@@ -115,68 +116,122 @@ int match_alive_units(const qv7engine::World& w) {
   return alive;
 }
 
+// One played match: its times, route counts and what it computed.
+struct MatchRun {
+  double engaged = 0;  // CPU seconds of frames 1 to kEngagedFrames
+  double total = 0;
+  double worst = 0;
+  int worst_frame = 0;
+  int frames_over_50ms = 0;
+  double orders = 0;
+  int alive_engaged = 0;
+  int alive_end = 0;
+  qv7engine::PathStats worst_paths{};
+  qv7engine::PathStats engaged_paths{};
+  qv7engine::PathStats run_paths{};
+  // Every unit's route and place at the end of every frame, and the save view's hash at the
+  // end: equal digests before and after a change to the search say it planned the same.
+  std::uint64_t routes = save_fnv_start();
+  std::uint64_t state = 0;
+
+  static std::uint64_t save_fnv_start() { return 0xCBF29CE484222325ull; }
+};
+
+qv7engine::PathStats path_delta(const qv7engine::PathStats& a, const qv7engine::PathStats& b) {
+  return {b.searches - a.searches, b.expanded - a.expanded, b.memo_hits - a.memo_hits};
+}
+
+std::uint64_t fold_routes(std::uint64_t h, const qv7engine::World& w) {
+  auto mix = [&h](std::int64_t v) {
+    h ^= static_cast<std::uint64_t>(v);
+    h *= 0x100000001B3ull;
+  };
+  for (const qv7engine::Unit& u : w.units()) {
+    if (!u.alive) continue;
+    mix(u.cell_x);
+    mix(u.cell_y);
+    mix(u.path_step);
+    mix(static_cast<std::int64_t>(u.path.size()));
+    for (const qv7engine::Cellxy& c : u.path) mix(c.x + 65536 * c.y);
+  }
+  return h;
+}
+
+// Plays `frames` frames of the match, timing each on the CPU clock of the thread; the route
+// digest, when asked, is folded between the timed parts.
+MatchRun play_match(const qv7assets::MapFile& map, int units_per_house, int side, int frames,
+                    qv7engine::StepProfile* profile, bool digest) {
+  MatchRun r;
+  MatchBenchWorld m = make_match(map, units_per_house, side);
+  qv7engine::World& w = m.world;
+  const qv7engine::PathStats run0 = qv7engine::path_stats();
+  w.step_profile_.profile = profile;
+  for (int f = 1; f <= frames; ++f) {
+    const qv7engine::PathStats p0 = qv7engine::path_stats();
+    const double t0 = match_cpu_seconds();
+    if (f == 1)
+      for (int h = 0; h < kHouses; ++h)
+        w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+    const double t1 = match_cpu_seconds();
+    w.step(kFrame);
+    w.fire_events_.clear();
+    w.proj_events_.clear();
+    w.frag_events_.clear();
+    w.vet_events_.clear();
+    const double t2 = match_cpu_seconds();
+    r.orders += t1 - t0;
+    const double frame = t2 - t0;
+    r.total += frame;
+    if (frame > 0.050) ++r.frames_over_50ms;
+    if (f <= kEngagedFrames) r.engaged += frame;
+    if (frame > r.worst) {
+      r.worst = frame;
+      r.worst_frame = f;
+      r.worst_paths = path_delta(p0, qv7engine::path_stats());
+    }
+    if (f == kEngagedFrames) {
+      r.alive_engaged = match_alive_units(w);
+      r.engaged_paths = path_delta(run0, qv7engine::path_stats());
+    }
+    if (digest) r.routes = fold_routes(r.routes, w);
+  }
+  r.alive_end = match_alive_units(w);
+  r.run_paths = path_delta(run0, qv7engine::path_stats());
+  w.step_profile_.profile = nullptr;
+  if (digest) r.state = qv7engine::save::world_save_hash(w, MatchRun::save_fnv_start());
+  return r;
+}
+
+// A 64-bit digest as two counters, each exact in a double.
+void digest_counters(benchmark::State& state, const std::string& name, std::uint64_t v) {
+  state.counters[name + "_hi"] = static_cast<double>(v >> 32);
+  state.counters[name + "_lo"] = static_cast<double>(v & 0xFFFFFFFFu);
+}
+
 void BM_Match(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
-  double engaged = 0, total = 0, worst = 0, orders = 0;
-  int worst_frame = 0, alive_engaged = 0, alive_end = 0;
-  qv7engine::PathStats worst_paths{};
-  qv7engine::PathStats run_paths{};
+  MatchRun r;
   qv7engine::StepProfile profile;
   for (auto _ : state) {
-    MatchBenchWorld m = make_match(map, units_per_house, side);
-    qv7engine::World& w = m.world;
-    const qv7engine::PathStats run0 = qv7engine::path_stats();
     profile = {};
-    w.step_profile_.profile = &profile;
-    engaged = total = worst = orders = 0;
-    for (int f = 1; f <= kFrames; ++f) {
-      const qv7engine::PathStats p0 = qv7engine::path_stats();
-      const double t0 = match_cpu_seconds();
-      if (f == 1)
-        for (int h = 0; h < kHouses; ++h)
-          w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
-      const double t1 = match_cpu_seconds();
-      w.step(kFrame);
-      w.fire_events_.clear();
-      w.proj_events_.clear();
-      w.frag_events_.clear();
-      w.vet_events_.clear();
-      const double t2 = match_cpu_seconds();
-      orders += t1 - t0;
-      const double frame = t2 - t0;
-      total += frame;
-      if (f <= kEngagedFrames) engaged += frame;
-      if (frame > worst) {
-        const qv7engine::PathStats p1 = qv7engine::path_stats();
-        worst = frame;
-        worst_frame = f;
-        worst_paths = {p1.searches - p0.searches, p1.expanded - p0.expanded,
-                       p1.memo_hits - p0.memo_hits};
-      }
-      if (f == kEngagedFrames) alive_engaged = match_alive_units(w);
-    }
-    alive_end = match_alive_units(w);
-    const qv7engine::PathStats run1 = qv7engine::path_stats();
-    run_paths = {run1.searches - run0.searches, run1.expanded - run0.expanded,
-                 run1.memo_hits - run0.memo_hits};
-    w.step_profile_.profile = nullptr;
-    state.SetIterationTime(total);
+    r = play_match(map, units_per_house, side, kFrames, &profile, false);
+    state.SetIterationTime(r.total);
   }
-  state.counters["engaged_steps_per_s"] = kEngagedFrames / engaged;
-  state.counters["steps_per_s"] = kFrames / total;
-  state.counters["worst_frame_ms"] = 1000 * worst;
-  state.counters["worst_frame"] = worst_frame;
-  state.counters["orders_ms"] = 1000 * orders;
-  state.counters["worst_searches"] = static_cast<double>(worst_paths.searches);
-  state.counters["worst_expanded"] = static_cast<double>(worst_paths.expanded);
-  state.counters["worst_memo_hits"] = static_cast<double>(worst_paths.memo_hits);
-  state.counters["searches"] = static_cast<double>(run_paths.searches);
-  state.counters["expanded"] = static_cast<double>(run_paths.expanded);
-  state.counters["memo_hits"] = static_cast<double>(run_paths.memo_hits);
-  state.counters["alive_f250"] = alive_engaged;
-  state.counters["alive_end"] = alive_end;
+  state.counters["engaged_steps_per_s"] = kEngagedFrames / r.engaged;
+  state.counters["steps_per_s"] = kFrames / r.total;
+  state.counters["worst_frame_ms"] = 1000 * r.worst;
+  state.counters["worst_frame"] = r.worst_frame;
+  state.counters["orders_ms"] = 1000 * r.orders;
+  state.counters["worst_searches"] = static_cast<double>(r.worst_paths.searches);
+  state.counters["worst_expanded"] = static_cast<double>(r.worst_paths.expanded);
+  state.counters["worst_memo_hits"] = static_cast<double>(r.worst_paths.memo_hits);
+  state.counters["searches"] = static_cast<double>(r.run_paths.searches);
+  state.counters["expanded"] = static_cast<double>(r.run_paths.expanded);
+  state.counters["memo_hits"] = static_cast<double>(r.run_paths.memo_hits);
+  state.counters["alive_f250"] = r.alive_engaged;
+  state.counters["alive_end"] = r.alive_end;
   std::int64_t parts = 0;
   for (std::size_t p = 0; p < profile.ns.size(); ++p)
     if (p != static_cast<std::size_t>(qv7engine::StepPart::replanning)) parts += profile.ns[p];
@@ -184,6 +239,52 @@ void BM_Match(benchmark::State& state) {
     state.counters[std::string("pct_") + qv7engine::kStepPartNames[p]] =
         parts > 0 ? 100.0 * static_cast<double>(profile.ns[p]) / static_cast<double>(parts) : 0.0;
 }
+
+// The engaged phase (frames 1 to 250) of the 8-house match at 200 and at 400 units a house,
+// played one after the other in each of three iterations, side by side: the step's time at each size
+// and their ratio, the worst frame of each with its frame number, the frames over 50 ms, and
+// the route searches with the nodes they expanded. The digests of every frame's routes and of
+// the final state (each as a high and a low half) say that a change to the route search left
+// what the match computes as it was; the figures are those of the quickest iteration at each size, which move
+// least with the load of the machine.
+void BM_MatchScaling(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
+  constexpr int kSizes[2] = {200, 400};
+  MatchRun best[2];
+  bool first = true;
+  for (auto _ : state) {
+    double both = 0;
+    for (int k = 0; k < 2; ++k) {
+      const MatchRun r = play_match(map, kSizes[k], side, kEngagedFrames, nullptr, true);
+      both += r.engaged;
+      if (first || r.engaged < best[k].engaged) best[k] = r;
+    }
+    first = false;
+    state.SetIterationTime(both);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const MatchRun& r = best[k];
+    const std::string n = std::to_string(kSizes[k]);
+    state.counters["step_ms_" + n] = 1000 * r.engaged / kEngagedFrames;
+    state.counters["steps_per_s_" + n] = kEngagedFrames / r.engaged;
+    state.counters["worst_frame_ms_" + n] = 1000 * r.worst;
+    state.counters["worst_frame_" + n] = r.worst_frame;
+    state.counters["frames_over_50ms_" + n] = r.frames_over_50ms;
+    state.counters["searches_" + n] = static_cast<double>(r.engaged_paths.searches);
+    state.counters["expanded_" + n] = static_cast<double>(r.engaged_paths.expanded);
+    digest_counters(state, "routes_" + n, r.routes);
+    digest_counters(state, "state_" + n, r.state);
+  }
+  state.counters["ratio_400_200"] = best[1].engaged / best[0].engaged;
+}
+
+BENCHMARK(BM_MatchScaling)
+    ->ArgNames({"side"})
+    ->Arg(128)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of the same match on its own: the match is played up to the frame before, and
 // each iteration steps a copy of that World once. The steps of frame 1 (the first repaths

@@ -167,6 +167,42 @@ class HeuristicTable {
 
 thread_local HeuristicTable t_heuristic;
 
+// The heuristic table's rows and columns by the signed distance of a row or column from the
+// goal's, -(side - 1) to side - 1: seen from goal row gy, grid row y reads row entry y - gy,
+// so one pair of arrays per grid size serves every goal without a per-search fill.
+class HeuristicAxes {
+ public:
+  const HeuristicAxes& cover(const HeuristicTable& table, int w, int h) {
+    if (w == w_ && h == h_ && table.data() == data_ && table.stride() == stride_) return *this;
+    w_ = w;
+    h_ = h;
+    data_ = table.data();
+    stride_ = table.stride();
+    rows_.resize(2 * static_cast<std::size_t>(h) - 1);
+    for (int d = -(h - 1); d <= h - 1; ++d)
+      rows_[static_cast<std::size_t>(d + h - 1)] =
+          data_ + static_cast<std::size_t>(d < 0 ? -d : d) * static_cast<std::size_t>(stride_);
+    cols_.resize(2 * static_cast<std::size_t>(w) - 1);
+    for (int d = -(w - 1); d <= w - 1; ++d) cols_[static_cast<std::size_t>(d + w - 1)] = d < 0 ? -d : d;
+    return *this;
+  }
+  // Indexed by grid row (column) for a goal in row gy (column gx) of the covered grid.
+  const std::int32_t* const* rows_from(int gy) const {
+    return rows_.data() + static_cast<std::size_t>(h_ - 1 - gy);
+  }
+  const std::int32_t* cols_from(int gx) const { return cols_.data() + static_cast<std::size_t>(w_ - 1 - gx); }
+
+ private:
+  int w_ = 0;
+  int h_ = 0;
+  const std::int32_t* data_ = nullptr;
+  int stride_ = 0;
+  std::vector<const std::int32_t*> rows_;
+  std::vector<std::int32_t> cols_;
+};
+
+thread_local HeuristicAxes t_heuristic_axes;
+
 bool gate_open(const PathTerrain* t, std::int32_t cell) {
   if (t == nullptr || t->open_gates == nullptr || t->open_gates->empty()) return false;
   const auto& g = *t->open_gates;
@@ -475,20 +511,15 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const bool tabled = table.cover(q.w, q.h);
   // The table's row for each row of the grid and its column for each column, as seen from
   // this goal: a neighbour's heuristic is then two short reads and the table's, with none of
-  // the goal's coordinates held in the loop.
-  thread_local std::vector<const std::int32_t*> heur_rows;
-  thread_local std::vector<std::int32_t> heur_cols;
+  // the goal's coordinates held in the loop. The axes serve every goal on a grid of this size,
+  // each goal reading them from its own offset.
+  const std::int32_t* const* rows = nullptr;
+  const std::int32_t* cols = nullptr;
   if (tabled) {
-    heur_rows.resize(static_cast<std::size_t>(h));
-    heur_cols.resize(static_cast<std::size_t>(w));
-    const std::size_t stride = static_cast<std::size_t>(table.stride());
-    for (int y = 0; y < h; ++y)
-      heur_rows[static_cast<std::size_t>(y)] =
-          table.data() + static_cast<std::size_t>(y > gy ? y - gy : gy - y) * stride;
-    for (int x = 0; x < w; ++x) heur_cols[static_cast<std::size_t>(x)] = x > gx ? x - gx : gx - x;
+    const HeuristicAxes& axes = t_heuristic_axes.cover(table, w, h);
+    rows = axes.rows_from(gy);
+    cols = axes.cols_from(gx);
   }
-  const std::int32_t* const* const rows = heur_rows.data();
-  const std::int32_t* const cols = heur_cols.data();
   auto heur = [&](int x, int y) -> std::int64_t {
     if (!tabled) return heuristic_of(x - gx, y - gy);
     return rows[y][cols[x]];

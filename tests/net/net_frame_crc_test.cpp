@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "net/net_frame_crc.h"
@@ -62,6 +64,56 @@ TEST(NetFrameCrc, DeadUnitsCountAndIdsFoldIn) {
   EXPECT_EQ(net_frame_crc(a, &none), net_frame_crc(a));
   const std::vector<std::int32_t> ids{7};
   EXPECT_EQ(net_frame_crc(a, &ids), net_crc_mix(net_frame_crc(a), 7));
+}
+
+// A World whose second house is a computer player with three teams: units 0 and 1 in the first
+// (in that order), unit 2 in the second, the third finished and empty; the first two houses'
+// economy rules are set.
+World frame_crc_team_world() {
+  World w = frame_crc_world();
+  w.ai_houses_.resize(2);
+  World::HouseAiRec& ai = w.ai_houses_[1];
+  ai.enabled = true;
+  ai.teams.resize(3);
+  ai.teams[0].members = {0, 1};
+  ai.teams[1].members = {2};
+  ai.teams[2].state = qv7engine::kTeamFinished;
+  w.econ_rules_set_ = {1, 1};
+  w.econ_rules_digest_ = {0x1111, 0x2222};
+  return w;
+}
+
+// One peer's World differs from the other's in a single field; the checksum must tell them apart.
+struct CrcFieldCase {
+  std::string field;
+  std::function<void(World&)> change;
+};
+
+TEST(NetFrameCrc, EachTeamAndEconomyRulesFieldChangesIt) {
+  const CrcFieldCase cases[] = {
+      // Unit 2 moves to the third team, which the second team's finish leaves as the only other
+      // live one: its team id alone changes (its slot stays 0, the live team count stays 2).
+      {"team id",
+       [](World& w) {
+         std::vector<qv7engine::TeamInstance>& teams = w.ai_houses_[1].teams;
+         teams[1].members.clear();
+         teams[1].state = qv7engine::kTeamFinished;
+         teams[2].members = {2};
+         teams[2].state = qv7engine::kTeamForming;
+       }},
+      // Units 0 and 1 trade places within their team.
+      {"team slot", [](World& w) { w.ai_houses_[1].teams[0].members = {1, 0}; }},
+      // A house's rules flag, with the digests alike.
+      {"economy rules text byte", [](World& w) { w.econ_rules_set_[1] = 0; }},
+      // One more house in the flag list, with the digests alike.
+      {"economy rules text length", [](World& w) { w.econ_rules_set_.push_back(0); }},
+  };
+  const World base = frame_crc_team_world();
+  for (const CrcFieldCase& c : cases) {
+    World peer = base;
+    c.change(peer);
+    EXPECT_NE(net_frame_crc(peer), net_frame_crc(base)) << c.field;
+  }
 }
 
 TEST(NetFrameCrc, AStepOfTheWorldChangesIt) {
