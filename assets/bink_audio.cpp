@@ -82,19 +82,10 @@ std::vector<int16_t> bink_sound_22050_stereo(const BinkFile& file, std::string* 
   }
   AVFormatContext* fmt = demux->format();
   if (fmt->nb_streams < 2 || fmt->streams[1]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) return {};
-  const AVCodecParameters* par = fmt->streams[1]->codecpar;
-  const AVCodec* dec = avcodec_find_decoder(par->codec_id);
-  if (!dec) {
-    refuse("bink: libavcodec has no decoder for this movie's sound");
-    return {};
-  }
-  codec.ctx = avcodec_alloc_context3(dec);
-  if (!codec.ctx) throw std::bad_alloc();
-  codec.ctx->thread_count = 1;
-  int r = avcodec_parameters_to_context(codec.ctx, par);
-  if (r >= 0) r = avcodec_open2(codec.ctx, dec, nullptr);
-  if (r < 0) {
-    refuse("bink: libavcodec refused the movie's sound: " + bink_av_reason(r));
+  std::string why;
+  codec.ctx = bink_av_open_codec(fmt, 1, why);
+  if (!codec.ctx) {
+    refuse("bink: the movie's sound: " + why);
     return {};
   }
   const size_t c = codec.ctx->ch_layout.nb_channels >= 2 ? 2 : 1;
@@ -109,8 +100,8 @@ std::vector<int16_t> bink_sound_22050_stereo(const BinkFile& file, std::string* 
   const uint64_t cap_samples = cap_frames * c;
 
   std::vector<int16_t> decoded;
-  std::string why;
   bink_av_clear_reason();
+  int r = 0;
   while (decoded.size() < cap_samples && demux->next(1, codec.pkt, why)) {
     r = avcodec_send_packet(codec.ctx, codec.pkt);
     av_packet_unref(codec.pkt);
@@ -123,6 +114,8 @@ std::vector<int16_t> bink_sound_22050_stereo(const BinkFile& file, std::string* 
         refuse("bink: the sound comes in a sample layout the player does not convert");
         return {};
       }
+      // One packet may hold many blocks: the bound holds inside it too.
+      if (decoded.size() >= cap_samples) break;
     }
     if (r != AVERROR(EAGAIN) && r != AVERROR_EOF && r < 0) {
       refuse("bink: the sound stops early: " + bink_av_reason(r));

@@ -1,6 +1,7 @@
 #include "assets/bink_av.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
@@ -89,6 +90,25 @@ std::string bink_av_reason(int code) {
 
 void bink_av_clear_reason() { t_bink_av_logged.clear(); }
 
+AVCodecContext* bink_av_open_codec(const AVFormatContext* fmt, int stream, std::string& why) {
+  const AVCodecParameters* par = fmt->streams[stream]->codecpar;
+  const AVCodec* dec = avcodec_find_decoder(par->codec_id);
+  if (!dec) {
+    why = "libavcodec has no decoder for it";
+    return nullptr;
+  }
+  AVCodecContext* ctx = avcodec_alloc_context3(dec);
+  if (!ctx) throw std::bad_alloc();
+  ctx->thread_count = 1;  // the caller's thread is the movie's: the worker, or the player's start
+  int r = avcodec_parameters_to_context(ctx, par);
+  if (r >= 0) r = avcodec_open2(ctx, dec, nullptr);
+  if (r < 0) {
+    why = "libavcodec refused it: " + bink_av_reason(r);
+    avcodec_free_context(&ctx);
+  }
+  return ctx;
+}
+
 BinkDemuxer::BinkDemuxer(const BinkFile& file) {
   bink_av_quiet();
   bink_av_clear_reason();
@@ -146,6 +166,11 @@ bool BinkDemuxer::next(int stream, AVPacket* pkt, std::string& error) {
 }
 
 bool BinkDemuxer::rewind(std::string& error) {
+  // The demuxer goes back to its first index entry without asking whether there is one.
+  if (avformat_index_get_entries_count(fmt_->streams[0]) < 1) {
+    error = "the movie has no frames";
+    return false;
+  }
   const int r = av_seek_frame(fmt_, 0, 0, AVSEEK_FLAG_BACKWARD);
   if (r < 0) {
     error = bink_av_reason(r);

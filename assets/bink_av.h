@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+struct AVCodecContext;
 struct AVFormatContext;
 struct AVIOContext;
 struct AVPacket;
@@ -20,6 +21,10 @@ struct BinkFile;
 // last call of bink_av_clear_reason.
 std::string bink_av_reason(int code);
 void bink_av_clear_reason();
+
+// A decoder of stream `stream`'s codec, on the caller's thread only; null with the reason in
+// `why` when libavcodec has none or refuses the stream's parameters.
+AVCodecContext* bink_av_open_codec(const AVFormatContext* fmt, int stream, std::string& why);
 
 // One demuxer over one movie's bytes. Stream 0 is the video, stream 1 + k audio track k.
 class BinkDemuxer {

@@ -47,15 +47,9 @@ struct BinkVideoDecoder::Impl {
   void open_codec() {
     avcodec_free_context(&codec);
     fresh = true;
-    const AVCodecParameters* par = demux->format()->streams[0]->codecpar;
-    const AVCodec* dec = avcodec_find_decoder(par->codec_id);
-    if (!dec) throw std::runtime_error("bink: libavcodec has no decoder for this movie's video");
-    codec = avcodec_alloc_context3(dec);
-    if (!codec) throw std::bad_alloc();
-    codec->thread_count = 1;  // the decode-ahead worker is the movie's thread
-    int r = avcodec_parameters_to_context(codec, par);
-    if (r >= 0) r = avcodec_open2(codec, dec, nullptr);
-    if (r < 0) throw std::runtime_error("bink: libavcodec refused the movie's video: " + bink_av_reason(r));
+    std::string why;
+    codec = bink_av_open_codec(demux->format(), 0, why);
+    if (!codec) throw std::runtime_error("bink: the movie's video: " + why);
   }
 
   // Moves the demuxer to frame `start`'s packet without decoding on the way.

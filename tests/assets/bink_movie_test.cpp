@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/bink.h"
+#include "assets/bink_av.h"
 #include "assets/bink_video.h"
 #include "tests/fixtures/bink_video_writer.h"
 #include "tests/fixtures/bink_writer.h"
@@ -150,6 +151,20 @@ TEST(BinkMovie, FrameWithoutVideoDataFails) {
   BinkVideoDecoder d(file);
   EXPECT_EQ(bmt_error(d, 0), "bink: frame 0: no video data");
   EXPECT_TRUE(d.rgba().empty());
+}
+
+TEST(BinkMovie, AMovieWithoutFramesDecodesNothingAndCannotRewind) {
+  std::vector<uint8_t> bytes = {'B', 'I', 'K', 'i'};
+  for (uint32_t v : {0u, 0u, 0u, 0u, 16u, 16u, 15u, 1u, 0u, 0u, 48u}) qv7fixtures::put32(bytes, v);
+  qv7fixtures::set32(bytes, 4, uint32_t(bytes.size() - 8));
+  const BinkFile file = BinkFile::parse(bytes);
+  ASSERT_EQ(file.frames, 0);
+  BinkVideoDecoder d(file);
+  EXPECT_EQ(bmt_error(d, 0), "bink: frame index out of range");
+  qv7assets::BinkDemuxer demux(file);
+  std::string why;
+  EXPECT_FALSE(demux.rewind(why));
+  EXPECT_EQ(why, "the movie has no frames");
 }
 
 TEST(BinkMovie, MoviesTheDemuxerRefusesFailAtOnce) {
