@@ -12,10 +12,15 @@ namespace {
 using media::rd16;
 using media::rd32;
 
-// The offset proper of an index entry: bit 0 is the keyframe bit.
-uint32_t bink_entry_offset(uint32_t entry) { return entry & ~bink_layout::kKeyframeBit; }
+std::string bink_picture(int32_t w, int32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 }  // namespace
+
+double bink_frame_seconds(int32_t fps_num, int32_t fps_den) {
+  const int32_t n = fps_num < 1 ? 15 : fps_num;
+  const int32_t d = fps_den < 1 ? 1 : fps_den;
+  return static_cast<double>(d) / n;
+}
 
 BinkFile BinkFile::parse(std::vector<uint8_t> data) {
   using namespace bink_layout;
@@ -42,8 +47,17 @@ BinkFile BinkFile::parse(std::vector<uint8_t> data) {
   // A frame count past the signed range cannot be addressed by the int frame numbers.
   if (file.frames < 0) throw std::runtime_error("bink: truncated frame index");
   // The decoder sizes its planes from these: a negative or huge side would ask for gigabytes.
-  if (file.width < 1 || file.width > kMaxSide || file.height < 1 || file.height > kMaxSide) {
-    throw std::runtime_error("bink: picture size out of range");
+  if (file.width < 1 || file.height < 1) {
+    throw std::runtime_error("bink: picture " + bink_picture(file.width, file.height) + " has no pixels");
+  }
+  if (file.width > kMaxSide || file.height > kMaxSide) {
+    throw std::runtime_error("bink: picture " + bink_picture(file.width, file.height) + " larger than the " +
+                             bink_picture(kMaxSide, kMaxSide) + " a movie may show");
+  }
+  if (bink_frame_seconds(file.fps_num, file.fps_den) > kMaxFrameSeconds) {
+    throw std::runtime_error("bink: frame rate " + std::to_string(uint32_t(file.fps_num)) + "/" +
+                             std::to_string(uint32_t(file.fps_den)) +
+                             " holds each picture longer than 10 s");
   }
 
   const uint64_t n = track_count;
@@ -66,44 +80,6 @@ bool BinkFile::is_keyframe(int i) const {
     throw std::out_of_range("bink: frame index out of range");
   }
   return (offsets[static_cast<size_t>(i)] & bink_layout::kKeyframeBit) != 0;
-}
-
-BinkBytes BinkFile::frame(int i) const {
-  if (i < 0 || i >= frames) throw std::out_of_range("bink: frame index out of range");
-  // A record whose index is shorter than its frame count was not made by parse.
-  if (static_cast<size_t>(i) + 1 >= offsets.size()) {
-    throw std::runtime_error("bink: frame range outside file");
-  }
-  uint64_t start = bink_entry_offset(offsets[static_cast<size_t>(i)]);
-  const uint64_t end = bink_entry_offset(offsets[static_cast<size_t>(i) + 1]);
-  if (end < start || end > bytes.size()) throw std::runtime_error("bink: frame range outside file");
-  for (size_t t = 0; t < tracks.size(); ++t) {
-    if (start + 4 > end) throw std::runtime_error("bink: audio packet outside frame");
-    const uint64_t length = rd32(bytes.data() + start);
-    if (length > end - start - 4) throw std::runtime_error("bink: audio packet outside frame");
-    start += 4 + length;
-  }
-  if (start == end) return {};
-  return BinkBytes(bytes.data() + start, static_cast<size_t>(end - start));
-}
-
-BinkBytes BinkFile::audio_packet(int frame, int track) const noexcept {
-  if (frame < 0 || track < 0 || frame >= frames) return {};
-  if (static_cast<size_t>(track) >= tracks.size()) return {};
-  if (static_cast<size_t>(frame) + 1 >= offsets.size()) return {};
-  uint64_t start = bink_entry_offset(offsets[static_cast<size_t>(frame)]);
-  const uint64_t end = bink_entry_offset(offsets[static_cast<size_t>(frame) + 1]);
-  if (end < start || end > bytes.size()) return {};
-  for (int t = 0;; ++t) {
-    if (start + 4 > end) return {};
-    const uint64_t length = rd32(bytes.data() + start);
-    if (length > end - start - 4) return {};
-    if (t == track) {
-      if (length == 0) return {};
-      return BinkBytes(bytes.data() + start + 4, static_cast<size_t>(length));
-    }
-    start += 4 + length;
-  }
 }
 
 }  // namespace qv7assets

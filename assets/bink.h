@@ -1,13 +1,12 @@
-// stable: the declarations below stay as they are; the video decoder builds on them.
-// Bink movie files of the first generation (signature "BIK"): the header, the audio tracks
-// and the frame index, and the cut of each frame into its audio packets and video payload.
-// Nothing here decodes: the video payload goes to the video decoder, the packets to
-// BinkAudioDecoder (assets/bink_audio.h).
+// Bink movie files of the first generation (signature "BIK"): the header values the movie
+// lookup and the player go by, the audio tracks and the frame index with its keyframe bits,
+// from which the video decoder starts a seek. Nothing here decodes or cuts frames: libavformat's
+// demuxer does that for the decoders (assets/bink_video.h, assets/bink_audio.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <vector>
 
 namespace qv7assets {
@@ -23,8 +22,11 @@ constexpr size_t kTracksAt = 40;
 constexpr uint32_t kKeyframeBit = 1;      // bit 0 of a frame-index entry
 constexpr int kTrackStereo = 0x2000;      // track flag: two channels
 constexpr int kTrackDct = 0x1000;         // track flag: the DCT variant of the audio codec
-// A picture larger than this on either side is refused: the decoder sizes its planes from it.
+// A picture larger than this on either side is refused: the decoder sizes its planes, the
+// player its RGBA copy and its texture from it, and 4096 is what every renderer takes.
 constexpr int32_t kMaxSide = 4096;
+// A frame time longer than this is refused: the picture would stand still for minutes.
+constexpr double kMaxFrameSeconds = 10.0;
 }  // namespace bink_layout
 
 struct BinkAudioTrack {
@@ -33,11 +35,12 @@ struct BinkAudioTrack {
   int id = 0;
 };
 
-// A view into BinkFile::bytes; empty is {nullptr, 0}.
-using BinkBytes = std::span<const uint8_t>;
+// The frame time the player shows a movie at: fps_den / fps_num seconds, a numerator below 1
+// counting as 15 and a divider below 1 as 1.
+double bink_frame_seconds(int32_t fps_num, int32_t fps_den);
 
-// One movie file held whole in memory. Views handed out point into `bytes`; a video decoder
-// keeps a pointer to the record itself, so owners keep it in place (on the heap).
+// One movie file held whole in memory. The decoders read `bytes` and keep a pointer to the
+// record itself, so owners keep it in place (on the heap).
 struct BinkFile {
   int32_t width = 0;
   int32_t height = 0;
@@ -48,23 +51,15 @@ struct BinkFile {
   std::vector<uint8_t> bytes;     // the whole file
   std::vector<BinkAudioTrack> tracks;
 
-  // Checks and reads the header, tracks and frame index; takes the bytes over. Throws
-  // std::runtime_error "bink: ..." for a short file, a bad signature, a truncated index or a
-  // picture side outside 1..kMaxSide ("bink: picture size out of range").
+  // Checks and reads the header, tracks and frame index before anything is sized from them;
+  // takes the bytes over. Throws std::runtime_error "bink: ..." for a short file, a bad
+  // signature, a frame index the file cannot hold ("bink: truncated frame index"), a picture
+  // without pixels or larger than kMaxSide on a side, and a frame time over kMaxFrameSeconds.
   static BinkFile parse(std::vector<uint8_t> data);
 
   // Bit 0 of index entry i, for i in 0..frames (the end entry included); std::out_of_range
   // "bink: frame index out of range" otherwise.
   bool is_keyframe(int i) const;
-
-  // Frame i's video payload (audio packets stripped), possibly empty. Throws
-  // std::out_of_range for i outside 0..frames-1, std::runtime_error for a frame range outside
-  // the file or an audio packet outside its frame.
-  BinkBytes frame(int i) const;
-
-  // Track `track`'s packet in frame `frame`, without its length word; empty when anything is
-  // out of range or inconsistent, or the packet has length 0. Never throws.
-  BinkBytes audio_packet(int frame, int track) const noexcept;
 };
 
 }  // namespace qv7assets

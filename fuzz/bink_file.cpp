@@ -1,29 +1,36 @@
-// Bink movie files: the header and index, then every frame's cut and every track's packets.
+// Bink movie files: the engine's header and index checks, then libavformat's demuxer over the
+// same bytes, every packet of every stream read to the end.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+extern "C" {
+#include <libavcodec/packet.h>
+}
+
 #include "assets/bink.h"
+#include "assets/bink_av.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const qv7assets::BinkFile file = qv7assets::BinkFile::parse(std::vector<uint8_t>(data, data + size));
     for (int f = 0; f <= file.frames; ++f) file.is_keyframe(f);
-    for (int f = 0; f < file.frames; ++f) {
-      try {
-        const qv7assets::BinkBytes video = file.frame(f);
-        if (!video.empty() && (video.data() < file.bytes.data() ||
-                               video.data() + video.size() > file.bytes.data() + file.bytes.size())) {
-          __builtin_trap();
-        }
-      } catch (const std::runtime_error&) {
+    qv7assets::BinkDemuxer demux(file);
+    AVPacket* pkt = av_packet_alloc();
+    std::string why;
+    size_t bytes = 0;
+    for (int streams = 0; streams < 3; ++streams) {
+      // The video, the first track and the second, each from the start.
+      if (!demux.rewind(why)) break;
+      while (demux.next(streams, pkt, why)) {
+        bytes += size_t(pkt->size);
+        if (bytes > size * 4 + 4096) __builtin_trap();  // packets are cut from the input only
       }
-      for (int t = 0; t <= int(file.tracks.size()); ++t) {
-        const qv7assets::BinkBytes p = file.audio_packet(f, t);
-        if (!p.empty() && p.data() + p.size() > file.bytes.data() + file.bytes.size()) __builtin_trap();
-      }
+      bytes = 0;
     }
+    av_packet_free(&pkt);
   } catch (const std::runtime_error&) {
   }
   return 0;

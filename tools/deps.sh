@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld pkg-config
   libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
+  libavcodec-dev libavformat-dev libavutil-dev
   liblzo2-dev zlib1g-dev sox imagemagick xvfb xauth
 )
 missing=()

@@ -1,4 +1,4 @@
-// One 640x480 movie frame of the coding the engine's tables cover, decoded and converted to
+// One 640x480 movie frame of the coding the writer covers, decoded by libavcodec and converted to
 // RGBA: the decode-ahead worker does this once per frame shown, so it must stay well under a
 // frame's time (4 ms leaves the worker most of a 15 fps frame idle on a slow machine).
 #include <benchmark/benchmark.h>

@@ -53,10 +53,11 @@ void BinkAsync::run() {
       if (!decoder) throw std::runtime_error("bink: no decoder");
       decoder->decode_frame(target);
       image = decoder->rgba();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       {
         std::lock_guard<std::mutex> lock(mu);
         failed = true;
+        error = e.what();
       }
       ready_cv.notify_all();
       continue;

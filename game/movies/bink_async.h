@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,7 @@ class BinkAsync {
   int ready = -1;
   bool stop = false;
   bool failed = false;
+  std::string error;  // why the decode failed, when `failed`
   // Owner's thread only: want() waits for its frame (reproducible pictures in scripted runs).
   bool blocking = false;
   // Called on the worker, outside the lock, with each frame it is about to decode; tests watch

@@ -60,23 +60,27 @@ uintmax_t movie_file_size(const fs::path& p) {
   return ec ? 0 : n;
 }
 
-// Steps 6 to 8 of a candidate: the signature, the parse, a picture and at least one frame.
+// Steps 6 to 8 of a candidate: the signature, the parse, a picture and at least one frame, and
+// a decoder that accepts the movie.
 bool movie_open_bytes(std::vector<uint8_t> bytes, const std::string& stem, const std::string& source,
                       MovieFile& out) {
   if (bytes.size() < kMovieMinBytes || bytes[0] != 'B' || bytes[1] != 'I' || bytes[2] != 'K') return false;
+  auto refuse = [&](const std::exception& e) {
+    if (out.refused.empty()) out.refused = source + ": " + e.what();
+    out.video.reset();
+    return false;
+  };
   try {
     out.bink = std::make_unique<qv7assets::BinkFile>(qv7assets::BinkFile::parse(std::move(bytes)));
-  } catch (const std::exception&) {
-    out.video.reset();
+  } catch (const std::exception& e) {
     out.bink.reset();
-    return false;
+    return refuse(e);
   }
   if (out.bink->frames < 1 || out.bink->width < 1) return false;
   try {
     out.video = std::make_unique<qv7assets::BinkVideoDecoder>(*out.bink);
-  } catch (const std::exception&) {
-    out.video.reset();
-    return false;
+  } catch (const std::exception& e) {
+    return refuse(e);
   }
   out.name = stem;
   out.source = source;
@@ -109,6 +113,7 @@ bool find_movie(const std::string& name, MovieFile& out) {
   std::string stem, target;
   if (!movie_target(name, stem, target)) return false;
   out.video.reset();
+  out.refused.clear();
   for (const std::string& dir : movie_folders()) {
     const bool found = movie_each_file(dir, [&](const fs::path& path, const std::string& lower) {
       if (lower != target) return false;

@@ -20,6 +20,9 @@ struct MovieFile {
   std::unique_ptr<qv7assets::BinkVideoDecoder> video;
   std::string name;    // lower case, without ".bik"
   std::string source;  // the file's path, or archive path + ":" + file name
+  // The first candidate of the last search that was passed over as damaged or not showable, as
+  // its source, ": " and the reason ("bink: ..."); empty when none was. The lookup logs nothing.
+  std::string refused;
 };
 
 // A candidate larger than this is passed over: it would be read into memory whole.

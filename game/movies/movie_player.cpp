@@ -54,16 +54,17 @@ bool MoviePlayer::start(const std::string& name) {
   frame_ = uploaded_ = -1;
   if (!find_movie(name, file_)) {
     SDL_Log("[pres] movie %s unavailable (skipped)", name.c_str());
+    // A file that is there but cannot be shown says why, under its own name.
+    if (!file_.refused.empty()) SDL_Log("[pres] movie %s refused: %s", name.c_str(), file_.refused.c_str());
     pres_log(0, "movie " + name + " unavailable");
     return false;
   }
   const qv7assets::BinkFile& bink = *file_.bink;
-  const int n = bink.fps_num < 1 ? 15 : bink.fps_num;
-  const int d = bink.fps_den < 1 ? 1 : bink.fps_den;
-  frame_time_ = static_cast<double>(d) / n;
+  frame_time_ = qv7assets::bink_frame_seconds(bink.fps_num, bink.fps_den);
   try {
     file_.video->decode_frame(0);
   } catch (const std::exception& e) {
+    SDL_Log("[pres] movie %s undecodable: %s: %s", name.c_str(), file_.source.c_str(), e.what());
     pres_log(0, "movie " + name + " undecodable (" + e.what() + ")");
     file_ = MovieFile{};
     return false;
@@ -107,7 +108,7 @@ void MoviePlayer::update(double dt) {
     return async_->failed;
   };
   if (worker_failed()) {
-    frame_ = frames;
+    stop_failed(frames);
     restore_music();
     return;
   }
@@ -119,7 +120,19 @@ void MoviePlayer::update(double dt) {
     }
     if (frame_ < frames && async_) async_->want(frame_);
   }
-  if (worker_failed()) frame_ = frames;
+  if (worker_failed()) stop_failed(frames);
+}
+
+// The worker could not decode a frame: the movie ends there, and the log says why.
+void MoviePlayer::stop_failed(int frames) {
+  std::string why;
+  {
+    std::lock_guard<std::mutex> lock(async_->mu);
+    why = async_->error;
+  }
+  SDL_Log("[pres] movie %s stopped: %s: %s", file_.name.c_str(), file_.source.c_str(), why.c_str());
+  pres_log(0, "movie " + file_.name + " stopped (" + why + ")");
+  frame_ = frames;
 }
 
 void MoviePlayer::render(SDL_Renderer* r) {

@@ -60,6 +60,7 @@ class MoviePlayer {
 
  private:
   void stop_worker();
+  void stop_failed(int frames);
 
   MovieFile file_;
   std::unique_ptr<BinkAsync> async_;

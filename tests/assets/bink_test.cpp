@@ -10,7 +10,6 @@
 #include "tests/fixtures/bink_writer.h"
 #include "tests/fixtures/le_bytes.h"
 
-using qv7assets::BinkBytes;
 using qv7assets::BinkFile;
 using qv7fixtures::put16;
 using qv7fixtures::put32;
@@ -56,21 +55,6 @@ std::vector<uint8_t> bink_raw(const std::vector<std::vector<uint8_t>>& frames, u
   return out;
 }
 
-std::vector<uint8_t> bink_packet(std::vector<uint8_t> body) {
-  std::vector<uint8_t> out;
-  put32(out, uint32_t(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
-
-std::vector<uint8_t> bink_concat(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-std::vector<uint8_t> bink_view(BinkBytes v) { return std::vector<uint8_t>(v.begin(), v.end()); }
-
 }  // namespace
 
 TEST(BinkFile, HeaderLengthsAndSignature) {
@@ -115,24 +99,47 @@ TEST(BinkFile, AnyRevisionLetterParses) {
   }
 }
 
-TEST(BinkFile, PictureSidesOutsideRangeAreRefused) {
+TEST(BinkFile, HostileHeadersAreRefusedWithTheirReason) {
   struct Case {
-    uint32_t width, height;
-    bool ok;
+    uint32_t width, height, fps_num, fps_den;
+    const char* error;
   };
-  const Case cases[] = {{1, 1, true},          {4096, 4096, true},   {33, 17, true},
-                        {0, 17, false},        {33, 0, false},       {4097, 17, false},
-                        {33, 4097, false},     {0xFFFFFFFF, 17, false}, {33, 0xFFFFFFF0, false},
-                        {65535, 65535, false}};
+  const Case cases[] = {
+      {1, 1, 15, 1, "<no error>"},
+      {4096, 4096, 15, 1, "<no error>"},
+      {33, 17, 15, 1, "<no error>"},
+      {0, 17, 15, 1, "bink: picture 0x17 has no pixels"},
+      {33, 0, 15, 1, "bink: picture 33x0 has no pixels"},
+      {0xFFFFFFFF, 17, 15, 1, "bink: picture -1x17 has no pixels"},
+      {4097, 17, 15, 1, "bink: picture 4097x17 larger than the 4096x4096 a movie may show"},
+      {33, 4097, 15, 1, "bink: picture 33x4097 larger than the 4096x4096 a movie may show"},
+      {65535, 65535, 15, 1, "bink: picture 65535x65535 larger than the 4096x4096 a movie may show"},
+      // The player's defaults stand in for a zero or a value past the signed range.
+      {33, 17, 0, 0, "<no error>"},
+      {33, 17, 0x80000000u, 1, "<no error>"},
+      {33, 17, 1, 10, "<no error>"},
+      {33, 17, 1, 11, "bink: frame rate 1/11 holds each picture longer than 10 s"},
+      {33, 17, 1, 0x7FFFFFFF, "bink: frame rate 1/2147483647 holds each picture longer than 10 s"},
+      {33, 17, 0, 151, "bink: frame rate 0/151 holds each picture longer than 10 s"},
+  };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = bink_header(0, 0);
     put32(bytes, 48);
     set32(bytes, 20, c.width);
     set32(bytes, 24, c.height);
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    EXPECT_EQ(error_of([&] { BinkFile::parse(bytes); }),
-              c.ok ? "<no error>" : "bink: picture size out of range");
+    set32(bytes, 28, c.fps_num);
+    set32(bytes, 32, c.fps_den);
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.fps_num) +
+                 "/" + std::to_string(c.fps_den));
+    EXPECT_EQ(error_of([&] { BinkFile::parse(bytes); }), c.error);
   }
+}
+
+TEST(BinkFile, FrameTimeOfThePlayer) {
+  EXPECT_DOUBLE_EQ(qv7assets::bink_frame_seconds(0, 0), 1.0 / 15);
+  EXPECT_DOUBLE_EQ(qv7assets::bink_frame_seconds(30, 1), 1.0 / 30);
+  EXPECT_DOUBLE_EQ(qv7assets::bink_frame_seconds(2997, 100), 100.0 / 2997);
+  EXPECT_DOUBLE_EQ(qv7assets::bink_frame_seconds(-5, -5), 1.0 / 15);
 }
 
 TEST(BinkFile, WriterFileReadsBack) {
@@ -164,14 +171,9 @@ TEST(BinkFile, WriterFileReadsBack) {
   ASSERT_EQ(file.offsets.size(), 5u);
   const bool keys[] = {true, false, true, false, true};
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(file.is_keyframe(i), keys[i]) << i;
-  for (int f = 0; f < 4; ++f) {
-    std::vector<uint8_t> video = bink_view(file.frame(f));
-    // Frames start at even offsets: an odd frame gets one zero byte after its video bytes.
-    std::vector<uint8_t> want(size_t(f) * 3 + 1, uint8_t(0xA0 + f));
-    ASSERT_GE(video.size(), want.size());
-    EXPECT_EQ(std::vector<uint8_t>(video.begin(), video.begin() + long(want.size())), want);
-  }
-  EXPECT_FALSE(file.audio_packet(0, 0).empty());
+  // The index ends where the file does; the first frame starts right after the index.
+  EXPECT_EQ(file.offsets[4] & ~1u, file.bytes.size());
+  EXPECT_EQ(file.offsets[0] & ~1u, 44u + 12u + 5u * 4u);
 }
 
 TEST(BinkFile, FrameAndKeyframeBounds) {
@@ -185,75 +187,10 @@ TEST(BinkFile, FrameAndKeyframeBounds) {
   EXPECT_FALSE(keyed_file.is_keyframe(1));
   EXPECT_THROW(keyed_file.is_keyframe(3), std::out_of_range);
   EXPECT_THROW(keyed_file.is_keyframe(-1), std::out_of_range);
-  for (int i : {-1, 2, 3}) {
-    try {
-      file.frame(i);
-      ADD_FAILURE() << "frame " << i << " was cut";
-    } catch (const std::out_of_range& e) {
-      EXPECT_STREQ(e.what(), "bink: frame index out of range");
-    }
-  }
-  EXPECT_EQ(bink_view(file.frame(1)), (std::vector<uint8_t>{3, 4}));
-  // Keyframe bits are not part of the offsets.
-  EXPECT_EQ(bink_view(keyed_file.frame(1)), (std::vector<uint8_t>{3, 4}));
-}
-
-TEST(BinkFile, DamagedRangesAndPackets) {
-  // Frame 1 inverted (its end before its start); frame 0 stays readable.
-  std::vector<uint8_t> inverted = bink_raw({bink_packet({9, 9}), bink_packet({5, 5}), bink_packet({6, 6})}, 1);
-  {
-    const size_t index = 44 + 12;
-    const uint32_t start1 = inverted[index + 4] | inverted[index + 5] << 8;
-    set32(inverted, index + 8, start1 - 2);
-    const BinkFile file = BinkFile::parse(inverted);
-    EXPECT_EQ(error_of([&] { file.frame(1); }), "bink: frame range outside file");
-    EXPECT_TRUE(file.audio_packet(1, 0).empty());
-    EXPECT_EQ(bink_view(file.audio_packet(0, 0)), (std::vector<uint8_t>{9, 9}));
-  }
-  // The end entry past the file.
-  std::vector<uint8_t> past_end = bink_raw({bink_packet({1, 1})}, 1);
-  set32(past_end, 44 + 12 + 4, uint32_t(past_end.size() + 2));
-  {
-    const BinkFile file = BinkFile::parse(past_end);
-    EXPECT_EQ(error_of([&] { file.frame(0); }), "bink: frame range outside file");
-    EXPECT_TRUE(file.audio_packet(0, 0).empty());
-  }
-  // A packet whose length runs past its frame; the frame before it is unharmed.
-  std::vector<uint8_t> long_packet = bink_concat({bink_packet({1, 2}), std::vector<uint8_t>{0xEE, 0xEF}});
-  std::vector<uint8_t> bad_packet = bink_packet({3, 4, 5, 6});
-  set32(bad_packet, 0, 5);
-  {
-    const BinkFile file = BinkFile::parse(bink_raw({long_packet, bad_packet}, 1));
-    EXPECT_EQ(bink_view(file.frame(0)), (std::vector<uint8_t>{0xEE, 0xEF}));
-    EXPECT_EQ(error_of([&] { file.frame(1); }), "bink: audio packet outside frame");
-    EXPECT_TRUE(file.audio_packet(1, 0).empty());
-  }
-  // A frame too short for its track's length word.
-  {
-    const BinkFile file = BinkFile::parse(bink_raw({{1, 2}}, 1));
-    EXPECT_EQ(error_of([&] { file.frame(0); }), "bink: audio packet outside frame");
-    EXPECT_TRUE(file.audio_packet(0, 0).empty());
+  try {
+    keyed_file.is_keyframe(3);
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "bink: frame index out of range");
   }
 }
 
-TEST(BinkFile, PacketsOfTwoTracks) {
-  const std::vector<uint8_t> frame0 =
-      bink_concat({bink_packet({1, 2, 3}), bink_packet({4, 5}), std::vector<uint8_t>{7, 8, 9}});
-  const std::vector<uint8_t> frame1 = bink_concat({bink_packet({}), bink_packet({6, 7})});
-  const BinkFile file = BinkFile::parse(bink_raw({frame0, frame1}, 2));
-  ASSERT_EQ(file.tracks.size(), 2u);
-  EXPECT_EQ(file.tracks[1].id, 101);
-  EXPECT_EQ(bink_view(file.audio_packet(0, 0)), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(bink_view(file.audio_packet(0, 1)), (std::vector<uint8_t>{4, 5}));
-  EXPECT_EQ(bink_view(file.frame(0)), (std::vector<uint8_t>{7, 8, 9}));
-  // A zero-length packet is an empty view, and its length word is still skipped.
-  const BinkBytes empty = file.audio_packet(1, 0);
-  EXPECT_EQ(empty.data(), nullptr);
-  EXPECT_EQ(empty.size(), 0u);
-  EXPECT_EQ(bink_view(file.audio_packet(1, 1)), (std::vector<uint8_t>{6, 7}));
-  // Only packets: the video view is empty.
-  EXPECT_TRUE(file.frame(1).empty());
-  for (auto [f, t] : {std::pair{-1, 0}, {0, -1}, {0, 2}, {2, 0}}) {
-    EXPECT_TRUE(file.audio_packet(f, t).empty()) << f << "," << t;
-  }
-}

@@ -229,13 +229,13 @@ qv7fixtures::BinkTestMovie game_folder_movie(GameMovie which) {
   using qv7fixtures::BinkTestSound;
   switch (which) {
     case GameMovie::small:
-      return qv7fixtures::make_bink_test_movie(33, 17, 4, {0, 2}, BinkTestSound::mono_dct, &qv7assets::bink_builtin_tables(), 11);
+      return qv7fixtures::make_bink_test_movie(33, 17, 4, {0, 2}, BinkTestSound::mono_dct, &qv7fixtures::bink_writer_tables(), 11);
     case GameMovie::clip_mono_dct:
-      return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::mono_dct, &qv7assets::bink_builtin_tables(), 12);
+      return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::mono_dct, &qv7fixtures::bink_writer_tables(), 12);
     case GameMovie::clip_stereo_fft:
       break;
   }
-  return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::stereo_fft, &qv7assets::bink_builtin_tables(), 13);
+  return qv7fixtures::make_bink_test_movie(64, 48, 30, {0, 10}, BinkTestSound::stereo_fft, &qv7fixtures::bink_writer_tables(), 13);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "audio/audio_mixer.h"
 #include "audio/music_stream.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/le_bytes.h"
 #include "tests/fixtures/sdl_log_capture.h"
 #include "tests/game/movies/movie_folder.h"
 
@@ -149,11 +150,63 @@ TEST_F(MoviePlayerTest, MissingAndUndecodableMoviesWriteTheirLines) {
   in.video = [](int) { return std::vector<uint8_t>(64, 0xFF); };
   write_file(folder_.movies.path() + "broken.bik", qv7fixtures::write_bink(in));
   EXPECT_FALSE(p.start("broken"));
-  EXPECT_TRUE(logged("movie broken undecodable (bink: "));
+  EXPECT_TRUE(logged("movie broken undecodable (bink: frame 0: "));
+  // The error stream names the file with libavcodec's reason.
+  EXPECT_NE(log.text().find("[pres] movie broken undecodable: " + folder_.movies.path() + "broken.bik: bink: frame 0: "),
+            std::string::npos)
+      << log.text();
   EXPECT_FALSE(p.playing());
   EXPECT_EQ(p.file().video, nullptr);
   p.update(0.1);  // an idle player stays idle
   EXPECT_EQ(p.frame(), -1);
+}
+
+TEST_F(MoviePlayerTest, AMovieThatCannotBeShownIsRefusedByNameAndReason) {
+  qv7fixtures::SdlLogCapture log;
+  std::vector<uint8_t> huge = mpt_movie(2, 15, 1);
+  qv7fixtures::set32(huge, 20, 5000);  // width
+  write_file(folder_.movies.path() + "huge.bik", huge);
+  std::vector<uint8_t> still = mpt_movie(2, 15, 1);
+  qv7fixtures::set32(still, 28, 1);           // one frame in
+  qv7fixtures::set32(still, 32, 0x7FFFFFFF);  // 2^31 - 1 seconds
+  write_file(folder_.movies.path() + "still.bik", still);
+  MoviePlayer p;
+  EXPECT_FALSE(p.start("huge"));
+  EXPECT_NE(log.text().find("[pres] movie huge unavailable (skipped)"), std::string::npos) << log.text();
+  EXPECT_NE(log.text().find("[pres] movie huge refused: " + folder_.movies.path() +
+                            "huge.bik: bink: picture 5000x16 larger than the 4096x4096 a movie may show"),
+            std::string::npos)
+      << log.text();
+  EXPECT_FALSE(p.start("still"));
+  EXPECT_NE(log.text().find("[pres] movie still refused: " + folder_.movies.path() +
+                            "still.bik: bink: frame rate 1/2147483647 holds each picture longer than 10 s"),
+            std::string::npos)
+      << log.text();
+  // A good copy further on is still found: the refused file only stopped being a candidate.
+  write_file(folder_.game.path() + "huge.bik", mpt_movie(2, 15, 1));
+  EXPECT_TRUE(p.start("huge"));
+  EXPECT_TRUE(logged("movie huge playing from " + folder_.game.path() + "huge.bik"));
+}
+
+TEST_F(MoviePlayerTest, AFrameThatFailsLaterEndsTheMovieWithItsReason) {
+  qv7fixtures::SdlLogCapture log;
+  const qv7fixtures::BinkVideoMovie video = qv7fixtures::encode_bink_video(16, 16, 3, {0});
+  qv7fixtures::BinkMovieInput in;
+  in.width = 16;
+  in.height = 16;
+  in.frames = 3;
+  in.video = [&](int i) { return i == 2 ? std::vector<uint8_t>(64, 0xFF) : video.payloads[size_t(i)]; };
+  write_file(folder_.movies.path() + "late.bik", qv7fixtures::write_bink(in));
+  MoviePlayer p;
+  ASSERT_TRUE(p.start("late"));
+  p.update(1.0 / 15);
+  EXPECT_EQ(p.frame(), 1);
+  p.update(1.0 / 15);  // frame 2 does not decode: the blocking worker has failed by now
+  EXPECT_FALSE(p.playing());
+  EXPECT_TRUE(logged("movie late stopped (bink: frame 2: "));
+  EXPECT_NE(log.text().find("[pres] movie late stopped: " + folder_.movies.path() + "late.bik: bink: frame 2: "),
+            std::string::npos)
+      << log.text();
 }
 
 TEST(MovieLetterbox, ThePictureFitsTheCanvasCentred) {
