@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,10 @@ TEST(GameCanvas, ACaptureTakesTheCanvasToTheWindowFirst) {
   SDL_SetRenderDrawColor(platform.renderer(), 0, 255, 0, 255);
   SDL_RenderClear(platform.renderer());
   const char* dir = std::getenv("QV7_PREF_DIR");
-  const std::string path = std::string(dir != nullptr && *dir ? dir : "/tmp") + "/game_canvas_capture.png";
+  const std::string folder = dir != nullptr && *dir ? dir : "/tmp";
+  // The folder is the suite's; no other case of the batch need have made it first.
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/game_canvas_capture.png";
   capture_png(platform.renderer(), path, 400, 200);
   EXPECT_FALSE(platform.canvas_bound());
   Uint32 pixel = 0;
