@@ -37,4 +37,27 @@ TEST_F(PlayShotCli, AShotShowsThePageBeforeTheNextClickAndTheLastShotIsTaken) {
   EXPECT_GT(qv7test::png_differing_pixels(menu, movies), 1000);
 }
 
+// A movie shot and skipped at once: the shot holds the movie's picture as it played, the skip
+// comes after it; the page the skip returns to is drawn in the next shot.
+TEST_F(PlayShotCli, AShotBeforeASkipHoldsTheMovieThatPlayed) {
+  const std::string script = images_.file("skip.txt");
+  qv7test::write_text(script,
+                      "click button Movies & Credits\n"
+                      "until 30 scene == \"shell:Movies & Credits\"\n"
+                      "click button Play Movies\n"
+                      "until 60 scene == \"movies\"\n"
+                      "click movie0\n"
+                      "until 60 scene == \"movie\"\n"
+                      "wait 3\n"
+                      "shot playing\n"
+                      "click skip\n"
+                      "until 60 scene == \"movies\"\n"
+                      "shot page\n");
+  const std::string out = images_.file("out");
+  const qv7test::RunResult r = run("--play " + quoted(script) + " --out " + quoted(out));
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_GT(qv7test::png_colours(out + "/playing.png"), 64) << r.out;
+  EXPECT_GT(qv7test::png_colours(out + "/page.png"), 16) << r.out;
+}
+
 }  // namespace play_shot_cli_test
