@@ -86,7 +86,7 @@ int run(const Options& o) {
   if (!o.replay_path.empty()) {
     InputRecording rec = read_input_recording(o.replay_path);
     if (rec.events.empty() && !rec.error.empty()) {
-      // Nothing to play. Say whether it is a command log (whose replay is not built yet).
+      // Not an input recording: a command log, which plays through its own replay, or neither.
       std::string head;
       if (FILE* f = std::fopen(o.replay_path.c_str(), "rb")) {
         char buf[16] = {};

@@ -16,7 +16,7 @@ inline constexpr unsigned char kBootInk[3] = {230, 200, 120};
 inline constexpr unsigned char kBootText[3] = {220, 220, 220};
 inline constexpr int kBootPointerSize = 8;
 inline constexpr const char* kBootTitle = "GAME DATA LOADED";
-inline constexpr const char* kBootNoMenu = "THE MENU IS NOT BUILT YET. PRESS ESCAPE TO QUIT.";
+inline constexpr const char* kBootNoMenu = "NO MAIN MENU IN THIS PROGRAM. PRESS ESCAPE TO QUIT.";
 // Where the placeholder's text goes: the title at scale 4, then lines at scale 2.
 inline constexpr int kBootMargin = 100;
 inline constexpr int kBootTitleY = 80;

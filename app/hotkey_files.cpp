@@ -1,5 +1,7 @@
 #include "app/hotkey_files.h"
 
+#include <SDL.h>
+
 #include "assets/file_ci.h"
 
 #include "assets/atomic_file.h"
@@ -10,8 +12,11 @@ namespace qv7engine {
 namespace {
 
 bool read_text(const std::string& path, std::string& out) {
-  return !path.empty() &&
-         qv7assets::read_small_file(path, kMaxHotkeyFileBytes, out) == qv7assets::ReadStatus::ok;
+  if (path.empty()) return false;
+  const qv7assets::ReadStatus status = qv7assets::read_small_file(path, kMaxHotkeyFileBytes, out);
+  if (status == qv7assets::ReadStatus::not_regular)
+    SDL_Log("[hotkeys] %s is not a regular file: refused", path.c_str());
+  return status == qv7assets::ReadStatus::ok;
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ IniDoc read_settings_doc(const std::string& path, SettingsFileState* state) {
       st = SettingsFileState::unreadable;
       SDL_Log("[settings] cannot read %s: using the defaults", path.c_str());
       return {};
+    case qv7assets::ReadStatus::not_regular:
+      st = SettingsFileState::unreadable;
+      SDL_Log("[settings] %s is not a regular file: refused, using the defaults", path.c_str());
+      return {};
     case qv7assets::ReadStatus::too_large:
       st = SettingsFileState::damaged;
       SDL_Log("[settings] %s is damaged (larger than %zu bytes): using the defaults", path.c_str(),

@@ -66,7 +66,21 @@ bool make_dirs(const std::string& dir) {
   return std::filesystem::is_directory(dir, ec);
 }
 
-bool write_file_atomic(const std::string& path, std::string_view data) {
+std::string link_target(const std::string& path) {
+  std::filesystem::path p(path);
+  std::error_code ec;
+  // A bounded walk, as the system's own lookup gives up on a loop of links.
+  for (int hop = 0; hop < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)); ++hop) {
+    const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p.string();
+}
+
+bool write_file_atomic(const std::string& link_or_path, std::string_view data) {
+  // The rename replaces what is at the name: through a link, the link's target is the file.
+  const std::string path = link_target(link_or_path);
   std::filesystem::path target(path);
   std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string();
   if (!dir.empty() && !make_dirs(dir)) return false;
@@ -139,7 +153,8 @@ int remove_stale_temps_in(const std::string& dir, const std::function<bool(std::
 }
 
 int remove_stale_temps(const std::string& path) {
-  const std::filesystem::path target(path);
+  // The temporary files lie beside the file written, the link's target for a link.
+  const std::filesystem::path target(link_target(path));
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   const std::string own = target.filename().string();
   return remove_stale_temps_in(dir, [&own](std::string_view name) { return name == own; });
@@ -147,11 +162,14 @@ int remove_stale_temps(const std::string& path) {
 
 ReadStatus read_small_file(const std::string& path, size_t max_bytes, std::string& out) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO or a device given under the file's name cannot hold the open
+  // (a FIFO's open waits for a writer); a regular file reads the same either way.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? ReadStatus::missing : ReadStatus::unreadable;
   struct stat st {};
   ReadStatus status = ReadStatus::ok;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) status = ReadStatus::unreadable;
+  if (::fstat(fd, &st) != 0) status = ReadStatus::unreadable;
+  else if (!S_ISREG(st.st_mode)) status = ReadStatus::not_regular;
   else if (static_cast<unsigned long long>(st.st_size) > max_bytes) status = ReadStatus::too_large;
   if (status == ReadStatus::ok) {
     out.resize(static_cast<size_t>(st.st_size));

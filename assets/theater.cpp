@@ -91,7 +91,10 @@ std::string Theater::filename_for_tile(unsigned tile) const {
 }
 
 const qv7assets::TmpFile* Theater::tmp_for_tile(unsigned tile) {
-  if (tile >= templates_.size()) return nullptr;
+  if (tile >= templates_.size()) {
+    ++tile_misses_;
+    return nullptr;
+  }
   if (!tmp_tried_[tile]) {
     tmp_tried_[tile] = true;
     const std::string name = filename_for_tile(tile);
@@ -111,7 +114,9 @@ const qv7assets::TmpFile* Theater::tmp_for_tile(unsigned tile) {
       }
     }
   }
-  return tmp_cache_[tile].get();
+  const qv7assets::TmpFile* tmp = tmp_cache_[tile].get();
+  if (tmp == nullptr) ++tile_misses_;
+  return tmp;
 }
 
 LandType Theater::land_type_of_cell(unsigned tile) const {

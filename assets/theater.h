@@ -3,6 +3,7 @@
 // on first use.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class Theater {
   // The tile's template, read on first use and kept; null for a tile number outside the table
   // or a template that is missing or damaged (either is remembered, not tried again).
   const qv7assets::TmpFile* tmp_for_tile(unsigned tile);
+  // How many lookups of tmp_for_tile found no template (each null result counts).
+  std::uint64_t tile_misses() const { return tile_misses_; }
 
   // The land type of the tile's tileset; Clear for a tile number outside the table.
   qv7assets::LandType land_type_of_cell(unsigned tile) const;
@@ -65,6 +68,7 @@ class Theater {
   std::vector<TileTemplate> templates_;
   std::vector<std::unique_ptr<qv7assets::TmpFile>> tmp_cache_;  // by tile number
   std::vector<bool> tmp_tried_;
+  std::uint64_t tile_misses_ = 0;
 };
 
 }  // namespace qv7engine

@@ -23,6 +23,7 @@
 #include "app/shell_ui.h"
 #include "app/texture_cache.h"
 #include "app/version.h"
+#include "assets/atomic_file.h"
 #include "assets/ini.h"
 #include "engine/world/skirmish_config.h"
 #include "game/assets/game_data_access.h"
@@ -128,12 +129,23 @@ double play_frame_step(const std::vector<Cmd>& cmds) {
 }
 
 int run_play(const std::string& script_path, const std::string& out_arg) {
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "play: cannot read %s\n", script_path.c_str());
-    return kPlayUnreadable;
+  // A script is outside input: its size is checked before it is read, and no more than the
+  // expansion's bound is ever read (a larger script cannot expand within it anyway).
+  std::string text;
+  switch (qv7assets::read_small_file(script_path, qv7play::kMaxExpandedBytes, text)) {
+    case qv7assets::ReadStatus::ok:
+      break;
+    case qv7assets::ReadStatus::too_large:
+      std::fprintf(stderr, "play: %s: script larger than %zu MiB\n", script_path.c_str(),
+                   qv7play::kMaxExpandedBytes >> 20);
+      return kPlayUnreadable;
+    case qv7assets::ReadStatus::not_regular:
+      std::fprintf(stderr, "play: %s: not a regular file\n", script_path.c_str());
+      return kPlayUnreadable;
+    default:
+      std::fprintf(stderr, "play: cannot read %s\n", script_path.c_str());
+      return kPlayUnreadable;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   qv7play::Script script;
   std::string err;
   if (!qv7play::parse_script(text, script, err)) {

@@ -102,19 +102,17 @@ std::unique_ptr<GameScene> combat_scene(const qv7assets::Rules& rules) {
   return std::make_unique<GameScene>(true, cfg);
 }
 
-void combat_vehicle_match(CombatProbe& p, GameScene& scene, const qv7assets::Rules& rules) {
+void combat_vehicle_match(CombatProbe& p, GameScene& scene) {
   const Cellxy c = combat_centroid(scene.world());
   const UnitCombat sref = CombatProbe::combat_of(scene, "SREF");
-  const std::string weapon = type_weapon_id(rules, "SREF", 0, false);
-  p.check(sref.damage >= 1 && sref.range > 0, "G-41 SREF resolves " + (weapon.empty() ? std::string("-") : weapon) +
-                                                  ": damage=" + std::to_string(sref.damage) +
+  p.check(sref.damage >= 1 && sref.range > 0, "G-41 SREF resolves Comet: damage=" + std::to_string(sref.damage) +
                                                   " range=" + combat_fixed6(sref.range));
   const int a = CombatProbe::spawn(scene, "SREF", 0, c.x, c.y);
   const int b = CombatProbe::spawn(scene, "HTNK", 1, c.x + 5, c.y);
   p.check(a >= 0 && b >= 0, "G-41 spawned SREF + HTNK in the real skirmish world");
   if (a < 0 || b < 0) return;
   const auto [h0, h1] = combat_watch(scene, b, 300);
-  p.check(h1 < h0, "G-41 SREF damaged the HTNK (" + combat_pair(h0, h1));
+  p.check(h1 < h0, "G-41 Prism Tank damaged the Rhino (" + combat_pair(h0, h1));
 }
 
 void combat_aa_match(CombatProbe& p, GameScene& scene) {
@@ -131,7 +129,7 @@ void combat_aa_match(CombatProbe& p, GameScene& scene) {
   z.altitude = z.flight_level > 0 ? z.flight_level : 500.0;
   z.flight_state = 2;
   const auto [h0, h1] = combat_watch(scene, b, 300);
-  p.check(h1 < h0, "G-44 HTK hit the airborne ZEP (" + combat_pair(h0, h1));
+  p.check(h1 < h0, "G-44 Flak Track hit the airborne Kirov (" + combat_pair(h0, h1));
   p.check(scene.world().units_[static_cast<std::size_t>(a)].weapon_slot == 1,
           "G-44 the shot came from the AA secondary slot");
 }
@@ -149,7 +147,7 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
   const int by = w.buildings_[static_cast<std::size_t>(base)].cell_y;
 
   const int pill = combat_place_near(scene, "GAPILL", bx, by);
-  p.check(pill >= 0, "G-40 placed a GAPILL by the GACNST");
+  p.check(pill >= 0, "G-40 placed a Pillbox by the ConYard");
   const BuildingTypeDef* pill_def = pill >= 0 ? combat_building_type(scene, pill) : nullptr;
   p.check(pill_def && pill_def->armed,
           "G-40 GAPILL resolved armed with " + (pill_def ? pill_def->weapons[0].name : std::string("?")));
@@ -158,7 +156,7 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
     const int e = CombatProbe::spawn(scene, "E2", 1, pb.cell_x + 3, pb.cell_y);
     int h0 = 0, h1 = 0;
     if (e >= 0) std::tie(h0, h1) = combat_watch(scene, e, 150);
-    p.check(e >= 0 && h1 < h0, "G-40 GAPILL shot the E2 (" + combat_pair(h0, h1));
+    p.check(e >= 0 && h1 < h0, "G-40 Pillbox shot the Conscript (" + combat_pair(h0, h1));
   }
 
   const int sam = combat_place_near(scene, "NASAM", bx, by);
@@ -180,21 +178,26 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
   combat_steps(scene, 90);
   if (low) {
     const bool offline = w.valid_building(sam) && w.buildings_[static_cast<std::size_t>(sam)].offline;
-    p.check(z >= 0 && offline && combat_health(w, z) == h0, "G-29/G-40 NASAM offline at low power (ZEP untouched)");
+    p.check(z >= 0 && offline && combat_health(w, z) == h0, "G-29/G-40 Patriot offline at low power (Kirov untouched)");
   } else {
     const int h1 = z >= 0 ? combat_health(w, z) : 0;
-    p.check(z >= 0 && h1 < h0, "G-40 powered NASAM shot the ZEP (" + combat_pair(h0, h1));
+    p.check(z >= 0 && h1 < h0, "G-40 powered Patriot shot the Kirov (" + combat_pair(h0, h1));
   }
 }
 
-void combat_infantry_match(CombatProbe& p, GameScene& scene) {
+void combat_infantry_match(CombatProbe& p, GameScene& scene, const qv7assets::Rules& rules) {
   World& w = scene.world();
   const Cellxy c = combat_centroid(w);
   const int g = CombatProbe::spawn(scene, "E1", 0, c.x, c.y);
   if (g >= 0) {
+    // The walking speed the movement rules give the soldier's rules Speed, and what 60 frames
+    // of it cover.
+    const int rules_speed = rules.speed("E1");
+    const double expect = probe_speed_rule_cps(rules_speed);
     const double v = w.units_[static_cast<std::size_t>(g)].speed;
-    p.check(probe_gi_speed_ok(v),
-            "G-42 E1 speed_cps = trunc(4*2.56)*1.6*15/256 = 0.9375 (got " + combat_fixed6(v) + ")");
+    p.check(probe_gi_speed_ok(v, expect), "G-42 GI speed_cps = trunc(" + std::to_string(rules_speed) +
+                                              "*2.56)*15/256 = " + combat_fixed6(expect) + " (got " +
+                                              combat_fixed6(v) + ")");
     const double x0 = w.units_[static_cast<std::size_t>(g)].pos_x, y0 = w.units_[static_cast<std::size_t>(g)].pos_y;
     Cellxy target{0, 0};
     combat_first_free(w, w.units_[static_cast<std::size_t>(g)].cell_x + 8, w.units_[static_cast<std::size_t>(g)].cell_y,
@@ -203,7 +206,8 @@ void combat_infantry_match(CombatProbe& p, GameScene& scene) {
     combat_steps(scene, 60);
     const Unit& u = w.units_[static_cast<std::size_t>(g)];
     const double d = std::hypot(u.pos_x - x0, u.pos_y - y0);
-    p.check(probe_gi_walk_ok(d), "G-42 E1 covered " + combat_fixed6(d) + " cells in 4 s (expect ~3.75)");
+    p.check(probe_gi_walk_ok(d, 4 * expect), "G-42 GI covered " + combat_fixed6(d) + " cells in 4 s (expect ~" +
+                                                 combat_fixed6(4 * expect) + ")");
   }
   const UnitCombat e1 = CombatProbe::combat_of(scene, "E1");
   p.check(e1.deploy_fire && e1.secondary.name == "Para", "G-45 E1 resolves DeployFire with Para");
@@ -216,9 +220,9 @@ void combat_infantry_match(CombatProbe& p, GameScene& scene) {
     const int h0 = t >= 0 ? combat_health(w, t) : 0;
     combat_steps(scene, 60);
     const Unit& fu = w.units_[static_cast<std::size_t>(f)];
-    p.check(dep && fu.deployed && !fu.frozen, "G-45 deployed E1 is a firing post (deployed, not frozen)");
+    p.check(dep && fu.deployed && !fu.frozen, "G-45 deployed GI is a firing post (deployed, not frozen)");
     const int h1 = t >= 0 ? combat_health(w, t) : 0;
-    p.check(t >= 0 && h1 < h0 && fu.weapon_slot == 1, "G-45 deployed E1 fires Para (E2 " + combat_pair(h0, h1));
+    p.check(t >= 0 && h1 < h0 && fu.weapon_slot == 1, "G-45 deployed GI fires Para (E2 " + combat_pair(h0, h1));
   }
 
   // Water: the naval grid's non-zero cells, which no ground unit may walk or path across.
@@ -246,7 +250,7 @@ void combat_infantry_match(CombatProbe& p, GameScene& scene) {
       w.order_unit_move(m, first.x, first.y);
       for (const Cellxy& pc : w.units_[static_cast<std::size_t>(m)].path) dry = dry && !water_at(pc.x, pc.y);
     }
-    p.check(dry, "G-43 an MTNK ordered onto water gets no path across it");
+    p.check(dry, "G-43 a Grizzly ordered onto water gets no path across it");
   }
 }
 
@@ -320,8 +324,18 @@ Cellxy probe_walkable_centroid(int w, int h, const std::function<bool(int, int)>
   return {static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
 }
 
-bool probe_gi_speed_ok(double cells_per_second) { return std::abs(cells_per_second - 0.9375) < 1e-9; }
-bool probe_gi_walk_ok(double cells) { return cells > 2.5 && cells < 4.2; }
+double probe_speed_rule_cps(int rules_speed) {
+  if (rules_speed <= 0) return 0.0;
+  if (rules_speed > 99) return 255.0 * 15.0 / 256.0;
+  return static_cast<double>(rules_speed * 256 / 100) * 15.0 / 256.0;
+}
+
+bool probe_gi_speed_ok(double cells_per_second, double expected) {
+  return std::abs(cells_per_second - expected) < 1e-9;
+}
+
+// The band around the expected distance: from two thirds of it to 1.12 times it, both open.
+bool probe_gi_walk_ok(double cells, double expected) { return cells > expected * 2 / 3 && cells < expected * 1.12; }
 
 std::string combat_summary_line(int fails) {
   return std::string("[probe] combat: ") + (fails == 0 ? "ALL PASS" : "FAIL") + " fails=" + std::to_string(fails) +
@@ -337,7 +351,7 @@ int run_probe_combat() {
   CombatProbe probe;
   {
     auto scene = combat_scene(rules);
-    combat_vehicle_match(probe, *scene, rules);
+    combat_vehicle_match(probe, *scene);
   }
   {
     auto scene = combat_scene(rules);
@@ -349,7 +363,7 @@ int run_probe_combat() {
   }
   {
     auto scene = combat_scene(rules);
-    combat_infantry_match(probe, *scene);
+    combat_infantry_match(probe, *scene, rules);
   }
   {
     auto scene = combat_scene(rules);

@@ -39,9 +39,13 @@ std::vector<Cellxy> probe_ring(int cx, int cy, int k);
 // coordinate truncated toward zero; (0, 0) when none is walkable.
 Cellxy probe_walkable_centroid(int w, int h, const std::function<bool(int, int)>& walkable);
 
-// The gate thresholds of the infantry speed and walk checks.
-bool probe_gi_speed_ok(double cells_per_second);
-bool probe_gi_walk_ok(double cells);
+// Cells per second of a rules Speed value as the movement rules take it: trunc(S * 256 / 100)
+// leptons a frame at 15 frames a second, 255 leptons from 100 up, 0 for 0 or less.
+double probe_speed_rule_cps(int rules_speed);
+// The gate thresholds of the infantry speed and walk checks: the speed within 1e-9 of the rule's,
+// the distance strictly between two thirds and 1.12 times the expected one.
+bool probe_gi_speed_ok(double cells_per_second, double expected);
+bool probe_gi_walk_ok(double cells, double expected);
 
 // "[probe] combat: ALL PASS fails=0" or "[probe] combat: FAIL fails=N", with its newline; the
 // mode's exit code for the same count.

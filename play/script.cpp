@@ -2,6 +2,7 @@
 // at its comment, split into quoted or bare tokens, stripped of its trailing tags and checked.
 #include "play/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -118,11 +119,15 @@ struct Expander {
       }
       std::string body;
       if (!expand(depth + 1, budget - out.size(), body)) return false;
-      if (!body.empty() && static_cast<std::size_t>(count) > (budget - out.size()) / body.size()) {
+      // Every pass costs at least one byte of the budget, an empty body's too: otherwise nested
+      // empty repeats of huge counts pass the bound and spin for minutes producing nothing.
+      const std::size_t pass = std::max<std::size_t>(body.size(), 1);
+      if (static_cast<std::size_t>(count) > (budget - out.size()) / pass) {
         err = line_msg(line, too_big());
         return false;
       }
-      for (int i = 0; i < count; ++i) out += body;
+      if (!body.empty())
+        for (int i = 0; i < count; ++i) out += body;
     }
   }
 };

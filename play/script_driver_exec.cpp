@@ -192,7 +192,9 @@ int Runner::exec(const Cmd& c, Probe& p) {
   if (op == "shot") {
     ++pc;
     shot_name = c.args[0];
-    return kExecNext;
+    // The shot is the frame the player sees now: it is drawn and taken before any later command
+    // gives input, and also when the shot is the script's last command.
+    return kExecYield;
   }
   if (op == "view") {
     ++pc;

@@ -279,6 +279,12 @@ class PresEffects {
   std::int32_t ore_twinkle_chance_ = 30;
   std::vector<std::string> metallic_debris_;
   std::vector<std::string> splash_list_;
+  // Effects started since the match began, for the counts a play script reads: wakes (of ships,
+  // water crossers, sinking hulls and vehicles dying in water), rocket take-off and trail puffs,
+  // and water splashes (of shots and of vehicles dying in water).
+  std::int64_t wakes_started_ = 0;
+  std::int64_t rocket_puffs_ = 0;
+  std::int64_t splashes_started_ = 0;
   std::map<std::string, std::string, std::less<>> image_units_;
   const World* world = nullptr;  // the World being observed
   const qv7assets::Palette* unit_palette_ = nullptr;

@@ -278,7 +278,7 @@ void PresEffects::observe_units(const World& w) {
           u.naval
               ? !u.air_naval.submerged && u.on_deck == 0 && moving && tick_ % 8 == 0 && on_water
               : unit_loco_kind(u) == 2 && u.on_deck == 0 && moving && tick_ % 10 == 0 && on_water;
-      if (wake) fx->spawn(wake_, u.pos_x, u.pos_y, u.height, 0, -1);
+      if (wake && fx->spawn(wake_, u.pos_x, u.pos_y, u.height, 0, -1)) ++wakes_started_;
     }
     bool rocket = u.air_naval.an_type.missile_spawn;
     if (!rocket) {
@@ -289,9 +289,9 @@ void PresEffects::observe_units(const World& w) {
     if (!rocket || u.air_naval.rocket.phase <= 2 || !fx) continue;
     const double h = u.height * kSysLeptonsPerLevel + u.altitude;
     if (launched_rockets_.insert(i).second) {
-      fx->spawn("V3TAKOFF", u.pos_x, u.pos_y, 0, std::max(h - 10, 0.0) * kSysLiftPerLepton, -1);
+      if (fx->spawn("V3TAKOFF", u.pos_x, u.pos_y, 0, std::max(h - 10, 0.0) * kSysLiftPerLepton, -1)) ++rocket_puffs_;
     } else if (tick_ % 3 == 0) {
-      fx->spawn("V3TRAIL", u.pos_x, u.pos_y, 0, h * kSysLiftPerLepton, -1);
+      if (fx->spawn("V3TRAIL", u.pos_x, u.pos_y, 0, h * kSysLiftPerLepton, -1)) ++rocket_puffs_;
     }
   }
 }

@@ -110,7 +110,17 @@ class PresFx {
     std::int32_t rate = 1;
     bool hold_last = false;  // shows its last frame for ever once it is over
     std::shared_ptr<const qv7assets::Palette> palette;
+    // What the animation stands for, for the counts a play script reads (kept by follow-ups).
+    std::uint8_t role = 0;
   };
+  // Roles of an animation: none, a dead body, an infantry death animation, a vehicle explosion.
+  static constexpr std::uint8_t kRoleNone = 0, kRoleCorpse = 1, kRoleDeath = 2, kRoleVehicleExplosion = 3;
+  // Gives the animation the last successful spawn started its role.
+  void mark_last(std::uint8_t role) {
+    if (!anims.empty()) anims.back().role = role;
+  }
+  // How many live animations have the role.
+  int count_role(std::uint8_t role) const;
   // A looping animation pinned above a unit.
   struct Attached {
     const FxAnimType* type = nullptr;

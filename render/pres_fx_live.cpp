@@ -61,6 +61,12 @@ const FxAnimType* PresFx::spawn(const std::string& name, double x, double y, int
   return t;
 }
 
+int PresFx::count_role(std::uint8_t role) const {
+  int n = 0;
+  for (const Anim& a : anims) n += a.role == role ? 1 : 0;
+  return n;
+}
+
 void PresFx::tick() {
   ++spawn_tick;
   ++beam_tick;
@@ -81,6 +87,7 @@ void PresFx::tick() {
       f.x_off = a.x_off;
       f.house = a.house;
       f.rate = pick_rate(*next, a.x, a.y);
+      f.role = a.role;
       follow_ups.push_back(std::move(f));
     }
     return true;

@@ -4,9 +4,10 @@
 
 namespace qv7engine::save {
 
-// One member more than the list holds: crushed_by, a note for the presentation that is only read
-// in the step it is written, so a loaded unit starts without it.
-QV7_SAVE_FIELDS(Unit, 165);
+// Two members more than the list holds: crushed_by, a note for the presentation that is only read
+// in the step it is written, so a loaded unit starts without it; and roster_id, the name play
+// scripts know a produced unit by, which a loaded unit takes from its type again.
+QV7_SAVE_FIELDS(Unit, 166);
 template <class A>
 void fields(A& ar, Unit& u) {
   // Place and sprite.

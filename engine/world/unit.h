@@ -65,6 +65,9 @@ struct Unit {
   bool disguise_when_still = false;
   bool cell_shot_pending = false;  // tested for every record each frame by the cell hits
   std::string type_name;
+  // The roster entry's id when the unit was made from one (a factory's product), else empty:
+  // the name play scripts know it by. Not saved: a loaded unit is known by its type again.
+  std::string roster_id;
 
   // Hit points.
   std::int32_t strength = 1;

@@ -68,6 +68,7 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
     const int u = launch_unit(f, buildings_[static_cast<std::size_t>(f)].type, def.combat);
     if (u < 0) return false;
     Unit& unit = units_[static_cast<std::size_t>(u)];
+    unit.roster_id = def.name;
     if (unit.deploys_into >= 0) {
       order_deploy_mcv(u);
     } else if (def.harvester) {

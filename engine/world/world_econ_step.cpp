@@ -166,6 +166,7 @@ void World::econ_launch_ready_units(int house) {
     const UnitTypeDef& def = rules->units[item];
     const int u = launch_unit(f, ftype, def.combat);
     if (u < 0) continue;  // no free exit: tried again next frame
+    units_[static_cast<std::size_t>(u)].roster_id = def.name;
     if (def.harvester) {
       Unit& unit = units_[static_cast<std::size_t>(u)];
       unit.harvester = true;

@@ -14,7 +14,7 @@
 #include "game/frontend/about_scene.h"
 #include "game/frontend/credits_scene.h"
 #include "game/frontend/front_end.h"
-#include "game/frontend/front_end_stubs.h"
+#include "game/skirmish/skirmish_setup_scene.h"
 #include "game/frontend/mp_lan_scene.h"
 #include "game/frontend/mp_online_scene.h"
 #include "game/frontend/menu_art.h"

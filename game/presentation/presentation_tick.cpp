@@ -228,7 +228,7 @@ void Presentation::tick_wakes() {
       };
       const double dx = offset();
       const double dy = offset();
-      fx_.spawn(wake, s.x + dx, s.y + dy, s.level, 0, -1);
+      if (fx_.spawn(wake, s.x + dx, s.y + dy, s.level, 0, -1)) ++effects_.wakes_started_;
     }
     return false;
   });

@@ -121,8 +121,10 @@ void Presentation::infantry_death_fx(const World& world, int index, bool starts_
   const int level = level_at(world, u.pos_x, u.pos_y) + (pres_on_high_deck(world, u) ? 4 : 0);
   const std::string anim = infantry_death_anim(u.inf_death);
   if (starts_dying && !anim.empty()) {
-    if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.house))
+    if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.house)) {
+      fx_.mark_last(PresFx::kRoleDeath);
       audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "infantry death anim");
+    }
     return;
   }
   const std::size_t i = std::size_t(index);
@@ -140,7 +142,8 @@ void Presentation::infantry_death_fx(const World& world, int index, bool starts_
   const std::vector<std::string> bodies = w5_split(list);
   if (bodies.empty()) return;
   body_seed_ = body_seed_ * 1664525u + 1013904223u;
-  fx_.spawn(bodies[(body_seed_ >> 8) % bodies.size()], u.pos_x, u.pos_y, level, 0, -1);
+  if (fx_.spawn(bodies[(body_seed_ >> 8) % bodies.size()], u.pos_x, u.pos_y, level, 0, -1))
+    fx_.mark_last(PresFx::kRoleCorpse);
 }
 
 void Presentation::unit_death_start(const World& world, int index, const UnitVoices& v) {
@@ -202,6 +205,7 @@ void Presentation::rocket_end_fx(const World& world, const Unit& u) {
     const std::size_t n = effects_.splash_list_.size();
     const std::size_t index = std::size_t(std::min<long long>(static_cast<long long>(n) * 35 - 1, std::max(damage, 0)) / 35);
     if (const FxAnimType* t = fx_.spawn(effects_.splash_list_[index], x, y, level_at(world, x, y), 0, -1)) {
+      ++effects_.splashes_started_;
       audio_.play_at(t->start_sound, x, y, "splash");
       return;
     }
@@ -220,10 +224,11 @@ void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint
   if (!u.air_naval.sinking && (!u.flier || g < kUnitFxWaterHeight) &&
       world.cell_is_water(u.cell_x, u.cell_y) && u.on_deck == 0) {
     const std::string wake = rules_value("General", "Wake");
-    if (!wake.empty()) fx_.spawn(wake, u.pos_x, u.pos_y, u.height, 0, -1);
+    if (!wake.empty() && fx_.spawn(wake, u.pos_x, u.pos_y, u.height, 0, -1)) ++effects_.wakes_started_;
     if (!effects_.splash_list_.empty()) {
       if (const FxAnimType* t = fx_.spawn(effects_.splash_list_.back(), u.pos_x, u.pos_y, u.height,
                                           5 * kUnitFxLeptonLift, -1)) {
+        ++effects_.splashes_started_;
         audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "water explosion");
         ++event_counts_["water explosion"];
       }
@@ -237,8 +242,10 @@ void Presentation::vehicle_death_fx(const World& world, const Unit& u, std::uint
         (ammo.empty() || std::atoi(ammo.c_str()) < 0 || u.air_naval.ammo > 0))
       index = list.size() - 1;
     if (const FxAnimType* t =
-            fx_.spawn(list[index], u.pos_x, u.pos_y, u.height + deck, kUnitFxLeptonLift * g, -1))
+            fx_.spawn(list[index], u.pos_x, u.pos_y, u.height + deck, kUnitFxLeptonLift * g, -1)) {
+      fx_.mark_last(PresFx::kRoleVehicleExplosion);
       audio_.play_at(t->start_sound, u.pos_x, u.pos_y, "explosion");
+    }
   }
   effects_.spawn_debris(s, 256 * u.pos_x, 256 * u.pos_y, (u.height + deck) * 104 + g,
                         unit_fx_water(world_, u.pos_x, u.pos_y) && g < kUnitFxWaterHeight);

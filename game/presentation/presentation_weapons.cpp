@@ -103,6 +103,7 @@ void Presentation::impact(const Unit& u, int damage, double x, double y, int lev
     const int n = static_cast<int>(effects_.splash_list_.size());
     const std::string& splash = effects_.splash_list_[std::size_t(std::min(d, kSplashDamageStep * n - 1) / kSplashDamageStep)];
     if (const FxAnimType* t = fx_.spawn(splash, x, y, level, 0, -1)) {
+      ++effects_.splashes_started_;
       if (!impact_water_sound_.empty()) audio_.play_at(impact_water_sound_, x, y, "impact water");
       else audio_.play_at(t->start_sound, x, y, "splash");
       pres_log(frame_, "fx splash " + splash);
@@ -124,7 +125,8 @@ bool Presentation::death_weapon_fx(const std::string& weapon, int damage, double
   const bool conv = !conventional.empty() && (conventional[0] == 'y' || conventional[0] == 't');
   const int d = std::max(damage, 0);
   std::string anim;
-  if (conv && !effects_.splash_list_.empty() && weapons_water(world_, x, y)) {
+  const bool splash = conv && !effects_.splash_list_.empty() && weapons_water(world_, x, y);
+  if (splash) {
     const int n = static_cast<int>(effects_.splash_list_.size());
     anim = effects_.splash_list_[std::size_t(std::min(d, kSplashDamageStep * n - 1) / kSplashDamageStep)];
   } else if (!list.empty()) {
@@ -140,6 +142,7 @@ bool Presentation::death_weapon_fx(const std::string& weapon, int damage, double
     pres_log(frame_, "fx death weapon " + weapon + " " + anim + " (no art)");
     return false;
   }
+  if (splash) ++effects_.splashes_started_;
   audio_.play_at(t->start_sound, x, y, "death weapon");
   ++event_counts_["death weapon"];
   pres_log(frame_, "fx death weapon " + weapon + " " + anim);

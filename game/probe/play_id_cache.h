@@ -1,4 +1,4 @@
-// A unit's play id depends only on its type name and harvester flags; a crowded match holds
+// A unit's play id depends only on its roster id, type name and harvester flags; a crowded match holds
 // thousands of units of a few dozen types, so a probe that names every unit looks each
 // combination up once a call.
 #pragma once
@@ -16,6 +16,7 @@ class PlayIdCache {
  public:
   explicit PlayIdCache(const GameScene& scene) : scene_(scene) {}
   const std::string& of(const Unit& u) {
+    if (!u.roster_id.empty()) return u.roster_id;
     auto key = std::make_tuple(u.type_name, u.harvester, u.chrono_miner);
     auto it = ids_.find(key);
     if (it == ids_.end()) it = ids_.emplace(std::move(key), scene_.play_unit_id(u)).first;

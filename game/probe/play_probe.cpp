@@ -80,6 +80,7 @@ void GameScene::play_probe(qv7play::Probe& probe) {
 }
 
 std::string GameScene::play_unit_id(const Unit& unit) const {
+  if (!unit.roster_id.empty()) return unit.roster_id;
   for (const UnitRoster* roster : {&player_roster_, &ai_roster_})
     for (const UnitTypeDef& entry : roster->types)
       if (entry.combat.image == unit.type_name) return entry.name;

@@ -59,6 +59,9 @@ void GameScene::probe_effects(qv7play::Probe& probe) const {
   }
 
   const PresEffects& fx3 = pres_.effects_;
+  probe.nums["corpses"] = pres_.fx_.count_role(PresFx::kRoleCorpse);
+  probe.nums["death_anims"] = pres_.fx_.count_role(PresFx::kRoleDeath);
+  probe.nums["veh_explosions"] = pres_.fx_.count_role(PresFx::kRoleVehicleExplosion);
   probe.nums["unloading_drawn"] = static_cast<double>(g_unloading_class.size());
   probe.nums["fx_systems"] = static_cast<double>(fx3.systems_.size());
   std::size_t particles = 0;
@@ -66,7 +69,10 @@ void GameScene::probe_effects(qv7play::Probe& probe) const {
   probe.nums["fx_particles"] = static_cast<double>(particles);
   probe.nums["fx_debris"] = static_cast<double>(fx3.debris_.size() + fx3.voxel_debris_.size());
   probe.nums["fx_twinkles"] = static_cast<double>(fx3.twinkles.size());
+  probe.nums["fx_wakes"] = static_cast<double>(fx3.wakes_started_);
   probe.nums["fx_lines"] = static_cast<double>(fx3.line_trails_.size());
+  probe.nums["fx_v3_puffs"] = static_cast<double>(fx3.rocket_puffs_);
+  probe.nums["fx_splashes"] = static_cast<double>(fx3.splashes_started_);
   probe.nums["ambient_live"] = static_cast<double>(pres_.ambient_.size());
   const std::vector<Projectile>& shots = world_.projectiles_;
   probe.nums["projectiles"] = static_cast<double>(shots.size());
@@ -128,6 +134,7 @@ void GameScene::probe_event_counts(qv7play::Probe& probe) const {
 
 void GameScene::probe_drawing_counts(qv7play::Probe& probe) const {
   probe.nums["hover_unit"] = g_hover_unit;
+  probe.nums["tile_misses"] = static_cast<double>(assets_.theater.tile_misses());
   probe.nums["tile_fallbacks"] = terrain_fallback_cells();
 }
 

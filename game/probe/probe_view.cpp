@@ -118,6 +118,10 @@ void GameScene::probe_interface(qv7play::Probe& probe) const {
   else if (input_.base_mode_ == Input::BaseMode::repair)
     touch = 2;
   probe.nums["touch_mode"] = touch;
+  // The touch controls aim nothing of their own (a target is tapped like a click), so neither
+  // a touch aim nor a touch superweapon aim is ever set.
+  probe.nums["touch_aim"] = 0;
+  probe.nums["touch_aim_sw"] = 0;
   probe.nums["cameo_menu"] = cameo_menu_buttons().empty() ? 0 : 1;
   probe.nums["touch_box"] = touch_box_mode_ ? 1 : 0;
   probe.nums["touch_page2"] = touch_panel_alt_ ? 1 : 0;

@@ -6,7 +6,6 @@
 #include "app/shell_painter.h"
 #include "app/shell_ui.h"
 #include "game/frontend/front_end.h"
-#include "game/frontend/front_end_stubs.h"
 #include "game/frontend/mp_lan_scene.h"
 #include "game/frontend/mp_online_scene.h"
 #include "play/probe.h"

@@ -566,4 +566,8 @@ void SkirmishSetupScene::update(double seconds) {
 
 std::unique_ptr<Scene> SkirmishSetupScene::next() { return std::move(next_); }
 
+std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art) {
+  return std::make_unique<SkirmishSetupScene>(rules, no_audio, art);
+}
+
 }  // namespace qv7engine

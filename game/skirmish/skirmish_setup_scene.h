@@ -126,4 +126,8 @@ class SkirmishSetupScene : public Scene {
   std::map<std::string, std::pair<int, int>> preview_sizes_;
 };
 
+// The skirmish set-up page as the main menu's Skirmish button opens it; it returns to Single
+// Player.
+std::unique_ptr<Scene> make_skirmish_setup_scene(const qv7assets::Rules& rules, bool no_audio, const MenuArt& art);
+
 }  // namespace qv7engine

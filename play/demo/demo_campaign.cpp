@@ -103,6 +103,7 @@ void campaign_demo_draw(const DemoFrame& frame, CampaignMissionData& data, const
   if (!frame.render || !frame.renderer || !frame.cache) return;
   SDL_SetRenderDrawColor(frame.renderer, 10, 20, 60, 255);
   SDL_RenderClear(frame.renderer);
+  const DemoOnlooker onlooker(frame.reveal);
   render_world(frame.renderer, *frame.cache, data.assets, data.units, world, camera, kDemoViewW, kDemoViewH, nullptr,
                &vehicles, &data.buildings, nullptr);
   if (!png.empty()) capture_png(frame.renderer, png, kDemoViewW, kDemoViewH);
@@ -229,11 +230,17 @@ DemoRun simulate_campaign(const CampaignDemoMission& mission, const DemoFrame& f
   CampaignRuntime& rt = *m.runtime;
   const std::vector<VehicleAssets> vehicles =
       frame.render ? campaign_demo_vehicle_view(rt) : std::vector<VehicleAssets>{};
-  const Camera camera = campaign_demo_camera(world, data->assets.map);
+  Camera camera = campaign_demo_camera(world, data->assets.map);
 
   std::vector<MapCellTag> cells = rt.trigger_data_.cell_tags;
   std::size_t k = 0;
   const bool kill = !mission.kill_house.empty();
+  // A kill run is about the base that falls: the pictures look at it, seen whole, before and after.
+  DemoFrame view = frame;
+  if (kill) {
+    camera = demo_camera_on_house(world, rt.engine_house_of_name(mission.kill_house), camera);
+    view.reveal = true;
+  }
   std::vector<std::string> appended;
   for (std::int32_t f = 0; f < kCampaignDemoFrames && !campaign_mission_finished(rt); ++f) {
     rt.frame();
@@ -255,7 +262,7 @@ DemoRun simulate_campaign(const CampaignDemoMission& mission, const DemoFrame& f
       k += kCampaignCellStride;
     }
     world.step(kDemoFrameDt);
-    if (f == 0) campaign_demo_draw(frame, *data, world, vehicles, camera, frame.start_png);
+    if (f == 0) campaign_demo_draw(view, *data, world, vehicles, camera, frame.start_png);
   }
 
   run.lines = rt.log_;
@@ -305,7 +312,7 @@ DemoRun simulate_campaign(const CampaignDemoMission& mission, const DemoFrame& f
   check(!world.buildings_.empty(), "[camp] WEDGE: no map structure placed");
 
   // Teams placed during the mission may have brought vehicle art of their own.
-  if (frame.render) campaign_demo_draw(frame, *data, world, campaign_demo_vehicle_view(rt), camera, frame.end_png);
+  if (frame.render) campaign_demo_draw(view, *data, world, campaign_demo_vehicle_view(rt), camera, frame.end_png);
   return run;
 }
 

@@ -9,6 +9,9 @@
 #include "engine/world/world.h"
 #include "engine/world/world_map.h"
 #include "game/paint/world_painter.h"
+#include "render/local_house.h"
+#include "render/pres_map.h"
+#include "render/pres_state.h"
 
 namespace qv7engine {
 
@@ -31,7 +34,7 @@ DemoData load_demo_data(const MapSelection& map) {
   auto main = std::make_unique<qv7assets::MixFile>(qv7assets::MixFile::open_path(dir + "qv7.mix"));
   Assets assets = load_assets(dir, *main, map);
   UnitAssets units = load_unit_assets(dir, *main);
-  return DemoData{std::move(dir), std::move(main), std::move(assets), std::move(units)};
+  return DemoData{std::move(dir), std::move(main), std::move(assets), std::move(units), nullptr};
 }
 
 Camera demo_camera_on(int x, int y) {
@@ -64,8 +67,38 @@ void draw_demo_frame(const DemoFrame& frame, DemoData& data, const World& world,
   if (!frame.render || !frame.renderer || !frame.cache || !frame.camera) return;
   SDL_SetRenderDrawColor(frame.renderer, 10, 20, 60, 255);
   SDL_RenderClear(frame.renderer);
+  const DemoOnlooker onlooker(frame.reveal);
+  // The dressing draws with the buildings' pass: the map's objects and the bridge decks units
+  // stand on.
+  PresMap* const shown = g_map_dressing;
+  if (data.dressing) g_map_dressing = data.dressing.get();
   render_world(frame.renderer, *frame.cache, data.assets, data.units, world, *frame.camera,
                frame.width, frame.height, nullptr, vehicles, buildings, ore);
+  g_map_dressing = shown;
+}
+
+void load_demo_dressing(DemoData& data, const qv7assets::Ini& rules, const qv7assets::Ini& art) {
+  try {
+    auto dressing = std::make_shared<PresMap>();
+    dressing->load(*data.main, data.assets.map.ini, rules, art, data.assets.map);
+    data.dressing = std::move(dressing);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[demo] map dressing unavailable: %s\n", e.what());
+  }
+}
+
+DemoOnlooker::DemoOnlooker(bool reveal) : viewer_(g_local_house) {
+  if (reveal) g_local_house = -1;
+}
+
+DemoOnlooker::~DemoOnlooker() { g_local_house = viewer_; }
+
+Camera demo_camera_on_house(const World& world, int house, const Camera& fallback) {
+  for (const Building& b : world.buildings_)
+    if (b.alive && b.house == house) return demo_camera_on(b.cell_x + b.width / 2, b.cell_y + b.height / 2);
+  for (const Unit& u : world.units_)
+    if (u.alive && u.house == house) return demo_camera_on(u.cell_x, u.cell_y);
+  return fallback;
 }
 
 void capture_demo_frame(const DemoFrame& frame, const std::string& path) {

@@ -20,6 +20,8 @@
 
 namespace qv7engine {
 
+class PresMap;
+
 class World;
 struct BuildingAssets;
 struct OreArt;
@@ -40,6 +42,9 @@ struct DemoFrame {
   std::string start_png;
   std::string mid_png;  // only the modes with a middle image set it
   std::string end_png;
+  // Drawn as an onlooker who sees the whole map: for the modes whose subject is not what one
+  // house has explored.
+  bool reveal = false;
 };
 
 // The data every mode loads, read by both runs: the data folder, the main archive, the demo
@@ -49,6 +54,8 @@ struct DemoData {
   std::unique_ptr<qv7assets::MixFile> main;
   Assets assets;
   UnitAssets units;
+  // The map's dressing (its objects, bridges and their decks), drawn with the frame when loaded.
+  std::shared_ptr<PresMap> dressing;
 };
 
 // The demo map: sov07tmd.map of "mapsmd03.mix", chosen by its archive id.
@@ -60,6 +67,9 @@ DemoData load_demo_data(const MapSelection& map = demo_map_selection());
 
 // The camera that puts cell (x, y) at height 0 in the middle of the view.
 Camera demo_camera_on(int x, int y);
+// The camera on the house's first live building (the middle of its foundation), else on its
+// first live unit, else `fallback`.
+Camera demo_camera_on_house(const World& world, int house, const Camera& fallback);
 // The camera that puts the map's start cell moved by (dx, dy) in the middle of the view;
 // (0, 0) for a map without a start cell.
 Camera demo_start_camera(const qv7assets::MapFile& map, int dx, int dy);
@@ -73,6 +83,23 @@ struct ChosenVehicle {
 };
 ChosenVehicle choose_demo_vehicle(const DemoData& data, const std::vector<std::string>& candidates,
                                   const std::function<bool(const UnitCombat&)>& qualifies);
+
+// While it lives and `reveal` is set, no house is the viewer's: the painter draws every cell as
+// explored and seen. The viewer comes back when it goes.
+class DemoOnlooker {
+ public:
+  explicit DemoOnlooker(bool reveal);
+  ~DemoOnlooker();
+  DemoOnlooker(const DemoOnlooker&) = delete;
+  DemoOnlooker& operator=(const DemoOnlooker&) = delete;
+
+ private:
+  int viewer_;
+};
+
+// Loads the map's dressing into `data` from the rules and art; without it (a fault is logged)
+// the frames are drawn without map objects and bridge decks.
+void load_demo_dressing(DemoData& data, const qv7assets::Ini& rules, const qv7assets::Ini& art);
 
 // Draws the World into the run's renderer, when the run draws. Without a building bundle no
 // structures are drawn; without ore art no ore.

@@ -138,8 +138,13 @@ DemoRun simulate_maps(DemoRulesBundle& bundle, const std::vector<MapEntry>& cata
                             nullptr);
   w.step_visibility();
   const std::uint64_t start_hash = skirmish_fold(h, w);
-  draw_demo_frame(frame, bundle.data, w, nullptr);
-  capture_demo_frame(frame, frame.start_png);
+  // The human's base on its start, with its buildings, seen whole.
+  DemoFrame view = frame;
+  view.reveal = true;
+  const Camera base = demo_camera_on_house(w, 0, frame.camera ? *frame.camera : Camera{});
+  view.camera = &base;
+  draw_demo_frame(view, bundle.data, w, nullptr, &bundle.buildings);
+  capture_demo_frame(view, view.start_png);
 
   const bool starts_used = maps_starts_used(w, map.start_waypoints());
   const std::uint64_t sig0 = skirmish_house_signature(w);
@@ -164,8 +169,8 @@ DemoRun simulate_maps(DemoRulesBundle& bundle, const std::vector<MapEntry>& cata
   if (sig0 == sig1) run.fail("[mp] WEDGE: the sim did not advance deterministically");
   std::snprintf(buf, 64, "[mp] maps_hash=%016llx", static_cast<unsigned long long>(run.hash));
   run.lines.emplace_back(buf);
-  draw_demo_frame(frame, bundle.data, w, nullptr);
-  capture_demo_frame(frame, frame.end_png);
+  draw_demo_frame(view, bundle.data, w, nullptr, &bundle.buildings);
+  capture_demo_frame(view, view.end_png);
   return run;
 }
 

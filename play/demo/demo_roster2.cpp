@@ -71,6 +71,9 @@ class Roster2Run {
   DemoRun run() {
     audit();
     set_up();
+    // Before: the Allied base as it comes out, around the start cell.
+    view_ = demo_camera_on(sx_, sy_);
+    draw(frame_.start_png);
     walls();
     const int yard_type = factories();
     // Without a shipyard type there is no foundation to look for water with: the split's check
@@ -316,12 +319,29 @@ class Roster2Run {
   }
 
   void draw(const std::string& path) {
-    if (!frame_.render || !frame_.renderer || !frame_.cache || !frame_.camera) return;
-    SDL_SetRenderDrawColor(frame_.renderer, 10, 20, 60, 255);
-    SDL_RenderClear(frame_.renderer);
-    render_world(frame_.renderer, *frame_.cache, b_.data.assets, b_.data.units, *w_, *frame_.camera, frame_.width,
-                 frame_.height, nullptr, &b_.roster.vehicles, &b_.buildings, nullptr);
-    capture_demo_frame(frame_, path);
+    DemoFrame view = frame_;
+    view.camera = &view_;
+    draw_demo_frame(view, b_.data, *w_, &b_.roster.vehicles, &b_.buildings);
+    capture_demo_frame(view, path);
+  }
+
+  // The drawn run's closing picture, after the run's hash: the walls, the shipyard with its
+  // destroyer and the two aircraft back on their pads (the sorties fly outside the World, so
+  // they are put down as units for the picture alone), between the start and the destroyer.
+  void draw_closing() {
+    if (!frame_.render) return;
+    for (std::size_t i = 0; i < sorties_.size(); ++i)
+      for (const UnitTypeDef& t : b_.roster.types)
+        if (t.name == ids_[i]) {
+          const Cellxy at = lepton_cell(LeptonXY{sorties_[i].pad_x, sorties_[i].pad_y});
+          w_->add_combat_unit(at.x, at.y, 0, t.combat);
+          break;
+        }
+    if (w_->valid_unit(dest_unit_)) {
+      const Unit& d = w_->units_[static_cast<std::size_t>(dest_unit_)];
+      view_ = demo_camera_on((sx_ + d.cell_x) / 2, (sy_ + d.cell_y) / 2);
+    }
+    draw(frame_.end_png);
   }
 
   void sorties() {
@@ -359,7 +379,6 @@ class Roster2Run {
       }
     }
     w_->step_visibility();
-    draw(frame_.start_png);
 
     std::vector<int> landed(sorties_.size(), -1), reloaded(sorties_.size(), -1);
     w_->step(kDemoFrameDt);
@@ -408,7 +427,7 @@ class Roster2Run {
     }
     run_.hash = h_;
     run_.log("[roster2] roster2_hash=%016llx", static_cast<unsigned long long>(h_));
-    draw(frame_.end_png);
+    draw_closing();
   }
 
   Roster2Bundle& b_;
@@ -417,6 +436,7 @@ class Roster2Run {
   std::uint64_t h_ = kFnvOffsetBasis;
   std::unique_ptr<World> w_;
   int W_ = 0, H_ = 0, sx_ = 0, sy_ = 0;
+  Camera view_{};
   double build_speed_ = 0.7;
   int wall_type_ = -1;
   std::vector<int> walls_;
@@ -438,6 +458,7 @@ std::unique_ptr<Roster2Bundle> load_roster2_bundle(bool with_roster) {
   b->rules = std::make_unique<qv7assets::Rules>(qv7assets::Rules::load(*b->rules_ini));
   b->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*b->art_ini));
   b->buildings = load_building_assets(*b->data.main, language, *b->rules, *b->art);
+  load_demo_dressing(b->data, *b->rules_ini, *b->art_ini);
   if (with_roster) b->roster = load_roster2_units(dir, *b->data.main, b->data.units, *b->rules, *b->art);
   return b;
 }

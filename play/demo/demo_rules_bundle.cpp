@@ -16,6 +16,7 @@ std::unique_ptr<DemoRulesBundle> load_demo_rules_bundle(const MapSelection& map)
   b->art_ini = std::make_unique<qv7assets::Ini>(load_ini_from_qv7md(dir, "artmd.ini"));
   b->art = std::make_unique<qv7assets::Art>(qv7assets::Art::load(*b->art_ini));
   b->buildings = load_building_assets(*b->data.main, language, *b->rules, *b->art);
+  load_demo_dressing(b->data, *b->rules_ini, *b->art_ini);
   return b;
 }
 

@@ -40,6 +40,13 @@ void trigger_demo_copy_log(DemoRun& run, const MapTriggerSystem& triggers, std::
   for (; copied < triggers.log_.size(); ++copied) run.lines.push_back(triggers.log_[copied]);
 }
 
+// The house whose structures the images centre on: the owner of the map's first structure.
+int trigger_demo_subject_house(const World& world) {
+  for (const Building& b : world.buildings_)
+    if (b.alive) return b.house;
+  return 0;
+}
+
 }  // namespace
 
 MapTriggerData parse_trigger_demo_map(const qv7assets::Ini& map_ini, const qv7assets::Ini& rules_ini) {
@@ -62,6 +69,9 @@ DemoRun simulate_triggers(const TriggerDemoInputs& in, const DemoFrame& frame) {
                     static_cast<int>(data.cell_tags.size()), static_cast<int>(tables.house_names.size()),
                     static_cast<int>(data.house_types.size()), static_cast<int>(data.building_types.size()));
 
+  DemoFrame view = frame;
+  view.reveal = true;
+  Camera subject = frame.camera ? *frame.camera : Camera{};
   World world = build_world(in.data->assets, in.data->units, 0);
   world.enable_shroud(true);
   configure_map_houses(world, tables);
@@ -80,8 +90,11 @@ DemoRun simulate_triggers(const TriggerDemoInputs& in, const DemoFrame& frame) {
       trigger_demo_copy_log(run, triggers, copied);
       world.step(kDemoFrameDt);
       if (f == 0) {
-        draw_demo_frame(frame, *in.data, world, in.vehicles, in.buildings);
-        capture_demo_frame(frame, frame.start_png);
+        // The map's own structures, seen whole: the shroud of the demo's houses is not the subject.
+        subject = demo_camera_on_house(world, trigger_demo_subject_house(world), subject);
+        view.camera = &subject;
+        draw_demo_frame(view, *in.data, world, in.vehicles, in.buildings);
+        capture_demo_frame(view, view.start_png);
       }
     }
 
@@ -113,8 +126,8 @@ DemoRun simulate_triggers(const TriggerDemoInputs& in, const DemoFrame& frame) {
     // The engine goes before the host, the host before the World.
   }
   if (frame.render) {
-    draw_demo_frame(frame, *in.data, world, in.vehicles, in.buildings);
-    capture_demo_frame(frame, frame.end_png);
+    draw_demo_frame(view, *in.data, world, in.vehicles, in.buildings);
+    capture_demo_frame(view, view.end_png);
   }
   return run;
 }

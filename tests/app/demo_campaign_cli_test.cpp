@@ -52,6 +52,10 @@ TEST_F(CampaignCli, TheDemoPlaysItsMissionsAndItsSaveAndLoadAndPasses) {
   for (const char* stem : {"all01t_0", "sov01t_1", "all01t_2", "sov01t_3"}) {
     EXPECT_TRUE(image(std::string("demo_campaign_") + stem + "_start.png")) << stem;
     EXPECT_TRUE(image(std::string("demo_campaign_") + stem + "_end.png")) << stem;
+    // Every run changes its mission's world; a kill run's pictures look at the base that falls.
+    EXPECT_TRUE(images_differ(std::string("demo_campaign_") + stem + "_start.png",
+                              std::string("demo_campaign_") + stem + "_end.png"))
+        << stem;
   }
   // An at-once mode ends the scan, and a second process gives the same verdict.
   EXPECT_EQ(campaign_cli_verdict(run_with("", "--demo-campaign --demo-tank").out), verdict);

@@ -26,6 +26,7 @@ class EconDemoModesCli : public qv7test::FolderCliSuite {
       if (c == '-') c = '_';
     EXPECT_TRUE(image(stem + "_start.png")) << stem;
     EXPECT_TRUE(image(stem + "_end.png")) << stem;
+    EXPECT_TRUE(images_differ(stem + "_start.png", stem + "_end.png")) << stem;
   }
   static std::string verdict(const std::string& out) {
     const std::size_t at = out.find("deterministic=");

@@ -33,6 +33,7 @@ class DemoMechanicsCli : public qv7test::FolderCliSuite {
     EXPECT_NE(r.out.find("deterministic=yes lines="), std::string::npos) << r.out;
     EXPECT_TRUE(image("demo_" + mode + "_start.png")) << mode;
     EXPECT_TRUE(image("demo_" + mode + "_end.png")) << mode;
+    EXPECT_TRUE(images_differ("demo_" + mode + "_start.png", "demo_" + mode + "_end.png")) << mode;
     return r;
   }
 

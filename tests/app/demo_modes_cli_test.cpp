@@ -159,6 +159,8 @@ TEST_F(DemoModesCli, Roster2BuildsWallsAShipyardADestroyerAndFliesTwoSorties) {
   EXPECT_EQ(r.out.find("no SHP loaded"), std::string::npos) << r.out;
   EXPECT_TRUE(image("demo_roster2_start.png"));
   EXPECT_TRUE(image("demo_roster2_end.png"));
+  // Before the walls, the shipyard and its destroyer; after them, with the aircraft home.
+  EXPECT_TRUE(images_differ("demo_roster2_start.png", "demo_roster2_end.png"));
   const std::string verdict = demo_modes_verdict(r.out);
   EXPECT_NE(verdict.find("deterministic=yes lines="), std::string::npos) << verdict;
   EXPECT_NE(verdict.find(" roster2_hash="), std::string::npos) << verdict;

@@ -58,6 +58,8 @@ TEST_F(DemoStructuresCli, MapsFindsTheSnowGateMapWithBothStartsUsed) {
   EXPECT_EQ(r.out.find("_png="), std::string::npos) << r.out;
   EXPECT_TRUE(image("demo_maps_start.png"));
   EXPECT_TRUE(image("demo_maps_end.png"));
+  // The base on its start, and 20 s of play between the pictures.
+  EXPECT_TRUE(images_differ("demo_maps_start.png", "demo_maps_end.png"));
 }
 
 // An empty folder: the maps demo reports its missing map list, the others end on the missing

@@ -32,6 +32,8 @@ TEST_F(DemoTriggersCli, TriggersFireInEveryLoopInBothRunsAndTheVerdictHoldsInASe
   EXPECT_NE(verdict.find(" trigger_hash="), std::string::npos) << verdict;
   EXPECT_TRUE(image("demo_triggers_start.png"));
   EXPECT_TRUE(image("demo_triggers_end.png"));
+  // The map's structures seen whole, and the triggers' work between the two pictures.
+  EXPECT_TRUE(images_differ("demo_triggers_start.png", "demo_triggers_end.png"));
   // Started at once: a later mode word is never read.
   const RunResult later = run("--demo-triggers --demo-move 1 2");
   EXPECT_EQ(later.exit_code, 0) << later.out;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/app/png_checks.h"
 #include "tests/app/test_util.h"
 
 namespace qv7test {
@@ -32,7 +33,17 @@ class FolderCliSuite : public ::testing::Test {
                             (log_lines ? " QV7_LOG_STDERR=1" : "");
     return run_engine("--data " + quoted(folder_->file("game") + "/") + " " + args, env);
   }
-  bool image(const std::string& name) const { return std::filesystem::exists(images_.file(name)); }
+  // Whether the program wrote the image and it shows something: more than a handful of colours,
+  // where a cleared, shrouded or blank frame shows one or a few.
+  bool image(const std::string& name) const {
+    return std::filesystem::exists(images_.file(name)) && png_colours(images_.file(name)) > kShownColours;
+  }
+  // Whether the two images differ in more than a few pixels: the mode changed what it shows.
+  bool images_differ(const std::string& a, const std::string& b) const {
+    return png_differing_pixels(images_.file(a), images_.file(b)) > kChangedPixels;
+  }
+  static constexpr int kShownColours = 8;
+  static constexpr long kChangedPixels = 16;
 
   static inline TempDir* folder_ = nullptr;
   TempDir images_;

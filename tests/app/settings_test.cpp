@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "test_util.h"
 #include "tests/fixtures/killed_writer.h"
+#include "tests/fixtures/sdl_log_capture.h"
 
 namespace settings_test {
 
@@ -142,6 +143,54 @@ TEST_F(SettingsFile, SaveOverAFileThatCannotBeReadWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_symlink(ini()));
   EXPECT_EQ(std::filesystem::read_symlink(ini()), "QV7.INI");
   EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock"}));
+}
+
+// A FIFO or a device under the settings file's name is refused by name at once (a FIFO's open
+// would wait for a writer that never comes) and left as it is by a save.
+TEST_F(SettingsFile, AFifoOrDeviceIsRefusedByNameWithoutWaitingAndNotReplaced) {
+  ASSERT_EQ(::mkfifo(ini().c_str(), 0644), 0);
+  qv7fixtures::SdlLogCapture log;
+  Settings s = load_user_settings();
+  EXPECT_EQ(s.GameSpeed, 3);
+  EXPECT_NE(log.text().find("[settings] " + ini() + " is not a regular file: refused"), std::string::npos)
+      << log.text();
+  EXPECT_FALSE(save_user_settings(s));
+  struct stat st {};
+  ASSERT_EQ(::lstat(ini().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // A device behind a link of the file's name: refused the same way, the link kept.
+  std::filesystem::remove(ini());
+  std::filesystem::create_symlink("/dev/zero", ini());
+  SettingsFileState state = SettingsFileState::ok;
+  (void)read_settings_doc(ini(), &state);
+  EXPECT_EQ(state, SettingsFileState::unreadable);
+  EXPECT_FALSE(save_user_settings(s));
+  EXPECT_EQ(std::filesystem::read_symlink(ini()), "/dev/zero");
+}
+
+// A player's QV7.INI that is a link to a file elsewhere stays a link: the save writes the file
+// the link points at, also through a second link and a relative one.
+TEST_F(SettingsFile, SaveThroughALinkWritesTheLinksTargetAndKeepsTheLink) {
+  qv7test::TempDir elsewhere;
+  std::filesystem::create_directory(pref.file("keep"));
+  write_text(elsewhere.file("mine.ini"), "; kept\n[Options]\nGameSpeed=1\n");
+  std::filesystem::create_symlink(elsewhere.file("mine.ini"), pref.file("keep/hop.ini"));
+  std::filesystem::create_symlink("keep/hop.ini", ini());
+  Settings s = load_user_settings();
+  EXPECT_EQ(s.GameSpeed, 1);
+  s.GameSpeed = 5;
+  ASSERT_TRUE(save_user_settings(s));
+  EXPECT_TRUE(std::filesystem::is_symlink(ini()));
+  EXPECT_EQ(std::filesystem::read_symlink(ini()), "keep/hop.ini");
+  EXPECT_TRUE(std::filesystem::is_symlink(pref.file("keep/hop.ini")));
+  const std::string text = read_text(elsewhere.file("mine.ini"));
+  EXPECT_EQ(text.rfind("; kept\n[Options]\nGameSpeed=5\n", 0), 0u) << text;
+  EXPECT_EQ(load_user_settings().GameSpeed, 5);
+  // No temporary file is left in either folder.
+  EXPECT_EQ(folder(), (std::set<std::string>{"QV7.INI", "QV7.INI.lock", "keep"}));
+  std::set<std::string> there;
+  for (const auto& e : std::filesystem::directory_iterator(elsewhere.path())) there.insert(e.path().filename().string());
+  EXPECT_EQ(there, (std::set<std::string>{"mine.ini"}));
 }
 
 TEST_F(SettingsFile, SaveOverADamagedFileKeepsItBesideWithItsMode) {
@@ -294,6 +343,11 @@ TEST(HotkeyFiles, ExpansionFileOnlyWhenTheGameFileCannotBeRead) {
       {"too large",
        [](const qv7test::TempDir& d) { write_text(d.file("Keyboard.ini"), std::string(kMaxHotkeyFileBytes + 1, ';')); },
        {"md", "user"}},
+      // Refused at once: a FIFO's open would wait for a writer.
+      {"a FIFO", [](const qv7test::TempDir& d) { ASSERT_EQ(::mkfifo(d.file("Keyboard.ini").c_str(), 0644), 0); },
+       {"md", "user"}},
+      {"a device", [](const qv7test::TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.file("Keyboard.ini")); },
+       {"md", "user"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -303,6 +357,28 @@ TEST(HotkeyFiles, ExpansionFileOnlyWhenTheGameFileCannotBeRead) {
     c.make_base(game);
     EXPECT_EQ(hotkey_ini_texts(game.path(), user.path() + "/"), c.expected);
   }
+}
+
+// The player's own Keyboard.ini as a FIFO is refused by name; as a link, a save writes what the
+// link points at and the link stays.
+TEST(HotkeyFiles, ThePlayersFileAsAFifoIsRefusedAndAsALinkIsWrittenThrough) {
+  qv7test::TempDir game, user, elsewhere;
+  write_text(game.file("Keyboard.ini"), "base");
+  const std::string pref = user.path() + "/";
+  ASSERT_EQ(::mkfifo(user.file("Keyboard.ini").c_str(), 0644), 0);
+  {
+    qv7fixtures::SdlLogCapture log;
+    EXPECT_EQ(hotkey_ini_texts(game.path(), pref), (std::vector<std::string>{"base"}));
+    EXPECT_NE(log.text().find("[hotkeys] " + pref + "Keyboard.ini is not a regular file: refused"),
+              std::string::npos)
+        << log.text();
+  }
+  std::filesystem::remove(user.file("Keyboard.ini"));
+  write_text(elsewhere.file("keys.ini"), "old");
+  std::filesystem::create_symlink(elsewhere.file("keys.ini"), user.file("Keyboard.ini"));
+  ASSERT_TRUE(save_hotkey_text(pref, "[Hotkey]\nStop=83\n"));
+  EXPECT_TRUE(std::filesystem::is_symlink(user.file("Keyboard.ini")));
+  EXPECT_EQ(read_text(elsewhere.file("keys.ini")), "[Hotkey]\nStop=83\n");
 }
 
 TEST(HotkeyFiles, SaveWritesKeyboardIniInThePreferenceFolder) {

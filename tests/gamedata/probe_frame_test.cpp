@@ -104,6 +104,23 @@ TEST_F(ProbeFrame, PlayIdsComeFromThePlayerRosterFirstThenTheComputersThenHarves
     }
   }
 
+  // A unit made from a roster entry carries the entry's id, which wins over the search: an entry
+  // that shares its World type with an earlier one still names its own units, and so does one
+  // outside both rosters.
+  for (const auto* roster : {&player, &computer}) {
+    for (const auto& entry : *roster) {
+      Unit u;
+      u.type_name = entry.combat.image;
+      u.roster_id = entry.name;
+      EXPECT_EQ(scene->play_unit_id(u), entry.name) << entry.name;
+    }
+  }
+  Unit made;
+  made.type_name = "NOSUCHTYPE";
+  made.harvester = true;
+  made.roster_id = "MADE";
+  EXPECT_EQ(scene->play_unit_id(made), "MADE");
+
   struct Case {
     const char* type;
     bool harvester, chrono;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "play/play_run.h"
 #include "play/script.h"
 #include "tests/app/test_util.h"
@@ -28,6 +30,26 @@ TEST(PlayRun, AMissingScriptExitsTwoAndCreatesNothing) {
   EXPECT_EQ(qv7play_drv::run_play(dir.file("bad.txt"), dir.file("out")), 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "play: " + dir.file("bad.txt") + ": line 1: 'wait' needs 1 argument(s)\n");
+  EXPECT_FALSE(fs::exists(dir.file("out")));
+}
+
+// A script is outside input: one larger than the expansion's bound is refused on its size,
+// before any of it is read (a sparse file of 64 MiB reads as zeros if it were read at all), and a
+// FIFO is refused without waiting for a writer.
+TEST(PlayRun, AHugeScriptOrAFifoIsRefusedBeforeItIsRead) {
+  qv7test::TempDir dir;
+  const std::string huge = dir.file("huge.txt");
+  qv7test::write_text(huge, "wait 1\n");
+  fs::resize_file(huge, std::uintmax_t{64} << 20);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(qv7play_drv::run_play(huge, dir.file("out")), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "play: " + huge + ": script larger than 16 MiB\n");
+  EXPECT_FALSE(fs::exists(dir.file("out")));
+  const std::string fifo = dir.file("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(qv7play_drv::run_play(fifo, dir.file("out")), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "play: " + fifo + ": not a regular file\n");
   EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 

@@ -19,14 +19,18 @@ TEST(ProbeCombat, TheInfantrySpeedAndWalkThresholds) {
     double value;
     bool ok;
   };
-  // 10 steps of 2.56 leptons a frame, times 1.6, 15 frames a second, 256 leptons a cell.
-  const double gi = 10 * 1.6 * 15 / 256;
-  EXPECT_DOUBLE_EQ(gi, 0.9375);
-  const Case speeds[] = {{0.9375, true},         {0.9375 + 5e-10, true}, {0.9375 - 5e-10, true},
-                         {0.9375 + 2e-9, false}, {0.9375 - 2e-9, false}, {10 * 15 / 256.0, false}};
-  for (const Case& c : speeds) EXPECT_EQ(qv7engine::probe_gi_speed_ok(c.value), c.ok) << c.value;
+  // Speed=4: trunc(10.24) leptons a frame, 15 frames a second, 256 leptons a cell.
+  const double gi = qv7engine::probe_speed_rule_cps(4);
+  EXPECT_DOUBLE_EQ(gi, 10 * 15 / 256.0);
+  EXPECT_DOUBLE_EQ(qv7engine::probe_speed_rule_cps(100), 14.94140625);
+  EXPECT_DOUBLE_EQ(qv7engine::probe_speed_rule_cps(99), 253 * 15 / 256.0);
+  EXPECT_DOUBLE_EQ(qv7engine::probe_speed_rule_cps(0), 0.0);
+  const Case speeds[] = {{gi, true},         {gi + 5e-10, true}, {gi - 5e-10, true},
+                         {gi + 2e-9, false}, {gi - 2e-9, false}, {0.9375, false}};
+  for (const Case& c : speeds) EXPECT_EQ(qv7engine::probe_gi_speed_ok(c.value, gi), c.ok) << c.value;
+  // Around 3.75 cells: open at 2.5 and at 4.2.
   const Case walks[] = {{2.5, false}, {2.5000001, true}, {3.75, true}, {4.1999999, true}, {4.2, false}, {0, false}};
-  for (const Case& c : walks) EXPECT_EQ(qv7engine::probe_gi_walk_ok(c.value), c.ok) << c.value;
+  for (const Case& c : walks) EXPECT_EQ(qv7engine::probe_gi_walk_ok(c.value, 3.75), c.ok) << c.value;
 }
 
 TEST(ProbeCombat, RingsGoRowByRowFromTheTopLeft) {

@@ -206,6 +206,20 @@ TEST(PlayScriptParse, RepeatNestingAndExpansionAreBounded) {
   EXPECT_EQ(parse_error(with_count("16385")), "line 1: script expands past 16 MiB");
 }
 
+// Empty bodies cost a byte a pass: nested empty repeats of the largest count end at once,
+// refused, instead of spinning through their passes; small ones still expand to nothing.
+TEST(PlayScriptParse, NestedEmptyRepeatsAreCountedAgainstTheBound) {
+  for (int depth : {1, 8, 64}) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "repeat 2147483647\n";
+    for (int i = 0; i < depth; ++i) text += "endrepeat\n";
+    EXPECT_EQ(parse_error(text), "line " + std::to_string(depth) + ": script expands past 16 MiB") << depth;
+  }
+  EXPECT_EQ(parsed("repeat 1000\nrepeat 1000\n# nothing\nendrepeat\nendrepeat\nclick a").cmds.size(), 1u);
+  EXPECT_EQ(parsed("repeat 16777216\nendrepeat\nclick a").cmds.size(), 1u);
+  EXPECT_EQ(parse_error("repeat 16777217\nendrepeat"), "line 1: script expands past 16 MiB");
+}
+
 TEST(PlayScriptParse, ChainedIfGuardsAreBounded) {
   EXPECT_EQ(parse_error(chained_ifs(3)), "line 1: if ... then: line 1: 'if' cannot guard 'if'");
   const std::string deep = parse_error(chained_ifs(2000));

@@ -158,6 +158,27 @@ TEST_F(PresFxLive, FinishedAnimationsLeaveAndTheirFollowUpsStart) {
   EXPECT_EQ(fx_.spawn_tick, 15);
 }
 
+// The counts of dead bodies, death animations and vehicle explosions: live animations of the
+// role, a follow-up keeping its animation's role, gone when the chain ends.
+TEST_F(PresFxLive, RolesAreCountedWhileTheirAnimationsLive) {
+  art("[TINY]\nNext=PUFF\n[PUFF]\nRate=450\nNext=NOPE\n");
+  ASSERT_NE(fx_.spawn("TINY", 1, 1, 0, 0, -1), nullptr);
+  fx_.mark_last(PresFx::kRoleVehicleExplosion);
+  ASSERT_NE(fx_.spawn("RING", 2, 2, 0, 0, -1), nullptr);
+  fx_.mark_last(PresFx::kRoleCorpse);
+  fx_.anims.back().hold_last = true;
+  ASSERT_NE(fx_.spawn("RING", 3, 3, 0, 0, -1), nullptr);
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleVehicleExplosion), 1);
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleCorpse), 1);
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleDeath), 0);
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleNone), 1);
+  for (int i = 0; i < 3; ++i) fx_.tick();
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleVehicleExplosion), 1);  // the PUFF that follows TINY
+  for (int i = 0; i < 12; ++i) fx_.tick();
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleVehicleExplosion), 0);
+  EXPECT_EQ(fx_.count_role(PresFx::kRoleCorpse), 1);  // a body lies on
+}
+
 TEST_F(PresFxLive, RandomRateDependsOnPointTickAndName) {
   art("[RING]\nRandomRate=300,100\n");
   const FxAnimType* ring = fx_.type("RING");

@@ -6,7 +6,6 @@
 #include "app/shell_geometry.h"
 #include "assets/rules.h"
 #include "game/campaign/campaign_load_scene.h"
-#include "game/frontend/front_end_stubs.h"
 #include "game/frontend/menu_art.h"
 #include "game/frontend/shell_scene.h"
 #include "play/probe.h"

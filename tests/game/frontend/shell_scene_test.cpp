@@ -16,7 +16,6 @@
 #include "assets/bink_video.h"
 #include "game/movies/bink_async.h"
 #include "game/frontend/front_end.h"
-#include "game/frontend/front_end_stubs.h"
 #include "game/frontend/menu_art.h"
 #include "render/pres_log.h"
 #include "play/probe.h"
