@@ -105,14 +105,14 @@ std::unique_ptr<GameScene> combat_scene(const qv7assets::Rules& rules) {
 void combat_vehicle_match(CombatProbe& p, GameScene& scene) {
   const Cellxy c = combat_centroid(scene.world());
   const UnitCombat sref = CombatProbe::combat_of(scene, "SREF");
-  p.check(sref.damage >= 1 && sref.range > 0, "G-41 SREF resolves Comet: damage=" + std::to_string(sref.damage) +
+  p.check(sref.damage >= 1 && sref.range > 0, "G-41 SREF resolves its weapon: damage=" + std::to_string(sref.damage) +
                                                   " range=" + combat_fixed6(sref.range));
   const int a = CombatProbe::spawn(scene, "SREF", 0, c.x, c.y);
   const int b = CombatProbe::spawn(scene, "HTNK", 1, c.x + 5, c.y);
   p.check(a >= 0 && b >= 0, "G-41 spawned SREF + HTNK in the real skirmish world");
   if (a < 0 || b < 0) return;
   const auto [h0, h1] = combat_watch(scene, b, 300);
-  p.check(h1 < h0, "G-41 Prism Tank damaged the Rhino (" + combat_pair(h0, h1));
+  p.check(h1 < h0, "G-41 SREF damaged the HTNK (" + combat_pair(h0, h1));
 }
 
 void combat_aa_match(CombatProbe& p, GameScene& scene) {
@@ -129,7 +129,7 @@ void combat_aa_match(CombatProbe& p, GameScene& scene) {
   z.altitude = z.flight_level > 0 ? z.flight_level : 500.0;
   z.flight_state = 2;
   const auto [h0, h1] = combat_watch(scene, b, 300);
-  p.check(h1 < h0, "G-44 Flak Track hit the airborne Kirov (" + combat_pair(h0, h1));
+  p.check(h1 < h0, "G-44 HTK hit the airborne ZEP (" + combat_pair(h0, h1));
   p.check(scene.world().units_[static_cast<std::size_t>(a)].weapon_slot == 1,
           "G-44 the shot came from the AA secondary slot");
 }
@@ -147,7 +147,7 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
   const int by = w.buildings_[static_cast<std::size_t>(base)].cell_y;
 
   const int pill = combat_place_near(scene, "GAPILL", bx, by);
-  p.check(pill >= 0, "G-40 placed a Pillbox by the ConYard");
+  p.check(pill >= 0, "G-40 placed a GAPILL by the GACNST");
   const BuildingTypeDef* pill_def = pill >= 0 ? combat_building_type(scene, pill) : nullptr;
   p.check(pill_def && pill_def->armed,
           "G-40 GAPILL resolved armed with " + (pill_def ? pill_def->weapons[0].name : std::string("?")));
@@ -156,7 +156,7 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
     const int e = CombatProbe::spawn(scene, "E2", 1, pb.cell_x + 3, pb.cell_y);
     int h0 = 0, h1 = 0;
     if (e >= 0) std::tie(h0, h1) = combat_watch(scene, e, 150);
-    p.check(e >= 0 && h1 < h0, "G-40 Pillbox shot the Conscript (" + combat_pair(h0, h1));
+    p.check(e >= 0 && h1 < h0, "G-40 GAPILL shot the E2 (" + combat_pair(h0, h1));
   }
 
   const int sam = combat_place_near(scene, "NASAM", bx, by);
@@ -178,10 +178,10 @@ void combat_defence_match(CombatProbe& p, GameScene& scene) {
   combat_steps(scene, 90);
   if (low) {
     const bool offline = w.valid_building(sam) && w.buildings_[static_cast<std::size_t>(sam)].offline;
-    p.check(z >= 0 && offline && combat_health(w, z) == h0, "G-29/G-40 Patriot offline at low power (Kirov untouched)");
+    p.check(z >= 0 && offline && combat_health(w, z) == h0, "G-29/G-40 NASAM offline at low power (ZEP untouched)");
   } else {
     const int h1 = z >= 0 ? combat_health(w, z) : 0;
-    p.check(z >= 0 && h1 < h0, "G-40 powered Patriot shot the Kirov (" + combat_pair(h0, h1));
+    p.check(z >= 0 && h1 < h0, "G-40 powered NASAM shot the ZEP (" + combat_pair(h0, h1));
   }
 }
 
@@ -250,7 +250,7 @@ void combat_infantry_match(CombatProbe& p, GameScene& scene, const qv7assets::Ru
       w.order_unit_move(m, first.x, first.y);
       for (const Cellxy& pc : w.units_[static_cast<std::size_t>(m)].path) dry = dry && !water_at(pc.x, pc.y);
     }
-    p.check(dry, "G-43 a Grizzly ordered onto water gets no path across it");
+    p.check(dry, "G-43 an MTNK ordered onto water gets no path across it");
   }
 }
 
