@@ -87,7 +87,7 @@ struct MissionRun {
 
 TEST_F(CampaignFolder, TheTablesChainEachSidesMissions) {
   const qv7engine::CampaignTables t = qv7engine::camp::load_tables(main());
-  ASSERT_EQ(t.battles.size(), 2u);
+  ASSERT_EQ(t.battles.size(), 3u);
   EXPECT_EQ(t.battle("ALL1")->scenario, "ALL01T.MAP");
   EXPECT_EQ(t.battle("GONE"), nullptr);
   EXPECT_EQ(t.next_scenario("DIZ", "all01t.map"), "DIZ01MD.MAP");
