@@ -21,7 +21,9 @@ int colour_count(const qv7gamedata::RgbaImage& img, int x0, int y0, int w, int h
   for (int y = std::max(0, y0); y < std::min(img.h, y0 + h); ++y)
     for (int x = std::max(0, x0); x < std::min(img.w, x0 + w); ++x) {
       const std::uint8_t* p = &img.px[(std::size_t(y) * std::size_t(img.w) + std::size_t(x)) * 4];
-      if (p[0] == ((argb >> 16) & 0xff) && p[1] == ((argb >> 8) & 0xff) && p[2] == (argb & 0xff)) ++n;
+      if (std::uint32_t{p[0]} == ((argb >> 16) & 0xffu) && std::uint32_t{p[1]} == ((argb >> 8) & 0xffu) &&
+          std::uint32_t{p[2]} == (argb & 0xffu))
+        ++n;
     }
   return n;
 }
