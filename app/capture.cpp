@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -13,7 +14,7 @@
 
 namespace qv7engine {
 
-void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h) {
+void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h, std::vector<unsigned char>* rgba) {
   if (w <= 0 || h <= 0) throw std::runtime_error("RenderReadPixels: empty size");
   // A capture reads the window's pixels: a frame still on the canvas texture goes there first.
   if (g_platform != nullptr && g_platform->renderer() == renderer) g_platform->end_frame();
@@ -24,6 +25,7 @@ void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h) 
     throw std::runtime_error(std::string("RenderReadPixels: ") + SDL_GetError());
   if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4))
     throw std::runtime_error("stbi_write_png failed: " + path);
+  if (rgba != nullptr) *rgba = std::move(pixels);
 }
 
 void capture_png(SDL_Renderer* renderer, const std::string& path) {

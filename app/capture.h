@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace qv7engine {
 
@@ -11,7 +12,9 @@ class Platform;
 // Reads w by h pixels of the renderer's current target as RGBA and writes them as a PNG file.
 // Throws std::runtime_error "RenderReadPixels: <SDL error>" when the read fails and
 // "stbi_write_png failed: <path>" when the file cannot be written.
-void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h);
+// When `rgba` is given it receives the pixels as written, four bytes a pixel, row by row.
+void capture_png(SDL_Renderer* renderer, const std::string& path, int w, int h,
+                 std::vector<unsigned char>* rgba = nullptr);
 // The same for the whole 1280 by 720 canvas.
 void capture_png(SDL_Renderer* renderer, const std::string& path);
 

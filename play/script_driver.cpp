@@ -2,6 +2,7 @@
 // of passes and failures, and the result written when the run ends.
 #include "play/script_driver.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -185,6 +186,18 @@ void Runner::run_until(const Cmd& c, Probe& p, bool& waiting) {
   ++pc;
 }
 
+double shot_lit_fraction(const std::vector<unsigned char>& rgba, int w, int h, double view_frac) {
+  const int view_w = std::clamp(static_cast<int>(w * view_frac), 0, w);
+  if (view_w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * std::size_t(h) * 4) return 0;
+  std::size_t lit = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < view_w; ++x) {
+      const unsigned char* px = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+      if (px[0] > kShotDark || px[1] > kShotDark || px[2] > kShotDark) ++lit;
+    }
+  return static_cast<double>(lit) / (static_cast<double>(view_w) * h);
+}
+
 bool shot_name_stays_inside(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
          name.find("..") == std::string::npos;
@@ -211,8 +224,14 @@ void Runner::take_shot(qv7engine::Platform& platform) {
     int w = 0, h = 0;
     platform.output_size(w, h);
     try {
-      qv7engine::capture_png(renderer, path, w, h);
+      std::vector<unsigned char> rgba;
+      qv7engine::capture_png(renderer, path, w, h, &rgba);
       emit("PLAY shot f=" + std::to_string(frame) + " " + path);
+      Probe view;
+      probe(view);
+      const auto frac = view.nums.find("view_frac");
+      const double view_frac = frac == view.nums.end() ? 1.0 : frac->second;
+      vars["shot_lit"] = qv7play::Value{true, shot_lit_fraction(rgba, w, h, view_frac), {}};
     } catch (const std::exception& e) {
       const std::string what = e.what();
       const std::string read_prefix = "RenderReadPixels: ";

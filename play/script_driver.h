@@ -161,6 +161,10 @@ std::string join_tags(const std::vector<std::string>& tags);
 bool has_word(const qv7play::Cmd& c, const std::string& word);
 // The SDL modifier bits named by the arguments from the second on.
 int mods_of(const qv7play::Cmd& c);
+// The share of a shot's pixels left of view_frac of its width that are not near black: what a
+// script reads as $shot_lit after a shot, to tell a drawn map view from an empty one.
+inline constexpr unsigned char kShotDark = 24;
+double shot_lit_fraction(const std::vector<unsigned char>& rgba, int w, int h, double view_frac);
 // Whether a shot's file name would stay inside the out folder.
 bool shot_name_stays_inside(const std::string& name);
 

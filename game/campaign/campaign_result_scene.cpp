@@ -12,6 +12,7 @@
 #include "app/shell_ui.h"
 #include "assets/ini_text.h"
 #include "assets/mix.h"
+#include "engine/scenario/campaign_text.h"
 #include "engine/scenario/scenario_basic.h"
 #include "game/campaign/camp_files.h"
 #include "game/campaign/camp_text.h"
@@ -95,7 +96,8 @@ void CampaignResultScene::read_mission() {
     if (!movie->empty()) movies_.push_back(*movie);
   if (end_of_game_) {
     const char* battle = result_upper(config_.campaign_side) == "VUV" ? "SOV1" : "ALL1";
-    if (const BattleEntry* entry = tables.battle(battle)) final_movie_ = entry->final_movie;
+    // The battle's entry keeps "<none>" as written: it names no movie.
+    if (const BattleEntry* entry = tables.battle(battle)) final_movie_ = campaign_text::movie(entry->final_movie);
   }
   const MissionInfo mission = tables.mission(config_.campaign_map);
   title_ = mission.ui_name.empty() ? config_.campaign_map : camp::csf_text(dir, mission.ui_name);

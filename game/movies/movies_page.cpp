@@ -11,6 +11,7 @@
 #include "app/shell_painter.h"
 #include "app/shell_ui.h"
 #include "assets/mix.h"
+#include "engine/scenario/campaign_text.h"
 #include "engine/scenario/scenario_basic.h"
 #include "game/campaign/camp_files.h"
 #include "game/campaign/camp_text.h"
@@ -87,7 +88,7 @@ void MoviesPageScene::build() {
       }
       const bool first = std::string(side) == "DIZ";
       if (const BattleEntry* battle = tables.battle(first ? "ALL1" : "SOV1"))
-        add_entry(battle->final_movie, std::string(first ? "Allied" : "Soviet") + " Ending");
+        add_entry(campaign_text::movie(battle->final_movie), std::string(first ? "Allied" : "Soviet") + " Ending");
     }
   } catch (const std::exception& e) {
     SDL_Log("[movies] list unavailable: %s", e.what());

@@ -1,6 +1,7 @@
 // What the player sees and what state the match is in: the mission timer lines, the own forces
 // and the explored map on screen, the view's centre, the interface and touch modes, the outcome,
 // the match's set-up, the banner and the map.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -126,12 +127,34 @@ void GameScene::probe_interface(qv7play::Probe& probe) const {
   probe.nums["touch_box"] = touch_box_mode_ ? 1 : 0;
   probe.nums["touch_page2"] = touch_panel_alt_ ? 1 : 0;
   probe.nums["tooltip_up"] = tooltip_now().empty() ? 0 : 1;
+  // The share of the canvas's width that the map view takes, left of the sidebar.
+  probe.nums["view_frac"] = kWinW > 0 ? static_cast<double>(view_w_) / kWinW : 1.0;
   if (campaign_) {
     probe.nums["view_cx"] = probe.nums["cam_cell_x"];
     probe.nums["view_cy"] = probe.nums["cam_cell_y"];
+    probe_campaign_home(probe);
   } else {
     probe.nums["view_cx"] = 0;
     probe.nums["view_cy"] = 0;
+  }
+}
+
+// The mission's title and its home waypoint: the cell, and how far its middle lies from the
+// middle of the map view in screen pixels (-1 for both when the map has no such waypoint).
+void GameScene::probe_campaign_home(qv7play::Probe& probe) const {
+  probe.texts["mission_title"] = mission_title_;
+  probe.nums["home_cell_x"] = -1;
+  probe.nums["home_cell_y"] = -1;
+  probe.nums["home_off_px"] = -1;
+  for (const qv7assets::MapWaypoint& p : assets_.map.waypoints) {
+    if (p.number != campaign_->basic_.home_cell) continue;
+    const qv7assets::MapCell* cell = assets_.map.at(p.x, p.y);
+    const int level = cell != nullptr ? cell->level : 0;
+    const double sx = (p.x - p.y) * 30 + 30 + camera_.x, sy = (p.x + p.y - level) * 15 + 15 + camera_.y;
+    probe.nums["home_cell_x"] = p.x;
+    probe.nums["home_cell_y"] = p.y;
+    probe.nums["home_off_px"] = std::max(std::fabs(sx - view_w_ * 0.5), std::fabs(sy - kWinH * 0.5));
+    break;
   }
 }
 

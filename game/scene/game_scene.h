@@ -417,6 +417,9 @@ class GameScene : public Scene {
   void net_chat_ime();
   void net_chat_send();
   void beacon_place(int house, int slot, int cell_x, int cell_y, bool local);
+  // The local player sees the beacons of its own house and of allies both ways still playing.
+  bool beacon_seen(int house) const;
+  void draw_beacons(SDL_Renderer* r, TextureCache& cache) const;
   void net_render(SDL_Renderer* r, TextureCache& cache);
   SDL_Rect net_button(SDL_Renderer* r, TextureCache& cache, const std::string& label, int cx, int top,
                       double scale) const;
@@ -609,6 +612,9 @@ class GameScene : public Scene {
   // Moves a sidebar tap that hit no control onto the nearest one within 20 pixels.
   void touch_snap_sidebar(InputEvent& ev) const;
   bool touch_mode() const { return touch_mode_; }
+  bool touch_hint_shown() const;
+  // Seconds the gesture hint stays up after the first touch: time to read its three lines.
+  static constexpr double kTouchHintSeconds = 10.0;
   bool touch_panel_open() const { return touch_panel_open_; }
   bool touch_panel_alt() const { return touch_panel_alt_; }
   bool touch_box_mode() const { return touch_box_mode_; }
@@ -661,6 +667,10 @@ class GameScene : public Scene {
   void draw_touch_buttons(SDL_Renderer* r);
   void draw_touch_marks(SDL_Renderer* r);
   void draw_touch_hold(SDL_Renderer* r, const Platform& platform);
+  // The gesture hint after the first touch of the match (touch_hint.cpp).
+  void touch_mode_begin();
+  void touch_hint_tick(double dt);
+  void draw_touch_hint(SDL_Renderer* r) const;
   void draw_mouse_cursor(SDL_Renderer* r, TextureCache& cache);
   bool draw_base_mode_cursor(SDL_Renderer* r, TextureCache& cache);
   // Event routing and the dialog's saving and loading.
@@ -784,6 +794,7 @@ class GameScene : public Scene {
   void probe_houses(qv7play::Probe& probe) const;
   void probe_view(qv7play::Probe& probe) const;
   void probe_interface(qv7play::Probe& probe) const;
+  void probe_campaign_home(qv7play::Probe& probe) const;
   void probe_outcome(qv7play::Probe& probe) const;
   void probe_power(qv7play::Probe& probe) const;
   void probe_sidebar(qv7play::Probe& probe);
@@ -908,6 +919,7 @@ class GameScene : public Scene {
   int scroll_steps_ = 0;
   // Event routing.
   bool touch_mode_ = false;
+  double touch_hint_left_ = 0;  // seconds the gesture hint still shows
   bool autosaved_ = false;
   int save_indicators_ = 0;
   std::string saved_message_;

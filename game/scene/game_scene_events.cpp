@@ -41,12 +41,12 @@ void GameScene::handle(const InputEvent& ev) {
       pointer_x_ = ev.x;
       pointer_y_ = ev.y;
       pointer_known_ = false;
-      touch_mode_ = true;
+      touch_mode_begin();
     } else if (mouse_grace_until_ms_ == 0 || !net_ || net_->now_ms() >= mouse_grace_until_ms_) {
       set_pointer(ev.x, ev.y);
     }
   } else if (ev.touch) {
-    touch_mode_ = true;
+    touch_mode_begin();
   }
   if (net_handle(ev)) return;
   if (replay_end_handle(ev)) return;

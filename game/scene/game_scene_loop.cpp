@@ -54,6 +54,7 @@ void GameScene::update(double dt) {
     hover_time_ = 0;
   }
   touch_frame(dt);
+  touch_hint_tick(dt);
   if (movie_.playing()) {
     movie_.update(dt);
     if (!no_audio_ && audio_.ok && audio_.mixer) audio_.output.pump(*audio_.mixer);

@@ -249,10 +249,7 @@ void GameScene::beacon_place(int house, int slot, int cell_x, int cell_y, bool l
     }
     beacon_sel_ = slot;
   } else {
-    const bool friendly = house == local_house_ || (world_.allied_with(local_house_, house) &&
-                                                    world_.allied_with(house, local_house_) &&
-                                                    !world_.house_defeated(house));
-    if (friendly && presentation_ready() && pres_.radar_event(kNetRadarBeacon, cell_x * 256.0 + 128, cell_y * 256.0 + 128))
+    if (beacon_seen(house) && presentation_ready() && pres_.radar_event(kNetRadarBeacon, cell_x * 256.0 + 128, cell_y * 256.0 + 128))
       gf_eva("EVA_BeaconDetected");
   }
   pres_log(0, "mp beacon place " + std::to_string(house) + " " + std::to_string(slot));

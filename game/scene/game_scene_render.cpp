@@ -75,6 +75,7 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
 
   // The pointer lies under the HUD's texts: a message is never hidden by the cursor.
   draw_mouse_cursor(r, cache);
+  draw_beacons(r, cache);
   draw_messages(r, cache);
   draw_timers(r, cache);
   if (touch_mode_) {
@@ -82,7 +83,10 @@ void GameScene::render(Platform& platform, TextureCache& cache) {
     draw_touch_marks(r);
   }
   draw_touch_mode_banner(r);
-  if (touch_mode_) draw_touch_hold(r, platform);
+  if (touch_mode_) {
+    draw_touch_hint(r);
+    draw_touch_hold(r, platform);
+  }
   draw_cameo_menu(r);
   draw_campaign_texts(r, cache);
   draw_match_result(r, cache);

@@ -19,7 +19,8 @@ inline constexpr const char* kLastMissionNames[2] = {"diz02md.map", "vuv02md.map
 // The loading picture's canvas and its one frame.
 inline constexpr int kLoadPictureW = 800;
 inline constexpr int kLoadPictureH = 600;
-inline constexpr int kLoadFrameX = 40, kLoadFrameY = 30, kLoadFrameW = 64, kLoadFrameH = 48;
+// The frame stands at the picture's lower right, clear of the column of texts drawn over it.
+inline constexpr int kLoadFrameX = 600, kLoadFrameY = 420, kLoadFrameW = 64, kLoadFrameH = 48;
 
 // The movies a mission's [Basic] section names: tag + "intro", "brief", "win" and "lose".
 std::string chain_movie_lines(const std::string& tag);
@@ -30,7 +31,8 @@ std::vector<NamedFile> loading_screen_files();
 // The texts the missions' triggers show: the first mission's opening and the second's.
 inline constexpr const char* kIntroText = "Destroy the enemy outpost before the timer runs out.";
 inline constexpr const char* kHoldText = "Hold out until the timer runs out.";
-// String-table texts of the chain's titles, loading screens and mission texts: label, text.
+// String-table texts of the chains' and the training ground's titles, briefings, loading screens
+// and mission texts: label, text.
 std::vector<std::pair<std::string, std::string>> chain_texts();
 
 }  // namespace qv7gamedata

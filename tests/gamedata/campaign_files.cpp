@@ -47,13 +47,14 @@ std::string campaign_first_mission_houses(int side, const std::string& player, c
 }  // namespace
 
 std::string battle_ini() {
-  return "[Battles]\n1=ALL1\n2=SOV1\n3=GONE ; named, but without a section\n"
+  return "[Battles]\n1=ALL1\n2=SOV1\n3=GONE ; named, but without a section\n4=TUT1\n"
          "[ALL1]\nScenario=ALL01T.MAP\nDescription=Name:DIZ01\nFinalMovie=<none>\nCD=1\n"
-         "[SOV1]\nScenario=SOV01T.MAP\nDescription=Name:VUV01\nDebugOnly=no\n";
+         "[SOV1]\nScenario=SOV01T.MAP\nDescription=Name:VUV01\nDebugOnly=no\n"
+         "[TUT1]\nScenario=" + std::string(kTrainingMapName) + "\nDescription=Name:TRN01\nFinalMovie=<none>\nCD=1\n";
 }
 
 std::string mapsel_ini() {
-  // The training stage comes last on the first side's list: its map is not in the folder.
+  // The training stage comes last on the first side's list; its mission leads nowhere.
   return "[DIZ]\n1=ALL1A\n2=ALL1B\n3=ALL1C\n4=TRN1A\n"
          "[Vuv]\n1=SOV1A\n2=SOV1B\n3=SOV1C\n"
          "[ALL1A]\nScenario=ALL01T.MAP\n1=ALL1B\n"
@@ -161,6 +162,33 @@ std::string first_mission_map(int side) {
   t += "[CellTags]\n" + std::to_string(kZoneCellY * 1000 + kZoneCellX) + "=G07\n";
   t += "[VariableNames]\n0=Intro seen,1\n3=Victory ready,0\n";
   t += campaign_team_sections(side);
+  return t;
+}
+
+// The training ground: the player's tank and soldier by the home the camera starts over, and two
+// worn target buildings of the enemy a short drive away. Destroying both wins; losing the force
+// loses. It is played once: no mission follows it.
+std::string training_mission_map() {
+  const std::string player = "Americans", enemy = "Russians";
+  const std::string p = std::to_string(campaign_country_index(player));
+  const std::string e = std::to_string(campaign_country_index(enemy));
+  const auto cell = [](const FirstMissionCell& c) { return std::to_string(c.x) + "," + std::to_string(c.y); };
+  std::string t = default_map("Training Grounds");
+  t += "\n[Basic]\nName=Training Grounds\nPlayer=" + player + "\nBriefing=Brief:TRN01\nOneTimeOnly=yes\nHomeCell=" +
+       std::to_string(kTrainingHome) + "\n";
+  t += "[Waypoints]\n" + std::to_string(kTrainingHome) + "=" +
+       std::to_string(kTrainingHomeCell.y * 1000 + kTrainingHomeCell.x) + "\n";
+  t += campaign_first_mission_houses(0, player, enemy);
+  t += "[Structures]\n";
+  for (int k = 0; k < 2; ++k)
+    t += std::to_string(k) + "=" + enemy + ",GAPOWR,12," + cell(kTrainingTargets[k]) + ",0,None,0,0,1,0,0,None,None,None,0,0\n";
+  t += "[Units]\n0=" + player + ",MTNK,256," + cell(kFirstMissionPlayerTank) + ",64,Guard,None,0,-1,0,-1,0,0\n";
+  t += "[Infantry]\n0=" + player + ",E1,256," + cell(kFirstMissionPlayerSoldier) + ",2,Guard,64,None,0,-1,0,0,0\n";
+  t += "[Triggers]\nT01=" + player + ",<none>,Welcome,0,1,1,1,0\nT02=" + player + ",<none>,Targets gone,0,1,1,1,0\n"
+       "T03=" + player + ",<none>,Force lost,0,1,1,1,0\n";
+  t += "[Events]\nT01=1,13,0,1\nT02=1,10,0," + e + "\nT03=1,11,0," + p + "\n";
+  t += "[Actions]\nT01=1,11,4,Txt:Training,0,0,0,0,A\nT02=1,1,0," + p + ",0,0,0,0,A\nT03=1,2,0," + p + ",0,0,0,0,A\n";
+  t += "[Tags]\nG01=0,Welcome,T01\nG02=0,Targets gone,T02\nG03=0,Force lost,T03\n";
   return t;
 }
 

@@ -33,10 +33,18 @@ inline constexpr const char* kFirstMissionEnemyHouse[2] = {"BadGuy1 House", "Ame
 // The second side's civilian house and its two water towers, out of the fighting's way.
 inline constexpr const char* kFirstMissionCivilianHouse = "Civie1 House";
 inline constexpr FirstMissionCell kFirstMissionHamlet[2] = {{24, 58}, {26, 58}};
-// The campaign tables' training stage names this map, which the folder does not hold.
+// The training stage's map, in the expansion's campaign map archive; its home and the two
+// targets it trains on.
 inline constexpr const char* kTrainingMapName = "TRN01T.MAP";
-// The mission timer the opening sets: the base must fall before it runs out.
-inline constexpr int kFirstMissionSeconds = 40;
+inline constexpr const char* kTrainingMapFile = "trn01t.map";
+inline constexpr int kTrainingHome = 98;
+inline constexpr FirstMissionCell kTrainingHomeCell{42, 48};
+inline constexpr FirstMissionCell kTrainingTargets[2] = {{43, 46}, {45, 48}};
+// The text the training ground opens with.
+inline constexpr const char* kTrainingText = "Select your tank, then click a target building to attack it.";
+// The mission timer the opening sets: the base must fall before it runs out. It leaves a player
+// new to the game time to find the outpost and take it at the usual game speed.
+inline constexpr int kFirstMissionSeconds = 90;
 
 // The country's position in the rules' [Countries], which is its house number in the triggers;
 // -1 for a country the rules do not list.
@@ -46,5 +54,6 @@ std::string battle_ini();
 // Two sides; the first mission of the second side leads to a stage that does not exist.
 std::string mapsel_ini();
 std::string first_mission_map(int side);
+std::string training_mission_map();
 
 }  // namespace qv7gamedata

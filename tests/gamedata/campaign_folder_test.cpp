@@ -35,7 +35,7 @@ constexpr int kZoneTick = 200;
 constexpr int kBaseGoneTick = 400;
 static_assert(kRunTicks < (qv7gamedata::kFirstMissionSeconds + 2) * 15);
 // The state of each side's triggers after the whole run.
-constexpr std::uint64_t kGoldenHash[2] = {0xe8ce446e5c3292c1ull, 0xb33ed582c5adb738ull};
+constexpr std::uint64_t kGoldenHash[2] = {0xbbb30de203164b12ull, 0xedac2e24d1ef1cdbull};
 
 class CampaignFolder : public qv7gamedata::FolderSuite {
  protected:
@@ -87,7 +87,7 @@ struct MissionRun {
 
 TEST_F(CampaignFolder, TheTablesChainEachSidesMissions) {
   const qv7engine::CampaignTables t = qv7engine::camp::load_tables(main());
-  ASSERT_EQ(t.battles.size(), 2u);
+  ASSERT_EQ(t.battles.size(), 3u);
   EXPECT_EQ(t.battle("ALL1")->scenario, "ALL01T.MAP");
   EXPECT_EQ(t.battle("GONE"), nullptr);
   EXPECT_EQ(t.next_scenario("DIZ", "all01t.map"), "DIZ01MD.MAP");

@@ -46,8 +46,10 @@ std::string late_mission_objects(int side, const std::string& player, const std:
        "," + std::to_string(kLateControllerY) + ",2,Guard,192,None,0,-1,0,0,0\n";
   for (int i = 0; i < 3; ++i)
     t += std::to_string(i + 1) + "=" + enemy + ",E1,256," + std::to_string(78 + i) + ",86,2,Guard,64,None,0,-1,0,0,0\n";
-  // The convoy's landing, the raft's river and the bridge; the starts are waypoints 0 to 3.
-  t += "[Waypoints]\n4=" + late_mission_cell(84, 78) + "\n" + std::to_string(kLateRaftWaypoint) + "=" +
+  // The convoy's landing, the home the camera starts over, the raft's river and the bridge; the
+  // starts are waypoints 0 to 3.
+  t += "[Waypoints]\n4=" + late_mission_cell(84, 78) + "\n" + std::to_string(kLateHomeWaypoint) + "=" +
+       late_mission_cell(kLateHomeX, kLateHomeY) + "\n" + std::to_string(kLateRaftWaypoint) + "=" +
        late_mission_cell(60, 68) + "\n" + std::to_string(kLateBridgeWaypoint) + "=" +
        late_mission_cell(kLateBridgeX, kLateBridgeY) + "\n";
   return t;

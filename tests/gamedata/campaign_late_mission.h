@@ -14,6 +14,8 @@ namespace qv7gamedata {
 inline constexpr int kLateCaptiveX = 44, kLateCaptiveY = 50;     // the player's sleeping tank
 inline constexpr int kLateYardX = 40, kLateYardY = 48;           // the player's construction yard
 inline constexpr int kLateControllerX = 46, kLateControllerY = 50;  // the enemy's mind controller
+inline constexpr int kLateHomeWaypoint = 98;                     // the home, between yard and tank
+inline constexpr int kLateHomeX = 42, kLateHomeY = 49;
 inline constexpr int kLateBridgeWaypoint = 6;                    // on the bridge over the river
 inline constexpr int kLateBridgeX = 64, kLateBridgeY = 64;
 inline constexpr int kLateRaftWaypoint = 5;                      // on the river, off the bridge

@@ -48,7 +48,7 @@ TEST_F(CampaignLoad, EachSideStartsOnItsBattlesFirstMap) {
   };
   // Battles are found without regard to case; one the tables lack starts the first side's map.
   for (const Case& c : {Case{"ALL1", "ALL01T.MAP"}, Case{"SOV1", "SOV01T.MAP"}, Case{"sov1", "SOV01T.MAP"},
-                        Case{"TUT1", "ALL01t.MAP"}}) {
+                        Case{"TUT1", "TRN01T.MAP"}, Case{"GONE", "ALL01t.MAP"}}) {
     const std::unique_ptr<Scene> s = qv7engine::make_campaign_start_scene(true, c.battle, "DIZ", 2);
     EXPECT_EQ(started(s).campaign_map, c.map) << c.battle;
     EXPECT_EQ(started(s).campaign_side, "DIZ");
@@ -234,11 +234,12 @@ TEST_F(CampaignLoad, TheScreenDrawsThePictureTextsAndBarInTheSidesColour) {
     // The title starts at (188, 24); nothing of the side's colour lies left of the column.
     EXPECT_TRUE(load_box_has(canvas, {188, 24, 300, 40}, c.colour));
     EXPECT_FALSE(load_box_has(canvas, {0, 0, 186, 690}, c.colour));
-    // The picture's one frame sits at (40, 30) of its canvas: (208, 36, 76, 57) on the screen,
-    // under the texts, which are the side's colour on a black shadow.
-    EXPECT_EQ(load_box_has_picture(canvas, {208, 36, 76, 57}, c.colour), s->has_art());
-    EXPECT_FALSE(load_box_has_picture(canvas, {150, 36, 57, 57}, c.colour));
-    EXPECT_FALSE(load_box_has_picture(canvas, {285, 36, 40, 57}, c.colour));
+    // The picture's one frame sits at (600, 420) of its canvas: (880, 504, 76, 57) on the screen,
+    // right of and below the column of texts, so none of the briefing's words lie under it.
+    EXPECT_EQ(load_box_has_picture(canvas, {880, 504, 76, 57}, c.colour), s->has_art());
+    EXPECT_FALSE(load_box_has_picture(canvas, {822, 504, 57, 57}, c.colour));
+    EXPECT_FALSE(load_box_has_picture(canvas, {957, 504, 40, 57}, c.colour));
+    EXPECT_FALSE(load_box_has_picture(canvas, {188, 24, 672, 400}, c.colour));
   }
 }
 

@@ -121,7 +121,8 @@ TEST_F(CampaignResult, TheLastMissionEndsTheCampaignWithoutACheckpoint) {
   qv7play::Probe probe;
   won->play_probe(probe);
   EXPECT_EQ(probe.nums["end_of_game"], 1);
-  EXPECT_EQ(probe.texts["final_movie"], "<none>");
+  // The battle's "<none>" names no movie: the campaign ends on the credits.
+  EXPECT_EQ(probe.texts["final_movie"], "");
   EXPECT_TRUE(probe.targets.count("continue"));
   // Without the shell's art there are no credits and no menu: the page stays.
   won->handle(key(qv7engine::kKeyEnter));

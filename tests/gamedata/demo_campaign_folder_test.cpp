@@ -124,8 +124,9 @@ TEST_F(CampaignDemoFolder, ThePlainMissionsFormTheirTeamAtTheZoneAndRunOutOfTime
     EXPECT_FALSE(camp_folder_has(a.lines, "scripted kill"));
     EXPECT_FALSE(camp_folder_has(a.lines, "victory-run"));
     // Nobody destroys the outpost: the mission timer runs out and the mission is lost.
-    EXPECT_TRUE(camp_folder_has(a.lines, "[camp] f=630 outcome=LOST borrowed=90"));
-    EXPECT_TRUE(camp_folder_has(a.lines, " frame=720 "));
+    const int lost = (qv7gamedata::kFirstMissionSeconds + 2) * 15;
+    EXPECT_TRUE(camp_folder_has(a.lines, "[camp] f=" + std::to_string(lost) + " outcome=LOST borrowed=90"));
+    EXPECT_TRUE(camp_folder_has(a.lines, " frame=" + std::to_string(lost + 90) + " "));
     EXPECT_TRUE(camp_folder_has(a.lines, " teams=1 objectives=1 outcome=2 "));
   }
 }
@@ -165,7 +166,7 @@ TEST_F(CampaignDemoFolder, TheSurveyNamesOneMapWithoutRegardToCaseAndNeverATrain
   EXPECT_NE(one.out.find(" | frame=30 "), std::string::npos) << one.out;
   EXPECT_EQ(camp_folder_count(one.out, " | frame="), 1) << one.out;
   EXPECT_NE(one.out.find("[survey] ran 1/1\n"), std::string::npos) << one.out;
-  // The training stage's map is not in the folder: surveyed, it would fail.
+  // Training maps are never surveyed, the folder's own among them; a map the folder lacks neither.
   for (const char* map : {"TRN01T.MAP", "trn01t.map", "XMP01.MAP"}) {
     const SurveyResult none = camp_folder_survey(map, "30");
     EXPECT_EQ(none.code, 0) << map;

@@ -327,9 +327,11 @@ std::vector<GameFile> game_folder_build_files() {
   files.push_back({"thememd.mix", qv7fixtures::write_mix(expansion_theme_archive())});
   files.push_back({"multimd.mix", multiplayer_map_archive()});
   files.push_back({"mapsmd03.mix", campaign_map_archive()});
+  // Each side's first mission in its own archive; the training ground sits beside the first.
   for (int side = 0; side < 2; ++side) {
-    files.push_back({kFirstMissionArchives[side],
-                     qv7fixtures::write_mix({MixMember{kFirstMissionNames[side], bytes_of(first_mission_map(side))}})});
+    std::vector<MixMember> maps{MixMember{kFirstMissionNames[side], bytes_of(first_mission_map(side))}};
+    if (side == 0) maps.push_back(MixMember{kTrainingMapFile, bytes_of(training_mission_map())});
+    files.push_back({kFirstMissionArchives[side], qv7fixtures::write_mix(maps)});
   }
   // The string table loose as well as in the language archive: the loose one is read first.
   files.push_back({"qv7.csf", base_strings()});

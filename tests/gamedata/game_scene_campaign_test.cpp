@@ -39,12 +39,13 @@ class GameSceneCampaign : public qv7gamedata::FolderSuite {
 
 TEST_F(GameSceneCampaign, TheMissionsTitleAndBriefingComeFromMissionIniAndTheStringTable) {
   const std::unique_ptr<GameScene> first = mission(0);
-  EXPECT_EQ(first->mission_title(), "Operation Crossing");
-  EXPECT_EQ(first->mission_text(), "Hold the bridge.");
-  // The second mission names no briefing: the map's own label, missing from the table, shows.
+  EXPECT_EQ(first->mission_title(), "Operation Riverwatch");
+  EXPECT_EQ(first->mission_text(), "Enemy armour is gathering beyond the river. Keep your force together by the home "
+                                   "and hold the near bank until the timer runs out.");
+  // The second side's mission names no briefing: the map's own label's text shows.
   const std::unique_ptr<GameScene> second = mission(1);
-  EXPECT_EQ(second->mission_title(), "Operation Bridgehead");
-  EXPECT_EQ(second->mission_text(), "Brief:VUV01Map");
+  EXPECT_EQ(second->mission_title(), "Operation Night Watch");
+  EXPECT_EQ(second->mission_text(), "Night falls on the bridgehead. Hold it by your power plant until the timer runs out.");
 }
 
 TEST_F(GameSceneCampaign, TheCameraStartsOverTheHomeWaypointAndTheMoneyIsShown) {
@@ -61,9 +62,9 @@ TEST_F(GameSceneCampaign, TheCameraStartsOverTheHomeWaypointAndTheMoneyIsShown) 
 }
 
 TEST_F(GameSceneCampaign, WithoutAHomeTheCameraStartsOverTheMiddleOfThePlayableArea) {
-  // The last mission has the map's own area, (2, 4, 60, 56) of a 64-wide map, and no home: its
-  // middle is the half cell (64.5, 64.5).
-  const std::unique_ptr<GameScene> scene = mission(0, qv7gamedata::kLastMissionNames[0]);
+  // The trigger demo's map, played as a mission, has the map's own area, (2, 4, 60, 56) of a
+  // 64-wide map, and no home: its middle is the half cell (64.5, 64.5).
+  const std::unique_ptr<GameScene> scene = mission(1, "sov07tmd.map");
   const int view_w = GameScene::kWinW - scene->sidebar_layout().panel.w;
   EXPECT_EQ(scene->camera().x, view_w / 2 - 30);
   EXPECT_EQ(scene->camera().y, GameScene::kWinH / 2 - 129 * 15 - 15);

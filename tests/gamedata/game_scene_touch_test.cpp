@@ -3,6 +3,7 @@
 // shows for a mouse and for a finger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "render/pres_walk_rates.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
+#include "tests/gamedata/kept_picture.h"
 #include "tests/gamedata/showcase_png.h"
 #include "tests/fixtures/log_capture.h"
 
@@ -336,6 +338,48 @@ TEST_F(GameSceneTouch, AnEndedMatchLeavesNoRulesPointerBehind) {
     ASSERT_NE(qv7engine::g_walk_rules, nullptr);
   }
   EXPECT_EQ(qv7engine::g_walk_rules, nullptr);
+}
+
+// The gesture hint: from the first touch of the match, for its seconds of unlocked play, under
+// no menu; a mouse never brings it up.
+TEST_F(GameSceneTouch, TheFirstTouchShowsTheGestureHintForItsSeconds) {
+  const std::unique_ptr<GameScene> scene = skirmish();
+  InputEvent mouse = touch_event(qv7engine::kEvMouseMove, 500, 400);
+  mouse.touch = false;
+  scene->handle(mouse);
+  EXPECT_FALSE(scene->touch_hint_shown());
+  // The hint panel's rectangle at the foot of the map view, and its text's colour in it.
+  qv7engine::Platform& p = qv7gamedata::hidden_platform(GameScene::kWinW, GameScene::kWinH);
+  const int view_w = GameScene::kWinW - scene->sidebar_layout().panel.w;
+  const int w = std::min(view_w - 16, 568);
+  const auto hint_pixels = [&] {
+    const qv7gamedata::RgbaImage img = qv7gamedata::draw_frame(p, *scene);
+    int n = 0;
+    for (int y = GameScene::kWinH - 72; y < GameScene::kWinH - 6; ++y)
+      for (int x = (view_w - w) / 2; x < (view_w + w) / 2; ++x) {
+        const std::uint8_t* px = &img.px[(std::size_t(y) * std::size_t(img.w) + std::size_t(x)) * 4];
+        if (px[0] == 235 && px[1] == 225 && px[2] == 200) ++n;
+      }
+    return n;
+  };
+  EXPECT_EQ(hint_pixels(), 0);
+  tap(*scene, 500, 400);
+  EXPECT_TRUE(scene->touch_hint_shown());
+  EXPECT_GT(hint_pixels(), 100);
+  scene->update(GameScene::kTouchHintSeconds - 0.5);
+  EXPECT_TRUE(scene->touch_hint_shown());
+  InputEvent esc;
+  esc.kind = qv7engine::kEvKey;
+  esc.key = qv7engine::kKeyEscape;
+  scene->handle(esc);  // the in-game menu covers it
+  EXPECT_FALSE(scene->touch_hint_shown());
+  scene->handle(esc);
+  EXPECT_TRUE(scene->touch_hint_shown());
+  scene->update(0.6);
+  EXPECT_FALSE(scene->touch_hint_shown());
+  EXPECT_EQ(hint_pixels(), 0);
+  tap(*scene, 500, 400);  // only the match's first touch brings it
+  EXPECT_FALSE(scene->touch_hint_shown());
 }
 
 }  // namespace game_scene_touch_test

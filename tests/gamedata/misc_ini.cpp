@@ -228,18 +228,26 @@ std::string credits_txt() {
          "Everyone who runs the tests\r\n";
 }
 
-// One entry per campaign map: its title and briefing labels. The second side's mission leaves
-// its briefing to the map's own [Basic] label; the first missions carry loading-screen data.
+// One entry per campaign map: its title, briefing and loading-screen labels. The second side's
+// second mission leaves its briefing to the map's own [Basic] label. The loading pictures keep
+// their art clear of the briefing's column; the second side's last mission names a picture
+// that load.mix does not hold.
 std::string mission_ini() {
-  return "[DIZ01MD.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01 ; from the string table\n"
-         "[VUV01MD.MAP]\nUIName=Name:VUV01\nBriefing=\n"
-         "[ALL01T.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01\nLSLoadMessage=LoadMsg:DIZ01\n"
-         "LS800BkgdName=ls800diz.shp\nLS800BriefLocX=40\nLS800BriefLocY=300\nLSLoadBriefing=LoadBrief:DIZ01\n"
-         "[SOV01T.MAP]\nUIName=Name:VUV01\nBriefing=Brief:VUV01\nLS800BkgdName=LS800VUV.SHP\n"
-         "LSLoadBriefing=LoadBrief:VUV01\n"
-         // The last missions: the second names a picture that load.mix does not hold.
-         "[DIZ02MD.MAP]\nUIName=Name:DIZ02\nLS800BkgdName=ls800diz.shp\n"
-         "[VUV02MD.MAP]\nUIName=Name:VUV02\nLS800BkgdName=ls800none.shp\n";
+  const std::string diz_screen = "LS800BkgdName=ls800diz.shp\nLS800BriefLocX=40\nLS800BriefLocY=300\n";
+  const std::string vuv_screen = "LS800BkgdName=LS800VUV.SHP\n";
+  return "[ALL01T.MAP]\nUIName=Name:DIZ01\nBriefing=Brief:DIZ01\nLSLoadMessage=LoadMsg:DIZ01\n" + diz_screen +
+         "LSLoadBriefing=LoadBrief:DIZ01\n"
+         "[DIZ01MD.MAP]\nUIName=Name:DIZ01MD\nBriefing=Brief:DIZ01MD ; from the string table\n"
+         "LSLoadMessage=LoadMsg:DIZ01MD\nLSLoadBriefing=LoadBrief:DIZ01MD\n" + diz_screen +
+         "[DIZ02MD.MAP]\nUIName=Name:DIZ02\nBriefing=Brief:DIZ02\nLSLoadMessage=LoadMsg:DIZ02\n"
+         "LSLoadBriefing=LoadBrief:DIZ02\n" + diz_screen +
+         "[SOV01T.MAP]\nUIName=Name:VUV01\nBriefing=Brief:VUV01\nLSLoadBriefing=LoadBrief:VUV01\n" + vuv_screen +
+         "[VUV01MD.MAP]\nUIName=Name:VUV01MD\nBriefing=\nLSLoadMessage=LoadMsg:VUV01MD\n"
+         "LSLoadBriefing=LoadBrief:VUV01MD\n" + vuv_screen +
+         "[VUV02MD.MAP]\nUIName=Name:VUV02\nBriefing=Brief:VUV02\nLSLoadMessage=LoadMsg:VUV02\n"
+         "LSLoadBriefing=LoadBrief:VUV02\nLS800BkgdName=ls800none.shp\n"
+         "[TRN01T.MAP]\nUIName=Name:TRN01\nBriefing=Brief:TRN01\nLSLoadMessage=LoadMsg:TRN01\n"
+         "LSLoadBriefing=LoadBrief:TRN01\n" + diz_screen;
 }
 
 }  // namespace qv7gamedata

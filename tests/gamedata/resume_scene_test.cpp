@@ -62,7 +62,7 @@ TEST_F(ResumePage, TheAutosaveComesBeforeTheCheckpointAndResumesBehindALoadingFr
   const std::unique_ptr<Scene> s = qv7engine::make_resume_scene(true);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(page(s).kind(), ResumeScene::kAutosave);
-  EXPECT_EQ(page(s).title(), "Operation Crossing");
+  EXPECT_EQ(page(s).title(), "Operation Riverwatch");
   EXPECT_EQ(page(s).detail(), qv7engine::gf_csf("GUI:Time", "Time") + " 01:00:00");
   EXPECT_NE(log.text().find("[lifecycle] autosave found (valid)"), std::string::npos);
   qv7play::Probe probe;

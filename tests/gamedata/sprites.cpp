@@ -390,6 +390,41 @@ std::vector<NamedFile> sidebar_sprites(int side) {
   return out;
 }
 
+// The campaign page's picture, drawn one to one over its panel: each campaign's well shows its
+// own scene, so the choice under the red outline is never a blank box. The northern front is
+// river and a bridge, the training ground a field of targets, the eastern front a burning line
+// of hills.
+Canvas campaign_picture() {
+  Canvas c(472, 448);
+  c.fill_rect(0, 0, 472, 448, shade(kSteel, 2));
+  // The northern front: a river under a bridge with a tank on the near bank.
+  c.fill_rect(24, 16, 426, 115, shade(kGrass, 5));
+  c.fill_rect(24, 60, 426, 30, shade(kWater, 7));
+  c.fill_rect(200, 56, 80, 38, shade(kRock, 8));
+  c.fill_rect(200, 64, 80, 22, shade(kRock, 11));
+  c.iso_block(120, 108, 22, 11, 10, shade(kHouse, 6), shade(kHouse, 9), shade(kHouse, 12));
+  c.frame_rect(24, 16, 426, 115, shade(kWater, 13));
+  // The training ground: targets on open grass.
+  c.fill_rect(61, 138, 348, 91, shade(kOlive, 6));
+  for (int k = 0; k < 3; ++k) {
+    const int cx = 130 + 105 * k;
+    c.fill_ellipse(cx, 183, 30, 30, shade(kLight, 14));
+    c.fill_ellipse(cx, 183, 20, 20, shade(kRed, 9));
+    c.fill_ellipse(cx, 183, 9, 9, shade(kLight, 14));
+  }
+  c.frame_rect(61, 138, 348, 91, shade(kOlive, 13));
+  // The eastern front: hills under a red sky, fire along their ridge.
+  c.fill_rect(78, 235, 318, 115, shade(kRed, 4));
+  for (int k = 0; k < 4; ++k) c.fill_ellipse(118 + 80 * k, 350, 60, 55, shade(kDirt, 5 + k % 2));
+  for (int k = 0; k < 6; ++k) c.fill_ellipse(100 + 55 * k, 300, 6, 10, shade(kFire, 12));
+  // The hills end at the well's edges.
+  c.fill_rect(0, 350, 472, 98, shade(kSteel, 2));
+  c.fill_rect(0, 235, 78, 115, shade(kSteel, 2));
+  c.fill_rect(396, 235, 76, 115, shade(kSteel, 2));
+  c.frame_rect(78, 235, 318, 115, shade(kRed, 13));
+  return c;
+}
+
 std::vector<NamedFile> menu_sprites() {
   std::vector<NamedFile> out;
   {
@@ -417,7 +452,7 @@ std::vector<NamedFile> menu_sprites() {
   out.push_back(file("sdbtnbkgd.shp", panels(2, 168, 42, kSteel)));
   out.push_back(file("sdbtnanm.shp", panels(6, 168, 42, kHouse)));
   out.push_back(file("sdwrnanm.shp", panels(6, 168, 42, kRed)));
-  out.push_back(file("fsbkgdsm.shp", {panel(320, 200, kSteel, 2)}));
+  out.push_back(file("fsbkgdsm.shp", {campaign_picture()}));
   out.push_back(file("mnbttn.shp", panels(4, 156, 42, kSteel)));
   out.push_back(file("pudlgbga.shp", {panel(400, 220, kSteel, 3)}));
   out.push_back(file("pudlgbgs.shp", {panel(300, 160, kSteel, 3)}));

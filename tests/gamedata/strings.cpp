@@ -59,12 +59,8 @@ std::vector<uint8_t> base_strings() {
   for (const LabelText& t : interface_texts()) add(labels, t.label, t.text);
   add_tooltip_texts(labels);
   for (const OwnText& t : kShellTexts) add(labels, t.label, t.text);
-  // The campaign missions' titles and the first side's briefing, in the base table where the
-  // campaign reads its texts; the second side's briefing label is left out, so that its lookup
-  // shows the label.
-  add(labels, "Name:DIZ01", "Operation Crossing");
-  add(labels, "Name:VUV01", "Operation Bridgehead");
-  add(labels, "Brief:DIZ01", "Hold the bridge.");
+  // The campaign missions' titles, briefings and loading texts, in the base table where the
+  // campaign reads its texts.
   for (const auto& [label, text] : chain_texts()) add(labels, label, text);
   return qv7fixtures::write_csf(labels);
 }
