@@ -178,7 +178,9 @@ TEST_F(CampaignRoad, EachSidesFirstMissionIsPlayedToItsWinAndTheSecondStartsItsS
         });
     if (side == 0) {
       // Held until the timer runs out: won, and Continue leads to the last mission.
-      road.until_scene("result", (qv7gamedata::kCampaignHoldSeconds + 10) * 60)
+      road.render_every(30)
+          .until_scene("result", (qv7gamedata::kCampaignHoldSeconds + 10) * 60)
+          .render_every(1)
           .check([](Scene& scene) { EXPECT_EQ(campaign_road_probe(scene).texts["outcome"], "WON"); })
           .click("continue")
           .until_scene("campaign-load")
@@ -195,7 +197,8 @@ TEST_F(CampaignRoad, EachSidesFirstMissionIsPlayedToItsWinAndTheSecondStartsItsS
 TEST_F(CampaignRoad, AFirstMissionLeftAloneIsLostWhenItsTimerRunsOut) {
   qv7gamedata::SceneRoad road;
   to_first_mission(road, 0);
-  road.until_scene("result", (qv7gamedata::kFirstMissionSeconds + 10) * 60)
+  // Minutes of a mission left alone: only the outcome is looked at, so few frames are drawn.
+  road.render_every(30).until_scene("result", (qv7gamedata::kFirstMissionSeconds + 10) * 60)
       .check([](Scene& scene) {
         qv7play::Probe p = campaign_road_probe(scene);
         EXPECT_EQ(p.texts["outcome"], "LOST");

@@ -39,8 +39,17 @@ std::string SceneRoad::page_of(Scene& scene) {
 }
 
 SceneRoad& SceneRoad::add(std::string what, int within, std::function<bool(Scene&)> attempt) {
-  steps_.push_back({std::move(what), within, std::move(attempt)});
+  steps_.push_back({std::move(what), within, std::move(attempt), render_every_});
   return *this;
+}
+
+SceneRoad& SceneRoad::render_every(int n) {
+  render_every_ = n > 1 ? n : 1;
+  return *this;
+}
+
+bool SceneRoad::want_render(int frame) {
+  return step_ >= steps_.size() || frame % steps_[step_].render_every == 0;
 }
 
 SceneRoad& SceneRoad::click(const std::string& target, int within) {

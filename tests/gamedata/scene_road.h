@@ -45,6 +45,9 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   SceneRoad& until(const std::string& what, ScenePredicate holds, int within);
   SceneRoad& frames(int n);
   SceneRoad& check(SceneCheck look);
+  // Steps added after this draw one frame in `n` while they wait (the scenes step every frame
+  // all the same): for a long wait whose pictures nobody looks at. 1 draws every frame.
+  SceneRoad& render_every(int n);
 
   // Runs the road from `first` with a fixed step of 1/60 s; the loop ends when the last step is
   // done (or one failed). Returns the frames run.
@@ -71,7 +74,7 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   bool begin(int frame, qv7engine::Scene& scene) override;
   void end(int, qv7engine::Scene&, qv7engine::Platform&) override {}
   void quit(int frame, qv7engine::Scene* scene, const char* reason) override;
-  bool want_render(int) override { return true; }
+  bool want_render(int frame) override;
   bool swallow_quit(int) override { return false; }
   void transition(int) override {}
   bool want_relaunch() override { return false; }
@@ -83,6 +86,7 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
     int within = 0;
     // Called each frame until it returns true; may queue events.
     std::function<bool(qv7engine::Scene&)> attempt;
+    int render_every = 1;
   };
   SceneRoad& add(std::string what, int within, std::function<bool(qv7engine::Scene&)> attempt);
   void queue_mouse(int kind, int x, int y);
@@ -96,6 +100,7 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   std::string ended_by_;
   int point_x_ = 0, point_y_ = 0;  // where the pointer rests for the next press
   std::uint32_t now_ms_ = 0;
+  int render_every_ = 1;  // for the steps added next
   std::vector<std::string> pages_;
   std::vector<int> page_frames_;
 };
