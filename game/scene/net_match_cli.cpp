@@ -41,6 +41,8 @@ constexpr auto kNetMatchLineIdleMargin = std::chrono::seconds(20);
 // A network tick is this many milliseconds of the connection manager's clock.
 constexpr int kNetMatchLineTickMs = 16;
 constexpr int kNetMatchLineMaxHouses = 8;
+// The longest a player that has played its frames stays for the others' sake.
+constexpr auto kNetMatchLineLinger = std::chrono::seconds(3);
 
 bool net_match_line_number(std::string_view s, std::uint32_t& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -73,6 +75,20 @@ class NetMatchLineKeepAlive : public NetTransport {
   std::uint64_t last_ms_ = 0;
 };
 
+// A player that has played its frames stays in the match a little longer, unprinted: a frame
+// packet of its last frames that the others lost is sent again only while it is there. Once it
+// played MaxAhead frames more, every other player has passed its last frame (each schedules its
+// events at most MaxAhead frames ahead of its own frame); a player the others left stops waiting
+// after the linger's time.
+void net_match_line_linger(GameScene& scene, std::uint32_t frames) {
+  const std::uint32_t until = frames + static_cast<std::uint32_t>(scene.net_play()->game->session().max_ahead());
+  const auto give_up = std::chrono::steady_clock::now() + kNetMatchLineLinger;
+  while (scene.logic_frame() < until && !scene.net_ended() && std::chrono::steady_clock::now() < give_up) {
+    scene.update(1.0 / 15);
+    SDL_Delay(1);
+  }
+}
+
 }  // namespace
 
 int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vector<Command>& orders, int mode) {
@@ -98,7 +114,9 @@ int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vec
     SDL_Delay(1);  // waiting for the other players: no need to spin
   }
   std::fflush(stdout);
-  if (scene.net_ended()) {
+  const bool played = scene.logic_frame() >= frames;
+  if (played) net_match_line_linger(scene, frames);
+  if (!played && scene.net_ended()) {
     std::fprintf(stderr, "[net] the match ended at frame %u: %s: %s\n", scene.logic_frame(),
                  scene.net_end_title().c_str(), scene.net_end_text().c_str());
     return kExitFatal;
