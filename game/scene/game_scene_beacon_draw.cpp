@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/texture_cache.h"
+#include "engine/world/iso_project.h"
 #include "game/scene/game_scene.h"
 #include "render/hud_text.h"
 
@@ -41,9 +42,11 @@ void GameScene::draw_beacons(SDL_Renderer* r, TextureCache& cache) const {
       if (!b.active) continue;
       const qv7assets::MapCell* cell = assets_.map.at(b.cell_x, b.cell_y);
       const int level = cell != nullptr ? cell->level : 0;
-      const int sx = (b.cell_x - b.cell_y + 1) * 30 + camera_.x;
+      // The post stands at the top corner of the cell's diamond.
+      const ScreenPos corner = qv7engine::cell_to_screen(b.cell_x, b.cell_y, level, 60, 30, 15);
+      const int sx = corner.first + 30 + camera_.x;
       if (sx < -kBeaconMargin || sx > view_w_ + kBeaconMargin) continue;
-      const int sy = (b.cell_x + b.cell_y - level) * 15 + camera_.y;
+      const int sy = corner.second + camera_.y;
       const int base = sy + 15;
       if (base < -kBeaconMargin || base > kWinH + kBeaconMargin) continue;
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
