@@ -355,21 +355,26 @@ BENCHMARK(BM_Match)
 
 // The frame of the group orders alone, the worst frame of the match: the orders of frame 1
 // and its step, on a freshly built match each time. Counters: the orders' and the step's
-// share of it in milliseconds.
+// share of it in milliseconds, and the route searches of each with the nodes they expanded.
 void BM_MatchOpening(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
   double orders = 0, steps = 0;
+  qv7engine::PathStats order_paths{}, step_paths{};
   for (auto _ : state) {
     MatchBenchWorld m = make_match(map, units_per_house, side);
     qv7engine::World& w = m.world;
+    const qv7engine::PathStats p0 = qv7engine::path_stats();
     const double t0 = match_cpu_seconds();
     for (int h = 0; h < kHouses; ++h)
       w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
     const double t1 = match_cpu_seconds();
+    const qv7engine::PathStats p1 = qv7engine::path_stats();
     w.step(kFrame);
     const double t2 = match_cpu_seconds();
+    order_paths = path_delta(p0, p1);
+    step_paths = path_delta(p1, qv7engine::path_stats());
     orders += t1 - t0;
     steps += t2 - t1;
     state.SetIterationTime(t2 - t0);
@@ -377,6 +382,10 @@ void BM_MatchOpening(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["orders_ms"] = 1000 * orders / n;
   state.counters["step_ms"] = 1000 * steps / n;
+  state.counters["orders_searches"] = static_cast<double>(order_paths.searches);
+  state.counters["orders_expanded"] = static_cast<double>(order_paths.expanded);
+  state.counters["step_searches"] = static_cast<double>(step_paths.searches);
+  state.counters["step_expanded"] = static_cast<double>(step_paths.expanded);
 }
 
 BENCHMARK(BM_MatchOpening)

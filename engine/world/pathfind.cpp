@@ -589,17 +589,17 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
     std::uint32_t unpriced = 0;    // bit j: neighbour j's price is still to be asked
+    std::int64_t least_price = 1;  // 0 when some neighbour's price is still to be asked
     std::int64_t nc_of[8];
     auto probe = [&](int j, std::int32_t c) {
       std::int64_t price = 1;
       if constexpr (P != Pricing::none) price = cost[c];
-      if constexpr (P == Pricing::vacant) {
-        // A vacant cell costs 1 without asking.
-        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
-        price += (1 - price) & empty;
-      }
+      // A vacant cell costs 1 without asking; its entry is 0 or 1, so the two read as one.
+      if constexpr (P == Pricing::vacant) price |= vacant[c];
+      // Which prices are missing is sorted out after the probes, from the ways they gave,
+      // and only when one is: most expansions read priced or vacant cells alone.
       if constexpr (P == Pricing::lazy || P == Pricing::vacant)
-        unpriced |= static_cast<std::uint32_t>(price == 0) << j;
+        least_price = price < least_price ? price : least_price;
       const std::int64_t nc = here + 1000 * price + kTie[j];
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
@@ -642,6 +642,10 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
     const std::uint32_t enter = open_cells & kAllowedSteps[side_open];
     if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
+      // A price of 0 gave a way below a plain step past this node's cost.
+      if (least_price == 0)
+        for (int j = 0; j < 8; ++j)
+          unpriced |= static_cast<std::uint32_t>(nc_of[j] - here < 1000) << j;
       for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
         const int j = std::countr_zero(ask);
         const std::int32_t c = cell + delta[j];
