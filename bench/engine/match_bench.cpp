@@ -242,8 +242,8 @@ void BM_Match(benchmark::State& state) {
 
 // The engaged phase (frames 1 to 250) of the 8-house match at 200 and at 400 units a house,
 // played one after the other in each of three iterations, side by side: the step's time at each size
-// and their ratio, the worst frame of each with its frame number, the frames over 50 ms, and
-// the route searches with the nodes they expanded. The digests of every frame's routes and of
+// and their ratio, the worst frame of each with its frame number, the frames over 50 ms, the
+// group orders' share of frame 1, and the route searches with the nodes they expanded. The digests of every frame's routes and of
 // the final state (each as a high and a low half) say that a change to the route search left
 // what the match computes as it was; the figures are those of the quickest iteration at each size, which move
 // least with the load of the machine.
@@ -271,6 +271,7 @@ void BM_MatchScaling(benchmark::State& state) {
     state.counters["worst_frame_ms_" + n] = 1000 * r.worst;
     state.counters["worst_frame_" + n] = r.worst_frame;
     state.counters["frames_over_50ms_" + n] = r.frames_over_50ms;
+    state.counters["orders_ms_" + n] = 1000 * r.orders;
     state.counters["searches_" + n] = static_cast<double>(r.engaged_paths.searches);
     state.counters["expanded_" + n] = static_cast<double>(r.engaged_paths.expanded);
     digest_counters(state, "routes_" + n, r.routes);
