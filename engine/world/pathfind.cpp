@@ -588,7 +588,6 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     std::uint32_t open_cells = 0;  // bit j: neighbour j lies on the grid and is open
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
-    std::uint32_t unpriced = 0;    // bit j: neighbour j's price is still to be asked
     std::int64_t missing = 0;      // below 0 when some neighbour's price is still to be asked
     std::int64_t nc_of[8];
     auto probe = [&](int j, auto c) {
@@ -650,21 +649,22 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
     const std::uint32_t enter = open_cells & kAllowedSteps[side_open];
     if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
-      // A price of 0 gave a way below a plain step past this node's cost.
-      if (missing < 0)
-        for (int j = 0; j < 8; ++j)
-          unpriced |= static_cast<std::uint32_t>(nc_of[j] - here < 1000) << j;
-      for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
-        const int j = std::countr_zero(ask);
-        const std::int32_t c = cell + delta[j];
-        // Closed cells were priced when they were entered, all but the start, which is never
-        // asked.
-        if (closed(node[c], live)) continue;
-        const std::int64_t price = lazy->price(lazy->context, c);
-        const std::int64_t nc = here + 1000 * price + kTie[j];
-        nc_of[j] = nc;
-        const std::uint32_t bit = 1u << j;
-        no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
+      // A price still to be asked read as 0, which gave a way below a plain step past this
+      // node's cost; the cells entered are asked in table order.
+      if (missing < 0) {
+        for (std::uint32_t ask = enter; ask != 0; ask &= ask - 1) {
+          const int j = std::countr_zero(ask);
+          if (nc_of[j] - here >= 1000) continue;
+          const std::int32_t c = cell + delta[j];
+          // Closed cells were priced when they were entered, all but the start, which is never
+          // asked.
+          if (closed(node[c], live)) continue;
+          const std::int64_t price = lazy->price(lazy->context, c);
+          const std::int64_t nc = here + 1000 * price + kTie[j];
+          nc_of[j] = nc;
+          const std::uint32_t bit = 1u << j;
+          no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
+        }
       }
     }
     if (count + 12 > capacity) {
