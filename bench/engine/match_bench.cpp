@@ -242,8 +242,8 @@ void BM_Match(benchmark::State& state) {
 
 // The engaged phase (frames 1 to 250) of the 8-house match at 200 and at 400 units a house,
 // played one after the other in each of three iterations, side by side: the step's time at each size
-// and their ratio, the worst frame of each with its frame number, the frames over 50 ms, and
-// the route searches with the nodes they expanded. The digests of every frame's routes and of
+// and their ratio, the worst frame of each with its frame number, the frames over 50 ms, the
+// group orders' share of frame 1, and the route searches with the nodes they expanded. The digests of every frame's routes and of
 // the final state (each as a high and a low half) say that a change to the route search left
 // what the match computes as it was; the figures are those of the quickest iteration at each size, which move
 // least with the load of the machine.
@@ -271,6 +271,7 @@ void BM_MatchScaling(benchmark::State& state) {
     state.counters["worst_frame_ms_" + n] = 1000 * r.worst;
     state.counters["worst_frame_" + n] = r.worst_frame;
     state.counters["frames_over_50ms_" + n] = r.frames_over_50ms;
+    state.counters["orders_ms_" + n] = 1000 * r.orders;
     state.counters["searches_" + n] = static_cast<double>(r.engaged_paths.searches);
     state.counters["expanded_" + n] = static_cast<double>(r.engaged_paths.expanded);
     digest_counters(state, "routes_" + n, r.routes);
@@ -355,21 +356,26 @@ BENCHMARK(BM_Match)
 
 // The frame of the group orders alone, the worst frame of the match: the orders of frame 1
 // and its step, on a freshly built match each time. Counters: the orders' and the step's
-// share of it in milliseconds.
+// share of it in milliseconds, and the route searches of each with the nodes they expanded.
 void BM_MatchOpening(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
   double orders = 0, steps = 0;
+  qv7engine::PathStats order_paths{}, step_paths{};
   for (auto _ : state) {
     MatchBenchWorld m = make_match(map, units_per_house, side);
     qv7engine::World& w = m.world;
+    const qv7engine::PathStats p0 = qv7engine::path_stats();
     const double t0 = match_cpu_seconds();
     for (int h = 0; h < kHouses; ++h)
       w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
     const double t1 = match_cpu_seconds();
+    const qv7engine::PathStats p1 = qv7engine::path_stats();
     w.step(kFrame);
     const double t2 = match_cpu_seconds();
+    order_paths = path_delta(p0, p1);
+    step_paths = path_delta(p1, qv7engine::path_stats());
     orders += t1 - t0;
     steps += t2 - t1;
     state.SetIterationTime(t2 - t0);
@@ -377,6 +383,10 @@ void BM_MatchOpening(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["orders_ms"] = 1000 * orders / n;
   state.counters["step_ms"] = 1000 * steps / n;
+  state.counters["orders_searches"] = static_cast<double>(order_paths.searches);
+  state.counters["orders_expanded"] = static_cast<double>(order_paths.expanded);
+  state.counters["step_searches"] = static_cast<double>(step_paths.searches);
+  state.counters["step_expanded"] = static_cast<double>(step_paths.expanded);
 }
 
 BENCHMARK(BM_MatchOpening)

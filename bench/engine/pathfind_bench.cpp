@@ -1,8 +1,10 @@
 // Path search on a 256 by 256 grid with 30% of the cells blocked: 10,000 random queries per
 // iteration (nodes expanded per second), and the price of a memo hit. And the searches of a
-// big attack-move's first frame: out of a packed army, through the dear cells of its own units.
+// big attack-move's first frame: out of a packed army, through the dear cells of its own units,
+// with a whole cost grid and priced while the search reads it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/world/pathfind.h"
@@ -61,39 +63,105 @@ BENCHMARK(BM_PathSearch)->Unit(benchmark::kMillisecond);
 // An army of one unit a cell on a 42 by 42 tile of a flat 128 by 128 map, standing (cost 8)
 // but for one unit in four already moving on (1) or waiting (4), with a line of foes (20)
 // past it; each unit searches out of it towards the middle, nearest and exact.
-void BM_PathSearchCrowd(benchmark::State& state) {
-  constexpr int kMap = 128;
-  constexpr int kTile = 42;
-  const qv7engine::PathGrid grid(static_cast<std::size_t>(kMap * kMap), 1);
-  qv7engine::CostGrid cost(grid.size(), 1);
-  qv7engine::GameRandom rng(77u);
+constexpr int kCrowdMap = 128;
+constexpr int kCrowdTile = 42;
+
+struct Crowd {
+  qv7engine::PathGrid grid;
+  qv7engine::CostGrid cost;
+  std::vector<std::uint8_t> vacant;  // 1 on the cells no unit stands in
   std::vector<qv7engine::Cellxy> starts;
-  for (int y = 0; y < kTile; ++y)
-    for (int x = 0; x < kTile; ++x) {
+  qv7engine::Cellxy goal{kCrowdMap / 2, kCrowdMap / 2};
+};
+
+Crowd make_crowd() {
+  Crowd c;
+  c.grid.assign(static_cast<std::size_t>(kCrowdMap * kCrowdMap), 1);
+  c.cost.assign(c.grid.size(), 1);
+  c.vacant.assign(c.grid.size(), 1);
+  qv7engine::GameRandom rng(77u);
+  for (int y = 0; y < kCrowdTile; ++y)
+    for (int x = 0; x < kCrowdTile; ++x) {
       const int k = rng.ranged(0, 7);
-      cost[static_cast<std::size_t>(y * kMap + x)] = k == 0 ? 1 : k == 1 ? 4 : 8;
-      if ((x + y) % 5 == 0) starts.push_back({x, y});
+      const auto i = static_cast<std::size_t>(y * kCrowdMap + x);
+      c.cost[i] = k == 0 ? 1 : k == 1 ? 4 : 8;
+      c.vacant[i] = 0;
+      if ((x + y) % 5 == 0) c.starts.push_back({x, y});
     }
-  for (int y = 0; y < kTile + 4; ++y) cost[static_cast<std::size_t>(y * kMap + kTile + 3)] = 20;
-  const qv7engine::Cellxy goal{kMap / 2, kMap / 2};
-  const auto before = qv7engine::path_stats().expanded;
-  for (auto _ : state) {
-    for (const qv7engine::Cellxy s : starts) {
-      const auto near = qv7engine::find_path_nearest_t(grid, kMap, kMap, s, goal, 20000, nullptr,
-                                                       nullptr, &cost);
-      const auto exact = qv7engine::find_path_bounded_t(grid, kMap, kMap, s, goal, 4000, nullptr,
-                                                        nullptr, &cost);
-      benchmark::DoNotOptimize(near.data());
-      benchmark::DoNotOptimize(exact.data());
-    }
+  for (int y = 0; y < kCrowdTile + 4; ++y) {
+    const auto i = static_cast<std::size_t>(y * kCrowdMap + kCrowdTile + 3);
+    c.cost[i] = 20;
+    c.vacant[i] = 0;
   }
+  return c;
+}
+
+void crowd_counters(benchmark::State& state, std::uint64_t before, std::size_t starts) {
   const auto expanded = qv7engine::path_stats().expanded - before;
   state.counters["expansions"] =
       benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kIsRate);
   state.counters["per_search"] = static_cast<double>(expanded) /
-                                 static_cast<double>(2 * starts.size() * state.iterations());
+                                 static_cast<double>(2 * starts * state.iterations());
+}
+
+void BM_PathSearchCrowd(benchmark::State& state) {
+  const Crowd c = make_crowd();
+  const auto before = qv7engine::path_stats().expanded;
+  for (auto _ : state) {
+    for (const qv7engine::Cellxy s : c.starts) {
+      const auto near = qv7engine::find_path_nearest_t(c.grid, kCrowdMap, kCrowdMap, s, c.goal,
+                                                       20000, nullptr, nullptr, &c.cost);
+      const auto exact = qv7engine::find_path_bounded_t(c.grid, kCrowdMap, kCrowdMap, s, c.goal,
+                                                        4000, nullptr, nullptr, &c.cost);
+      benchmark::DoNotOptimize(near.data());
+      benchmark::DoNotOptimize(exact.data());
+    }
+  }
+  crowd_counters(state, before, c.starts.size());
 }
 BENCHMARK(BM_PathSearchCrowd)->Unit(benchmark::kMillisecond);
+
+// The same searches priced as the routes of a match read other units' cells: a held cell's
+// price is asked when a search first reads it and kept to the search's end, an empty cell
+// costs 1 without asking.
+struct CrowdPrices {
+  const qv7engine::CostGrid* prices = nullptr;
+  qv7engine::CostGrid values;
+  std::vector<std::int32_t> asked;
+
+  static std::uint16_t price(void* self, std::int32_t cell) {
+    CrowdPrices& p = *static_cast<CrowdPrices*>(self);
+    const auto i = static_cast<std::size_t>(cell);
+    p.values[i] = (*p.prices)[i];
+    p.asked.push_back(cell);
+    return p.values[i];
+  }
+  void forget() {
+    for (const std::int32_t cell : asked) values[static_cast<std::size_t>(cell)] = 0;
+    asked.clear();
+  }
+};
+
+void BM_PathSearchCrowdPriced(benchmark::State& state) {
+  const Crowd c = make_crowd();
+  CrowdPrices p{&c.cost, qv7engine::CostGrid(c.cost.size(), 0), {}};
+  const qv7engine::LazyCostGrid lazy{&p.values, &CrowdPrices::price, &p, c.vacant.data()};
+  const auto before = qv7engine::path_stats().expanded;
+  for (auto _ : state) {
+    for (const qv7engine::Cellxy s : c.starts) {
+      const auto near = qv7engine::find_path_nearest_t(c.grid, kCrowdMap, kCrowdMap, s, c.goal,
+                                                       20000, nullptr, nullptr, lazy);
+      p.forget();
+      const auto exact = qv7engine::find_path_bounded_t(c.grid, kCrowdMap, kCrowdMap, s, c.goal,
+                                                        4000, nullptr, nullptr, lazy);
+      p.forget();
+      benchmark::DoNotOptimize(near.data());
+      benchmark::DoNotOptimize(exact.data());
+    }
+  }
+  crowd_counters(state, before, c.starts.size());
+}
+BENCHMARK(BM_PathSearchCrowdPriced)->Unit(benchmark::kMillisecond);
 
 // The same query again: fingerprint of the grid, key lookup, copy of the stored path.
 void BM_PathMemoHit(benchmark::State& state) {

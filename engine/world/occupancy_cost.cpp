@@ -145,7 +145,7 @@ OccCostMover::OccCostMover(const std::vector<Unit>& units_in, const Occupancy& o
   }
 }
 
-bool OccCostMover::friendly(int owner) const {
+bool OccCostMover::ask_friendly(int owner) const {
   if (world == nullptr) return mover->house == owner;
   if (owner < 0 || owner >= kTabledHouses) return world->are_allied(mover->house, owner);
   std::int8_t& known = allied_[static_cast<std::size_t>(owner)];

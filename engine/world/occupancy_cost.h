@@ -46,7 +46,15 @@ struct OccCostMover {
   const std::vector<std::uint8_t>* decks = nullptr;
 
  private:
-  bool friendly(int owner) const;
+  // Read for every held cell a search prices: an answer already tabled is read in place.
+  bool friendly(int owner) const {
+    if (world != nullptr && owner >= 0 && owner < kTabledHouses) {
+      const std::int8_t known = allied_[static_cast<std::size_t>(owner)];
+      if (known >= 0) return known != 0;
+    }
+    return ask_friendly(owner);
+  }
+  bool ask_friendly(int owner) const;
   // Alliance answers of the mover's house, asked once per house.
   static constexpr int kTabledHouses = 32;
   mutable std::array<std::int8_t, kTabledHouses> allied_{};

@@ -588,18 +588,17 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     std::uint32_t open_cells = 0;  // bit j: neighbour j lies on the grid and is open
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
-    std::uint32_t unpriced = 0;    // bit j: neighbour j's price is still to be asked
+    std::int64_t missing = 0;      // below 0 when some neighbour's price is still to be asked
     std::int64_t nc_of[8];
-    auto probe = [&](int j, std::int32_t c) {
+    auto probe = [&](int j, auto c) {
       std::int64_t price = 1;
       if constexpr (P != Pricing::none) price = cost[c];
-      if constexpr (P == Pricing::vacant) {
-        // A vacant cell costs 1 without asking.
-        const std::int64_t empty = -static_cast<std::int64_t>(vacant[c]);
-        price += (1 - price) & empty;
-      }
+      // A vacant cell costs 1 without asking; its entry is 0 or 1, so the two read as one.
+      if constexpr (P == Pricing::vacant) price |= vacant[c];
+      // Which prices are missing is sorted out after the probes, from the ways they gave,
+      // and only when one is: most expansions read priced or vacant cells alone.
       if constexpr (P == Pricing::lazy || P == Pricing::vacant)
-        unpriced |= static_cast<std::uint32_t>(price == 0) << j;
+        missing |= price - 1;
       const std::int64_t nc = here + 1000 * price + kTie[j];
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
@@ -621,7 +620,15 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
         side_open |=
             four_bits([&](int j) { return static_cast<std::uint32_t>(k[delta[j]] != 0); });
       }
-      each_of_eight([&](auto j) { probe(j, cell + delta[j]); });
+      // Each neighbour at a constant offset from its row's index, so that every read is one
+      // addressing mode off three row indices held in registers.
+      const std::ptrdiff_t row = cell;
+      const std::ptrdiff_t up = row - w;
+      const std::ptrdiff_t down = row + w;
+      each_of_eight([&](auto j) {
+        constexpr int dy = kDy[decltype(j)::value];
+        probe(j, (dy < 0 ? up : dy > 0 ? down : row) + kDx[decltype(j)::value]);
+      });
     } else {
       for (int j = 0; j < 8; ++j) {
         const int cx = x + kDx[j];
@@ -642,17 +649,22 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
     const std::uint32_t enter = open_cells & kAllowedSteps[side_open];
     if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
-      for (std::uint32_t ask = enter & unpriced; ask != 0; ask &= ask - 1) {
-        const int j = std::countr_zero(ask);
-        const std::int32_t c = cell + delta[j];
-        // Closed cells were priced when they were entered, all but the start, which is never
-        // asked.
-        if (closed(node[c], live)) continue;
-        const std::int64_t price = lazy->price(lazy->context, c);
-        const std::int64_t nc = here + 1000 * price + kTie[j];
-        nc_of[j] = nc;
-        const std::uint32_t bit = 1u << j;
-        no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
+      // A price still to be asked read as 0, which gave a way below a plain step past this
+      // node's cost; the cells entered are asked in table order.
+      if (missing < 0) {
+        for (std::uint32_t ask = enter; ask != 0; ask &= ask - 1) {
+          const int j = std::countr_zero(ask);
+          if (nc_of[j] - here >= 1000) continue;
+          const std::int32_t c = cell + delta[j];
+          // Closed cells were priced when they were entered, all but the start, which is never
+          // asked.
+          if (closed(node[c], live)) continue;
+          const std::int64_t price = lazy->price(lazy->context, c);
+          const std::int64_t nc = here + 1000 * price + kTie[j];
+          nc_of[j] = nc;
+          const std::uint32_t bit = 1u << j;
+          no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
+        }
       }
     }
     if (count + 12 > capacity) {

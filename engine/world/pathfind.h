@@ -37,7 +37,8 @@ struct LazyCostGrid {
   std::uint16_t (*price)(void* context, std::int32_t cell) = nullptr;
   void* context = nullptr;
   // Optional, one entry a cell: 1 marks a cell with nothing to price, which costs 1 without
-  // asking (most cells a search reads stand empty); every other entry is 0.
+  // asking (most cells a search reads stand empty); every other entry is 0. The entry of
+  // values for a vacant cell is 0 or 1.
   const std::uint8_t* vacant = nullptr;
 };
 

@@ -940,31 +940,35 @@ void step_units(std::vector<Unit>& units, const std::vector<std::uint8_t>& land,
               occ,        dt,      frames,         default_speed, anims,
               amphib,     ctx,     ctx != nullptr, wall_leak,     crush_grid,
               crush_leak, terrain, cells,          cards};
+  // False when the step left every field a price card reads as it was: a unit passed over,
+  // or one without steps settling in its cell (its place, house, layer and path stay, and
+  // without steps it counts as standing however long it waited).
   auto step_unit = [&](std::size_t k) {
     Unit& u = units[k];
     const int i = static_cast<int>(k);
-    if (!u.alive || u.death_clock >= 0 || u.carrier >= 0 || u.flier) return;
+    if (!u.alive || u.death_clock >= 0 || u.carrier >= 0 || u.flier) return false;
     grow_layer(occ, i, u.on_deck != 0);
     const int kind = u.loco.loco.kind;
     const bool tracked = loco_is_track(u);
     if (!unit_has_steps(u)) {
-      if (tracked && u.loco.track >= 0)
+      if (tracked && u.loco.track >= 0) {
         stop_mid_track(env, u, i);
-      else
-        settle(env, u, i);
-      return;
+        return true;
+      }
+      settle(env, u, i);
+      return false;
     }
-    if (u.air_naval.rockets_out) return;
+    if (u.air_naval.rockets_out) return false;
     if (tracked)
       track_drive(env, u, i);
     else if (kind == 2)
       hover(env, u, i);
     else
       walk(env, u, i);
+    return true;
   };
   auto step_one = [&](std::size_t k) {
-    step_unit(k);
-    cards.drop(k);
+    if (step_unit(k)) cards.drop(k);
   };
   if (live != nullptr) {
     live->for_each(units, step_one);
