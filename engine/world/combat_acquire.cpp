@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/mission.h"
 #include "engine/world/om.h"
@@ -619,11 +620,10 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.house);
   };
-  if (live != nullptr) {
-    live->for_each(units, list);
-  } else {
-    for (std::size_t k = 0; k < units.size(); ++k) list(k);
-  }
+  for_each_hinted<8>(live, units, [](const Unit& u) {
+    prefetch_line(&u.pos_x);
+    prefetch_line(&u.death_clock);
+  }, list);
 }
 
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {
