@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/mission.h"
 #include "engine/world/om.h"
@@ -200,6 +201,15 @@ void scan_buildings(const CombatBuckets& buckets, const std::vector<Building>& b
   const double s = bound + 1.0;
   const int c0 = bucket_of(u.pos_x - s, buckets.bw), c1 = bucket_of(u.pos_x + s, buckets.bw);
   const int r0 = bucket_of(u.pos_y - s, buckets.bh), r1 = bucket_of(u.pos_y + s, buckets.bh);
+  const std::size_t corners = static_cast<std::size_t>(buckets.bw) + 1;
+  if (buckets.building_filled.size() == corners * (static_cast<std::size_t>(buckets.bh) + 1)) {
+    auto filled = [&](int r, int c) {
+      return buckets.building_filled[static_cast<std::size_t>(r) * corners +
+                                     static_cast<std::size_t>(c)];
+    };
+    if (filled(r1 + 1, c1 + 1) - filled(r0, c1 + 1) - filled(r1 + 1, c0) + filled(r0, c0) == 0)
+      return;
+  }
   thread_local std::vector<std::int32_t> near;
   near.clear();
   for (int r = r0; r <= r1; ++r)
@@ -586,6 +596,7 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   // No structure is listed until add_building_buckets lists them.
   empty_lists(b.building_lists);
   b.building_count = 0;
+  b.building_filled.clear();
   auto list = [&](std::size_t k) {
     const Unit& u = units[k];
     if (!u.alive_not_dying() || u.carrier >= 0) return;
@@ -609,11 +620,10 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.house);
   };
-  if (live != nullptr) {
-    live->for_each(units, list);
-  } else {
-    for (std::size_t k = 0; k < units.size(); ++k) list(k);
-  }
+  for_each_hinted<8>(live, units, [](const Unit& u) {
+    prefetch_line(&u.pos_x);
+    prefetch_line(&u.death_clock);
+  }, list);
 }
 
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {
@@ -632,6 +642,16 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
                          static_cast<std::size_t>(c)]
             .push_back(static_cast<std::int32_t>(k));
   }
+  b.building_filled.clear();
+  const std::size_t corners = static_cast<std::size_t>(b.bw) + 1;
+  if (b.building_lists.size() != (corners - 1) * static_cast<std::size_t>(b.bh)) return;
+  b.building_filled.assign(corners * (static_cast<std::size_t>(b.bh) + 1), 0);
+  for (std::size_t r = 0; r < static_cast<std::size_t>(b.bh); ++r)
+    for (std::size_t c = 0; c < static_cast<std::size_t>(b.bw); ++c)
+      b.building_filled[(r + 1) * corners + c + 1] =
+          b.building_filled[r * corners + c + 1] + b.building_filled[(r + 1) * corners + c] -
+          b.building_filled[r * corners + c] +
+          (b.building_lists[r * static_cast<std::size_t>(b.bw) + c].empty() ? 0 : 1);
 }
 
 void add_war_table(CombatBuckets& b, const World& w) {

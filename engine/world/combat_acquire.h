@@ -50,6 +50,10 @@ struct CombatBuckets {
   // no longer matches) a scan visits every structure.
   std::vector<std::vector<std::int32_t>> building_lists;
   std::size_t building_count = 0;
+  // How many of the building lists above and left of a corner hold a structure, (bw + 1) by
+  // (bh + 1) corners row-major, so that a scan whose window holds none is over at once. Empty
+  // until add_building_buckets.
+  std::vector<std::int32_t> building_filled;
   // Per square, each owner of its units once, in the order first listed, with the box its
   // units' spots lie in: a scan passes over the units of an owner it is not at war with or
   // whose box lies out of reach, and over the square when that leaves none. Empty, or not

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/facing.h"
 
@@ -69,11 +70,12 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
       u.body_facing = turn_toward(u.body_facing, wanted_facing(u, units, buildings), step);
     u.turret_facing = u.body_facing;
   };
-  if (live != nullptr) {
-    live->for_each(units, turn);
-  } else {
-    for (std::size_t k = 0; k < units.size(); ++k) turn(k);
-  }
+  for_each_hinted<4>(live, units, [](const Unit& u) {
+    prefetch_line(&u.vehicle);
+    prefetch_line(&u.turn_rate);
+    prefetch_line(&u.turret_facing);
+    prefetch_line(&u.w7.type_w7.turret);
+  }, turn);
 }
 
 bool vehicle_aimed(const Unit& u, double wanted) {

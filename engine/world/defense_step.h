@@ -63,7 +63,22 @@ int defense_acquire_unit(const World& w, const DefenseView& d, int current,
                          const DefenseUnitSpots* spots = nullptr);
 int defense_building_slot(const World& w, const DefenseView& d, const Building& t);
 bool defense_building_fits(const World& w, const DefenseView& d, int building);
-int defense_acquire_building(const World& w, const DefenseView& d, int current);
+// The structures by squares of kSquareLeptons of the centre of their foundation (those beyond
+// the map in its edge squares), each list ascending, with the largest slack of the reach test
+// any of them has; made for the first `count` structures, a structure added since is walked on
+// its own. Structures do not move while the defences fire.
+struct DefenseBuildingSpots {
+  static constexpr double kSquareLeptons = 8 * 256.0;
+  int squares_w = 0;
+  int squares_h = 0;
+  std::size_t count = 0;
+  double max_slack = 0;
+  std::vector<std::vector<std::int32_t>> squares;
+};
+// The squares made in s, whose lists keep their storage for the next.
+void fill_defense_building_spots(const World& w, DefenseBuildingSpots& s);
+int defense_acquire_building(const World& w, const DefenseView& d, int current,
+                             const DefenseBuildingSpots* spots = nullptr);
 
 // The charge of a delayed shot or a prism support; the caller ends the defence's turn.
 void defense_charge_tick(World& w, int building);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/world/combat_prefetch.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile.h"
 
@@ -26,11 +27,11 @@ void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const
                               static_cast<std::size_t>(cx)];
     if (first < 0) first = static_cast<std::int32_t>(k);
   };
-  if (live != nullptr) {
-    live->for_each(units, list);
-  } else {
-    for (std::size_t k = 0; k < units.size(); ++k) list(k);
-  }
+  for_each_hinted<8>(live, units, [](const Unit& u) {
+    prefetch_line(&u.pos_x);
+    prefetch_line(&u.death_clock);
+    prefetch_line(&u.offset_x);
+  }, list);
 }
 
 }  // namespace qv7engine

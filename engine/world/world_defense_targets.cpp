@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/defense_step.h"
 #include "engine/world/om.h"
@@ -69,6 +70,9 @@ bool surely_out_of_reach_at(const DefenseView& d, double x, double y, double bou
 double reach_x(const Unit& u) { return 256.0 * u.pos_x + u.offset_x; }
 double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.offset_y; }
 
+static_assert(DefenseBuildingSpots::kSquareLeptons == DefenseUnitSpots::kSquareLeptons,
+              "the unit and structure spots share their squares");
+
 // The square of DefenseUnitSpots along one axis of n squares; a finite v.
 int defense_spot_square(double v, int n) {
   const double q = std::floor(v / DefenseUnitSpots::kSquareLeptons);
@@ -77,29 +81,40 @@ int defense_spot_square(double v, int n) {
   return static_cast<int>(q);
 }
 
-// The units of the spots' squares that may lie within `limit` leptons of the aim point, in
-// ascending index order. The window is a square wider than the limit, so that rounding can
-// never leave out a unit the reach test would keep.
-const std::vector<std::int32_t>& defense_units_near(const DefenseUnitSpots& s,
-                                                    const DefenseView& d, double limit) {
+// The entries of squares (squares_w by squares_h, of kSquareLeptons) that may lie within
+// `limit` leptons of the aim point, and those of `anywhere`, in ascending order. The window is
+// a square wider than the limit, so that rounding can never leave out an entry the reach test
+// would keep.
+const std::vector<std::int32_t>& listed_near(const std::vector<std::vector<std::int32_t>>& squares,
+                                             int squares_w, int squares_h, const DefenseView& d,
+                                             double limit,
+                                             const std::vector<std::int32_t>& anywhere) {
   thread_local std::vector<std::int32_t> near;
   near.clear();
   const double reach = limit + 64.0;
-  const int c0 = defense_spot_square(d.ax - reach, s.squares_w);
-  const int c1 = defense_spot_square(d.ax + reach, s.squares_w);
-  const int r0 = defense_spot_square(d.ay - reach, s.squares_h);
-  const int r1 = defense_spot_square(d.ay + reach, s.squares_h);
+  const int c0 = defense_spot_square(d.ax - reach, squares_w);
+  const int c1 = defense_spot_square(d.ax + reach, squares_w);
+  const int r0 = defense_spot_square(d.ay - reach, squares_h);
+  const int r1 = defense_spot_square(d.ay + reach, squares_h);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
-      const auto& list = s.squares[static_cast<std::size_t>(r) *
-                                       static_cast<std::size_t>(s.squares_w) +
-                                   static_cast<std::size_t>(c)];
+      const auto& list = squares[static_cast<std::size_t>(r) * static_cast<std::size_t>(squares_w) +
+                                 static_cast<std::size_t>(c)];
       near.insert(near.end(), list.begin(), list.end());
     }
-  near.insert(near.end(), s.anywhere.begin(), s.anywhere.end());
+  near.insert(near.end(), anywhere.begin(), anywhere.end());
   std::sort(near.begin(), near.end());
   return near;
 }
+
+// The centre of a structure's foundation in leptons and the slack its reach test allows.
+double building_centre_x(const Building& t) { return (2.0 * t.cell_x + t.width - 1) * 128.0; }
+double building_centre_y(const Building& t) { return (2.0 * t.cell_y + t.height - 1) * 128.0; }
+double building_reach_slack(const Building& t) {
+  return std::max(0.0, (static_cast<double>(t.width) + t.height) * 64.0);
+}
+
+const std::vector<std::int32_t> kNoEntries;
 
 bool seen_by(const World& w, int house, int x, int y) {
   return w.fog_of_war_ ? w.visible_at(house, x, y) : w.explored_at(house, x, y);
@@ -175,7 +190,12 @@ void fill_defense_unit_spots(const World& w, DefenseUnitSpots& s) {
   s.squares.resize(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h));
   for (auto& list : s.squares) list.clear();
   s.anywhere.clear();
-  w.live_units_.for_each(w.units_, [&](std::size_t i) {
+  auto hint = [](const Unit& u) {
+    prefetch_line(&u.pos_x);
+    prefetch_line(&u.alive);
+    prefetch_line(&u.offset_x);
+  };
+  for_each_hinted<8>(&w.live_units_, w.units_, hint, [&](std::size_t i) {
     const Unit& u = w.units_[i];
     if (!u.alive) return;
     const double x = reach_x(u), y = reach_y(u);
@@ -213,7 +233,8 @@ int defense_acquire_unit(const World& w, const DefenseView& d, int current,
   const bool squared = spots != nullptr && !spots->squares.empty() && bound >= 0 &&
                        bound < 4000 * 256.0 && std::isfinite(d.ax) && std::isfinite(d.ay);
   if (squared) {
-    for (const std::int32_t k : defense_units_near(*spots, d, bound * 1.001 + 4.0)) {
+    for (const std::int32_t k : listed_near(spots->squares, spots->squares_w, spots->squares_h, d,
+                                                bound * 1.001 + 4.0, spots->anywhere)) {
       const std::size_t j = static_cast<std::size_t>(k);
       if (!surely_out_of_reach_at(d, spots->x[j], spots->y[j], bound)) consider(j);
     }
@@ -261,29 +282,59 @@ bool defense_building_fits(const World& w, const DefenseView& d, int building) {
   return slot_reaches(w, building_range_proxy(), d, *slot, x, y, z, (t.width + t.height) * 64);
 }
 
-int defense_acquire_building(const World& w, const DefenseView& d, int current) {
+void fill_defense_building_spots(const World& w, DefenseBuildingSpots& s) {
+  s.squares_w = std::max(1, (w.grid_w_ + 7) / 8);
+  s.squares_h = std::max(1, (w.grid_h_ + 7) / 8);
+  s.squares.resize(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h));
+  for (auto& list : s.squares) list.clear();
+  s.count = w.buildings_.size();
+  s.max_slack = 0;
+  for (std::size_t i = 0; i < s.count; ++i) {
+    const Building& t = w.buildings_[i];
+    s.max_slack = std::max(s.max_slack, building_reach_slack(t));
+    const int c = defense_spot_square(building_centre_x(t), s.squares_w);
+    const int r = defense_spot_square(building_centre_y(t), s.squares_h);
+    s.squares[static_cast<std::size_t>(r) * static_cast<std::size_t>(s.squares_w) +
+              static_cast<std::size_t>(c)]
+        .push_back(static_cast<std::int32_t>(i));
+  }
+}
+
+int defense_acquire_building(const World& w, const DefenseView& d, int current,
+                             const DefenseBuildingSpots* spots) {
   if (defense_building_fits(w, d, current)) return current;
   int best = -1;
   double best_distance = 0;
   const double bound = reach_bound(w, d);
-  for (std::size_t i = 0; i < w.buildings_.size(); ++i) {
+  auto consider = [&](std::size_t i) {
     const Building& t = w.buildings_[i];
     // The aim point and slack of defense_building_fits, in doubles so that no record can
     // overflow them; the aim point is whole leptons, so the margin of the unit test holds.
-    if (bound >= 0) {
-      const double slack = std::max(0.0, (static_cast<double>(t.width) + t.height) * 64.0);
-      if (surely_out_of_reach_at(d, (2.0 * t.cell_x + t.width - 1) * 128.0,
-                                 (2.0 * t.cell_y + t.height - 1) * 128.0, bound + slack))
-        continue;
-    }
-    if (!defense_building_fits(w, d, static_cast<int>(i))) continue;
+    if (bound >= 0 && surely_out_of_reach_at(d, building_centre_x(t), building_centre_y(t),
+                                             bound + building_reach_slack(t)))
+      return;
+    if (!defense_building_fits(w, d, static_cast<int>(i))) return;
     const double dist =
         cell_distance(t.cell_x + (t.width - 1) * 0.5, t.cell_y + (t.height - 1) * 0.5, d.cx, d.cy);
     if (best < 0 || dist < best_distance) {
       best = static_cast<int>(i);
       best_distance = dist;
     }
+  };
+  std::size_t i = 0;
+  // Every structure the squares leave out lies beyond the reach and the largest slack, with
+  // a margin over that of surely_out_of_reach_at: its test would pass it over.
+  const bool squared = spots != nullptr && !spots->squares.empty() &&
+                       spots->count <= w.buildings_.size() && bound >= 0 &&
+                       bound + spots->max_slack < 4000 * 256.0;
+  if (squared) {
+    const double limit = (bound + spots->max_slack) * 1.001 + 4.0;
+    for (const std::int32_t k : listed_near(spots->squares, spots->squares_w, spots->squares_h, d,
+                                            limit, kNoEntries))
+      consider(static_cast<std::size_t>(k));
+    i = spots->count;
   }
+  for (; i < w.buildings_.size(); ++i) consider(i);
   return best;
 }
 

@@ -71,7 +71,26 @@ void engage_unit(World& w, const DefenseView& d, int target, double dt) {
   defense_fire(w, d.index, slot, target, -1);
 }
 
-void engage_building(World& w, const DefenseView& d, double dt) {
+// The structures by square, made when the frame's first defence looks for a structure.
+class LazyBuildingSpots {
+ public:
+  const DefenseBuildingSpots* get(const World& w) {
+    if (!filled_) {
+      fill_defense_building_spots(w, spots());
+      filled_ = true;
+    }
+    return &spots();
+  }
+
+ private:
+  static DefenseBuildingSpots& spots() {
+    thread_local DefenseBuildingSpots s;
+    return s;
+  }
+  bool filled_ = false;
+};
+
+void engage_building(World& w, const DefenseView& d, double dt, LazyBuildingSpots& spots) {
   Building& b = w.buildings_[static_cast<std::size_t>(d.index)];
   const BuildingTypeDef& t = *d.type;
   // A charged shot is aimed at units only.
@@ -79,7 +98,7 @@ void engage_building(World& w, const DefenseView& d, double dt) {
     b.target_building = -1;
     return;
   }
-  const int target = defense_acquire_building(w, d, b.target_building);
+  const int target = defense_acquire_building(w, d, b.target_building, spots.get(w));
   b.target_building = target;
   if (target < 0) return;
   const Building& k = w.buildings_[static_cast<std::size_t>(target)];
@@ -100,6 +119,7 @@ void World::step_building_combat(double dt) {
   PowerCache power(*this);
   thread_local DefenseUnitSpots spots;
   bool spotted = false;
+  LazyBuildingSpots building_spots;
   const std::size_t count = buildings_.size();
   for (std::size_t i = 0; i < count && i < buildings_.size(); ++i) {
     const int self = static_cast<int>(i);
@@ -132,7 +152,7 @@ void World::step_building_combat(double dt) {
     if (target >= 0)
       engage_unit(*this, d, target, dt);
     else
-      engage_building(*this, d, dt);
+      engage_building(*this, d, dt, building_spots);
   }
 }
 

@@ -126,11 +126,13 @@ TEST(Buckets, AListingMadeAgainInPlaceIsAFreshListing) {
     EXPECT_EQ(kept.houses, fresh.houses);
     EXPECT_EQ(kept.owner_boxes, fresh.owner_boxes);
     EXPECT_EQ(kept.building_count, 0u);
+    EXPECT_TRUE(kept.building_filled.empty());
     for (const auto& list : kept.building_lists) EXPECT_TRUE(list.empty());
     add_building_buckets(kept, buildings);
     add_building_buckets(fresh, buildings);
     EXPECT_EQ(kept.building_lists, fresh.building_lists);
     EXPECT_EQ(kept.building_count, fresh.building_count);
+    EXPECT_EQ(kept.building_filled, fresh.building_filled);
   }
 }
 

@@ -243,6 +243,13 @@ TEST(ScanIndex, DefencePicksTheNearestFittingStructureOfAllStructures) {
     for (std::size_t k = 0; k < w.buildings_.size(); k += 2) w.buildings_[k].house = 0;
     w.reveal_all_house(0);
     w.reveal_all_house(1);
+    // The squares are made for all but the last structure, which is then walked on its own.
+    DefenseBuildingSpots spots;
+    fill_defense_building_spots(w, spots);
+    DefenseBuildingSpots fewer = spots;
+    fewer.count = w.buildings_.size() - 1;
+    for (auto& list : fewer.squares)
+      std::erase(list, static_cast<std::int32_t>(w.buildings_.size() - 1));
     for (std::size_t k = 0; k < w.buildings_.size(); ++k) {
       if (!w.building_types()[static_cast<std::size_t>(w.buildings_[k].type)].armed) continue;
       const DefenseView d = defense_view(w, static_cast<int>(k));
@@ -259,6 +266,10 @@ TEST(ScanIndex, DefencePicksTheNearestFittingStructureOfAllStructures) {
         }
       }
       EXPECT_EQ(defense_acquire_building(w, d, -1), best) << "seed " << seed << " structure " << k;
+      EXPECT_EQ(defense_acquire_building(w, d, -1, &spots), best)
+          << "seed " << seed << " structure " << k;
+      EXPECT_EQ(defense_acquire_building(w, d, -1, &fewer), best)
+          << "seed " << seed << " structure " << k;
       found += best >= 0 ? 1 : 0;
     }
   }
