@@ -113,29 +113,107 @@ class Reader {
   bool ok_ = true;
 };
 
+// P^n modulo 2^64 for the FNV-1a prime: a zero byte only multiplies the state by P, so a run of
+// n zero bytes multiplies it by P^n.
+inline constexpr std::array<std::uint64_t, 65> kFnvPrimePowers = [] {
+  std::array<std::uint64_t, 65> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kFnvPrime;
+  return p;
+}();
+// P^(2^i) modulo 2^64, for runs longer than the table above.
+inline constexpr std::array<std::uint64_t, 64> kFnvPrimeSquares = [] {
+  std::array<std::uint64_t, 64> p{};
+  p[0] = kFnvPrime;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * p[i - 1];
+  return p;
+}();
+
+inline std::uint64_t fnv_prime_power(std::uint64_t n) {
+  if (n < kFnvPrimePowers.size()) return kFnvPrimePowers[n];
+  std::uint64_t p = 1;
+  for (int i = 0; n != 0; ++i, n >>= 1)
+    if ((n & 1) != 0) p *= kFnvPrimeSquares[static_cast<std::size_t>(i)];
+  return p;
+}
+
+// FNV-1a of the eight bytes 0xFF (the word of -1, every unset link) from each start value 0 to
+// 255. XOR touches only the low byte and the prime's multiple of a multiple of 256 stays one, so
+// from any state h the eight bytes give (h - low byte) * P^8 + this entry of the low byte.
+inline constexpr std::array<std::uint64_t, 256> kFnvOnesWord = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (std::uint64_t l = 0; l < t.size(); ++l) {
+    std::uint64_t h = l;
+    for (int i = 0; i < 8; ++i) h = (h ^ 0xFFu) * kFnvPrime;
+    t[l] = h;
+  }
+  return t;
+}();
+
 // Folds what a writer of the same view would write into a 64-bit FNV-1a state, writing
 // nothing: the hash view gives the peers' sync hash, the save view the hash of a save's bytes.
+// The state is one serial chain of multiplies, so what costs is the number of steps on it: a
+// run of zero bytes is held back as a count and folded as one multiply by P^n when a nonzero
+// byte follows (or when the value is read), and the word of -1 takes one multiply and one table
+// entry. The value is exactly the byte-by-byte FNV-1a of the same bytes.
 template <bool HashView>
 class BasicSyncHasher {
  public:
   static constexpr bool kHashView = HashView;
 
-  explicit BasicSyncHasher(std::uint64_t seed = kFnvOffsetBasis) : state(seed) {}
+  explicit BasicSyncHasher(std::uint64_t seed = kFnvOffsetBasis) : h_(seed) {}
 
-  void byte(std::uint8_t b) { state = (state ^ b) * kFnvPrime; }
+  void byte(std::uint8_t b) {
+    if (b == 0) {
+      ++zeros_;
+      return;
+    }
+    settle();
+    h_ = (h_ ^ b) * kFnvPrime;
+  }
+  // The eight little-endian bytes of v.
   void word(std::uint64_t v) {
-    std::uint64_t h = state;
-    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * kFnvPrime;
-    state = h;
+    if (v == 0) {
+      zeros_ += 8;
+      return;
+    }
+    if (v == ~std::uint64_t{0}) {
+      settle();
+      h_ = (h_ & ~std::uint64_t{0xFF}) * kFnvPrimePowers[8] + kFnvOnesWord[h_ & 0xFF];
+      return;
+    }
+    const int low = std::countr_zero(v) >> 3;   // zero bytes before the first nonzero one
+    const int high = std::countl_zero(v) >> 3;  // zero bytes after the last nonzero one
+    zeros_ += static_cast<std::uint64_t>(low);
+    settle();
+    std::uint64_t h = h_;
+    for (int i = low; i < 8 - high; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * kFnvPrime;
+    h_ = h;
+    zeros_ = static_cast<std::uint64_t>(high);
   }
   void block(const void* p, std::uint64_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
-    std::uint64_t h = state;
-    for (std::uint64_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
-    state = h;
+    for (; n >= 8; b += 8, n -= 8) {
+      std::uint64_t v = 0;
+      for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];  // one little-endian load
+      word(v);
+    }
+    for (; n > 0; ++b, --n) byte(*b);
   }
 
-  std::uint64_t state;
+  // The FNV-1a state after every byte folded so far.
+  std::uint64_t value() const { return zeros_ == 0 ? h_ : h_ * fnv_prime_power(zeros_); }
+
+ private:
+  void settle() {
+    if (zeros_ != 0) {
+      h_ *= fnv_prime_power(zeros_);
+      zeros_ = 0;
+    }
+  }
+
+  std::uint64_t h_;
+  std::uint64_t zeros_ = 0;  // zero bytes folded but not yet multiplied in
 };
 using SyncHasher = BasicSyncHasher<true>;
 using SaveHasher = BasicSyncHasher<false>;
@@ -421,7 +499,7 @@ template <class T>
 std::uint64_t sync_hash_of(const T& v) {
   SyncHasher h;
   io(h, const_cast<T&>(v));  // the hasher only reads
-  return h.state;
+  return h.value();
 }
 
 // Reads the save view of a record; true only when nothing failed and every byte was used.
