@@ -168,48 +168,89 @@ class BasicSyncHasher {
       ++zeros_;
       return;
     }
-    settle();
-    h_ = (h_ ^ b) * kFnvPrime;
+    settle(h_, zeros_);
+    step(h_, b);
   }
   // The eight little-endian bytes of v.
-  void word(std::uint64_t v) {
-    if (v == 0) {
-      zeros_ += 8;
-      return;
-    }
-    if (v == ~std::uint64_t{0}) {
-      settle();
-      h_ = (h_ & ~std::uint64_t{0xFF}) * kFnvPrimePowers[8] + kFnvOnesWord[h_ & 0xFF];
-      return;
-    }
-    const int low = std::countr_zero(v) >> 3;   // zero bytes before the first nonzero one
-    const int high = std::countl_zero(v) >> 3;  // zero bytes after the last nonzero one
-    zeros_ += static_cast<std::uint64_t>(low);
-    settle();
-    std::uint64_t h = h_;
-    for (int i = low; i < 8 - high; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * kFnvPrime;
-    h_ = h;
-    zeros_ = static_cast<std::uint64_t>(high);
-  }
+  void word(std::uint64_t v) { fold_word(h_, zeros_, v); }
   void block(const void* p, std::uint64_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
+    std::uint64_t h = h_, zeros = zeros_;  // in registers for the whole block
     for (; n >= 8; b += 8, n -= 8) {
       std::uint64_t v = 0;
-      for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];  // one little-endian load
-      word(v);
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, 8);
+      } else {
+        for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+      }
+      fold_word(h, zeros, v);
     }
-    for (; n > 0; ++b, --n) byte(*b);
+    for (; n > 0; ++b, --n) {
+      if (*b == 0) {
+        ++zeros;
+        continue;
+      }
+      settle(h, zeros);
+      step(h, *b);
+    }
+    h_ = h;
+    zeros_ = zeros;
+  }
+  // A list of integers, each as its word (signed ones sign-extended), folded as a block.
+  template <class E>
+  void integers(const E* p, std::size_t n) {
+    std::uint64_t h = h_, zeros = zeros_;
+    for (std::size_t i = 0; i < n; ++i) {
+      if constexpr (std::is_signed_v<E>) {
+        fold_word(h, zeros, static_cast<std::uint64_t>(static_cast<std::int64_t>(p[i])));
+      } else {
+        fold_word(h, zeros, static_cast<std::uint64_t>(p[i]));
+      }
+    }
+    h_ = h;
+    zeros_ = zeros;
   }
 
   // The FNV-1a state after every byte folded so far.
   std::uint64_t value() const { return zeros_ == 0 ? h_ : h_ * fnv_prime_power(zeros_); }
 
  private:
-  void settle() {
-    if (zeros_ != 0) {
-      h_ *= fnv_prime_power(zeros_);
-      zeros_ = 0;
+  [[gnu::always_inline]] static void step(std::uint64_t& h, std::uint64_t b) { h = (h ^ b) * kFnvPrime; }
+  [[gnu::always_inline]] static void settle(std::uint64_t& h, std::uint64_t& zeros) {
+    if (zeros != 0) {
+      h *= fnv_prime_power(zeros);
+      zeros = 0;
     }
+  }
+  // A zero byte folded one by one is still only a multiply, so a word need not be cut exactly at
+  // its zero bytes: it is taken in a few shapes (small integers, doubles with a short mantissa,
+  // -1, zero) that the branch predictor learns, folding the odd zero byte inside them.
+  [[gnu::always_inline]] static void fold_word(std::uint64_t& h, std::uint64_t& zeros, std::uint64_t v) {
+    if (v == 0) {
+      zeros += 8;
+      return;
+    }
+    if (v == ~std::uint64_t{0}) {
+      settle(h, zeros);
+      h = (h & ~std::uint64_t{0xFF}) * kFnvPrimePowers[8] + kFnvOnesWord[h & 0xFF];
+      return;
+    }
+    if ((v >> 16) == 0) {  // 1 to 65535
+      settle(h, zeros);
+      step(h, v & 0xFF);
+      step(h, v >> 8);
+      zeros = 6;
+      return;
+    }
+    if ((v << 16) == 0) {  // two high bytes, such as a whole number as a double
+      zeros += 6;
+      settle(h, zeros);
+      step(h, (v >> 48) & 0xFF);
+      step(h, v >> 56);
+      return;
+    }
+    settle(h, zeros);
+    for (int i = 0; i < 8; ++i) step(h, (v >> (8 * i)) & 0xFF);
   }
 
   std::uint64_t h_;
@@ -236,6 +277,8 @@ template <class A>
 inline constexpr bool kHashView = std::is_same_v<A, BasicWriter<true>> || std::is_same_v<A, SyncHasher>;
 template <class A>
 inline constexpr bool kSaveView = !kHashView<A>;
+template <class A>
+inline constexpr bool kFolding = std::is_same_v<A, SyncHasher> || std::is_same_v<A, SaveHasher>;
 
 // Appends (name, bytes written so far) to the mark list when a trace is being taken.
 template <class A>
@@ -401,6 +444,9 @@ void io(A& ar, T& v) {
         if (!ar.ok()) break;
         io(ar, e);
       }
+    } else if constexpr (kFolding<A> && std::is_integral_v<E> && !std::is_same_v<E, bool>) {
+      ar.word(v.size());
+      ar.integers(v.data(), v.size());  // one loop with the hash state in registers
     } else {
       ar.word(v.size());
       for (E& e : v) io(ar, e);
