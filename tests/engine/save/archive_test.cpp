@@ -289,7 +289,7 @@ std::uint64_t fnv1a_bytewise(const Bytes& bytes, std::uint64_t h) {
 // Feeds one stream of bytes, words and blocks to an archive; the values lean on what the
 // shortcuts take apart: zero words and bytes (runs that cross calls and outgrow the power
 // table), the word of -1, words with zero bytes below, above and between their other bytes,
-// and blocks with zero and 0xFF runs and ragged tails.
+// blocks with zero and 0xFF runs and ragged tails, and lists of integers.
 template <class A>
 void feed_mixed_stream(A& ar, std::uint32_t seed) {
   std::uint32_t r = seed;
@@ -303,7 +303,7 @@ void feed_mixed_stream(A& ar, std::uint32_t seed) {
                                  0x00FF00000000FF00ull, 0xFFFFFFFFFFFFFFFEull, 0x0102030405060708ull,
                                  0xFF00000000000000ull, 0x00000000FFFFFFFFull};
   for (int op = 0; op < 600; ++op) {
-    switch (next() % 4) {
+    switch (next() % 5) {
       case 0:
         ar.byte(next() % 3 == 0 ? static_cast<std::uint8_t>(next()) : 0);
         break;
@@ -313,6 +313,15 @@ void feed_mixed_stream(A& ar, std::uint32_t seed) {
       case 2:
         ar.word((static_cast<std::uint64_t>(next()) << 32 | next()) >> (next() % 64));
         break;
+      case 3: {
+        // Lists of integers, which the hashers fold in one loop of their own.
+        std::vector<std::int32_t> links(next() % 40);
+        for (std::int32_t& l : links) l = next() % 3 == 0 ? static_cast<std::int32_t>(next()) : -static_cast<std::int32_t>(next() % 2);
+        io(ar, links);
+        std::vector<std::uint16_t> small(next() % 5, static_cast<std::uint16_t>(next()));
+        io(ar, small);
+        break;
+      }
       default: {
         Bytes block(next() % 150);
         const std::uint32_t fill = next() % 3;
