@@ -175,9 +175,42 @@ void frame_crc_streams(FrameCrc& c, const World& w) {
   c.u64(w.repair_frame_);
 }
 
+// The trigger engine's state that parts first: its random stream and clock, the variables, the
+// mission timer and outcome, the house flags, the fire counters and every tag instance with its
+// trigger states.
+void frame_crc_triggers(FrameCrc& c, const MapTriggerSystem& t) {
+  c.word(t.seed_);
+  c.i32(t.frame_);
+  c.count(t.globals_.size());
+  for (std::uint8_t v : t.globals_) c.word(v);
+  c.count(t.locals_.size());
+  for (std::uint8_t v : t.locals_) c.word(v);
+  c.i32(t.timer_start_);
+  c.i32(t.timer_length_);
+  c.i32(t.outcome_);
+  for (std::uint32_t v : t.house_flags_) c.word(v);
+  c.i32(t.fires_);
+  c.i32(t.logic_fires_);
+  c.i32(t.house_fires_);
+  c.i32(t.variable_fires_);
+  c.count(t.instances_.size());
+  for (const MapTriggerSystem::Tag& tag : t.instances_) {
+    c.word(static_cast<std::uint32_t>(tag.type) + (tag.destroyed ? 65536u : 0u) +
+           static_cast<std::uint32_t>(tag.objects) * 131072u);
+    for (const MapTriggerSystem::Trig& s : tag.trigs) {
+      c.word(static_cast<std::uint32_t>(s.trigger) + (s.enabled ? 65536u : 0u) + (s.done ? 131072u : 0u));
+      c.word(s.latched);
+      c.i32(s.timer_start);
+      c.i32(s.timer_length);
+      c.i32(s.house);
+    }
+  }
+}
+
 }  // namespace
 
-std::uint32_t NetCrcAccess::crc(const World& w, const std::vector<std::int32_t>* ids) {
+std::uint32_t NetCrcAccess::crc(const World& w, const std::vector<std::int32_t>* ids,
+                                const MapTriggerSystem* triggers) {
   FrameCrc c;
   c.h = static_cast<std::uint32_t>(w.units_.size());
   frame_crc_units(c, w);
@@ -187,6 +220,7 @@ std::uint32_t NetCrcAccess::crc(const World& w, const std::vector<std::int32_t>*
   if (ids) {
     for (std::int32_t v : *ids) c.i32(v);
   }
+  if (triggers) frame_crc_triggers(c, *triggers);
   return c.h;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scenario/map_trigger_system.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -15,12 +16,14 @@ inline std::uint32_t net_crc_mix(std::uint32_t h, std::uint32_t v) { return ((h 
 
 class NetCrcAccess {
  public:
-  static std::uint32_t crc(const World& w, const std::vector<std::int32_t>* ids);
+  static std::uint32_t crc(const World& w, const std::vector<std::int32_t>* ids, const MapTriggerSystem* triggers);
 };
 
-// The World's frame checksum; the optional ids are folded in unchanged.
-inline std::uint32_t net_frame_crc(const World& w, const std::vector<std::int32_t>* ids = nullptr) {
-  return NetCrcAccess::crc(w, ids);
+// The World's frame checksum; the optional ids are folded in unchanged, then the state of the
+// map's triggers when a campaign match has them.
+inline std::uint32_t net_frame_crc(const World& w, const std::vector<std::int32_t>* ids = nullptr,
+                                   const MapTriggerSystem* triggers = nullptr) {
+  return NetCrcAccess::crc(w, ids, triggers);
 }
 
 }  // namespace qv7engine

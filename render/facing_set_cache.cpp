@@ -43,7 +43,7 @@ class FacingKeyHasher {
     value(s.size());
     bytes(s.data(), s.size());
   }
-  uint64_t get() const { return h_.state; }
+  uint64_t get() const { return h_.value(); }
 
  private:
   save::SaveHasher h_;

@@ -76,7 +76,7 @@ void BM_UnitCombatHash(benchmark::State& state) {
   for (auto _ : state) {
     qv7engine::save::SyncHasher h;
     qv7engine::save::io(h, profiles);  // the hasher only reads
-    benchmark::DoNotOptimize(h.state);
+    benchmark::DoNotOptimize(h.value());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rules_bench_bytes().size()));
 }

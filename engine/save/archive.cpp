@@ -10,7 +10,7 @@ FieldMarks*& field_marks() {
 std::uint64_t fnv1a(const Bytes& bytes, std::uint64_t h) {
   SyncHasher hasher(h);
   hasher.block(bytes.data(), bytes.size());
-  return hasher.state;
+  return hasher.value();
 }
 
 }  // namespace qv7engine::save

@@ -113,29 +113,148 @@ class Reader {
   bool ok_ = true;
 };
 
+// P^n modulo 2^64 for the FNV-1a prime: a zero byte only multiplies the state by P, so a run of
+// n zero bytes multiplies it by P^n.
+inline constexpr std::array<std::uint64_t, 65> kFnvPrimePowers = [] {
+  std::array<std::uint64_t, 65> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kFnvPrime;
+  return p;
+}();
+// P^(2^i) modulo 2^64, for runs longer than the table above.
+inline constexpr std::array<std::uint64_t, 64> kFnvPrimeSquares = [] {
+  std::array<std::uint64_t, 64> p{};
+  p[0] = kFnvPrime;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * p[i - 1];
+  return p;
+}();
+
+inline std::uint64_t fnv_prime_power(std::uint64_t n) {
+  if (n < kFnvPrimePowers.size()) return kFnvPrimePowers[n];
+  std::uint64_t p = 1;
+  for (int i = 0; n != 0; ++i, n >>= 1)
+    if ((n & 1) != 0) p *= kFnvPrimeSquares[static_cast<std::size_t>(i)];
+  return p;
+}
+
+// FNV-1a of the eight bytes 0xFF (the word of -1, every unset link) from each start value 0 to
+// 255. XOR touches only the low byte and the prime's multiple of a multiple of 256 stays one, so
+// from any state h the eight bytes give (h - low byte) * P^8 + this entry of the low byte.
+inline constexpr std::array<std::uint64_t, 256> kFnvOnesWord = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (std::uint64_t l = 0; l < t.size(); ++l) {
+    std::uint64_t h = l;
+    for (int i = 0; i < 8; ++i) h = (h ^ 0xFFu) * kFnvPrime;
+    t[l] = h;
+  }
+  return t;
+}();
+
 // Folds what a writer of the same view would write into a 64-bit FNV-1a state, writing
 // nothing: the hash view gives the peers' sync hash, the save view the hash of a save's bytes.
+// The state is one serial chain of multiplies, so what costs is the number of steps on it: a
+// run of zero bytes is held back as a count and folded as one multiply by P^n when a nonzero
+// byte follows (or when the value is read), and the word of -1 takes one multiply and one table
+// entry. The value is exactly the byte-by-byte FNV-1a of the same bytes.
 template <bool HashView>
 class BasicSyncHasher {
  public:
   static constexpr bool kHashView = HashView;
 
-  explicit BasicSyncHasher(std::uint64_t seed = kFnvOffsetBasis) : state(seed) {}
+  explicit BasicSyncHasher(std::uint64_t seed = kFnvOffsetBasis) : h_(seed) {}
 
-  void byte(std::uint8_t b) { state = (state ^ b) * kFnvPrime; }
-  void word(std::uint64_t v) {
-    std::uint64_t h = state;
-    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * kFnvPrime;
-    state = h;
+  void byte(std::uint8_t b) {
+    if (b == 0) {
+      ++zeros_;
+      return;
+    }
+    settle(h_, zeros_);
+    step(h_, b);
   }
+  // The eight little-endian bytes of v.
+  void word(std::uint64_t v) { fold_word(h_, zeros_, v); }
   void block(const void* p, std::uint64_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
-    std::uint64_t h = state;
-    for (std::uint64_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
-    state = h;
+    std::uint64_t h = h_, zeros = zeros_;  // in registers for the whole block
+    for (; n >= 8; b += 8, n -= 8) {
+      std::uint64_t v = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, b, 8);
+      } else {
+        for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+      }
+      fold_word(h, zeros, v);
+    }
+    for (; n > 0; ++b, --n) {
+      if (*b == 0) {
+        ++zeros;
+        continue;
+      }
+      settle(h, zeros);
+      step(h, *b);
+    }
+    h_ = h;
+    zeros_ = zeros;
+  }
+  // A list of integers, each as its word (signed ones sign-extended), folded as a block.
+  template <class E>
+  void integers(const E* p, std::size_t n) {
+    std::uint64_t h = h_, zeros = zeros_;
+    for (std::size_t i = 0; i < n; ++i) {
+      if constexpr (std::is_signed_v<E>) {
+        fold_word(h, zeros, static_cast<std::uint64_t>(static_cast<std::int64_t>(p[i])));
+      } else {
+        fold_word(h, zeros, static_cast<std::uint64_t>(p[i]));
+      }
+    }
+    h_ = h;
+    zeros_ = zeros;
   }
 
-  std::uint64_t state;
+  // The FNV-1a state after every byte folded so far.
+  std::uint64_t value() const { return zeros_ == 0 ? h_ : h_ * fnv_prime_power(zeros_); }
+
+ private:
+  [[gnu::always_inline]] static void step(std::uint64_t& h, std::uint64_t b) { h = (h ^ b) * kFnvPrime; }
+  [[gnu::always_inline]] static void settle(std::uint64_t& h, std::uint64_t& zeros) {
+    if (zeros != 0) {
+      h *= fnv_prime_power(zeros);
+      zeros = 0;
+    }
+  }
+  // A zero byte folded one by one is still only a multiply, so a word need not be cut exactly at
+  // its zero bytes: it is taken in a few shapes (small integers, doubles with a short mantissa,
+  // -1, zero) that the branch predictor learns, folding the odd zero byte inside them.
+  [[gnu::always_inline]] static void fold_word(std::uint64_t& h, std::uint64_t& zeros, std::uint64_t v) {
+    if (v == 0) {
+      zeros += 8;
+      return;
+    }
+    if (v == ~std::uint64_t{0}) {
+      settle(h, zeros);
+      h = (h & ~std::uint64_t{0xFF}) * kFnvPrimePowers[8] + kFnvOnesWord[h & 0xFF];
+      return;
+    }
+    if ((v >> 16) == 0) {  // 1 to 65535
+      settle(h, zeros);
+      step(h, v & 0xFF);
+      step(h, v >> 8);
+      zeros = 6;
+      return;
+    }
+    if ((v << 16) == 0) {  // two high bytes, such as a whole number as a double
+      zeros += 6;
+      settle(h, zeros);
+      step(h, (v >> 48) & 0xFF);
+      step(h, v >> 56);
+      return;
+    }
+    settle(h, zeros);
+    for (int i = 0; i < 8; ++i) step(h, (v >> (8 * i)) & 0xFF);
+  }
+
+  std::uint64_t h_;
+  std::uint64_t zeros_ = 0;  // zero bytes folded but not yet multiplied in
 };
 using SyncHasher = BasicSyncHasher<true>;
 using SaveHasher = BasicSyncHasher<false>;
@@ -158,6 +277,8 @@ template <class A>
 inline constexpr bool kHashView = std::is_same_v<A, BasicWriter<true>> || std::is_same_v<A, SyncHasher>;
 template <class A>
 inline constexpr bool kSaveView = !kHashView<A>;
+template <class A>
+inline constexpr bool kFolding = std::is_same_v<A, SyncHasher> || std::is_same_v<A, SaveHasher>;
 
 // Appends (name, bytes written so far) to the mark list when a trace is being taken.
 template <class A>
@@ -323,6 +444,9 @@ void io(A& ar, T& v) {
         if (!ar.ok()) break;
         io(ar, e);
       }
+    } else if constexpr (kFolding<A> && std::is_integral_v<E> && !std::is_same_v<E, bool>) {
+      ar.word(v.size());
+      ar.integers(v.data(), v.size());  // one loop with the hash state in registers
     } else {
       ar.word(v.size());
       for (E& e : v) io(ar, e);
@@ -421,7 +545,7 @@ template <class T>
 std::uint64_t sync_hash_of(const T& v) {
   SyncHasher h;
   io(h, const_cast<T&>(v));  // the hasher only reads
-  return h.state;
+  return h.value();
 }
 
 // Reads the save view of a record; true only when nothing failed and every byte was used.

@@ -9,13 +9,13 @@ std::uint64_t world_sync_hash(const World& w, const MapTriggerSystem* triggers) 
   SyncHasher hasher;
   SaveAccess::world(hasher, const_cast<World&>(w));  // the hasher only reads
   if (triggers != nullptr) fields(hasher, const_cast<MapTriggerSystem&>(*triggers));
-  return hasher.state;
+  return hasher.value();
 }
 
 std::uint64_t world_save_hash(const World& w, std::uint64_t seed) {
   SaveHasher hasher(seed);
   SaveAccess::world(hasher, const_cast<World&>(w));  // the hasher only reads
-  return hasher.state;
+  return hasher.value();
 }
 
 std::vector<std::pair<std::string, std::uint32_t>> world_field_hashes(const World& w) {

@@ -129,16 +129,18 @@ bool GameScene::net_gate() {
 }
 
 // The checksum of the World every peer compares: the full sync hash with the scene's own list
-// folded in, or the cheap frame checksum. Timed for the match's statistics.
+// folded in, or the cheap frame checksum; both with the map's triggers in a campaign match.
+// Timed for the match's statistics.
 std::uint32_t GameScene::net_checksum() {
   const auto start = std::chrono::steady_clock::now();
+  const MapTriggerSystem* triggers = campaign_ ? campaign_->triggers_.get() : nullptr;
   std::uint32_t crc = 0;
   if (net_->full_hash) {
-    std::uint64_t h = save::world_sync_hash(world_, nullptr);
+    std::uint64_t h = save::world_sync_hash(world_, triggers);
     for (const std::int32_t v : free_unit_buildings_) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
     crc = static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h);
   } else {
-    crc = net_frame_crc(world_, &free_unit_buildings_);
+    crc = net_frame_crc(world_, &free_unit_buildings_, triggers);
   }
   const double ms =
       static_cast<double>(

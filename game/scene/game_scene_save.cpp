@@ -85,7 +85,7 @@ std::uint64_t GameScene::state_hash() const {
     CampaignHostSave host = campaign_->capture();
     save::io(hasher, host);
   }
-  return hasher.state;
+  return hasher.value();
 }
 
 void GameScene::write_log(const std::string& text) {

@@ -83,37 +83,109 @@ World frame_crc_team_world() {
   return w;
 }
 
-// One peer's World differs from the other's in a single field; the checksum must tell them apart.
-struct CrcFieldCase {
-  std::string field;
-  std::function<void(World&)> change;
+// A campaign peer: its World and its map's trigger state, one tag instance with two trigger
+// states among two houses' flag words.
+struct CrcPeer {
+  World world = frame_crc_team_world();
+  qv7engine::MapTriggerSystem triggers{trigger_map(), 1, 1234u};
+
+  static const qv7engine::MapTriggerData& trigger_map() {
+    static const qv7engine::MapTriggerData d = [] {
+      qv7engine::MapTriggerData m;
+      m.house_types = {"Americans", "Russians"};
+      m.triggers.resize(2);
+      m.tags = {{"g0", 0, 0}};
+      return m;
+    }();
+    return d;
+  }
+  CrcPeer() {
+    triggers.frame_ = 300;
+    triggers.timer_length_ = 900;
+    triggers.house_flags_ = {1, 0};
+    qv7engine::MapTriggerSystem::Tag tag;
+    tag.type = 0;
+    tag.objects = 2;
+    tag.trigs.resize(2);
+    tag.trigs[0].trigger = 1;
+    tag.trigs[1].trigger = 0;
+    tag.trigs[1].latched = 1;
+    triggers.instances_ = {tag};
+  }
+  std::uint32_t crc() const { return net_frame_crc(world, nullptr, &triggers); }
 };
 
-TEST(NetFrameCrc, EachTeamAndEconomyRulesFieldChangesIt) {
+// One peer differs from the other in a single field; the checksum must tell them apart.
+struct CrcFieldCase {
+  std::string field;
+  std::function<void(CrcPeer&)> change;
+};
+
+TEST(NetFrameCrc, EachTeamEconomyRulesAndTriggerFieldChangesIt) {
+  using Trig = qv7engine::MapTriggerSystem::Trig;
+  auto trig = [](CrcPeer& p) -> Trig& { return p.triggers.instances_[0].trigs[1]; };
   const CrcFieldCase cases[] = {
       // Unit 2 moves to the third team, which the second team's finish leaves as the only other
       // live one: its team id alone changes (its slot stays 0, the live team count stays 2).
       {"team id",
-       [](World& w) {
-         std::vector<qv7engine::TeamInstance>& teams = w.ai_houses_[1].teams;
+       [](CrcPeer& p) {
+         std::vector<qv7engine::TeamInstance>& teams = p.world.ai_houses_[1].teams;
          teams[1].members.clear();
          teams[1].state = qv7engine::kTeamFinished;
          teams[2].members = {2};
          teams[2].state = qv7engine::kTeamForming;
        }},
       // Units 0 and 1 trade places within their team.
-      {"team slot", [](World& w) { w.ai_houses_[1].teams[0].members = {1, 0}; }},
+      {"team slot", [](CrcPeer& p) { p.world.ai_houses_[1].teams[0].members = {1, 0}; }},
       // A house's rules flag, with the digests alike.
-      {"economy rules text byte", [](World& w) { w.econ_rules_set_[1] = 0; }},
+      {"economy rules text byte", [](CrcPeer& p) { p.world.econ_rules_set_[1] = 0; }},
       // One more house in the flag list, with the digests alike.
-      {"economy rules text length", [](World& w) { w.econ_rules_set_.push_back(0); }},
+      {"economy rules text length", [](CrcPeer& p) { p.world.econ_rules_set_.push_back(0); }},
+      // The trigger state of a campaign match.
+      {"trigger random state", [](CrcPeer& p) { p.triggers.seed_ ^= 1; }},
+      {"trigger frame", [](CrcPeer& p) { ++p.triggers.frame_; }},
+      {"global variable", [](CrcPeer& p) { p.triggers.globals_[7] = 1; }},
+      {"global variable count", [](CrcPeer& p) { p.triggers.globals_.push_back(0); }},
+      {"local variable", [](CrcPeer& p) { p.triggers.locals_[99] = 1; }},
+      {"local variable count", [](CrcPeer& p) { p.triggers.locals_.push_back(0); }},
+      {"mission timer start", [](CrcPeer& p) { p.triggers.timer_start_ = 450; }},
+      {"mission timer length", [](CrcPeer& p) { --p.triggers.timer_length_; }},
+      {"outcome", [](CrcPeer& p) { p.triggers.outcome_ = 2; }},
+      {"house flag word", [](CrcPeer& p) { p.triggers.house_flags_[1] = 4; }},
+      {"trigger firings", [](CrcPeer& p) { ++p.triggers.fires_; }},
+      {"firings in logic checks", [](CrcPeer& p) { ++p.triggers.logic_fires_; }},
+      {"firings in house checks", [](CrcPeer& p) { ++p.triggers.house_fires_; }},
+      {"firings by variables", [](CrcPeer& p) { ++p.triggers.variable_fires_; }},
+      {"tag instance count", [](CrcPeer& p) { p.triggers.instances_.emplace_back(); }},
+      {"tag type", [](CrcPeer& p) { p.triggers.instances_[0].type = 1; }},
+      {"tag destroyed", [](CrcPeer& p) { p.triggers.instances_[0].destroyed = true; }},
+      {"tag attach count", [](CrcPeer& p) { --p.triggers.instances_[0].objects; }},
+      {"trigger state trigger", [&trig](CrcPeer& p) { trig(p).trigger = 1; }},
+      {"trigger state enabled", [&trig](CrcPeer& p) { trig(p).enabled = false; }},
+      {"trigger state fired", [&trig](CrcPeer& p) { trig(p).done = true; }},
+      {"trigger state occurred events", [&trig](CrcPeer& p) { trig(p).latched = 3; }},
+      {"trigger state timer start", [&trig](CrcPeer& p) { trig(p).timer_start = 60; }},
+      {"trigger state timer length", [&trig](CrcPeer& p) { trig(p).timer_length = 90; }},
+      {"trigger state event value", [&trig](CrcPeer& p) { trig(p).house = 1; }},
   };
-  const World base = frame_crc_team_world();
+  const CrcPeer base;
   for (const CrcFieldCase& c : cases) {
-    World peer = base;
+    CrcPeer peer = base;
     c.change(peer);
-    EXPECT_NE(net_frame_crc(peer), net_frame_crc(base)) << c.field;
+    EXPECT_NE(peer.crc(), base.crc()) << c.field;
   }
+}
+
+TEST(NetFrameCrc, ATriggerStateChangesItButItsLogAndNamesDoNot) {
+  const CrcPeer p;
+  EXPECT_NE(p.crc(), net_frame_crc(p.world));
+  // What is not in the checksum's list leaves it alone.
+  CrcPeer other = p;
+  other.triggers.log_.push_back("trigger t0 fired");
+  other.triggers.current_trigger_ = "t0";
+  EXPECT_EQ(other.crc(), p.crc());
+  const std::vector<std::int32_t> ids{4};
+  EXPECT_NE(net_frame_crc(p.world, &ids, &p.triggers), p.crc());
 }
 
 TEST(NetFrameCrc, AStepOfTheWorldChangesIt) {

@@ -131,7 +131,7 @@ TEST(SaveArchive, ACanonicalNanReadsBackAndPayloadsHashAlike) {
   double y = std::numeric_limits<double>::quiet_NaN();
   io(a, x);
   io(b, y);
-  EXPECT_EQ(a.state, b.state);
+  EXPECT_EQ(a.value(), b.value());
 }
 
 TEST(SaveArchive, OneTrailingByteFailsFromBytes) {
@@ -274,10 +274,84 @@ TEST(SaveArchive, TheHasherFoldsExactlyTheWritersBytes) {
   SyncHasher h;
   io(w, u);
   io(h, u);
-  EXPECT_EQ(h.state, qv7engine::save::fnv1a(w.out, qv7engine::save::kFnvOffsetBasis));
+  EXPECT_EQ(h.value(), qv7engine::save::fnv1a(w.out, qv7engine::save::kFnvOffsetBasis));
   qv7engine::Unit back;
   EXPECT_TRUE(from_bytes(to_bytes(u), back));
   EXPECT_EQ(to_bytes(back), to_bytes(u));
+}
+
+// The plain byte-by-byte FNV-1a the hasher's shortcuts must agree with.
+std::uint64_t fnv1a_bytewise(const Bytes& bytes, std::uint64_t h) {
+  for (std::uint8_t b : bytes) h = (h ^ b) * qv7engine::save::kFnvPrime;
+  return h;
+}
+
+// Feeds one stream of bytes, words and blocks to an archive; the values lean on what the
+// shortcuts take apart: zero words and bytes (runs that cross calls and outgrow the power
+// table), the word of -1, words with zero bytes below, above and between their other bytes,
+// blocks with zero and 0xFF runs and ragged tails, and lists of integers.
+template <class A>
+void feed_mixed_stream(A& ar, std::uint32_t seed) {
+  std::uint32_t r = seed;
+  auto next = [&r] {
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    return r;
+  };
+  const std::uint64_t words[] = {0, ~0ull, 1, 0xFF, 0x100, 0x3FF0000000000000ull, 0x8000000000000000ull,
+                                 0x00FF00000000FF00ull, 0xFFFFFFFFFFFFFFFEull, 0x0102030405060708ull,
+                                 0xFF00000000000000ull, 0x00000000FFFFFFFFull};
+  for (int op = 0; op < 600; ++op) {
+    switch (next() % 5) {
+      case 0:
+        ar.byte(next() % 3 == 0 ? static_cast<std::uint8_t>(next()) : 0);
+        break;
+      case 1:
+        ar.word(words[next() % std::size(words)]);
+        break;
+      case 2:
+        ar.word((static_cast<std::uint64_t>(next()) << 32 | next()) >> (next() % 64));
+        break;
+      case 3: {
+        // Lists of integers, which the hashers fold in one loop of their own.
+        std::vector<std::int32_t> links(next() % 40);
+        for (std::int32_t& l : links) l = next() % 3 == 0 ? static_cast<std::int32_t>(next()) : -static_cast<std::int32_t>(next() % 2);
+        io(ar, links);
+        std::vector<std::uint16_t> small(next() % 5, static_cast<std::uint16_t>(next()));
+        io(ar, small);
+        break;
+      }
+      default: {
+        Bytes block(next() % 150);
+        const std::uint32_t fill = next() % 3;
+        for (std::uint8_t& b : block) b = fill == 0 ? 0 : fill == 1 ? 0xFF : static_cast<std::uint8_t>(next() % 4);
+        ar.block(block.data(), block.size());
+      }
+    }
+  }
+}
+
+TEST(SaveArchive, TheHashersShortcutsGiveThePlainFnv1a) {
+  // Every low byte of the start state, for the -1 word's table, and the published basis.
+  std::vector<std::uint64_t> starts{qv7engine::save::kFnvOffsetBasis};
+  for (std::uint64_t l = 0; l < 256; ++l) starts.push_back(0x9E3779B97F4A7C00ull | l);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    BasicWriter<true> w;
+    SyncHasher h(starts[i]);
+    feed_mixed_stream(w, static_cast<std::uint32_t>(i + 1));
+    feed_mixed_stream(h, static_cast<std::uint32_t>(i + 1));
+    ASSERT_EQ(h.value(), fnv1a_bytewise(w.out, starts[i])) << "stream " << i;
+  }
+  // A zero run far beyond the power table, read while still pending and after a byte.
+  SyncHasher h(5);
+  const Bytes zeros(100003, 0);
+  h.block(zeros.data(), zeros.size());
+  EXPECT_EQ(h.value(), fnv1a_bytewise(zeros, 5));
+  h.byte(7);
+  Bytes with_seven = zeros;
+  with_seven.push_back(7);
+  EXPECT_EQ(h.value(), fnv1a_bytewise(with_seven, 5));
 }
 
 TEST(SaveArchive, Fnv1aGivesThePublishedValuesAndContinues) {

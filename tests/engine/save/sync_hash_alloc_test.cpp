@@ -123,7 +123,7 @@ TEST(SyncHashAllocation, HashingUnitProfilesAndAComputerConfigurationAllocatesNo
   save::io(h, profiles);
   save::io(h, cfg);
   EXPECT_EQ(g_sync_hash_allocations.load() - before, 0u);
-  EXPECT_NE(h.state, save::kFnvOffsetBasis);
+  EXPECT_NE(h.value(), save::kFnvOffsetBasis);
 }
 
 }  // namespace sync_hash_alloc_test
