@@ -9,6 +9,7 @@
 #include "engine/world/combat_step.h"
 #include "engine/world/combat_turrets.h"
 #include "engine/world/damage_hooks.h"
+#include "engine/world/unit_table_pages.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -42,6 +43,7 @@ void World::step(double dt) {
   hit_log() = w7_rules_.enabled ? &w7_hits_ : nullptr;
 
   if (repair_frame_ % kCleanupFrames == 0) release_dead_unit_buffers();
+  keep_units_on_large_pages(units_);
   const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
   live_units_.for_each(units_, [&](std::size_t k) {
