@@ -150,7 +150,8 @@ void World::free_dying_foundations() {
 }
 
 void World::queue_unit_fire_events() {
-  live_units_.for_each(units_, [&](std::size_t i) {
+  live_units_.for_each(units_, [](const Unit* u) { __builtin_prefetch(&u->fire_timer); },
+                       [&](std::size_t i) {
     const Unit& u = units_[i];
     if (!u.alive_not_dying() || u.fire_timer != 0.4) return;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.
