@@ -310,7 +310,8 @@ void World::step_visibility() {
   // the union of every disc of the house, nothing reading the grids meanwhile; a house that
   // sees then has its grid written whole from the union, which the explored grid gains in the
   // same sweep, and every other grid is cleared.
-  std::vector<std::uint8_t> seeing(static_cast<std::size_t>(std::max(n, 0)), 0);
+  thread_local std::vector<std::uint8_t> seeing;
+  seeing.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   thread_local std::vector<DiscUnion> discs;
   if (discs.size() < seeing.size()) discs.resize(seeing.size());
   auto sight_discs = [&](int owner) -> DiscUnion* {
@@ -429,7 +430,11 @@ void World::step_visibility() {
 
   // 10: allies share this frame's sight, one step only.
   if (!houses_configured_ || !ally_reveal_) return;
-  const std::vector<std::vector<std::uint8_t>> copies = visible_;
+  // The sight of this frame before any sharing, in buffers kept from frame to frame.
+  thread_local std::vector<std::vector<std::uint8_t>> copies;
+  copies.resize(visible_.size());
+  for (std::size_t h = 0; h < visible_.size(); ++h)
+    copies[h].assign(visible_[h].begin(), visible_[h].end());
   for (int i = 0; i < n; ++i) {
     auto& exp = explored_[static_cast<std::size_t>(i)];
     if (exp.empty()) continue;
