@@ -10,8 +10,9 @@
 
 namespace qv7engine {
 
-// Asks the system to back a table this large with large pages; a table moved since (grown,
-// copied) is asked again. Where the system has no such call or refuses, nothing changes.
-void keep_units_on_large_pages(const std::vector<Unit>& units);
+// Asks the system to back a table this large with large pages: the first time a table lies
+// where it lies (grown, copied, new), and on every call with `periodic`. Where the system has
+// no such call or refuses, nothing changes.
+void keep_units_on_large_pages(const std::vector<Unit>& units, bool periodic);
 
 }  // namespace qv7engine

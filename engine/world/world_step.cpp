@@ -42,8 +42,9 @@ void World::step(double dt) {
   if (ai_any_) damage_feed() = DamageFeed{this, &World::ai_damage_feed_cb};
   hit_log() = w7_rules_.enabled ? &w7_hits_ : nullptr;
 
-  if (repair_frame_ % kCleanupFrames == 0) release_dead_unit_buffers();
-  keep_units_on_large_pages(units_);
+  const bool cleanup = repair_frame_ % kCleanupFrames == 0;
+  if (cleanup) release_dead_unit_buffers();
+  keep_units_on_large_pages(units_, cleanup);
   const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
   live_units_.for_each(units_, [&](std::size_t k) {
