@@ -21,29 +21,34 @@ void keep_units_on_large_pages(const std::vector<Unit>& units, bool periodic) {
   const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t end = (start + units.capacity() * sizeof(Unit)) & ~(kLargePage - 1);
   if (end <= begin) return;
-  // The records in use are moved to large pages now; the room beyond them gets large pages as
-  // it is first written, so that a growing table is not filled out to its capacity at once.
+  // The records in use are moved to large pages; the room beyond them gets large pages as it
+  // is first written, so that a growing table is not filled out to its capacity at once.
   const std::uintptr_t used =
       std::min(end, (start + units.size() * sizeof(Unit) + kLargePage - 1) & ~(kLargePage - 1));
-  // A table is asked about once where it lies, and again on the periodic frames: a table
-  // already on large pages costs a few tens of microseconds to ask about, a refusal (no large
-  // page free, an old kernel) costs more, and a table made later where a freed one lay has the
-  // same place but small pages again. A few places are kept, for the Worlds one thread steps
-  // in turn.
-  struct Asked {
-    std::uintptr_t begin = 0, end = 0;
+  // Each table is moved one large page a call, so that no frame carries the copy of a whole
+  // big table, and walked again from its start on the periodic frames: a table made later
+  // where a freed one lay has the same place but small pages again, and a page once refused
+  // (none free, an old kernel) is asked for again only then. A table already on large pages
+  // costs a few microseconds a page to ask about. A few tables are kept, for the Worlds one
+  // thread steps in turn.
+  struct Table {
+    std::uintptr_t begin = 0, end = 0, next = 0;
   };
-  thread_local Asked asked[4];
-  thread_local std::size_t next = 0;
-  bool known = false;
-  for (const Asked& a : asked) known = known || (a.begin == begin && a.end == end);
-  if (known && !periodic) return;
-  if (!known) {
-    asked[next] = {begin, end};
-    next = (next + 1) % 4;
+  thread_local Table tables[4];
+  thread_local std::size_t oldest = 0;
+  Table* t = nullptr;
+  for (Table& k : tables)
+    if (k.begin == begin && k.end == end) t = &k;
+  if (t == nullptr) {
+    t = &tables[oldest];
+    oldest = (oldest + 1) % 4;
+    *t = {begin, end, begin};
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  if (used > begin) madvise(reinterpret_cast<void*>(begin), used - begin, MADV_COLLAPSE);
+  if (periodic) t->next = begin;
+  if (t->next >= used) return;
+  madvise(reinterpret_cast<void*>(t->next), kLargePage, MADV_COLLAPSE);
+  t->next += kLargePage;
 #else
   (void)units;
   (void)periodic;

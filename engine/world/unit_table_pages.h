@@ -10,9 +10,9 @@
 
 namespace qv7engine {
 
-// Asks the system to back a table this large with large pages: the first time a table lies
-// where it lies (grown, copied, new), and on every call with `periodic`. Where the system has
-// no such call or refuses, nothing changes.
+// Asks the system to back a table this large with large pages, one large page of it a call,
+// from the start again whenever the table has moved (grown, copied, new) and on every call
+// with `periodic`. Where the system has no such call or refuses, nothing changes.
 void keep_units_on_large_pages(const std::vector<Unit>& units, bool periodic);
 
 }  // namespace qv7engine

@@ -19,13 +19,12 @@ TEST(UnitTablePages, ATableLargerThanALargePageKeepsEveryRecord) {
     units[k].w7.reinfest_frame = static_cast<std::int64_t>(3 * k);
   }
   const std::vector<Unit> before = units;
-  keep_units_on_large_pages(units, false);
-  keep_units_on_large_pages(units, false);  // the same place again: not asked
-  keep_units_on_large_pages(units, true);  // asked again: nothing changes
+  for (int call = 0; call < 6; ++call) keep_units_on_large_pages(units, false);
+  keep_units_on_large_pages(units, true);  // walked again from the start: nothing changes
   EXPECT_TRUE(units == before);
   units.resize(2000);  // the room beyond the records in use is written afterwards
   for (std::size_t k = 1500; k < units.size(); ++k) units[k].cell_x = static_cast<int>(k);
-  keep_units_on_large_pages(units, true);
+  for (int call = 0; call < 6; ++call) keep_units_on_large_pages(units, call == 0);
   for (std::size_t k = 0; k < units.size(); ++k) ASSERT_EQ(units[k].cell_x, static_cast<int>(k));
   EXPECT_TRUE(std::vector<Unit>(units.begin(), units.begin() + 1500) == before);
 }
