@@ -13,6 +13,21 @@
 
 namespace qv7engine {
 
+// How many units ahead of a visit a pass starts fetching a record.
+inline constexpr std::size_t kFetchAhead = 6;
+
+// Starts fetching the memory lines of the fields a record opens with (its place, life,
+// carriage, layer, sight, targets and orders), which nearly every pass reads. Only when the
+// data arrives changes.
+inline void fetch_unit_head(const Unit* u) {
+  constexpr std::size_t kHeadBytes = 152;
+  const char* p = reinterpret_cast<const char*>(u);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+  __builtin_prefetch(p + kHeadBytes - 1);
+}
+
 class LiveUnits {
  public:
   LiveUnits() = default;
@@ -31,11 +46,29 @@ class LiveUnits {
   // Calls visit(index) for every unit of the table that may be alive, ascending.
   template <typename Visit>
   void for_each(const std::vector<Unit>& units, Visit&& visit) const {
+    for_each(units, [](const Unit*) {}, visit);
+  }
+  // The same, and fetch(record) starts fetching what else of a record the visit reads, a few
+  // units ahead of it.
+  template <typename Fetch, typename Visit>
+  void for_each(const std::vector<Unit>& units, Fetch&& fetch, Visit&& visit) const {
     if (units_ != &units || count_ > units.size()) {
       for (std::size_t k = 0; k < units.size(); ++k) visit(k);
       return;
     }
-    for (const std::int32_t k : list_) visit(static_cast<std::size_t>(k));
+    // A record is several kilobytes: the memory fetch of each unit's first fields, which
+    // nearly every pass reads, is started a few units ahead of the visit.
+    const Unit* const table = units.data();
+    const std::size_t n = list_.size();
+    const std::int32_t* const list = list_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kFetchAhead < n) {
+        const Unit* ahead = table + list[i + kFetchAhead];
+        fetch_unit_head(ahead);
+        fetch(ahead);
+      }
+      visit(static_cast<std::size_t>(list[i]));
+    }
     for (std::size_t k = count_; k < units.size(); ++k) visit(k);
   }
 

@@ -35,13 +35,19 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
     listed_.push_back(static_cast<std::int32_t>(k));
   };
   if (live == nullptr) {
-    for (std::size_t k = units.size(); k-- > 0;) list(k);
+    for (std::size_t k = units.size(); k-- > 0;) {
+      if (k >= kFetchAhead) fetch_unit_head(units.data() + (k - kFetchAhead));
+      list(k);
+    }
     return;
   }
   thread_local std::vector<std::size_t> order;
   order.clear();
   live->for_each(units, [&](std::size_t k) { order.push_back(k); });
-  for (std::size_t n = order.size(); n-- > 0;) list(order[n]);
+  for (std::size_t n = order.size(); n-- > 0;) {
+    if (n >= kFetchAhead) fetch_unit_head(units.data() + order[n - kFetchAhead]);
+    list(order[n]);
+  }
 }
 
 void UnitCellIndex::move(int unit, int x, int y) {

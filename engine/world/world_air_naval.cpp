@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/world/flight.h"
+#include "engine/world/live_units.h"
 #include "engine/world/unit_predicates.h"
 #include "engine/world/world.h"
 
@@ -42,8 +43,16 @@ bool layer_free(const Occupancy& o, int x, int y, int layer) {
 
 void World::step_air_naval(double dt) {
   if (!an_.active) {
-    for (const Unit& u : units_) {
-      if (needs_layer(u)) {
+    // The layer's fields lie deep in each record: their fetch is started a few records ahead.
+    const Unit* const table = units_.data();
+    for (std::size_t k = 0; k < units_.size(); ++k) {
+      if (k + kFetchAhead < units_.size()) {
+        const Unit& ahead = table[k + kFetchAhead];
+        fetch_unit_head(&ahead);
+        __builtin_prefetch(&ahead.air_naval.curtain_frames);
+        __builtin_prefetch(&ahead.air_naval.an_type.weight);
+      }
+      if (needs_layer(table[k])) {
         an_.active = true;
         break;
       }

@@ -2,6 +2,7 @@
 // from the ability step; deploy-and-fire units become firing posts that may fire once over an
 // area as they set up and may pack up by themselves after a delay.
 #include "engine/world/abilities.h"
+#include "engine/world/live_units.h"
 #include "engine/world/weapon_choice.h"
 #include "engine/world/world.h"
 
@@ -82,6 +83,12 @@ bool World::order_deploy(int unit) {
 void World::w7_step_deploy_timers() {
   const std::int64_t now = static_cast<std::int64_t>(ability_frame_);
   for (std::size_t i = 0; i < units_.size(); ++i) {
+    // Every record is read at its far end: the fetch is started a few records ahead.
+    if (i + kFetchAhead < units_.size()) {
+      const Unit& ahead = units_[i + kFetchAhead];
+      fetch_unit_head(&ahead);
+      __builtin_prefetch(&ahead.w7.reinfest_frame);
+    }
     Unit& u = units_[i];
     // The tests of the record's first lines come first: most records fail them, and the
     // guard settings lie far from them.

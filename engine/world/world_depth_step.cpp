@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/world/combat_damage.h"
+#include "engine/world/live_units.h"
 #include "engine/world/walls.h"
 #include "engine/world/world.h"
 
@@ -46,6 +47,7 @@ int foundation_distance(const Building& b, int x, int y) {
 void World::step_depth(double dt) {
   // Cell hits: the bridge, whoever stands there, a structure on the cell, a wall overlay.
   for (std::size_t i = 0; i < units_.size(); ++i) {
+    if (i + kFetchAhead < units_.size()) fetch_unit_head(&units_[i + kFetchAhead]);
     if (!units_[i].cell_shot_pending) continue;
     const int shooter = static_cast<int>(i);
     units_[i].cell_shot_pending = false;

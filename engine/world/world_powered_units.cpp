@@ -58,7 +58,9 @@ void sink_if_over_water(World& w, int unit) {
 void World::w6_step_powered_units() {
   // Only units alive are powered units in play: the passes visit the live ones.
   bool any = false;
-  live_units_.for_each(units_, [&](std::size_t k) { any = any || powered_unit_live(units_[k]); });
+  live_units_.for_each(
+      units_, [](const Unit* u) { __builtin_prefetch(&u->w6.type_w6.powered_unit); },
+      [&](std::size_t k) { any = any || powered_unit_live(units_[k]); });
   if (!any) return;
   live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];

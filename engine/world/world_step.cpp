@@ -9,6 +9,7 @@
 #include "engine/world/combat_step.h"
 #include "engine/world/combat_turrets.h"
 #include "engine/world/damage_hooks.h"
+#include "engine/world/unit_table_pages.h"
 #include "engine/world/world.h"
 
 namespace qv7engine {
@@ -41,7 +42,9 @@ void World::step(double dt) {
   if (ai_any_) damage_feed() = DamageFeed{this, &World::ai_damage_feed_cb};
   hit_log() = w7_rules_.enabled ? &w7_hits_ : nullptr;
 
-  if (repair_frame_ % kCleanupFrames == 0) release_dead_unit_buffers();
+  const bool cleanup = repair_frame_ % kCleanupFrames == 0;
+  if (cleanup) release_dead_unit_buffers();
+  keep_units_on_large_pages(units_, cleanup);
   const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
   live_units_.for_each(units_, [&](std::size_t k) {
@@ -148,7 +151,8 @@ void World::free_dying_foundations() {
 }
 
 void World::queue_unit_fire_events() {
-  live_units_.for_each(units_, [&](std::size_t i) {
+  live_units_.for_each(units_, [](const Unit* u) { __builtin_prefetch(&u->fire_timer); },
+                       [&](std::size_t i) {
     const Unit& u = units_[i];
     if (!u.alive_not_dying() || u.fire_timer != 0.4) return;
     // Aircraft and rockets fire in the air layer, which queues their shots itself.

@@ -75,7 +75,7 @@ void World::tick_infantry_table(int index, Unit& u, const InfTable& table, doubl
 }
 
 void World::step_infantry_anims(double dt) {
-  live_units_.for_each(units_, [&](std::size_t i) {
+  auto animate = [&](std::size_t i) {
     if (!units_[i].alive) return;
     if (valid_unit(units_[i].target_unit) && units_[static_cast<std::size_t>(units_[i].target_unit)].alive) {
       const Unit& t = units_[static_cast<std::size_t>(units_[i].target_unit)];
@@ -96,13 +96,29 @@ void World::step_infantry_anims(double dt) {
       u.anim_frame = u.facing * set.fire_up.facing_stride + set.fire_up.start +
                      clamped_step(0.4 - u.fire_timer, set.fire_up.count);
     }
-  });
-  if (map_ == nullptr) return;
-  live_units_.for_each(units_, [&](std::size_t i) {
+  };
+  auto stand = [&](std::size_t i) {
     Unit& u = units_[i];
     const qv7assets::MapCell* c = u.alive ? map_->at(u.cell_x, u.cell_y) : nullptr;
     if (c != nullptr) u.height = c->level;
-  });
+  };
+  if (map_ == nullptr) {
+    live_units_.for_each(units_, animate);
+    return;
+  }
+  // Without sequence tables a unit's frame is its own: it turns and picks a frame from what it
+  // and its target hold, which the heights do not touch, so one visit does both while the
+  // record is at hand. A table's scatter may order moves, so with tables every unit has its
+  // frame before any stands on its cell's height.
+  if (!inf_anims_) {
+    live_units_.for_each(units_, [&](std::size_t i) {
+      animate(i);
+      stand(i);
+    });
+    return;
+  }
+  live_units_.for_each(units_, animate);
+  live_units_.for_each(units_, stand);
 }
 
 }  // namespace qv7engine

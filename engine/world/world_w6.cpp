@@ -152,27 +152,37 @@ class DiscUnion {
     for_each_disc_row(w_, h_, x, y, radius,
                       [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
   }
-  // Marks every cell some disc covers in grid (w * h bytes, all zero before). Eight cells of
+  // Writes every cell of grid (w * h bytes): 1 where some disc covers it, 0 elsewhere, and
+  // sets the covered cells of explored (w * h bytes) as well, in the one sweep. Eight cells of
   // a row at a time: each byte of bits spreads into eight bytes of 0 or 1; the row's last
-  // cells, short of eight, go bit by bit.
-  void read_into(std::uint8_t* grid) const {
+  // cells, short of eight, go one by one.
+  void write_into(std::uint8_t* __restrict grid, std::uint8_t* __restrict explored) const {
     const auto w = static_cast<std::size_t>(w_);
     for (std::size_t y = 0; y < static_cast<std::size_t>(h_); ++y) {
       const std::uint64_t* row = bits_.data() + y * words_;
       std::uint8_t* g = grid + y * w;
+      std::uint8_t* e = explored + y * w;
       for (std::size_t k = 0; k < words_; ++k) {
         const std::uint64_t v = row[k];
-        if (v == 0) continue;
         for (std::size_t b = 0; b < 8; ++b) {
-          const auto bits = static_cast<std::uint8_t>(v >> (8 * b));
-          if (bits == 0) continue;
           const std::size_t x = k * 64 + 8 * b;
+          if (x >= w) break;
+          const auto bits = static_cast<std::uint8_t>(v >> (8 * b));
           if (x + 8 <= w) {
             std::memcpy(g + x, kSpreadBits[bits].data(), 8);
+            if (bits == 0) continue;
+            std::uint64_t seen = 0, now = 0;
+            std::memcpy(&seen, e + x, 8);
+            std::memcpy(&now, kSpreadBits[bits].data(), 8);
+            seen |= now;
+            std::memcpy(e + x, &seen, 8);
             continue;
           }
-          for (std::size_t i = 0; i < 8 && x + i < w; ++i)
-            if ((bits >> i) & 1u) g[x + i] = 1;
+          for (std::size_t i = 0; x + i < w; ++i) {
+            const auto cell = static_cast<std::uint8_t>((bits >> i) & 1u);
+            g[x + i] = cell;
+            e[x + i] = static_cast<std::uint8_t>(e[x + i] | cell);
+          }
         }
       }
     }
@@ -296,13 +306,12 @@ void World::step_visibility() {
     if (works) map_reveal_[static_cast<std::size_t>(b.house)] = 1;
   }
 
-  // 3: this frame's sight starts empty.
-  for (auto& g : visible_) std::fill(g.begin(), g.end(), 0);
-
-  // 4-5: units and buildings see. Sight is marked in this frame's grid alone, which held
-  // nothing before, as the union of every disc of the house; the explored grid then gains
-  // all of it at once.
-  std::vector<std::uint8_t> seeing(static_cast<std::size_t>(std::max(n, 0)), 0);
+  // 3-5: this frame's sight starts empty, and units and buildings see. Sight is gathered as
+  // the union of every disc of the house, nothing reading the grids meanwhile; a house that
+  // sees then has its grid written whole from the union, which the explored grid gains in the
+  // same sweep, and every other grid is cleared.
+  thread_local std::vector<std::uint8_t> seeing;
+  seeing.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   thread_local std::vector<DiscUnion> discs;
   if (discs.size() < seeing.size()) discs.resize(seeing.size());
   auto sight_discs = [&](int owner) -> DiscUnion* {
@@ -328,12 +337,13 @@ void World::step_visibility() {
     for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
       for (int x = b.cell_x; x < b.cell_x + b.width; ++x) d->add(x, y, b.sight);
   }
-  for (int h = 0; h < n; ++h)
-    if (seeing[static_cast<std::size_t>(h)] != 0) {
-      auto& vis = visible_[static_cast<std::size_t>(h)];
-      discs[static_cast<std::size_t>(h)].read_into(vis.data());
-      or_into(explored_[static_cast<std::size_t>(h)].data(), vis.data(), vis.size());
-    }
+  for (std::size_t h = 0; h < visible_.size(); ++h) {
+    auto& vis = visible_[h];
+    if (h < seeing.size() && seeing[h] != 0)
+      discs[h].write_into(vis.data(), explored_[h].data());
+    else
+      std::fill(vis.begin(), vis.end(), 0);
+  }
 
   // 6: gap generators.
   w5_gap_pass(0);
@@ -420,7 +430,11 @@ void World::step_visibility() {
 
   // 10: allies share this frame's sight, one step only.
   if (!houses_configured_ || !ally_reveal_) return;
-  const std::vector<std::vector<std::uint8_t>> copies = visible_;
+  // The sight of this frame before any sharing, in buffers kept from frame to frame.
+  thread_local std::vector<std::vector<std::uint8_t>> copies;
+  copies.resize(visible_.size());
+  for (std::size_t h = 0; h < visible_.size(); ++h)
+    copies[h].assign(visible_[h].begin(), visible_[h].end());
   for (int i = 0; i < n; ++i) {
     auto& exp = explored_[static_cast<std::size_t>(i)];
     if (exp.empty()) continue;

@@ -34,5 +34,24 @@ TEST(LiveUnits, AFrameVisitsTheAliveAndTheAddedInOrder) {
   EXPECT_EQ(visited(live, units).size(), units.size());
 }
 
+TEST(LiveUnits, ALongTableIsVisitedInOrderWhileRecordsAheadAreFetched) {
+  std::vector<Unit> units(40);
+  std::vector<std::size_t> alive;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    units[k].alive = k % 3 != 1;
+    if (units[k].alive) alive.push_back(k);
+  }
+  LiveUnits live;
+  const LiveUnitsFrame frame(live, units);
+  std::vector<std::size_t> fetched, seen;
+  live.for_each(
+      units, [&](const Unit* u) { fetched.push_back(static_cast<std::size_t>(u - units.data())); },
+      [&](std::size_t k) { seen.push_back(k); });
+  EXPECT_EQ(seen, alive);
+  // Each record but the first few is fetched before its visit, and only listed ones are.
+  EXPECT_EQ(fetched, std::vector<std::size_t>(alive.begin() + kFetchAhead, alive.end()));
+  EXPECT_EQ(visited(live, units), alive);
+}
+
 }  // namespace live_units_test
 }  // namespace qv7engine
