@@ -29,7 +29,8 @@ using qv7engine::Scene;
 
 // The campaign page's list: the first side's entry, then the second's.
 constexpr const char* kCampaignEntry[2] = {"campaign:1", "campaign:2"};
-// The frames drawn while the force marches and fires: one in four of the road's 60 a second.
+// The frames drawn while the force marches and fires: the road steps 1/60 s a frame and the
+// mission runs 15 logic frames a second, so one in four still draws each logic frame once.
 constexpr int kBattleRenderEvery = 4;
 
 GameScene* campaign_road_game(Scene& scene) { return dynamic_cast<GameScene*>(&scene); }
