@@ -29,6 +29,9 @@ using qv7engine::Scene;
 
 // The campaign page's list: the first side's entry, then the second's.
 constexpr const char* kCampaignEntry[2] = {"campaign:1", "campaign:2"};
+// The frames drawn while the force marches and fires: the road steps 1/60 s a frame and the
+// mission runs 15 logic frames a second, so one in four still draws each logic frame once.
+constexpr int kBattleRenderEvery = 4;
 
 GameScene* campaign_road_game(Scene& scene) { return dynamic_cast<GameScene*>(&scene); }
 
@@ -125,22 +128,28 @@ class CampaignRoad : public ::testing::Test {
   }
 
   // The first mission won by orders alone: a box around the tank and the soldier, a click on the
-  // ground before the outpost, then a click on each of its buildings in turn.
+  // ground before the outpost, then a click on each of its buildings in turn. Nothing looks at
+  // the pictures while the force marches and fires: those waits draw few frames, and every
+  // click follows its own drawn frame.
   static void win_first_mission(qv7gamedata::SceneRoad& road) {
     using qv7gamedata::kFirstMissionPlayerTank;
     road.until("the opening's text", [](Scene& s) { return campaign_road_shows(s, qv7gamedata::kIntroText); }, 300)
         .drag(campaign_road_cell(kFirstMissionPlayerTank, -2, 0), campaign_road_cell(kFirstMissionPlayerTank, 3, 1))
         .click(campaign_road_cell(qv7gamedata::kFirstMissionApproach, 0, 0))
+        .render_every(kBattleRenderEvery)
         .until("the force before the outpost", [](Scene& s) { return !campaign_road_enemy_building(s).empty(); },
-               1200);
+               1200)
+        .render_every(1);
     for (int round = 0; round < 2; ++round)
       road.click_on("an enemy building", campaign_road_enemy_building)
+          .render_every(kBattleRenderEvery)
           .until("an enemy building destroyed",
                  [round](Scene& s) {
                    GameScene* game = campaign_road_game(s);
                    return game != nullptr && campaign_road_enemy_buildings(*game) < 2 - round;
                  },
-                 3000);
+                 3000)
+          .render_every(1);
   }
 
   qv7fixtures::ScratchDir folder_, pref_;

@@ -38,6 +38,9 @@ constexpr std::uint32_t kSaveFrame = 150;
 constexpr std::uint32_t kResumeFrames = 300;
 // Scene-loop frames (1/60 s) the abandoned match runs on after its save, before the abort.
 constexpr int kPlayOnFrames = 240;
+// While the match plays on between the clicks nobody looks at its pictures: those waits draw one
+// scene-loop frame in four, each of the match's 15 logic frames a second once.
+constexpr int kMatchRenderEvery = 4;
 
 GameScene* road_match(Scene& scene) { return dynamic_cast<GameScene*>(&scene); }
 
@@ -118,8 +121,10 @@ class MainRoad : public qv7gamedata::FolderSuite {
           return std::string();
         })
         .until("the order recorded", [](Scene& s) { return road_match(s)->recorded_commands() > 0; }, 60);
-    road.until("logic frame " + std::to_string(kSaveFrame), [](Scene& s) { return road_frame(s) >= kSaveFrame; },
-               static_cast<int>(kSaveFrame) * 4 + 600);
+    road.render_every(kMatchRenderEvery)
+        .until("logic frame " + std::to_string(kSaveFrame), [](Scene& s) { return road_frame(s) >= kSaveFrame; },
+               static_cast<int>(kSaveFrame) * 4 + 600)
+        .render_every(1);
     road.key(qv7engine::kKeyEscape)
         .until("the in-game menu", [](Scene& s) { return road_num(s, "menu_open") == 1; }, 30)
         .click("menu:SAVE GAME")
@@ -135,8 +140,10 @@ class MainRoad : public qv7gamedata::FolderSuite {
 
   // Takes the hash once the match's frame counter reaches `at`.
   static void hash_at(SceneRoad& road, RoadMarks& marks, std::uint32_t at) {
-    road.until("logic frame " + std::to_string(at), [at](Scene& s) { return road_frame(s) >= at; },
-               static_cast<int>(kResumeFrames) * 4 + 600);
+    road.render_every(kMatchRenderEvery)
+        .until("logic frame " + std::to_string(at), [at](Scene& s) { return road_frame(s) >= at; },
+               static_cast<int>(kResumeFrames) * 4 + 600)
+        .render_every(1);
     road.check([&marks](Scene& s) {
       marks.hashed_at = road_frame(s);
       marks.hash = road_match(s)->state_hash();
@@ -183,7 +190,9 @@ class MainRoad : public qv7gamedata::FolderSuite {
     const qv7fixtures::ScratchDir pref;
     SceneRoad road;
     start_and_save(road, m);
-    road.frames(kPlayOnFrames)
+    road.render_every(kMatchRenderEvery)
+        .frames(kPlayOnFrames)
+        .render_every(1)
         .key(qv7engine::kKeyEscape)
         .click("menu:ABORT MISSION")
         .until("the abort page", [](Scene& s) { return road_num(s, "confirm_open") == 1; }, 30)

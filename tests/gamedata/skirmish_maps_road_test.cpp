@@ -30,6 +30,9 @@ using namespace qv7engine;
 // The game scene runs 15 logic frames a second of its clock; the road steps 1/60 s a frame.
 constexpr int kMatchLogicFrames = 300;
 constexpr int kMatchFrameBudget = kMatchLogicFrames * 4 + 600;
+// While the match runs nobody looks at its pictures: one road frame in four is drawn, each logic
+// frame once, since the software renderer was most of the road's time.
+constexpr int kMatchRenderEvery = 4;
 
 // The maps the player's folder offers on the skirmish page, in the page's order.
 const char* const kOfferedMaps[] = {"dunes.map",    "duel.map",  "eightfld.map", "fordland.map", "lonehill.map",
@@ -67,12 +70,14 @@ class SkirmishMapsRoad {
   static qv7gamedata::SceneRoad& start_and_play(qv7gamedata::SceneRoad& road) {
     return road.click("start")
         .until_scene("game", 600)
+        .render_every(kMatchRenderEvery)
         .until("match at logic frame " + std::to_string(kMatchLogicFrames),
                [](Scene& s) {
                  auto* g = dynamic_cast<GameScene*>(&s);
                  return g && g->logic_frame() >= kMatchLogicFrames;
                },
                kMatchFrameBudget)
+        .render_every(1)
         .check([](Scene& s) {
           auto* g = dynamic_cast<GameScene*>(&s);
           ASSERT_NE(g, nullptr) << qv7gamedata::SceneRoad::page_of(s);
