@@ -162,6 +162,8 @@ std::uint64_t fold_routes(std::uint64_t h, const qv7engine::World& w) {
 MatchRun play_match(const qv7assets::MapFile& map, int units_per_house, int side, int frames,
                     qv7engine::StepProfile* profile, bool digest) {
   MatchRun r;
+  // Each match starts as a player's would, with no routes remembered from the one before.
+  qv7engine::forget_route_memo();
   MatchBenchWorld m = make_match(map, units_per_house, side);
   qv7engine::World& w = m.world;
   const qv7engine::PathStats run0 = qv7engine::path_stats();

@@ -1106,4 +1106,9 @@ int path_step_layer(const PathTerrain& terrain, int width, int x0, int y0, int l
 
 PathStats path_stats() { return t_stats; }
 
+void forget_route_memo() {
+  t_memo = Memo{};
+  t_prints = PrintCopies{};
+}
+
 }  // namespace qv7engine

@@ -85,4 +85,8 @@ struct PathStats {
 };
 PathStats path_stats();
 
+// Forgets the calling thread's remembered routes, as a new process starts: a measurement of a
+// match's first frames must not reuse the routes of a match played before it.
+void forget_route_memo();
+
 }  // namespace qv7engine
