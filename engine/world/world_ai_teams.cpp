@@ -267,6 +267,8 @@ void World::ai_step_teams_of(int house, double dt) {
   // Starting production changes only the money of what the view holds.
   BaseView base = make_ai_base_view(house, rec);
   ai_produce_for_teams(house, rec, base);
+  // Without a team nothing below runs: the quarry list, a pass over every unit, is not made.
+  if (rec.teams.empty()) return;
   base.credits = ai_wallet(house);
   const AiQuarryIndex quarry_units(ai_quarry_units(house));
   for (std::size_t i = 0; i < rec.teams.size();) {

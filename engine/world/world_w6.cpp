@@ -276,6 +276,11 @@ void or_into(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, s
   for (; c < n; ++c) dst[c] |= src[c];
 }
 
+// The sweep of the detection masks reads every cell of every house's grid, eight at a time;
+// without it each unit reads a cell of each grid, scattered over the grids. Below one unit to
+// this many cells the units' own reads are the cheaper.
+constexpr std::size_t kUnitsPerSweptCell = 8;
+
 bool house_in(const std::vector<std::vector<std::uint8_t>>& grids, int h) {
   return h >= 0 && static_cast<std::size_t>(h) < grids.size();
 }
@@ -325,9 +330,11 @@ void World::step_visibility() {
     seeing[static_cast<std::size_t>(owner)] = 1;
     return &d;
   };
+  std::size_t seers = 0;  // live units, for the choice of how masks are read below
   live_units_.for_each(units_, [&](std::size_t k) {
     const Unit& u = units_[k];
     if (!u.alive) return;
+    ++seers;
     if (DiscUnion* d = sight_discs(u.house)) d->add(u.cell_x, u.cell_y, u.sight);
   });
   for (const Building& b : buildings_) {
@@ -361,12 +368,14 @@ void World::step_visibility() {
     const auto& g = test[static_cast<std::size_t>(h)];
     seen[static_cast<std::size_t>(h)] = {g.data(), g.size()};
   }
-  // With a few houses whose grids all cover the map, the houses that see each cell are read
-  // off the grids in one sweep, a byte a cell; a unit then reads one byte, not a grid a house.
+  // With a few houses whose grids all cover the map, and units enough that reading each
+  // house's grid at every unit would cost more, the houses that see each cell are read off the
+  // grids in one sweep, a byte a cell; a unit then reads one byte, not a grid a house. The
+  // masks are the same either way.
   const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) *
                             static_cast<std::size_t>(std::max(grid_h_, 0));
   std::uint32_t blind = 0;  // houses without a grid: they detect everything
-  bool swept = mask_houses <= 8 && cells > 0;
+  bool swept = mask_houses <= 8 && cells > 0 && seers * kUnitsPerSweptCell >= cells;
   for (int h = 0; h < mask_houses && swept; ++h) {
     const Seen& g = seen[static_cast<std::size_t>(h)];
     if (g.size == 0)
@@ -431,10 +440,17 @@ void World::step_visibility() {
   // 10: allies share this frame's sight, one step only.
   if (!houses_configured_ || !ally_reveal_) return;
   // The sight of this frame before any sharing, in buffers kept from frame to frame.
+  // Only the sight of a house some other house is allied to is read from its copy: the rest
+  // are not copied.
   thread_local std::vector<std::vector<std::uint8_t>> copies;
   copies.resize(visible_.size());
-  for (std::size_t h = 0; h < visible_.size(); ++h)
-    copies[h].assign(visible_[h].begin(), visible_[h].end());
+  for (std::size_t h = 0; h < visible_.size(); ++h) {
+    bool shared = false;
+    for (int i = 0; i < n && !shared; ++i)
+      shared = static_cast<std::size_t>(i) != h && !explored_[static_cast<std::size_t>(i)].empty() &&
+               are_allied(static_cast<int>(h), i);
+    if (shared) copies[h].assign(visible_[h].begin(), visible_[h].end());
+  }
   for (int i = 0; i < n; ++i) {
     auto& exp = explored_[static_cast<std::size_t>(i)];
     if (exp.empty()) continue;
