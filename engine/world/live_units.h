@@ -57,13 +57,13 @@ class LiveUnits {
       return;
     }
     // A record is several kilobytes: the memory fetch of each unit's first fields, which
-    // nearly every pass reads, is started a few units ahead of the visit.
-    const Unit* const table = units.data();
+    // nearly every pass reads, is started a few units ahead of the visit. The table is asked
+    // for its records at each step: a visit that adds a unit may move them.
     const std::size_t n = list_.size();
     const std::int32_t* const list = list_.data();
     for (std::size_t i = 0; i < n; ++i) {
       if (i + kFetchAhead < n) {
-        const Unit* ahead = table + list[i + kFetchAhead];
+        const Unit* ahead = units.data() + list[i + kFetchAhead];
         fetch_unit_head(ahead);
         fetch(ahead);
       }
@@ -80,6 +80,17 @@ class LiveUnits {
   std::size_t count_ = 0;
   std::vector<std::int32_t> list_;
 };
+
+// A pass over the units `live` lists, or over every record of the table without a list.
+template <typename Fetch, typename Visit>
+void for_each_unit(const LiveUnits* live, const std::vector<Unit>& units, Fetch&& fetch,
+                   Visit&& visit) {
+  if (live != nullptr) {
+    live->for_each(units, fetch, visit);
+  } else {
+    for (std::size_t k = 0; k < units.size(); ++k) visit(k);
+  }
+}
 
 // Lists the units for one frame and forgets them at its end.
 class LiveUnitsFrame {
