@@ -105,12 +105,21 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
   // A unit not alive has no turn: the pass visits the live ones.
   auto fetch = [](const Unit* u) {
     __builtin_prefetch(&u->rearm);
-    __builtin_prefetch(&u->fire_timer);
-    __builtin_prefetch(&u->ability);
     __builtin_prefetch(&u->weapon_slot);
+    __builtin_prefetch(&u->ability);
     __builtin_prefetch(&u->air_naval.an_type);
+    __builtin_prefetch(&u->tgt);
   };
-  w.live_units_.for_each(units, fetch, [&](std::size_t k) {
+  // A unit's turn checks its target first, with the weapon's armour table: once the unit's
+  // record has arrived, the table and the target's record are asked for.
+  auto near = [&units](const Unit* u) {
+    __builtin_prefetch(u->verses.data());
+    fetch_target_head(units, u);
+    const std::int32_t t = u->target_unit;
+    if (t >= 0 && static_cast<std::size_t>(t) < units.size())
+      __builtin_prefetch(&units[static_cast<std::size_t>(t)].air_naval);
+  };
+  w.live_units_.for_each(units, fetch, near, [&](std::size_t k) {
     if (units[k].alive) unit_turn(p, buckets, static_cast<int>(k), dt);
   });
   return moves;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/world/live_units.h"
@@ -90,6 +91,34 @@ TEST(LiveUnits, APassWithFetchesVisitsTheAddedRecordsAndFetchesOnlyTheTable) {
       // The listed units but the first few are fetched ahead; a pass without a list fetches none.
       EXPECT_EQ(fetches, framed ? 9u - kFetchAhead : 0u);
     }
+  }
+}
+
+// The near fetch reads a record after its fetch was started and before its visit.
+TEST(LiveUnits, ANearFetchComesBetweenTheFetchAndTheVisit) {
+  std::vector<Unit> units(30);
+  std::vector<std::size_t> alive;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    units[k].alive = k % 4 != 2;
+    if (units[k].alive) alive.push_back(k);
+  }
+  LiveUnits live;
+  const LiveUnitsFrame frame(live, units);
+  // Per record, the order of its events: 'f' fetch, 'n' near, 'v' visit.
+  std::vector<std::string> events(units.size());
+  std::vector<std::size_t> nears;
+  auto index = [&](const Unit* u) { return static_cast<std::size_t>(u - units.data()); };
+  live.for_each(
+      units, [&](const Unit* u) { events[index(u)] += 'f'; },
+      [&](const Unit* u) {
+        events[index(u)] += 'n';
+        nears.push_back(index(u));
+      },
+      [&](std::size_t k) { events[k] += 'v'; });
+  EXPECT_EQ(nears, std::vector<std::size_t>(alive.begin() + kFetchNear, alive.end()));
+  for (std::size_t j = 0; j < alive.size(); ++j) {
+    const std::string want = j < kFetchNear ? "v" : j < kFetchAhead ? "nv" : "fnv";
+    EXPECT_EQ(events[alive[j]], want) << "record " << alive[j];
   }
 }
 
