@@ -109,6 +109,9 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
     __builtin_prefetch(&u->ability);
     __builtin_prefetch(&u->air_naval.an_type);
     __builtin_prefetch(&u->tgt);
+    __builtin_prefetch(&u->tgt.area_guard);
+    __builtin_prefetch(&u->vet);
+    __builtin_prefetch(&u->secondary);
   };
   // A unit's turn checks its target first, with the weapon's armour table: once the unit's
   // record has arrived, the table and the target's record are asked for.

@@ -46,9 +46,6 @@ struct Unit {
   double offset_y = 0;
   std::int32_t sub_spot = 0;
   std::int32_t speed_type = -1;
-  double walk_clock = 0;
-  double blocked_time = 0;
-  double speed_factor = 1.0;
   std::int32_t facing = 4;
   std::int32_t house = 0;
 
@@ -77,11 +74,16 @@ struct Unit {
   bool disguise_when_still = false;
   bool cell_shot_pending = false;  // tested for every record each frame by the cell hits
 
-  // Hit points, and the bomb a unit carries: every weapon choice against it reads both.
+  // Hit points, and the bomb a unit carries: every weapon choice against it reads both with
+  // its life and layer, so they share the record's first lines.
   std::int32_t strength = 1;
   std::int32_t max_strength = 1;
   std::int32_t armor = 0;
   std::int64_t bomb_frame = -1;
+  // The walk's clocks, which the mover reads with the place.
+  double walk_clock = 0;
+  double blocked_time = 0;
+  double speed_factor = 1.0;
 
   // Targets and firing.
   std::int32_t rearm = 0;
