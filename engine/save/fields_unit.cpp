@@ -1,5 +1,5 @@
-// Field lists of the unit record and its embedded blocks, members in save order (declaration
-// order except where a list says otherwise).
+// Field lists of the unit record and its embedded blocks, members in save order. The records
+// are laid out for the frame's reads, so their declaration order is no guide to this one.
 #include "engine/save/record_fields.h"
 
 namespace qv7engine::save {

@@ -23,6 +23,7 @@ struct AnType {
   std::int32_t spawner_kind = -1;  // the weapon slot that spawns (0 primary, 1 secondary), -1 none
   std::int32_t ambient_damage = 0;
   double weight = 1.0;
+  bool cell_rangefinding = false;  // read by every reach test
 
   std::int32_t naval_targeting = 0;  // how it picks a weapon against targets on water, 0..6
   std::int32_t land_targeting = 0;   // 1: fires only at targets on water
@@ -48,7 +49,6 @@ struct AnType {
   bool plain_projectile = false;
   bool fighter = false;
   std::int32_t slowdown_distance = 500;  // leptons
-  bool cell_rangefinding = false;
   bool airport_bound = false;
   WeaponSpec death_weapon;
   double spawner_range = 0;  // cells; -2 unlimited

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/mission.h"
 #include "engine/world/om.h"
@@ -620,10 +619,8 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
     if (!(std::fabs(u.pos_x) < 1e9 && std::fabs(u.pos_y) < 1e9)) b.wild[at] = 1;
     b.houses[at] |= acquire_house_bit(u.house);
   };
-  for_each_hinted<8>(live, units, [](const Unit& u) {
-    prefetch_line(&u.pos_x);
-    prefetch_line(&u.death_clock);
-  }, list);
+  // The head fetch covers what the listing reads.
+  for_each_unit(live, units, [](const Unit*) {}, list);
 }
 
 void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildings) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/world/area_unit_squares.h"
-#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_step_parts.h"
 #include "engine/world/combat_target.h"
@@ -104,17 +103,26 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
   if (!listed) squares.rebuild(units, w.grid_w_, w.grid_h_, &w.live_units_);
   const AreaUnitSquaresScope scope(listed ? *open : squares);
   // A unit not alive has no turn: the pass visits the live ones.
-  auto hint = [](const Unit& u) {
-    prefetch_line(&u.pos_x);
-    prefetch_line(&u.death_clock);
-    prefetch_line(&u.target_building);
-    prefetch_line(&u.rearm);
-    prefetch_line(&u.fire_timer);
-    prefetch_line(&u.ability);
-    prefetch_line(&u.weapon_slot);
-    prefetch_line(&u.air_naval.an_type);
+  auto fetch = [](const Unit* u) {
+    __builtin_prefetch(&u->rearm);
+    __builtin_prefetch(&u->weapon_slot);
+    __builtin_prefetch(&u->ability);
+    __builtin_prefetch(&u->air_naval.an_type);
+    __builtin_prefetch(&u->tgt);
+    __builtin_prefetch(&u->tgt.area_guard);
+    __builtin_prefetch(&u->vet);
+    __builtin_prefetch(&u->secondary);
   };
-  for_each_hinted<2>(&w.live_units_, units, hint, [&](std::size_t k) {
+  // A unit's turn checks its target first, with the weapon's armour table: once the unit's
+  // record has arrived, the table and the target's record are asked for.
+  auto near = [&units](const Unit* u) {
+    __builtin_prefetch(u->verses.data());
+    fetch_target_head(units, u);
+    const std::int32_t t = u->target_unit;
+    if (t >= 0 && static_cast<std::size_t>(t) < units.size())
+      __builtin_prefetch(&units[static_cast<std::size_t>(t)].air_naval);
+  };
+  w.live_units_.for_each(units, fetch, near, [&](std::size_t k) {
     if (units[k].alive) unit_turn(p, buckets, static_cast<int>(k), dt);
   });
   return moves;

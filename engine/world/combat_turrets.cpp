@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/facing.h"
 
@@ -70,11 +69,10 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
       u.body_facing = turn_toward(u.body_facing, wanted_facing(u, units, buildings), step);
     u.turret_facing = u.body_facing;
   };
-  for_each_hinted<4>(live, units, [](const Unit& u) {
-    prefetch_line(&u.vehicle);
-    prefetch_line(&u.turn_rate);
-    prefetch_line(&u.turret_facing);
-    prefetch_line(&u.w7.type_w7.turret);
+  for_each_unit(live, units, [](const Unit* u) {
+    __builtin_prefetch(&u->turn_rate);
+    __builtin_prefetch(&u->turret_facing);
+    __builtin_prefetch(&u->w7.type_w7.turret);
   }, turn);
 }
 

@@ -25,11 +25,14 @@ namespace qv7engine {
 // crashes, rockets and distributed fire). The layer saves its spare members and never reads
 // them.
 struct AnUnit {
-  // Before the type, whose first fields the per-frame scans read beside it.
+  // Before the type, whose first fields the per-frame scans and the weapon choice read beside
+  // them: they share its first cache line.
   std::int32_t curtain_frames = 0;
-  AnType an_type;
   bool on_water_target = false;  // a ship always; an amphibious unit on water it cannot drive on
   bool submerged = false;
+  bool on_water = false;
+  bool rockets_out = false;  // a rocket is leaving: the launcher stays put
+  AnType an_type;
   std::int32_t surface_frames = 0;  // frames until it submerges again
   std::uint32_t detected_by = 0;    // houses 0..31 that see it while submerged
   bool sinking = false;
@@ -74,10 +77,8 @@ struct AnUnit {
   std::int32_t spawn_mode = 0;                                 // 0 idle, 1 engaging, 2 all launched
   std::pair<std::int32_t, std::int32_t> spawn_target{-1, -1};  // unit, building
   std::pair<std::int32_t, std::int32_t> spawn_next{-1, -1};
-  bool rockets_out = false;  // a rocket is leaving: the launcher stays put
   bool drop_plane = false;
   std::int32_t fall_frames = 0;
-  bool on_water = false;
   std::vector<std::int32_t> fire_targets;
   std::int32_t shot_count = 0;  // the layer never reads it; combat keeps the fanned-salvo heading
   friend bool operator==(const AnUnit&, const AnUnit&) = default;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/world/combat_prefetch.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile.h"
 
@@ -27,11 +26,7 @@ void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const
                               static_cast<std::size_t>(cx)];
     if (first < 0) first = static_cast<std::int32_t>(k);
   };
-  for_each_hinted<8>(live, units, [](const Unit& u) {
-    prefetch_line(&u.pos_x);
-    prefetch_line(&u.death_clock);
-    prefetch_line(&u.offset_x);
-  }, list);
+  for_each_unit(live, units, [](const Unit* u) { __builtin_prefetch(&u->offset_x); }, list);
 }
 
 }  // namespace qv7engine

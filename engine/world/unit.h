@@ -25,6 +25,13 @@ inline constexpr int kLeptonsPerLevel = 104;
 inline constexpr int kDeckHeight = 416;
 
 struct Unit {
+  // The record is laid out by how often the frame reads it: a record is several kilobytes and
+  // a pass over the units reads a few fields of each, so every cache line it touches in a
+  // record costs a miss. What the per-frame passes read comes first, together, so that the
+  // table's hot lines stay in the cache; the per-unit copies of type settings that only some
+  // events read (spare weapon slots, projectiles, veterancy tables) come last. Saves and
+  // hashes go by field lists of their own, so the order here changes nothing they write.
+
   // Place and sprite.
   std::int32_t cell_x = 0;
   std::int32_t cell_y = 0;
@@ -34,14 +41,16 @@ struct Unit {
   std::int64_t path_step = 0;
   double pos_x = 0;
   double pos_y = 0;
-  double walk_clock = 0;
-  double blocked_time = 0;
+  // Sub-cell position and speed class: read with the place by every reach and hit test.
+  double offset_x = 0;
+  double offset_y = 0;
+  std::int32_t sub_spot = 0;
+  std::int32_t speed_type = -1;
   std::int32_t facing = 4;
   std::int32_t house = 0;
 
   // What nearly every pass over the units reads first (life, carriage, flight, layer, sight,
-  // targets, orders), kept together with the place in the record's first cache lines: a record is
-  // several kilobytes, and a pass that reads a few fields spread over it misses on each.
+  // targets, orders), kept together with the place in the record's first cache lines.
   bool alive = true;
   bool flier = false;
   std::uint8_t on_deck = 0;
@@ -64,15 +73,21 @@ struct Unit {
   bool naval = false;
   bool disguise_when_still = false;
   bool cell_shot_pending = false;  // tested for every record each frame by the cell hits
-  std::string type_name;
-  // The roster entry's id when the unit was made from one (a factory's product), else empty:
-  // the name play scripts know it by. Not saved: a loaded unit is known by its type again.
-  std::string roster_id;
 
-  // Hit points.
+  // Hit points, and the bomb a unit carries: every weapon choice against it reads both with
+  // its life and layer, so they share the record's first lines.
   std::int32_t strength = 1;
   std::int32_t max_strength = 1;
   std::int32_t armor = 0;
+  std::int64_t bomb_frame = -1;
+  // The walk's clocks, which the mover reads with the place.
+  double walk_clock = 0;
+  double blocked_time = 0;
+  double speed_factor = 1.0;
+
+  // Targets and firing.
+  std::int32_t rearm = 0;
+  double fire_timer = 0;
 
   // Active weapon.
   std::int32_t damage = 0;
@@ -84,20 +99,35 @@ struct Unit {
   bool affects_allies = true;
   bool mind_control = false;
 
-  // Sub-cell position and speed class.
-  std::int32_t sub_spot = 0;
-  double offset_x = 0;
-  double offset_y = 0;
-  std::int32_t speed_type = -1;
-  double speed_factor = 1.0;
-  ProjectileSpec projectile;
+  // Weapon slot and class flags.
+  bool primary_aa = false;
+  bool primary_ag = true;
+  bool has_elite_primary = false;
+  std::int32_t weapon_slot = 0;
+  bool weapon_aa = false;
+  bool weapon_ag = true;
+  bool deploy_fire = false;
+  std::int32_t deployed_weapon = 1;
+  bool crusher = false;
+  bool auto_crush = false;
+  bool infantry = false;
+  bool terrain_speed = false;
+  bool crushable = false;
+  std::int32_t deploys_into = -1;
+  std::int32_t mcv_state = 0;
+  std::int32_t mcv_x = 0;
+  std::int32_t mcv_y = 0;
+  bool remove_pending = false;
+  bool primary_bridges = false;
+  bool occupier = false;
+  std::int32_t garrisoned = -1;
+  std::int32_t occupy_target = -1;
+  std::int32_t still_frames = 0;
+  std::int64_t idle_since = -1;
 
-  // Targets and firing.
-  std::int32_t rearm = 0;
-  double fire_timer = 0;
+  // Firing state.
   std::int32_t inf_death = 0;
   double prone_factor = 1.0;
-  InfAnimState anim;
   std::int32_t anchor_x = 0;
   std::int32_t anchor_y = 0;
 
@@ -131,7 +161,6 @@ struct Unit {
   std::int32_t passengers = 0;
   std::int32_t size_limit = 0;
   std::int32_t size = 1;
-  std::vector<std::int32_t> cargo;
   bool unloading = false;
   std::int32_t unload_count = 0;
 
@@ -157,11 +186,8 @@ struct Unit {
   // Veterancy and disguise.
   std::int32_t rank = 0;
   bool disguised = false;
-  std::string disguise_name;
   std::int32_t disguise_house = 0;
   bool detects_disguise = false;
-  UnitVet vet;
-  AbilityProfile ability;
 
   // Ability layer state.
   bool ability_bound = false;
@@ -175,7 +201,6 @@ struct Unit {
   std::int32_t warp_unit = -1;
   std::int32_t warp_building = -1;
   std::int32_t warp_remaining = 0;
-  std::int64_t bomb_frame = -1;
   std::int32_t bomber = -1;
   std::int32_t bomb_house = -1;
   bool deployed = false;
@@ -183,49 +208,36 @@ struct Unit {
   std::int32_t ifv_weapon = 0;
   bool ability_death_done = false;
 
-  // Weapon slots and class flags.
+  // Embedded blocks the frame reads: drive state, targeting, infantry sequences.
+  UnitLoco loco;
+  UnitW6 w6;
+  InfAnimState anim;
+  UnitTgt tgt;
+  UnitW7 w7;
+  std::string type_name;
+  ProjectileSpec projectile;
+  // Blocks whose first fields the passes read and whose rest only some events do.
+  UnitVet vet;
   WeaponSlot secondary;
+  AnUnit air_naval;
+  AbilityProfile ability;
+  UnitW5 w5;
+
+  // Read only by some events: the other weapon slots and projectiles, shrapnel, cargo, names.
   WeaponSlot elite_secondary;
-  bool primary_aa = false;
-  bool primary_ag = true;
-  ProjectileSpec primary_projectile;
-  ProjectileSpec elite_projectile;
-  bool has_elite_primary = false;
-  std::int32_t weapon_slot = 0;
-  bool weapon_aa = false;
-  bool weapon_ag = true;
-  bool deploy_fire = false;
-  std::int32_t deployed_weapon = 1;
-  bool crusher = false;
-  bool auto_crush = false;
-  bool infantry = false;
-  bool terrain_speed = false;
-  bool crushable = false;
-  std::int32_t deploys_into = -1;
-  std::int32_t mcv_state = 0;
-  std::int32_t mcv_x = 0;
-  std::int32_t mcv_y = 0;
-  bool remove_pending = false;
-  bool primary_bridges = false;
-  bool occupier = false;
   WeaponSlot occupy_weapon;
   WeaponSlot elite_occupy_weapon;
-  std::int32_t garrisoned = -1;
-  std::int32_t occupy_target = -1;
+  ProjectileSpec primary_projectile;
+  ProjectileSpec elite_projectile;
   std::int32_t shrapnel_count = 0;
   std::int32_t shrapnel_damage = 0;
   double shrapnel_range = 0;
   std::vector<std::int32_t> shrapnel_verses;
-  std::int32_t still_frames = 0;
-
-  // Embedded blocks and the last fields.
-  AnUnit air_naval;
-  UnitW5 w5;
-  UnitW6 w6;
-  UnitTgt tgt;
-  std::int64_t idle_since = -1;
-  UnitLoco loco;
-  UnitW7 w7;
+  std::vector<std::int32_t> cargo;
+  std::string disguise_name;
+  // The roster entry's id when the unit was made from one (a factory's product), else empty:
+  // the name play scripts know it by. Not saved: a loaded unit is known by its type again.
+  std::string roster_id;
 
   // Height above the ground of level 0 in leptons.
   int height_leptons() const {

@@ -106,12 +106,14 @@ struct UnitTypeW7 {
 };
 
 struct UnitW7 {
+  // The deploy timer pass reads these two of every record and the type's guard and turret
+  // flags of the live ones: together they fill the block's first half line.
+  std::int64_t reinfest_frame = -1;
+  bool w7_spare_flag = false;
   UnitTypeW7 type_w7;
   std::int32_t blink_frames = 0;
   std::int32_t redisguise_frames = 0;
   bool was_firing = false;
-  bool w7_spare_flag = false;
-  std::int64_t reinfest_frame = -1;
   std::int32_t parasite_damage = 0;
   std::int64_t w7_spare_frame = -1;
   std::int64_t deploy_frame = -1;

@@ -38,8 +38,9 @@ struct UnitVet {
   std::uint32_t vet_abilities = 0;
   std::uint32_t elite_abilities = 0;
   std::int32_t speed_rating = 0;
-  WeaponStats weapon_stats;
+  // Tested with the rank by every reach and weapon choice: kept ahead of the stat blocks.
   bool has_elite_stats = false;
+  WeaponStats weapon_stats;
   WeaponStats elite_stats;
   double base_speed = 0;
   std::int32_t base_sight = 0;

@@ -10,18 +10,21 @@
 namespace qv7engine {
 
 struct WeaponSlot {
+  // What the weapon choice and the reach test of every slot they look at, first: a unit's
+  // spare slots lie far from its other fields, and each line read of them is a miss.
   bool present = false;
+  bool never_use = false;
+  bool anti_air = false;
+  bool anti_ground = true;
+  double range = 0;
+  std::vector<std::int32_t> verses;
   std::string name;
   std::int32_t damage = 0;
   std::int32_t rof = 0;
-  double range = 0;
-  std::vector<std::int32_t> verses;
   double cell_spread = 0;
   double percent_at_max = 1.0;
   bool affects_allies = true;
   ProjectileSpec projectile;
-  bool anti_air = false;
-  bool anti_ground = true;
   bool omni_fire = false;
   bool wall = false;
   std::int32_t inf_death = 0;
@@ -35,7 +38,6 @@ struct WeaponSlot {
   std::int32_t shrapnel_damage = 0;
   double shrapnel_range = 0;
   std::vector<std::int32_t> shrapnel_verses;
-  bool never_use = false;
 
   friend bool operator==(const WeaponSlot&, const WeaponSlot&) = default;
 };

@@ -47,8 +47,10 @@ void World::step_air_naval(double dt) {
     const Unit* const table = units_.data();
     for (std::size_t k = 0; k < units_.size(); ++k) {
       if (k + kFetchAhead < units_.size()) {
+        // The scan reads the layer and class flags and the block's first line, nothing else.
         const Unit& ahead = table[k + kFetchAhead];
-        fetch_unit_head(&ahead);
+        __builtin_prefetch(&ahead.move_class);
+        __builtin_prefetch(&ahead.naval);
         __builtin_prefetch(&ahead.air_naval.curtain_frames);
         __builtin_prefetch(&ahead.air_naval.an_type.weight);
       }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/world/combat_prefetch.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/defense_step.h"
 #include "engine/world/om.h"
@@ -190,12 +189,8 @@ void fill_defense_unit_spots(const World& w, DefenseUnitSpots& s) {
   s.squares.resize(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h));
   for (auto& list : s.squares) list.clear();
   s.anywhere.clear();
-  auto hint = [](const Unit& u) {
-    prefetch_line(&u.pos_x);
-    prefetch_line(&u.alive);
-    prefetch_line(&u.offset_x);
-  };
-  for_each_hinted<8>(&w.live_units_, w.units_, hint, [&](std::size_t i) {
+  auto fetch = [](const Unit* u) { __builtin_prefetch(&u->offset_x); };
+  w.live_units_.for_each(w.units_, fetch, [&](std::size_t i) {
     const Unit& u = w.units_[i];
     if (!u.alive) return;
     const double x = reach_x(u), y = reach_y(u);

@@ -47,7 +47,9 @@ int foundation_distance(const Building& b, int x, int y) {
 void World::step_depth(double dt) {
   // Cell hits: the bridge, whoever stands there, a structure on the cell, a wall overlay.
   for (std::size_t i = 0; i < units_.size(); ++i) {
-    if (i + kFetchAhead < units_.size()) fetch_unit_head(&units_[i + kFetchAhead]);
+    // Most records only have their flag read: only its line is fetched ahead.
+    if (i + kFetchAhead < units_.size())
+      __builtin_prefetch(&units_[i + kFetchAhead].cell_shot_pending);
     if (!units_[i].cell_shot_pending) continue;
     const int shooter = static_cast<int>(i);
     units_[i].cell_shot_pending = false;

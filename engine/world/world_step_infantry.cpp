@@ -102,8 +102,11 @@ void World::step_infantry_anims(double dt) {
     const qv7assets::MapCell* c = u.alive ? map_->at(u.cell_x, u.cell_y) : nullptr;
     if (c != nullptr) u.height = c->level;
   };
+  // A unit turns to its target first: the target's record is asked for a few units ahead.
+  const auto none = [](const Unit*) {};
+  const auto target = [this](const Unit* u) { fetch_target_head(units_, u); };
   if (map_ == nullptr) {
-    live_units_.for_each(units_, animate);
+    live_units_.for_each(units_, none, target, animate);
     return;
   }
   // Without sequence tables a unit's frame is its own: it turns and picks a frame from what it
@@ -111,13 +114,13 @@ void World::step_infantry_anims(double dt) {
   // record is at hand. A table's scatter may order moves, so with tables every unit has its
   // frame before any stands on its cell's height.
   if (!inf_anims_) {
-    live_units_.for_each(units_, [&](std::size_t i) {
+    live_units_.for_each(units_, none, target, [&](std::size_t i) {
       animate(i);
       stand(i);
     });
     return;
   }
-  live_units_.for_each(units_, animate);
+  live_units_.for_each(units_, none, target, animate);
   live_units_.for_each(units_, stand);
 }
 
