@@ -1,13 +1,17 @@
-# qv7_unity(TARGET): compiles the target's sources QV7_UNITY_BATCH at a time in one translation
-# unit, so that the headers and inline code they share are compiled once a batch instead of once
-# a file: a clean build spends most of its time there. Every .cpp therefore keeps its file-local
-# names its own. QV7_UNITY_SCAN puts each target in a single batch, which shows every clash of
-# names at once whatever the batches later hold.
+# qv7_unity(TARGET [BATCH n]): compiles the target's sources QV7_UNITY_BATCH (or n) at a time in
+# one translation unit, so that the headers and inline code they share are compiled once a batch
+# instead of once a file: a clean build spends most of its time there. Every .cpp therefore keeps
+# its file-local names its own. QV7_UNITY_SCAN puts each target in a single batch, which shows
+# every clash of names at once whatever the batches later hold.
 function(qv7_unity target)
+  cmake_parse_arguments(arg "" "BATCH" "" ${ARGN})
   if(NOT QV7_UNITY)
     return()
   endif()
   set(batch ${QV7_UNITY_BATCH})
+  if(arg_BATCH)
+    set(batch ${arg_BATCH})
+  endif()
   if(QV7_UNITY_SCAN)
     set(batch 0)
   endif()

@@ -119,7 +119,12 @@ SceneRoad& SceneRoad::type(const std::string& text) {
 }
 
 SceneRoad& SceneRoad::until_scene(const std::string& name, int within) {
-  return add("page " + name, within, [name](Scene& scene) { return page_of(scene).rfind(name, 0) == 0; });
+  return add("page " + name, within, [this, name](Scene& scene) { return page_now(scene).rfind(name, 0) == 0; });
+}
+
+const std::string& SceneRoad::page_now(Scene& scene) {
+  if (!page_fresh_) page_ = page_of(scene);
+  return page_;
 }
 
 SceneRoad& SceneRoad::until(const std::string& what, ScenePredicate holds, int within) {
@@ -140,7 +145,11 @@ SceneRoad& SceneRoad::check(SceneCheck look) {
 bool SceneRoad::begin(int frame, Scene& scene) {
   // Events carry the time of the frame they come in, as the platform's do.
   now_ms_ = static_cast<std::uint32_t>(frame * 1000 / 60);
-  const std::string page = page_of(scene);
+  // The page is the scene's whole play probe, a good part of a frame's time: the first step
+  // that asks for it this frame takes this one, which nothing has changed since.
+  page_ = page_of(scene);
+  page_fresh_ = true;
+  const std::string page = page_;
   if (pages_.empty() || pages_.back() != page) {
     pages_.push_back(page);
     page_frames_.push_back(frame);
@@ -152,7 +161,9 @@ bool SceneRoad::begin(int frame, Scene& scene) {
   while (step_ < steps_.size()) {
     Step& s = steps_[step_];
     const size_t queued_before = queued_.size();
-    if (s.attempt(scene)) {
+    const bool done = s.attempt(scene);
+    page_fresh_ = false;  // a step may have acted on the scene
+    if (done) {
       ++step_;
       step_frames_ = 0;
       if (queued_.size() != queued_before) return true;

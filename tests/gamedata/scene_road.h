@@ -90,6 +90,8 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   };
   SceneRoad& add(std::string what, int within, std::function<bool(qv7engine::Scene&)> attempt);
   void queue_mouse(int kind, int x, int y);
+  // page_of(scene), taken from this frame's begin() while no step has run since.
+  const std::string& page_now(qv7engine::Scene& scene);
 
   std::vector<Step> steps_;
   size_t step_ = 0;
@@ -103,6 +105,8 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
   int render_every_ = 1;  // for the steps added next
   std::vector<std::string> pages_;
   std::vector<int> page_frames_;
+  std::string page_;
+  bool page_fresh_ = false;
 };
 
 }  // namespace qv7gamedata
