@@ -86,6 +86,18 @@ class LiveUnits {
     for (std::size_t k = count_; k < units.size(); ++k) visit(k);
   }
 
+  // The indices for_each would visit, in its order, without fetching any record: for a pass
+  // that only gathers them.
+  template <typename Visit>
+  void for_each_index(const std::vector<Unit>& units, Visit&& visit) const {
+    if (units_ != &units || count_ > units.size()) {
+      for (std::size_t k = 0; k < units.size(); ++k) visit(k);
+      return;
+    }
+    for (const std::int32_t k : list_) visit(static_cast<std::size_t>(k));
+    for (std::size_t k = count_; k < units.size(); ++k) visit(k);
+  }
+
   // Not state of the match: two Worlds compare equal whatever they list.
   friend bool operator==(const LiveUnits&, const LiveUnits&) { return true; }
 

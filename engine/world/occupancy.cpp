@@ -74,6 +74,11 @@ void Occupancy::set(int x, int y, int unit, int layer) {
       if (!room) return;
     }
   }
+  // Every write of a unit into a cell claims the cell for it, and a claim is dropped only once
+  // the unit stands in the cell no more: a unit already in the cell has it among its claims.
+  // Most writes are units at rest keeping their own cell, and the claim lists lie scattered on
+  // the heap, one apart from the other.
+  const bool held_before = unit >= 0 && holds_index(unit, c);
   auto clear_of = [unit](std::int32_t& slot) {
     if (slot == unit) slot = kEmpty;
   };
@@ -92,7 +97,7 @@ void Occupancy::set(int x, int y, int unit, int layer) {
     whole[c] = unit;
     return;
   }
-  if (!claims_stale) add_claim(unit, static_cast<int>(c));
+  if (!claims_stale && !held_before) add_claim(unit, static_cast<int>(c));
   std::vector<std::int32_t>& spot_table = deck ? deck_spots : spots;
   if (spot_table.empty() || !is_spot_user(unit)) {
     whole[c] = unit;
@@ -111,7 +116,10 @@ void Occupancy::set(int x, int y, int unit, int layer) {
 
 bool Occupancy::holds_cell(int unit, int x, int y) const {
   if (unit < 0 || !inside(x, y)) return false;
-  const std::size_t c = cell_index(x, y);
+  return holds_index(unit, cell_index(x, y));
+}
+
+bool Occupancy::holds_index(int unit, std::size_t c) const {
   if (holder[c] == unit) return true;
   if (!deck_holder.empty() && deck_holder[c] == unit) return true;
   for (int k = 0; k < 3; ++k) {

@@ -52,6 +52,8 @@ struct Occupancy {
 
  private:
   void add_claim(int unit, int cell);
+  // Whether the unit stands in cell number c (on the grid) on either layer.
+  bool holds_index(int unit, std::size_t c) const;
   void rebuild_claims();
 };
 

@@ -4,6 +4,15 @@
 
 namespace qv7engine {
 
+namespace {
+
+void fetch_place_and_life(const Unit* u) {
+  __builtin_prefetch(&u->cell_x);
+  __builtin_prefetch(&u->alive);
+}
+
+}  // namespace
+
 void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height,
                             const LiveUnits* live) {
   const std::size_t cells = width > 0 && height > 0 ? static_cast<std::size_t>(width) *
@@ -36,16 +45,18 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   };
   if (live == nullptr) {
     for (std::size_t k = units.size(); k-- > 0;) {
-      if (k >= kFetchAhead) fetch_unit_head(units.data() + (k - kFetchAhead));
+      if (k >= kFetchAhead) fetch_place_and_life(units.data() + (k - kFetchAhead));
       list(k);
     }
     return;
   }
   thread_local std::vector<std::size_t> order;
   order.clear();
-  live->for_each(units, [&](std::size_t k) { order.push_back(k); });
+  // Gathering the order reads no record; the listing fetches, ahead of it, the two lines of a
+  // record that hold its place and its life.
+  live->for_each_index(units, [&](std::size_t k) { order.push_back(k); });
   for (std::size_t n = order.size(); n-- > 0;) {
-    if (n >= kFetchAhead) fetch_unit_head(units.data() + order[n - kFetchAhead]);
+    if (n >= kFetchAhead) fetch_place_and_life(units.data() + order[n - kFetchAhead]);
     list(order[n]);
   }
 }

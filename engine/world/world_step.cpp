@@ -47,7 +47,8 @@ void World::step(double dt) {
   keep_units_on_large_pages(units_, cleanup);
   const LiveUnitsFrame live_frame(live_units_, units_);
   bool amphibious = false;
-  live_units_.for_each(units_, [&](std::size_t k) {
+  // The listing has just read the line of every record that holds the speed class.
+  live_units_.for_each_index(units_, [&](std::size_t k) {
     amphibious = amphibious || (units_[k].move_class == 2 && units_[k].alive);
   });
 
