@@ -205,7 +205,7 @@ std::string soak_team_lines(const World& world) {
   for (int h = 0; h < world.house_count(); ++h) {
     const std::vector<TeamInstance>* teams = world.ai_team_state(h);
     if (!teams) continue;
-    const AimdData& aimd = world.ai_houses_[static_cast<std::size_t>(h)].config.team.aimd;
+    const AimdData& aimd = world.ai_houses_[static_cast<std::size_t>(h)].config->team.aimd;
     for (const TeamInstance& t : *teams) {
       long long count = 0, sum_x = 0, sum_y = 0, moving = 0;
       for (const std::int32_t m : t.members) {

@@ -211,6 +211,14 @@ class BasicSyncHasher {
     zeros_ = zeros;
   }
 
+  // The n bytes S of a value known to be unchanged, from P^n and the state after S from each
+  // start value 0 to 255 (fnv_fold_table): as for the word of -1, the bytes above the low one
+  // only ride along, multiplied by P^n.
+  void fixed(std::uint64_t power, const std::array<std::uint64_t, 256>& from_low) {
+    settle(h_, zeros_);
+    h_ = (h_ & ~std::uint64_t{0xFF}) * power + from_low[h_ & 0xFF];
+  }
+
   // The FNV-1a state after every byte folded so far.
   std::uint64_t value() const { return zeros_ == 0 ? h_ : h_ * fnv_prime_power(zeros_); }
 
@@ -558,5 +566,9 @@ bool from_bytes(const Bytes& bytes, T& v) {
 
 // 64-bit FNV-1a of the bytes, continuing from `h` (the offset basis for a fresh hash).
 std::uint64_t fnv1a(const Bytes& bytes, std::uint64_t h);
+
+// P^n and the FNV-1a state after the n bytes from each start value 0 to 255, for
+// BasicSyncHasher::fixed. Costs about as much as folding the bytes a hundred times.
+void fnv_fold_table(const Bytes& bytes, std::uint64_t& power, std::array<std::uint64_t, 256>& from_low);
 
 }  // namespace qv7engine::save

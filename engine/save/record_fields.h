@@ -247,4 +247,32 @@ void fields(A& ar, SkirmishSlot& v);
 template <class A>
 void fields(A& ar, SkirmishConfig& v);
 
+// A frozen value is saved as the value itself. The state hashers fold it the usual way the first
+// few times, then, since the payload's bytes cannot change, from the table they make of them once.
+inline constexpr std::uint32_t kFrozenFoldsBeforeTable = 16;
+
+template <class A, class T>
+void fields(A& ar, Frozen<T>& v) {
+  if constexpr (kReading<A>) {
+    T value{};
+    io(ar, value);
+    v = Frozen<T>(std::move(value));
+  } else if constexpr (kFolding<A>) {
+    FrozenFold& fold = v.fold(A::kHashView ? 1 : 0);
+    if (fold.folds.load(std::memory_order_relaxed) < kFrozenFoldsBeforeTable) {
+      fold.folds.fetch_add(1, std::memory_order_relaxed);
+      io(ar, const_cast<T&>(v.get()));  // the hasher only reads
+      return;
+    }
+    std::call_once(fold.made, [&] {
+      BasicWriter<A::kHashView> bytes;
+      io(bytes, const_cast<T&>(v.get()));
+      fnv_fold_table(bytes.out, fold.power, fold.from_low);
+    });
+    ar.fixed(fold.power, fold.from_low);
+  } else {
+    io(ar, const_cast<T&>(v.get()));  // writers only read
+  }
+}
+
 }  // namespace qv7engine::save

@@ -175,11 +175,11 @@ const char* loaded_links_reason(const World& w, const LoadedCounts& c) {
       return "projectile target";
   for (const HouseAiRec& rec : w.ai_houses_) {
     if (const char* reason = loaded_ai_config_reason(rec.config)) return reason;
-    const auto ai_types = static_cast<std::int64_t>(rec.config.building_types.size());
+    const auto ai_types = static_cast<std::int64_t>(rec.config->building_types.size());
     for (const PlannedNode& node : rec.base.nodes)
       if (!loaded_index(node.building, c.buildings) || !loaded_index(node.type, ai_types))
         return "base plan";
-    const auto team_types = static_cast<std::int64_t>(rec.config.team.aimd.team_types.size());
+    const auto team_types = static_cast<std::int64_t>(rec.config->team.aimd.team_types.size());
     for (const TeamInstance& team : rec.teams)
       if (!loaded_list(team.members, c.units) || !loaded_index(team.type, team_types))
         return "team member";

@@ -28,9 +28,9 @@ int World::ability_apply_weapon_fields(int unit, const WeaponSpec& given) {
     if (is_elite(u.vet.veterancy) && u.ability.gunner) use = &elite_version(u.ability, spec);
     const bool computer = ai_enabled(u.house);
     const double firepower =
-        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config.mods.fire_power : 1.0;
+        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config->mods.fire_power : 1.0;
     const double rate =
-        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config.mods.rof : 1.0;
+        computer ? ai_houses_[static_cast<std::size_t>(u.house)].config->mods.rof : 1.0;
     u.damage = use->damage;
     if (use->damage > 0)
       u.damage = fire_damage(use->damage, u.vet.crate_firepower, vet_applies(u, Ability::Firepower),

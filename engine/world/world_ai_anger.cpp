@@ -44,7 +44,7 @@ void World::ai_note_damage(bool is_building, int victim, int house, int damage) 
     if (ai_enabled(owner)) {
       const HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(owner)];
       const int type = ai_unit_type_of(rec, victim);
-      if (type >= 0) value = rec.config.team.unit_types[static_cast<std::size_t>(type)].cost;
+      if (type >= 0) value = rec.config->team.unit_types[static_cast<std::size_t>(type)].cost;
     }
   }
   if (!ai_enabled(owner)) return;
@@ -83,7 +83,7 @@ void World::ai_pick_enemy_house(int house, HouseAiRec& rec) {
   if (rec.anger.size() < static_cast<std::size_t>(n)) rec.anger.resize(static_cast<std::size_t>(n), 0);
   if (rec.ai_steps < kAiStepLimit) ++rec.ai_steps;
   if (rec.enemy_house < 0) {
-    const std::int32_t delay = rec.config.hate_delays;
+    const std::int32_t delay = rec.config->hate_delays;
     if (delay < 0 || rec.ai_steps < delay || (repair_frame_ + static_cast<std::uint64_t>(house)) % kAiAngerPeriod != 0)
       return;
     int cx = 0;

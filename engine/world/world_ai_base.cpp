@@ -124,21 +124,21 @@ bool World::ai_footprint_ok(int house, const AiHouseConfig& cfg, int type, int x
 }
 
 bool World::ai_cell_ok(int house, const HouseAiRec& rec, int type, int x, int y) const {
-  if (type == rec.config.catalog.naval_yard) return ai_naval_spot_ok(house, rec, type, x, y);
+  if (type == rec.config->catalog.naval_yard) return ai_naval_spot_ok(house, rec, type, x, y);
   return ai_footprint_ok(house, rec.config, type, x, y);
 }
 
 bool World::ai_naval_spot_ok(int house, const HouseAiRec& rec, int type, int x, int y) const {
-  if (water_passable_.empty() || type < 0 || static_cast<std::size_t>(type) >= rec.config.building_types.size())
+  if (water_passable_.empty() || type < 0 || static_cast<std::size_t>(type) >= rec.config->building_types.size())
     return false;
-  const BuildingTypeDef& t = rec.config.building_types[static_cast<std::size_t>(type)];
+  const BuildingTypeDef& t = rec.config->building_types[static_cast<std::size_t>(type)];
   for (const Cellxy& c : foundation_cells(x, y, t.foundation_w, t.foundation_h)) {
     if (!on_map(c.x, c.y)) return false;
     const std::size_t i = occ_.cell_index(c.x, c.y);
     if (i >= water_passable_.size() || water_passable_[i] == 0 || building_at_cell(c.x, c.y) >= 0) return false;
     if (!ai_cell_unheld(c.x, c.y)) return false;
   }
-  const int r = rec.config.catalog.naval_yard_adjacency;
+  const int r = rec.config->catalog.naval_yard_adjacency;
   for (const Building& b : buildings_)
     if (ai_standing_own(b, house) && ai_base_is_conyard(rec.config, b.type) &&
         std::max(std::abs(b.cell_x - x), std::abs(b.cell_y - y)) <= r)
@@ -155,7 +155,7 @@ Cellxy World::ai_naval_spot_scan(int house, const HouseAiRec& rec, int type) con
       yard = &b;
       break;
     }
-  const int r = rec.config.catalog.naval_yard_adjacency;
+  const int r = rec.config->catalog.naval_yard_adjacency;
   if (yard == nullptr || yard->cell_x < 0 || r < 1) return {-1, -1};
   for (int i = 1; i <= r; ++i)
     for (int y = yard->cell_y - i; y <= yard->cell_y + i; ++y)
@@ -192,7 +192,7 @@ void World::step_ai_houses(double dt) {
 
 void World::ai_step_house(int house, double dt) {
   const std::size_t k = static_cast<std::size_t>(house);
-  const auto& types = ai_houses_[k].config.building_types;
+  const auto& types = ai_houses_[k].config->building_types;
   econ_slot(house);
   HouseAiRec& rec = ai_houses_[k];
   const AiHouseConfig& cfg = rec.config;

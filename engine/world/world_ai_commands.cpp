@@ -135,7 +135,7 @@ int World::ai_pick_quarry_building(int house, const HouseAiRec& rec, int quarry,
 }
 
 int World::ai_find_typed_building(int house, const HouseAiRec& rec, int code, bool hostile, int x, int y) const {
-  const auto& map = rec.config.team.aimd_building_types;
+  const auto& map = rec.config->team.aimd_building_types;
   const int index = code & kAiCodeIndexMask;
   if (code < 0 || static_cast<std::size_t>(index) >= map.size()) return -1;
   const std::int32_t type = map[static_cast<std::size_t>(index)];
@@ -233,7 +233,7 @@ void World::ai_send_specialist(const HouseAiRec& rec, int unit, int building) {
   const Building& b = buildings_[static_cast<std::size_t>(building)];
   const auto& types = building_types();
   const bool typed = b.type >= 0 && static_cast<std::size_t>(b.type) < types.size();
-  const auto& roles = rec.config.team.building_roles;
+  const auto& roles = rec.config->team.building_roles;
   const bool needs_engineer = b.type >= 0 && static_cast<std::size_t>(b.type) < roles.size() &&
                               (roles[static_cast<std::size_t>(b.type)] & kAiRoleNeedsEngineer) != 0;
   if (unit_is_engineer(unit)) {

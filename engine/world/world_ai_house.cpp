@@ -42,13 +42,13 @@ void World::enable_ai_house(int house, AiHouseConfig config) {
   const auto stream = static_cast<std::uint32_t>(house);
   base.rng = session_stream_seed(kAiSeedDefault, stream + 1);
   rec.team_rng = session_stream_seed(kAiSeedDefault, stream + 101);
-  rec.triggers = make_trigger_state(rec.config.team.aimd);
-  base.difficulty = rec.config.difficulty;
+  rec.triggers = make_trigger_state(rec.config->team.aimd);
+  base.difficulty = rec.config->difficulty;
 
   HouseEcon& econ = econ_slot(house);
   if (!econ.active) {
     for (ProductionState& q : econ.queues.q) q = ProductionState{};
-    econ.wallet = rec.config.start_credits;
+    econ.wallet = rec.config->start_credits;
     for (auto& items : econ.waiting) items.clear();
     econ.held = 0;
   }

@@ -56,8 +56,8 @@ bool World::ai_repair_first(int house) {
 
 void World::ai_repair_decision(int house, HouseAiRec& rec, double dt) {
   rec.base.repair_timer += 15 * dt;
-  if (rec.base.repair_timer < rec.config.mods.repair_delay * 900) return;
-  if (ai_wallet(house) < rec.config.rules.credit_reserve) return;
+  if (rec.base.repair_timer < rec.config->mods.repair_delay * 900) return;
+  if (ai_wallet(house) < rec.config->rules.credit_reserve) return;
   if (ai_repair_first(house)) rec.base.repair_timer = 0;
 }
 
@@ -165,19 +165,19 @@ int World::ai_team_sw_state(int house, const HouseAiRec& rec, SuperweaponType ty
       p.output = 0;
     return p.output >= p.drain ? 1 : 0;
   }
-  const float threshold = 1.0f - static_cast<float>(rec.config.rules.minor_super_ready);
+  const float threshold = 1.0f - static_cast<float>(rec.config->rules.minor_super_ready);
   const float left = 1.0f - static_cast<float>(sw_charge_fraction(house, type));
   return threshold >= left ? 2 : 0;
 }
 
 int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const {
-  const AiRules& r = rec.config.rules;
+  const AiRules& r = rec.config->rules;
   const BuildingTypeDef* t = ai_money_type(building_types(), b.type);
   if (t == nullptr) return r.sw_value_other_building;
   if (t->construction_yard) return r.sw_value_con_yard;
   if (t->factory_kind == 2) return r.sw_value_war_factory;
   if (t->power > 0) return r.sw_value_power;
-  const auto& roles = rec.config.team.building_roles;
+  const auto& roles = rec.config->team.building_roles;
   if (static_cast<std::size_t>(b.type) < roles.size() && (roles[static_cast<std::size_t>(b.type)] & kAiRoleBaseDefense))
     return r.sw_value_base_defense;
   if (t->name == "GATECH" || t->name == "NATECH" || t->name == "YATECH") return r.sw_value_tech_center;
@@ -185,7 +185,7 @@ int World::ai_sw_score_building(const HouseAiRec& rec, const Building& b) const 
 }
 
 int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
-  const AiRules& r = rec.config.rules;
+  const AiRules& r = rec.config->rules;
   const Unit& u = units_[static_cast<std::size_t>(unit)];
   if (u.flier) return 1;
   if (u.harvester) return r.sw_value_harvester;
@@ -200,7 +200,7 @@ int World::ai_sw_score_unit(const HouseAiRec& rec, int unit) const {
 }
 
 bool World::ai_quarry_admits_building(const HouseAiRec& rec, int quarry, const Building& b) const {
-  const auto& roles = rec.config.team.building_roles;
+  const auto& roles = rec.config->team.building_roles;
   const std::uint8_t role =
       b.type >= 0 && static_cast<std::size_t>(b.type) < roles.size() ? roles[static_cast<std::size_t>(b.type)] : 0;
   switch (quarry) {

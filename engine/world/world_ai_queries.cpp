@@ -10,7 +10,7 @@ int World::ai_unit_type_of(const HouseAiRec& rec, int unit) const {
   if (!valid_unit(unit)) return -1;
   const std::string& name = units_[static_cast<std::size_t>(unit)].type_name;
   if (name.empty()) return -1;
-  const auto& roster = rec.config.team.unit_types;
+  const auto& roster = rec.config->team.unit_types;
   for (std::size_t k = 0; k < roster.size(); ++k)
     if (roster[k].name == name) return static_cast<int>(k);
   return -1;

@@ -44,7 +44,7 @@ const AiTriggerState* World::ai_trigger_state(int house) const {
 bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
   ProductionState& q = econ_slot(house).queues[cat];
   if (!q.ready) return false;
-  const AiTeamConfig& tc = rec.config.team;
+  const AiTeamConfig& tc = rec.config->team;
   const bool valid = q.item >= 0 && static_cast<std::size_t>(q.item) < tc.unit_types.size();
   std::vector<std::int32_t> airfields;
   const std::vector<std::int32_t>* factories = &tc.vehicle_factories;
@@ -109,7 +109,7 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
     }
     view.members.push_back(mv);
   }
-  view.waypoints = rec.config.team.waypoints;
+  view.waypoints = rec.config->team.waypoints;
   const int transport = ai_team_transport(team);
   if (transport >= 0) {
     for (std::int32_t m : team.members) {
@@ -124,7 +124,7 @@ void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstan
   view.base_y = base.base_y;
   view.enemy_x = base.enemy_x;
   view.enemy_y = base.enemy_y;
-  const AimdData& aimd = rec.config.team.aimd;
+  const AimdData& aimd = rec.config->team.aimd;
   if (team.state != kTeamRunning || team.type < 0 || static_cast<std::size_t>(team.type) >= aimd.team_types.size())
     return;
   const ScriptType& script =
@@ -220,7 +220,7 @@ void World::ai_fill_trigger_view(int house, const HouseAiRec& rec, TriggerView& 
 
 void World::step_ai_teams(double dt) {
   for (std::size_t k = 0; k < ai_houses_.size(); ++k) {
-    if (!ai_houses_[k].enabled || !ai_houses_[k].config.team.enabled) continue;
+    if (!ai_houses_[k].enabled || !ai_houses_[k].config->team.enabled) continue;
     ai_step_teams_of(static_cast<int>(k), dt);
   }
 }
@@ -228,7 +228,7 @@ void World::step_ai_teams(double dt) {
 void World::ai_step_teams_of(int house, double dt) {
   econ_slot(house);
   HouseAiRec& rec = ai_houses_[static_cast<std::size_t>(house)];
-  const AiTeamConfig& tc = rec.config.team;
+  const AiTeamConfig& tc = rec.config->team;
   const AimdData& aimd = tc.aimd;
 
   for (TeamInstance& t : rec.teams)
@@ -403,8 +403,8 @@ void World::ai_team_stuck_check(TeamInstance& t, const BaseView& base, std::uint
 }
 
 void World::ai_close_team(HouseAiRec& rec, const TeamInstance& t) {
-  const AimdData& aimd = rec.config.team.aimd;
-  if (rec.config.team.triggers_enabled)
+  const AimdData& aimd = rec.config->team.aimd;
+  if (rec.config->team.triggers_enabled)
     for (std::size_t i = 0; i < aimd.ai_trigger_types.size(); ++i)
       if (aimd.ai_trigger_types[i].team1 == t.type)
         adjust_weight(rec.triggers, aimd, static_cast<std::int32_t>(i), t.succeeded);

@@ -36,8 +36,8 @@ void World::step_ai_unit_rules() {
   const auto now = static_cast<std::int64_t>(repair_frame_);
   for (std::size_t h = 0; h < ai_houses_.size(); ++h) {
     const HouseAiRec& rec = ai_houses_[h];
-    if (!rec.enabled || rec.config.auto_deploy_delay < 0) continue;
-    const std::int64_t d = rec.config.auto_deploy_delay;
+    if (!rec.enabled || rec.config->auto_deploy_delay < 0) continue;
+    const std::int64_t d = rec.config->auto_deploy_delay;
     for (std::size_t i = 0; i < units_.size(); ++i) {
       Unit& u = units_[i];
       if (u.house != static_cast<int>(h) || !u.alive_not_dying() || !u.deploy_fire) continue;
@@ -76,7 +76,7 @@ void World::step_ai_unit_rules() {
 void World::w5_ai_pass() {
   for (std::size_t h = 0; h < ai_houses_.size(); ++h) {
     const HouseAiRec& rec = ai_houses_[h];
-    if (!rec.enabled || !rec.config.team.enabled) continue;
+    if (!rec.enabled || !rec.config->team.enabled) continue;
     const int house = static_cast<int>(h);
     const BaseView view = make_ai_base_view(house, rec);
     if (view.buildings.empty()) continue;

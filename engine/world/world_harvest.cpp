@@ -42,10 +42,10 @@ void World::step_ore_and_harvest(double dt) {
   }
   for (std::size_t h = 0; h < purifiers.size() && h < ai_houses_.size(); ++h) {
     const HouseAiRec& ai = ai_houses_[h];
-    if (!ai.enabled || ai.config.virtual_purifiers <= 0) continue;
+    if (!ai.enabled || ai.config->virtual_purifiers <= 0) continue;
     // A count read from a saved game may be as large as it likes; the sum stays in range.
     const std::int32_t room = std::numeric_limits<std::int32_t>::max() - purifiers[h];
-    purifiers[h] += std::min(ai.config.virtual_purifiers, room);
+    purifiers[h] += std::min(ai.config->virtual_purifiers, room);
     any_purifier = true;
   }
 

@@ -26,7 +26,7 @@ void World::step_missions_w7() {
 
   for (const HouseAiRec& rec : ai_houses_) {
     if (!rec.enabled) continue;
-    const std::vector<TeamType>& types = rec.config.team.aimd.team_types;
+    const std::vector<TeamType>& types = rec.config->team.aimd.team_types;
     for (const TeamInstance& team : rec.teams) {
       if (team.type < 0 || static_cast<std::size_t>(team.type) >= types.size()) continue;
       const TeamType& type = types[static_cast<std::size_t>(team.type)];

@@ -12,6 +12,7 @@
 #include "engine/ai/ai_trigger.h"
 #include "engine/world/ai_house_config.h"
 #include "engine/world/anim_seq.h"
+#include "engine/world/frozen.h"
 #include "engine/world/production.h"
 #include "engine/world/random.h"
 #include "engine/world/unit_type_def.h"
@@ -206,7 +207,7 @@ struct PendingHarvestEvent {
 // saved order. A record the list gains by growing is disabled and holds these defaults.
 struct HouseAiRec {
   bool enabled = false;
-  AiHouseConfig config;
+  Frozen<AiHouseConfig> config;  // fixed once the house is enabled: replaced, never edited
   AiBaseState base;
   std::vector<TeamInstance> teams;
   double team_timer = 0;        // frames since the last team think pass

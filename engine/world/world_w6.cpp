@@ -548,7 +548,7 @@ double World::house_firepower_mul(int house) const {
   if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
       handicap_set_[static_cast<std::size_t>(house)] == 1)
     return handicap_fp_[static_cast<std::size_t>(house)];
-  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config.mods.fire_power;
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config->mods.fire_power;
   return 1.0;
 }
 
@@ -556,7 +556,7 @@ double World::house_rof_mul(int house) const {
   if (house >= 0 && static_cast<std::size_t>(house) < handicap_set_.size() &&
       handicap_set_[static_cast<std::size_t>(house)] == 1)
     return handicap_rof_[static_cast<std::size_t>(house)];
-  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config.mods.rof;
+  if (ai_enabled(house)) return ai_houses_[static_cast<std::size_t>(house)].config->mods.rof;
   return 1.0;
 }
 

@@ -102,7 +102,7 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     }
     const bool computer = w.ai_enabled(h);
     texts[houses_probe_key("ai", h)] =
-        computer ? houses_probe_difficulty(w.ai_houses_[static_cast<std::size_t>(h)].config.difficulty) : "Human";
+        computer ? houses_probe_difficulty(w.ai_houses_[static_cast<std::size_t>(h)].config->difficulty) : "Human";
     nums[houses_probe_key("sw", h)] = w.sw_state(h) != nullptr ? 1 : 0;
     nums[houses_probe_key("sw_ready", h)] = w.sw_ready(h) ? 1 : 0;
     nums[houses_probe_key("units", h)] = 0;

@@ -20,8 +20,10 @@ TEST_F(Modifiers, HandicapThenComputerThenOne) {
   EXPECT_EQ(w.handicap_fp_, (std::vector<double>{1.0, 1.0, 1.2}));
   w.ai_houses_.resize(2);
   w.ai_houses_[1].enabled = true;
-  w.ai_houses_[1].config.mods.fire_power = 0.75;
-  w.ai_houses_[1].config.mods.rof = 2.0;
+  w.ai_houses_[1].config.edit([](qv7engine::AiHouseConfig& c) {
+    c.mods.fire_power = 0.75;
+    c.mods.rof = 2.0;
+  });
   EXPECT_EQ(w.house_firepower_mul(1), 0.75);
   EXPECT_EQ(w.house_rof_frames(1, 30), 60);
   EXPECT_EQ(w.house_firepower_mul(0), 1.0);

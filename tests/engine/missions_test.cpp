@@ -270,7 +270,7 @@ TEST(CallForHelp, TeamMembersOutsideBaseDefenceAreNotRecruited) {
     rec.enabled = true;
     TeamType type;
     type.base_defense = base_defence;
-    rec.config.team.aimd.team_types = {type};
+    rec.config.edit([&](qv7engine::AiHouseConfig& c) { c.team.aimd.team_types = {type}; });
     TeamInstance team;
     team.type = 0;
     team.members = {m.helpers[0]};

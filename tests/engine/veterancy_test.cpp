@@ -255,8 +255,10 @@ TEST_F(GunnerVetWorld, EliteTakesTheEliteEntryElseThePlainOne) {
 TEST_F(GunnerVetWorld, ComputerPlayerFactorsOnlyForComputerHouses) {
   w.ai_houses_.resize(2);
   w.ai_houses_[1].enabled = true;
-  w.ai_houses_[1].config.mods.fire_power = 2.0;
-  w.ai_houses_[1].config.mods.rof = 0.5;
+  w.ai_houses_[1].config.edit([](qv7engine::AiHouseConfig& c) {
+    c.mods.fire_power = 2.0;
+    c.mods.rof = 0.5;
+  });
   Unit& human = gunner(1.0f, {});
   w.set_house_handicap(0, 3.0, 2.0);  // a campaign handicap leaves the passenger weapon alone
   EXPECT_EQ(human.damage, 44);        // trunc(1.1 x 40)

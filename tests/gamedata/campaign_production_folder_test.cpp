@@ -49,7 +49,7 @@ class CampaignProductionFolder : public qv7gamedata::FolderSuite {
     r.arm_production_houses();
     std::vector<std::string> ids;
     if (!world.ai_enabled(1)) return ids;
-    const qv7engine::AimdData& aimd = world.ai_houses_[1].config.team.aimd;
+    const qv7engine::AimdData& aimd = world.ai_houses_[1].config->team.aimd;
     for (const auto& script : aimd.script_types) ids.push_back(script.id);
     triggers_ = aimd.ai_trigger_types.size();
     allowed_ = 0;

@@ -222,8 +222,8 @@ TEST(MendChargeSceneRules, VirtualPurifiersRaiseAComputerPlayersPayPerBale) {
   World& w = scene.world();
   ASSERT_TRUE(w.ai_enabled(1));
   ASSERT_TRUE(w.ai_enabled(2));
-  ASSERT_EQ(w.ai_houses_[1].config.virtual_purifiers, 0);
-  ASSERT_EQ(w.ai_houses_[2].config.virtual_purifiers, 2);
+  ASSERT_EQ(w.ai_houses_[1].config->virtual_purifiers, 0);
+  ASSERT_EQ(w.ai_houses_[2].config->virtual_purifiers, 2);
   ASSERT_DOUBLE_EQ(w.purifier_bonus_, 0.25);
 
   // The pay of each house's first unloaded bale: a frame's income while its miner unloads.

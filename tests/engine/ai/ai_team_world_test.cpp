@@ -76,14 +76,16 @@ TEST(AiTeamCommands, AttackPicksTheEnemyUnitAndIdleUnitsJoinForming) {
   attack.quarry = 1;
   a.w.ai_execute_team_command(0, a.w.ai_houses_[0], team, attack);
   EXPECT_EQ(a.w.units_[static_cast<std::size_t>(member)].target_unit, enemy);
-  EXPECT_EQ(a.w.ai_team_need(team, a.w.ai_houses_[0].config.team.aimd, 0), 9);
+  EXPECT_EQ(a.w.ai_team_need(team, a.w.ai_houses_[0].config->team.aimd, 0), 9);
 }
 
 TEST(AiTeamStep, AutocreatedTeamRecruitsAndGathers) {
   TeamWorld a;
-  a.w.ai_houses_[0].config.team.aimd.team_types[0].autocreate = true;
-  a.w.ai_houses_[0].config.team.team_rules.team_delay = 1;
-  a.w.ai_houses_[0].config.team.team_rules.autocreate_time = 0;
+  a.w.ai_houses_[0].config.edit([](AiHouseConfig& c) {
+    c.team.aimd.team_types[0].autocreate = true;
+    c.team.team_rules.team_delay = 1;
+    c.team.team_rules.autocreate_time = 0;
+  });
   for (ProductionState& q : a.w.econ_slot(0).queues.q) q.credits = 1000;
   for (int i = 0; i < 3; ++i) a.unit(3 + i, 3, 0);
   a.w.step_ai_teams(1.0 / 15);

@@ -116,9 +116,11 @@ TEST(AiAnger, DamageValueAndEnemyChoice) {
   EXPECT_EQ(a.w.ai_houses_[1].anger[2], 100);
   EXPECT_EQ(a.w.ai_houses_[1].enemy_house, 2);
   // A unit of strength 600 and cost 100: one point of damage is worth 0.16, which truncates.
-  a.w.ai_houses_[1].config.team.unit_types.resize(1);
-  a.w.ai_houses_[1].config.team.unit_types[0].name = "TANK";
-  a.w.ai_houses_[1].config.team.unit_types[0].cost = 100;
+  a.w.ai_houses_[1].config.edit([](AiHouseConfig& c) {
+    c.team.unit_types.resize(1);
+    c.team.unit_types[0].name = "TANK";
+    c.team.unit_types[0].cost = 100;
+  });
   const int own = a.unit(6, 9, 1);
   a.w.units_[static_cast<std::size_t>(own)].max_strength = 600;
   a.w.ai_note_damage(false, own, 3, 1);
@@ -151,8 +153,10 @@ TEST(AiHouseStep, DefenceChecksIntrudersWithinTwelveCells) {
     a.building(0, 10, 10, 0);
     const int guard = a.unit(12, 14, 0);
     const int intruder = a.unit(10 + dx, 10 + dy, 1);
-    a.w.ai_houses_[0].config.team.unit_types.push_back({});
-    a.w.ai_houses_[0].config.team.unit_types[0].name = a.w.units_[0].type_name;
+    a.w.ai_houses_[0].config.edit([&](AiHouseConfig& c) {
+      c.team.unit_types.push_back({});
+      c.team.unit_types[0].name = a.w.units_[0].type_name;
+    });
     a.w.repair_frame_ = 210;
     a.w.step_ai_houses(1.0 / 15);
     EXPECT_EQ(a.w.units_[static_cast<std::size_t>(guard)].target_unit == intruder, attacks) << dx << "," << dy;

@@ -292,7 +292,7 @@ TEST(RulesTablesSave, AFullComputerConfigurationRoundTripsAndItsIndicesAreChecke
   };
   for (const Case& c : cases) {
     World v = w;
-    c.spoil(v.ai_houses_[1].config);
+    v.ai_houses_[1].config.edit(c.spoil);
     EXPECT_EQ(refusal(v), c.reason) << c.name;
   }
   World v = w;

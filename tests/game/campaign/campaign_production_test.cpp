@@ -105,11 +105,11 @@ TEST_F(CampaignProduction, WithoutNodesAHouseGetsAiTriggersOnlyAndNoBuildings) {
   r_.arm_production_houses();
   ASSERT_TRUE(world_.ai_enabled(2));
   const qv7engine::HouseAiRec& rec = world_.ai_houses_[2];
-  EXPECT_EQ(rec.config.catalog, qv7engine::AiCatalog{});
-  EXPECT_TRUE(rec.config.team.triggers_enabled);
-  EXPECT_EQ(rec.config.team.trigger_side, 2);
-  EXPECT_EQ(rec.config.team.country, "Russians");
-  EXPECT_EQ(rec.config.team.house_level, 6);
+  EXPECT_EQ(rec.config->catalog, qv7engine::AiCatalog{});
+  EXPECT_TRUE(rec.config->team.triggers_enabled);
+  EXPECT_EQ(rec.config->team.trigger_side, 2);
+  EXPECT_EQ(rec.config->team.country, "Russians");
+  EXPECT_EQ(rec.config->team.house_level, 6);
   EXPECT_EQ(camp_lines(), (std::vector<std::string>{"[camp] f5  +map AI triggers: Blue nodes=0"}));
   EXPECT_EQ(r_.production_state_[2], 6);
 }
@@ -137,7 +137,7 @@ TEST_F(CampaignProduction, AComputerPlayerAlreadyArmedGainsOnlyLaterWishes) {
   r_.arm_production_houses();
   EXPECT_EQ(camp_lines(), (std::vector<std::string>{"[camp] f30 production begins +map AI triggers: Red nodes=1"}));
   EXPECT_EQ(r_.production_state_[1], 7);
-  EXPECT_TRUE(world_.ai_houses_[1].config.team.triggers_enabled);
+  EXPECT_TRUE(world_.ai_houses_[1].config->team.triggers_enabled);
   // Stopping the AI triggers takes nothing away.
   r_.triggers_->house_flags_[1] &= ~4u;
   r_.arm_production_houses();
@@ -160,7 +160,7 @@ TEST_F(CampaignProduction, IqAboveTheLevelsCountsAsOneAndDecidesSuperweapons) {
     flag(1, 1);
     r_.arm_production_houses();
     ASSERT_TRUE(world_.ai_enabled(1));
-    EXPECT_EQ(world_.ai_houses_[1].config.fire_superweapons, c.expected) << c.house_iq << " " << c.superweapons;
+    EXPECT_EQ(world_.ai_houses_[1].config->fire_superweapons, c.expected) << c.house_iq << " " << c.superweapons;
   }
 }
 
