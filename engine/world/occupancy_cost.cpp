@@ -5,6 +5,7 @@
 // cells, while the whole grid costs a walk over every unit ever made.
 #include "engine/world/occupancy_cost.h"
 
+#include "engine/world/cell_price_memo.h"
 #include "engine/world/crush.h"
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
@@ -281,8 +282,21 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
       values_(occ_cost_priced_scratch(width, height).values),
       priced_(occ_cost_priced_scratch(width, height).cells),
       lazy_{&values_, &OccupancyCostView::price_of, this} {
-  if (cells.width() == width && cells.height() == height && !values_.empty())
+  if (cells.width() == width && cells.height() == height && !values_.empty()) {
     lazy_.vacant = cells.vacant();
+    const Unit* m = mover_.mover;
+    if (cards_ != nullptr && m != nullptr && !mover_.spot_mover) {
+      CellPriceKind kind;
+      kind.world = world;
+      kind.house = m->house;
+      kind.decks = mover_.decks;
+      kind.on_deck = m->on_deck != 0;
+      kind.crusher = m->crusher && m->vehicle ? (m->w6.type_w6.omni_crusher ? 2 : 1) : 0;
+      kept_ = cell_price_memo().grid_for(cells, *cards_, kind);
+      own_cell_ = cells.cell_of(self);
+      boarding_cell_ = cells.cell_of(m->boarding);
+    }
+  }
 }
 
 OccupancyCostView::~OccupancyCostView() {
@@ -311,12 +325,27 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   if (mover_.mover != nullptr && cards_ != nullptr) {
     UnitPriceCards& cards = *cards_;
     const int self = mover_.self;
-    cells_.for_each_at(c, [&](std::int32_t j) {
-      // The mover adds nothing to any cell.
-      if (j == self || cards.card(static_cast<std::size_t>(j)).cell != cell) return;
-      const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
-      if (e > cost) cost = e;
-    });
+    const bool shared = kept_ != nullptr && cell != own_cell_ && cell != boarding_cell_;
+    if (shared && kept_[c] != 0) {
+      cost = kept_[c];
+    } else {
+      // Kept for the searches after when every unit read stands in the cell its card names
+      // and none is moving: then the cell's list and those cards are all the price read.
+      bool keep = shared;
+      cells_.for_each_at(c, [&](std::int32_t j) {
+        // The mover adds nothing to any cell.
+        if (j == self) return;
+        const UnitPriceCard& card = cards.card(static_cast<std::size_t>(j));
+        if (card.cell != cell) {
+          keep = false;
+          return;
+        }
+        if ((card.flags & UnitPriceCard::kMoving) != 0) keep = false;
+        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
+        if (e > cost) cost = e;
+      });
+      if (keep) cell_price_memo().keep(cell, cost);
+    }
     PriceCardChecking& check = price_card_checking();
     if (check.on) {
       ++check.counts.prices;

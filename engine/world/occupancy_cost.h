@@ -104,6 +104,13 @@ class OccupancyCostView {
   CostGrid& values_;
   std::vector<std::int32_t>& priced_;
   LazyCostGrid lazy_;
+  // The prices kept by the searches before, for movers of this one's kind; none when the
+  // prices do not come from cards or the mover is one whose spot in a cell changes them.
+  std::uint16_t* kept_ = nullptr;
+  // The cells where the mover and the unit it boards are listed: their prices are the
+  // mover's own.
+  std::int32_t own_cell_ = -1;
+  std::int32_t boarding_cell_ = -1;
 };
 
 }  // namespace qv7engine

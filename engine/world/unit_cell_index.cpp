@@ -2,7 +2,14 @@
 // updates and a rebuild touches only the cells listed before.
 #include "engine/world/unit_cell_index.h"
 
+#include <atomic>
+
 namespace qv7engine {
+namespace {
+
+std::atomic<std::uint64_t> g_listings{0};
+
+}  // namespace
 
 void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height,
                             const LiveUnits* live) {
@@ -22,6 +29,8 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   }
   w_ = width;
   h_ = height;
+  listing_ = ++g_listings;
+  changed_.clear();
   listed_.clear();
   next_.assign(units.size(), -1);
   prev_.assign(units.size(), -1);
@@ -57,8 +66,12 @@ void UnitCellIndex::move(int unit, int x, int y) {
   const std::int32_t to = inside ? y * w_ + x : -1;
   if (cell_[k] == to) return;
   const bool listed = cell_[k] >= 0;
-  if (listed) unlink(k);
+  if (listed) {
+    changed_.push_back(cell_[k]);
+    unlink(k);
+  }
   if (to < 0) return;
+  changed_.push_back(to);
   if (!listed) listed_.push_back(unit);
   link(k, to);
 }
