@@ -9,6 +9,16 @@ namespace {
 
 std::atomic<std::uint64_t> g_listings{0};
 
+// A listing reads of each record where it stands (its first bytes) and whether it lives: the
+// two lines holding them are fetched well ahead, since each record lies kilobytes from the
+// next and the listing does little else.
+constexpr std::size_t kListAhead = 16;
+
+void fetch_place(const Unit* u) {
+  __builtin_prefetch(&u->cell_x);
+  __builtin_prefetch(&u->alive);
+}
+
 }  // namespace
 
 void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int height,
@@ -45,7 +55,7 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   };
   if (live == nullptr) {
     for (std::size_t k = units.size(); k-- > 0;) {
-      if (k >= kFetchAhead) fetch_unit_head(units.data() + (k - kFetchAhead));
+      if (k >= kListAhead) fetch_place(units.data() + (k - kListAhead));
       list(k);
     }
     return;
@@ -54,7 +64,7 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   order.clear();
   live->for_each(units, [&](std::size_t k) { order.push_back(k); });
   for (std::size_t n = order.size(); n-- > 0;) {
-    if (n >= kFetchAhead) fetch_unit_head(units.data() + order[n - kFetchAhead]);
+    if (n >= kListAhead) fetch_place(units.data() + order[n - kListAhead]);
     list(order[n]);
   }
 }
