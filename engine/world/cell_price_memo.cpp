@@ -32,8 +32,9 @@ void CellPriceMemo::forget(std::int32_t cell) {
     if (s.used) s.prices[static_cast<std::size_t>(cell)] = 0;
 }
 
-std::uint16_t* CellPriceMemo::grid_for(const UnitCellIndex& cells, const UnitPriceCards& cards,
-                                       const CellPriceKind& kind) {
+std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
+                                                    const UnitPriceCards& cards,
+                                                    const CellPriceKind& kind) {
   current_ = nullptr;
   if (!memo_switch() || cells.listing() == 0 || cards.name() == 0) return nullptr;
   const std::size_t n = static_cast<std::size_t>(cells.width()) *
@@ -64,7 +65,7 @@ std::uint16_t* CellPriceMemo::grid_for(const UnitCellIndex& cells, const UnitPri
   for (Slot& s : slots_) {
     if (s.used && s.kind == kind) {
       current_ = &s;
-      return s.prices.data();
+      return &s.prices;
     }
   }
   Slot& s = slots_[next_];
@@ -73,7 +74,7 @@ std::uint16_t* CellPriceMemo::grid_for(const UnitCellIndex& cells, const UnitPri
   s.used = true;
   s.kind = kind;
   current_ = &s;
-  return s.prices.data();
+  return &s.prices;
 }
 
 void CellPriceMemo::keep(std::int32_t cell, std::uint16_t price) {

@@ -33,8 +33,8 @@ class CellPriceMemo {
  public:
   // The kept prices for movers of `kind` over the listing of `cells` and `cards`, with what
   // changed in either since the last call forgotten; none while switched off.
-  std::uint16_t* grid_for(const UnitCellIndex& cells, const UnitPriceCards& cards,
-                          const CellPriceKind& kind);
+  std::vector<std::uint16_t>* grid_for(const UnitCellIndex& cells, const UnitPriceCards& cards,
+                                      const CellPriceKind& kind);
   // Keeps the price of a cell in the grid last handed out.
   void keep(std::int32_t cell, std::uint16_t price);
 

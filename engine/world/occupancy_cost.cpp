@@ -279,10 +279,10 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
     : mover_(units, occupancy, width, height, self, strict, world),
       cells_(cells),
       cards_(cards != nullptr && cards->lists(units, width, height) ? cards : nullptr),
-      values_(occ_cost_priced_scratch(width, height).values),
+      values_(&occ_cost_priced_scratch(width, height).values),
       priced_(occ_cost_priced_scratch(width, height).cells),
-      lazy_{&values_, &OccupancyCostView::price_of, this} {
-  if (cells.width() == width && cells.height() == height && !values_.empty()) {
+      lazy_{values_, &OccupancyCostView::price_of, this} {
+  if (cells.width() == width && cells.height() == height && !values_->empty()) {
     lazy_.vacant = cells.vacant();
     const Unit* m = mover_.mover;
     if (cards_ != nullptr && m != nullptr && !mover_.spot_mover) {
@@ -292,16 +292,38 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
       kind.decks = mover_.decks;
       kind.on_deck = m->on_deck != 0;
       kind.crusher = m->crusher && m->vehicle ? (m->w6.type_w6.omni_crusher ? 2 : 1) : 0;
-      kept_ = cell_price_memo().grid_for(cells, *cards_, kind);
-      own_cell_ = cells.cell_of(self);
-      boarding_cell_ = cells.cell_of(m->boarding);
+      CostGrid* kept = cell_price_memo().grid_for(cells, *cards_, kind);
+      if (kept != nullptr && kept->size() == values_->size()) {
+        kept_ = kept->data();
+        own_cell_ = cells.cell_of(self);
+        boarding_cell_ = cells.cell_of(m->boarding);
+        // The search reads the kept prices in place, as prices it asked for already, but for
+        // those of the mover's own cells; while prices are checked each is asked for.
+        if (!price_card_checking().on) {
+          direct_ = true;
+          values_ = kept;
+          lazy_.values = kept;
+          hide(0, own_cell_);
+          if (boarding_cell_ != own_cell_) hide(1, boarding_cell_);
+        }
+      }
     }
   }
 }
 
+void OccupancyCostView::hide(int k, std::int32_t cell) {
+  if (cell < 0 || static_cast<std::size_t>(cell) >= values_->size()) return;
+  std::uint16_t& v = (*values_)[static_cast<std::size_t>(cell)];
+  hidden_[k] = cell;
+  hidden_price_[k] = v;
+  v = 0;
+}
+
 OccupancyCostView::~OccupancyCostView() {
-  for (const std::int32_t c : priced_) values_[static_cast<std::size_t>(c)] = 0;
+  for (const std::int32_t c : priced_) (*values_)[static_cast<std::size_t>(c)] = 0;
   priced_.clear();
+  for (int k = 1; k >= 0; --k)
+    if (hidden_[k] >= 0) (*values_)[static_cast<std::size_t>(hidden_[k])] = hidden_price_[k];
 }
 
 std::uint16_t OccupancyCostView::price_from_records(std::int32_t cell) const {
@@ -319,9 +341,11 @@ std::uint16_t OccupancyCostView::price_from_records(std::int32_t cell) const {
 
 std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   const auto c = static_cast<std::size_t>(cell);
-  if (c >= values_.size()) return 1;
-  if (values_[c] != 0) return values_[c];
+  CostGrid& values = *values_;
+  if (c >= values.size()) return 1;
+  if (values[c] != 0) return values[c];
   std::uint16_t cost = 1;
+  bool kept = false;
   if (mover_.mover != nullptr && cards_ != nullptr) {
     UnitPriceCards& cards = *cards_;
     const int self = mover_.self;
@@ -345,6 +369,7 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
         if (e > cost) cost = e;
       });
       if (keep) cell_price_memo().keep(cell, cost);
+      kept = keep;
     }
     PriceCardChecking& check = price_card_checking();
     if (check.on) {
@@ -354,8 +379,9 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   } else if (mover_.mover != nullptr) {
     cost = price_from_records(cell);
   }
-  values_[c] = cost;
-  priced_.push_back(cell);
+  values[c] = cost;
+  // A price kept in place stays for the searches after; every other is cleared with the view.
+  if (!(direct_ && kept)) priced_.push_back(cell);
   return cost;
 }
 
