@@ -5,6 +5,7 @@
 // cells, while the whole grid costs a walk over every unit ever made.
 #include "engine/world/occupancy_cost.h"
 
+#include "engine/world/cell_price_memo.h"
 #include "engine/world/crush.h"
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
@@ -278,16 +279,51 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
     : mover_(units, occupancy, width, height, self, strict, world),
       cells_(cells),
       cards_(cards != nullptr && cards->lists(units, width, height) ? cards : nullptr),
-      values_(occ_cost_priced_scratch(width, height).values),
+      values_(&occ_cost_priced_scratch(width, height).values),
       priced_(occ_cost_priced_scratch(width, height).cells),
-      lazy_{&values_, &OccupancyCostView::price_of, this} {
-  if (cells.width() == width && cells.height() == height && !values_.empty())
+      lazy_{values_, &OccupancyCostView::price_of, this} {
+  if (cells.width() == width && cells.height() == height && !values_->empty()) {
     lazy_.vacant = cells.vacant();
+    const Unit* m = mover_.mover;
+    if (cards_ != nullptr && m != nullptr && !mover_.spot_mover) {
+      CellPriceKind kind;
+      kind.world = world;
+      kind.house = m->house;
+      kind.decks = mover_.decks;
+      kind.on_deck = m->on_deck != 0;
+      kind.crusher = m->crusher && m->vehicle ? (m->w6.type_w6.omni_crusher ? 2 : 1) : 0;
+      CostGrid* kept = cell_price_memo().grid_for(cells, *cards_, kind);
+      if (kept != nullptr && kept->size() == values_->size()) {
+        kept_ = kept->data();
+        own_cell_ = cells.cell_of(self);
+        boarding_cell_ = cells.cell_of(m->boarding);
+        // The search reads the kept prices in place, as prices it asked for already, but for
+        // those of the mover's own cells; while prices are checked each is asked for.
+        if (!price_card_checking().on) {
+          direct_ = true;
+          values_ = kept;
+          lazy_.values = kept;
+          hide(0, own_cell_);
+          if (boarding_cell_ != own_cell_) hide(1, boarding_cell_);
+        }
+      }
+    }
+  }
+}
+
+void OccupancyCostView::hide(int k, std::int32_t cell) {
+  if (cell < 0 || static_cast<std::size_t>(cell) >= values_->size()) return;
+  std::uint16_t& v = (*values_)[static_cast<std::size_t>(cell)];
+  hidden_[k] = cell;
+  hidden_price_[k] = v;
+  v = 0;
 }
 
 OccupancyCostView::~OccupancyCostView() {
-  for (const std::int32_t c : priced_) values_[static_cast<std::size_t>(c)] = 0;
+  for (const std::int32_t c : priced_) (*values_)[static_cast<std::size_t>(c)] = 0;
   priced_.clear();
+  for (int k = 1; k >= 0; --k)
+    if (hidden_[k] >= 0) (*values_)[static_cast<std::size_t>(hidden_[k])] = hidden_price_[k];
 }
 
 std::uint16_t OccupancyCostView::price_from_records(std::int32_t cell) const {
@@ -305,18 +341,36 @@ std::uint16_t OccupancyCostView::price_from_records(std::int32_t cell) const {
 
 std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   const auto c = static_cast<std::size_t>(cell);
-  if (c >= values_.size()) return 1;
-  if (values_[c] != 0) return values_[c];
+  CostGrid& values = *values_;
+  if (c >= values.size()) return 1;
+  if (values[c] != 0) return values[c];
   std::uint16_t cost = 1;
+  bool kept = false;
   if (mover_.mover != nullptr && cards_ != nullptr) {
     UnitPriceCards& cards = *cards_;
     const int self = mover_.self;
-    cells_.for_each_at(c, [&](std::int32_t j) {
-      // The mover adds nothing to any cell.
-      if (j == self || cards.card(static_cast<std::size_t>(j)).cell != cell) return;
-      const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
-      if (e > cost) cost = e;
-    });
+    const bool shared = kept_ != nullptr && cell != own_cell_ && cell != boarding_cell_;
+    if (shared && kept_[c] != 0) {
+      cost = kept_[c];
+    } else {
+      // Kept for the searches after when every unit read stands in the cell its card names
+      // and none is moving: then the cell's list and those cards are all the price read.
+      bool keep = shared;
+      cells_.for_each_at(c, [&](std::int32_t j) {
+        // The mover adds nothing to any cell.
+        if (j == self) return;
+        const UnitPriceCard& card = cards.card(static_cast<std::size_t>(j));
+        if (card.cell != cell) {
+          keep = false;
+          return;
+        }
+        if ((card.flags & UnitPriceCard::kMoving) != 0) keep = false;
+        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
+        if (e > cost) cost = e;
+      });
+      if (keep) cell_price_memo().keep(cell, cost);
+      kept = keep;
+    }
     PriceCardChecking& check = price_card_checking();
     if (check.on) {
       ++check.counts.prices;
@@ -325,8 +379,9 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
   } else if (mover_.mover != nullptr) {
     cost = price_from_records(cell);
   }
-  values_[c] = cost;
-  priced_.push_back(cell);
+  values[c] = cost;
+  // A price kept in place stays for the searches after; every other is cleared with the view.
+  if (!(direct_ && kept)) priced_.push_back(cell);
   return cost;
 }
 

@@ -95,15 +95,29 @@ class OccupancyCostView {
 
  private:
   static std::uint16_t price_of(void* view, std::int32_t cell);
+  // Clears the cell's kept price for this view's search, to be put back as hidden k.
+  void hide(int k, std::int32_t cell);
   // The cell's price from the records of the units standing in it, without cards.
   std::uint16_t price_from_records(std::int32_t cell) const;
 
   OccCostMover mover_;
   const UnitCellIndex& cells_;
   UnitPriceCards* cards_;
-  CostGrid& values_;
+  CostGrid* values_;
   std::vector<std::int32_t>& priced_;
   LazyCostGrid lazy_;
+  // The prices kept by the searches before, for movers of this one's kind; none when the
+  // prices do not come from cards or the mover is one whose spot in a cell changes them.
+  std::uint16_t* kept_ = nullptr;
+  // The cells where the mover and the unit it boards are listed: their prices are the
+  // mover's own.
+  std::int32_t own_cell_ = -1;
+  std::int32_t boarding_cell_ = -1;
+  // Whether the search reads the kept prices as its grid, the mover's own cells hidden from
+  // it (their kept prices put back when the view ends).
+  bool direct_ = false;
+  std::int32_t hidden_[2] = {-1, -1};
+  std::uint16_t hidden_price_[2] = {0, 0};
 };
 
 }  // namespace qv7engine

@@ -2,11 +2,19 @@
 // updates and a rebuild touches only the cells listed before.
 #include "engine/world/unit_cell_index.h"
 
-namespace qv7engine {
+#include <atomic>
 
+namespace qv7engine {
 namespace {
 
-void fetch_place_and_life(const Unit* u) {
+std::atomic<std::uint64_t> g_listings{0};
+
+// A listing reads of each record where it stands (its first bytes) and whether it lives: the
+// two lines holding them are fetched well ahead, since each record lies kilobytes from the
+// next and the listing does little else.
+constexpr std::size_t kListAhead = 16;
+
+void fetch_place(const Unit* u) {
   __builtin_prefetch(&u->cell_x);
   __builtin_prefetch(&u->alive);
 }
@@ -31,6 +39,8 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   }
   w_ = width;
   h_ = height;
+  listing_ = ++g_listings;
+  changed_.clear();
   listed_.clear();
   next_.assign(units.size(), -1);
   prev_.assign(units.size(), -1);
@@ -45,7 +55,7 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   };
   if (live == nullptr) {
     for (std::size_t k = units.size(); k-- > 0;) {
-      if (k >= kFetchAhead) fetch_place_and_life(units.data() + (k - kFetchAhead));
+      if (k >= kListAhead) fetch_place(units.data() + (k - kListAhead));
       list(k);
     }
     return;
@@ -56,7 +66,7 @@ void UnitCellIndex::rebuild(const std::vector<Unit>& units, int width, int heigh
   // record that hold its place and its life.
   live->for_each_index(units, [&](std::size_t k) { order.push_back(k); });
   for (std::size_t n = order.size(); n-- > 0;) {
-    if (n >= kFetchAhead) fetch_place_and_life(units.data() + order[n - kFetchAhead]);
+    if (n >= kListAhead) fetch_place(units.data() + order[n - kListAhead]);
     list(order[n]);
   }
 }
@@ -68,8 +78,12 @@ void UnitCellIndex::move(int unit, int x, int y) {
   const std::int32_t to = inside ? y * w_ + x : -1;
   if (cell_[k] == to) return;
   const bool listed = cell_[k] >= 0;
-  if (listed) unlink(k);
+  if (listed) {
+    changed_.push_back(cell_[k]);
+    unlink(k);
+  }
   if (to < 0) return;
+  changed_.push_back(to);
   if (!listed) listed_.push_back(unit);
   link(k, to);
 }

@@ -32,6 +32,19 @@ class UnitCellIndex {
   int height() const { return h_; }
   // The size of the unit table the index was last listed for.
   std::size_t unit_count() const { return cell_.size(); }
+  // The cell the unit is listed in, -1 none.
+  std::int32_t cell_of(int unit) const {
+    return unit >= 0 && static_cast<std::size_t>(unit) < cell_.size()
+               ? cell_[static_cast<std::size_t>(unit)]
+               : -1;
+  }
+  // Names this listing among every listing made in the process: a rebuild takes a new name,
+  // which goes along with the contents when indexes are swapped. 0 before the first rebuild.
+  std::uint64_t listing() const { return listing_; }
+  // The cells whose lists changed since the rebuild, in the order they changed (each move
+  // names the cell left and the cell entered); whoever keeps what it read of the lists
+  // forgets those cells.
+  const std::vector<std::int32_t>& changed_cells() const { return changed_; }
 
  private:
   void unlink(std::size_t unit);
@@ -45,6 +58,8 @@ class UnitCellIndex {
   std::vector<std::int32_t> prev_;  // per unit: the one before it, -1 at the head
   std::vector<std::int32_t> cell_;  // per unit: the cell it is listed in, -1 none
   std::vector<std::int32_t> listed_;  // the units listed, to clear the heads cheaply
+  std::vector<std::int32_t> changed_;
+  std::uint64_t listing_ = 0;
 };
 
 }  // namespace qv7engine

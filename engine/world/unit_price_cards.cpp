@@ -1,6 +1,13 @@
 #include "engine/world/unit_price_cards.h"
 
+#include <atomic>
+
 namespace qv7engine {
+namespace {
+
+std::atomic<std::uint64_t> g_card_listings{0};
+
+}  // namespace
 
 UnitPriceCard price_card_of(const Unit& u, int width, int height) {
   UnitPriceCard card;
@@ -31,6 +38,8 @@ void UnitPriceCards::begin(const std::vector<Unit>& units, int width, int height
   units_ = &units;
   w_ = width;
   h_ = height;
+  dropped_.clear();
+  name_ = ++g_card_listings;
   if (++listing_ == 0) {
     for (UnitPriceCard& c : cards_) c.listing = 0;
     listing_ = 1;

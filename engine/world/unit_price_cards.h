@@ -60,8 +60,16 @@ class UnitPriceCards {
   }
   // The unit changed: its card is made again when next read.
   void drop(std::size_t unit) {
-    if (unit < cards_.size()) cards_[unit].listing = 0;
+    if (unit >= cards_.size()) return;
+    UnitPriceCard& c = cards_[unit];
+    if (c.listing == listing_ && c.cell >= 0) dropped_.push_back(c.cell);
+    c.listing = 0;
   }
+  // Names this listing among every listing of cards made in the process; 0 before the first.
+  std::uint64_t name() const { return name_; }
+  // The cells of the cards of this listing dropped since its begin, in the order dropped:
+  // whoever keeps what it read of the cards forgets what it read in those cells.
+  const std::vector<std::int32_t>& dropped_cells() const { return dropped_; }
   // Whether the cards list the table on a grid of that size.
   bool lists(const std::vector<Unit>& units, int width, int height) const {
     return units_ == &units && cards_.size() == units.size() && w_ == width && h_ == height;
@@ -76,6 +84,8 @@ class UnitPriceCards {
   int h_ = 0;
   std::uint32_t listing_ = 0;
   std::vector<UnitPriceCard> cards_;
+  std::vector<std::int32_t> dropped_;
+  std::uint64_t name_ = 0;
 };
 
 }  // namespace qv7engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/save/sync_hash.h"
+#include "engine/world/cell_price_memo.h"
 #include "engine/world/occupancy_cost.h"
 #include "engine/world/order_cells.h"
 #include "engine/world/random.h"
@@ -305,6 +306,22 @@ Crowd make_crushing_crowd(std::uint32_t seed, bool spots) {
   return c;
 }
 
+// The mover's prices read through the cards are those read from the records, cell by cell.
+void expect_carded_view_prices(const Crowd& c, const UnitCellIndex& cells, UnitPriceCards& cards,
+                               const World& w, int self, bool strict) {
+  // One view at a time: the views of a thread share their grid.
+  CostGrid prices(static_cast<std::size_t>(kSide * kSide));
+  {
+    OccupancyCostView plain(c.units, c.occ, kSide, kSide, self, strict, &w, cells);
+    for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
+      prices[static_cast<std::size_t>(cell)] = plain.price(cell);
+  }
+  OccupancyCostView carded(c.units, c.occ, kSide, kSide, self, strict, &w, cells, &cards);
+  for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
+    ASSERT_EQ(carded.price(cell), prices[static_cast<std::size_t>(cell)])
+        << "mover " << self << " strict " << strict << " cell " << cell;
+}
+
 TEST(UnitPriceCards, EveryUnitCostsWhatItsRecordCostsForEveryMover) {
   const auto map = testing::flat_map(kSide, kSide);
   World w(map);
@@ -322,17 +339,8 @@ TEST(UnitPriceCards, EveryUnitCostsWhatItsRecordCostsForEveryMover) {
           for (std::size_t j = 0; j < c.units.size(); ++j)
             ASSERT_EQ(mover.cost_of(j, cards), mover.cost_of(j))
                 << "seed " << seed << " mover " << self << " unit " << j;
-          // One view at a time: the views of a thread share their grid.
-          CostGrid prices(static_cast<std::size_t>(kSide * kSide));
-          {
-            OccupancyCostView plain(c.units, c.occ, kSide, kSide, self, strict, &w, cells);
-            for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
-              prices[static_cast<std::size_t>(cell)] = plain.price(cell);
-          }
-          OccupancyCostView carded(c.units, c.occ, kSide, kSide, self, strict, &w, cells, &cards);
-          for (std::int32_t cell = 0; cell < kSide * kSide; ++cell)
-            ASSERT_EQ(carded.price(cell), prices[static_cast<std::size_t>(cell)])
-                << "seed " << seed << " mover " << self << " cell " << cell;
+          expect_carded_view_prices(c, cells, cards, w, self, strict);
+          if (HasFatalFailure()) FAIL() << "seed " << seed << " spots " << spots;
         }
       }
     }
@@ -457,6 +465,66 @@ TEST(UnitPriceCards, AnOrderBatchLendsItsCardsUntilAnOrderMayChangeOthers) {
     set_order_cards(true);
   }
   EXPECT_EQ(cards_for_order(w), nullptr);
+}
+
+// The prices one search keeps for the next hold only while what they were read from stands:
+// units step into other cells, standing units set off and moving ones stop, and every mover's
+// prices read through the cards after each change are those read from the records.
+TEST(CellPriceMemo, KeptPricesFollowUnitsThatMoveSetOffOrStop) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World w(map);
+  for (int h = 0; h < 4; ++h) w.set_house(h, HouseRec{0, h, "", h < 2 ? 0 : h, true, false});
+  for (const bool spots : {false, true}) {
+    Crowd c = make_crushing_crowd(3, spots);
+    UnitCellIndex cells;
+    cells.rebuild(c.units, kSide, kSide);
+    UnitPriceCards cards;
+    cards.begin(c.units, kSide, kSide);
+    auto expect_record_prices = [&](const char* after) {
+      for (int self = 0; self < static_cast<int>(c.units.size()); ++self) {
+        for (const bool strict : {false, true}) {
+          expect_carded_view_prices(c, cells, cards, w, self, strict);
+          if (HasFatalFailure()) FAIL() << after << " spots " << spots;
+        }
+      }
+    };
+    expect_record_prices("listed");
+    ProjRng r{17};
+    for (std::size_t i = 0; i < c.units.size(); i += 3) {
+      Unit& u = c.units[i];
+      u.cell_x = (u.cell_x + r.random(1, 2)) % kSide;
+      cells.move(static_cast<int>(i), u.cell_x, u.cell_y);
+      cards.drop(i);
+    }
+    expect_record_prices("stepped");
+    for (std::size_t i = 1; i < c.units.size(); i += 4) {
+      Unit& u = c.units[i];
+      if (u.path.empty()) {
+        u.path = {{u.cell_x, u.cell_y}, {(u.cell_x + 1) % kSide, u.cell_y}};
+        u.path_step = 1;
+        u.blocked_time = 0;
+      } else {
+        u.path.clear();
+        u.path_step = 0;
+      }
+      cards.drop(i);
+    }
+    expect_record_prices("set off or stopped");
+  }
+}
+
+TEST(CellPriceMemo, CrowdsMoveTheSameWithoutKeptPrices) {
+  const std::vector<std::uint64_t> kept = play_crossing_crowds(false);
+  const std::vector<std::uint64_t> chased = play_chasing_crowds(false);
+  set_cell_price_memo(false);
+  const std::vector<std::uint64_t> fresh = play_crossing_crowds(false);
+  const std::vector<std::uint64_t> fresh_chased = play_chasing_crowds(false);
+  set_cell_price_memo(true);
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t f = 0; f < kept.size(); ++f) ASSERT_EQ(kept[f], fresh[f]) << "frame " << f;
+  ASSERT_EQ(chased.size(), fresh_chased.size());
+  for (std::size_t f = 0; f < chased.size(); ++f)
+    ASSERT_EQ(chased[f], fresh_chased[f]) << "frame " << f;
 }
 
 }  // namespace occupancy_cost_view_test

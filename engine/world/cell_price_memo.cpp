@@ -1,0 +1,86 @@
+#include "engine/world/cell_price_memo.h"
+
+#include "engine/world/unit_cell_index.h"
+#include "engine/world/unit_price_cards.h"
+
+namespace qv7engine {
+namespace {
+
+bool& memo_switch() {
+  thread_local bool on = true;
+  return on;
+}
+
+}  // namespace
+
+CellPriceMemo& cell_price_memo() {
+  thread_local CellPriceMemo memo;
+  return memo;
+}
+
+void set_cell_price_memo(bool on) { memo_switch() = on; }
+bool cell_price_memo_on() { return memo_switch(); }
+
+void CellPriceMemo::clear(Slot& s) {
+  for (const std::int32_t c : s.kept) s.prices[static_cast<std::size_t>(c)] = 0;
+  s.kept.clear();
+}
+
+void CellPriceMemo::forget(std::int32_t cell) {
+  if (cell < 0 || static_cast<std::size_t>(cell) >= size_) return;
+  for (Slot& s : slots_)
+    if (s.used) s.prices[static_cast<std::size_t>(cell)] = 0;
+}
+
+std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
+                                                    const UnitPriceCards& cards,
+                                                    const CellPriceKind& kind) {
+  current_ = nullptr;
+  if (!memo_switch() || cells.listing() == 0 || cards.name() == 0) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(cells.width()) *
+                        static_cast<std::size_t>(cells.height());
+  const std::vector<std::int32_t>& moved = cells.changed_cells();
+  const std::vector<std::int32_t>& dropped = cards.dropped_cells();
+  if (cells.listing() != cells_listing_ || cards.name() != cards_listing_ || n != size_ ||
+      moved.size() < cells_seen_ || dropped.size() < cards_seen_) {
+    // Another listing: nothing kept holds.
+    for (Slot& s : slots_) {
+      if (n != size_) {
+        s.prices.assign(n, 0);
+        s.kept.clear();
+      } else {
+        clear(s);
+      }
+      s.used = false;
+    }
+    cells_listing_ = cells.listing();
+    cards_listing_ = cards.name();
+    size_ = n;
+    cells_seen_ = 0;
+    cards_seen_ = 0;
+    next_ = 0;
+  }
+  for (; cells_seen_ < moved.size(); ++cells_seen_) forget(moved[cells_seen_]);
+  for (; cards_seen_ < dropped.size(); ++cards_seen_) forget(dropped[cards_seen_]);
+  for (Slot& s : slots_) {
+    if (s.used && s.kind == kind) {
+      current_ = &s;
+      return &s.prices;
+    }
+  }
+  Slot& s = slots_[next_];
+  next_ = (next_ + 1) % kSlots;
+  clear(s);
+  s.used = true;
+  s.kind = kind;
+  current_ = &s;
+  return &s.prices;
+}
+
+void CellPriceMemo::keep(std::int32_t cell, std::uint16_t price) {
+  if (current_ == nullptr) return;
+  current_->prices[static_cast<std::size_t>(cell)] = price;
+  current_->kept.push_back(cell);
+}
+
+}  // namespace qv7engine
