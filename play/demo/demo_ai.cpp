@@ -60,6 +60,12 @@ void ai_demo_draw(const DemoFrame& frame, EconDemoData& d, AiDemoData& ai, const
   draw_econ_frame(frame, d.data, w, &ai.vehicles, d.buildings, &ai.ore, nullptr, nullptr, 0, 0);
 }
 
+// The frame drawn as it stands, into an image.
+void ai_demo_shot(const DemoFrame& frame, EconDemoData& d, AiDemoData& ai, const World& w, const std::string& png) {
+  ai_demo_draw(frame, d, ai, w);
+  capture_demo_frame(frame, png);
+}
+
 }  // namespace
 
 bool load_ai_demo_data(const char* tag, EconDemoData& d, AiDemoData& ai, bool teams) {
@@ -151,11 +157,11 @@ DemoRun simulate_ai_base(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
     watch.observe(w.ai_producing(kAiDemoHouse, 0), w.ai_producing(kAiDemoHouse, 1), w.buildings_, b.types,
                   w.ai_credits(kAiDemoHouse), f, run);
     ++f;
-    ai_demo_draw(frame, d, ai, w);
+    if (demo_frame_drawn(f)) ai_demo_draw(frame, d, ai, w);
   };
   if (frames > 0) {
     one();
-    capture_demo_frame(frame, frame.start_png);
+    ai_demo_shot(frame, d, ai, w, frame.start_png);
   }
   while (f < frames) one();
 
@@ -192,7 +198,7 @@ DemoRun simulate_ai_base(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
   if (watch.next_building < 4) run.fail("[ai-base] built too little");
   if (frame.render) {
     one();
-    capture_demo_frame(frame, frame.end_png);
+    ai_demo_shot(frame, d, ai, w, frame.end_png);
   }
   return run;
 }
@@ -223,11 +229,11 @@ DemoRun simulate_ai_team(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
     spawn_free_units_on_open(w, b, *d.rules, ai.miners, granted);
     watch.observe(w.ai_team_state(kAiDemoHouse), w.ai_teams_created(kAiDemoHouse), aimd, w.units_, f, run);
     ++f;
-    ai_demo_draw(frame, d, ai, w);
+    if (demo_frame_drawn(f)) ai_demo_draw(frame, d, ai, w);
   };
   if (frames > 0) {
     one();
-    capture_demo_frame(frame, frame.start_png);
+    ai_demo_shot(frame, d, ai, w, frame.start_png);
   }
   while (f < frames) one();
 
@@ -242,7 +248,7 @@ DemoRun simulate_ai_team(EconDemoData& d, AiDemoData& ai, const DemoFrame& frame
   run.log("[ai-team] ai_team_hash=%016llx", static_cast<unsigned long long>(run.hash));
   if (watch.created_seen < 1) run.fail("[ai-team] NO team created");
   if (!watch.attack) run.fail("[ai-team] NO attack order -- team logic wedged");
-  capture_demo_frame(frame, frame.end_png);
+  ai_demo_shot(frame, d, ai, w, frame.end_png);
   return run;
 }
 
@@ -292,8 +298,10 @@ DemoRun simulate_ai_trigger(EconDemoData& d, AiDemoData& ai, const DemoFrame& fr
     w.step(kDemoFrameDt);
     spawn_free_units_on_open(w, b, *d.rules, ai.miners, granted);
     watch.observe(w.ai_trigger_state(kAiDemoHouse), aimd, f, run);
-    ai_demo_draw(frame, d, ai, w);
-    if (f == 0) capture_demo_frame(frame, frame.start_png);
+    if (f == 0)
+      ai_demo_shot(frame, d, ai, w, frame.start_png);
+    else if (demo_frame_drawn(f))
+      ai_demo_draw(frame, d, ai, w);
   }
   const AiTriggerState* ts = w.ai_trigger_state(kAiDemoHouse);
   const std::vector<TeamInstance>* teams = w.ai_team_state(kAiDemoHouse);
@@ -308,7 +316,7 @@ DemoRun simulate_ai_trigger(EconDemoData& d, AiDemoData& ai, const DemoFrame& fr
   run.log("[ai-trigger] ai_trigger_hash=%016llx", static_cast<unsigned long long>(run.hash));
   if (watch.fired_seen < 1) run.fail("[ai-trigger] NO trigger fired");
   if (watch.adjusted_seen < 1) run.fail("[ai-trigger] NO outcome/weight adjustment -- trigger loop wedged");
-  capture_demo_frame(frame, frame.end_png);
+  ai_demo_shot(frame, d, ai, w, frame.end_png);
   return run;
 }
 

@@ -50,8 +50,8 @@ void aircraft_step(World& w, AircraftWatch& s, DemoData& data, const DemoFrame& 
   const std::int32_t strength = w.units_[1].strength;
   if (strength < s.last_strength) ++s.hits;
   s.last_strength = strength;
-  ++s.frame;
-  draw_demo_frame(frame, data, w, &vehicles);
+  // The first frame is the start image's.
+  if (demo_frame_drawn(s.frame++)) draw_demo_frame(frame, data, w, &vehicles);
 }
 
 }  // namespace
@@ -141,6 +141,7 @@ DemoRun simulate_aircraft(DemoData& data, const ChosenVehicle& aircraft, const s
   if (!s.cruised) run.fail("[aircraft] WEDGE: no airborne cruise with occ_held=0");
   if (splash_kills != 2)
     run.fail("[aircraft] WEDGE: BlimpHE splash did not kill BOTH adjacent targets (need 2 kills from one bomb)");
+  draw_demo_frame(frame, data, w, &vehicles);
   capture_demo_frame(frame, frame.end_png);
   return run;
 }

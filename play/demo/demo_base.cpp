@@ -77,13 +77,14 @@ DemoRun simulate_base(EconDemoData& d, const EconDemoValues& v, const DemoFrame&
   q.credits = v.credits;
   double t = 0;
   auto draw = [&] { draw_econ_frame(frame, d.data, w, nullptr, b, nullptr, &layout, &q, q.credits, t); };
+  long stepped = 0;
   auto one = [&] {
     w.step(kDemoFrameDt);
     const PowerTotals totals = power_totals(w.buildings_, b.types, 0);
     tick(q, kDemoFrameDt, build_speed_multiplier(totals, v.low_power_mod), b.types);
     if (q.busy() && !conyard_alive(w, b, 0)) cancel(q);
     t += kDemoFrameDt;
-    draw();
+    if (demo_frame_drawn(++stepped)) draw();
   };
   draw();
   capture_demo_frame(frame, frame.start_png);

@@ -124,6 +124,7 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
   draw_demo_frame(frame, data, w, vehicles);
   capture_demo_frame(frame, frame.start_png);
   double t = 0;
+  long stepped = 0;
   while (combat_side_active(w, 0) && combat_side_active(w, 1) && t < kCombatTimeCap) {
     for (std::size_t i = 0; i < w.units_.size(); ++i) {
       const Unit& u = w.units_[i];
@@ -158,7 +159,7 @@ CombatRun combat_fight(DemoData& data, const std::vector<VehicleAssets>* vehicle
         unreported[i] = 0;
       }
     }
-    draw_demo_frame(frame, data, w, vehicles);
+    if (demo_frame_drawn(++stepped)) draw_demo_frame(frame, data, w, vehicles);
   }
   r.sim_time = t;
   draw_demo_frame(frame, data, w, vehicles);

@@ -86,9 +86,10 @@ DemoRun simulate_econ(EconDemoData& d, const MinerAssets& miners, const OreArt& 
   auto draw = [&] {
     draw_econ_frame(frame, d.data, w, vehicles, b, &ore, &layout, &step.queue, step.queue.credits, step.elapsed);
   };
+  long stepped = 0;
   auto one = [&] {
     step();
-    draw();
+    if (demo_frame_drawn(++stepped)) draw();
   };
   draw();
   capture_demo_frame(frame, frame.start_png);

@@ -30,6 +30,13 @@ inline constexpr int kDemoViewW = 1280;
 inline constexpr int kDemoViewH = 720;
 inline constexpr double kDemoFrameDt = 1.0 / 15;
 
+// The drawn run's window stays hidden and only the frames it captures are looked at: a long mode
+// draws one of its frames in four between those (each logic frame is still drawn at 15 a second
+// shown as 4 a second) and draws each frame it captures. The software renderer was most of a
+// long mode's time.
+inline constexpr int kDemoDrawEvery = 4;
+inline bool demo_frame_drawn(long frame_number) { return frame_number % kDemoDrawEvery == 0; }
+
 // One run's drawing request. The headless run has render false, no renderer, cache or camera
 // and empty image paths.
 struct DemoFrame {

@@ -112,7 +112,7 @@ int run_demo_move(int x, int y) {
     for (int frames = 0; !demo_move_path_done(w, 0) && frames < kDemoMoveFrameCap; ++frames) {
       w.step(kDemoMoveDt);
       sim_time += kDemoMoveDt;
-      view.draw(data, w);
+      if (demo_frame_drawn(frames + 1)) view.draw(data, w);
     }
     fx = w.units_[0].cell_x;
     fy = w.units_[0].cell_y;
@@ -151,6 +151,7 @@ int run_demo_group(int n, int x, int y) {
   {
     DemoMoveView view("QV7 Engine (demo-group)", demo_camera_on(x, y));
     view.shot(data, w, start_png);
+    long stepped = 0;
     while (moving() && sim_time < kDemoMoveTimeCap) {
       w.step(kDemoMoveDt);
       // The two squads fight on the way: the dead lie where they fell and a live unit may
@@ -162,7 +163,7 @@ int run_demo_group(int n, int x, int y) {
       for (std::size_t i = 1; i < cells_now.size(); ++i)
         if (cells_now[i] == cells_now[i - 1]) overlap_seen = true;
       sim_time += kDemoMoveDt;
-      view.draw(data, w);
+      if (demo_frame_drawn(++stepped)) view.draw(data, w);
     }
     view.shot(data, w, end_png);
   }

@@ -76,9 +76,10 @@ struct NavalScene {
     const std::int32_t strength = w.units_[1].strength;
     if (strength < s.last_strength) ++s.hits;
     s.last_strength = strength;
-    ++s.frame;
-    draw_demo_frame(frame, data, w, &vehicles);
+    // The first frame is the start image's.
+    if (demo_frame_drawn(s.frame++)) draw();
   }
+  void draw() { draw_demo_frame(frame, data, w, &vehicles); }
 };
 
 }  // namespace
@@ -206,6 +207,7 @@ DemoRun simulate_naval(DemoData& data, const ChosenVehicle& ship, const std::vec
   if (!s.moved_on_water) run.fail("[naval] WEDGE: no move on water");
   if (!land_blocked) run.fail("[naval] WEDGE: not blocked from land");
   if (s.hits <= 0) run.fail("[naval] WEDGE: no hit landed on the target");
+  scene.draw();
   capture_demo_frame(frame, frame.end_png);
   return run;
 }

@@ -51,8 +51,8 @@ void transport_step(World& w, TransportWatch& s, DemoRun& run, DemoData& data, c
       run.log("[cargo] eject unit=%d cell=(%d,%d) order=%d frame=%ld", e.passenger, e.value_a, e.value_b, s.ejects, s.frame);
     }
   }
-  ++s.frame;
-  draw_demo_frame(frame, data, w, &vehicles);
+  // The first frame is the start image's.
+  if (demo_frame_drawn(s.frame++)) draw_demo_frame(frame, data, w, &vehicles);
 }
 
 bool transport_driving(const Unit& u) {
@@ -146,6 +146,7 @@ DemoRun simulate_transport(DemoData& data, const TransportAssets& transport,
   if (s.refusals < 1) run.fail("[transport] WEDGE: no capacity refusal");
   if (!std::equal(s.eject_order.begin(), s.eject_order.end(), s.board_order.rbegin(), s.board_order.rend()))
     run.fail("[transport] WEDGE: eject order != LIFO (reverse boarding) order");
+  draw_demo_frame(frame, data, w, &vehicles);
   capture_demo_frame(frame, frame.end_png);
   return run;
 }

@@ -110,8 +110,8 @@ void vet_armor_test(DemoRun& run, VetDemoState& s, int hero, int hx, int hy, con
 
 void VetDemoState::step() {
   world.step(kDemoFrameDt);
-  ++counter;
-  draw_demo_frame(frame, data, world, nullptr);
+  // The first frame is the start image's.
+  if (demo_frame_drawn(counter++)) draw_demo_frame(frame, data, world, nullptr);
 }
 
 std::optional<Cellxy> ring_free_cell(const World& world, int x, int y) {
@@ -220,6 +220,7 @@ DemoRun simulate_veterancy(DemoData& data, const qv7assets::Rules& rules, const 
 
   run.hash = s.h;
   run.log("[vet] veterancy_hash=%016llx", static_cast<unsigned long long>(run.hash));
+  draw_demo_frame(frame, data, w, nullptr);
   capture_demo_frame(frame, frame.end_png);
   return run;
 }
