@@ -164,6 +164,13 @@ class DiscUnion {
       std::uint8_t* e = explored + y * w;
       for (std::size_t k = 0; k < words_; ++k) {
         const std::uint64_t v = row[k];
+        // Most words of a grid lie wholly out of sight or wholly in it: their 64 cells are
+        // written in one go, and out of sight the explored grid is left as it is.
+        if (k * 64 + 64 <= w && (v == 0 || v == ~std::uint64_t{0})) {
+          std::memset(g + k * 64, v == 0 ? 0 : 1, 64);
+          if (v != 0) std::memset(e + k * 64, 1, 64);
+          continue;
+        }
         for (std::size_t b = 0; b < 8; ++b) {
           const std::size_t x = k * 64 + 8 * b;
           if (x >= w) break;
