@@ -17,14 +17,24 @@ bool valid_index(int i, std::size_t size) {
   return i >= 0 && static_cast<std::size_t>(i) < size;
 }
 
-// The house owns a live, not dying structure whose type carries that rules name.
-bool owns_named(const std::vector<Building>& buildings, const std::vector<BuildingTypeDef>& types,
-                int house, const std::string& name) {
+// The types of the house's live, not dying structures, each once, in the order first met.
+void owned_types(const std::vector<Building>& buildings, std::size_t type_count, int house,
+                 std::vector<int>& out) {
+  out.clear();
   for (const Building& b : buildings) {
     if (!b.alive || b.house != house || b.state == kBuildingDestroyed) continue;
-    if (!valid_index(b.type, types.size())) continue;
-    if (types[static_cast<std::size_t>(b.type)].name == name) return true;
+    if (!valid_index(b.type, type_count)) continue;
+    bool known = false;
+    for (const int t : out) known = known || t == b.type;
+    if (!known) out.push_back(b.type);
   }
+}
+
+// One of those types carries that rules name.
+bool owns_named(const std::vector<int>& owned, const std::vector<BuildingTypeDef>& types,
+                const std::string& name) {
+  for (const int t : owned)
+    if (types[static_cast<std::size_t>(t)].name == name) return true;
   return false;
 }
 
@@ -207,8 +217,12 @@ bool prerequisites_met(const std::vector<std::string>& names,
                        const std::vector<Building>& buildings,
                        const std::vector<BuildingTypeDef>& types, int house,
                        const std::vector<PrereqGroup>& groups) {
+  if (names.empty()) return true;
+  // The structures are walked once for all the names: a house owns few types of them.
+  thread_local std::vector<int> owned;
+  owned_types(buildings, types.size(), house, owned);
   for (const std::string& name : names) {
-    if (owns_named(buildings, types, house, name)) continue;
+    if (owns_named(owned, types, name)) continue;
     const PrereqGroup* group = nullptr;
     for (const PrereqGroup& g : groups) {
       if (g.first == name) {
@@ -219,7 +233,7 @@ bool prerequisites_met(const std::vector<std::string>& names,
     if (group == nullptr) return false;
     bool any = false;
     for (const std::string& member : group->second) {
-      if (owns_named(buildings, types, house, member)) {
+      if (owns_named(owned, types, member)) {
         any = true;
         break;
       }

@@ -97,8 +97,10 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   if (house >= 0 && house < house_count() && static_cast<std::size_t>(house) < blackout_frames_.size() &&
       blackout_frames_[static_cast<std::size_t>(house)] > 0)
     v.power_output = 0;
-  for (const Unit& u : units_)
+  live_units_.for_each(units_, [&](std::size_t i) {
+    const Unit& u = units_[i];
     if (u.house == house && u.alive && u.harvester && u.carrier < 0) ++v.harvesters;
+  });
   return v;
 }
 

@@ -83,17 +83,17 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
 std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
   const std::vector<std::uint8_t> hostile = ai_hostile_owners(house);
   std::vector<AiQuarryUnit> out;
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
     // The owner first: most units a house passes over are its own or its allies'.
     const bool hostile_owner = u.house >= 0 && static_cast<std::size_t>(u.house) < hostile.size()
                                    ? hostile[static_cast<std::size_t>(u.house)] != 0
                                    : ai_hostile_unit_owner(house, u.house);
-    if (!hostile_owner || !u.alive_not_dying() || u.carrier >= 0) continue;
-    if (!legal_threat_unit(house, u)) continue;
+    if (!hostile_owner || !u.alive_not_dying() || u.carrier >= 0) return;
+    if (!legal_threat_unit(house, u)) return;
     out.push_back({static_cast<std::int32_t>(i), u.house, u.cell_x, u.cell_y,
                    u.flier && u.flight_state != 0, u.harvester, u.vehicle});
-  }
+  });
   return out;
 }
 

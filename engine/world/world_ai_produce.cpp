@@ -108,8 +108,10 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& vie
   }
 
   bool has_yard = yard;
-  for (const Unit& u : units_)
+  live_units_.for_each(units_, [&](std::size_t i) {
+    const Unit& u = units_[i];
     if (u.house == house && u.alive_not_dying() && u.deploys_into >= 0) has_yard = true;
+  });
   const int producing = econ_slot(house).queues[3].item;
   const bool yard_coming = producing >= 0 && static_cast<std::size_t>(producing) < roster.size() &&
                            ai_produce_deploys(roster[static_cast<std::size_t>(producing)]);
@@ -132,8 +134,10 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& vie
           ai_produce_listed(refinery_types_, b.type))
         ++refineries;
     int harvesters = 0;
-    for (const Unit& u : units_)
+    live_units_.for_each(units_, [&](std::size_t i) {
+      const Unit& u = units_[i];
       if (u.house == house && u.alive_not_dying() && u.harvester) ++harvesters;
+    });
     if (static_cast<std::int64_t>(harvesters) >= std::int64_t{tc.harvesters_per_refinery} * refineries) return false;
     for (std::size_t k = 0; k < roster.size(); ++k) {
       const UnitTypeDef& u = roster[k];

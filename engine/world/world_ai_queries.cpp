@@ -22,17 +22,17 @@ std::vector<IdleUnitView> World::ai_idle_units(int house, const HouseAiRec& rec)
     for (std::int32_t m : t.members)
       if (valid_unit(m)) member[static_cast<std::size_t>(m)] = 1;
   std::vector<IdleUnitView> out;
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
     if (u.house != house || member[i] != 0 || !u.alive_not_dying() || u.carrier >= 0 || u.harvester)
-      continue;
-    if (u.path_step < static_cast<std::int64_t>(u.path.size())) continue;
-    if (u.attack_ordered) continue;
-    if (u.flier && u.altitude > 0) continue;
+      return;
+    if (u.path_step < static_cast<std::int64_t>(u.path.size())) return;
+    if (u.attack_ordered) return;
+    if (u.flier && u.altitude > 0) return;
     const int type = ai_unit_type_of(rec, static_cast<int>(i));
-    if (type < 0) continue;
+    if (type < 0) return;
     out.push_back({static_cast<std::int32_t>(i), type});
-  }
+  });
   return out;
 }
 

@@ -38,13 +38,13 @@ void World::step_ai_unit_rules() {
     const HouseAiRec& rec = ai_houses_[h];
     if (!rec.enabled || rec.config->auto_deploy_delay < 0) continue;
     const std::int64_t d = rec.config->auto_deploy_delay;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
+    live_units_.for_each(units_, [&](std::size_t i) {
       Unit& u = units_[i];
-      if (u.house != static_cast<int>(h) || !u.alive_not_dying() || !u.deploy_fire) continue;
+      if (u.house != static_cast<int>(h) || !u.alive_not_dying() || !u.deploy_fire) return;
       const int unit = static_cast<int>(i);
       if (u.carrier >= 0) {
         u.idle_since = -1;
-        continue;
+        return;
       }
       double tx = 0;
       double ty = 0;
@@ -57,19 +57,19 @@ void World::step_ai_unit_rules() {
         if (u.deployed || u.attack_ordered) {
           u.idle_since = -1;
           if (u.attack_ordered && u.deployed != in_reach) order_deploy(unit);
-          continue;
+          return;
         }
       } else if (u.deployed || u.attack_ordered) {
         u.idle_since = -1;
-        continue;
+        return;
       }
       if (u.path_step < static_cast<std::int64_t>(u.path.size())) {
         u.idle_since = -1;
-        continue;
+        return;
       }
       if (u.idle_since < 0) u.idle_since = now;
       if (u.idle_since + d < now) order_deploy(unit);
-    }
+    });
   }
 }
 

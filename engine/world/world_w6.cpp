@@ -152,6 +152,26 @@ class DiscUnion {
     for_each_disc_row(w_, h_, x, y, radius,
                       [&](std::size_t cy, std::size_t a, std::size_t b) { set_row(cy, a, b); });
   }
+  // The discs of the given radius centred on every cell of columns x0..x1 of rows y0..y1 (a
+  // structure's foot, x0 <= x1 and y0 <= y1), as adding each would leave them. Centres side by
+  // side overlap, so a row's cells are one span: from x0 to x1 widened by the half width of the
+  // nearest centre row, which the farther ones, narrower there, add nothing to.
+  void add_block(int x0, int y0, int x1, int y1, int radius) {
+    const int r = radius >= 0 ? radius : 0;
+    const long long r2 = static_cast<long long>(r) * r;
+    const std::vector<int>* halves = r <= kTabledDiscRadius ? &disc_half_widths(r) : nullptr;
+    const long long top = std::max<long long>(static_cast<long long>(y0) - r, 0);
+    const long long bottom = std::min<long long>(static_cast<long long>(y1) + r, h_ - 1);
+    for (long long cy = top; cy <= bottom; ++cy) {
+      const long long dy = cy < y0 ? y0 - cy : (cy > y1 ? cy - y1 : 0);
+      const long long half = halves != nullptr ? (*halves)[static_cast<std::size_t>(dy)]
+                                               : isqrt(r2 - dy * dy);
+      const long long a = std::max<long long>(static_cast<long long>(x0) - half, 0);
+      const long long b = std::min<long long>(static_cast<long long>(x1) + half, w_ - 1);
+      if (a > b) continue;
+      set_row(static_cast<std::size_t>(cy), static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+    }
+  }
   // Writes every cell of grid (w * h bytes): 1 where some disc covers it, 0 elsewhere, and
   // sets the covered cells of explored (w * h bytes) as well, in the one sweep. Eight cells of
   // a row at a time: each byte of bits spreads into eight bytes of 0 or 1; the row's last
@@ -164,6 +184,13 @@ class DiscUnion {
       std::uint8_t* e = explored + y * w;
       for (std::size_t k = 0; k < words_; ++k) {
         const std::uint64_t v = row[k];
+        // Most words of a grid lie wholly out of sight or wholly in it: their 64 cells are
+        // written in one go, and out of sight the explored grid is left as it is.
+        if (k * 64 + 64 <= w && (v == 0 || v == ~std::uint64_t{0})) {
+          std::memset(g + k * 64, v == 0 ? 0 : 1, 64);
+          if (v != 0) std::memset(e + k * 64, 1, 64);
+          continue;
+        }
         for (std::size_t b = 0; b < 8; ++b) {
           const std::size_t x = k * 64 + 8 * b;
           if (x >= w) break;
@@ -341,8 +368,7 @@ void World::step_visibility() {
     if (!b.alive || b.state == kBuildingDestroyed || b.width <= 0 || b.height <= 0) continue;
     DiscUnion* d = sight_discs(b.house);
     if (d == nullptr) continue;
-    for (int y = b.cell_y; y < b.cell_y + b.height; ++y)
-      for (int x = b.cell_x; x < b.cell_x + b.width; ++x) d->add(x, y, b.sight);
+    d->add_block(b.cell_x, b.cell_y, b.cell_x + b.width - 1, b.cell_y + b.height - 1, b.sight);
   }
   for (std::size_t h = 0; h < visible_.size(); ++h) {
     auto& vis = visible_[h];

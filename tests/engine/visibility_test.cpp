@@ -112,6 +112,40 @@ TEST(SightUnion, IsTheUnionOfEveryDiscMarkedAlone) {
   }
 }
 
+TEST(SightUnion, StructureSeesTheDiscOfEveryCellOfItsFoot) {
+  const int w = 150, h = 40;
+  const qv7assets::MapFile map = testing::flat_map(w, h);
+  World world(map);
+  world.lookup_types_ = {BuildingTypeDef{}};
+  const auto cells = static_cast<std::size_t>(w * h);
+  std::vector<std::vector<std::uint8_t>> want(2, std::vector<std::uint8_t>(cells, 0));
+  struct Foot {
+    int owner, x, y, fw, fh, sight;
+  };
+  // Inside the map, across its edges and corners, wholly off it, on the words' seams, with
+  // sights from none (and below none) to more than the map.
+  const Foot feet[] = {{0, 10, 10, 3, 2, 5},  {0, 60, 20, 4, 4, 9},   {0, -2, -1, 3, 3, 4},
+                       {0, 147, 37, 2, 5, 6}, {0, 62, 30, 3, 1, 0},   {0, 126, 3, 5, 2, -4},
+                       {1, 90, 15, 1, 1, 1},  {1, 40, -8, 2, 2, 7},   {1, 200, 5, 2, 2, 3},
+                       {1, 100, 30, 6, 3, 40}, {1, 5, 35, 2, 3, 300}};
+  for (const Foot& f : feet) {
+    world.add_building(0, f.x, f.y, f.fw, f.fh, f.owner, 10, 0, 0, true, f.sight, false);
+    std::vector<std::uint8_t> explored(cells, 0);
+    for (int y = f.y; y < f.y + f.fh; ++y)
+      for (int x = f.x; x < f.x + f.fw; ++x)
+        reveal_disc(explored, want[static_cast<std::size_t>(f.owner)], w, h, x, y, f.sight);
+  }
+  world.enable_shroud(true);
+  world.fog_of_war_ = true;
+  world.step_visibility();
+  for (int o = 0; o < 2; ++o)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(world.visible_at(o, x, y),
+                  want[static_cast<std::size_t>(o)][static_cast<std::size_t>(y * w + x)] != 0)
+            << "house " << o << " cell " << x << "," << y;
+}
+
 TEST_F(Shroud, MapRevealNeedsPowerUnlessUnpowered) {
   BuildingTypeDef radar, plant;
   radar.powered = true;
