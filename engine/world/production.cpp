@@ -1,5 +1,6 @@
 #include "engine/world/production.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -24,9 +25,7 @@ void owned_types(const std::vector<Building>& buildings, std::size_t type_count,
   for (const Building& b : buildings) {
     if (!b.alive || b.house != house || b.state == kBuildingDestroyed) continue;
     if (!valid_index(b.type, type_count)) continue;
-    bool known = false;
-    for (const int t : out) known = known || t == b.type;
-    if (!known) out.push_back(b.type);
+    if (std::find(out.begin(), out.end(), b.type) == out.end()) out.push_back(b.type);
   }
 }
 

@@ -17,6 +17,18 @@ std::vector<std::size_t> visited(const LiveUnits& live, const std::vector<Unit>&
   return out;
 }
 
+// A table of n records of which every `period`-th, from `dead`, is dead; the live ones' indices
+// go to `alive`.
+std::vector<Unit> table_with_dead(std::size_t n, std::size_t period, std::size_t dead,
+                                  std::vector<std::size_t>& alive) {
+  std::vector<Unit> units(n);
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    units[k].alive = k % period != dead;
+    if (units[k].alive) alive.push_back(k);
+  }
+  return units;
+}
+
 TEST(LiveUnits, AFrameVisitsTheAliveAndTheAddedInOrder) {
   std::vector<Unit> units(6);
   units[1].alive = units[4].alive = false;
@@ -36,12 +48,8 @@ TEST(LiveUnits, AFrameVisitsTheAliveAndTheAddedInOrder) {
 }
 
 TEST(LiveUnits, ALongTableIsVisitedInOrderWhileRecordsAheadAreFetched) {
-  std::vector<Unit> units(40);
   std::vector<std::size_t> alive;
-  for (std::size_t k = 0; k < units.size(); ++k) {
-    units[k].alive = k % 3 != 1;
-    if (units[k].alive) alive.push_back(k);
-  }
+  std::vector<Unit> units = table_with_dead(40, 3, 1, alive);
   LiveUnits live;
   const LiveUnitsFrame frame(live, units);
   std::vector<std::size_t> fetched, seen;
@@ -96,12 +104,8 @@ TEST(LiveUnits, APassWithFetchesVisitsTheAddedRecordsAndFetchesOnlyTheTable) {
 
 // The near fetch reads a record after its fetch was started and before its visit.
 TEST(LiveUnits, ANearFetchComesBetweenTheFetchAndTheVisit) {
-  std::vector<Unit> units(30);
   std::vector<std::size_t> alive;
-  for (std::size_t k = 0; k < units.size(); ++k) {
-    units[k].alive = k % 4 != 2;
-    if (units[k].alive) alive.push_back(k);
-  }
+  std::vector<Unit> units = table_with_dead(30, 4, 2, alive);
   LiveUnits live;
   const LiveUnitsFrame frame(live, units);
   // Per record, the order of its events: 'f' fetch, 'n' near, 'v' visit.
