@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/fetch_line.h"
 #include "assets/ini.h"
 
 namespace qv7assets {
@@ -49,6 +50,17 @@ struct MapFile {
   std::vector<MapWaypoint> start_waypoints() const;
   // Rebuilds `cell_index` from `cells`; for maps assembled in code.
   void build_index();
+  // For a caller that reads the records of many scattered cells: starts fetching the index
+  // entry of (x, y), and, once that entry has arrived, the record it names. Neither reads
+  // more than an entry; what `at` answers stays the same.
+  void fetch_index(int x, int y) const {
+    if (on_index(x, y)) fetch_line(&cell_index[index_slot(x, y)]);
+  }
+  void fetch_cell(int x, int y) const {
+    if (!on_index(x, y)) return;
+    const int32_t i = cell_index[index_slot(x, y)];
+    if (i >= 0 && size_t(i) < cells.size()) fetch_line(&cells[size_t(i)]);
+  }
 
   int32_t width = 0;   // [Map] Size, third number
   int32_t height = 0;  // [Map] Size, fourth number
@@ -67,6 +79,12 @@ struct MapFile {
   std::vector<MapWaypoint> waypoints;
   // The whole map INI, for the readers of its other sections.
   Ini ini;
+
+ private:
+  bool on_index(int x, int y) const {
+    return cell_index.size() == size_t(kGridSize) * kGridSize && x >= 0 && y >= 0 && x < kGridSize && y < kGridSize;
+  }
+  static size_t index_slot(int x, int y) { return size_t(y) * kGridSize + size_t(x); }
 };
 
 // Calls fn(x, y) for every cell of the diamond of a map `width` by `height` cells, in rows

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assets/fetch_line.h"
+
 namespace qv7engine {
 namespace {
 
@@ -51,7 +53,7 @@ void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int gr
         .push_back(i);
   };
   if (live != nullptr) {
-    live->for_each(units, [](const Unit* u) { __builtin_prefetch(&u->offset_x); }, list);
+    live->for_each(units, [](const Unit* u) { qv7assets::fetch_line(&u->offset_x); }, list);
   } else {
     for (std::size_t k = 0; k < units.size(); ++k) list(k);
   }

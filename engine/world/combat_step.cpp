@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/fetch_line.h"
 #include "engine/world/area_unit_squares.h"
 #include "engine/world/combat_rearm.h"
 #include "engine/world/combat_step_parts.h"
@@ -104,23 +105,27 @@ std::vector<MoveRequest> step_combat(const World& w, std::vector<Unit>& units,
   const AreaUnitSquaresScope scope(listed ? *open : squares);
   // A unit not alive has no turn: the pass visits the live ones.
   auto fetch = [](const Unit* u) {
-    __builtin_prefetch(&u->rearm);
-    __builtin_prefetch(&u->weapon_slot);
-    __builtin_prefetch(&u->ability);
-    __builtin_prefetch(&u->air_naval.an_type);
-    __builtin_prefetch(&u->tgt);
-    __builtin_prefetch(&u->tgt.area_guard);
-    __builtin_prefetch(&u->vet);
-    __builtin_prefetch(&u->secondary);
+    qv7assets::fetch_line(&u->rearm);
+    qv7assets::fetch_line(&u->weapon_slot);
+    qv7assets::fetch_line(&u->ability);
+    qv7assets::fetch_line(&u->air_naval.an_type);
+    qv7assets::fetch_line(&u->tgt);
+    qv7assets::fetch_line(&u->tgt.area_guard);
+    qv7assets::fetch_line(&u->vet);
+    qv7assets::fetch_line(&u->secondary);
   };
   // A unit's turn checks its target first, with the weapon's armour table: once the unit's
   // record has arrived, the table and the target's record are asked for.
   auto near = [&units](const Unit* u) {
-    __builtin_prefetch(u->verses.data());
+    // The table may straddle two lines: the entry read is the target's armour, any of them.
+    if (!u->verses.empty()) {
+      qv7assets::fetch_line(u->verses.data());
+      qv7assets::fetch_line(u->verses.data() + (u->verses.size() - 1));
+    }
     fetch_target_head(units, u);
     const std::int32_t t = u->target_unit;
     if (t >= 0 && static_cast<std::size_t>(t) < units.size())
-      __builtin_prefetch(&units[static_cast<std::size_t>(t)].air_naval);
+      qv7assets::fetch_line(&units[static_cast<std::size_t>(t)].air_naval);
   };
   w.live_units_.for_each(units, fetch, near, [&](std::size_t k) {
     if (units[k].alive) unit_turn(p, buckets, static_cast<int>(k), dt);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/fetch_line.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/facing.h"
 
@@ -70,9 +71,9 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
     u.turret_facing = u.body_facing;
   };
   for_each_unit(live, units, [](const Unit* u) {
-    __builtin_prefetch(&u->turn_rate);
-    __builtin_prefetch(&u->turret_facing);
-    __builtin_prefetch(&u->w7.type_w7.turret);
+    qv7assets::fetch_line(&u->turn_rate);
+    qv7assets::fetch_line(&u->turret_facing);
+    qv7assets::fetch_line(&u->w7.type_w7.turret);
   }, turn);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/fetch_line.h"
 #include "engine/world/unit.h"
 
 namespace qv7engine {
@@ -24,9 +25,9 @@ inline constexpr std::size_t kFetchNear = 3;
 // nearly every pass reads. Only when the data arrives changes.
 inline void fetch_unit_head(const Unit* u) {
   const char* p = reinterpret_cast<const char*>(u);
-  __builtin_prefetch(p);
-  __builtin_prefetch(p + 64);
-  __builtin_prefetch(p + 128);
+  qv7assets::fetch_line(p);
+  qv7assets::fetch_line(p + 64);
+  qv7assets::fetch_line(p + 128);
 }
 
 // Starts fetching the first lines of the record of the unit that `u` targets, if any.

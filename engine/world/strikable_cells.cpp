@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "assets/fetch_line.h"
 #include "engine/world/om.h"
 #include "engine/world/projectile.h"
 
@@ -26,7 +27,7 @@ void first_strikable_by_cell(const std::vector<Unit>& units, int w, int h, const
                               static_cast<std::size_t>(cx)];
     if (first < 0) first = static_cast<std::int32_t>(k);
   };
-  for_each_unit(live, units, [](const Unit* u) { __builtin_prefetch(&u->offset_x); }, list);
+  for_each_unit(live, units, [](const Unit* u) { qv7assets::fetch_line(&u->offset_x); }, list);
 }
 
 }  // namespace qv7engine

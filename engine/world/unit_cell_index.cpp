@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "assets/fetch_line.h"
+
 namespace qv7engine {
 namespace {
 
@@ -15,8 +17,8 @@ std::atomic<std::uint64_t> g_listings{0};
 constexpr std::size_t kListAhead = 16;
 
 void fetch_place(const Unit* u) {
-  __builtin_prefetch(&u->cell_x);
-  __builtin_prefetch(&u->alive);
+  qv7assets::fetch_line(&u->cell_x);
+  qv7assets::fetch_line(&u->alive);
 }
 
 }  // namespace

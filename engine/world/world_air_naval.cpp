@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "assets/fetch_line.h"
 #include "engine/world/flight.h"
 #include "engine/world/live_units.h"
 #include "engine/world/unit_predicates.h"
@@ -49,10 +50,10 @@ void World::step_air_naval(double dt) {
       if (k + kFetchAhead < units_.size()) {
         // The scan reads the layer and class flags and the block's first line, nothing else.
         const Unit& ahead = table[k + kFetchAhead];
-        __builtin_prefetch(&ahead.move_class);
-        __builtin_prefetch(&ahead.naval);
-        __builtin_prefetch(&ahead.air_naval.curtain_frames);
-        __builtin_prefetch(&ahead.air_naval.an_type.weight);
+        qv7assets::fetch_line(&ahead.move_class);
+        qv7assets::fetch_line(&ahead.naval);
+        qv7assets::fetch_line(&ahead.air_naval.curtain_frames);
+        qv7assets::fetch_line(&ahead.air_naval.an_type.weight);
       }
       if (needs_layer(table[k])) {
         an_.active = true;

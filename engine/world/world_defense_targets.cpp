@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assets/fetch_line.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/defense_step.h"
 #include "engine/world/om.h"
@@ -189,7 +190,7 @@ void fill_defense_unit_spots(const World& w, DefenseUnitSpots& s) {
   s.squares.resize(static_cast<std::size_t>(s.squares_w) * static_cast<std::size_t>(s.squares_h));
   for (auto& list : s.squares) list.clear();
   s.anywhere.clear();
-  auto fetch = [](const Unit* u) { __builtin_prefetch(&u->offset_x); };
+  auto fetch = [](const Unit* u) { qv7assets::fetch_line(&u->offset_x); };
   w.live_units_.for_each(w.units_, fetch, [&](std::size_t i) {
     const Unit& u = w.units_[i];
     if (!u.alive) return;

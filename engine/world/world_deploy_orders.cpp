@@ -1,6 +1,7 @@
 // Deploying in place. Ability deployers stand frozen and fire their deploy weapon on a timer
 // from the ability step; deploy-and-fire units become firing posts that may fire once over an
 // area as they set up and may pack up by themselves after a delay.
+#include "assets/fetch_line.h"
 #include "engine/world/abilities.h"
 #include "engine/world/live_units.h"
 #include "engine/world/weapon_choice.h"
@@ -87,7 +88,7 @@ void World::w7_step_deploy_timers() {
     if (i + kFetchAhead < units_.size()) {
       const Unit& ahead = units_[i + kFetchAhead];
       fetch_unit_head(&ahead);
-      __builtin_prefetch(&ahead.w7.reinfest_frame);
+      qv7assets::fetch_line(&ahead.w7.reinfest_frame);
     }
     Unit& u = units_[i];
     // The tests of the record's first lines come first: most records fail them, and the

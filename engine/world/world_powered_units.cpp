@@ -2,6 +2,7 @@
 // and freeze, and a hovering one spins down and sinks when it is left over water.
 #include <cmath>
 
+#include "assets/fetch_line.h"
 #include "engine/world/abilities.h"
 #include "engine/world/production.h"
 #include "engine/world/world.h"
@@ -59,7 +60,7 @@ void World::w6_step_powered_units() {
   // Only units alive are powered units in play: the passes visit the live ones.
   bool any = false;
   live_units_.for_each(
-      units_, [](const Unit* u) { __builtin_prefetch(&u->w6.type_w6.powered_unit); },
+      units_, [](const Unit* u) { qv7assets::fetch_line(&u->w6.type_w6.powered_unit); },
       [&](std::size_t k) { any = any || powered_unit_live(units_[k]); });
   if (!any) return;
   live_units_.for_each(units_, [&](std::size_t i) {

@@ -3,6 +3,7 @@
 // ascending index order, so that all of them hold the same World afterwards.
 #include <vector>
 
+#include "assets/fetch_line.h"
 #include "engine/world/area_unit_squares.h"
 #include "engine/world/building.h"
 #include "engine/world/combat_acquire.h"
@@ -152,7 +153,7 @@ void World::free_dying_foundations() {
 }
 
 void World::queue_unit_fire_events() {
-  live_units_.for_each(units_, [](const Unit* u) { __builtin_prefetch(&u->fire_timer); },
+  live_units_.for_each(units_, [](const Unit* u) { qv7assets::fetch_line(&u->fire_timer); },
                        [&](std::size_t i) {
     const Unit& u = units_[i];
     if (!u.alive_not_dying() || u.fire_timer != 0.4) return;

@@ -109,19 +109,35 @@ void World::step_infantry_anims(double dt) {
     live_units_.for_each(units_, none, target, animate);
     return;
   }
+  // A cell's height lies behind two lines of the map far apart, its index entry and its
+  // record: the entry is asked for once the unit's record is at hand, and the cell record a
+  // visit later, when the entry has arrived. Only fetches: the visit reads the map itself.
+  const qv7assets::MapFile& map = *map_;
+  std::size_t entry_asked = units_.size();
+  auto cell_ahead = [&](const Unit* u) {
+    if (entry_asked < units_.size())
+      map.fetch_cell(units_[entry_asked].cell_x, units_[entry_asked].cell_y);
+    map.fetch_index(u->cell_x, u->cell_y);
+    entry_asked = static_cast<std::size_t>(u - units_.data());
+  };
   // Without sequence tables a unit's frame is its own: it turns and picks a frame from what it
   // and its target hold, which the heights do not touch, so one visit does both while the
   // record is at hand. A table's scatter may order moves, so with tables every unit has its
   // frame before any stands on its cell's height.
   if (!inf_anims_) {
-    live_units_.for_each(units_, none, target, [&](std::size_t i) {
-      animate(i);
-      stand(i);
-    });
+    live_units_.for_each(units_, none,
+                         [&](const Unit* u) {
+                           target(u);
+                           cell_ahead(u);
+                         },
+                         [&](std::size_t i) {
+                           animate(i);
+                           stand(i);
+                         });
     return;
   }
   live_units_.for_each(units_, none, target, animate);
-  live_units_.for_each(units_, stand);
+  live_units_.for_each(units_, none, cell_ahead, stand);
 }
 
 }  // namespace qv7engine
