@@ -45,12 +45,11 @@ int foundation_distance(const Building& b, int x, int y) {
 }  // namespace
 
 void World::step_depth(double dt) {
-  // Cell hits: the bridge, whoever stands there, a structure on the cell, a wall overlay.
-  for (std::size_t i = 0; i < units_.size(); ++i) {
-    // Most records only have their flag read: only its line is fetched ahead.
-    if (i + kFetchAhead < units_.size())
-      __builtin_prefetch(&units_[i + kFetchAhead].cell_shot_pending);
-    if (!units_[i].cell_shot_pending) continue;
+  // Cell hits: the bridge, whoever stands there, a structure on the cell, a wall overlay. A
+  // shot is marked due by a live unit's turn of this frame's combat pass and delivered here the
+  // same frame, so only the frame's live units can hold one.
+  live_units_.for_each(units_, [&](std::size_t i) {
+    if (!units_[i].cell_shot_pending) return;
     const int shooter = static_cast<int>(i);
     units_[i].cell_shot_pending = false;
     const int x = units_[i].attack_cell_x;
@@ -67,7 +66,7 @@ void World::step_depth(double dt) {
         w6_wall_building_hit(*this, units_, buildings_, building, wall_flags, damage) == 0)
       deliver_building_hit(units_, buildings_, shooter, building);
     w6_overlay_wall_hit(x, y, wall_flags, damage);
-  }
+  });
   if (!garrison_any_) return;
 
   // Walking in: next to the structure the unit enters, else it is sent again once it stops.
