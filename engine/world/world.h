@@ -97,11 +97,13 @@ class World {
   static constexpr int kDefaultHouseCount = 3;
 
   explicit World(const qv7assets::MapFile& map);
-  ~World() = default;
-  World(const World&) = default;
-  World& operator=(const World&) = default;
-  World(World&&) = default;
-  World& operator=(World&&) = default;
+  // Copying, moving, comparing and destroying a World walk every member: defined once in
+  // world_copy.cpp rather than emitted again by every file that copies or destroys one.
+  ~World();
+  World(const World&);
+  World& operator=(const World&);
+  World(World&&);
+  World& operator=(World&&);
 
   // ---- Construction and types -----------------------------------------------------------
   void refresh_building_types(const std::vector<BuildingTypeDef>& types);
@@ -805,7 +807,7 @@ class World {
   void stop_units_in_range();
   void step_infantry_anims(double dt);
 
-  friend bool operator==(const World&, const World&) = default;
+  friend bool operator==(const World&, const World&);
 
   // ---- Members, in their fixed order ----------------------------------------------------
   bool ally_reveal_ = true;
