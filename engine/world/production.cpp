@@ -212,14 +212,10 @@ double build_speed_multiplier(const PowerTotals& totals, double low_power_mod) {
   return f;
 }
 
-bool prerequisites_met(const std::vector<std::string>& names,
-                       const std::vector<Building>& buildings,
-                       const std::vector<BuildingTypeDef>& types, int house,
-                       const std::vector<PrereqGroup>& groups) {
-  if (names.empty()) return true;
-  // The structures are walked once for all the names: a house owns few types of them.
-  thread_local std::vector<int> owned;
-  owned_types(buildings, types.size(), house, owned);
+namespace {
+// Every name is a type the house owns, or a group one of whose members it owns.
+bool names_met(const std::vector<int>& owned, const std::vector<BuildingTypeDef>& types,
+               const std::vector<std::string>& names, const std::vector<PrereqGroup>& groups) {
   for (const std::string& name : names) {
     if (owns_named(owned, types, name)) continue;
     const PrereqGroup* group = nullptr;
@@ -240,6 +236,29 @@ bool prerequisites_met(const std::vector<std::string>& names,
     if (!any) return false;
   }
   return true;
+}
+}  // namespace
+
+bool prerequisites_met(const std::vector<std::string>& names,
+                       const std::vector<Building>& buildings,
+                       const std::vector<BuildingTypeDef>& types, int house,
+                       const std::vector<PrereqGroup>& groups) {
+  if (names.empty()) return true;
+  // The structures are walked once for all the names: a house owns few types of them.
+  thread_local std::vector<int> owned;
+  owned_types(buildings, types.size(), house, owned);
+  return names_met(owned, types, names, groups);
+}
+
+OwnedTypes::OwnedTypes(const std::vector<Building>& buildings,
+                       const std::vector<BuildingTypeDef>& types, int house)
+    : types_(&types) {
+  owned_types(buildings, types.size(), house, owned_);
+}
+
+bool OwnedTypes::prerequisites_met(const std::vector<std::string>& names,
+                                   const std::vector<PrereqGroup>& groups) const {
+  return names.empty() || names_met(owned_, *types_, names, groups);
 }
 
 bool can_start(const ProductionState& q, int type, const std::vector<BuildingTypeDef>& types,

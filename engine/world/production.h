@@ -110,6 +110,22 @@ bool prerequisites_met(const std::vector<std::string>& names,
                        const std::vector<Building>& buildings,
                        const std::vector<BuildingTypeDef>& types, int house,
                        const std::vector<PrereqGroup>& groups);
+// The structure types one house owns, gathered once from its structures as they stand, for
+// checking many prerequisite lists against them: each check then reads the few owned types
+// instead of walking every structure again. Answers as prerequisites_met while the structures
+// and types it was made from stay as they are.
+class OwnedTypes {
+ public:
+  OwnedTypes(const std::vector<Building>& buildings, const std::vector<BuildingTypeDef>& types,
+             int house);
+  bool prerequisites_met(const std::vector<std::string>& names,
+                         const std::vector<PrereqGroup>& groups) const;
+
+ private:
+  const std::vector<BuildingTypeDef>* types_;
+  std::vector<int> owned_;
+};
+
 bool can_start(const ProductionState& q, int type, const std::vector<BuildingTypeDef>& types,
                const std::vector<Building>& buildings, int house,
                const std::vector<PrereqGroup>& groups, bool has_conyard);

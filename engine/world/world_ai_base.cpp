@@ -45,6 +45,7 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   // Whether a house's buildings stay out of the rival counts, asked once per house, not per
   // building.
   std::vector<std::uint8_t> ignored(rival.size(), 0);
+  v.buildings.reserve(buildings_.size());
   for (std::size_t o = 0; o < ignored.size(); ++o) {
     const int owner = static_cast<int>(o);
     ignored[o] = houses_configured_ && (!house_combatant(house) || !house_combatant(owner) || are_allied(house, owner))

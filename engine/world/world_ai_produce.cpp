@@ -107,11 +107,14 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& vie
     if (choice < 0 || need[k] > need[static_cast<std::size_t>(choice)]) choice = static_cast<int>(k);
   }
 
+  // A unit that deploys into a yard counts only when the house has none standing.
   bool has_yard = yard;
-  live_units_.for_each(units_, [&](std::size_t i) {
-    const Unit& u = units_[i];
-    if (u.house == house && u.alive_not_dying() && u.deploys_into >= 0) has_yard = true;
-  });
+  if (!has_yard) {
+    live_units_.for_each(units_, [&](std::size_t i) {
+      const Unit& u = units_[i];
+      if (u.house == house && u.alive_not_dying() && u.deploys_into >= 0) has_yard = true;
+    });
+  }
   const int producing = econ_slot(house).queues[3].item;
   const bool yard_coming = producing >= 0 && static_cast<std::size_t>(producing) < roster.size() &&
                            ai_produce_deploys(roster[static_cast<std::size_t>(producing)]);

@@ -294,10 +294,10 @@ void World::ai_team_think(int house, HouseAiRec& rec) {
   const AiTeamConfig& tc = cfg.team;
   const AimdData& aimd = tc.aimd;
   std::vector<bool> buildable(tc.unit_types.size(), false);
+  const OwnedTypes owned(buildings_, cfg.building_types, house);
   for (std::size_t k = 0; k < tc.unit_types.size(); ++k) {
     const UnitTypeDef& u = tc.unit_types[k];
-    buildable[k] = u.tech_level > 0 &&
-                   prerequisites_met(u.prerequisites, buildings_, cfg.building_types, house, cfg.prerequisite_groups);
+    buildable[k] = u.tech_level > 0 && owned.prerequisites_met(u.prerequisites, cfg.prerequisite_groups);
   }
   for (const IdleUnitView& v : ai_idle_units(house, rec))
     if (v.unit_type >= 0 && static_cast<std::size_t>(v.unit_type) < buildable.size())

@@ -149,25 +149,27 @@ void World::step_veterancy() {
                           : 0;
     credit_kill(b.killer, b.house, worth, 0.0, false);
   }
-  for (std::size_t i = 0; i < units_.size(); ++i) {
+  // Only units alive and not dying change below: the frame's live units hold them all.
+  live_units_.for_each(units_, [&](std::size_t i) {
     Unit& u = units_[i];
-    if (!u.alive_not_dying()) continue;
+    if (!u.alive_not_dying()) return;
     if (u.vet.elite_flash > 0) --u.vet.elite_flash;
     const int r = vet_rank(u.vet.veterancy);
-    if (r == u.vet.rank_seen) continue;
+    if (r == u.vet.rank_seen) return;
     if (u.vet.rank_seen != -1) {
       vet_events_.push_back(VetEvent{static_cast<std::int32_t>(i), u.vet.rank_seen, r});
       if (r == 2) u.vet.elite_flash = vet_rules_.elite_flash_timer;
     }
     u.vet.rank_seen = r;
     refresh_vet_stats(static_cast<int>(i));
-  }
+  });
   const int n = self_heal_interval(vet_rules_.repair_rate);
-  for (Unit& u : units_) {
-    if (!u.alive_not_dying() || u.carrier >= 0) continue;
-    if (!u.vet.self_heal && !vet_applies(u, Ability::SelfHeal)) continue;
+  live_units_.for_each(units_, [&](std::size_t i) {
+    Unit& u = units_[i];
+    if (!u.alive_not_dying() || u.carrier >= 0) return;
+    if (!u.vet.self_heal && !vet_applies(u, Ability::SelfHeal)) return;
     if (should_self_heal(f, n, true, u.strength, u.max_strength)) ++u.strength;
-  }
+  });
 }
 
 std::vector<VetEvent> World::take_vet_events() {

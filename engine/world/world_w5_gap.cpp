@@ -45,7 +45,8 @@ void World::w5_gap_pass(int pass) {
     return;
   }
 
-  w5_hide_.assign(cells, 0);
+  // The hidden-cell grid is cleared only once a generator covers something: a match without
+  // one, the usual case, writes no grid at all each frame.
   bool cover = false;
   const auto& types = building_types();
   for (Building& b : buildings_) {
@@ -63,6 +64,7 @@ void World::w5_gap_pass(int pass) {
       if (h != b.house && house_combatant(h) && !ai_enabled(h) && !are_allied(b.house, h))
         mask |= 1u << h;
     if (mask == 0) continue;
+    if (!cover) w5_hide_.assign(cells, 0);
     cover = true;
     const int cx = b.cell_x + b.width / 2;
     const int cy = b.cell_y + b.height / 2;

@@ -468,13 +468,23 @@ void World::step_visibility() {
   // The sight of this frame before any sharing, in buffers kept from frame to frame.
   // Only the sight of a house some other house is allied to is read from its copy: the rest
   // are not copied.
+  // The alliances of the houses, asked once a pair: both passes below read them.
+  const auto houses = static_cast<std::size_t>(std::max(n, 0));
+  thread_local std::vector<std::uint8_t> allies;
+  allies.assign(houses * houses, 0);
+  for (std::size_t a = 0; a < houses; ++a)
+    for (std::size_t b = 0; b < houses; ++b)
+      if (a != b && are_allied(static_cast<int>(a), static_cast<int>(b))) allies[a * houses + b] = 1;
+  auto allied = [&](std::size_t a, int b) {
+    return a < houses ? allies[a * houses + static_cast<std::size_t>(b)] != 0 : are_allied(static_cast<int>(a), b);
+  };
   thread_local std::vector<std::vector<std::uint8_t>> copies;
   copies.resize(visible_.size());
   for (std::size_t h = 0; h < visible_.size(); ++h) {
     bool shared = false;
     for (int i = 0; i < n && !shared; ++i)
       shared = static_cast<std::size_t>(i) != h && !explored_[static_cast<std::size_t>(i)].empty() &&
-               are_allied(static_cast<int>(h), i);
+               allied(h, i);
     if (shared) copies[h].assign(visible_[h].begin(), visible_[h].end());
   }
   for (int i = 0; i < n; ++i) {
@@ -482,7 +492,7 @@ void World::step_visibility() {
     if (exp.empty()) continue;
     auto& vis = visible_[static_cast<std::size_t>(i)];
     for (int k = 0; k < n; ++k) {
-      if (k == i || static_cast<std::size_t>(k) >= copies.size() || !are_allied(k, i)) continue;
+      if (k == i || static_cast<std::size_t>(k) >= copies.size() || !allied(static_cast<std::size_t>(k), i)) continue;
       const auto& src = copies[static_cast<std::size_t>(k)];
       if (src.empty() || src.size() != exp.size()) continue;
       or_into(exp.data(), src.data(), src.size());

@@ -173,9 +173,9 @@ void Presentation::building_events(const World& world, const BuildingAssets& ass
   }
   if (!assets.loaded) return;
   std::uint32_t count = 0;
+  const OwnedTypes owned(all, assets.types, me);
   for (const BuildingTypeDef& t : assets.types)
-    if (t.tech_level > 0 && prerequisites_met(t.prerequisites, all, assets.types, me, assets.prereq_groups))
-      ++count;
+    if (t.tech_level > 0 && owned.prerequisites_met(t.prerequisites, assets.prereq_groups)) ++count;
   if (buildable_count_ < count) audio_.eva("EVA_NewConstructionOptions");
   buildable_count_ = count;
 }

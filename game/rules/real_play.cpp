@@ -58,16 +58,23 @@ RpSpawnTypes rp_register_spawn_types(World& w, const qv7assets::Rules& r,
 
 void rp_grant_superweapons(World& w, const std::vector<RpSuperweapon>& table, const NukeRules& nuke) {
   if (table.empty()) return;
-  for (int h = 0; h < w.house_count(); ++h) {
-    std::vector<const RpSuperweapon*> held;
-    for (const Building& bld : w.buildings()) {
-      if (!bld.alive || bld.house != h || bld.state != kBuildingComplete) continue;
-      if (bld.type < 0 || static_cast<std::size_t>(bld.type) >= table.size()) continue;
-      const RpSuperweapon& e = table[static_cast<std::size_t>(bld.type)];
-      if (e.kind == 0) continue;
-      if (std::none_of(held.begin(), held.end(), [&](const RpSuperweapon* k) { return k->kind == e.kind; }))
-        held.push_back(&e);
-    }
+  // The structures are walked once for all the houses, each house's kinds kept in the order its
+  // structures first show them; granting and revoking touch no structure.
+  const int houses = w.house_count();
+  thread_local std::vector<std::vector<const RpSuperweapon*>> held_by;
+  held_by.resize(static_cast<std::size_t>(std::max(houses, 0)));
+  for (auto& held : held_by) held.clear();
+  for (const Building& bld : w.buildings()) {
+    if (!bld.alive || bld.house < 0 || bld.house >= houses || bld.state != kBuildingComplete) continue;
+    if (bld.type < 0 || static_cast<std::size_t>(bld.type) >= table.size()) continue;
+    const RpSuperweapon& e = table[static_cast<std::size_t>(bld.type)];
+    if (e.kind == 0) continue;
+    std::vector<const RpSuperweapon*>& held = held_by[static_cast<std::size_t>(bld.house)];
+    if (std::none_of(held.begin(), held.end(), [&](const RpSuperweapon* k) { return k->kind == e.kind; }))
+      held.push_back(&e);
+  }
+  for (int h = 0; h < houses; ++h) {
+    const std::vector<const RpSuperweapon*>& held = held_by[static_cast<std::size_t>(h)];
     for (const SuperweaponType t : w.sw_types(h))
       if (std::none_of(held.begin(), held.end(),
                        [&](const RpSuperweapon* k) { return SuperweaponType(k->kind) == t; }))

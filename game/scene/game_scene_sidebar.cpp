@@ -108,6 +108,7 @@ std::vector<int> GameScene::rp_tab_buildable(int tab) const {
   if (tab <= 1) {
     const QueueCat queue = tab == 1 ? QueueCat::Defense : QueueCat::Structure;
     const int current = sidebar_queue_state(world_, local_house_, queue).current;
+    const OwnedTypes owned(world_.buildings(), building_assets_.types, local_house_);
     for (std::size_t i = 0; i < building_assets_.types.size(); ++i) {
       const BuildingTypeDef& t = building_assets_.types[i];
       const bool art = i < building_assets_.art.size() && building_assets_.art[i].has_main;
@@ -115,8 +116,7 @@ std::vector<int> GameScene::rp_tab_buildable(int tab) const {
       const bool defense = i < building_assets_.combat.size() && building_assets_.combat[i] != 0;
       if (!art || t.cameo.empty() || !allowed || defense != (tab == 1)) continue;
       if (current == static_cast<int>(i) ||
-          prerequisites_met(t.prerequisites, world_.buildings(), building_assets_.types, local_house_,
-                            building_assets_.prereq_groups))
+          owned.prerequisites_met(t.prerequisites, building_assets_.prereq_groups))
         out.push_back(static_cast<int>(i));
     }
     std::stable_sort(out.begin(), out.end(), [&](int a, int b) {

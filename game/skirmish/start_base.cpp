@@ -125,10 +125,10 @@ int spawn_harvester(World& world, const VehicleAssets& art, bool chrono, int sto
 void spawn_free_units_on_open(World& world, const BuildingAssets& assets,
                               const qv7assets::Rules& rules, const MinerAssets& miners,
                               std::vector<std::int32_t>& served) {
-  std::vector<bool> grants(assets.types.size());
-  for (std::size_t t = 0; t < assets.types.size(); ++t)
-    grants[t] = !rules.free_unit(assets.types[t].name).empty();
-  for (const std::int64_t i : free_unit_grand_openings(world.buildings(), grants, served)) {
+  // Every type passes the opening filter: a type without a FreeUnit is skipped below, where its
+  // name is looked up once for the structure that opened instead of once a type every frame.
+  const std::vector<bool> any_type(assets.types.size(), true);
+  for (const std::int64_t i : free_unit_grand_openings(world.buildings(), any_type, served)) {
     const Building b = world.buildings()[static_cast<std::size_t>(i)];
     const std::string unit = rules.free_unit(assets.types[static_cast<std::size_t>(b.type)].name);
     if (unit == "HARV" && miners.harv.ok) {

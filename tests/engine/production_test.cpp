@@ -180,7 +180,10 @@ class Prereq : public ::testing::Test {
     return buildings.back();
   }
   bool met(std::vector<std::string> names) {
-    return prerequisites_met(names, buildings, types, 0, groups);
+    const bool each = prerequisites_met(names, buildings, types, 0, groups);
+    // The owned types gathered once answer as the check that walks the structures itself.
+    EXPECT_EQ(OwnedTypes(buildings, types, 0).prerequisites_met(names, groups), each);
+    return each;
   }
 };
 

@@ -233,8 +233,9 @@ TEST_F(FreeUnits, OnlyExactNamesWithLoadedArtGiveAUnit) {
   const int lower = add_up("NAREFN", 5, 5, 0);     // "harv" is not "HARV"
   const int chrono = add_up("GAWEAP", 12, 5, 0);   // "CMIN": the chrono harvester
   const int other = add_up("NAWEAP", 20, 5, 0);    // neither
+  const int plant = add_up("NAPOWR", 30, 5, 0);    // no FreeUnit at all
   call();
-  for (int b : {lower, chrono, other}) open(b);
+  for (int b : {lower, chrono, other, plant}) open(b);
   call();
   ASSERT_EQ(world_.units().size(), 1u);
   EXPECT_EQ(world_.units()[0].type_name, "CMIN");
