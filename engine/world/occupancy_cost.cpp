@@ -303,6 +303,8 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
           direct_ = true;
           values_ = kept;
           lazy_.values = kept;
+          // The kept grid holds the vacant cells' plain price already.
+          lazy_.vacant = nullptr;
           hide(0, own_cell_);
           if (boarding_cell_ != own_cell_) hide(1, boarding_cell_);
         }
