@@ -1,5 +1,7 @@
 #include "engine/world/cell_price_memo.h"
 
+#include <algorithm>
+
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
 
@@ -21,15 +23,16 @@ CellPriceMemo& cell_price_memo() {
 void set_cell_price_memo(bool on) { memo_switch() = on; }
 bool cell_price_memo_on() { return memo_switch(); }
 
-void CellPriceMemo::clear(Slot& s) {
-  for (const std::int32_t c : s.kept) s.prices[static_cast<std::size_t>(c)] = 0;
+// Puts the slot's kept cells back to what the listing says of them: 1 when vacant, else 0.
+void CellPriceMemo::clear(Slot& s, const std::uint8_t* vacant) {
+  for (const std::int32_t c : s.kept) s.prices[static_cast<std::size_t>(c)] = vacant[c];
   s.kept.clear();
 }
 
-void CellPriceMemo::forget(std::int32_t cell) {
+void CellPriceMemo::forget(std::int32_t cell, const std::uint8_t* vacant) {
   if (cell < 0 || static_cast<std::size_t>(cell) >= size_) return;
   for (Slot& s : slots_)
-    if (s.used) s.prices[static_cast<std::size_t>(cell)] = 0;
+    if (s.filled) s.prices[static_cast<std::size_t>(cell)] = vacant[cell];
 }
 
 std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
@@ -39,19 +42,17 @@ std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
   if (!memo_switch() || cells.listing() == 0 || cards.name() == 0) return nullptr;
   const std::size_t n = static_cast<std::size_t>(cells.width()) *
                         static_cast<std::size_t>(cells.height());
+  const std::uint8_t* const vacant = cells.vacant();
   const std::vector<std::int32_t>& moved = cells.changed_cells();
   const std::vector<std::int32_t>& dropped = cards.dropped_cells();
   if (cells.listing() != cells_listing_ || cards.name() != cards_listing_ || n != size_ ||
       moved.size() < cells_seen_ || dropped.size() < cards_seen_) {
-    // Another listing: nothing kept holds.
+    // Another listing: nothing kept holds, and the vacant cells are others.
     for (Slot& s : slots_) {
-      if (n != size_) {
-        s.prices.assign(n, 0);
-        s.kept.clear();
-      } else {
-        clear(s);
-      }
+      if (n != size_) s.prices.assign(n, 0);
+      s.kept.clear();
       s.used = false;
+      s.filled = false;
     }
     cells_listing_ = cells.listing();
     cards_listing_ = cards.name();
@@ -60,8 +61,8 @@ std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
     cards_seen_ = 0;
     next_ = 0;
   }
-  for (; cells_seen_ < moved.size(); ++cells_seen_) forget(moved[cells_seen_]);
-  for (; cards_seen_ < dropped.size(); ++cards_seen_) forget(dropped[cards_seen_]);
+  for (; cells_seen_ < moved.size(); ++cells_seen_) forget(moved[cells_seen_], vacant);
+  for (; cards_seen_ < dropped.size(); ++cards_seen_) forget(dropped[cards_seen_], vacant);
   for (Slot& s : slots_) {
     if (s.used && s.kind == kind) {
       current_ = &s;
@@ -70,7 +71,13 @@ std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
   }
   Slot& s = slots_[next_];
   next_ = (next_ + 1) % kSlots;
-  clear(s);
+  if (s.filled) {
+    clear(s, vacant);
+  } else {
+    std::copy(vacant, vacant + n, s.prices.begin());
+    s.kept.clear();
+    s.filled = true;
+  }
   s.used = true;
   s.kind = kind;
   current_ = &s;

@@ -27,8 +27,11 @@ struct CellPriceKind {
   friend bool operator==(const CellPriceKind&, const CellPriceKind&) = default;
 };
 
-// One memo per thread. A grid it hands out holds 0 where nothing is kept; it is valid until
-// the next call of grid_for on the thread.
+// One memo per thread. A grid it hands out holds 1 in every cell the listing has no unit in
+// (a vacant cell costs a plain step for every mover), the kept price in a held cell whose
+// price is kept, and 0 in every other; it is valid until the next call of grid_for on the
+// thread. A search reads it as its grid of prices asked for already, with no vacant grid
+// beside it.
 class CellPriceMemo {
  public:
   // The kept prices for movers of `kind` over the listing of `cells` and `cards`, with what
@@ -41,14 +44,17 @@ class CellPriceMemo {
  private:
   struct Slot {
     bool used = false;
+    // The prices hold the listing's vacant cells (every other cell 0 or kept): filled from
+    // the vacant grid once a listing, and kept so through the cells it changes.
+    bool filled = false;
     CellPriceKind kind;
     std::vector<std::uint16_t> prices;
-    std::vector<std::int32_t> kept;  // the cells set in prices, to clear them cheaply
+    std::vector<std::int32_t> kept;  // the cells kept in prices, to clear them cheaply
   };
   static constexpr std::size_t kSlots = 4;
 
-  void clear(Slot& s);
-  void forget(std::int32_t cell);
+  void clear(Slot& s, const std::uint8_t* vacant);
+  void forget(std::int32_t cell, const std::uint8_t* vacant);
 
   std::uint64_t cells_listing_ = 0;
   std::uint64_t cards_listing_ = 0;

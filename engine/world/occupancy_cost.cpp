@@ -61,9 +61,28 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
   return kMovingOnCost;
 }
 
+// Occupancy::at of the cell numbered c = y * w + x on the occupancy's grid: the chain below
+// holds its cells by number, and reads them without dividing the number back into x and y.
+int occupant_of_cell(const Occupancy& occ, std::size_t c) {
+  auto in_spots = [c](const std::vector<std::int32_t>& spots) {
+    if (!spots.empty())
+      for (std::size_t k = 3 * c; k < 3 * c + 3; ++k)
+        if (spots[k] != Occupancy::kEmpty) return spots[k];
+    return Occupancy::kEmpty;
+  };
+  if (occ.holder[c] != Occupancy::kEmpty) return occ.holder[c];
+  if (const int spot = in_spots(occ.spots); spot != Occupancy::kEmpty) return spot;
+  if (!occ.deck_holder.empty() && occ.deck_holder[c] != Occupancy::kEmpty)
+    return occ.deck_holder[c];
+  return in_spots(occ.deck_spots);
+}
+
 // moving_chain_cost read from the cards; the mover, whose step is under way, from its record.
 std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy& occ, int width,
                                 int height, int j, int self, UnitPriceCards& cards) {
+  const bool same_grid = occ.w == width && occ.h == height;
+  const std::uint64_t cells =
+      same_grid ? static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
   int k = j;
   for (int link = 0; link < kChainLinks; ++link) {
     const UnitPriceCard u = k == self
@@ -72,7 +91,14 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
     if ((u.flags & UnitPriceCard::kMoving) == 0) return kMovingOnCost;
     if (u.next == UnitPriceCard::kNoNext) return kMovingOnCost;
     if (u.next == UnitPriceCard::kNextOffGrid) return 1;
-    const int occupant = occ.at(u.next % width, u.next / width);
+    // The card numbers its cell on a grid of this width; on the occupancy's own grid that
+    // number is the occupancy's cell, read without dividing it back into x and y (a number
+    // off the grid is a cell no one holds).
+    int occupant = Occupancy::kEmpty;
+    if (!same_grid)
+      occupant = occ.at(u.next % width, u.next / width);
+    else if (static_cast<std::uint64_t>(u.next) < cells)
+      occupant = occupant_of_cell(occ, static_cast<std::size_t>(u.next));
     if (occupant < 0 || occupant == k) return 1;
     if (static_cast<std::size_t>(occupant) >= units.size()) return 1;
     k = occupant;
@@ -303,6 +329,8 @@ OccupancyCostView::OccupancyCostView(const std::vector<Unit>& units, const Occup
           direct_ = true;
           values_ = kept;
           lazy_.values = kept;
+          // The kept grid holds the vacant cells' plain price already.
+          lazy_.vacant = nullptr;
           hide(0, own_cell_);
           if (boarding_cell_ != own_cell_) hide(1, boarding_cell_);
         }

@@ -214,34 +214,6 @@ bool enterable(const Query& q, std::int32_t cell) {
   return (*q.grid)[static_cast<std::size_t>(cell)] != 0 || gate_open(q.terrain, cell);
 }
 
-std::vector<Cellxy> build_path(const std::vector<std::int32_t>& parent, std::int32_t end,
-                               std::int32_t start_node, int w, std::int32_t cells) {
-  std::vector<Cellxy> path;
-  std::int32_t n = end;
-  while (true) {
-    const std::int32_t c = n % cells;
-    path.push_back(Cellxy{c % w, c / w});
-    if (n == start_node) break;
-    n = parent[static_cast<std::size_t>(n)];
-    if (n < 0) break;
-  }
-  std::reverse(path.begin(), path.end());
-  return path;
-}
-
-// Counts a finished search and hands back its route to `end`, or none when end is -1.
-void finish_search(std::uint64_t work, std::int32_t end, const std::vector<std::int32_t>& parent,
-                   std::int32_t start_node, int w, std::int32_t cells, std::vector<Cellxy>& path) {
-  PathStats& stats = t_stats;
-  ++stats.searches;
-  stats.expanded += work;
-  if (end < 0) {
-    path.clear();
-    return;
-  }
-  path = build_path(parent, end, start_node, w, cells);
-}
-
 // Cell index to row without a division: a 64-bit reciprocal of the width, exact for every
 // index below 2^31 and width up to kMaxSide.
 class RowOf {
@@ -259,6 +231,40 @@ class RowOf {
   std::uint64_t w_;
   std::uint64_t inv_;
 };
+
+// The route from the start to `end` by the parents, into `path`: the chain is walked once to
+// count it, then again to fill it from its end, so the route is made at its size at once.
+void build_path(const std::vector<std::int32_t>& parent, std::int32_t end, std::int32_t start_node,
+                int w, std::int32_t cells, std::vector<Cellxy>& path) {
+  auto next = [&](std::int32_t n) {
+    return n == start_node ? -1 : parent[static_cast<std::size_t>(n)];
+  };
+  std::size_t length = 0;
+  for (std::int32_t n = end; n >= 0; n = next(n)) ++length;
+  // Nodes lie below twice the cells (a deck layer's follow the ground's), so a node's cell
+  // and its row are found without a division.
+  const RowOf row_of(w);
+  path.resize(length);
+  std::size_t at = length;
+  for (std::int32_t n = end; n >= 0; n = next(n)) {
+    const std::int32_t c = n >= cells ? n - cells : n;
+    const int y = row_of(c);
+    path[--at] = Cellxy{c - y * w, y};
+  }
+}
+
+// Counts a finished search and hands back its route to `end`, or none when end is -1.
+void finish_search(std::uint64_t work, std::int32_t end, const std::vector<std::int32_t>& parent,
+                   std::int32_t start_node, int w, std::int32_t cells, std::vector<Cellxy>& path) {
+  PathStats& stats = t_stats;
+  ++stats.searches;
+  stats.expanded += work;
+  if (end < 0) {
+    path.clear();
+    return;
+  }
+  build_path(parent, end, start_node, w, cells, path);
+}
 
 // f(0) | f(1) << 1 | ... with each index a constant, so that f unrolls into straight code.
 template <typename F, int... J>
@@ -545,7 +551,9 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   std::int32_t best = start_node;
   std::int64_t best_h = hs;
   std::int64_t best_cost = 0;
-  std::int64_t expanded = 0;
+  // Expansions left before the node limit ends the search: the limit's check is one
+  // decrement, and with no limit the count never runs out.
+  std::uint64_t left = limit > 0 ? static_cast<std::uint64_t>(limit) : ~std::uint64_t{0};
   std::uint64_t work = 0;
   std::int32_t found = -1;
   bool fits = true;
@@ -576,7 +584,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
         best_cost = here;
       }
     }
-    if (limit > 0 && ++expanded >= limit) break;
+    if (--left == 0) break;
     ++work;
     const int y = row_of(cell);
     const int x = cell - y * w;
@@ -603,7 +611,9 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
     };
-    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+    // Off the border: 1 <= x <= w - 2 and the same of y, one unsigned comparison each.
+    if ((static_cast<unsigned>(x - 1) < static_cast<unsigned>(w - 2)) &
+        (static_cast<unsigned>(y - 1) < static_cast<unsigned>(h - 2))) {
       // Off the border every neighbour exists: no bounds tests, the eight probes spelled out
       // so that each reads at a constant offset, and each row of the grid read as one word
       // (the reads stay within the grid: the row above and the cell's own end at most at the

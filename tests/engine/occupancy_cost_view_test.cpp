@@ -347,6 +347,36 @@ TEST(UnitPriceCards, EveryUnitCostsWhatItsRecordCostsForEveryMover) {
   }
 }
 
+// Units of a crowd lifted onto the deck layer, whole-cell holders and spot users alike: the
+// cells ahead of moving units are then held only above the ground.
+Crowd make_decked_crowd(std::uint32_t seed) {
+  Crowd c = make_crushing_crowd(seed, true);
+  c.occ.grow_deck();
+  for (std::size_t cell = 0; cell < c.occ.holder.size(); cell += 2) {
+    std::swap(c.occ.holder[cell], c.occ.deck_holder[cell]);
+    for (std::size_t k = 3 * cell; k < 3 * cell + 3; ++k)
+      std::swap(c.occ.spots[k], c.occ.deck_spots[k]);
+  }
+  return c;
+}
+
+TEST(UnitPriceCards, ChainsThroughDeckHoldersCostWhatTheRecordsGive) {
+  const auto map = testing::flat_map(kSide, kSide);
+  World w(map);
+  for (int h = 0; h < 4; ++h) w.set_house(h, HouseRec{0, h, "", h < 2 ? 0 : h, true, false});
+  for (const std::uint32_t seed : {2u, 5u}) {
+    const Crowd c = make_decked_crowd(seed);
+    UnitPriceCards cards;
+    cards.begin(c.units, kSide, kSide);
+    for (int self = 0; self < static_cast<int>(c.units.size()); ++self) {
+      const OccCostMover mover(c.units, c.occ, kSide, kSide, self, false, &w);
+      for (std::size_t j = 0; j < c.units.size(); ++j)
+        ASSERT_EQ(mover.cost_of(j, cards), mover.cost_of(j))
+            << "seed " << seed << " mover " << self << " unit " << j;
+    }
+  }
+}
+
 TEST(UnitPriceCards, TheMoverIsReadFromItsRecordAndADroppedCardIsMadeAgain) {
   // A column of units, each moving into the next one's cell and the last into a free cell:
   // the first one's cost follows the chain through all of them. The mover stands apart,
