@@ -31,10 +31,10 @@ inline constexpr int kDemoViewH = 720;
 inline constexpr double kDemoFrameDt = 1.0 / 15;
 
 // The drawn run's window stays hidden and only the frames it captures are looked at: a long mode
-// draws one of its frames in four between those (each logic frame is still drawn at 15 a second
-// shown as 4 a second) and draws each frame it captures. The software renderer was most of a
-// long mode's time.
-inline constexpr int kDemoDrawEvery = 4;
+// draws one of its frames in fifteen between those (one a second of its game) and draws each
+// frame it captures. The software renderer was most of a long mode's time, at one frame in
+// four still seven eighths of it.
+inline constexpr int kDemoDrawEvery = 15;
 inline bool demo_frame_drawn(long frame_number) { return frame_number % kDemoDrawEvery == 0; }
 
 // One run's drawing request. The headless run has render false, no renderer, cache or camera

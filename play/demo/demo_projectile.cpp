@@ -27,8 +27,9 @@ constexpr int kProjKindLaunch = 0;
 constexpr int kProjKindDetonation = 2;
 constexpr double kProjMissSpeedCps = 1.46484375;
 
-// One scenario's World, stepped a frame at a time: each frame is drawn in the drawn run, and
-// every projectile event it queued is folded into the run's hash.
+// One scenario's World, stepped a frame at a time: the drawn run draws one frame in
+// kDemoDrawEvery and each frame it captures, and every projectile event it queued is folded into
+// the run's hash.
 struct ProjScenario {
   World w;
   std::uint64_t& h;
@@ -36,12 +37,20 @@ struct ProjScenario {
   const std::vector<VehicleAssets>& vehicles;
   const DemoFrame& frame;
 
+  long stepped = 0;
+
   std::vector<ProjectileEvent> step() {
     w.step(kDemoFrameDt);
-    draw_demo_frame(frame, data, w, &vehicles);
+    if (demo_frame_drawn(stepped++)) draw();
     std::vector<ProjectileEvent> events = w.take_projectile_events();
     for (const ProjectileEvent& e : events) h = projectile_event_fold(h, e);
     return events;
+  }
+  void draw() { draw_demo_frame(frame, data, w, &vehicles); }
+  // The frame as it stands, into an image.
+  void shot(const std::string& png) {
+    draw();
+    capture_demo_frame(frame, png);
   }
   void attack() { w.group_attack(0, {0}, 1); }
   const Unit& unit(int i) const { return w.units_[static_cast<std::size_t>(i)]; }
@@ -70,8 +79,7 @@ void proj_firewall(DemoRun& run, ProjScenario& s) {
 
 void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const std::string& mid_png) {
   if (s.frame.render) {
-    draw_demo_frame(s.frame, s.data, s.w, &s.vehicles);
-    capture_demo_frame(s.frame, s.frame.start_png);
+    s.shot(s.frame.start_png);
   }
   const std::int32_t before = s.unit(1).strength;
   bool launched = false, detonated = false, early = false, mid_written = false;
@@ -92,7 +100,7 @@ void proj_arc(DemoRun& run, ProjScenario& s, const ProjectileRules& rules, const
     if (s.frame.render && !mid_written) {
       for (const Projectile& p : s.w.projectiles_) {
         if (p.shooter != 0 || s.w.proj_frame_ - p.launch_frame <= 5) continue;
-        capture_demo_frame(s.frame, mid_png);
+        s.shot(mid_png);
         mid_written = true;
         break;
       }
@@ -192,7 +200,7 @@ void proj_flak(DemoRun& run, ProjScenario& s) {
       }
     }
   }
-  capture_demo_frame(s.frame, s.frame.end_png);
+  s.shot(s.frame.end_png);
   run.log("[proj] flak: shots=%d scattered=%d detonations=%d sum_abs_offset=%ld", shots, scattered, detonations,
           static_cast<long>(sum));
   if (!(shots >= 2 && scattered >= 1 && detonations >= 1)) proj_witness(run, "flak");

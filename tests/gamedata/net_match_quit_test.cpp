@@ -39,6 +39,10 @@ using namespace qv7engine;
 // Frames a step of the road may wait: each one rests a millisecond, and the network's wait for
 // a silent player is 38.4 s of the wall clock.
 constexpr int kWaitFrames = 240000;
+// While a step waits, one frame in this many is drawn: about four pictures a second, enough for
+// the waiting page's button to be drawn, and so located, soon after it opens. Drawing every
+// frame of the network's wait kept a core busy for its whole 38 s.
+constexpr int kWaitRenderEvery = 250;
 
 std::uint16_t net_quit_free_port() {
   qv7::net::UdpSocket s;
@@ -122,7 +126,8 @@ TEST(NetMatchQuit, QuitGameOnTheWaitingPageAfterTheOtherEngineEndedIsNoDesync) {
   int frame_seen = 0;
   std::string ended;  // the end dialog's title and text, when the match ended instead
   qv7gamedata::SceneRoad road;
-  road.until("the match plays", [&](Scene& s) { return resting(static_cast<GameScene&>(s).logic_frame() >= 20); },
+  road.render_every(kWaitRenderEvery)
+      .until("the match plays", [&](Scene& s) { return resting(static_cast<GameScene&>(s).logic_frame() >= 20); },
              kWaitFrames)
       .until("the waiting page", [&](Scene& s) {
         GameScene& g = static_cast<GameScene&>(s);
@@ -130,7 +135,9 @@ TEST(NetMatchQuit, QuitGameOnTheWaitingPageAfterTheOtherEngineEndedIsNoDesync) {
         int x = 0, y = 0;
         return resting(g.locate("net:quit-game", x, y));
       }, kWaitFrames)
+      .render_every(1)
       .click("net:quit-game")
+      .render_every(kWaitRenderEvery)
       .until("the score screen, or the end dialog", [&](Scene& s) {
         if (auto* g = dynamic_cast<GameScene*>(&s); g != nullptr && g->net_ended()) {
           ended = g->net_end_title() + ": " + g->net_end_text();

@@ -6,6 +6,7 @@
 #include "app/platform.h"
 #include "app/scene.h"
 #include "app/scene_factories.h"
+#include "game/scene/game_scene.h"
 #include "game/scene/scene_registry.h"
 #include "play/probe.h"
 
@@ -33,6 +34,10 @@ bool find_target(Scene& scene, const std::string& target, int& x, int& y) {
 }  // namespace
 
 std::string SceneRoad::page_of(Scene& scene) {
+  // The match's probe names its page "game" whatever else it holds, and building the whole probe
+  // of a match was most of a frame's time: a road that waits thousands of frames in a match
+  // asks for the page every frame.
+  if (dynamic_cast<qv7engine::GameScene*>(&scene) != nullptr) return kMatchPage;
   qv7play::Probe probe;
   scene.play_probe(probe);
   return probe.scene == "unknown" ? std::string(scene.name()) : probe.scene;

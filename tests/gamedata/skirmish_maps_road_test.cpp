@@ -82,6 +82,10 @@ class SkirmishMapsRoad {
           auto* g = dynamic_cast<GameScene*>(&s);
           ASSERT_NE(g, nullptr) << qv7gamedata::SceneRoad::page_of(s);
           EXPECT_EQ(g->match_result(), 0) << "the match ended at once";
+          // The road takes a match's page without its probe: the probe must name the same page.
+          qv7play::Probe p;
+          g->play_probe(p);
+          EXPECT_EQ(p.scene, qv7gamedata::SceneRoad::kMatchPage);
         });
   }
 
