@@ -33,6 +33,9 @@ class Scene {
   virtual int exit_code() const { return 0; }
   // What the scene publishes to a play script.
   virtual void play_probe(qv7play::Probe&) {}
+  // The page its probe names when that is always the same, else nullptr: a caller that only
+  // needs the page asks here instead of building the whole probe.
+  virtual const char* probe_page() const { return nullptr; }
   virtual ~Scene() = default;
   virtual const char* name() const { return "scene"; }
   // The window point of a named target.

@@ -20,7 +20,7 @@ const char* const kZeroFamilies[] = {"units",    "buildings",  "built",     "sel
 }  // namespace
 
 void GameScene::play_probe(qv7play::Probe& probe) {
-  probe.scene = "game";
+  probe.scene = probe_page();
   probe.families.clear();
   probe.families.insert(std::begin(kZeroFamilies), std::end(kZeroFamilies));
   probe.texts["mode"] = campaign_ ? "campaign" : "skirmish";

@@ -198,6 +198,7 @@ class GameScene : public Scene {
   std::unique_ptr<Scene> next() override;
   bool wants_quit() const override;
   const char* name() const override { return "game"; }
+  const char* probe_page() const override { return "game"; }
   int logical_width() const override { return kWinW; }
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's

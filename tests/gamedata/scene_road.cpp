@@ -6,7 +6,6 @@
 #include "app/platform.h"
 #include "app/scene.h"
 #include "app/scene_factories.h"
-#include "game/scene/game_scene.h"
 #include "game/scene/scene_registry.h"
 #include "play/probe.h"
 
@@ -34,10 +33,9 @@ bool find_target(Scene& scene, const std::string& target, int& x, int& y) {
 }  // namespace
 
 std::string SceneRoad::page_of(Scene& scene) {
-  // The match's probe names its page "game" whatever else it holds, and building the whole probe
-  // of a match was most of a frame's time: a road that waits thousands of frames in a match
-  // asks for the page every frame.
-  if (dynamic_cast<qv7engine::GameScene*>(&scene) != nullptr) return kMatchPage;
+  // Building a match's whole probe was most of a frame's time, and a road that waits thousands
+  // of frames asks for the page every frame: a scene whose probe always names one page says so.
+  if (const char* page = scene.probe_page()) return page;
   qv7play::Probe probe;
   scene.play_probe(probe);
   return probe.scene == "unknown" ? std::string(scene.name()) : probe.scene;

@@ -67,8 +67,6 @@ class SceneRoad : public qv7engine::EventSource, public qv7engine::DriverHooks {
 
   // The scene's name, or its probe's name when it publishes one.
   static std::string page_of(qv7engine::Scene& scene);
-  // The page of the match scene.
-  static constexpr const char* kMatchPage = "game";
 
   // EventSource
   bool poll(qv7engine::InputEvent& ev) override;

@@ -82,10 +82,12 @@ class SkirmishMapsRoad {
           auto* g = dynamic_cast<GameScene*>(&s);
           ASSERT_NE(g, nullptr) << qv7gamedata::SceneRoad::page_of(s);
           EXPECT_EQ(g->match_result(), 0) << "the match ended at once";
-          // The road takes a match's page without its probe: the probe must name the same page.
+          // The road takes a match's page from the scene without its probe: the probe must
+          // name the same page.
           qv7play::Probe p;
           g->play_probe(p);
-          EXPECT_EQ(p.scene, qv7gamedata::SceneRoad::kMatchPage);
+          ASSERT_NE(g->probe_page(), nullptr);
+          EXPECT_EQ(p.scene, g->probe_page());
         });
   }
 
