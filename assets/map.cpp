@@ -31,10 +31,6 @@ constexpr int64_t kWaypointRow = 1000;
 
 [[noreturn]] void map_fail(const std::string& what) { throw std::runtime_error("MapFile::parse: " + what); }
 
-size_t grid_slot(int x, int y) { return size_t(y) * MapFile::kGridSize + size_t(x); }
-
-bool on_grid(int x, int y) { return x >= 0 && y >= 0 && x < MapFile::kGridSize && y < MapFile::kGridSize; }
-
 // Exactly `count` comma-separated decimal integers, each with an optional sign; false when the
 // text holds a different number of them or anything else.
 bool parse_ints(std::string_view text, int64_t* out, size_t count) {
@@ -114,13 +110,13 @@ void read_cells(const Ini& ini, MapFile& map) {
       c.sub_tile = r[8];
       c.level = r[9];
       // A record the grid cannot hold is no cell of any map.
-      if (!on_grid(c.x, c.y)) continue;
+      if (!MapFile::on_grid(c.x, c.y)) continue;
       map.cells.push_back(c);
     }
   }
   map.build_index();
   for_each_diamond_cell(map.width, map.height, [&](int32_t x, int32_t y) {
-    int32_t& slot = map.cell_index[grid_slot(x, y)];
+    int32_t& slot = map.cell_index[MapFile::grid_slot(x, y)];
     if (slot >= 0) return;
     slot = int32_t(map.cells.size());
     map.cells.push_back(MapCell{x, y, 0, 0, 0});

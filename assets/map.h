@@ -31,6 +31,9 @@ struct MapWaypoint {
 struct MapFile {
   // Side of the cell index and overlay grids; a cell (x, y) sits at y * kGridSize + x.
   static constexpr int kGridSize = 512;
+  // Whether (x, y) lies on those grids, and its slot in them.
+  static constexpr bool on_grid(int x, int y) { return x >= 0 && y >= 0 && x < kGridSize && y < kGridSize; }
+  static constexpr size_t grid_slot(int x, int y) { return size_t(y) * kGridSize + size_t(x); }
   static constexpr uint8_t kNoOverlay = 255;
 
   // Parses map text. Throws std::runtime_error "MapFile::parse: input has no [Map] section",
@@ -54,11 +57,11 @@ struct MapFile {
   // entry of (x, y), and, once that entry has arrived, the record it names. Neither reads
   // more than an entry; what `at` answers stays the same.
   void fetch_index(int x, int y) const {
-    if (on_index(x, y)) fetch_line(&cell_index[index_slot(x, y)]);
+    if (indexed(x, y)) fetch_line(&cell_index[grid_slot(x, y)]);
   }
   void fetch_cell(int x, int y) const {
-    if (!on_index(x, y)) return;
-    const int32_t i = cell_index[index_slot(x, y)];
+    if (!indexed(x, y)) return;
+    const int32_t i = cell_index[grid_slot(x, y)];
     if (i >= 0 && size_t(i) < cells.size()) fetch_line(&cells[size_t(i)]);
   }
 
@@ -81,10 +84,8 @@ struct MapFile {
   Ini ini;
 
  private:
-  bool on_index(int x, int y) const {
-    return cell_index.size() == size_t(kGridSize) * kGridSize && x >= 0 && y >= 0 && x < kGridSize && y < kGridSize;
-  }
-  static size_t index_slot(int x, int y) { return size_t(y) * kGridSize + size_t(x); }
+  // (x, y) has an entry in a whole cell index.
+  bool indexed(int x, int y) const { return cell_index.size() == size_t(kGridSize) * kGridSize && on_grid(x, y); }
 };
 
 // Calls fn(x, y) for every cell of the diamond of a map `width` by `height` cells, in rows

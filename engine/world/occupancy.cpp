@@ -22,7 +22,10 @@ bool Occupancy::is_spot_user(int unit) const {
 
 int Occupancy::at(int x, int y, int) const {
   if (!inside(x, y)) return -1;
-  const std::size_t c = cell_index(x, y);
+  return at_cell(cell_index(x, y));
+}
+
+int Occupancy::at_cell(std::size_t c) const {
   if (holder[c] != kEmpty) return holder[c];
   if (!spots.empty())
     for (int k = 0; k < 3; ++k)

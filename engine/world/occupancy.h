@@ -27,6 +27,8 @@ struct Occupancy {
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
   int at(int x, int y, int layer = -1) const;
+  // at() of the cell numbered c = y * w + x, which must lie on the grid.
+  int at_cell(std::size_t c) const;
   void set(int x, int y, int unit, int layer);
   void release_all_of(int unit, int keep_x, int keep_y);
   void note_claim(int unit, int x, int y);

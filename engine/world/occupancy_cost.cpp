@@ -61,22 +61,6 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
   return kMovingOnCost;
 }
 
-// Occupancy::at of the cell numbered c = y * w + x on the occupancy's grid: the chain below
-// holds its cells by number, and reads them without dividing the number back into x and y.
-int occupant_of_cell(const Occupancy& occ, std::size_t c) {
-  auto in_spots = [c](const std::vector<std::int32_t>& spots) {
-    if (!spots.empty())
-      for (std::size_t k = 3 * c; k < 3 * c + 3; ++k)
-        if (spots[k] != Occupancy::kEmpty) return spots[k];
-    return Occupancy::kEmpty;
-  };
-  if (occ.holder[c] != Occupancy::kEmpty) return occ.holder[c];
-  if (const int spot = in_spots(occ.spots); spot != Occupancy::kEmpty) return spot;
-  if (!occ.deck_holder.empty() && occ.deck_holder[c] != Occupancy::kEmpty)
-    return occ.deck_holder[c];
-  return in_spots(occ.deck_spots);
-}
-
 // moving_chain_cost read from the cards; the mover, whose step is under way, from its record.
 std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy& occ, int width,
                                 int height, int j, int self, UnitPriceCards& cards) {
@@ -98,7 +82,7 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
     if (!same_grid)
       occupant = occ.at(u.next % width, u.next / width);
     else if (static_cast<std::uint64_t>(u.next) < cells)
-      occupant = occupant_of_cell(occ, static_cast<std::size_t>(u.next));
+      occupant = occ.at_cell(static_cast<std::size_t>(u.next));
     if (occupant < 0 || occupant == k) return 1;
     if (static_cast<std::size_t>(occupant) >= units.size()) return 1;
     k = occupant;
