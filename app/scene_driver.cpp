@@ -22,12 +22,14 @@ double seconds_since(uint64_t start, uint64_t now) {
 }
 
 // Waits out the rest of a short frame: sleeps while more than a millisecond remains, then spins,
-// so that the cap holds to well under a millisecond without burning a core.
-void pad_frame(uint64_t frame_start) {
+// so that the cap holds to well under a millisecond without burning a core. The frame is counted
+// from its update's time stamp, the one its step was measured to, so that the next step is at
+// least the cap however the time before an update varies from frame to frame.
+void pad_frame(uint64_t update_stamp) {
   uint64_t now = SDL_GetPerformanceCounter();
-  if (seconds_since(frame_start, now) >= kFramePadBelowSeconds) return;
+  if (seconds_since(update_stamp, now) >= kFramePadBelowSeconds) return;
   for (;;) {
-    double left = kFrameCapSeconds - seconds_since(frame_start, SDL_GetPerformanceCounter());
+    double left = kFrameCapSeconds - seconds_since(update_stamp, SDL_GetPerformanceCounter());
     if (left <= 0) return;
     if (left > 0.002) SDL_Delay(static_cast<Uint32>(left * 1000.0) - 1);
   }
@@ -152,7 +154,7 @@ int run_scene_driver(Platform& platform, TextureCache& cache, std::unique_ptr<Sc
       if (hooks) hooks->transition(frame);
     }
     poll_lingering_nets();
-    if (fixed_step <= 0) pad_frame(frame_start);
+    if (fixed_step <= 0) pad_frame(last);
     if (perf_on) perf.record(seconds_since(frame_start, SDL_GetPerformanceCounter()) * 1000.0, SDL_GetTicks());
     ++frame;
   }
