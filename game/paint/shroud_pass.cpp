@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kCoverW = 60;
 constexpr int kCoverH = 30;
+constexpr int kSolidW = kShroudSolidW;
+constexpr int kSolidH = kShroudSolidH;
 constexpr std::uint8_t kSolidAlpha = 255;
 constexpr std::uint8_t kFogAlpha = 123;
 constexpr int kFullFogFrame = 15;
@@ -54,6 +56,10 @@ bool seen(const World& world, int x, int y, bool fog) {
 SDL_Texture* cover_tex(TextureCache& cache, bool fog) {
   const char* key = fog ? "shroud:dfog" : "shroud:dsolid";
   if (SDL_Texture* t = cache.peek(key)) return t;
+  if (!fog) {
+    const std::vector<std::uint8_t> grown = shroud_solid_cover_rgba();
+    if (!grown.empty()) return cache.get_rgba(key, grown.data(), kSolidW, kSolidH);
+  }
   const auto rgba = shroud_cover_rgba(fog ? kFogAlpha : kSolidAlpha);
   return cache.get_rgba(key, rgba.data(), kCoverW, kCoverH);
 }
@@ -90,9 +96,11 @@ void draw_full(const ShroudPass& p, int32_t sx, int32_t sy) {
   }
   SDL_Texture* t = cover_tex(*p.cache, p.fog);
   if (!t) return;
-  // The solid cover is grown by a pixel on every side so that no seam shows between cells.
+  // The solid cover is grown by a pixel on every side so that no seam shows between cells. Its
+  // texture is grown ahead (cover_tex), so this copies it at its own size: a renderer without
+  // a graphics card would otherwise stretch each covered cell of each frame pixel by pixel.
   const SDL_Rect dst = p.fog ? SDL_Rect{sx, sy, kCoverW, kCoverH}
-                              : SDL_Rect{sx - 1, sy, kCoverW + 2, kCoverH + 2};
+                              : SDL_Rect{sx - 1, sy, kSolidW, kSolidH};
   SDL_RenderCopy(p.renderer, t, nullptr, &dst);
 }
 
@@ -114,6 +122,22 @@ std::array<std::uint8_t, 60 * 30 * 4> shroud_cover_rgba(std::uint8_t alpha) {
     }
   }
   return rgba;
+}
+
+std::vector<std::uint8_t> shroud_solid_cover_rgba() {
+  auto cover = shroud_cover_rgba(kSolidAlpha);
+  std::vector<std::uint8_t> grown(static_cast<size_t>(kSolidW) * kSolidH * 4);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cover.data(), kCoverW, kCoverH, 32, kCoverW * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormatFrom(grown.data(), kSolidW, kSolidH, 32, kSolidW * 4, SDL_PIXELFORMAT_RGBA32);
+  // A plain copy, as SDL stretches a texture into its scratch surface before blending it.
+  const bool ok = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 &&
+                  SDL_BlitScaled(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (!ok) grown.clear();
+  return grown;
 }
 
 void ShroudPass::operator()(const qv7assets::MapCell& cell, int32_t sx, int32_t sy) const {

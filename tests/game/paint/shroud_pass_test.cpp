@@ -133,6 +133,28 @@ TEST_F(ShroudPassTest, AnUnexploredCellGetsTheSolidCoverOneWiderAllRound) {
   EXPECT_NE(cache_.peek("shroud:dsolid"), nullptr);
 }
 
+// The cover grown ahead lands the very pixels of the 60 by 30 diamond stretched at each draw,
+// inside the canvas and across each of its edges, where SDL stretches through a scratch surface.
+TEST_F(ShroudPassTest, TheGrownSolidCoverLandsThePixelsOfTheStretchedOne) {
+  qv7test::SoftCanvas stretched(200, 120);
+  TextureCache stretched_cache(stretched.renderer());
+  const auto cover = shroud_cover_rgba(255);
+  SDL_Texture* small = stretched_cache.get_rgba("cover60", cover.data(), 60, 30);
+  ASSERT_NE(small, nullptr);
+  const std::pair<int, int> places[] = {{50, 40}, {-30, 10}, {0, 0}, {160, 100}, {100, -20}, {-5, 95}};
+  for (const auto& [sx, sy] : places) {
+    canvas_.clear(255, 255, 255);
+    stretched.clear(255, 255, 255);
+    pass(false, nullptr, 4, 4, sx, sy);
+    const SDL_Rect dst{sx - 1, sy, 62, 32};
+    SDL_RenderCopy(stretched.renderer(), small, nullptr, &dst);
+    int differ = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) differ += canvas_.at(x, y) == stretched.at(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0) << "cover at " << sx << "," << sy;
+  }
+}
+
 TEST_F(ShroudPassTest, ExploredAllRoundDrawsNothingAndFullyUnexploredRoundDrawsTheCover) {
   explore_block(3, 3, 5, 5, false);
   pass(false, nullptr, 4, 4);
