@@ -1,12 +1,33 @@
 #include "engine/world/cell_price_memo.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
 
 namespace qv7engine {
 namespace {
+
+// Widens the listing's vacant bytes into prices. Every new listing fills each slot it is
+// asked for in full, and cell by cell that copy was the greater part of handing out a grid:
+// eight bytes at a time the byte of each cell is spread into the low byte of its price.
+void widen_vacant(const std::uint8_t* vacant, std::size_t n, std::uint16_t* prices) {
+  std::size_t c = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    auto spread = [](std::uint64_t four) {
+      four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
+      return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
+    };
+    for (; c + 8 <= n; c += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, vacant + c, 8);
+      const std::uint64_t wide[2] = {spread(eight & 0xFFFFFFFFu), spread(eight >> 32)};
+      std::memcpy(prices + c, wide, sizeof wide);
+    }
+  }
+  for (; c < n; ++c) prices[c] = vacant[c];
+}
 
 bool& memo_switch() {
   thread_local bool on = true;
@@ -74,7 +95,7 @@ std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
   if (s.filled) {
     clear(s, vacant);
   } else {
-    std::copy(vacant, vacant + n, s.prices.begin());
+    widen_vacant(vacant, n, s.prices.data());
     s.kept.clear();
     s.filled = true;
   }
