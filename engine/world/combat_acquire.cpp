@@ -23,14 +23,21 @@ std::uint64_t acquire_house_bit(int owner) {
   return std::uint64_t{1} << (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses);
 }
 
+// The square of a spot below the map or far off it, clamped to the squares there are.
+[[gnu::noinline]] int bucket_of_far(double pos, int count) {
+  const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
+  return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+}
+
+// The square of a spot on one axis. The far spots go out of line, so that the scans, which
+// ask for four squares each, inline what the spots on the map take.
 int bucket_of(double pos, int count) {
   // On the map and near it the whole cells are a truncation and the square a shift: the
-  // same numbers as the division below, without its rounding steps.
+  // same numbers as the division of bucket_of_far, without its rounding steps.
   if (pos >= 0 && pos < 1e15)
     return static_cast<int>(
         std::min<std::int64_t>(static_cast<std::int64_t>(pos) >> 3, count - 1));
-  const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
-  return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+  return bucket_of_far(pos, count);
 }
 
 double lepton_dist(const Unit& u, double x, double y) {
