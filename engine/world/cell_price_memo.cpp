@@ -1,8 +1,5 @@
 #include "engine/world/cell_price_memo.h"
 
-#include <bit>
-#include <cstring>
-
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
 
@@ -11,21 +8,14 @@ namespace {
 
 // Widens the listing's vacant bytes into prices. Every new listing fills each slot it is
 // asked for in full, and cell by cell that copy was the greater part of handing out a grid:
-// eight bytes at a time the byte of each cell is spread into the low byte of its price.
-void widen_vacant(const std::uint8_t* vacant, std::size_t n, std::uint16_t* prices) {
+// in blocks of sixteen cells of grids that share no byte the compiler widens a whole block
+// at once.
+void widen_vacant(const std::uint8_t* __restrict vacant, std::size_t n,
+                  std::uint16_t* __restrict prices) {
+  constexpr std::size_t kBlock = 16;
   std::size_t c = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    auto spread = [](std::uint64_t four) {
-      four = (four | (four << 16)) & 0x0000FFFF0000FFFFull;
-      return (four | (four << 8)) & 0x00FF00FF00FF00FFull;
-    };
-    for (; c + 8 <= n; c += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, vacant + c, 8);
-      const std::uint64_t wide[2] = {spread(eight & 0xFFFFFFFFu), spread(eight >> 32)};
-      std::memcpy(prices + c, wide, sizeof wide);
-    }
-  }
+  for (; c + kBlock <= n; c += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) prices[c + k] = vacant[c + k];
   for (; c < n; ++c) prices[c] = vacant[c];
 }
 
