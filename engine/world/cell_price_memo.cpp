@@ -1,12 +1,23 @@
 #include "engine/world/cell_price_memo.h"
 
-#include <algorithm>
-
 #include "engine/world/unit_cell_index.h"
 #include "engine/world/unit_price_cards.h"
 
 namespace qv7engine {
 namespace {
+
+// Widens the listing's vacant bytes into prices. Every new listing fills each slot it is
+// asked for in full, and cell by cell that copy was the greater part of handing out a grid:
+// in blocks of sixteen cells of grids that share no byte the compiler widens a whole block
+// at once.
+void widen_vacant(const std::uint8_t* __restrict vacant, std::size_t n,
+                  std::uint16_t* __restrict prices) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t c = 0;
+  for (; c + kBlock <= n; c += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) prices[c + k] = vacant[c + k];
+  for (; c < n; ++c) prices[c] = vacant[c];
+}
 
 bool& memo_switch() {
   thread_local bool on = true;
@@ -74,7 +85,7 @@ std::vector<std::uint16_t>* CellPriceMemo::grid_for(const UnitCellIndex& cells,
   if (s.filled) {
     clear(s, vacant);
   } else {
-    std::copy(vacant, vacant + n, s.prices.begin());
+    widen_vacant(vacant, n, s.prices.data());
     s.kept.clear();
     s.filled = true;
   }

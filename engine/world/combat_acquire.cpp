@@ -23,14 +23,21 @@ std::uint64_t acquire_house_bit(int owner) {
   return std::uint64_t{1} << (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses);
 }
 
+// The square of a spot below the map or far off it, clamped to the squares there are.
+[[gnu::noinline]] int bucket_of_far(double pos, int count) {
+  const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
+  return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+}
+
+// The square of a spot on one axis. The far spots go out of line, so that the scans, which
+// ask for four squares each, inline what the spots on the map take.
 int bucket_of(double pos, int count) {
   // On the map and near it the whole cells are a truncation and the square a shift: the
-  // same numbers as the division below, without its rounding steps.
+  // same numbers as the division of bucket_of_far, without its rounding steps.
   if (pos >= 0 && pos < 1e15)
     return static_cast<int>(
         std::min<std::int64_t>(static_cast<std::int64_t>(pos) >> 3, count - 1));
-  const std::int64_t b = om::ftol(std::floor(pos) / 8.0);
-  return static_cast<int>(std::clamp<std::int64_t>(b, 0, count - 1));
+  return bucket_of_far(pos, count);
 }
 
 double lepton_dist(const Unit& u, double x, double y) {
@@ -120,6 +127,12 @@ class AcquireFoes {
     return false;
   }
   static bool in_play(const Unit& t) { return t.alive_not_dying() && t.carrier < 0; }
+  // The words of buckets.foe_columns for the owner's squares, nullptr when it has none.
+  const std::uint64_t* foe_columns(const CombatBuckets& buckets) const {
+    const std::size_t rows = static_cast<std::size_t>(buckets.bh);
+    if (!tabled_ || buckets.foe_columns.size() != 32 * rows) return nullptr;
+    return buckets.foe_columns.data() + static_cast<std::size_t>(owner_) * rows;
+  }
 
  private:
   static constexpr int kTabled = 32;
@@ -245,46 +258,61 @@ void scan_window(const CombatBuckets& buckets, const std::vector<Unit>& units, c
   const bool tame = placed && buckets.wild.size() == buckets.lists.size();
   const bool boxed = tame && owned && buckets.owner_boxes.size() == buckets.lists.size();
   constexpr double kOpen = std::numeric_limits<double>::infinity();
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) {
-      const std::size_t at =
-          static_cast<std::size_t>(r) * static_cast<std::size_t>(buckets.bw) +
-          static_cast<std::size_t>(c);
-      if (housed && !foes.any_at_war(buckets.houses[at])) continue;
-      if (tame && buckets.wild[at] == 0 &&
-          beyond.rect(c == 0 ? -kOpen : 8.0 * c, c == buckets.bw - 1 ? kOpen : 8.0 * (c + 1),
-                      r == 0 ? -kOpen : 8.0 * r, r == buckets.bh - 1 ? kOpen : 8.0 * (r + 1)))
-        continue;
-      const std::vector<std::int32_t>& list = buckets.lists[at];
-      const std::vector<std::int32_t>* owners =
-          owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
-      const std::vector<std::array<double, 2>>* spots =
-          placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
-      // The owners whose units the visit may keep: at war and not wholly out of reach. Bit h
-      // for an owner h below 63; any other owner is always kept.
-      std::uint64_t kept = ~std::uint64_t{0};
-      if (boxed && owners != nullptr && spots != nullptr && buckets.wild[at] == 0) {
-        kept = 0;
-        for (const CombatBuckets::OwnerBox& o : buckets.owner_boxes[at]) {
-          if (o.owner < 0 || o.owner >= kOtherHouses) {
-            kept |= std::uint64_t{1} << kOtherHouses;
-          } else if (foes.at_war(o.owner) && !beyond.rect(o.lo_x, o.hi_x, o.lo_y, o.hi_y)) {
-            kept |= std::uint64_t{1} << o.owner;
-          }
+  auto square = [&](int r, int c) {
+    const std::size_t at =
+        static_cast<std::size_t>(r) * static_cast<std::size_t>(buckets.bw) +
+        static_cast<std::size_t>(c);
+    if (housed && !foes.any_at_war(buckets.houses[at])) return;
+    if (tame && buckets.wild[at] == 0 &&
+        beyond.rect(c == 0 ? -kOpen : 8.0 * c, c == buckets.bw - 1 ? kOpen : 8.0 * (c + 1),
+                    r == 0 ? -kOpen : 8.0 * r, r == buckets.bh - 1 ? kOpen : 8.0 * (r + 1)))
+      return;
+    const std::vector<std::int32_t>& list = buckets.lists[at];
+    const std::vector<std::int32_t>* owners =
+        owned && buckets.owners[at].size() == list.size() ? &buckets.owners[at] : nullptr;
+    const std::vector<std::array<double, 2>>* spots =
+        placed && buckets.spots[at].size() == list.size() ? &buckets.spots[at] : nullptr;
+    // The owners whose units the visit may keep: at war and not wholly out of reach. Bit h
+    // for an owner h below 63; any other owner is always kept.
+    std::uint64_t kept = ~std::uint64_t{0};
+    if (boxed && owners != nullptr && spots != nullptr && buckets.wild[at] == 0) {
+      kept = 0;
+      for (const CombatBuckets::OwnerBox& o : buckets.owner_boxes[at]) {
+        if (o.owner < 0 || o.owner >= kOtherHouses) {
+          kept |= std::uint64_t{1} << kOtherHouses;
+        } else if (foes.at_war(o.owner) && !beyond.rect(o.lo_x, o.hi_x, o.lo_y, o.hi_y)) {
+          kept |= std::uint64_t{1} << o.owner;
         }
-        if (kept == 0) continue;
       }
-      for (std::size_t e = 0; e < list.size(); ++e) {
-        const Unit& t = units[static_cast<std::size_t>(list[e])];
-        const int owner = owners != nullptr ? (*owners)[e] : t.house;
-        if (((kept >> (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses)) & 1u) == 0)
-          continue;
-        if (spots != nullptr)
-          visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
-        else
-          visit(list[e], owner, t.pos_x, t.pos_y);
-      }
+      if (kept == 0) return;
     }
+    for (std::size_t e = 0; e < list.size(); ++e) {
+      const Unit& t = units[static_cast<std::size_t>(list[e])];
+      const int owner = owners != nullptr ? (*owners)[e] : t.house;
+      if (((kept >> (owner >= 0 && owner < kOtherHouses ? owner : kOtherHouses)) & 1u) == 0)
+        continue;
+      if (spots != nullptr)
+        visit(list[e], owner, (*spots)[e][0], (*spots)[e][1]);
+      else
+        visit(list[e], owner, t.pos_x, t.pos_y);
+    }
+  };
+  // The squares that may hold a foe, from the words of the owner's squares when there are
+  // any: the same squares in the same order as all of the window's, less those the house
+  // check above would pass over.
+  const std::uint64_t* foe_columns = housed ? foes.foe_columns(buckets) : nullptr;
+  if (foe_columns == nullptr) {
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) square(r, c);
+    return;
+  }
+  if (c0 > c1) return;
+  const int span = c1 - c0 + 1;
+  const std::uint64_t window = (span >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1)
+                               << c0;
+  for (int r = r0; r <= r1; ++r)
+    for (std::uint64_t m = foe_columns[r] & window; m != 0; m &= m - 1)
+      square(r, std::countr_zero(m));
 }
 
 void set_acquired(Unit& u) {
@@ -592,6 +620,7 @@ void rebuild_combat_buckets(CombatBuckets& b, int grid_w, int grid_h,
   b.houses.assign(n, 0);
   // The war table answers for the World it was read off: none until add_war_table.
   b.war_rows = 0;
+  b.foe_columns.clear();
   // No structure is listed until add_building_buckets lists them.
   empty_lists(b.building_lists);
   b.building_count = 0;
@@ -651,6 +680,30 @@ void add_building_buckets(CombatBuckets& b, const std::vector<Building>& buildin
           (b.building_lists[r * static_cast<std::size_t>(b.bw) + c].empty() ? 0 : 1);
 }
 
+namespace {
+
+// Fills b.foe_columns from b.houses and b.war for the houses of b.war_rows.
+void add_foe_columns(CombatBuckets& b) {
+  b.foe_columns.clear();
+  const std::size_t rows = static_cast<std::size_t>(b.bh);
+  if (b.bw > 64 || b.houses.size() != static_cast<std::size_t>(b.bw) * rows) return;
+  b.foe_columns.assign(32 * rows, 0);
+  for (std::size_t a = 0; a < 32; ++a) {
+    if (((b.war_rows >> a) & 1u) == 0) continue;
+    // Bits from 32 on stand for owners the table does not answer for: such a square may.
+    const std::uint64_t foes = b.war[a] | ~std::uint64_t{0xFFFFFFFFu};
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::uint64_t word = 0;
+      const std::uint64_t* row = b.houses.data() + r * static_cast<std::size_t>(b.bw);
+      for (int c = 0; c < b.bw; ++c)
+        if ((row[c] & foes) != 0) word |= std::uint64_t{1} << c;
+      b.foe_columns[a * rows + r] = word;
+    }
+  }
+}
+
+}  // namespace
+
 void add_war_table(CombatBuckets& b, const World& w) {
   std::uint64_t listed = 0;
   for (const std::uint64_t h : b.houses) listed |= h;
@@ -663,6 +716,7 @@ void add_war_table(CombatBuckets& b, const World& w) {
       if (w.is_enemy(a, h)) row |= 1u << h;
     b.war[static_cast<std::size_t>(a)] = row;
   }
+  add_foe_columns(b);
 }
 
 int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<Unit>& units,

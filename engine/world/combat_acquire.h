@@ -69,6 +69,12 @@ struct CombatBuckets {
   // changes within a pass. Any other pair is asked of the World.
   std::array<std::uint32_t, 32> war{};
   std::uint32_t war_rows = 0;
+  // For each house a of war_rows, bh words from a * bh on: bit c of word r is set when square
+  // (c, r) may hold a foe of a (a house of its houses that war[a] names, or any house from 32
+  // on), so that a scan for a's units passes over the other squares of its window without
+  // looking at them. Made from houses by add_war_table when a row of squares fits a word;
+  // empty otherwise, and then every square of a window is looked at.
+  std::vector<std::uint64_t> foe_columns;
   const std::vector<std::int32_t>& at(int col, int row) const {
     return lists[static_cast<std::size_t>(row) * static_cast<std::size_t>(bw) +
                  static_cast<std::size_t>(col)];

@@ -5,6 +5,7 @@
 #include "assets/fetch_line.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/facing.h"
+#include "engine/world/om.h"
 
 namespace qv7engine {
 namespace {
@@ -78,7 +79,7 @@ void step_turrets(std::vector<Unit>& units, const std::vector<Building>& buildin
 }
 
 bool vehicle_aimed(const Unit& u, double wanted) {
-  double d = std::fmod(wanted - u.turret_facing, 65536.0);
+  double d = om::fmod(wanted - u.turret_facing, 65536.0);
   if (d > 32768.0) d -= 65536.0;
   if (d < -32768.0) d += 65536.0;
   return std::fabs(d) == 0.0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/world/om_tables.h"
@@ -33,6 +34,24 @@ inline std::int64_t ftol(double v) {
 }
 // ftol kept to its low 32 bits, as the rules readers store their integers.
 inline std::int32_t ftol32(double v) { return static_cast<std::int32_t>(ftol(v)); }
+
+// The remainder of x by a positive y, the same bits as std::fmod (which is exact), found
+// without the library's call where x lies within three turns above zero or two below: the
+// facings a unit turns through are such sums of a turn or two. There the remainder is x less
+// a whole multiple of y that is at most twice x, a difference without rounding; at -y itself
+// the remainder is a negative zero, which the library gives.
+inline double fmod(double x, double y) {
+  if (x >= 0) {
+    if (x < y) return x;
+    if (x < 2 * y) return x - y;
+    if (x < 3 * y) return x - 2 * y;
+  } else if (x > -y) {
+    return x;
+  } else if (x < -y && x > -2 * y) {
+    return x + y;
+  }
+  return std::fmod(x, y);
+}
 
 // The root of |x| from a table of 13 mantissa bits, in single precision; 0 for 0 and
 // not-a-number.

@@ -69,7 +69,7 @@ bool on_cell_exactly(const Unit& u) { return u.pos_x == u.cell_x && u.pos_y == u
 bool same(Cellxy a, int x, int y) { return a.x == x && a.y == y; }
 
 double wrap_turn(double d) {
-  d = std::fmod(d, 65536.0);
+  d = om::fmod(d, 65536.0);
   if (d > 32768.0) d -= 65536.0;
   if (d < -32768.0) d += 65536.0;
   return d;

@@ -194,6 +194,35 @@ TEST(ScanIndex, OwnersOutOfReachOrAtPeaceArePassedOverWithoutChangingAPick) {
   EXPECT_GT(attacks, 400);  // most scans end on a unit, so the nearest foes are compared
 }
 
+// Eight houses in two teams with a one-sided and a cross-team alliance, two owners beyond the
+// table and units over the map's edge: visiting only the squares whose word
+// says they may hold a foe of the scanning house leaves every pick and every move as looking
+// at each square of the window makes it, in both regimes.
+TEST(ScanIndex, SquaresFoundFromTheFoeWordsPickWhatLookingAtEverySquarePicks) {
+  const auto map = testing::flat_map(kSide, kSide);
+  constexpr int kOwners[] = {0, 1, 2, 3, 4, 5, 6, 7, 70, -1};
+  int attacks = 0;
+  for (const bool threat : {false, true}) {
+    for (const std::uint32_t seed : {21u, 650u}) {
+      World w = scattered(map, threat, seed);
+      for (int h = 0; h < 8; ++h) w.set_house(h, HouseRec{h % 2, h, "", h % 2, true, false});
+      w.set_ally_view(3, 4, true);
+      w.set_pair_alliance(1, 6, true);
+      ProjRng r{seed + 5};
+      for (Unit& u : w.units_) u.house = kOwners[r.random(0, 9)];
+      w.units_[6].pos_x = -5.25;
+      w.units_[13].pos_y = kSide + 9.5;
+      CombatBuckets by_words = build_combat_buckets(w.grid_w_, w.grid_h_, w.units_);
+      add_war_table(by_words, w);
+      EXPECT_FALSE(by_words.foe_columns.empty());
+      CombatBuckets every_square = by_words;
+      every_square.foe_columns.clear();
+      attacks += expect_same_picks(w, every_square, by_words, seed, threat).units;
+    }
+  }
+  EXPECT_GT(attacks, 100);  // many scans end on a unit, so the nearest foes are compared
+}
+
 TEST(ScanIndex, DefencePicksTheNearestFittingUnitOfAllUnits) {
   const auto map = testing::flat_map(kSide, kSide);
   World w = scattered(map, false, 55u);

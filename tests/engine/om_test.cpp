@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace qv7engine {
@@ -115,6 +116,34 @@ TEST(OmMath, FtolTruncatesAndRejectsOutOfRange) {
   EXPECT_EQ(om::ftol(2.7), 2);
   EXPECT_EQ(om::ftol(1e300), 0);
   EXPECT_EQ(om::ftol(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// The remainder by a turn gives the library's bits at every edge of its short ways (zero, a
+// turn, two, three, minus one and two, with their signed zeros) and through the library past
+// them, for the turns of the facings and of the compass.
+TEST(OmMath, FmodGivesTheLibrarysBitsAtEveryEdge) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double y : {65536.0, 360.0, 0.75}) {
+    const double below = std::nextafter(y, 0.0), above = std::nextafter(y, inf);
+    const double xs[] = {0.0, -0.0, 1e-300, -1e-300, below, y, above, 1.5 * y, 2 * y,
+                         std::nextafter(2 * y, 0.0), 2.5 * y, 3 * y, std::nextafter(3 * y, 0.0),
+                         3.25 * y, 7.1 * y, -below, -y, -above, -1.5 * y, -2 * y,
+                         std::nextafter(-2 * y, 0.0), -2.5 * y, 1e300, -1e300, inf, -inf,
+                         450.5, 809.875, 65535.999, -32768.5};
+    for (const double x : xs) {
+      const double got = om::fmod(x, y), want = std::fmod(x, y);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+          << x << " by " << y << ": " << got << " against " << want;
+    }
+    EXPECT_TRUE(std::isnan(om::fmod(nan, y)));
+    // A sweep from below minus two turns to above three, in steps no multiple of a turn.
+    int differ = 0;
+    for (double x = -2.5 * y; x < 3.5 * y; x += y / 997.3)
+      differ += std::bit_cast<std::uint64_t>(om::fmod(x, y)) !=
+                std::bit_cast<std::uint64_t>(std::fmod(x, y));
+    EXPECT_EQ(differ, 0) << y;
+  }
 }
 
 }  // namespace
