@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world/building_lookup.h"
 #include "engine/world/world.h"
+#include "game/probe/play_id_cache.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 
@@ -111,21 +114,46 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
   }
 
   // Per unit. The first unit of a key supplies its values; the keys taken are remembered here
-  // rather than read back from the probe, which may still hold an earlier call's values.
-  std::set<std::string> unit_firsts;
+  // rather than read back from the probe, which may still hold an earlier call's values. A key
+  // is looked up in the probe once a call: its slot is kept (a map's entries stay put) and
+  // counted into as each unit comes, so keys appear, and sums add up, as one lookup a unit would.
+  struct HouseSlots {
+    double* units = nullptr;
+    double* carried = nullptr;
+    double* moving = nullptr;
+    double* harvesters = nullptr;
+    double* harv_bales = nullptr;
+    std::map<int, double*> harv;
+  };
+  struct IdSlots {
+    double* units = nullptr;
+    double* free = nullptr;
+  };
+  const auto slot = [&nums](double*& kept, auto key) -> double& {
+    if (kept == nullptr) kept = &nums[key()];
+    return *kept;
+  };
+  std::map<int, HouseSlots> house_slots;
+  std::map<std::pair<int, std::string>, IdSlots> id_slots;
+  std::map<std::string, double*> selected_slots;
   std::set<std::string> weapon_firsts;
+  PlayIdCache ids(*this);
   int selected = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     if (!u.alive_not_dying()) continue;
     const int h = u.house;
-    const std::string id = play_unit_id(u);
-    nums[houses_probe_key("units", h)] += 1;
-    nums[houses_probe_key("units", h, id)] += 1;
-    if (u.carrier >= 0 && u.carrier != kHousesProbeOutsideHolder) nums[houses_probe_key("carried", h)] += 1;
-    if (u.carrier < 0) nums[houses_probe_key("free", h, id)] += 1;
-    if (houses_probe_moving(u)) nums[houses_probe_key("moving", h)] += 1;
-    if (unit_firsts.insert(houses_probe_key("uhp", h, id)).second) {
+    const std::string& id = ids.of(u);
+    HouseSlots& hs = house_slots[h];
+    auto [group, first] = id_slots.try_emplace(std::make_pair(h, id));
+    IdSlots& is = group->second;
+    slot(hs.units, [&] { return houses_probe_key("units", h); }) += 1;
+    slot(is.units, [&] { return houses_probe_key("units", h, id); }) += 1;
+    if (u.carrier >= 0 && u.carrier != kHousesProbeOutsideHolder)
+      slot(hs.carried, [&] { return houses_probe_key("carried", h); }) += 1;
+    if (u.carrier < 0) slot(is.free, [&] { return houses_probe_key("free", h, id); }) += 1;
+    if (houses_probe_moving(u)) slot(hs.moving, [&] { return houses_probe_key("moving", h); }) += 1;
+    if (first) {
       nums[houses_probe_key("uhp", h, id)] = u.strength;
       nums[houses_probe_key("urank", h, id)] = u.rank;
       nums[houses_probe_key("udisguised", h, id)] = u.disguised ? 1 : 0;
@@ -137,13 +165,13 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
       nums[houses_probe_key("weapon_rof", id)] = u.rof;
     }
     if (selection.selected(static_cast<int>(i))) {
-      nums[houses_probe_key("selected_type", id)] += 1;
+      slot(selected_slots[id], [&] { return houses_probe_key("selected_type", id); }) += 1;
       ++selected;
     }
     if (u.harvester) {
-      nums[houses_probe_key("harvesters", h)] += 1;
-      nums[houses_probe_key("harv", h, houses_probe_harvest_state(u.harvest_state))] += 1;
-      nums[houses_probe_key("harv_bales", h)] += u.ore_bales + u.gem_bales;
+      slot(hs.harvesters, [&] { return houses_probe_key("harvesters", h); }) += 1;
+      slot(hs.harv[u.harvest_state], [&] { return houses_probe_key("harv", h, houses_probe_harvest_state(u.harvest_state)); }) += 1;
+      slot(hs.harv_bales, [&] { return houses_probe_key("harv_bales", h); }) += u.ore_bales + u.gem_bales;
     }
   }
   nums["selected"] = selected;

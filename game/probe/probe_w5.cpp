@@ -80,7 +80,15 @@ void GameScene::w5_play_probe(qv7play::Probe& probe) const {
     owner_id += ids.of(u);
     int& number = next_number[owner_id];
     const std::string tag = owner_id + ',' + std::to_string(number++);
-    auto put = [&](const char* family, double v) { probe.nums[w5_key(family, tag)] = v; };
+    // One key buffer for all of the unit's entries.
+    std::string key;
+    auto put = [&](const char* family, double v) {
+      key.assign(family);
+      key += '(';
+      key += tag;
+      key += ')';
+      probe.nums[key] = v;
+    };
 
     put("uhpn", u.strength);
     put("ucx", u.cell_x);
