@@ -124,10 +124,16 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     double* harvesters = nullptr;
     double* harv_bales = nullptr;
     std::map<int, double*> harv;
+    double* buildings = nullptr;
+    double* bad_place = nullptr;
   };
   struct IdSlots {
     double* units = nullptr;
     double* free = nullptr;
+  };
+  struct TypeSlots {
+    double* buildings = nullptr;
+    double* built = nullptr;
   };
   const auto slot = [&nums](double*& kept, auto key) -> double& {
     if (kept == nullptr) kept = &nums[key()];
@@ -241,7 +247,8 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     nums[houses_probe_key("buildings_lost", h)] = buildings_lost;
   }
 
-  // Per building.
+  // Per building, into slots as the units' counts go.
+  std::map<std::pair<int, std::string>, TypeSlots> type_slots;
   const std::vector<std::uint8_t>& buildable = w.build_static_;
   const std::size_t map_cells = static_cast<std::size_t>(std::max(0, w.grid_w_)) *
                                 static_cast<std::size_t>(std::max(0, w.grid_h_));
@@ -251,9 +258,11 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     if (!building_standing(b)) continue;
     const int h = b.house;
     const std::string type = houses_probe_type_id(w, b);
-    nums[houses_probe_key("buildings", h)] += 1;
-    nums[houses_probe_key("buildings", h, type)] += 1;
-    if (b.state == kBuildingComplete) nums[houses_probe_key("built", h, type)] += 1;
+    HouseSlots& hs = house_slots[h];
+    TypeSlots& ts = type_slots[std::make_pair(h, type)];
+    slot(hs.buildings, [&] { return houses_probe_key("buildings", h); }) += 1;
+    slot(ts.buildings, [&] { return houses_probe_key("buildings", h, type); }) += 1;
+    if (b.state == kBuildingComplete) slot(ts.built, [&] { return houses_probe_key("built", h, type); }) += 1;
     if (!has_grid || b.width <= 0 || b.height <= 0) continue;
     const bool wall = w.building_is_wall(b);
     bool bad = false;
@@ -266,7 +275,7 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
         break;
       }
     }
-    if (bad) nums[houses_probe_key("bad_place", h)] += 1;
+    if (bad) slot(hs.bad_place, [&] { return houses_probe_key("bad_place", h); }) += 1;
   }
 
   // The selected building.
