@@ -149,8 +149,11 @@ int RadField::live_sites() const {
 }
 
 double RadField::total() const {
+  // Most cells hold none. Adding a zero leaves the sum as it was (it starts at +0 and no sum of
+  // these turns into -0), so the zeros are passed over without the add that waits on the last.
   double sum = 0;
-  for (const double v : grid) sum += v;
+  for (const double v : grid)
+    if (v != 0) sum += v;
   return sum;
 }
 

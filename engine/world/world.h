@@ -243,6 +243,13 @@ class World {
   void reshroud_house(int house);
   bool visible_at(int house, int x, int y) const;
   bool explored_at(int house, int x, int y) const;
+  // How many of the map's cells explored_at reads as explored for `house`; in a single pass over
+  // the house's grid, for counts taken every frame.
+  int explored_cells(int house) const;
+  // The house's explored grid as explored_at reads it, row by row: null when every cell of the
+  // map reads explored (no such house, or one without a grid). A cell at or past the grid's
+  // size reads unexplored.
+  const std::vector<std::uint8_t>* explored_grid(int house) const;
   bool object_visible_at(int house, int x, int y) const;
   void set_playfield(bool active, bool enabled, int map_width, int local_x, int local_y,
                      int local_w, int local_h);
@@ -288,6 +295,8 @@ class World {
   // Low bridges: the per-cell piece grid, changing a piece, and who dies with it.
   void set_bridges(const std::vector<int>& overlay_ids, const std::vector<qv7assets::LandType>& tile_land);
   int bridge_overlay_at(int x, int y) const;
+  // How many map cells bridge_overlay_at reads a piece on, in a single pass over the grid.
+  int bridge_overlay_cells() const;
   void set_bridge_cell(int x, int y, int id);
   void low_bridge_cell_kill(int x, int y, bool destroyed);
   void bridge_kill_unit(int unit);

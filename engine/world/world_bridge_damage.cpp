@@ -89,7 +89,8 @@ int World::force_bridge_break(int x, int y) {
 
 int World::bridge_cells_destroyed() const {
   int n = 0;
-  for (const std::int16_t id : bridge_ovl_) n += low_bridge_destroyed(id) ? 1 : 0;
+  // Most cells hold no piece: those skip the piece table.
+  for (const std::int16_t id : bridge_ovl_) n += id >= 0 && low_bridge_destroyed(id) ? 1 : 0;
   for (const std::uint8_t cell : hbridge_) n += deck_broken(cell) ? 1 : 0;
   return n;
 }

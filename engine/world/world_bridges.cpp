@@ -1,6 +1,8 @@
 // Low bridges: the per-cell piece grid, what a changed piece does to passability and to the
 // units on and near it, and the repair hut that mends a whole bridge at once.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -10,11 +12,6 @@
 #include "engine/world/world.h"
 
 namespace qv7engine {
-
-namespace {
-
-
-}  // namespace
 
 void World::set_bridges(const std::vector<int>& overlay_ids, const std::vector<qv7assets::LandType>& tile_land) {
   const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) * static_cast<std::size_t>(std::max(grid_h_, 0));
@@ -31,6 +28,13 @@ int World::bridge_overlay_at(int x, int y) const {
   if (!on_map(x, y)) return -1;
   const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w_) + static_cast<std::size_t>(x);
   return i < bridge_ovl_.size() ? bridge_ovl_[i] : -1;
+}
+
+int World::bridge_overlay_cells() const {
+  // The map's cells are the grid's first width-times-height entries, row by row.
+  const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) * static_cast<std::size_t>(std::max(grid_h_, 0));
+  const auto end = bridge_ovl_.begin() + static_cast<std::ptrdiff_t>(std::min(cells, bridge_ovl_.size()));
+  return static_cast<int>(std::count_if(bridge_ovl_.begin(), end, [](std::int16_t id) { return id >= 0; }));
 }
 
 void World::set_bridge_cell(int x, int y, int id) {

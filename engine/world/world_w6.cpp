@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/scenario/scenario_basic.h"
@@ -528,15 +529,21 @@ void World::reshroud_house(int house) {
 }
 
 namespace {
+// The house's grid, or null when every cell reads set: no such house, or one without a grid.
+const std::vector<std::uint8_t>* house_grid(const std::vector<std::vector<std::uint8_t>>& grids, int house,
+                                            int house_count) {
+  if (house < 0 || house >= house_count || static_cast<std::size_t>(house) >= grids.size()) return nullptr;
+  const auto& g = grids[static_cast<std::size_t>(house)];
+  return g.empty() ? nullptr : &g;
+}
+
 bool grid_test(const std::vector<std::vector<std::uint8_t>>& grids, int house, int house_count,
                int w, int h, int x, int y) {
-  if (house < 0 || house >= house_count || static_cast<std::size_t>(house) >= grids.size())
-    return true;
-  const auto& g = grids[static_cast<std::size_t>(house)];
-  if (g.empty()) return true;
+  const std::vector<std::uint8_t>* g = house_grid(grids, house, house_count);
+  if (g == nullptr) return true;
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
   const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-  return c < g.size() && g[c] != 0;
+  return c < g->size() && (*g)[c] != 0;
 }
 }  // namespace
 
@@ -546,6 +553,18 @@ bool World::visible_at(int house, int x, int y) const {
 
 bool World::explored_at(int house, int x, int y) const {
   return grid_test(explored_, house, house_count(), grid_w_, grid_h_, x, y);
+}
+
+const std::vector<std::uint8_t>* World::explored_grid(int house) const {
+  return house_grid(explored_, house, house_count());
+}
+
+int World::explored_cells(int house) const {
+  const std::size_t cells = static_cast<std::size_t>(std::max(grid_w_, 0)) * static_cast<std::size_t>(std::max(grid_h_, 0));
+  const std::vector<std::uint8_t>* g = explored_grid(house);
+  if (g == nullptr) return static_cast<int>(cells);
+  const auto end = g->begin() + static_cast<std::ptrdiff_t>(std::min(cells, g->size()));
+  return static_cast<int>(std::count_if(g->begin(), end, [](std::uint8_t v) { return v != 0; }));
 }
 
 bool World::object_visible_at(int house, int x, int y) const {

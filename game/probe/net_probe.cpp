@@ -88,10 +88,7 @@ void GameScene::net_probe(qv7play::Probe& probe) const {
       net_probe_flag(g_observer_radar || house_owns_operational_radar(world_, building_assets_, local_house_));
 
   const int w = world_.grid_w_, h = world_.grid_h_;
-  double explored = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (world_.explored_at(local_house_, x, y)) ++explored;
+  const double explored = world_.explored_cells(local_house_);
   nums["explored_pct"] = w > 0 && h > 0 ? explored * 100.0 / (static_cast<double>(w) * static_cast<double>(h)) : 0.0;
 
   for (const NetPlayer& p : net_->players) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/world/bridges.h"
+#include "game/probe/play_bridge_index.h"
 #include "game/rules/player_rules.h"
 #include "game/scene/game_scene.h"
 
@@ -97,6 +98,20 @@ bool point_bridge_end(const World& w, PointCell b, int sx, int sy, PointCell& en
 }
 
 }  // namespace
+
+const std::vector<PlayBridgeIndex::Span>& PlayBridgeIndex::spans(const World& w) {
+  if (grid_w_ == w.grid_w_ && grid_h_ == w.grid_h_ && grid_ == w.bridge_ovl_) return spans_;
+  grid_ = w.bridge_ovl_;
+  grid_w_ = w.grid_w_;
+  grid_h_ = w.grid_h_;
+  spans_.clear();
+  for (int y = 0; y < w.grid_h_; ++y)
+    for (int x = 0; x < w.grid_w_; ++x) {
+      LowAxis axis = LowAxis::None;
+      if (point_bridge_cell(w, x, y, axis)) spans_.push_back(Span{x, y, axis});
+    }
+  return spans_;
+}
 
 bool GameScene::w2_find_point(const std::string& name, double& x, double& y) const {
   const World& w = world_;
@@ -291,14 +306,19 @@ bool GameScene::play_find_point(const std::string& name, double& x, double& y) c
   const bool bridge = name == "bridge", near = name == "bridge_near", far = name == "bridge_far",
              span = name == "bridge_span";
   if (!bridge && !near && !far && !span) return false;
+  // The nearest bridge cell; the first in row order wins a tie, as in the map-wide scans.
   LowAxis axis = LowAxis::None;
   PointCell b;
-  const bool found = point_scan(w, o, 0, [&](int cx, int cy) {
-    LowAxis here = LowAxis::None;
-    if (!point_bridge_cell(w, cx, cy, here)) return false;
-    axis = here;  // the scan keeps the last cell that qualified, which is the nearest
-    return true;
-  }, b);
+  bool found = false;
+  long long best = 0;
+  for (const PlayBridgeIndex::Span& s : play_bridges_.spans(w)) {
+    const long long d = point_d2(s.x, s.y, o);
+    if (found && d >= best) continue;
+    found = true;
+    best = d;
+    b = PointCell{s.x, s.y};
+    axis = s.axis;
+  }
   if (!found) return false;
   if (bridge) return answer(b);
   // The bridge runs across its sections.

@@ -36,10 +36,7 @@ bool garrisons_probe_on_sortie(const Unit& u) {
   return u.alive && u.flier && u.flight_state != kFlightGrounded && u.air_naval.wing_state != 0;
 }
 
-bool garrisons_probe_has_bridge(const World& w) {
-  for (int y = 0; y < w.grid_h_; ++y)
-    for (int x = 0; x < w.grid_w_; ++x)
-      if (w.bridge_overlay_at(x, y) >= 0) return true;
+bool garrisons_probe_has_deck(const World& w) {
   for (const std::uint8_t cell : w.hbridge_)
     if (deck_kind(cell) != 0) return true;
   return false;
@@ -129,14 +126,12 @@ void GameScene::probe_garrisons(qv7play::Probe& probe) {
       nums[garrisons_probe_key("on_bridge", u.house)] += 1;
   }
 
-  int bridge_cells = 0;
-  for (int y = 0; y < w.grid_h_; ++y)
-    for (int x = 0; x < w.grid_w_; ++x) bridge_cells += w.bridge_overlay_at(x, y) >= 0 ? 1 : 0;
+  const int bridge_cells = w.bridge_overlay_cells();
   nums["bridge_cells"] = bridge_cells;
   nums["bridge_destroyed"] = w.bridge_cells_destroyed();
 
   // The named bridge points, and how far the first selected unit stands from each.
-  if (garrisons_probe_has_bridge(w)) {
+  if (bridge_cells > 0 || garrisons_probe_has_deck(w)) {
     const Unit* sel = nullptr;
     for (std::size_t i = 0; i < units.size() && sel == nullptr; ++i)
       if (input_.selection_.selected(static_cast<int>(i)) && units[i].alive_not_dying()) sel = &units[i];

@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world/building_lookup.h"
 #include "engine/world/world.h"
+#include "game/probe/play_id_cache.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 
@@ -111,21 +114,52 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
   }
 
   // Per unit. The first unit of a key supplies its values; the keys taken are remembered here
-  // rather than read back from the probe, which may still hold an earlier call's values.
-  std::set<std::string> unit_firsts;
+  // rather than read back from the probe, which may still hold an earlier call's values. A key
+  // is looked up in the probe once a call: its slot is kept (a map's entries stay put) and
+  // counted into as each unit comes, so keys appear, and sums add up, as one lookup a unit would.
+  struct HouseSlots {
+    double* units = nullptr;
+    double* carried = nullptr;
+    double* moving = nullptr;
+    double* harvesters = nullptr;
+    double* harv_bales = nullptr;
+    std::map<int, double*> harv;
+    double* buildings = nullptr;
+    double* bad_place = nullptr;
+  };
+  struct IdSlots {
+    double* units = nullptr;
+    double* free = nullptr;
+  };
+  struct TypeSlots {
+    double* buildings = nullptr;
+    double* built = nullptr;
+  };
+  const auto slot = [&nums](double*& kept, auto key) -> double& {
+    if (kept == nullptr) kept = &nums[key()];
+    return *kept;
+  };
+  std::map<int, HouseSlots> house_slots;
+  std::map<std::pair<int, std::string>, IdSlots> id_slots;
+  std::map<std::string, double*> selected_slots;
   std::set<std::string> weapon_firsts;
+  PlayIdCache ids(*this);
   int selected = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
     if (!u.alive_not_dying()) continue;
     const int h = u.house;
-    const std::string id = play_unit_id(u);
-    nums[houses_probe_key("units", h)] += 1;
-    nums[houses_probe_key("units", h, id)] += 1;
-    if (u.carrier >= 0 && u.carrier != kHousesProbeOutsideHolder) nums[houses_probe_key("carried", h)] += 1;
-    if (u.carrier < 0) nums[houses_probe_key("free", h, id)] += 1;
-    if (houses_probe_moving(u)) nums[houses_probe_key("moving", h)] += 1;
-    if (unit_firsts.insert(houses_probe_key("uhp", h, id)).second) {
+    const std::string& id = ids.of(u);
+    HouseSlots& hs = house_slots[h];
+    auto [group, first] = id_slots.try_emplace(std::make_pair(h, id));
+    IdSlots& is = group->second;
+    slot(hs.units, [&] { return houses_probe_key("units", h); }) += 1;
+    slot(is.units, [&] { return houses_probe_key("units", h, id); }) += 1;
+    if (u.carrier >= 0 && u.carrier != kHousesProbeOutsideHolder)
+      slot(hs.carried, [&] { return houses_probe_key("carried", h); }) += 1;
+    if (u.carrier < 0) slot(is.free, [&] { return houses_probe_key("free", h, id); }) += 1;
+    if (houses_probe_moving(u)) slot(hs.moving, [&] { return houses_probe_key("moving", h); }) += 1;
+    if (first) {
       nums[houses_probe_key("uhp", h, id)] = u.strength;
       nums[houses_probe_key("urank", h, id)] = u.rank;
       nums[houses_probe_key("udisguised", h, id)] = u.disguised ? 1 : 0;
@@ -137,13 +171,13 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
       nums[houses_probe_key("weapon_rof", id)] = u.rof;
     }
     if (selection.selected(static_cast<int>(i))) {
-      nums[houses_probe_key("selected_type", id)] += 1;
+      slot(selected_slots[id], [&] { return houses_probe_key("selected_type", id); }) += 1;
       ++selected;
     }
     if (u.harvester) {
-      nums[houses_probe_key("harvesters", h)] += 1;
-      nums[houses_probe_key("harv", h, houses_probe_harvest_state(u.harvest_state))] += 1;
-      nums[houses_probe_key("harv_bales", h)] += u.ore_bales + u.gem_bales;
+      slot(hs.harvesters, [&] { return houses_probe_key("harvesters", h); }) += 1;
+      slot(hs.harv[u.harvest_state], [&] { return houses_probe_key("harv", h, houses_probe_harvest_state(u.harvest_state)); }) += 1;
+      slot(hs.harv_bales, [&] { return houses_probe_key("harv_bales", h); }) += u.ore_bales + u.gem_bales;
     }
   }
   nums["selected"] = selected;
@@ -213,7 +247,8 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     nums[houses_probe_key("buildings_lost", h)] = buildings_lost;
   }
 
-  // Per building.
+  // Per building, into slots as the units' counts go.
+  std::map<std::pair<int, std::string>, TypeSlots> type_slots;
   const std::vector<std::uint8_t>& buildable = w.build_static_;
   const std::size_t map_cells = static_cast<std::size_t>(std::max(0, w.grid_w_)) *
                                 static_cast<std::size_t>(std::max(0, w.grid_h_));
@@ -223,9 +258,11 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
     if (!building_standing(b)) continue;
     const int h = b.house;
     const std::string type = houses_probe_type_id(w, b);
-    nums[houses_probe_key("buildings", h)] += 1;
-    nums[houses_probe_key("buildings", h, type)] += 1;
-    if (b.state == kBuildingComplete) nums[houses_probe_key("built", h, type)] += 1;
+    HouseSlots& hs = house_slots[h];
+    TypeSlots& ts = type_slots[std::make_pair(h, type)];
+    slot(hs.buildings, [&] { return houses_probe_key("buildings", h); }) += 1;
+    slot(ts.buildings, [&] { return houses_probe_key("buildings", h, type); }) += 1;
+    if (b.state == kBuildingComplete) slot(ts.built, [&] { return houses_probe_key("built", h, type); }) += 1;
     if (!has_grid || b.width <= 0 || b.height <= 0) continue;
     const bool wall = w.building_is_wall(b);
     bool bad = false;
@@ -238,7 +275,7 @@ void GameScene::probe_houses(qv7play::Probe& probe) const {
         break;
       }
     }
-    if (bad) nums[houses_probe_key("bad_place", h)] += 1;
+    if (bad) slot(hs.bad_place, [&] { return houses_probe_key("bad_place", h); }) += 1;
   }
 
   // The selected building.

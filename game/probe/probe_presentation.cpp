@@ -1,6 +1,7 @@
 // What the presentation made of the match: its sound counters, the infantry sequences, the
 // effect, projectile and beam counts, the unit voices, the radar and superweapon events and the
 // drawing counters.
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -37,8 +38,19 @@ const std::string& probe_voice_of(const UnitVoices& v, std::size_t event) {
   }
 }
 
-std::string probe_voice_key(const char* type, const char* event) {
-  return std::string("voice(") + type + "," + event + ")";
+constexpr std::size_t kProbeVoiceTypeCount = std::size(kProbeVoiceTypes);
+constexpr std::size_t kProbeVoiceEventCount = std::size(kProbeVoiceEvents);
+
+// The keys of every type and event, made once: they are the same in every probe.
+const std::string& probe_voice_key(std::size_t type, std::size_t event) {
+  static const std::array<std::array<std::string, kProbeVoiceEventCount>, kProbeVoiceTypeCount> keys = [] {
+    std::array<std::array<std::string, kProbeVoiceEventCount>, kProbeVoiceTypeCount> made;
+    for (std::size_t t = 0; t < kProbeVoiceTypeCount; ++t)
+      for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e)
+        made[t][e] = std::string("voice(") + kProbeVoiceTypes[t] + "," + kProbeVoiceEvents[e] + ")";
+    return made;
+  }();
+  return keys[type][event];
 }
 
 }  // namespace
@@ -104,16 +116,16 @@ void GameScene::probe_effects(qv7play::Probe& probe) const {
 
 void GameScene::probe_voices(qv7play::Probe& probe) {
   AudioSystem* audio = pres_.audio_system_;
-  for (const char* type : kProbeVoiceTypes) {
+  for (std::size_t t = 0; t < kProbeVoiceTypeCount; ++t) {
+    const char* type = kProbeVoiceTypes[t];
     if (audio == nullptr) {
-      for (const char* event : kProbeVoiceEvents) probe.texts[probe_voice_key(type, event)] = "";
+      for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e) probe.texts[probe_voice_key(t, e)] = "";
       continue;
     }
     if (pres_.rules_ != nullptr) pres_.add_voices(*pres_.rules_, type);
     // The names are already in capitals, as the voice table keeps them.
     const UnitVoices& voices = audio->voices[type];
-    for (std::size_t e = 0; e < std::size(kProbeVoiceEvents); ++e)
-      probe.texts[probe_voice_key(type, kProbeVoiceEvents[e])] = probe_voice_of(voices, e);
+    for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e) probe.texts[probe_voice_key(t, e)] = probe_voice_of(voices, e);
   }
 }
 

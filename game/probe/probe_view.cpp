@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,14 +76,26 @@ void GameScene::probe_view(qv7play::Probe& probe) const {
 
   int explored = 0, explored_on_screen = 0;
   if (world_.shroud_any_) {
-    for (int y = 0; y < world_.grid_h_; ++y)
-      for (int x = 0; x < world_.grid_w_; ++x) {
-        if (!world_.explored_at(local_house_, x, y)) continue;
+    // The grid row by row, as explored_at reads it (no grid: every cell explored).
+    const std::vector<std::uint8_t>* grid = world_.explored_grid(local_house_);
+    const std::size_t w = static_cast<std::size_t>(std::max(world_.grid_w_, 0));
+    for (int y = 0; y < world_.grid_h_; ++y) {
+      const std::uint8_t* row = nullptr;
+      int row_cells = world_.grid_w_;
+      if (grid != nullptr) {
+        // Cells past the grid's end read unexplored.
+        const std::size_t start = std::min(static_cast<std::size_t>(y) * w, grid->size());
+        row = grid->data() + start;
+        row_cells = static_cast<int>(std::min(w, grid->size() - start));
+      }
+      for (int x = 0; x < row_cells; ++x) {
+        if (row != nullptr && row[x] == 0) continue;
         ++explored;
         const int sx = (x - y) * 30 + 30 + camera_.x;
         const int sy = (x + y) * 15 + 15 + camera_.y;
         if (sx >= 0 && sx < view_w_ && sy >= 0 && sy < kWinH) ++explored_on_screen;
       }
+    }
   }
   probe.nums["local_explored"] = explored;
   probe.nums["local_explored_on_screen"] = explored_on_screen;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
@@ -36,6 +38,22 @@ std::string w5_key(const char* family, const std::string& args) {
   k += ')';
   return k;
 }
+
+// The entries tagged per unit, in the order of their values in a W5Row.
+const char* const kW5UnitFamilies[] = {"uhpn",  "ucx",   "ucy",  "uspot", "ulx",    "uly",    "uspeed", "uland", "utgt",
+                                       "utgtb", "ucell", "umov", "uwait", "ucargo", "upath", "nenemy", "ndog"};
+enum : std::size_t {
+  kW5Hp, kW5Cx, kW5Cy, kW5Spot, kW5Lx, kW5Ly, kW5Speed, kW5Land, kW5Tgt,
+  kW5TgtB, kW5Cell, kW5Mov, kW5Wait, kW5Cargo, kW5Path, kW5Enemy, kW5Dog, kW5UnitFamilyCount
+};
+static_assert(std::size(kW5UnitFamilies) == kW5UnitFamilyCount);
+
+// One unit's tagged values; the nearest-enemy pair only for a unit the local player commands.
+struct W5Row {
+  std::string tag;
+  std::array<double, kW5UnitFamilyCount> v{};
+  bool nearest = false;
+};
 
 // What the nearest-enemy search reads of a candidate.
 struct W5Candidate {
@@ -70,6 +88,7 @@ void GameScene::w5_play_probe(qv7play::Probe& probe) const {
 
   PlayIdCache ids(*this);
   std::map<std::string, int> next_number;
+  std::vector<W5Row> rows;
   std::array<std::map<std::pair<int, int>, int>, kW5CensusHouses> census;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const Unit& u = units[i];
@@ -79,28 +98,29 @@ void GameScene::w5_play_probe(qv7play::Probe& probe) const {
     owner_id += ',';
     owner_id += ids.of(u);
     int& number = next_number[owner_id];
-    const std::string tag = owner_id + ',' + std::to_string(number++);
-    auto put = [&](const char* family, double v) { probe.nums[w5_key(family, tag)] = v; };
+    W5Row& row = rows.emplace_back();
+    row.tag = owner_id + ',' + std::to_string(number++);
+    auto put = [&](std::size_t family, double v) { row.v[family] = v; };
 
-    put("uhpn", u.strength);
-    put("ucx", u.cell_x);
-    put("ucy", u.cell_y);
-    put("uspot", u.sub_spot);
-    put("ulx", 256.0 * u.pos_x + u.offset_x);
-    put("uly", 256.0 * u.pos_y + u.offset_y);
-    put("uspeed", world_.unit_speed_cps(static_cast<int>(i)));
-    put("uland", world_.speed_land_at(u.cell_x, u.cell_y));
-    put("utgt", u.target_unit);
+    put(kW5Hp, u.strength);
+    put(kW5Cx, u.cell_x);
+    put(kW5Cy, u.cell_y);
+    put(kW5Spot, u.sub_spot);
+    put(kW5Lx, 256.0 * u.pos_x + u.offset_x);
+    put(kW5Ly, 256.0 * u.pos_y + u.offset_y);
+    put(kW5Speed, world_.unit_speed_cps(static_cast<int>(i)));
+    put(kW5Land, world_.speed_land_at(u.cell_x, u.cell_y));
+    put(kW5Tgt, u.target_unit);
     if (u.target_unit >= 0) probe.nums[w5_key("ntgt", std::to_string(h))] += 1;
-    put("utgtb", u.target_building);
-    put("ucell", u.cell_x * 1000.0 + u.cell_y);
-    put("umov", !u.path.empty() && u.path_step >= 0 &&
+    put(kW5TgtB, u.target_building);
+    put(kW5Cell, u.cell_x * 1000.0 + u.cell_y);
+    put(kW5Mov, !u.path.empty() && u.path_step >= 0 &&
                         static_cast<std::size_t>(u.path_step) < u.path.size()
                     ? 1
                     : 0);
-    put("uwait", u.blocked_time);
-    put("ucargo", static_cast<double>(u.cargo.size()));
-    put("upath", u.path.empty() ? -1.0 : u.path.back().x * 1000.0 + u.path.back().y);
+    put(kW5Wait, u.blocked_time);
+    put(kW5Cargo, static_cast<double>(u.cargo.size()));
+    put(kW5Path, u.path.empty() ? -1.0 : u.path.back().x * 1000.0 + u.path.back().y);
     if (world_.can_command(world_.local_house_, h)) {
       double enemy = kW5FarSquared, dog = kW5FarSquared;
       for (const W5Candidate& v : enemies(h)) {
@@ -109,11 +129,32 @@ void GameScene::w5_play_probe(qv7play::Probe& probe) const {
         enemy = std::min(enemy, d);
         if (v.dog) dog = std::min(dog, d);
       }
-      put("nenemy", std::sqrt(enemy));
-      put("ndog", std::sqrt(dog));
+      row.nearest = true;
+      put(kW5Enemy, std::sqrt(enemy));
+      put(kW5Dog, std::sqrt(dog));
     }
     if (!u.vehicle && !u.flier && !u.naval && h >= 0 && h < kW5CensusHouses)
       ++census[static_cast<std::size_t>(h)][{u.cell_x, u.cell_y}];
+  }
+
+  // The tagged entries go in family by family in key order: a family's keys sit side by side
+  // in the probe, so each goes in next to the one before it instead of by a search from the
+  // top. Units of one tag keep their order, the later one's values winning.
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a].tag < rows[b].tag; });
+  std::string key;
+  for (std::size_t f = 0; f < kW5UnitFamilyCount; ++f) {
+    auto at = probe.nums.end();
+    for (const std::size_t r : order) {
+      const W5Row& row = rows[r];
+      if ((f == kW5Enemy || f == kW5Dog) && !row.nearest) continue;
+      key.assign(kW5UnitFamilies[f]);
+      key += '(';
+      key += row.tag;
+      key += ')';
+      at = std::next(probe.nums.insert_or_assign(at, key, row.v[f]));
+    }
   }
 
   const int houses = std::min(world_.house_count(), kW5CensusHouses);

@@ -70,6 +70,7 @@
 #include "game/scene/net_play.h"
 #include "game/assets/mode_cursor.h"
 #include "game/campaign/mission_timers.h"
+#include "game/probe/play_bridge_index.h"
 #include "game/assets/ore_art.h"
 #include "game/assets/p5_art.h"
 #include "game/rules/p5_features.h"
@@ -1031,6 +1032,8 @@ class GameScene : public Scene {
   int place_sweep_type_ = -1;
   std::vector<std::pair<int, int>> place_sweep_;
   int ai_air_sorties_max_ = 0;
+  // The bridge cells play_find_point measures from, read again when the pieces change.
+  mutable PlayBridgeIndex play_bridges_;
   std::vector<StepTrack> step_track_;
   int cliff_steps_ = 0;
   std::array<int, 16> cliff_steps_by_house_{};

@@ -113,6 +113,31 @@ TEST_F(LowBridge, SetBridgesKeepsOnlyLowBridgePiecesAndRaisesTheVersion) {
   EXPECT_EQ(bare.bridge_tile_land_.size(), size_t(kW * kW));
 }
 
+TEST_F(LowBridge, OverlayCellsCountsThePiecesOfTheMapsCells) {
+  auto per_cell = [&] {
+    int n = 0;
+    for (int y = 0; y < kW; ++y)
+      for (int x = 0; x < kW; ++x) n += w.bridge_overlay_at(x, y) >= 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(w.bridge_overlay_cells(), 18);
+  // A destroyed piece still holds its overlay; a cleared cell does not.
+  EXPECT_EQ(w.force_bridge_break(7, 5), 3);
+  EXPECT_EQ(w.force_bridge_break(7, 5), 3);
+  EXPECT_EQ(w.bridge_overlay_cells(), 18);
+  w.set_bridge_cell(5, 4, -1);
+  EXPECT_EQ(w.bridge_overlay_cells(), 17);
+  EXPECT_EQ(per_cell(), 17);
+  // Entries past the map's cells are no cells of it; a short grid holds only its own rows.
+  w.bridge_ovl_.resize(kW * kW + 5, 74);
+  EXPECT_EQ(w.bridge_overlay_cells(), 17);
+  w.bridge_ovl_.resize(kW * 5);
+  EXPECT_EQ(w.bridge_overlay_cells(), 5);
+  EXPECT_EQ(per_cell(), 5);
+  w.bridge_ovl_.clear();
+  EXPECT_EQ(w.bridge_overlay_cells(), 0);
+}
+
 TEST_F(LowBridge, TwoHitsOnASpanSectionDestroyItAnEndOnlyDamages) {
   EXPECT_EQ(w.force_bridge_break(7, 5), 3);
   for (int y = 4; y <= 6; ++y) EXPECT_EQ(w.bridge_overlay_at(7, y), 80);

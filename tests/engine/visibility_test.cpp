@@ -47,6 +47,38 @@ TEST_F(Shroud, OffSeesEverything) {
   EXPECT_TRUE(w.visible_at(7, 0, 0));
 }
 
+TEST_F(Shroud, ExploredCellsAndGridReadWhatExploredAtReads) {
+  auto per_cell = [&](int house) {
+    int n = 0;
+    for (int y = 0; y < w.grid_h_; ++y)
+      for (int x = 0; x < w.grid_w_; ++x) n += w.explored_at(house, x, y) ? 1 : 0;
+    return n;
+  };
+  w.enable_shroud(true);
+  unit(0, 4, 4, 2);
+  unit(1, 15, 15, 1);
+  w.step_visibility();
+  for (const int house : {-1, 0, 1, 7}) {
+    SCOPED_TRACE(house);
+    EXPECT_EQ(w.explored_cells(house), per_cell(house));
+  }
+  EXPECT_GT(w.explored_cells(0), 0);
+  EXPECT_LT(w.explored_cells(0), 400);
+  EXPECT_EQ(w.explored_grid(0), &w.explored_[0]);
+  // No such house: every cell reads explored.
+  EXPECT_EQ(w.explored_grid(-1), nullptr);
+  EXPECT_EQ(w.explored_cells(-1), 400);
+  // A grid shorter than the map: the cells past its end read unexplored.
+  w.explored_[0].assign(30, 1);
+  EXPECT_EQ(w.explored_cells(0), 30);
+  EXPECT_EQ(per_cell(0), 30);
+  // No grid at all: every cell reads explored.
+  w.explored_[0].clear();
+  EXPECT_EQ(w.explored_grid(0), nullptr);
+  EXPECT_EQ(w.explored_cells(0), 400);
+  EXPECT_EQ(per_cell(0), 400);
+}
+
 TEST_F(Shroud, SightZeroRevealsOwnCellAndFogForgets) {
   w.enable_shroud(true);
   w.fog_of_war_ = true;
