@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/save/fold_memo.h"
+
 namespace qv7engine::save {
 
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ull;
@@ -155,7 +157,8 @@ inline constexpr std::array<std::uint64_t, 256> kFnvOnesWord = [] {
 // The state is one serial chain of multiplies, so what costs is the number of steps on it: a
 // run of zero bytes is held back as a count and folded as one multiply by P^n when a nonzero
 // byte follows (or when the value is read), and the word of -1 takes one multiply and one table
-// entry. The value is exactly the byte-by-byte FNV-1a of the same bytes.
+// entry; a long block or integer list met unchanged hash after hash is folded from its table
+// (fold_memo.h). The value is exactly the byte-by-byte FNV-1a of the same bytes.
 template <bool HashView>
 class BasicSyncHasher {
  public:
@@ -174,6 +177,10 @@ class BasicSyncHasher {
   // The eight little-endian bytes of v.
   void word(std::uint64_t v) { fold_word(h_, zeros_, v); }
   void block(const void* p, std::uint64_t n) {
+    if (n >= kFoldMemoMinBytes) {
+      settle(h_, zeros_);
+      if (fold_memo(p, static_cast<std::size_t>(n), 0, false, h_)) return;
+    }
     const auto* b = static_cast<const std::uint8_t*>(p);
     std::uint64_t h = h_, zeros = zeros_;  // in registers for the whole block
     for (; n >= 8; b += 8, n -= 8) {
@@ -199,6 +206,10 @@ class BasicSyncHasher {
   // A list of integers, each as its word (signed ones sign-extended), folded as a block.
   template <class E>
   void integers(const E* p, std::size_t n) {
+    if (n * sizeof(E) >= kFoldMemoMinBytes) {
+      settle(h_, zeros_);
+      if (fold_memo(p, n * sizeof(E), sizeof(E), std::is_signed_v<E>, h_)) return;
+    }
     std::uint64_t h = h_, zeros = zeros_;
     for (std::size_t i = 0; i < n; ++i) {
       if constexpr (std::is_signed_v<E>) {

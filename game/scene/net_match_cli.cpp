@@ -122,7 +122,12 @@ int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vec
     return kExitFatal;
   }
   std::printf("[net] played %u frames, %u commands applied\n", frames, scene.recorded_commands());
-  std::fflush(stdout);
+  // The lines are what the run is for: a write that failed on the way (a full disk) dropped a
+  // buffer of them, which a reader would otherwise take for frames never played.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "[net] the sync hash lines could not all be written to the standard output\n");
+    return kExitFatal;
+  }
   return kExitOk;
 }
 

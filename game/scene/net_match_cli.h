@@ -65,7 +65,7 @@ NetHandOver open_net_match_line(const NetMatchLine& m, std::uint16_t* bound_port
 // Plays a hidden match to `frames` logic frames, giving the local house's `orders` (sorted by
 // frame) when their frame comes and printing "[net] frame F sync H" after each frame; gives up
 // when no frame comes within the network's limits for `mode`. Returns the exit code: 0 when every
-// frame was played.
+// frame was played and every line written.
 int play_net_match_hidden(GameScene& scene, std::uint32_t frames, const std::vector<Command>& orders, int mode);
 
 // The whole run of a command line with --net-peer; returns the process exit code.

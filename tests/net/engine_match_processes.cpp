@@ -33,9 +33,9 @@ std::uint32_t engine_tunnel(int p) { return 0x101u * static_cast<std::uint32_t>(
 }  // namespace
 
 EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<std::string>& args,
-                         const std::string& stem) {
+                         const std::string& stem, const std::string& stdout_to) {
   EngineChild c;
-  c.out_path = stem + ".out";
+  c.out_path = stdout_to.empty() ? stem + ".out" : "";
   c.err_path = stem + ".err";
   std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH"};
   words.insert(words.end(), env.begin(), env.end());
@@ -46,7 +46,8 @@ EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<
   argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, c.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string out = stdout_to.empty() ? c.out_path : stdout_to;
+  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (posix_spawnp(&c.pid, "env", &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
   posix_spawn_file_actions_destroy(&fa);
@@ -115,7 +116,7 @@ bool EngineMatch::start(const EngineMatchSetup& setup, std::string& why) {
       args.insert(args.end(), {"--net-relay", relay_.address().to_string(), "--net-tunnel", std::to_string(engine_tunnel(p))});
     if (!setup.orders.empty()) args.insert(args.end(), {"--net-orders", orders});
     args.insert(args.end(), player.args.begin(), player.args.end());
-    children_.push_back(engine_spawn(env, args, dir_.file("player" + std::to_string(p))));
+    children_.push_back(engine_spawn(env, args, dir_.file("player" + std::to_string(p)), player.stdout_to));
     children_.back().pref = pref;
     if (children_.back().pid <= 0) {
       why = "the engine did not start";

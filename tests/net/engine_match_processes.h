@@ -23,6 +23,7 @@ struct EnginePlayer {
   std::uint32_t frames = 300;        // --net-frames
   std::vector<std::string> env;      // extra NAME=value for this player alone
   std::vector<std::string> args;     // extra options for this player alone
+  std::string stdout_to;             // a file its standard output goes to instead of its own
 };
 
 struct EngineMatchSetup {
@@ -42,9 +43,10 @@ struct EngineChild {
 
 // Starts the engine through env(1), which drops the test's shard so that nothing of CTest's
 // batch reaches the child, and the full-hash switch, which a player is given only on purpose;
-// its output goes to stem.out and stem.err. pid -1 when it could not start.
+// its output goes to stem.out (or to `stdout_to`, whose text is then not read back: out_path is
+// empty) and stem.err. pid -1 when it could not start.
 EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<std::string>& args,
-                         const std::string& stem);
+                         const std::string& stem, const std::string& stdout_to = "");
 // The sync hash each frame ended with, as a player printed it ("[net] frame F sync H").
 std::map<std::uint32_t, std::string> engine_hashes(const std::string& out);
 std::string engine_read(const std::string& path);

@@ -56,7 +56,7 @@ void net_departure_check_survivors(const EngineMatch& m, const std::vector<int>&
 void net_departure_kill(bool relay) {
   EngineMatchSetup setup;
   setup.relay = relay;
-  setup.players.assign(3, EnginePlayer{kKillFrames, {}, {}});
+  setup.players.assign(3, EnginePlayer{kKillFrames, {}, {}, {}});
   setup.players[2].frames = kKilledFrames;
   EngineMatch m;
   std::string why;
@@ -79,7 +79,7 @@ TEST(NetMatchKillRelay, AKilledPlayerIsRemovedAndTheOthersPlayOnInStep) { net_de
 
 TEST(NetMatchDeparture, APlayerWhoseEngineEndsFirstLeavesWithoutADesync) {
   EngineMatchSetup setup;
-  setup.players = {EnginePlayer{kFrames, {}, {}}, EnginePlayer{100, {}, {}}};
+  setup.players = {EnginePlayer{kFrames, {}, {}, {}}, EnginePlayer{100, {}, {}, {}}};
   EngineMatch m;
   std::string why;
   ASSERT_TRUE(m.start(setup, why)) << why;

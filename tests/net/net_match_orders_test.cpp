@@ -90,7 +90,7 @@ void net_orders_play(const EngineMatchSetup& setup, NetOrdersRun& run, EngineMat
 
 EngineMatchSetup net_orders_setup(int players, std::uint32_t frames, bool orders) {
   EngineMatchSetup s;
-  s.players.assign(std::size_t(players), EnginePlayer{frames, {}, {}});
+  s.players.assign(std::size_t(players), EnginePlayer{frames, {}, {}, {}});
   if (orders) s.orders = net_orders_script(players, frames);
   return s;
 }

@@ -37,7 +37,7 @@ TEST(NetMatchValues, PlayersWhoseValuesDifferAreToldWhichBeforeTheMatch) {
   for (const NetValuesCase& c : cases) {
     SCOPED_TRACE(c.says[1].empty() ? "agreeing players" : c.says[1]);
     EngineMatchSetup setup;
-    setup.players = {EnginePlayer{40, {}, {}}, EnginePlayer{40, c.env_of_second, c.args_of_second}};
+    setup.players = {EnginePlayer{40, {}, {}, {}}, EnginePlayer{40, c.env_of_second, c.args_of_second, {}}};
     EngineMatch m;
     std::string why;
     ASSERT_TRUE(m.start(setup, why)) << why;

@@ -1,6 +1,7 @@
 // A frozen value's fold table gives the plain FNV-1a of its bytes from any state, and a computer
 // house's frozen set-up hashes the same before and after the hashers switch to its table, in
-// both views, and anew once the set-up is replaced.
+// both views, and anew once the set-up is replaced; a long list met unchanged hash after hash
+// hashes as its bytes before and after it is folded from its table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -123,6 +124,57 @@ TEST(FrozenFold, AReadSetUpIsANewValueEqualToTheSaved) {
   EXPECT_TRUE(loaded == rec);
   EXPECT_NE(&loaded.config.get(), &rec.config.get());
   EXPECT_EQ(folded_hash<SaveHasher>(loaded, 9), folded_hash<SaveHasher>(rec, 9));
+}
+
+// A long list met unchanged hash after hash is folded from its table (fold_memo.h), and the
+// hash is still the byte-by-byte FNV-1a of its encoding: before the table, once it is used,
+// after one element changed, after the list went back, and for another list later in the same
+// place.
+// The list between two other values, with zero bytes pending before it.
+template <class V>
+void expect_fnv(V& list, const char* what, int round) {
+  const std::uint64_t start = 0x1234567890ABCDEFull;
+  std::uint8_t before = 0x3C, zero = 0;
+  SyncHasher h(start);
+  io(h, before);
+  io(h, zero);
+  io(h, list);
+  io(h, before);
+  BasicWriter<true> w;
+  io(w, before);
+  io(w, zero);
+  io(w, list);
+  io(w, before);
+  ASSERT_EQ(h.value(), bytewise(w.out, start)) << what << " round " << round;
+}
+
+template <class V>
+void check_list(const char* what, std::mt19937& rng) {
+  V list(3000);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::uint32_t r = rng();
+    list[i] = r % 4 == 0 ? 0 : static_cast<typename V::value_type>(r >> 3);
+  }
+  list[7] = static_cast<typename V::value_type>(-1);
+  // Unchanged long enough to be folded from its table.
+  for (int round = 0; round < 140; ++round) ASSERT_NO_FATAL_FAILURE(expect_fnv(list, what, round));
+  const auto kept = list[1234];
+  list[1234] = static_cast<typename V::value_type>(kept + 1);
+  for (int round = 0; round < 3; ++round) ASSERT_NO_FATAL_FAILURE(expect_fnv(list, what, 1000 + round));
+  list[1234] = kept;
+  ASSERT_NO_FATAL_FAILURE(expect_fnv(list, what, 2000));
+  // Other contents in the same buffer.
+  for (auto& e : list) e = static_cast<typename V::value_type>(e ^ 0x55);
+  for (int round = 0; round < 140; ++round) ASSERT_NO_FATAL_FAILURE(expect_fnv(list, what, 3000 + round));
+}
+
+TEST(FoldMemo, ALongListFoldsAsItsBytesBeforeAndAfterItsTableAndWhenItChanges) {
+  std::mt19937 rng(11);
+  check_list<std::vector<std::uint8_t>>("bytes", rng);
+  check_list<std::vector<std::int32_t>>("32-bit signed", rng);
+  check_list<std::vector<std::uint16_t>>("16-bit unsigned", rng);
+  check_list<std::vector<std::int64_t>>("64-bit signed", rng);
+  check_list<std::vector<std::int16_t>>("16-bit signed", rng);
 }
 
 }  // namespace frozen_fold_test
