@@ -22,21 +22,27 @@ struct FoldMemoPrint {
   bool operator==(const FoldMemoPrint&) const = default;
 };
 
-struct FoldMemoRun {
+// Where a run is met and when it was last; kept apart from the runs' tables, so that finding a
+// run reads a few lines instead of one line of each 2 KB table.
+struct FoldMemoKey {
   const void* at = nullptr;
   std::size_t bytes = 0;
   unsigned element = 0;
   bool is_signed = false;
+  std::uint64_t used = 0;
+};
+
+struct FoldMemoRun {
   FoldMemoPrint print;     // of the run as last met
   std::uint32_t same = 0;  // hashes it stayed the same since
   bool made = false;
   std::uint64_t power = 1;
   std::array<std::uint64_t, 256> from_low{};
-  std::uint64_t used = 0;
 };
 
 struct FoldMemo {
   std::mutex lock;
+  std::array<FoldMemoKey, kFoldMemoRuns> keys;
   std::array<FoldMemoRun, kFoldMemoRuns> runs;
   std::uint64_t clock = 0;
 };
@@ -97,14 +103,14 @@ std::uint64_t fold_memo_word(const std::uint8_t* b, unsigned element, bool is_si
 }
 
 // The table of the bytes the hasher folds for the run: as they are, or each integer's word.
-void fold_memo_table(const std::uint8_t* p, FoldMemoRun& r) {
+void fold_memo_table(const std::uint8_t* p, const FoldMemoKey& k, FoldMemoRun& r) {
   FoldLanes lanes;
-  if (r.element == 0) {
-    for (std::size_t i = 0; i < r.bytes; ++i) lanes.byte(p[i]);
+  if (k.element == 0) {
+    for (std::size_t i = 0; i < k.bytes; ++i) lanes.byte(p[i]);
   } else {
-    for (std::size_t i = 0; i + r.element <= r.bytes; i += r.element) {
-      const std::uint64_t v = fold_memo_word(p + i, r.element, r.is_signed);
-      for (int k = 0; k < 8; ++k) lanes.byte(static_cast<std::uint8_t>(v >> (8 * k)));
+    for (std::size_t i = 0; i + k.element <= k.bytes; i += k.element) {
+      const std::uint64_t v = fold_memo_word(p + i, k.element, k.is_signed);
+      for (int b = 0; b < 8; ++b) lanes.byte(static_cast<std::uint8_t>(v >> (8 * b)));
     }
   }
   lanes.finish(r.power, r.from_low);
@@ -145,34 +151,32 @@ bool fold_memo(const void* p, std::size_t bytes, unsigned element, bool is_signe
   FoldMemo& m = g_fold_memo;
   const std::lock_guard<std::mutex> hold(m.lock);
   ++m.clock;
-  FoldMemoRun* run = nullptr;
-  FoldMemoRun* oldest = &m.runs.front();
-  for (FoldMemoRun& r : m.runs) {
-    if (r.at == p && r.bytes == bytes && r.element == element && r.is_signed == is_signed) {
-      run = &r;
+  std::size_t found = kFoldMemoRuns, oldest = 0;
+  for (std::size_t i = 0; i < kFoldMemoRuns; ++i) {
+    const FoldMemoKey& k = m.keys[i];
+    if (k.at == p && k.bytes == bytes && k.element == element && k.is_signed == is_signed) {
+      found = i;
       break;
     }
-    if (r.used < oldest->used) oldest = &r;
+    if (k.used < m.keys[oldest].used) oldest = i;
   }
-  if (run != nullptr && run->print == print) {
-    run->used = m.clock;
-    if (!run->made) {
-      if (++run->same < kFoldMemoSameBeforeTable) return false;
-      fold_memo_table(b, *run);
-      run->made = true;
+  if (found < kFoldMemoRuns && m.runs[found].print == print) {
+    FoldMemoRun& run = m.runs[found];
+    m.keys[found].used = m.clock;
+    if (!run.made) {
+      if (++run.same < kFoldMemoSameBeforeTable) return false;
+      fold_memo_table(b, m.keys[found], run);
+      run.made = true;
     }
-    state = (state & ~std::uint64_t{0xFF}) * run->power + run->from_low[state & 0xFF];
+    state = (state & ~std::uint64_t{0xFF}) * run.power + run.from_low[state & 0xFF];
     return true;
   }
-  if (run == nullptr) run = oldest;
-  run->at = p;
-  run->bytes = bytes;
-  run->element = element;
-  run->is_signed = is_signed;
-  run->print = print;
-  run->same = 0;
-  run->made = false;
-  run->used = m.clock;
+  const std::size_t slot = found < kFoldMemoRuns ? found : oldest;
+  m.keys[slot] = FoldMemoKey{p, bytes, element, is_signed, m.clock};
+  FoldMemoRun& run = m.runs[slot];
+  run.print = print;
+  run.same = 0;
+  run.made = false;
   return false;
 }
 
