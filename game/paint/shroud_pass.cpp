@@ -36,8 +36,9 @@ namespace {
 
 constexpr int kCoverW = 60;
 constexpr int kCoverH = 30;
-constexpr int kSolidW = kShroudSolidW;
-constexpr int kSolidH = kShroudSolidH;
+// The solid cover grown by a pixel on every side.
+constexpr int kSolidW = 62;
+constexpr int kSolidH = 32;
 constexpr std::uint8_t kSolidAlpha = 255;
 constexpr std::uint8_t kFogAlpha = 123;
 constexpr int kFullFogFrame = 15;
@@ -51,6 +52,24 @@ constexpr Neighbour kNeighbours[] = {{1, -1, 0x01}, {1, 0, 0x02},   {1, 1, 0x04}
 
 bool seen(const World& world, int x, int y, bool fog) {
   return fog ? world.visible_at(g_local_house, x, y) : world.explored_at(g_local_house, x, y);
+}
+
+// The solid diamond stretched to 62 by 32 as SDL stretches a copy (nearest pixel), as RGBA
+// bytes; empty when SDL cannot make the surfaces.
+std::vector<std::uint8_t> shroud_solid_cover_rgba() {
+  auto cover = shroud_cover_rgba(kSolidAlpha);
+  std::vector<std::uint8_t> grown(static_cast<size_t>(kSolidW) * kSolidH * 4);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cover.data(), kCoverW, kCoverH, 32, kCoverW * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormatFrom(grown.data(), kSolidW, kSolidH, 32, kSolidW * 4, SDL_PIXELFORMAT_RGBA32);
+  // A plain copy, as SDL stretches a texture into its scratch surface before blending it.
+  const bool ok = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 &&
+                  SDL_BlitScaled(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (!ok) grown.clear();
+  return grown;
 }
 
 SDL_Texture* cover_tex(TextureCache& cache, bool fog) {
@@ -122,22 +141,6 @@ std::array<std::uint8_t, 60 * 30 * 4> shroud_cover_rgba(std::uint8_t alpha) {
     }
   }
   return rgba;
-}
-
-std::vector<std::uint8_t> shroud_solid_cover_rgba() {
-  auto cover = shroud_cover_rgba(kSolidAlpha);
-  std::vector<std::uint8_t> grown(static_cast<size_t>(kSolidW) * kSolidH * 4);
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cover.data(), kCoverW, kCoverH, 32, kCoverW * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* to =
-      SDL_CreateRGBSurfaceWithFormatFrom(grown.data(), kSolidW, kSolidH, 32, kSolidW * 4, SDL_PIXELFORMAT_RGBA32);
-  // A plain copy, as SDL stretches a texture into its scratch surface before blending it.
-  const bool ok = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 &&
-                  SDL_BlitScaled(from, nullptr, to, nullptr) == 0;
-  SDL_FreeSurface(from);
-  SDL_FreeSurface(to);
-  if (!ok) grown.clear();
-  return grown;
 }
 
 void ShroudPass::operator()(const qv7assets::MapCell& cell, int32_t sx, int32_t sy) const {

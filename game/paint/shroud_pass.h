@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "app/texture_cache.h"
 #include "assets/map.h"
@@ -34,12 +33,6 @@ std::uint8_t shroud_mask(const World& world, int x, int y, bool fog);
 // The 60 by 30 black diamond, alpha 255 ("shroud:dsolid") or 123 ("shroud:dfog") inside and
 // 0 outside, as RGBA bytes.
 std::array<std::uint8_t, 60 * 30 * 4> shroud_cover_rgba(std::uint8_t alpha);
-
-// The solid diamond stretched to 62 by 32 as SDL stretches a copy (nearest pixel), as RGBA
-// bytes; empty when SDL cannot make the surfaces.
-inline constexpr int kShroudSolidW = 62;
-inline constexpr int kShroudSolidH = 32;
-std::vector<std::uint8_t> shroud_solid_cover_rgba();
 
 // One cell of the shroud pass (fog false, sprite g_shroud_shp) or of the fog pass (fog true,
 // sprite g_fog_shp); call it through for_each_visible_cell with a margin of 2.
