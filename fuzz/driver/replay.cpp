@@ -1,10 +1,12 @@
 // Replays fuzz inputs without libFuzzer: each argument is a file or a folder of files, and
-// every file is handed once to LLVMFuzzerTestOneInput. Used by the test suite to run each
+// every file is handed once to the target's entry point. Used by the test suite to run each
 // target over its corpus under the sanitizers.
 //
 // A reader that loops forever on some input must fail the run rather than stall it, so every
 // input gets a time limit ("-timeout=N" seconds, as libFuzzer spells it; 0 turns it off). The
 // input being replayed is named when it runs past its limit, aborts or traps.
+#include "fuzz/driver/replay.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,11 +20,6 @@
 #include <iterator>
 #include <string_view>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-// Optional, as with libFuzzer: a target's one-time set-up, run before the first input and
-// outside every input's time limit.
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -75,7 +72,7 @@ void install_handlers() {
   sigaction(SIGILL, &sa, nullptr);
 }
 
-int replay_file(const std::filesystem::path& path) {
+int replay_file(const std::filesystem::path& path, FuzzOneInput one_input) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot open %s\n", path.c_str());
@@ -86,16 +83,16 @@ int replay_file(const std::filesystem::path& path) {
   g_current_len = std::min(name.size(), sizeof g_current);
   std::memcpy(g_current, name.data(), g_current_len);
   ::alarm(g_timeout);
-  LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  one_input(bytes.data(), bytes.size());
   ::alarm(0);
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int replay_inputs(int argc, char** argv, FuzzOneInput one_input, FuzzInitialize initialize) {
   install_handlers();
-  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
+  if (initialize != nullptr) initialize(&argc, &argv);
   int failures = 0;
   int count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -110,9 +107,9 @@ int main(int argc, char** argv) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
         if (entry.is_regular_file()) files.push_back(entry.path());
       std::sort(files.begin(), files.end());
-      for (const auto& f : files) { failures += replay_file(f); ++count; }
+      for (const auto& f : files) { failures += replay_file(f, one_input); ++count; }
     } else {
-      failures += replay_file(arg);
+      failures += replay_file(arg, one_input);
       ++count;
     }
   }
