@@ -7,6 +7,7 @@
 
 #include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace demo_campaign_cli_test {
 
@@ -29,14 +30,15 @@ std::string campaign_cli_verdict(const std::string& out) {
 }
 
 TEST_F(CampaignCli, TheDemoPlaysItsMissionsAndItsSaveAndLoadAndPasses) {
-#if defined(QV7_SANITIZED)
-  const RunResult r = run_with("QV7_CAMP_ONLY=4", "--demo-campaign");
-  EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("[camp] saveload ALL01t save@300 loaded=1 continue@600 world_same=1 triggers_same=1 "),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(campaign_cli_verdict(r.out).find("deterministic=yes lines=1 campaign_hash="), std::string::npos) << r.out;
-#else
+  if (qv7test::sanitized()) {
+    const RunResult r = run_with("QV7_CAMP_ONLY=4", "--demo-campaign");
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("[camp] saveload ALL01t save@300 loaded=1 continue@600 world_same=1 triggers_same=1 "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(campaign_cli_verdict(r.out).find("deterministic=yes lines=1 campaign_hash="), std::string::npos) << r.out;
+    return;
+  }
   const RunResult r = run_with("", "--demo-campaign");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(r.out.find("WEDGE"), std::string::npos) << r.out;
@@ -59,7 +61,6 @@ TEST_F(CampaignCli, TheDemoPlaysItsMissionsAndItsSaveAndLoadAndPasses) {
   }
   // An at-once mode ends the scan, and a second process gives the same verdict.
   EXPECT_EQ(campaign_cli_verdict(run_with("", "--demo-campaign --demo-tank").out), verdict);
-#endif
 }
 
 TEST_F(CampaignCli, OneMissionAloneIsReportedWithItsOwnLinesAndNoSegment) {
@@ -73,11 +74,7 @@ TEST_F(CampaignCli, OneMissionAloneIsReportedWithItsOwnLinesAndNoSegment) {
 }
 
 TEST_F(CampaignCli, TheSurveyRunsEveryCampaignMap) {
-#if defined(QV7_SANITIZED)
-  const RunResult r = run_with("QV7_SURVEY_FRAMES=30", "--campaign-survey");
-#else
-  const RunResult r = run_with("", "--campaign-survey");
-#endif
+  const RunResult r = run_with(qv7test::sanitized() ? "QV7_SURVEY_FRAMES=30" : "", "--campaign-survey");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("[survey] ran 6/6\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("FAILED"), std::string::npos) << r.out;

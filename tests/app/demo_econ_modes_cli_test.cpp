@@ -6,6 +6,7 @@
 
 #include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace demo_econ_modes_cli_test {
 
@@ -73,9 +74,7 @@ TEST_F(EconDemoModesCli, Base) {
 // The computer-player demos step six and fifteen minutes of game time, drawing every frame in
 // the first run; the sanitizer build runs them in process on a prefix instead.
 TEST_F(EconDemoModesCli, AiBase) {
-#if QV7_SANITIZED
-  GTEST_SKIP() << "the sanitizer build runs a prefix in process";
-#endif
+  if (qv7test::sanitized()) GTEST_SKIP() << "the sanitizer build runs a prefix in process";
   const RunResult r = demo("--demo-ai-base");
   expect_passes(r, "ai-base");
   EXPECT_NE(r.out.find("[ai-base] final buildings="), std::string::npos) << r.out;
@@ -84,9 +83,7 @@ TEST_F(EconDemoModesCli, AiBase) {
 }
 
 TEST_F(EconDemoModesCli, AiTeam) {
-#if QV7_SANITIZED
-  GTEST_SKIP() << "the sanitizer build runs a prefix in process";
-#endif
+  if (qv7test::sanitized()) GTEST_SKIP() << "the sanitizer build runs a prefix in process";
   const RunResult r = demo("--demo-ai-team");
   expect_passes(r, "ai-team");
   EXPECT_NE(r.out.find("[ai-team] created teamtype="), std::string::npos) << r.out;
@@ -95,9 +92,7 @@ TEST_F(EconDemoModesCli, AiTeam) {
 }
 
 TEST_F(EconDemoModesCli, AiTrigger) {
-#if QV7_SANITIZED
-  GTEST_SKIP() << "the sanitizer build runs a prefix in process";
-#endif
+  if (qv7test::sanitized()) GTEST_SKIP() << "the sanitizer build runs a prefix in process";
   const RunResult r = demo("--demo-ai-trigger");
   expect_passes(r, "ai-trigger");
   EXPECT_NE(r.out.find("[ai-trigger] exemplar=AT-PTECH ct=0 object=GATECH need=1"), std::string::npos) << r.out;

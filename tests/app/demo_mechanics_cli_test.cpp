@@ -7,6 +7,7 @@
 
 #include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace demo_mechanics_cli_test {
 
@@ -40,12 +41,9 @@ class DemoMechanicsCli : public qv7test::FolderCliSuite {
   // A second process must print the same verdict. The plain build shows it; the sanitizer build,
   // ten times slower, checks one process per mode.
   void agrees_in_a_second_process(const std::string& args, const RunResult& first) {
-#if defined(QV7_SANITIZED)
-    (void)args;
-    (void)first;
-#else
-    EXPECT_EQ(demo_mechanics_verdict(demo(args).out), demo_mechanics_verdict(first.out));
-#endif
+    if (!qv7test::sanitized()) {
+      EXPECT_EQ(demo_mechanics_verdict(demo(args).out), demo_mechanics_verdict(first.out));
+    }
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "tests/app/folder_cli_suite.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace demo_modes_cli_test {
 
@@ -172,9 +173,7 @@ TEST_F(DemoModesCli, Roster2BuildsWallsAShipyardADestroyerAndFliesTwoSorties) {
 // three legs, prints their lines and the verdict, and leaves no save file behind. The sanitizer
 // build runs the legs in process instead.
 TEST_F(DemoModesCli, SaveloadPassesItsLegsAndLeavesNoSaveBehind) {
-#if QV7_SANITIZED
-  GTEST_SKIP() << "the sanitizer build runs the legs in process";
-#endif
+  if (qv7test::sanitized()) GTEST_SKIP() << "the sanitizer build runs the legs in process";
   const qv7test::TempDir tmp;
   const auto saveload = [&](const std::string& words) {
     return qv7test::run_engine("--data " + quoted(folder_->file("game") + "/") + " " + words,

@@ -10,6 +10,7 @@
 #include "app/block_font.h"
 #include "test_util.h"
 #include "tests/app/soft_canvas.h"
+#include "tests/build_config.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(MissingFilesXvfb, EmptyGameFolderShowsThePageNamingTheFiles) {
                     " '-screen 0 1600x900x24' -- env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
                     "QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) +
-                    " QV7_PROFILE=" + quoted(dir.file("profile.txt")) + " " + quoted(QV7_ENGINE_EXE) +
+                    " QV7_PROFILE=" + quoted(dir.file("profile.txt")) + " " + quoted(qv7test::engine_exe()) +
                     " --data " + quoted(dir.file("empty")) + " --replay " + quoted(dir.file("in.rec"));
   qv7test::RunResult r = qv7test::run_command("timeout 60 " + cmd);
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "test_util.h"
+#include "tests/build_config.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using qv7test::RunResult;
 RunResult start_headless(const std::string& data, const std::string& pref) {
   return qv7test::run_command("timeout 60 env -u QV7_LOG_STDERR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
                               "QV7_QUIT_AFTER_LOAD_MS=50 QV7_FOLDER_PICKER=qv7-no-dialog QV7_PREF_DIR=" +
-                              quoted(pref) + " " + quoted(QV7_ENGINE_EXE) + " --data " + quoted(data));
+                              quoted(pref) + " " + quoted(qv7test::engine_exe()) + " --data " + quoted(data));
 }
 
 TEST(StartupEnd, ADamagedArchiveEndsTheRunNamingTheFile) {

@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace qv7test {
@@ -80,12 +81,8 @@ inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the engine with `args` (already quoted as needed) and `env` assignments before it.
 inline RunResult run_engine(const std::string& args, const std::string& env = "") {
-  return run_command(env + (env.empty() ? "" : " ") + quoted(QV7_ENGINE_EXE) + " " + args);
+  return run_command(env + (env.empty() ? "" : " ") + quoted(qv7test::engine_exe()) + " " + args);
 }
-
-// The tool of this build that writes the synthetic game folder (built with the tests, in the
-// build tree beside the engine).
-inline std::string make_gamedata_exe() { return QV7_MAKE_GAMEDATA_EXE; }
 
 // Writes the synthetic game folder into `dir`; the tool's output when it fails, else empty.
 inline std::string write_synthetic_game_folder(const std::string& dir) {

@@ -9,6 +9,7 @@
 
 #include "app/boot_scene.h"
 #include "test_util.h"
+#include "tests/build_config.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(Xvfb, RecordedInputDrivesARealWindowAndTheCaptureShowsIt) {
                     " '-screen 0 1600x900x24' -- env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 "
                     "QV7_PREF_DIR=" +
                     quoted(dir.file("pref")) + " QV7_AUTOSHOT_DIR=" + quoted(dir.path()) + " " +
-                    quoted(QV7_ENGINE_EXE) + " --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec"));
+                    quoted(qv7test::engine_exe()) + " --data " + quoted(dir.path()) + " --replay " + quoted(dir.file("in.rec"));
   qv7test::RunResult r = qv7test::run_command("timeout 60 " + cmd);
   ASSERT_EQ(r.exit_code, 0) << r.out << qv7test::read_text(dir.file("pref/qv7engine.log"));
   std::string log = qv7test::read_text(dir.file("pref/qv7engine.log"));

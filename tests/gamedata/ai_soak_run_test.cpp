@@ -15,6 +15,7 @@
 #include "app/paths.h"
 #include "game/skirmish/skirmish_launch.h"
 #include "play/ai_soak.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/ai_four_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -53,9 +54,7 @@ std::string soak_line(const std::string& text, const std::string& prefix) {
 class AiSoakRun : public qv7gamedata::FolderSuite {
  protected:
   void SetUp() override {
-#if QV7_SANITIZED
-    GTEST_SKIP() << "the sanitizer build plays the soak once, through its CTest entry";
-#endif
+    if (qv7test::sanitized()) GTEST_SKIP() << "the sanitizer build plays the soak once, through its CTest entry";
     set_install_dir(folder());
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
   }
@@ -197,7 +196,7 @@ class AiSoakProgram : public AiSoakRun {
  protected:
   int run_program(const std::string& options, std::string& out) {
     return soak_exec("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software QV7_PREF_DIR='" +
-                         pref_.path() + "' '" + QV7_ENGINE_EXE + "' --data '" + folder() + "' --ai-soak " + options,
+                         pref_.path() + "' '" + qv7test::engine_exe() + "' --data '" + folder() + "' --ai-soak " + options,
                      out);
   }
 };

@@ -19,6 +19,7 @@
 #include "game/frontend/resume_scene.h"
 #include "game/movies/movie_scene.h"
 #include "game/scene/game_scene.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
@@ -132,7 +133,7 @@ int mission_run_engine(const std::string& data, const std::string& pref, const s
                        const std::string& env = "") {
   const std::string cmd = "timeout 120 env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"
                           " QV7_CAMP_AUTOSTART=1 QV7_QUIT_AFTER_LOAD_MS=200 QV7_LOG_STDERR=1 " + env + "QV7_PREF_DIR=" +
-                          mission_quoted(pref) + " " + mission_quoted(QV7_ENGINE_EXE) + " --hidden --no-audio " + args +
+                          mission_quoted(pref) + " " + mission_quoted(qv7test::engine_exe()) + " --hidden --no-audio " + args +
                           " --data " + mission_quoted(data) + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return -1;
@@ -217,11 +218,7 @@ TEST_F(CampaignCommandLineWin, TheFirstMissionRunsToItsWinAndTheResultStoresTheN
   std::string log;
   // The run ends on its own; the mission is won a few seconds of play after it starts, which
   // takes longer under the sanitizers.
-#if defined(QV7_SANITIZED)
-  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=40000 ";
-#else
-  const std::string quit_after = "QV7_QUIT_AFTER_LOAD_MS=12000 ";
-#endif
+  const std::string quit_after = qv7test::sanitized() ? "QV7_QUIT_AFTER_LOAD_MS=40000 " : "QV7_QUIT_AFTER_LOAD_MS=12000 ";
   // QV7_LOG_DEBUG: the load's step lines, "CAMPAIGN MISSION" among them, are the debug level.
   EXPECT_EQ(mission_run_engine(data(), pref(), "--campaign all01t.map", log, "QV7_LOG_DEBUG=1 " + quit_after), 0)
       << log;

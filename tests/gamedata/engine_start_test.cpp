@@ -15,6 +15,7 @@
 #include "assets/asset_fs.h"
 #include "assets/file_ci.h"
 #include "assets/theater_name.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 
@@ -65,7 +66,7 @@ TEST(EngineStart, DataCheckPassesAndTheEngineExitsCleanly) {
     rec << kEscapeRecording;
   }
   std::string out;
-  const int code = run("QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(QV7_ENGINE_EXE) +
+  const int code = run("QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(qv7test::engine_exe()) +
                            " --hidden --data " + quoted(data) + " --replay " + quoted(dir.path() + "in.rec"),
                        out);
   ASSERT_EQ(code, 0) << out;
@@ -80,12 +81,12 @@ std::string start_and_quit_after_load(const std::string& launcher, const std::st
   qv7fixtures::ScratchDir dir;
   const std::string data = dir.path() + "gamedata";
   std::string tool_out;
-  EXPECT_EQ(run(quoted(QV7_MAKE_GAMEDATA_EXE) + " " + quoted(data), tool_out), 0) << tool_out;
+  EXPECT_EQ(run(quoted(qv7test::make_gamedata_exe()) + " " + quoted(data), tool_out), 0) << tool_out;
   std::string log;
   // QV7_LOG_DEBUG: the load's step lines are the log's debug level.
   const int code = run("timeout 120 " + launcher + " env " + env + " QV7_QUIT_AFTER_LOAD_MS=500 QV7_LOG_STDERR=1" +
                            " QV7_LOG_DEBUG=1" +
-                           " QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(QV7_ENGINE_EXE) +
+                           " QV7_PREF_DIR=" + quoted(dir.path() + "pref") + " " + quoted(qv7test::engine_exe()) +
                            " --data " + quoted(data),
                        log);
   EXPECT_EQ(code, 0) << log;

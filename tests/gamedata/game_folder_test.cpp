@@ -1,3 +1,4 @@
+#include "tests/build_config.h"
 #include "tests/gamedata/game_folder.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ std::vector<uint8_t> slurp(const std::filesystem::path& p) {
 
 // Runs the tool into `dir` and returns what it printed.
 std::string run_tool(const std::string& dir) {
-  const std::string cmd = std::string(QV7_MAKE_GAMEDATA_EXE) + " '" + dir + "'";
+  const std::string cmd = std::string(qv7test::make_gamedata_exe()) + " '" + dir + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   std::string out;
   char buf[256];
@@ -99,7 +100,7 @@ TEST_F(GameFolder, StaysSmall) {
 }
 
 TEST_F(GameFolder, UsageWithoutAFolder) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(QV7_MAKE_GAMEDATA_EXE) + " 2>&1").c_str(), "r"),
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(qv7test::make_gamedata_exe()) + " 2>&1").c_str(), "r"),
                                              pclose);
   std::string out;
   char buf[256];

@@ -32,6 +32,7 @@
 #include "render/obj_bars.h"
 #include "render/pip_art.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -62,11 +63,7 @@ class GameSceneMatch : public qv7gamedata::FolderSuite {
 };
 
 // Frames of the recorded match: long enough for three "H" lines and the start of the bases.
-#if QV7_SANITIZED
-constexpr std::uint32_t kRecordFrames = 120;
-#else
-constexpr std::uint32_t kRecordFrames = 450;
-#endif
+const std::uint32_t kRecordFrames = qv7test::sanitized() ? 120 : 450;
 
 std::string game_scene_read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,11 +77,7 @@ int game_scene_count(const std::string& text, const std::string& what) {
 }
 
 // The frame at which the scripted human gives the match up, so that it ends within the test.
-#if QV7_SANITIZED
-constexpr std::uint32_t kResignFrame = 10;
-#else
-constexpr std::uint32_t kResignFrame = 300;
-#endif
+const std::uint32_t kResignFrame = qv7test::sanitized() ? 10 : 300;
 
 // The human house plays by script: it deploys its construction vehicle at once, sends the rest
 // of its start force towards the map's centre a little later, and resigns at kResignFrame.
@@ -206,7 +199,7 @@ TEST_F(GameSceneMatch, AHeadlessMatchPreRendersNothingAndPlaysTheSame) {
 // recorded end hash.
 TEST_F(GameSceneRecord, TheProgramReplaysTheLogHidden) {
   const std::string end_hash = record();
-  const std::string cmd = "QV7_PREF_DIR='" + folder() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
+  const std::string cmd = "QV7_PREF_DIR='" + folder() + "pref' '" + std::string(qv7test::engine_exe()) + "' --data '" +
                           folder() + "' --replay '" + log_ + "' --hidden";
   std::string out;
   EXPECT_EQ(qv7fixtures::run_command(cmd, out), 0) << qv7fixtures::output_tail(out);
@@ -278,11 +271,7 @@ TEST_F(GameSceneRecord, AHiddenReplayFailsACutLogAnotherEndHashAndASetUpPath) {
 }
 
 TEST_F(GameSceneRecord, StateDumpsOfRecordingAndReplayAreEqual) {
-#if QV7_SANITIZED
-  const std::uint32_t dump_frame = 60;
-#else
-  const std::uint32_t dump_frame = 500;
-#endif
+  const std::uint32_t dump_frame = qv7test::sanitized() ? 60 : 500;
   qv7test::ScopedEnv dump("QV7_REC_DUMP", std::to_string(dump_frame));
   qv7test::ScopedEnv prefix("QV7_REC_DUMP_PREFIX", folder() + "state");
   // At least as long as every other recording, so that its score screen has come.
@@ -437,11 +426,7 @@ TEST_F(GameSceneLoop, CommandIssuedDuringAnUpdateIsAppliedAtItsEnd) {
 
 namespace game_scene_match_test {
 
-#if QV7_SANITIZED
-constexpr std::uint32_t kSaveFrame = 150;
-#else
-constexpr std::uint32_t kSaveFrame = 1500;
-#endif
+const std::uint32_t kSaveFrame = qv7test::sanitized() ? 150 : 1500;
 
 class GameSceneSave : public GameSceneMatch {
  protected:

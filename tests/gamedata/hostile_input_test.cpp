@@ -27,6 +27,7 @@
 #include "game/scene/recording_player.h"
 #include "play/probe.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -123,7 +124,7 @@ TEST_F(HostileInput, AHiddenReplayRefusesAFramePastTheBoundByItsLine) {
     EXPECT_NE(err.find(expected), std::string::npos) << c.what << "\n" << err;
     EXPECT_EQ(out.find("[replay] end tick="), std::string::npos) << c.what << "\n" << out;
 
-    const std::string cmd = "QV7_PREF_DIR='" + dir.path() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
+    const std::string cmd = "QV7_PREF_DIR='" + dir.path() + "pref' '" + std::string(qv7test::engine_exe()) + "' --data '" +
                             folder() + "' --replay '" + log + "' --hidden";
     std::string printed;
     EXPECT_EQ(qv7fixtures::run_command(cmd, printed), 1) << c.what << "\n" << qv7fixtures::output_tail(printed);

@@ -22,6 +22,7 @@
 #include "engine/input/input_event.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
@@ -238,7 +239,7 @@ TEST_F(MainRoad, TheLoadedSaveResumesTheMatchThatWasSaved) {
   ASSERT_TRUE(log.has_end);
   EXPECT_FALSE(log.commands.empty()) << "the player's order is in the log";
   ASSERT_FALSE(log.end_hash.empty());
-  const std::string cmd = "QV7_PREF_DIR='" + dir.path() + "pref' '" + std::string(QV7_ENGINE_EXE) + "' --data '" +
+  const std::string cmd = "QV7_PREF_DIR='" + dir.path() + "pref' '" + std::string(qv7test::engine_exe()) + "' --data '" +
                           folder() + "' --replay '" + dir.path() + "road.qv7cmd' --hidden";
   std::string out;
   const int code = qv7fixtures::run_command(cmd, out);

@@ -28,6 +28,7 @@
 #include "net/udp_datagram_io.h"
 #include "play/probe.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -46,17 +47,9 @@ using qv7engine::NetPlayer;
 using qv7engine::SkirmishConfig;
 using qv7engine::SkirmishSlot;
 
-#if QV7_SANITIZED
-constexpr std::uint32_t kFrames = 80;
-#else
-constexpr std::uint32_t kFrames = 360;
-#endif
+const std::uint32_t kFrames = qv7test::sanitized() ? 80 : 360;
 // The long match: thousands of frames, so that what drifts slowly shows.
-#if QV7_SANITIZED
-constexpr std::uint32_t kLongFrames = 300;
-#else
-constexpr std::uint32_t kLongFrames = 10000;
-#endif
+const std::uint32_t kLongFrames = qv7test::sanitized() ? 300 : 10000;
 constexpr std::uint16_t kMagic = 0xAA04;
 const char* const kNames[] = {"Ann", "Bob", ""};
 

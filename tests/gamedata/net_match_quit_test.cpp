@@ -26,6 +26,7 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/net_match_cli.h"
 #include "net/udp_socket.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/scene_road.h"
@@ -54,7 +55,7 @@ std::uint16_t net_quit_free_port() {
 pid_t net_quit_spawn_other(const std::string& data, const std::string& pref, std::uint16_t mine, std::uint16_t theirs,
                            const std::string& out) {
   std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH",
-                                 "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QV7_PREF_DIR=" + pref, QV7_ENGINE_EXE,
+                                 "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QV7_PREF_DIR=" + pref, qv7test::engine_exe(),
                                  "--data", data, "--hidden", "--no-audio", "--local-house", "1", "--net-peer",
                                  "0=127.0.0.1:" + std::to_string(mine), "--net-port", std::to_string(theirs),
                                  "--net-computers", "1", "--net-seed", "4242", "--net-frames", "100"};

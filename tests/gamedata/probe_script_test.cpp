@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/build_config.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
@@ -57,7 +58,7 @@ TEST_F(ProbeScript, ASkirmishPublishedEveryThirtyFramesDumpsTheSameValuesAtFrame
   std::string dumps[2];
   for (int run = 0; run < 2; ++run) {
     const std::string out_dir = dir.path() + "out" + std::to_string(run);
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(QV7_ENGINE_EXE) +
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(qv7test::engine_exe()) +
                             "' --play '" + dir.path() + "probe.txt' --out '" + out_dir + "' --data '" + folder() + "'";
     std::string out;
     const int code = qv7fixtures::run_command(cmd, out);

@@ -51,6 +51,7 @@
 #include "game/rules/unit_resolve.h"
 #include "game/rules/w5_wiring.h"
 #include "game/skirmish/skirmish_launch.h"
+#include "tests/build_config.h"
 #include "tests/gamedata/campaign_teams_map.h"
 #include "tests/gamedata/eight_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -77,15 +78,9 @@ constexpr int kHouses = 8;
 constexpr int kSaveFrame = 1500;
 // The sanitizer build, twenty times slower, plays a shorter stretch after the load, and the
 // four-house match is saved sooner.
-#if defined(QV7_SANITIZED)
-constexpr int kEndFrame = kSaveFrame + 150;
-constexpr int kFourSaveFrame = 750;
-constexpr int kFourEndFrame = kFourSaveFrame + 150;
-#else
-constexpr int kEndFrame = 3000;
-constexpr int kFourSaveFrame = kSaveFrame;
-constexpr int kFourEndFrame = kEndFrame;
-#endif
+const int kEndFrame = qv7test::sanitized() ? kSaveFrame + 150 : 3000;
+const int kFourSaveFrame = qv7test::sanitized() ? 750 : kSaveFrame;
+const int kFourEndFrame = qv7test::sanitized() ? kFourSaveFrame + 150 : kEndFrame;
 constexpr int kMissionAttack = 1;
 constexpr int kMissionMove = 2;
 constexpr int kLake = 64;  // the eight-player map's lake, its middle cell in both axes
@@ -592,11 +587,7 @@ TEST_F(SaveMatch, AFourHouseMatchSavedWithAMindControlledUnitPlaysOnInStep) {
 // load.
 constexpr int kFillSaveFrame = 2200;
 constexpr int kFillWindow = 150;  // frames the save may wait for every record to be filled
-#if defined(QV7_SANITIZED)
-constexpr int kFillRun = 60;
-#else
-constexpr int kFillRun = 300;
-#endif
+const int kFillRun = qv7test::sanitized() ? 60 : 300;
 // The start draw puts the first house on the east upland.
 constexpr int kFillComputer = 0;
 constexpr int kFillPeople = 1;

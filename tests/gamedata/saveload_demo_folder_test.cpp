@@ -23,6 +23,7 @@
 #include "play/demo/demo_econ_steps.h"
 #include "play/demo/demo_saveload.h"
 #include "play/demo/demo_saveload_legs.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -35,13 +36,8 @@ using qv7engine::World;
 namespace save = qv7engine::save;
 
 // The sanitizer build, far slower, plays a shorter end after the save and fewer scene updates.
-#if QV7_SANITIZED
-constexpr std::int32_t kSaveloadEnd = 150;
-constexpr int kSaveloadSceneUpdates = 30;
-#else
-constexpr std::int32_t kSaveloadEnd = 900;
-constexpr int kSaveloadSceneUpdates = 120;
-#endif
+const std::int32_t kSaveloadEnd = qv7test::sanitized() ? 150 : 900;
+const int kSaveloadSceneUpdates = qv7test::sanitized() ? 30 : 120;
 
 // Sets TMPDIR for as long as it lives and puts the old value back.
 class SaveloadTmpdir {

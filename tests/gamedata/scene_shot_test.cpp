@@ -26,6 +26,7 @@
 #include "play/pres_harness.h"
 #include "play/pres_stage.h"
 #include "render/pres_log.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/ai_four_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -269,7 +270,7 @@ int shot_exec(const std::string& cmd, std::string& out) {
 // the units in action.
 TEST_F(SceneShotRun, TheProgramStagesATankBattleAndExitsWithZero) {
   std::string out;
-  const std::string cmd = std::string("'") + QV7_ENGINE_EXE + "' --data '" + folder() + "' --scene-shot '" + prefix() +
+  const std::string cmd = std::string("'") + qv7test::engine_exe() + "' --data '" + folder() + "' --scene-shot '" + prefix() +
                           "' --script tanks --secs 1.5";
   EXPECT_EQ(shot_exec(cmd, out), 0) << out;
   EXPECT_NE(out.find("[scene-shot] camera on cell ("), std::string::npos) << out;
@@ -282,7 +283,7 @@ TEST_F(SceneShotRun, TheProgramStagesATankBattleAndExitsWithZero) {
 
 TEST(SceneShotLine, WithoutAPrefixTheProgramRefuses) {
   std::string out;
-  EXPECT_EQ(shot_exec(std::string("'") + QV7_ENGINE_EXE + "' --scene-shot", out), 2) << out;
+  EXPECT_EQ(shot_exec(std::string("'") + qv7test::engine_exe() + "' --scene-shot", out), 2) << out;
   EXPECT_NE(out.find("--scene-shot needs an output prefix"), std::string::npos) << out;
 }
 

@@ -18,6 +18,7 @@
 #include "game/assets/unit_roster.h"
 #include "play/demo/demo_rules_bundle.h"
 #include "play/demo/demo_triggers.h"
+#include "tests/build_config.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/game_folder.h"
@@ -153,20 +154,18 @@ TEST_F(TriggerDemosFolder, AMapWithoutStructuresOrVariablesFailsItsChecksButStil
 
 TEST_F(TriggerDemosFolder, TheTriggerLegSavesLoadsAndContinuesToTheSameEnd) {
   qv7engine::SlTriggerResult r;
-#if defined(QV7_SANITIZED) && QV7_SANITIZED
-  // The sanitizer build runs a shorter leg: the late trigger still fires after the save.
-  {
+  if (qv7test::sanitized()) {
+    // The sanitizer build runs a shorter leg: the late trigger still fires after the save.
     const qv7engine::MapTriggerData data = qv7engine::parse_trigger_demo_map(*map_ini_, *b_->rules_ini);
     qv7engine::TriggerDemoTables tables;
     qv7engine::fill_trigger_demo_tables(tables, data, *map_ini_, *b_->rules_ini, b_->buildings, {roster_a_, roster_b_});
     r = qv7engine::sl_run_triggers_for(b_->data.assets, b_->data.units, tables, data, 1, qv7engine::kTriggerDemoSeed,
                                        900, 150);
+  } else {
+    const std::optional<qv7engine::SlTriggerResult> leg = qv7engine::sl_trigger_leg(leg_inputs());
+    ASSERT_TRUE(leg.has_value());
+    r = *leg;
   }
-#else
-  const std::optional<qv7engine::SlTriggerResult> leg = qv7engine::sl_trigger_leg(leg_inputs());
-  ASSERT_TRUE(leg.has_value());
-  r = *leg;
-#endif
   EXPECT_TRUE(r.ok) << r.line;
   EXPECT_EQ(r.hash_a, r.hash_b);
   EXPECT_TRUE(std::regex_search(r.line, std::regex("^\\[saveload\\] triggers N=900 M=(1900|1050) file=SAVE[0-9A-F]{4}"

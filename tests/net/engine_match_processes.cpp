@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/build_config.h"
+
 extern char** environ;
 
 namespace net_engine_processes {
@@ -39,7 +41,7 @@ EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<
   c.err_path = stem + ".err";
   std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH"};
   words.insert(words.end(), env.begin(), env.end());
-  words.push_back(QV7_ENGINE_EXE);
+  words.push_back(qv7test::engine_exe());
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

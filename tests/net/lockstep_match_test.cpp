@@ -10,6 +10,7 @@
 #include "net/loopback_hub.h"
 #include "net/udp_datagram_io.h"
 #include "net/wire.h"
+#include "tests/build_config.h"
 #include "tests/net/lockstep_harness.h"
 #include "tests/net/relay_stand_in.h"
 
@@ -19,13 +20,8 @@ using namespace qv7::net;
 using qv7::net::testing::HandOver;
 using qv7::net::testing::HarnessEngine;
 
-#if defined(QV7_SANITIZED)
-constexpr int kFrames = 300;
-constexpr int kLongFrames = 2000;
-#else
-constexpr int kFrames = 1500;
-constexpr int kLongFrames = 10000;
-#endif
+const int kFrames = qv7test::sanitized() ? 300 : 1500;
+const int kLongFrames = qv7test::sanitized() ? 2000 : 10000;
 constexpr std::uint16_t kMagic = 0xAA04;
 
 PeerAddr match_addr(int player) { return PeerAddr{NetAddr{0x0A000001u + static_cast<std::uint32_t>(player), 5000}, 0}; }

@@ -23,16 +23,13 @@
 
 #include "net/udp_socket.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 #include "tests/net/engine_match_processes.h"
 #include "tests/net/game_server_stand_in.h"
 
 namespace net_lobby_processes_test {
 
-#if QV7_SANITIZED
-constexpr std::uint32_t kLobbyFrames = 300;
-#else
-constexpr std::uint32_t kLobbyFrames = 2000;
-#endif
+const std::uint32_t kLobbyFrames = qv7test::sanitized() ? 300 : 2000;
 constexpr auto kLobbyDeadline = std::chrono::minutes(8);
 constexpr int kLobbyPlayers = 3;
 constexpr const char* kLobbyMap = "twinford.map";

@@ -11,6 +11,7 @@
 
 #include "engine/commands/command.h"
 #include "engine/commands/command_log.h"
+#include "tests/build_config.h"
 #include "tests/net/engine_match_processes.h"
 
 namespace net_match_orders_test {
@@ -22,11 +23,7 @@ using qv7engine::Command;
 using qv7engine::EventType;
 using qv7engine::Target;
 
-#if QV7_SANITIZED
-constexpr std::uint32_t kLongFrames = 300;
-#else
-constexpr std::uint32_t kLongFrames = 10000;
-#endif
+const std::uint32_t kLongFrames = qv7test::sanitized() ? 300 : 10000;
 constexpr auto kDeadline = std::chrono::minutes(10);
 
 // Every start unit id the orders name: the houses' start forces lie among them, and an order

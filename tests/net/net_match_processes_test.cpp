@@ -23,6 +23,7 @@
 
 #include "net/udp_socket.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 #include "tests/net/engine_match_processes.h"
 #include "tests/net/relay_stand_in.h"
 
@@ -33,11 +34,7 @@ namespace net_match_processes_test {
 using qv7::net::NetAddr;
 using qv7::net::UdpSocket;
 
-#if QV7_SANITIZED
-constexpr std::uint32_t kFrames = 300;
-#else
-constexpr std::uint32_t kFrames = 10000;
-#endif
+const std::uint32_t kFrames = qv7test::sanitized() ? 300 : 10000;
 constexpr auto kDeadline = std::chrono::minutes(8);
 constexpr std::uint32_t kTunnels[2] = {0x101, 0x202};
 

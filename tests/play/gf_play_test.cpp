@@ -8,6 +8,7 @@
 
 #include "play/gf_play.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace gf_play_test {
 
@@ -78,7 +79,7 @@ TEST(GfPlayRun, AnUnknownScenarioFailsAndACampaignMissionAlonePlaysItsDefaultFra
                           quoted(dir.file("pref") + "/");
   auto gf = [&](const std::string& words) {
     return qv7test::run_command("cd " + quoted(dir.file("cwd")) + " && timeout 120 env " + env + " " +
-                                quoted(QV7_ENGINE_EXE) + " --data " + quoted(dir.file("data")) + " --gf-play " +
+                                quoted(qv7test::engine_exe()) + " --data " + quoted(dir.file("data")) + " --gf-play " +
                                 words);
   };
   const qv7test::RunResult unknown = gf("nosuch -x");

@@ -11,6 +11,7 @@
 #include "play/play_run.h"
 #include "play/script.h"
 #include "tests/app/test_util.h"
+#include "tests/build_config.h"
 
 namespace play_run_test {
 
@@ -81,7 +82,7 @@ TEST(PlayRun, TheFrameStepFromTheScriptAndTheEnvironment) {
 qv7test::RunResult play(const std::string& script, const std::string& out, const std::string& data,
                         const std::string& env = "") {
   return qv7test::run_command("timeout 120 env " + env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                              "SDL_RENDER_DRIVER=software " + quoted(QV7_ENGINE_EXE) + " --play " +
+                              "SDL_RENDER_DRIVER=software " + quoted(qv7test::engine_exe()) + " --play " +
                               quoted(script) + " --out " + quoted(out) + " --data " + quoted(data));
 }
 
