@@ -482,8 +482,10 @@ enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
 // arranged for speed: the open list's slots and count, the heuristic table and the key layout
 // are held in locals, each pricing kind has its own loop, the room for an expansion's pushes
-// is made once before it, and the open list keeps one entry a node.
-template <typename Key, Pricing P>
+// is made once before it, and the open list keeps one entry a node. Tabled says whether the
+// heuristic table covers the grid (the caller has covered it): each way has its own loop, so
+// the common one reads the table with no test and no square root waiting beside it.
+template <typename Key, Pricing P, bool Tabled>
 bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
@@ -510,25 +512,36 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     return (static_cast<Key>(total) << total_shift) | (static_cast<Key>(heuristic) << node_bits) |
            static_cast<Key>(n);
   };
+  // The key's node and heuristic fields by masks held here, rather than rebuilt from the
+  // layout at every pop.
+  const std::uint64_t node_mask = (std::uint64_t{1} << node_bits) - 1;
+  const std::uint64_t heur_mask = (std::uint64_t{1} << layout.heur_bits) - 1;
+  auto node_of = [&](Key k) {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(k) & node_mask);
+  };
+  auto heuristic_in = [&](Key k) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(k >> node_bits) & heur_mask);
+  };
   const RowOf row_of(w);
   const int gy = row_of(goal);
   const int gx = goal - gy * w;
-  HeuristicTable& table = t_heuristic;
-  const bool tabled = table.cover(q.w, q.h);
   // The table's row for each row of the grid and its column for each column, as seen from
   // this goal: a neighbour's heuristic is then two short reads and the table's, with none of
   // the goal's coordinates held in the loop. The axes serve every goal on a grid of this size,
   // each goal reading them from its own offset.
   const std::int32_t* const* rows = nullptr;
   const std::int32_t* cols = nullptr;
-  if (tabled) {
-    const HeuristicAxes& axes = t_heuristic_axes.cover(table, w, h);
+  if constexpr (Tabled) {
+    const HeuristicAxes& axes = t_heuristic_axes.cover(t_heuristic, w, h);
     rows = axes.rows_from(gy);
     cols = axes.cols_from(gx);
   }
   auto heur = [&](int x, int y) -> std::int64_t {
-    if (!tabled) return heuristic_of(x - gx, y - gy);
-    return rows[y][cols[x]];
+    if constexpr (Tabled) {
+      return rows[y][cols[x]];
+    } else {
+      return heuristic_of(x - gx, y - gy);
+    }
   };
   std::int32_t delta[8];
   for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
@@ -545,7 +558,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   std::size_t capacity = open.capacity();
   std::size_t count = 0;
   // One entry a node: a cheaper way to an open node lowers its entry's key.
-  const typename Heap::Where where{s.slot.data(), (std::uint64_t{1} << node_bits) - 1};
+  const typename Heap::Where where{s.slot.data(), node_mask};
   Heap::push(heap, count, key_of(hs, hs, start_node), where);
 
   std::int32_t best = start_node;
@@ -568,7 +581,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     if (count == 0) break;
     const Key top = heap[0];
     pending_pop = true;
-    const std::int32_t cell = layout.node(top);
+    const std::int32_t cell = node_of(top);
     if (cell == goal) {
       found = cell;
       break;
@@ -576,7 +589,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     const std::int64_t here = node[cell].cost;
     node[cell].cost = 0;  // closed
     if (nearest) {
-      const std::int64_t top_h = layout.heuristic(top);
+      const std::int64_t top_h = heuristic_in(top);
       if (top_h < best_h ||
           (top_h == best_h && (here < best_cost || (here == best_cost && cell < best)))) {
         best = cell;
@@ -707,15 +720,21 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   return true;
 }
 
-template <Pricing P>
-std::vector<Cellxy> flat_search(const Query& q) {
+template <Pricing P, bool Tabled>
+std::vector<Cellxy> flat_search_keyed(const Query& q) {
   std::vector<Cellxy> path;
   PathKeyLayout narrow;
   if (PathKeyLayout::narrow(std::int64_t{q.w} * q.h, q.w, q.h, narrow) &&
-      flat_keyed<PathNarrowKey, P>(q, narrow, path))
+      flat_keyed<PathNarrowKey, P, Tabled>(q, narrow, path))
     return path;
-  flat_keyed<PathWideKey, P>(q, PathKeyLayout::wide(), path);
+  flat_keyed<PathWideKey, P, Tabled>(q, PathKeyLayout::wide(), path);
   return path;
+}
+
+template <Pricing P>
+std::vector<Cellxy> flat_search(const Query& q) {
+  if (t_heuristic.cover(q.w, q.h)) return flat_search_keyed<P, true>(q);
+  return flat_search_keyed<P, false>(q);
 }
 
 std::vector<Cellxy> astar(const Query& q) {
