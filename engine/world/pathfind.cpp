@@ -51,25 +51,45 @@ template <typename Cost>
 bool closed(const NodeState<Cost>& n, std::uint32_t live) {
   return n.mark == live && n.cost == 0;
 }
+
+// Whether a record reads as one word, the mark above the cost.
 template <typename Cost>
-bool no_cheaper(const NodeState<Cost>& n, std::int64_t nc, std::uint32_t live) {
-  if constexpr (sizeof(NodeState<Cost>) == 8 && std::endian::native == std::endian::little) {
-    // The record as one word, the mark above the cost. Less the current mark it is the cost
-    // for a node of this search, and at least 2^33 for one of an earlier search (an earlier
-    // mark is smaller, and marks are below 2^32): past every way's cost, which is a 32-bit
-    // cost plus one step of at most 1000 x 65535 + 8.
+constexpr bool kWordRecord =
+    sizeof(NodeState<Cost>) == 8 && std::endian::native == std::endian::little;
+
+// The flat search carries each way's cost with the current mark added above it (bias_of): for
+// a word record the way is then no cheaper exactly when the record's word is not above it. A
+// record of this search holds the mark and its cost; one of an earlier search holds a larger
+// mark (marks count down, and records no search has marked hold the largest), so its word is
+// at least 2^33 above the bias: past every way, which is a 32-bit cost plus one step of at
+// most 1000 x 65535 + 8. Wider records compare mark and cost apart, with no bias.
+template <typename Cost>
+std::uint64_t bias_of(std::uint32_t live) {
+  if constexpr (kWordRecord<Cost>) {
+    return std::uint64_t{live} << 32;
+  } else {
+    return 0;
+  }
+}
+template <typename Cost>
+bool no_cheaper(const NodeState<Cost>& n, std::uint64_t biased, std::uint32_t live) {
+  if constexpr (kWordRecord<Cost>) {
     static_assert(offsetof(NodeState<Cost>, mark) == 4);
     std::uint64_t word;
     std::memcpy(&word, &n, sizeof word);
-    return word - (std::uint64_t{live} << 32) <= static_cast<std::uint64_t>(nc);
+    return word <= biased;
   } else {
-    return (n.mark == live) & (nc >= static_cast<std::int64_t>(n.cost));
+    return (n.mark == live) & (static_cast<std::int64_t>(biased) >= static_cast<std::int64_t>(n.cost));
   }
 }
 
+// Generations count down, from kFirstGeneration to 1, and a record no search of the current
+// round has marked holds kUnmarked, above every mark a generation gives (its closed bit
+// included), so that the flat search's one comparison holds.
 template <typename Cost>
 struct Scratch {
-  static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
+  static constexpr std::uint32_t kFirstGeneration = 0x7FFFFFFEu;
+  static constexpr std::uint32_t kUnmarked = 0xFFFFFFFFu;
   std::vector<NodeState<Cost>> nodes;
   std::vector<std::int32_t> parent;
   std::vector<std::uint32_t> slot;  // the open-list slot of an open node's entry
@@ -77,16 +97,16 @@ struct Scratch {
 
   void prepare(std::size_t n) {
     if (nodes.size() == n) {
-      if (++generation > kLastGeneration) {
-        for (NodeState<Cost>& s : nodes) s.mark = 0u;
-        generation = 1;
+      if (--generation == 0) {
+        for (NodeState<Cost>& s : nodes) s.mark = kUnmarked;
+        generation = kFirstGeneration;
       }
       return;
     }
-    nodes.assign(n, NodeState<Cost>{0, 0u});
+    nodes.assign(n, NodeState<Cost>{0, kUnmarked});
     parent.assign(n, -1);
     slot.assign(n, 0u);
-    generation = 1;
+    generation = kFirstGeneration;
   }
   void touch(std::int32_t i) {
     NodeState<Cost>& s = nodes[static_cast<std::size_t>(i)];
@@ -500,6 +520,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   NodeState<Cost>* const node = s.nodes.data();
   std::int32_t* const parent = s.parent.data();
   const std::uint32_t live = s.generation << 1;
+  const std::uint64_t bias = bias_of<Cost>(live);
   const std::uint8_t* const grid = q.grid->data();
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
@@ -587,6 +608,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       break;
     }
     const std::int64_t here = node[cell].cost;
+    const std::uint64_t here_biased = static_cast<std::uint64_t>(here) + bias;
     node[cell].cost = 0;  // closed
     if (nearest) {
       const std::int64_t top_h = heuristic_in(top);
@@ -610,7 +632,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
     std::int64_t missing = 0;      // below 0 when some neighbour's price is still to be asked
-    std::int64_t nc_of[8];
+    std::uint64_t nc_of[8];  // each way's cost, biased
     auto probe = [&](int j, auto c) {
       std::int64_t price = 1;
       if constexpr (P != Pricing::none) price = cost[c];
@@ -620,7 +642,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       // and only when one is: most expansions read priced or vacant cells alone.
       if constexpr (P == Pricing::lazy || P == Pricing::vacant)
         missing |= price - 1;
-      const std::int64_t nc = here + 1000 * price + kTie[j];
+      const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
     };
@@ -677,13 +699,13 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       if (missing < 0) {
         for (std::uint32_t ask = enter; ask != 0; ask &= ask - 1) {
           const int j = std::countr_zero(ask);
-          if (nc_of[j] - here >= 1000) continue;
+          if (nc_of[j] - here_biased >= 1000) continue;
           const std::int32_t c = cell + delta[j];
           // Closed cells were priced when they were entered, all but the start, which is never
           // asked.
           if (closed(node[c], live)) continue;
           const std::int64_t price = lazy->price(lazy->context, c);
-          const std::int64_t nc = here + 1000 * price + kTie[j];
+          const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
           nc_of[j] = nc;
           const std::uint32_t bit = 1u << j;
           no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
@@ -697,7 +719,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     for (std::uint32_t better = enter & ~no_gain; better != 0; better &= better - 1) {
       const int j = std::countr_zero(better);
       const std::int32_t c = cell + delta[j];
-      const std::int64_t nc = nc_of[j];
+      const std::int64_t nc = static_cast<std::int64_t>(nc_of[j] - bias);
       NodeState<Cost>& n = node[c];
       const bool fresh = n.mark != live;
       n.mark = live;
