@@ -51,25 +51,45 @@ template <typename Cost>
 bool closed(const NodeState<Cost>& n, std::uint32_t live) {
   return n.mark == live && n.cost == 0;
 }
+
+// Whether a record reads as one word, the mark above the cost.
 template <typename Cost>
-bool no_cheaper(const NodeState<Cost>& n, std::int64_t nc, std::uint32_t live) {
-  if constexpr (sizeof(NodeState<Cost>) == 8 && std::endian::native == std::endian::little) {
-    // The record as one word, the mark above the cost. Less the current mark it is the cost
-    // for a node of this search, and at least 2^33 for one of an earlier search (an earlier
-    // mark is smaller, and marks are below 2^32): past every way's cost, which is a 32-bit
-    // cost plus one step of at most 1000 x 65535 + 8.
+constexpr bool kWordRecord =
+    sizeof(NodeState<Cost>) == 8 && std::endian::native == std::endian::little;
+
+// The flat search carries each way's cost with the current mark added above it (bias_of): for
+// a word record the way is then no cheaper exactly when the record's word is not above it. A
+// record of this search holds the mark and its cost; one of an earlier search holds a larger
+// mark (marks count down, and records no search has marked hold the largest), so its word is
+// at least 2^33 above the bias: past every way, which is a 32-bit cost plus one step of at
+// most 1000 x 65535 + 8. Wider records compare mark and cost apart, with no bias.
+template <typename Cost>
+std::uint64_t bias_of(std::uint32_t live) {
+  if constexpr (kWordRecord<Cost>) {
+    return std::uint64_t{live} << 32;
+  } else {
+    return 0;
+  }
+}
+template <typename Cost>
+bool no_cheaper(const NodeState<Cost>& n, std::uint64_t biased, std::uint32_t live) {
+  if constexpr (kWordRecord<Cost>) {
     static_assert(offsetof(NodeState<Cost>, mark) == 4);
     std::uint64_t word;
     std::memcpy(&word, &n, sizeof word);
-    return word - (std::uint64_t{live} << 32) <= static_cast<std::uint64_t>(nc);
+    return word <= biased;
   } else {
-    return (n.mark == live) & (nc >= static_cast<std::int64_t>(n.cost));
+    return (n.mark == live) & (static_cast<std::int64_t>(biased) >= static_cast<std::int64_t>(n.cost));
   }
 }
 
+// Generations count down, from kFirstGeneration to 1, and a record no search of the current
+// round has marked holds kUnmarked, above every mark a generation gives (its closed bit
+// included), so that the flat search's one comparison holds.
 template <typename Cost>
 struct Scratch {
-  static constexpr std::uint32_t kLastGeneration = 0x7FFFFFFFu;
+  static constexpr std::uint32_t kFirstGeneration = 0x7FFFFFFEu;
+  static constexpr std::uint32_t kUnmarked = 0xFFFFFFFFu;
   std::vector<NodeState<Cost>> nodes;
   std::vector<std::int32_t> parent;
   std::vector<std::uint32_t> slot;  // the open-list slot of an open node's entry
@@ -77,16 +97,16 @@ struct Scratch {
 
   void prepare(std::size_t n) {
     if (nodes.size() == n) {
-      if (++generation > kLastGeneration) {
-        for (NodeState<Cost>& s : nodes) s.mark = 0u;
-        generation = 1;
+      if (--generation == 0) {
+        for (NodeState<Cost>& s : nodes) s.mark = kUnmarked;
+        generation = kFirstGeneration;
       }
       return;
     }
-    nodes.assign(n, NodeState<Cost>{0, 0u});
+    nodes.assign(n, NodeState<Cost>{0, kUnmarked});
     parent.assign(n, -1);
     slot.assign(n, 0u);
-    generation = 1;
+    generation = kFirstGeneration;
   }
   void touch(std::int32_t i) {
     NodeState<Cost>& s = nodes[static_cast<std::size_t>(i)];
@@ -482,8 +502,10 @@ enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
 // arranged for speed: the open list's slots and count, the heuristic table and the key layout
 // are held in locals, each pricing kind has its own loop, the room for an expansion's pushes
-// is made once before it, and the open list keeps one entry a node.
-template <typename Key, Pricing P>
+// is made once before it, and the open list keeps one entry a node. Tabled says whether the
+// heuristic table covers the grid (the caller has covered it): each way has its own loop, so
+// the common one reads the table with no test and no square root waiting beside it.
+template <typename Key, Pricing P, bool Tabled>
 bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
@@ -498,6 +520,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   NodeState<Cost>* const node = s.nodes.data();
   std::int32_t* const parent = s.parent.data();
   const std::uint32_t live = s.generation << 1;
+  const std::uint64_t bias = bias_of<Cost>(live);
   const std::uint8_t* const grid = q.grid->data();
   const std::uint8_t* const corner = q.corner != nullptr ? q.corner->data() : nullptr;
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
@@ -510,25 +533,36 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     return (static_cast<Key>(total) << total_shift) | (static_cast<Key>(heuristic) << node_bits) |
            static_cast<Key>(n);
   };
+  // The key's node and heuristic fields by masks held here, rather than rebuilt from the
+  // layout at every pop.
+  const std::uint64_t node_mask = (std::uint64_t{1} << node_bits) - 1;
+  const std::uint64_t heur_mask = (std::uint64_t{1} << layout.heur_bits) - 1;
+  auto node_of = [&](Key k) {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(k) & node_mask);
+  };
+  auto heuristic_in = [&](Key k) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(k >> node_bits) & heur_mask);
+  };
   const RowOf row_of(w);
   const int gy = row_of(goal);
   const int gx = goal - gy * w;
-  HeuristicTable& table = t_heuristic;
-  const bool tabled = table.cover(q.w, q.h);
   // The table's row for each row of the grid and its column for each column, as seen from
   // this goal: a neighbour's heuristic is then two short reads and the table's, with none of
   // the goal's coordinates held in the loop. The axes serve every goal on a grid of this size,
   // each goal reading them from its own offset.
   const std::int32_t* const* rows = nullptr;
   const std::int32_t* cols = nullptr;
-  if (tabled) {
-    const HeuristicAxes& axes = t_heuristic_axes.cover(table, w, h);
+  if constexpr (Tabled) {
+    const HeuristicAxes& axes = t_heuristic_axes.cover(t_heuristic, w, h);
     rows = axes.rows_from(gy);
     cols = axes.cols_from(gx);
   }
   auto heur = [&](int x, int y) -> std::int64_t {
-    if (!tabled) return heuristic_of(x - gx, y - gy);
-    return rows[y][cols[x]];
+    if constexpr (Tabled) {
+      return rows[y][cols[x]];
+    } else {
+      return heuristic_of(x - gx, y - gy);
+    }
   };
   std::int32_t delta[8];
   for (int j = 0; j < 8; ++j) delta[j] = kDy[j] * w + kDx[j];
@@ -545,7 +579,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   std::size_t capacity = open.capacity();
   std::size_t count = 0;
   // One entry a node: a cheaper way to an open node lowers its entry's key.
-  const typename Heap::Where where{s.slot.data(), (std::uint64_t{1} << node_bits) - 1};
+  const typename Heap::Where where{s.slot.data(), node_mask};
   Heap::push(heap, count, key_of(hs, hs, start_node), where);
 
   std::int32_t best = start_node;
@@ -568,15 +602,16 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     if (count == 0) break;
     const Key top = heap[0];
     pending_pop = true;
-    const std::int32_t cell = layout.node(top);
+    const std::int32_t cell = node_of(top);
     if (cell == goal) {
       found = cell;
       break;
     }
     const std::int64_t here = node[cell].cost;
+    const std::uint64_t here_biased = static_cast<std::uint64_t>(here) + bias;
     node[cell].cost = 0;  // closed
     if (nearest) {
-      const std::int64_t top_h = layout.heuristic(top);
+      const std::int64_t top_h = heuristic_in(top);
       if (top_h < best_h ||
           (top_h == best_h && (here < best_cost || (here == best_cost && cell < best)))) {
         best = cell;
@@ -597,7 +632,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
     std::int64_t missing = 0;      // below 0 when some neighbour's price is still to be asked
-    std::int64_t nc_of[8];
+    std::uint64_t nc_of[8];  // each way's cost, biased
     auto probe = [&](int j, auto c) {
       std::int64_t price = 1;
       if constexpr (P != Pricing::none) price = cost[c];
@@ -607,7 +642,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       // and only when one is: most expansions read priced or vacant cells alone.
       if constexpr (P == Pricing::lazy || P == Pricing::vacant)
         missing |= price - 1;
-      const std::int64_t nc = here + 1000 * price + kTie[j];
+      const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
     };
@@ -664,13 +699,13 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       if (missing < 0) {
         for (std::uint32_t ask = enter; ask != 0; ask &= ask - 1) {
           const int j = std::countr_zero(ask);
-          if (nc_of[j] - here >= 1000) continue;
+          if (nc_of[j] - here_biased >= 1000) continue;
           const std::int32_t c = cell + delta[j];
           // Closed cells were priced when they were entered, all but the start, which is never
           // asked.
           if (closed(node[c], live)) continue;
           const std::int64_t price = lazy->price(lazy->context, c);
-          const std::int64_t nc = here + 1000 * price + kTie[j];
+          const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
           nc_of[j] = nc;
           const std::uint32_t bit = 1u << j;
           no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
@@ -684,7 +719,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     for (std::uint32_t better = enter & ~no_gain; better != 0; better &= better - 1) {
       const int j = std::countr_zero(better);
       const std::int32_t c = cell + delta[j];
-      const std::int64_t nc = nc_of[j];
+      const std::int64_t nc = static_cast<std::int64_t>(nc_of[j] - bias);
       NodeState<Cost>& n = node[c];
       const bool fresh = n.mark != live;
       n.mark = live;
@@ -707,15 +742,21 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   return true;
 }
 
-template <Pricing P>
-std::vector<Cellxy> flat_search(const Query& q) {
+template <Pricing P, bool Tabled>
+std::vector<Cellxy> flat_search_keyed(const Query& q) {
   std::vector<Cellxy> path;
   PathKeyLayout narrow;
   if (PathKeyLayout::narrow(std::int64_t{q.w} * q.h, q.w, q.h, narrow) &&
-      flat_keyed<PathNarrowKey, P>(q, narrow, path))
+      flat_keyed<PathNarrowKey, P, Tabled>(q, narrow, path))
     return path;
-  flat_keyed<PathWideKey, P>(q, PathKeyLayout::wide(), path);
+  flat_keyed<PathWideKey, P, Tabled>(q, PathKeyLayout::wide(), path);
   return path;
+}
+
+template <Pricing P>
+std::vector<Cellxy> flat_search(const Query& q) {
+  if (t_heuristic.cover(q.w, q.h)) return flat_search_keyed<P, true>(q);
+  return flat_search_keyed<P, false>(q);
 }
 
 std::vector<Cellxy> astar(const Query& q) {
