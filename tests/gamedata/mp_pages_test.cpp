@@ -36,6 +36,7 @@
 #include "net/udp_socket.h"
 #include "play/probe.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/loopback_ports.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/kept_picture.h"
@@ -47,12 +48,6 @@ namespace mp_pages_test {
 using namespace qv7engine;
 
 constexpr std::uint32_t kLoopback = 0x7F000001u;
-
-std::uint16_t mp_free_udp_port() {
-  qv7::net::UdpSocket s;
-  if (!s.open(0, kLoopback, false)) return 0;
-  return s.local_port();
-}
 
 // Runs `step` until `done` holds, for at most ten seconds of wall time.
 bool mp_pump(const std::function<void()>& step, const std::function<bool()>& done) {
@@ -127,7 +122,8 @@ class MpPages : public ::testing::Test {
 
   void SetUp() override {
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
-    port_ = mp_free_udp_port();
+    port_ = ports_.take();
+    ASSERT_NE(port_, 0);
     setenv("QV7_LAN_DISCOVERY_PORT", std::to_string(port_).c_str(), 1);
     setenv("QV7_LAN_BROADCAST", "127.0.0.1", 1);
     set_install_dir(folder_->path() + "data/");
@@ -183,6 +179,8 @@ class MpPages : public ::testing::Test {
   qv7assets::Ini rules_ini_;
   qv7assets::Rules rules_;
   MenuArt art_;
+  // The discovery port of this test's pages and of the engines it starts, and their game ports.
+  qv7fixtures::LoopbackPorts ports_;
   std::uint16_t port_ = 0;
 };
 
@@ -727,7 +725,7 @@ class MpPagesLanHosts : public MpPages {
         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "QV7_PREF_DIR=" + pref,
          "QV7_LAN_DISCOVERY_PORT=" + std::to_string(port_), "QV7_LAN_BROADCAST=127.0.0.1"},
         {"--data", folder_->path() + "data", "--hidden", "--no-audio", "--net-frames", "10", "--net-lobby", "host",
-         "--net-port", std::to_string(mp_free_udp_port())},
+         "--net-port", std::to_string(ports_.take())},
         pref + "/engine"));
     ASSERT_GT(hosts_.back().pid, 0);
   }

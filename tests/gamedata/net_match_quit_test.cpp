@@ -5,9 +5,7 @@
 // other is an engine process started from the command line.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,13 +23,11 @@
 #include "app/texture_cache.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/net_match_cli.h"
-#include "net/udp_socket.h"
-#include "tests/build_config.h"
+#include "tests/fixtures/loopback_ports.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/scene_road.h"
-
-extern char** environ;
+#include "tests/net/engine_match_processes.h"
 
 namespace net_match_quit_test {
 
@@ -45,45 +41,19 @@ constexpr int kWaitFrames = 240000;
 // frame of the network's wait kept a core busy for its whole 38 s.
 constexpr int kWaitRenderEvery = 250;
 
-std::uint16_t net_quit_free_port() {
-  qv7::net::UdpSocket s;
-  if (!s.open(0, 0x7F000001u, false)) return 0;
-  return s.local_port();
-}
-
-// The other player: a hidden engine that plays 100 frames and ends.
-pid_t net_quit_spawn_other(const std::string& data, const std::string& pref, std::uint16_t mine, std::uint16_t theirs,
-                           const std::string& out) {
-  std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH",
-                                 "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QV7_PREF_DIR=" + pref, qv7test::engine_exe(),
-                                 "--data", data, "--hidden", "--no-audio", "--local-house", "1", "--net-peer",
-                                 "0=127.0.0.1:" + std::to_string(mine), "--net-port", std::to_string(theirs),
-                                 "--net-computers", "1", "--net-seed", "4242", "--net-frames", "100"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "env", &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
-
 // The other player's process, ended by its id when the test stops before it did.
 struct NetQuitOther {
-  pid_t pid = -1;
+  net_engine_processes::EngineChild child;
   ~NetQuitOther() {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (child.pid <= 0) return;
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
   }
   int wait() {
+    if (child.done()) return child.exit_code;
     int status = 0;
-    const bool reaped = waitpid(pid, &status, 0) == pid;
-    pid = -1;
+    const bool reaped = waitpid(child.pid, &status, 0) == child.pid;
+    child.pid = -1;
     return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
@@ -100,11 +70,22 @@ TEST(NetMatchQuit, QuitGameOnTheWaitingPageAfterTheOtherEngineEndedIsNoDesync) {
   ASSERT_FALSE(qv7gamedata::write_game_folder(folder.path() + "data").empty());
   setenv("QV7_PREF_DIR", pref.path().c_str(), 1);
   set_install_dir(folder.path() + "data/");
-  const std::uint16_t mine = net_quit_free_port(), theirs = net_quit_free_port();
-  ASSERT_TRUE(mine != 0 && theirs != 0);
-  NetQuitOther other{net_quit_spawn_other(folder.path() + "data", other_pref.path(), mine, theirs,
-                                          folder.path() + "other.out")};
-  ASSERT_GT(other.pid, 0);
+  // This player's port is the one the other is told; the other binds one of the system's
+  // choice, which this player is told once the other said it.
+  qv7fixtures::LoopbackPorts ports;
+  const std::uint16_t mine = ports.take();
+  ASSERT_NE(mine, 0);
+  // The other player: a hidden engine that plays 100 frames and ends.
+  NetQuitOther other{net_engine_processes::engine_spawn(
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "QV7_PREF_DIR=" + other_pref.path()},
+      {"--data", folder.path() + "data", "--hidden", "--no-audio", "--local-house", "1", "--net-peer",
+       "0=127.0.0.1:" + std::to_string(mine), "--net-port", "0", "--net-computers", "1", "--net-seed", "4242",
+       "--net-frames", "100"},
+      folder.path() + "other")};
+  ASSERT_GT(other.child.pid, 0);
+  other.child.pref = other_pref.path();
+  const std::uint16_t theirs = net_engine_processes::engine_await_port(other.child, std::chrono::minutes(2));
+  ASSERT_NE(theirs, 0) << net_engine_processes::engine_log(other.child);
 
   // This player's match, built as its command line builds it.
   const ParsedOptions parsed = parse_options({"--local-house", "0", "--net-peer", "1=127.0.0.1:" + std::to_string(theirs),

@@ -7,6 +7,7 @@
 
 #include "mp/lan_discovery.h"
 #include "net/udp_socket.h"
+#include "tests/fixtures/loopback_ports.h"
 
 namespace lan_discovery_test {
 
@@ -296,10 +297,12 @@ TEST(LanBrowserTake, ForeignProtocolOwnIdAndNoNameChangeNothing) {
   EXPECT_EQ(quiet.games.size(), 1u);
 }
 
+// A discovery port this test's sockets share with address reuse: one the system picked, closed
+// and handed over could be bound meanwhile by another test's, which would then hear this one's
+// datagrams. Held for the whole program.
 std::uint16_t lan_test_free_port() {
-  UdpSocket s;
-  if (!s.open(0, 0, false)) return 0;
-  return s.local_port();
+  static qv7fixtures::LoopbackPorts held;
+  return held.take();
 }
 
 std::vector<Bytes> lan_test_drain(UdpSocket& s) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -22,13 +23,10 @@ namespace {
 
 constexpr std::uint32_t kLoopback = 0x7F000001u;
 
-// A free UDP port on 127.0.0.1 for a child to take: the system picks it, so that matches run
-// side by side by CTest never meet.
-std::uint16_t engine_free_port() {
-  qv7::net::UdpSocket s;
-  if (!s.open(0, kLoopback, false)) return 0;
-  return s.local_port();
-}
+// A player that could not bind its port is started again on others this many times.
+constexpr int kPortTries = 3;
+// A player says its port once it has read the game folder: seconds, longer under the sanitizers.
+constexpr auto kPortDeadline = std::chrono::seconds(120);
 
 std::uint32_t engine_tunnel(int p) { return 0x101u * static_cast<std::uint32_t>(p + 1); }
 
@@ -76,10 +74,45 @@ std::map<std::uint32_t, std::string> engine_hashes(const std::string& out) {
   return hashes;
 }
 
+std::string engine_log(const EngineChild& c) {
+  return engine_read(c.err_path) + engine_read(c.out_path) + (c.pref.empty() ? "" : engine_read(c.pref + "/qv7engine.log"));
+}
+
+std::uint16_t engine_await_port(EngineChild& c, std::chrono::seconds deadline) {
+  static constexpr const char kSays[] = "[net] command-line match: ";
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < until) {
+    // Read before reaping, so that a player that said its port and ended at once still counts.
+    const std::string log = engine_log(c);
+    const std::size_t at = log.find(kSays);
+    const std::size_t end = at == std::string::npos ? std::string::npos : log.find('\n', at);
+    if (end != std::string::npos) {
+      const std::size_t port_at = log.rfind(", port ", end);
+      unsigned port = 0;
+      if (port_at != std::string::npos && port_at > at && std::sscanf(log.c_str() + port_at, ", port %u", &port) == 1 &&
+          port > 0 && port <= 65535)
+        return static_cast<std::uint16_t>(port);
+      return 0;
+    }
+    if (c.done()) return 0;
+    int status = 0;
+    if (waitpid(c.pid, &status, WNOHANG) == c.pid) {
+      c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      c.pid = -1;
+      continue;  // one more look at what it left
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+bool engine_port_was_taken(const EngineChild& c) {
+  return engine_log(c).find("net: cannot open UDP port") != std::string::npos;
+}
+
 bool EngineMatch::start(const EngineMatchSetup& setup, std::string& why) {
   why = qv7test::write_synthetic_game_folder(dir_.file("game"));
   if (!why.empty()) return false;
-  const int n = static_cast<int>(setup.players.size());
   relayed_ = setup.relay;
   if (relayed_) {
     if (!relay_.open()) {
@@ -88,20 +121,34 @@ bool EngineMatch::start(const EngineMatchSetup& setup, std::string& why) {
     }
     relay_.set_faults(setup.faults);
   }
-  std::vector<std::uint16_t> ports;
-  for (int p = 0; p < n; ++p) {
-    ports.push_back(engine_free_port());
-    if (ports.back() == 0) {
-      why = "no free UDP port";
-      return false;
-    }
-    if (relayed_) relay_.register_client(engine_tunnel(p), qv7::net::NetAddr{kLoopback, ports.back()});
+  for (int attempt = 0; attempt < kPortTries; ++attempt) {
+    const Launch launched = launch(setup, why);
+    if (launched != Launch::port_taken) return launched == Launch::started;
+    end_all();
+    children_.clear();
   }
+  why = "the players' ports were taken " + std::to_string(kPortTries) + " times";
+  return false;
+}
+
+EngineMatch::Launch EngineMatch::launch(const EngineMatchSetup& setup, std::string& why) {
+  const int n = static_cast<int>(setup.players.size());
+  // Through the relay a player binds a port of the system's choice and says which, and is
+  // known to the relay by it; players that send to each other directly must be told each
+  // other's ports before they start.
+  std::vector<std::uint16_t> ports(std::size_t(n), 0);
+  if (!relayed_)
+    for (std::uint16_t& port : ports)
+      if ((port = ports_.take()) == 0) {
+        why = "no free UDP port";
+        return Launch::failed;
+      }
   const std::string orders = dir_.file("orders.log");
   if (!setup.orders.empty()) std::ofstream(orders) << setup.orders;
   for (int p = 0; p < n; ++p) {
     const EnginePlayer& player = setup.players[std::size_t(p)];
     const std::string pref = dir_.file("pref" + std::to_string(p));
+    std::filesystem::remove_all(pref);  // nothing of a start whose port was taken
     std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
                                  "QV7_PREF_DIR=" + pref};
     env.insert(env.end(), player.env.begin(), player.env.end());
@@ -122,10 +169,22 @@ bool EngineMatch::start(const EngineMatchSetup& setup, std::string& why) {
     children_.back().pref = pref;
     if (children_.back().pid <= 0) {
       why = "the engine did not start";
-      return false;
+      return Launch::failed;
     }
   }
-  return true;
+  // The relay is not pumped before every player is registered: what they send meanwhile waits
+  // in its socket instead of being refused.
+  for (int p = 0; p < n; ++p) {
+    EngineChild& c = children_[std::size_t(p)];
+    const std::uint16_t bound = engine_await_port(c, kPortDeadline);
+    if (bound == 0) {
+      if (engine_port_was_taken(c)) return Launch::port_taken;
+      why = "player " + std::to_string(p) + " did not say its port:\n" + engine_log(c).substr(0, 4000);
+      return Launch::failed;
+    }
+    if (relayed_) relay_.register_client(engine_tunnel(p), qv7::net::NetAddr{kLoopback, bound});
+  }
+  return Launch::started;
 }
 
 void EngineMatch::pump_once() {
@@ -185,9 +244,6 @@ int EngineMatch::last_frame(int p) const {
   return h.empty() ? 0 : static_cast<int>(h.rbegin()->first);
 }
 
-std::string EngineMatch::log(int p) const {
-  const EngineChild& c = children_[std::size_t(p)];
-  return engine_read(c.err_path) + engine_read(c.out_path) + engine_read(c.pref + "/qv7engine.log");
-}
+std::string EngineMatch::log(int p) const { return engine_log(children_[std::size_t(p)]); }
 
 }  // namespace net_engine_processes

@@ -15,6 +15,7 @@
 
 #include "net/udp_socket.h"
 #include "tests/app/test_util.h"
+#include "tests/fixtures/loopback_ports.h"
 #include "tests/net/relay_stand_in.h"
 
 namespace net_engine_processes {
@@ -50,6 +51,15 @@ EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<
 // The sync hash each frame ended with, as a player printed it ("[net] frame F sync H").
 std::map<std::uint32_t, std::string> engine_hashes(const std::string& out);
 std::string engine_read(const std::string& path);
+// What a player printed and logged: its standard error and output, and the log file in its
+// preference folder (its standard error is not a terminal).
+std::string engine_log(const EngineChild& c);
+// Waits until the player says the UDP port its match bound ("[net] command-line match: ...,
+// port N"), so that a player told port 0 takes one of the system's choice and the test learns
+// which; 0 when it ended first (it is reaped: exit_code holds) or the deadline passed.
+std::uint16_t engine_await_port(EngineChild& c, std::chrono::seconds deadline);
+// The player ended because its port was taken meanwhile by someone else.
+bool engine_port_was_taken(const EngineChild& c);
 
 class EngineMatch {
  public:
@@ -80,9 +90,12 @@ class EngineMatch {
   const std::string& pref(int p) const { return children_[std::size_t(p)].pref; }
 
  private:
+  enum class Launch { started, port_taken, failed };
+  Launch launch(const EngineMatchSetup& setup, std::string& why);
   void pump_once();
 
   qv7test::TempDir dir_;
+  qv7fixtures::LoopbackPorts ports_;
   qv7::net::testing::RelayStandIn relay_;
   bool relayed_ = false;
   std::vector<EngineChild> children_;

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "net/udp_socket.h"
 #include "tests/app/test_util.h"
 #include "tests/build_config.h"
+#include "tests/fixtures/loopback_ports.h"
 #include "tests/net/engine_match_processes.h"
 #include "tests/net/game_server_stand_in.h"
 
@@ -33,12 +33,6 @@ const std::uint32_t kLobbyFrames = qv7test::sanitized() ? 300 : 2000;
 constexpr auto kLobbyDeadline = std::chrono::minutes(8);
 constexpr int kLobbyPlayers = 3;
 constexpr const char* kLobbyMap = "twinford.map";
-
-std::uint16_t lobby_free_port() {
-  qv7::net::UdpSocket s;
-  if (!s.open(0, 0x7F000001u, false)) return 0;
-  return s.local_port();
-}
 
 std::vector<std::string> lobby_lines_with(const std::string& text, const std::string& what) {
   std::vector<std::string> out;
@@ -85,7 +79,7 @@ std::vector<std::string> lobby_shared_session(const std::string& err) {
 
 class LobbyPlayers {
  public:
-  LobbyPlayers() { discovery_port_ = lobby_free_port(); }
+  LobbyPlayers() { discovery_port_ = ports_.take(); }
   ~LobbyPlayers() {
     for (net_engine_processes::EngineChild& c : children_)
       if (c.pid > 0) {
@@ -95,6 +89,8 @@ class LobbyPlayers {
   }
   LobbyPlayers(const LobbyPlayers&) = delete;
   LobbyPlayers& operator=(const LobbyPlayers&) = delete;
+
+  std::uint16_t take_port() { return ports_.take(); }
 
   std::string game() {
     if (!game_written_) {
@@ -193,13 +189,16 @@ class LobbyPlayers {
  private:
   qv7test::TempDir dir_;
   bool game_written_ = false;
+  // Every player listens on the discovery port, which no other test's players may share; the
+  // host's game port is given to it before the clients are told where to join.
+  qv7fixtures::LoopbackPorts ports_;
   std::uint16_t discovery_port_ = 0;
   std::vector<net_engine_processes::EngineChild> children_;
 };
 
 TEST(NetLobbyProcesses, AHostAndTwoClientsMeetOnTheLanAndPlayOneMatch) {
   LobbyPlayers players;
-  const std::uint16_t port = lobby_free_port();
+  const std::uint16_t port = players.take_port();
   ASSERT_NE(port, 0);
   const std::string addr = "127.0.0.1:" + std::to_string(port);
   ASSERT_NO_FATAL_FAILURE(players.start(0, {"--net-lobby", "host", "--net-port", std::to_string(port), "--net-players",

@@ -38,13 +38,6 @@ const std::uint32_t kFrames = qv7test::sanitized() ? 300 : 10000;
 constexpr auto kDeadline = std::chrono::minutes(8);
 constexpr std::uint32_t kTunnels[2] = {0x101, 0x202};
 
-// A free UDP port on 127.0.0.1 for a child to take.
-std::uint16_t free_loopback_port() {
-  UdpSocket s;
-  if (!s.open(0, 0x7F000001u, false)) return 0;
-  return s.local_port();
-}
-
 struct TwoPlayers {
   qv7test::TempDir dir;
   qv7::net::testing::RelayStandIn relay;
@@ -57,11 +50,6 @@ struct TwoPlayers {
     ASSERT_TRUE(relay.open());
     ASSERT_TRUE(stranger.open(0, 0x7F000001u, false));
     for (int p = 0; p < 2; ++p) {
-      ports[p] = free_loopback_port();
-      ASSERT_NE(ports[p], 0);
-      relay.register_client(kTunnels[p], NetAddr{0x7F000001u, ports[p]});
-    }
-    for (int p = 0; p < 2; ++p) {
       std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
                                    "QV7_PREF_DIR=" + dir.file("pref" + std::to_string(p))};
       if (p == 1 && !extra_env_of_second.empty()) env.push_back(extra_env_of_second);
@@ -70,11 +58,19 @@ struct TwoPlayers {
                                           "--net-peer", std::to_string(1 - p) + "=" + std::to_string(kTunnels[1 - p]),
                                           "--net-relay", relay.address().to_string(),
                                           "--net-tunnel", std::to_string(kTunnels[p]),
-                                          "--net-port", std::to_string(ports[p]),
+                                          "--net-port", "0",
                                           "--net-computers", "1", "--net-seed", "4242",
                                           "--net-frames", std::to_string(frames)};
       children[p] = net_engine_processes::engine_spawn(env, args, dir.file("player" + std::to_string(p)));
+      children[p].pref = dir.file("pref" + std::to_string(p));
       ASSERT_GT(children[p].pid, 0);
+    }
+    // Each binds a port of the system's choice and says which; the relay, not pumped yet, knows
+    // them before it reads a datagram of theirs.
+    for (int p = 0; p < 2; ++p) {
+      ports[p] = net_engine_processes::engine_await_port(children[p], std::chrono::minutes(2));
+      ASSERT_NE(ports[p], 0) << log(p);
+      relay.register_client(kTunnels[p], NetAddr{0x7F000001u, ports[p]});
     }
   }
 
@@ -113,12 +109,7 @@ struct TwoPlayers {
   // A test that stopped early leaves no player behind.
   ~TwoPlayers() { end_children(); }
 
-  // What a player printed, and its log (a file in its preference folder: its standard error is
-  // not a terminal).
-  std::string log(int p) const {
-    return net_engine_processes::engine_read(children[p].err_path) + net_engine_processes::engine_read(children[p].out_path) +
-           net_engine_processes::engine_read(dir.file("pref" + std::to_string(p)) + "/qv7engine.log");
-  }
+  std::string log(int p) const { return net_engine_processes::engine_log(children[p]); }
 };
 
 TEST(NetMatchProcesses, TwoEnginesPlayInStepThroughTheStandInRelay) {
