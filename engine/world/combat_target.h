@@ -17,6 +17,9 @@ class World;
 inline constexpr std::int64_t kUnlimitedReachLeptons = -512;
 
 bool valid_target(const std::vector<Unit>& units, const World& w, const Unit& u, int t);
+// The weapon slot u would use on target t when t is a valid target (as valid_target), -1
+// otherwise.
+int valid_target_slot(const std::vector<Unit>& units, const World& w, const Unit& u, int t);
 // Whether t can be seen through its cloak by u's owner.
 bool cloak_visible_to(const Unit& u, const Unit& t);
 // A spawned missile that has not left its carrier yet.
