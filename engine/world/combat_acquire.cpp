@@ -182,10 +182,14 @@ double foundation_dist(const Unit& u, const Building& b) {
 // How far, in cells, the farthest of u's two weapon slots reaches: no candidate beyond it can
 // pass a range check of either slot. Negative when a slot reaches without limit (or a range is
 // no number), so that no candidate may be left out on distance alone.
-double slot_reach_bound(const Unit& u) {
-  const double a = slot_range(u, 0), b = slot_range(u, 1);
+// The same from the ranges of slot 0 (a) and slot 1 (b).
+double slot_reach_bound_of(double a, double b) {
   if (range_unlimited(a) || range_unlimited(b) || !(a >= b || b >= a)) return -1;
   return std::max(a, b);
+}
+
+double slot_reach_bound(const Unit& u) {
+  return slot_reach_bound_of(slot_range(u, 0), slot_range(u, 1));
 }
 
 // True when building b lies so far beyond `bound` cells that no foundation cell corner can be
@@ -558,9 +562,13 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     }
   }
   if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
-  const double radius = acquire_radius(u);
+  // Both slots' ranges are read once: the weapon reach (the larger, secondary first), the
+  // acquisition radius and the bound of the range checks are all made from them.
+  const double primary = slot_range(u, 0), secondary = slot_range(u, 1);
+  const double reach = std::max(secondary, primary);
+  const double radius = acquire_radius_at(u, reach);
   const bool own_range = u.flier || deployed_in_place(u);
-  const double bound = slot_reach_bound(u);
+  const double bound = slot_reach_bound_of(primary, secondary);
   AcquireFoes foes(w, u.house, buckets);
   // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
   // among equals. The candidate checks read much of a record, so they are asked nearest
@@ -569,7 +577,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   near.clear();
   bool unordered = false;
   const SurelyBeyond beyond(u, own_range ? bound : radius);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
+  scan_window(buckets, units, u, std::max(radius, reach) + 1.0, foes, beyond,
               [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
     if (beyond(x, y)) return;

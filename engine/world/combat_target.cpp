@@ -109,8 +109,9 @@ double weapon_reach(const Unit& u) {
   return std::max(secondary, primary);
 }
 
-double acquire_radius(const Unit& u) {
-  const double reach = weapon_reach(u);
+double acquire_radius(const Unit& u) { return acquire_radius_at(u, weapon_reach(u)); }
+
+double acquire_radius_at(const Unit& u, double reach) {
   const double guard = u.tgt.tgt_type.guard_range;
   if (u.tgt.area_guard) {
     const double g = guard > 0 ? guard : reach;

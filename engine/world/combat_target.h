@@ -33,6 +33,8 @@ double slot_range(const Unit& u, int slot);
 // The larger of the secondary and primary reach in cells.
 double weapon_reach(const Unit& u);
 double acquire_radius(const Unit& u);
+// The same for a unit whose weapon_reach is `reach`, for a caller that has it at hand.
+double acquire_radius_at(const Unit& u, double reach);
 double slot_verses(const Unit& u, int slot, int armor);
 // Whether a range in cells reaches everything.
 bool range_unlimited(double range_cells);
