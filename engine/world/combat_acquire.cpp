@@ -182,10 +182,14 @@ double foundation_dist(const Unit& u, const Building& b) {
 // How far, in cells, the farthest of u's two weapon slots reaches: no candidate beyond it can
 // pass a range check of either slot. Negative when a slot reaches without limit (or a range is
 // no number), so that no candidate may be left out on distance alone.
-double slot_reach_bound(const Unit& u) {
-  const double a = slot_range(u, 0), b = slot_range(u, 1);
+// The same from the ranges of slot 0 (a) and slot 1 (b).
+double slot_reach_bound_of(double a, double b) {
   if (range_unlimited(a) || range_unlimited(b) || !(a >= b || b >= a)) return -1;
   return std::max(a, b);
+}
+
+double slot_reach_bound(const Unit& u) {
+  return slot_reach_bound_of(slot_range(u, 0), slot_range(u, 1));
 }
 
 // True when building b lies so far beyond `bound` cells that no foundation cell corner can be
@@ -503,21 +507,25 @@ struct NearCand {
 
 // The nearest of the foes found that is a candidate of u, the lower index among equals; -1 for
 // none. `unordered`: some distance is no number, so that the foes are weighed in the order
-// found, as one pass over them weighs them.
+// found, as one pass over them weighs them. `slot`: the weapon slot u would use on the one
+// found.
 int nearest_candidate(const World& w, const std::vector<Unit>& units, const Unit& u, int i,
-                      bool own_range, std::vector<NearCand>& near, bool unordered) {
+                      bool own_range, std::vector<NearCand>& near, bool unordered, int& slot) {
+  // The candidate's weapon slot, -1 when it does not pass.
   auto passes = [&](const NearCand& n) {
     const int s = unit_candidate_slot(w, units, u, i, n.unit);
-    return s >= 0 && (!own_range || within(n.dist, slot_range(u, s)));
+    return s >= 0 && (!own_range || within(n.dist, slot_range(u, s))) ? s : -1;
   };
   int best = -1;
   if (unordered) {
     double best_d = kFar;
     for (const NearCand& n : near) {
-      if (!passes(n)) continue;
+      const int s = passes(n);
+      if (s < 0) continue;
       if (best < 0 || n.dist < best_d || (n.dist == best_d && n.unit < best)) {
         best = n.unit;
         best_d = n.dist;
+        slot = s;
       }
     }
     return best;
@@ -525,17 +533,26 @@ int nearest_candidate(const World& w, const std::vector<Unit>& units, const Unit
   std::sort(near.begin(), near.end(), [](const NearCand& a, const NearCand& b) {
     return a.dist != b.dist ? a.dist < b.dist : a.unit < b.unit;
   });
-  for (const NearCand& n : near)
-    if (passes(n)) return n.unit;
+  for (const NearCand& n : near) {
+    const int s = passes(n);
+    if (s >= 0) {
+      slot = s;
+      return n.unit;
+    }
+  }
   return -1;
 }
 
 AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
                               const std::vector<Building>& buildings, int i,
-                              const CombatBuckets& buckets) {
+                              const CombatBuckets& buckets, int& slot) {
   Unit& u = units[static_cast<std::size_t>(i)];
   if (u.target_unit != -1) {
-    if (valid_target(units, w, u, u.target_unit)) return AcquireOutcome::AttackUnit;
+    const int kept = valid_target_slot(units, w, u, u.target_unit);
+    if (kept >= 0) {
+      slot = kept;
+      return AcquireOutcome::AttackUnit;
+    }
     const bool ordered = u.attack_ordered;
     u.target_unit = -1;
     u.attack_ordered = false;
@@ -545,9 +562,13 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     }
   }
   if (unit_moving(u) || no_acquire(u)) return AcquireOutcome::EndTurn;
-  const double radius = acquire_radius(u);
+  // Both slots' ranges are read once: the weapon reach (the larger, secondary first), the
+  // acquisition radius and the bound of the range checks are all made from them.
+  const double primary = slot_range(u, 0), secondary = slot_range(u, 1);
+  const double reach = std::max(secondary, primary);
+  const double radius = acquire_radius_at(u, reach);
   const bool own_range = u.flier || deployed_in_place(u);
-  const double bound = slot_reach_bound(u);
+  const double bound = slot_reach_bound_of(primary, secondary);
   AcquireFoes foes(w, u.house, buckets);
   // The foes in reach, by distance; the nearest that is a candidate wins, the lower index
   // among equals. The candidate checks read much of a record, so they are asked nearest
@@ -556,7 +577,7 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
   near.clear();
   bool unordered = false;
   const SurelyBeyond beyond(u, own_range ? bound : radius);
-  scan_window(buckets, units, u, std::max(radius, weapon_reach(u)) + 1.0, foes, beyond,
+  scan_window(buckets, units, u, std::max(radius, reach) + 1.0, foes, beyond,
               [&](int c, int owner, double x, double y) {
     if (!foes.at_war(owner)) return;
     if (beyond(x, y)) return;
@@ -567,8 +588,10 @@ AcquireOutcome nearest_regime(const World& w, std::vector<Unit>& units,
     unordered = unordered || std::isnan(d);
     near.push_back({d, c});
   });
-  const int best = nearest_candidate(w, units, u, i, own_range, near, unordered);
+  int best_slot = kSlotNotChosen;
+  const int best = nearest_candidate(w, units, u, i, own_range, near, unordered, best_slot);
   if (best >= 0) {
+    slot = best_slot;
     u.target_unit = best;
     set_acquired(u);
     return AcquireOutcome::AttackUnit;
@@ -748,10 +771,14 @@ int w7_greatest_threat(const World& w, const Unit& u, int i, const std::vector<U
 AcquireOutcome acquire_target(const World& w, std::vector<Unit>& units,
                               const std::vector<Building>& buildings, int i,
                               const CombatBuckets& buckets, ProjRng* rng,
-                              std::vector<MoveRequest>& moves) {
-  if (i < 0 || static_cast<std::size_t>(i) >= units.size()) return AcquireOutcome::EndTurn;
-  if (w.w7_rules_.enabled) return threat_regime(w, units, buildings, i, buckets, rng, moves);
-  return nearest_regime(w, units, buildings, i, buckets);
+                              std::vector<MoveRequest>& moves, int* slot) {
+  int chosen = kSlotNotChosen;
+  AcquireOutcome outcome = AcquireOutcome::EndTurn;
+  if (i >= 0 && static_cast<std::size_t>(i) < units.size())
+    outcome = w.w7_rules_.enabled ? threat_regime(w, units, buildings, i, buckets, rng, moves)
+                                  : nearest_regime(w, units, buildings, i, buckets, chosen);
+  if (slot != nullptr) *slot = outcome == AcquireOutcome::AttackUnit ? chosen : kSlotNotChosen;
+  return outcome;
 }
 
 }  // namespace qv7engine

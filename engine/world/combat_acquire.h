@@ -110,10 +110,16 @@ enum class AcquireOutcome : std::uint8_t {
   EndTurn,     // no target unit (a building target, if any, is handled from the next frame)
 };
 
-// Checks unit i's target unit and acquires a new target when it has none.
+// No weapon slot was chosen for the target while checking or acquiring it.
+inline constexpr int kSlotNotChosen = -2;
+
+// Checks unit i's target unit and acquires a new target when it has none. With AttackUnit,
+// `slot` (when given) is the weapon slot the unit would use on its target if the check or the
+// pick chose it on the way (unit_weapon_for_unit of the unit and its target, unchanged since),
+// kSlotNotChosen otherwise, so that the attack need not choose it again.
 AcquireOutcome acquire_target(const World& w, std::vector<Unit>& units,
                               const std::vector<Building>& buildings, int i,
                               const CombatBuckets& buckets, ProjRng* rng,
-                              std::vector<MoveRequest>& moves);
+                              std::vector<MoveRequest>& moves, int* slot = nullptr);
 
 }  // namespace qv7engine

@@ -58,9 +58,10 @@ void unit_turn(CombatPass& p, const CombatBuckets& buckets, int i, double dt) {
     attack_ground_target(p, u, i);
     return;
   }
-  if (acquire_target(p.w, p.units, p.buildings, i, buckets, p.rng, p.moves) ==
+  int slot = kSlotNotChosen;
+  if (acquire_target(p.w, p.units, p.buildings, i, buckets, p.rng, p.moves, &slot) ==
       AcquireOutcome::AttackUnit) {
-    attack_unit_target(p, i);
+    attack_unit_target(p, i, slot);
     return;
   }
   Unit& after = p.units[static_cast<std::size_t>(i)];

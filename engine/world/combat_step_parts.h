@@ -44,7 +44,8 @@ bool route_ends_at(const Unit& u, int x, int y);
 // The building target: false when it is gone and the turn goes on to the ground target.
 bool attack_building_target(CombatPass& p, int i);
 
-// The target unit, in range or out of it: crushing, firing, chasing.
-void attack_unit_target(CombatPass& p, int i);
+// The target unit, in range or out of it: crushing, firing, chasing. `slot`: the weapon slot
+// acquire_target chose for this target, or kSlotNotChosen.
+void attack_unit_target(CombatPass& p, int i, int slot = kSlotNotChosen);
 
 }  // namespace qv7engine

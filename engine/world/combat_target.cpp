@@ -85,12 +85,16 @@ bool unit_armed(const Unit& u) { return u.damage >= 1 || u.secondary.present; }
 bool deployed_in_place(const Unit& u) { return u.deploy_fire && u.deployed; }
 
 bool valid_target(const std::vector<Unit>& units, const World& w, const Unit& u, int t) {
-  if (t < 0 || static_cast<std::size_t>(t) >= units.size()) return false;
+  return valid_target_slot(units, w, u, t) >= 0;
+}
+
+int valid_target_slot(const std::vector<Unit>& units, const World& w, const Unit& u, int t) {
+  if (t < 0 || static_cast<std::size_t>(t) >= units.size()) return -1;
   const Unit& c = units[static_cast<std::size_t>(t)];
-  if (!c.alive_not_dying() || c.carrier >= 0) return false;
-  if (!w.is_enemy(u.house, c.house) || unlaunched_missile(c)) return false;
-  if (!cloak_visible_to(u, c)) return false;
-  return unit_weapon_for_unit(u, c) >= 0;
+  if (!c.alive_not_dying() || c.carrier >= 0) return -1;
+  if (!w.is_enemy(u.house, c.house) || unlaunched_missile(c)) return -1;
+  if (!cloak_visible_to(u, c)) return -1;
+  return std::max(unit_weapon_for_unit(u, c), -1);
 }
 
 double slot_range(const Unit& u, int slot) {
@@ -105,8 +109,9 @@ double weapon_reach(const Unit& u) {
   return std::max(secondary, primary);
 }
 
-double acquire_radius(const Unit& u) {
-  const double reach = weapon_reach(u);
+double acquire_radius(const Unit& u) { return acquire_radius_at(u, weapon_reach(u)); }
+
+double acquire_radius_at(const Unit& u, double reach) {
   const double guard = u.tgt.tgt_type.guard_range;
   if (u.tgt.area_guard) {
     const double g = guard > 0 ? guard : reach;

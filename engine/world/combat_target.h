@@ -17,6 +17,9 @@ class World;
 inline constexpr std::int64_t kUnlimitedReachLeptons = -512;
 
 bool valid_target(const std::vector<Unit>& units, const World& w, const Unit& u, int t);
+// The weapon slot u would use on target t when t is a valid target (as valid_target), -1
+// otherwise.
+int valid_target_slot(const std::vector<Unit>& units, const World& w, const Unit& u, int t);
 // Whether t can be seen through its cloak by u's owner.
 bool cloak_visible_to(const Unit& u, const Unit& t);
 // A spawned missile that has not left its carrier yet.
@@ -30,6 +33,8 @@ double slot_range(const Unit& u, int slot);
 // The larger of the secondary and primary reach in cells.
 double weapon_reach(const Unit& u);
 double acquire_radius(const Unit& u);
+// The same for a unit whose weapon_reach is `reach`, for a caller that has it at hand.
+double acquire_radius_at(const Unit& u, double reach);
 double slot_verses(const Unit& u, int slot, int armor);
 // Whether a range in cells reaches everything.
 bool range_unlimited(double range_cells);

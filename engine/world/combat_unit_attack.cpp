@@ -121,12 +121,13 @@ void chase_threat(CombatPass& p, Unit& u, int i, const Unit& t) {
 
 }  // namespace
 
-void attack_unit_target(CombatPass& p, int i) {
+void attack_unit_target(CombatPass& p, int i, int slot) {
   Unit& u = p.units[static_cast<std::size_t>(i)];
   const int ti = u.target_unit;
   if (ti < 0 || static_cast<std::size_t>(ti) >= p.units.size()) return;
   Unit& t = p.units[static_cast<std::size_t>(ti)];
-  activate_weapon_slot(u, unit_weapon_for_unit(u, t), active_vet_rules(p.w));
+  activate_weapon_slot(u, slot != kSlotNotChosen ? slot : unit_weapon_for_unit(u, t),
+                       active_vet_rules(p.w));
   const bool too_close = u.weapon_slot == 0 && u.air_naval.an_type.minimum_range > 0 &&
                          lepton_distance(u, t.pos_x * 256.0, t.pos_y * 256.0) <
                              u.air_naval.an_type.minimum_range * 256.0;
