@@ -1,7 +1,9 @@
 // What the in-game scene publishes to a play script, in the order its key groups are written: a
 // later group that writes a key an earlier one wrote wins, and the numeric probe map comes last
 // of all, for keys nothing here wrote. Each group names the prefixes of the keys it writes, so
-// that a probe taken for a few keys fills only the groups that could answer them.
+// that a probe taken for a few keys fills only the groups that could answer them; what a report
+// carries over from earlier frames the scene keeps after each update, not the probe.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,14 @@ const std::vector<GameScene::ProbeGroup>& GameScene::probe_groups() {
       {"sel_near", {"sel_near("}, &probe_group_fill<&GameScene::probe_sel_near>},
   };
   return groups;
+}
+
+void GameScene::watch_probe_state() {
+  ai_air_sorties_max_ = std::max(ai_air_sorties_max_, ai_sorties_out());
+  if (input_.place_type_ < 0) {
+    place_sweep_.clear();
+    place_sweep_type_ = -1;
+  }
 }
 
 void GameScene::probe_match_keys(qv7play::Probe& probe) const {

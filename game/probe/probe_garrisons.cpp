@@ -36,14 +36,6 @@ bool garrisons_probe_on_sortie(const Unit& u) {
   return u.alive && u.flier && u.flight_state != kFlightGrounded && u.air_naval.wing_state != 0;
 }
 
-// The computer house's planes out at once.
-int garrisons_probe_sorties(const std::vector<Unit>& units) {
-  int sorties = 0;
-  for (const Unit& u : units)
-    if (u.house == kGarrisonsProbeSortieHouse && garrisons_probe_on_sortie(u)) ++sorties;
-  return sorties;
-}
-
 bool garrisons_probe_has_deck(const World& w) {
   for (const std::uint8_t cell : w.hbridge_)
     if (deck_kind(cell) != 0) return true;
@@ -52,12 +44,11 @@ bool garrisons_probe_has_deck(const World& w) {
 
 }  // namespace
 
-void GameScene::watch_probe_state() {
-  ai_air_sorties_max_ = std::max(ai_air_sorties_max_, garrisons_probe_sorties(world_.units()));
-  if (input_.place_type_ < 0) {
-    place_sweep_.clear();
-    place_sweep_type_ = -1;
-  }
+int GameScene::ai_sorties_out() const {
+  int sorties = 0;
+  for (const Unit& u : world_.units())
+    if (u.house == kGarrisonsProbeSortieHouse && garrisons_probe_on_sortie(u)) ++sorties;
+  return sorties;
 }
 
 void GameScene::probe_garrisons(qv7play::Probe& probe) const {
@@ -95,7 +86,7 @@ void GameScene::probe_garrisons(qv7play::Probe& probe) const {
 
   // The most sorties seen out at once, at the ends of updates and now: a script that looks after
   // the planes landed still sees that they flew.
-  nums["ai_air_sorties"] = std::max(ai_air_sorties_max_, garrisons_probe_sorties(units));
+  nums["ai_air_sorties"] = std::max(ai_air_sorties_max_, ai_sorties_out());
 
   nums["ai_garrisons"] = static_cast<double>(w.w5_.counter(kW5AiGarrisons));
   nums["ai_tech_captures"] = static_cast<double>(w.w5_.counter(kW5AiTechCaptures));

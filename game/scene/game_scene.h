@@ -205,8 +205,8 @@ class GameScene : public Scene {
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's
   // or dialog's targets, and the window points of cells ("cell:X,Y"), units and buildings
-  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons.
-  // A probe with a want gets only the key groups that could answer it.
+  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons. A probe with a want
+  // gets only the key groups that could answer it.
   void play_probe(qv7play::Probe& probe) override;
   // One group of the probe's keys: the prefixes of every key and family it can write (the
   // family "units" as "units("), and how it fills them. play_probe fills them in this order.
@@ -795,12 +795,16 @@ class GameScene : public Scene {
   // someone: ready, and the match not a headless one.
   bool presentation_runs() const;
 
-  // The probe's key groups, in the order play_probe writes them (game/probe/).
+  // The update's own work; update then runs watch_probe_state.
+  void update_frame(double dt);
   // After each update: what the probe reports of earlier frames (the most sorties seen at once,
   // a placement sweep that ends with the placement), kept whether or not a probe looks, so that
   // a report never depends on how often the probe is taken.
   void watch_probe_state();
-  void update_frame(double dt);
+  // The computer player's planes out on a run now.
+  int ai_sorties_out() const;
+
+  // The probe's key groups, in the order play_probe writes them (game/probe/).
   void probe_scene_keys(qv7play::Probe& probe) const;
   void probe_audio_counts(qv7play::Probe& probe) const;
   void probe_effects(qv7play::Probe& probe) const;
