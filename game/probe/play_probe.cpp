@@ -84,7 +84,7 @@ const std::vector<GameScene::ProbeGroup>& GameScene::probe_groups() {
       {"match",
        {"frame", "result", "local_house", "paused", "replaying"},
        &probe_group_fill<&GameScene::probe_match_keys>},
-      {"replay_end", {"replay"}, &probe_group_fill<&GameScene::replay_end_probe>},
+      {"replay_end", {"replay", "notice"}, &probe_group_fill<&GameScene::replay_end_probe>},
       {"garrisons",
        {"ai_air_sorties", "ai_garrisons", "ai_tech_captures", "airstrikes", "bombs", "bridge_", "culls", "defusals",
         "depth_armed", "gap_hidden", "garrison", "ifv_repairs", "in_cargo", "in_garrison(", "occupants(", "on_bridge(",
