@@ -217,6 +217,18 @@ ExprResult eval_expr(const std::string& text, const ProbeData& probe,
   return running ? kExprHolds : kExprFails;
 }
 
+std::vector<std::string> expr_keys(const std::string& text) {
+  std::vector<std::string> keys;
+  for (std::string& tok : split_expr(text)) {
+    double literal = 0;
+    if (tok == "and" || tok == "or" || comparison_ops().count(tok) != 0 || parse_double(tok, literal)) continue;
+    const bool quoted = tok[0] == '"' && tok.size() >= 2 && tok.back() == '"';
+    if (quoted || tok[0] == '$') continue;
+    keys.push_back(std::move(tok));
+  }
+  return keys;
+}
+
 std::string probe_dump(const ProbeData& probe) {
   std::string out;
   out.reserve(probe.nums.size() * 24 + probe.texts.size() * 32);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "play/probe.h"
 
@@ -30,6 +31,10 @@ bool resolve_operand(const std::string& token, const ProbeData& probe,
 
 ExprResult eval_expr(const std::string& text, const ProbeData& probe,
                      const std::map<std::string, Value>& vars, std::string& detail);
+
+// The probe keys an expression may read: every operand, on either side of a comparison, that is
+// not a number, a quoted text or a variable, as written (a call form such as "units(1)" too).
+std::vector<std::string> expr_keys(const std::string& text);
 
 // One "key=value" line per number, then one "key=\"text\"" line per text, each in key order.
 std::string probe_dump(const ProbeData& probe);

@@ -8,7 +8,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "play/probe_want.h"
 
 namespace qv7play {
 
@@ -31,6 +34,10 @@ struct ProbeData {
 
 struct Probe : ProbeData {
   std::string scene = "unknown";
+  // The keys this probe is taken for; null for the whole probe. A scene that honours it fills
+  // only the key groups that could answer one of them and says so in partial.
+  const ProbeWant* want = nullptr;
+  bool partial = false;
   std::map<std::string, Rect> targets;
 
   // World position in cells to a canvas point; false when it lies off the visible playfield.
@@ -48,6 +55,10 @@ struct Probe : ProbeData {
   std::function<std::string(const std::vector<std::string>& words)> cheat;
 
   bool has_target(const std::string& key) const { return targets.count(key) != 0; }
+  // Whether a group writing keys with these prefixes is to be filled.
+  bool wants(const std::vector<std::string_view>& prefixes) const {
+    return want == nullptr || want->any_prefixed(prefixes);
+  }
 };
 
 }  // namespace qv7play

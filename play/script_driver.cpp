@@ -66,6 +66,10 @@ void Runner::note_scene(Probe& p) {
   } else {
     ++scene_frames;
   }
+  stamp_frame(p);
+}
+
+void Runner::stamp_frame(Probe& p) {
   if (missing_optional < 0) {
     const qv7engine::DataCheck check = qv7engine::preflight_data_files(qv7engine::env_install_dir());
     missing_optional = static_cast<int>(check.missing_optional.size());
@@ -120,7 +124,14 @@ bool Runner::begin(int loop_frame, qv7engine::Scene& scene) {
     fail_hard(-1, "max_frames", "run exceeded " + std::to_string(max_frames) + " frames", {});
     return false;
   }
+  // A frame that only waits needs the scene's name, one that tests an until only the keys it
+  // reads; the scene may then fill just the groups that answer them.
+  qv7play::ProbeWant want;
   Probe p;
+  if (wait_frames > 0 || until_active) {
+    if (wait_frames == 0) want.keys = qv7play::expr_keys(cmds[pc].expr);
+    p.want = &want;
+  }
   probe(p);
   note_scene(p);
   for (;;) {
@@ -132,6 +143,12 @@ bool Runner::begin(int loop_frame, qv7engine::Scene& scene) {
       bool waiting = false;
       run_until(cmds[pc], p, waiting);
       if (waiting) return true;
+      if (p.partial) {
+        // The commands after it see the whole probe.
+        p = Probe();
+        probe(p);
+        stamp_frame(p);
+      }
       continue;
     }
     if (pc >= cmds.size()) {

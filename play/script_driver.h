@@ -65,8 +65,11 @@ class Runner : public qv7engine::DriverHooks, public qv7engine::EventSource {
   void say(const qv7play::Cmd& c, const std::string& detail);
   void emit(const std::string& line, bool echo);
   void emit(const std::string& line) { emit(line, true); }
+  // Follows the scene and its frames, then stamps the probe (stamp_frame).
   void note_scene(qv7play::Probe& p);
-  // Fills a fresh probe from the current scene.
+  // The driver's own keys of this frame: the frame numbers, quits, transitions, the scene.
+  void stamp_frame(qv7play::Probe& p);
+  // Fills a fresh probe from the current scene: only what its want asks for, when it has one.
   void probe(qv7play::Probe& p);
   // Runs one command; kExecNext, kExecYield or kExecStop.
   int exec(const qv7play::Cmd& c, qv7play::Probe& p);

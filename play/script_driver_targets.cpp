@@ -44,6 +44,11 @@ void Runner::probe(Probe& p) {
   if (!current_scene) return;
   current_scene->play_probe(p);
   if (p.scene == "unknown") p.scene = current_scene->name();
+  // The flat census only answers keys the scene's probe left unwritten.
+  if (p.partial && std::all_of(p.want->keys.begin(), p.want->keys.end(), [&](const std::string& key) {
+        return p.nums.count(key) != 0 || p.texts.count(key) != 0;
+      }))
+    return;
   std::map<std::string, std::int64_t> values;
   current_scene->probe(values);
   for (const auto& [key, value] : values)

@@ -162,6 +162,9 @@ class Presentation {
 
   // Unit voices.
   void add_voices(const qv7assets::Rules& rules, const std::string& type_name);
+  // The voices of a type (in capitals) as add_voices reads them, without keeping them or
+  // loading their sounds.
+  UnitVoices read_voices(const qv7assets::Rules& rules, const std::string& type) const;
   const UnitVoices& voices_of(const Unit& u);
   // voices_of the unit in slot `i` of `units`: found once for the type the slot holds, then
   // taken from the slot as long as it holds that type.

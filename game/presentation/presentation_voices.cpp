@@ -52,11 +52,7 @@ std::string Presentation::pick_report(const std::string& list) {
   return pieces[(report_seed_ >> 8) % pieces.size()];
 }
 
-void Presentation::add_voices(const qv7assets::Rules& rules, const std::string& type_name) {
-  const std::string type = pres_upper(type_name);
-  if (type.empty() || !audio_system_) return;
-  std::map<std::string, UnitVoices>& voices = audio_system_->voices;
-  if (auto it = voices.find(type); it != voices.end() && it->second.loaded) return;
+UnitVoices Presentation::read_voices(const qv7assets::Rules& rules, const std::string& type) const {
   UnitVoices v;
   v.select = pres_clean(rules.voice_select(type));
   v.move = pres_clean(rules.voice_move(type));
@@ -93,6 +89,18 @@ void Presentation::add_voices(const qv7assets::Rules& rules, const std::string& 
     v.mind_cleared_sound = key("MindClearedSound");
     if (v.mind_cleared_sound.empty()) v.mind_cleared_sound = pres_clean(rules_ini_->get("AudioVisual", "MindClearedSound"));
     v.spawned = voices_yes(key("Spawned"));
+  }
+  v.loaded = true;
+  return v;
+}
+
+void Presentation::add_voices(const qv7assets::Rules& rules, const std::string& type_name) {
+  const std::string type = pres_upper(type_name);
+  if (type.empty() || !audio_system_) return;
+  std::map<std::string, UnitVoices>& voices = audio_system_->voices;
+  if (auto it = voices.find(type); it != voices.end() && it->second.loaded) return;
+  const UnitVoices v = read_voices(rules, type);
+  if (rules_ini_) {
     for (const std::string& s : w5_split(v.feedback)) audio_.ensure_sound(s);
     for (const std::string& s : w5_split(v.special_attack)) audio_.ensure_sound(s);
     for (const std::string* s : {&v.enter, &v.capture, &v.harvest, &v.deploy, &v.deploy_sound, &v.undeploy_sound,
@@ -102,7 +110,6 @@ void Presentation::add_voices(const qv7assets::Rules& rules, const std::string& 
                                  &v.deactivate_sound, &v.select_deactivated, &v.mind_cleared_sound})
       audio_.ensure_sound(*s);
   }
-  v.loaded = true;
   UnitVoices& stored = voices[type];
   stored = v;
   for (const std::string* s : {&v.select, &v.move, &v.attack, &v.die, &v.move_sound, &v.crush_sound})

@@ -44,7 +44,14 @@ bool garrisons_probe_has_deck(const World& w) {
 
 }  // namespace
 
-void GameScene::probe_garrisons(qv7play::Probe& probe) {
+int GameScene::ai_sorties_out() const {
+  int sorties = 0;
+  for (const Unit& u : world_.units())
+    if (u.house == kGarrisonsProbeSortieHouse && garrisons_probe_on_sortie(u)) ++sorties;
+  return sorties;
+}
+
+void GameScene::probe_garrisons(qv7play::Probe& probe) const {
   for (const char* family : {"occupants", "garrisoned", "in_garrison", "on_bridge", "owned_garrisons"})
     probe.families.insert(family);
   const World& w = world_;
@@ -77,13 +84,9 @@ void GameScene::probe_garrisons(qv7play::Probe& probe) {
     if (b.alive && b.house == local && b.bomb_frame >= 0) ++bombs;
   nums["bombs"] = bombs;
 
-  // The most sorties seen out at once: a script that looks after the planes landed still sees
-  // that they flew.
-  int sorties = 0;
-  for (const Unit& u : units)
-    if (u.house == kGarrisonsProbeSortieHouse && garrisons_probe_on_sortie(u)) ++sorties;
-  if (sorties > ai_air_sorties_max_) ai_air_sorties_max_ = sorties;
-  nums["ai_air_sorties"] = ai_air_sorties_max_;
+  // The most sorties seen out at once, at the ends of updates and now: a script that looks after
+  // the planes landed still sees that they flew.
+  nums["ai_air_sorties"] = std::max(ai_air_sorties_max_, ai_sorties_out());
 
   nums["ai_garrisons"] = static_cast<double>(w.w5_.counter(kW5AiGarrisons));
   nums["ai_tech_captures"] = static_cast<double>(w.w5_.counter(kW5AiTechCaptures));

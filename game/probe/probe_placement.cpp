@@ -206,12 +206,10 @@ bool GameScene::place_search(int x, int y, int& ox, int& oy) {
   return false;
 }
 
-void GameScene::probe_placement(qv7play::Probe& probe) {
+void GameScene::probe_placement(qv7play::Probe& probe) const {
   const int type = input_.place_type_;
   probe.nums["placing"] = type >= 0 ? 1 : 0;
   if (type < 0) {
-    place_sweep_.clear();
-    place_sweep_type_ = -1;
     probe.texts["placing_type"] = "";
     return;
   }

@@ -114,18 +114,23 @@ void GameScene::probe_effects(qv7play::Probe& probe) const {
   probe.nums["first_selected"] = pres_.selected_.empty() ? -1 : pres_.selected_.front();
 }
 
-void GameScene::probe_voices(qv7play::Probe& probe) {
-  AudioSystem* audio = pres_.audio_system_;
+void GameScene::probe_voices(qv7play::Probe& probe) const {
+  const AudioSystem* audio = pres_.audio_system_;
+  const UnitVoices none;
   for (std::size_t t = 0; t < kProbeVoiceTypeCount; ++t) {
+    // The names are already in capitals, as the voice table keeps them. A type the table has
+    // not loaded reads as the rules give it; the probe loads nothing into the table itself.
     const char* type = kProbeVoiceTypes[t];
-    if (audio == nullptr) {
-      for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e) probe.texts[probe_voice_key(t, e)] = "";
-      continue;
+    UnitVoices read;
+    const UnitVoices* voices = &none;
+    if (audio != nullptr) {
+      const auto it = audio->voices.find(type);
+      if (it != audio->voices.end() && it->second.loaded) voices = &it->second;
+      else if (pres_.rules_ != nullptr) voices = &(read = pres_.read_voices(*pres_.rules_, type));
+      else if (it != audio->voices.end()) voices = &it->second;
     }
-    if (pres_.rules_ != nullptr) pres_.add_voices(*pres_.rules_, type);
-    // The names are already in capitals, as the voice table keeps them.
-    const UnitVoices& voices = audio->voices[type];
-    for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e) probe.texts[probe_voice_key(t, e)] = probe_voice_of(voices, e);
+    for (std::size_t e = 0; e < kProbeVoiceEventCount; ++e)
+      probe.texts[probe_voice_key(t, e)] = probe_voice_of(*voices, e);
   }
 }
 

@@ -52,7 +52,7 @@ void GameScene::probe_power(qv7play::Probe& probe) const {
   }
 }
 
-void GameScene::probe_sidebar(qv7play::Probe& probe) {
+void GameScene::probe_sidebar(qv7play::Probe& probe) const {
   const SidebarLayout& l = sidebar_layout_;
   probe.nums["tab"] = current_tab_;
   probe.nums["sidebar"] = sidebar_shown_ ? 1 : 0;

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -204,8 +205,17 @@ class GameScene : public Scene {
   int logical_height() const override { return kWinH; }
   // What a play script sees and where it clicks: the match's frame and result, the open menu's
   // or dialog's targets, and the window points of cells ("cell:X,Y"), units and buildings
-  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons.
+  // ("unit:H:TYPE[:N]"), radar points, cameos, tabs and sidebar buttons. A probe with a want
+  // gets only the key groups that could answer it.
   void play_probe(qv7play::Probe& probe) override;
+  // One group of the probe's keys: the prefixes of every key and family it can write (the
+  // family "units" as "units("), and how it fills them. play_probe fills them in this order.
+  struct ProbeGroup {
+    const char* name;
+    std::vector<std::string_view> keys;
+    void (*fill)(GameScene& scene, qv7play::Probe& probe);
+  };
+  static const std::vector<ProbeGroup>& probe_groups();
   bool locate(const std::string& target, int& x, int& y) override;
   // A flat census of the match and the interface for scripts; the probe's own keys win.
   void probe(std::map<std::string, std::int64_t>& values) override;
@@ -785,11 +795,20 @@ class GameScene : public Scene {
   // someone: ready, and the match not a headless one.
   bool presentation_runs() const;
 
+  // The update's own work; update then runs watch_probe_state.
+  void update_frame(double dt);
+  // After each update: what the probe reports of earlier frames (the most sorties seen at once,
+  // a placement sweep that ends with the placement), kept whether or not a probe looks, so that
+  // a report never depends on how often the probe is taken.
+  void watch_probe_state();
+  // The computer player's planes out on a run now.
+  int ai_sorties_out() const;
+
   // The probe's key groups, in the order play_probe writes them (game/probe/).
   void probe_scene_keys(qv7play::Probe& probe) const;
   void probe_audio_counts(qv7play::Probe& probe) const;
   void probe_effects(qv7play::Probe& probe) const;
-  void probe_voices(qv7play::Probe& probe);
+  void probe_voices(qv7play::Probe& probe) const;
   void probe_event_counts(qv7play::Probe& probe) const;
   void probe_drawing_counts(qv7play::Probe& probe) const;
   void probe_timer_lines(qv7play::Probe& probe);
@@ -799,13 +818,15 @@ class GameScene : public Scene {
   void probe_campaign_home(qv7play::Probe& probe) const;
   void probe_outcome(qv7play::Probe& probe) const;
   void probe_power(qv7play::Probe& probe) const;
-  void probe_sidebar(qv7play::Probe& probe);
+  void probe_sidebar(qv7play::Probe& probe) const;
   void probe_cameos(qv7play::Probe& probe) const;
   void probe_queues(qv7play::Probe& probe) const;
-  void probe_placement(qv7play::Probe& probe);
+  void probe_placement(qv7play::Probe& probe) const;
   void probe_base_mode(qv7play::Probe& probe) const;
+  void probe_dialogs(qv7play::Probe& probe) const;
+  void probe_match_keys(qv7play::Probe& probe) const;
   void probe_banner_map(qv7play::Probe& probe) const;
-  void probe_garrisons(qv7play::Probe& probe);
+  void probe_garrisons(qv7play::Probe& probe) const;
   void probe_sel_near(qv7play::Probe& probe) const;
   bool place_search(int x, int y, int& ox, int& oy);
 

@@ -45,6 +45,11 @@ double game_scene_speed_factor(int config_speed) {
 std::uint32_t GameScene::ticks_now() const { return tick_clock_ ? tick_clock_() : SDL_GetTicks(); }
 
 void GameScene::update(double dt) {
+  update_frame(dt);
+  watch_probe_state();
+}
+
+void GameScene::update_frame(double dt) {
   net_menu_flags();
   if (pointer_x_ == hover_x_ && pointer_y_ == hover_y_) {
     hover_time_ += dt;

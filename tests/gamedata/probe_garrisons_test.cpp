@@ -106,7 +106,10 @@ TEST_F(ProbeGarrisons, AirSortiesKeepTheirLargestCount) {
   unit(ours).flight_state = 2;
   unit(ours).air_naval.wing_state = 1;
   EXPECT_EQ(publish().nums.at("ai_air_sorties"), 3);
-  // Landed and idle again: the largest count stays.
+  // The scene's update keeps the count, whether or not a probe looked; landed and idle again,
+  // the largest count stays.
+  scene_->update(1.0 / 15);
+  EXPECT_EQ(publish().nums.at("ai_air_sorties"), 3);
   for (const int p : planes) {
     unit(p).flight_state = 0;
     unit(p).air_naval.wing_state = 0;

@@ -279,12 +279,13 @@ TEST_F(ProbePlacement, ThePlacementKeysFollowWhatIsArmedAndKeepOlderKeysWhenNoth
   EXPECT_EQ(armed.nums["place_target_x"], x - t.foundation_w / 2);
   EXPECT_EQ(armed.nums["place_target_y"], y - t.foundation_h / 2);
 
-  // A right click gives the structure back; the next publication forgets the sweep, so the same
-  // site is offered again once the plant is armed anew.
+  // A right click gives the structure back; the scene's next update forgets the sweep, so the
+  // same site is offered again once the plant is armed anew.
   const int mx = playfield_w(*scene) / 2, my = GameScene::kWinH / 2;
   scene->handle(mouse(qv7engine::kEvMouseDown, mx, my, 1));
   scene->handle(mouse(qv7engine::kEvMouseUp, mx, my, 1));
   ASSERT_EQ(scene->input().place_type_, -1);
+  scene->update(kSidebarFrame);
   scene->play_probe(armed);
   EXPECT_EQ(armed.nums["placing"], 0);
   EXPECT_EQ(armed.texts["placing_type"], "");

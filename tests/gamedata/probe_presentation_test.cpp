@@ -147,16 +147,20 @@ TEST_F(ProbePresentation, WithoutAnAudioSystemEveryVoiceIsEmpty) {
 TEST_F(ProbePresentation, VoicesComeFromTheRulesAndUnknownTypesLeaveAnEmptyEntry) {
   qv7engine::Presentation& pres = scene_->presentation();
   ASSERT_NE(pres.audio_system_, nullptr);
+  std::vector<std::string> table_before;
+  for (const auto& [type, voices] : pres.audio_system_->voices) table_before.push_back(type);
   const qv7play::Probe p = probe();
   const std::string select = qv7engine::pres_clean(folder_rules().get("E1", "VoiceSelect", ""));
   ASSERT_FALSE(select.empty());
   EXPECT_EQ(p.texts.at("voice(E1,select)"), select);
   EXPECT_EQ(p.texts.at("voice(E1,die)"), qv7engine::pres_clean(folder_rules().get("E1", "DieSound", "")));
   EXPECT_EQ(p.texts.at("voice(HTNK,move_sound)"), "VehicleEngine");
-  // Every one of the fourteen types has its entry in the voice table now, known to the rules
-  // or not.
-  for (const char* type : {"E1", "COW", "SAPC", "GHOST"})
-    EXPECT_EQ(pres.audio_system_->voices.count(type), 1u) << type;
+  // The probe reads the voices of the fourteen types without loading any into the voice table:
+  // how often it is taken changes nothing the match plays.
+  std::vector<std::string> table_after;
+  for (const auto& [type, voices] : pres.audio_system_->voices) table_after.push_back(type);
+  EXPECT_EQ(table_after, table_before);
+  EXPECT_EQ(pres.audio_system_->voices.count("COW"), 0u);
   for (const auto& [key, text] : p.texts)
     if (key.rfind("voice(", 0) == 0 && key.find(',') != std::string::npos) {
       const std::string type = key.substr(6, key.find(',') - 6);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "play/expr.h"
 
@@ -156,6 +157,41 @@ TEST(PlayExprDump, HashIsFnv1aOfTheDumpFromTheBasis) {
   r.nums["a"] = 1000010;
   EXPECT_NE(qv7play::probe_hash(q, basis), qv7play::probe_hash(r, basis));
   EXPECT_NE(qv7play::probe_hash(q, basis), qv7play::probe_hash(q, basis + 1));
+}
+
+TEST(PlayExpr, KeysAreTheOperandsThatMayReadTheProbe) {
+  struct KeysCase {
+    const char* expr;
+    std::vector<std::string> keys;
+  };
+  const KeysCase cases[] = {
+      {"power >= 1000", {"power"}},
+      {"side == Allied", {"side", "Allied"}},
+      {"three == side and zero", {"three", "side", "zero"}},
+      {"unit(3) > 0 or $v == 4", {"unit(3)"}},
+      {"side == \"a b\" or obj.x == -2.5", {"side", "obj.x"}},
+      {"$s+1 != \"four\"", {}},
+  };
+  for (const KeysCase& c : cases) EXPECT_EQ(qv7play::expr_keys(c.expr), c.keys) << c.expr;
+}
+
+TEST(PlayExpr, AProbeHoldingOnlyTheKeysGivesTheSameVerdictAndDetail) {
+  const qv7play::ProbeData full = sample_probe();
+  const std::map<std::string, Value> vars = sample_vars();
+  const char* const exprs[] = {"power >= 1000", "three == side", "side == power", "unit(2) == 0", "nothing == 0",
+                               "zero or empty", "obj.x == 0", "side == Allied and power > $v", "$v == 4 or ghost"};
+  for (const char* text : exprs) {
+    qv7play::ProbeData light;
+    light.families = full.families;
+    for (const std::string& key : qv7play::expr_keys(text)) {
+      if (const auto n = full.nums.find(key); n != full.nums.end()) light.nums.insert(*n);
+      if (const auto t = full.texts.find(key); t != full.texts.end()) light.texts.insert(*t);
+    }
+    std::string full_detail, light_detail;
+    EXPECT_EQ(qv7play::eval_expr(text, light, vars, light_detail), qv7play::eval_expr(text, full, vars, full_detail))
+        << text;
+    EXPECT_EQ(light_detail, full_detail) << text;
+  }
 }
 
 TEST(PlayProbe, AFreshProbeIsUnknownAndOffersNothing) {

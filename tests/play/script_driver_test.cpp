@@ -32,6 +32,26 @@ class StubScene : public qv7engine::Scene {
   std::map<std::string, qv7play::Rect> targets;
 };
 
+// Honours a probe's want as the match scene does, writing "hp" and "other" only when wanted,
+// and keeps what each probe was taken for: "*" for a whole one, else the wanted keys.
+class WantingScene : public qv7engine::Scene {
+ public:
+  void play_probe(qv7play::Probe& p) override {
+    std::string asked = "*";
+    if (p.want != nullptr) {
+      p.partial = true;
+      asked.clear();
+      for (const std::string& key : p.want->keys) asked += key + " ";
+    }
+    if (p.wants({"hp"})) p.nums["hp"] = hp;
+    if (p.wants({"other"})) p.nums["other"] = 7;
+    asks.push_back(asked);
+  }
+  const char* name() const override { return "wanting"; }
+  int hp = 0;
+  std::vector<std::string> asks;
+};
+
 qv7play::Script parsed(const std::string& text) {
   qv7play::Script s;
   std::string err;
@@ -67,6 +87,25 @@ TEST(ScriptDriver, AWaitOfThreeAtFrameTenLetsTheNextCommandRunOnFrameThirteen) {
   }
   EXPECT_EQ(ran_at, 13);
   EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.finish("driver returned"), 0);
+}
+
+TEST(ScriptDriver, WaitsAndUntilsTakeLightProbesAndTheCommandsAfterThemWholeOnes) {
+  qv7fixtures::ScratchDir dir;
+  Runner r(parsed("wait 2\nuntil 10 hp >= 5 and $n == 0\nassert other == 7\n"), dir.path());
+  r.vars["n"] = qv7play::Value{true, 0, {}};
+  WantingScene scene;
+  int loop = 0;
+  for (; loop < 20; ++loop) {
+    scene.hp = loop;
+    if (!r.begin(loop, scene)) break;
+  }
+  // Frame 1 runs the wait and frame 2 only waits; frame 3 starts the until on its whole probe,
+  // frames 4 to 6 test it on light ones until it holds, and the assert after it reads the whole
+  // probe in that same frame.
+  const std::vector<std::string> asks = {"*", "", "*", "hp ", "hp ", "hp ", "*"};
+  EXPECT_EQ(scene.asks, asks);
+  EXPECT_TRUE(r.failures.empty());
   EXPECT_EQ(r.finish("driver returned"), 0);
 }
 
