@@ -113,6 +113,7 @@ const std::vector<GameScene::ProbeGroup>& GameScene::probe_groups() {
 }
 
 void GameScene::watch_probe_state() {
+  if (!probe_watched_) return;
   ai_air_sorties_max_ = std::max(ai_air_sorties_max_, ai_sorties_out());
   if (input_.place_type_ < 0) {
     place_sweep_.clear();
@@ -142,6 +143,7 @@ void GameScene::play_probe(qv7play::Probe& probe) {
   probe.families.clear();
   probe.families.insert(std::begin(kZeroFamilies), std::end(kZeroFamilies));
   probe.partial = probe.want != nullptr;
+  probe_watched_ = true;
   for (const ProbeGroup& group : probe_groups())
     if (probe.wants(group.keys)) group.fill(*this, probe);
 

@@ -799,7 +799,8 @@ class GameScene : public Scene {
   void update_frame(double dt);
   // After each update: what the probe reports of earlier frames (the most sorties seen at once,
   // a placement sweep that ends with the placement), kept whether or not a probe looks, so that
-  // a report never depends on how often the probe is taken.
+  // a report never depends on how often the probe is taken. From the first probe on: a match no
+  // script watches does not pay for a pass over the units each update.
   void watch_probe_state();
   // The computer player's planes out on a run now.
   int ai_sorties_out() const;
@@ -1053,6 +1054,7 @@ class GameScene : public Scene {
   int place_sweep_type_ = -1;
   std::vector<std::pair<int, int>> place_sweep_;
   int ai_air_sorties_max_ = 0;
+  bool probe_watched_ = false;  // a probe was taken: watch_probe_state keeps its reports
   // The bridge cells play_find_point measures from, read again when the pieces change.
   mutable PlayBridgeIndex play_bridges_;
   std::vector<StepTrack> step_track_;

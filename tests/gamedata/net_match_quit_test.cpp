@@ -83,7 +83,6 @@ TEST(NetMatchQuit, QuitGameOnTheWaitingPageAfterTheOtherEngineEndedIsNoDesync) {
        "--net-frames", "100"},
       folder.path() + "other")};
   ASSERT_GT(other.child.pid, 0);
-  other.child.pref = other_pref.path();
   const std::uint16_t theirs = net_engine_processes::engine_await_port(other.child, std::chrono::minutes(2));
   ASSERT_NE(theirs, 0) << net_engine_processes::engine_log(other.child);
 

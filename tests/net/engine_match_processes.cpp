@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "tests/build_config.h"
@@ -37,6 +38,9 @@ EngineChild engine_spawn(const std::vector<std::string>& env, const std::vector<
   EngineChild c;
   c.out_path = stdout_to.empty() ? stem + ".out" : "";
   c.err_path = stem + ".err";
+  static constexpr std::string_view kPrefDir = "QV7_PREF_DIR=";
+  for (const std::string& e : env)
+    if (e.starts_with(kPrefDir)) c.pref = e.substr(kPrefDir.size());
   std::vector<std::string> words{"env", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_TOTAL_SHARDS", "-u", "QV7_NET_FULL_HASH"};
   words.insert(words.end(), env.begin(), env.end());
   words.push_back(qv7test::engine_exe());
@@ -166,7 +170,6 @@ EngineMatch::Launch EngineMatch::launch(const EngineMatchSetup& setup, std::stri
     if (!setup.orders.empty()) args.insert(args.end(), {"--net-orders", orders});
     args.insert(args.end(), player.args.begin(), player.args.end());
     children_.push_back(engine_spawn(env, args, dir_.file("player" + std::to_string(p)), player.stdout_to));
-    children_.back().pref = pref;
     if (children_.back().pid <= 0) {
       why = "the engine did not start";
       return Launch::failed;

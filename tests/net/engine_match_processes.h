@@ -38,7 +38,8 @@ struct EngineChild {
   pid_t pid = -1;
   int exit_code = -1;  // -1 while running, or when it did not exit by itself
   bool killed = false;
-  std::string out_path, err_path, pref;
+  std::string out_path, err_path;
+  std::string pref;  // its preference folder, from the QV7_PREF_DIR it was started with
   bool done() const { return pid < 0; }
 };
 

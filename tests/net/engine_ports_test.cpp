@@ -58,7 +58,6 @@ TEST(EnginePorts, APlayerSaysThePortItBoundOrThatItsPortWasTaken) {
          "--net-frames", "40"},
         stem);
     ASSERT_GT(child.pid, 0);
-    child.pref = stem + ".pref";
     const std::uint16_t bound = net_engine_processes::engine_await_port(child, std::chrono::minutes(2));
     if (c.binds) {
       ASSERT_NE(bound, 0) << net_engine_processes::engine_log(child);

@@ -115,7 +115,6 @@ class LobbyPlayers {
     args.insert(args.end(), words.begin(), words.end());
     if (children_.size() <= std::size_t(p)) children_.resize(std::size_t(p) + 1);
     children_[std::size_t(p)] = net_engine_processes::engine_spawn(env, args, dir_.file("player" + std::to_string(p)));
-    children_[std::size_t(p)].pref = pref;
     ASSERT_GT(children_[std::size_t(p)].pid, 0);
   }
 

@@ -62,7 +62,6 @@ struct TwoPlayers {
                                           "--net-computers", "1", "--net-seed", "4242",
                                           "--net-frames", std::to_string(frames)};
       children[p] = net_engine_processes::engine_spawn(env, args, dir.file("player" + std::to_string(p)));
-      children[p].pref = dir.file("pref" + std::to_string(p));
       ASSERT_GT(children[p].pid, 0);
     }
     // Each binds a port of the system's choice and says which; the relay, not pumped yet, knows
