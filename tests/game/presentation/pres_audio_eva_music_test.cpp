@@ -222,13 +222,15 @@ TEST_F(PresAudioTimed, StreamedTrackEndsWhenItsStreamDrains) {
     if (got == 0) std::this_thread::yield();
     if (stream->finished()) break;
     front_->music_step(1);
-    // The decoder thread may reach the end between the check above and the step, which then
-    // moves on rightly; while the stream plays, the step waits.
-    if (stream->finished()) {
+    // While the stream plays, the step waits. The decoder thread may reach the end between the
+    // check above and the step's own, and the step then moves on rightly; it may also reach it
+    // just after the step's check, and the step has waited: only the track tells which. A stream
+    // that has ended stays ended, so a step that moved on must find it so.
+    if (front_->track_ != 0) {
+      ASSERT_TRUE(stream->finished());
       stepped_at_end = true;
       break;
     }
-    ASSERT_EQ(front_->track_, 0);
   }
   EXPECT_GE(frames, 22050u);  // the last ADPCM block ends on a group of eight frames
   EXPECT_LT(frames, 22050u + 8);
