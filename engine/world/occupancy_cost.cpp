@@ -61,17 +61,25 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
   return kMovingOnCost;
 }
 
-// moving_chain_cost read from the cards; the mover, whose step is under way, from its record.
+// Occupancy::at_cell with its first answer, the cell's whole-cell holder, read in place.
+int occupant_at(const Occupancy& occ, std::size_t cell) {
+  const std::int32_t holder = occ.holder[cell];
+  return holder != Occupancy::kEmpty ? holder : occ.at_cell(cell);
+}
+
+// moving_chain_cost read from the cards, from unit j's card `first` on; the mover, whose step is
+// under way, from its record. `cells` is the number of cells of the occupancy's grid when that
+// grid is width by height, else 0.
 std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy& occ, int width,
-                                int height, int j, int self, UnitPriceCards& cards) {
-  const bool same_grid = occ.w == width && occ.h == height;
-  const std::uint64_t cells =
-      same_grid ? static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+                                int height, std::uint64_t cells, int j,
+                                const UnitPriceCard& first, int self, UnitPriceCards& cards) {
+  const bool same_grid = cells != 0;
   int k = j;
   for (int link = 0; link < kChainLinks; ++link) {
-    const UnitPriceCard u = k == self
-                                ? price_card_of(units[static_cast<std::size_t>(k)], width, height)
-                                : cards.card(static_cast<std::size_t>(k));
+    const UnitPriceCard u =
+        link == 0 ? first
+        : k == self ? price_card_of(units[static_cast<std::size_t>(k)], width, height)
+                    : cards.card(static_cast<std::size_t>(k));
     if ((u.flags & UnitPriceCard::kMoving) == 0) return kMovingOnCost;
     if (u.next == UnitPriceCard::kNoNext) return kMovingOnCost;
     if (u.next == UnitPriceCard::kNextOffGrid) return 1;
@@ -82,7 +90,7 @@ std::uint16_t moving_chain_cost(const std::vector<Unit>& units, const Occupancy&
     if (!same_grid)
       occupant = occ.at(u.next % width, u.next / width);
     else if (static_cast<std::uint64_t>(u.next) < cells)
-      occupant = occ.at_cell(static_cast<std::size_t>(u.next));
+      occupant = occupant_at(occ, static_cast<std::size_t>(u.next));
     if (occupant < 0 || occupant == k) return 1;
     if (static_cast<std::size_t>(occupant) >= units.size()) return 1;
     k = occupant;
@@ -143,7 +151,10 @@ OccCostMover::OccCostMover(const std::vector<Unit>& units_in, const Occupancy& o
       height(height_in),
       self(self_in),
       strict(strict_in),
-      world(world_in) {
+      world(world_in),
+      chain_cells_(occupancy.w == width_in && occupancy.h == height_in
+                       ? static_cast<std::uint64_t>(width_in) * static_cast<std::uint64_t>(height_in)
+                       : 0) {
   allied_.fill(-1);
   if (self < 0 || static_cast<std::size_t>(self) >= units.size()) return;
   mover = &units[static_cast<std::size_t>(self)];
@@ -191,9 +202,15 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj) const {
 }
 
 std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const {
+  if (mover == nullptr || static_cast<int>(jj) == self) return 0;
+  return cost_of(jj, cards.card(jj), cards);
+}
+
+std::uint16_t OccCostMover::cost_of(std::size_t jj, const UnitPriceCard& card,
+                                    UnitPriceCards& cards) const {
   const int j = static_cast<int>(jj);
   if (mover == nullptr || j == self) return 0;
-  const UnitPriceCard& u = cards.card(jj);
+  const UnitPriceCard u = card;
   if ((u.flags & UnitPriceCard::kPresent) == 0 || u.cell < 0) return 0;
   const std::size_t c = static_cast<std::size_t>(u.cell);
   bool deck = false;
@@ -208,7 +225,7 @@ std::uint16_t OccCostMover::cost_of(std::size_t jj, UnitPriceCards& cards) const
   if (j == mover->boarding) return 0;
   if ((u.flags & UnitPriceCard::kMoving) != 0)
     return strict ? kStrictMovingCost
-                  : moving_chain_cost(units, occ, width, height, j, self, cards);
+                  : moving_chain_cost(units, occ, width, height, chain_cells_, j, u, self, cards);
   if (friendly(u.house)) return kFriendCost;
   if (mover->crusher && mover->vehicle && cards.crushable(jj, mover->w6.type_w6.omni_crusher))
     return 0;
@@ -371,13 +388,13 @@ std::uint16_t OccupancyCostView::price(std::int32_t cell) {
       cells_.for_each_at(c, [&](std::int32_t j) {
         // The mover adds nothing to any cell.
         if (j == self) return;
-        const UnitPriceCard& card = cards.card(static_cast<std::size_t>(j));
+        const UnitPriceCard card = cards.card(static_cast<std::size_t>(j));
         if (card.cell != cell) {
           keep = false;
           return;
         }
         if ((card.flags & UnitPriceCard::kMoving) != 0) keep = false;
-        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), cards);
+        const std::uint16_t e = mover_.cost_of(static_cast<std::size_t>(j), card, cards);
         if (e > cost) cost = e;
       });
       if (keep) cell_price_memo().keep(cell, cost);

@@ -15,6 +15,7 @@ namespace qv7engine {
 class World;
 class UnitCellIndex;
 class UnitPriceCards;
+struct UnitPriceCard;
 struct MoveSpeedCtx;
 
 CostGrid& occupancy_cost_scratch();
@@ -33,6 +34,8 @@ struct OccCostMover {
   // The same from the units' price cards, for any unit j but the mover; the cards list the
   // mover's table on its grid.
   std::uint16_t cost_of(std::size_t j, UnitPriceCards& cards) const;
+  // The same, given unit j's card of those cards as read already.
+  std::uint16_t cost_of(std::size_t j, const UnitPriceCard& card, UnitPriceCards& cards) const;
 
   const std::vector<Unit>& units;
   const Occupancy& occ;
@@ -55,6 +58,9 @@ struct OccCostMover {
     return ask_friendly(owner);
   }
   bool ask_friendly(int owner) const;
+  // The occupancy's cell count when its grid is this width by height, else 0: a moving unit's
+  // next cell is then read from the occupancy by its number.
+  std::uint64_t chain_cells_ = 0;
   // Alliance answers of the mover's house, asked once per house.
   static constexpr int kTabledHouses = 32;
   mutable std::array<std::int8_t, kTabledHouses> allied_{};
