@@ -238,6 +238,45 @@ TEST(CombatChase, OrderedTargetKeepsARouteThatEndsInRange) {
   EXPECT_EQ(p.run(), (std::vector<MoveRequest>{{i, 12, 2, 1}}));
 }
 
+// An ordered chaser stops where it stands once its target is within reach: a unit target, or
+// a structure when it chases no unit; one whose unit target is dead keeps its route even with
+// a structure in reach.
+TEST(CombatChase, OrderedChasersStopOnceTheirTargetIsWithinReach) {
+  Pass p(true);
+  const int near_unit = add_shooter(p.w, 10, 2, 1);
+  const int far_unit = add_shooter(p.w, 30, 4, 1);
+  const int dead_unit = add_shooter(p.w, 10, 8, 1);
+  p.at(dead_unit).alive = false;
+  const int near_b = p.building(10, 10);
+  const int far_b = p.building(30, 12);
+  struct Case {
+    int y, unit_target, building_target;
+    bool halts;
+  };
+  const std::vector<Case> cases = {{2, near_unit, -1, true},  {4, far_unit, -1, false},
+                                   {10, -1, near_b, true},     {12, -1, far_b, false},
+                                   {8, dead_unit, near_b, false}, {6, -1, -1, false}};
+  std::vector<int> chasers;
+  for (const Case& c : cases) {
+    const int i = add_shooter(p.w, 7, c.y, 0, 5.0);
+    Unit& u = p.at(i);
+    u.target_unit = c.unit_target;
+    u.target_building = c.building_target;
+    u.attack_ordered = true;
+    u.path = {{7, c.y}, {8, c.y}, {9, c.y}};
+    u.path_step = 1;
+    u.pos_x = 7.5;
+    chasers.push_back(i);
+  }
+  p.w.stop_units_in_range();
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Unit& u = p.at(chasers[k]);
+    EXPECT_EQ(u.path.empty(), cases[k].halts) << k;
+    EXPECT_DOUBLE_EQ(u.pos_x, cases[k].halts ? 7.0 : 7.5) << k;
+    EXPECT_EQ(u.path_step, cases[k].halts ? 0 : 1) << k;
+  }
+}
+
 TEST(CombatAttack, MinimumRangeNeitherFiresNorMoves) {
   for (bool threat : {false, true}) {
     Pass p(threat);
