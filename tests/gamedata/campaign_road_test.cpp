@@ -32,6 +32,10 @@ constexpr const char* kCampaignEntry[2] = {"campaign:1", "campaign:2"};
 // The frames drawn while the force marches and fires: the road steps 1/60 s a frame and the
 // mission runs 15 logic frames a second, so one in four still draws each logic frame once.
 constexpr int kBattleRenderEvery = 4;
+// The waits for a page or a message to come (the mission's loading, its opening text, the
+// result after the last building falls) look at the scene's state, not its pictures: they too
+// draw one road frame in four, and the step after each draws every frame again.
+constexpr int kWaitRenderEvery = 4;
 
 GameScene* campaign_road_game(Scene& scene) { return dynamic_cast<GameScene*>(&scene); }
 
@@ -100,7 +104,9 @@ class CampaignRoad : public ::testing::Test {
         .check([side](Scene& scene) {
           EXPECT_EQ(campaign_road_probe(scene).texts["map"], qv7gamedata::kChainMaps[side][0]);
         })
-        .until_scene("game", 1800);
+        .render_every(kWaitRenderEvery)
+        .until_scene("game", 1800)
+        .render_every(1);
   }
 
   // The player's force stands in view on ground it sees.
@@ -133,7 +139,9 @@ class CampaignRoad : public ::testing::Test {
   // click follows its own drawn frame.
   static void win_first_mission(qv7gamedata::SceneRoad& road) {
     using qv7gamedata::kFirstMissionPlayerTank;
-    road.until("the opening's text", [](Scene& s) { return campaign_road_shows(s, qv7gamedata::kIntroText); }, 300)
+    road.render_every(kWaitRenderEvery)
+        .until("the opening's text", [](Scene& s) { return campaign_road_shows(s, qv7gamedata::kIntroText); }, 300)
+        .render_every(1)
         .drag(campaign_road_cell(kFirstMissionPlayerTank, -2, 0), campaign_road_cell(kFirstMissionPlayerTank, 3, 1))
         .click(campaign_road_cell(qv7gamedata::kFirstMissionApproach, 0, 0))
         .render_every(kBattleRenderEvery)
@@ -164,7 +172,9 @@ TEST_F(CampaignRoad, EachSidesFirstMissionIsPlayedToItsWinAndTheSecondStartsItsS
     to_first_mission(road, side);
     force_in_view(road);
     win_first_mission(road);
-    road.until_scene("result", 1200)
+    road.render_every(kWaitRenderEvery)
+        .until_scene("result", 1200)
+        .render_every(1)
         .check([side](Scene& scene) {
           qv7play::Probe p = campaign_road_probe(scene);
           EXPECT_EQ(p.texts["outcome"], "WON");
@@ -175,10 +185,14 @@ TEST_F(CampaignRoad, EachSidesFirstMissionIsPlayedToItsWinAndTheSecondStartsItsS
         .check([side](Scene& scene) {
           EXPECT_EQ(campaign_road_probe(scene).texts["map"], qv7gamedata::kChainMaps[side][1]);
         })
-        .until_scene("game", 1800);
+        .render_every(kWaitRenderEvery)
+        .until_scene("game", 1800)
+        .render_every(1);
     force_in_view(road);
     // The mission's first trigger shows its text and starts the hold-out timer.
-    road.until("the hold-out text", [](Scene& s) { return campaign_road_shows(s, qv7gamedata::kHoldText); }, 300)
+    road.render_every(kWaitRenderEvery)
+        .until("the hold-out text", [](Scene& s) { return campaign_road_shows(s, qv7gamedata::kHoldText); }, 300)
+        .render_every(1)
         .check([](Scene& scene) {
           GameScene* game = campaign_road_game(scene);
           ASSERT_NE(game, nullptr);
@@ -196,6 +210,7 @@ TEST_F(CampaignRoad, EachSidesFirstMissionIsPlayedToItsWinAndTheSecondStartsItsS
           .check([](Scene& scene) {
             EXPECT_EQ(campaign_road_probe(scene).texts["map"], qv7gamedata::kChainMaps[0][2]);
           })
+          .render_every(kWaitRenderEvery)
           .until_scene("game", 1800);
     }
     road.run_program(platform_, *cache_);
