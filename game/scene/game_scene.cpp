@@ -217,6 +217,7 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
     local_house_ = local_slot_of(config_);
     g_local_house = local_house_;
     wire_world(config_);
+    vehicle_share_.close();
     open_command_log();
   } catch (...) {
     stop_vxl_prewarm();
