@@ -1,5 +1,7 @@
 #include "render/facing_set_cache.h"
 
+#include <bit>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -7,7 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/save/archive.h"
 
 namespace qv7engine {
 
@@ -29,24 +30,91 @@ FacingCacheState& facing_cache_state() {
   return state;
 }
 
-// Folds raw bytes, sizes first for every run of varying length, so that two different inputs
-// never feed the same byte stream.
+// A 64-bit hash of a byte run, four independent multiply-rotate lanes over 32-byte stripes
+// (the published XXH64 construction): a match loads megabytes of voxels, and a byte-serial
+// chain over them cost more than loading them. The key only lives in this process, so the
+// words are read in the host's byte order.
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
+constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
+
+std::uint64_t read64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+std::uint32_t read32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+std::uint64_t lane_round(std::uint64_t acc, std::uint64_t in) {
+  return std::rotl(acc + in * kP2, 31) * kP1;
+}
+
+std::uint64_t lane_merge(std::uint64_t h, std::uint64_t lane) {
+  return (h ^ lane_round(0, lane)) * kP1 + kP4;
+}
+
+std::uint64_t hash64(const void* data, std::size_t n) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  const std::uint8_t* const end = p + n;
+  std::uint64_t h;
+  if (n >= 32) {
+    std::uint64_t v1 = kP1 + kP2, v2 = kP2, v3 = 0, v4 = 0 - kP1;
+    for (; end - p >= 32; p += 32) {
+      v1 = lane_round(v1, read64(p));
+      v2 = lane_round(v2, read64(p + 8));
+      v3 = lane_round(v3, read64(p + 16));
+      v4 = lane_round(v4, read64(p + 24));
+    }
+    h = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
+    h = lane_merge(lane_merge(lane_merge(lane_merge(h, v1), v2), v3), v4);
+  } else {
+    h = kP5;
+  }
+  h += n;
+  for (; end - p >= 8; p += 8) h = std::rotl(h ^ lane_round(0, read64(p)), 27) * kP1 + kP4;
+  if (end - p >= 4) {
+    h = std::rotl(h ^ (read32(p) * kP1), 23) * kP2 + kP3;
+    p += 4;
+  }
+  for (; p < end; ++p) h = std::rotl(h ^ (*p * kP5), 11) * kP1;
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  return h ^ (h >> 32);
+}
+
+// Gathers the inputs as one byte stream, sizes first for every run of varying length, so that
+// two different inputs never give the same stream; a long run enters it as its size and its
+// own hash, and the key is the hash of the stream.
 class FacingKeyHasher {
  public:
-  void bytes(const void* p, std::size_t n) { h_.block(p, n); }
+  void run(const void* p, std::size_t n) {
+    value(n);
+    value(hash64(p, n));
+  }
   template <typename T>
   void value(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    bytes(&v, sizeof v);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+    stream_.insert(stream_.end(), b, b + sizeof v);
   }
   void text(const std::string& s) {
     value(s.size());
-    bytes(s.data(), s.size());
+    const auto* b = reinterpret_cast<const std::uint8_t*>(s.data());
+    stream_.insert(stream_.end(), b, b + s.size());
   }
-  uint64_t get() const { return h_.value(); }
+  uint64_t get() const { return hash64(stream_.data(), stream_.size()); }
 
  private:
-  save::SaveHasher h_;
+  std::vector<std::uint8_t> stream_;
 };
 
 std::size_t facing_set_bytes(const FacingSet& set) {
@@ -80,8 +148,7 @@ uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaMo
     k.value(s.min_bounds);
     k.value(s.max_bounds);
     k.value(s.normal_mode);
-    k.value(s.voxels.size());
-    k.bytes(s.voxels.data(), s.voxels.size() * sizeof(qv7assets::VxlVoxel));
+    k.run(s.voxels.data(), s.voxels.size() * sizeof(qv7assets::VxlVoxel));
   }
   k.value(hva.frame_count);
   k.value(hva.section_names.size());
@@ -95,8 +162,7 @@ uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaMo
   k.value(vpl.remap_end);
   k.value(vpl.section_count);
   k.value(vpl.palette);
-  k.value(vpl.remap.size());
-  k.bytes(vpl.remap.data(), vpl.remap.size());
+  k.run(vpl.remap.data(), vpl.remap.size());
   k.value(palette.colors);
   return k.get();
 }

@@ -22,7 +22,7 @@ const SharedFacingSet& empty_facing_set();
 SharedFacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                             int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette);
 
-// A 64-bit FNV-1a over everything build_facing_set reads, the key of the kept rings.
+// A 64-bit hash of everything build_facing_set reads, the key of the kept rings.
 uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
                         const qv7assets::Vpl& vpl, const qv7assets::Palette& palette);
 

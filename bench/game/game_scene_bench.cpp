@@ -1,6 +1,6 @@
 // The in-game scene: a headless replay of a long eight-house match with and without its hash
-// lines, the state hash beside a plain copy of as many bytes, and the scene's own work per logic
-// frame in a crowded match.
+// lines, the state hash beside a plain copy of as many bytes, the scene's own work per logic
+// frame in a crowded match, and the start-up of a two-house match.
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +109,27 @@ void BM_WorldStepCrowded(benchmark::State& state) {
   crowded_counters(state, *scene);
 }
 BENCHMARK(BM_WorldStepCrowded)->Unit(benchmark::kMillisecond);
+
+// Building the scene of a duel on the default map, the player against one computer house with
+// five start units each: what a player waits for after the lobby, and what most tests of the
+// scene pay before their first check. The vehicle rings are kept by the process, so every
+// iteration after the first measures the start-up of a later match.
+void BM_DuelSceneStartUp(benchmark::State& state) {
+  qv7bench::bench_game_folder();
+  SkirmishConfig cfg;
+  cfg.slots = {qv7engine::SkirmishSlot{0, 0, "Americans", -1, true, false, 1},
+               qv7engine::SkirmishSlot{1, 1, "Russians", -1, true, true, 1}};
+  cfg.unit_count = 5;
+  cfg.game_speed = 4;
+  std::size_t units = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<GameScene>(true, cfg);
+    units = scene->world().units().size();
+    benchmark::DoNotOptimize(scene.get());
+  }
+  state.counters["units"] = static_cast<double>(units);
+}
+BENCHMARK(BM_DuelSceneStartUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace game_scene_bench
 

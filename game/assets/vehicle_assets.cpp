@@ -21,6 +21,7 @@
 #include "game/assets/map_bundle.h"
 #include "game/assets/startup_load.h"
 #include "game/assets/unit_assets.h"
+#include "game/assets/vehicle_load_share.h"
 #include "game/rules/unit_resolve.h"
 #include "render/facing_set_cache.h"
 
@@ -219,6 +220,10 @@ void fill_bundle(VehicleAssets& out, const std::string& data_dir, const qv7asset
 VehicleAssets load_vehicle_assets(const std::string& data_dir, const qv7assets::MixFile& main_mix,
                                   const qv7assets::Palette& unit_palette, const std::string& type) {
   load_progress(kVehicleLoadStage);
+  VehicleLoadShare* share = VehicleLoadShare::current();
+  if (share != nullptr)
+    if (const VehicleAssets* kept = share->find(data_dir, main_mix, unit_palette, type))
+      return copy_loaded_vehicle_assets(*kept);
   VehicleAssets out;
   try {
     fill_bundle(out, data_dir, main_mix, unit_palette, type);
@@ -226,6 +231,7 @@ VehicleAssets load_vehicle_assets(const std::string& data_dir, const qv7assets::
     SDL_Log("[vehicle] assets unavailable (%s); running infantry-only", e.what());
     out.ok = false;
   }
+  if (share != nullptr) share->keep(data_dir, main_mix, unit_palette, type, out);
   return out;
 }
 

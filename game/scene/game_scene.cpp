@@ -9,6 +9,7 @@
 #include <system_error>
 #include <cstdlib>
 #include <exception>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -216,6 +217,7 @@ GameScene::GameScene(bool no_audio, SkirmishConfig config)
     local_house_ = local_slot_of(config_);
     g_local_house = local_house_;
     wire_world(config_);
+    vehicle_share_.close();
     open_command_log();
   } catch (...) {
     stop_vxl_prewarm();
@@ -383,16 +385,20 @@ void GameScene::load_roster_sprites() {
     std::string v = pres_clean(art_ini_.get(image, "Voxel", ""));
     return !v.empty() && (v[0] == 'n' || v[0] == 'N');
   };
+  // Most images are in both rosters; one that has no sprite (a voxel vehicle's) fails the same
+  // way the second time, so it is asked once.
+  std::set<std::string, std::less<>> missing;
   for (const UnitRoster* roster : {&player_roster_, &ai_roster_}) {
     for (const UnitTypeDef& t : roster->types) {
       if (t.kind == kUnitKindVehicle && t.combat.flier) continue;
       const std::string image = t.combat.image.empty() ? t.name : t.combat.image;
-      if (unit_assets_.shps.count(image) != 0) continue;
+      if (unit_assets_.shps.count(image) != 0 || missing.count(image) != 0) continue;
       try {
         unit_assets_.shps[image] = load_unit_shp(tarrock, image);
         unit_assets_.anims.emplace(image, anim_from_art(art_, image));
         if (voxel_says_no(image)) g_shp_vehicles.insert_or_assign(image, shp_vehicle_art(art_ini_, image));
       } catch (const std::exception& e) {
+        missing.insert(image);
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[unit-roster] infantry SHP %s unavailable (%s)", image.c_str(),
                      e.what());
       }

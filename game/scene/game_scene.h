@@ -87,6 +87,7 @@
 #include "game/assets/unit_assets.h"
 #include "game/assets/unit_roster.h"
 #include "game/assets/vehicle_assets.h"
+#include "game/assets/vehicle_load_share.h"
 #include "engine/world/iso_project.h"
 #include "render/pres_map.h"
 #include "render/pres_turrets.h"
@@ -865,6 +866,8 @@ class GameScene : public Scene {
   // with it, whichever match was built last.
   const char* sidebar_mix_ = g_sidebar_mix;
   UnitAssets unit_assets_;
+  // Open from here to the end of the constructor: the vehicle art below is loaded once a type.
+  VehicleLoadShare vehicle_share_;
   VehicleAssets tank_art_;
   qv7assets::MixFile language_mix_;
   qv7assets::Ini rules_ini_;

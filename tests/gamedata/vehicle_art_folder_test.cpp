@@ -20,6 +20,7 @@
 #include "game/assets/map_bundle.h"
 #include "game/assets/unit_assets.h"
 #include "game/assets/vehicle_assets.h"
+#include "game/assets/vehicle_load_share.h"
 #include "render/voxel_raster.h"
 #include "tests/fixtures/log_capture.h"
 #include "tests/fixtures/log_lines.h"
@@ -157,6 +158,68 @@ TEST_F(VehicleArtFolder, TurretedTankLoadsEveryPartInBothHouseColourings) {
   ASSERT_NE(v.explosion_shp, nullptr);
   EXPECT_GT(v.explosion_shp->frame_count(), 0);
   EXPECT_TRUE(same_palette(v.anim_palette, qv7gamedata::game_palette()));
+}
+
+// One build of a match loads each type once: while a share is open, asking again for the same
+// folder, archive, palette and type hands out the first bundle's art without the painter's
+// additions; other inputs and failures load anew, and after the share closes everything does.
+TEST_F(VehicleArtFolder, AnOpenShareHandsOutTheFirstLoadOfEachType) {
+  const std::string dir = folder();
+  const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + qv7engine::kBaseMainArchive);
+  const VehicleAssets fresh = load(dir, "HTNK");
+  ASSERT_TRUE(fresh.ok);
+  const auto loaded = [&](const std::string& type, const qv7assets::Palette& pal, std::string* log = nullptr) {
+    qv7fixtures::capture_log();
+    VehicleAssets v = qv7engine::load_vehicle_assets(dir, main, pal, type);
+    const std::string out = qv7fixtures::captured_log();
+    if (log) *log = out;
+    return v;
+  };
+
+  qv7engine::VehicleLoadShare share;
+  EXPECT_EQ(qv7engine::VehicleLoadShare::current(), &share);
+  VehicleAssets first = loaded("HTNK", unit_palette());
+  ASSERT_TRUE(first.ok);
+  EXPECT_NE(first.src, fresh.src);
+  first.colour_sets[12] = nullptr;  // what the painter adds on demand
+  first.shadows = std::make_shared<qv7engine::FacingSet>();
+  const VehicleAssets again = loaded("HTNK", unit_palette());
+  EXPECT_EQ(again.src, first.src);  // not read again
+  for (const VehicleAssets* v : {static_cast<const VehicleAssets*>(&first), &again}) {
+    EXPECT_TRUE(v->ok);
+    EXPECT_EQ(v->body, fresh.body);  // the kept rings of the same models
+    EXPECT_EQ(v->turret, fresh.turret);
+    EXPECT_EQ(v->barrel, fresh.barrel);
+    EXPECT_EQ(v->has_turret, fresh.has_turret);
+    EXPECT_EQ(v->has_barrel, fresh.has_barrel);
+    EXPECT_TRUE(v->combat == fresh.combat);
+    EXPECT_EQ(v->fire_flh, fresh.fire_flh);
+    EXPECT_EQ(v->turret_offset, fresh.turret_offset);
+    EXPECT_EQ(v->hva_frames, fresh.hva_frames);
+    EXPECT_EQ(v->explosion, fresh.explosion);
+    ASSERT_NE(v->explosion_shp, nullptr);
+    EXPECT_EQ(v->explosion_shp->frame_count(), fresh.explosion_shp->frame_count());
+    EXPECT_TRUE(same_palette(v->anim_palette, fresh.anim_palette));
+    EXPECT_EQ(v->shadow_index, fresh.shadow_index);
+  }
+  EXPECT_NE(again.explosion_shp, first.explosion_shp);  // its own copy
+  EXPECT_TRUE(again.colour_sets.empty());
+  EXPECT_EQ(again.shadows, nullptr);
+
+  qv7assets::Palette other = unit_palette();
+  other[20].r ^= 1;
+  EXPECT_NE(loaded("HTNK", other).src, first.src);
+  EXPECT_NE(loaded("MTNK", unit_palette()).src, first.src);
+  for (int i = 0; i < 2; ++i) {
+    std::string log;
+    EXPECT_FALSE(loaded("NOSUCH", unit_palette(), &log).ok);
+    EXPECT_TRUE(has_line(log, "[vehicle] assets unavailable (hull vxl/hva missing (nosuch)); running infantry-only"))
+        << log;
+  }
+
+  share.close();
+  EXPECT_EQ(qv7engine::VehicleLoadShare::current(), nullptr);
+  EXPECT_NE(loaded("HTNK", unit_palette()).src, first.src);
 }
 
 TEST_F(VehicleArtFolder, ExtraTurretsAnimationsAndArtSettings) {

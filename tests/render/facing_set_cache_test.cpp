@@ -78,4 +78,21 @@ TEST(FacingSetCache, EveryInputTheDrawingReadsChangesTheKey) {
   EXPECT_EQ(RingInputs().key(), base.key());
 }
 
+// Long runs are hashed by stripes with a tail of words and bytes: a change anywhere in a large
+// section, first cell to last, must reach the key.
+TEST(FacingSetCache, EveryCellOfALargeSectionChangesTheKey) {
+  RingInputs base;
+  base.model = model_of({box_section(5, 5, 5, 5, 5, 5)});
+  const uint64_t key = base.key();
+  const std::size_t cells = base.model.sections[0].voxels.size();
+  for (std::size_t i = 0; i < cells; ++i) {
+    for (int field = 0; field < 3; ++field) {
+      RingInputs changed = base;
+      qv7assets::VxlVoxel& v = changed.model.sections[0].voxels[i];
+      (field == 0 ? v.color : field == 1 ? v.normal : v.filled) ^= 1;
+      EXPECT_NE(changed.key(), key) << "cell " << i << " field " << field;
+    }
+  }
+}
+
 }  // namespace facing_set_cache_test
