@@ -36,9 +36,12 @@ struct Loaded {
   std::vector<std::string> lines;  // the loader's lines of the roster entries
 };
 
-// Loads the tables from the folder in `dir`, made the game folder first.
+// Loads the tables from the folder in `dir`, made the game folder first. The art is looked up
+// as before any match: a theater left by an earlier case of the process would find another
+// theater's palette where this folder lacks its own.
 Loaded load_from(const std::string& dir) {
   qv7engine::set_install_dir(dir);
+  qv7engine::reset_art_chain();
   const qv7assets::Ini rules_ini = qv7engine::load_ini_from_qv7md(dir, "rulesmd.ini");
   const qv7assets::Ini art_ini = qv7engine::load_ini_from_qv7md(dir, "artmd.ini");
   const qv7assets::MixFile main = qv7assets::MixFile::open_path(dir + "qv7.mix");
