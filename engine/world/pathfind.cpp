@@ -47,10 +47,6 @@ struct NodeState {
 // which no step undercuts (only the start has cost 0 while open, and it is closed first). Then
 // one comparison tells whether a way improves on a node: it does when the node is of an
 // earlier search (its mark is not the current one) or open at a higher cost.
-template <typename Cost>
-bool closed(const NodeState<Cost>& n, std::uint32_t live) {
-  return n.mark == live && n.cost == 0;
-}
 
 // Whether a record reads as one word, the mark above the cost.
 template <typename Cost>
@@ -498,6 +494,10 @@ bool astar_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy
 // grid priced while the search reads it, with or without the cells that need no pricing.
 enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 
+// A narrow layout of fixed widths for every grid of up to 2^17 - 1 cells whose width and
+// height add up to 524 at most (heuristics below 1000 x 524 < 2^19), with totals of 28 bits.
+constexpr PathKeyLayout kFixedKeys{17, 19, (std::int64_t{1} << 28) - 1};
+
 // The search over a single passability grid, the hot loop of every ground route. The same
 // expansions as the layered search without layers, in the same order; only the bookkeeping is
 // arranged for speed: the open list's slots and count, the heuristic table and the key layout
@@ -505,7 +505,11 @@ enum class Pricing : std::uint8_t { none, whole, lazy, vacant };
 // is made once before it, and the open list keeps one entry a node. Tabled says whether the
 // heuristic table covers the grid (the caller has covered it): each way has its own loop, so
 // the common one reads the table with no test and no square root waiting beside it.
-template <typename Key, Pricing P, bool Tabled>
+//
+// Fixed says the layout is kFixedKeys: its fields' widths are then constants, so that making a
+// key and reading its node are shifts and masks by immediates, and the registers the widths,
+// masks and bound would hold serve the loop instead.
+template <typename Key, Pricing P, bool Tabled, bool Fixed>
 bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>& path) {
   const int w = q.w;
   const int h = q.h;
@@ -526,9 +530,10 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   const std::uint16_t* const cost = P != Pricing::none ? q.cost->data() : nullptr;
   const LazyCostGrid* const lazy = q.lazy;
   const std::uint8_t* const vacant = P == Pricing::vacant ? lazy->vacant : nullptr;
-  const int node_bits = layout.node_bits;
-  const int total_shift = layout.node_bits + layout.heur_bits;
-  const std::int64_t total_max = layout.total_max;
+  const int node_bits = Fixed ? kFixedKeys.node_bits : layout.node_bits;
+  const int heur_bits = Fixed ? kFixedKeys.heur_bits : layout.heur_bits;
+  const int total_shift = node_bits + heur_bits;
+  const std::int64_t total_max = Fixed ? kFixedKeys.total_max : layout.total_max;
   auto key_of = [&](std::int64_t total, std::int64_t heuristic, std::int32_t n) {
     return (static_cast<Key>(total) << total_shift) | (static_cast<Key>(heuristic) << node_bits) |
            static_cast<Key>(n);
@@ -536,7 +541,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   // The key's node and heuristic fields by masks held here, rather than rebuilt from the
   // layout at every pop.
   const std::uint64_t node_mask = (std::uint64_t{1} << node_bits) - 1;
-  const std::uint64_t heur_mask = (std::uint64_t{1} << layout.heur_bits) - 1;
+  const std::uint64_t heur_mask = (std::uint64_t{1} << heur_bits) - 1;
   auto node_of = [&](Key k) {
     return static_cast<std::int32_t>(static_cast<std::uint64_t>(k) & node_mask);
   };
@@ -626,22 +631,17 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     // Every neighbour is probed without branches (on a crowded or random map whether a
     // neighbour is open, reached before or cheaper now is a coin toss the branch predictor
     // loses, and so is how many there are), then only those reached more cheaply are visited,
-    // in table order. A probe prices the step from the cost grid alone; the entered cells whose
-    // price must still be asked are asked after, in table order, as the plain loop asks them.
+    // in table order. A probe prices the step from the cost grid alone, a price still to be
+    // asked reading as 0; such a cell is asked when it is visited (below).
     std::uint32_t open_cells = 0;  // bit j: neighbour j lies on the grid and is open
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
     std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
-    std::int64_t missing = 0;      // below 0 when some neighbour's price is still to be asked
     std::uint64_t nc_of[8];  // each way's cost, biased
     auto probe = [&](int j, auto c) {
       std::int64_t price = 1;
       if constexpr (P != Pricing::none) price = cost[c];
       // A vacant cell costs 1 without asking; its entry is 0 or 1, so the two read as one.
       if constexpr (P == Pricing::vacant) price |= vacant[c];
-      // Which prices are missing is sorted out after the probes, from the ways they gave,
-      // and only when one is: most expansions read priced or vacant cells alone.
-      if constexpr (P == Pricing::lazy || P == Pricing::vacant)
-        missing |= price - 1;
       const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
       nc_of[j] = nc;
       no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
@@ -693,25 +693,6 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     }
     // No corner cutting: a diagonal needs both cells beside it open (or excused).
     const std::uint32_t enter = open_cells & kAllowedSteps[side_open];
-    if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
-      // A price still to be asked read as 0, which gave a way below a plain step past this
-      // node's cost; the cells entered are asked in table order.
-      if (missing < 0) {
-        for (std::uint32_t ask = enter; ask != 0; ask &= ask - 1) {
-          const int j = std::countr_zero(ask);
-          if (nc_of[j] - here_biased >= 1000) continue;
-          const std::int32_t c = cell + delta[j];
-          // Closed cells were priced when they were entered, all but the start, which is never
-          // asked.
-          if (closed(node[c], live)) continue;
-          const std::int64_t price = lazy->price(lazy->context, c);
-          const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
-          nc_of[j] = nc;
-          const std::uint32_t bit = 1u << j;
-          no_gain = no_cheaper(node[c], nc, live) ? no_gain | bit : no_gain & ~bit;
-        }
-      }
-    }
     if (count + 12 > capacity) {
       heap = open.reserve(count, 8);
       capacity = open.capacity();
@@ -719,6 +700,18 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     for (std::uint32_t better = enter & ~no_gain; better != 0; better &= better - 1) {
       const int j = std::countr_zero(better);
       const std::int32_t c = cell + delta[j];
+      if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
+        // A price still to be asked read as 0 and gave a way below a plain step past this
+        // node's cost. It is asked only here, of a way that was cheaper even at 0: a dearer
+        // price leaves every other way as it was, and no price makes a way cheaper than at 0,
+        // so the prices left unasked would not have changed a step. Closed cells never reach
+        // here (nothing is cheaper than their cost 0), and were priced when they were entered.
+        if (nc_of[j] - here_biased < 1000) {
+          const std::int64_t price = lazy->price(lazy->context, c);
+          nc_of[j] = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
+          if (no_cheaper(node[c], nc_of[j], live)) continue;
+        }
+      }
       const std::int64_t nc = static_cast<std::int64_t>(nc_of[j] - bias);
       NodeState<Cost>& n = node[c];
       const bool fresh = n.mark != live;
@@ -742,14 +735,20 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
   return true;
 }
 
+// A search whose totals outgrow a layout is abandoned with nothing counted and run again in
+// the next wider one; every layout orders the keys alike, so each gives the same route. Grids
+// whose narrow layout fits within the fixed one search with the fixed one first.
 template <Pricing P, bool Tabled>
 std::vector<Cellxy> flat_search_keyed(const Query& q) {
   std::vector<Cellxy> path;
   PathKeyLayout narrow;
-  if (PathKeyLayout::narrow(std::int64_t{q.w} * q.h, q.w, q.h, narrow) &&
-      flat_keyed<PathNarrowKey, P, Tabled>(q, narrow, path))
-    return path;
-  flat_keyed<PathWideKey, P, Tabled>(q, PathKeyLayout::wide(), path);
+  if (PathKeyLayout::narrow(std::int64_t{q.w} * q.h, q.w, q.h, narrow)) {
+    if (narrow.node_bits <= kFixedKeys.node_bits && narrow.heur_bits <= kFixedKeys.heur_bits &&
+        flat_keyed<PathNarrowKey, P, Tabled, true>(q, kFixedKeys, path))
+      return path;
+    if (flat_keyed<PathNarrowKey, P, Tabled, false>(q, narrow, path)) return path;
+  }
+  flat_keyed<PathWideKey, P, Tabled, false>(q, PathKeyLayout::wide(), path);
   return path;
 }
 
