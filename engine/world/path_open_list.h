@@ -188,15 +188,16 @@ class PathOpenList {
   static std::size_t least_child(const Key* h, std::size_t first, Key& least) {
     const Key* k = h + first;
     const Key k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+    // Each comparison picks a key and its slot together, two selects on one set of flags.
     const bool right_a = k1 < k0;
-    const bool right_b = k3 < k2;
     const Key a = right_a ? k1 : k0;
+    const std::size_t ia = right_a ? first + 1 : first;
+    const bool right_b = k3 < k2;
     const Key b = right_b ? k3 : k2;
+    const std::size_t ib = right_b ? first + 3 : first + 2;
     const bool take_b = b < a;
     least = take_b ? b : a;
-    const std::size_t ia = static_cast<std::size_t>(right_a);
-    const std::size_t ib = 2 + static_cast<std::size_t>(right_b);
-    return first + (ia ^ ((ia ^ ib) & (0 - static_cast<std::size_t>(take_b))));
+    return take_b ? ib : ia;
   }
 
   std::vector<Key> slots_;
