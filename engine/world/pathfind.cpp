@@ -78,6 +78,18 @@ bool no_cheaper(const NodeState<Cost>& n, std::uint64_t biased, std::uint32_t li
     return (n.mark == live) & (static_cast<std::int64_t>(biased) >= static_cast<std::int64_t>(n.cost));
   }
 }
+// The same test the other way round, as 0 or 1: for a word record one comparison whose carry
+// the caller can add in directly.
+template <typename Cost>
+std::uint32_t cheaper(const NodeState<Cost>& n, std::uint64_t biased, std::uint32_t live) {
+  if constexpr (kWordRecord<Cost>) {
+    std::uint64_t word;
+    std::memcpy(&word, &n, sizeof word);
+    return static_cast<std::uint32_t>(biased < word);
+  } else {
+    return static_cast<std::uint32_t>(!no_cheaper(n, biased, live));
+  }
+}
 
 // Generations count down, from kFirstGeneration to 1, and a record no search of the current
 // round has marked holds kUnmarked, above every mark a generation gives (its closed bit
@@ -335,14 +347,14 @@ constexpr std::array<std::uint8_t, 16> kAllowedSteps = [] {
   return out;
 }();
 
-// f(std::integral_constant<int, 0>{}), then 1, ..., 7: straight code with constant indices.
+// f(std::integral_constant<int, 7>{}), then 6, ..., 0: straight code with constant indices.
 template <typename F, int... J>
-void each_of(F f, std::integer_sequence<int, J...>) {
-  (f(std::integral_constant<int, J>{}), ...);
+void each_of_down(F f, std::integer_sequence<int, J...>) {
+  (f(std::integral_constant<int, 7 - J>{}), ...);
 }
 template <typename F>
-void each_of_eight(F f) {
-  each_of(f, std::make_integer_sequence<int, 8>{});
+void each_of_eight_down(F f) {
+  each_of_down(f, std::make_integer_sequence<int, 8>{});
 }
 
 // One search over ground and deck layers with open-list keys of type Key in the given layout.
@@ -635,7 +647,10 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
     // asked reading as 0; such a cell is asked when it is visited (below).
     std::uint32_t open_cells = 0;  // bit j: neighbour j lies on the grid and is open
     std::uint32_t side_open = 0;   // bits 0-3: the straight neighbour lets a diagonal past
-    std::uint32_t no_gain = 0;     // bit j: the step is no cheaper way to neighbour j
+    // Bit j: the step is a cheaper way to neighbour j. The probes run from neighbour 7 down to
+    // 0, each shifting its bit in at the bottom, so that the test's carry is added in as it
+    // comes rather than shifted to its place and merged.
+    std::uint32_t gain = 0;
     std::uint64_t nc_of[8];  // each way's cost, biased
     auto probe = [&](int j, auto c) {
       std::int64_t price = 1;
@@ -644,7 +659,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       if constexpr (P == Pricing::vacant) price |= vacant[c];
       const std::uint64_t nc = here_biased + static_cast<std::uint64_t>(1000 * price + kTie[j]);
       nc_of[j] = nc;
-      no_gain |= static_cast<std::uint32_t>(no_cheaper(node[c], nc, live)) << j;
+      gain = gain + gain + cheaper(node[c], nc, live);
     };
     // Off the border: 1 <= x <= w - 2 and the same of y, one unsigned comparison each.
     if ((static_cast<unsigned>(x - 1) < static_cast<unsigned>(w - 2)) &
@@ -670,12 +685,12 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       const std::ptrdiff_t row = cell;
       const std::ptrdiff_t up = row - w;
       const std::ptrdiff_t down = row + w;
-      each_of_eight([&](auto j) {
+      each_of_eight_down([&](auto j) {
         constexpr int dy = kDy[decltype(j)::value];
         probe(j, (dy < 0 ? up : dy > 0 ? down : row) + kDx[decltype(j)::value]);
       });
     } else {
-      for (int j = 0; j < 8; ++j) {
+      for (int j = 7; j >= 0; --j) {
         const int cx = x + kDx[j];
         const int cy = y + kDy[j];
         const bool inside = (static_cast<unsigned>(cx) < static_cast<unsigned>(w)) &
@@ -697,7 +712,7 @@ bool flat_keyed(const Query& q, const PathKeyLayout& layout, std::vector<Cellxy>
       heap = open.reserve(count, 8);
       capacity = open.capacity();
     }
-    for (std::uint32_t better = enter & ~no_gain; better != 0; better &= better - 1) {
+    for (std::uint32_t better = enter & gain; better != 0; better &= better - 1) {
       const int j = std::countr_zero(better);
       const std::int32_t c = cell + delta[j];
       if constexpr (P == Pricing::lazy || P == Pricing::vacant) {
