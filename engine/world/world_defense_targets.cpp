@@ -72,9 +72,14 @@ double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.offset_y; }
 
 static_assert(DefenseBuildingSpots::kSquareLeptons == DefenseUnitSpots::kSquareLeptons,
               "the unit and structure spots share their squares");
+static_assert(DefenseUnitSpots::kSquareLeptons == 2048.0, "a square is a shift of 11 bits");
 
 // The square of DefenseUnitSpots along one axis of n squares; a finite v.
 int defense_spot_square(double v, int n) {
+  // On the map and near it the square is a truncation and a shift (a square is 2048 leptons):
+  // the same number as the division, without its rounding steps.
+  if (v >= 0 && v < 1e15)
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(v) >> 11, n - 1));
   const double q = std::floor(v / DefenseUnitSpots::kSquareLeptons);
   if (!(q > 0)) return 0;
   if (q >= n - 1) return n - 1;
