@@ -289,6 +289,59 @@ BENCHMARK(BM_MatchScaling)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The steady fight of the 8-house match at 400 units a house: frames 30 to 90, after the
+// first waves of route searches, where target acquisition and the passes over the unit table
+// weigh most. The match is played up to frame 29 outside the timing; each iteration steps a
+// copy of that World through the 61 frames. The frames are stepped by a function of their
+// own, so that an instruction count can be limited to them
+// (--toggle-collect='*match_steady_frames*'). Counters: the least time of a frame over the
+// iterations, and the save view's hash at the end as a high and a low half.
+void step_match_frame(qv7engine::World& w) {
+  w.step(kFrame);
+  w.fire_events_.clear();
+  w.proj_events_.clear();
+  w.frag_events_.clear();
+  w.vet_events_.clear();
+}
+
+[[gnu::noinline]] void match_steady_frames(qv7engine::World& w, int frames) {
+  for (int f = 0; f < frames; ++f) step_match_frame(w);
+}
+
+void BM_MatchSteady(benchmark::State& state) {
+  const int units_per_house = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(state.range(1));
+  constexpr int kFirst = 30, kLast = 90;
+  const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
+  qv7engine::forget_route_memo();
+  MatchBenchWorld m = make_match(map, units_per_house, side);
+  for (int h = 0; h < kHouses; ++h)
+    m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+  for (int f = 1; f < kFirst; ++f) step_match_frame(m.world);
+  std::uint64_t end_state = 0;
+  double best = 0;
+  bool first = true;
+  for (auto _ : state) {
+    qv7engine::World w = m.world;
+    const double t0 = match_cpu_seconds();
+    match_steady_frames(w, kLast - kFirst + 1);
+    const double t1 = match_cpu_seconds();
+    state.SetIterationTime(t1 - t0);
+    if (first || t1 - t0 < best) best = t1 - t0;
+    first = false;
+    end_state = qv7engine::save::world_save_hash(w, MatchRun::save_fnv_start());
+  }
+  state.counters["step_ms"] = 1000 * best / (kLast - kFirst + 1);
+  digest_counters(state, "state", end_state);
+}
+
+BENCHMARK(BM_MatchSteady)
+    ->ArgNames({"units", "side"})
+    ->Args({400, 128})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // One frame of the same match on its own: the match is played up to the frame before, and
 // each iteration steps a copy of that World once. The steps of frame 1 (the first repaths
 // after the group orders) and frame 10 (blocked units searching again) are the spikes of the

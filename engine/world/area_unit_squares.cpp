@@ -17,16 +17,6 @@ thread_local const AreaUnitSquares* t_area_squares = nullptr;
 
 bool area_usable(double v) { return v > -kAreaSquaresSafe && v < kAreaSquaresSafe; }
 
-int area_square_of(double v, int n) {
-  // Near the map the square is a truncation and a shift: the same number as the division.
-  if (v >= 0 && v < 1e15)
-    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(v) >> 11, n - 1));
-  const double q = std::floor(v / AreaUnitSquares::kSquareLeptons);
-  if (!(q > 0)) return 0;
-  if (q >= n - 1) return n - 1;
-  return static_cast<int>(q);
-}
-
 }  // namespace
 
 void AreaUnitSquares::rebuild(const std::vector<Unit>& units, int grid_w, int grid_h,

@@ -2,6 +2,8 @@
 // no unit moves: a hit reads the units of the squares around it instead of every record.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +38,19 @@ class AreaUnitSquares {
   std::vector<std::vector<std::int32_t>> squares_;  // row-major, each list ascending
   std::vector<std::int32_t> anywhere_;  // units whose position is no usable number
 };
+
+// The square of a lepton position along one axis of n squares of AreaUnitSquares::kSquareLeptons,
+// those beyond either end in the end squares: floor(v / 2048) clamped. Near the map the square
+// is a truncation and a shift, the same number as the division.
+inline int area_square_of(double v, int n) {
+  static_assert(AreaUnitSquares::kSquareLeptons == 2048.0, "a square is a shift of 11 bits");
+  if (v >= 0 && v < 1e15)
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(v) >> 11, n - 1));
+  const double q = std::floor(v / AreaUnitSquares::kSquareLeptons);
+  if (!(q > 0)) return 0;
+  if (q >= n - 1) return n - 1;
+  return static_cast<int>(q);
+}
 
 // The listing the area hits of this thread read while a scope holds it; none outside one.
 const AreaUnitSquares* area_unit_squares();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "assets/fetch_line.h"
+#include "engine/world/area_unit_squares.h"
 #include "engine/world/combat_target.h"
 #include "engine/world/defense_step.h"
 #include "engine/world/om.h"
@@ -72,14 +73,11 @@ double reach_y(const Unit& u) { return 256.0 * u.pos_y + u.offset_y; }
 
 static_assert(DefenseBuildingSpots::kSquareLeptons == DefenseUnitSpots::kSquareLeptons,
               "the unit and structure spots share their squares");
+static_assert(DefenseUnitSpots::kSquareLeptons == AreaUnitSquares::kSquareLeptons,
+              "the defences' squares are those of the area hits");
 
 // The square of DefenseUnitSpots along one axis of n squares; a finite v.
-int defense_spot_square(double v, int n) {
-  const double q = std::floor(v / DefenseUnitSpots::kSquareLeptons);
-  if (!(q > 0)) return 0;
-  if (q >= n - 1) return n - 1;
-  return static_cast<int>(q);
-}
+int defense_spot_square(double v, int n) { return area_square_of(v, n); }
 
 // The entries of squares (squares_w by squares_h, of kSquareLeptons) that may lie within
 // `limit` leptons of the aim point, and those of `anywhere`, in ascending order. The window is
