@@ -63,12 +63,15 @@ endfunction()
 # The writers that build game files for the tests keep -O1, since they do real work at run time;
 # test bodies (BODIES) mostly call into the libraries and are compiled without optimisation, which
 # takes a half to a third of the time of -O1 and makes no measurable difference to the tests.
+# Test bodies carry no debug information either (a tenth less time): a failed expectation names
+# its file and line itself, and only a crash inside a body itself loses the line numbers of that
+# body's frames in a backtrace or a sanitizer report (the libraries' frames keep theirs).
 # QV7_SANITIZED tells such code that it runs in the sanitizer build (the compiler's own macros
 # are off with the instrumentation), so that a long match can play a shorter prefix there.
 function(qv7_test_code target)
   cmake_parse_arguments(arg "BODIES" "" "" ${ARGN})
   if(arg_BODIES)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -g0)
   else()
     target_compile_options(${target} PRIVATE -O1)
   endif()
