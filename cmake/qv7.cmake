@@ -63,17 +63,51 @@ endfunction()
 # The writers that build game files for the tests keep -O1, since they do real work at run time;
 # test bodies (BODIES) mostly call into the libraries and are compiled without optimisation, which
 # takes a half to a third of the time of -O1 and makes no measurable difference to the tests.
+# Test bodies carry no debug information either (a tenth less time): a failed expectation names
+# its file and line itself, and only a crash inside a body itself loses the line numbers of that
+# body's frames in a backtrace or a sanitizer report (the libraries' frames keep theirs).
 # QV7_SANITIZED tells such code that it runs in the sanitizer build (the compiler's own macros
 # are off with the instrumentation), so that a long match can play a shorter prefix there.
 function(qv7_test_code target)
   cmake_parse_arguments(arg "BODIES" "" "" ${ARGN})
   if(arg_BODIES)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -g0)
   else()
     target_compile_options(${target} PRIVATE -O1)
   endif()
   if(QV7_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
     target_compile_definitions(${target} PRIVATE QV7_SANITIZED=1)
+  endif()
+endfunction()
+
+# qv7_import_test_code(TARGET): TARGET as the archive of test code of that name which the build in
+# QV7_TEST_BODIES_FROM compiled (into its folder test_bodies/).
+function(qv7_import_test_code target)
+  set(archive ${QV7_TEST_BODIES_FROM}/test_bodies/lib${target}.a)
+  if(NOT EXISTS ${archive})
+    message(FATAL_ERROR "QV7_TEST_BODIES_FROM: ${archive} is missing: build the tests of that folder first")
+  endif()
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${archive})
+endfunction()
+
+# qv7_test_library(TARGET SOURCES files... LIBS libs...): a static library of test code (fixture
+# writers, the synthetic folder's writers, stand-ins), compiled as qv7_test_code says. Such code is
+# instrumented in no build, so with QV7_TEST_BODIES_FROM the sanitizer build links the plain
+# build's archive of it, as it links that build's test bodies, instead of compiling it again.
+function(qv7_test_library target)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  if(QV7_TEST_BODIES_FROM)
+    qv7_import_test_code(${target})
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${arg_LIBS})
+  else()
+    add_library(${target} STATIC ${arg_SOURCES})
+    set_target_properties(${target} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_bodies)
+    qv7_unity(${target})
+    qv7_test_code(${target})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${arg_LIBS})
   endif()
 endfunction()
