@@ -38,17 +38,21 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   const AiHouseConfig& cfg = rec.config;
   bool yard = false;
   bool any_own = false;
-  std::vector<std::int32_t> rival(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
+  // The counts and the marks below are kept from call to call: each house asks every frame.
+  thread_local std::vector<std::int32_t> rival;
+  rival.assign(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
   std::int64_t sx = 0;
   std::int64_t sy = 0;
   std::int64_t n = 0;
   // Whether a house's buildings stay out of the rival counts, asked once per house, not per
   // building.
-  std::vector<std::uint8_t> ignored(rival.size(), 0);
+  thread_local std::vector<std::uint8_t> ignored;
+  ignored.assign(rival.size(), 0);
   v.buildings.reserve(buildings_.size());
+  const bool own_combatant = !houses_configured_ || house_combatant(house);
   for (std::size_t o = 0; o < ignored.size(); ++o) {
     const int owner = static_cast<int>(o);
-    ignored[o] = houses_configured_ && (!house_combatant(house) || !house_combatant(owner) || are_allied(house, owner))
+    ignored[o] = houses_configured_ && (!own_combatant || !house_combatant(owner) || are_allied(house, owner))
                      ? 1
                      : 0;
   }
