@@ -56,7 +56,12 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
                      ? 1
                      : 0;
   }
+  // The house's power is summed in the same pass, over the same structures as power_totals.
+  PowerTotals power;
+  const auto& types = cfg.building_types;
   for (const Building& b : buildings_) {
+    if (b.house == house && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size())
+      add_power(power, b, types[static_cast<std::size_t>(b.type)]);
     if (!b.alive || b.state == kBuildingDestroyed) continue;
     if (b.house == house) {
       v.buildings.push_back(
@@ -96,7 +101,6 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
     v.enemy_y = grid_h_ / 2;
   }
   v.credits = ai_wallet(house);
-  const PowerTotals power = power_totals(buildings_, cfg.building_types, house);
   v.power_output = power.output;
   v.power_drain = power.drain;
   if (house >= 0 && house < house_count() && static_cast<std::size_t>(house) < blackout_frames_.size() &&
