@@ -745,6 +745,8 @@ class World {
   int ai_unit_type_of(const HouseAiRec& rec, int unit) const;
   std::vector<IdleUnitView> ai_idle_units(int house, const HouseAiRec& rec) const;
   int ai_team_need(const TeamInstance& team, const AimdData& aimd, int unit_type) const;
+  // The members of the team's task force, or null when its type names none.
+  static const std::vector<TaskForceMember>* ai_team_force(const TeamInstance& team, const AimdData& aimd);
   // Team commands and the quarry choices behind them.
   void ai_execute_team_command(int house, HouseAiRec& rec, TeamInstance& team, const TeamCommand& cmd);
   bool ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const;

@@ -38,21 +38,30 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
   const AiHouseConfig& cfg = rec.config;
   bool yard = false;
   bool any_own = false;
-  std::vector<std::int32_t> rival(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
+  // The counts and the marks below are kept from call to call: each house asks every frame.
+  thread_local std::vector<std::int32_t> rival;
+  rival.assign(static_cast<std::size_t>(std::max(house_count(), 0)), 0);
   std::int64_t sx = 0;
   std::int64_t sy = 0;
   std::int64_t n = 0;
   // Whether a house's buildings stay out of the rival counts, asked once per house, not per
   // building.
-  std::vector<std::uint8_t> ignored(rival.size(), 0);
+  thread_local std::vector<std::uint8_t> ignored;
+  ignored.assign(rival.size(), 0);
   v.buildings.reserve(buildings_.size());
+  const bool own_combatant = !houses_configured_ || house_combatant(house);
   for (std::size_t o = 0; o < ignored.size(); ++o) {
     const int owner = static_cast<int>(o);
-    ignored[o] = houses_configured_ && (!house_combatant(house) || !house_combatant(owner) || are_allied(house, owner))
+    ignored[o] = houses_configured_ && (!own_combatant || !house_combatant(owner) || are_allied(house, owner))
                      ? 1
                      : 0;
   }
+  // The house's power is summed in the same pass, over the same structures as power_totals.
+  PowerTotals power;
+  const auto& types = cfg.building_types;
   for (const Building& b : buildings_) {
+    if (b.house == house && b.type >= 0 && static_cast<std::size_t>(b.type) < types.size())
+      add_power(power, b, types[static_cast<std::size_t>(b.type)]);
     if (!b.alive || b.state == kBuildingDestroyed) continue;
     if (b.house == house) {
       v.buildings.push_back(
@@ -92,7 +101,6 @@ BaseView World::make_ai_base_view(int house, const HouseAiRec& rec) const {
     v.enemy_y = grid_h_ / 2;
   }
   v.credits = ai_wallet(house);
-  const PowerTotals power = power_totals(buildings_, cfg.building_types, house);
   v.power_output = power.output;
   v.power_drain = power.drain;
   if (house >= 0 && house < house_count() && static_cast<std::size_t>(house) < blackout_frames_.size() &&

@@ -83,6 +83,10 @@ bool World::ai_quarry_exists(int house, const HouseAiRec& rec, int quarry) const
 std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
   const std::vector<std::uint8_t> hostile = ai_hostile_owners(house);
   std::vector<AiQuarryUnit> out;
+  // Room for as many as the longest list yet: grown one doubling at a time, the list would be
+  // allocated again and again in every house's step.
+  thread_local std::size_t longest = 0;
+  out.reserve(longest);
   live_units_.for_each(units_, [&](std::size_t i) {
     const Unit& u = units_[i];
     // The owner first: most units a house passes over are its own or its allies'.
@@ -94,6 +98,7 @@ std::vector<AiQuarryUnit> World::ai_quarry_units(int house) const {
     out.push_back({static_cast<std::int32_t>(i), u.house, u.cell_x, u.cell_y,
                    u.flier && u.flight_state != 0, u.harvester, u.vehicle});
   });
+  longest = std::max(longest, out.size());
   return out;
 }
 

@@ -62,7 +62,10 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& vie
 
   double reserve = 0;
   {
-    AiBaseState copy = rec.base;
+    // The choice is asked of a copy, which it may change; the copy is kept from call to call so
+    // that its plan is copied into the room it already has.
+    thread_local AiBaseState copy;
+    copy = rec.base;
     const BuildChoice c = next_build(copy, view, cfg.catalog, cfg.building_types, cfg.rules, cfg.mods);
     const std::int32_t t = c.type >= 0 ? c.type : c.waiting_type;
     const AiCatalog& cat = cfg.catalog;
@@ -75,8 +78,16 @@ void World::ai_produce_for_teams(int house, HouseAiRec& rec, const BaseView& vie
   std::vector<std::int64_t> need(roster.size(), 0);
   for (const TeamInstance& t : rec.teams) {
     if (t.state != kTeamForming && t.state != kTeamGathering) continue;
-    for (std::size_t k = 0; k < roster.size(); ++k)
-      need[k] += std::max(0, ai_team_need(t, tc.aimd, static_cast<int>(k)));
+    // A type outside the team's task force is needed by none: its count is at most 0.
+    const std::vector<TaskForceMember>* force = ai_team_force(t, tc.aimd);
+    if (force == nullptr) continue;
+    for (std::size_t j = 0; j < force->size(); ++j) {
+      const std::int32_t k = (*force)[j].unit_type;
+      if (k < 0 || static_cast<std::size_t>(k) >= roster.size()) continue;
+      bool first = true;  // a type listed twice in the force counts once
+      for (std::size_t i = 0; i < j && first; ++i) first = (*force)[i].unit_type != k;
+      if (first) need[static_cast<std::size_t>(k)] += std::max(0, ai_team_need(t, tc.aimd, k));
+    }
   }
   const auto h = static_cast<std::size_t>(house);
   if (h < ai_demand_ids_.size() && h < ai_demand_counts_.size()) {

@@ -93,6 +93,7 @@ bool World::ai_launch_unit_ready(int house, HouseAiRec& rec, int cat) {
 void World::ai_fill_team_view(int house, const HouseAiRec& rec, const TeamInstance& team, const BaseView& base,
                               TeamView& view) const {
   (void)house;
+  view.members.reserve(team.members.size());
   for (std::int32_t m : team.members) {
     TeamMemberView mv;
     mv.unit = m;

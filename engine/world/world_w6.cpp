@@ -192,6 +192,21 @@ class DiscUnion {
           if (v != 0) std::memset(e + k * 64, 1, 64);
           continue;
         }
+        if (k * 64 + 64 <= w) {
+          // A whole word of mixed cells: its eight bytes of bits each spread into eight cells,
+          // with no test of the row's end. Or-ing the cells of an empty byte into the explored
+          // grid leaves it as it was, so that is done without asking.
+          for (std::size_t b = 0; b < 8; ++b) {
+            const std::size_t x = k * 64 + 8 * b;
+            std::uint64_t spread = 0, seen = 0;
+            std::memcpy(&spread, kSpreadBits[static_cast<std::uint8_t>(v >> (8 * b))].data(), 8);
+            std::memcpy(g + x, &spread, 8);
+            std::memcpy(&seen, e + x, 8);
+            seen |= spread;
+            std::memcpy(e + x, &seen, 8);
+          }
+          continue;
+        }
         for (std::size_t b = 0; b < 8; ++b) {
           const std::size_t x = k * 64 + 8 * b;
           if (x >= w) break;
@@ -431,6 +446,24 @@ void World::step_visibility() {
         if (g.cells[c] != 0) seen_by[c] = static_cast<std::uint8_t>(seen_by[c] | (1u << h));
     }
   }
+  // The grids as the units read them when none is sized otherwise than the map: the houses
+  // without one, which detect everything, and the others' cells.
+  std::uint32_t no_grid = 0;
+  std::array<const std::uint8_t*, 32> whole_cells{};
+  std::array<unsigned, 32> whole_bit{};
+  std::size_t whole_count = 0;
+  bool whole = !swept;
+  for (int h = 0; h < mask_houses && whole; ++h) {
+    const Seen& g = seen[static_cast<std::size_t>(h)];
+    if (g.size == 0) {
+      no_grid |= 1u << h;
+    } else if (g.size == cells) {
+      whole_cells[whole_count] = g.cells;
+      whole_bit[whole_count++] = static_cast<unsigned>(h);
+    } else {
+      whole = false;
+    }
+  }
   live_units_.for_each(units_, [&](std::size_t k) {
     Unit& u = units_[k];
     if (!u.alive) return;
@@ -440,6 +473,16 @@ void World::step_visibility() {
                              : 0;
     if (swept) {
       u.visible_mask = blind | (on ? seen_by[c] : 0u);
+      return;
+    }
+    if (whole) {
+      // Every grid covers the map: a cell on it is in each, so its bytes are read without a
+      // test and their bits gathered without a branch.
+      std::uint32_t mask = no_grid;
+      if (on)
+        for (std::size_t i = 0; i < whole_count; ++i)
+          mask |= static_cast<std::uint32_t>(whole_cells[i][c] != 0) << whole_bit[i];
+      u.visible_mask = mask;
       return;
     }
     std::uint32_t mask = 0;

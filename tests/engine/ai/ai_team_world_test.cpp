@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,30 @@ TEST(AiTeamCommands, AttackPicksTheEnemyUnitAndIdleUnitsJoinForming) {
   a.w.ai_execute_team_command(0, a.w.ai_houses_[0], team, attack);
   EXPECT_EQ(a.w.units_[static_cast<std::size_t>(member)].target_unit, enemy);
   EXPECT_EQ(a.w.ai_team_need(team, a.w.ai_houses_[0].config->team.aimd, 0), 9);
+}
+
+// Idle units of several types in any order each get their own type's place in the roster;
+// a unit of a type the roster lacks is no idle unit of the house.
+TEST(AiTeamCommands, IdleUnitsOfMixedTypesKeepTheirRosterTypes) {
+  TeamWorld a;
+  a.w.ai_houses_[0].config.edit([](AiHouseConfig& c) {
+    c.team.unit_types.resize(2);
+    c.team.unit_types[1].name = "APC";
+  });
+  const char* const names[] = {"APC", "TANK", "TANK", "HOVER", "APC", "", "TANK"};
+  std::vector<IdleUnitView> want;
+  for (int i = 0; i < 7; ++i) {
+    const int u = a.unit(2 + i, 2, 0);
+    a.w.units_[static_cast<std::size_t>(u)].type_name = names[i];
+    const std::string name = names[i];
+    if (name == "TANK" || name == "APC") want.push_back({u, name == "TANK" ? 0 : 1});
+  }
+  const std::vector<IdleUnitView> idle = a.w.ai_idle_units(0, a.w.ai_houses_[0]);
+  ASSERT_EQ(idle.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(idle[i].unit, want[i].unit) << i;
+    EXPECT_EQ(idle[i].unit_type, want[i].unit_type) << i;
+  }
 }
 
 TEST(AiTeamStep, AutocreatedTeamRecruitsAndGathers) {
