@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -94,9 +93,13 @@ std::vector<uint8_t> game_folder_file(const std::string& name) {
   fs::path cache;
   std::vector<std::string> names;
   if (ready_cache(cache, names) && std::find(names.begin(), names.end(), name) != names.end()) {
-    std::ifstream in(cache / name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("game folder cache: cannot read " + (cache / name).string());
+    // Read whole: the main archive is megabytes, and the bodies of the tests are unoptimised.
+    std::ifstream in(cache / name, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    std::vector<uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+      throw std::runtime_error("game folder cache: cannot read " + (cache / name).string());
     return bytes;
   }
   for (GameFile& f : build_game_folder())
