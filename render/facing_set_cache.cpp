@@ -19,9 +19,12 @@ namespace {
 // their rings, so starting over only costs drawing them again.
 constexpr std::size_t kFacingCacheMaxBytes = std::size_t(96) << 20;
 
+// The coloured rings by their whole key, and the index rings they are painted from by the key
+// of everything but the palette: a model's other house colours only paint again.
 struct FacingCacheState {
   std::mutex mu;
   std::map<uint64_t, SharedFacingSet> rings;
+  std::map<uint64_t, std::shared_ptr<const VoxelIndexRing>> index_rings;
   std::size_t bytes = 0;
 };
 
@@ -123,15 +126,15 @@ std::size_t facing_set_bytes(const FacingSet& set) {
   return n;
 }
 
-}  // namespace
-
-const SharedFacingSet& empty_facing_set() {
-  static const SharedFacingSet empty = std::make_shared<const FacingSet>();
-  return empty;
+std::size_t index_ring_bytes(const VoxelIndexRing& ring) {
+  std::size_t n = 0;
+  for (const VoxelIndexImage& s : ring) n += s.entry.size() * sizeof s.entry[0] + sizeof s;
+  return n;
 }
 
-uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
-                        const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
+// Everything build_facing_set reads but the palette.
+uint64_t index_ring_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
+                        const qv7assets::Vpl& vpl) {
   FacingKeyHasher k;
   k.value(n);
   k.value(model.remap_start);
@@ -163,27 +166,72 @@ uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaMo
   k.value(vpl.section_count);
   k.value(vpl.palette);
   k.run(vpl.remap.data(), vpl.remap.size());
+  return k.get();
+}
+
+uint64_t ring_key(uint64_t index_key, const qv7assets::Palette& palette) {
+  FacingKeyHasher k;
+  k.value(index_key);
   k.value(palette.colors);
   return k.get();
+}
+
+// The keeping of a ring of `size` bytes: past the bound the cache starts over first. Called
+// under the lock.
+void make_room(FacingCacheState& state, std::size_t size) {
+  if (state.bytes + size <= kFacingCacheMaxBytes) return;
+  state.rings.clear();
+  state.index_rings.clear();
+  state.bytes = 0;
+}
+
+// The index ring of these inputs, drawn on first request and kept.
+std::shared_ptr<const VoxelIndexRing> cached_index_ring(FacingCacheState& state, uint64_t key,
+                                                        const qv7assets::VxlModel& model,
+                                                        const qv7assets::HvaModel& hva, int n,
+                                                        const qv7assets::Vpl& vpl) {
+  {
+    std::lock_guard<std::mutex> lock(state.mu);
+    auto it = state.index_rings.find(key);
+    if (it != state.index_rings.end()) return it->second;
+  }
+  auto ring = std::make_shared<const VoxelIndexRing>(build_index_ring(model, hva, n, vpl));
+  const std::size_t size = index_ring_bytes(*ring);
+  std::lock_guard<std::mutex> lock(state.mu);
+  make_room(state, size);
+  const auto [it, added] = state.index_rings.emplace(key, std::move(ring));
+  if (added) state.bytes += size;
+  return it->second;
+}
+
+}  // namespace
+
+const SharedFacingSet& empty_facing_set() {
+  static const SharedFacingSet empty = std::make_shared<const FacingSet>();
+  return empty;
+}
+
+uint64_t facing_set_key(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
+                        const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
+  return ring_key(index_ring_key(model, hva, n, vpl), palette);
 }
 
 SharedFacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                             int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
   FacingCacheState& state = facing_cache_state();
-  const uint64_t key = facing_set_key(model, hva, n, vpl, palette);
+  const uint64_t index_key = index_ring_key(model, hva, n, vpl);
+  const uint64_t key = ring_key(index_key, palette);
   {
     std::lock_guard<std::mutex> lock(state.mu);
     auto it = state.rings.find(key);
     if (it != state.rings.end()) return it->second;
   }
   // Drawn outside the lock: the pre-render worker and the main thread load at the same time.
-  auto ring = std::make_shared<const FacingSet>(build_facing_set(model, hva, n, vpl, palette));
+  const std::shared_ptr<const VoxelIndexRing> indices = cached_index_ring(state, index_key, model, hva, n, vpl);
+  auto ring = std::make_shared<const FacingSet>(paint_index_ring(*indices, palette));
   const std::size_t size = facing_set_bytes(*ring);
   std::lock_guard<std::mutex> lock(state.mu);
-  if (state.bytes + size > kFacingCacheMaxBytes) {
-    state.rings.clear();
-    state.bytes = 0;
-  }
+  make_room(state, size);
   const auto [it, added] = state.rings.emplace(key, std::move(ring));
   if (added) state.bytes += size;
   return it->second;
@@ -194,6 +242,7 @@ std::size_t clear_facing_set_cache() {
   std::lock_guard<std::mutex> lock(state.mu);
   const std::size_t n = state.rings.size();
   state.rings.clear();
+  state.index_rings.clear();
   state.bytes = 0;
   return n;
 }

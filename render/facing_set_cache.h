@@ -2,7 +2,9 @@
 // Facing rings kept for the life of the process, by what they are drawn from. Every match
 // loads the same vehicle art again, and rasterizing its rings is most of a match's start-up
 // (and most of a test program's time under the sanitizers); a ring depends only on the model,
-// its animation, the lighting and the palette, so one drawing serves every later load.
+// its animation, the lighting and the palette, so one drawing serves every later load. The
+// palette only colours a drawing: the ring of each of a model's house colours is painted from
+// one kept drawing of its palette indices.
 #include <cstdint>
 #include <memory>
 

@@ -57,10 +57,9 @@ double index_to_yaw(int i, int n) {
   return (i - n / 4) * (-kTwoPi / n);
 }
 
-VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
-                            double yaw, const qv7assets::Vpl& vpl,
-                            const qv7assets::Palette& palette, int frame, double pitch) {
-  VoxelSprite out;
+VoxelIndexImage rasterize_model_indices(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                                        double yaw, const qv7assets::Vpl& vpl, int frame, double pitch) {
+  VoxelIndexImage out;
   if (model.sections.empty() || hva.frames.empty() || hva.frames[0].empty()) return out;
   const int f = std::max(frame, 0) % int(hva.frames.size());
   if (hva.frames[size_t(f)].empty()) return out;
@@ -91,7 +90,7 @@ VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::H
   out.h = img->h;
   out.ox = img->ox;
   out.oy = img->oy;
-  out.rgba.assign(size_t(out.w) * size_t(out.h) * 4, 0);
+  out.entry.assign(size_t(out.w) * size_t(out.h), VoxelIndexImage::kClear);
   std::vector<double> depth(size_t(out.w) * size_t(out.h), -std::numeric_limits<double>::infinity());
 
   const Light light = light_for(yaw);
@@ -104,31 +103,65 @@ VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::H
       // Also false for a point that is not a number, before any integer is made of it.
       if (!(py >= 0 && py < out.h && px >= -1 && px < out.w)) return;
       const int level = light_level(light, sec.normal_mode, v.normal, levels);
-      const qv7assets::Palette::Color& c = palette[vpl.remap[size_t(level) * 256 + v.color]];
+      const uint8_t index = vpl.remap[size_t(level) * 256 + v.color];
       const int x0 = int(px), row = int(py) * out.w;
       for (int x = std::max(x0, 0); x <= x0 + 1 && x < out.w; ++x) {
         double& stored = depth[size_t(row + x)];
         if (!(stored < p.depth)) continue;
         stored = p.depth;
-        uint8_t* px_bytes = &out.rgba[size_t(row + x) * 4];
-        px_bytes[0] = c.r;
-        px_bytes[1] = c.g;
-        px_bytes[2] = c.b;
-        px_bytes[3] = 255;
+        out.entry[size_t(row + x)] = index;
       }
     });
   }
   return out;
 }
 
+VoxelSprite paint_voxel_indices(const VoxelIndexImage& image, const qv7assets::Palette& palette) {
+  VoxelSprite out;
+  out.w = image.w;
+  out.h = image.h;
+  out.ox = image.ox;
+  out.oy = image.oy;
+  out.rgba.assign(image.entry.size() * 4, 0);
+  uint8_t* px = out.rgba.data();
+  for (const std::uint16_t e : image.entry) {
+    if (e != VoxelIndexImage::kClear) {
+      const qv7assets::Palette::Color& c = palette[e];
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+      px[3] = 255;
+    }
+    px += 4;
+  }
+  return out;
+}
+
+VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                            double yaw, const qv7assets::Vpl& vpl,
+                            const qv7assets::Palette& palette, int frame, double pitch) {
+  return paint_voxel_indices(rasterize_model_indices(model, hva, yaw, vpl, frame, pitch), palette);
+}
+
+VoxelIndexRing build_index_ring(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
+                                const qv7assets::Vpl& vpl) {
+  VoxelIndexRing ring;
+  if (n <= 0) return ring;
+  ring.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) ring.push_back(rasterize_model_indices(model, hva, index_to_yaw(i, n), vpl, 0, 0.0));
+  return ring;
+}
+
+FacingSet paint_index_ring(const VoxelIndexRing& ring, const qv7assets::Palette& palette) {
+  FacingSet set;
+  set.reserve(ring.size());
+  for (const VoxelIndexImage& image : ring) set.push_back(paint_voxel_indices(image, palette));
+  return set;
+}
+
 FacingSet build_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                            int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
-  FacingSet set;
-  if (n <= 0) return set;
-  set.reserve(size_t(n));
-  for (int i = 0; i < n; ++i)
-    set.push_back(rasterize_model(model, hva, index_to_yaw(i, n), vpl, palette, 0, 0.0));
-  return set;
+  return paint_index_ring(build_index_ring(model, hva, n, vpl), palette);
 }
 
 }  // namespace qv7engine

@@ -26,6 +26,19 @@ struct VoxelSprite {
 // index_to_yaw(i, size()).
 using FacingSet = std::vector<VoxelSprite>;
 
+// A rendered image before its palette: per pixel the palette index of the voxel drawn there,
+// or kClear. Which voxel wins a pixel and how it is lit do not depend on the palette, so one
+// drawing serves every house colour of a model.
+struct VoxelIndexImage {
+  static constexpr std::uint16_t kClear = 0xffff;
+  int w = 0;
+  int h = 0;
+  int ox = 0;
+  int oy = 0;
+  std::vector<std::uint16_t> entry;  // w * h, rows top down
+};
+using VoxelIndexRing = std::vector<VoxelIndexImage>;
+
 // Neither image may be larger than this on either side: the bounds of a damaged model, times its
 // transform and scale, could otherwise ask for gigabytes.
 inline constexpr int kVoxelImageMax = 1024;
@@ -37,13 +50,23 @@ int facing_to_index(double facing, int n);
 double index_to_yaw(int i, int n);
 
 // The lit model at HVA frame `frame` (wrapped into the animation; negative means 0), seen at
-// `yaw` and tilted by `pitch`, coloured through `vpl` into `palette`.
+// `yaw` and tilted by `pitch`, coloured through `vpl` into `palette`: its index image painted.
 VoxelSprite rasterize_model(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                             double yaw, const qv7assets::Vpl& vpl,
                             const qv7assets::Palette& palette, int frame, double pitch);
 // The model's ground shadow at `yaw` from HVA frame 0: black, `alpha` clamped to 0..255.
 VoxelSprite rasterize_shadow(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
                              double yaw, int alpha);
+// What rasterize_model draws, with each pixel's palette index in place of its colour.
+VoxelIndexImage rasterize_model_indices(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,
+                                        double yaw, const qv7assets::Vpl& vpl, int frame, double pitch);
+// The image in `palette`'s colours: a drawn pixel takes its entry's colour at full alpha, a
+// clear one stays 0 in all four bytes.
+VoxelSprite paint_voxel_indices(const VoxelIndexImage& image, const qv7assets::Palette& palette);
+// The index images of build_facing_set, and the facing set they paint in `palette`.
+VoxelIndexRing build_index_ring(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva, int n,
+                                const qv7assets::Vpl& vpl);
+FacingSet paint_index_ring(const VoxelIndexRing& ring, const qv7assets::Palette& palette);
 // n sprites at frame 0 and pitch 0, sprite i at index_to_yaw(i, n). n = 0 (or, in error, a
 // negative n) gives an empty set.
 FacingSet build_facing_set(const qv7assets::VxlModel& model, const qv7assets::HvaModel& hva,

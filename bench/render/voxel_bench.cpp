@@ -10,6 +10,8 @@
 #include "assets/hva.h"
 #include "assets/vpl.h"
 #include "assets/vxl.h"
+#include "engine/world/house_colors.h"
+#include "render/facing_set_cache.h"
 #include "render/voxel_raster.h"
 #include "tests/gamedata/palettes.h"
 #include "tests/gamedata/roster.h"
@@ -45,6 +47,25 @@ void BM_VoxelFacingSetsOfEveryFolderModel(benchmark::State& state) {
   state.counters["models"] = double(parts.size());
 }
 BENCHMARK(BM_VoxelFacingSetsOfEveryFolderModel)->Unit(benchmark::kMillisecond);
+
+// The same models' rings in eight house colours through the process-wide ring cache, emptied
+// before each pass, as the first match of a program with eight houses asks for them.
+void BM_VoxelFacingSetsInEightHouseColours(benchmark::State& state) {
+  const std::vector<Part> parts = folder_models();
+  const qv7assets::Vpl vpl = qv7assets::Vpl::load(qv7gamedata::voxel_lighting());
+  const qv7assets::Palette pal = qv7gamedata::game_palette();
+  std::vector<qv7assets::Palette> houses;
+  for (int c = 0; c < 8; ++c) houses.push_back(qv7engine::pal_for_color(pal, c));
+  for (auto _ : state) {
+    qv7engine::clear_facing_set_cache();
+    for (const qv7assets::Palette& house : houses)
+      for (const Part& p : parts)
+        benchmark::DoNotOptimize(qv7engine::cached_facing_set(p.model, p.hva, 32, vpl, house));
+  }
+  qv7engine::clear_facing_set_cache();
+  state.counters["models"] = double(parts.size());
+}
+BENCHMARK(BM_VoxelFacingSetsInEightHouseColours)->Unit(benchmark::kMillisecond);
 
 void BM_VoxelShadowRingsOfEveryFolderModel(benchmark::State& state) {
   const std::vector<Part> parts = folder_models();

@@ -37,15 +37,10 @@ std::string member_text(const qv7assets::MixFile& mix, std::string_view name) {
 class CombatRules : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (GameFile& f : build_game_folder()) {
-      if (f.name == "qv7md.mix") {
-        const qv7assets::MixFile md = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-        rules_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "rulesmd.ini")));
-        art_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "artmd.ini")));
-      }
-      if (f.name == "qv7.mix")
-        main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
-    }
+    const qv7assets::MixFile md = qv7assets::MixFile::open_bytes(game_folder_file("qv7md.mix"));
+    rules_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "rulesmd.ini")));
+    art_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(member_text(md, "artmd.ini")));
+    main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(game_folder_file("qv7.mix")));
   }
   static void TearDownTestSuite() {
     delete main_;

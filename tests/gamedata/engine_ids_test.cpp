@@ -86,12 +86,9 @@ bool contains(const std::vector<std::string>& list, std::string_view id) {
 class EngineIds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (GameFile& f : build_game_folder()) {
-      if (f.name == "qv7.mix") main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
-      if (f.name == "qv7md.mix") md_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
-      if (f.name == "language.mix")
-        language_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(std::move(f.bytes)));
-    }
+    main_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(game_folder_file("qv7.mix")));
+    md_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(game_folder_file("qv7md.mix")));
+    language_ = new qv7assets::MixFile(qv7assets::MixFile::open_bytes(game_folder_file("language.mix")));
     rules_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(text(*md_, "rulesmd.ini")));
     art_ini_ = new qv7assets::Ini(qv7assets::Ini::parse(text(*md_, "artmd.ini")));
   }

@@ -26,6 +26,11 @@ std::vector<std::string> write_game_folder(const std::string& dir);
 // beside the running program when one of its build is there).
 std::vector<std::string> write_built_game_folder(const std::string& dir);
 
+// One file of the folder by its name: read from the cache write_game_folder keeps (made first
+// when missing), so that a suite needing one archive does not build every file; built when
+// there is no cache. Throws std::runtime_error for a name the folder lacks.
+std::vector<uint8_t> game_folder_file(const std::string& name);
+
 // The folder's movies: "qv7ts_s.bik" in "language.mix" (33x17, four frames), "Movies/DIZintro.bik"
 // (64x48, two seconds, mono DCT sound) and "DIZwin.bik" in "movmd01.mix" (the same with stereo FFT
 // sound); each with the pictures its frames decode to.

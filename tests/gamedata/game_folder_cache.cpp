@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -60,24 +61,50 @@ void fill_cache(const fs::path& cache) {
       fs::remove_all(e.path(), ec);
 }
 
+// The names of the files kept in this build's cache, which is made first when it is missing;
+// false (and `cache` empty) when there is no cache to be had.
+bool ready_cache(fs::path& cache, std::vector<std::string>& names) {
+  cache = cache_path();
+  if (cache.empty()) return false;
+  if (read_manifest(cache, names)) return true;
+  fs::create_directories(cache.parent_path());
+  fill_cache(cache);
+  names.clear();
+  if (read_manifest(cache, names)) return true;
+  cache.clear();
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> write_game_folder(const std::string& dir) {
-  const fs::path cache = cache_path();
-  if (cache.empty()) return write_built_game_folder(dir);
+  fs::path cache;
   std::vector<std::string> names;
-  if (!read_manifest(cache, names)) {
-    fs::create_directories(cache.parent_path());
-    fill_cache(cache);
-    names.clear();
-    if (!read_manifest(cache, names)) return write_built_game_folder(dir);
-  }
+  if (!ready_cache(cache, names)) return write_built_game_folder(dir);
   fs::create_directories(dir);
   for (const std::string& n : names) {
     fs::create_directories((fs::path(dir) / n).parent_path());
     fs::copy_file(cache / n, fs::path(dir) / n, fs::copy_options::overwrite_existing);
   }
   return names;
+}
+
+std::vector<uint8_t> game_folder_file(const std::string& name) {
+  fs::path cache;
+  std::vector<std::string> names;
+  if (ready_cache(cache, names) && std::find(names.begin(), names.end(), name) != names.end()) {
+    // Read whole: the main archive is megabytes, and the bodies of the tests are unoptimised.
+    std::ifstream in(cache / name, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    std::vector<uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+      throw std::runtime_error("game folder cache: cannot read " + (cache / name).string());
+    return bytes;
+  }
+  for (GameFile& f : build_game_folder())
+    if (f.name == name) return std::move(f.bytes);
+  throw std::runtime_error("game folder: no file " + name);
 }
 
 }  // namespace qv7gamedata

@@ -21,21 +21,16 @@ namespace game_world_test {
 
 using namespace qv7gamedata;
 
-// The folder's archives, opened from memory.
+// The folder's archives, each opened from memory when a case first asks for it.
 class GameWorld : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    archives_ = new std::vector<std::pair<std::string, qv7assets::MixFile>>;
-    for (GameFile& f : build_game_folder())
-      if (f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".mix") == 0)
-        archives_->emplace_back(f.name, qv7assets::MixFile::open_bytes(std::move(f.bytes)));
-  }
+  static void SetUpTestSuite() { archives_ = new std::vector<std::pair<std::string, qv7assets::MixFile>>; }
   static void TearDownTestSuite() { delete archives_; }
 
   static const qv7assets::MixFile& archive(const std::string& name) {
     for (const auto& [n, mix] : *archives_)
       if (n == name) return mix;
-    throw std::runtime_error("no archive " + name);
+    return archives_->emplace_back(name, qv7assets::MixFile::open_bytes(game_folder_file(name))).second;
   }
   static std::vector<uint8_t> read(const qv7assets::MixFile& mix, std::string_view name) {
     const qv7assets::MixEntry* e = mix.find(name);

@@ -35,22 +35,15 @@ inline std::string gorge_member_text(const qv7assets::MixFile& mix, std::string_
   return {b.begin(), b.end()};
 }
 
-// A temperate map of the game folder built in memory, with the temperate theater: the map
-// `map` of the archive `archive`.
+// A temperate map of the game folder with the temperate theater, read from the folder's files:
+// the map `map` of the archive `archive`.
 inline GorgeAssets load_temperate_map(std::string_view archive, std::string_view map) {
   GorgeAssets out;
-  for (GameFile& f : build_game_folder()) {
-    if (f.name == archive) {
-      const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.map = std::make_unique<qv7assets::MapFile>(qv7assets::MapFile::parse(gorge_member_text(maps, map)));
-    }
-    if (f.name == "qv7.mix") {
-      const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(std::move(f.bytes));
-      out.theater = std::make_unique<qv7engine::Theater>(
-          main.open_nested("isotemp.mix"),
-          gorge_member_text(main.open_nested("local.mix"), "temperat.ini"), "tem");
-    }
-  }
+  const qv7assets::MixFile maps = qv7assets::MixFile::open_bytes(game_folder_file(std::string(archive)));
+  out.map = std::make_unique<qv7assets::MapFile>(qv7assets::MapFile::parse(gorge_member_text(maps, map)));
+  const qv7assets::MixFile main = qv7assets::MixFile::open_bytes(game_folder_file("qv7.mix"));
+  out.theater = std::make_unique<qv7engine::Theater>(
+      main.open_nested("isotemp.mix"), gorge_member_text(main.open_nested("local.mix"), "temperat.ini"), "tem");
   return out;
 }
 
