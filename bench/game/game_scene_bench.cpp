@@ -1,6 +1,6 @@
 // The in-game scene: a headless replay of a long eight-house match with and without its hash
-// lines, the state hash beside a plain copy of as many bytes, the scene's own work per logic
-// frame in a crowded match, and the start-up of a two-house match.
+// lines, the state hash early and late in the match beside a plain copy of as many bytes, the
+// scene's own work per logic frame in a crowded match, and the start-up of a two-house match.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,35 @@ void BM_StateHash(benchmark::State& state) {
   state.counters["state_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_StateHash)->Unit(benchmark::kMillisecond);
+
+// The hash lines of the replay late in the match, where the state is larger than at frame 900:
+// the state hashed every 30 frames from the start, as the replay's lines do, then timed from the
+// argument's frame on, each hash after 30 more frames of play that are not timed. Each hash
+// meets the caches as a replay's line does, after a frame of play.
+void BM_StateHashLate(benchmark::State& state) {
+  qv7bench::bench_game_folder();
+  GameScene scene(true, eight_houses());
+  const auto play = [&scene](std::uint32_t frames) {
+    const std::uint32_t to = scene.logic_frame() + frames;
+    while (scene.logic_frame() < to) scene.update(1.0 / 15);
+  };
+  while (scene.logic_frame() < static_cast<std::uint32_t>(state.range(0))) {
+    play(30);
+    benchmark::DoNotOptimize(scene.state_hash());
+  }
+  std::size_t bytes = 0;
+  for (const auto& blob : scene.sim_state_blobs()) bytes += blob.second.size();
+  for (auto _ : state) {
+    state.PauseTiming();
+    play(30);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(scene.state_hash());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["state_bytes"] = static_cast<double>(bytes);
+  state.counters["units"] = static_cast<double>(scene.world().units().size());
+}
+BENCHMARK(BM_StateHashLate)->Arg(9000)->Arg(24000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_StateBytesMemcpy(benchmark::State& state) {
   qv7bench::bench_game_folder();
