@@ -185,21 +185,22 @@ void make_room(FacingCacheState& state, std::size_t size) {
   state.bytes = 0;
 }
 
-// The index ring of these inputs, drawn on first request and kept.
-std::shared_ptr<const VoxelIndexRing> cached_index_ring(FacingCacheState& state, uint64_t key,
-                                                        const qv7assets::VxlModel& model,
-                                                        const qv7assets::HvaModel& hva, int n,
-                                                        const qv7assets::Vpl& vpl) {
+// The entry of `key` in one of the state's maps, or, on first request, the one `build` makes
+// (outside the lock: the pre-render worker and the main thread load at the same time), kept and
+// counted by `bytes_of` against the bound.
+template <class T, class Build, class BytesOf>
+std::shared_ptr<const T> kept_or_built(FacingCacheState& state, std::map<uint64_t, std::shared_ptr<const T>>& kept,
+                                       uint64_t key, Build build, BytesOf bytes_of) {
   {
     std::lock_guard<std::mutex> lock(state.mu);
-    auto it = state.index_rings.find(key);
-    if (it != state.index_rings.end()) return it->second;
+    auto it = kept.find(key);
+    if (it != kept.end()) return it->second;
   }
-  auto ring = std::make_shared<const VoxelIndexRing>(build_index_ring(model, hva, n, vpl));
-  const std::size_t size = index_ring_bytes(*ring);
+  auto made = std::make_shared<const T>(build());
+  const std::size_t size = bytes_of(*made);
   std::lock_guard<std::mutex> lock(state.mu);
   make_room(state, size);
-  const auto [it, added] = state.index_rings.emplace(key, std::move(ring));
+  const auto [it, added] = kept.emplace(key, std::move(made));
   if (added) state.bytes += size;
   return it->second;
 }
@@ -220,21 +221,15 @@ SharedFacingSet cached_facing_set(const qv7assets::VxlModel& model, const qv7ass
                             int n, const qv7assets::Vpl& vpl, const qv7assets::Palette& palette) {
   FacingCacheState& state = facing_cache_state();
   const uint64_t index_key = index_ring_key(model, hva, n, vpl);
-  const uint64_t key = ring_key(index_key, palette);
-  {
-    std::lock_guard<std::mutex> lock(state.mu);
-    auto it = state.rings.find(key);
-    if (it != state.rings.end()) return it->second;
-  }
-  // Drawn outside the lock: the pre-render worker and the main thread load at the same time.
-  const std::shared_ptr<const VoxelIndexRing> indices = cached_index_ring(state, index_key, model, hva, n, vpl);
-  auto ring = std::make_shared<const FacingSet>(paint_index_ring(*indices, palette));
-  const std::size_t size = facing_set_bytes(*ring);
-  std::lock_guard<std::mutex> lock(state.mu);
-  make_room(state, size);
-  const auto [it, added] = state.rings.emplace(key, std::move(ring));
-  if (added) state.bytes += size;
-  return it->second;
+  return kept_or_built(
+      state, state.rings, ring_key(index_key, palette),
+      [&] {
+        const std::shared_ptr<const VoxelIndexRing> indices = kept_or_built(
+            state, state.index_rings, index_key, [&] { return build_index_ring(model, hva, n, vpl); },
+            index_ring_bytes);
+        return paint_index_ring(*indices, palette);
+      },
+      facing_set_bytes);
 }
 
 std::size_t clear_facing_set_cache() {
