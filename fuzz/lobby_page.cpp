@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static const qv7assets::Rules rules;
   static const qv7engine::MenuArt art;
+  lobby_page_canvas();  // first: the page reads and writes its preferences as it is made
   qv7::net::LoopbackHub hub{[] { return 1000u; }, 1};
   auto net = std::make_shared<qv7mp::MpNet>();
   net->open_loopback(hub, qv7mp::Addr{0x0A000001u, 50020}, [] { return 1000u; });

@@ -16,6 +16,7 @@
 #include "game/skirmish/skirmish_launch.h"
 #include "play/ai_soak.h"
 #include "tests/build_config.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/ai_four_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -58,7 +59,7 @@ class AiSoakRun : public qv7gamedata::FolderSuite {
     set_install_dir(folder());
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
   }
-  void TearDown() override { unsetenv("QV7_PREF_DIR"); }
+  void TearDown() override { qv7fixtures::restore_pref_dir(); }
   // Runs the soak in this process on the options; returns its standard output.
   std::string soak(std::vector<std::string> options) {
     std::vector<std::string> words{"qv7engine", "--ai-soak"};

@@ -15,6 +15,7 @@
 #include "app/texture_cache.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/campaign_chain.h"
 #include "tests/gamedata/campaign_files.h"
@@ -93,7 +94,7 @@ class CampaignRoad : public ::testing::Test {
   }
   void TearDown() override {
     cache_.reset();
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   // From the main menu to the side's first mission on the playfield.

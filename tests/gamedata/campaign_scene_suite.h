@@ -16,6 +16,7 @@
 #include "engine/save/save_file.h"
 #include "engine/save/save_slots.h"
 #include "game/frontend/front_end.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 
@@ -40,7 +41,7 @@ class CampaignSceneSuite : public FolderSuite {
     qv7engine::g_menu_rules = menu_rules_;
     qv7engine::g_menu_art = menu_art_;
     qv7engine::g_user_settings = nullptr;
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     pref_.reset();
   }
 

@@ -25,6 +25,7 @@
 #include "game/presentation/audio_system.h"
 #include "play/probe.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/showcase_png.h"
@@ -80,7 +81,7 @@ class FrontEnd : public ::testing::Test {
   }
   void TearDown() override {
     g_user_settings = nullptr;
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   void start(bool no_audio) { start_front_end(rules_, no_audio); }

@@ -13,6 +13,7 @@
 #include "engine/commands/apply_command.h"
 #include "game/scene/game_scene.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
@@ -199,7 +200,7 @@ qv7engine::InputEvent game_scene_input_key(int key) {
 class ScratchHome {
  public:
   ScratchHome() { setenv("QV7_PREF_DIR", dir_.path().c_str(), 1); }
-  ~ScratchHome() { unsetenv("QV7_PREF_DIR"); }
+  ~ScratchHome() { qv7fixtures::restore_pref_dir(); }
   ScratchHome(const ScratchHome&) = delete;
   ScratchHome& operator=(const ScratchHome&) = delete;
 

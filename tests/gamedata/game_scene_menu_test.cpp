@@ -17,6 +17,7 @@
 #include "play/probe.h"
 #include "tests/app/test_util.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/folder_suite.h"
@@ -53,7 +54,7 @@ class GameSceneMenu : public qv7gamedata::FolderSuite {
   void TearDown() override {
     cache_.reset();
     qv7engine::g_user_settings = settings_before_;
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   // Plays the road from `first`; the road must reach its end.

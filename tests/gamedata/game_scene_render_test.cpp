@@ -16,6 +16,7 @@
 #include "render/local_house.h"
 #include "render/sidebar_inputs.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
 #include "tests/gamedata/showcase_png.h"
@@ -98,7 +99,7 @@ TEST_F(GameSceneRender, AScreenshotTakesTheFirstFreeName) {
   EXPECT_TRUE(scene.last_capture_path().empty());  // nothing asked
   scene.request_screenshot();
   const RgbaImage img = draw(scene);
-  unsetenv("QV7_PREF_DIR");
+  qv7fixtures::restore_pref_dir();
   EXPECT_EQ(scene.last_capture_path(), pref.path() + "SCRN0002.png");
   const RgbaImage shot = qv7gamedata::read_png(pref.path() + "SCRN0002.png");
   EXPECT_EQ(shot.w, img.w);

@@ -29,6 +29,7 @@
 #include "tests/app/test_util.h"
 #include "tests/build_config.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
@@ -228,7 +229,7 @@ TEST_F(HostileInput, ASaveWhoseSetUpDisagreesWithItsWorldIsRefusedByName) {
       road.run_program(hostile_platform(), cache);
     }
     const std::string logged = qv7fixtures::captured_log();
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     EXPECT_TRUE(road.done()) << c.what << ": " << road.failure();
     EXPECT_EQ(title, qv7engine::kLoadFailedTitle) << c.what;
     EXPECT_NE(text.find(std::string("\"") + c.what + "\""), std::string::npos) << c.what << "\n" << text;

@@ -23,6 +23,7 @@
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 #include "tests/build_config.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/run_command.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/folder_suite.h"
@@ -167,7 +168,7 @@ class MainRoad : public qv7gamedata::FolderSuite {
     setenv("QV7_PREF_DIR", pref.c_str(), 1);
     qv7engine::TextureCache cache(platform().renderer());
     road.run_program(platform(), cache);
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     if (!road.done())
       for (const auto& p : road.pages()) std::printf("page %s\n", p.c_str());
     return road.done();

@@ -33,6 +33,7 @@
 #include "play/probe.h"
 #include "render/pres_log.h"
 #include "tests/fixtures/mix_writer.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/kept_picture.h"
@@ -145,7 +146,7 @@ class MpLobby : public ::testing::Test {
     unsetenv("QV7_LAN_DISCOVERY_PORT");
     unsetenv("QV7_LAN_BROADCAST");
     unsetenv("QV7_NET_FULL_HASH");
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   // A host page on a crafted catalog; its transport is a free UDP port, its beacon goes to the

@@ -37,6 +37,7 @@
 #include "play/probe.h"
 #include "render/pres_log.h"
 #include "tests/fixtures/loopback_ports.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/kept_picture.h"
@@ -139,7 +140,7 @@ class MpPages : public ::testing::Test {
     g_user_settings = nullptr;
     unsetenv("QV7_LAN_DISCOVERY_PORT");
     unsetenv("QV7_LAN_BROADCAST");
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   // A LAN page that hears and speaks on 127.0.0.1 only, as QV7_LAN_BROADCAST tells it.

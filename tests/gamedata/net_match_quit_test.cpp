@@ -24,6 +24,7 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/net_match_cli.h"
 #include "tests/fixtures/loopback_ports.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/scene_road.h"
@@ -136,7 +137,7 @@ TEST(NetMatchQuit, QuitGameOnTheWaitingPageAfterTheOtherEngineEndedIsNoDesync) {
 
   EXPECT_EQ(other.wait(), 0);
   finish_lingering_nets();
-  unsetenv("QV7_PREF_DIR");
+  qv7fixtures::restore_pref_dir();
 }
 
 }  // namespace net_match_quit_test

@@ -8,6 +8,7 @@
 #include "app/platform.h"
 #include "app/settings.h"
 #include "app/texture_cache.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/scene_road.h"
@@ -30,7 +31,7 @@ TEST(ProgramRoad, TheMainMenuLeadsToTheSkirmishPage) {
   road.run_program(platform, cache);
   EXPECT_TRUE(road.done()) << road.failure();
   for (const auto& p : road.pages()) std::printf("page %s\n", p.c_str());
-  unsetenv("QV7_PREF_DIR");
+  qv7fixtures::restore_pref_dir();
 }
 
 }  // namespace program_road_test

@@ -14,6 +14,7 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/quick_skirmish.h"
 #include "render/pres_walk_rates.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/scene_road.h"
@@ -58,7 +59,7 @@ TEST(QuickSkirmishRoad, TheMatchLoadsBehindItsLoadingScreenOnTheSecondFrame) {
   }).frames(2);
   road.run(platform, cache, make_quick_skirmish_scene(true));
   unsetenv("QV7_AUTOSHOT_DIR");
-  unsetenv("QV7_PREF_DIR");
+  qv7fixtures::restore_pref_dir();
 
   EXPECT_TRUE(road.done()) << road.failure();
   ASSERT_EQ(road.pages(), (std::vector<std::string>{"boot", "game"}));

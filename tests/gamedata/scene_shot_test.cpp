@@ -27,6 +27,7 @@
 #include "play/pres_stage.h"
 #include "render/pres_log.h"
 #include "tests/build_config.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/ai_four_map.h"
 #include "tests/gamedata/folder_suite.h"
@@ -194,7 +195,7 @@ class SceneShotRun : public qv7gamedata::FolderSuite {
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     // The mode keeps every presentation line for the one run of its process.
     g_pres_log_on = false;
     g_pres_log.clear();

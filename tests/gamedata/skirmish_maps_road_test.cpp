@@ -17,6 +17,7 @@
 #include "game/scene/game_scene.h"
 #include "mp/map_catalog.h"
 #include "play/probe.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/catalog_fixture.h"
 #include "tests/gamedata/folder_suite.h"
@@ -57,7 +58,7 @@ class SkirmishMapsRoad {
   }
   ~SkirmishMapsRoad() {
     cache_.reset();
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   // Main menu, Single Player, Skirmish: the road up to the skirmish page.

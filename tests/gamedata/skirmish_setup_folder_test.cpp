@@ -29,6 +29,7 @@
 #include "play/probe.h"
 #include "render/pres_log.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/archive_edit.h"
 #include "tests/gamedata/catalog_fixture.h"
@@ -71,7 +72,7 @@ class SkirmishSetupFolder : public ::testing::Test {
   void TearDown() override {
     cache_.reset();
     g_user_settings = nullptr;
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
   }
 
   static std::string data_dir() { return folder_->path() + "data/"; }

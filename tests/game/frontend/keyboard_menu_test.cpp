@@ -15,6 +15,7 @@
 #include "game/frontend/save_load_dialog.h"
 #include "game/frontend/shell_scene.h"
 #include "play/probe.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace keyboard_menu_test {
@@ -52,7 +53,7 @@ class PrefFolder : public ::testing::Test {
  protected:
   void SetUp() override { setenv("QV7_PREF_DIR", pref_.path().c_str(), 1); }
   void TearDown() override {
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     g_user_settings = nullptr;
   }
   qv7fixtures::ScratchDir pref_;

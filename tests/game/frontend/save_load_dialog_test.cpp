@@ -11,6 +11,7 @@
 #include "app/paths.h"
 #include "app/shell_ui.h"
 #include "play/probe.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace save_load_dialog_test {
@@ -51,7 +52,7 @@ class Dialog : public ::testing::Test {
     folder_ = save_games_dir();
     ASSERT_FALSE(folder_.empty());
   }
-  void TearDown() override { unsetenv("QV7_PREF_DIR"); }
+  void TearDown() override { qv7fixtures::restore_pref_dir(); }
 
   std::string at(const std::string& name) const { return folder_ + "/" + name; }
 

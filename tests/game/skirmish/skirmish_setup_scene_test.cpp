@@ -18,6 +18,7 @@
 #include "game/frontend/menu_art.h"
 #include "play/probe.h"
 #include "tests/fixtures/log_capture.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 
 namespace skirmish_setup_scene_test {
@@ -58,7 +59,7 @@ class SkirmishSetupPage : public ::testing::Test {
   }
   void TearDown() override {
     g_user_settings = nullptr;
-    unsetenv("QV7_PREF_DIR");
+    qv7fixtures::restore_pref_dir();
     gf_csf_reset();
   }
 
