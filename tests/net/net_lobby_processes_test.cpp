@@ -216,8 +216,9 @@ TEST(NetLobbyProcesses, AHostAndTwoClientsMeetOnTheLanAndPlayOneMatch) {
   players.expect_one_match();
 }
 
-// Disabled for now: the three meet, chat, change the map and start through the server, but the
-// match the online lobby hands over stays at frame 0 over the relay tunnels (the LAN one plays).
+// The same through the game server and its relay, which drops one datagram in twenty, sends one
+// in twenty of the rest twice and holds each copy up to 30 ms: the three meet, chat, change the
+// map and play one match.
 TEST(NetLobbyProcesses, AHostAndTwoClientsMeetThroughTheServerOverALossyRelay) {
   qv7::net::testing::GameServerStandIn server(63);
   ASSERT_TRUE(server.open(0));
