@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "assets/read_file.h"
 #include "tests/gamedata/game_folder.h"
 
 namespace qv7gamedata {
@@ -93,14 +94,7 @@ std::vector<uint8_t> game_folder_file(const std::string& name) {
   fs::path cache;
   std::vector<std::string> names;
   if (ready_cache(cache, names) && std::find(names.begin(), names.end(), name) != names.end()) {
-    // Read whole: the main archive is megabytes, and the bodies of the tests are unoptimised.
-    std::ifstream in(cache / name, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    std::vector<uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-      throw std::runtime_error("game folder cache: cannot read " + (cache / name).string());
-    return bytes;
+    return qv7assets::read_file((cache / name).string());
   }
   for (GameFile& f : build_game_folder())
     if (f.name == name) return std::move(f.bytes);

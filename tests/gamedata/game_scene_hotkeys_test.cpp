@@ -16,6 +16,7 @@
 #include "app/texture_cache.h"
 #include "game/frontend/keyboard_page.h"
 #include "game/scene/game_scene.h"
+#include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/gamedata/duel_scene.h"
 #include "tests/gamedata/probe_suite.h"
@@ -30,23 +31,14 @@ using qv7engine::SkirmishSlot;
 // A preferences folder of its own: screenshots and the player's hotkey file land there.
 class PrefHome {
  public:
-  PrefHome() {
-    if (const char* old = std::getenv("QV7_PREF_DIR")) old_ = old;
-    setenv("QV7_PREF_DIR", dir_.path().c_str(), 1);
-  }
-  ~PrefHome() {
-    if (old_.empty())
-      unsetenv("QV7_PREF_DIR");
-    else
-      setenv("QV7_PREF_DIR", old_.c_str(), 1);
-  }
+  PrefHome() { setenv("QV7_PREF_DIR", dir_.path().c_str(), 1); }
+  ~PrefHome() { qv7fixtures::restore_pref_dir(); }
   PrefHome(const PrefHome&) = delete;
   PrefHome& operator=(const PrefHome&) = delete;
   const std::string& path() const { return dir_.path(); }
 
  private:
   qv7fixtures::ScratchDir dir_;
-  std::string old_;
 };
 
 class GameSceneHotkeys : public qv7gamedata::InstalledFolderSuite {
