@@ -249,18 +249,30 @@ void BM_Match(benchmark::State& state) {
 // the final state (each as a high and a low half) say that a change to the route search left
 // what the match computes as it was; the figures are those of the quickest iteration at each size, which move
 // least with the load of the machine.
+//
+// Where the time goes: each part of the step in milliseconds a step, at each size, from the
+// same quickest iteration (ms_<part>_<size>, on the wall clock; movement without the replanning
+// within it). The replanning (nearly all of it route searches) grows with the crowd faster
+// than the rest; ratio_400_200_without_replanning is the ratio of the rest of the step alone
+// (the group orders, which come before the step, left out too): about what the ratio would
+// come to were the searches free.
 void BM_MatchScaling(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
   constexpr int kSizes[2] = {200, 400};
   MatchRun best[2];
+  qv7engine::StepProfile best_parts[2];
   bool first = true;
   for (auto _ : state) {
     double both = 0;
     for (int k = 0; k < 2; ++k) {
-      const MatchRun r = play_match(map, kSizes[k], side, kEngagedFrames, nullptr, true);
+      qv7engine::StepProfile parts;
+      const MatchRun r = play_match(map, kSizes[k], side, kEngagedFrames, &parts, true);
       both += r.engaged;
-      if (first || r.engaged < best[k].engaged) best[k] = r;
+      if (first || r.engaged < best[k].engaged) {
+        best[k] = r;
+        best_parts[k] = parts;
+      }
     }
     first = false;
     state.SetIterationTime(both);
@@ -280,6 +292,20 @@ void BM_MatchScaling(benchmark::State& state) {
     digest_counters(state, "state_" + n, r.state);
   }
   state.counters["ratio_400_200"] = best[1].engaged / best[0].engaged;
+
+  using qv7engine::StepPart;
+  double without_replanning[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    qv7engine::StepProfile& parts = best_parts[k];
+    parts[StepPart::movement] -= parts[StepPart::replanning];
+    for (std::size_t p = 0; p < parts.ns.size(); ++p) {
+      const double ms = 1e-6 * static_cast<double>(parts.ns[p]) / kEngagedFrames;
+      if (static_cast<StepPart>(p) != StepPart::replanning) without_replanning[k] += ms;
+      state.counters[std::string("ms_") + qv7engine::kStepPartNames[p] + "_" +
+                     std::to_string(kSizes[k])] = ms;
+    }
+  }
+  state.counters["ratio_400_200_without_replanning"] = without_replanning[1] / without_replanning[0];
 }
 
 BENCHMARK(BM_MatchScaling)
