@@ -317,8 +317,8 @@ BENCHMARK(BM_MatchScaling)
 
 // The steady fight of the 8-house match at 400 units a house: frames 30 to 90, after the
 // first waves of route searches, where target acquisition and the passes over the unit table
-// weigh most. The match is played up to frame 29 outside the timing; each iteration steps a
-// copy of that World through the 61 frames. The frames are stepped by a function of their
+// weigh most. Each iteration plays a match up to frame 29 outside the timing and steps it
+// through the 61 frames. The frames are stepped by a function of their
 // own, so that an instruction count can be limited to them
 // (--toggle-collect='*match_steady_frames*'). Counters: the least time of a frame over the
 // iterations, and the save view's hash at the end as a high and a low half.
@@ -334,21 +334,32 @@ void step_match_frame(qv7engine::World& w) {
   for (int f = 0; f < frames; ++f) step_match_frame(w);
 }
 
+// The match as a player's stands before the step of `frame`: built afresh with no routes
+// remembered, frame 1's group orders given and the frames before played. A measurement that
+// steps the same frames again and again starts each time from one of these, not from a copy of
+// a World played once: the copy's searches would find the routes that the same searches of the
+// time before left in the memo, which no match ever finds.
+MatchBenchWorld match_before_frame(const qv7assets::MapFile& map, int units_per_house, int side,
+                                   int frame) {
+  qv7engine::forget_route_memo();
+  MatchBenchWorld m = make_match(map, units_per_house, side);
+  for (int h = 0; h < kHouses; ++h)
+    m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+  for (int f = 1; f < frame; ++f) step_match_frame(m.world);
+  return m;
+}
+
 void BM_MatchSteady(benchmark::State& state) {
   const int units_per_house = static_cast<int>(state.range(0));
   const int side = static_cast<int>(state.range(1));
   constexpr int kFirst = 30, kLast = 90;
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
-  qv7engine::forget_route_memo();
-  MatchBenchWorld m = make_match(map, units_per_house, side);
-  for (int h = 0; h < kHouses; ++h)
-    m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
-  for (int f = 1; f < kFirst; ++f) step_match_frame(m.world);
   std::uint64_t end_state = 0;
   double best = 0;
   bool first = true;
   for (auto _ : state) {
-    qv7engine::World w = m.world;
+    MatchBenchWorld m = match_before_frame(map, units_per_house, side, kFirst);
+    qv7engine::World& w = m.world;
     const double t0 = match_cpu_seconds();
     match_steady_frames(w, kLast - kFirst + 1);
     const double t1 = match_cpu_seconds();
@@ -368,8 +379,8 @@ BENCHMARK(BM_MatchSteady)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// One frame of the same match on its own: the match is played up to the frame before, and
-// each iteration steps a copy of that World once. The steps of frame 1 (the first repaths
+// One frame of the same match on its own: each iteration plays the match up to the frame
+// before, outside the timing, and steps it once. The steps of frame 1 (the first repaths
 // after the group orders) and frame 10 (blocked units searching again) are the spikes of the
 // larger armies; frame 100 is an ordinary frame of the fight. The least time of the
 // repetitions moves little with the load of the machine. Counters: the route searches of the
@@ -379,19 +390,10 @@ void BM_MatchFrame(benchmark::State& state) {
   const int side = static_cast<int>(state.range(1));
   const int frame = static_cast<int>(state.range(2));
   const qv7assets::MapFile map = qv7engine::testing::flat_map(side, side);
-  MatchBenchWorld m = make_match(map, units_per_house, side);
-  for (int f = 1; f < frame; ++f) {
-    if (f == 1)
-      for (int h = 0; h < kHouses; ++h)
-        m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
-    m.world.step(kFrame);
-  }
-  if (frame == 1)
-    for (int h = 0; h < kHouses; ++h)
-      m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
   qv7engine::PathStats paths{};
   for (auto _ : state) {
-    qv7engine::World w = m.world;
+    MatchBenchWorld m = match_before_frame(map, units_per_house, side, frame);
+    qv7engine::World& w = m.world;
     const qv7engine::PathStats p0 = qv7engine::path_stats();
     const double t0 = match_cpu_seconds();
     w.step(kFrame);
@@ -445,6 +447,8 @@ void BM_MatchOpening(benchmark::State& state) {
   double orders = 0, steps = 0;
   qv7engine::PathStats order_paths{}, step_paths{};
   for (auto _ : state) {
+    // Each iteration's orders are a first match's, with no routes remembered.
+    qv7engine::forget_route_memo();
     MatchBenchWorld m = make_match(map, units_per_house, side);
     qv7engine::World& w = m.world;
     const qv7engine::PathStats p0 = qv7engine::path_stats();

@@ -5,10 +5,11 @@
 // keep moving as they thin out. Riflemen, rocket infantry with homing missiles, tanks with a
 // secondary gun and artillery with arcing shells and splash.
 //
-// The battle is set up once and played 90 frames, so that the armies are engaged when the
-// measure starts. The measured World is a copy of that one, copied again (timer paused) every
-// 150 frames, so every measured frame is one of frames 90 to 240 of a real fight, deaths and
-// all. Argument 0 runs the nearest-target regime, argument 1 the threat regime.
+// The battle is set up and played 90 frames, so that the armies are engaged when the measure
+// starts, and set up again (timer paused) every 150 frames, so every measured frame is one of
+// frames 90 to 240 of a real fight, deaths and all. It is set up anew rather than copied: a copy
+// played through frames it played before would find their routes remembered, as no fight does.
+// Argument 0 runs the nearest-target regime, argument 1 the threat regime.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "assets/map.h"
 #include "bench/engine/battle_kinds.h"
 #include "engine/world/building.h"
+#include "engine/world/pathfind.h"
 #include "engine/world/random.h"
 #include "engine/world/unit_combat.h"
 #include "engine/world/world.h"
@@ -38,6 +40,7 @@ int mirrored(int house, int x) { return house == 0 ? x : kSide - 1 - x; }
 
 qv7engine::World battle(bool threat) {
   static const qv7assets::MapFile map = qv7engine::testing::flat_map(kSide, kSide);
+  qv7engine::forget_route_memo();
   qv7engine::World w(map);
   w.refresh_building_types({structure_type(false, 0), structure_type(true, 0),
                             structure_type(true, 3)});
@@ -72,13 +75,12 @@ qv7engine::World battle(bool threat) {
 
 void BM_WorldStep(benchmark::State& state) {
   const bool threat = state.range(0) != 0;
-  const qv7engine::World start = battle(threat);
-  qv7engine::World w = start;
+  qv7engine::World w = battle(threat);
   int frame = 0;
   for (auto _ : state) {
     if (frame == kFramesPerBattle) {
       state.PauseTiming();
-      w = start;
+      w = battle(threat);
       frame = 0;
       state.ResumeTiming();
     }
