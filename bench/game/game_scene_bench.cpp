@@ -17,6 +17,7 @@
 #include "app/paths.h"
 #include "bench/game/bench_crowd.h"
 #include "bench/game/bench_game_folder.h"
+#include "engine/world/pathfind.h"
 #include "engine/world/skirmish_config.h"
 #include "game/scene/command_log_replay.h"
 #include "game/scene/game_scene.h"
@@ -43,6 +44,8 @@ void BM_HeadlessReplayThirtyMinutes(benchmark::State& state) {
   }
   unsetenv("QV7_REC_CHECK");
   for (auto _ : state) {
+    // A replay starts in a process of its own, with none of the recording's routes remembered.
+    qv7engine::forget_route_memo();
     if (qv7engine::run_hidden_replay(log) != 0) state.SkipWithError("the replay diverged");
   }
   state.counters["frames"] = 27000;
