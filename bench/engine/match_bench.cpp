@@ -110,6 +110,12 @@ MatchBenchWorld make_match(const qv7assets::MapFile& map, int units_per_house, i
   return m;
 }
 
+// Frame 1's orders: every house's raiders attack-move on the centre.
+void give_group_orders(MatchBenchWorld& m, int side) {
+  for (int h = 0; h < kHouses; ++h)
+    m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+}
+
 int match_alive_units(const qv7engine::World& w) {
   int alive = 0;
   for (const qv7engine::Unit& u : w.units()) alive += u.alive_not_dying() ? 1 : 0;
@@ -171,9 +177,7 @@ MatchRun play_match(const qv7assets::MapFile& map, int units_per_house, int side
   for (int f = 1; f <= frames; ++f) {
     const qv7engine::PathStats p0 = qv7engine::path_stats();
     const double t0 = match_cpu_seconds();
-    if (f == 1)
-      for (int h = 0; h < kHouses; ++h)
-        w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+    if (f == 1) give_group_orders(m, side);
     const double t1 = match_cpu_seconds();
     w.step(kFrame);
     w.fire_events_.clear();
@@ -343,8 +347,7 @@ MatchBenchWorld match_before_frame(const qv7assets::MapFile& map, int units_per_
                                    int frame) {
   qv7engine::forget_route_memo();
   MatchBenchWorld m = make_match(map, units_per_house, side);
-  for (int h = 0; h < kHouses; ++h)
-    m.world.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+  give_group_orders(m, side);
   for (int f = 1; f < frame; ++f) step_match_frame(m.world);
   return m;
 }
@@ -453,8 +456,7 @@ void BM_MatchOpening(benchmark::State& state) {
     qv7engine::World& w = m.world;
     const qv7engine::PathStats p0 = qv7engine::path_stats();
     const double t0 = match_cpu_seconds();
-    for (int h = 0; h < kHouses; ++h)
-      w.group_attack_move(h, m.raiders[static_cast<std::size_t>(h)], side / 2, side / 2);
+    give_group_orders(m, side);
     const double t1 = match_cpu_seconds();
     const qv7engine::PathStats p1 = qv7engine::path_stats();
     w.step(kFrame);
