@@ -165,22 +165,28 @@ void LobbyHost::handle(std::uint64_t peer, const Body& body, std::uint64_t now_m
     }
     case LobbyMsgType::Ready: {
       if (started) return;
-      // A report resent from before a newer one that was already taken says nothing new: the
-      // player's has-map report must not undo the Ready pressed after it.
-      if (p.ready_heard && static_cast<std::int32_t>(id - p.ready_id) < 0) return;
-      p.ready_heard = true;
-      p.ready_id = id;
+      // A Ready older than the newest one taken says nothing new (a has-map report resent
+      // after the Ready pressed later must not undo it); one older than the newest
+      // SlotRequest still carries the newest has-map report, but the request decided ready.
+      if (!p.map.current(id)) return;
+      const bool decides_ready = p.ready.current(id);
+      p.map.take(id);
+      if (decides_ready) p.ready.take(id);
       BodyReader r(body);
       const std::uint8_t ready = r.u8() != 0 ? 1 : 0;
       const std::uint8_t has_map = r.u8() != 0 ? 1 : 0;
-      if (slot.ready == ready && slot.has_map == has_map) return;
-      slot.ready = ready && has_map ? 1 : 0;
+      const std::uint8_t asked = decides_ready ? ready : slot.ready;
+      if (slot.ready == asked && slot.has_map == has_map) return;
+      slot.ready = asked && has_map ? 1 : 0;
       slot.has_map = has_map;
       changed(false);
       return;
     }
     case LobbyMsgType::SlotRequest: {
       if (started) return;
+      // Every request carries the whole seat, so one older than the newest taken is stale.
+      if (!p.seat.current(id)) return;
+      p.seat.take(id);
       const SlotRequestMsg q = decode_slot_request(body);
       if (q.color < 0) {
         slot.color = -2;
@@ -201,7 +207,11 @@ void LobbyHost::handle(std::uint64_t peer, const Body& body, std::uint64_t now_m
       else if (q.start < model.map.max_players && start_owner(model, q.start, p.slot) < 0) slot.start = q.start;
       slot.country = q.country < 0 ? -2 : q.country;
       slot.team = q.team < 0 ? -1 : std::min(q.team, 3);
-      slot.ready = 0;
+      // The player pressed Ready after this request when a newer Ready was taken already.
+      if (p.ready.current(id)) {
+        p.ready.take(id);
+        slot.ready = 0;
+      }
       changed(false);
       return;
     }
@@ -234,6 +244,12 @@ void LobbyHost::handle_join(std::uint64_t peer, const Body& body, std::uint64_t 
     send_options(peer, now);
     return;
   }
+  // One player id holds one seat. A Join with the id of a seated player from another address
+  // is a copy replayed from elsewhere, or the same player's program started again while its
+  // first address still holds the seat: it is not answered, so a real player keeps knocking
+  // and takes the seat once the first address has left or timed out.
+  for (const auto& [id, p] : peers)
+    if (p.player_id == join.player_id) return;
   RejectReason reason = RejectReason::None;
   int slot = -1;
   if (join.protocol != identity.protocol || join.sim_version != identity.sim_version) reason = RejectReason::Version;
@@ -251,7 +267,10 @@ void LobbyHost::handle_join(std::uint64_t peer, const Body& body, std::uint64_t 
   s.name = join.name.empty() ? "Player" : join.name;
   s.has_map = 0;
   s.tag = static_cast<std::uint32_t>(join.player_id);
-  peers[peer] = Peer{slot, now_ms, now_ms, 0, false, 0};
+  Peer& added = peers[peer];
+  added.slot = slot;
+  added.last_heard = added.last_ping = now_ms;
+  added.player_id = join.player_id;
   channel.send(peer, encode_accept(static_cast<std::uint8_t>(slot)), true, now);
   system_line(s.name + " joined the game.");
   say_log(s.name + " joined from " + channel.net().describe(peer));

@@ -51,15 +51,33 @@ class LobbyBase {
 
 class LobbyHost : public LobbyBase {
  public:
+  // The global-channel id of the newest body taken for one part of a seat. The channel resends
+  // a body until it is acknowledged, so a copy of an older request can arrive after a newer
+  // one: that copy is stale for every part the newer one decided.
+  struct RequestOrder {
+    bool heard = false;
+    std::uint32_t id = 0;
+    // Not older than the newest taken (ids compared modulo 2^32); a copy of that same body
+    // again says the same.
+    bool current(std::uint32_t body_id) const { return !heard || static_cast<std::int32_t>(body_id - id) >= 0; }
+    void take(std::uint32_t body_id) {
+      heard = true;
+      id = body_id;
+    }
+  };
+
   struct Peer {
     std::int32_t slot = 0;
     std::uint64_t last_heard = 0;
     std::uint64_t last_ping = 0;
     std::uint64_t away_until = 0;  // 0: present
-    // The channel id of the last Ready taken from it: a resent older report that arrives
-    // after a newer one is stale.
-    bool ready_heard = false;
-    std::uint32_t ready_id = 0;
+    std::uint64_t player_id = 0;   // from its Join: one player id holds one seat
+    // Each part of the seat follows the newest request that carries it: the country, colour,
+    // team and start the newest SlotRequest; the has-the-map flag the newest Ready; the ready
+    // flag the newest of both (a SlotRequest clears it).
+    RequestOrder seat;
+    RequestOrder map;
+    RequestOrder ready;
   };
 
   LobbyHost(MpNet& net, const MpIdentity& identity, const MpLobbyModel& initial);

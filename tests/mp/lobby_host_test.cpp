@@ -290,6 +290,66 @@ TEST_F(HostFixture, ReadyTakesBothFlags) {
   EXPECT_EQ(host.model.slots[1].has_map, 0);
 }
 
+// The channel's message ids order a player's requests: each part of the seat keeps what the
+// newest request carrying it said, whatever order the copies arrive in.
+TEST_F(HostFixture, EachPartOfASeatFollowsTheNewestRequest) {
+  host.handle(id_of(2), encode_join(identity("Bob", 2)), net.t);
+  const MpSlot& bob = host.model.slots[1];
+  host.handle(id_of(2), encode_ready(false, true), net.t, 10);
+  // Ready (id 12) is taken before the colour pick (id 11) sent just before it.
+  host.handle(id_of(2), encode_ready(true, true), net.t, 12);
+  host.handle(id_of(2), encode_slot_request({-2, 2, -1, -1}), net.t, 11);
+  EXPECT_EQ(bob.color, 2);  // the pick is the newest colour
+  EXPECT_EQ(bob.ready, 1);  // but Ready was pressed after it
+  // A resent copy of the first report (id 10) changes nothing.
+  host.handle(id_of(2), encode_ready(false, true), net.t, 10);
+  EXPECT_EQ(bob.ready, 1);
+  // An older pick (id 9) arriving last is stale for the whole seat.
+  host.handle(id_of(2), encode_slot_request({-2, 3, -1, -1}), net.t, 9);
+  EXPECT_EQ(bob.color, 2);
+  EXPECT_EQ(bob.ready, 1);
+  // A newer pick (id 14) un-readies; the map report sent before it (id 13) arrives after it
+  // and still says the player has the new map, but not that it is ready.
+  host.handle(id_of(2), encode_slot_request({-2, 4, -1, -1}), net.t, 14);
+  host.handle(id_of(2), encode_ready(true, false), net.t, 13);
+  EXPECT_EQ(bob.color, 4);
+  EXPECT_EQ(bob.ready, 0);
+  EXPECT_EQ(bob.has_map, 0);
+  host.handle(id_of(2), encode_ready(true, true), net.t, 15);
+  EXPECT_EQ(bob.ready, 1);
+  EXPECT_EQ(bob.has_map, 1);
+  // Ids are compared modulo 2^32: for a player whose sender counted past the top, 0 follows
+  // 0xFFFFFFFF.
+  host.handle(id_of(3), encode_join(identity("Cid", 3)), net.t);
+  const MpSlot& cid = host.model.slots[2];
+  host.handle(id_of(3), encode_slot_request({-2, 5, -1, -1}), net.t, 0xFFFFFFFFu);
+  host.handle(id_of(3), encode_slot_request({-2, 6, -1, -1}), net.t, 0);
+  host.handle(id_of(3), encode_slot_request({-2, 7, -1, -1}), net.t, 0xFFFFFFFFu);
+  EXPECT_EQ(cid.color, 6);
+}
+
+// A Join replayed from another address with a seated player's id and name holds no seat: the
+// seat stays the first address's, the lobby stays open to real joiners, and the player takes
+// the seat from a new address once the first one has left.
+TEST_F(HostFixture, OnePlayerIdHoldsOneSeat) {
+  host.handle(id_of(2), encode_join(identity("Bob", 2)), net.t);
+  host.handle(id_of(3), encode_join(identity("Bob", 2)), net.t);
+  host.handle(id_of(4), encode_join(identity("Bob", 2)), net.t);
+  EXPECT_EQ(host.peers.size(), 1u);
+  EXPECT_EQ(human_count(host.model), 2);
+  host.handle(id_of(5), encode_join(identity("Cid", 5)), net.t);
+  ASSERT_EQ(host.peers.count(id_of(5)), 1u);  // not "The game is full."
+  EXPECT_EQ(host.peers.at(id_of(5)).slot, 2);
+  int bobs = 0;
+  for (const MpSlot& s : host.model.slots) bobs += s.kind == SlotKind::Human && s.tag == 2u;
+  EXPECT_EQ(bobs, 1);
+
+  host.handle(id_of(2), simple(static_cast<std::uint32_t>(LobbyMsgType::Leave)), net.t);
+  host.handle(id_of(3), encode_join(identity("Bob", 2)), net.t);
+  ASSERT_EQ(host.peers.count(id_of(3)), 1u);
+  EXPECT_EQ(host.peers.size(), 2u);
+}
+
 TEST_F(HostFixture, SetMapCompactsThePlayers) {
   MpLobbyModel eight;
   eight.map.file = "eight.map";

@@ -13,43 +13,11 @@ namespace lobby_stale_ready_test {
 using namespace qv7mp;
 using namespace lobby_test_net;
 
-constexpr std::uint64_t kBobId = 0xB0B0000000Bull;
-
-// One host and one client on a hub with its own random seed.
-struct StaleReadyRun {
-  explicit StaleReadyRun(std::uint32_t seed) : hub([this] { return t; }, seed) {}
-
-  // The endpoints open before the lobbies are built on them.
-  bool open() {
-    host_net.open_loopback(hub, Addr{kHostIp, kPort}, [this] { return t; });
-    client_net.open_loopback(hub, Addr{kHostIp + 1, kPort}, [this] { return t; });
-    return true;
-  }
-
-  void pump(std::uint32_t ms) {
-    for (std::uint32_t done = 0; done < ms; done += 10) {
-      t += 10;
-      host.update(t);
-      client.update(t);
-    }
-  }
-
-  const MpSlot& bob() const { return host.model.slots[static_cast<std::size_t>(std::max(client.local_slot, 0))]; }
-
-  std::uint32_t t = 1000;
-  qv7::net::LoopbackHub hub;
-  MpNet host_net;
-  MpNet client_net;
-  bool opened = open();
-  LobbyHost host{host_net, identity("Ann", 0xAAAA00000001ull), four_player_map()};
-  LobbyClient client{client_net, peer_id(kHostIp, kPort), identity("Bob", kBobId)};
-};
-
 TEST(LobbyStaleReady, AReadyPressedWhileTheMapReportIsResentStaysReady) {
   // The map the client lacks first and then has: its check answers from this flag.
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    StaleReadyRun run(seed);
+    HostClientRun run(seed);
     bool has_map = false;
     run.client.map_check = [&](const MpMap&) { return has_map; };
     run.pump(1000);

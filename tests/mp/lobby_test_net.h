@@ -2,6 +2,7 @@
 // one MpNet per peer, each on its own address.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,42 @@ inline qv7mp::MpLobbyModel four_player_map() {
   for (int i = 4; i < 8; ++i) m.slots[static_cast<std::size_t>(i)].kind = qv7mp::SlotKind::Closed;
   return m;
 }
+
+// One host (Ann, 10.0.0.1) and one client (Bob, 10.0.0.2) on a hub with its own random seed,
+// pumped together in steps of 10 ms: the lobby over a network whose loss and delay a test sets.
+struct HostClientRun {
+  static constexpr std::uint64_t kBobId = 0xB0B0000000Bull;
+
+  explicit HostClientRun(std::uint32_t seed) : hub([this] { return t; }, seed) {}
+
+  // The endpoints open before the lobbies are built on them.
+  bool open() {
+    host_net.open_loopback(hub, qv7mp::Addr{kHostIp, kPort}, [this] { return t; });
+    client_net.open_loopback(hub, qv7mp::Addr{kHostIp + 1, kPort}, [this] { return t; });
+    return true;
+  }
+
+  void pump(std::uint32_t ms) {
+    for (std::uint32_t done = 0; done < ms; done += 10) {
+      t += 10;
+      host.update(t);
+      client.update(t);
+    }
+  }
+
+  // Bob's seat as the host holds it.
+  const qv7mp::MpSlot& bob() const {
+    return host.model.slots[static_cast<std::size_t>(std::max(client.local_slot, 0))];
+  }
+
+  std::uint32_t t = 1000;
+  qv7::net::LoopbackHub hub;
+  qv7mp::MpNet host_net;
+  qv7mp::MpNet client_net;
+  bool opened = open();
+  qv7mp::LobbyHost host{host_net, identity("Ann", 0xAAAA00000001ull), four_player_map()};
+  qv7mp::LobbyClient client{client_net, peer_id(kHostIp, kPort), identity("Bob", kBobId)};
+};
 
 inline bool has_line(const std::deque<qv7mp::ChatLine>& chat, const std::string& text) {
   for (const qv7mp::ChatLine& l : chat)
