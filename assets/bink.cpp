@@ -1,5 +1,6 @@
 #include "assets/bink.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,13 @@ double bink_frame_seconds(int32_t fps_num, int32_t fps_den) {
   const int32_t n = fps_num < 1 ? 15 : fps_num;
   const int32_t d = fps_den < 1 ? 1 : fps_den;
   return static_cast<double>(d) / n;
+}
+
+uint64_t bink_head_bytes(const uint8_t* header, uint64_t file_size) {
+  using namespace bink_layout;
+  const uint64_t tracks = rd32(header + kTracksAt), frames = rd32(header + kFramesAt);
+  const uint64_t need = kHeaderSize + 12 * tracks + 4 * (frames + 1);
+  return need <= file_size ? need : std::min<uint64_t>(file_size, kHeaderSize);
 }
 
 BinkFile BinkFile::parse(std::vector<uint8_t> data) {

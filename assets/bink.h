@@ -39,6 +39,12 @@ struct BinkAudioTrack {
 // counting as 15 and a divider below 1 as 1.
 double bink_frame_seconds(int32_t fps_num, int32_t fps_den);
 
+// How many leading bytes of a file of `file_size` bytes `parse` looks at, from the file's first
+// kHeaderSize bytes: the header, the track table and the frame index, or the header alone when
+// the file cannot hold the rest (parse then fails on those bytes as on the whole file). A caller
+// that only asks whether a movie would open reads that much, not the frames.
+uint64_t bink_head_bytes(const uint8_t* header, uint64_t file_size);
+
 // One movie file held whole in memory. The decoders read `bytes` and keep a pointer to the
 // record itself, so owners keep it in place (on the heap).
 struct BinkFile {

@@ -59,9 +59,11 @@ const MixEntry* MixFile::find(uint32_t id) const {
   return &entries_[static_cast<uint32_t>(*it)];
 }
 
-std::vector<uint8_t> MixFile::read(const MixEntry& entry) const {
+std::vector<uint8_t> MixFile::read(const MixEntry& entry) const { return read_head(entry, entry.size); }
+
+std::vector<uint8_t> MixFile::read_head(const MixEntry& entry, size_t count) const {
   if (!in_body(entry)) mix_fail("mix: entry out of range");
-  std::vector<uint8_t> out(entry.size);
+  std::vector<uint8_t> out(std::min<size_t>(entry.size, count));
   source_->read(body_start_ + entry.offset, out.data(), out.size());
   return out;
 }

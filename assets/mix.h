@@ -58,6 +58,10 @@ class MixFile {
 
   // The entry's bytes. Throws "mix: entry out of range" when it lies outside the body.
   std::vector<uint8_t> read(const MixEntry& entry) const;
+  // The entry's first `count` bytes (all of them when it is shorter), for a reader that wants a
+  // header only. Throws as read does when the whole entry does not lie inside the body: a
+  // cut-off entry is refused whichever part of it is asked for.
+  std::vector<uint8_t> read_head(const MixEntry& entry, size_t count) const;
 
   std::span<const MixEntry> entries() const { return entries_; }
   bool encrypted() const { return (flags_ & mix_format::kFlagEncrypted) != 0; }

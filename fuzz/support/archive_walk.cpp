@@ -18,6 +18,8 @@ const qv7assets::MixPublicKey kFixtureKey = {
 
 // Reading every entry of a large index would spend the run on copies: a few show the reader.
 constexpr size_t kEntriesTried = 16;
+// A header's worth, as a reader that checks a file before it reads it whole asks for.
+constexpr size_t kHeadBytes = 64;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ void walk_archive(const qv7assets::MixFile& mix) {
     if (++tried > kEntriesTried) break;
     if (mix.find(entry.id) == nullptr) __builtin_trap();
     try {
+      (void)mix.read_head(entry, kHeadBytes);
       (void)mix.read(entry);
       const qv7assets::MixFile nested = mix.open_nested(entry);
       for (const auto& inner : nested.entries()) (void)nested.read(inner);

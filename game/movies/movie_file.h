@@ -20,8 +20,9 @@ struct MovieFile {
   std::unique_ptr<qv7assets::BinkVideoDecoder> video;
   std::string name;    // lower case, without ".bik"
   std::string source;  // the file's path, or archive path + ":" + file name
-  // The first candidate of the last search that was passed over as damaged or not showable, as
-  // its source, ": " and the reason ("bink: ..."); empty when none was. The lookup logs nothing.
+  // The first candidate of the last search that was passed over as unreadable, damaged or not
+  // showable, as its source, ": " and the reason ("bink: ...", "mix: ..."); empty when none was.
+  // The lookup logs nothing: its callers say it with movie_log_refused.
   std::string refused;
 };
 
@@ -42,10 +43,21 @@ bool movie_archive_name(const std::string& lower_name);
 bool find_movie(const std::string& name, MovieFile& out);
 
 // Whether any of the movies opens; writes "movie X unavailable (skipped)" to the presentation
-// log for each non-empty name before the first that does.
+// log for each non-empty name before the first that does, and movie_log_refused's lines.
 bool any_movie(const std::vector<std::string>& names);
 
 // The same search by names and sizes only: nothing is read.
 bool movie_available(const std::string& name);
+
+// Whether find_movie would open the movie, learnt from each candidate's header, track table and
+// frame index: no frame is read or decoded. When none would, `refused` (when given) gets what
+// find_movie's `refused` would hold.
+bool movie_opens(const std::string& name, std::string* refused = nullptr);
+
+// For a movie that was not found, with the `refused` of its search: when a candidate was passed
+// over, writes "[pres] movie NAME refused: SOURCE: REASON" to standard error and "movie NAME
+// refused (SOURCE: REASON)" to the presentation log, so that a file that is there says why it
+// does not play.
+void movie_log_refused(const std::string& name, const std::string& refused);
 
 }  // namespace qv7engine

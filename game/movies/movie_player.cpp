@@ -54,9 +54,9 @@ bool MoviePlayer::start(const std::string& name) {
   frame_ = uploaded_ = -1;
   if (!find_movie(name, file_)) {
     SDL_Log("[pres] movie %s unavailable (skipped)", name.c_str());
-    // A file that is there but cannot be shown says why, under its own name.
-    if (!file_.refused.empty()) SDL_Log("[pres] movie %s refused: %s", name.c_str(), file_.refused.c_str());
     pres_log(0, "movie " + name + " unavailable");
+    // A file that is there but cannot be shown says why, under its own name.
+    movie_log_refused(name, file_.refused);
     return false;
   }
   const qv7assets::BinkFile& bink = *file_.bink;

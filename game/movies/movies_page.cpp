@@ -47,7 +47,14 @@ MoviesPageScene::MoviesPageScene(const qv7assets::Rules& rules, bool no_audio, c
 void MoviesPageScene::add_entry(const std::string& movie, const std::string& label) {
   if (movie.empty()) return;
   if (!offered_.insert(movie_lower(movie)).second) return;
-  if (movie_available(movie)) entries_.push_back(MovieEntry{movie, label});
+  // Only a movie that would open is listed: one whose file is there but damaged (a cut-off
+  // archive entry, a header that does not read) would only say "unavailable" when chosen. The
+  // check reads headers and frame indexes, no frames.
+  std::string refused;
+  if (movie_opens(movie, &refused))
+    entries_.push_back(MovieEntry{movie, label});
+  else if (!refused.empty())
+    SDL_Log("[movies] %s left out: %s", movie.c_str(), refused.c_str());
 }
 
 void MoviesPageScene::clamp_page() {

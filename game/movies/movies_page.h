@@ -1,4 +1,4 @@
-// The shell's movie gallery: every campaign movie present in the game folder, in campaign
+// The shell's movie gallery: every campaign movie of the game folder that opens, in campaign
 // order with a readable label, 18 rows a page. A row plays its movie; afterwards a freshly
 // built page comes back on the same page. Back or Escape returns to "Movies & Credits".
 #pragma once
@@ -32,7 +32,8 @@ class MoviesPageScene : public Scene {
 
   // Fills the list from the campaign data of both sides; once per page object.
   void build();
-  // Offers one movie: the first label of a name wins, and only an available movie is listed.
+  // Offers one movie: the first label of a name wins, and only a movie that opens is listed; one
+  // that is there but does not open is logged with its file and reason.
   void add_entry(const std::string& movie, const std::string& label);
   // Replaces the list (and clamps the page to it) as build does.
   void set_entries(std::vector<MovieEntry> entries);

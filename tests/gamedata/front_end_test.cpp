@@ -25,8 +25,11 @@
 #include "game/presentation/audio_system.h"
 #include "play/probe.h"
 #include "render/pres_log.h"
+#include "tests/fixtures/bink_test_movie.h"
+#include "tests/fixtures/mix_writer.h"
 #include "tests/fixtures/pref_dir.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/sdl_log_capture.h"
 #include "tests/gamedata/game_folder.h"
 #include "tests/gamedata/showcase_png.h"
 
@@ -376,6 +379,54 @@ TEST_F(FrontEnd, TheMoviesPageListsTheFoldersMoviesAndComesBackAfterOne) {
   back->play_probe(again);
   EXPECT_EQ(again.num("movie_count"), 2);
   g_pres_play_log = false;
+}
+
+TEST_F(FrontEnd, TheMoviesPageLeavesOutAMovieWhoseArchiveEntryIsCutOff) {
+  // The campaign's briefing movie in one more movie archive, which ends inside it.
+  const std::string archive = env_install_dir() + "movies02.mix";
+  std::vector<uint8_t> mix = qv7fixtures::write_mix({{"DIZbrief.bik", qv7fixtures::bink_test_movie({})}});
+  mix.pop_back();
+  qv7fixtures::write_file(archive, mix);
+  struct Gone {
+    std::string path;
+    ~Gone() { std::filesystem::remove(path); }  // the other tests see the folder as written
+  } gone{archive};
+  start(true);
+  g_pres_play_log = true;
+  g_pres_log.clear();
+  qv7fixtures::SdlLogCapture log;
+  auto main = make_main_menu_scene(true);
+  auto movies = go(*main, "Movies & Credits");
+  ASSERT_NE(movies, nullptr);
+  click(*movies, "button:Play Movies");
+  std::unique_ptr<Scene> page = movies->next();
+  ASSERT_NE(page, nullptr);
+  qv7play::Probe probe;
+  page->play_probe(probe);
+  EXPECT_EQ(probe.num("movie_count"), 2);
+  EXPECT_NE(log.text().find("[movies] DIZbrief left out: " + archive + ":dizbrief.bik: mix: entry out of range\n"),
+            std::string::npos)
+      << log.text();
+  // The second row is the victory movie, and it plays.
+  ASSERT_TRUE(probe.has_target("movie1"));
+  const qv7play::Rect row = probe.targets["movie1"];
+  InputEvent press;
+  press.kind = kEvMouseDown;
+  press.x = row.x + row.w / 2;
+  press.y = row.y + row.h / 2;
+  page->handle(press);
+  std::unique_ptr<Scene> movie = page->next();
+  ASSERT_NE(movie, nullptr);
+  qv7play::Probe playing;
+  movie->play_probe(playing);
+  EXPECT_EQ(playing.num("movies_played"), 1);
+  bool played = false;
+  for (const std::string& l : g_pres_log)
+    played = played || l.find("movie DIZwin playing from " + env_install_dir() + "movmd01.mix:dizwin.bik") !=
+                           std::string::npos;
+  EXPECT_TRUE(played);
+  g_pres_play_log = false;
+  g_pres_log.clear();
 }
 
 }  // namespace front_end_test

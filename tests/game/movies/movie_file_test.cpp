@@ -137,6 +137,30 @@ TEST(MovieLookup, AnyMovieLogsEachMissingNameUntilOneIsFound) {
   qv7engine::g_pres_log.clear();
 }
 
+TEST(MovieLookup, EachPassedOverCandidateIsNamedWithItsFileAndReason) {
+  const bool keep = qv7engine::g_pres_log_on;
+  qv7engine::g_pres_log_on = true;
+  for (const qv7test::RefusedCase& c : qv7test::refused_cases()) {
+    MovieFolder f;
+    const std::string refused = qv7test::write_refused(f, c.kind, "intro") + ": " + c.reason;
+    MovieFile m;
+    EXPECT_FALSE(find_movie("intro", m)) << c.reason;
+    EXPECT_EQ(m.refused, refused);
+    // The movies page's check passes over the same candidate for the same reason.
+    std::string why;
+    EXPECT_FALSE(qv7engine::movie_opens("intro", &why)) << c.reason;
+    EXPECT_EQ(why, refused);
+    qv7engine::g_pres_log.clear();
+    EXPECT_FALSE(qv7engine::any_movie({"Intro"}));
+    ASSERT_EQ(qv7engine::g_pres_log.size(), 2u) << c.reason;
+    EXPECT_NE(qv7engine::g_pres_log[0].find("movie Intro unavailable (skipped)"), std::string::npos);
+    EXPECT_NE(qv7engine::g_pres_log[1].find("movie Intro refused (" + refused + ")"), std::string::npos)
+        << qv7engine::g_pres_log[1];
+  }
+  qv7engine::g_pres_log_on = keep;
+  qv7engine::g_pres_log.clear();
+}
+
 TEST(MovieLookup, ArchiveNamesAndFolders) {
   for (const char* yes : {"movies01.mix", "movmd03.mix", "movies.mix"})
     EXPECT_TRUE(qv7engine::movie_archive_name(yes)) << yes;

@@ -188,6 +188,24 @@ TEST_F(MoviePlayerTest, AMovieThatCannotBeShownIsRefusedByNameAndReason) {
   EXPECT_TRUE(logged("movie huge playing from " + folder_.game.path() + "huge.bik"));
 }
 
+TEST_F(MoviePlayerTest, EachPassedOverCandidateIsNamedWithItsFileAndReason) {
+  qv7fixtures::SdlLogCapture log;
+  MoviePlayer p;
+  int n = 0;
+  for (const qv7test::RefusedCase& c : qv7test::refused_cases()) {
+    const std::string stem = "refused" + std::to_string(n++);
+    const std::string refused = qv7test::write_refused(folder_, c.kind, stem) + ": " + c.reason;
+    EXPECT_FALSE(p.start(stem)) << c.reason;
+    EXPECT_NE(log.text().find("[pres] movie " + stem + " unavailable (skipped)\n[pres] movie " + stem +
+                              " refused: " + refused + "\n"),
+              std::string::npos)
+        << log.text();
+    EXPECT_TRUE(logged("movie " + stem + " unavailable"));
+    EXPECT_TRUE(logged("movie " + stem + " refused (" + refused + ")")) << c.reason;
+    EXPECT_FALSE(p.playing());
+  }
+}
+
 TEST_F(MoviePlayerTest, AFrameThatFailsLaterEndsTheMovieWithItsReason) {
   qv7fixtures::SdlLogCapture log;
   const qv7fixtures::BinkVideoMovie video = qv7fixtures::encode_bink_video(16, 16, 3, {0});
