@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "net/udp_socket.h"
 
@@ -50,6 +51,37 @@ int mp_socket_class(std::uint32_t ip) {
   if (mp_socket_in(ip, 0x64400000u, 10)) return 5;
   if (mp_socket_in(ip, 0xA9FE0000u, 16)) return 6;
   return 3;
+}
+
+bool mp_socket_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool mp_socket_name_char(char c) {
+  return mp_socket_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+HostLookup& mp_socket_lookup() {
+  static HostLookup lookup;
+  return lookup;
+}
+
+// The system's resolver, asked for IPv4 datagram endpoints only; the first IPv4 answer wins.
+bool mp_socket_platform_lookup(const std::string& host, std::uint32_t& ip) {
+  if (!net_init()) return false;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* list = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return false;
+  bool found = false;
+  for (addrinfo* a = list; a != nullptr; a = a->ai_next) {
+    if (a->ai_family == AF_INET && a->ai_addr != nullptr && a->ai_addrlen >= sizeof(sockaddr_in)) {
+      ip = ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
+      found = true;
+      break;
+    }
+  }
+  freeaddrinfo(list);
+  return found;
 }
 
 int mp_socket_score(const LocalIf& li) {
@@ -144,24 +176,37 @@ bool resolve(const std::string& text, std::uint16_t default_port, Addr& out) {
     out = Addr{ip, static_cast<std::uint16_t>(port)};
     return true;
   }
-  if (!net_init()) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* list = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return false;
-  bool found = false;
-  for (addrinfo* a = list; a != nullptr; a = a->ai_next) {
-    if (a->ai_family == AF_INET && a->ai_addr != nullptr && a->ai_addrlen >= sizeof(sockaddr_in)) {
-      const auto* sin = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
-      out = Addr{ntohl(sin->sin_addr.s_addr), static_cast<std::uint16_t>(port)};
-      found = true;
-      break;
-    }
-  }
-  freeaddrinfo(list);
-  return found;
+  // What no name server could know is refused here, so that a typing slip never becomes a query
+  // sent out to the network (and a wait for its answer).
+  if (!host_name_form(host)) return false;
+  const HostLookup& lookup = mp_socket_lookup();
+  if (!(lookup ? lookup(host, ip) : mp_socket_platform_lookup(host, ip))) return false;
+  out = Addr{ip, static_cast<std::uint16_t>(port)};
+  return true;
 }
+
+bool host_name_form(const std::string& text) {
+  std::string_view name = text;
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  if (name.empty() || name.size() > 253) return false;
+  std::size_t len = 0;  // of the label being read
+  bool digits_only = true;
+  char prev = '.';
+  for (const char c : name) {
+    if (c == '.') {
+      if (len == 0 || prev == '-') return false;
+      len = 0;
+      digits_only = true;
+    } else {
+      if (!mp_socket_name_char(c) || (c == '-' && len == 0) || ++len > 63) return false;
+      digits_only = digits_only && mp_socket_digit(c);
+    }
+    prev = c;
+  }
+  return len > 0 && prev != '-' && !digits_only;
+}
+
+void set_host_lookup(HostLookup lookup) { mp_socket_lookup() = std::move(lookup); }
 
 std::uint64_t now_ms() {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

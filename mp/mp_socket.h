@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,19 @@ bool net_init();
 // Exactly four dotted decimal numbers of at most 255; out is written only on success.
 bool parse_ipv4(const std::string& text, std::uint32_t& out);
 // "host" or "host:port"; blanks around the host are dropped, a dotted address needs no
-// look-up, port 0 and an unreadable port are refused. out is written only on success.
+// look-up, port 0 and an unreadable port are refused, and so is a host that cannot be a host
+// name (host_name_form), before any look-up. out is written only on success.
 bool resolve(const std::string& text, std::uint16_t default_port, Addr& out);
+// Whether the text can be a host name: dot-separated labels of letters, digits and hyphens, 1 to
+// 63 characters each, none starting or ending with a hyphen, 253 characters at most (one dot may
+// end it). A last label of digits only is refused too: that is a mistyped dotted address, which
+// the platform's resolver would otherwise send out as a query.
+bool host_name_form(const std::string& text);
+// The look-up behind `resolve` for a host name of that form: its IPv4 address in host byte order
+// into ip, or false. Empty, as at start, is the platform's resolver; tests put one of their own
+// here so that no query leaves the machine.
+using HostLookup = std::function<bool(const std::string& host, std::uint32_t& ip)>;
+void set_host_lookup(HostLookup lookup);
 // One host's address with a port: not 0.x.x.x, not multicast, not the reserved range with the
 // broadcast address, and a port other than 0. What a relay or a peer named by a server must be.
 bool unicast_endpoint(const Addr& a);

@@ -45,7 +45,9 @@ std::vector<std::uint32_t> lan_discovery_targets() {
   const char* env = std::getenv("QV7_LAN_BROADCAST");
   if (env == nullptr) return {};
   std::vector<std::uint32_t> list = qv7mp::parse_ipv4_list(env);
-  if (list.empty()) list.push_back(0x7F000001u);
+  // The loopback network's broadcast rather than 127.0.0.1: every program of this machine on the
+  // discovery port hears it, where a datagram to one address reaches only one of them.
+  if (list.empty()) list.push_back(0x7FFFFFFFu);
   return list;
 }
 

@@ -17,7 +17,8 @@ namespace qv7engine {
 // The discovery port: 50010 unless QV7_LAN_DISCOVERY_PORT names another.
 std::uint16_t lan_discovery_port();
 // Where discovery sends: empty (the LAN's broadcast addresses) unless QV7_LAN_BROADCAST
-// lists addresses, comma-separated; a list that names none keeps discovery on 127.0.0.1.
+// lists addresses, comma-separated; a list that names none keeps discovery on the machine, at
+// the loopback broadcast address 127.255.255.255.
 std::vector<std::uint32_t> lan_discovery_targets();
 // Both of the above set on an announcer or a browser, before it opens.
 template <class Discovery>

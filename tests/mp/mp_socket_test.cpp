@@ -87,11 +87,67 @@ TEST(MpResolve, ReadsHostAndPortWithoutTheNetworkForDottedAddresses) {
   }
 }
 
-TEST(MpResolve, LooksUpTheLocalHostName) {
+// Host names go to a look-up of the test's own, which records what it was asked: no query
+// leaves the machine, and what resolve refuses before any look-up shows.
+class MpResolveLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qv7mp::set_host_lookup([this](const std::string& host, std::uint32_t& ip) {
+      asked_.push_back(host);
+      if (host != "gamebox" && host != "Game-Box.lan.") return false;
+      ip = ip4(10, 0, 0, 9);
+      return true;
+    });
+  }
+  void TearDown() override { qv7mp::set_host_lookup(nullptr); }
+
+  std::vector<std::string> asked_;
+};
+
+TEST_F(MpResolveLookup, AHostNameIsLookedUpAndKeepsItsPort) {
   Addr out;
-  if (!qv7mp::resolve("localhost:1234", 50000, out)) GTEST_SKIP() << "no resolver for localhost here";
-  EXPECT_EQ(out.ip >> 24, 127u);
-  EXPECT_EQ(out.port, 1234);
+  ASSERT_TRUE(qv7mp::resolve("gamebox:1234", 50000, out));
+  EXPECT_EQ(out, (Addr{ip4(10, 0, 0, 9), 1234}));
+  ASSERT_TRUE(qv7mp::resolve("  Game-Box.lan.  ", 50000, out));
+  EXPECT_EQ(out, (Addr{ip4(10, 0, 0, 9), 50000}));
+  EXPECT_EQ(asked_, (std::vector<std::string>{"gamebox", "Game-Box.lan."})) << "blanks dropped first";
+  out = Addr{1, 2};
+  EXPECT_FALSE(qv7mp::resolve("nobody.lan", 50000, out));
+  EXPECT_EQ(out, (Addr{1, 2})) << "a failed look-up writes nothing";
+  EXPECT_TRUE(qv7mp::resolve("192.168.1.20", 50000, out));
+  EXPECT_EQ(asked_.size(), 3u) << "a dotted address is never looked up";
+}
+
+TEST_F(MpResolveLookup, WhatCannotBeAHostNameIsRefusedWithoutALookUp) {
+  const std::string label63(63, 'a');
+  const std::string long_name = label63 + "." + label63 + "." + label63 + "." + std::string(62, 'a');  // 254
+  for (const std::string& text :
+       {std::string("bad host"), std::string("bad host:50020"), std::string("no_such_host"), std::string("-lead.lan"),
+        std::string("trail-.lan"), std::string("a..b"), std::string(".lan"), std::string("lan.."),
+        std::string("host.lan:"), std::string("10.0.0.256"), std::string("10.0.0.1.5"), std::string("1234"),
+        label63 + "a.lan", long_name, std::string("caf\xC3\xA9.lan"), std::string("tab\there")}) {
+    Addr out{1, 2};
+    EXPECT_FALSE(qv7mp::resolve(text, 50000, out)) << text;
+    EXPECT_EQ(out, (Addr{1, 2})) << text;
+  }
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+}
+
+TEST(MpHostNameForm, LabelsOfLettersDigitsAndInnerHyphens) {
+  const std::string label63(63, 'x');
+  const std::string name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'x');
+  ASSERT_EQ(name253.size(), 253u);
+  for (const std::string& ok : {std::string("gamebox"), std::string("Game-Box.lan"), std::string("a1.b-2.c3"),
+                                std::string("x.lan."), std::string("10.0.0.lan"), std::string("1e100"), label63,
+                                name253, name253 + "."}) {
+    EXPECT_TRUE(qv7mp::host_name_form(ok)) << ok;
+  }
+  for (const std::string& bad : {std::string(""), std::string("."), std::string("a b"), std::string("a_b"),
+                                 std::string("-a"), std::string("a-"), std::string("a.-b"), std::string("a..b"),
+                                 std::string("a.b.."), label63 + "x", name253 + "x", std::string("10.0.0.1"),
+                                 std::string("host.42")}) {
+    EXPECT_FALSE(qv7mp::host_name_form(bad)) << bad;
+  }
 }
 
 TEST(MpClock, NeverGoesBackwards) {

@@ -109,7 +109,7 @@ class LobbyPlayers {
     std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
                                  "QV7_PREF_DIR=" + pref,
                                  "QV7_LAN_DISCOVERY_PORT=" + std::to_string(discovery_port_),
-                                 "QV7_LAN_BROADCAST=127.0.0.1"};
+                                 "QV7_LAN_BROADCAST=127.255.255.255"};
     std::vector<std::string> args{"--data", game(), "--hidden", "--no-audio", "--net-frames",
                                   std::to_string(kLobbyFrames)};
     args.insert(args.end(), words.begin(), words.end());
