@@ -276,10 +276,11 @@ Addr ServerLink::tunnel_addr() const {
   return a;
 }
 
-std::string ServerLink::relay_problem() const {
-  const Addr a = tunnel_addr();
-  if (unicast_endpoint(a)) return {};
-  return "The server named an unusable relay address (" + a.str() + ")";
+std::string relay_problem_of(const Addr& relay) {
+  if (unicast_endpoint(relay)) return {};
+  return "The server named an unusable relay address (" + relay.str() + ")";
 }
+
+std::string ServerLink::relay_problem() const { return relay_problem_of(tunnel_addr()); }
 
 }  // namespace qv7mp

@@ -86,6 +86,10 @@ std::string clean_server_text(const std::string& text);
 // v as 16 lower-case hexadecimal digits: the player id's form in the hello and the settings.
 std::string hex64(std::uint64_t v);
 
+// Empty when the relay address is one host with a port; else the text that says why the relay
+// cannot be used (a broadcast or multicast address, or no port).
+std::string relay_problem_of(const Addr& relay);
+
 class ServerLink {
  public:
   enum State : int { Idle = 0, Resolving = 1, Connecting = 2, Connected = 3, Ready = 4, Failed = 5 };
@@ -114,8 +118,7 @@ class ServerLink {
   // Where the relay is reached: the server's public address when it gave a readable one,
   // else the address connected to; the port is the low 16 bits of the relay port.
   Addr tunnel_addr() const;
-  // Empty when tunnel_addr is one host with a port; else the text that says why the relay
-  // cannot be used (a broadcast or multicast address, or no port).
+  // relay_problem_of(tunnel_addr()).
   std::string relay_problem() const;
 
   // One line and its line feed onto the stream's output.

@@ -483,7 +483,9 @@ void MpLobbyScene::confirm_done(int id, int button) {
   } else if (id == 1) {
     if (button == 0 && host_ && kick_slot_ > 0 && kick_slot_ < qv7mp::kMpSlots) host_->kick(kick_slot_);
   } else if (id == 2) {
-    if (client_ && (client_->state == qv7mp::ClientState::Ended || client_->state == qv7mp::ClientState::Failed)) {
+    if (start_refused_) {
+      return_to_browser();
+    } else if (client_ && (client_->state == qv7mp::ClientState::Ended || client_->state == qv7mp::ClientState::Failed)) {
       leave_steps();
       return_to_browser();
     }

@@ -195,6 +195,9 @@ class MpLobbyScene : public MpPage {
   bool end_shown_ = false;
   bool handed_over_ = false;
   bool away_ = false;
+  // The game start found the relay unusable: the lobby was left, and the message's answer
+  // returns to the online page.
+  bool start_refused_ = false;
 
   // The missing marker of the digest cache: a map this player's catalog lacks.
   static const std::string& missing_marker();

@@ -105,7 +105,21 @@ void MpLobbyScene::game_start() {
     else
       cfg.addr = "0.0.0.0:" + std::to_string(local_port_);
   } else if (link_) {
-    cfg.addr = link_->tunnel_addr().str();
+    // The match plays over the tunnel this lobby opened, to the relay checked when Host or
+    // Join was pressed; the server's later answers may have named another address since,
+    // which the match must not report as its own. Checked here once more, where the match
+    // takes it.
+    const qv7mp::Addr relay = mpnet_ ? qv7mp::Addr::of(mpnet_->relay()) : qv7mp::Addr{};
+    const std::string problem = qv7mp::relay_problem_of(relay);
+    if (!problem.empty()) {
+      mpui::log_line("relay refused: " + problem);
+      leave_steps();
+      start_refused_ = true;
+      set_status(problem + ".");
+      ask(2, problem + ".", {text_.ok});
+      return;
+    }
+    cfg.addr = relay.str();
   }
   cfg.net_value1 = tunnel_id_;
   cfg.net_value2 = host_ ? tunnel_id_ : host_tunnel_;

@@ -121,6 +121,9 @@ void MpOnlineScene::server_failed(const std::string& text) {
   std::string q;
   if (text.rfind(qv7mp::ServerLink::kStoppedAnswering, 0) == 0) {
     q = "The game server at " + prefs_.server + " stopped answering. Try again later.";
+  } else if (text == qv7mp::TcpStream::kLineTooLong) {
+    // It was reached and answered; what it sent then is no game server's line.
+    q = "The game server at " + prefs_.server + " sent a line too long to read, and the connection was closed.";
   } else {
     q = "Could not reach the game server at " + prefs_.server + ". Check the address and that the server is running.";
     if (!text.empty()) q += " (" + text + ")";

@@ -130,7 +130,7 @@ class MpLobby : public ::testing::Test {
   void SetUp() override {
     setenv("QV7_PREF_DIR", pref_.path().c_str(), 1);
     setenv("QV7_LAN_DISCOVERY_PORT", "1", 1);  // nobody listens there
-    setenv("QV7_LAN_BROADCAST", "127.0.0.1", 1);
+    setenv("QV7_LAN_BROADCAST", "127.255.255.255", 1);
     unsetenv("QV7_NET_FULL_HASH");
     set_install_dir(folder_->path() + "data/");
     gf_csf_reset();
@@ -150,7 +150,7 @@ class MpLobby : public ::testing::Test {
   }
 
   // A host page on a crafted catalog; its transport is a free UDP port, its beacon goes to the
-  // loopback address only (QV7_LAN_BROADCAST).
+  // loopback broadcast address only (QV7_LAN_BROADCAST).
   std::unique_ptr<MpLobbyScene> host_page(std::unique_ptr<MapCatalog> catalog,
                                           MpLobbyScene::Net net = MpLobbyScene::Net::lan,
                                           const MenuArt* art = nullptr) {
@@ -296,6 +296,31 @@ TEST_F(MpLobby, TheRulesSetTheSlidersLimitsAndTheOptions) {
   EXPECT_EQ(page.edits().back().name, "chat");
   EXPECT_EQ(page.header_text(), page.host_title_);
   EXPECT_EQ(page.back_action(), 3);
+}
+
+// An online host whose tunnel has no usable relay (its link never connected, so the relay it
+// opened to is 0.0.0.0:0) starts no match over it: the start says why, as Host and Join do, and
+// the answer leads back to the online page.
+TEST_F(MpLobby, AnOnlineStartOverAnUnusableRelayIsRefused) {
+  auto page = std::make_unique<MpLobbyScene>(rules_, true, art_, MpLobbyScene::Role::host, MpLobbyScene::Net::online);
+  page->catalog_ = lobby_catalog({{"two.map", {"standard"}, 2, lobby_map_text("t")}});
+  page->link_ = std::make_unique<qv7mp::ServerLink>();
+  page->start_host();
+  page->host_->set_slot_kind(1, qv7mp::SlotKind::Computer, 1);
+  ASSERT_EQ(qv7mp::can_start(page->host_->model), qv7mp::StartCheck::Ok);
+  const int played = g_mp_games_played;
+  lobby_click(*page, "button:" + page->text_.start_game);
+  ASSERT_TRUE(lobby_pump([&] { page->update(0.016); }, [&] { return page->handed_over_; }));
+  const std::string refused = "The server named an unusable relay address (0.0.0.0:0).";
+  EXPECT_EQ(g_mp_games_played, played);
+  ASSERT_TRUE(page->confirm().open);
+  EXPECT_EQ(page->confirm().text, refused);
+  EXPECT_EQ(page->status(), refused);
+  EXPECT_EQ(page->next(), nullptr);
+  page->confirm_done(2, 0);
+  const std::unique_ptr<Scene> back = page->next();
+  ASSERT_NE(back, nullptr);
+  EXPECT_STREQ(back->name(), "mp-online");
 }
 
 TEST_F(MpLobby, TheServersEventsBecomeTheRoomLineAChatLineAndStatusTexts) {

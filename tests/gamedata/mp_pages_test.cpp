@@ -1,9 +1,11 @@
 // The multiplayer pages on the synthetic game folder, headless and in one process: the game
-// modes and the lobby's texts, the rules checksum, the LAN page hearing, listing and joining a
-// game announced on 127.0.0.1, the online page against the game server's stand-in (connecting,
-// listing, joining by code through the relay to a host made here), and kept pictures of both.
+// modes and the lobby's texts, the rules checksum, the LAN page hearing, listing and joining
+// games announced on the loopback network, the online page against the game server's stand-in
+// (connecting, listing, joining by code through the relay to a host made here), and kept
+// pictures of both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,9 @@ namespace mp_pages_test {
 using namespace qv7engine;
 
 constexpr std::uint32_t kLoopback = 0x7F000001u;
+// Where the pages and the hosts of these tests announce: every socket on the discovery port hears
+// it, and it never leaves the machine.
+constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;
 
 // Runs `step` until `done` holds, for at most ten seconds of wall time.
 bool mp_pump(const std::function<void()>& step, const std::function<bool()>& done) {
@@ -126,7 +131,13 @@ class MpPages : public ::testing::Test {
     port_ = ports_.take();
     ASSERT_NE(port_, 0);
     setenv("QV7_LAN_DISCOVERY_PORT", std::to_string(port_).c_str(), 1);
-    setenv("QV7_LAN_BROADCAST", "127.0.0.1", 1);
+    setenv("QV7_LAN_BROADCAST", "127.255.255.255", 1);
+    // Every address these pages are given is a dotted one or refused before any look-up: a name
+    // that reached the look-up would be a query sent off the machine.
+    qv7mp::set_host_lookup([](const std::string& host, std::uint32_t&) {
+      ADD_FAILURE() << "a look-up of " << host;
+      return false;
+    });
     set_install_dir(folder_->path() + "data/");
     gf_csf_reset();
     mpui::df_text_reset();
@@ -138,15 +149,16 @@ class MpPages : public ::testing::Test {
   }
   void TearDown() override {
     g_user_settings = nullptr;
+    qv7mp::set_host_lookup(nullptr);
     unsetenv("QV7_LAN_DISCOVERY_PORT");
     unsetenv("QV7_LAN_BROADCAST");
     qv7fixtures::restore_pref_dir();
   }
 
-  // A LAN page that hears and speaks on 127.0.0.1 only, as QV7_LAN_BROADCAST tells it.
+  // A LAN page that speaks on the loopback broadcast address only, as QV7_LAN_BROADCAST tells it.
   std::unique_ptr<MpLanScene> lan_page(const MenuArt& art) {
     auto page = std::make_unique<MpLanScene>(rules_, true, art);
-    EXPECT_EQ(page->browser().fixed_targets, std::vector<std::uint32_t>{kLoopback});
+    EXPECT_EQ(page->browser().fixed_targets, std::vector<std::uint32_t>{kLoopbackBroadcast});
     EXPECT_EQ(page->browser().discovery_port, port_);
     EXPECT_TRUE(page->browser().listen_socket.is_open());
     return page;
@@ -154,7 +166,7 @@ class MpPages : public ::testing::Test {
 
   void announce(qv7mp::LanAnnouncer& ann, std::uint16_t game_port, std::uint32_t rules_crc) {
     ann.discovery_port = port_;
-    ann.fixed_targets = {kLoopback};
+    ann.fixed_targets = {kLoopbackBroadcast};
     qv7mp::LanBeacon b;
     b.proto = 2;
     b.sim_version = qv7mp::sim_version();
@@ -284,6 +296,19 @@ TEST_F(MpPages, LanRowsCarryTheirSuffixesInOrder) {
   EXPECT_EQ(row(2, sim, crc, false, 9, false), "G  -  M  1/4  (other platform) needs Cross-platform");
 }
 
+TEST_F(MpPages, TheBroadcastListFallsBackToTheLoopbackBroadcast) {
+  EXPECT_EQ(lan_discovery_targets(), std::vector<std::uint32_t>{kLoopbackBroadcast});
+  setenv("QV7_LAN_BROADCAST", "10.0.0.255, 127.255.255.255", 1);
+  EXPECT_EQ(lan_discovery_targets(), (std::vector<std::uint32_t>{0x0A0000FFu, kLoopbackBroadcast}));
+  // A list that names no address still keeps discovery on the machine, heard by all of it.
+  for (const char* none : {"", "nowhere", " , "}) {
+    setenv("QV7_LAN_BROADCAST", none, 1);
+    EXPECT_EQ(lan_discovery_targets(), std::vector<std::uint32_t>{kLoopbackBroadcast}) << '"' << none << '"';
+  }
+  unsetenv("QV7_LAN_BROADCAST");
+  EXPECT_TRUE(lan_discovery_targets().empty()) << "unset: the network's own broadcast addresses";
+}
+
 TEST_F(MpPages, ALanGameWithOtherRulesIsListedAsDifferentGameData) {
   auto page = lan_page(art_);
   qv7mp::LanAnnouncer ann;
@@ -360,14 +385,52 @@ TEST_F(MpPages, ALanPageJoinsAGameAnnouncedOnLoopbackAndIsAccepted) {
   EXPECT_EQ(host.peers.size(), 1u);
 }
 
+// A LAN page opened before two games are hosted on this machine lists both. The hosts bind the
+// discovery port after the page: a datagram to 127.0.0.1 would reach only the socket bound last,
+// one host's, and the page would hear one game of two; the loopback broadcast reaches all three.
+TEST_F(MpPages, ALanPageOpenedBeforeTwoHostsListsBoth) {
+  auto page = lan_page(art_);
+  std::vector<std::unique_ptr<MpLobbyScene>> hosts;
+  std::vector<std::string> want;
+  for (int i = 0; i < 2; ++i) {
+    hosts.push_back(
+        std::make_unique<MpLobbyScene>(rules_, true, art_, MpLobbyScene::Role::host, MpLobbyScene::Net::lan));
+    MpLobbyScene& host = *hosts.back();
+    host.lan_port_ = 0;
+    host.start_host();
+    ASSERT_TRUE(host.announcer_.is_open());
+    EXPECT_EQ(host.announcer_.discovery_port, port_);
+    EXPECT_EQ(host.announcer_.fixed_targets, page->browser().fixed_targets);
+    want.push_back("127.0.0.1:" + std::to_string(host.local_port_));
+  }
+  ASSERT_NE(hosts[0]->local_port_, hosts[1]->local_port_);
+  std::size_t most = 0;  // a game heard once and not again drops out of the list: keep the peak
+  ASSERT_TRUE(mp_pump(
+      [&] {
+        for (const auto& host : hosts) host->update(0.016);
+        page->update(0.016);
+        most = std::max(most, page->games().rows.size());
+      },
+      [&] { return page->games().rows.size() == 2; }))
+      << "at most " << most << " of the 2 games listed at once";
+  qv7play::Probe probe;
+  page->play_probe(probe);
+  std::vector<std::string> listed = {probe.texts["lan_game_host(0)"], probe.texts["lan_game_host(1)"]};
+  std::sort(listed.begin(), listed.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(listed, want);
+  EXPECT_EQ(page->status(), "Games found: 2");
+}
+
 TEST_F(MpPages, LanAddressesThatDoNotResolveAskAndChatOfBlanksIsDropped) {
   auto page = lan_page(art_);
   mp_click(*page, "edit:ip");
-  mp_type(*page, "no.such.host.invalid");
+  // Text that cannot be a host name is refused as one no server knows, without asking any.
+  mp_type(*page, "bad host");
   mp_key(*page, kKeyEnter);
   EXPECT_TRUE(page->confirm().open);
   EXPECT_EQ(page->confirm().text,
-            "Cannot find \"no.such.host.invalid\". Type the host's address, e.g. 192.168.1.20 or 192.168.1.20:50020.");
+            "Cannot find \"bad host\". Type the host's address, e.g. 192.168.1.20 or 192.168.1.20:50020.");
   EXPECT_EQ(page->next(), nullptr);
   mp_key(*page, kKeyEscape);
   EXPECT_FALSE(page->confirm().open);
@@ -528,6 +591,54 @@ TEST_F(MpPages, AnUnusableRelayAddressIsRefused) {
   ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.confirm().open; }));
   EXPECT_EQ(page.confirm().text, refused);
   EXPECT_EQ(page.next(), nullptr);
+}
+
+// A server that answered and then sends a line longer than any it may send was reached: the
+// page says what it sent, not that it could not be reached.
+TEST_F(MpPages, AServerThatSendsALineTooLongIsNotCalledUnreachable) {
+  qv7::net::testing::GameServerStandIn server(9);
+  ASSERT_TRUE(server.open(0));
+  write_server_pref(server.address());
+  MpOnlineScene page(rules_, true, art_);
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
+  server.send_raw(std::string(qv7mp::TcpStream::kMaxBuffered + 1, 'x'));
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.confirm().open; }));
+  EXPECT_EQ(page.confirm().text,
+            "The game server at " + server.address() + " sent a line too long to read, and the connection was closed.");
+  EXPECT_EQ(page.status(), qv7mp::TcpStream::kLineTooLong);
+}
+
+// The relay is checked when Host is pressed. A later answer of the server may name another
+// one, here a broadcast address without a port: the match plays over the tunnel the lobby
+// opened to the checked relay, and reports that one.
+TEST_F(MpPages, TheMatchTakesTheRelayCheckedWhenHostWasPressed) {
+  qv7::net::testing::GameServerStandIn server(12);
+  ASSERT_TRUE(server.open(0));
+  write_server_pref(server.address());
+  MpOnlineScene page(rules_, true, art_);
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
+  const std::string relay = page.link()->tunnel_addr().str();
+  mp_click(page, "button:Host Game");
+  const std::unique_ptr<Scene> next = page.next();
+  auto* lobby = dynamic_cast<MpLobbyScene*>(next.get());
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(mp_pump([&] { server.pump(); lobby->update(0.016); }, [&] { return !lobby->room_code_.empty(); }));
+  server.send_raw("{\"t\":\"hello_ok\",\"server\":\"stand-in\",\"v3_port\":0,\"public_ip\":\"255.255.255.255\"}\n");
+  ASSERT_TRUE(mp_pump([&] { server.pump(); lobby->update(0.016); },
+                      [&] { return lobby->link_->public_ip == "255.255.255.255"; }));
+  mp_click(*lobby, "combo:kind1");
+  ASSERT_GE(lobby->combo_list_.rows.size(), 3u);
+  mp_click(*lobby, "pick:" + lobby->combo_list_.rows[2]);
+  ASSERT_EQ(lobby->host_->model.slots[1].kind, qv7mp::SlotKind::Computer);
+  testing::internal::CaptureStderr();
+  mp_click(*lobby, "button:" + lobby->text_.start_game);
+  const bool handed = mp_pump([&] { server.pump(); lobby->update(0.016); }, [&] { return lobby->handed_over_; });
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(handed);
+  EXPECT_NE(log.find("addr=" + relay), std::string::npos) << log;
+  EXPECT_EQ(log.find("255.255.255.255"), std::string::npos) << log;
+  EXPECT_FALSE(lobby->confirm().open);
+  EXPECT_NE(lobby->next(), nullptr);
 }
 
 TEST_F(MpPages, HostingHandsTheLinkToTheLobby) {
@@ -707,8 +818,8 @@ TEST_F(MpPagesSilentServer, AHostWithoutARoomCodeIsToldTheServerStoppedAnswering
 }
 
 // Two engines hosting LAN games from the command line, told the discovery port and to announce
-// on 127.0.0.1 only by the environment, and the LAN page of this process, told the same: it
-// lists both games.
+// on the loopback broadcast address only by the environment, and the LAN page of this process,
+// told the same: it lists both games.
 class MpPagesLanHosts : public MpPages {
  protected:
   ~MpPagesLanHosts() override {
@@ -724,7 +835,7 @@ class MpPagesLanHosts : public MpPages {
     std::filesystem::create_directories(pref);
     hosts_.push_back(net_engine_processes::engine_spawn(
         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "QV7_PREF_DIR=" + pref,
-         "QV7_LAN_DISCOVERY_PORT=" + std::to_string(port_), "QV7_LAN_BROADCAST=127.0.0.1"},
+         "QV7_LAN_DISCOVERY_PORT=" + std::to_string(port_), "QV7_LAN_BROADCAST=127.255.255.255"},
         {"--data", folder_->path() + "data", "--hidden", "--no-audio", "--net-frames", "10", "--net-lobby", "host",
          "--net-port", std::to_string(ports_.take())},
         pref + "/engine"));
@@ -746,8 +857,6 @@ TEST_F(MpPagesLanHosts, TwoEnginesHostingOnTheDiscoveryPortAreBothListed) {
   ASSERT_NO_FATAL_FAILURE(start_host(1));
   ASSERT_TRUE(mp_pump([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }, [&] { return all_hosting(); }))
       << net_engine_processes::engine_read(hosts_[0].err_path) << net_engine_processes::engine_read(hosts_[1].err_path);
-  // The page opens after the hosts, so that its socket is the one on the shared port that
-  // datagrams to 127.0.0.1 reach.
   auto page = lan_page(art_);
   ASSERT_TRUE(mp_pump([&] { page->update(0.016); }, [&] { return page->games().rows.size() == 2; }))
       << page->games().rows.size() << " games listed";

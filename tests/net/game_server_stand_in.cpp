@@ -172,6 +172,11 @@ void GameServerStandIn::send(Client& c, const std::string& object_members) {
   c.tx += "{" + object_members + "}\n";
 }
 
+void GameServerStandIn::send_raw(const std::string& bytes) {
+  for (Client& c : clients_)
+    if (c.fd >= 0 && c.hello) c.tx += bytes;
+}
+
 GameServerStandIn::Client* GameServerStandIn::client_of(int cid) {
   for (Client& c : clients_) {
     if (c.cid == cid && c.fd >= 0) return &c;

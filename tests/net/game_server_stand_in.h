@@ -62,6 +62,9 @@ class GameServerStandIn {
   // The connection that sends the next line is closed once that line has been answered.
   void close_after_next_line() { close_after_next_ = true; }
   void set_relay_faults(const RelayFaults& f) { relay_.set_faults(f); }
+  // Bytes sent as they are to every connection that said hello, after what is queued: a line
+  // the protocol does not have, or no line at all.
+  void send_raw(const std::string& bytes);
 
   // A listed room with no connection behind it; returns its code.
   std::string add_room(const std::string& name, const std::string& host, const std::string& map, int players, int max);
