@@ -47,6 +47,15 @@ int front_differing(const RgbaImage& a, const RgbaImage& b) {
   return n;
 }
 
+// A mouse press on the middle of a rectangle a scene published.
+void press_middle(Scene& scene, const qv7play::Rect& r) {
+  InputEvent press;
+  press.kind = kEvMouseDown;
+  press.x = r.x + r.w / 2;
+  press.y = r.y + r.h / 2;
+  scene.handle(press);
+}
+
 void front_write_save(const std::string& path, uint32_t version, const std::string& description, bool whole) {
   save::SaveFile f;
   f.description = description;
@@ -355,12 +364,7 @@ TEST_F(FrontEnd, TheMoviesPageListsTheFoldersMoviesAndComesBackAfterOne) {
   ASSERT_TRUE(probe.has_target("movie1"));
   EXPECT_FALSE(probe.has_target("movie2"));
   expect_kept(draw(*page), "movies_page.png");
-  const qv7play::Rect row = probe.targets["movie0"];
-  InputEvent press;
-  press.kind = kEvMouseDown;
-  press.x = row.x + row.w / 2;
-  press.y = row.y + row.h / 2;
-  page->handle(press);
+  press_middle(*page, probe.targets["movie0"]);
   std::unique_ptr<Scene> movie = page->next();
   ASSERT_NE(movie, nullptr);
   qv7play::Probe playing;
@@ -409,12 +413,7 @@ TEST_F(FrontEnd, TheMoviesPageLeavesOutAMovieWhoseArchiveEntryIsCutOff) {
       << log.text();
   // The second row is the victory movie, and it plays.
   ASSERT_TRUE(probe.has_target("movie1"));
-  const qv7play::Rect row = probe.targets["movie1"];
-  InputEvent press;
-  press.kind = kEvMouseDown;
-  press.x = row.x + row.w / 2;
-  press.y = row.y + row.h / 2;
-  page->handle(press);
+  press_middle(*page, probe.targets["movie1"]);
   std::unique_ptr<Scene> movie = page->next();
   ASSERT_NE(movie, nullptr);
   qv7play::Probe playing;
