@@ -222,27 +222,4 @@ bool any_movie(const std::vector<std::string>& names) {
   return false;
 }
 
-bool movie_available(const std::string& name) {
-  std::string stem, target;
-  if (!movie_target(name, stem, target)) return false;
-  for (const std::string& dir : movie_folders()) {
-    const bool found = movie_each_file(dir, [&](const fs::path& path, const std::string& lower) {
-      if (lower != target) return false;
-      const uintmax_t n = movie_file_size(path);
-      return n >= kMovieMinBytes && n <= kMovieMaxBytes;
-    });
-    if (found) return true;
-  }
-  return movie_each_file(env_install_dir(), [&](const fs::path& path, const std::string& lower) {
-    if (!movie_archive_name(lower) || movie_file_size(path) < kMovieMinArchiveBytes) return false;
-    try {
-      const qv7assets::MixFile mix = qv7assets::MixFile::open_path(path.string());
-      const qv7assets::MixEntry* e = mix.find(target);
-      return e && e->size <= kMovieMaxBytes;
-    } catch (const std::exception&) {
-      return false;
-    }
-  });
-}
-
 }  // namespace qv7engine

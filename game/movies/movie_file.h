@@ -46,9 +46,6 @@ bool find_movie(const std::string& name, MovieFile& out);
 // log for each non-empty name before the first that does, and movie_log_refused's lines.
 bool any_movie(const std::vector<std::string>& names);
 
-// The same search by names and sizes only: nothing is read.
-bool movie_available(const std::string& name);
-
 // Whether find_movie would open the movie, learnt from each candidate's header, track table and
 // frame index: no frame is read or decoded. When none would, `refused` (when given) gets what
 // find_movie's `refused` would hold.

@@ -79,13 +79,10 @@ TEST(MovieLookup, ShortEmptyAndForeignCandidatesArePassedOver) {
   ASSERT_TRUE(find_movie("intro", m));
   EXPECT_EQ(m.source, f.game.path() + "movmd01.mix:intro.bik");
   EXPECT_EQ(m.bink->frames, 3);
-  // By names and sizes only, the 43-byte file is absent but the foreign one counts.
+  // From the heads alone the same candidates are passed over.
+  EXPECT_TRUE(qv7engine::movie_opens("intro"));
   std::filesystem::remove(f.game.path() + "movmd01.mix");
-  std::filesystem::remove(f.game.path() + "Movies/intro.bik");
-  std::filesystem::remove(f.game.path() + "intro.bik");
-  EXPECT_FALSE(qv7engine::movie_available("intro"));
-  write_file(f.game.path() + "intro.bik", foreign);
-  EXPECT_TRUE(qv7engine::movie_available("intro"));
+  EXPECT_FALSE(qv7engine::movie_opens("intro"));
   EXPECT_FALSE(find_movie("intro", m));
 }
 
@@ -108,7 +105,7 @@ TEST(MovieLookup, OnlyMovieArchivesOfTheGameFolderAreSearched) {
     write_file(f.game.path() + c.archive, mix);
     MovieFile m;
     EXPECT_EQ(find_movie("intro", m), c.found) << c.archive;
-    EXPECT_EQ(qv7engine::movie_available("intro"), c.found) << c.archive;
+    EXPECT_EQ(qv7engine::movie_opens("intro"), c.found) << c.archive;
   }
 }
 
@@ -117,7 +114,7 @@ TEST(MovieLookup, ArchivesInsideOtherFoldersAreNotOpened) {
   write_file(f.movies.path() + "movies01.mix", write_mix({{"intro.bik", small_movie()}}));
   MovieFile m;
   EXPECT_FALSE(find_movie("intro", m));
-  EXPECT_FALSE(qv7engine::movie_available("intro"));
+  EXPECT_FALSE(qv7engine::movie_opens("intro"));
 }
 
 TEST(MovieLookup, AnyMovieLogsEachMissingNameUntilOneIsFound) {
