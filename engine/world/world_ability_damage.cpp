@@ -86,7 +86,9 @@ void World::ability_damage_unit(int unit, int damage, int death_kind) {
   if (unit_hit_protected(u)) return;
   u.strength -= damage;
   if (u.strength > 0) return;
-  if (death_kind >= 0) u.inf_death = death_kind;
+  // The death kind of the blow, as a hit records it: the dying sequence and the death
+  // animation follow it.
+  if (death_kind >= 0) u.inf_death = u.anim.death_kind = death_kind;
   ability_kill_unit(unit, -1);
 }
 

@@ -110,7 +110,9 @@ void World::an_damage_unit(int unit, int damage, int killer, int inf_death) {
   if (u.strength > 0) return;
   if (killer >= 0) u.vet.killer = killer;
   u.death_clock = 0;
-  if (inf_death >= 0) u.inf_death = inf_death;
+  // The death kind of the blow, as a hit records it: the dying sequence and the death
+  // animation follow it.
+  if (inf_death >= 0) u.inf_death = u.anim.death_kind = inf_death;
   occ_.release_all_of(unit, -1, -1);
   u.target_unit = -1;
   u.target_building = -1;

@@ -119,7 +119,8 @@ void Presentation::unit_fx_tick(const World& world) {
 void Presentation::infantry_death_fx(const World& world, int index, bool starts_dying) {
   const Unit& u = world.units()[std::size_t(index)];
   const int level = level_at(world, u.pos_x, u.pos_y) + (pres_on_high_deck(world, u) ? 4 : 0);
-  const std::string anim = infantry_death_anim(u.inf_death);
+  // The kind the killing blow gave it, not the one its own weapon deals.
+  const std::string anim = infantry_death_anim(u.anim.death_kind);
   if (starts_dying && !anim.empty()) {
     if (const FxAnimType* t = fx_.spawn(anim, u.pos_x, u.pos_y, level, 0, u.house)) {
       fx_.mark_last(PresFx::kRoleDeath);

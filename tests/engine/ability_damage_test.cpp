@@ -190,6 +190,7 @@ TEST(AbilityDamage, InvulnerableUnitsAndBuildingsIgnoreIt) {
   w.ability_damage_unit(u, 60, 3);
   EXPECT_EQ(at(w, u).death_clock, 0.0);
   EXPECT_EQ(at(w, u).inf_death, 3);
+  EXPECT_EQ(at(w, u).anim.death_kind, 3);
 
   const int b = w.add_building(0, 10, 5, 2, 2, 1, 300, 0, 0, true, 0, false);
   w.buildings_[static_cast<std::size_t>(b)].invulnerable_frames = 5;

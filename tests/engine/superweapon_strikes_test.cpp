@@ -320,6 +320,7 @@ TEST(AreaDamage, UnitDamageKillsAndRecordsTheDeath) {
   EXPECT_EQ(s.unit(u).death_clock, 0);
   EXPECT_EQ(s.unit(u).vet.killer, 4);
   EXPECT_EQ(s.unit(u).inf_death, 7);
+  EXPECT_EQ(s.unit(u).anim.death_kind, 7);  // its dying sequence and death animation follow it
   EXPECT_EQ(s.unit(u).target_unit, -1);
   EXPECT_EQ(s.w.occ_.at(3, 3), -1);
   s.w.an_damage_unit(u, 100, 5, 8);  // already dying

@@ -109,12 +109,30 @@ TEST_F(PresentationUnitFx, ElectrocutedInfantryShowsNoBody) {
   const int i = unit(4, 4, 1);
   Unit& u = world_.units_[std::size_t(i)];
   u.infantry = true;
-  u.inf_death = 5;
+  u.anim.death_kind = 5;  // as the killing hit leaves it
   p_.unit_fx_tick(world_);
   world_.units_[std::size_t(i)].death_clock = 0;
   world_.units_[std::size_t(i)].alive = false;
   p_.unit_fx_tick(world_);
   EXPECT_EQ(spawned(), std::vector<std::string>{"ELECTRO"});
+}
+
+// The death follows the blow that killed the soldier, not the weapon he carries: a spark
+// trooper shot by a rifle falls and leaves a body.
+TEST_F(PresentationUnitFx, TheKillingBlowPicksTheDeath) {
+  rules_ = qv7assets::Ini::parse("[General]\nDeadBodies=B0\n");
+  anim("B0");
+  anim("ELECTRO");
+  const int i = unit(4, 4, 1);
+  Unit& u = world_.units_[std::size_t(i)];
+  u.infantry = true;
+  u.inf_death = 5;        // his own weapon electrocutes
+  u.anim.death_kind = 1;  // a rifle's shot
+  p_.unit_fx_tick(world_);
+  world_.units_[std::size_t(i)].death_clock = 0;
+  world_.units_[std::size_t(i)].alive = false;
+  p_.unit_fx_tick(world_);
+  EXPECT_EQ(spawned(), std::vector<std::string>{"B0"});
 }
 
 TEST_F(PresentationUnitFx, ExplodingVehicleTakesTheLastExplosion) {
