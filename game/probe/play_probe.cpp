@@ -60,7 +60,7 @@ const std::vector<GameScene::ProbeGroup>& GameScene::probe_groups() {
         "urank", "urof", "weapon_"},
        &probe_group_fill<&GameScene::probe_houses>},
       {"view",
-       {"cam_cell_", "cam_own_dist", "ctl_", "local_explored", "own_"},
+       {"cam_cell_", "cam_own_dist", "ctl_", "local_explored", "own_", "terrain_drawn"},
        &probe_group_fill<&GameScene::probe_view>},
       {"interface",
        {"cam_cell_", "cameo_menu", "home_", "input_locked", "mission_title", "tooltip_up", "touch_", "view_"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "game/paint/world_painter.h"
 #include "game/scene/game_scene.h"
 #include "play/probe.h"
 
@@ -99,6 +100,8 @@ void GameScene::probe_view(qv7play::Probe& probe) const {
   }
   probe.nums["local_explored"] = explored;
   probe.nums["local_explored_on_screen"] = explored_on_screen;
+  // What the last drawn frame's ground pass put on screen; a frame not drawn leaves it as it was.
+  probe.nums["terrain_drawn"] = g_terrain_drawn;
 
   const double cx = (view_w_ * 0.5 - 30 - camera_.x) / 30;
   const double cy = (kWinH * 0.5 - 15 - camera_.y) / 15;
@@ -132,10 +135,10 @@ void GameScene::probe_interface(qv7play::Probe& probe) const {
   else if (input_.base_mode_ == Input::BaseMode::repair)
     touch = 2;
   probe.nums["touch_mode"] = touch;
-  // The touch controls aim nothing of their own (a target is tapped like a click), so neither
-  // a touch aim nor a touch superweapon aim is ever set.
-  probe.nums["touch_aim"] = 0;
-  probe.nums["touch_aim_sw"] = 0;
+  // A finger's first tap only aims: at the own building a second tap repairs or sells (-1 for
+  // none), or at the cell an armed superweapon would strike.
+  probe.nums["touch_aim"] = touch_mark_building_;
+  probe.nums["touch_aim_sw"] = touch_mark_cell_set_ ? 1 : 0;
   probe.nums["cameo_menu"] = cameo_menu_buttons().empty() ? 0 : 1;
   probe.nums["touch_box"] = touch_box_mode_ ? 1 : 0;
   probe.nums["touch_page2"] = touch_panel_alt_ ? 1 : 0;

@@ -42,8 +42,12 @@ constexpr int kHashFrames[] = {5000, 15000};
 // Then when the folder's arc pylon gained its charged second bolt with its Overpowerable flag
 // reaching its type, and the spark trooper its pylon charge as a second weapon: the type table
 // and the computer players' rosters carry both; frames and winner held.
-constexpr std::uint64_t kPinnedHashes[] = {0x1dbf5bba04c863a0ull, 0x0c979c4eae319dfeull};
-constexpr std::uint64_t kPinnedEndHash = 0x41a157a1cee004a5ull;
+// Then when the folder's armed types of both sides came to be marked selectable combatants: the
+// type table carries the flag; frames and winner held.
+// Then when the folder's shell warheads came to blow soldiers apart (death kind 3): a soldier
+// they kill dies without a dying sequence; frames and winner held.
+constexpr std::uint64_t kPinnedHashes[] = {0x3aa575a36b1836eaull, 0x5a58fd8faeaa1250ull};
+constexpr std::uint64_t kPinnedEndHash = 0x4f48c52b00ef1fc3ull;
 
 // The match ends well before this; a match that no longer ends fails instead of running on.
 constexpr int kFrameCap = 36000;

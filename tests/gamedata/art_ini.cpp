@@ -62,6 +62,11 @@ std::string art_ini() {
                     "[SHELL];Rotates=no;UseLineTrail=yes;LineTrailColor=255,200,0;LineTrailColorDecrement=24;;"
                     "[DART];Rotates=yes;Trailer=FXFADE;SpawnDelay=2;;"
                     "[SKYDART];Voxel=yes;Trailer=FXFADE;SpawnDelay=3;");
+  // The body lies on the ground under the living, fading over about forty seconds; the burning
+  // and the bursting soldier play out in a second or two.
+  append_lines(out, "[INFBODY];Rate=6;Layer=surface;;"
+                    "[INFBURN];Rate=300;;"
+                    "[INFEXPL];Rate=300;");
   for (const OverlayDef& o : overlays()) {
     const bool ore = o.id.rfind("VEVI", 0) == 0 || o.id.rfind("GEMS", 0) == 0;
     if (!ore && o.id != "STONEWALL" && o.id != "TIMBERFENCE") continue;

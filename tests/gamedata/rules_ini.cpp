@@ -78,6 +78,8 @@ void general(qv7fixtures::IniWriter& out) {
                     "LightningStormDuration=150;LightningHitDelay=10;LightningScatterDelay=5;"
                     "LightningCellSpread=8;LightningSeparation=3;ParachuteMaxFallRate=-0.4");
   out.key("DamageFireTypes", kDamageFireTypes);
+  // What a fallen soldier leaves on the ground when no death animation takes its place.
+  out.key("DeadBodies", "INFBODY");
   out.raw("");
 
   // Hot ground: each site lasts its level in frames, hurts every 16 frames and cools a step
@@ -93,6 +95,10 @@ void general(qv7fixtures::IniWriter& out) {
                     "MindClearedSound=MenuClick;Gravity=6");
   append_lines(out, "DetailMinFrameRateNormal=15;DetailMinFrameRateMovie=12;ConditionYellow=50%;ConditionRed=25%;"
                     "MessageDuration=.5;FlashFrameTime=1;ShakeScreen=5");
+  // A soldier whose death kind is fire burns where it falls, one hit by a shell bursts, instead
+  // of leaving a body.
+  out.key("FlamingInfantry", "INFBURN");
+  out.key("InfantryExplode", "INFEXPL");
   out.raw("");
 
   out.section("CombatDamage");
@@ -255,6 +261,13 @@ void type_section(qv7fixtures::IniWriter& out, const TypeDef& t) {
     const auto [speed_type, zone] = default_movement(t);
     if (!has_key(t.extra, "SpeedType")) out.key("SpeedType", speed_type);
     if (!has_key(t.extra, "MovementZone")) out.key("MovementZone", zone);
+    // The select-combatants key picks the fighting units: every armed type of a side (tanks,
+    // soldiers, ships, aircraft). Miners, base wagons, engineers and the like carry no weapon;
+    // the civilians and the planes and missiles that only appear when something launches or
+    // calls them belong to no side.
+    if (!t.primary.empty() && t.side >= 0 && !has_key(t.extra, "Harvester") &&
+        !has_key(t.extra, "IsSelectableCombatant"))
+      out.key("IsSelectableCombatant", "yes");
   }
   append_lines(out, t.extra);
   out.raw("");
@@ -279,7 +292,10 @@ void weapons_and_warheads(qv7fixtures::IniWriter& out) {
     out.section(w.id);
     out.key("Verses", w.verses);
     const bool blast = w.id == "HE" || w.id == "Blast" || w.id == "NUKE";
-    out.key("InfDeath", w.id == "Fire" ? 4 : blast ? 2 : 1);
+    // A soldier falls to bullets and blasts, burns in fire, and a shell meant for armour blows
+    // him apart.
+    const bool shell = w.id == "AP" || w.id == "Sabot";
+    out.key("InfDeath", w.id == "Fire" ? 4 : shell ? 3 : blast ? 2 : 1);
     out.key("CellSpread", w.cell_spread);
     out.key("PercentAtMax", w.percent_at_max);
     out.key("Wall", w.id == "HE" || w.id == "AP" || w.id == "Sabot" || w.id == "Blast" ? "yes" : "no");

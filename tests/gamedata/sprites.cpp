@@ -236,6 +236,34 @@ std::vector<Canvas> dots(int frames, int size) {
 
 NamedFile file(std::string name, const std::vector<Canvas>& frames) { return {std::move(name), shp_of(frames)}; }
 
+// A fallen soldier on the ground: a dark stain that fades as the frames pass, the body lying
+// across it, so a corpse reads at a glance and then sinks into the ground.
+std::vector<Canvas> fallen_body(int frames) {
+  std::vector<Canvas> out;
+  for (int i = 0; i < frames; ++i) {
+    Canvas c(24, 12);
+    c.fill_ellipse(12, 7, 9, 3, shade(kRed, 5 - i * 3 / frames));
+    c.fill_ellipse(11, 6, 6, 2, shade(kGrey, 4 + i));
+    c.fill_ellipse(18, 5, 2, 2, shade(kTan, 9 - i));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// A soldier caught by fire: a standing figure swallowed by a rising flame that burns out.
+std::vector<Canvas> burning_soldier(int frames) {
+  std::vector<Canvas> out;
+  for (int i = 0; i < frames; ++i) {
+    Canvas c(16, 28);
+    const int h = 20 - i * 16 / frames;
+    c.fill_rect(6, 26 - h, 4, h, shade(kGrey, 3));
+    c.fill_ellipse(8, 26 - h / 2, 5, h / 2 + 1, shade(kFire, 15 - i * 8 / frames));
+    c.fill_ellipse(8, 24, 6, 2, shade(kRed, 6));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 // Cell diamonds of the shroud's edges: a dark diamond, fainter with the frame.
 std::vector<Canvas> shroud_diamonds(int frames, int level) {
   std::vector<Canvas> out;
@@ -354,8 +382,11 @@ std::vector<NamedFile> effect_sprites() {
            {"chunk.shp", 6, 4},     {"chunk2.shp", 6, 5},    {"splash1.shp", 6, 8},   {"splash2.shp", 6, 12},
            {"wake.shp", 5, 6},      {"warpout.shp", 6, 14},  {"chronosk.shp", 6, 5},  {"v3takoff.shp", 6, 12},
            {"v3trail.shp", 4, 4},   {"firey.shp", 8, 6},     {"dremcntl.shp", 6, 10},
-           {"behind.shp", 4, 6}})
+           {"behind.shp", 4, 6},    {"infexpl.shp", 6, 8}})
     out.push_back(file(name, blast(frames, radius)));
+  // The infantry's body on the ground and its death in fire.
+  out.push_back(file("infbody.shp", fallen_body(4)));
+  out.push_back(file("infburn.shp", burning_soldier(8)));
   out.push_back(file("smokey.shp", dots(8, 10)));
   out.push_back(file("gasy.shp", dots(8, 12)));
   out.push_back(file("twinkle.shp", dots(6, 4)));
