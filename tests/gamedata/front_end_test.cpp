@@ -152,6 +152,15 @@ class FrontEnd : public ::testing::Test {
     return nullptr;
   }
 
+  // The movies page as a player opens it: the main menu, Movies & Credits, Play Movies.
+  std::unique_ptr<Scene> open_movies_page() {
+    auto main = make_main_menu_scene(true);
+    auto movies = go(*main, "Movies & Credits");
+    if (movies == nullptr) return nullptr;
+    click(*movies, "button:Play Movies");
+    return movies->next();
+  }
+
   static qv7fixtures::ScratchDir* folder_;
   qv7fixtures::ScratchDir pref_;
   Settings settings_;
@@ -350,11 +359,7 @@ TEST_F(FrontEnd, TheMenusBackgroundMovieLoopsAtFifteenFramesASecond) {
 TEST_F(FrontEnd, TheMoviesPageListsTheFoldersMoviesAndComesBackAfterOne) {
   start(true);
   g_pres_play_log = true;  // blocking workers: each picture is the frame asked for
-  auto main = make_main_menu_scene(true);
-  auto movies = go(*main, "Movies & Credits");
-  ASSERT_NE(movies, nullptr);
-  click(*movies, "button:Play Movies");
-  std::unique_ptr<Scene> page = movies->next();
+  std::unique_ptr<Scene> page = open_movies_page();
   ASSERT_NE(page, nullptr);
   ASSERT_STREQ(page->name(), "movies");
   qv7play::Probe probe;
@@ -399,11 +404,7 @@ TEST_F(FrontEnd, TheMoviesPageLeavesOutAMovieWhoseArchiveEntryIsCutOff) {
   g_pres_play_log = true;
   g_pres_log.clear();
   qv7fixtures::SdlLogCapture log;
-  auto main = make_main_menu_scene(true);
-  auto movies = go(*main, "Movies & Credits");
-  ASSERT_NE(movies, nullptr);
-  click(*movies, "button:Play Movies");
-  std::unique_ptr<Scene> page = movies->next();
+  std::unique_ptr<Scene> page = open_movies_page();
   ASSERT_NE(page, nullptr);
   qv7play::Probe probe;
   page->play_probe(probe);

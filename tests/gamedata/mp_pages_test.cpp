@@ -186,6 +186,15 @@ class MpPages : public ::testing::Test {
     std::ofstream(pref_.path() + "QV7.INI") << "[Net]\nServer=" << address << "\nNickname=Bob\n";
   }
 
+  // An online page connected to the stand-in, which has answered its hello.
+  std::unique_ptr<MpOnlineScene> ready_online_page(qv7::net::testing::GameServerStandIn& server) {
+    EXPECT_TRUE(server.open(0));
+    write_server_pref(server.address());
+    auto page = std::make_unique<MpOnlineScene>(rules_, true, art_);
+    EXPECT_TRUE(mp_pump([&] { server.pump(); page->update(0.016); }, [&] { return page->link_ready(); }));
+    return page;
+  }
+
   static qv7fixtures::ScratchDir* folder_;
   qv7fixtures::ScratchDir pref_;
   Settings settings_;
@@ -597,15 +606,12 @@ TEST_F(MpPages, AnUnusableRelayAddressIsRefused) {
 // page says what it sent, not that it could not be reached.
 TEST_F(MpPages, AServerThatSendsALineTooLongIsNotCalledUnreachable) {
   qv7::net::testing::GameServerStandIn server(9);
-  ASSERT_TRUE(server.open(0));
-  write_server_pref(server.address());
-  MpOnlineScene page(rules_, true, art_);
-  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
+  const std::unique_ptr<MpOnlineScene> page = ready_online_page(server);
   server.send_raw(std::string(qv7mp::TcpStream::kMaxBuffered + 1, 'x'));
-  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.confirm().open; }));
-  EXPECT_EQ(page.confirm().text,
+  ASSERT_TRUE(mp_pump([&] { server.pump(); page->update(0.016); }, [&] { return page->confirm().open; }));
+  EXPECT_EQ(page->confirm().text,
             "The game server at " + server.address() + " sent a line too long to read, and the connection was closed.");
-  EXPECT_EQ(page.status(), qv7mp::TcpStream::kLineTooLong);
+  EXPECT_EQ(page->status(), qv7mp::TcpStream::kLineTooLong);
 }
 
 // The relay is checked when Host is pressed. A later answer of the server may name another
@@ -613,13 +619,10 @@ TEST_F(MpPages, AServerThatSendsALineTooLongIsNotCalledUnreachable) {
 // opened to the checked relay, and reports that one.
 TEST_F(MpPages, TheMatchTakesTheRelayCheckedWhenHostWasPressed) {
   qv7::net::testing::GameServerStandIn server(12);
-  ASSERT_TRUE(server.open(0));
-  write_server_pref(server.address());
-  MpOnlineScene page(rules_, true, art_);
-  ASSERT_TRUE(mp_pump([&] { server.pump(); page.update(0.016); }, [&] { return page.link_ready(); }));
-  const std::string relay = page.link()->tunnel_addr().str();
-  mp_click(page, "button:Host Game");
-  const std::unique_ptr<Scene> next = page.next();
+  const std::unique_ptr<MpOnlineScene> page = ready_online_page(server);
+  const std::string relay = page->link()->tunnel_addr().str();
+  mp_click(*page, "button:Host Game");
+  const std::unique_ptr<Scene> next = page->next();
   auto* lobby = dynamic_cast<MpLobbyScene*>(next.get());
   ASSERT_NE(lobby, nullptr);
   ASSERT_TRUE(mp_pump([&] { server.pump(); lobby->update(0.016); }, [&] { return !lobby->room_code_.empty(); }));
@@ -764,10 +767,7 @@ class MpPagesSilentServer : public MpPages {
 
   // An online page connected to the server, which then falls silent.
   std::unique_ptr<MpOnlineScene> quiet_page(qv7::net::testing::GameServerStandIn& server) {
-    EXPECT_TRUE(server.open(0));
-    write_server_pref(server.address());
-    auto page = std::make_unique<MpOnlineScene>(rules_, true, art_);
-    EXPECT_TRUE(mp_pump([&] { server.pump(); page->update(0.016); }, [&] { return page->link_ready(); }));
+    auto page = ready_online_page(server);
     server.set_silent(true);
     return page;
   }

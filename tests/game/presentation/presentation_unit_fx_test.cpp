@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/map.h"
@@ -102,37 +103,27 @@ TEST_F(PresentationUnitFx, FirstBodyIsEntryTwoOfFour) {
   EXPECT_EQ(spawned(), std::vector<std::string>{"B2"});
 }
 
-TEST_F(PresentationUnitFx, ElectrocutedInfantryShowsNoBody) {
-  rules_ = qv7assets::Ini::parse("[General]\nDeadBodies=B0\n");
-  anim("B0");
-  anim("ELECTRO");
-  const int i = unit(4, 4, 1);
-  Unit& u = world_.units_[std::size_t(i)];
-  u.infantry = true;
-  u.anim.death_kind = 5;  // as the killing hit leaves it
-  p_.unit_fx_tick(world_);
-  world_.units_[std::size_t(i)].death_clock = 0;
-  world_.units_[std::size_t(i)].alive = false;
-  p_.unit_fx_tick(world_);
-  EXPECT_EQ(spawned(), std::vector<std::string>{"ELECTRO"});
-}
-
-// The death follows the blow that killed the soldier, not the weapon he carries: a spark
-// trooper shot by a rifle falls and leaves a body.
+// The death follows the blow that killed the soldier, as the kill recorded it, not the weapon he
+// carries: an electric blow leaves no body, and a spark trooper (whose own weapon electrocutes)
+// shot by a rifle falls and leaves one.
 TEST_F(PresentationUnitFx, TheKillingBlowPicksTheDeath) {
   rules_ = qv7assets::Ini::parse("[General]\nDeadBodies=B0\n");
   anim("B0");
   anim("ELECTRO");
-  const int i = unit(4, 4, 1);
-  Unit& u = world_.units_[std::size_t(i)];
-  u.infantry = true;
-  u.inf_death = 5;        // his own weapon electrocutes
-  u.anim.death_kind = 1;  // a rifle's shot
+  const int shocked = unit(4, 4, 1), shot = unit(8, 4, 1);
+  for (const auto& [i, own, blow] : {std::tuple{shocked, 0, 5}, std::tuple{shot, 5, 1}}) {
+    Unit& u = world_.units_[std::size_t(i)];
+    u.infantry = true;
+    u.inf_death = own;
+    u.anim.death_kind = blow;
+  }
   p_.unit_fx_tick(world_);
-  world_.units_[std::size_t(i)].death_clock = 0;
-  world_.units_[std::size_t(i)].alive = false;
+  for (Unit& u : world_.units_) {
+    u.death_clock = 0;
+    u.alive = false;
+  }
   p_.unit_fx_tick(world_);
-  EXPECT_EQ(spawned(), std::vector<std::string>{"B0"});
+  EXPECT_EQ(spawned(), (std::vector<std::string>{"ELECTRO", "B0"}));
 }
 
 TEST_F(PresentationUnitFx, ExplodingVehicleTakesTheLastExplosion) {
