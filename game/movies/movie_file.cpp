@@ -106,9 +106,9 @@ std::vector<uint8_t> movie_read_start(const fs::path& path, uint64_t count) {
 }
 
 // The tests of a candidate's bytes: the parse (which refuses a short file and a foreign
-// signature first), at least one frame, and a decoder that accepts the movie. Every refusal is kept with
-// its reason. For a head-only read the verdict is the same as for the whole file: the parse and
-// the demuxer the decoder opens look at nothing past the frame index.
+// signature first), at least one frame, and a decoder that accepts the movie. Every refusal is
+// kept with its reason. For a head-only read the verdict is the same as for the whole file: the
+// parse and the demuxer the decoder opens look at nothing past the frame index.
 bool movie_open_bytes(std::vector<uint8_t> bytes, const std::string& stem, const std::string& source,
                       MovieFile& out) {
   try {
